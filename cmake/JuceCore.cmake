@@ -1,0 +1,55 @@
+# Debian's JUCE: module targets are INTERFACE libraries that inject their .cpp
+# files into whoever links them. They are linked PRIVATE into twh_core alone, and
+# what consumers need to include the headers (include path, module switches,
+# configuration) is re-exported through twh_juce_config.
+
+set(TWH_JUCE_MODULES
+    juce_core juce_events juce_data_structures juce_graphics juce_gui_basics juce_gui_extra
+    juce_audio_basics juce_audio_devices juce_audio_formats juce_audio_processors
+    juce_audio_utils juce_dsp)
+
+# Debian strips JUCE's bundled codecs; the system ones are linked instead.
+pkg_check_modules(TWH_CODECS REQUIRED IMPORTED_TARGET flac vorbis vorbisfile vorbisenc ogg libpng libjpeg zlib)
+pkg_check_modules(TWH_JACK REQUIRED IMPORTED_TARGET jack)
+
+add_library(twh_juce_config INTERFACE)
+target_include_directories(twh_juce_config SYSTEM INTERFACE ${JUCE_MODULES_DIR} ${TWH_JACK_INCLUDE_DIRS})
+foreach(module IN LISTS TWH_JUCE_MODULES)
+    target_compile_definitions(twh_juce_config INTERFACE JUCE_MODULE_AVAILABLE_${module}=1)
+endforeach()
+target_compile_definitions(twh_juce_config INTERFACE
+    JUCE_GLOBAL_MODULE_SETTINGS_INCLUDED=1
+    $<IF:$<CONFIG:Debug>,DEBUG=1 _DEBUG=1,NDEBUG=1 _NDEBUG=1>
+    LINUX=1
+    JUCE_STANDALONE_APPLICATION=1
+    JUCE_DISPLAY_SPLASH_SCREEN=0
+    JUCE_REPORT_APP_USAGE=0
+    JUCE_WEB_BROWSER=0
+    JUCE_USE_CURL=1
+    JUCE_LOAD_CURL_SYMBOLS_LAZILY=0
+    JUCE_ALSA=1
+    JUCE_JACK=1
+    JUCE_USE_MP3AUDIOFORMAT=1
+    JUCE_USE_FLAC=1
+    JUCE_USE_OGGVORBIS=1
+    JUCE_USE_LAME_AUDIO_FORMAT=0
+    JUCE_USE_WINDOWS_MEDIA_FORMAT=0
+    JUCE_PLUGINHOST_VST3=0
+    JUCE_PLUGINHOST_LADSPA=0
+    JUCE_PLUGINHOST_LV2=0
+    JUCE_USE_XRANDR=1
+    JUCE_USE_XINERAMA=1
+    JUCE_STRICT_REFCOUNTEDPOINTER=1
+    # Tests pump the message loop to let asynchronous calls and timers run.
+    JUCE_MODAL_LOOPS_PERMITTED=1)
+
+set(TWH_JUCE_TARGETS)
+foreach(module IN LISTS TWH_JUCE_MODULES)
+    list(APPEND TWH_JUCE_TARGETS juce::${module})
+endforeach()
+
+function(twh_link_juce target)
+    target_link_libraries(${target}
+        PUBLIC twh_juce_config PkgConfig::TWH_CODECS Threads::Threads ${CMAKE_DL_LIBS}
+        PRIVATE ${TWH_JUCE_TARGETS} juce::pkgconfig_JUCE_CURL_LINUX_DEPS)
+endfunction()

@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Configures and builds one build folder with Ninja and ccache.
+#   scripts/build.sh [BUILD_DIR] [extra cmake args...]
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-$root/build}
+shift || true
+
+# ccache: our files hit across clones and folders; juce_core uses __DATE__/__TIME__.
+export CCACHE_BASEDIR="$root"
+export CCACHE_SLOPPINESS=time_macros
+export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/ccache}
+export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-5G}
+
+cmake -S "$root" -B "$build" -G Ninja "$@" >/dev/null
+ninja -C "$build" -j "$(nproc)"

@@ -1,0 +1,4 @@
+// Program entry: the framework creates the application object and runs the message loop.
+#include "app/TarnWickHubApplication.h"
+
+START_JUCE_APPLICATION (TarnWickHubApplication)

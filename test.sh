@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, starts the test services (Xvfb, a JACK dummy
+# server), runs the whole suite, stops what it started and exits with the
+# suite's status.
+#   ./test.sh                    normal build and suite (under CI=true also ASan+UBSan)
+#   ./test.sh --sanitize         ASan+UBSan build in build-asan/ and the suite
+#   ./test.sh --sanitize=thread  TSan build in build-tsan/ and the suite
+set -euo pipefail
+root=$(cd "$(dirname "$0")" && pwd)
+cd "$root"
+
+mode=normal
+for arg in "$@"; do
+    case "$arg" in
+        --sanitize|--sanitize=address) mode=address ;;
+        --sanitize=thread) mode=thread ;;
+        *) echo "usage: ./test.sh [--sanitize[=address|thread]]" >&2; exit 2 ;;
+    esac
+done
+
+scripts/ensure-packages.sh
+
+# shellcheck source=scripts/services.sh
+. scripts/services.sh
+trap stop_test_services EXIT INT TERM
+
+run_suite() {   # run_suite BUILD_DIR LABEL [cmake args...]
+    local dir=$1 label=$2; shift 2
+    local t0=$SECONDS
+    echo "== build ($label)"
+    scripts/build.sh "$dir" "$@"
+    local t1=$SECONDS
+    echo "== tests ($label)"
+    TWH_SERVICES_REQUIRED=1 ctest --test-dir "$dir" --output-on-failure --timeout 600 -j "$(nproc)"
+    echo "== $label: build $((t1 - t0)) s, tests $((SECONDS - t1)) s"
+}
+
+start_test_services
+echo "== services: DISPLAY=$DISPLAY, JACK server $JACK_DEFAULT_SERVER"
+
+case "$mode" in
+    normal)
+        run_suite "$root/build" normal
+        if [ "${CI:-}" = "true" ]; then
+            run_suite "$root/build-asan" "address+undefined" -DTWH_SANITIZE=address -DCMAKE_BUILD_TYPE=RelWithDebInfo
+        fi ;;
+    address) run_suite "$root/build-asan" "address+undefined" -DTWH_SANITIZE=address -DCMAKE_BUILD_TYPE=RelWithDebInfo ;;
+    thread)  run_suite "$root/build-tsan" thread -DTWH_SANITIZE=thread -DCMAKE_BUILD_TYPE=RelWithDebInfo ;;
+esac

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <functional>
+
+// Lets asynchronous calls, timers and window-system events run inside a test,
+// which itself runs on the message thread.
+namespace test
+{
+// Runs the message loop for about `milliseconds`.
+void runMessageLoopFor (int milliseconds);
+
+// Runs the message loop until `done()` is true or `timeoutMs` passes; returns done().
+bool runMessageLoopUntil (const std::function<bool()>& done, int timeoutMs = 5000);
+} // namespace test

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+// Tests that need an outside service (an X display, a JACK server) ask for it
+// here. Run by hand without the service they skip with the reason; under
+// ./test.sh (TWH_SERVICES_REQUIRED=1) a missing service is a failure, so the
+// suite can never pass by skipping.
+namespace test
+{
+// Empty when usable; otherwise why not.
+std::string missingDisplay();
+std::string missingJack();
+
+bool servicesRequired();
+} // namespace test
+
+#define TWH_REQUIRE_SERVICE(whyMissing)                                   \
+    do                                                                    \
+    {                                                                     \
+        const auto twhWhy = (whyMissing);                                 \
+        if (! twhWhy.empty())                                             \
+        {                                                                 \
+            if (test::servicesRequired())                                 \
+                FAIL() << "required service missing: " << twhWhy;         \
+            else                                                          \
+                GTEST_SKIP() << twhWhy;                                   \
+        }                                                                 \
+    } while (false)
+
+#define TWH_REQUIRE_DISPLAY() TWH_REQUIRE_SERVICE (test::missingDisplay())
+#define TWH_REQUIRE_JACK() TWH_REQUIRE_SERVICE (test::missingJack())
