@@ -1,0 +1,165 @@
+#include "engine/DeckFilter.h"
+
+#include <cmath>
+
+namespace
+{
+constexpr size_t glideStepSamples = 16;   // the design is refreshed this often
+constexpr float glideFraction = 0.4f;     // share of the remaining distance covered per step
+constexpr float unscaledResonance = 2.0f; // above this Q the signal is scaled down before the clip
+
+// A cutoff at or above Nyquist would make the design unstable (tan() turns
+// negative); at low device rates the fixed top of the range is limited here.
+constexpr double maxDesignShareOfRate = 0.49;
+
+bool isFinite (float value) noexcept { return std::isfinite (value); }
+} // namespace
+
+DeckFilter::DeckFilter()
+{
+    // Both channels share one coefficient set, so one design serves both.
+    left.coefficients = new juce::dsp::IIR::Coefficients<float> (1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f);
+    right.coefficients = left.coefficients;
+    left.reset();
+    right.reset();
+}
+
+void DeckFilter::prepare (const juce::dsp::ProcessSpec& spec)
+{
+    sampleRate = spec.sampleRate;
+    left.coefficients = new juce::dsp::IIR::Coefficients<float> (1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f);
+    right.coefficients = left.coefficients;
+    left.reset();
+    right.reset();
+    currentCutoff = goalCutoff = cutoff;
+    currentResonance = goalResonance = resonance;
+    designedHighPass = highPass.load();
+    design();
+}
+
+void DeckFilter::setCutoff (float hz) noexcept
+{
+    if (std::isnan (hz))
+        return;
+    cutoff = juce::jlimit (minCutoffHz, maxCutoffHz, hz);
+    targetCutoff.store (cutoff);
+    coefficientsDirty.store (true);
+}
+
+void DeckFilter::setResonance (float q) noexcept
+{
+    if (std::isnan (q))
+        return;
+    resonance = juce::jlimit (minResonance, maxResonance, q);
+    targetResonance.store (resonance);
+}
+
+void DeckFilter::setEnabled (bool shouldBeOn) noexcept
+{
+    const auto wasOn = enabled.exchange (shouldBeOn);
+    if (shouldBeOn && ! wasOn)
+    {
+        coefficientsDirty.store (true);
+        resetPending.store (true);
+    }
+}
+
+void DeckFilter::setHighPass (bool shouldBeHighPass) noexcept
+{
+    const auto wasHighPass = highPass.exchange (shouldBeHighPass);
+    coefficientsDirty.store (true);
+    if (wasHighPass != shouldBeHighPass)
+        resetPending.store (true);
+}
+
+void DeckFilter::process (const juce::dsp::AudioBlock<float>& block) noexcept
+{
+    if (! enabled.load())
+        return;
+
+    readTargets();
+    designedHighPass = highPass.load();
+    if (coefficientsDirty.exchange (false))
+    {
+        currentCutoff = goalCutoff;
+        currentResonance = goalResonance;
+        design();
+    }
+    if (resetPending.exchange (false))
+    {
+        left.reset();
+        right.reset();
+    }
+
+    const auto numChannels = juce::jmin (block.getNumChannels(), size_t { 2 });
+    float* channels[2] = { nullptr, nullptr };
+    for (size_t ch = 0; ch < numChannels; ++ch)
+        channels[ch] = block.getChannelPointer (ch);
+
+    const auto numSamples = block.getNumSamples();
+    for (size_t start = 0; start < numSamples; start += glideStepSamples)
+    {
+        currentCutoff = juce::jlimit (minCutoffHz, maxCutoffHz, currentCutoff + glideFraction * (goalCutoff - currentCutoff));
+        currentResonance = juce::jlimit (minResonance, maxResonance,
+                                         currentResonance + glideFraction * (goalResonance - currentResonance));
+        design();
+        filterRun (channels, numChannels, start, juce::jmin (glideStepSamples, numSamples - start));
+    }
+}
+
+void DeckFilter::readTargets() noexcept
+{
+    // A session file or a controller can deliver anything: keep the last good target.
+    const auto hz = targetCutoff.load (std::memory_order_relaxed);
+    if (isFinite (hz))
+        goalCutoff = juce::jlimit (minCutoffHz, maxCutoffHz, hz);
+    const auto q = targetResonance.load (std::memory_order_relaxed);
+    if (isFinite (q))
+        goalResonance = juce::jlimit (minResonance, maxResonance, q);
+}
+
+void DeckFilter::design() noexcept
+{
+    if (! (sampleRate > 0.0))
+        return;
+
+    const auto designHz = juce::jmin (static_cast<double> (currentCutoff), maxDesignShareOfRate * sampleRate);
+    const auto k = std::tan (juce::MathConstants<double>::pi * designHz / sampleRate);
+    const auto q = static_cast<double> (currentResonance);
+    auto* c = left.coefficients->getRawCoefficients();
+
+    if (designedHighPass)
+    {
+        const auto norm = 1.0 / (1.0 + k / q + k * k);
+        c[0] = static_cast<float> (norm);
+        c[1] = static_cast<float> (-2.0 * norm);
+        c[2] = static_cast<float> (norm);
+        c[3] = static_cast<float> (2.0 * norm * (k * k - 1.0));
+        c[4] = static_cast<float> (norm * (1.0 - k / q + k * k));
+    }
+    else
+    {
+        const auto n = 1.0 / k;
+        const auto norm = 1.0 / (1.0 + n / q + n * n);
+        c[0] = static_cast<float> (norm);
+        c[1] = static_cast<float> (2.0 * norm);
+        c[2] = static_cast<float> (norm);
+        c[3] = static_cast<float> (2.0 * norm * (1.0 - n * n));
+        c[4] = static_cast<float> (norm * (1.0 - n / q + n * n));
+    }
+}
+
+void DeckFilter::filterRun (float* const* channels, size_t numChannels, size_t start, size_t length) noexcept
+{
+    // High resonance peaks are tamed before the clip so Q 10 still sounds, not just distorts.
+    const auto gain = 1.0f / juce::jmax (1.0f, std::sqrt (currentResonance / unscaledResonance));
+    juce::dsp::IIR::Filter<float>* filters[2] = { &left, &right };
+
+    for (size_t ch = 0; ch < numChannels; ++ch)
+    {
+        auto* samples = channels[ch] + start;
+        auto& filter = *filters[ch];
+        for (size_t i = 0; i < length; ++i)
+            samples[i] = std::tanh (gain * filter.processSample (samples[i]));
+    }
+}
