@@ -1,0 +1,589 @@
+#include "engine/SirenGenerator.h"
+
+#include "support/AllocationGuard.h"
+#include "support/Measure.h"
+#include "support/OfflineRender.h"
+#include "support/Signals.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <limits>
+#include <random>
+#include <thread>
+#include <vector>
+
+namespace
+{
+constexpr double rate = test::defaultRate;
+constexpr float inf = std::numeric_limits<float>::infinity();
+constexpr float notANumber = std::numeric_limits<float>::quiet_NaN();
+
+// A siren ready to play at 48 kHz without glide, so pitches land at once.
+struct Siren
+{
+    explicit Siren (double sampleRate = rate)
+    {
+        siren.porta = 0.0f;
+        siren.prepare (sampleRate);
+    }
+    SirenGenerator siren;
+};
+
+// Renders `seconds` of the siren over silence in blocks of blockSize, calling
+// afterBlock (seconds rendered so far) after each block.
+template <typename AfterBlock>
+juce::AudioBuffer<float> play (SirenGenerator& siren, double seconds, int blockSize, AfterBlock&& afterBlock,
+                               double sampleRate = rate)
+{
+    juce::AudioBuffer<float> out (2, static_cast<int> (seconds * sampleRate));
+    out.clear();
+    int done = 0;
+    return test::renderInPlace (std::move (out), blockSize, [&] (juce::dsp::AudioBlock<float>& block) {
+        siren.render (block);
+        done += static_cast<int> (block.getNumSamples());
+        afterBlock (done / sampleRate);
+    });
+}
+
+juce::AudioBuffer<float> play (SirenGenerator& siren, double seconds, double sampleRate = rate)
+{
+    juce::AudioBuffer<float> out (2, static_cast<int> (seconds * sampleRate));
+    out.clear();
+    return test::renderInPlace (std::move (out), test::defaultBlock,
+                                [&] (juce::dsp::AudioBlock<float>& block) { siren.render (block); });
+}
+
+// The fundamental of a steady tone from the spacing of its rising zero crossings.
+double measuredHz (const juce::AudioBuffer<float>& buffer, double fromSeconds, double toSeconds, double sampleRate = rate)
+{
+    const auto* x = buffer.getReadPointer (0);
+    const int start = static_cast<int> (fromSeconds * sampleRate), end = static_cast<int> (toSeconds * sampleRate);
+    double first = -1.0, last = -1.0;
+    int crossings = 0;
+    for (int i = start + 1; i < end; ++i)
+        if (x[i - 1] < 0.0f && x[i] >= 0.0f)
+        {
+            const double at = i - 1 + x[i - 1] / (x[i - 1] - x[i]);
+            if (first < 0.0)
+                first = at;
+            last = at;
+            ++crossings;
+        }
+    return crossings < 2 ? 0.0 : (crossings - 1) * sampleRate / (last - first);
+}
+
+// The samples after which the siren first reaches `level` (or leaves it when falling).
+int samplesUntilEnvelope (SirenGenerator& siren, float level, bool rising, int limit)
+{
+    juce::AudioBuffer<float> one (2, 1);
+    for (int n = 1; n <= limit; ++n)
+    {
+        one.clear();
+        juce::dsp::AudioBlock<float> block (one);
+        siren.render (block);
+        const auto e = siren.envelope.load();
+        if (rising ? e >= level : e <= level)
+            return n;
+    }
+    return -1;
+}
+} // namespace
+
+TEST (SirenGenerator, ClosedSilentSirenLeavesTheBlockUntouched)
+{
+    Siren s;
+    s.siren.decay = 0.05f;
+    s.siren.porta = 0.5f;
+    const auto input = test::whiteNoise (0.5f, 4 * test::defaultBlock);
+    auto render = [&] { return test::renderInPlace (input, test::defaultBlock, [&] (auto& b) { s.siren.render (b); }); };
+    EXPECT_EQ (test::maxDifference (render(), input), 0.0f);
+
+    s.siren.pitch = 200.0f;
+    s.siren.setTrigger (true);
+    EXPECT_GT (test::maxDifference (render(), input), 0.01f);
+    s.siren.setTrigger (false);
+    s.siren.pitch = 400.0f; // the tail still glides toward the new pitch
+    play (s.siren, 0.1);
+    ASSERT_EQ (s.siren.envelope.load(), 0.0f);
+    EXPECT_EQ (s.siren.glidedPitch.load(), 400.0f) << "the block after the release restarts the voice";
+    EXPECT_EQ (test::maxDifference (render(), input), 0.0f) << "later blocks add exact zeros";
+}
+
+TEST (SirenGenerator, EnvelopeRisesIn8msAndFallsOverItsDecay)
+{
+    struct Case
+    {
+        float decaySeconds;
+        bool opening;
+        int expectedSamples;
+    };
+    for (const auto c : { Case { 0.3f, true, 384 }, Case { 0.3f, false, 14400 }, Case { 0.01f, false, 480 },
+                          Case { 9.0f, false, 240000 } /* limited to 5 s */ })
+    {
+        SCOPED_TRACE (c.decaySeconds);
+        Siren s;
+        s.siren.decay = c.decaySeconds;
+        s.siren.setTrigger (true);
+        if (! c.opening)
+        {
+            ASSERT_GT (samplesUntilEnvelope (s.siren, 1.0f, true, 1000), 0);
+            s.siren.setTrigger (false);
+        }
+        const auto n = c.opening ? samplesUntilEnvelope (s.siren, 1.0f, true, 1000)
+                                 : samplesUntilEnvelope (s.siren, 0.0f, false, 300000);
+        EXPECT_NEAR (n, c.expectedSamples, 1);
+    }
+}
+
+TEST (SirenGenerator, StaysBoundedAndFiniteWhileEverythingMoves)
+{
+    Siren s;
+    s.siren.volume = 1.0f;
+    s.siren.setTrigger (true);
+    std::mt19937 random (7);
+    auto uniform = [&] (float lo, float hi) { return std::uniform_real_distribution<float> (lo, hi) (random); };
+    auto pick = [&] (int lo, int hi) { return std::uniform_int_distribution<int> (lo, hi) (random); };
+    float lowestHz = 1.0e9f, highestHz = 0.0f;
+    const auto out = play (s.siren, 20.0, 256, [&] (double) {
+        auto& g = s.siren;
+        g.pitch = uniform (1.0f, 12000.0f);
+        g.modRate = uniform (0.01f, 30.0f);
+        g.modDepth = uniform (0.0f, 48.0f);
+        g.tone = uniform (0.0f, 1.0f);
+        g.porta = uniform (0.0f, 1.0f);
+        g.tremRate = uniform (0.0f, 30.0f);
+        g.tremDepth = uniform (0.0f, 1.0f);
+        g.lfo2Depth = uniform (0.0f, 12.0f);
+        g.lfo2Rate = uniform (0.1f, 30.0f);
+        g.subOn = pick (0, 1) == 1;
+        g.waveform = pick (0, 3);
+        g.lfoWave = pick (0, 3);
+        g.mode = pick (1, 7);
+        g.modDestFlags = pick (0, 7);
+        g.bend = pick (0, 1) == 1;
+        if (pick (0, 40) == 0)
+            g.setTrigger (! g.trigger.load());
+        lowestHz = std::min (lowestHz, g.outputFrequency.load());
+        highestHz = std::max (highestHz, g.outputFrequency.load());
+    });
+    EXPECT_TRUE (test::allFinite (out));
+    EXPECT_LE (test::peakDb (out), 0.0f);
+    EXPECT_GE (lowestHz, 20.0f);
+    EXPECT_LE (highestHz, 16000.0f);
+    EXPECT_GT (test::rmsDb (out), -40.0f) << "and it did sound";
+}
+
+TEST (SirenGenerator, ToneFilterStatesStayWithinFourAtFullResonance)
+{
+    SirenGenerator::ToneFilterState state;
+    float worst = 0.0f;
+    for (int i = 0; i < 48000; ++i)
+    {
+        const float input = (i / 20) % 2 == 0 ? 1000.0f : -1000.0f;
+        SirenGenerator::toneFilter (state, input, 0.85f, 0.1f);
+        worst = std::max ({ worst, std::abs (state.band), std::abs (state.low) });
+    }
+    EXPECT_LE (worst, 4.0f);
+    EXPECT_GT (worst, 3.9f);
+}
+
+TEST (SirenGenerator, HostileParametersKeepTheVoiceSounding)
+{
+    struct Case
+    {
+        const char* name;
+        std::atomic<float> SirenGenerator::*parameter;
+        float hostile, sane;
+    };
+    const Case cases[] = {
+        { "modRate 0", &SirenGenerator::modRate, 0.0f, 0.5f },       { "modRate NaN", &SirenGenerator::modRate, notANumber, 0.5f },
+        { "pitch inf", &SirenGenerator::pitch, inf, 280.0f },        { "pitch -inf", &SirenGenerator::pitch, -inf, 280.0f },
+        { "pitch huge", &SirenGenerator::pitch, 1.0e30f, 280.0f },   { "modDepth huge", &SirenGenerator::modDepth, 1.0e9f, 24.0f },
+        { "tone NaN", &SirenGenerator::tone, notANumber, 0.5f },            { "decay NaN", &SirenGenerator::decay, notANumber, 0.3f },
+        { "porta -1", &SirenGenerator::porta, -1.0f, 0.0f },         { "porta inf", &SirenGenerator::porta, inf, 0.0f },
+        { "lfo2Rate NaN", &SirenGenerator::lfo2Rate, notANumber, 5.0f },    { "lfo2Depth inf", &SirenGenerator::lfo2Depth, inf, 2.0f },
+        { "tremRate inf", &SirenGenerator::tremRate, inf, 5.0f },    { "tremDepth 50", &SirenGenerator::tremDepth, 50.0f, 0.5f },
+        { "volume NaN", &SirenGenerator::volume, notANumber, 0.7f },        { "lfoStartPh NaN", &SirenGenerator::lfoStartPh, notANumber, 0.0f },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        for (const int shownMode : { 2, 6, 7 })
+        {
+            Siren s;
+            s.siren.mode = shownMode;
+            s.siren.waveform = 0;
+            s.siren.lfo2Depth = 2.0f;
+            s.siren.tremRate = 5.0f;
+            s.siren.tremDepth = 0.5f;
+            (s.siren.*c.parameter) = c.hostile;
+            s.siren.setTrigger (true);
+            const auto out = play (s.siren, 0.5);
+            ASSERT_TRUE (test::allFinite (out)) << "mode " << shownMode;
+            EXPECT_GT (test::rmsDb (out, 0, 4800), -40.0f) << "mode " << shownMode;
+
+            // Back to a sane value and a steady pitch, the voice plays in tune again.
+            (s.siren.*c.parameter) = c.sane;
+            s.siren.mode = 0;
+            s.siren.lfo2On = false;
+            const auto after = play (s.siren, 0.2);
+            EXPECT_NEAR (s.siren.outputFrequency.load(), 280.0f, 2.0f);
+            EXPECT_TRUE (test::allFinite (after));
+        }
+    }
+}
+
+TEST (SirenGenerator, StepModeStillAdvancesAtTheSlowestRate)
+{
+    for (const float slowRate : { 0.0f, -5.0f, 0.01f })
+    {
+        SCOPED_TRACE (slowRate);
+        Siren s;
+        s.siren.mode = 6;
+        s.siren.modRate = slowRate;
+        s.siren.setTrigger (true);
+        std::vector<float> heard;
+        play (s.siren, 51.0, 4800, [&] (double seconds) {
+            if (std::abs (seconds - 49.0) < 0.01 || std::abs (seconds - 51.0) < 0.01)
+                heard.push_back (s.siren.outputFrequency.load());
+        });
+        ASSERT_EQ (heard.size(), 2u);
+        EXPECT_NEAR (heard[0], 519.0f, 519.0f * 0.005f);
+        EXPECT_NEAR (heard[1], 689.0f, 689.0f * 0.005f);
+    }
+}
+
+TEST (SirenGenerator, SweepRepeatsEveryTwoSecondsAtRateOneAndSpansItsDepth)
+{
+    struct Case
+    {
+        float pitchHz, depthSemitones;
+    };
+    for (const auto c : { Case { 280.0f, 24.0f }, Case { 100.0f, 7.0f }, Case { 600.0f, 48.0f } })
+    {
+        SCOPED_TRACE (c.pitchHz);
+        Siren s;
+        s.siren.mode = 2;
+        s.siren.modRate = 1.0f;
+        s.siren.pitch = c.pitchHz;
+        s.siren.modDepth = c.depthSemitones;
+        s.siren.setTrigger (true);
+        std::vector<float> trace; // one value per 16 samples
+        play (s.siren, 6.0, 16, [&] (double) { trace.push_back (s.siren.outputFrequency.load()); });
+
+        const size_t perSecond = 3000, cycle = 2 * perSecond;
+        const auto firstCycle = trace.begin() + static_cast<long> (cycle);
+        const auto [low, high] = std::minmax_element (firstCycle, firstCycle + static_cast<long> (cycle));
+        const float top = std::min (16000.0f, c.pitchHz * std::exp2 (c.depthSemitones / 12.0f));
+        EXPECT_NEAR (*low, c.pitchHz, c.pitchHz * 0.005f);
+        EXPECT_NEAR (*high, top, top * 0.005f);
+
+        // Rising through the middle of the sweep: once per cycle, 2.00 s apart.
+        const float middle = 0.5f * (*low + *high);
+        std::vector<size_t> rises;
+        for (size_t i = 1; i < trace.size(); ++i)
+            if (trace[i - 1] < middle && trace[i] >= middle)
+                rises.push_back (i);
+        ASSERT_GE (rises.size(), 2u);
+        EXPECT_NEAR (static_cast<double> (rises[1] - rises[0]), static_cast<double> (cycle), 1.0);
+        for (size_t i = cycle; i + cycle < trace.size(); i += 97)
+            EXPECT_NEAR (trace[i], trace[i + cycle], trace[i] * 0.005f) << "at block " << i;
+    }
+}
+
+TEST (SirenGenerator, StepModePlaysItsPatternWhateverThePitch)
+{
+    const double expectedHz[] = { 519, 689, 848, 432, 300, 735, 832, 496, 519 };
+    for (const float pitchHz : { 60.0f, 280.0f, 2500.0f })
+    {
+        SCOPED_TRACE (pitchHz);
+        Siren s;
+        s.siren.mode = 6;
+        s.siren.modRate = 1.0f;
+        s.siren.pitch = pitchHz;
+        s.siren.waveform = 0;
+        s.siren.tone = 1.0f;
+        s.siren.setTrigger (true);
+        const auto out = play (s.siren, 4.5);
+        for (int step = 0; step < 9; ++step)
+            EXPECT_NEAR (measuredHz (out, step * 0.5 + 0.05, step * 0.5 + 0.45), expectedHz[step], expectedHz[step] * 0.01)
+                << "step " << step;
+    }
+}
+
+TEST (SirenGenerator, OneShotRiseHoldsItsTopUntilARetriggeredStart)
+{
+    Siren s;
+    s.siren.mode = 7;
+    s.siren.pitch = 300.0f;
+    s.siren.modDepth = 12.0f;
+    s.siren.decay = 5.0f;
+    s.siren.setTrigger (true);
+    float atOneSecond = 0.0f;
+    play (s.siren, 2.5, 32, [&] (double t) {
+        if (std::abs (t - 1.0) < 0.0003)
+            atOneSecond = s.siren.outputFrequency.load();
+    });
+    EXPECT_NEAR (atOneSecond, 300.0f * 1.25f, 3.0f) << "a quarter of the way up at half time";
+    EXPECT_NEAR (s.siren.outputFrequency.load(), 600.0f, 3.0f);
+
+    s.siren.lfoRetrig = false;
+    s.siren.setTrigger (false);
+    play (s.siren, 0.2);
+    s.siren.setTrigger (true);
+    play (s.siren, 0.5);
+    EXPECT_NEAR (s.siren.outputFrequency.load(), 600.0f, 3.0f) << "a start without retrigger keeps the top";
+
+    s.siren.lfoRetrig = true;
+    s.siren.setTrigger (false);
+    play (s.siren, 0.2);
+    s.siren.setTrigger (true);
+    play (s.siren, 32.0 / rate);
+    EXPECT_NEAR (s.siren.outputFrequency.load(), 300.0f, 3.0f) << "a retriggered start rises again";
+}
+
+TEST (SirenGenerator, ClearedSweepStartsFromItsBeginningWithinOneBlock)
+{
+    Siren s;
+    s.siren.mode = 7;
+    s.siren.pitch = 300.0f;
+    s.siren.setTrigger (true);
+    play (s.siren, 2.5);
+    ASSERT_NEAR (s.siren.outputFrequency.load(), 1200.0f, 6.0f);
+
+    s.siren.mode = 2;
+    s.siren.clearSweepState();
+    s.siren.mode = 7;
+    s.siren.clearSweepState();
+    play (s.siren, test::defaultBlock / rate);
+    EXPECT_NEAR (s.siren.outputFrequency.load(), 300.0f, 3.0f);
+}
+
+TEST (SirenGenerator, RetriggeredNoteSkipsTheGlideAndRestartsTheLfo)
+{
+    for (const bool retrig : { true, false })
+    {
+        SCOPED_TRACE (retrig);
+        Siren s;
+        s.siren.mode = 0; // steady pitch
+        s.siren.porta = 0.5f;
+        s.siren.decay = 5.0f;
+        s.siren.pitch = 200.0f;
+        s.siren.lfoRetrig = retrig;
+        s.siren.setTrigger (true);
+        play (s.siren, 3.0);
+        s.siren.setTrigger (false);
+        play (s.siren, 0.1);
+        s.siren.pitch = 800.0f;
+        s.siren.setTrigger (true);
+        play (s.siren, 32.0 / rate);
+        if (retrig)
+            EXPECT_NEAR (s.siren.outputFrequency.load(), 800.0f, 8.0f);
+        else
+            EXPECT_LT (s.siren.outputFrequency.load(), 210.0f) << "glides from the last note";
+    }
+
+    // The LFO: a note restarted without retrigger carries on where an unbroken one is.
+    Siren held, broken;
+    for (auto* s : { &held, &broken })
+    {
+        s->siren.modRate = 1.0f;
+        s->siren.decay = 5.0f;
+        s->siren.lfoRetrig = false;
+        s->siren.setTrigger (true);
+        play (s->siren, 0.5);
+    }
+    broken.siren.setTrigger (false);
+    play (held.siren, 0.2);
+    play (broken.siren, 0.2);
+    broken.siren.setTrigger (true);
+    play (held.siren, 0.3);
+    play (broken.siren, 0.3);
+    EXPECT_NEAR (broken.siren.outputFrequency.load(), held.siren.outputFrequency.load(), 1.0f);
+
+    broken.siren.lfoRetrig = true;
+    broken.siren.lfoStartPh = 1.5f; // the sine LFO's bottom
+    broken.siren.setTrigger (false);
+    play (broken.siren, 0.2);
+    broken.siren.setTrigger (true);
+    play (broken.siren, 16.0 / rate);
+    EXPECT_NEAR (broken.siren.outputFrequency.load(), 280.0f, 1.5f);
+}
+
+TEST (SirenGenerator, SubOctaveSitsUnderTheToneAndRisesWhenSwitchedOn)
+{
+    auto subBelowFundamentalDb = [] (bool subOn) {
+        Siren s;
+        s.siren.mode = 0;
+        s.siren.waveform = 0;
+        s.siren.tone = 1.0f;
+        s.siren.pitch = 400.0f;
+        s.siren.subOn = subOn;
+        s.siren.setTrigger (true);
+        const auto out = play (s.siren, 1.0);
+        return test::toneDb (out, 200.0, rate, 0, 4800) - test::toneDb (out, 400.0, rate, 0, 4800);
+    };
+    const auto off = subBelowFundamentalDb (false), on = subBelowFundamentalDb (true);
+    EXPECT_GT (off, -36.0f);
+    EXPECT_LT (off, -24.0f);
+    EXPECT_GE (on - off, 6.0f);
+    EXPECT_LE (on - off, 12.0f);
+}
+
+TEST (SirenGenerator, SquareTremoloAlternatesTheLevelEvery100ms)
+{
+    Siren s;
+    s.siren.mode = 0;
+    s.siren.waveform = 0;
+    s.siren.pitch = 400.0f;
+    s.siren.tremRate = 5.0f;
+    s.siren.tremDepth = 0.5f;
+    s.siren.setTrigger (true);
+    const auto out = play (s.siren, 1.0);
+    const int tenthSecond = static_cast<int> (rate / 10), window = tenthSecond * 3 / 5;
+    for (int half = 2; half < 9; ++half)
+    {
+        const auto here = test::rmsDb (out, 0, half * tenthSecond + tenthSecond / 5, window);
+        const auto next = test::rmsDb (out, 0, (half + 1) * tenthSecond + tenthSecond / 5, window);
+        EXPECT_NEAR (std::abs (here - next), 6.0f, 1.0f) << "half " << half;
+        EXPECT_EQ (here > next, half % 2 == 0) << "loud half first";
+    }
+}
+
+TEST (SirenGenerator, OutOfRangeChoicesFallBackToTheirDefaults)
+{
+    // A mode outside 1..7 plays a steady pitch.
+    for (const int oddMode : { 0, 8, -3 })
+    {
+        Siren s;
+        s.siren.mode = oddMode;
+        s.siren.setTrigger (true);
+        float lowest = 1.0e9f, highest = 0.0f;
+        play (s.siren, 2.0, 64, [&] (double) {
+            lowest = std::min (lowest, s.siren.outputFrequency.load());
+            highest = std::max (highest, s.siren.outputFrequency.load());
+        });
+        EXPECT_NEAR (lowest, 280.0f, 1.0f) << oddMode;
+        EXPECT_NEAR (highest, 280.0f, 1.0f) << oddMode;
+    }
+
+    // An unknown waveform plays the pulse, an unknown LFO shape the sine.
+    auto rendered = [] (int wave, int lfoShape) {
+        Siren s;
+        s.siren.waveform = wave;
+        s.siren.lfoWave = lfoShape;
+        s.siren.modRate = 3.0f;
+        s.siren.setTrigger (true);
+        return play (s.siren, 0.5);
+    };
+    EXPECT_EQ (test::maxDifference (rendered (17, 0), rendered (3, 0)), 0.0f);
+    EXPECT_EQ (test::maxDifference (rendered (3, -2), rendered (3, 0)), 0.0f);
+    EXPECT_GT (test::maxDifference (rendered (2, 0), rendered (3, 0)), 0.01f);
+}
+
+TEST (SirenGenerator, StaysInTuneAtEverySampleRate)
+{
+    for (const double sampleRate : { 44100.0, 48000.0, 96000.0 })
+    {
+        SCOPED_TRACE (sampleRate);
+        Siren s (22050.0);
+        s.siren.prepare (sampleRate);
+        s.siren.mode = 6;
+        s.siren.modRate = 1.0f;
+        s.siren.waveform = 0;
+        s.siren.tone = 1.0f;
+        s.siren.setTrigger (true);
+        const auto out = play (s.siren, 1.0, sampleRate);
+        EXPECT_NEAR (measuredHz (out, 0.05, 0.45, sampleRate), 519.0, 519.0 * 0.01);
+        EXPECT_NEAR (measuredHz (out, 0.55, 0.95, sampleRate), 689.0, 689.0 * 0.01);
+    }
+}
+
+TEST (SirenGenerator, OpenToneNeverScreamsAtTheNyquistFrequency)
+{
+    struct Case
+    {
+        double sampleRate;
+        int modDestFlags, lfoWave;
+    };
+    // Square LFO at its top for the first second: the LFO holds the filter wide open.
+    for (const auto c : { Case { 44100.0, 0, 0 }, Case { 48000.0, 2, 3 }, Case { 44100.0, 2, 3 }, Case { 96000.0, 2, 3 } })
+    {
+        SCOPED_TRACE (c.sampleRate);
+        SCOPED_TRACE (c.modDestFlags);
+        Siren s (c.sampleRate);
+        s.siren.mode = 0;
+        s.siren.waveform = 0;
+        s.siren.pitch = 300.0f;
+        s.siren.tone = 1.0f;
+        s.siren.modDestFlags = c.modDestFlags;
+        s.siren.lfoWave = c.lfoWave;
+        s.siren.setTrigger (true);
+        const auto out = play (s.siren, 0.9, c.sampleRate);
+        EXPECT_NEAR (measuredHz (out, 0.1, 0.9, c.sampleRate), 300.0, 3.0);
+        EXPECT_LT (test::peakDb (out), -3.0f);
+    }
+}
+
+TEST (SirenGenerator, RendersWithoutAllocatingWhileKnobsMove)
+{
+    Siren s;
+    s.siren.setTrigger (true);
+    juce::AudioBuffer<float> buffer (2, test::defaultBlock);
+    test::AllocationGuard guard;
+    for (int i = 0; i < 10000; ++i)
+    {
+        buffer.clear();
+        s.siren.mode = 1 + i % 7;
+        s.siren.pitch = 30.0f + static_cast<float> (i % 300) * 10.0f;
+        s.siren.waveform = i % 4;
+        s.siren.modDestFlags = i % 8;
+        s.siren.tremRate = static_cast<float> (i % 30);
+        s.siren.tremDepth = 0.5f;
+        s.siren.lfo2Depth = static_cast<float> (i % 12);
+        if (i % 100 == 0)
+            s.siren.setTrigger (! s.siren.trigger.load());
+        if (i % 333 == 0)
+            s.siren.reset();
+        if (i % 250 == 0)
+            s.siren.clearSweepState();
+        juce::dsp::AudioBlock<float> block (buffer);
+        s.siren.render (block);
+    }
+    EXPECT_EQ (guard.allocations(), 0u);
+    EXPECT_TRUE (test::allFinite (buffer));
+}
+
+TEST (SirenGenerator, ControlsFromAnotherThreadDuringRenderAreSafe)
+{
+    Siren s;
+    std::atomic<bool> stop { false };
+    std::thread panel ([&] {
+        for (int i = 0; ! stop.load(); ++i)
+        {
+            s.siren.setTrigger (i % 3 != 0);
+            s.siren.mode = 1 + i % 7;
+            s.siren.clearSweepState();
+            if (i % 5 == 0)
+                s.siren.reset();
+            s.siren.pitch = 100.0f + static_cast<float> (i % 50);
+            std::this_thread::yield();
+        }
+    });
+    juce::AudioBuffer<float> buffer (2, 64);
+    bool finite = true;
+    for (int i = 0; i < 5000; ++i)
+    {
+        buffer.clear();
+        juce::dsp::AudioBlock<float> block (buffer);
+        s.siren.render (block);
+        finite = finite && test::allFinite (buffer);
+        (void) s.siren.outputFrequency.load();
+    }
+    stop = true;
+    panel.join();
+    EXPECT_TRUE (finite);
+}
