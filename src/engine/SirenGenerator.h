@@ -84,7 +84,24 @@ public:
     std::atomic<float> displayLevel { 1.0f };
 
 private:
-    struct BlockSettings;
+    static constexpr float minFrequencyHz = 20.0f, maxFrequencyHz = 16000.0f;
+    static constexpr float minDamping = 0.1f, maxDamping = 2.5f;
+
+    // Every parameter of one block, read once and made safe.
+    struct BlockSettings
+    {
+        bool gateOpen, subOn, wobbleOn, bendHeld, tremoloOn;
+        int waveform, lfoWave, mode, modDestFlags;
+        float pitchHz, volume, sweepRatio, lfoStartPhase, tremDepth, wobbleDepth;
+        double lfoIncrement, wobbleIncrement, tremIncrement, manualStep, oneShotStep;
+        double attackStep, releaseStep;
+        float tremSmoothing, glideCoefficient;
+        float baseCutoffHz, baseDamping, staticK;
+        int samplesPerStep;
+    };
+
+    // The filter's step size for a cutoff, kept where the filter is stable.
+    static float filterCoefficient (float cutoffHz, float damping, float rate) noexcept;
 
     BlockSettings readSettings() const noexcept;
     void carryOutRequests (const BlockSettings& s) noexcept;
