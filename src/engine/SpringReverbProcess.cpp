@@ -1,0 +1,196 @@
+// The audio-thread half of SpringReverb: one block's send, tank, stereo image,
+// THROW colour and wet output.
+
+#include "engine/SpringReverb.h"
+
+#include <algorithm>
+#include <cmath>
+
+void SpringReverb::process (juce::dsp::AudioBlock<float> block) noexcept
+{
+    juce::ScopedNoDenormals noDenormals;
+    if (! tank.isPrepared())
+        return;
+
+    if (enabled.load (std::memory_order_relaxed) && block.getNumChannels() > 0)
+    {
+        // A device may hand over more than it promised; the buffers hold one prepared block.
+        const auto total = block.getNumSamples();
+        const auto chunkSize = static_cast<size_t> (maximumBlockSize);
+        for (size_t start = 0; start < total; start += chunkSize)
+            processChunk (block.getSubBlock (start, std::min (chunkSize, total - start)), static_cast<int> (start));
+    }
+    // Switched off, the tank simply stands still; this block's extra sends are dropped either way.
+    discardSends();
+}
+
+SpringReverb::BlockSettings SpringReverb::readSettings (int numChannels) noexcept
+{
+    BlockSettings s;
+    s.sendGainPerChannel = 1.0f / static_cast<float> (std::max (1, numChannels));
+    sendGainRamp.setTargetValue (deckSendGain());
+
+    const auto twoPiOverRate = juce::MathConstants<float>::twoPi / static_cast<float> (sampleRate);
+    s.throwing = throwActive.load (std::memory_order_relaxed);
+    s.throwPole = 1.0f - throwHighPassHz * twoPiOverRate;
+    s.sendSilent = noBandSelected.load (std::memory_order_relaxed);
+    s.highPassOn = hpOn.load (std::memory_order_relaxed);
+    s.lowPassOn = lpOn.load (std::memory_order_relaxed);
+    const auto highPassHz = sanitise (hpFreq.load (std::memory_order_relaxed), 0.0f, 1.0e6f, bandSplitLowHz);
+    const auto lowPassHz = sanitise (lpFreq.load (std::memory_order_relaxed), 0.0f, 1.0e6f, bandSplitHighHz);
+    s.highPassPole = juce::jlimit (0.0f, maximumHighPassPole, 1.0f - highPassHz * twoPiOverRate);
+    s.lowPassCoefficient = juce::jlimit (0.0f, 1.0f, lowPassHz * twoPiOverRate);
+
+    s.width = sanitise (width.load (std::memory_order_relaxed), 0.0f, 1.0f, defaultWidth);
+    wetRamp.setTargetValue (sanitise (wetLevel.load (std::memory_order_relaxed), 0.0f, 1.0f, defaultWet));
+
+    tank.setDispersion (sanitise (dispersion.load (std::memory_order_relaxed), 0.0f, maximumDispersion,
+                                  defaultDispersion));
+    tank.setCombs (sanitise (combFeedback.load (std::memory_order_relaxed), minimumFeedback, freezeFeedback,
+                             feedbackFor (defaultRoomSize)),
+                   sanitise (combDampingCoefficient.load (std::memory_order_relaxed), minimumDampingCoefficient,
+                             dampingCoefficientFor (0.0f), dampingCoefficientFor (defaultDamping)));
+    return s;
+}
+
+void SpringReverb::processChunk (juce::dsp::AudioBlock<float> chunk, int offsetInBlock) noexcept
+{
+    const auto settings = readSettings (static_cast<int> (chunk.getNumChannels()));
+    float tankCheck = 0.0f;
+    renderWet (chunk, offsetInBlock, settings, tankCheck);
+    addWet (chunk, tankCheck);
+}
+
+float SpringReverb::takeSend (const juce::dsp::AudioBlock<float>& chunk, int sample, int offsetInBlock,
+                              const BlockSettings& settings) noexcept
+{
+    auto x = 0.0f;
+    const auto gain = sendGainRamp.getNextValue();
+    if (gain > 0.0f)
+    {
+        auto sum = 0.0f;
+        for (size_t ch = 0; ch < chunk.getNumChannels(); ++ch)
+            sum += chunk.getSample (static_cast<int> (ch), sample);
+        x = gain * settings.sendGainPerChannel * sum;
+    }
+
+    const auto sendIndex = offsetInBlock + sample;
+    if (sendBufferPending.load (std::memory_order_relaxed) && sendIndex < sendBuffer.getNumSamples())
+        x += 0.5f * (sendBuffer.getSample (0, sendIndex) + sendBuffer.getSample (1, sendIndex));
+
+    // One bad sample would otherwise circulate in the combs for good.
+    return std::isfinite (x) ? x : 0.0f;
+}
+
+float SpringReverb::filterSend (float x, const BlockSettings& settings) noexcept
+{
+    if (settings.throwing)
+    {
+        const auto s = x + settings.throwPole * throwHighPassState;
+        x = s - throwHighPassState;
+        throwHighPassState = s;
+        return x;
+    }
+    if (settings.sendSilent)
+        return 0.0f;
+    if (settings.highPassOn)
+    {
+        const auto s = x + settings.highPassPole * sendHighPassState;
+        x = s - sendHighPassState;
+        sendHighPassState = s;
+    }
+    if (settings.lowPassOn)
+    {
+        sendLowPassState += settings.lowPassCoefficient * (x - sendLowPassState);
+        x = sendLowPassState;
+    }
+    return x;
+}
+
+void SpringReverb::renderWet (const juce::dsp::AudioBlock<float>& chunk, int offsetInBlock,
+                              const BlockSettings& settings, float& tankCheck) noexcept
+{
+    const auto n = static_cast<int> (chunk.getNumSamples());
+    const auto stereo = chunk.getNumChannels() > 1;
+    auto* outLeft = outputBuffer.getWritePointer (0);
+    auto* outRight = outputBuffer.getWritePointer (1);
+    const auto blendTarget = settings.throwing ? 1.0f : 0.0f;
+    const auto blendStep = settings.throwing ? throwRisePerSample : throwFallPerSample;
+
+    for (int i = 0; i < n; ++i)
+    {
+        const auto groups = tank.processSample (filterSend (takeSend (chunk, i, offsetInBlock, settings), settings));
+        tankCheck += groups.groupA + groups.groupB;
+
+        const auto mid = 0.5f * (groups.groupA + groups.groupB);
+        const auto side = 0.5f * settings.width * (groups.groupA - groups.groupB);
+        auto left = std::tanh (saturationDrive * (mid + side));
+        auto right = std::tanh (saturationDrive * (mid - side));
+
+        // The equalisers run all the time so the colour fades in without a start-up transient.
+        blend += (blendTarget - blend) * blendStep;
+        left += (std::tanh (throwEqLeft.processSample (left)) - left) * blend;
+        right += (std::tanh (throwEqRight.processSample (right)) - right) * blend;
+
+        const auto gain = wetOutputScale * wetRamp.getNextValue();
+        if (stereo)
+        {
+            outLeft[i] = gain * left;
+            outRight[i] = gain * right;
+        }
+        else
+        {
+            outLeft[i] = gain * 0.5f * (left + right);
+        }
+    }
+    throwBlend.store (blend, std::memory_order_relaxed);
+}
+
+void SpringReverb::addWet (juce::dsp::AudioBlock<float> chunk, float tankCheck) noexcept
+{
+    const auto n = chunk.getNumSamples();
+    const auto numOut = std::min<size_t> (2, chunk.getNumChannels());
+    auto wet = juce::dsp::AudioBlock<float> (outputBuffer).getSubsetChannelBlock (0, numOut).getSubBlock (0, n);
+
+    // TODO(output filter): the resonant output filter processes `wet` here.
+
+    auto peak = 0.0f;
+    for (size_t ch = 0; ch < numOut; ++ch)
+    {
+        const auto* samples = wet.getChannelPointer (ch);
+        for (size_t i = 0; i < n; ++i)
+        {
+            peak = std::max (peak, std::abs (samples[i]));
+            tankCheck += samples[i];
+        }
+    }
+
+    if (! std::isfinite (tankCheck))
+    {
+        clearAfterFault();
+        peak = 0.0f;
+    }
+    else
+    {
+        for (size_t ch = 0; ch < numOut; ++ch)
+            juce::FloatVectorOperations::add (chunk.getChannelPointer (ch), wet.getChannelPointer (ch),
+                                              static_cast<int> (n));
+    }
+    outputLevel.store (meterKeep * outputLevel.load (std::memory_order_relaxed) + (1.0f - meterKeep) * peak,
+                       std::memory_order_relaxed);
+}
+
+void SpringReverb::clearAfterFault() noexcept
+{
+    tank.clear();
+    throwEqLeft.reset();
+    throwEqRight.reset();
+    throwHighPassState = sendHighPassState = sendLowPassState = 0.0f;
+    // TODO(output filter): reset the output filter's state too.
+}
+
+void SpringReverb::discardSends() noexcept
+{
+    if (sendBufferPending.exchange (false, std::memory_order_relaxed))
+        sendBuffer.clear();
+}

@@ -1,0 +1,135 @@
+#include "engine/SpringTank.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+// Mutually prime-ish lengths so the combs' echoes never line up into a flutter.
+constexpr double combSeconds[SpringTank::numCombs] = { 0.0297, 0.0371, 0.0413, 0.0313, 0.0397, 0.0439 };
+constexpr double allpassSeconds[SpringTank::numAllpasses] = { 0.005, 0.0017, 0.0033, 0.0071 };
+constexpr double preDelaySeconds = 0.012;
+constexpr float allpassGain = 0.7f;
+
+// The dispersion stages were voiced with two samples of memory at 44.1 kHz.
+constexpr double dispersionVoicingRate = 44100.0;
+constexpr double dispersionVoicingSamples = 2.0;
+
+// One-pole smoothing of the send before the pre-delay takes the edge off clicks.
+constexpr float inputSmoothingCoefficient = 0.35f;
+
+// Each comb group is the sum of three combs; this keeps a group near unit level.
+constexpr float combGroupScale = 0.33f;
+
+int lengthFor (double seconds, double sampleRate)
+{
+    return std::max (1, static_cast<int> (seconds * sampleRate));
+}
+} // namespace
+
+void SpringTank::Line::resize (int length)
+{
+    samples.resize (static_cast<size_t> (length), 0.0f);
+    index = 0;
+}
+
+void SpringTank::Line::writeAndAdvance (float value) noexcept
+{
+    samples[static_cast<size_t> (index)] = value;
+    if (++index == static_cast<int> (samples.size()))
+        index = 0;
+}
+
+void SpringTank::prepare (double sampleRate)
+{
+    for (int c = 0; c < numCombs; ++c)
+        combs[c].line.resize (lengthFor (combSeconds[c], sampleRate));
+    for (int a = 0; a < numAllpasses; ++a)
+        allpasses[a].resize (lengthFor (allpassSeconds[a], sampleRate));
+    preDelay.resize (lengthFor (preDelaySeconds, sampleRate));
+    inputSmoothing = 0.0f;
+
+    dispersionLength = std::max (1, static_cast<int> (std::lround (dispersionVoicingSamples * sampleRate
+                                                                    / dispersionVoicingRate)));
+    const auto historySize = static_cast<size_t> (dispersionLength * numDispersionStages);
+    dispersionInputs.resize (historySize, 0.0f);
+    dispersionOutputs.resize (historySize, 0.0f);
+    dispersionIndex = 0;
+    prepared = true;
+}
+
+void SpringTank::clear() noexcept
+{
+    for (auto& comb : combs)
+    {
+        std::fill (comb.line.samples.begin(), comb.line.samples.end(), 0.0f);
+        comb.filterState = 0.0f;
+    }
+    for (auto& allpass : allpasses)
+        std::fill (allpass.samples.begin(), allpass.samples.end(), 0.0f);
+    std::fill (preDelay.samples.begin(), preDelay.samples.end(), 0.0f);
+    std::fill (dispersionInputs.begin(), dispersionInputs.end(), 0.0f);
+    std::fill (dispersionOutputs.begin(), dispersionOutputs.end(), 0.0f);
+    inputSmoothing = 0.0f;
+}
+
+void SpringTank::setCombs (float feedback, float dampingCoefficient) noexcept
+{
+    combFeedback = feedback;
+    combDamping = dampingCoefficient;
+}
+
+SpringTank::Output SpringTank::processSample (float input) noexcept
+{
+    inputSmoothing += (input - inputSmoothing) * inputSmoothingCoefficient;
+    const auto delayed = preDelay.read();
+    preDelay.writeAndAdvance (inputSmoothing);
+    return runCombs (runDispersion (runAllpasses (delayed)));
+}
+
+float SpringTank::runAllpasses (float input) noexcept
+{
+    auto x = input;
+    for (auto& allpass : allpasses)
+    {
+        const auto delayed = allpass.read();
+        const auto y = delayed - allpassGain * x;
+        allpass.writeAndAdvance (x + allpassGain * y);
+        x = y;
+    }
+    return x;
+}
+
+float SpringTank::runDispersion (float input) noexcept
+{
+    const auto a = dispersion;
+    const auto slot = static_cast<size_t> (dispersionIndex * numDispersionStages);
+    auto* inputs = dispersionInputs.data() + slot;
+    auto* outputs = dispersionOutputs.data() + slot;
+    auto x = input;
+    for (int s = 0; s < numDispersionStages; ++s)
+    {
+        // First-order allpass over n samples: y = a x + x[n ago] - a y[n ago].
+        const auto y = a * x + inputs[s] - a * outputs[s];
+        inputs[s] = x;
+        outputs[s] = y;
+        x = y;
+    }
+    if (++dispersionIndex == dispersionLength)
+        dispersionIndex = 0;
+    return x;
+}
+
+SpringTank::Output SpringTank::runCombs (float input) noexcept
+{
+    float sums[numCombs];
+    for (int c = 0; c < numCombs; ++c)
+    {
+        auto& comb = combs[c];
+        const auto delayed = comb.line.read();
+        comb.filterState += (delayed - comb.filterState) * combDamping;
+        comb.line.writeAndAdvance (input + comb.filterState * combFeedback);
+        sums[c] = comb.filterState;
+    }
+    return { combGroupScale * (sums[0] + sums[1] + sums[2]), combGroupScale * (sums[3] + sums[4] + sums[5]) };
+}
