@@ -15,6 +15,9 @@ static void SpringReverbThrowWithExtraSends (benchmark::State& state)
     reverb->send1 = true;
     reverb->send2 = true;
     reverb->throwActive = true;
+    reverb->outputFilter.setCutoff (2500.0f);
+    reverb->outputFilter.setResonance (3.0f);
+    reverb->outputFilter.setEnabled (true);
 
     juce::AudioBuffer<float> music (2, bench::blockSize), siren (2, bench::blockSize), block (2, bench::blockSize);
     juce::Random random (1);

@@ -38,7 +38,7 @@ void SpringReverb::prepare (const juce::dsp::ProcessSpec& spec)
     sendGainRamp.reset (sampleRate, sendRampSeconds);
     sendGainRamp.setCurrentAndTargetValue (deckSendGain());
 
-    // TODO(output filter): prepare the resonant output filter here once it exists.
+    outputFilter.prepare ({ sampleRate, spec.maximumBlockSize, 2 });
     updateCombs();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/DeckFilter.h"
 #include "engine/SpringTank.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -18,7 +19,8 @@
 // Message thread (panels, MIDI, sessions, THROW), any time, lock-free: the set…
 // functions, updateCombs(), updateSendBandFilter(), resetToDefaults() and plain
 // stores into the public atomics; the audio thread reads them once per block and
-// sanitises them (non-finite → default, out of range → clamped).
+// sanitises them (non-finite → default, out of range → clamped). The output
+// filter has its own contract (DeckFilter.h).
 // Message thread, audio stopped: prepare() (lines keep what still fits).
 // Audio thread: addToSend() (before process) and process(), once per block.
 // Published by the audio thread: outputLevel, throwBlend.
@@ -64,6 +66,9 @@ public:
 
     std::atomic<bool> send1 { false }, send2 { false };                  // deck sends on
     std::atomic<float> deck1SendLevel { 1.0f }, deck2SendLevel { 1.0f }; // 0..1
+
+    // Resonant low/high-pass over the wet signal; set through its own set… functions.
+    DeckFilter outputFilter;
 
     std::atomic<bool> bandLow { false }, bandMid { true }, bandTop { true };
     std::atomic<bool> hpOn { true }, lpOn { false };
@@ -130,6 +135,7 @@ private:
     void renderWet (const juce::dsp::AudioBlock<float>& chunk, int offsetInBlock, const BlockSettings& settings,
                     float& tankCheck) noexcept;
     void addWet (juce::dsp::AudioBlock<float> chunk, float tankCheck) noexcept;
+    void updateMeter (float peak) noexcept;
     void clearAfterFault() noexcept;
     void discardSends() noexcept;
 

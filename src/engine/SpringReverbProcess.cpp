@@ -148,34 +148,45 @@ void SpringReverb::renderWet (const juce::dsp::AudioBlock<float>& chunk, int off
 
 void SpringReverb::addWet (juce::dsp::AudioBlock<float> chunk, float tankCheck) noexcept
 {
+    // A non-finite tank (an absurd input overflowed it) is emptied before the output
+    // filter could take the fault into its own state; nothing is added this block.
+    if (! std::isfinite (tankCheck))
+    {
+        clearAfterFault();
+        updateMeter (0.0f);
+        return;
+    }
+
     const auto n = chunk.getNumSamples();
     const auto numOut = std::min<size_t> (2, chunk.getNumChannels());
     auto wet = juce::dsp::AudioBlock<float> (outputBuffer).getSubsetChannelBlock (0, numOut).getSubBlock (0, n);
-
-    // TODO(output filter): the resonant output filter processes `wet` here.
+    outputFilter.process (wet);
 
     auto peak = 0.0f;
+    auto probe = 0.0f;   // any NaN or infinity makes the sum non-finite
     for (size_t ch = 0; ch < numOut; ++ch)
     {
         const auto* samples = wet.getChannelPointer (ch);
         for (size_t i = 0; i < n; ++i)
         {
             peak = std::max (peak, std::abs (samples[i]));
-            tankCheck += samples[i];
+            probe += samples[i];
         }
     }
-
-    if (! std::isfinite (tankCheck))
+    if (! std::isfinite (probe))
     {
         clearAfterFault();
-        peak = 0.0f;
+        updateMeter (0.0f);
+        return;
     }
-    else
-    {
-        for (size_t ch = 0; ch < numOut; ++ch)
-            juce::FloatVectorOperations::add (chunk.getChannelPointer (ch), wet.getChannelPointer (ch),
-                                              static_cast<int> (n));
-    }
+
+    for (size_t ch = 0; ch < numOut; ++ch)
+        juce::FloatVectorOperations::add (chunk.getChannelPointer (ch), wet.getChannelPointer (ch), static_cast<int> (n));
+    updateMeter (peak);
+}
+
+void SpringReverb::updateMeter (float peak) noexcept
+{
     outputLevel.store (meterKeep * outputLevel.load (std::memory_order_relaxed) + (1.0f - meterKeep) * peak,
                        std::memory_order_relaxed);
 }
@@ -186,7 +197,6 @@ void SpringReverb::clearAfterFault() noexcept
     throwEqLeft.reset();
     throwEqRight.reset();
     throwHighPassState = sendHighPassState = sendLowPassState = 0.0f;
-    // TODO(output filter): reset the output filter's state too.
 }
 
 void SpringReverb::discardSends() noexcept

@@ -97,6 +97,10 @@ TEST (SpringReverbSafety, ResetRestoresThePanelDefaultsAndKeepsTheRest)
     reverb.bandMid = false;
     reverb.bandTop = false;
     reverb.updateSendBandFilter();
+    reverb.outputFilter.setEnabled (true);
+    reverb.outputFilter.setHighPass (true);
+    reverb.outputFilter.setCutoff (750.0f);
+    reverb.outputFilter.setResonance (4.0f);
 
     reverb.resetToDefaults();
     EXPECT_FLOAT_EQ (reverb.roomSize.load(), 0.75f);
@@ -117,6 +121,10 @@ TEST (SpringReverbSafety, ResetRestoresThePanelDefaultsAndKeepsTheRest)
     EXPECT_FALSE (reverb.enabled.load());
     EXPECT_FLOAT_EQ (reverb.deck1SendLevel.load(), 0.25f);
     EXPECT_FLOAT_EQ (reverb.deck2SendLevel.load(), 0.35f);
+    EXPECT_TRUE (reverb.outputFilter.enabled.load());
+    EXPECT_TRUE (reverb.outputFilter.highPass.load());
+    EXPECT_FLOAT_EQ (reverb.outputFilter.cutoff, 750.0f);
+    EXPECT_FLOAT_EQ (reverb.outputFilter.resonance, 4.0f);
 }
 
 TEST (SpringReverbSafety, RendersWithoutAllocatingWhileEverythingMoves)
@@ -141,6 +149,8 @@ TEST (SpringReverbSafety, RendersWithoutAllocatingWhileEverythingMoves)
         reverb->updateSendBandFilter();
         reverb->setFreeze (i % 400 > 390);
         reverb->enabled = i % 1000 < 990;
+        reverb->outputFilter.targetCutoff = 200.0f + 5000.0f * phase;
+        reverb->outputFilter.setEnabled (i % 600 < 500);
         reverb->addToSend (siren, 0, block, 0.5f);
         reverb->process (audio);
         buffer.applyGain (0.5f);   // keep the block bounded while the wet piles up

@@ -181,6 +181,31 @@ TEST (SpringReverb, DecayTimeDoesNotDependOnTheSampleRate)
     EXPECT_NEAR (at96, at48, 0.1 * at48);
 }
 
+TEST (SpringReverb, OutputFilterShapesTheWet)
+{
+    struct Case
+    {
+        bool highPass;
+        float cutoffHz;
+        double toneHz;
+    };
+    for (const auto c : { Case { false, 500.0f, 5000.0 }, Case { true, 5000.0f, 500.0 } })
+    {
+        SCOPED_TRACE (c.cutoffHz);
+        auto open = makeReverb();
+        auto filtered = makeReverb();
+        filtered->outputFilter.setHighPass (c.highPass);
+        filtered->outputFilter.setCutoff (c.cutoffHz);
+        filtered->outputFilter.setEnabled (true);
+
+        const auto tone = test::sine (c.toneHz, 0.05f, 2 * oneSecond);
+        const auto openDb = test::toneDb (wetOf (*open, tone), c.toneHz, rate, 0, oneSecond, oneSecond);
+        const auto filteredDb = test::toneDb (wetOf (*filtered, tone), c.toneHz, rate, 0, oneSecond, oneSecond);
+        EXPECT_GT (openDb, -60.0f);
+        EXPECT_LE (filteredDb, openDb - 20.0f);
+    }
+}
+
 TEST (SpringReverb, SwitchedOffItLeavesTheBlockAloneAndKeepsItsTail)
 {
     auto reverb = makeReverb();
