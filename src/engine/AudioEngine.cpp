@@ -1,0 +1,287 @@
+#include "engine/AudioEngine.h"
+
+#include <cmath>
+
+namespace
+{
+// Device rates outside this range are refused: nothing we ship designs filters for them.
+constexpr double maxSampleRate = 384000.0;
+// Longer device blocks are rendered in pieces of this size, so a driver asking for
+// an absurd block never makes us allocate an absurd buffer.
+constexpr int maxPreparedBlock = 8192;
+constexpr double rampSeconds = 0.02;
+constexpr int workChannels = 2;
+// A coupling vinyl stop (the other deck was started) ends the deck this long after the press.
+constexpr double couplingStopSeconds = 1.6;
+constexpr float minHighPassHz = 40.0f, maxHighPassHz = 400.0f;
+
+bool isUsableRate (double rate) noexcept
+{
+    return std::isfinite (rate) && rate > 0.0 && rate <= maxSampleRate;
+}
+} // namespace
+
+AudioEngine::AudioEngine()
+{
+    // member: the capture manager's state and access-denied callbacks are installed here
+    deviceManager.addChangeListener (this);
+}
+
+AudioEngine::~AudioEngine()
+{
+    deviceManager.removeChangeListener (this);
+    sourcePlayer.setSource (nullptr);
+    deviceManager.removeAudioCallback (&sourcePlayer);
+    deviceManager.closeAudioDevice();
+}
+
+//==============================================================================
+void AudioEngine::prepareToPlay (int samplesPerBlockExpected, double newSampleRate)
+{
+    prepared = false;
+    if (! isUsableRate (newSampleRate) || samplesPerBlockExpected <= 0)
+    {
+        preparedBlockSize = 0;
+        return;
+    }
+
+    const auto blockSize = juce::jmin (samplesPerBlockExpected, maxPreparedBlock);
+    sampleRate = newSampleRate;
+    // prepare: capture manager's requested rate
+    // prepare: deck1Player, deck2Player, playlistPlayer (blockSize, rate)
+    // prepare: masterEq, reverb, delay, vinylDelay (spec), then the vinyl delay's fixed settings
+    // prepare: samplePads rate, crossover, siren
+    // prepare: radio streamer's device rate and its one-time library set-up
+    // prepare: tape stops (0.9 s stop), deck filters, phasers, rewinds, feedback killer, sirenEcho, micEcho
+    installMicHighPass (newSampleRate);
+    // prepare: siren and microphone echo start-up settings unless echoSettingsFromSession
+    sizeBuffers (blockSize);
+    // prepare: limiter
+    resetSmoothers (newSampleRate);
+
+    gateEnvelope = 0.0f;
+    blockPeakL = blockPeakR = 0.0f;
+    preparedBlockSize = blockSize;
+    prepared = true;
+}
+
+void AudioEngine::releaseResources()
+{
+    prepared = false;
+    // release: deck1Player, deck2Player, playlistPlayer
+}
+
+void AudioEngine::sizeBuffers (int blockSize)
+{
+    for (auto* buffer : { &mixBuffer, &deck2Buffer, &sirenBuffer, &padBuffer, &sirenEchoBuffer, &micEchoBuffer,
+                          &cueBuffer, &preCrossoverBuffer, &previewBuffer })
+    {
+        buffer->setSize (workChannels, blockSize, false, false, true);
+        buffer->clear();
+    }
+    // prepare: cueOutput for twice the block size
+    for (auto* buffer : { &micBuffer, &micStemBuffer, &lineBuffer, &line2Buffer })
+    {
+        buffer->setSize (workChannels, blockSize, false, false, true);
+        buffer->clear();
+    }
+    // prepare: inputCapture for four times the block size
+}
+
+void AudioEngine::resetSmoothers (double rate)
+{
+    const auto reset = [rate] (juce::LinearSmoothedValue<float>& smoother, float value, float fallback) {
+        smoother.reset (rate, rampSeconds);
+        smoother.setCurrentAndTargetValue (std::isfinite (value) ? value : fallback);
+    };
+    reset (masterGainSmoother, juce::jlimit (0.0f, 1.0f, masterGain.load()), 1.0f);
+    reset (micGainSmoother, juce::jlimit (0.0f, 4.0f, micGain.load()), 1.0f);
+    reset (micDelaySendSmoother, juce::jlimit (0.0f, 1.0f, micDelaySend.load()), 0.0f);
+    reset (micReverbSendSmoother, juce::jlimit (0.0f, 1.0f, micReverbSend.load()), 0.0f);
+    reset (lineGainSmoother, juce::jlimit (0.0f, 4.0f, lineGain.load()), 1.0f);
+    reset (line2GainSmoother, juce::jlimit (0.0f, 4.0f, line2Gain.load()), 1.0f);
+}
+
+//==============================================================================
+// Microphone high-pass: designed here, adopted by the audio thread.
+
+void AudioEngine::installMicHighPass (double rate)
+{
+    const auto corner = juce::jlimit (minHighPassHz, maxHighPassHz, hpfFreq.load());
+    auto design = juce::dsp::IIR::Coefficients<float>::makeHighPass (rate, corner);
+    {
+        // A design staged for the old rate must not replace this one later.
+        HandOverLock::ScopedWrite hold (hpfLock);
+        hpfCoefficientsPending = false;
+    }
+    micHighPass.coefficients = design;
+    micHighPass.reset();
+}
+
+void AudioEngine::setMicHighPassFrequency (float hz)
+{
+    if (! std::isfinite (hz))
+        return;
+    const auto corner = juce::jlimit (minHighPassHz, maxHighPassHz, hz);
+    hpfFreq = corner;
+
+    const auto design = juce::dsp::IIR::Coefficients<float>::makeHighPass (sampleRate.load(), corner);
+    if (design == nullptr || design->coefficients.size() != static_cast<int> (hpfPendingCoefficients.size()))
+        return;
+
+    HandOverLock::ScopedWrite hold (hpfLock);
+    std::copy (design->coefficients.begin(), design->coefficients.end(), hpfPendingCoefficients.begin());
+    hpfCoefficientsPending = true;
+}
+
+void AudioEngine::processMicHighPass (float* samples, int numFrames) noexcept
+{
+    {
+        HandOverLock::ScopedTryRead hold (hpfLock);
+        auto& current = micHighPass.coefficients->coefficients;
+        if (hold.isLocked() && hpfCoefficientsPending
+            && current.size() == static_cast<int> (hpfPendingCoefficients.size()))
+        {
+            std::copy (hpfPendingCoefficients.begin(), hpfPendingCoefficients.end(), current.begin());
+            hpfCoefficientsPending = false;
+        }
+    }
+    if (! hpfEnabled.load() || samples == nullptr)
+        return;
+    for (int i = 0; i < numFrames; ++i)
+        samples[i] = micHighPass.processSample (samples[i]);
+    micHighPass.snapToZero();
+}
+
+//==============================================================================
+// Device watch.
+
+void AudioEngine::changeListenerCallback (juce::ChangeBroadcaster* source)
+{
+    if (source != &deviceManager || deviceManager.getCurrentAudioDevice() != nullptr)
+        return;
+
+    // The engine may be gone by the time the call runs.
+    juce::MessageManager::callAsync ([weakThis = juce::WeakReference<AudioEngine> (this)] {
+        if (auto* engine = weakThis.get())
+            engine->reopenDefaultDeviceIfClosed();
+    });
+}
+
+void AudioEngine::reopenDefaultDeviceIfClosed()
+{
+    if (deviceManager.getCurrentAudioDevice() == nullptr)
+        deviceManager.initialise (0, 2, nullptr, true, {}, nullptr);
+}
+
+//==============================================================================
+// Deck coupling and the actions the audio thread hands over.
+
+bool AudioEngine::playDeck1()
+{
+    startDeckCoupled (0);
+    return startDeck (0);
+}
+
+bool AudioEngine::playDeck2()
+{
+    startDeckCoupled (1);
+    return startDeck (1);
+}
+
+void AudioEngine::startDeckCoupled (int deckIndex)
+{
+    auto& ownStop = deckIndex == 0 ? deck1VinylStopActive : deck2VinylStopActive;
+    // step: this deck's tape stop resets here
+    ownStop = false;
+
+    const auto other = 1 - deckIndex;
+    if (! isDeckPlaying (other))
+        return;
+
+    if (vinylStopMode.load())
+    {
+        // step: the other deck's tape stop starts stopping here (speed at least 0.01)
+        (other == 0 ? deck1VinylStopActive : deck2VinylStopActive) = true;
+        (other == 0 ? deck1StopCountdown : deck2StopCountdown) = static_cast<int> (sampleRate.load() * couplingStopSeconds);
+    }
+    else
+    {
+        fadeOutDeck (other);
+    }
+}
+
+void AudioEngine::queueDeck1LoadAfterStop (const juce::String& path)
+{
+    pendingDeck1LoadPath = path;
+    deck1LoadOnVinylEnd = true;
+    deck1VinylStopActive = true;
+    // step: deck 1's tape stop starts stopping here (speed at least 0.01)
+    deck1StopOnVinylEnd = true;
+}
+
+void AudioEngine::processPendingDeckActions()
+{
+    // Stops before loads before restarts, deck 1 before deck 2.
+    if (pendingDeck1Stop.exchange (false))
+        stopDeckAtStart (0);
+    if (pendingDeck2Stop.exchange (false))
+        stopDeckAtStart (1);
+
+    const auto load = [this] (int deckIndex, const juce::String& path, const std::function<void (const juce::File&)>& loaded) {
+        loadDeckAndPlay (deckIndex, path);
+        if (loaded)
+            loaded (juce::File::createFileWithoutCheckingPath (path));
+    };
+    if (pendingDeck1Load.exchange (false))
+        load (0, pendingDeck1LoadPath, onDeck1Loaded);
+    if (pendingDeck2Load.exchange (false))
+        load (1, pendingDeck2LoadPath, onDeck2Loaded);
+
+    if (pendingDeck1Restart.exchange (false))
+        restartDeckFromTop (0);
+    if (pendingDeck2Restart.exchange (false))
+        restartDeckFromTop (1);
+}
+
+// The deck players join here: render, transport and loading.
+void AudioEngine::renderDeck1Source (juce::AudioBuffer<float>&, int) noexcept {}
+void AudioEngine::renderDeck2Source (juce::AudioBuffer<float>&, int) noexcept {}
+void AudioEngine::renderPreviewSource (juce::AudioBuffer<float>&, int) noexcept {}
+bool AudioEngine::isPreviewLoaded() const noexcept { return false; }
+bool AudioEngine::isDeckPlaying (int) { return false; }
+bool AudioEngine::startDeck (int) { return false; }
+void AudioEngine::fadeOutDeck (int) {}
+void AudioEngine::stopDeckAtStart (int) {}
+void AudioEngine::loadDeckAndPlay (int, const juce::String&) {}
+void AudioEngine::restartDeckFromTop (int) {}
+
+//==============================================================================
+// Input arming.
+
+bool AudioEngine::ensureInputCapture()
+{
+    // step: a running capture manager sets inputCaptureActive and returns true here
+    const auto name = inputDeviceName;
+    if (name.isEmpty())
+        return false;
+    // step: the capture manager opens the named device here and reports through its state callback
+    inputCaptureActive = false;
+    return false;
+}
+
+void AudioEngine::setMicEnabled (bool shouldBeOn) { setInputArmed (micEnabled, shouldBeOn); }
+void AudioEngine::setLineEnabled (bool shouldBeOn) { setInputArmed (lineEnabled, shouldBeOn); }
+void AudioEngine::setLine2Enabled (bool shouldBeOn) { setInputArmed (line2Enabled, shouldBeOn); }
+
+void AudioEngine::setInputArmed (std::atomic<bool>& flag, bool shouldBeOn)
+{
+    if (shouldBeOn && ! ensureInputCapture())
+        return;
+    flag = shouldBeOn;
+    if (! micEnabled.load() && ! lineEnabled.load() && ! line2Enabled.load())
+    {
+        // step: the capture manager stops here
+        inputCaptureActive = false;
+    }
+}

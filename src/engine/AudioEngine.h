@@ -1,0 +1,229 @@
+#pragma once
+
+#include "engine/HandOverLock.h"
+
+#include <juce_audio_basics/juce_audio_basics.h>
+#include <juce_audio_devices/juce_audio_devices.h>
+#include <juce_dsp/juce_dsp.h>
+
+#include <array>
+#include <atomic>
+#include <functional>
+
+// The one engine: owns the main output device, every sound source and every
+// processing block, and renders the whole mix once per device block.
+//
+// Thread contract
+// - Message thread: construction, destruction, every set…/play…/queue… call,
+//   processPendingDeckActions(), the device watch. prepareToPlay() and
+//   releaseResources() run when the device starts and stops, never during a render.
+// - Main device thread: getNextAudioBlock() only. It reads the parameter atomics
+//   once per block, writes only the published meters and pending flags, never
+//   allocates, never waits; its one lock is a single try on hpfLock.
+// - Parameters are public atomics written directly by panels, MIDI and sessions;
+//   the render sanitises every value it reads (NaN, infinities, out of range).
+//
+// Blocks join the render in signal-path order: one member, one line in
+// prepareToPlay(), one step in AudioEngineRender.cpp.
+class AudioEngine : public juce::AudioSource,
+                    public juce::ChangeListener
+{
+public:
+    AudioEngine();
+    ~AudioEngine() override;
+
+    AudioEngine (const AudioEngine&) = delete;
+    AudioEngine& operator= (const AudioEngine&) = delete;
+
+    //==========================================================================
+    // Audio source (device thread for the render; see the contract above).
+    void prepareToPlay (int samplesPerBlockExpected, double newSampleRate) override;
+    void releaseResources() override;
+    void getNextAudioBlock (const juce::AudioSourceChannelInfo& info) override;
+
+    // Device watch: a lost output device is replaced by the system default.
+    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
+
+    //==========================================================================
+    // Message thread.
+    bool playDeck1();
+    bool playDeck2();
+    void queueDeck1LoadAfterStop (const juce::String& path);
+    void processPendingDeckActions();
+
+    bool ensureInputCapture();
+    void setMicEnabled (bool shouldBeOn);
+    void setLineEnabled (bool shouldBeOn);
+    void setLine2Enabled (bool shouldBeOn);
+    bool isLineEnabled() const noexcept { return lineEnabled.load(); }
+    bool isLine2Enabled() const noexcept { return line2Enabled.load(); }
+    float getMicHighPassFrequency() const noexcept { return hpfFreq.load(); }
+    float getLineGain() const noexcept { return lineGain.load(); }
+    float getLine2Gain() const noexcept { return line2Gain.load(); }
+    void setMicHighPassFrequency (float hz);
+
+    // The block size the work buffers were sized for; 0 while unprepared.
+    // Device blocks of any length are rendered in pieces of at most this size.
+    int getPreparedBlockSize() const noexcept { return preparedBlockSize.load(); }
+
+    // Audio thread, once per block while the microphone runs: adopts a staged
+    // high-pass design (one try on hpfLock) and filters the samples when the
+    // high-pass is on.
+    void processMicHighPass (float* samples, int numFrames) noexcept;
+
+    //==========================================================================
+    juce::AudioDeviceManager deviceManager;
+    juce::AudioSourcePlayer sourcePlayer;
+
+    std::function<void (const juce::File&)> onDeck1Loaded, onDeck2Loaded;
+    std::function<void()> onInputAccessDenied;
+
+    // member: deck1Player, deck2Player, playlistPlayer join here
+    // member: masterEq, reverb, delay, vinylDelay join here
+
+    std::atomic<bool> stopDelayOn { true }, rewindDelayOn { true };
+
+    // member: samplePads, crossover, siren, radio join here
+
+    // Radio bus (deck 1 in radio mode).
+    static constexpr int radioScopeSize = 512;
+    std::atomic<bool> radioMode { false };
+    std::atomic<float> radioVolume { 1.0f };
+    std::atomic<float> radioLevel { 0.0f };            // published
+    float radioAgcGain = 1.0f;                         // audio thread only
+    float radioPeakFollower = 0.0f;                    // audio thread only
+    std::array<std::atomic<float>, radioScopeSize> radioScope {};
+    std::atomic<int> radioScopeWrite { 0 };            // published
+
+    // member: deck1TapeStop, deck2TapeStop, deck1Rewind, deck2Rewind join here
+
+    // Decks, gestures and the actions handed to the message thread.
+    std::atomic<bool> deck1VinylStopActive { false }, deck2VinylStopActive { false };
+    std::atomic<bool> deck1RewindActive { false }, deck2RewindActive { false };
+    std::atomic<int> deck1StopCountdown { 0 }, deck2StopCountdown { 0 };   // samples
+    std::atomic<bool> deck1StopOnVinylEnd { false }, deck2StopOnVinylEnd { false };
+    std::atomic<bool> deck1LoadOnVinylEnd { false }, deck2LoadOnVinylEnd { false };
+    std::atomic<bool> vinylStopMode { false };
+    juce::String pendingDeck1LoadPath, pendingDeck2LoadPath;   // message thread only
+    std::atomic<bool> pendingDeck1Stop { false }, pendingDeck2Stop { false };
+    std::atomic<bool> pendingDeck1Load { false }, pendingDeck2Load { false };
+    std::atomic<bool> pendingDeck1Restart { false }, pendingDeck2Restart { false };
+
+    // Sends.
+    std::atomic<float> sirenDelaySend { 0.5f }, sampleDelaySend { 0.5f }, sirenReverbSend { 0.0f };
+
+    // Published block meters.
+    struct DeckMeters
+    {
+        std::atomic<float> level { 0.0f }, left { 0.0f }, right { 0.0f };
+    };
+    std::atomic<float> delayLevel { 0.0f }, reverbLevel { 0.0f };
+    DeckMeters deck1Meters, deck2Meters;
+    std::atomic<float> outputLevelL { 0.0f }, outputLevelR { 0.0f };
+
+    // member: deck1Filter, deck2Filter, deck1Phaser, deck2Phaser, tapTempo join here
+
+    // Master.
+    std::atomic<float> masterGain { 1.0f };
+    juce::LinearSmoothedValue<float> masterGainSmoother { 1.0f };   // audio thread
+    std::atomic<double> sampleRate { 44100.0 };
+
+    // Work buffers, two channels by the prepared block size.
+    juce::AudioBuffer<float> deck2Buffer, sirenBuffer, padBuffer, cueBuffer, preCrossoverBuffer, previewBuffer;
+
+    // member: limiter joins here
+
+    // Cue.
+    std::atomic<bool> cueDeck1 { false }, cueDeck2 { false }, cueDeckPL { false };
+    std::atomic<float> cueVolume { 0.8f };
+    std::atomic<int> cueMode { 0 };   // 0 off, 1 split (left master, right cue), 2 external device
+
+    // member: cueOutput joins here
+
+    // Inputs (microphone and two stereo line inputs on the capture device).
+    juce::String inputDeviceName;   // message thread only
+    std::atomic<bool> inputCaptureActive { false };
+    std::atomic<bool> micEnabled { false }, lineEnabled { false }, line2Enabled { false };
+    std::atomic<float> gateThreshold { 0.02f };
+    std::atomic<bool> gateEnabled { false };
+    bool echoSettingsFromSession = false;   // message thread only
+    float gateEnvelope = 0.0f;              // audio thread only
+    std::atomic<bool> hpfEnabled { false };
+    std::atomic<float> hpfFreq { 120.0f };
+    bool hpfCoefficientsPending = false;                 // guarded by hpfLock
+    HandOverLock hpfLock;
+    std::array<float, 5> hpfPendingCoefficients {};      // guarded by hpfLock
+    juce::dsp::IIR::Filter<float> micHighPass;           // audio thread
+    std::atomic<float> micGain { 1.0f }, lineGain { 1.0f }, line2Gain { 1.0f };
+    std::atomic<bool> micMuted { false };
+    std::atomic<float> micDelaySend { 0.0f }, micReverbSend { 0.0f };
+    std::atomic<bool> micDelaySendOn { false }, micReverbSendOn { false };
+    std::atomic<float> micLevel { 0.0f };                                         // published
+    std::atomic<float> lineLevel { 0.0f }, lineLevelL { 0.0f }, lineLevelR { 0.0f };       // published
+    std::atomic<float> line2Level { 0.0f }, line2LevelL { 0.0f }, line2LevelR { 0.0f };    // published
+    std::atomic<int> lineChL { 0 }, lineChR { 1 }, micCh { 0 }, line2ChL { 2 }, line2ChR { 3 };
+    juce::LinearSmoothedValue<float> micGainSmoother { 1.0f }, micDelaySendSmoother { 0.0f },
+        micReverbSendSmoother { 0.0f }, lineGainSmoother { 1.0f }, line2GainSmoother { 1.0f };   // audio thread
+
+    juce::AudioBuffer<float> micBuffer, micStemBuffer, lineBuffer, line2Buffer, sirenEchoBuffer, micEchoBuffer;
+
+    // member: inputCapture, feedbackKiller, recorder, stemRecorders, sirenEcho, micEcho join here
+
+protected:
+    // Where the deck players meet the engine. The engine's own tests stand in
+    // for the players here; the player issue fills these in.
+    // Audio thread: write the deck's next numFrames into the bus (two channels,
+    // cleared on entry).
+    virtual void renderDeck1Source (juce::AudioBuffer<float>& bus, int numFrames) noexcept;
+    virtual void renderDeck2Source (juce::AudioBuffer<float>& bus, int numFrames) noexcept;
+    virtual void renderPreviewSource (juce::AudioBuffer<float>& bus, int numFrames) noexcept;
+    virtual bool isPreviewLoaded() const noexcept;
+    // Message thread: transport of deck 0 (deck 1) or deck 1 (deck 2).
+    virtual bool isDeckPlaying (int deckIndex);
+    virtual bool startDeck (int deckIndex);
+    virtual void fadeOutDeck (int deckIndex);
+    virtual void stopDeckAtStart (int deckIndex);
+    virtual void loadDeckAndPlay (int deckIndex, const juce::String& path);
+    virtual void restartDeckFromTop (int deckIndex);
+
+private:
+    struct InputFlags
+    {
+        bool mic = false, line = false, line2 = false;
+        bool any() const noexcept { return mic || line || line2; }
+    };
+
+    // Render (AudioEngineRender.cpp), one chunk of at most the prepared size.
+    void renderChunk (int numFrames, int numOutputChannels) noexcept;
+    InputFlags readInputFlags() noexcept;
+    void captureInputs (InputFlags inputs, int numFrames) noexcept;
+    void addLineInputs (InputFlags inputs, int numFrames) noexcept;
+    void renderDeck2 (int numFrames) noexcept;
+    bool buildCueBus (int numFrames) noexcept;
+    void mixMicrophone (InputFlags inputs, int numFrames) noexcept;
+    void endGestures (int numFrames) noexcept;
+    void countDownCouplingStop (std::atomic<int>& countdown, std::atomic<bool>& vinylStopActive,
+                                std::atomic<bool>& pendingStop, int numFrames) noexcept;
+    void applyMasterGain (int numFrames) noexcept;
+    void handOverCue (bool cueActive, int numFrames, int numOutputChannels) noexcept;
+    void copyMixToOutput (const juce::AudioSourceChannelInfo& info, int offset, int numFrames,
+                          int numOutputChannels) noexcept;
+
+    // Lifecycle helpers (AudioEngine.cpp).
+    void sizeBuffers (int blockSize);
+    void installMicHighPass (double rate);
+    void resetSmoothers (double rate);
+    void setInputArmed (std::atomic<bool>& flag, bool shouldBeOn);
+    void reopenDefaultDeviceIfClosed();
+    void startDeckCoupled (int deckIndex);
+
+    std::atomic<int> preparedBlockSize { 0 };
+    std::atomic<bool> prepared { false };
+
+    // The mix is built here, two channels whatever the device has, and copied
+    // to the device's channels at the end of each chunk.
+    juce::AudioBuffer<float> mixBuffer;
+    float blockPeakL = 0.0f, blockPeakR = 0.0f;   // audio thread, over one device block
+
+    JUCE_DECLARE_WEAK_REFERENCEABLE (AudioEngine)
+};

@@ -1,0 +1,303 @@
+// The block render: the whole mix, once per device block, on the device thread.
+// Every step works on the first n frames of two-channel buffers sized in
+// prepareToPlay(); nothing here allocates, waits or logs.
+
+#include "engine/AudioEngine.h"
+
+#include <cmath>
+
+namespace
+{
+constexpr int workChannels = 2;
+constexpr float maxInputGain = 4.0f;
+// Input meters fall by this factor per block while nothing is captured.
+constexpr float inputMeterDecay = 0.9f;
+// Sends at or below this are treated as off.
+constexpr float sendThreshold = 0.01f;
+
+// A parameter as the render may use it: finite and in range, the default when
+// not a number at all.
+float sanitised (const std::atomic<float>& parameter, float lowest, float highest, float fallback) noexcept
+{
+    const auto value = parameter.load (std::memory_order_relaxed);
+    if (std::isnan (value))
+        return fallback;
+    return juce::jlimit (lowest, highest, value);
+}
+
+// Adds the first n frames of source into destination with a gain; a gain of 0 adds nothing.
+void addBus (juce::AudioBuffer<float>& destination, const juce::AudioBuffer<float>& source, int numFrames,
+             float gain = 1.0f) noexcept
+{
+    if (gain == 0.0f)
+        return;
+    const auto channels = juce::jmin (workChannels, destination.getNumChannels(), source.getNumChannels());
+    for (int ch = 0; ch < channels; ++ch)
+        destination.addFrom (ch, 0, source, ch, 0, numFrames, gain);
+}
+
+// A NaN or infinity from any block would poison the limiter and the cue device for good.
+void zeroNonFinite (juce::AudioBuffer<float>& buffer, int numFrames) noexcept
+{
+    for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
+    {
+        auto* samples = buffer.getWritePointer (ch);
+        for (int i = 0; i < numFrames; ++i)
+            if (! std::isfinite (samples[i]))
+                samples[i] = 0.0f;
+    }
+}
+
+float peakOf (const juce::AudioBuffer<float>& buffer, int channel, int numFrames) noexcept
+{
+    return buffer.getMagnitude (channel, 0, numFrames);
+}
+} // namespace
+
+void AudioEngine::getNextAudioBlock (const juce::AudioSourceChannelInfo& info)
+{
+    juce::ScopedNoDenormals noDenormals;
+
+    auto* output = info.buffer;
+    if (output == nullptr || info.numSamples <= 0 || output->getNumChannels() <= 0 || info.startSample < 0
+        || info.startSample >= output->getNumSamples())
+        return;
+    const auto numFrames = juce::jmin (info.numSamples, output->getNumSamples() - info.startSample);
+
+    const auto chunkSize = preparedBlockSize.load();
+    if (! prepared.load() || chunkSize <= 0)
+    {
+        output->clear (info.startSample, numFrames);
+        return;
+    }
+
+    // The mix is stereo; further device channels carry nothing.
+    const auto numOutputChannels = juce::jmin (workChannels, output->getNumChannels());
+    for (int ch = numOutputChannels; ch < output->getNumChannels(); ++ch)
+        output->clear (ch, info.startSample, numFrames);
+
+    // A device block longer than the buffers is rendered in pieces, each exactly as
+    // long as the frames it covers, so timing and every buffer stay right.
+    blockPeakL = blockPeakR = 0.0f;
+    for (int offset = 0; offset < numFrames; offset += chunkSize)
+    {
+        const auto n = juce::jmin (chunkSize, numFrames - offset);
+        renderChunk (n, numOutputChannels);
+        copyMixToOutput (info, offset, n, numOutputChannels);
+    }
+    outputLevelL = blockPeakL;
+    outputLevelR = blockPeakR;
+}
+
+void AudioEngine::renderChunk (int n, int numOutputChannels) noexcept
+{
+    const auto inputs = readInputFlags();
+    captureInputs (inputs, n);
+
+    mixBuffer.clear (0, n);
+    if (radioMode.load())
+    {
+        // step: the radio streamer reads into the deck 1 bus here, then the radio gain, meter and scope
+    }
+    else
+    {
+        radioLevel = 0.0f;
+        renderDeck1Source (mixBuffer, n);
+    }
+    addLineInputs (inputs, n);
+    // step: deck 1 effects join here: rewind history, filter, phaser, tape stop, rewind
+    renderDeck2 (n);
+    const auto cueActive = buildCueBus (n);
+    addBus (mixBuffer, deck2Buffer, n);
+
+    // step: the crossover joins here; while a band kill or solo is on the mix is first
+    // copied into preCrossoverBuffer, and all four kills on silence the deck mix
+    // step: main echo send (larger of the two deck sends; preCrossoverBuffer while a kill or solo is on)
+    // step: vinyl echo send while a vinyl stop (stopDelayOn) or rewind (rewindDelayOn) runs
+    // step: sample pads render into padBuffer, feed the echo (sampleDelaySend) and join the mix
+    // step: the siren renders into sirenBuffer, feeds the reverb (sirenReverbSend) and the siren
+    // echo through sirenEchoBuffer (sirenDelaySend), and joins the mix
+    // step: the master equaliser joins here
+    mixMicrophone (inputs, n);
+    // step: echoes (delay, vinylDelay, sirenEcho when on) run on the mix here; publish delayLevel
+    // step: the reverb takes the deck sends (from preCrossoverBuffer while a kill or solo is on),
+    // runs on the mix here; publish reverbLevel
+    endGestures (n);
+    applyMasterGain (n);
+    zeroNonFinite (mixBuffer, n);
+    // step: the limiter runs here on the output's channels (one for a one-channel device)
+    // step: the recorders take the mix here (left twice for a one-channel device) and the stems
+    handOverCue (cueActive, n, numOutputChannels);
+}
+
+AudioEngine::InputFlags AudioEngine::readInputFlags() noexcept
+{
+    const auto active = inputCaptureActive.load();
+    InputFlags flags;
+    flags.mic = micEnabled.load() && active;
+    flags.line = lineEnabled.load() && active;
+    flags.line2 = line2Enabled.load() && active;
+    return flags;
+}
+
+void AudioEngine::captureInputs (InputFlags inputs, int n) noexcept
+{
+    for (auto* buffer : { &micBuffer, &micStemBuffer, &lineBuffer, &line2Buffer })
+        buffer->clear (0, n);
+
+    // step: when an input is on and the capture manager runs, its latest block is read
+    // here: the microphone through micGainSmoother (gain 0..maxInputGain), processMicHighPass,
+    // the feedback killer, micLevel and the stem copy; each line input through its gain
+    // smoother into its buffer, with its meters. Without a captured block the meters fall.
+    juce::ignoreUnused (inputs, maxInputGain);
+    for (auto* level : { &micLevel, &lineLevel, &line2Level })
+        level->store (level->load() * inputMeterDecay);
+}
+
+void AudioEngine::addLineInputs (InputFlags inputs, int n) noexcept
+{
+    // Line inputs ride on deck 1's bus, through its effects.
+    if (inputs.line)
+        addBus (mixBuffer, lineBuffer, n);
+    if (inputs.line2)
+        addBus (mixBuffer, line2Buffer, n);
+}
+
+void AudioEngine::renderDeck2 (int n) noexcept
+{
+    deck2Buffer.clear (0, n);
+    renderDeck2Source (deck2Buffer, n);
+    // step: deck 2 effects join here on deck2Buffer, in deck 1's order
+}
+
+bool AudioEngine::buildCueBus (int n) noexcept
+{
+    cueBuffer.clear (0, n);
+    const auto deck1 = cueDeck1.load();
+    const auto deck2 = cueDeck2.load();
+    const auto preview = cueDeckPL.load() && isPreviewLoaded();
+    if (cueMode.load() == 0 || ! (deck1 || deck2 || preview))
+        return false;
+
+    const auto gain = sanitised (cueVolume, 0.0f, 1.0f, 0.8f);
+    if (deck1)
+        addBus (cueBuffer, mixBuffer, n, gain);
+    if (deck2)
+        addBus (cueBuffer, deck2Buffer, n, gain);
+    if (preview)
+    {
+        // The preview player is heard here only, never on the main output.
+        previewBuffer.clear (0, n);
+        renderPreviewSource (previewBuffer, n);
+        addBus (cueBuffer, previewBuffer, n, gain);
+    }
+    return true;
+}
+
+void AudioEngine::mixMicrophone (InputFlags inputs, int n) noexcept
+{
+    // The send ramps move every block, so switching a send or the microphone on
+    // later never jumps.
+    micDelaySendSmoother.setTargetValue (micDelaySendOn.load() ? sanitised (micDelaySend, 0.0f, 1.0f, 0.0f) : 0.0f);
+    micReverbSendSmoother.setTargetValue (micReverbSendOn.load() ? sanitised (micReverbSend, 0.0f, 1.0f, 0.0f) : 0.0f);
+    const auto echoSend = micDelaySendSmoother.getNextValue();
+    const auto reverbSend = micReverbSendSmoother.getNextValue();
+    micDelaySendSmoother.skip (n - 1);
+    micReverbSendSmoother.skip (n - 1);
+
+    if (! inputs.mic || micMuted.load())
+        return;
+
+    // step: reverbSend above sendThreshold feeds micBuffer to the reverb here
+    // step: the gate and drive shape channel 0 into both microphone channels here
+    addBus (mixBuffer, micBuffer, n);
+    // step: micEcho (settings copied from delay) renders micBuffer into micEchoBuffer,
+    // which joins the mix at echoSend
+    juce::ignoreUnused (echoSend, reverbSend, sendThreshold);
+}
+
+void AudioEngine::endGestures (int n) noexcept
+{
+    countDownCouplingStop (deck1StopCountdown, deck1VinylStopActive, pendingDeck1Stop, n);
+    countDownCouplingStop (deck2StopCountdown, deck2VinylStopActive, pendingDeck2Stop, n);
+    // step: a tape stop at standstill with deckNStopOnVinylEnd clears it and deckNVinylStopActive,
+    // resets the tape stop, and raises pendingDeckNLoad (deckNLoadOnVinylEnd) or pauses the player
+    // step: a finished rewind clears deckNRewindActive and raises pendingDeckNRestart
+}
+
+void AudioEngine::countDownCouplingStop (std::atomic<int>& countdown, std::atomic<bool>& vinylStopActive,
+                                         std::atomic<bool>& pendingStop, int n) noexcept
+{
+    auto left = countdown.load();
+    if (left <= 0)
+        return;
+    const auto next = left > n ? left - n : 0;
+    // A new countdown stored meanwhile by the message thread wins.
+    if (! countdown.compare_exchange_strong (left, next) || next > 0)
+        return;
+    vinylStopActive = false;
+    // step: the deck's tape stop resets and its player is marked stopped here
+    pendingStop = true;
+}
+
+void AudioEngine::applyMasterGain (int n) noexcept
+{
+    const auto target = sanitised (masterGain, 0.0f, 1.0f, 1.0f);
+    if (target != masterGainSmoother.getTargetValue())
+        masterGainSmoother.setTargetValue (target);
+
+    if (masterGainSmoother.isSmoothing())
+    {
+        auto* left = mixBuffer.getWritePointer (0);
+        auto* right = mixBuffer.getWritePointer (1);
+        for (int i = 0; i < n; ++i)
+        {
+            const auto gain = masterGainSmoother.getNextValue();
+            left[i] *= gain;
+            right[i] *= gain;
+        }
+    }
+    else
+    {
+        mixBuffer.applyGain (0, n, target);
+    }
+    // step: deck1Meters and deck2Meters = each player's peaks times masterGainSmoother's current value
+}
+
+void AudioEngine::handOverCue (bool cueActive, int n, int numOutputChannels) noexcept
+{
+    if (cueActive)
+        zeroNonFinite (cueBuffer, n);
+
+    const auto mode = cueMode.load();
+    if (mode == 2)
+    {
+        // step: the cue device takes cueBuffer here (or its has-data flag is cleared when no cue is active)
+        return;
+    }
+    if (mode != 1 || ! cueActive || numOutputChannels < 2)
+        return;
+
+    // Split: the master in mono on the left, the cue in mono on the right.
+    auto* left = mixBuffer.getWritePointer (0);
+    auto* right = mixBuffer.getWritePointer (1);
+    const auto* cueLeft = cueBuffer.getReadPointer (0);
+    const auto* cueRight = cueBuffer.getReadPointer (1);
+    for (int i = 0; i < n; ++i)
+    {
+        left[i] = (left[i] + right[i]) * 0.5f;
+        right[i] = (cueLeft[i] + cueRight[i]) * 0.5f;
+    }
+}
+
+void AudioEngine::copyMixToOutput (const juce::AudioSourceChannelInfo& info, int offset, int n,
+                                   int numOutputChannels) noexcept
+{
+    for (int ch = 0; ch < numOutputChannels; ++ch)
+        info.buffer->copyFrom (ch, info.startSample + offset, mixBuffer, ch, 0, n);
+
+    const auto left = peakOf (mixBuffer, 0, n);
+    const auto right = numOutputChannels > 1 ? peakOf (mixBuffer, 1, n) : left;
+    blockPeakL = juce::jmax (blockPeakL, left);
+    blockPeakR = juce::jmax (blockPeakR, right);
+}
