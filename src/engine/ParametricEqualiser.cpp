@@ -1,0 +1,329 @@
+#include "engine/ParametricEqualiser.h"
+
+#include <cmath>
+
+namespace
+{
+constexpr float minFrequencyHz = 20.0f;
+constexpr double maxFrequencyShareOfRate = 0.45;   // keeps every design clear of Nyquist
+
+// The controls never go past these; the design limits stored values to them so
+// that a hostile session or preset value (q of 0, gain of -200 dB) still gives
+// a stable, finite section.
+constexpr float minQ = 0.1f;
+constexpr float maxQ = 10.0f;
+constexpr float minDesignGainDb = -30.0f;
+constexpr float maxDesignGainDb = 30.0f;
+
+// Nominal third-octave centres.
+constexpr float graphicCentresHz[ParametricEqualiser::numGraphicBands] = {
+    20.0f,   25.0f,   31.5f,   40.0f,   50.0f,   63.0f,   80.0f,    100.0f,   125.0f,   160.0f,   200.0f,
+    250.0f,  315.0f,  400.0f,  500.0f,  630.0f,  800.0f,  1000.0f,  1250.0f,  1600.0f,  2000.0f,  2500.0f,
+    3150.0f, 4000.0f, 5000.0f, 6300.0f, 8000.0f, 10000.0f, 12500.0f, 16000.0f, 20000.0f,
+};
+
+struct DefaultBand
+{
+    int type;
+    float frequencyHz, q;
+};
+
+constexpr DefaultBand defaultBands[ParametricEqualiser::numParametricBands] = {
+    { ParametricEqualiser::lowShelf, 40.0f, 0.707f },  { ParametricEqualiser::peak, 70.0f, 0.9f },
+    { ParametricEqualiser::peak, 120.0f, 0.707f },     { ParametricEqualiser::peak, 180.0f, 0.707f },
+    { ParametricEqualiser::peak, 700.0f, 0.707f },     { ParametricEqualiser::peak, 2000.0f, 0.707f },
+    { ParametricEqualiser::peak, 6000.0f, 0.707f },    { ParametricEqualiser::highShelf, 12000.0f, 0.707f },
+};
+
+bool isAudible (float gainDb) noexcept
+{
+    return std::abs (gainDb) >= ParametricEqualiser::activeThresholdDb;
+}
+
+void keepFiniteOr (float& value, float fallback) noexcept
+{
+    if (! std::isfinite (value))
+        value = fallback;
+}
+
+// x - x is 0 for every finite sample and NaN for NaN or infinity.
+bool channelIsFinite (const float* samples, size_t numSamples) noexcept
+{
+    float sum = 0.0f;
+    for (size_t i = 0; i < numSamples; ++i)
+        sum += samples[i] - samples[i];
+    return sum == 0.0f;
+}
+} // namespace
+
+ParametricEqualiser::ParametricEqualiser()
+{
+    for (int b = 0; b < numParametricBands; ++b)
+        bands[(size_t) b] = defaultBand (b);
+    designedBands = bands;
+
+    for (size_t slot = 0; slot < (size_t) numBands; ++slot)
+    {
+        coefficients[slot] = new Coefficients (1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f);
+        for (auto& filter : filters[slot])
+        {
+            filter.coefficients = coefficients[slot];
+            filter.reset();
+        }
+    }
+}
+
+ParametricEqualiser::Band ParametricEqualiser::defaultBand (int band) noexcept
+{
+    Band b;
+    if (band >= 0 && band < numParametricBands)
+    {
+        b.type = defaultBands[band].type;
+        b.frequencyHz = defaultBands[band].frequencyHz;
+        b.q = defaultBands[band].q;
+    }
+    return b;
+}
+
+float ParametricEqualiser::graphicFrequencyHz (int band) noexcept
+{
+    return graphicCentresHz[juce::jlimit (0, numGraphicBands - 1, band)];
+}
+
+void ParametricEqualiser::prepare (const juce::dsp::ProcessSpec& spec)
+{
+    if (std::isfinite (spec.sampleRate) && spec.sampleRate > 0.0)
+        sampleRateHz = spec.sampleRate;
+
+    constexpr float passThrough[] = { 1.0f, 0.0f, 0.0f, 0.0f, 0.0f };
+    for (auto& set : coefficients)
+        std::copy (std::begin (passThrough), std::end (passThrough), set->getRawCoefficients());
+    clearFilterStates();
+    clearStatesRequested.store (false);
+
+    for (int b = 0; b < numParametricBands; ++b)
+        updateParametricBand (b);
+    for (int b = 0; b < numGraphicBands; ++b)
+        updateGraphicBand (b);
+    applyPendingNow (true);
+}
+
+void ParametricEqualiser::process (juce::dsp::AudioBlock<float> block) noexcept
+{
+    if (! enabled.load (std::memory_order_relaxed) || block.getNumChannels() == 0)
+        return;
+
+    juce::ScopedNoDenormals noDenormals;
+    applyPendingNow (false);
+    if (clearStatesRequested.exchange (false))
+        clearFilterStates();
+
+    bool anyRan = false;
+    for (int b = 0; b < numParametricBands; ++b)
+        if (parametricActive[(size_t) b].load (std::memory_order_relaxed))
+        {
+            runBand (filters[b], block);
+            anyRan = true;
+        }
+    for (int b = 0; b < numGraphicBands; ++b)
+        if (graphicActive[(size_t) b].load (std::memory_order_relaxed))
+        {
+            runBand (filters[numParametricBands + b], block);
+            anyRan = true;
+        }
+
+    // A NaN or infinity in the mix would otherwise stay in the recursive state
+    // of every band it went through and silence the master for good.
+    if (! anyRan)
+        return;
+    const auto channelsRun = juce::jmin ((size_t) 2, block.getNumChannels());
+    for (size_t ch = 0; ch < channelsRun; ++ch)
+        if (! channelIsFinite (block.getChannelPointer (ch), block.getNumSamples()))
+        {
+            clearFilterStates();
+            return;
+        }
+}
+
+void ParametricEqualiser::runBand (Filter (&pair)[2], juce::dsp::AudioBlock<float>& block) noexcept
+{
+    // The left filters take a mono block; channels past the second are left alone.
+    const auto channelsRun = juce::jmin ((size_t) 2, block.getNumChannels());
+    for (size_t ch = 0; ch < channelsRun; ++ch)
+    {
+        auto channel = block.getSingleChannelBlock (ch);
+        pair[ch].process (juce::dsp::ProcessContextReplacing<float> (channel));
+    }
+}
+
+void ParametricEqualiser::applyPendingNow (bool wait) noexcept
+{
+    if (! anyPending())
+        return;
+    if (wait)
+    {
+        HandOverLock::ScopedWrite hold (coefficientLock);
+        applyPendingCoefficients();
+        return;
+    }
+    HandOverLock::ScopedTryRead tryHold (coefficientLock);
+    if (tryHold.isLocked())
+        applyPendingCoefficients();
+}
+
+void ParametricEqualiser::applyPendingCoefficients() noexcept
+{
+    for (size_t slot = 0; slot < (size_t) numBands; ++slot)
+        if (coefficientsPending[slot].exchange (false))
+            std::copy (staged[slot].begin(), staged[slot].end(), coefficients[slot]->getRawCoefficients());
+}
+
+bool ParametricEqualiser::anyPending() const noexcept
+{
+    for (const auto& pending : coefficientsPending)
+        if (pending.load (std::memory_order_acquire))
+            return true;
+    return false;
+}
+
+void ParametricEqualiser::clearFilterStates() noexcept
+{
+    for (auto& pair : filters)
+        for (auto& filter : pair)
+            filter.reset();
+}
+
+//==============================================================================
+// Message thread: design and hand-over.
+
+void ParametricEqualiser::updateParametricBand (int band)
+{
+    if (band < 0 || band >= numParametricBands)
+        return;
+    auto& record = bands[(size_t) band];
+    const auto& previous = designedBands[(size_t) band];
+    keepFiniteOr (record.frequencyHz, previous.frequencyHz);
+    keepFiniteOr (record.gainDb, previous.gainDb);
+    keepFiniteOr (record.q, previous.q);
+    designedBands[(size_t) band] = record;
+
+    stage (band, designParametric (record));
+    parametricActive[(size_t) band].store (record.enabled && isAudible (record.gainDb));
+}
+
+void ParametricEqualiser::updateGraphicBand (int band)
+{
+    if (band < 0 || band >= numGraphicBands)
+        return;
+    auto& gainDb = graphicGainsDb[(size_t) band];
+    keepFiniteOr (gainDb, designedGraphicGainsDb[(size_t) band]);
+    designedGraphicGainsDb[(size_t) band] = gainDb;
+
+    stage (numParametricBands + band, designGraphic (band, gainDb));
+    graphicActive[(size_t) band].store (isAudible (gainDb));
+}
+
+void ParametricEqualiser::setBandFrequency (int band, float frequencyHz)
+{
+    if (band >= 0 && band < numParametricBands && std::isfinite (frequencyHz))
+    {
+        bands[(size_t) band].frequencyHz = frequencyHz;
+        updateParametricBand (band);
+    }
+}
+
+void ParametricEqualiser::setBandGain (int band, float gainDb)
+{
+    if (band >= 0 && band < numParametricBands && std::isfinite (gainDb))
+    {
+        bands[(size_t) band].gainDb = gainDb;
+        updateParametricBand (band);
+    }
+}
+
+void ParametricEqualiser::setBandQ (int band, float q)
+{
+    if (band >= 0 && band < numParametricBands && std::isfinite (q))
+    {
+        bands[(size_t) band].q = q;
+        updateParametricBand (band);
+    }
+}
+
+void ParametricEqualiser::setBandEnabled (int band, bool shouldBeEnabled)
+{
+    if (band < 0 || band >= numParametricBands)
+        return;
+    auto& record = bands[(size_t) band];
+    record.enabled = shouldBeEnabled;
+    parametricActive[(size_t) band].store (shouldBeEnabled && isAudible (record.gainDb));
+}
+
+void ParametricEqualiser::setGraphicGain (int band, float gainDb)
+{
+    if (band >= 0 && band < numGraphicBands && std::isfinite (gainDb))
+    {
+        graphicGainsDb[(size_t) band] = gainDb;
+        updateGraphicBand (band);
+    }
+}
+
+void ParametricEqualiser::resetFlat()
+{
+    for (int b = 0; b < numParametricBands; ++b)
+    {
+        bands[(size_t) b].gainDb = 0.0f;
+        updateParametricBand (b);
+    }
+    for (int b = 0; b < numGraphicBands; ++b)
+    {
+        graphicGainsDb[(size_t) b] = 0.0f;
+        updateGraphicBand (b);
+    }
+    graphicMode = false;
+    // The audio thread owns the filter states; it clears them at its next block.
+    clearStatesRequested.store (true);
+}
+
+ParametricEqualiser::CoefficientSet ParametricEqualiser::designParametric (const Band& band) const noexcept
+{
+    using Design = juce::dsp::IIR::ArrayCoefficients<float>;
+    const auto maxHz = (float) (maxFrequencyShareOfRate * sampleRateHz);
+    const auto hz = band.frequencyHz < minFrequencyHz ? minFrequencyHz : juce::jmin (band.frequencyHz, maxHz);
+    const auto q = juce::jlimit (minQ, maxQ, band.q);
+    const auto gain = juce::Decibels::decibelsToGain (juce::jlimit (minDesignGainDb, maxDesignGainDb, band.gainDb));
+
+    std::array<float, 6> raw;
+    if (band.type == lowShelf)
+        raw = Design::makeLowShelf (sampleRateHz, hz, q, gain);
+    else if (band.type == highShelf)
+        raw = Design::makeHighShelf (sampleRateHz, hz, q, gain);
+    else
+        raw = Design::makePeakFilter (sampleRateHz, hz, q, gain);
+
+    const auto a0 = raw[3];
+    return { raw[0] / a0, raw[1] / a0, raw[2] / a0, raw[4] / a0, raw[5] / a0 };
+}
+
+ParametricEqualiser::CoefficientSet ParametricEqualiser::designGraphic (int band, float gainDb) const noexcept
+{
+    Band section;
+    section.type = peak;
+    section.frequencyHz = graphicFrequencyHz (band);
+    section.gainDb = gainDb;
+    section.q = graphicQ;
+    return designParametric (section);
+}
+
+void ParametricEqualiser::stage (int slot, const CoefficientSet& set)
+{
+    for (const auto value : set)
+        if (! std::isfinite (value))
+            return;   // keep the band's previous design rather than poison its filters
+
+    {
+        HandOverLock::ScopedWrite hold (coefficientLock);
+        staged[(size_t) slot] = set;
+    }
+    coefficientsPending[(size_t) slot].store (true, std::memory_order_release);
+}
