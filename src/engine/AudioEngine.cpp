@@ -52,7 +52,8 @@ void AudioEngine::prepareToPlay (int samplesPerBlockExpected, double newSampleRa
     // prepare: masterEq, reverb, delay, vinylDelay (spec), then the vinyl delay's fixed settings
     // prepare: samplePads rate, crossover, siren
     // prepare: radio streamer's device rate and its one-time library set-up
-    // prepare: tape stops (0.9 s stop), deck filters, phasers, rewinds, feedback killer, sirenEcho, micEcho
+    prepareDeckEffects (newSampleRate, blockSize);
+    // prepare: feedback killer, sirenEcho, micEcho
     installMicHighPass (newSampleRate);
     // prepare: siren and microphone echo start-up settings unless echoSettingsFromSession
     sizeBuffers (blockSize);
@@ -69,6 +70,22 @@ void AudioEngine::releaseResources()
 {
     prepared = false;
     // release: deck1Player, deck2Player, playlistPlayer
+}
+
+void AudioEngine::prepareDeckEffects (double rate, int blockSize)
+{
+    const juce::dsp::ProcessSpec spec { rate, static_cast<juce::uint32> (blockSize), workChannels };
+    for (auto* tapeStop : { &deck1TapeStop, &deck2TapeStop })
+        tapeStop->prepare (spec);
+    deck1Filter.prepare (spec);
+    deck2Filter.prepare (spec);
+    deck1Phaser.prepare (rate);
+    deck2Phaser.prepare (rate);
+    // Every device start brings the vinyl stop back to its 0.9 s ramp, whatever was set before.
+    for (auto* tapeStop : { &deck1TapeStop, &deck2TapeStop })
+        tapeStop->rate = TapeStop::defaultRatePerSecond;
+    deck1Rewind.prepare (spec);
+    deck2Rewind.prepare (spec);
 }
 
 void AudioEngine::sizeBuffers (int blockSize)

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "engine/DeckFilter.h"
+#include "engine/DeckRewind.h"
 #include "engine/HandOverLock.h"
+#include "engine/Phaser.h"
+#include "engine/TapeStop.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_audio_devices/juce_audio_devices.h>
@@ -95,7 +99,8 @@ public:
     std::array<std::atomic<float>, radioScopeSize> radioScope {};
     std::atomic<int> radioScopeWrite { 0 };            // published
 
-    // member: deck1TapeStop, deck2TapeStop, deck1Rewind, deck2Rewind join here
+    TapeStop deck1TapeStop, deck2TapeStop;
+    DeckRewind deck1Rewind, deck2Rewind;
 
     // Decks, gestures and the actions handed to the message thread.
     std::atomic<bool> deck1VinylStopActive { false }, deck2VinylStopActive { false };
@@ -121,7 +126,9 @@ public:
     DeckMeters deck1Meters, deck2Meters;
     std::atomic<float> outputLevelL { 0.0f }, outputLevelR { 0.0f };
 
-    // member: deck1Filter, deck2Filter, deck1Phaser, deck2Phaser, tapTempo join here
+    DeckFilter deck1Filter, deck2Filter;
+    Phaser deck1Phaser, deck2Phaser;
+    // member: tapTempo joins here
 
     // Master.
     std::atomic<float> masterGain { 1.0f };
@@ -211,6 +218,7 @@ private:
 
     // Lifecycle helpers (AudioEngine.cpp).
     void sizeBuffers (int blockSize);
+    void prepareDeckEffects (double rate, int blockSize);
     void installMicHighPass (double rate);
     void resetSmoothers (double rate);
     void setInputArmed (std::atomic<bool>& flag, bool shouldBeOn);

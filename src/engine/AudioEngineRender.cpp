@@ -48,6 +48,20 @@ void zeroNonFinite (juce::AudioBuffer<float>& buffer, int numFrames) noexcept
     }
 }
 
+// One deck's effects in their fixed order. The rewind records the deck before the
+// others and, while it plays, replaces the block after them, so a backspin is
+// heard without the filter, the phaser and the vinyl stop.
+void processDeckEffects (DeckRewind& rewind, DeckFilter& filter, Phaser& phaser, TapeStop& tapeStop,
+                         juce::AudioBuffer<float>& bus, int numFrames) noexcept
+{
+    const auto block = juce::dsp::AudioBlock<float> (bus).getSubBlock (0, static_cast<size_t> (numFrames));
+    rewind.writeHistory (block);
+    filter.process (block);
+    phaser.process (block);
+    tapeStop.process (block);
+    rewind.process (block);
+}
+
 float peakOf (const juce::AudioBuffer<float>& buffer, int channel, int numFrames) noexcept
 {
     return buffer.getMagnitude (channel, 0, numFrames);
@@ -105,7 +119,7 @@ void AudioEngine::renderChunk (int n, int numOutputChannels) noexcept
         renderDeck1Source (mixBuffer, n);
     }
     addLineInputs (inputs, n);
-    // step: deck 1 effects join here: rewind history, filter, phaser, tape stop, rewind
+    processDeckEffects (deck1Rewind, deck1Filter, deck1Phaser, deck1TapeStop, mixBuffer, n);
     renderDeck2 (n);
     const auto cueActive = buildCueBus (n);
     addBus (mixBuffer, deck2Buffer, n);
@@ -167,7 +181,7 @@ void AudioEngine::renderDeck2 (int n) noexcept
 {
     deck2Buffer.clear (0, n);
     renderDeck2Source (deck2Buffer, n);
-    // step: deck 2 effects join here on deck2Buffer, in deck 1's order
+    processDeckEffects (deck2Rewind, deck2Filter, deck2Phaser, deck2TapeStop, deck2Buffer, n);
 }
 
 bool AudioEngine::buildCueBus (int n) noexcept

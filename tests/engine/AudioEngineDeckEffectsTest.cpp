@@ -1,0 +1,93 @@
+#include "engine/TestEngine.h"
+#include "support/Measure.h"
+#include "support/OfflineRender.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace
+{
+constexpr double deck1Hz = 2000.0, deck2Hz = 3000.0;
+constexpr float tonePeak = 0.2f;
+
+std::unique_ptr<test::TestEngine> engineWithTwoTones()
+{
+    auto engine = std::make_unique<test::TestEngine>();
+    engine->prepareToPlay (test::defaultBlock, test::defaultRate);
+    engine->deck1 = { deck1Hz, tonePeak, tonePeak };
+    engine->deck2 = { deck2Hz, tonePeak, tonePeak };
+    return engine;
+}
+
+juce::AudioBuffer<float> render (AudioEngine& engine, int frames)
+{
+    return test::renderSource (engine, frames / test::defaultBlock, test::defaultBlock, 2);
+}
+} // namespace
+
+TEST (AudioEngineDeckEffects, EachDeckRunsItsOwnEffects)
+{
+    // Deck 1 plays 2 kHz, deck 2 plays 3 kHz; an effect on one deck must change
+    // that deck's tone in the mix and leave the other's alone.
+    struct Case { const char* name; void (*apply) (AudioEngine&); float deck1ChangeDb, deck2ChangeDb; };
+    const Case cases[] = {
+        { "deck 1 low-pass", [] (AudioEngine& e) { e.deck1Filter.setCutoff (200.0f); e.deck1Filter.setEnabled (true); }, -40.0f, 0.0f },
+        { "deck 2 low-pass", [] (AudioEngine& e) { e.deck2Filter.setCutoff (200.0f); e.deck2Filter.setEnabled (true); }, 0.0f, -40.0f },
+        { "deck 1 vinyl stop", [] (AudioEngine& e) { e.deck1TapeStop.startStopping(); }, test::silenceDb, 0.0f },
+        { "deck 2 vinyl stop", [] (AudioEngine& e) { e.deck2TapeStop.startStopping(); }, 0.0f, test::silenceDb },
+    };
+    const auto frames = 48 * test::defaultBlock; // about half a second
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        auto engine = engineWithTwoTones();
+        render (*engine, frames);
+        c.apply (*engine);
+        const auto out = render (*engine, 2 * frames); // past the 0.9 s vinyl stop
+        const auto tail = out.getNumSamples() - 8192;
+        const auto change = [&] (double hz) { return test::toneDb (out, hz, test::defaultRate, 0, tail) - test::gainToDb (tonePeak); };
+        for (const auto& [measured, expected] : { std::pair { change (deck1Hz), c.deck1ChangeDb }, { change (deck2Hz), c.deck2ChangeDb } })
+        {
+            if (expected == 0.0f)
+                EXPECT_NEAR (measured, 0.0f, 0.2f);
+            else if (expected == test::silenceDb)
+                EXPECT_LT (measured, -120.0f);
+            else
+                EXPECT_LT (measured, expected);
+        }
+    }
+}
+
+TEST (AudioEngineDeckEffects, BackspinIsHeardWithoutTheDeckFilter)
+{
+    // A steady level through a high-pass is silenced; the rewind plays the deck's
+    // past from before the filter, so the level comes back while it spins.
+    auto engine = std::make_unique<test::TestEngine>();
+    engine->prepareToPlay (test::defaultBlock, test::defaultRate);
+    engine->deck1 = { 0.0, 0.5f, 0.5f };
+    engine->deck1Filter.setHighPass (true);
+    engine->deck1Filter.setCutoff (1000.0f);
+    engine->deck1Filter.setEnabled (true);
+    const auto filtered = render (*engine, 96 * test::defaultBlock);
+    EXPECT_LT (test::peakDb (filtered, -1, 48 * test::defaultBlock), -60.0f);
+
+    engine->deck1Rewind.trigger();
+    const auto spinning = render (*engine, 48 * test::defaultBlock);
+    EXPECT_NEAR (test::peakDb (spinning, -1, 0, 24000), test::gainToDb (0.5f), 0.1f);
+    EXPECT_EQ (engine->deck1Rewind.active.load(), 1);
+}
+
+TEST (AudioEngineDeckEffects, DeviceRestartBringsBackTheShortVinylStop)
+{
+    auto engine = engineWithTwoTones();
+    engine->deck1TapeStop.rate = 1.0 / 1.8;
+    engine->prepareToPlay (test::defaultBlock, test::defaultRate);
+    engine->deck1TapeStop.startStopping();
+    engine->deck2 = {};
+    const auto out = render (*engine, 200 * test::defaultBlock);
+    int silentFrom = out.getNumSamples();
+    while (silentFrom > 0 && out.getSample (0, silentFrom - 1) == 0.0f)
+        --silentFrom;
+    EXPECT_NEAR (silentFrom, 0.9 * test::defaultRate, test::defaultBlock);
+}
