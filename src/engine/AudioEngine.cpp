@@ -49,7 +49,8 @@ void AudioEngine::prepareToPlay (int samplesPerBlockExpected, double newSampleRa
     sampleRate = newSampleRate;
     // prepare: capture manager's requested rate
     // prepare: deck1Player, deck2Player, playlistPlayer (blockSize, rate)
-    // prepare: masterEq, reverb, delay, vinylDelay (spec), then the vinyl delay's fixed settings
+    masterEq.prepare ({ newSampleRate, (juce::uint32) blockSize, (juce::uint32) workChannels });
+    // prepare: reverb, delay, vinylDelay (spec), then the vinyl delay's fixed settings
     // prepare: samplePads rate, crossover, siren
     // prepare: radio streamer's device rate and its one-time library set-up
     prepareDeckEffects (newSampleRate, blockSize);

@@ -3,6 +3,7 @@
 #include "engine/DeckFilter.h"
 #include "engine/DeckRewind.h"
 #include "engine/HandOverLock.h"
+#include "engine/ParametricEqualiser.h"
 #include "engine/Phaser.h"
 #include "engine/TapeStop.h"
 
@@ -23,7 +24,7 @@
 //   releaseResources() run when the device starts and stops, never during a render.
 // - Main device thread: getNextAudioBlock() only. It reads the parameter atomics
 //   once per block, writes only the published meters and pending flags, never
-//   allocates, never waits; its one lock is a single try on hpfLock.
+//   allocates, never waits; its locks are single tries (hpfLock, the blocks' hand-overs).
 // - Parameters are public atomics written directly by panels, MIDI and sessions;
 //   the render sanitises every value it reads (NaN, infinities, out of range).
 //
@@ -83,7 +84,8 @@ public:
     std::function<void()> onInputAccessDenied;
 
     // member: deck1Player, deck2Player, playlistPlayer join here
-    // member: masterEq, reverb, delay, vinylDelay join here
+    ParametricEqualiser masterEq;
+    // member: reverb, delay, vinylDelay join here
 
     std::atomic<bool> stopDelayOn { true }, rewindDelayOn { true };
 

@@ -131,7 +131,7 @@ void AudioEngine::renderChunk (int n, int numOutputChannels) noexcept
     // step: sample pads render into padBuffer, feed the echo (sampleDelaySend) and join the mix
     // step: the siren renders into sirenBuffer, feeds the reverb (sirenReverbSend) and the siren
     // echo through sirenEchoBuffer (sirenDelaySend), and joins the mix
-    // step: the master equaliser joins here
+    masterEq.process (juce::dsp::AudioBlock<float> (mixBuffer).getSubBlock (0, (size_t) n));
     mixMicrophone (inputs, n);
     // step: echoes (delay, vinylDelay, sirenEcho when on) run on the mix here; publish delayLevel
     // step: the reverb takes the deck sends (from preCrossoverBuffer while a kill or solo is on),
