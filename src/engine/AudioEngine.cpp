@@ -262,9 +262,10 @@ void AudioEngine::processPendingDeckActions()
         restartDeckFromTop (1);
 }
 
-// The deck players join here: render, transport and loading.
+// The deck players and the radio streamer join here: render, transport and loading.
 void AudioEngine::renderDeck1Source (juce::AudioBuffer<float>&, int) noexcept {}
 void AudioEngine::renderDeck2Source (juce::AudioBuffer<float>&, int) noexcept {}
+void AudioEngine::renderRadioSource (juce::AudioBuffer<float>&, int) noexcept {}
 void AudioEngine::renderPreviewSource (juce::AudioBuffer<float>&, int) noexcept {}
 bool AudioEngine::isPreviewLoaded() const noexcept { return false; }
 bool AudioEngine::isDeckPlaying (int) { return false; }

@@ -179,12 +179,13 @@ public:
     // member: inputCapture, feedbackKiller, recorder, stemRecorders, sirenEcho, micEcho join here
 
 protected:
-    // Where the deck players meet the engine. The engine's own tests stand in
-    // for the players here; the player issue fills these in.
+    // Where the deck players and the radio meet the engine. The engine's own
+    // tests stand in for them here.
     // Audio thread: write the deck's next numFrames into the bus (two channels,
     // cleared on entry).
     virtual void renderDeck1Source (juce::AudioBuffer<float>& bus, int numFrames) noexcept;
     virtual void renderDeck2Source (juce::AudioBuffer<float>& bus, int numFrames) noexcept;
+    virtual void renderRadioSource (juce::AudioBuffer<float>& bus, int numFrames) noexcept;
     virtual void renderPreviewSource (juce::AudioBuffer<float>& bus, int numFrames) noexcept;
     virtual bool isPreviewLoaded() const noexcept;
     // Message thread: transport of deck 0 (deck 1) or deck 1 (deck 2).
@@ -206,6 +207,8 @@ private:
     void renderChunk (int numFrames, int numOutputChannels) noexcept;
     InputFlags readInputFlags() noexcept;
     void captureInputs (InputFlags inputs, int numFrames) noexcept;
+    void applyRadioGain (int numFrames, int numOutputChannels) noexcept;
+    void writeRadioScope (int numFrames) noexcept;
     void addLineInputs (InputFlags inputs, int numFrames) noexcept;
     void renderDeck2 (int numFrames) noexcept;
     bool buildCueBus (int numFrames) noexcept;

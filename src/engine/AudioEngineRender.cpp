@@ -12,6 +12,17 @@ constexpr int workChannels = 2;
 constexpr float maxInputGain = 4.0f;
 // Input meters fall by this factor per block while nothing is captured.
 constexpr float inputMeterDecay = 0.9f;
+// Radio levelling: the block peak follower releases slowly, the gain moves slowly
+// toward the gain that brings the followed peak to the target; quiet streams are
+// raised at most maxRadioBoost times, loud ones are never lowered.
+constexpr float radioFollowerRelease = 0.0008f;
+constexpr float radioGainRate = 0.0015f;
+constexpr float radioTargetPeak = 0.7f;
+constexpr float radioQuietFloor = 0.02f;
+constexpr float maxRadioBoost = 3.0f;
+constexpr float unityTolerance = 0.001f;
+// The scope keeps about this many points of each block.
+constexpr int radioScopePointsPerBlock = 32;
 // Sends at or below this are treated as off.
 constexpr float sendThreshold = 0.01f;
 
@@ -111,7 +122,9 @@ void AudioEngine::renderChunk (int n, int numOutputChannels) noexcept
     mixBuffer.clear (0, n);
     if (radioMode.load())
     {
-        // step: the radio streamer reads into the deck 1 bus here, then the radio gain, meter and scope
+        renderRadioSource (mixBuffer, n);
+        applyRadioGain (n, numOutputChannels);
+        writeRadioScope (n);
     }
     else
     {
@@ -166,6 +179,36 @@ void AudioEngine::captureInputs (InputFlags inputs, int n) noexcept
     juce::ignoreUnused (inputs, maxInputGain);
     for (auto* level : { &micLevel, &lineLevel, &line2Level })
         level->store (level->load() * inputMeterDecay);
+}
+
+void AudioEngine::applyRadioGain (int n, int numOutputChannels) noexcept
+{
+    float peak = 0.0f;
+    for (int ch = 0; ch < numOutputChannels; ++ch)
+        peak = juce::jmax (peak, peakOf (mixBuffer, ch, n));
+    radioPeakFollower = peak > radioPeakFollower ? peak : radioPeakFollower + radioFollowerRelease * (peak - radioPeakFollower);
+
+    const auto target = radioPeakFollower > radioQuietFloor
+                            ? juce::jlimit (1.0f, maxRadioBoost, radioTargetPeak / radioPeakFollower)
+                            : 1.0f;
+    radioAgcGain += radioGainRate * (target - radioAgcGain);
+    const auto gain = sanitised (radioVolume, 0.0f, 1.0f, 1.0f) * radioAgcGain;
+    if (std::abs (gain - 1.0f) > unityTolerance)
+        mixBuffer.applyGain (0, n, gain);
+    // step: radioLevel = the streamer's level follower times gain
+}
+
+void AudioEngine::writeRadioScope (int n) noexcept
+{
+    const auto step = juce::jmax (1, n / radioScopePointsPerBlock);
+    const auto* left = mixBuffer.getReadPointer (0);
+    auto write = radioScopeWrite.load();
+    for (int i = 0; i < n; i += step)
+    {
+        radioScope[static_cast<size_t> (write)].store (left[i], std::memory_order_relaxed);
+        write = (write + 1) % radioScopeSize;
+    }
+    radioScopeWrite = write;
 }
 
 void AudioEngine::addLineInputs (InputFlags inputs, int n) noexcept

@@ -221,10 +221,11 @@ TEST (AudioEngineRender, HostileParametersNeverReachTheOutput)
                                &AudioEngine::radioVolume, &AudioEngine::gateThreshold };
     const float values[] = { std::nanf (""), std::numeric_limits<float>::infinity(),
                              -std::numeric_limits<float>::infinity(), -1.0f, 1e9f };
-    for (const auto member : members)
+    for (size_t m = 0; m < std::size (members); ++m)
         for (const auto value : values)
         {
-            SCOPED_TRACE (testing::Message() << "member " << (&member - members) << " = " << value);
+            const auto member = members[m];
+            SCOPED_TRACE (testing::Message() << "member " << m << " = " << value);
             auto engine = preparedEngine();
             engine->deck1 = { 440.0, 0.25f, 0.25f };
             engine->deck2 = { 0.0, 0.25f, 0.25f };
@@ -232,6 +233,8 @@ TEST (AudioEngineRender, HostileParametersNeverReachTheOutput)
             engine->cueDeck1 = engine->cueDeck2 = true;
             engine->micDelaySendOn = engine->micReverbSendOn = true;
             engine->micEnabled = engine->inputCaptureActive = true;
+            engine->radioMode = m % 2 == 0;
+            engine->radio = { 0.0, 0.25f, 0.25f };
             ((*engine).*member) = value;
             const auto out = render (*engine, 4096);
             EXPECT_TRUE (test::allFinite (out));
@@ -306,4 +309,34 @@ TEST (AudioEngineRender, CouplingStopRaisesItsPendingStopInTheBlockItEnds)
     engine->processPendingDeckActions();
     EXPECT_EQ (engine->actions, (std::vector<std::string> { "play 1", "stop 2" }));
     EXPECT_FALSE (engine->pendingDeck2Stop.load());
+}
+
+TEST (AudioEngineRender, RadioRaisesQuietStreamsAndNeverLowersLoudOnes)
+{
+    struct Case { float streamPeak, volume, settledPeak; int channels; };
+    const Case cases[] = {
+        { 0.1f, 1.0f, 0.3f, 2 },     // raised the most it may be: three times
+        { 0.5f, 1.0f, 0.7f, 2 },     // raised to the target level
+        { 0.9f, 1.0f, 0.9f, 2 },     // loud: untouched
+        { 0.01f, 1.0f, 0.01f, 2 },   // near silence is not pumped up
+        { 0.9f, 0.5f, 0.45f, 2 },    // the radio volume applies on top
+        { 0.1f, 1.0f, 0.3f, 1 },     // one-channel device
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (testing::Message() << c.streamPeak << " at volume " << c.volume << ", " << c.channels << " channels");
+        auto engine = preparedEngine();
+        engine->deck1 = { 0.0, 0.8f, 0.8f };   // not heard in radio mode
+        engine->radio = { 0.0, c.streamPeak, c.streamPeak };
+        engine->radioMode = true;
+        engine->radioVolume = c.volume;
+        const int blocks = 4001;
+        const auto out = test::renderSource (*engine, blocks, 512, c.channels);
+        EXPECT_NEAR (out.getSample (0, out.getNumSamples() - 1), c.settledPeak, 0.01f * c.settledPeak);
+
+        // The scope holds every 16th sample of the left side, 32 a block.
+        const auto written = engine->radioScopeWrite.load();
+        EXPECT_EQ (written, blocks * 32 % AudioEngine::radioScopeSize);
+        EXPECT_EQ (engine->radioScope[static_cast<size_t> (written - 1)].load(), out.getSample (0, out.getNumSamples() - 16));
+    }
 }

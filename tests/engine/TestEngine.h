@@ -39,7 +39,7 @@ struct TestTone
 class TestEngine : public AudioEngine
 {
 public:
-    TestTone deck1, deck2, preview;
+    TestTone deck1, deck2, preview, radio;
     bool previewLoaded = false;
     bool playing[2] = { false, false };
     std::vector<std::string> actions;
@@ -49,6 +49,7 @@ public:
 protected:
     void renderDeck1Source (juce::AudioBuffer<float>& bus, int n) noexcept override { deck1.render (bus, n, sampleRate); }
     void renderDeck2Source (juce::AudioBuffer<float>& bus, int n) noexcept override { deck2.render (bus, n, sampleRate); }
+    void renderRadioSource (juce::AudioBuffer<float>& bus, int n) noexcept override { radio.render (bus, n, sampleRate); }
     void renderPreviewSource (juce::AudioBuffer<float>& bus, int n) noexcept override { preview.render (bus, n, sampleRate); }
     bool isPreviewLoaded() const noexcept override { return previewLoaded; }
 
