@@ -1,0 +1,169 @@
+#include "engine/AudioFileStream.h"
+
+namespace
+{
+constexpr int chunkFrames = 2048;              // frames decoded per read-ahead slice
+constexpr int idleWaitMs = 20;                 // ring full: look again after this long
+constexpr int frameBits = 48;
+constexpr std::uint64_t frameMask = (std::uint64_t { 1 } << frameBits) - 1;
+constexpr std::uint32_t epochMask = 0xffff;
+constexpr int streamChannels = 2;
+
+std::atomic<std::uint64_t> streamsMade { 0 };
+} // namespace
+
+std::uint64_t AudioFileStream::pack (Cursor c) noexcept
+{
+    return (std::uint64_t { c.epoch & epochMask } << frameBits) | (static_cast<std::uint64_t> (c.frame) & frameMask);
+}
+
+AudioFileStream::Cursor AudioFileStream::unpack (std::uint64_t word) noexcept
+{
+    return { static_cast<std::uint32_t> (word >> frameBits) & epochMask, static_cast<juce::int64> (word & frameMask) };
+}
+
+AudioFileStream::AudioFileStream (std::unique_ptr<juce::AudioFormatReader> openedReader,
+                                  juce::TimeSliceThread& readAheadThread)
+    : serial (++streamsMade),
+      reader (std::move (openedReader)),
+      thread (readAheadThread),
+      sampleRate (reader->sampleRate),
+      lengthFrames (reader->lengthInSamples),
+      ring (streamChannels, readAheadFrames),
+      chunk (streamChannels, chunkFrames)
+{
+    ring.clear();
+    for (int ch = 0; ch < streamChannels; ++ch)
+        ringChannels[ch] = ring.getWritePointer (ch);
+    thread.addTimeSliceClient (this);
+}
+
+AudioFileStream::~AudioFileStream()
+{
+    thread.removeTimeSliceClient (this);
+}
+
+juce::int64 AudioFileStream::getPositionFrames() const noexcept
+{
+    const auto frame = unpack (consumerState.load()).frame;
+    return isLooping() ? frame % lengthFrames : juce::jmin (frame, lengthFrames);
+}
+
+void AudioFileStream::setPositionFrames (juce::int64 frame)
+{
+    frame = juce::jlimit (juce::int64 { 0 }, lengthFrames, frame);
+    auto old = consumerState.load();
+    while (! consumerState.compare_exchange_weak (old, pack ({ unpack (old).epoch + 1, frame })))
+    {
+    }
+    thread.moveToFrontOfQueue (this);
+}
+
+void AudioFileStream::setLooping (bool shouldLoop)
+{
+    const bool wasLooping = looping.exchange (shouldLoop);
+    if (wasLooping && ! shouldLoop)
+    {
+        // Past the first lap the position only makes sense wrapped into the file.
+        const auto frame = unpack (consumerState.load()).frame;
+        if (frame >= lengthFrames)
+            setPositionFrames (frame % lengthFrames);
+    }
+    thread.moveToFrontOfQueue (this);
+}
+
+AudioFileStream::Cursor AudioFileStream::getCursor() const noexcept
+{
+    return unpack (consumerState.load());
+}
+
+bool AudioFileStream::isReadAhead (int numFrames) const noexcept
+{
+    const auto at = getCursor();
+    const auto filled = unpack (producerState.load());
+    const auto wanted = at.frame + numFrames;
+    return filled.epoch == at.epoch && filled.frame >= (isLooping() ? wanted : juce::jmin (wanted, lengthFrames));
+}
+
+bool AudioFileStream::hasFinished (Cursor at) const noexcept
+{
+    return ! isLooping() && at.frame >= lengthFrames;
+}
+
+bool AudioFileStream::peek (Cursor from, float* const* destination, int numFrames) const noexcept
+{
+    const auto filled = unpack (producerState.load());
+    if (filled.epoch != from.epoch || numFrames <= 0)
+        return numFrames <= 0;
+
+    const auto wanted = from.frame + numFrames;
+    const auto realEnd = isLooping() ? wanted : juce::jmin (wanted, lengthFrames);
+    if (filled.frame < realEnd)
+        return false;
+
+    const auto realFrames = static_cast<int> (juce::jmax (juce::int64 { 0 }, realEnd - from.frame));
+    const auto firstSlot = static_cast<int> (from.frame % readAheadFrames);
+    const auto beforeWrap = juce::jmin (realFrames, readAheadFrames - firstSlot);
+    for (int ch = 0; ch < streamChannels; ++ch)
+    {
+        auto* dest = destination[ch];
+        juce::FloatVectorOperations::copy (dest, ringChannels[ch] + firstSlot, beforeWrap);
+        juce::FloatVectorOperations::copy (dest + beforeWrap, ringChannels[ch], realFrames - beforeWrap);
+        juce::FloatVectorOperations::clear (dest + realFrames, numFrames - realFrames);
+    }
+    return true;
+}
+
+bool AudioFileStream::advance (Cursor from, int numFrames) noexcept
+{
+    auto expected = pack (from);
+    return consumerState.compare_exchange_strong (expected, pack ({ from.epoch, from.frame + numFrames }));
+}
+
+int AudioFileStream::useTimeSlice()
+{
+    const auto consumer = unpack (consumerState.load());
+    if (consumer.epoch != fillEpoch)
+    {
+        // A jump: start reading at the new place; nothing read so far counts.
+        fillEpoch = consumer.epoch;
+        fillFrame = consumer.frame;
+        producerState.store (pack ({ fillEpoch, fillFrame }));
+    }
+    return fillNextChunk (consumer);
+}
+
+int AudioFileStream::fillNextChunk (Cursor consumer)
+{
+    const bool loop = isLooping();
+    auto limit = consumer.frame + readAheadFrames;
+    if (! loop)
+        limit = juce::jmin (limit, lengthFrames);
+    if (fillFrame >= limit)
+        return idleWaitMs;
+
+    const auto fileFrame = loop ? fillFrame % lengthFrames : fillFrame;
+    const auto numFrames = static_cast<int> (juce::jmin (juce::int64 { chunkFrames }, limit - fillFrame,
+                                                         lengthFrames - fileFrame));
+
+    // A read error leaves zeros in the chunk: a damaged stretch plays as silence.
+    chunk.clear();
+    reader->read (&chunk, 0, numFrames, fileFrame, true, true);
+    copyIntoRing (fillFrame, numFrames);
+
+    fillFrame += numFrames;
+    producerState.store (pack ({ fillEpoch, fillFrame }));
+    return 0;
+}
+
+void AudioFileStream::copyIntoRing (juce::int64 firstFrame, int numFrames)
+{
+    const auto firstSlot = static_cast<int> (firstFrame % readAheadFrames);
+    const auto beforeWrap = juce::jmin (numFrames, readAheadFrames - firstSlot);
+    for (int ch = 0; ch < streamChannels; ++ch)
+    {
+        const auto* source = chunk.getReadPointer (ch);
+        juce::FloatVectorOperations::copy (ringChannels[ch] + firstSlot, source, beforeWrap);
+        juce::FloatVectorOperations::copy (ringChannels[ch], source + beforeWrap, numFrames - beforeWrap);
+    }
+}

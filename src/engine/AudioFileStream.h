@@ -1,0 +1,101 @@
+#pragma once
+
+#include <juce_audio_formats/juce_audio_formats.h>
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+
+// Streams one opened audio file from disk into a ring that runs ahead of the play
+// position, so the audio thread reads the file without touching the disk, taking a
+// lock or waiting. Frames are counted at the file's own rate; a jump (seek) starts a
+// new "epoch", and data read for an older epoch is never handed out.
+//
+// Message thread: constructor (registers with the read-ahead thread), destructor
+//   (unregisters, waiting for a read in progress), setPositionFrames(), setLooping().
+// Read-ahead thread: useTimeSlice().
+// Audio thread: getCursor(), peek(), advance(), hasFinished(); lock- and wait-free.
+// Any thread: getSampleRate(), getLengthFrames(), getPositionFrames(), isLooping(),
+//   isReadAhead().
+class AudioFileStream final : private juce::TimeSliceClient
+{
+public:
+    // How far the ring reaches ahead of the play position.
+    static constexpr int readAheadFrames = 32768;
+
+    AudioFileStream (std::unique_ptr<juce::AudioFormatReader> reader, juce::TimeSliceThread& readAheadThread);
+    ~AudioFileStream() override;
+
+    // Unique for every stream made in this process, so a new stream is never
+    // mistaken for an old one at the same address.
+    std::uint64_t getSerial() const noexcept { return serial; }
+
+    double getSampleRate() const noexcept { return sampleRate; }
+    juce::int64 getLengthFrames() const noexcept { return lengthFrames; }
+
+    // The play position in frames of the file (0..length).
+    juce::int64 getPositionFrames() const noexcept;
+
+    // Jumps to a frame (clamped to 0..length); the audio thread hears the new place
+    // as soon as the read-ahead thread has filled it.
+    void setPositionFrames (juce::int64 frame);
+
+    bool isLooping() const noexcept { return looping.load (std::memory_order_relaxed); }
+    void setLooping (bool shouldLoop);
+
+    // Where the audio thread stands: the epoch of the last jump and the frame.
+    struct Cursor
+    {
+        std::uint32_t epoch = 0;
+        juce::int64 frame = 0;
+    };
+
+    Cursor getCursor() const noexcept;
+
+    // Copies numFrames frames from the cursor into two channels (a mono file fills
+    // both), zeros past the end of a file that does not loop. False when the
+    // read-ahead has not reached that far yet, or a jump made the cursor stale.
+    bool peek (Cursor from, float* const* destination, int numFrames) const noexcept;
+
+    // Moves the play position on by numFrames from `from`; false (and no move) when
+    // a jump arrived meanwhile.
+    bool advance (Cursor from, int numFrames) noexcept;
+
+    // True when the next numFrames frames from the play position (or all up to the
+    // end of a file that does not loop) are read ahead.
+    bool isReadAhead (int numFrames) const noexcept;
+
+    // True when the cursor is at or past the end of a file that does not loop.
+    bool hasFinished (Cursor at) const noexcept;
+
+private:
+    int useTimeSlice() override;
+    int fillNextChunk (Cursor consumer);
+    void copyIntoRing (juce::int64 firstFrame, int numFrames);
+
+    static std::uint64_t pack (Cursor c) noexcept;
+    static Cursor unpack (std::uint64_t word) noexcept;
+
+    const std::uint64_t serial;
+    std::unique_ptr<juce::AudioFormatReader> reader;
+    juce::TimeSliceThread& thread;
+    const double sampleRate;
+    const juce::int64 lengthFrames;
+    std::atomic<bool> looping { false };
+
+    juce::AudioBuffer<float> ring;
+    float* ringChannels[2] {};   // taken once, so neither thread touches the buffer object
+    juce::AudioBuffer<float> chunk;   // read-ahead thread only
+
+    // Written by the audio thread (and by jumps): where playback stands.
+    std::atomic<std::uint64_t> consumerState { 0 };
+    // Written by the read-ahead thread: the ring holds valid frames up to here
+    // for this epoch.
+    std::atomic<std::uint64_t> producerState { 0 };
+
+    // Read-ahead thread only.
+    std::uint32_t fillEpoch = 0;
+    juce::int64 fillFrame = 0;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AudioFileStream)
+};

@@ -1,0 +1,136 @@
+#include "engine/AudioFilePlayer.h"
+#include "engine/PlayerRig.h"
+
+#include "support/AllocationGuard.h"
+#include "support/Measure.h"
+#include "support/MessageLoop.h"
+#include "support/OfflineRender.h"
+#include "support/Signals.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace
+{
+constexpr int block = test::defaultBlock;
+} // namespace
+
+TEST (AudioFilePlayer, EveryFormatPlaysTheToneAtItsPitchLevelAndLength)
+{
+    struct Case { const char* kind; double lengthToleranceSeconds; };
+    for (const auto c : { Case { "wav", 0.001 }, Case { "aiff", 0.001 }, Case { "flac", 0.001 },
+                          Case { "ogg", 0.001 }, Case { "mp3", 0.06 } })
+    {
+        SCOPED_TRACE (c.kind);
+        const auto file = test::writeAudioFile (c.kind, test::toneFile (1000.0, 3.0), test::fileRate);
+        test::Deck deck;
+        ASSERT_TRUE (deck.start (file));
+        const auto out = deck.render (48000);
+
+        EXPECT_NEAR (test::measureFrequencyHz (out, 0, out.getNumSamples()), 1000.0, 1.0);
+        EXPECT_NEAR (test::toneDb (out, 1000.0, 48000.0, 0), test::gainToDb (test::minusSixDb), 0.2);
+        EXPECT_NEAR (test::toneDb (out, 1000.0, 48000.0, 1), test::gainToDb (test::minusSixDb), 0.2);
+        EXPECT_NEAR (deck.player.getLengthSeconds(), 3.0, c.lengthToleranceSeconds);
+        EXPECT_EQ (deck.player.getCurrentPath(), file.getFullPathName());
+    }
+}
+
+TEST (AudioFilePlayer, OnlyTheLaterOfTwoQuickBackgroundLoadsLandsAndCompletes)
+{
+    const auto first = test::writeWavFile ("first.wav", test::toneFile (500.0, 1.0));
+    const auto second = test::writeWavFile ("second.wav", test::toneFile (2000.0, 1.0));
+    AudioFilePlayer player;
+    int firstCalls = 0, secondCalls = 0;
+    bool secondResult = false;
+    player.loadFileAsync (first, [&] (bool) { ++firstCalls; });
+    player.loadFileAsync (second, [&] (bool ok) { ++secondCalls; secondResult = ok; });
+
+    ASSERT_TRUE (test::runMessageLoopUntil ([&] { return secondCalls > 0; }));
+    test::runMessageLoopFor (100);
+    EXPECT_EQ (firstCalls, 0);
+    EXPECT_EQ (secondCalls, 1);
+    EXPECT_TRUE (secondResult);
+    EXPECT_EQ (player.getCurrentPath(), second.getFullPathName());
+    EXPECT_TRUE (player.loaded.load());
+}
+
+TEST (AudioFilePlayer, UnplayableFilesLeaveAPlayingDeckAsItWas)
+{
+    const auto good = test::writeWavFile ("tone.wav", test::toneFile (1000.0, 5.0));
+    test::homeFile ("text.wav").replaceWithText ("this is not audio at all, just some words\n");
+    test::homeFile ("empty.wav").create();
+    test::homeFile ("folder.wav").createDirectory();
+    juce::MemoryBlock whole;
+    ASSERT_TRUE (good.loadFileAsData (whole));
+    const auto dataStart = test::chunkSizeOffset (whole, "data") + 4;
+    test::homeFile ("cut.wav").replaceWithData (whole.getData(), 30);
+    test::homeFile ("header-only.wav").replaceWithData (whole.getData(), dataStart);
+    {
+        juce::MemoryBlock zeroRate (whole.getData(), dataStart + 600);
+        const juce::uint32 zero = 0;
+        zeroRate.copyFrom (&zero, test::chunkSizeOffset (whole, "fmt ") + 8, 4);   // the sample rate field
+        test::homeFile ("zero-rate.wav").replaceWithData (zeroRate.getData(), zeroRate.getSize());
+    }
+
+    test::Deck deck;
+    ASSERT_TRUE (deck.start (good));
+    for (const auto* name : { "missing.wav", "text.wav", "empty.wav", "folder.wav", "cut.wav",
+                              "header-only.wav", "zero-rate.wav" })
+    {
+        SCOPED_TRACE (name);
+        EXPECT_FALSE (deck.player.loadFile (test::homeFile (name)));
+
+        bool called = false, result = true;
+        deck.player.loadFileAsync (test::homeFile (name), [&] (bool ok) { called = true; result = ok; });
+        ASSERT_TRUE (test::runMessageLoopUntil ([&] { return called; }));
+        EXPECT_FALSE (result);
+
+        EXPECT_TRUE (deck.player.loaded.load());
+        EXPECT_TRUE (deck.player.isPlaying());
+        EXPECT_EQ (deck.player.getCurrentPath(), good.getFullPathName());
+        EXPECT_NEAR (test::toneDb (deck.render (block * 8), 1000.0), test::gainToDb (test::minusSixDb), 0.2);
+    }
+}
+
+TEST (AudioFilePlayer, HeaderClaimingMoreFramesThanTheFileHoldsIsCutToTheData)
+{
+    const auto file = test::writeWavFile ("long-claim.wav", test::toneFile (1000.0, 1.0));
+    juce::MemoryBlock data;
+    ASSERT_TRUE (file.loadFileAsData (data));
+    const juce::uint32 hugeDataSize = 0x7ffffff0;
+    data.copyFrom (&hugeDataSize, test::chunkSizeOffset (data, "data"), 4);
+    file.replaceWithData (data.getData(), data.getSize());
+
+    AudioFilePlayer player;
+    ASSERT_TRUE (player.loadFile (file));
+    EXPECT_NEAR (player.getLengthSeconds(), 1.0, 0.001);
+}
+
+TEST (AudioFilePlayer, LoadOntoAPausedDeckWithNoDeviceReturnsAtOnce)
+{
+    const auto file = test::writeWavFile ("tone.wav", test::toneFile (1000.0, 3.0));
+    AudioFilePlayer player;   // never prepared: no device runs
+    ASSERT_TRUE (player.loadFile (file));
+    player.play();
+    player.stop();
+    for (int i = 0; i < 3; ++i)
+    {
+        const auto start = juce::Time::getMillisecondCounterHiRes();
+        ASSERT_TRUE (player.loadFile (file));
+        player.unload();
+        EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, 50.0);
+    }
+}
+
+TEST (AudioFilePlayer, DestroyingThePlayerDuringABackgroundLoadDropsTheResult)
+{
+    const auto file = test::writeWavFile ("long.wav", test::toneFile (1000.0, 60.0));
+    bool called = false;
+    {
+        AudioFilePlayer player;
+        player.loadFileAsync (file, [&] (bool) { called = true; });
+    }
+    test::runMessageLoopFor (500);
+    EXPECT_FALSE (called);
+}

@@ -1,0 +1,323 @@
+#include "engine/AudioFilePlayer.h"
+#include "engine/PlayerRig.h"
+
+#include "support/AllocationGuard.h"
+#include "support/Measure.h"
+#include "support/MessageLoop.h"
+#include "support/OfflineRender.h"
+#include "support/Signals.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace
+{
+constexpr int block = test::defaultBlock;
+} // namespace
+
+TEST (AudioFilePlayer, PitchChangesToneAndSpeedTogether)
+{
+    const auto file = test::writeWavFile ("tone.wav", test::toneFile (1000.0, 5.0));
+    for (const float percent : { 8.0f, -18.0f })
+    {
+        SCOPED_TRACE (percent);
+        test::Deck deck;
+        deck.player.pitchPercent = percent;
+        ASSERT_TRUE (deck.start (file));
+        const auto before = deck.player.getPositionSeconds();
+        const auto out = deck.render (48000);
+        const auto speed = 1.0 + percent / 100.0;
+
+        EXPECT_NEAR (test::measureFrequencyHz (out, 0, out.getNumSamples()), 1000.0 * speed, 2.0);
+        EXPECT_NEAR (deck.player.getPositionSeconds() - before, speed, 0.005);
+    }
+}
+
+TEST (AudioFilePlayer, StopFadesToSilenceIn8msAndPlayDuringTheFadeRestoresFullLevel)
+{
+    const auto file = test::writeWavFile ("dc.wav", test::constant (0.5f, 48000 * 4), 48000.0);
+    test::Deck deck;
+    ASSERT_TRUE (deck.start (file));
+
+    deck.player.stop();
+    auto out = deck.render (block);
+    EXPECT_NEAR (out.getSample (0, 0), 0.5f, 0.01f);
+    EXPECT_NEAR (out.getSample (0, test::fadeFrames / 2), 0.25f, 0.01f);
+    EXPECT_EQ (test::peakDb (out, -1, test::fadeFrames - 1), test::silenceDb);
+    EXPECT_TRUE (deck.player.paused.load());
+    EXPECT_FALSE (deck.player.isPlaying());
+    EXPECT_EQ (test::peakDb (deck.render (block * 4)), test::silenceDb);
+
+    // Stop again, then play while the fade is half way down.
+    deck.player.play();
+    deck.render (block * 2);
+    deck.player.stop();
+    juce::AudioBuffer<float> half (2, test::fadeFrames / 2);
+    deck.renderInto (half, 0, test::fadeFrames / 2);
+    deck.player.play();
+    out = deck.render (block);
+    EXPECT_NEAR (out.getSample (0, 0), 0.5f, 0.005f);
+    EXPECT_NEAR (test::peakDb (out), test::gainToDb (0.5f), 0.05f);
+    EXPECT_GT (out.getSample (0, block - 1), 0.495f);
+    EXPECT_FALSE (deck.player.paused.load());
+}
+
+TEST (AudioFilePlayer, SeekWhilePlayingFadesJumpsAndFadesInWithoutAClick)
+{
+    // Two seconds of 500 Hz, then two of 2 kHz: the tone tells where the deck plays.
+    auto audio = test::sine (500.0, 0.5f, 96000, 48000.0);
+    const auto high = test::sine (2000.0, 0.5f, 96000, 48000.0);
+    audio.setSize (2, 192000, true);
+    for (int ch = 0; ch < 2; ++ch)
+        audio.copyFrom (ch, 96000, high, ch, 0, 96000);
+    const auto file = test::writeWavFile ("two-tones.wav", audio, 48000.0);
+
+    test::Deck deck;
+    ASSERT_TRUE (deck.start (file));
+    deck.player.seek (3.0);
+    const auto out = deck.render (48000 / 2, 6);   // the message thread runs between blocks
+
+    const auto ownStep = 0.5f * juce::MathConstants<float>::twoPi * 2000.0f / 48000.0f;
+    EXPECT_LT (test::largestStep (out), ownStep + 0.01f);
+    EXPECT_NEAR (test::toneDb (out, 2000.0, 48000.0, 0, 4800, 12000), test::gainToDb (0.5f), 0.2);
+    EXPECT_LT (test::toneDb (out, 500.0, 48000.0, 0, 4800, 12000), -60.0f);
+    EXPECT_NEAR (deck.player.getPositionSeconds(), 3.5, 0.03);
+    EXPECT_TRUE (deck.player.isPlaying());
+
+    // The gap between the fade-out and the fade-in stays within about two blocks.
+    int silentFrames = 0;
+    for (int i = 0; i < 4800; ++i)
+        silentFrames += out.getSample (0, i) == 0.0f ? 1 : 0;
+    EXPECT_LT (silentFrames, 3 * block);
+}
+
+TEST (AudioFilePlayer, SeekWhilePausedJumpsAtOnceAndStaysSilent)
+{
+    const auto file = test::writeWavFile ("tone.wav", test::toneFile (1000.0, 5.0));
+    test::Deck deck;
+    ASSERT_TRUE (deck.start (file));
+    deck.player.stop();
+    deck.render (block * 2);
+    ASSERT_TRUE (deck.player.paused.load());
+
+    deck.player.seek (2.5);
+    EXPECT_NEAR (deck.player.getPositionSeconds(), 2.5, 0.001);
+    EXPECT_EQ (test::peakDb (deck.render (block * 8, 2)), test::silenceDb);
+    EXPECT_NEAR (deck.player.getPositionSeconds(), 2.5, 0.001);
+}
+
+TEST (AudioFilePlayer, SeekTargetsAreClampedAndNaNIgnored)
+{
+    const auto file = test::writeWavFile ("tone.wav", test::toneFile (1000.0, 2.0));
+    test::Deck deck;
+    ASSERT_TRUE (deck.player.loadFile (file));
+    struct Case { double target, expected; };
+    for (const auto c : { Case { 1.0, 1.0 }, Case { std::nan (""), 1.0 }, Case { -4.0, 0.0 },
+                          Case { 99.0, 2.0 }, Case { INFINITY, 2.0 } })
+    {
+        SCOPED_TRACE (c.target);
+        deck.player.seek (c.target);
+        EXPECT_NEAR (deck.player.getPositionSeconds(), c.expected, 0.001);
+    }
+}
+
+TEST (AudioFilePlayer, VolumeChangeRampsLinearlyOver20ms)
+{
+    const auto file = test::writeWavFile ("dc.wav", test::constant (0.5f, 48000 * 2), 48000.0);
+    test::Deck deck;
+    ASSERT_TRUE (deck.start (file));
+    deck.player.setVolume (0.5f);
+    const auto out = deck.render (block * 3);
+
+    EXPECT_NEAR (out.getSample (0, 480), 0.75f * 0.5f, 0.75f * 0.5f * 0.01f);
+    EXPECT_NEAR (out.getSample (0, 240), 0.875f * 0.5f, 0.005f);
+    EXPECT_NEAR (out.getSample (0, 959), 0.25f, 0.001f);
+    EXPECT_NEAR (out.getSample (1, 1200), 0.25f, 0.001f);
+    EXPECT_LT (test::largestStep (out), 0.5f / 960.0f * 1.1f);
+}
+
+TEST (AudioFilePlayer, MetersReadTheBlockPeakAndMonoBlocksCopyLeftToRight)
+{
+    const auto file = test::writeWavFile ("tone.wav", test::toneFile (1000.0, 3.0));
+    for (const int channels : { 2, 1 })
+    {
+        SCOPED_TRACE (channels);
+        test::Deck deck;
+        ASSERT_TRUE (deck.start (file));
+        deck.render (block, 0, channels);
+        EXPECT_NEAR (deck.player.peakLeft.load(), test::minusSixDb, 0.005f);
+        EXPECT_NEAR (deck.player.peakRight.load(), test::minusSixDb, 0.005f);
+        EXPECT_NEAR (deck.player.peakLevel.load(), test::minusSixDb, 0.005f);
+        EXPECT_EQ (deck.player.peakLeft.load(), deck.player.peakRight.load());
+    }
+}
+
+TEST (AudioFilePlayer, RendersAnyChannelCountAndEmptyBlocks)
+{
+    const auto file = test::writeWavFile ("tone.wav", test::toneFile (1000.0, 3.0));
+    for (const int channels : { 1, 2, 3, 8 })
+    {
+        SCOPED_TRACE (channels);
+        test::Deck deck;
+        ASSERT_TRUE (deck.start (file));
+        juce::AudioBuffer<float> none (channels, 16);
+        deck.player.renderDeckBlock (juce::AudioSourceChannelInfo (&none, 0, 0));
+        const auto out = deck.render (block * 8, 0, channels);
+        EXPECT_TRUE (test::allFinite (out));
+        EXPECT_NEAR (test::toneDb (out, 1000.0, 48000.0, 0), test::gainToDb (test::minusSixDb), 0.2);
+        for (int ch = 2; ch < channels; ++ch)
+            EXPECT_EQ (test::peakDb (out, ch), test::silenceDb);
+    }
+}
+
+TEST (AudioFilePlayer, NewDeviceRateKeepsThePitchRight)
+{
+    const auto file = test::writeWavFile ("tone.wav", test::toneFile (1000.0, 5.0));
+    test::Deck deck;
+    deck.player.pitchPercent = 8.0f;
+    ASSERT_TRUE (deck.start (file));
+    for (const double rate : { 96000.0, 44100.0 })
+    {
+        SCOPED_TRACE (rate);
+        deck.player.prepareToPlay (block, rate);
+        const auto out = deck.render (static_cast<int> (rate));
+        EXPECT_NEAR (test::measureFrequencyHz (out, 4096, out.getNumSamples() - 4096, rate), 1080.0, 2.0);
+    }
+}
+
+TEST (AudioFilePlayer, PlaysToTheEndThenStopsAndLoopsWhenAsked)
+{
+    const auto file = test::writeWavFile ("short.wav", test::toneFile (1000.0, 0.25));
+    test::Deck deck;
+    int changes = 0;
+    deck.player.onStateChanged = [&] { ++changes; };
+    ASSERT_TRUE (deck.start (file));
+    deck.render (48000 / 2, 2);
+    EXPECT_FALSE (deck.player.isPlaying());
+    EXPECT_NEAR (deck.player.getPositionSeconds(), 0.25, 0.001);
+    EXPECT_TRUE (test::runMessageLoopUntil ([&] { return changes >= 3; }, 1000));   // load, start, end
+    EXPECT_EQ (test::peakDb (deck.render (block)), test::silenceDb);
+
+    deck.player.seek (0.0);
+    deck.player.setLooping (true);
+    deck.player.play();
+    const auto out = deck.render (48000);
+    EXPECT_TRUE (deck.player.isPlaying());
+    EXPECT_NEAR (test::toneDb (out, 1000.0, 48000.0, 0, 24000, 24000), test::gainToDb (test::minusSixDb), 0.3);
+}
+
+TEST (AudioFilePlayer, RewindHoldSilencesAndStopWhileHeldOnlyPauses)
+{
+    const auto file = test::writeWavFile ("tone.wav", test::toneFile (1000.0, 3.0));
+    test::Deck deck;
+    ASSERT_TRUE (deck.start (file));
+    deck.player.rewindHold = true;
+    EXPECT_EQ (test::peakDb (deck.render (block * 2)), test::silenceDb);
+    EXPECT_EQ (deck.player.peakLevel.load(), 0.0f);
+
+    deck.player.stop();
+    EXPECT_TRUE (deck.player.paused.load());
+    EXPECT_EQ (deck.player.fadeAction.load(), AudioFilePlayer::fadeNone);
+
+    // The engine's restart after the rewind: back to the start, fading in.
+    deck.player.seek (0.0);
+    deck.player.restartFadeIn();
+    deck.player.rewindHold = false;
+    deck.player.play();
+    const auto out = deck.render (block * 4);
+    EXPECT_LT (test::peakDb (out, 0, 0, 96), test::gainToDb (test::minusSixDb * 0.3f));   // still fading in
+    EXPECT_NEAR (test::toneDb (out, 1000.0, 48000.0, 0, 512, 1536), test::gainToDb (test::minusSixDb), 0.2);
+    EXPECT_NEAR (deck.player.getPositionSeconds(), 4.0 * block / 48000.0, 0.002);
+}
+
+// Files no deck can play: each load fails, and a playing deck plays on untouched.
+TEST (AudioFilePlayer, HostileParametersAreClampedInTheRender)
+{
+    const auto file = test::writeWavFile ("tone.wav", test::toneFile (1000.0, 10.0));
+    // What the render must make of them: pitch -18..18 (NaN 0), trim 0..4 (NaN 1),
+    // volume 0..1 (NaN 1).
+    struct Case { float pitch, trim, volume, expectedHz, expectedGain; };
+    for (const auto c : { Case { NAN, NAN, NAN, 1000.0f, 1.0f },
+                          Case { 1.0e9f, 100.0f, 7.0f, 1180.0f, 4.0f },
+                          Case { -INFINITY, -3.0f, 0.5f, 820.0f, 0.0f },
+                          Case { -100.0f, 0.5f, -5.0f, 820.0f, 0.0f },
+                          Case { INFINITY, 2.0f, 0.25f, 1180.0f, 0.5f } })
+    {
+        SCOPED_TRACE (testing::Message() << c.pitch << " " << c.trim << " " << c.volume);
+        test::Deck deck;
+        deck.player.pitchPercent = c.pitch;
+        deck.player.trimGain = c.trim;
+        deck.player.volume = c.volume;
+        ASSERT_TRUE (deck.start (file));
+        deck.render (4800);
+        const auto out = deck.render (24000);
+        ASSERT_TRUE (test::allFinite (out));
+        const auto peak = juce::Decibels::decibelsToGain (test::peakDb (out), test::silenceDb);
+        EXPECT_NEAR (peak, test::minusSixDb * c.expectedGain, 0.01f * std::max (1.0f, c.expectedGain));
+
+        deck.player.volume = 1.0f;
+        deck.player.trimGain = 1.0f;
+        const auto check = deck.render (48000);
+        EXPECT_NEAR (test::measureFrequencyHz (check, 2400, 45000), c.expectedHz, 2.0);
+    }
+}
+
+TEST (AudioFilePlayer, RendersWithoutAllocatingThroughFadesSeeksAndRamps)
+{
+    const auto file = test::writeWavFile ("tone.wav", test::toneFile (1000.0, 30.0));
+    test::Deck deck;
+    deck.player.pitchPercent = 8.0f;
+    ASSERT_TRUE (deck.start (file));
+
+    juce::AudioBuffer<float> out (2, block);
+    std::size_t allocations = 0;
+    for (int i = 0; i < 10000; ++i)
+    {
+        deck.player.volume = 0.5f + 0.5f * std::sin (i * 0.01f);
+        deck.player.pitchPercent = 18.0f * std::sin (i * 0.003f);
+        deck.player.trimGain = 1.0f + 0.5f * std::cos (i * 0.02f);
+        if (i % 400 == 100)
+            deck.player.stop();
+        if (i % 400 == 150)
+            deck.player.play();
+        if (i % 400 == 250)
+            deck.player.seek (1.0 + (i % 7));
+        if (i % 400 == 300)
+            deck.player.stopAndReturnToStart();
+        if (i % 400 == 350)
+            deck.player.play();
+        if (i % 10 == 0)
+            test::runMessageLoopFor (0);   // lets the fade timer complete seeks
+        deck.player.waitForReadAhead (1000);
+
+        test::AllocationGuard guard;
+        deck.player.renderDeckBlock (juce::AudioSourceChannelInfo (&out, 0, block));
+        allocations += guard.allocations();
+    }
+    EXPECT_EQ (allocations, 0u);
+    EXPECT_TRUE (test::allFinite (out));
+}
+
+// As with no device running, or deck 1 playing the radio: nothing renders the deck.
+TEST (AudioFilePlayer, StopsAndSeeksTakeEffectWhenNoRenderPullsTheDeck)
+{
+    const auto file = test::writeWavFile ("tone.wav", test::toneFile (1000.0, 5.0));
+    AudioFilePlayer player;
+    player.prepareToPlay (block, 48000.0);
+    ASSERT_TRUE (player.loadFile (file));
+    player.play();
+
+    player.seek (2.0);
+    EXPECT_TRUE (test::runMessageLoopUntil ([&] { return std::abs (player.getPositionSeconds() - 2.0) < 0.001; }, 1000));
+    EXPECT_TRUE (player.isPlaying());
+
+    player.stop();
+    EXPECT_TRUE (test::runMessageLoopUntil ([&] { return player.paused.load(); }, 1000));
+
+    player.play();
+    player.stopAndReturnToStart();
+    EXPECT_TRUE (test::runMessageLoopUntil ([&] { return player.stopped.load() && player.getPositionSeconds() == 0.0; },
+                                            1000));
+    EXPECT_FALSE (player.isPlaying());
+}
