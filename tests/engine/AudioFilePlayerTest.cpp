@@ -76,7 +76,15 @@ TEST (AudioFilePlayer, SeekWhilePlayingFadesJumpsAndFadesInWithoutAClick)
     test::Deck deck;
     ASSERT_TRUE (deck.start (file));
     deck.player.seek (3.0);
-    const auto out = deck.render (48000 / 2, 6);   // the message thread runs between blocks
+    juce::AudioBuffer<float> out (2, 48000 / 2);
+    out.clear();
+    for (int start = 0; start < out.getNumSamples(); start += block)
+    {
+        deck.player.waitForReadAhead (1000);
+        deck.player.renderDeckBlock (juce::AudioSourceChannelInfo (&out, start, std::min (block, out.getNumSamples() - start)));
+        // The message thread has its turn between two device blocks.
+        test::runMessageLoopUntil ([&] { return ! deck.player.seekPending.load(); }, 1000);
+    }
 
     const auto ownStep = 0.5f * juce::MathConstants<float>::twoPi * 2000.0f / 48000.0f;
     EXPECT_LT (test::largestStep (out), ownStep + 0.01f);
@@ -85,11 +93,11 @@ TEST (AudioFilePlayer, SeekWhilePlayingFadesJumpsAndFadesInWithoutAClick)
     EXPECT_NEAR (deck.player.getPositionSeconds(), 3.5, 0.03);
     EXPECT_TRUE (deck.player.isPlaying());
 
-    // The gap between the fade-out and the fade-in stays within about two blocks.
+    // The jump follows the fade-out by no more than the rest of its block.
     int silentFrames = 0;
     for (int i = 0; i < 4800; ++i)
         silentFrames += out.getSample (0, i) == 0.0f ? 1 : 0;
-    EXPECT_LT (silentFrames, 3 * block);
+    EXPECT_LT (silentFrames, block);
 }
 
 TEST (AudioFilePlayer, SeekWhilePausedJumpsAtOnceAndStaysSilent)
