@@ -51,7 +51,8 @@ void AudioEngine::prepareToPlay (int samplesPerBlockExpected, double newSampleRa
     // prepare: deck1Player, deck2Player, playlistPlayer (blockSize, rate)
     masterEq.prepare ({ newSampleRate, (juce::uint32) blockSize, (juce::uint32) workChannels });
     // prepare: reverb, delay, vinylDelay (spec), then the vinyl delay's fixed settings
-    // prepare: samplePads rate, crossover, siren
+    // prepare: samplePads rate, crossover
+    siren.prepare (newSampleRate);
     // prepare: radio streamer's device rate and its one-time library set-up
     prepareDeckEffects (newSampleRate, blockSize);
     // prepare: feedback killer, sirenEcho, micEcho

@@ -5,6 +5,7 @@
 #include "engine/HandOverLock.h"
 #include "engine/ParametricEqualiser.h"
 #include "engine/Phaser.h"
+#include "engine/SirenGenerator.h"
 #include "engine/TapeStop.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -89,7 +90,9 @@ public:
 
     std::atomic<bool> stopDelayOn { true }, rewindDelayOn { true };
 
-    // member: samplePads, crossover, siren, radio join here
+    // member: samplePads, crossover join here
+    SirenGenerator siren;
+    // member: radio joins here
 
     // Radio bus (deck 1 in radio mode).
     static constexpr int radioScopeSize = 512;
@@ -212,6 +215,7 @@ private:
     void addLineInputs (InputFlags inputs, int numFrames) noexcept;
     void renderDeck2 (int numFrames) noexcept;
     bool buildCueBus (int numFrames) noexcept;
+    void renderSiren (int numFrames) noexcept;
     void mixMicrophone (InputFlags inputs, int numFrames) noexcept;
     void endGestures (int numFrames) noexcept;
     void countDownCouplingStop (std::atomic<int>& countdown, std::atomic<bool>& vinylStopActive,

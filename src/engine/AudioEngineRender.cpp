@@ -142,8 +142,7 @@ void AudioEngine::renderChunk (int n, int numOutputChannels) noexcept
     // step: main echo send (larger of the two deck sends; preCrossoverBuffer while a kill or solo is on)
     // step: vinyl echo send while a vinyl stop (stopDelayOn) or rewind (rewindDelayOn) runs
     // step: sample pads render into padBuffer, feed the echo (sampleDelaySend) and join the mix
-    // step: the siren renders into sirenBuffer, feeds the reverb (sirenReverbSend) and the siren
-    // echo through sirenEchoBuffer (sirenDelaySend), and joins the mix
+    renderSiren (n);
     masterEq.process (juce::dsp::AudioBlock<float> (mixBuffer).getSubBlock (0, (size_t) n));
     mixMicrophone (inputs, n);
     // step: echoes (delay, vinylDelay, sirenEcho when on) run on the mix here; publish delayLevel
@@ -249,6 +248,20 @@ bool AudioEngine::buildCueBus (int n) noexcept
         addBus (cueBuffer, previewBuffer, n, gain);
     }
     return true;
+}
+
+void AudioEngine::renderSiren (int n) noexcept
+{
+    // An untriggered, silent siren costs nothing.
+    if (! siren.trigger.load() && siren.envelope.load() <= SirenGenerator::silenceThreshold)
+        return;
+
+    sirenBuffer.clear (0, n);
+    siren.render (juce::dsp::AudioBlock<float> (sirenBuffer).getSubBlock (0, static_cast<size_t> (n)));
+    // step: sirenReverbSend above sendThreshold feeds sirenBuffer to the reverb here
+    addBus (mixBuffer, sirenBuffer, n);
+    // step: sirenEcho takes the main delay's settings; when it is on, sirenBuffer is copied
+    // into sirenEchoBuffer and sent into it at sirenDelaySend (band filters off)
 }
 
 void AudioEngine::mixMicrophone (InputFlags inputs, int n) noexcept

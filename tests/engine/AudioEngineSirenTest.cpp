@@ -1,0 +1,96 @@
+#include "engine/TestEngine.h"
+#include "support/AllocationGuard.h"
+#include "support/Measure.h"
+#include "support/OfflineRender.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace
+{
+void setSteadyTone (SirenGenerator& siren)
+{
+    siren.mode = 0; // steady pitch
+    siren.waveform = 0;
+    siren.pitch = 400.0f;
+    siren.porta = 0.0f;
+    siren.decay = 0.05f;
+}
+} // namespace
+
+// The siren joins the mix on its own bus: what the engine puts out is the voice
+// itself, on both channels, and its release tail ends in true silence.
+TEST (AudioEngineSiren, SirenBusIsAddedToTheOutputAndFallsSilentAfterItsTail)
+{
+    auto engine = std::make_unique<test::TestEngine>();
+    engine->prepareToPlay (test::defaultBlock, test::defaultRate);
+    setSteadyTone (engine->siren);
+    engine->siren.setTrigger (true);
+
+    SirenGenerator alone;
+    alone.prepare (test::defaultRate);
+    setSteadyTone (alone);
+    alone.setTrigger (true);
+
+    const int numBlocks = 94;
+    const auto out = test::renderSource (*engine, numBlocks);
+    const auto expected = test::renderInPlace (juce::AudioBuffer<float> (2, numBlocks * test::defaultBlock),
+                                               test::defaultBlock, [&] (auto& block) {
+                                                   block.clear();
+                                                   alone.render (block);
+                                               });
+    for (int ch = 0; ch < 2; ++ch)
+    {
+        SCOPED_TRACE (ch);
+        EXPECT_NEAR (test::toneDb (out, 400.0, test::defaultRate, ch, 4800),
+                     test::toneDb (expected, 400.0, test::defaultRate, ch, 4800), 0.1f);
+        EXPECT_GT (test::toneDb (out, 400.0, test::defaultRate, ch, 4800), -20.0f);
+    }
+
+    engine->siren.setTrigger (false);
+    const auto tail = test::renderSource (*engine, 20);
+    EXPECT_GT (test::peakDb (tail, -1, 0, 1000), -40.0f) << "the release still sounds at first";
+    EXPECT_EQ (test::peakDb (tail, -1, 4800), test::silenceDb);
+    EXPECT_EQ (engine->siren.envelope.load(), 0.0f);
+}
+
+// A closed, silent siren is skipped whole: the decks pass untouched and the
+// voice is not even asked to render (a pending restart stays pending).
+TEST (AudioEngineSiren, UntriggeredSilentSirenIsSkipped)
+{
+    auto engine = std::make_unique<test::TestEngine>();
+    engine->prepareToPlay (test::defaultBlock, test::defaultRate);
+    engine->deck1 = { 1000.0, 0.25f, 0.25f };
+    const auto glideAtStart = engine->siren.glidedPitch.load();
+    engine->siren.mode = 0; // steady pitch, so the glide stands still once it starts
+    engine->siren.pitch = 500.0f;
+    engine->siren.reset();
+
+    const auto out = test::renderSource (*engine, 20);
+    EXPECT_EQ (engine->siren.glidedPitch.load(), glideAtStart);
+    EXPECT_NEAR (test::toneDb (out, 1000.0, test::defaultRate, 0, 2048), test::gainToDb (0.25f), 0.05f);
+    EXPECT_LT (test::toneDb (out, 500.0, test::defaultRate, 0, 2048), -100.0f);
+
+    engine->siren.setTrigger (true);
+    test::renderSource (*engine, 1);
+    EXPECT_EQ (engine->siren.glidedPitch.load(), 500.0f) << "a sounding siren renders again";
+}
+
+TEST (AudioEngineSiren, RendersWithoutAllocatingWhileTheSirenPlays)
+{
+    auto engine = std::make_unique<test::TestEngine>();
+    engine->prepareToPlay (test::defaultBlock, test::defaultRate);
+    juce::AudioBuffer<float> device (2, test::defaultBlock);
+    test::AllocationGuard guard;
+    for (int i = 0; i < 2000; ++i)
+    {
+        if (i % 50 == 0)
+            engine->siren.setTrigger (! engine->siren.trigger.load());
+        engine->siren.mode = 1 + i % 7;
+        engine->siren.pitch = 100.0f + static_cast<float> (i % 40) * 20.0f;
+        engine->getNextAudioBlock (juce::AudioSourceChannelInfo (&device, 0, test::defaultBlock));
+    }
+    EXPECT_EQ (guard.allocations(), 0u);
+    EXPECT_TRUE (test::allFinite (device));
+}
