@@ -210,9 +210,9 @@ bool AudioEngine::playDeck2()
 
 void AudioEngine::startDeckCoupled (int deckIndex)
 {
-    auto& ownStop = deckIndex == 0 ? deck1VinylStopActive : deck2VinylStopActive;
-    // step: this deck's tape stop resets here
-    ownStop = false;
+    // Starting a deck cancels its own vinyl stop at once.
+    (deckIndex == 0 ? deck1TapeStop : deck2TapeStop).reset();
+    (deckIndex == 0 ? deck1VinylStopActive : deck2VinylStopActive) = false;
 
     const auto other = 1 - deckIndex;
     if (! isDeckPlaying (other))
@@ -220,7 +220,8 @@ void AudioEngine::startDeckCoupled (int deckIndex)
 
     if (vinylStopMode.load())
     {
-        // step: the other deck's tape stop starts stopping here (speed at least 0.01)
+        // The render stops the other deck when its countdown runs out.
+        (other == 0 ? deck1TapeStop : deck2TapeStop).startStopping();
         (other == 0 ? deck1VinylStopActive : deck2VinylStopActive) = true;
         (other == 0 ? deck1StopCountdown : deck2StopCountdown) = static_cast<int> (sampleRate.load() * couplingStopSeconds);
     }
@@ -232,10 +233,11 @@ void AudioEngine::startDeckCoupled (int deckIndex)
 
 void AudioEngine::queueDeck1LoadAfterStop (const juce::String& path)
 {
+    // The load waits until the vinyl stop reaches standstill, even from a stopped deck.
     pendingDeck1LoadPath = path;
     deck1LoadOnVinylEnd = true;
     deck1VinylStopActive = true;
-    // step: deck 1's tape stop starts stopping here (speed at least 0.01)
+    deck1TapeStop.startStopping();
     deck1StopOnVinylEnd = true;
 }
 

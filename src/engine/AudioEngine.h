@@ -218,8 +218,12 @@ private:
     void renderSiren (int numFrames) noexcept;
     void mixMicrophone (InputFlags inputs, int numFrames) noexcept;
     void endGestures (int numFrames) noexcept;
-    void countDownCouplingStop (std::atomic<int>& countdown, std::atomic<bool>& vinylStopActive,
+    void countDownCouplingStop (std::atomic<int>& countdown, std::atomic<bool>& vinylStopActive, TapeStop& tapeStop,
                                 std::atomic<bool>& pendingStop, int numFrames) noexcept;
+    void endVinylStopAtStandstill (TapeStop& tapeStop, std::atomic<bool>& stopOnVinylEnd,
+                                   std::atomic<bool>& vinylStopActive, std::atomic<bool>& loadOnVinylEnd,
+                                   std::atomic<bool>& pendingLoad) noexcept;
+    static void endRewind (DeckRewind& rewind, std::atomic<bool>& rewindActive, std::atomic<bool>& pendingRestart) noexcept;
     void applyMasterGain (int numFrames) noexcept;
     void handOverCue (bool cueActive, int numFrames, int numOutputChannels) noexcept;
     void copyMixToOutput (const juce::AudioSourceChannelInfo& info, int offset, int numFrames,

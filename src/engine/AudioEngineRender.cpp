@@ -288,15 +288,16 @@ void AudioEngine::mixMicrophone (InputFlags inputs, int n) noexcept
 
 void AudioEngine::endGestures (int n) noexcept
 {
-    countDownCouplingStop (deck1StopCountdown, deck1VinylStopActive, pendingDeck1Stop, n);
-    countDownCouplingStop (deck2StopCountdown, deck2VinylStopActive, pendingDeck2Stop, n);
-    // step: a tape stop at standstill with deckNStopOnVinylEnd clears it and deckNVinylStopActive,
-    // resets the tape stop, and raises pendingDeckNLoad (deckNLoadOnVinylEnd) or pauses the player
-    // step: a finished rewind clears deckNRewindActive and raises pendingDeckNRestart
+    countDownCouplingStop (deck1StopCountdown, deck1VinylStopActive, deck1TapeStop, pendingDeck1Stop, n);
+    countDownCouplingStop (deck2StopCountdown, deck2VinylStopActive, deck2TapeStop, pendingDeck2Stop, n);
+    endVinylStopAtStandstill (deck1TapeStop, deck1StopOnVinylEnd, deck1VinylStopActive, deck1LoadOnVinylEnd, pendingDeck1Load);
+    endVinylStopAtStandstill (deck2TapeStop, deck2StopOnVinylEnd, deck2VinylStopActive, deck2LoadOnVinylEnd, pendingDeck2Load);
+    endRewind (deck1Rewind, deck1RewindActive, pendingDeck1Restart);
+    endRewind (deck2Rewind, deck2RewindActive, pendingDeck2Restart);
 }
 
 void AudioEngine::countDownCouplingStop (std::atomic<int>& countdown, std::atomic<bool>& vinylStopActive,
-                                         std::atomic<bool>& pendingStop, int n) noexcept
+                                         TapeStop& tapeStop, std::atomic<bool>& pendingStop, int n) noexcept
 {
     auto left = countdown.load();
     if (left <= 0)
@@ -306,8 +307,31 @@ void AudioEngine::countDownCouplingStop (std::atomic<int>& countdown, std::atomi
     if (! countdown.compare_exchange_strong (left, next) || next > 0)
         return;
     vinylStopActive = false;
-    // step: the deck's tape stop resets and its player is marked stopped here
+    tapeStop.resetNow();
+    // step: the deck's player is marked stopped here, so it stays silent until the message thread stops it
     pendingStop = true;
+}
+
+void AudioEngine::endVinylStopAtStandstill (TapeStop& tapeStop, std::atomic<bool>& stopOnVinylEnd,
+                                            std::atomic<bool>& vinylStopActive, std::atomic<bool>& loadOnVinylEnd,
+                                            std::atomic<bool>& pendingLoad) noexcept
+{
+    if (! stopOnVinylEnd.load() || ! tapeStop.stopped.load())
+        return;
+    stopOnVinylEnd = false;
+    vinylStopActive = false;
+    tapeStop.resetNow();
+    if (loadOnVinylEnd.exchange (false))
+        pendingLoad = true;
+    // step: otherwise the deck's player is paused here
+}
+
+void AudioEngine::endRewind (DeckRewind& rewind, std::atomic<bool>& rewindActive, std::atomic<bool>& pendingRestart) noexcept
+{
+    if (! rewind.done.exchange (false))
+        return;
+    rewindActive = false;
+    pendingRestart = true;
 }
 
 void AudioEngine::applyMasterGain (int n) noexcept

@@ -1,0 +1,115 @@
+#include "engine/TestEngine.h"
+#include "support/Measure.h"
+#include "support/OfflineRender.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace
+{
+std::unique_ptr<test::TestEngine> playingEngine()
+{
+    auto engine = std::make_unique<test::TestEngine>();
+    engine->prepareToPlay (test::defaultBlock, test::defaultRate);
+    engine->deck1 = { 0.0, 0.5f, 0.5f };
+    engine->deck2 = { 0.0, 0.25f, 0.25f };
+    return engine;
+}
+
+// Renders block by block until `raised` turns true; returns the frames rendered
+// up to and including that block (-1 when it never did within maxSeconds).
+template <typename Predicate>
+int framesUntil (test::TestEngine& engine, Predicate raised, double maxSeconds = 5.0)
+{
+    juce::AudioBuffer<float> block (2, test::defaultBlock);
+    for (int frames = 0; frames < maxSeconds * test::defaultRate;)
+    {
+        engine.getNextAudioBlock (juce::AudioSourceChannelInfo (&block, 0, test::defaultBlock));
+        frames += test::defaultBlock;
+        if (raised())
+            return frames;
+    }
+    return -1;
+}
+} // namespace
+
+TEST (AudioEngineGestures, QueuedLoadWaitsForTheVinylStopToReachStandstill)
+{
+    auto engine = playingEngine();
+    engine->queueDeck1LoadAfterStop ("/tmp/next.wav");
+
+    const auto frames = framesUntil (*engine, [&] { return engine->pendingDeck1Load.load(); });
+    EXPECT_NEAR (frames / test::defaultRate, 0.9, 0.05);   // the 0.9 s stop
+    EXPECT_FALSE (engine->deck1VinylStopActive.load());
+    EXPECT_FALSE (engine->deck1StopOnVinylEnd.load());
+    EXPECT_FALSE (engine->deck1LoadOnVinylEnd.load());
+
+    engine->processPendingDeckActions();
+    EXPECT_EQ (engine->actions, (std::vector<std::string> { "load 1 /tmp/next.wav" }));
+}
+
+TEST (AudioEngineGestures, TransportVinylStopEndsWithoutALoad)
+{
+    auto engine = playingEngine();
+    // What a transport stop in vinyl-stop mode sets.
+    engine->deck2VinylStopActive = true;
+    engine->deck2StopOnVinylEnd = true;
+    engine->deck2TapeStop.startStopping();
+
+    const auto frames = framesUntil (*engine, [&] { return ! engine->deck2StopOnVinylEnd.load(); });
+    EXPECT_NEAR (frames / test::defaultRate, 0.9, 0.05);
+    EXPECT_FALSE (engine->deck2VinylStopActive.load());
+    EXPECT_FALSE (engine->pendingDeck2Load.load());
+    EXPECT_FALSE (engine->pendingDeck2Stop.load());
+}
+
+TEST (AudioEngineGestures, StartingADeckInVinylModeSlowsTheOtherToSilenceThenStopsIt)
+{
+    auto engine = playingEngine();
+    engine->playing[0] = true;
+    engine->vinylStopMode = true;
+    engine->playDeck2();
+
+    // Deck 1 (0.5) winds down within 0.9 s; deck 2 (0.25) plays on.
+    const auto out = test::renderSource (*engine, 140);   // about 1.5 s
+    EXPECT_GT (test::peakDb (out, 0, 0, 4800), test::gainToDb (0.7f));
+    EXPECT_NEAR (test::peakDb (out, 0, 48000, 20000), test::gainToDb (0.25f), 0.01f);
+    EXPECT_FALSE (engine->pendingDeck1Stop.load());
+
+    const auto frames = framesUntil (*engine, [&] { return engine->pendingDeck1Stop.load(); });
+    EXPECT_NEAR ((frames + 140 * test::defaultBlock) / test::defaultRate, 1.6, 512 / test::defaultRate);
+}
+
+TEST (AudioEngineGestures, PlayingADeckCancelsItsOwnVinylStopAtOnce)
+{
+    auto engine = playingEngine();
+    engine->deck2 = {};
+    engine->deck1VinylStopActive = true;
+    engine->deck1StopOnVinylEnd = true;
+    engine->deck1TapeStop.startStopping();
+    const auto slowing = test::renderSource (*engine, 40);   // about 0.43 s into the stop
+    EXPECT_LT (slowing.getMagnitude (0, slowing.getNumSamples() - 512, 512), 0.45f);
+
+    engine->playDeck1();
+    const auto after = test::renderSource (*engine, 2);
+    EXPECT_FALSE (engine->deck1VinylStopActive.load());
+    EXPECT_NEAR (test::peakDb (after, 0, 0, 1024), test::gainToDb (0.5f), 0.01f);
+    EXPECT_NEAR (after.getSample (0, 1023), 0.5f, 1e-4f);
+}
+
+TEST (AudioEngineGestures, FinishedRewindAsksForARestart)
+{
+    auto engine = playingEngine();
+    test::renderSource (*engine, 100);   // some history to spin back through
+    engine->deck2RewindActive = true;
+    engine->deck2Rewind.trigger();
+
+    const auto frames = framesUntil (*engine, [&] { return engine->pendingDeck2Restart.load(); });
+    EXPECT_GT (frames, 0);
+    EXPECT_FALSE (engine->deck2RewindActive.load());
+    EXPECT_FALSE (engine->pendingDeck1Restart.load());
+
+    engine->processPendingDeckActions();
+    EXPECT_EQ (engine->actions, (std::vector<std::string> { "restart 2" }));
+}
