@@ -48,7 +48,8 @@ void AudioEngine::prepareToPlay (int samplesPerBlockExpected, double newSampleRa
     const auto blockSize = juce::jmin (samplesPerBlockExpected, maxPreparedBlock);
     sampleRate = newSampleRate;
     // prepare: capture manager's requested rate
-    // prepare: deck1Player, deck2Player, playlistPlayer (blockSize, rate)
+    for (auto* player : { &deck1Player, &deck2Player, &playlistPlayer })
+        player->prepareToPlay (blockSize, newSampleRate);
     masterEq.prepare ({ newSampleRate, (juce::uint32) blockSize, (juce::uint32) workChannels });
     // prepare: reverb, delay, vinylDelay (spec), then the vinyl delay's fixed settings
     // prepare: samplePads rate, crossover
@@ -71,7 +72,8 @@ void AudioEngine::prepareToPlay (int samplesPerBlockExpected, double newSampleRa
 void AudioEngine::releaseResources()
 {
     prepared = false;
-    // release: deck1Player, deck2Player, playlistPlayer
+    for (auto* player : { &deck1Player, &deck2Player, &playlistPlayer })
+        player->releaseResources();
 }
 
 void AudioEngine::prepareDeckEffects (double rate, int blockSize)
@@ -265,18 +267,61 @@ void AudioEngine::processPendingDeckActions()
         restartDeckFromTop (1);
 }
 
-// The deck players and the radio streamer join here: render, transport and loading.
-void AudioEngine::renderDeck1Source (juce::AudioBuffer<float>&, int) noexcept {}
-void AudioEngine::renderDeck2Source (juce::AudioBuffer<float>&, int) noexcept {}
+// The deck players (and later the radio streamer) meet the engine here.
+void AudioEngine::renderDeck1Source (juce::AudioBuffer<float>& bus, int n) noexcept
+{
+    deck1Player.renderDeckBlock (juce::AudioSourceChannelInfo (&bus, 0, n));
+}
+
+void AudioEngine::renderDeck2Source (juce::AudioBuffer<float>& bus, int n) noexcept
+{
+    deck2Player.renderDeckBlock (juce::AudioSourceChannelInfo (&bus, 0, n));
+}
+
 void AudioEngine::renderRadioSource (juce::AudioBuffer<float>&, int) noexcept {}
-void AudioEngine::renderPreviewSource (juce::AudioBuffer<float>&, int) noexcept {}
-bool AudioEngine::isPreviewLoaded() const noexcept { return false; }
-bool AudioEngine::isDeckPlaying (int) { return false; }
-bool AudioEngine::startDeck (int) { return false; }
-void AudioEngine::fadeOutDeck (int) {}
-void AudioEngine::stopDeckAtStart (int) {}
-void AudioEngine::loadDeckAndPlay (int, const juce::String&) {}
-void AudioEngine::restartDeckFromTop (int) {}
+
+void AudioEngine::renderPreviewSource (juce::AudioBuffer<float>& bus, int n) noexcept
+{
+    playlistPlayer.renderDeckBlock (juce::AudioSourceChannelInfo (&bus, 0, n));
+}
+
+bool AudioEngine::isPreviewLoaded() const noexcept { return playlistPlayer.loaded.load(); }
+
+AudioFilePlayer& AudioEngine::deckPlayer (int deckIndex) noexcept
+{
+    return deckIndex == 0 ? deck1Player : deck2Player;
+}
+
+bool AudioEngine::isDeckPlaying (int deckIndex) { return deckPlayer (deckIndex).isPlaying(); }
+
+bool AudioEngine::startDeck (int deckIndex)
+{
+    auto& player = deckPlayer (deckIndex);
+    player.play();
+    return player.isPlaying();
+}
+
+void AudioEngine::fadeOutDeck (int deckIndex) { deckPlayer (deckIndex).stop(); }
+
+void AudioEngine::stopDeckAtStart (int deckIndex) { deckPlayer (deckIndex).stopAndReturnToStart(); }
+
+void AudioEngine::loadDeckAndPlay (int deckIndex, const juce::String& path)
+{
+    // A file that cannot be read leaves the deck as it was; it is still started.
+    auto& player = deckPlayer (deckIndex);
+    player.loadFile (juce::File::createFileWithoutCheckingPath (path));
+    player.play();
+}
+
+void AudioEngine::restartDeckFromTop (int deckIndex)
+{
+    auto& player = deckPlayer (deckIndex);
+    player.seek (0.0);
+    if (player.rewindHold.load())
+        player.restartFadeIn();
+    player.rewindHold = false;
+    player.play();
+}
 
 //==============================================================================
 // Input arming.

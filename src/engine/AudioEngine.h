@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/AudioFilePlayer.h"
 #include "engine/DeckFilter.h"
 #include "engine/DeckRewind.h"
 #include "engine/HandOverLock.h"
@@ -84,7 +85,8 @@ public:
     std::function<void (const juce::File&)> onDeck1Loaded, onDeck2Loaded;
     std::function<void()> onInputAccessDenied;
 
-    // member: deck1Player, deck2Player, playlistPlayer join here
+    // Deck 1, deck 2 and the cue-only preview of a playlist entry.
+    AudioFilePlayer deck1Player, deck2Player, playlistPlayer;
     ParametricEqualiser masterEq;
     // member: reverb, delay, vinylDelay join here
 
@@ -237,6 +239,7 @@ private:
     void setInputArmed (std::atomic<bool>& flag, bool shouldBeOn);
     void reopenDefaultDeviceIfClosed();
     void startDeckCoupled (int deckIndex);
+    AudioFilePlayer& deckPlayer (int deckIndex) noexcept;
 
     std::atomic<int> preparedBlockSize { 0 };
     std::atomic<bool> prepared { false };

@@ -355,7 +355,13 @@ void AudioEngine::applyMasterGain (int n) noexcept
     {
         mixBuffer.applyGain (0, n, target);
     }
-    // step: deck1Meters and deck2Meters = each player's peaks times masterGainSmoother's current value
+    const auto gain = masterGainSmoother.getCurrentValue();
+    for (auto [meters, player] : { std::pair { &deck1Meters, &deck1Player }, std::pair { &deck2Meters, &deck2Player } })
+    {
+        meters->level = player->peakLevel.load() * gain;
+        meters->left = player->peakLeft.load() * gain;
+        meters->right = player->peakRight.load() * gain;
+    }
 }
 
 void AudioEngine::handOverCue (bool cueActive, int n, int numOutputChannels) noexcept
