@@ -51,7 +51,8 @@ void AudioEngine::prepareToPlay (int samplesPerBlockExpected, double newSampleRa
     for (auto* player : { &deck1Player, &deck2Player, &playlistPlayer })
         player->prepareToPlay (blockSize, newSampleRate);
     masterEq.prepare ({ newSampleRate, (juce::uint32) blockSize, (juce::uint32) workChannels });
-    // prepare: reverb, delay, vinylDelay (spec), then the vinyl delay's fixed settings
+    reverb.prepare ({ newSampleRate, (juce::uint32) blockSize, (juce::uint32) workChannels });
+    // prepare: delay, vinylDelay (spec), then the vinyl delay's fixed settings
     // prepare: samplePads rate, crossover
     siren.prepare (newSampleRate);
     // prepare: radio streamer's device rate and its one-time library set-up

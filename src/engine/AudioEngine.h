@@ -7,6 +7,7 @@
 #include "engine/ParametricEqualiser.h"
 #include "engine/Phaser.h"
 #include "engine/SirenGenerator.h"
+#include "engine/SpringReverb.h"
 #include "engine/TapeStop.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -88,7 +89,8 @@ public:
     // Deck 1, deck 2 and the cue-only preview of a playlist entry.
     AudioFilePlayer deck1Player, deck2Player, playlistPlayer;
     ParametricEqualiser masterEq;
-    // member: reverb, delay, vinylDelay join here
+    SpringReverb reverb;
+    // member: delay, vinylDelay join here
 
     std::atomic<bool> stopDelayOn { true }, rewindDelayOn { true };
 
@@ -219,6 +221,7 @@ private:
     bool buildCueBus (int numFrames) noexcept;
     void renderSiren (int numFrames) noexcept;
     void mixMicrophone (InputFlags inputs, int numFrames) noexcept;
+    void runReverb (int numFrames, bool preCrossoverActive) noexcept;
     void endGestures (int numFrames) noexcept;
     void countDownCouplingStop (std::atomic<int>& countdown, std::atomic<bool>& vinylStopActive, TapeStop& tapeStop,
                                 std::atomic<bool>& pendingStop, int numFrames) noexcept;

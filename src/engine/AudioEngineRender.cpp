@@ -146,8 +146,7 @@ void AudioEngine::renderChunk (int n, int numOutputChannels) noexcept
     masterEq.process (juce::dsp::AudioBlock<float> (mixBuffer).getSubBlock (0, (size_t) n));
     mixMicrophone (inputs, n);
     // step: echoes (delay, vinylDelay, sirenEcho when on) run on the mix here; publish delayLevel
-    // step: the reverb takes the deck sends (from preCrossoverBuffer while a kill or solo is on),
-    // runs on the mix here; publish reverbLevel
+    runReverb (n, false);   // false until the crossover joins and reports its pre-crossover copy
     endGestures (n);
     applyMasterGain (n);
     zeroNonFinite (mixBuffer, n);
@@ -258,7 +257,9 @@ void AudioEngine::renderSiren (int n) noexcept
 
     sirenBuffer.clear (0, n);
     siren.render (juce::dsp::AudioBlock<float> (sirenBuffer).getSubBlock (0, static_cast<size_t> (n)));
-    // step: sirenReverbSend above sendThreshold feeds sirenBuffer to the reverb here
+    const auto reverbSend = sanitised (sirenReverbSend, 0.0f, 1.0f, 0.0f);
+    if (reverbSend > sendThreshold)
+        reverb.addToSend (sirenBuffer, 0, n, reverbSend);
     addBus (mixBuffer, sirenBuffer, n);
     // step: sirenEcho takes the main delay's settings; when it is on, sirenBuffer is copied
     // into sirenEchoBuffer and sent into it at sirenDelaySend (band filters off)
@@ -278,12 +279,33 @@ void AudioEngine::mixMicrophone (InputFlags inputs, int n) noexcept
     if (! inputs.mic || micMuted.load())
         return;
 
-    // step: reverbSend above sendThreshold feeds micBuffer to the reverb here
+    // The reverb hears the microphone before its gate and drive.
+    if (reverbSend > sendThreshold)
+        reverb.addToSend (micBuffer, 0, n, reverbSend);
     // step: the gate and drive shape channel 0 into both microphone channels here
     addBus (mixBuffer, micBuffer, n);
     // step: micEcho (settings copied from delay) renders micBuffer into micEchoBuffer,
     // which joins the mix at echoSend
-    juce::ignoreUnused (echoSend, reverbSend, sendThreshold);
+    juce::ignoreUnused (echoSend);
+}
+
+// The reverb rings the mix it runs on (its deck sends read that mix). While a
+// crossover band is killed or soloed the decks also reach it from before the
+// crossover, at the larger enabled deck send, so a killed band still rings.
+void AudioEngine::runReverb (int n, bool preCrossoverActive) noexcept
+{
+    if (preCrossoverActive)
+    {
+        const auto sendLevel = [] (const std::atomic<bool>& on, const std::atomic<float>& level) noexcept {
+            return on.load() ? sanitised (level, 0.0f, 1.0f, 0.0f) : 0.0f;
+        };
+        const auto deckSend = juce::jmax (sendLevel (reverb.send1, reverb.deck1SendLevel),
+                                          sendLevel (reverb.send2, reverb.deck2SendLevel));
+        if (deckSend > 0.0f)
+            reverb.addToSend (preCrossoverBuffer, 0, n, deckSend);
+    }
+    reverb.process (juce::dsp::AudioBlock<float> (mixBuffer).getSubBlock (0, static_cast<size_t> (n)));
+    reverbLevel = sanitised (reverb.outputLevel, 0.0f, 1.0f, 0.0f);
 }
 
 void AudioEngine::endGestures (int n) noexcept
