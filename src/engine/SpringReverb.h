@@ -14,7 +14,8 @@
 // (siren, microphone, the mix before the crossover), band-limits it, rings it through
 // a dispersive spring tank, spreads it to stereo, saturates it softly and adds the
 // wet signal back into the same block. While THROW holds, a brighter, driven colour
-// fades in quickly and fades out slowly.
+// fades in quickly and fades out slowly. The deck send glides over 20 ms and the
+// wet level over 15 ms, so switching a send, THROW or the wet knob never clicks.
 //
 // Message thread (panels, MIDI, sessions, THROW), any time, lock-free: the set…
 // functions, updateCombs(), updateSendBandFilter(), resetToDefaults() and plain

@@ -1,0 +1,79 @@
+// The spring reverb inside the engine: which sources reach it and what it publishes.
+
+#include "engine/TestEngine.h"
+#include "support/Measure.h"
+#include "support/OfflineRender.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <memory>
+
+namespace
+{
+constexpr int block = test::defaultBlock;
+constexpr int quarterSecond = 24 * block;
+
+std::unique_ptr<test::TestEngine> preparedEngine()
+{
+    auto engine = std::make_unique<test::TestEngine>();
+    engine->prepareToPlay (block, test::defaultRate);
+    return engine;
+}
+
+juce::AudioBuffer<float> render (AudioEngine& engine, int frames)
+{
+    return test::renderSource (engine, frames / block, block, 2);
+}
+} // namespace
+
+TEST (AudioEngineReverb, DeckSendRingsOnAfterTheDeckStopsAndTheMeterFollows)
+{
+    for (const bool sendOn : { true, false })
+    {
+        SCOPED_TRACE (sendOn);
+        auto engine = preparedEngine();
+        engine->reverb.send1 = sendOn;
+        engine->deck1 = { 300.0, 0.5f, 0.5f };
+        render (*engine, quarterSecond);
+        const auto levelWhilePlaying = engine->reverbLevel.load();
+
+        engine->deck1 = {};
+        const auto after = render (*engine, quarterSecond);
+        if (sendOn)
+        {
+            EXPECT_GT (test::rmsDb (after), -50.0f);
+            EXPECT_GT (levelWhilePlaying, 0.01f);
+            EXPECT_LE (levelWhilePlaying, 1.0f);
+        }
+        else
+        {
+            EXPECT_EQ (test::peakDb (after), test::silenceDb);
+            EXPECT_EQ (levelWhilePlaying, 0.0f);
+        }
+    }
+}
+
+TEST (AudioEngineReverb, SirenSendCountsOnlyAboveItsThreshold)
+{
+    struct Case
+    {
+        float sirenSend;
+        bool rings;
+    };
+    for (const auto c : { Case { 0.5f, true }, Case { 0.009f, false }, Case { std::numeric_limits<float>::quiet_NaN(), false } })
+    {
+        SCOPED_TRACE (c.sirenSend);
+        auto dry = preparedEngine();
+        auto sent = preparedEngine();
+        sent->sirenReverbSend = c.sirenSend;
+        for (auto* engine : { dry.get(), sent.get() })
+            engine->siren.setTrigger (true);
+
+        const auto difference = test::maxDifference (render (*dry, quarterSecond), render (*sent, quarterSecond));
+        if (c.rings)
+            EXPECT_GT (difference, 0.01f);
+        else
+            EXPECT_EQ (difference, 0.0f);
+    }
+}
