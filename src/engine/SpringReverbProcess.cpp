@@ -9,7 +9,7 @@
 void SpringReverb::process (juce::dsp::AudioBlock<float> block) noexcept
 {
     juce::ScopedNoDenormals noDenormals;
-    if (! tank.isPrepared())
+    if (! tank.isPrepared() || maximumBlockSize <= 0)
         return;
 
     if (enabled.load (std::memory_order_relaxed) && block.getNumChannels() > 0)

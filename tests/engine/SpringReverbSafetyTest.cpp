@@ -77,6 +77,9 @@ TEST (SpringReverbSafety, OversizedBlocksSoundLikePreparedOnesAndUnpreparedDoesN
     unprepared.send1 = true;
     unprepared.addToSend (music, 0, 256, 1.0f);
     EXPECT_EQ (test::maxDifference (render (unprepared, music), music), 0.0f);
+
+    auto noBlocks = makeReverb (test::defaultRate, 0);
+    EXPECT_EQ (test::maxDifference (render (*noBlocks, music), music), 0.0f);
 }
 
 TEST (SpringReverbSafety, ResetRestoresThePanelDefaultsAndKeepsTheRest)
