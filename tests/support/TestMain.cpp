@@ -5,6 +5,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <cstdlib>
+#include <dlfcn.h>
 #include <string>
 
 namespace
@@ -52,10 +53,22 @@ private:
     std::string root;
     int counter = 0;
 };
+
+// The window system loads the X libraries at run time and unloads them at exit.
+// Loading them once more, never to be unloaded, keeps their names on the stacks
+// of the (harmless) allocations they keep for the life of the process, so leak
+// checking can tell those apart from ours.
+void pinWindowSystemLibraries()
+{
+    for (const auto* name : { "libX11.so.6", "libXext.so.6", "libXrandr.so.2", "libXinerama.so.1",
+                              "libXcursor.so.1", "libXrender.so.1", "libfontconfig.so.1", "libfreetype.so.6" })
+        dlopen (name, RTLD_NOW | RTLD_GLOBAL | RTLD_NODELETE);
+}
 } // namespace
 
 int main (int argc, char** argv)
 {
+    pinWindowSystemLibraries();
     const auto root = makeTempFolder();
     pointHomeAt (root + "/home-0");
     setenv ("JACK_NO_START_SERVER", "1", 1);
