@@ -1,0 +1,75 @@
+#pragma once
+
+#include "engine/TapeDelay.h"
+#include "support/Measure.h"
+#include "support/Signals.h"
+
+#include <juce_dsp/juce_dsp.h>
+
+// Shared by the tape delay tests: a delay set up without wow or flutter, and an
+// offline run that feeds a send signal in and keeps the wet echo alone.
+namespace test
+{
+inline void prepareSteadyDelay (TapeDelay& delay, float delayMs, float feedback, double rate = defaultRate)
+{
+    delay.wowDepth = 0.0f;
+    delay.flutterDepth = 0.0f;
+    delay.setDelayMs (delayMs);
+    delay.setFeedback (feedback);
+    delay.prepare (rate);
+}
+
+// beforeBlock (firstFrame) runs before each block, so a test can move controls mid-run.
+template <typename BeforeBlock>
+juce::AudioBuffer<float> renderWet (TapeDelay& delay, const juce::AudioBuffer<float>& send, bool filtered,
+                                    BeforeBlock&& beforeBlock, int blockSize = defaultBlock)
+{
+    const auto frames = send.getNumSamples();
+    juce::AudioBuffer<float> wet (2, frames);
+    wet.clear();
+    const juce::dsp::AudioBlock<const float> sendBlock (send);
+    juce::dsp::AudioBlock<float> wetBlock (wet);
+    for (int start = 0; start < frames; start += blockSize)
+    {
+        const auto length = static_cast<size_t> (juce::jmin (blockSize, frames - start));
+        beforeBlock (start);
+        delay.sendIn (sendBlock.getSubBlock (static_cast<size_t> (start), length), 1.0f, filtered);
+        delay.process (wetBlock.getSubBlock (static_cast<size_t> (start), length));
+    }
+    return wet;
+}
+
+inline juce::AudioBuffer<float> renderWet (TapeDelay& delay, const juce::AudioBuffer<float>& send, bool filtered = false)
+{
+    return renderWet (delay, send, filtered, [] (int) {});
+}
+
+// Zeros with a sine burst of the given length from `at`.
+inline juce::AudioBuffer<float> burst (double freqHz, float peak, int at, int length, int totalFrames)
+{
+    juce::AudioBuffer<float> out (2, totalFrames);
+    out.clear();
+    const auto tone = sine (freqHz, peak, length);
+    for (int ch = 0; ch < 2; ++ch)
+        out.copyFrom (ch, at, tone, ch, 0, juce::jmin (length, totalFrames - at));
+    return out;
+}
+
+// The first frame at or after `from` whose |sample| on channel 0 exceeds threshold; -1 if none.
+inline int firstAbove (const juce::AudioBuffer<float>& buffer, float threshold, int from = 0, int channel = 0)
+{
+    for (int i = from; i < buffer.getNumSamples(); ++i)
+        if (std::abs (buffer.getSample (channel, i)) > threshold)
+            return i;
+    return -1;
+}
+
+// The largest jump between neighbouring samples of channel 0 in a range.
+inline float largestStep (const juce::AudioBuffer<float>& buffer, int from, int length)
+{
+    float largest = 0.0f;
+    for (int i = from + 1; i < from + length; ++i)
+        largest = juce::jmax (largest, std::abs (buffer.getSample (0, i) - buffer.getSample (0, i - 1)));
+    return largest;
+}
+} // namespace test
