@@ -97,6 +97,7 @@ public:
     void updateToneFilter();
     void updateTapeFilters();
 
+    // Soft clip for the drive and the limits: slope 1 at 0, reaching ±1 at |x| = 3.
     static float saturate (float x) noexcept;
 
     // Published: the wet level meter.

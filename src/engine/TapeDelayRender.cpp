@@ -31,7 +31,9 @@ float TapeDelay::saturate (float x) noexcept
         return 1.0f;
     if (x < -saturateRange)
         return -1.0f;
-    return x * (27.0f + x * x) / (27.0f + 9.0f * x * x);
+    // The rational curve meets 1 at |x| = 3 and would overshoot it up to |x| = 4;
+    // holding it at 1 there keeps the curve smooth and every limit it sets exact.
+    return juce::jlimit (-1.0f, 1.0f, x * (27.0f + x * x) / (27.0f + 9.0f * x * x));
 }
 
 void TapeDelay::sendIn (const juce::dsp::AudioBlock<const float>& block, float gain, bool filtered) noexcept
