@@ -77,9 +77,12 @@ void DeckFilter::process (const juce::dsp::AudioBlock<float>& block) noexcept
     if (! enabled.load())
         return;
 
+    // Take the jump request before reading the targets, so a jump always lands on
+    // the value stored with it.
+    const auto jump = coefficientsDirty.exchange (false);
     readTargets();
     designedHighPass = highPass.load();
-    if (coefficientsDirty.exchange (false))
+    if (jump)
     {
         currentCutoff = goalCutoff;
         currentResonance = goalResonance;
