@@ -224,8 +224,8 @@ private:
     void runReverb (int numFrames, bool preCrossoverActive) noexcept;
     void endGestures (int numFrames) noexcept;
     void countDownCouplingStop (std::atomic<int>& countdown, std::atomic<bool>& vinylStopActive, TapeStop& tapeStop,
-                                std::atomic<bool>& pendingStop, int numFrames) noexcept;
-    void endVinylStopAtStandstill (TapeStop& tapeStop, std::atomic<bool>& stopOnVinylEnd,
+                                AudioFilePlayer& player, std::atomic<bool>& pendingStop, int numFrames) noexcept;
+    void endVinylStopAtStandstill (TapeStop& tapeStop, AudioFilePlayer& player, std::atomic<bool>& stopOnVinylEnd,
                                    std::atomic<bool>& vinylStopActive, std::atomic<bool>& loadOnVinylEnd,
                                    std::atomic<bool>& pendingLoad) noexcept;
     static void endRewind (DeckRewind& rewind, std::atomic<bool>& rewindActive, std::atomic<bool>& pendingRestart) noexcept;

@@ -310,16 +310,17 @@ void AudioEngine::runReverb (int n, bool preCrossoverActive) noexcept
 
 void AudioEngine::endGestures (int n) noexcept
 {
-    countDownCouplingStop (deck1StopCountdown, deck1VinylStopActive, deck1TapeStop, pendingDeck1Stop, n);
-    countDownCouplingStop (deck2StopCountdown, deck2VinylStopActive, deck2TapeStop, pendingDeck2Stop, n);
-    endVinylStopAtStandstill (deck1TapeStop, deck1StopOnVinylEnd, deck1VinylStopActive, deck1LoadOnVinylEnd, pendingDeck1Load);
-    endVinylStopAtStandstill (deck2TapeStop, deck2StopOnVinylEnd, deck2VinylStopActive, deck2LoadOnVinylEnd, pendingDeck2Load);
+    countDownCouplingStop (deck1StopCountdown, deck1VinylStopActive, deck1TapeStop, deck1Player, pendingDeck1Stop, n);
+    countDownCouplingStop (deck2StopCountdown, deck2VinylStopActive, deck2TapeStop, deck2Player, pendingDeck2Stop, n);
+    endVinylStopAtStandstill (deck1TapeStop, deck1Player, deck1StopOnVinylEnd, deck1VinylStopActive, deck1LoadOnVinylEnd, pendingDeck1Load);
+    endVinylStopAtStandstill (deck2TapeStop, deck2Player, deck2StopOnVinylEnd, deck2VinylStopActive, deck2LoadOnVinylEnd, pendingDeck2Load);
     endRewind (deck1Rewind, deck1RewindActive, pendingDeck1Restart);
     endRewind (deck2Rewind, deck2RewindActive, pendingDeck2Restart);
 }
 
 void AudioEngine::countDownCouplingStop (std::atomic<int>& countdown, std::atomic<bool>& vinylStopActive,
-                                         TapeStop& tapeStop, std::atomic<bool>& pendingStop, int n) noexcept
+                                         TapeStop& tapeStop, AudioFilePlayer& player, std::atomic<bool>& pendingStop,
+                                         int n) noexcept
 {
     auto left = countdown.load();
     if (left <= 0)
@@ -330,11 +331,12 @@ void AudioEngine::countDownCouplingStop (std::atomic<int>& countdown, std::atomi
         return;
     vinylStopActive = false;
     tapeStop.resetNow();
-    // step: the deck's player is marked stopped here, so it stays silent until the message thread stops it
+    // Silent at once; the message thread then returns it to the start.
+    player.stopped = true;
     pendingStop = true;
 }
 
-void AudioEngine::endVinylStopAtStandstill (TapeStop& tapeStop, std::atomic<bool>& stopOnVinylEnd,
+void AudioEngine::endVinylStopAtStandstill (TapeStop& tapeStop, AudioFilePlayer& player, std::atomic<bool>& stopOnVinylEnd,
                                             std::atomic<bool>& vinylStopActive, std::atomic<bool>& loadOnVinylEnd,
                                             std::atomic<bool>& pendingLoad) noexcept
 {
@@ -345,7 +347,8 @@ void AudioEngine::endVinylStopAtStandstill (TapeStop& tapeStop, std::atomic<bool
     tapeStop.resetNow();
     if (loadOnVinylEnd.exchange (false))
         pendingLoad = true;
-    // step: otherwise the deck's player is paused here
+    else
+        player.paused = true;
 }
 
 void AudioEngine::endRewind (DeckRewind& rewind, std::atomic<bool>& rewindActive, std::atomic<bool>& pendingRestart) noexcept

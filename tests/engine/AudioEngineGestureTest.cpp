@@ -44,6 +44,7 @@ TEST (AudioEngineGestures, QueuedLoadWaitsForTheVinylStopToReachStandstill)
     EXPECT_FALSE (engine->deck1VinylStopActive.load());
     EXPECT_FALSE (engine->deck1StopOnVinylEnd.load());
     EXPECT_FALSE (engine->deck1LoadOnVinylEnd.load());
+    EXPECT_FALSE (engine->deck1Player.paused.load());   // the load starts it again
 
     engine->processPendingDeckActions();
     EXPECT_EQ (engine->actions, (std::vector<std::string> { "load 1 /tmp/next.wav" }));
@@ -62,6 +63,7 @@ TEST (AudioEngineGestures, TransportVinylStopEndsWithoutALoad)
     EXPECT_FALSE (engine->deck2VinylStopActive.load());
     EXPECT_FALSE (engine->pendingDeck2Load.load());
     EXPECT_FALSE (engine->pendingDeck2Stop.load());
+    EXPECT_TRUE (engine->deck2Player.paused.load());
 }
 
 TEST (AudioEngineGestures, StartingADeckInVinylModeSlowsTheOtherToSilenceThenStopsIt)
@@ -79,6 +81,8 @@ TEST (AudioEngineGestures, StartingADeckInVinylModeSlowsTheOtherToSilenceThenSto
 
     const auto frames = framesUntil (*engine, [&] { return engine->pendingDeck1Stop.load(); });
     EXPECT_NEAR ((frames + 140 * test::defaultBlock) / test::defaultRate, 1.6, 512 / test::defaultRate);
+    EXPECT_TRUE (engine->deck1Player.stopped.load());   // silent until the message thread stops it
+    EXPECT_FALSE (engine->deck1VinylStopActive.load());
 }
 
 TEST (AudioEngineGestures, PlayingADeckCancelsItsOwnVinylStopAtOnce)
