@@ -52,14 +52,13 @@ void AudioEngine::prepareToPlay (int samplesPerBlockExpected, double newSampleRa
         player->prepareToPlay (blockSize, newSampleRate);
     masterEq.prepare ({ newSampleRate, (juce::uint32) blockSize, (juce::uint32) workChannels });
     reverb.prepare ({ newSampleRate, (juce::uint32) blockSize, (juce::uint32) workChannels });
-    // prepare: delay, vinylDelay (spec), then the vinyl delay's fixed settings
+    prepareEchoes (newSampleRate);   // all four, with the vinyl echo's fixed and the start-up settings
     // prepare: samplePads rate, crossover
     siren.prepare (newSampleRate);
     // prepare: radio streamer's device rate and its one-time library set-up
     prepareDeckEffects (newSampleRate, blockSize);
-    // prepare: feedback killer, sirenEcho, micEcho
+    // prepare: feedback killer
     installMicHighPass (newSampleRate);
-    // prepare: siren and microphone echo start-up settings unless echoSettingsFromSession
     sizeBuffers (blockSize);
     // prepare: limiter
     resetSmoothers (newSampleRate);

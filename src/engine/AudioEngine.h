@@ -8,6 +8,7 @@
 #include "engine/Phaser.h"
 #include "engine/SirenGenerator.h"
 #include "engine/SpringReverb.h"
+#include "engine/TapeDelay.h"
 #include "engine/TapeStop.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -90,7 +91,8 @@ public:
     AudioFilePlayer deck1Player, deck2Player, playlistPlayer;
     ParametricEqualiser masterEq;
     SpringReverb reverb;
-    // member: delay, vinylDelay join here
+    // The main echo and the echo fed while a vinyl stop or rewind runs.
+    TapeDelay delay, vinylDelay;
 
     std::atomic<bool> stopDelayOn { true }, rewindDelayOn { true };
 
@@ -183,7 +185,10 @@ public:
 
     juce::AudioBuffer<float> micBuffer, micStemBuffer, lineBuffer, line2Buffer, sirenEchoBuffer, micEchoBuffer;
 
-    // member: inputCapture, feedbackKiller, recorder, stemRecorders, sirenEcho, micEcho join here
+    // member: inputCapture, feedbackKiller, recorder, stemRecorders join here
+
+    // The siren's and the microphone's echoes; their `enabled` is their on switch.
+    TapeDelay sirenEcho, micEcho;
 
 protected:
     // Where the deck players and the radio meet the engine. The engine's own
@@ -233,6 +238,15 @@ private:
     void handOverCue (bool cueActive, int numFrames, int numOutputChannels) noexcept;
     void copyMixToOutput (const juce::AudioSourceChannelInfo& info, int offset, int numFrames,
                           int numOutputChannels) noexcept;
+
+    // The four echoes (AudioEngineEchoes.cpp).
+    void prepareEchoes (double rate);
+    void applyVinylDelaySettings();
+    void applyEchoStartUpSettings();
+    void sendDecksToEchoes (int numFrames, bool preCrossoverActive) noexcept;
+    void sendSirenToEcho (int numFrames) noexcept;
+    void mixMicEcho (int numFrames, float echoSend) noexcept;
+    void runEchoes (int numFrames) noexcept;
 
     // Lifecycle helpers (AudioEngine.cpp).
     void sizeBuffers (int blockSize);

@@ -139,13 +139,12 @@ void AudioEngine::renderChunk (int n, int numOutputChannels) noexcept
 
     // step: the crossover joins here; while a band kill or solo is on the mix is first
     // copied into preCrossoverBuffer, and all four kills on silence the deck mix
-    // step: main echo send (larger of the two deck sends; preCrossoverBuffer while a kill or solo is on)
-    // step: vinyl echo send while a vinyl stop (stopDelayOn) or rewind (rewindDelayOn) runs
+    sendDecksToEchoes (n, false);   // false until the crossover joins and reports its pre-crossover copy
     // step: sample pads render into padBuffer, feed the echo (sampleDelaySend) and join the mix
     renderSiren (n);
     masterEq.process (juce::dsp::AudioBlock<float> (mixBuffer).getSubBlock (0, (size_t) n));
     mixMicrophone (inputs, n);
-    // step: echoes (delay, vinylDelay, sirenEcho when on) run on the mix here; publish delayLevel
+    runEchoes (n);
     runReverb (n, false);   // false until the crossover joins and reports its pre-crossover copy
     endGestures (n);
     applyMasterGain (n);
@@ -261,8 +260,7 @@ void AudioEngine::renderSiren (int n) noexcept
     if (reverbSend > sendThreshold)
         reverb.addToSend (sirenBuffer, 0, n, reverbSend);
     addBus (mixBuffer, sirenBuffer, n);
-    // step: sirenEcho takes the main delay's settings; when it is on, sirenBuffer is copied
-    // into sirenEchoBuffer and sent into it at sirenDelaySend (band filters off)
+    sendSirenToEcho (n);
 }
 
 void AudioEngine::mixMicrophone (InputFlags inputs, int n) noexcept
@@ -284,9 +282,7 @@ void AudioEngine::mixMicrophone (InputFlags inputs, int n) noexcept
         reverb.addToSend (micBuffer, 0, n, reverbSend);
     // step: the gate and drive shape channel 0 into both microphone channels here
     addBus (mixBuffer, micBuffer, n);
-    // step: micEcho (settings copied from delay) renders micBuffer into micEchoBuffer,
-    // which joins the mix at echoSend
-    juce::ignoreUnused (echoSend);
+    mixMicEcho (n, echoSend);
 }
 
 // The reverb rings the mix it runs on (its deck sends read that mix). While a

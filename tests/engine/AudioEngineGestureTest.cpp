@@ -71,6 +71,7 @@ TEST (AudioEngineGestures, StartingADeckInVinylModeSlowsTheOtherToSilenceThenSto
     auto engine = playingEngine();
     engine->playing[0] = true;
     engine->vinylStopMode = true;
+    engine->stopDelayOn = false;   // the decks alone: the stop's echo is tested with the echoes
     engine->playDeck2();
 
     // Deck 1 (0.5) winds down within 0.9 s; deck 2 (0.25) plays on.

@@ -25,6 +25,7 @@ TEST (AudioEngineSiren, SirenBusIsAddedToTheOutputAndFallsSilentAfterItsTail)
 {
     auto engine = std::make_unique<test::TestEngine>();
     engine->prepareToPlay (test::defaultBlock, test::defaultRate);
+    engine->sirenEcho.enabled = false;   // the bus alone: its echo is tested with the echoes
     setSteadyTone (engine->siren);
     engine->siren.setTrigger (true);
 
