@@ -340,3 +340,28 @@ TEST (AudioEngineRender, RadioRaisesQuietStreamsAndNeverLowersLoudOnes)
         EXPECT_EQ (engine->radioScope[static_cast<size_t> (written - 1)].load(), out.getSample (0, out.getNumSamples() - 16));
     }
 }
+
+TEST (AudioEngineRender, OneChannelDeviceGetsTheLeftSideOfEveryStep)
+{
+    // The real blocks, busy: the siren through the equaliser and into the reverb.
+    const auto busyEngine = [] {
+        auto engine = std::make_unique<AudioEngine>();
+        engine->prepareToPlay (test::defaultBlock, test::defaultRate);
+        engine->siren.trigger = true;
+        engine->sirenReverbSend = 0.6f;
+        engine->cueMode = 1;
+        engine->masterGain = 0.8f;
+        return engine;
+    };
+    auto stereo = busyEngine();
+    auto mono = busyEngine();
+    const auto stereoOut = render (*stereo, 48 * 1024, 1024, 2);   // device blocks twice the prepared size
+    const auto monoOut = render (*mono, 48 * 1024, 1024, 1);
+
+    ASSERT_TRUE (test::allFinite (monoOut));
+    EXPECT_GT (test::peakDb (monoOut), -30.0f);
+    juce::AudioBuffer<float> stereoLeft (1, stereoOut.getNumSamples());
+    stereoLeft.copyFrom (0, 0, stereoOut, 0, 0, stereoOut.getNumSamples());
+    EXPECT_LT (test::maxDifference (stereoLeft, monoOut), 1e-6f);
+    EXPECT_EQ (mono->outputLevelL.load(), mono->outputLevelR.load());
+}
