@@ -227,13 +227,7 @@ private:
     void renderSiren (int numFrames) noexcept;
     void mixMicrophone (InputFlags inputs, int numFrames) noexcept;
     void runReverb (int numFrames, bool preCrossoverActive) noexcept;
-    void endGestures (int numFrames) noexcept;
-    void countDownCouplingStop (std::atomic<int>& countdown, std::atomic<bool>& vinylStopActive, TapeStop& tapeStop,
-                                AudioFilePlayer& player, std::atomic<bool>& pendingStop, int numFrames) noexcept;
-    void endVinylStopAtStandstill (TapeStop& tapeStop, AudioFilePlayer& player, std::atomic<bool>& stopOnVinylEnd,
-                                   std::atomic<bool>& vinylStopActive, std::atomic<bool>& loadOnVinylEnd,
-                                   std::atomic<bool>& pendingLoad) noexcept;
-    static void endRewind (DeckRewind& rewind, std::atomic<bool>& rewindActive, std::atomic<bool>& pendingRestart) noexcept;
+    void endGestures (int numFrames) noexcept;   // AudioEngineDecks.cpp
     void applyMasterGain (int numFrames) noexcept;
     void handOverCue (bool cueActive, int numFrames, int numOutputChannels) noexcept;
     void copyMixToOutput (const juce::AudioSourceChannelInfo& info, int offset, int numFrames,
@@ -255,8 +249,16 @@ private:
     void resetSmoothers (double rate);
     void setInputArmed (std::atomic<bool>& flag, bool shouldBeOn);
     void reopenDefaultDeviceIfClosed();
+
+    // Deck coupling and gesture endings (AudioEngineDecks.cpp).
     void startDeckCoupled (int deckIndex);
     AudioFilePlayer& deckPlayer (int deckIndex) noexcept;
+    void countDownCouplingStop (std::atomic<int>& countdown, std::atomic<bool>& vinylStopActive, TapeStop& tapeStop,
+                                AudioFilePlayer& player, std::atomic<bool>& pendingStop, int numFrames) noexcept;
+    void endVinylStopAtStandstill (TapeStop& tapeStop, AudioFilePlayer& player, std::atomic<bool>& stopOnVinylEnd,
+                                   std::atomic<bool>& vinylStopActive, std::atomic<bool>& loadOnVinylEnd,
+                                   std::atomic<bool>& pendingLoad) noexcept;
+    static void endRewind (DeckRewind& rewind, std::atomic<bool>& rewindActive, std::atomic<bool>& pendingRestart) noexcept;
 
     std::atomic<int> preparedBlockSize { 0 };
     std::atomic<bool> prepared { false };

@@ -304,57 +304,6 @@ void AudioEngine::runReverb (int n, bool preCrossoverActive) noexcept
     reverbLevel = sanitised (reverb.outputLevel, 0.0f, 1.0f, 0.0f);
 }
 
-void AudioEngine::endGestures (int n) noexcept
-{
-    countDownCouplingStop (deck1StopCountdown, deck1VinylStopActive, deck1TapeStop, deck1Player, pendingDeck1Stop, n);
-    countDownCouplingStop (deck2StopCountdown, deck2VinylStopActive, deck2TapeStop, deck2Player, pendingDeck2Stop, n);
-    endVinylStopAtStandstill (deck1TapeStop, deck1Player, deck1StopOnVinylEnd, deck1VinylStopActive, deck1LoadOnVinylEnd, pendingDeck1Load);
-    endVinylStopAtStandstill (deck2TapeStop, deck2Player, deck2StopOnVinylEnd, deck2VinylStopActive, deck2LoadOnVinylEnd, pendingDeck2Load);
-    endRewind (deck1Rewind, deck1RewindActive, pendingDeck1Restart);
-    endRewind (deck2Rewind, deck2RewindActive, pendingDeck2Restart);
-}
-
-void AudioEngine::countDownCouplingStop (std::atomic<int>& countdown, std::atomic<bool>& vinylStopActive,
-                                         TapeStop& tapeStop, AudioFilePlayer& player, std::atomic<bool>& pendingStop,
-                                         int n) noexcept
-{
-    auto left = countdown.load();
-    if (left <= 0)
-        return;
-    const auto next = left > n ? left - n : 0;
-    // A new countdown stored meanwhile by the message thread wins.
-    if (! countdown.compare_exchange_strong (left, next) || next > 0)
-        return;
-    vinylStopActive = false;
-    tapeStop.resetNow();
-    // Silent at once; the message thread then returns it to the start.
-    player.stopped = true;
-    pendingStop = true;
-}
-
-void AudioEngine::endVinylStopAtStandstill (TapeStop& tapeStop, AudioFilePlayer& player, std::atomic<bool>& stopOnVinylEnd,
-                                            std::atomic<bool>& vinylStopActive, std::atomic<bool>& loadOnVinylEnd,
-                                            std::atomic<bool>& pendingLoad) noexcept
-{
-    if (! stopOnVinylEnd.load() || ! tapeStop.stopped.load())
-        return;
-    stopOnVinylEnd = false;
-    vinylStopActive = false;
-    tapeStop.resetNow();
-    if (loadOnVinylEnd.exchange (false))
-        pendingLoad = true;
-    else
-        player.paused = true;
-}
-
-void AudioEngine::endRewind (DeckRewind& rewind, std::atomic<bool>& rewindActive, std::atomic<bool>& pendingRestart) noexcept
-{
-    if (! rewind.done.exchange (false))
-        return;
-    rewindActive = false;
-    pendingRestart = true;
-}
-
 void AudioEngine::applyMasterGain (int n) noexcept
 {
     const auto target = sanitised (masterGain, 0.0f, 1.0f, 1.0f);

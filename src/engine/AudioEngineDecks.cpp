@@ -1,0 +1,190 @@
+// The decks' transport as the engine couples it: starting one deck stops the
+// other, a load can wait behind a vinyl stop, and the gesture endings the render
+// notices (audio thread) are carried out later on the message thread.
+
+#include "engine/AudioEngine.h"
+
+namespace
+{
+// A coupling vinyl stop (the other deck was started) ends the deck this long after the press.
+constexpr double couplingStopSeconds = 1.6;
+} // namespace
+
+bool AudioEngine::playDeck1()
+{
+    startDeckCoupled (0);
+    return startDeck (0);
+}
+
+bool AudioEngine::playDeck2()
+{
+    startDeckCoupled (1);
+    return startDeck (1);
+}
+
+void AudioEngine::startDeckCoupled (int deckIndex)
+{
+    // Starting a deck cancels its own vinyl stop at once.
+    (deckIndex == 0 ? deck1TapeStop : deck2TapeStop).reset();
+    (deckIndex == 0 ? deck1VinylStopActive : deck2VinylStopActive) = false;
+
+    const auto other = 1 - deckIndex;
+    if (! isDeckPlaying (other))
+        return;
+
+    if (vinylStopMode.load())
+    {
+        // The render stops the other deck when its countdown runs out.
+        (other == 0 ? deck1TapeStop : deck2TapeStop).startStopping();
+        (other == 0 ? deck1VinylStopActive : deck2VinylStopActive) = true;
+        (other == 0 ? deck1StopCountdown : deck2StopCountdown) = static_cast<int> (sampleRate.load() * couplingStopSeconds);
+    }
+    else
+    {
+        fadeOutDeck (other);
+    }
+}
+
+void AudioEngine::queueDeck1LoadAfterStop (const juce::String& path)
+{
+    // The load waits until the vinyl stop reaches standstill, even from a stopped deck.
+    pendingDeck1LoadPath = path;
+    deck1LoadOnVinylEnd = true;
+    deck1VinylStopActive = true;
+    deck1TapeStop.startStopping();
+    deck1StopOnVinylEnd = true;
+}
+
+void AudioEngine::processPendingDeckActions()
+{
+    // Stops before loads before restarts, deck 1 before deck 2.
+    if (pendingDeck1Stop.exchange (false))
+        stopDeckAtStart (0);
+    if (pendingDeck2Stop.exchange (false))
+        stopDeckAtStart (1);
+
+    const auto load = [this] (int deckIndex, const juce::String& path, const std::function<void (const juce::File&)>& loaded) {
+        loadDeckAndPlay (deckIndex, path);
+        if (loaded)
+            loaded (juce::File::createFileWithoutCheckingPath (path));
+    };
+    if (pendingDeck1Load.exchange (false))
+        load (0, pendingDeck1LoadPath, onDeck1Loaded);
+    if (pendingDeck2Load.exchange (false))
+        load (1, pendingDeck2LoadPath, onDeck2Loaded);
+
+    if (pendingDeck1Restart.exchange (false))
+        restartDeckFromTop (0);
+    if (pendingDeck2Restart.exchange (false))
+        restartDeckFromTop (1);
+}
+
+// The deck players (and later the radio streamer) meet the engine here.
+void AudioEngine::renderDeck1Source (juce::AudioBuffer<float>& bus, int n) noexcept
+{
+    deck1Player.renderDeckBlock (juce::AudioSourceChannelInfo (&bus, 0, n));
+}
+
+void AudioEngine::renderDeck2Source (juce::AudioBuffer<float>& bus, int n) noexcept
+{
+    deck2Player.renderDeckBlock (juce::AudioSourceChannelInfo (&bus, 0, n));
+}
+
+void AudioEngine::renderRadioSource (juce::AudioBuffer<float>&, int) noexcept {}
+
+void AudioEngine::renderPreviewSource (juce::AudioBuffer<float>& bus, int n) noexcept
+{
+    playlistPlayer.renderDeckBlock (juce::AudioSourceChannelInfo (&bus, 0, n));
+}
+
+bool AudioEngine::isPreviewLoaded() const noexcept { return playlistPlayer.loaded.load(); }
+
+AudioFilePlayer& AudioEngine::deckPlayer (int deckIndex) noexcept
+{
+    return deckIndex == 0 ? deck1Player : deck2Player;
+}
+
+bool AudioEngine::isDeckPlaying (int deckIndex) { return deckPlayer (deckIndex).isPlaying(); }
+
+bool AudioEngine::startDeck (int deckIndex)
+{
+    auto& player = deckPlayer (deckIndex);
+    player.play();
+    return player.isPlaying();
+}
+
+void AudioEngine::fadeOutDeck (int deckIndex) { deckPlayer (deckIndex).stop(); }
+
+void AudioEngine::stopDeckAtStart (int deckIndex) { deckPlayer (deckIndex).stopAndReturnToStart(); }
+
+void AudioEngine::loadDeckAndPlay (int deckIndex, const juce::String& path)
+{
+    // A file that cannot be read leaves the deck as it was; it is still started.
+    auto& player = deckPlayer (deckIndex);
+    player.loadFile (juce::File::createFileWithoutCheckingPath (path));
+    player.play();
+}
+
+void AudioEngine::restartDeckFromTop (int deckIndex)
+{
+    auto& player = deckPlayer (deckIndex);
+    player.seek (0.0);
+    if (player.rewindHold.load())
+        player.restartFadeIn();
+    player.rewindHold = false;
+    player.play();
+}
+
+//==============================================================================
+// Audio thread: the render's half of the gestures.
+
+void AudioEngine::endGestures (int n) noexcept
+{
+    countDownCouplingStop (deck1StopCountdown, deck1VinylStopActive, deck1TapeStop, deck1Player, pendingDeck1Stop, n);
+    countDownCouplingStop (deck2StopCountdown, deck2VinylStopActive, deck2TapeStop, deck2Player, pendingDeck2Stop, n);
+    endVinylStopAtStandstill (deck1TapeStop, deck1Player, deck1StopOnVinylEnd, deck1VinylStopActive, deck1LoadOnVinylEnd, pendingDeck1Load);
+    endVinylStopAtStandstill (deck2TapeStop, deck2Player, deck2StopOnVinylEnd, deck2VinylStopActive, deck2LoadOnVinylEnd, pendingDeck2Load);
+    endRewind (deck1Rewind, deck1RewindActive, pendingDeck1Restart);
+    endRewind (deck2Rewind, deck2RewindActive, pendingDeck2Restart);
+}
+
+void AudioEngine::countDownCouplingStop (std::atomic<int>& countdown, std::atomic<bool>& vinylStopActive,
+                                         TapeStop& tapeStop, AudioFilePlayer& player, std::atomic<bool>& pendingStop,
+                                         int n) noexcept
+{
+    auto left = countdown.load();
+    if (left <= 0)
+        return;
+    const auto next = left > n ? left - n : 0;
+    // A new countdown stored meanwhile by the message thread wins.
+    if (! countdown.compare_exchange_strong (left, next) || next > 0)
+        return;
+    vinylStopActive = false;
+    tapeStop.resetNow();
+    // Silent at once; the message thread then returns it to the start.
+    player.stopped = true;
+    pendingStop = true;
+}
+
+void AudioEngine::endVinylStopAtStandstill (TapeStop& tapeStop, AudioFilePlayer& player, std::atomic<bool>& stopOnVinylEnd,
+                                            std::atomic<bool>& vinylStopActive, std::atomic<bool>& loadOnVinylEnd,
+                                            std::atomic<bool>& pendingLoad) noexcept
+{
+    if (! stopOnVinylEnd.load() || ! tapeStop.stopped.load())
+        return;
+    stopOnVinylEnd = false;
+    vinylStopActive = false;
+    tapeStop.resetNow();
+    if (loadOnVinylEnd.exchange (false))
+        pendingLoad = true;
+    else
+        player.paused = true;
+}
+
+void AudioEngine::endRewind (DeckRewind& rewind, std::atomic<bool>& rewindActive, std::atomic<bool>& pendingRestart) noexcept
+{
+    if (! rewind.done.exchange (false))
+        return;
+    rewindActive = false;
+    pendingRestart = true;
+}
