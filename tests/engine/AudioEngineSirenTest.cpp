@@ -95,3 +95,25 @@ TEST (AudioEngineSiren, RendersWithoutAllocatingWhileTheSirenPlays)
     EXPECT_EQ (guard.allocations(), 0u);
     EXPECT_TRUE (test::allFinite (device));
 }
+
+// The siren echo is fed at sirenDelaySend: nothing at 0, and the repeats
+// follow the send level.
+TEST (AudioEngineSiren, SirenEchoIsFedAtTheSirenDelaySend)
+{
+    auto echoDb = [] (float send) {
+        auto engine = std::make_unique<test::TestEngine>();
+        engine->prepareToPlay (test::defaultBlock, test::defaultRate);
+        engine->sirenDelaySend = send;
+        setSteadyTone (engine->siren);
+        engine->siren.setTrigger (true);
+        test::renderSource (*engine, 10);
+        engine->siren.setTrigger (false);
+        // The siren's own tail is gone after 50 ms; its first repeat comes later.
+        const auto after = test::renderSource (*engine, 40);
+        return test::toneDb (after, 400.0, test::defaultRate, 0, 4800, after.getNumSamples() - 4800);
+    };
+    const auto full = echoDb (1.0f), quarter = echoDb (0.25f);
+    EXPECT_GT (full, -30.0f);
+    EXPECT_LT (echoDb (0.0f), -100.0f);
+    EXPECT_NEAR (full - quarter, 12.0f, 1.0f);
+}
