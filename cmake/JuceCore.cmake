@@ -53,3 +53,11 @@ function(twh_link_juce target)
         PUBLIC twh_juce_config PkgConfig::TWH_CODECS Threads::Threads ${CMAKE_DL_LIBS}
         PRIVATE ${TWH_JUCE_TARGETS} juce::pkgconfig_JUCE_CURL_LINUX_DEPS)
 endfunction()
+
+# JUCE's FLAC reader scales every decoded sample with a left shift, negative ones
+# included: defined by GCC (and by C++20) but flagged by UBSan, which would stop
+# any sanitised run that reads a FLAC file. Exempt only that check, only there.
+if(TWH_SANITIZE STREQUAL "address")
+    set_source_files_properties(${JUCE_MODULES_DIR}/juce_audio_formats/juce_audio_formats.cpp
+        PROPERTIES COMPILE_OPTIONS -fno-sanitize=shift-base)
+endif()
