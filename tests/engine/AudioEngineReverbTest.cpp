@@ -77,3 +77,39 @@ TEST (AudioEngineReverb, SirenSendCountsOnlyAboveItsThreshold)
             EXPECT_EQ (difference, 0.0f);
     }
 }
+
+TEST (AudioEngineReverb, EchoReturnsRingInTheReverb)
+{
+    // One short note with and without an echo of it, each with the reverb on and off:
+    // what the reverb adds differs by the echo only when the reverb runs after the echoes.
+    auto wetOfReverb = [] (bool echoOn) {
+        juce::AudioBuffer<float> outputs[2];
+        for (const bool reverbOn : { true, false })
+        {
+            auto engine = preparedEngine();
+            engine->delay.send1 = echoOn;
+            engine->delay.delayMs = 300.0f;
+            engine->delay.feedback = 0.0f;
+            engine->reverb.send1 = true;
+            engine->reverb.enabled = reverbOn;
+            engine->deck1 = { 1000.0, 0.5f, 0.5f };
+            render (*engine, block);
+            engine->deck1 = {};
+            auto rest = render (*engine, 2 * quarterSecond);
+            outputs[reverbOn ? 0 : 1] = std::move (rest);
+        }
+        auto wet = outputs[0];
+        for (int ch = 0; ch < 2; ++ch)
+            wet.addFrom (ch, 0, outputs[1], ch, 0, wet.getNumSamples(), -1.0f);
+        return wet;
+    };
+    const auto withEcho = wetOfReverb (true);
+    const auto withoutEcho = wetOfReverb (false);
+
+    auto echoInReverb = withEcho;
+    for (int ch = 0; ch < 2; ++ch)
+        echoInReverb.addFrom (ch, 0, withoutEcho, ch, 0, withoutEcho.getNumSamples(), -1.0f);
+    const auto echoArrives = static_cast<int> (0.3 * test::defaultRate);
+    EXPECT_LT (test::peakDb (echoInReverb, -1, 0, echoArrives - block), -100.0f);
+    EXPECT_GT (test::rmsDb (echoInReverb, -1, echoArrives, quarterSecond), -50.0f);
+}
