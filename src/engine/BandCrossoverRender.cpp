@@ -15,6 +15,13 @@ constexpr float meterFallPerBlock = 0.85f;
 constexpr float meterSilentGain = 0.001f;
 
 size_t index (int i) noexcept { return static_cast<size_t> (i); }
+
+void zeroNonFinite (float* samples, size_t numSamples) noexcept
+{
+    for (size_t i = 0; i < numSamples; ++i)
+        if (! std::isfinite (samples[i]))
+            samples[i] = 0.0f;
+}
 constexpr size_t numKernels = BandCrossover::numSplits;
 } // namespace
 
@@ -40,6 +47,10 @@ void BandCrossover::process (juce::dsp::AudioBlock<float> block) noexcept
         currentPath = Path::none;
         return;
     }
+
+    // A NaN or infinity would stay in the filter states and the convolution history.
+    for (size_t ch = 0; ch < numChannels; ++ch)
+        zeroNonFinite (stereo.getChannelPointer (ch), numSamples);
 
     if (resetRequested.exchange (false, std::memory_order_acquire))
         tree.reset();
@@ -82,7 +93,7 @@ void BandCrossover::writeRing (const juce::dsp::AudioBlock<float>& chunk) noexce
         const auto* in = chunk.getChannelPointer (ch);
         auto& r = ring[ch];
         for (int i = 0; i < n; ++i)
-            r[index ((ringWrite + i) & mask)] = in[i];
+            r[index ((ringWrite + i) & mask)] = std::isfinite (in[i]) ? in[i] : 0.0f;
     }
     ringWrite = (ringWrite + n) & mask;
 }
