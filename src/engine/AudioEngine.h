@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/AudioFilePlayer.h"
+#include "engine/BandCrossover.h"
 #include "engine/DeckFilter.h"
 #include "engine/DeckRewind.h"
 #include "engine/HandOverLock.h"
@@ -96,7 +97,8 @@ public:
 
     std::atomic<bool> stopDelayOn { true }, rewindDelayOn { true };
 
-    // member: samplePads, crossover join here
+    // member: samplePads joins here
+    BandCrossover crossover;
     SirenGenerator siren;
     // member: radio joins here
 
@@ -223,6 +225,7 @@ private:
     void writeRadioScope (int numFrames) noexcept;
     void addLineInputs (InputFlags inputs, int numFrames) noexcept;
     void renderDeck2 (int numFrames) noexcept;
+    bool runCrossover (int numFrames) noexcept;
     bool buildCueBus (int numFrames) noexcept;
     void renderSiren (int numFrames) noexcept;
     void mixMicrophone (InputFlags inputs, int numFrames) noexcept;

@@ -137,9 +137,8 @@ void AudioEngine::renderChunk (int n, int numOutputChannels) noexcept
     const auto cueActive = buildCueBus (n);
     addBus (mixBuffer, deck2Buffer, n);
 
-    // step: the crossover joins here; while a band kill or solo is on the mix is first
-    // copied into preCrossoverBuffer, and all four kills on silence the deck mix
-    sendDecksToEchoes (n, false);   // false until the crossover joins and reports its pre-crossover copy
+    const auto preCrossoverActive = runCrossover (n);   // the deck sends below read it
+    sendDecksToEchoes (n, preCrossoverActive);
     // step: sample pads render into padBuffer, feed the echo (sampleDelaySend) and join the mix
     renderSiren (n);
     masterEq.process (juce::dsp::AudioBlock<float> (mixBuffer).getSubBlock (0, (size_t) n));
@@ -152,6 +151,29 @@ void AudioEngine::renderChunk (int n, int numOutputChannels) noexcept
     // step: the limiter runs here on the output's channels (one for a one-channel device)
     // step: the recorders take the mix here (left twice for a one-channel device) and the stems
     handOverCue (cueActive, n, numOutputChannels);
+}
+
+// The deck mix through the crossover. While a band is killed or soloed the echo
+// and reverb sends take the mix from before it, so a killed band still echoes;
+// returns whether that copy was made. All four killed silences the deck mix.
+bool AudioEngine::runCrossover (int n) noexcept
+{
+    bool killOrSolo = false, allKilled = true;
+    for (size_t band = 0; band < BandCrossover::numBands; ++band)
+    {
+        const auto killed = crossover.bandKill[band].load();
+        killOrSolo = killOrSolo || killed || crossover.bandSolo[band].load();
+        allKilled = allKilled && killed;
+    }
+
+    if (killOrSolo)
+        for (int ch = 0; ch < workChannels; ++ch)
+            preCrossoverBuffer.copyFrom (ch, 0, mixBuffer, ch, 0, n);   // a clear mix gives a clear copy
+
+    crossover.process (juce::dsp::AudioBlock<float> (mixBuffer).getSubBlock (0, static_cast<size_t> (n)));
+    if (allKilled)
+        mixBuffer.clear (0, n);
+    return killOrSolo;
 }
 
 AudioEngine::InputFlags AudioEngine::readInputFlags() noexcept

@@ -12,6 +12,7 @@ namespace
 std::unique_ptr<test::TestEngine> preparedEngine (double rate = test::defaultRate, int block = test::defaultBlock)
 {
     auto engine = std::make_unique<test::TestEngine>();
+    engine->crossover.firMode = false;   // these tests read the buses sample by sample: no crossover latency
     engine->prepareToPlay (block, rate);
     return engine;
 }
