@@ -14,6 +14,7 @@ constexpr float tonePeak = 0.2f;
 std::unique_ptr<test::TestEngine> engineWithTwoTones()
 {
     auto engine = std::make_unique<test::TestEngine>();
+    engine->crossover.firMode = false;   // the timings below are read without the linear-phase crossover's latency
     engine->prepareToPlay (test::defaultBlock, test::defaultRate);
     engine->deck1 = { deck1Hz, tonePeak, tonePeak };
     engine->deck2 = { deck2Hz, tonePeak, tonePeak };
