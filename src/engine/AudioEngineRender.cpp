@@ -144,7 +144,7 @@ void AudioEngine::renderChunk (int n, int numOutputChannels) noexcept
     masterEq.process (juce::dsp::AudioBlock<float> (mixBuffer).getSubBlock (0, (size_t) n));
     mixMicrophone (inputs, n);
     runEchoes (n);
-    runReverb (n, false);   // false until the crossover joins and reports its pre-crossover copy
+    runReverb (n, preCrossoverActive);
     endGestures (n);
     applyMasterGain (n);
     zeroNonFinite (mixBuffer, n);

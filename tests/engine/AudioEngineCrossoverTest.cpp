@@ -68,6 +68,27 @@ TEST (AudioEngineCrossover, AKillOrSoloKeepsTheDeckMixFromBeforeTheCrossover)
         }
 }
 
+TEST (AudioEngineCrossover, TheReverbStillHearsTheDecksWhenEveryBandIsKilled)
+{
+    for (const bool sendOn : { true, false })
+    {
+        SCOPED_TRACE (sendOn ? "deck send on" : "deck send off");
+        auto engine = engineWithDecks (true);
+        engine->reverb.send1 = sendOn;
+        for (int band = 0; band < 4; ++band)
+            engine->crossover.setBandKill (band, true);
+        const auto out = render (*engine, 24000);
+        if (sendOn)
+        {
+            EXPECT_GT (test::rmsDb (out, -1, 12000), -50.0f);
+        }
+        else
+        {
+            EXPECT_EQ (test::peakDb (out), test::silenceDb);
+        }
+    }
+}
+
 TEST (AudioEngineCrossover, TheDeckMixIsLateByTheCrossoverLatency)
 {
     for (const auto linearPhase : modes)

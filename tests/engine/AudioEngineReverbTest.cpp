@@ -17,6 +17,7 @@ constexpr int quarterSecond = 24 * block;
 std::unique_ptr<test::TestEngine> preparedEngine()
 {
     auto engine = std::make_unique<test::TestEngine>();
+    engine->crossover.firMode = false;   // silence right after the deck stops: no linear-phase latency tail
     engine->prepareToPlay (block, test::defaultRate);
     return engine;
 }

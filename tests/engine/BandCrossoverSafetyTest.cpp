@@ -34,7 +34,7 @@ TEST (BandCrossover, FirstKillAfterALongRestKeepsTheLevel)
     // must not drop out while the tree takes over.
     BandCrossover x;
     prepare (x, false);
-    const auto tone = test::sine (1000.0, 0.5f, 48000 * 61);
+    const auto tone = test::sine (1000.0, 0.5f, 512 * 5720);   // just over 61 s, whole blocks
     auto block = tone;
     juce::dsp::AudioBlock<float> whole (block);
     const int switchAt = 48000 * 60;
@@ -52,7 +52,7 @@ TEST (BandCrossover, FirstKillAfterALongRestKeepsTheLevel)
 
 TEST (BandCrossover, WakingAndRestingMakeNoStepsLargerThanTheSignal)
 {
-    const auto input = test::mix (test::sine (60.0, 0.4f, 48000 * 3), test::sine (1000.0, 0.2f, 48000 * 3));
+    const auto input = test::mix (test::sine (60.0, 0.4f, 512 * 300), test::sine (1000.0, 0.2f, 512 * 300));
     const float ownStep = largestStep (input, 0, input.getNumSamples());
 
     BandCrossover x;
