@@ -68,19 +68,22 @@ TEST (AudioEngineCrossover, AKillOrSoloKeepsTheDeckMixFromBeforeTheCrossover)
         }
 }
 
-TEST (AudioEngineCrossover, TheReverbStillHearsTheDecksWhenEveryBandIsKilled)
+TEST (AudioEngineCrossover, TheEchoAndReverbStillHearTheDecksWhenEveryBandIsKilled)
 {
-    for (const bool sendOn : { true, false })
+    struct Case { const char* name; bool echo, reverb; };
+    for (const auto c : { Case { "echo send", true, false }, Case { "reverb send", false, true }, Case { "no send", false, false } })
     {
-        SCOPED_TRACE (sendOn ? "deck send on" : "deck send off");
+        SCOPED_TRACE (c.name);
         auto engine = engineWithDecks (true);
-        engine->reverb.send1 = sendOn;
+        engine->delay.send1 = c.echo;
+        engine->delay.deck1SendLevel = 1.0f;
+        engine->reverb.send1 = c.reverb;
         for (int band = 0; band < 4; ++band)
             engine->crossover.setBandKill (band, true);
-        const auto out = render (*engine, 24000);
-        if (sendOn)
+        const auto out = render (*engine, 24576);
+        if (c.echo || c.reverb)
         {
-            EXPECT_GT (test::rmsDb (out, -1, 12000), -50.0f);
+            EXPECT_GT (test::rmsDb (out, -1, 12288), -50.0f);
         }
         else
         {
