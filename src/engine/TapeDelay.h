@@ -145,6 +145,13 @@ private:
         bool sandHOn = false, holding = false, toneOn = false;
     };
 
+    // What the microphone echo holds fixed over one block.
+    struct InputEcho
+    {
+        double delay = 1;
+        float loopGain = 0, wetGain = 0, driveNormal = 1;
+    };
+
     bool isPrepared() const noexcept { return bufferLength > 1; }
     int limitDelay (int samples) const noexcept;
     int samplesForMs (double ms) const noexcept;
@@ -164,6 +171,8 @@ private:
     void advanceSampleAndHold (const BlockSettings& s) noexcept;
     double nextReadDelay (const BlockSettings& s) noexcept;
     void renderSample (const BlockSettings& s, float& wetL, float& wetR) noexcept;
+    void renderInputSample (const BlockSettings& s, const InputEcho& echo, float inL, float inR,
+                            float& wetL, float& wetR) noexcept;
     void readTape (double position, float& xL, float& xR) const noexcept;
     void filterTape (float& yL, float& yR, bool toneOn) noexcept;
     static float limitLoop (float f, float gate, float loopGain, const BlockSettings& s) noexcept;

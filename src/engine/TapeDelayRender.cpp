@@ -138,6 +138,7 @@ void TapeDelay::startBlockRamps (bool holding) noexcept
     feedbackRamp.setTargetValue (holding ? 1.0f : feedbackRange.sanitise (feedback.load()));
     gateRamp.setTargetValue (holding ? 0.0f : 1.0f);
     mixRamp.setTargetValue (levelRange.sanitise (mix.load()));
+    // The held loop's lower wet level rides on the output ramp, so pressing INF never clicks.
     outputRamp.setTargetValue (levelRange.sanitise (output.load()) * (holding ? heldWetGain : 1.0f));
 }
 
@@ -298,37 +299,49 @@ void TapeDelay::processWithInput (const juce::dsp::AudioBlock<const float>& inpu
     const juce::ScopedNoDenormals noDenormals;
     adoptStagedDesigns();
     const auto s = readBlockSettings();
-    const auto delay = static_cast<double> (samplesForMs (s.delayMs));   // no glide, no sample-and-hold
-    const auto loopGain = feedbackRange.sanitise (feedback.load());
-    const auto wetGain = levelRange.sanitise (mix.load()) * levelRange.sanitise (output.load());
-    const auto driveNormal = s.saturation > activeAbove ? saturate (s.saturation) : 1.0f;
+    InputEcho echo;
+    echo.delay = samplesForMs (s.delayMs);   // no glide, no sample-and-hold
+    echo.loopGain = feedbackRange.sanitise (feedback.load());
+    echo.wetGain = levelRange.sanitise (mix.load()) * levelRange.sanitise (output.load());
+    echo.driveNormal = s.saturation > activeAbove ? saturate (s.saturation) : 1.0f;
 
     const auto inputFrames = input.getNumChannels() > 0 ? static_cast<int> (input.getNumSamples()) : 0;
     const auto* inL = inputFrames > 0 ? input.getChannelPointer (0) : nullptr;
-    const auto* inR = input.getNumChannels() > 1 ? input.getChannelPointer (1) : inL;
+    const auto* inR = input.getNumChannels() > 1 ? input.getChannelPointer (1) : inL;   // mono feeds both sides
     auto* outL = echoOut.getChannelPointer (0);
     auto* outR = echoOut.getNumChannels() > 1 ? echoOut.getChannelPointer (1) : nullptr;
     float wetSum = 0.0f;
 
     for (int i = 0; i < n; ++i)
     {
-        float xL = 0.0f, xR = 0.0f;
-        readTape (writePosition - delay - nextModulationSamples (s), xL, xR);
-        auto yL = xL, yR = xR;
-        filterTape (yL, yR, false);
         const auto sL = i < inputFrames ? juce::jlimit (-sendLimit, sendLimit, inputGain * inL[i]) : 0.0f;
         const auto sR = i < inputFrames ? juce::jlimit (-sendLimit, sendLimit, inputGain * inR[i]) : 0.0f;
-        tapeL[writePosition] = juce::jlimit (-tapeLimit, tapeLimit, sL + limitInputLoop (yL * loopGain, loopGain, s.saturation, driveNormal));
-        tapeR[writePosition] = juce::jlimit (-tapeLimit, tapeLimit, sR + limitInputLoop (yR * loopGain, loopGain, s.saturation, driveNormal));
-        outL[i] = softenInputWet (wetGain * yL);
+        float wL = 0.0f, wR = 0.0f;
+        renderInputSample (s, echo, sL, sR, wL, wR);
+        outL[i] = wL;
         if (outR != nullptr)
-            outR[i] = softenInputWet (wetGain * yR);
-        wetSum += absoluteSum (outL[i], wetGain * yR);
-        advanceWritePosition();
+            outR[i] = wR;
+        wetSum += absoluteSum (wL, wR);
     }
 
     if (! std::isfinite (wetSum))
         clearAfterFault();
+}
+
+void TapeDelay::renderInputSample (const BlockSettings& s, const InputEcho& echo, float inL, float inR,
+                                   float& wetL, float& wetR) noexcept
+{
+    float xL = 0.0f, xR = 0.0f;
+    readTape (writePosition - echo.delay - nextModulationSamples (s), xL, xR);
+    auto yL = xL, yR = xR;
+    filterTape (yL, yR, false);
+    const auto fL = limitInputLoop (yL * echo.loopGain, echo.loopGain, s.saturation, echo.driveNormal);
+    const auto fR = limitInputLoop (yR * echo.loopGain, echo.loopGain, s.saturation, echo.driveNormal);
+    tapeL[writePosition] = juce::jlimit (-tapeLimit, tapeLimit, inL + fL);
+    tapeR[writePosition] = juce::jlimit (-tapeLimit, tapeLimit, inR + fR);
+    wetL = softenInputWet (echo.wetGain * yL);
+    wetR = softenInputWet (echo.wetGain * yR);
+    advanceWritePosition();
 }
 
 void TapeDelay::clearAfterFault() noexcept
