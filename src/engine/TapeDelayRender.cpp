@@ -155,13 +155,17 @@ void TapeDelay::renderSample (const BlockSettings& s, float& wetL, float& wetR) 
     readTape (writePosition - delay - modulation, xL, xR);
     auto yL = xL, yR = xR;
     filterTape (yL, yR, s.toneOn);
-    if (s.holding)
+
+    // A held loop takes only a share of the tape filtering on each pass. The share
+    // follows the send gate's 10 ms ramp, so INF fades between the two instead of clicking.
+    const auto gate = gateRamp.getNextValue();
+    const auto filterShare = heldFilterShare + (1.0f - heldFilterShare) * gate;
+    if (filterShare < 1.0f)
     {
-        yL = xL + heldFilterShare * (yL - xL);
-        yR = xR + heldFilterShare * (yR - xR);
+        yL = xL + filterShare * (yL - xL);
+        yR = xR + filterShare * (yR - xR);
     }
 
-    const auto gate = gateRamp.getNextValue();
     const auto fL = limitLoop (yL * loopGain, gate, loopGain, s);
     const auto fR = limitLoop (yR * loopGain, gate, loopGain, s);
     tapeL[writePosition] = juce::jlimit (-tapeLimit, tapeLimit, gate * ringL[writePosition] + fL);

@@ -339,3 +339,49 @@ TEST (TapeDelay, MicrophoneEchoRepeatsItsInputAtTheSetTime)
     echo.processWithInput (juce::dsp::AudioBlock<const float> (input), juce::dsp::AudioBlock<float> (out), 512, 0.8f);
     EXPECT_EQ (test::peakDb (out, -1, 0, 512), test::silenceDb);
 }
+
+TEST (TapeDelay, WetAndOutputMovesGlideWithoutAClick)
+{
+    struct Case { const char* name; void (*move) (TapeDelay&); };
+    const Case cases[] = { { "wet", [] (TapeDelay& d) { d.setMix (0.0f); } },
+                           { "output", [] (TapeDelay& d) { d.output = 0.0f; } },
+                           { "INF", [] (TapeDelay& d) { d.setHold (true); } } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        TapeDelay delay;
+        test::prepareSteadyDelay (delay, 375.0f, 0.0f);
+        const int moveAt = 25088;   // while the echo of a steady 100 Hz tone plays
+        const auto wet = test::renderWet (delay, test::sine (100.0, 0.5f, 30000), false, [&] (int frame) {
+            if (frame == moveAt)
+                c.move (delay);
+        });
+        // A 100 Hz tone at 0.5 moves at most 0.0065 a sample; a jump in gain would step by up to 0.5.
+        EXPECT_LT (test::largestStep (wet, moveAt - 2000, 4000), 0.01f);
+    }
+}
+
+TEST (TapeDelay, ResetToDefaultsBringsBackTheStandardEcho)
+{
+    TapeDelay delay;
+    test::prepareSteadyDelay (delay, 1000.0f, 0.9f);
+    delay.setMix (0.3f);
+    delay.setHold (true);
+    delay.setSandHDepth (200.0f);
+    delay.setSandHOn (true);
+    delay.saturation = 4.0f;
+    delay.setDamp (1.0f);
+    delay.send1 = true;
+    delay.enabled = false;
+
+    delay.resetToDefaults();
+    EXPECT_FALSE (delay.send1.load());
+
+    // After the release ramp: 375 ms, full wet, each repeat 0.31 of the one before.
+    const int settle = 3 * 48000;
+    const auto wet = test::renderWet (delay, test::burst (1000.0, 0.1f, settle, 4800, settle + 3 * echoFrames));
+    const auto repeat = [&] (int n) { return test::toneDb (wet, 1000.0, rate, 0, settle + n * echoFrames + 400, 4000); };
+    EXPECT_EQ (test::firstAbove (wet, 0.0f), settle + echoFrames + 1);   // the burst's first sample is 0
+    EXPECT_NEAR (repeat (1), -20.0f, 0.5f);
+    EXPECT_NEAR (repeat (2) - repeat (1), test::gainToDb (0.31f), 0.6f);
+}
