@@ -42,8 +42,9 @@ void TapeDelay::sendIn (const juce::dsp::AudioBlock<const float>& block, float g
     if (! isPrepared() || ! enabled.load() || ! (gain > 0.0f) || ! std::isfinite (gain) || channels == 0)
         return;
 
+    // New send filter designs are adopted by process(), once per block: a change
+    // reaches the send a block later, and the hand-over is tried only once.
     const juce::ScopedNoDenormals noDenormals;
-    adoptStagedDesigns();
     const auto* inL = block.getChannelPointer (0);
     const auto* inR = channels > 1 ? block.getChannelPointer (1) : inL;   // mono feeds both sides
     const bool highPass = filtered && hpOn.load();
