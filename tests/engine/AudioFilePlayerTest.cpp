@@ -9,7 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 namespace
 {
@@ -328,4 +331,50 @@ TEST (AudioFilePlayer, StopsAndSeeksTakeEffectWhenNoRenderPullsTheDeck)
     EXPECT_TRUE (test::runMessageLoopUntil ([&] { return player.stopped.load() && player.getPositionSeconds() == 0.0; },
                                             1000));
     EXPECT_FALSE (player.isPlaying());
+}
+
+// The device thread renders while the message thread loads, starts, stops, seeks
+// and ejects: nothing a render reads is freed or torn under it.
+TEST (AudioFilePlayer, MessageThreadCallsWhileAnotherThreadRenders)
+{
+    const auto low = test::writeWavFile ("low.wav", test::toneFile (500.0, 3.0));
+    const auto high = test::writeWavFile ("high.wav", test::toneFile (2000.0, 3.0, 0.5f, 48000.0), 48000.0);
+    AudioFilePlayer player;
+    player.prepareToPlay (block, 48000.0);
+
+    std::atomic<bool> finished { false };
+    std::atomic<int> blocksRendered { 0 };
+    float loudest = 0.0f;
+    bool finite = true;
+    std::thread device ([&] {
+        juce::AudioBuffer<float> out (2, block);
+        while (! finished.load())
+        {
+            player.renderDeckBlock (juce::AudioSourceChannelInfo (&out, 0, block));
+            finite = finite && test::allFinite (out);
+            loudest = std::max (loudest, out.getMagnitude (0, block));
+            ++blocksRendered;
+            std::this_thread::sleep_for (std::chrono::microseconds (300));
+        }
+    });
+
+    for (int i = 0; i < 300; ++i)
+    {
+        switch (i % 6)
+        {
+            case 0: player.loadFile (i % 12 == 0 ? low : high); break;
+            case 1: player.play(); break;
+            case 2: player.seek (0.1 * (i % 20)); break;
+            case 3: player.stop(); break;
+            case 4: player.loadFileAsync (i % 12 == 4 ? high : low, {}); break;
+            default: if (i % 30 == 5) player.unload(); else player.stopAndReturnToStart(); break;
+        }
+        test::runMessageLoopFor (2);
+    }
+    finished.store (true);
+    device.join();
+
+    EXPECT_TRUE (finite);
+    EXPECT_LE (loudest, 0.51f);
+    EXPECT_GT (blocksRendered.load(), 100);
 }
