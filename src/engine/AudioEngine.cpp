@@ -21,7 +21,11 @@ bool isUsableRate (double rate) noexcept
 
 AudioEngine::AudioEngine()
 {
-    // member: the capture manager's state and access-denied callbacks are installed here
+    inputCapture.onStateChanged = [this] (bool isRunning) { inputCaptureActive = isRunning; };
+    inputCapture.onAccessDenied = [this] {
+        if (onInputAccessDenied)
+            onInputAccessDenied();
+    };
     deviceManager.addChangeListener (this);
 }
 
@@ -45,7 +49,9 @@ void AudioEngine::prepareToPlay (int samplesPerBlockExpected, double newSampleRa
 
     const auto blockSize = juce::jmin (samplesPerBlockExpected, maxPreparedBlock);
     sampleRate = newSampleRate;
-    // prepare: capture manager's requested rate
+    // Both only note the rate and block size: their devices may be running.
+    inputCapture.prepare (newSampleRate, blockSize);
+    cueOutput.prepare (newSampleRate, blockSize);
     for (auto* player : { &deck1Player, &deck2Player, &playlistPlayer })
         player->prepareToPlay (blockSize, newSampleRate);
     masterEq.prepare ({ newSampleRate, (juce::uint32) blockSize, (juce::uint32) workChannels });
@@ -99,13 +105,11 @@ void AudioEngine::sizeBuffers (int blockSize)
         buffer->setSize (workChannels, blockSize, false, false, true);
         buffer->clear();
     }
-    // prepare: cueOutput for twice the block size
     for (auto* buffer : { &micBuffer, &micStemBuffer, &lineBuffer, &line2Buffer })
     {
         buffer->setSize (workChannels, blockSize, false, false, true);
         buffer->clear();
     }
-    // prepare: inputCapture for four times the block size
 }
 
 void AudioEngine::resetSmoothers (double rate)
@@ -199,13 +203,20 @@ void AudioEngine::reopenDefaultDeviceIfClosed()
 
 bool AudioEngine::ensureInputCapture()
 {
-    // step: a running capture manager sets inputCaptureActive and returns true here
+    if (inputCapture.isRunning())
+    {
+        inputCaptureActive = true;
+        return true;
+    }
     const auto name = inputDeviceName;
     if (name.isEmpty())
         return false;
-    // step: the capture manager opens the named device here and reports through its state callback
-    inputCaptureActive = false;
-    return false;
+    inputCapture.deviceName = name;
+    const auto opened = inputCapture.open (name);
+    if (inputCapture.onStateChanged)
+        inputCapture.onStateChanged (opened);
+    inputCaptureActive = opened && inputCapture.isRunning();
+    return inputCaptureActive.load();
 }
 
 void AudioEngine::setMicEnabled (bool shouldBeOn) { setInputArmed (micEnabled, shouldBeOn); }
@@ -219,7 +230,7 @@ void AudioEngine::setInputArmed (std::atomic<bool>& flag, bool shouldBeOn)
     flag = shouldBeOn;
     if (! micEnabled.load() && ! lineEnabled.load() && ! line2Enabled.load())
     {
-        // step: the capture manager stops here
+        inputCapture.stop();
         inputCaptureActive = false;
     }
 }

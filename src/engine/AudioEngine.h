@@ -2,9 +2,11 @@
 
 #include "engine/AudioFilePlayer.h"
 #include "engine/BandCrossover.h"
+#include "engine/CueOutputManager.h"
 #include "engine/DeckFilter.h"
 #include "engine/DeckRewind.h"
 #include "engine/HandOverLock.h"
+#include "engine/InputCaptureManager.h"
 #include "engine/ParametricEqualiser.h"
 #include "engine/Phaser.h"
 #include "engine/SirenGenerator.h"
@@ -158,7 +160,7 @@ public:
     std::atomic<float> cueVolume { 0.8f };
     std::atomic<int> cueMode { 0 };   // 0 off, 1 split (left master, right cue), 2 external device
 
-    // member: cueOutput joins here
+    CueOutputManager cueOutput;   // the cue bus on a second output device (cue mode 2)
 
     // Inputs (microphone and two stereo line inputs on the capture device).
     juce::String inputDeviceName;   // message thread only
@@ -187,7 +189,9 @@ public:
 
     juce::AudioBuffer<float> micBuffer, micStemBuffer, lineBuffer, line2Buffer, sirenEchoBuffer, micEchoBuffer;
 
-    // member: inputCapture, feedbackKiller, recorder, stemRecorders join here
+    InputCaptureManager inputCapture;   // the microphone and line inputs
+
+    // member: feedbackKiller, recorder, stemRecorders join here
 
     // The siren's and the microphone's echoes; their `enabled` is their on switch.
     TapeDelay sirenEcho, micEcho;

@@ -191,13 +191,25 @@ void AudioEngine::captureInputs (InputFlags inputs, int n) noexcept
     for (auto* buffer : { &micBuffer, &micStemBuffer, &lineBuffer, &line2Buffer })
         buffer->clear (0, n);
 
-    // step: when an input is on and the capture manager runs, its latest block is read
-    // here: the microphone through micGainSmoother (gain 0..maxInputGain), processMicHighPass,
-    // the feedback killer, micLevel and the stem copy; each line input through its gain
-    // smoother into its buffer, with its meters. Without a captured block the meters fall.
-    juce::ignoreUnused (inputs, maxInputGain);
-    for (auto* level : { &micLevel, &lineLevel, &line2Level })
-        level->store (level->load() * inputMeterDecay);
+    // The capture is taken every block while its device runs, armed or not, so
+    // nothing stale waits in it when an input is armed later.
+    const auto captureRunning = inputCapture.isRunning();
+    const auto captured = captureRunning && inputCapture.popBlock (n);
+    if (! inputs.any() || ! captureRunning)
+    {
+        for (auto* level : { &micLevel, &lineLevel, &line2Level })
+            level->store (level->load() * inputMeterDecay);
+        return;
+    }
+    // Every read below sees the same frames of this block.
+    if (! captured || ! inputCapture.readStereo (micBuffer.getWritePointer (0), micBuffer.getWritePointer (1), n))
+        return;
+
+    // step: the microphone channel (micCh) goes through micGainSmoother (gain 0..maxInputGain),
+    // processMicHighPass, the feedback killer, micLevel and the stem copy; each line input is
+    // read (readChannel, channels below getNumActiveInputChannels) through its gain smoother
+    // into its buffer, with its meters.
+    juce::ignoreUnused (maxInputGain);
 }
 
 void AudioEngine::applyRadioGain (int n, int numOutputChannels) noexcept
@@ -364,7 +376,14 @@ void AudioEngine::handOverCue (bool cueActive, int n, int numOutputChannels) noe
     const auto mode = cueMode.load();
     if (mode == 2)
     {
-        // step: the cue device takes cueBuffer here (or its has-data flag is cleared when no cue is active)
+        // With no cue source the device hears silence, never an old block.
+        if (cueOutput.isRunning())
+        {
+            if (cueActive)
+                cueOutput.pushCue (cueBuffer, n);
+            else
+                cueOutput.pushSilence (n);
+        }
         return;
     }
     if (mode != 1 || ! cueActive || numOutputChannels < 2)

@@ -1,0 +1,100 @@
+#pragma once
+
+#include "engine/DeviceRateConverter.h"
+#include "engine/SpscAudioFifo.h"
+
+#include <juce_audio_devices/juce_audio_devices.h>
+
+#include <atomic>
+#include <functional>
+
+// Brings the microphone and the two stereo line inputs in from a capture
+// device. The device's callback pushes up to eight input channels into a FIFO,
+// converted to the main rate when the device runs at another rate; the engine
+// pops one block of it per render block and reads its channels from that block.
+// Late or early blocks become counted silence or dropped frames, never a block
+// read twice.
+//
+// Thread contract
+// - Message thread: getAvailableDevices(), open(), stop(), prepare(), destruction.
+// - Main device thread: popBlock(), then readStereo() / readChannel() on that block.
+// - Capture device thread: the device callbacks.
+// - Any thread, lock-free: isRunning(), getNumActiveInputChannels(), getFifo()'s counters.
+class InputCaptureManager : public juce::AudioIODeviceCallback
+{
+public:
+    static constexpr int numChannels = 8;
+    // Frames that may wait between the capture device and the engine.
+    static constexpr int fifoCapacityFrames = 32768;
+    // The longest block the engine pops at once (its render pieces are never longer).
+    static constexpr int maxBlockFrames = 8192;
+
+    InputCaptureManager();
+    ~InputCaptureManager() override;
+
+    std::function<void (bool)> onStateChanged;
+    std::function<void()> onAccessDenied;   // raised where a platform refuses microphone access
+    juce::String deviceName;
+
+    // Input device names of the current device type; the first use opens no channels.
+    juce::StringArray getAvailableDevices();
+    // Opens the named input device (eight input channels, the main rate) and
+    // captures from it; false (and no callback) when it cannot be opened.
+    bool open (const juce::String& name);
+    void stop();
+
+    // Records the main device's rate (requested from the capture device at its
+    // next open) and block size; never touches the audio storage.
+    void prepare (double mainSampleRate, int mainBlockSize) noexcept;
+
+    bool isRunning() const noexcept { return running.load(); }
+    // Input channels of the running device; 0 while none runs.
+    int getNumActiveInputChannels() const noexcept { return activeInputChannels.load(); }
+
+    // Main device thread: takes the next numFrames of capture (at most
+    // maxBlockFrames) as this block. False when it carried no audio at all.
+    bool popBlock (int numFrames) noexcept;
+    // Main device thread: copy this block's first n frames; frames the block did
+    // not carry are silence. False (destination untouched) when the block has no
+    // audio or n is not positive; readChannel zeroes dest and returns false for a
+    // channel index outside 0..7.
+    bool readStereo (float* left, float* right, int n) const noexcept;
+    bool readChannel (int channel, float* dest, int n) const noexcept;
+
+    const SpscAudioFifo& getFifo() const noexcept { return fifo; }
+    juce::AudioDeviceManager& getDeviceManager() noexcept { return deviceManager; }
+
+    // Capture device thread.
+    void audioDeviceIOCallbackWithContext (const float* const* inputChannelData, int numInputChannels,
+                                           float* const* outputChannelData, int numOutputChannels, int numSamples,
+                                           const juce::AudioIODeviceCallbackContext& context) override;
+    void audioDeviceAboutToStart (juce::AudioIODevice* device) override;
+    void audioDeviceStopped() override;
+
+private:
+    void initialise (int numInputChannelsNeeded);
+    void removeCallback();
+    void updateBlockSizes() noexcept;
+    void pushCapture (const float* const* inputs, int numFrames) noexcept;
+    void pushConverted (const float* const* inputs, int numFrames, double ratio) noexcept;
+
+    // Storage first, so the device (declared after it) is closed before it goes.
+    SpscAudioFifo fifo { numChannels, fifoCapacityFrames };
+    juce::AudioBuffer<float> block;        // main device thread: this render block's frames
+    int blockFrames = 0;                   // main device thread
+    bool blockHasAudio = false;            // main device thread
+    juce::AudioBuffer<float> deviceInput;  // capture thread: device frames waiting for conversion
+    juce::AudioBuffer<float> converted;    // capture thread: the same at the main rate
+    int carriedFrames = 0;                 // capture thread: device frames kept for the next block
+    DeviceRateConverter converter;
+
+    std::atomic<double> mainRate { 0.0 }, deviceRate { 0.0 };
+    std::atomic<int> mainBlock { 512 }, deviceBlock { 512 };
+    std::atomic<int> activeInputChannels { 0 };
+    std::atomic<bool> running { false };
+    bool deviceManagerInitialised = false;   // message thread
+
+    juce::AudioDeviceManager deviceManager;
+
+    JUCE_DECLARE_NON_COPYABLE (InputCaptureManager)
+};
