@@ -1,0 +1,262 @@
+#include "engine/AudioEngine.h"
+#include "support/MessageLoop.h"
+#include "support/Services.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <random>
+#include <thread>
+#include <vector>
+
+namespace
+{
+constexpr double jackRate = 48000.0;
+// The dummy server's clock and the message loop's wake-ups agree to about this.
+constexpr double frameTolerance = 1024.0;
+
+bool useJack (juce::AudioDeviceManager& devices)
+{
+    devices.setCurrentAudioDeviceType ("JACK", true);
+    auto* type = devices.getCurrentDeviceTypeObject();
+    return type != nullptr && type->getTypeName() == "JACK";
+}
+
+bool openMainDevice (AudioEngine& engine)
+{
+    auto& devices = engine.deviceManager;
+    devices.getAvailableDeviceTypes();
+    if (! useJack (devices))
+        return false;
+    juce::AudioDeviceManager::AudioDeviceSetup setup;
+    setup.outputDeviceName = "system";
+    setup.sampleRate = jackRate;
+    setup.bufferSize = 512;
+    if (devices.setAudioDeviceSetup (setup, true).isNotEmpty() || devices.getCurrentAudioDevice() == nullptr)
+        return false;
+    engine.sourcePlayer.setSource (&engine);
+    devices.addAudioCallback (&engine.sourcePlayer);
+    return true;
+}
+
+// Lists the devices (which initialises the manager) and keeps it on JACK, whatever
+// else this machine offers.
+template <typename Manager>
+bool listJackDevices (Manager& manager)
+{
+    manager.getAvailableDevices();
+    return useJack (manager.getDeviceManager()) && manager.getAvailableDevices().contains ("system");
+}
+
+double currentRate (juce::AudioDeviceManager& devices)
+{
+    auto* device = devices.getCurrentAudioDevice();
+    return device != nullptr ? device->getCurrentSampleRate() : 0.0;
+}
+
+// Counts the frames a device runs: its own clock, whatever the wall clock says.
+struct FrameCounter : juce::AudioIODeviceCallback
+{
+    std::atomic<std::uint64_t> frames { 0 };
+    void audioDeviceIOCallbackWithContext (const float* const*, int, float* const*, int, int n,
+                                           const juce::AudioIODeviceCallbackContext&) override
+    {
+        frames += static_cast<std::uint64_t> (n);
+    }
+    void audioDeviceAboutToStart (juce::AudioIODevice*) override {}
+    void audioDeviceStopped() override {}
+};
+
+// Frames a counter gains over about `milliseconds` of wall time, against the frames
+// the rate gives for the time that really passed.
+template <typename Counter>
+std::pair<double, double> framesOver (int milliseconds, double rate, Counter&& counter)
+{
+    const auto before = static_cast<double> (counter());
+    const auto start = juce::Time::getMillisecondCounterHiRes();
+    test::runMessageLoopFor (milliseconds);
+    const auto elapsedSeconds = (juce::Time::getMillisecondCounterHiRes() - start) / 1000.0;
+    return { static_cast<double> (counter()) - before, rate * elapsedSeconds };
+}
+} // namespace
+
+TEST (DeviceJack, CueAndCaptureRunAtTheMainRateAndKeepPaceWithTheEngine)
+{
+    TWH_REQUIRE_JACK();
+    AudioEngine engine;
+    ASSERT_TRUE (openMainDevice (engine));
+    ASSERT_TRUE (listJackDevices (engine.cueOutput));
+    ASSERT_TRUE (listJackDevices (engine.inputCapture));
+
+    ASSERT_TRUE (engine.cueOutput.openDevice ("system"));
+    engine.cueMode = 2;   // no cue source: the cue device gets silence, still at the engine's pace
+    engine.inputDeviceName = "system";
+    engine.setMicEnabled (true);
+    ASSERT_TRUE (engine.inputCaptureActive.load());
+    EXPECT_TRUE (engine.micEnabled.load());
+    EXPECT_EQ (currentRate (engine.cueOutput.getDeviceManager()), jackRate);
+    EXPECT_EQ (currentRate (engine.inputCapture.getDeviceManager()), jackRate);
+
+    // The main device's own frames are the clock: the dummy server may run a little
+    // slow on a loaded machine, and the exchange must keep pace with it, not the wall.
+    FrameCounter mainFrames;
+    engine.deviceManager.addAudioCallback (&mainFrames);
+
+    test::runMessageLoopFor (300);
+    const auto& captured = engine.inputCapture.getFifo();
+    const auto& cued = engine.cueOutput.getFifo();
+    const auto capturedBefore = captured.getPoppedFrames();
+    const auto cuedBefore = cued.getPushedFrames();
+    const auto [rendered, wallFrames] = framesOver (2000, jackRate, [&] { return mainFrames.frames.load(); });
+    const auto pulled = static_cast<double> (captured.getPoppedFrames() - capturedBefore);
+    const auto pushed = static_cast<double> (cued.getPushedFrames() - cuedBefore);
+    engine.deviceManager.removeAudioCallback (&mainFrames);
+
+    EXPECT_NEAR (rendered, wallFrames, 0.05 * wallFrames);   // about 96000
+    EXPECT_NEAR (pulled, rendered, frameTolerance);
+    EXPECT_NEAR (pushed, rendered, frameTolerance);
+    // Same clock on both sides: after the start nothing was lost or padded.
+    EXPECT_EQ (captured.getUnderruns() + captured.getOverruns(), 0u);
+    EXPECT_EQ (cued.getUnderruns() + cued.getOverruns(), 0u);
+
+    engine.setMicEnabled (false);   // the last input disarmed closes the capture
+    EXPECT_FALSE (engine.inputCapture.isRunning());
+    EXPECT_EQ (engine.inputCapture.getNumActiveInputChannels(), 0);
+}
+
+TEST (DeviceJack, ListingFirstOpensNoChannelsAndOpeningStillAsksForEight)
+{
+    TWH_REQUIRE_JACK();
+    InputCaptureManager capture;
+    ASSERT_TRUE (listJackDevices (capture));
+    if (auto* listed = capture.getDeviceManager().getCurrentAudioDevice())
+    {
+        EXPECT_EQ (listed->getActiveInputChannels().countNumberOfSetBits(), 0);
+    }
+    EXPECT_EQ (capture.getNumActiveInputChannels(), 0);
+
+    capture.prepare (jackRate, 512);
+    ASSERT_TRUE (capture.open ("system"));
+    auto* device = capture.getDeviceManager().getCurrentAudioDevice();
+    ASSERT_NE (device, nullptr);
+    const auto expected = juce::jmin (8, device->getInputChannelNames().size());
+    EXPECT_GT (expected, 0);
+    EXPECT_EQ (device->getActiveInputChannels().countNumberOfSetBits(), expected);
+    EXPECT_EQ (capture.getNumActiveInputChannels(), expected);
+    EXPECT_EQ (device->getCurrentSampleRate(), jackRate);
+}
+
+TEST (DeviceJack, ReopeningARunningCaptureDeviceKeepsExactlyOneCallback)
+{
+    TWH_REQUIRE_JACK();
+    InputCaptureManager capture;
+    ASSERT_TRUE (listJackDevices (capture));
+    capture.prepare (jackRate, 512);
+    ASSERT_TRUE (capture.open ("system"));
+    test::runMessageLoopFor (200);
+    ASSERT_TRUE (capture.open ("system"));
+    EXPECT_TRUE (capture.isRunning());
+
+    // Installed twice, the device would deliver every block twice.
+    FrameCounter deviceFrames;
+    capture.getDeviceManager().addAudioCallback (&deviceFrames);
+    test::runMessageLoopFor (100);
+    const auto pushedBefore = capture.getFifo().getPushedFrames();
+    const auto [ran, wallFrames] = framesOver (1000, jackRate, [&] { return deviceFrames.frames.load(); });
+    const auto delivered = static_cast<double> (capture.getFifo().getPushedFrames() - pushedBefore);
+    capture.getDeviceManager().removeAudioCallback (&deviceFrames);
+    EXPECT_GT (ran, 0.5 * wallFrames);
+    EXPECT_NEAR (delivered, ran, 1024.0);
+}
+
+TEST (DeviceJack, UnknownOrEmptyDeviceNamesAreRefusedWithoutACallback)
+{
+    TWH_REQUIRE_JACK();
+    for (const auto* name : { "", "no such device" })
+    {
+        SCOPED_TRACE (name);
+        CueOutputManager cue;
+        InputCaptureManager capture;
+        ASSERT_TRUE (listJackDevices (cue));
+        ASSERT_TRUE (listJackDevices (capture));
+        EXPECT_FALSE (cue.openDevice (name));
+        EXPECT_FALSE (capture.open (name));
+        EXPECT_FALSE (cue.isRunning());
+        EXPECT_FALSE (capture.isRunning());
+        test::runMessageLoopFor (100);
+        EXPECT_EQ (capture.getFifo().getPushedFrames(), 0u);
+        EXPECT_EQ (cue.getFifo().getPoppedFrames(), 0u);
+    }
+}
+
+TEST (DeviceJack, MainRateChangeWhileRunningConvertsAtTheNewRatio)
+{
+    TWH_REQUIRE_JACK();
+    InputCaptureManager capture;
+    ASSERT_TRUE (listJackDevices (capture));
+    capture.prepare (jackRate, 512);
+    ASSERT_TRUE (capture.open ("system"));
+    test::runMessageLoopFor (100);
+
+    // The device stays at 48 kHz; the frames it hands over are now at 44.1 kHz.
+    capture.prepare (44100.0, 512);
+    FrameCounter deviceFrames;
+    capture.getDeviceManager().addAudioCallback (&deviceFrames);
+    test::runMessageLoopFor (100);
+    const auto pushedBefore = capture.getFifo().getPushedFrames();
+    const auto [ran, wallFrames] = framesOver (1000, jackRate, [&] { return deviceFrames.frames.load(); });
+    const auto delivered = static_cast<double> (capture.getFifo().getPushedFrames() - pushedBefore);
+    capture.getDeviceManager().removeAudioCallback (&deviceFrames);
+    EXPECT_GT (ran, 0.5 * wallFrames);
+    EXPECT_NEAR (delivered, ran * 44100.0 / jackRate, 1024.0);
+}
+
+// The engine re-prepares and the devices reopen while both device threads and a
+// stand-in for the main device thread keep exchanging audio.
+TEST (DeviceJack, PreparingAndReopeningWhileBothSidesRunIsSafe)
+{
+    TWH_REQUIRE_JACK();
+    AudioEngine engine;
+    ASSERT_TRUE (listJackDevices (engine.cueOutput));
+    ASSERT_TRUE (listJackDevices (engine.inputCapture));
+    engine.prepareToPlay (512, jackRate);
+    ASSERT_TRUE (engine.cueOutput.openDevice ("system"));
+    ASSERT_TRUE (engine.inputCapture.open ("system"));
+
+    std::atomic<bool> running { true };
+    std::thread mainSide ([&] {
+        juce::AudioBuffer<float> cue (2, 4096);
+        std::vector<float> left (4096), right (4096);
+        std::minstd_rand random (3);
+        while (running.load())
+        {
+            const auto n = static_cast<int> (random() % 4096) + 1;
+            engine.cueOutput.pushCue (cue, n);
+            engine.inputCapture.popBlock (n);
+            engine.inputCapture.readStereo (left.data(), right.data(), n);
+            std::this_thread::sleep_for (std::chrono::microseconds (random() % 5000));
+        }
+    });
+
+    std::minstd_rand random (4);
+    for (int i = 0; i < 40; ++i)
+    {
+        const auto block = 64 << (random() % 7);   // 64 .. 4096
+        engine.prepareToPlay (block, i % 3 == 0 ? 44100.0 : jackRate);
+        if (i % 8 == 0)
+        {
+            EXPECT_TRUE (engine.cueOutput.openDevice ("system"));
+            EXPECT_TRUE (engine.inputCapture.open ("system"));
+        }
+        test::runMessageLoopFor (20);
+    }
+    running = false;
+    mainSide.join();
+
+    EXPECT_TRUE (engine.cueOutput.isRunning());
+    EXPECT_TRUE (engine.inputCapture.isRunning());
+    EXPECT_GT (engine.inputCapture.getFifo().getPushedFrames(), 0u);
+    EXPECT_GT (engine.cueOutput.getFifo().getPoppedFrames(), 0u);
+    EXPECT_EQ (engine.inputCapture.getFifo().getCapacity(), InputCaptureManager::fifoCapacityFrames);
+    EXPECT_EQ (engine.cueOutput.getFifo().getCapacity(), CueOutputManager::fifoCapacityFrames);
+}
