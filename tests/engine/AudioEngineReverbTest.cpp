@@ -62,7 +62,9 @@ TEST (AudioEngineReverb, SirenSendCountsOnlyAboveItsThreshold)
         float sirenSend;
         bool rings;
     };
-    for (const auto c : { Case { 0.5f, true }, Case { 0.009f, false }, Case { std::numeric_limits<float>::quiet_NaN(), false } })
+    const Case cases[] = { { 0.5f, true }, { 0.011f, true }, { 0.01f, false } /* only above 0.01 */, { 0.009f, false },
+                          { std::numeric_limits<float>::quiet_NaN(), false } };
+    for (const auto c : cases)
     {
         SCOPED_TRACE (c.sirenSend);
         auto dry = preparedEngine();
@@ -73,9 +75,31 @@ TEST (AudioEngineReverb, SirenSendCountsOnlyAboveItsThreshold)
 
         const auto difference = test::maxDifference (render (*dry, quarterSecond), render (*sent, quarterSecond));
         if (c.rings)
-            EXPECT_GT (difference, 0.01f);
+            EXPECT_GT (difference, 0.1f * c.sirenSend);   // the wet follows the send
         else
             EXPECT_EQ (difference, 0.0f);
+    }
+}
+
+TEST (AudioEngineReverb, PublishedLevelStaysWithinZeroToOne)
+{
+    // A switched-off reverb leaves its own meter alone, so whatever it holds is
+    // what the engine publishes, limited to the meter's range.
+    struct Case
+    {
+        float held, published;
+    };
+    const Case cases[] = { { 0.4f, 0.4f }, { 7.0f, 1.0f }, { -0.5f, 0.0f },
+                           { std::numeric_limits<float>::quiet_NaN(), 0.0f },
+                           { std::numeric_limits<float>::infinity(), 1.0f } };
+    for (const auto c : cases)
+    {
+        SCOPED_TRACE (c.held);
+        auto engine = preparedEngine();
+        engine->reverb.enabled = false;
+        engine->reverb.outputLevel = c.held;
+        render (*engine, block);
+        EXPECT_EQ (engine->reverbLevel.load(), c.published);
     }
 }
 
