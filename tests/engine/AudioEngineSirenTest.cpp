@@ -78,6 +78,40 @@ TEST (AudioEngineSiren, UntriggeredSilentSirenIsSkipped)
     EXPECT_EQ (engine->siren.glidedPitch.load(), 500.0f) << "a sounding siren renders again";
 }
 
+// The siren joins the mix after the crossover and before the master equaliser:
+// killing every band leaves it alone, an equaliser band on its pitch shapes it.
+TEST (AudioEngineSiren, SirenJoinsAfterTheCrossoverAndBeforeTheEqualiser)
+{
+    struct Case
+    {
+        const char* name;
+        bool killAllBands;
+        float eqGainDb, expectedChangeDb;
+    };
+    const Case cases[] = { { "every band killed", true, 0.0f, 0.0f }, { "equaliser +12 dB at its pitch", false, 12.0f, 12.0f } };
+    auto sirenDb = [] (bool killAllBands, float eqGainDb) {
+        auto engine = std::make_unique<test::TestEngine>();
+        engine->masterEq.setBandFrequency (4, 400.0f);
+        engine->masterEq.setBandGain (4, eqGainDb);
+        engine->prepareToPlay (test::defaultBlock, test::defaultRate);
+        engine->sirenEcho.enabled = false;
+        for (int band = 0; band < 4; ++band)
+            engine->crossover.setBandKill (band, killAllBands);
+        setSteadyTone (engine->siren);
+        engine->siren.volume = 0.2f;   // well under the soft limit, so the gain shows in full
+        engine->siren.setTrigger (true);
+        const auto out = test::renderSource (*engine, 94);
+        return test::toneDb (out, 400.0, test::defaultRate, 0, out.getNumSamples() / 2);
+    };
+    const auto plainDb = sirenDb (false, 0.0f);
+    EXPECT_GT (plainDb, -40.0f);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        EXPECT_NEAR (sirenDb (c.killAllBands, c.eqGainDb) - plainDb, c.expectedChangeDb, 0.2f);
+    }
+}
+
 TEST (AudioEngineSiren, RendersWithoutAllocatingWhileTheSirenPlays)
 {
     auto engine = std::make_unique<test::TestEngine>();
