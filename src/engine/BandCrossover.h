@@ -80,6 +80,9 @@ private:
     void enterPath (Path path, int chunkStart) noexcept;
     void refillConvolverFromRing (int chunkStart) noexcept;
     void processLinearPhase (juce::dsp::AudioBlock<float> chunk, const Gains& targets, int chunkStart) noexcept;
+    void combineKernels (const Gains& targets) noexcept;
+    void convolveChunk (const juce::dsp::AudioBlock<float>& chunk, bool combined) noexcept;
+    void mixBands (size_t channel, float* out, int numSamples, int chunkStart) const noexcept;
     void processStandard (juce::dsp::AudioBlock<float> chunk, const Gains& targets, bool wantTree, int chunkStart) noexcept;
     void warmTreeFromRing (int chunkStart) noexcept;
 

@@ -137,59 +137,75 @@ void BandCrossover::refillConvolverFromRing (int chunkStart) noexcept
 void BandCrossover::processLinearPhase (juce::dsp::AudioBlock<float> chunk, const Gains& targets, int chunkStart) noexcept
 {
     const auto n = static_cast<int> (chunk.getNumSamples());
-    const auto numChannels = static_cast<int> (chunk.getNumChannels());
-    const auto spectraSize = static_cast<size_t> (convolver.getKernelSpectraSize());
     const bool steady = gainsSettled (targets);
-
     if (steady)
-    {
-        // Steady gains: one kernel, the bands' low-passes and the delay weighted by
-        // their gains, gives the same output as adding the bands.
-        const float weights[] = { targets[0] - targets[1], targets[1] - targets[2], targets[2] - targets[3] };
-        for (size_t i = 0; i < spectraSize; ++i)
-            combinedSpectra[i] = targets[3] * delaySpectra[i] + weights[0] * kernelSpectra[i]
-                                 + weights[1] * kernelSpectra[spectraSize + i] + weights[2] * kernelSpectra[2 * spectraSize + i];
-    }
+        combineKernels (targets);
     else
-    {
         rampGains (targets, n);
-    }
 
+    convolveChunk (chunk, steady);
+
+    for (size_t ch = 0; ch < chunk.getNumChannels(); ++ch)
+    {
+        auto* out = chunk.getChannelPointer (ch);
+        const auto* low0 = lowPassed[0][ch].data();
+        if (steady)
+            std::copy (low0, low0 + n, out);
+        else
+            mixBands (ch, out, n, chunkStart);
+    }
+}
+
+void BandCrossover::combineKernels (const Gains& targets) noexcept
+{
+    // Steady gains: one kernel, the bands' low-passes and the delay weighted by
+    // their gains, gives the same output as adding the bands.
+    const auto spectraSize = static_cast<size_t> (convolver.getKernelSpectraSize());
+    const float weights[] = { targets[0] - targets[1], targets[1] - targets[2], targets[2] - targets[3] };
+    for (size_t i = 0; i < spectraSize; ++i)
+        combinedSpectra[i] = targets[3] * delaySpectra[i] + weights[0] * kernelSpectra[i]
+                             + weights[1] * kernelSpectra[spectraSize + i] + weights[2] * kernelSpectra[2 * spectraSize + i];
+}
+
+void BandCrossover::convolveChunk (const juce::dsp::AudioBlock<float>& chunk, bool combined) noexcept
+{
+    // With one combined kernel its result lands in lowPassed[0]; otherwise each
+    // split's low-pass lands in its own buffer.
+    const auto n = static_cast<int> (chunk.getNumSamples());
+    const auto spectraSize = static_cast<size_t> (convolver.getKernelSpectraSize());
     for (int done = 0; done < n;)
     {
         const auto step = juce::jmin (n - done, convolver.samplesUntilBoundary());
-        for (int ch = 0; ch < numChannels; ++ch)
+        for (size_t ch = 0; ch < chunk.getNumChannels(); ++ch)
         {
-            convolver.beginStep (ch, chunk.getChannelPointer (index (ch)) + done, step);
-            if (steady)
-                convolver.convolveStep (ch, combinedSpectra.data(), lowPassed[0][index (ch)].data() + done);
+            const auto channel = static_cast<int> (ch);
+            convolver.beginStep (channel, chunk.getChannelPointer (ch) + done, step);
+            if (combined)
+                convolver.convolveStep (channel, combinedSpectra.data(), lowPassed[0][ch].data() + done);
             else
                 for (size_t k = 0; k < numKernels; ++k)
-                    convolver.convolveStep (ch, kernelSpectra.data() + k * spectraSize, lowPassed[k][index (ch)].data() + done);
+                    convolver.convolveStep (channel, kernelSpectra.data() + k * spectraSize, lowPassed[k][ch].data() + done);
         }
         convolver.endStep();
         done += step;
     }
+}
 
+void BandCrossover::mixBands (size_t ch, float* out, int numSamples, int chunkStart) const noexcept
+{
+    // Each band is the difference of neighbouring low-passes; HIGH is the delayed
+    // input less the top one, so at equal gains they add up to the delayed input.
+    const auto* low0 = lowPassed[0][ch].data();
+    const auto* low1 = lowPassed[1][ch].data();
+    const auto* low2 = lowPassed[2][ch].data();
+    const auto& r = ring[ch];
     const auto mask = ringLength - 1;
-    for (int ch = 0; ch < numChannels; ++ch)
+    for (int i = 0; i < numSamples; ++i)
     {
-        auto* out = chunk.getChannelPointer (index (ch));
-        const auto* low0 = lowPassed[0][index (ch)].data();
-        if (steady)
-        {
-            std::copy (low0, low0 + n, out);
-            continue;
-        }
-        const auto* low1 = lowPassed[1][index (ch)].data();
-        const auto* low2 = lowPassed[2][index (ch)].data();
-        const auto& r = ring[index (ch)];
-        for (int i = 0; i < n; ++i)
-        {
-            const auto dry = r[index ((chunkStart + i - linearPhaseLatency) & mask)];
-            out[i] = gainRamp[0][index (i)] * low0[i] + gainRamp[1][index (i)] * (low1[i] - low0[i])
-                     + gainRamp[2][index (i)] * (low2[i] - low1[i]) + gainRamp[3][index (i)] * (dry - low2[i]);
-        }
+        const auto j = index (i);
+        const auto dry = r[index ((chunkStart + i - linearPhaseLatency) & mask)];
+        out[i] = gainRamp[0][j] * low0[i] + gainRamp[1][j] * (low1[i] - low0[i]) + gainRamp[2][j] * (low2[i] - low1[i])
+                 + gainRamp[3][j] * (dry - low2[i]);
     }
 }
 

@@ -68,20 +68,31 @@ TEST (AudioEngineCrossover, AKillOrSoloKeepsTheDeckMixFromBeforeTheCrossover)
         }
 }
 
-TEST (AudioEngineCrossover, TheEchoAndReverbStillHearTheDecksWhenEveryBandIsKilled)
+TEST (AudioEngineCrossover, WhatJoinsAfterTheCrossoverIsStillHeardWhenEveryBandIsKilled)
 {
-    struct Case { const char* name; bool echo, reverb; };
-    for (const auto c : { Case { "echo send", true, false }, Case { "reverb send", false, true }, Case { "no send", false, false } })
+    // The echo and reverb hear the decks from before the crossover; the siren joins the
+    // mix after it. Without any of them the output is silent.
+    struct Case { const char* name; bool echo, reverb, siren; };
+    for (const auto c : { Case { "echo send", true, false, false }, Case { "reverb send", false, true, false },
+                          Case { "siren", false, false, true }, Case { "nothing else", false, false, false } })
     {
         SCOPED_TRACE (c.name);
         auto engine = engineWithDecks (true);
         engine->delay.send1 = c.echo;
         engine->delay.deck1SendLevel = 1.0f;
         engine->reverb.send1 = c.reverb;
+        engine->sirenEcho.enabled = false;
+        engine->siren.mode = 0;   // a steady 400 Hz
+        engine->siren.pitch = 400.0f;
+        engine->siren.setTrigger (c.siren);
         for (int band = 0; band < 4; ++band)
             engine->crossover.setBandKill (band, true);
         const auto out = render (*engine, 24576);
-        if (c.echo || c.reverb)
+        if (c.siren)
+        {
+            EXPECT_GT (test::toneDb (out, 400.0, test::defaultRate, 0, 12288), -20.0f);
+        }
+        else if (c.echo || c.reverb)
         {
             EXPECT_GT (test::rmsDb (out, -1, 12288), -50.0f);
         }

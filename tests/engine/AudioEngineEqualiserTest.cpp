@@ -51,3 +51,28 @@ TEST (AudioEngineEqualiser, GraphicAndParametricBandsBothReachTheOutput)
     EXPECT_NEAR (test::toneDb (out, 120.0, test::defaultRate, 0, settled) - test::gainToDb (0.1f), -6.0f, 0.1f);
     EXPECT_NEAR (test::toneDb (out, 4000.0, test::defaultRate, 1, settled) - test::gainToDb (0.1f), 6.0f, 0.1f);
 }
+
+// The siren joins the mix before the equaliser, so a band on the siren's pitch
+// lifts it as it lifts the decks.
+TEST (AudioEngineEqualiser, TheSirenIsEqualisedWithTheMix)
+{
+    float sirenDb[2] = {};
+    for (const bool boosted : { false, true })
+    {
+        auto engine = std::make_unique<test::TestEngine>();
+        engine->prepareToPlay (test::defaultBlock, test::defaultRate);
+        engine->sirenEcho.enabled = false;
+        engine->siren.mode = 0;   // a steady 400 Hz
+        engine->siren.pitch = 400.0f;
+        engine->siren.setTrigger (true);
+        if (boosted)
+        {
+            engine->masterEq.setBandFrequency (4, 400.0f);
+            engine->masterEq.setBandGain (4, 12.0f);
+        }
+        const auto out = test::renderSource (*engine, 94);
+        sirenDb[boosted ? 1 : 0] = test::toneDb (out, 400.0, test::defaultRate, 0, out.getNumSamples() / 2);
+    }
+    EXPECT_GT (sirenDb[0], -20.0f);
+    EXPECT_NEAR (sirenDb[1] - sirenDb[0], 12.0f, 0.1f);
+}

@@ -198,15 +198,15 @@ TEST (BandCrossover, SplitFrequenciesAreClampedAndNonFiniteOnesRejected)
 {
     BandCrossover x;
     prepare (x, false);
+    x.setSplitFrequency (0, std::numeric_limits<float>::quiet_NaN());
+    x.setSplitFrequency (1, std::numeric_limits<float>::infinity());
+    EXPECT_EQ (x.splitFrequencies[0], 90.0f);
+    EXPECT_EQ (x.splitFrequencies[1], 200.0f);
+
     x.setSplitFrequency (0, 5.0f);
     EXPECT_EQ (x.splitFrequencies[0], 20.0f);
     x.setSplitFrequency (2, 30000.0f);
     EXPECT_EQ (x.splitFrequencies[2], 20000.0f);
-
-    x.setSplitFrequency (0, std::numeric_limits<float>::quiet_NaN());
-    x.setSplitFrequency (1, std::numeric_limits<float>::infinity());
-    EXPECT_EQ (x.splitFrequencies[0], 20.0f);
-    EXPECT_EQ (x.splitFrequencies[1], 200.0f);
 
     // The session reader stores splits itself; a NaN there is replaced too.
     x.splitFrequencies[2] = std::numeric_limits<float>::quiet_NaN();
@@ -221,6 +221,26 @@ TEST (BandCrossover, SplitFrequenciesAreClampedAndNonFiniteOnesRejected)
         x.setBandKill (bass, true);
         EXPECT_TRUE (test::allFinite (render (x, test::whiteNoise (0.5f, 20000))));
     }
+}
+
+TEST (BandCrossover, SplitsPastHalfTheRateAreDesignedJustBelowIt)
+{
+    // A 20 kHz split is allowed at any rate; on a 32 or 22.05 kHz device it lies at
+    // or past half the rate, and a design there would be unstable or meaningless.
+    // Designed just below it, HIGH holds almost nothing, so killing it keeps the mix.
+    struct Case { double rate, probeHz; };
+    for (const auto& mode : bothModes)
+        for (const auto c : { Case { 32000.0, 10000.0 }, Case { 22050.0, 5000.0 } })
+        {
+            SCOPED_TRACE (testing::Message() << mode.name << ", " << c.rate << " Hz");
+            BandCrossover x;
+            prepare (x, mode.linearPhase, c.rate);
+            x.setSplitFrequency (2, 20000.0f);
+            x.setBandKill (high, true);
+            EXPECT_TRUE (test::allFinite (render (x, test::whiteNoise (0.5f, 20000))));
+            for (const double hz : { 1000.0, c.probeHz })
+                EXPECT_NEAR (toneGainDb (x, hz, c.rate), 0.0, 0.1) << hz << " Hz";
+        }
 }
 
 TEST (BandCrossover, AnyUpdateRederivesFromTheStoredSplits)
