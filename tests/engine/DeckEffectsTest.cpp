@@ -222,9 +222,10 @@ TEST (DeckEffects, AnyBlockLengthAndChannelCountSoundsTheSame)
     play (silentDeck, none, test::defaultBlock);   // nothing to do, nothing to break
 }
 
-// A device restart at another rate in the middle of a stop and a rewind: the deck
-// then sounds exactly like a deck that never played, its history included.
-TEST (DeckEffects, PrepareAtANewRateStartsAfresh)
+// A device restart in the middle of a stop and a rewind: the deck then sounds
+// exactly like a deck that never played, its history included. At the same rate
+// the rings keep their memory, so only clearing them hides the old sound.
+TEST (DeckEffects, DeviceRestartStartsAfresh)
 {
     const auto setUp = [] (DeckChain& deck) {
         deck.tapeStop.rate.store (TapeStop::defaultRatePerSecond);
@@ -233,39 +234,44 @@ TEST (DeckEffects, PrepareAtANewRateStartsAfresh)
         deck.filter.setResonance (6.0f);
         deck.filter.setEnabled (true);
     };
-    DeckChain used;
-    used.prepare();
-    setUp (used);
-    used.phaser.enabled.store (true);
-    // More than the 30 s history, so it is full when the rate changes.
-    used.run (test::whiteNoise (0.5f, 32 * 48000, 2, 5), test::defaultBlock, [&] (int frame) {
-        if (frame == 512 * 2800)   // 29.9 s
-            used.tapeStop.startStopping();
-        if (frame == 512 * 2906)   // 31 s
-            used.rewind.trigger();
-    });
-    ASSERT_TRUE (used.tapeStop.stopped.load());
-    ASSERT_EQ (used.rewind.active.load(), 1);
-
-    // The phaser keeps only its feedback glide across a restart, so it stays off here.
-    used.phaser.enabled.store (false);
-    used.prepare (44100.0);
-    DeckChain fresh;
-    fresh.prepare (44100.0);
-    for (auto* deck : { &used, &fresh })
-        setUp (*deck);
-
-    // The rewind, 0.5 s in, spins back past the start of the new history.
-    const auto input = test::whiteNoise (0.5f, 2 * 44100, 2, 6);
-    const auto listen = [&] (DeckChain& deck) {
-        return deck.run (input, 441, [&] (int frame) {
-            if (frame == 22050)
-                deck.rewind.trigger();
-            if (frame == 22050 + 441)
-                deck.tapeStop.startStopping();
+    for (const double restartRate : { 44100.0, 48000.0 })
+    {
+        SCOPED_TRACE (restartRate);
+        DeckChain used;
+        used.prepare();
+        setUp (used);
+        used.phaser.enabled.store (true);
+        // More than the 30 s history, so it is full when the device restarts.
+        used.run (test::whiteNoise (0.5f, 32 * 48000, 2, 5), test::defaultBlock, [&] (int frame) {
+            if (frame == 512 * 2800)   // 29.9 s
+                used.tapeStop.startStopping();
+            if (frame == 512 * 2906)   // 31 s
+                used.rewind.trigger();
         });
-    };
-    const auto expected = listen (fresh);
-    EXPECT_EQ (test::maxDifference (listen (used), expected), 0.0f);
-    EXPECT_GT (test::peakDb (expected, 0, 0, 22050), -20.0f);   // the restarted deck is heard
+        ASSERT_TRUE (used.tapeStop.stopped.load());
+        ASSERT_EQ (used.rewind.active.load(), 1);
+
+        // The phaser keeps only its feedback glide across a restart, so it stays off here.
+        used.phaser.enabled.store (false);
+        used.prepare (restartRate);
+        DeckChain fresh;
+        fresh.prepare (restartRate);
+        for (auto* deck : { &used, &fresh })
+            setUp (*deck);
+
+        // The rewind, 0.5 s in, spins back past the start of the new history.
+        const auto halfSecond = static_cast<int> (restartRate / 2);
+        const auto input = test::whiteNoise (0.5f, 4 * halfSecond, 2, 6);
+        const auto listen = [&] (DeckChain& deck) {
+            return deck.run (input, halfSecond / 50, [&] (int frame) {
+                if (frame == halfSecond)
+                    deck.rewind.trigger();
+                if (frame == halfSecond + halfSecond / 50)
+                    deck.tapeStop.startStopping();
+            });
+        };
+        const auto expected = listen (fresh);
+        EXPECT_EQ (test::maxDifference (listen (used), expected), 0.0f);
+        EXPECT_GT (test::peakDb (expected, 0, 0, halfSecond), -20.0f);   // the restarted deck is heard
+    }
 }
