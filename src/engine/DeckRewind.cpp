@@ -47,10 +47,10 @@ void DeckRewind::trigger() noexcept
 void DeckRewind::writeHistory (const juce::dsp::AudioBlock<float>& block) noexcept
 {
     const auto numChannels = juce::jmin (static_cast<int> (block.getNumChannels()), history.getNumChannels(), 2);
+    blockStartPosition = writePosition;
     if (historyLength == 0 || numChannels == 0)
         return;
 
-    blockStartPosition = writePosition;
     const auto numSamples = static_cast<int> (block.getNumSamples());
     for (int written = 0; written < numSamples;)
     {
