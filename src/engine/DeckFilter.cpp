@@ -56,20 +56,21 @@ void DeckFilter::setResonance (float q) noexcept
 
 void DeckFilter::setEnabled (bool shouldBeOn) noexcept
 {
-    const auto wasOn = enabled.exchange (shouldBeOn);
-    if (shouldBeOn && ! wasOn)
+    // The jump and the clear are raised before the switch, so the audio thread can
+    // never run a block on the old state and clear it a block later (a click).
+    if (shouldBeOn && ! enabled.load())
     {
         coefficientsDirty.store (true);
         resetPending.store (true);
     }
+    enabled.store (shouldBeOn);
 }
 
 void DeckFilter::setHighPass (bool shouldBeHighPass) noexcept
 {
-    const auto wasHighPass = highPass.exchange (shouldBeHighPass);
+    // The audio thread clears the state itself in the block that first sees the new mode.
+    highPass.store (shouldBeHighPass);
     coefficientsDirty.store (true);
-    if (wasHighPass != shouldBeHighPass)
-        resetPending.store (true);
 }
 
 void DeckFilter::process (const juce::dsp::AudioBlock<float>& block) noexcept
@@ -81,14 +82,15 @@ void DeckFilter::process (const juce::dsp::AudioBlock<float>& block) noexcept
     // the value stored with it.
     const auto jump = coefficientsDirty.exchange (false);
     readTargets();
-    designedHighPass = highPass.load();
+    const auto modeChanged = adoptMode();
     if (jump)
     {
         currentCutoff = goalCutoff;
         currentResonance = goalResonance;
         design();
     }
-    if (resetPending.exchange (false))
+    // The old mode's state would ring through the new design.
+    if (resetPending.exchange (false) || modeChanged)
     {
         left.reset();
         right.reset();
@@ -108,6 +110,14 @@ void DeckFilter::process (const juce::dsp::AudioBlock<float>& block) noexcept
         design();
         filterRun (channels, numChannels, start, juce::jmin (glideStepSamples, numSamples - start));
     }
+}
+
+bool DeckFilter::adoptMode() noexcept
+{
+    const auto hp = highPass.load();
+    const auto changed = hp != designedHighPass;
+    designedHighPass = hp;
+    return changed;
 }
 
 void DeckFilter::readTargets() noexcept

@@ -46,6 +46,7 @@ public:
 
 private:
     void readTargets() noexcept;
+    bool adoptMode() noexcept;
     void design() noexcept;
     void filterRun (float* const* channels, size_t numChannels, size_t start, size_t length) noexcept;
 

@@ -26,7 +26,7 @@ void DeckRewind::prepare (const juce::dsp::ProcessSpec& spec)
     historyLength = juce::jmax (1, static_cast<int> (historySeconds * spec.sampleRate));
     history.setSize (static_cast<int> (spec.numChannels), historyLength);
     history.clear();
-    writePosition = 0;
+    writePosition = blockStartPosition = 0;
     readPosition = 0.0;
     active.store (0);
     triggerRequested.store (false);
@@ -47,6 +47,7 @@ void DeckRewind::trigger() noexcept
 void DeckRewind::writeHistory (const juce::dsp::AudioBlock<float>& block) noexcept
 {
     const auto numChannels = juce::jmin (static_cast<int> (block.getNumChannels()), history.getNumChannels(), 2);
+    blockStartPosition = writePosition;
     if (historyLength == 0 || numChannels == 0)
         return;
 
@@ -66,8 +67,10 @@ void DeckRewind::startIfTriggered() noexcept
 {
     if (! triggerRequested.exchange (false) || active.load() != 0 || historyLength == 0)
         return;
+    // Counted from the last sample heard, not from the end of the block just
+    // recorded: the spin starts where the deck was, whatever the block length.
     speed = -startSpeed;
-    readPosition = static_cast<double> ((writePosition + historyLength - startBehindNewest) % historyLength);
+    readPosition = static_cast<double> ((blockStartPosition + historyLength - startBehindNewest) % historyLength);
     done.store (false);
     active.store (1);
 }

@@ -37,6 +37,7 @@ private:
     juce::AudioBuffer<float> history;
     int historyLength = 0;
     int writePosition = 0;
+    int blockStartPosition = 0; // write position before this block was recorded
     double readPosition = 0.0;
     double speed = 1.0;
     double decay = 0.9999;     // per-sample speed factor

@@ -106,8 +106,11 @@ void TapeStop::process (const juce::dsp::AudioBlock<float>& block) noexcept
         const auto i1 = (i0 + 1) % length;
         const auto frac = static_cast<float> (readPosition - std::floor (readPosition));
         const auto gain = gainForSpeed (speed);
+        // On a whole sample (always at full speed) the next ring sample is left out,
+        // so the deck passes bit for bit and an old bad sample is never mixed in.
         for (int ch = 0; ch < numChannels; ++ch)
-            samples[ch][i] = (history[ch][i1] * frac + history[ch][i0] * (1.0f - frac)) * gain;
+            samples[ch][i] = frac > 0.0f ? (history[ch][i1] * frac + history[ch][i0] * (1.0f - frac)) * gain
+                                         : history[ch][i0] * gain;
 
         readPosition += speed;
         if (readPosition >= length)

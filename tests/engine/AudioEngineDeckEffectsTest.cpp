@@ -29,21 +29,30 @@ juce::AudioBuffer<float> render (AudioEngine& engine, int frames)
 
 TEST (AudioEngineDeckEffects, EachDeckRunsItsOwnEffects)
 {
-    // Deck 1 plays 2 kHz, deck 2 plays 3 kHz; an effect on one deck must change
-    // that deck's tone in the mix and leave the other's alone.
-    struct Case { const char* name; void (*apply) (AudioEngine&); float deck1ChangeDb, deck2ChangeDb; };
+    // Deck 1 (or the radio on its bus) plays 2 kHz, deck 2 plays 3 kHz; an effect
+    // on one deck must change that deck's tone in the mix and leave the other's alone.
+    struct Case { const char* name; bool radio; void (*apply) (AudioEngine&); float deck1ChangeDb, deck2ChangeDb; };
     const Case cases[] = {
-        { "deck 1 low-pass", [] (AudioEngine& e) { e.deck1Filter.setCutoff (200.0f); e.deck1Filter.setEnabled (true); }, -40.0f, 0.0f },
-        { "deck 2 low-pass", [] (AudioEngine& e) { e.deck2Filter.setCutoff (200.0f); e.deck2Filter.setEnabled (true); }, 0.0f, -40.0f },
-        { "deck 1 vinyl stop", [] (AudioEngine& e) { e.deck1TapeStop.startStopping(); }, test::silenceDb, 0.0f },
-        { "deck 2 vinyl stop", [] (AudioEngine& e) { e.deck2TapeStop.startStopping(); }, 0.0f, test::silenceDb },
+        { "deck 1 low-pass", false, [] (AudioEngine& e) { e.deck1Filter.setCutoff (200.0f); e.deck1Filter.setEnabled (true); }, -40.0f, 0.0f },
+        { "deck 2 low-pass", false, [] (AudioEngine& e) { e.deck2Filter.setCutoff (200.0f); e.deck2Filter.setEnabled (true); }, 0.0f, -40.0f },
+        { "deck 1 vinyl stop", false, [] (AudioEngine& e) { e.deck1TapeStop.startStopping(); }, test::silenceDb, 0.0f },
+        { "deck 2 vinyl stop", false, [] (AudioEngine& e) { e.deck2TapeStop.startStopping(); }, 0.0f, test::silenceDb },
+        { "radio through deck 1's vinyl stop", true, [] (AudioEngine& e) { e.deck1TapeStop.startStopping(); }, test::silenceDb, 0.0f },
     };
     const auto frames = 48 * test::defaultBlock; // about half a second
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
         auto engine = engineWithTwoTones();
-        render (*engine, frames);
+        if (c.radio)
+        {
+            engine->deck1 = {};
+            engine->radio = { deck1Hz, tonePeak, tonePeak };
+            engine->radioMode = true;
+        }
+        const auto before = render (*engine, frames);
+        for (const auto hz : { deck1Hz, deck2Hz })
+            ASSERT_GT (test::toneDb (before, hz, test::defaultRate, 0, 8192), test::gainToDb (tonePeak) - 1.0f) << hz;
         c.apply (*engine);
         const auto out = render (*engine, 2 * frames); // past the 0.9 s vinyl stop
         const auto tail = out.getNumSamples() - 8192;

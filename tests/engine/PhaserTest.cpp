@@ -76,29 +76,39 @@ TEST (Phaser, EngagesAndReleasesWithA40msFade)
 {
     // Engaged from silence by the switch or by the held button, then released at
     // frame 1920: the phased part must be full at that moment, fall linearly and be
-    // gone 1920 frames later, after which the deck passes bit for bit.
+    // gone 1920 frames later, after which the deck passes bit for bit. Engaged again
+    // half way down, it climbs back at the same 40 ms slope.
+    struct Point { int frame; float share; };
+    struct Case { const char* name; bool byButton; int reengageAt; std::vector<Point> points; };
+    const Case cases[] = {
+        { "switch", false, -1, { { 1940, 0.99f }, { 2400, 0.75f }, { 2880, 0.5f }, { 3360, 0.25f }, { 3800, 0.02f } } },
+        { "phase button", true, -1, { { 1940, 0.99f }, { 2400, 0.75f }, { 2880, 0.5f }, { 3360, 0.25f }, { 3800, 0.02f } } },
+        { "switch, engaged again", false, 2880, { { 2880, 0.5f }, { 3360, 0.75f }, { 3820, 0.99f }, { 4800, 1.0f } } },
+    };
     const auto dry = test::whiteNoise (0.3f, 3 * fadeSamples + 1024);
-    for (const bool byButton : { false, true })
+    for (const auto& c : cases)
     {
-        SCOPED_TRACE (byButton ? "phase button" : "switch");
+        SCOPED_TRACE (c.name);
         Phaser held, released;
         for (auto* p : { &held, &released })
         {
             p->prepare (test::defaultRate);
-            (byButton ? p->phaseHeld : p->enabled).store (true);
+            (c.byButton ? p->phaseHeld : p->enabled).store (true);
         }
         const auto reference = run (held, dry);
         int frame = 0;
         const auto out = test::renderInPlace (dry, 480, [&] (juce::dsp::AudioBlock<float>& block) {
-            if (frame == fadeSamples)
-                (byButton ? released.phaseHeld : released.enabled).store (false);
+            if (frame == fadeSamples || frame == c.reengageAt)
+                (c.byButton ? released.phaseHeld : released.enabled).store (frame == c.reengageAt);
             released.process (block);
             frame += static_cast<int> (block.getNumSamples());
         });
 
         ASSERT_GT (test::maxDifference (reference, dry), 0.05f); // the reference is audibly phased
-        for (const auto& [at, share] : { std::pair { 1940, 0.99f }, { 2400, 0.75f }, { 2880, 0.5f }, { 3360, 0.25f }, { 3800, 0.02f } })
-            EXPECT_NEAR (phasedShare (out, reference, dry, at), share, 0.03f) << "at frame " << at;
+        for (const auto& point : c.points)
+            EXPECT_NEAR (phasedShare (out, reference, dry, point.frame), point.share, 0.03f) << "at frame " << point.frame;
+        if (c.reengageAt >= 0)
+            continue;
 
         auto tail = out, dryTail = dry;
         for (int ch = 0; ch < 2; ++ch)

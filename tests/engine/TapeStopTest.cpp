@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <limits>
 
 namespace
@@ -32,6 +33,15 @@ int silentFrom (const juce::AudioBuffer<float>& out)
     return frame;
 }
 
+bool sameBits (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
+{
+    const auto bytes = static_cast<size_t> (a.getNumSamples()) * sizeof (float);
+    for (int ch = 0; ch < a.getNumChannels(); ++ch)
+        if (std::memcmp (a.getReadPointer (ch), b.getReadPointer (ch), bytes) != 0)
+            return false;
+    return a.getNumChannels() == b.getNumChannels() && a.getNumSamples() == b.getNumSamples();
+}
+
 // Zero crossings per second of channel 0 over a window, halved: the pitch of a sine.
 double sineHz (const juce::AudioBuffer<float>& out, int start, int length)
 {
@@ -45,19 +55,25 @@ double sineHz (const juce::AudioBuffer<float>& out, int start, int length)
 
 TEST (TapeStop, FullSpeedPassesBitForBit)
 {
-    const auto input = test::whiteNoise (0.8f, 5 * rate);
+    // Negative zeros and one bad sample too: the stop adds nothing of its own, so a
+    // bad sample is not heard again when the ring comes round four seconds later.
+    auto input = test::whiteNoise (0.8f, 5 * rate);
+    for (int i = 0; i < input.getNumSamples(); i += 97)
+        input.setSample (i % 2, i, -0.0f);
+    input.setSample (0, 1000, std::numeric_limits<float>::quiet_NaN());
+    input.setSample (1, 1000, std::numeric_limits<float>::infinity());
     for (const int blockSize : { 1, 100, 512 })
     {
         SCOPED_TRACE (blockSize);
         TapeStop stop;
         prepare (stop);
-        EXPECT_EQ (test::maxDifference (run (stop, input, blockSize), input), 0.0f);
+        EXPECT_TRUE (sameBits (run (stop, input, blockSize), input));
     }
     TapeStop mono;
     prepare (mono, TapeStop::defaultRatePerSecond, 1);
     juce::AudioBuffer<float> monoInput (1, rate);
     monoInput.copyFrom (0, 0, input, 0, 0, rate);
-    EXPECT_EQ (test::maxDifference (run (mono, monoInput), monoInput), 0.0f);
+    EXPECT_TRUE (sameBits (run (mono, monoInput), monoInput));
 }
 
 TEST (TapeStop, SlowsDownToSilenceInTheSetTime)
