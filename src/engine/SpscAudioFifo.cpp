@@ -85,7 +85,7 @@ int SpscAudioFifo::pop (float* const* channels, int numDestinationChannels, int 
         return 0;
     count (poppedFrames, numFrames);
 
-    auto ready = takeFlush (fifo.getNumReady());
+    auto ready = takeFlush();
 
     const auto prefill = getPrefillFrames();
     if (! playing)
@@ -127,10 +127,13 @@ void SpscAudioFifo::requestFlush() noexcept
     flushGeneration.fetch_add (1);
 }
 
-// Returns the frames still ready once a pending flush has been carried out.
-int SpscAudioFifo::takeFlush (int ready) noexcept
+// Returns the frames ready once a pending flush has been carried out. The count is
+// taken after the request is seen: taken before, it could miss frames stored just
+// ahead of the request, and those stale frames would then be played.
+int SpscAudioFifo::takeFlush() noexcept
 {
     const auto generation = flushGeneration.load();
+    const auto ready = fifo.getNumReady();
     if (generation == flushSeen)
         return ready;
     flushSeen = generation;

@@ -67,7 +67,7 @@ private:
     int write (const float* const* channels, int numSourceChannels, int numFrames) noexcept;
     void read (float* const* channels, int numDestinationChannels, int numFrames) noexcept;
     void discard (int numFrames) noexcept;
-    int takeFlush (int ready) noexcept;
+    int takeFlush() noexcept;
     static void clear (float* const* channels, int numChannels, int start, int numFrames) noexcept;
 
     juce::AudioBuffer<float> storage;

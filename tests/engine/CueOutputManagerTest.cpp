@@ -17,7 +17,7 @@ constexpr int mainBlock = 512;
 // The engine's side: a continuous sine pushed one main block at a time.
 struct CueSource
 {
-    double freqHz = 1000.0, phase = 0.0;
+    double freqHz = 1000.0, phase = 0.0, rate = mainRate;
     float peak = 0.5f;
     juce::AudioBuffer<float> bus { 2, mainBlock };
 
@@ -28,7 +28,7 @@ struct CueSource
             const auto sample = peak * static_cast<float> (std::sin (phase));
             bus.setSample (0, i, sample);
             bus.setSample (1, i, -sample);
-            phase += juce::MathConstants<double>::twoPi * freqHz / mainRate;
+            phase += juce::MathConstants<double>::twoPi * freqHz / rate;
         }
         cue.pushCue (bus, mainBlock);
     }
@@ -68,18 +68,23 @@ std::vector<float> afterOnset (const std::vector<float>& samples, double rate)
 
 TEST (CueOutputManager, DeviceAtAnotherRateKeepsThePitchWithoutGaps)
 {
-    for (const auto deviceRate : { 44100.0, 48000.0, 96000.0 })
+    struct Case { double deviceRate; int deviceBlock; };
+    // 8192 frames at 44.1 kHz need more main-rate frames than one conversion step takes.
+    for (const auto c : { Case { 44100.0, 512 }, Case { 48000.0, 512 }, Case { 96000.0, 512 }, Case { 44100.0, 8192 } })
     {
-        SCOPED_TRACE (deviceRate);
+        const auto deviceRate = c.deviceRate;
+        SCOPED_TRACE (juce::String (deviceRate) + ", blocks of " + juce::String (c.deviceBlock));
         CueOutputManager cue;
         cue.gain = 1.0f;
         cue.prepare (mainRate, mainBlock);
-        test::FakeAudioDevice device (deviceRate, 512, 0, 2);
+        test::FakeAudioDevice device (deviceRate, c.deviceBlock, 0, 2);
         cue.audioDeviceAboutToStart (&device);
 
         CueSource source;
-        CueDevice output (512, 2);
-        test::runPaced (2.2, mainRate, mainBlock, deviceRate, output.block, [&] { source.push (cue); },
+        CueDevice output (c.deviceBlock, 2);
+        // Long enough for 2 s of sound after the prefill.
+        const auto seconds = 2.2 + 2.0 * c.deviceBlock / deviceRate;
+        test::runPaced (seconds, mainRate, mainBlock, deviceRate, output.block, [&] { source.push (cue); },
                         [&] { output.pull (cue); });
 
         const auto heard = afterOnset (output.heardLeft, deviceRate);
@@ -169,4 +174,42 @@ TEST (CueOutputManager, PushAndDeviceCallbackAllocateNothing)
     cue.pushSilence (mainBlock);
     EXPECT_EQ (guard.allocations(), 0u);
     EXPECT_GT (cue.getFifo().getPoppedFrames(), 2000000u);
+}
+
+TEST (CueOutputManager, MainRateChangeWhileRunningFollowsTheNewRatioWithoutAllocating)
+{
+    // The cue device stays at 48 kHz while the main device restarts at another rate.
+    struct Case { double rateBefore, rateAfter; };
+    for (const auto c : { Case { 48000.0, 44100.0 }, Case { 44100.0, 48000.0 }, Case { 44100.0, 96000.0 } })
+    {
+        SCOPED_TRACE (juce::String (c.rateBefore) + " -> " + juce::String (c.rateAfter));
+        CueOutputManager cue;
+        cue.gain = 1.0f;
+        cue.prepare (c.rateBefore, mainBlock);
+        test::FakeAudioDevice device (48000.0, mainBlock, 0, 2);
+        cue.audioDeviceAboutToStart (&device);
+        CueSource source;
+        CueDevice output (mainBlock, 2);
+        output.heardLeft.reserve (200000);
+        output.heardRight.reserve (200000);
+
+        test::AllocationGuard guard;
+        source.rate = c.rateBefore;
+        test::runPaced (1.0, c.rateBefore, mainBlock, 48000.0, mainBlock, [&] { source.push (cue); },
+                        [&] { output.pull (cue); });
+        cue.prepare (c.rateAfter, mainBlock);
+        source.rate = c.rateAfter;
+        const auto changedAt = output.heardLeft.size();
+        test::runPaced (2.0, c.rateAfter, mainBlock, 48000.0, mainBlock, [&] { source.push (cue); },
+                        [&] { output.pull (cue); });
+        EXPECT_EQ (guard.allocations(), 0u);
+
+        // Once the frames made at the old rate have played out, the pitch is right again.
+        const auto after = std::vector<float> (output.heardLeft.begin() + static_cast<long> (changedAt + 9600),
+                                               output.heardLeft.end());
+        ASSERT_GT (after.size(), 48000u);
+        EXPECT_NEAR (test::zeroCrossingFrequency (after, 48000.0), 1000.0, 1.0);
+        const auto steepest = 0.5 * juce::MathConstants<double>::twoPi * 1000.0 / 48000.0;
+        EXPECT_LT (test::largestStep (after), steepest * 1.1);
+    }
 }

@@ -3,31 +3,81 @@
 #include <juce_audio_devices/juce_audio_devices.h>
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
 namespace test
 {
+// What a fake device offers. One that does not open stands for a device held by
+// another program; one with anyRate opens at whichever common rate it is asked
+// for (and at rateHz when asked for none).
+struct FakeDeviceSetup
+{
+    juce::String name;
+    double rateHz;
+    int blockFrames, numInputs, numOutputs;
+    bool opens = true;
+    bool anyRate = false;
+};
+
 // A device that never opens anything: it only tells a callback its rate, block
-// size and channels when the callback is about to start.
+// size and channels when the callback is about to start. Its callbacks never
+// run by themselves: a test calls them at the pace it wants.
 class FakeAudioDevice : public juce::AudioIODevice
 {
 public:
+    explicit FakeAudioDevice (const FakeDeviceSetup& setup)
+        : juce::AudioIODevice (setup.name, "fake"), rate (setup.rateHz), block (setup.blockFrames), inputs (setup.numInputs),
+          outputs (setup.numOutputs), opens (setup.opens)
+    {
+        rates.add (rate);
+        if (setup.anyRate)
+            rates.addArray (juce::Array<double> { 44100.0, 48000.0, 96000.0 });
+    }
+
     FakeAudioDevice (double rateHz, int blockFrames, int numInputs, int numOutputs)
-        : juce::AudioIODevice ("fake", "fake"), rate (rateHz), block (blockFrames), inputs (numInputs), outputs (numOutputs)
+        : FakeAudioDevice (FakeDeviceSetup { "fake", rateHz, blockFrames, numInputs, numOutputs })
     {
     }
 
     juce::StringArray getOutputChannelNames() override { return names (outputs); }
     juce::StringArray getInputChannelNames() override { return names (inputs); }
-    juce::Array<double> getAvailableSampleRates() override { return { rate }; }
+    juce::Array<double> getAvailableSampleRates() override { return rates; }
     juce::Array<int> getAvailableBufferSizes() override { return { block }; }
     int getDefaultBufferSize() override { return block; }
-    juce::String open (const juce::BigInteger&, const juce::BigInteger&, double, int) override { return {}; }
+    juce::String open (const juce::BigInteger&, const juce::BigInteger&, double requestedRate, int) override
+    {
+        if (! opens)
+            return "the device is busy";
+        if (rates.contains (requestedRate))
+            rate = requestedRate;
+        return {};
+    }
     void close() override {}
     bool isOpen() override { return true; }
-    void start (juce::AudioIODeviceCallback*) override {}
-    void stop() override {}
-    bool isPlaying() override { return true; }
+    void start (juce::AudioIODeviceCallback* callback) override
+    {
+        if (callback != nullptr)
+            callback->audioDeviceAboutToStart (this);
+        started = callback;
+    }
+    void stop() override { started = nullptr; }
+    bool isPlaying() override { return started != nullptr; }
+
+    // Runs one block, every input channel at `inputLevel`, through whatever the
+    // device was started with (a device manager: its callbacks); false when stopped.
+    bool runBlock (float inputLevel = 0.5f)
+    {
+        if (started == nullptr)
+            return false;
+        juce::AudioBuffer<float> in (juce::jmax (1, inputs), block), out (juce::jmax (1, outputs), block);
+        for (int ch = 0; ch < in.getNumChannels(); ++ch)
+            juce::FloatVectorOperations::fill (in.getWritePointer (ch), inputLevel, block);
+        out.clear();
+        started->audioDeviceIOCallbackWithContext (in.getArrayOfReadPointers(), inputs, out.getArrayOfWritePointers(),
+                                                   outputs, block, {});
+        return true;
+    }
     juce::String getLastError() override { return {}; }
     int getCurrentBufferSizeSamples() override { return block; }
     double getCurrentSampleRate() override { return rate; }
@@ -54,7 +104,51 @@ private:
 
     double rate;
     int block, inputs, outputs;
+    bool opens;
+    juce::Array<double> rates;
+    juce::AudioIODeviceCallback* started = nullptr;
 };
+
+// A device type of fake devices, so a manager opens, reopens and fails without a
+// sound server.
+class FakeDeviceType : public juce::AudioIODeviceType
+{
+public:
+    explicit FakeDeviceType (std::vector<FakeDeviceSetup> list) : juce::AudioIODeviceType ("fake"), devices (std::move (list)) {}
+
+    void scanForDevices() override {}
+    juce::StringArray getDeviceNames (bool wantInputNames) const override
+    {
+        juce::StringArray names;
+        for (const auto& device : devices)
+            if ((wantInputNames ? device.numInputs : device.numOutputs) > 0)
+                names.add (device.name);
+        return names;
+    }
+    int getDefaultDeviceIndex (bool) const override { return 0; }
+    int getIndexOfDevice (juce::AudioIODevice* device, bool asInput) const override
+    {
+        return device == nullptr ? -1 : getDeviceNames (asInput).indexOf (device->getName());
+    }
+    bool hasSeparateInputsAndOutputs() const override { return true; }
+    juce::AudioIODevice* createDevice (const juce::String& outputName, const juce::String& inputName) override
+    {
+        for (const auto& device : devices)
+            if (device.name == (outputName.isNotEmpty() ? outputName : inputName))
+                return new FakeAudioDevice (device);
+        return nullptr;
+    }
+
+private:
+    std::vector<FakeDeviceSetup> devices;
+};
+
+// Gives a cue or capture manager only these fake devices; call before its first use.
+template <typename Manager>
+void useFakeDevices (Manager& manager, std::vector<FakeDeviceSetup> devices)
+{
+    manager.getDeviceManager().addAudioDeviceType (std::make_unique<FakeDeviceType> (std::move (devices)));
+}
 
 // Runs two block clocks against each other in simulated time, in the order
 // their blocks fall due: `produce` every producerBlock frames at producerRate,

@@ -222,3 +222,39 @@ TEST (InputCaptureManager, DeviceCallbackAndEngineReadsAllocateNothing)
     EXPECT_EQ (guard.allocations(), 0u);
     EXPECT_GT (capture.getFifo().getPoppedFrames(), 2000000u);
 }
+
+TEST (InputCaptureManager, DeviceBlockLongerThanTheFifoIsChunkedAndItsSurplusCounted)
+{
+    // One device block of 40000 frames, more than the FIFO holds (with conversion,
+    // more than one conversion step takes too).
+    constexpr int hugeBlock = 40000;
+    for (const auto deviceRate : { 48000.0, 44100.0 })
+    {
+        SCOPED_TRACE (deviceRate);
+        InputCaptureManager capture;
+        test::FakeAudioDevice device (deviceRate, hugeBlock, 2, 0);
+        start (capture, device, 4096);
+        CaptureDevice source (deviceRate, hugeBlock, 2);
+        source.deliver (capture);
+
+        const auto& fifo = capture.getFifo();
+        EXPECT_EQ (fifo.getNumReady(), fifo.getCapacity());
+        EXPECT_GE (fifo.getOverruns(), 1u);
+        EXPECT_EQ (fifo.getPushedFrames(), fifo.getDroppedFrames() + static_cast<std::uint64_t> (fifo.getCapacity()));
+
+        // What was kept is the stream's start, seamless across the conversion steps:
+        // the ramp on channel 0 rises by one device frame per main frame.
+        MainReader reader (4096);
+        for (int i = 0; i < fifo.getCapacity() / 4096; ++i)
+            reader.read (capture);
+        const auto step = static_cast<float> (deviceRate / mainRate);
+        const auto& heard = reader.heardLeft;
+        ASSERT_EQ (heard.size(), 8u * 4096u);
+        EXPECT_NEAR (heard[0], 1.0f, deviceRate == mainRate ? 0.0f : 1.0f);
+        // A lost or repeated frame would be off by a whole step; float rounding of a
+        // ramp this high stays far below that.
+        for (size_t i = 8; i < heard.size(); ++i)   // past the interpolator's start from silence
+            ASSERT_NEAR (heard[i] - heard[i - 1], step, 0.05f) << "at frame " << i;
+        EXPECT_EQ (fifo.getUnderruns(), 0u);
+    }
+}
