@@ -142,6 +142,15 @@ float MasterLimiter::smoothGain (float minimum, float releaseCoefficient) noexce
     return static_cast<float> (smoothedGain);
 }
 
+// The mean of the last m smoothed gains, as a running sum over the history ring.
+float MasterLimiter::movingAverage (float smoothed) noexcept
+{
+    const auto oldest = static_cast<size_t> ((length + writeIndex - windowLength) % length);
+    windowSum += static_cast<double> (smoothed) - static_cast<double> (gainHistory[oldest]);
+    gainHistory[static_cast<size_t> (writeIndex)] = smoothed;
+    return juce::jlimit (0.0f, 1.0f, static_cast<float> (windowSum / windowLength));
+}
+
 void MasterLimiter::process (float* left, float* right, int count) noexcept
 {
     if (length < 1 || left == nullptr || count <= 0)
@@ -158,15 +167,10 @@ void MasterLimiter::process (float* left, float* right, int count) noexcept
         const auto peak = std::max (std::abs (x), std::abs (y));
         blockInputPeak = std::max (blockInputPeak, peak);
 
-        const auto smoothed = smoothGain (slidingMinimum (targetGainFor (peak, s)), s.releaseCoeff);
-
-        const auto w = static_cast<size_t> (writeIndex);
-        const auto oldest = static_cast<size_t> ((length + writeIndex - windowLength) % length);
-        windowSum += static_cast<double> (smoothed) - static_cast<double> (gainHistory[oldest]);
-        gainHistory[w] = smoothed;
-        const auto gain = juce::jlimit (0.0f, 1.0f, static_cast<float> (windowSum / windowLength));
+        const auto gain = movingAverage (smoothGain (slidingMinimum (targetGainFor (peak, s)), s.releaseCoeff));
 
         // Rounding in the running sum must never let a sample through the ceiling.
+        const auto w = static_cast<size_t> (writeIndex);
         const auto limit = s.enabled ? s.ceiling : std::numeric_limits<float>::max();
         const auto outLeft = juce::jlimit (-limit, limit, leftDelay[w] * gain);
         leftDelay[w] = x;

@@ -71,6 +71,7 @@ private:
     float targetGainFor (float peak, const BlockSettings& s) const noexcept;
     float slidingMinimum (float target) noexcept;
     float smoothGain (float minimum, float releaseCoefficient) noexcept;
+    float movingAverage (float smoothed) noexcept;
 
     double preparedRate = 44100.0;
     int length = 0;                  // L, the look-ahead in samples

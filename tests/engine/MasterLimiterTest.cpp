@@ -2,9 +2,11 @@
 // block length; the look-ahead delay is exact; the gain recovers with the release.
 
 #include "engine/MasterLimiter.h"
+#include "engine/TestEngine.h"
 
 #include "support/AllocationGuard.h"
 #include "support/Measure.h"
+#include "support/OfflineRender.h"
 #include "support/Signals.h"
 
 #include <gtest/gtest.h>
@@ -322,4 +324,38 @@ TEST (MasterLimiter, LimitsWithoutAllocatingWhileSettingsMove)
         limiter.process (block.getWritePointer (0), block.getWritePointer (1), 1 + i % 512);
     }
     EXPECT_EQ (guard.allocations(), 0u);
+}
+
+TEST (MasterLimiter, EndsTheEngineMixOnEveryDeviceShape)
+{
+    // Both decks near full scale sum to 1.8: the mix must still leave under the
+    // ceiling, in device blocks longer than the prepared size too, on one
+    // channel or two; switched off, the sum passes (late by the look-ahead).
+    struct Case { int channels, deviceBlock; bool limiting; };
+    for (const auto c : { Case { 2, 512, true }, Case { 1, 512, true }, Case { 2, 4096, true }, Case { 1, 333, true },
+                          Case { 2, 512, false } })
+    {
+        SCOPED_TRACE (testing::Message() << c.channels << " channels, blocks of " << c.deviceBlock
+                                         << (c.limiting ? "" : ", limiter off"));
+        auto engine = std::make_unique<test::TestEngine>();
+        engine->crossover.firMode = false;
+        engine->prepareToPlay (512, 48000.0);
+        engine->limiter.enabled = c.limiting;
+        engine->deck1 = { 100.0, 0.9f, 0.9f };
+        engine->deck2 = { 100.0, 0.9f, 0.9f };
+        const auto out = test::renderSource (*engine, 24000 / c.deviceBlock + 4, c.deviceBlock, c.channels);
+
+        ASSERT_TRUE (test::allFinite (out));
+        if (c.limiting)
+        {
+            EXPECT_LE (largestMagnitude (out), 0.977f);
+            EXPECT_GT (largestMagnitude (out), 0.97f);
+            EXPECT_GT (engine->limiter.gainReduction.load(), 0.4f);
+        }
+        else
+        {
+            EXPECT_NEAR (largestMagnitude (out), 1.8f, 0.01f);
+            EXPECT_EQ (test::peakDb (out, -1, 0, engine->limiter.getLookAheadSamples()), test::silenceDb);
+        }
+    }
 }
