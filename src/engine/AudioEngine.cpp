@@ -62,10 +62,10 @@ void AudioEngine::prepareToPlay (int samplesPerBlockExpected, double newSampleRa
     siren.prepare (newSampleRate);
     // prepare: radio streamer's device rate and its one-time library set-up
     prepareDeckEffects (newSampleRate, blockSize);
-    // prepare: feedback killer
+    feedbackKiller.prepare (newSampleRate);
     installMicHighPass (newSampleRate);
     sizeBuffers (blockSize);
-    // prepare: limiter
+    limiter.prepare (newSampleRate);
     resetSmoothers (newSampleRate);
 
     gateEnvelope = 0.0f;
@@ -144,7 +144,7 @@ void AudioEngine::installMicHighPass (double rate)
 
 void AudioEngine::setMicHighPassFrequency (float hz)
 {
-    if (! std::isfinite (hz))
+    if (std::isnan (hz))   // infinities are only far out of range: they are limited below
         return;
     const auto corner = juce::jlimit (minHighPassHz, maxHighPassHz, hz);
     hpfFreq = corner;

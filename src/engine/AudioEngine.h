@@ -5,8 +5,10 @@
 #include "engine/CueOutputManager.h"
 #include "engine/DeckFilter.h"
 #include "engine/DeckRewind.h"
+#include "engine/FeedbackKiller.h"
 #include "engine/HandOverLock.h"
 #include "engine/InputCaptureManager.h"
+#include "engine/MasterLimiter.h"
 #include "engine/ParametricEqualiser.h"
 #include "engine/Phaser.h"
 #include "engine/SirenGenerator.h"
@@ -153,7 +155,7 @@ public:
     // Work buffers, two channels by the prepared block size.
     juce::AudioBuffer<float> deck2Buffer, sirenBuffer, padBuffer, cueBuffer, preCrossoverBuffer, previewBuffer;
 
-    // member: limiter joins here
+    MasterLimiter limiter;   // the end of the mix
 
     // Cue.
     std::atomic<bool> cueDeck1 { false }, cueDeck2 { false }, cueDeckPL { false };
@@ -191,14 +193,16 @@ public:
 
     InputCaptureManager inputCapture;   // the microphone and line inputs
 
-    // member: feedbackKiller, recorder, stemRecorders join here
+    FeedbackKiller feedbackKiller;   // the microphone's, after its high-pass
+
+    // member: recorder, stemRecorders join here
 
     // The siren's and the microphone's echoes; their `enabled` is their on switch.
     TapeDelay sirenEcho, micEcho;
 
 protected:
-    // Where the deck players and the radio meet the engine. The engine's own
-    // tests stand in for them here.
+    // Where the deck players, the radio and the capture device meet the engine.
+    // The engine's own tests stand in for them here.
     // Audio thread: write the deck's next numFrames into the bus (two channels,
     // cleared on entry).
     virtual void renderDeck1Source (juce::AudioBuffer<float>& bus, int numFrames) noexcept;
@@ -206,6 +210,8 @@ protected:
     virtual void renderRadioSource (juce::AudioBuffer<float>& bus, int numFrames) noexcept;
     virtual void renderPreviewSource (juce::AudioBuffer<float>& bus, int numFrames) noexcept;
     virtual bool isPreviewLoaded() const noexcept;
+    // Audio thread: whether the capture device delivers blocks into inputCapture.
+    virtual bool isCaptureRunning() const noexcept;
     // Message thread: transport of deck 0 (deck 1) or deck 1 (deck 2).
     virtual bool isDeckPlaying (int deckIndex);
     virtual bool startDeck (int deckIndex);
@@ -224,7 +230,11 @@ private:
     // Render (AudioEngineRender.cpp), one chunk of at most the prepared size.
     void renderChunk (int numFrames, int numOutputChannels) noexcept;
     InputFlags readInputFlags() noexcept;
-    void captureInputs (InputFlags inputs, int numFrames) noexcept;
+    void captureInputs (InputFlags inputs, int numFrames) noexcept;   // AudioEngineInputs.cpp
+    void processMicInput (int numFrames) noexcept;
+    struct LineInput;
+    void captureLine (const LineInput& line, int numFrames) noexcept;
+    void shapeMicrophone (int numFrames) noexcept;
     void applyRadioGain (int numFrames, int numOutputChannels) noexcept;
     void writeRadioScope (int numFrames) noexcept;
     void addLineInputs (InputFlags inputs, int numFrames) noexcept;

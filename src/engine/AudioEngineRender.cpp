@@ -9,9 +9,6 @@
 namespace
 {
 constexpr int workChannels = 2;
-constexpr float maxInputGain = 4.0f;
-// Input meters fall by this factor per block while nothing is captured.
-constexpr float inputMeterDecay = 0.9f;
 // Radio levelling: the block peak follower releases slowly, the gain moves slowly
 // toward the gain that brings the followed peak to the target; quiet streams are
 // raised at most maxRadioBoost times, loud ones are never lowered.
@@ -148,7 +145,7 @@ void AudioEngine::renderChunk (int n, int numOutputChannels) noexcept
     endGestures (n);
     applyMasterGain (n);
     zeroNonFinite (mixBuffer, n);
-    // step: the limiter runs here on the output's channels (one for a one-channel device)
+    limiter.process (mixBuffer.getWritePointer (0), numOutputChannels > 1 ? mixBuffer.getWritePointer (1) : nullptr, n);
     // step: the recorders take the mix here (left twice for a one-channel device) and the stems
     handOverCue (cueActive, n, numOutputChannels);
 }
@@ -174,42 +171,6 @@ bool AudioEngine::runCrossover (int n) noexcept
     if (allKilled)
         mixBuffer.clear (0, n);
     return killOrSolo;
-}
-
-AudioEngine::InputFlags AudioEngine::readInputFlags() noexcept
-{
-    const auto active = inputCaptureActive.load();
-    InputFlags flags;
-    flags.mic = micEnabled.load() && active;
-    flags.line = lineEnabled.load() && active;
-    flags.line2 = line2Enabled.load() && active;
-    return flags;
-}
-
-void AudioEngine::captureInputs (InputFlags inputs, int n) noexcept
-{
-    for (auto* buffer : { &micBuffer, &micStemBuffer, &lineBuffer, &line2Buffer })
-        buffer->clear (0, n);
-
-    // The capture is taken every block while its device runs, armed or not, so
-    // nothing stale waits in it when an input is armed later.
-    const auto captureRunning = inputCapture.isRunning();
-    const auto captured = captureRunning && inputCapture.popBlock (n);
-    if (! inputs.any() || ! captureRunning)
-    {
-        for (auto* level : { &micLevel, &lineLevel, &line2Level })
-            level->store (level->load() * inputMeterDecay);
-        return;
-    }
-    // Every read below sees the same frames of this block.
-    if (! captured || ! inputCapture.readStereo (micBuffer.getWritePointer (0), micBuffer.getWritePointer (1), n))
-        return;
-
-    // step: the microphone channel (micCh) goes through micGainSmoother (gain 0..maxInputGain),
-    // processMicHighPass, the feedback killer, micLevel and the stem copy; each line input is
-    // read (readChannel, channels below getNumActiveInputChannels) through its gain smoother
-    // into its buffer, with its meters.
-    juce::ignoreUnused (maxInputGain);
 }
 
 void AudioEngine::applyRadioGain (int n, int numOutputChannels) noexcept
@@ -314,7 +275,7 @@ void AudioEngine::mixMicrophone (InputFlags inputs, int n) noexcept
     // The reverb hears the microphone before its gate and drive.
     if (reverbSend > sendThreshold)
         reverb.addToSend (micBuffer, 0, n, reverbSend);
-    // step: the gate and drive shape channel 0 into both microphone channels here
+    shapeMicrophone (n);
     addBus (mixBuffer, micBuffer, n);
     mixMicEcho (n, echoSend);
 }

@@ -43,7 +43,8 @@ TEST (AudioEngineCrossover, AllFourKillsSilenceTheDeckMixAtOnce)
         for (int band = 0; band < 4; ++band)
             engine->crossover.setBandKill (band, true);
 
-        EXPECT_EQ (test::peakDb (render (*engine, 4096)), test::silenceDb);
+        // At once: only what was already in the limiter's look-ahead still leaves.
+        EXPECT_EQ (test::peakDb (render (*engine, 4096), -1, engine->limiter.getLookAheadSamples()), test::silenceDb);
         EXPECT_GT (preCrossoverPeakDb (*engine), test::gainToDb (0.5f));   // the sends still get the decks
     }
 }
@@ -116,11 +117,9 @@ TEST (AudioEngineCrossover, TheDeckMixIsLateByTheCrossoverLatency)
         EXPECT_EQ (latency, linearPhase ? 511 : 0);
 
         const auto out = render (*engine, 2048);
-        if (latency > 0)
-        {
-            EXPECT_LT (test::peakDb (out, 0, 0, latency), -100.0f);
-        }
-        EXPECT_NEAR (out.getSample (0, latency), 0.5f, 1e-5f);
+        const auto total = latency + engine->limiter.getLookAheadSamples();
+        EXPECT_LT (test::peakDb (out, 0, 0, total), -100.0f);
+        EXPECT_NEAR (out.getSample (0, total), 0.5f, 1e-5f);
         EXPECT_NEAR (out.getSample (1, 2047), 0.5f, 1e-5f);
     }
 }

@@ -54,7 +54,7 @@ TEST (AudioEngineDeckEffects, EachDeckRunsItsOwnEffects)
         for (const auto hz : { deck1Hz, deck2Hz })
             ASSERT_GT (test::toneDb (before, hz, test::defaultRate, 0, 8192), test::gainToDb (tonePeak) - 1.0f) << hz;
         c.apply (*engine);
-        const auto out = render (*engine, 2 * frames); // past the 0.9 s vinyl stop
+        const auto out = render (*engine, 2 * frames + 8192); // the tail is past the 0.9 s vinyl stop
         const auto tail = out.getNumSamples() - 8192;
         const auto change = [&] (double hz) { return test::toneDb (out, hz, test::defaultRate, 0, tail) - test::gainToDb (tonePeak); };
         for (const auto& [measured, expected] : { std::pair { change (deck1Hz), c.deck1ChangeDb }, { change (deck2Hz), c.deck2ChangeDb } })

@@ -38,10 +38,11 @@ TEST (AudioEngineRender, MasterGainRampsToSilenceIn20Milliseconds)
 
         engine->masterGain = 0.0f;
         const auto out = render (*engine, 4096);
-        const auto half = c.zeroFrom / 2;
+        const auto lookAhead = engine->limiter.getLookAheadSamples();   // the mix leaves this much later
+        const auto half = c.zeroFrom / 2 + lookAhead;
         EXPECT_NEAR (out.getSample (0, half), 0.25f, 1e-3f);
-        EXPECT_GT (out.getSample (0, c.zeroFrom - 2), 0.0f);
-        EXPECT_EQ (test::peakDb (out, -1, c.zeroFrom), test::silenceDb);
+        EXPECT_GT (out.getSample (0, c.zeroFrom - 2 + lookAhead), 0.0f);
+        EXPECT_EQ (test::peakDb (out, -1, c.zeroFrom + lookAhead), test::silenceDb);
         for (int i = 0; i < out.getNumSamples(); ++i)
             ASSERT_EQ (out.getSample (0, i), out.getSample (1, i)) << i;
     }
@@ -58,7 +59,7 @@ TEST (AudioEngineRender, DeviceStartJumpsToTheMasterGainWithoutARamp)
 
     engine->prepareToPlay (test::defaultBlock, test::defaultRate);
     const auto out = render (*engine, 512);
-    EXPECT_NEAR (out.getSample (0, 0), 0.25f, 1e-6f);
+    EXPECT_NEAR (out.getSample (0, engine->limiter.getLookAheadSamples()), 0.25f, 1e-6f);
     EXPECT_NEAR (out.getSample (1, 511), 0.25f, 1e-6f);
 }
 
@@ -201,8 +202,8 @@ TEST (AudioEngineRender, OddDeviceBuffersAreHandledSafely)
     // Channels past two stay silent; one channel carries the left side.
     auto wide = test::constant (0.7f, 512, 4);
     engine->getNextAudioBlock (juce::AudioSourceChannelInfo (&wide, 0, 512));
-    EXPECT_NEAR (wide.getSample (0, 100), 0.5f, 1e-6f);
-    EXPECT_NEAR (wide.getSample (1, 100), 0.25f, 1e-6f);
+    EXPECT_NEAR (wide.getSample (0, 300), 0.5f, 1e-6f);   // after the limiter's look-ahead
+    EXPECT_NEAR (wide.getSample (1, 300), 0.25f, 1e-6f);
     EXPECT_EQ (test::peakDb (wide, 2), test::silenceDb);
     EXPECT_EQ (test::peakDb (wide, 3), test::silenceDb);
 

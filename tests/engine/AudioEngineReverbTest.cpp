@@ -49,7 +49,8 @@ TEST (AudioEngineReverb, DeckSendRingsOnAfterTheDeckStopsAndTheMeterFollows)
         }
         else
         {
-            EXPECT_EQ (test::peakDb (after), test::silenceDb);
+            // Once the deck's last samples have left the limiter's look-ahead.
+            EXPECT_EQ (test::peakDb (after, -1, engine->limiter.getLookAheadSamples()), test::silenceDb);
             EXPECT_EQ (levelWhilePlaying, 0.0f);
         }
     }

@@ -41,6 +41,10 @@ class TestEngine : public AudioEngine
 public:
     TestTone deck1, deck2, preview, radio;
     bool previewLoaded = false;
+    // Stands in for a running capture device: the test pushes blocks into
+    // inputCapture itself, as the device's thread would. A fake capture device
+    // opened on inputCapture counts as running too.
+    bool captureRunning = false;
     bool playing[2] = { false, false };
     std::vector<std::string> actions;
 
@@ -52,6 +56,7 @@ protected:
     void renderRadioSource (juce::AudioBuffer<float>& bus, int n) noexcept override { radio.render (bus, n, sampleRate); }
     void renderPreviewSource (juce::AudioBuffer<float>& bus, int n) noexcept override { preview.render (bus, n, sampleRate); }
     bool isPreviewLoaded() const noexcept override { return previewLoaded; }
+    bool isCaptureRunning() const noexcept override { return captureRunning || AudioEngine::isCaptureRunning(); }
 
     bool isDeckPlaying (int deck) override { return playing[deck]; }
     bool startDeck (int deck) override

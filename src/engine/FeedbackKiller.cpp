@@ -1,0 +1,196 @@
+#include "engine/FeedbackKiller.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+constexpr float notchQ = 30.0f;
+// Depth moves per sample: in over about 14 ms, out over about 7 s at 48 kHz.
+constexpr float engageStep = 0.0015f;
+constexpr float releaseStep = 0.000003f;
+constexpr float skippedBelowDepth = 0.001f;   // a notch this shallow is not run at all
+constexpr float busyAboveDepth = 0.01f;       // a notch this deep is in use
+constexpr int holdSamples = 61440;            // 1.28 s at 48 kHz without a fresh detection
+constexpr int maxPeakCount = 16;
+constexpr int detectionsToPlace = 3;          // a peak seen in more looks than this is a howl
+constexpr float sameHowlShare = 0.05f;        // a detection this close refreshes a notch
+constexpr float silentMeanPower = 1.0e-9f;
+constexpr float smallestMeanPower = 1.0e-12f;
+constexpr float lowestSearchHz = 80.0f, highestSearchHz = 8000.0f;
+constexpr float safetyRelease = 0.9999f;
+} // namespace
+
+void FeedbackKiller::prepare (double newSampleRate)
+{
+    if (! std::isfinite (newSampleRate) || newSampleRate <= 0.0)
+        return;
+
+    sampleRate = newSampleRate;
+    binWidth = static_cast<float> (newSampleRate / fftSize);
+    analyser = std::make_unique<juce::dsp::FFT> (fftOrder);
+
+    // At 48 kHz bins 3..168, about 140 Hz to 7.9 kHz: below that a voice's own
+    // fundamentals, above it hiss and sibilants, neither of which howls.
+    const auto lowBin = static_cast<int> (lowestSearchHz / binWidth);
+    const auto highBin = static_cast<int> (highestSearchHz / binWidth);
+    firstSearchBin = lowBin < 2 ? 3 : lowBin + 2;
+    lastSearchBin = highBin < fftSize / 2 - 1 ? highBin - 2 : fftSize / 2 - 3;
+
+    inputRing.fill (0.0f);
+    transform.fill (0.0f);
+    power.fill (0.0f);
+    peakCounters.fill (0);
+    for (size_t i = 0; i < window.size(); ++i)
+        window[i] = 0.5f * (1.0f - std::cos (juce::MathConstants<float>::twoPi * static_cast<float> (i) / (fftSize - 1)));
+    ringWritePosition = 0;
+    samplesSinceAnalysis = 0;
+
+    for (auto& notch : notches)
+    {
+        // A second-order pass-through: later designs are copied into this set.
+        notch.filter.coefficients = new juce::dsp::IIR::Coefficients<float> (1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f);
+        notch.filter.reset();
+        notch.frequency = notch.target = notch.depth = 0.0f;
+        notch.holdCounter = 0;
+    }
+    envelope = 0.0f;
+    lastNotchFrequency = 0.0f;
+}
+
+FeedbackKiller::Sensitivity FeedbackKiller::sensitivityFor (int setting) noexcept
+{
+    switch (setting)
+    {
+        case 0: return { 14.0f, 0.95f };
+        case 2: return { 6.0f, 0.75f };
+        default: return { 9.0f, 0.85f };
+    }
+}
+
+void FeedbackKiller::process (float* samples, int count) noexcept
+{
+    if (! enabled.load (std::memory_order_relaxed) || analyser == nullptr || samples == nullptr || count <= 0)
+        return;
+
+    const auto setting = sensitivityFor (sensitivity.load (std::memory_order_relaxed));
+    for (int i = 0; i < count; ++i)
+    {
+        auto x = std::isfinite (samples[i]) ? samples[i] : 0.0f;
+        inputRing[static_cast<size_t> (ringWritePosition)] = x;
+        ringWritePosition = (ringWritePosition + 1) & (fftSize - 1);
+        if (++samplesSinceAnalysis >= analysisInterval)
+        {
+            samplesSinceAnalysis = 0;
+            analyse (setting.threshold);
+        }
+
+        x = processNotches (x);
+        samples[i] = applySafetyCeiling (x, setting.ceiling);
+        countHold();
+    }
+}
+
+//==============================================================================
+void FeedbackKiller::fillTransform() noexcept
+{
+    // Oldest first: the write position is where the oldest sample sits.
+    for (int i = 0; i < fftSize; ++i)
+        transform[static_cast<size_t> (i)] = inputRing[static_cast<size_t> ((ringWritePosition + i) & (fftSize - 1))]
+                                             * window[static_cast<size_t> (i)];
+    std::fill (transform.begin() + fftSize, transform.end(), 0.0f);
+}
+
+void FeedbackKiller::analyse (float threshold) noexcept
+{
+    fillTransform();
+    analyser->performRealOnlyForwardTransform (transform.data());
+
+    constexpr int lastBin = fftSize / 2 - 1;   // bins 1..511: neither DC nor Nyquist
+    float sum = 0.0f;
+    for (int k = 1; k <= lastBin; ++k)
+    {
+        const auto re = transform[static_cast<size_t> (2 * k)];
+        const auto im = transform[static_cast<size_t> (2 * k + 1)];
+        power[static_cast<size_t> (k)] = re * re + im * im;
+        sum += power[static_cast<size_t> (k)];
+    }
+    const auto mean = sum / static_cast<float> (lastBin);
+    if (mean < silentMeanPower)
+        return;   // silence: nothing to find, the notches keep their state
+
+    const auto floor = threshold * std::max (mean, smallestMeanPower);
+    for (int k = firstSearchBin; k <= lastSearchBin; ++k)
+    {
+        const auto p = power[static_cast<size_t> (k)];
+        const auto isPeak = p > floor && p > power[static_cast<size_t> (k - 1)] && p > power[static_cast<size_t> (k + 1)]
+                            && p > power[static_cast<size_t> (k - 2)] && p > power[static_cast<size_t> (k + 2)];
+        auto& counter = peakCounters[static_cast<size_t> (k)];
+        counter = isPeak ? std::min (maxPeakCount, counter + 1) : std::max (0, counter - 1);
+        if (isPeak && counter > detectionsToPlace)
+            placeNotch (static_cast<float> (k) * binWidth);
+    }
+}
+
+void FeedbackKiller::placeNotch (float frequencyHz) noexcept
+{
+    for (auto& notch : notches)
+    {
+        if (notch.depth > busyAboveDepth && std::abs (notch.frequency - frequencyHz) / frequencyHz < sameHowlShare)
+        {
+            notch.target = 1.0f;
+            notch.holdCounter = 0;
+            return;
+        }
+    }
+
+    auto chosen = std::find_if (notches.begin(), notches.end(), [] (const Notch& notch) {
+        return notch.depth < busyAboveDepth && notch.target < busyAboveDepth;
+    });
+    if (chosen == notches.end())   // all six busy: the shallowest moves to the new howl
+        chosen = std::min_element (notches.begin(), notches.end(),
+                                   [] (const Notch& a, const Notch& b) { return a.depth < b.depth; });
+    setNotch (*chosen, frequencyHz);
+    lastNotchFrequency.store (frequencyHz, std::memory_order_relaxed);
+}
+
+void FeedbackKiller::setNotch (Notch& notch, float frequencyHz) noexcept
+{
+    // Copied into the set made in prepare(): no allocation. The state stays.
+    *notch.filter.coefficients = juce::dsp::IIR::ArrayCoefficients<float>::makeNotch (sampleRate, frequencyHz, notchQ);
+    notch.frequency = frequencyHz;
+    notch.target = 1.0f;
+    notch.holdCounter = 0;
+    notch.depth = std::max (notch.depth, busyAboveDepth);
+}
+
+//==============================================================================
+float FeedbackKiller::processNotches (float x) noexcept
+{
+    for (auto& notch : notches)
+    {
+        if (notch.depth < skippedBelowDepth)
+            continue;
+        const auto step = notch.depth < notch.target ? engageStep : -releaseStep;
+        notch.depth = juce::jlimit (0.0f, 1.0f, notch.depth + step);
+        const auto y = notch.filter.processSample (x);
+        x += (y - x) * notch.depth;
+    }
+    return x;
+}
+
+// A fast peak follower with a slow release: a sudden howl is held under the
+// ceiling from its first sample while the notches come in.
+float FeedbackKiller::applySafetyCeiling (float x, float ceiling) noexcept
+{
+    const auto level = std::abs (x);
+    envelope = level > envelope ? level : level + safetyRelease * (envelope - level);
+    return envelope > ceiling ? x * (ceiling / envelope) : x;
+}
+
+void FeedbackKiller::countHold() noexcept
+{
+    for (auto& notch : notches)
+        if (notch.target > 0.5f && ++notch.holdCounter >= holdSamples)
+            notch.target = 0.0f;
+}
