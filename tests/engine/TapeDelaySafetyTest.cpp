@@ -194,7 +194,9 @@ TEST (TapeDelaySafety, EchoesRenderWithoutAllocatingWhileKnobsMove)
 
 TEST (TapeDelaySafety, DesignsFromAnotherThreadNeverDisturbTheLoop)
 {
-    TapeDelay delay;
+    // The siren echo's case: every block the render copies the main delay's
+    // character into it, while the message thread redesigns its filters.
+    TapeDelay main, delay;
     test::prepareSteadyDelay (delay, 50.0f, 0.9f);
     delay.setDamp (0.5f);
     std::atomic<bool> stop { false };
@@ -212,7 +214,12 @@ TEST (TapeDelaySafety, DesignsFromAnotherThreadNeverDisturbTheLoop)
         }
     });
 
-    const auto wet = test::renderWet (delay, test::whiteNoise (0.5f, 20 * echoFrames), true);
+    const auto wet = test::renderWet (delay, test::whiteNoise (0.5f, 20 * echoFrames), true, [&] (int frame) {
+        const auto t = static_cast<float> (frame % 25600) / 25600.0f;   // sweeps every 50 blocks
+        main.damp = t;                                                  // the tone stage in and out
+        main.hpFreq = 20.0f + 7980.0f * t;
+        delay.copySettingsFrom (main);
+    });
     stop = true;
     designer.join();
     EXPECT_TRUE (test::allFinite (wet));
