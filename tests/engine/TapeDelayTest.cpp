@@ -115,7 +115,9 @@ TEST (TapeDelay, InfHoldsTheLoopShutsTheSendAndLetsGoSlowly)
     EXPECT_LT (test::toneDb (wet, 500.0, rate, 0, lateSendAt + echoFrames, 4800), -90.0f);
     EXPECT_GT (test::toneDb (free, 500.0, rate, 0, lateSendAt + echoFrames, 4800), -21.0f);
 
-    // 2.2 s after release the loop decays by the knob's feedback again.
+    // It lets go slowly: the pass a quarter of a second after release keeps nearly all of it...
+    EXPECT_LT (repeatDb (wet, 1000.0, 28, echoFrames) - repeatDb (wet, 1000.0, 29, echoFrames), 2.0f);
+    // ...and 2.2 s after release the loop decays by the knob's feedback again.
     const auto drop = repeatDb (wet, 1000.0, 35, echoFrames) - repeatDb (wet, 1000.0, 36, echoFrames);
     EXPECT_GE (drop, 6.0f);
     EXPECT_LE (drop, 6.6f);
