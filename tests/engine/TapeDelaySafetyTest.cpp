@@ -97,23 +97,28 @@ TEST (TapeDelaySafety, PrepareAtANewRateClearsTheLineAndRetimesTheEcho)
     EXPECT_EQ (test::firstAbove (wet, 0.0f), 36000);
 }
 
-TEST (TapeDelaySafety, NonFiniteSendClearsTheLoopForACleanNextBlock)
+TEST (TapeDelaySafety, NonFiniteInputClearsTheLoopForACleanNextBlock)
 {
-    TapeDelay delay;
-    test::prepareSteadyDelay (delay, 375.0f, 0.9f);
-    auto send = test::whiteNoise (0.25f, 4 * echoFrames);
-    send.setSample (0, 100, notANumber);
-    send.setSample (1, 200, infinite);
-    const auto wet = test::renderWet (delay, send);
+    struct Case { const char* name; bool inputEcho; };
+    for (const auto c : { Case { "send", false }, Case { "microphone echo input", true } })
+    {
+        SCOPED_TRACE (c.name);
+        TapeDelay delay;
+        test::prepareSteadyDelay (delay, 375.0f, 0.9f);
+        auto signal = test::whiteNoise (0.25f, 4 * echoFrames);
+        signal.setSample (0, 100, notANumber);
+        signal.setSample (1, 200, infinite);
+        const auto wet = c.inputEcho ? test::renderInputEcho (delay, signal, 0.8f) : test::renderWet (delay, signal);
 
-    // The block that read the fault may carry it; every block after it is clean.
-    const int cleanFrom = (echoFrames / test::defaultBlock + 2) * test::defaultBlock;
-    juce::AudioBuffer<float> after (2, wet.getNumSamples() - cleanFrom);
-    for (int ch = 0; ch < 2; ++ch)
-        after.copyFrom (ch, 0, wet, ch, cleanFrom, after.getNumSamples());
-    EXPECT_TRUE (test::allFinite (after));
-    EXPECT_GT (test::rmsDb (after), -40.0f);   // and the echo carries on with new sends
-    EXPECT_TRUE (std::isfinite (delay.outputLevel.load()));
+        // The block that read the fault may carry it; every block after it is clean.
+        const int cleanFrom = (echoFrames / test::defaultBlock + 2) * test::defaultBlock;
+        juce::AudioBuffer<float> after (2, wet.getNumSamples() - cleanFrom);
+        for (int ch = 0; ch < 2; ++ch)
+            after.copyFrom (ch, 0, wet, ch, cleanFrom, after.getNumSamples());
+        EXPECT_TRUE (test::allFinite (after));
+        EXPECT_GT (test::rmsDb (after), -40.0f);   // and the echo carries on with what comes in next
+        EXPECT_TRUE (std::isfinite (delay.outputLevel.load()));
+    }
 }
 
 TEST (TapeDelaySafety, OneChannelSendFeedsBothSides)

@@ -338,15 +338,7 @@ TEST (TapeDelay, MicrophoneEchoRepeatsItsInputAtTheSetTime)
     auto input = test::burst (1000.0, 0.5f, 2000, 4800, 3 * echoFrames);
     input.setSize (1, input.getNumSamples(), true);
     input.setSample (0, 0, 0.5f);
-    juce::AudioBuffer<float> out (2, input.getNumSamples());
-    out.clear();
-    for (int start = 0; start < input.getNumSamples(); start += test::defaultBlock)
-    {
-        const auto n = juce::jmin (test::defaultBlock, input.getNumSamples() - start);
-        const auto from = static_cast<size_t> (start), length = static_cast<size_t> (n);
-        echo.processWithInput (juce::dsp::AudioBlock<const float> (input).getSubBlock (from, length),
-                               juce::dsp::AudioBlock<float> (out).getSubBlock (from, length), n, 0.8f);
-    }
+    auto out = test::renderInputEcho (echo, input, 0.8f);
     EXPECT_EQ (test::firstAbove (out, 0.0f), echoFrames);
     EXPECT_EQ (test::firstAbove (out, 0.0f, 0, 1), echoFrames);
     const auto first = test::toneDb (out, 1000.0, rate, 1, 2000 + echoFrames + 400, 4000);
