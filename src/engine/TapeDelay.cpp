@@ -248,15 +248,20 @@ void TapeDelay::copySettingsFrom (const TapeDelay& source) noexcept
     flutterDepth.store (flutterDepthRange.sanitise (source.flutterDepth.load()));
     saturation.store (saturationRange.sanitise (source.saturation.load()));
 
-    // This runs on the audio thread every block: design only on a change, and
-    // when the hand-over is busy try again next block.
+    // This runs on the audio thread every block, so it only notes a change here;
+    // the design is made under the block's single try of the hand-over lock.
     const bool toneOn = damp.load() > toneOnAbove;
-    if (toneOn != copiedToneOn && tryStageDesign (tone, toneDesign()))
+    if (toneOn != copiedToneOn)
+    {
         copiedToneOn = toneOn;
-
+        toneDesignOwed = true;
+    }
     const auto highPassHz = hpFreq.load();
-    if (highPassHz != copiedHighPassHz && tryStageDesign (sendHighPass, sendHighPassDesign()))
+    if (highPassHz != copiedHighPassHz)
+    {
         copiedHighPassHz = highPassHz;
+        highPassDesignOwed = true;
+    }
 }
 
 float TapeDelay::designFrequency (float hz, float fallbackHz) const noexcept
@@ -302,21 +307,26 @@ void TapeDelay::stageDesign (Pair pair, const Design& design)
     designPending[pair] = true;
 }
 
-bool TapeDelay::tryStageDesign (Pair pair, const Design& design) noexcept
-{
-    const HandOverLock::ScopedTryRead attempt (designLock);
-    if (! attempt.isLocked())
-        return false;
-    stagedDesigns[pair] = design;
-    designPending[pair] = true;
-    return true;
-}
-
 void TapeDelay::adoptStagedDesigns() noexcept
 {
     const HandOverLock::ScopedTryRead attempt (designLock);
     if (! attempt.isLocked())
-        return;   // a design is being written: keep the current sets one more block
+        return;   // a design is being written: keep the current sets (and what is owed) one more block
+
+    // Designed now, from the settings as they stand, so they supersede any set
+    // staged before; fixed arrays, so the audio thread allocates nothing.
+    if (toneDesignOwed)
+    {
+        stagedDesigns[tone] = toneDesign();
+        designPending[tone] = true;
+        toneDesignOwed = false;
+    }
+    if (highPassDesignOwed)
+    {
+        stagedDesigns[sendHighPass] = sendHighPassDesign();
+        designPending[sendHighPass] = true;
+        highPassDesignOwed = false;
+    }
 
     for (size_t p = 0; p < numPairs; ++p)
     {

@@ -74,7 +74,8 @@ public:
                            int numSamples, float inputGain) noexcept;
 
     // Follows another instance's character (levels, tone, send high-pass, wow,
-    // flutter, drive); redesigns a filter only when its setting changed.
+    // flutter, drive). A filter is redesigned only when its setting changed, and
+    // then at the next process() under that block's one try of the hand-over lock.
     void copySettingsFrom (const TapeDelay& source) noexcept;
 
     void setDelayMs (float ms);
@@ -158,7 +159,6 @@ private:
     float designFrequency (float hz, float fallbackHz) const noexcept;
 
     void stageDesign (Pair pair, const Design& design);
-    bool tryStageDesign (Pair pair, const Design& design) noexcept;
     void adoptStagedDesigns() noexcept;
     void resetFilters() noexcept;
     void clearTape() noexcept;
@@ -206,9 +206,11 @@ private:
     juce::LinearSmoothedValue<float> feedbackRamp, gateRamp, mixRamp, outputRamp;
     float appliedRampSeconds = feedbackRampRange.fallback;
 
-    // What copySettingsFrom last designed for, so it redesigns only on a change.
+    // What copySettingsFrom last asked a design for, so it redesigns only on a
+    // change; the owed designs are made when the next block adopts designs.
     bool copiedToneOn = false;
     float copiedHighPassHz = -1.0f;
+    bool toneDesignOwed = false, highPassDesignOwed = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TapeDelay)
 };

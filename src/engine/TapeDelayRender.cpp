@@ -218,6 +218,9 @@ double TapeDelay::nextReadDelay (const BlockSettings& s) noexcept
 
 void TapeDelay::readTape (double position, float& xL, float& xR) const noexcept
 {
+    // Every delay is limited to the line and the wow and flutter to a few ms, each
+    // taken through its guard once per block, so the position lies less than two
+    // lengths below the line or one above it; the index check is a last net.
     const auto length = static_cast<double> (bufferLength);
     if (position < 0.0)
         position += length;

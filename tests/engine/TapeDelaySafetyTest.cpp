@@ -97,23 +97,28 @@ TEST (TapeDelaySafety, PrepareAtANewRateClearsTheLineAndRetimesTheEcho)
     EXPECT_EQ (test::firstAbove (wet, 0.0f), 36000);
 }
 
-TEST (TapeDelaySafety, NonFiniteSendClearsTheLoopForACleanNextBlock)
+TEST (TapeDelaySafety, NonFiniteInputClearsTheLoopForACleanNextBlock)
 {
-    TapeDelay delay;
-    test::prepareSteadyDelay (delay, 375.0f, 0.9f);
-    auto send = test::whiteNoise (0.25f, 4 * echoFrames);
-    send.setSample (0, 100, notANumber);
-    send.setSample (1, 200, infinite);
-    const auto wet = test::renderWet (delay, send);
+    struct Case { const char* name; bool inputEcho; };
+    for (const auto c : { Case { "send", false }, Case { "microphone echo input", true } })
+    {
+        SCOPED_TRACE (c.name);
+        TapeDelay delay;
+        test::prepareSteadyDelay (delay, 375.0f, 0.9f);
+        auto signal = test::whiteNoise (0.25f, 4 * echoFrames);
+        signal.setSample (0, 100, notANumber);
+        signal.setSample (1, 200, infinite);
+        const auto wet = c.inputEcho ? test::renderInputEcho (delay, signal, 0.8f) : test::renderWet (delay, signal);
 
-    // The block that read the fault may carry it; every block after it is clean.
-    const int cleanFrom = (echoFrames / test::defaultBlock + 2) * test::defaultBlock;
-    juce::AudioBuffer<float> after (2, wet.getNumSamples() - cleanFrom);
-    for (int ch = 0; ch < 2; ++ch)
-        after.copyFrom (ch, 0, wet, ch, cleanFrom, after.getNumSamples());
-    EXPECT_TRUE (test::allFinite (after));
-    EXPECT_GT (test::rmsDb (after), -40.0f);   // and the echo carries on with new sends
-    EXPECT_TRUE (std::isfinite (delay.outputLevel.load()));
+        // The block that read the fault may carry it; every block after it is clean.
+        const int cleanFrom = (echoFrames / test::defaultBlock + 2) * test::defaultBlock;
+        juce::AudioBuffer<float> after (2, wet.getNumSamples() - cleanFrom);
+        for (int ch = 0; ch < 2; ++ch)
+            after.copyFrom (ch, 0, wet, ch, cleanFrom, after.getNumSamples());
+        EXPECT_TRUE (test::allFinite (after));
+        EXPECT_GT (test::rmsDb (after), -40.0f);   // and the echo carries on with what comes in next
+        EXPECT_TRUE (std::isfinite (delay.outputLevel.load()));
+    }
 }
 
 TEST (TapeDelaySafety, OneChannelSendFeedsBothSides)
@@ -194,7 +199,9 @@ TEST (TapeDelaySafety, EchoesRenderWithoutAllocatingWhileKnobsMove)
 
 TEST (TapeDelaySafety, DesignsFromAnotherThreadNeverDisturbTheLoop)
 {
-    TapeDelay delay;
+    // The siren echo's case: every block the render copies the main delay's
+    // character into it, while the message thread redesigns its filters.
+    TapeDelay main, delay;
     test::prepareSteadyDelay (delay, 50.0f, 0.9f);
     delay.setDamp (0.5f);
     std::atomic<bool> stop { false };
@@ -212,7 +219,12 @@ TEST (TapeDelaySafety, DesignsFromAnotherThreadNeverDisturbTheLoop)
         }
     });
 
-    const auto wet = test::renderWet (delay, test::whiteNoise (0.5f, 20 * echoFrames), true);
+    const auto wet = test::renderWet (delay, test::whiteNoise (0.5f, 20 * echoFrames), true, [&] (int frame) {
+        const auto t = static_cast<float> (frame % 25600) / 25600.0f;   // sweeps every 50 blocks
+        main.damp = t;                                                  // the tone stage in and out
+        main.hpFreq = 20.0f + 7980.0f * t;
+        delay.copySettingsFrom (main);
+    });
     stop = true;
     designer.join();
     EXPECT_TRUE (test::allFinite (wet));

@@ -83,7 +83,7 @@ TEST (TapeDelay, FeedbackAboveOneStaysBoundedAndSingsBelowFullScale)
 TEST (TapeDelay, InfHoldsTheLoopShutsTheSendAndLetsGoSlowly)
 {
     const int holdAt = 23040;        // 480 ms: after the first repeat has played
-    const int lateSendAt = 24000;    // 500 ms: 20 ms after INF, must never be heard
+    const int lateSendAt = 23552;    // the next block, 10.7 ms after INF: must never be heard
     const int releaseAt = 492032;    // 10.25 s
     const int frames = 36 * echoFrames + 6000;
     auto send = test::burst (1000.0, 0.1f, 0, 4800, frames);
@@ -111,14 +111,37 @@ TEST (TapeDelay, InfHoldsTheLoopShutsTheSendAndLetsGoSlowly)
     for (int repeat = 3; repeat <= 27; ++repeat)
         EXPECT_NEAR (repeatDb (wet, 1000.0, repeat, echoFrames), repeatDb (wet, 1000.0, 2, echoFrames), 3.0f) << repeat;
 
-    // The send closed 20 ms after INF: the late burst never reaches the loop.
+    // The send closed within 10 ms of INF: the late burst never reaches the loop.
     EXPECT_LT (test::toneDb (wet, 500.0, rate, 0, lateSendAt + echoFrames, 4800), -90.0f);
     EXPECT_GT (test::toneDb (free, 500.0, rate, 0, lateSendAt + echoFrames, 4800), -21.0f);
 
-    // 2.2 s after release the loop decays by the knob's feedback again.
+    // It lets go slowly: the pass a quarter of a second after release keeps nearly all of it...
+    EXPECT_LT (repeatDb (wet, 1000.0, 28, echoFrames) - repeatDb (wet, 1000.0, 29, echoFrames), 2.0f);
+    // ...and 2.2 s after release the loop decays by the knob's feedback again.
     const auto drop = repeatDb (wet, 1000.0, 35, echoFrames) - repeatDb (wet, 1000.0, 36, echoFrames);
     EXPECT_GE (drop, 6.0f);
     EXPECT_LE (drop, 6.6f);
+}
+
+TEST (TapeDelay, InfTakesTheLoopToFullFeedbackWithinFiftyMilliseconds)
+{
+    // A steady tone sent with the feedback knob at 0: until INF each pass carries
+    // only the send; from INF on the loop keeps what passes the head once its
+    // gain has reached 1, and the tone still being sent stays out.
+    const int holdAt = 30208;   // a block boundary 629 ms in
+    const auto send = test::burst (1000.0, 0.1f, 0, holdAt + 2 * echoFrames, holdAt + 2 * echoFrames);
+    TapeDelay delay;
+    test::prepareSteadyDelay (delay, 375.0f, 0.0f);
+    const auto wet = test::renderWet (delay, send, false, [&] (int frame) {
+        if (frame == holdAt)
+            delay.setHold (true);
+    });
+
+    const auto freeDb = test::toneDb (wet, 1000.0, rate, 0, holdAt - 4800, 4800);
+    // What passed the head 50 to 100 ms after INF plays back at the held wet level
+    // (0.85): the loop gain stood at 1 by then, and no send was added to it.
+    const auto heldDb = test::toneDb (wet, 1000.0, rate, 0, holdAt + echoFrames + 2400, 2400);
+    EXPECT_NEAR (heldDb - freeDb, test::gainToDb (0.85f), 0.35f);
 }
 
 TEST (TapeDelay, SendBandsShapeWhatEntersTheLoop)
@@ -315,15 +338,7 @@ TEST (TapeDelay, MicrophoneEchoRepeatsItsInputAtTheSetTime)
     auto input = test::burst (1000.0, 0.5f, 2000, 4800, 3 * echoFrames);
     input.setSize (1, input.getNumSamples(), true);
     input.setSample (0, 0, 0.5f);
-    juce::AudioBuffer<float> out (2, input.getNumSamples());
-    out.clear();
-    for (int start = 0; start < input.getNumSamples(); start += test::defaultBlock)
-    {
-        const auto n = juce::jmin (test::defaultBlock, input.getNumSamples() - start);
-        const auto from = static_cast<size_t> (start), length = static_cast<size_t> (n);
-        echo.processWithInput (juce::dsp::AudioBlock<const float> (input).getSubBlock (from, length),
-                               juce::dsp::AudioBlock<float> (out).getSubBlock (from, length), n, 0.8f);
-    }
+    auto out = test::renderInputEcho (echo, input, 0.8f);
     EXPECT_EQ (test::firstAbove (out, 0.0f), echoFrames);
     EXPECT_EQ (test::firstAbove (out, 0.0f, 0, 1), echoFrames);
     const auto first = test::toneDb (out, 1000.0, rate, 1, 2000 + echoFrames + 400, 4000);

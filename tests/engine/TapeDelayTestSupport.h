@@ -6,8 +6,8 @@
 
 #include <juce_dsp/juce_dsp.h>
 
-// Shared by the tape delay tests: a delay set up without wow or flutter, and an
-// offline run that feeds a send signal in and keeps the wet echo alone.
+// Shared by the tape delay tests: a delay set up without wow or flutter, and
+// offline runs that feed a send (or the input echo's input) in and keep the wet echo alone.
 namespace test
 {
 inline void prepareSteadyDelay (TapeDelay& delay, float delayMs, float feedback, double rate = defaultRate)
@@ -42,6 +42,23 @@ juce::AudioBuffer<float> renderWet (TapeDelay& delay, const juce::AudioBuffer<fl
 inline juce::AudioBuffer<float> renderWet (TapeDelay& delay, const juce::AudioBuffer<float>& send, bool filtered = false)
 {
     return renderWet (delay, send, filtered, [] (int) {});
+}
+
+// The microphone echo: `input` feeds the loop directly, block by block; returns the echo alone.
+inline juce::AudioBuffer<float> renderInputEcho (TapeDelay& delay, const juce::AudioBuffer<float>& input,
+                                                 float inputGain, int blockSize = defaultBlock)
+{
+    const auto frames = input.getNumSamples();
+    juce::AudioBuffer<float> out (2, frames);
+    out.clear();
+    for (int start = 0; start < frames; start += blockSize)
+    {
+        const auto n = juce::jmin (blockSize, frames - start);
+        const auto from = static_cast<size_t> (start), length = static_cast<size_t> (n);
+        delay.processWithInput (juce::dsp::AudioBlock<const float> (input).getSubBlock (from, length),
+                                juce::dsp::AudioBlock<float> (out).getSubBlock (from, length), n, inputGain);
+    }
+    return out;
 }
 
 // Zeros with a sine burst of the given length from `at`.
