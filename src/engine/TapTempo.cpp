@@ -14,8 +14,15 @@ void TapTempo::tap()
 {
     const auto nowMs = clock();
     const auto intervalMs = nowMs - lastTapMs;
+    const auto inSeries = lastTapMs > 0.0 && intervalMs < seriesTimeoutMs;
 
-    if (lastTapMs > 0.0 && intervalMs > 0.0 && intervalMs < seriesTimeoutMs)
+    if (! inSeries)
+    {
+        // A first tap or one after a long pause opens a new series; the tempo
+        // stays on show until the new series has an interval.
+        intervals.clear();
+    }
+    else if (intervalMs > 0.0)
     {
         intervals.add (intervalMs);
         while (intervals.size() > maxIntervals)
@@ -26,15 +33,9 @@ void TapTempo::tap()
             sumMs += ms;
         bpm = 60000.0 * intervals.size() / sumMs;
     }
-    else if (! (lastTapMs > 0.0 && intervalMs <= 0.0))
-    {
-        // A first tap or one after a long pause opens a new series; the tempo
-        // stays on show until the new series has an interval.
-        intervals.clear();
-    }
     // Otherwise two taps fell on one clock reading (or the clock stepped back):
-    // no interval to time, so the series goes on unchanged rather than reading
-    // an infinite or negative tempo.
+    // there is no interval to time, so the series goes on unchanged rather than
+    // reading an infinite or negative tempo.
 
     lastTapMs = nowMs;
 }

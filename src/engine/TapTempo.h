@@ -25,7 +25,7 @@ public:
 
     double bpm = 0.0;           // beats per minute; 0 while no tempo is known
     double lastTapMs = 0.0;     // clock reading of the previous tap; 0 before the first
-    juce::Array<double> intervals;   // ms, the most recent first-to-last, at most maxIntervals
+    juce::Array<double> intervals;   // ms, oldest first, at most maxIntervals
 
     static constexpr int maxIntervals = 4;
     static constexpr double seriesTimeoutMs = 3000.0;
