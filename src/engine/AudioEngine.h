@@ -13,6 +13,7 @@
 #include "engine/Phaser.h"
 #include "engine/SirenGenerator.h"
 #include "engine/SpringReverb.h"
+#include "engine/TapTempo.h"
 #include "engine/TapeDelay.h"
 #include "engine/TapeStop.h"
 
@@ -145,7 +146,8 @@ public:
 
     DeckFilter deck1Filter, deck2Filter;
     Phaser deck1Phaser, deck2Phaser;
-    // member: tapTempo joins here
+    // The echo's tap tempo and the program's one current tempo (message thread only).
+    TapTempo tapTempo;
 
     // Master.
     std::atomic<float> masterGain { 1.0f };

@@ -1,0 +1,307 @@
+// The tempo and key estimates themselves, shared by the deck's file tempo and
+// the playlist's analysis. The background queue is in TrackAnalyserQueue.cpp.
+
+#include "engine/TrackAnalyser.h"
+
+#include "engine/AudioFormats.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <vector>
+
+namespace
+{
+constexpr int frameSamples = 512;           // one onset-energy frame
+constexpr double tempoSeconds = 30.0;       // read from the start of the file
+constexpr double keySeconds = 10.0;         // of those, the key listens to this much
+constexpr juce::int64 fewestSamples = 1024; // shorter files have no tempo or key
+constexpr int fewestFileTempoFrames = 8;
+constexpr double slowestLagBpm = 60.0, fastestLagBpm = 180.0;
+constexpr double foldLowBpm = 70.0, foldHighBpm = 170.0;
+
+// Outside these a reader's header is damaged rather than unusual; reading it
+// anyway could loop forever or allocate without bound.
+constexpr double minRateHz = 8000.0, maxRateHz = 768000.0;
+constexpr unsigned int maxChannels = 256;
+constexpr int readChunkFrames = 16 * frameSamples;
+
+// Equal temperament with A at 440 Hz: C4 up to B4.
+constexpr std::array<double, 12> referenceHz { 261.63, 277.18, 293.66, 311.13, 329.63, 349.23,
+                                               369.99, 392.00, 415.30, 440.00, 466.16, 493.88 };
+constexpr std::array<double, 3> octaveFactors { 0.5, 1.0, 2.0 };
+constexpr double lowestChromaHz = 20.0;
+constexpr double highestChromaShareOfRate = 0.45;
+
+// Krumhansl-Kessler probe-tone profiles, by interval above the tonic.
+constexpr std::array<double, 12> majorProfile { 6.35, 2.23, 3.48, 2.33, 4.38, 4.09, 2.52, 5.19, 2.39, 3.66, 2.29, 2.88 };
+constexpr std::array<double, 12> minorProfile { 6.33, 2.68, 3.52, 5.38, 2.60, 3.53, 2.54, 4.75, 3.98, 2.69, 3.34, 3.17 };
+constexpr std::array<const char*, 12> keyNames { "C", "C#", "D", "Eb", "E", "F", "F#", "G", "Ab", "A", "Bb", "B" };
+
+bool isUsable (const juce::AudioFormatReader* reader)
+{
+    if (reader == nullptr)
+        return false;
+    const auto rate = reader->sampleRate;   // the comparisons are false for NaN
+    return reader->numChannels > 0 && reader->numChannels <= maxChannels && rate >= minRateHz && rate <= maxRateHz
+           && reader->lengthInSamples >= 0;
+}
+
+// How much of a usable reader the estimates look at, and the lags they try.
+struct Plan
+{
+    double rate = 0.0;
+    juce::int64 numSamples = 0;   // the first 30 s at most
+    juce::int64 keySamples = 0;   // the first 10 s at most
+    juce::int64 numFrames = 0;
+    double framesPerMinute = 0.0;
+    int smallestLag = 1, largestLag = 0;
+};
+
+Plan planFor (const juce::AudioFormatReader& reader)
+{
+    Plan plan;
+    plan.rate = reader.sampleRate;
+    plan.numSamples = std::min (reader.lengthInSamples, static_cast<juce::int64> (tempoSeconds * plan.rate));
+    plan.keySamples = std::min (static_cast<juce::int64> (keySeconds * plan.rate), plan.numSamples);
+    plan.numFrames = plan.numSamples / frameSamples;
+    plan.framesPerMinute = plan.rate / frameSamples * 60.0;
+    plan.smallestLag = std::max (1, static_cast<int> (plan.framesPerMinute / fastestLagBpm));
+    // The longest lag needs two whole periods inside the signal.
+    plan.largestLag = static_cast<int> (std::min (static_cast<juce::int64> (plan.framesPerMinute / slowestLagBpm),
+                                                  plan.numSamples / (2 * frameSamples)));
+    return plan;
+}
+
+// The key estimate's Goertzel filters: each pitch class in three octaves, as far
+// as the rate allows, run side by side over the signal.
+class ChromaFilters
+{
+public:
+    explicit ChromaFilters (double rate)
+    {
+        for (size_t pitchClass = 0; pitchClass < referenceHz.size(); ++pitchClass)
+            for (const auto factor : octaveFactors)
+            {
+                const auto hz = referenceHz[pitchClass] * factor;
+                if (hz < lowestChromaHz || hz > highestChromaShareOfRate * rate)
+                    continue;
+                coefficient[count] = 2.0 * std::cos (juce::MathConstants<double>::twoPi * hz / rate);
+                classOf[count] = pitchClass;
+                ++count;
+            }
+    }
+
+    void process (const double* samples, int numSamples) noexcept
+    {
+        for (int i = 0; i < numSamples; ++i)
+            for (size_t f = 0; f < count; ++f)
+            {
+                const auto s = samples[i] + coefficient[f] * s1[f] - s2[f];
+                s2[f] = s1[f];
+                s1[f] = s;
+            }
+    }
+
+    std::array<double, 12> chroma() const noexcept
+    {
+        std::array<double, 12> sum {};
+        for (size_t f = 0; f < count; ++f)
+            sum[classOf[f]] += std::abs (s1[f] * s1[f] + s2[f] * s2[f] - coefficient[f] * s1[f] * s2[f]);
+        return sum;
+    }
+
+private:
+    static constexpr size_t maxFilters = referenceHz.size() * octaveFactors.size();
+    std::array<double, maxFilters> coefficient {}, s1 {}, s2 {};
+    std::array<size_t, maxFilters> classOf {};
+    size_t count = 0;
+};
+
+// One pass over the start of the file: frame energies for the tempo and, when
+// asked, the chroma for the key.
+struct Scan
+{
+    std::vector<double> frameEnergies;
+    std::array<double, 12> chroma {};
+};
+
+// The mean of the channels, in double so long sums keep their precision. A read
+// error counts as silence, and so does a sample that is not a number.
+void readMono (juce::AudioFormatReader& reader, juce::AudioBuffer<float>& chunk, juce::int64 start, int count,
+               double* mono)
+{
+    const auto numChannels = chunk.getNumChannels();
+    if (! reader.read (chunk.getArrayOfWritePointers(), numChannels, start, count))
+        chunk.clear();
+
+    std::fill (mono, mono + count, 0.0);
+    for (int ch = 0; ch < numChannels; ++ch)
+    {
+        const auto* x = chunk.getReadPointer (ch);
+        for (int i = 0; i < count; ++i)
+            mono[i] += static_cast<double> (x[i]);
+    }
+    for (int i = 0; i < count; ++i)
+        mono[i] = std::isfinite (mono[i]) ? mono[i] / numChannels : 0.0;
+}
+
+// Chunks start on frame boundaries, so every whole frame lies in one chunk.
+void addFrameEnergies (const double* mono, juce::int64 start, int count, std::vector<double>& energies)
+{
+    const auto firstFrame = static_cast<size_t> (start / frameSamples);
+    for (size_t j = 0; j < static_cast<size_t> (count / frameSamples) && firstFrame + j < energies.size(); ++j)
+    {
+        double sum = 0.0;
+        for (size_t i = j * frameSamples; i < (j + 1) * frameSamples; ++i)
+            sum += mono[i] * mono[i];
+        energies[firstFrame + j] = sum / frameSamples;
+    }
+}
+
+Scan scan (juce::AudioFormatReader& reader, const Plan& plan, bool withKey, const std::atomic<bool>* abandon)
+{
+    Scan result;
+    result.frameEnergies.assign (static_cast<size_t> (plan.numFrames), 0.0);
+    juce::AudioBuffer<float> chunk (static_cast<int> (reader.numChannels), readChunkFrames);
+    std::vector<double> mono (readChunkFrames);
+    ChromaFilters filters (plan.rate);
+
+    for (juce::int64 start = 0; start < plan.numSamples; start += readChunkFrames)
+    {
+        if (abandon != nullptr && abandon->load())
+            break;
+        const auto count = static_cast<int> (std::min (static_cast<juce::int64> (readChunkFrames), plan.numSamples - start));
+        readMono (reader, chunk, start, count, mono.data());
+        addFrameEnergies (mono.data(), start, count, result.frameEnergies);
+        if (withKey && start < plan.keySamples)
+            filters.process (mono.data(), static_cast<int> (std::min (static_cast<juce::int64> (count), plan.keySamples - start)));
+    }
+    if (withKey)
+        result.chroma = filters.chroma();
+    return result;
+}
+
+// Rises in frame energy; frame 0 has none.
+std::vector<double> onsetStrengths (const std::vector<double>& energies)
+{
+    std::vector<double> onsets (energies.size(), 0.0);
+    for (size_t j = 1; j < energies.size(); ++j)
+        onsets[j] = std::max (0.0, energies[j] - energies[j - 1]);
+    return onsets;
+}
+
+// The lag at which the onsets best repeat (mean product of onset pairs); ties
+// and an all-zero search keep the shorter lag.
+int strongestLag (const std::vector<double>& onsets, int smallestLag, int largestLag)
+{
+    const auto numFrames = static_cast<int> (onsets.size());
+    auto bestLag = smallestLag;
+    auto bestScore = 0.0;
+    for (int lag = smallestLag; lag <= largestLag && lag < numFrames; ++lag)
+    {
+        double sum = 0.0;
+        for (int j = 0; j + lag < numFrames; ++j)
+            sum += onsets[static_cast<size_t> (j)] * onsets[static_cast<size_t> (j + lag)];
+        const auto score = sum / (numFrames - lag);
+        if (score > bestScore)
+        {
+            bestScore = score;
+            bestLag = lag;
+        }
+    }
+    return bestLag;
+}
+
+// Into 70..170 BPM. Only a finite, positive tempo folds (anything else would
+// halve or double forever); it gives 0, no tempo.
+double foldTempo (double bpm)
+{
+    if (! (std::isfinite (bpm) && bpm > 0.0))
+        return 0.0;
+    while (bpm > foldHighBpm)
+        bpm /= 2.0;
+    while (bpm < foldLowBpm)
+        bpm *= 2.0;
+    return bpm;
+}
+
+// Key number: tonic 0..11, plus 12 for minor. The best profile match wins;
+// equal scores keep the earlier tonic, and major before minor on one tonic.
+int findKey (std::array<double, 12> chroma)
+{
+    const auto largest = *std::max_element (chroma.begin(), chroma.end());
+    if (largest > 0.0)
+        for (auto& c : chroma)
+            c /= largest;
+
+    auto best = -1.0;
+    auto key = 0;
+    for (size_t tonic = 0; tonic < 12; ++tonic)
+    {
+        double major = 0.0, minor = 0.0;
+        for (size_t i = 0; i < 12; ++i)
+        {
+            major += chroma[(tonic + i) % 12] * majorProfile[i];
+            minor += chroma[(tonic + i) % 12] * minorProfile[i];
+        }
+        if (major > best)
+        {
+            best = major;
+            key = static_cast<int> (tonic);
+        }
+        // best now holds the larger of the earlier best and this major score:
+        // minor must beat both.
+        if (minor > best)
+        {
+            best = minor;
+            key = static_cast<int> (tonic) + 12;
+        }
+    }
+    return key;
+}
+
+juce::String keyText (int key)
+{
+    return juce::String (keyNames[static_cast<size_t> (key % 12)]) + (key >= 12 ? "m" : "");
+}
+} // namespace
+
+double estimateFileTempo (const juce::File& file, juce::AudioFormatManager& formatManager)
+{
+    const auto reader = openAudioFileReader (formatManager, file);
+    if (! isUsable (reader.get()))
+        return 0.0;
+
+    const auto plan = planFor (*reader);
+    if (plan.numFrames < fewestFileTempoFrames || plan.largestLag <= plan.smallestLag)
+        return 0.0;
+
+    const auto found = scan (*reader, plan, false, nullptr);
+    const auto lag = strongestLag (onsetStrengths (found.frameEnergies), plan.smallestLag, plan.largestLag);
+    return foldTempo (plan.framesPerMinute / lag);
+}
+
+TrackAnalyser::Result TrackAnalyser::measure (juce::AudioFormatReader* reader, const std::atomic<bool>* abandon)
+{
+    Result result;
+    if (! isUsable (reader) || reader->lengthInSamples < fewestSamples)
+        return result;
+
+    const auto plan = planFor (*reader);
+    const auto found = scan (*reader, plan, true, abandon);
+    // The playlist still wants a tempo for files too short to compare two lags.
+    const auto lag = plan.largestLag < plan.smallestLag
+                         ? plan.smallestLag
+                         : strongestLag (onsetStrengths (found.frameEnergies), plan.smallestLag, plan.largestLag);
+    const auto bpm = foldTempo (plan.framesPerMinute / lag);
+    if (bpm <= 0.0)
+        return result;
+
+    result.analysed = true;
+    result.bpm = static_cast<float> (bpm);
+    result.bpmText = juce::String (static_cast<int> (std::lround (bpm)));
+    result.keyIndex = findKey (found.chroma);
+    result.keyText = keyText (result.keyIndex);
+    return result;
+}

@@ -1,0 +1,107 @@
+#pragma once
+
+#include <juce_audio_formats/juce_audio_formats.h>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+
+// The estimated tempo of an audio file for the echo's tempo sync, in beats per
+// minute folded into 70..170; 0 when the file cannot be read, is too short (under
+// 8 frames of 512 samples, or too short for two lags to compare) or gives no tempo.
+// Any thread: it opens, reads and closes its own reader and shares nothing, so
+// the deck's tempo detection runs it in the background. The manager must not be
+// changed meanwhile.
+double estimateFileTempo (const juce::File& file, juce::AudioFormatManager& formatManager);
+
+// Tempo and musical key of playlist tracks, for the BPM and KEY columns.
+//
+// Any thread: analyse(); it reads the first 30 s of the reader it is given and
+//   writes only the entry it is given.
+// Message thread: construction, destruction, analyseAsync(), cancel(),
+//   cancelAll(), isBusy(); completions are called there too.
+// One worker thread of its own reads and analyses the queued files one after
+//   another, so the window and MIDI control never wait for a decode. The worker
+//   never touches the audio thread's data.
+class TrackAnalyser final
+{
+public:
+    // What analysis writes into an entry; the names are the playlist entry's.
+    struct Result
+    {
+        float bpm = 0.0f;               // 70..170
+        juce::String bpmText { "--" };  // the tempo as a whole number, "--" when none
+        juce::String keyText { "--" };  // "C" .. "B", minor with "m" ("Am"); "--" when none
+        int keyIndex = 0;               // 0..11 major keys C..B, 12..23 minor keys C..B
+        bool analysed = false;          // false: only the two "--" texts mean anything
+
+        // Stores the result in a playlist entry (any type with the four fields):
+        // a file that could not be analysed gets "--" in both texts and keeps
+        // its tempo and key numbers.
+        template <typename Entry>
+        void writeInto (Entry& entry) const
+        {
+            entry.bpmText = bpmText;
+            entry.keyText = keyText;
+            if (analysed)
+            {
+                entry.bpm = bpm;
+                entry.keyIndex = keyIndex;
+            }
+        }
+    };
+
+    using Completion = std::function<void (const Result&)>;
+
+    TrackAnalyser();
+    // Drops every queued job and every result not yet delivered; a file being
+    // read is abandoned. Returns once the worker has let go of its reader.
+    ~TrackAnalyser();
+
+    TrackAnalyser (const TrackAnalyser&) = delete;
+    TrackAnalyser& operator= (const TrackAnalyser&) = delete;
+
+    // Tempo and key of the reader's file into the entry (the playlist's entry,
+    // or a Result). With no usable reader, or 1023 frames or fewer, both texts
+    // become "--" and the numbers stay. The caller keeps the reader, which may be null.
+    template <typename Entry>
+    static void analyse (Entry& entry, juce::AudioFormatReader* reader)
+    {
+        measure (reader).writeInto (entry);
+    }
+
+    // The same, as a fresh result.
+    static Result analyse (juce::AudioFormatReader* reader) { return measure (reader); }
+
+    // Queues the file for the worker, which opens its own reader through the
+    // manager (the manager must outlive this analyser and stay unchanged). The
+    // result reaches `completion` on the message thread, as analyse() would
+    // have written it; a file that is gone or unreadable by then gives "--".
+    // A request stops being current when a later one for the same path (letter
+    // case ignored, as the playlist compares paths) is queued, or when it is
+    // cancelled; a result that is no longer current is dropped unheard.
+    void analyseAsync (const juce::String& path, juce::AudioFormatManager& formatManager, int requestNumber,
+                       Completion completion);
+
+    // The entry with this path left the list: its pending result is dropped.
+    void cancel (const juce::String& path);
+    // The list was cleared: every pending result is dropped.
+    void cancelAll();
+
+    // True until the last current request has delivered its result.
+    bool isBusy() const;
+
+private:
+    struct Job;
+    struct Shared;
+    class Worker;
+
+    // abandon, when given, is polled between reads; a set flag ends the read
+    // early and the result is meaningless.
+    static Result measure (juce::AudioFormatReader* reader, const std::atomic<bool>* abandon = nullptr);
+
+    std::shared_ptr<Shared> shared;   // posted results hold it weakly
+    std::unique_ptr<Worker> worker;
+
+    JUCE_LEAK_DETECTOR (TrackAnalyser)
+};

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "engine/AudioFormats.h"
+#include "engine/TrackAnalyser.h"
+
+#include <juce_audio_formats/juce_audio_formats.h>
+
+#include <cmath>
+#include <initializer_list>
+#include <vector>
+
+// Music the tempo and key tests can reason about: kick drums on a grid and
+// chords of pure equal-tempered partials.
+namespace test
+{
+// Decaying 60 Hz kicks on every beat from the first frame, stereo.
+inline juce::AudioBuffer<float> kickTrack (double bpm, double seconds, double rate)
+{
+    constexpr double kickHz = 60.0, decaySeconds = 0.05, kickSeconds = 0.3;
+    constexpr float peak = 0.8f;
+    const auto numFrames = static_cast<int> (seconds * rate);
+    juce::AudioBuffer<float> audio (2, numFrames);
+    audio.clear();
+    const auto kickFrames = static_cast<int> (kickSeconds * rate);
+    for (int beat = 0;; ++beat)
+    {
+        const auto start = static_cast<int> (std::lround (beat * 60.0 / bpm * rate));
+        if (start >= numFrames)
+            break;
+        for (int i = 0; i < kickFrames && start + i < numFrames; ++i)
+        {
+            const auto t = i / rate;
+            const auto x = peak * std::sin (juce::MathConstants<double>::twoPi * kickHz * t) * std::exp (-t / decaySeconds);
+            for (int ch = 0; ch < 2; ++ch)
+                audio.setSample (ch, start + i, static_cast<float> (x));
+        }
+    }
+    return audio;
+}
+
+// A chord: a bass note and a triad, as MIDI note numbers.
+struct Chord
+{
+    std::vector<int> notes;
+};
+
+// Each chord for `chordSeconds`, every note a sine of equal level, stereo. A note
+// held into the next chord keeps its phase, as a sustained string would.
+inline juce::AudioBuffer<float> chordTrack (std::initializer_list<Chord> chords, double rate, double chordSeconds = 2.5)
+{
+    constexpr float notePeak = 0.15f;
+    const auto chordFrames = static_cast<int> (chordSeconds * rate);
+    juce::AudioBuffer<float> audio (2, chordFrames * static_cast<int> (chords.size()));
+    audio.clear();
+    int start = 0;
+    for (const auto& chord : chords)
+    {
+        for (const auto note : chord.notes)
+        {
+            const auto hz = 440.0 * std::pow (2.0, (note - 69) / 12.0);
+            for (int i = 0; i < chordFrames; ++i)
+            {
+                const auto x = notePeak * std::sin (juce::MathConstants<double>::twoPi * hz * (start + i) / rate);
+                for (int ch = 0; ch < 2; ++ch)
+                    audio.addSample (ch, start + i, static_cast<float> (x));
+            }
+        }
+        start += chordFrames;
+    }
+    return audio;
+}
+
+// Analyses the file as the playlist does: through a reader it opens and closes.
+inline TrackAnalyser::Result analyseFile (const juce::File& file)
+{
+    juce::AudioFormatManager formats;
+    registerAudioFormats (formats);
+    return TrackAnalyser::analyse (openAudioFileReader (formats, file).get());
+}
+} // namespace test

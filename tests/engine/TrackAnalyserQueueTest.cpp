@@ -1,0 +1,194 @@
+#include "engine/PlayerRig.h"
+#include "engine/TrackAnalyserFixture.h"
+
+#include "support/MessageLoop.h"
+#include "support/Signals.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <ctime>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace
+{
+constexpr double rate = 44100.0;
+
+// Kicks at the tempo over a chord progression repeated to fill the length, mono.
+juce::AudioBuffer<float> song (double bpm, std::initializer_list<test::Chord> chords, double seconds)
+{
+    const auto kicks = test::kickTrack (bpm, seconds, rate);
+    const auto progression = test::chordTrack (chords, rate);
+    juce::AudioBuffer<float> mono (1, kicks.getNumSamples());
+    mono.copyFrom (0, 0, kicks, 0, 0, kicks.getNumSamples());
+    for (int i = 0; i < mono.getNumSamples(); ++i)
+        mono.addSample (0, i, progression.getSample (0, i % progression.getNumSamples()));
+    return mono;
+}
+
+struct Formats
+{
+    juce::AudioFormatManager manager;
+    Formats() { registerAudioFormats (manager); }
+};
+
+// A 10 ms message-thread timer that notes how much work the message thread did
+// between two of its ticks (its own CPU time, so a machine busy with other work
+// does not count as lateness).
+struct TimerWatch final : juce::Timer
+{
+    double lastCpuMs = -1.0, longestCpuGapMs = 0.0;
+
+    static double threadCpuMs()
+    {
+        timespec now {};
+        clock_gettime (CLOCK_THREAD_CPUTIME_ID, &now);
+        return static_cast<double> (now.tv_sec) * 1000.0 + static_cast<double> (now.tv_nsec) / 1.0e6;
+    }
+
+    void timerCallback() override
+    {
+        const auto nowMs = threadCpuMs();
+        if (lastCpuMs >= 0.0)
+            longestCpuGapMs = juce::jmax (longestCpuGapMs, nowMs - lastCpuMs);
+        lastCpuMs = nowMs;
+    }
+};
+
+// WAV, noting whether a reader was ever opened on the message thread.
+struct WatchedWavFormat final : juce::WavAudioFormat
+{
+    std::atomic<bool>& openedOnMessageThread;
+
+    explicit WatchedWavFormat (std::atomic<bool>& flag) : openedOnMessageThread (flag) {}
+
+    juce::AudioFormatReader* createReaderFor (juce::InputStream* stream, bool deleteStreamIfOpeningFails) override
+    {
+        if (juce::MessageManager::getInstance()->isThisTheMessageThread())
+            openedOnMessageThread = true;
+        return juce::WavAudioFormat::createReaderFor (stream, deleteStreamIfOpeningFails);
+    }
+};
+
+bool sameAnalysis (const TrackAnalyser::Result& a, const TrackAnalyser::Result& b)
+{
+    return a.analysed == b.analysed && a.bpm == b.bpm && a.bpmText == b.bpmText && a.keyText == b.keyText
+           && a.keyIndex == b.keyIndex;
+}
+} // namespace
+
+TEST (TrackAnalyserQueue, TwentyQueuedMinuteLongFilesNeverHoldUpTheMessageThread)
+{
+    const test::Chord c { { 48, 60, 64, 67 } }, f { { 53, 65, 69, 72 } }, g { { 55, 67, 71, 74 } };
+    const test::Chord am { { 57, 69, 72, 76 } }, dm { { 50, 62, 65, 69 } }, e { { 52, 64, 68, 71 } };
+    const juce::AudioBuffer<float> songs[] = { song (90.0, { c, f, g, c }, 60.0), song (128.0, { am, dm, e, am }, 60.0),
+                                               song (140.0, { c, f, g, c }, 60.0), song (100.0, { am, dm, e, am }, 60.0) };
+    std::vector<juce::File> files;
+    for (int i = 0; i < 20; ++i)
+        files.push_back (test::writeWavFile ("song-" + juce::String (i) + ".wav", songs[i % 4], rate));
+
+    std::atomic<bool> openedOnMessageThread { false };
+    juce::AudioFormatManager watchedFormats;
+    watchedFormats.registerFormat (new WatchedWavFormat (openedOnMessageThread), true);
+    TrackAnalyser analyser;
+    std::map<int, TrackAnalyser::Result> results;
+    TimerWatch watch;
+    watch.startTimer (10);
+    test::runMessageLoopFor (100);
+
+    for (int i = 0; i < 20; ++i)
+        analyser.analyseAsync (files[(size_t) i].getFullPathName(), watchedFormats, i + 1,
+                               [&results, i] (const TrackAnalyser::Result& r) { results[i] = r; });
+    EXPECT_TRUE (analyser.isBusy());
+    EXPECT_TRUE (test::runMessageLoopUntil ([&] { return results.size() == 20; }, 120000));
+    watch.stopTimer();
+
+    EXPECT_FALSE (analyser.isBusy());
+    EXPECT_FALSE (openedOnMessageThread.load());
+    EXPECT_LT (watch.longestCpuGapMs, 50.0);
+    for (const auto& [i, result] : results)
+    {
+        SCOPED_TRACE (i);
+        EXPECT_TRUE (result.analysed);
+        EXPECT_TRUE (sameAnalysis (result, test::analyseFile (files[(size_t) i])));
+    }
+}
+
+// A result is heard only while its request is current: a later request for the
+// same path (letter case ignored) replaces it, and cancelled ones stay unheard.
+TEST (TrackAnalyserQueue, OnlyCurrentRequestsAreDelivered)
+{
+    std::vector<juce::String> paths;
+    for (const auto* name : { "a.wav", "b.wav", "c.wav", "d.wav", "e.wav" })
+        paths.push_back (test::writeWavFile (name, test::kickTrack (120.0, 5.0, rate), rate).getFullPathName());
+
+    Formats formats;
+    TrackAnalyser analyser;
+    std::vector<int> heard;
+    const auto queue = [&] (const juce::String& path, int number)
+    {
+        analyser.analyseAsync (path, formats.manager, number, [&heard, number] (const TrackAnalyser::Result&)
+                               { heard.push_back (number); });
+    };
+
+    queue (paths[0], 1);
+    queue (paths[0].toUpperCase(), 2);   // the entry was analysed again
+    queue (paths[1], 3);
+    analyser.cancel (paths[1]);          // the entry was removed
+    queue (paths[2], 4);
+    queue (paths[3], 5);
+    ASSERT_TRUE (test::runMessageLoopUntil ([&] { return ! analyser.isBusy(); }, 30000));
+    test::runMessageLoopFor (200);
+    EXPECT_EQ (heard, (std::vector<int> { 2, 4, 5 }));
+
+    heard.clear();
+    queue (paths[3], 6);
+    queue (paths[4], 7);
+    analyser.cancelAll();   // the list was cleared
+    EXPECT_FALSE (analyser.isBusy());
+    test::runMessageLoopFor (500);
+    EXPECT_TRUE (heard.empty());
+}
+
+TEST (TrackAnalyserQueue, AFileGoneBeforeItsTurnReadsAsUnknown)
+{
+    const auto file = test::writeWavFile ("deleted.wav", test::kickTrack (120.0, 5.0, rate), rate);
+    ASSERT_TRUE (file.deleteFile());
+
+    Formats formats;
+    TrackAnalyser analyser;
+    std::vector<TrackAnalyser::Result> results;
+    for (const auto& path : { file.getFullPathName(), juce::String ("relative.wav"), juce::String() })
+        analyser.analyseAsync (path, formats.manager, 1, [&] (const TrackAnalyser::Result& r) { results.push_back (r); });
+
+    ASSERT_TRUE (test::runMessageLoopUntil ([&] { return results.size() == 3; }, 30000));
+    for (const auto& result : results)
+    {
+        EXPECT_FALSE (result.analysed);
+        EXPECT_EQ (result.bpmText, "--");
+        EXPECT_EQ (result.keyText, "--");
+    }
+}
+
+TEST (TrackAnalyserQueue, DestroyingTheAnalyserDropsItsJobsAndResults)
+{
+    std::vector<juce::String> paths;
+    for (int i = 0; i < 5; ++i)
+        paths.push_back (test::writeWavFile ("long-" + juce::String (i) + ".wav", song (120.0, { { { 48, 60, 64, 67 } } }, 40.0), rate)
+                             .getFullPathName());
+
+    Formats formats;
+    int heard = 0;
+    {
+        TrackAnalyser analyser;
+        for (int i = 0; i < 5; ++i)
+            analyser.analyseAsync (paths[(size_t) i], formats.manager, i, [&heard] (const TrackAnalyser::Result&) { ++heard; });
+        // Without a turn of the message loop nothing is delivered: meanwhile the
+        // worker posts its first results and is inside the next file.
+        juce::Thread::sleep (300);
+    }
+    test::runMessageLoopFor (500);
+    EXPECT_EQ (heard, 0);
+}
