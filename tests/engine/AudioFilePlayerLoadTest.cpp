@@ -10,10 +10,28 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <initializer_list>
+#include <utility>
 
 namespace
 {
 constexpr int block = test::defaultBlock;
+
+// Writes a copy of a WAV or AIFF file with some 16-bit fields of one chunk changed;
+// each offset counts from the chunk's size field.
+void writeWithShortFields (const juce::MemoryBlock& original, const char* name, const char* chunkId,
+                           std::initializer_list<std::pair<size_t, juce::uint16>> fields, bool bigEndian)
+{
+    juce::MemoryBlock copy (original);
+    const auto sizeField = test::chunkSizeOffset (original, chunkId);
+    for (const auto& [offset, value] : fields)
+    {
+        const juce::uint8 bytes[] = { static_cast<juce::uint8> (bigEndian ? value >> 8 : value & 0xff),
+                                      static_cast<juce::uint8> (bigEndian ? value & 0xff : value >> 8) };
+        copy.copyFrom (bytes, sizeField + offset, 2);
+    }
+    test::homeFile (name).replaceWithData (copy.getData(), copy.getSize());
+}
 } // namespace
 
 TEST (AudioFilePlayer, EveryFormatPlaysTheToneAtItsPitchLevelAndLength)
@@ -72,11 +90,17 @@ TEST (AudioFilePlayer, UnplayableFilesLeaveAPlayingDeckAsItWas)
         zeroRate.copyFrom (&zero, test::chunkSizeOffset (whole, "fmt ") + 8, 4);   // the sample rate field
         test::homeFile ("zero-rate.wav").replaceWithData (zeroRate.getData(), zeroRate.getSize());
     }
+    // Frames larger than the framework's read slice: its WAV and AIFF readers would
+    // never return from a read.
+    writeWithShortFields (whole, "many-channels.wav", "fmt ", { { 6, 2000 }, { 16, 6000 } }, false);
+    juce::MemoryBlock aiff;
+    ASSERT_TRUE (test::writeAudioFile ("aiff", test::toneFile (1000.0, 1.0), test::fileRate).loadFileAsData (aiff));
+    writeWithShortFields (aiff, "32000-bit.aiff", "COMM", { { 10, 32000 } }, true);
 
     test::Deck deck;
     ASSERT_TRUE (deck.start (good));
-    for (const auto* name : { "missing.wav", "text.wav", "empty.wav", "folder.wav", "cut.wav",
-                              "header-only.wav", "zero-rate.wav" })
+    for (const auto* name : { "missing.wav", "text.wav", "empty.wav", "folder.wav", "cut.wav", "header-only.wav",
+                              "zero-rate.wav", "many-channels.wav", "32000-bit.aiff" })
     {
         SCOPED_TRACE (name);
         EXPECT_FALSE (deck.player.loadFile (test::homeFile (name)));
