@@ -335,12 +335,12 @@ void AudioFilePlayer::notifyStateChanged()
         onStateChanged();
 }
 
-bool AudioFilePlayer::waitForReadAhead (int timeoutMs) const
+bool AudioFilePlayer::waitForReadAhead (int timeoutMs, int numFrames) const
 {
     if (stream == nullptr)
         return false;
     const auto deadline = juce::Time::getMillisecondCounter() + static_cast<juce::uint32> (timeoutMs);
-    while (! stream->isReadAhead (sourceScratchFrames))
+    while (! stream->isReadAhead (numFrames))
     {
         if (juce::Time::getMillisecondCounter() >= deadline)
             return false;

@@ -84,10 +84,12 @@ public:
     // Restarts the 8 ms fade-in at the next block (the engine's restart after a rewind).
     void restartFadeIn();
 
-    // For offline renders (tests, benchmarks): waits until the file is read ahead
-    // of the play position far enough for a block, so no block renders a miss.
+    // For offline renders (tests, benchmarks), which run faster than a device: waits
+    // until numFrames of the file (or all up to its end) are read ahead of the play
+    // position. The default, half of the read-ahead, is more than any usual block
+    // needs; the read-ahead thread keeps a deck that a device plays further ahead.
     // False when nothing is loaded or the time ran out.
-    bool waitForReadAhead (int timeoutMs) const;
+    bool waitForReadAhead (int timeoutMs, int numFrames = AudioFileStream::readAheadFrames / 2) const;
 
     bool isPlaying() const noexcept;
     bool isTransportRunning() const noexcept { return transportRunning.load(); }

@@ -152,6 +152,12 @@ bool AudioFilePlayer::renderStream (AudioFileStream& source, const juce::AudioSo
         return false;
     }
 
+    // Just loaded or moved, the read-ahead may hold the start of a long block but
+    // not its end: wait for all of it rather than break off half way with a click.
+    const auto blockSourceFrames = static_cast<int> (std::ceil (info.numSamples * ratio)) + resamplerHeadroomFrames;
+    if (blockSourceFrames <= AudioFileStream::readAheadFrames && ! source.isReadAhead (blockSourceFrames))
+        return false;
+
     const auto start = cursor;
     const auto sourceRoom = static_cast<double> (sourceScratch.getNumSamples() - resamplerHeadroomFrames - 1);
     const auto framesPerPass = juce::jmin (outputScratch.getNumSamples(), static_cast<int> (sourceRoom / ratio));

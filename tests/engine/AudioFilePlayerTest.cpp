@@ -164,20 +164,26 @@ TEST (AudioFilePlayer, MetersReadTheBlockPeakAndMonoBlocksCopyLeftToRight)
     }
 }
 
-TEST (AudioFilePlayer, RendersAnyChannelCountAndEmptyBlocks)
+TEST (AudioFilePlayer, RendersAnyChannelCountAnyBlockLengthAndEmptyBlocks)
 {
     const auto file = test::writeWavFile ("tone.wav", test::toneFile (1000.0, 3.0));
-    for (const int channels : { 1, 2, 3, 8 })
+    const auto ownStep = test::minusSixDb * juce::MathConstants<float>::twoPi * 1000.0f / 48000.0f;
+    // Blocks longer than 1024 frames are resampled in several passes that must join seamlessly.
+    struct Case { int channels, blockFrames; };
+    for (const auto c : { Case { 1, block }, Case { 2, 8192 }, Case { 3, 1500 }, Case { 8, block } })
     {
-        SCOPED_TRACE (channels);
+        SCOPED_TRACE (testing::Message() << c.channels << " channels, blocks of " << c.blockFrames);
         test::Deck deck;
         ASSERT_TRUE (deck.start (file));
-        juce::AudioBuffer<float> none (channels, 16);
+        juce::AudioBuffer<float> none (c.channels, 16);
         deck.player.renderDeckBlock (juce::AudioSourceChannelInfo (&none, 0, 0));
-        const auto out = deck.render (block * 8, 0, channels);
+        juce::AudioBuffer<float> out (c.channels, 3 * 8192);
+        deck.renderInto (out, 0, c.blockFrames);
         EXPECT_TRUE (test::allFinite (out));
         EXPECT_NEAR (test::toneDb (out, 1000.0, 48000.0, 0), test::gainToDb (test::minusSixDb), 0.2);
-        for (int ch = 2; ch < channels; ++ch)
+        EXPECT_NEAR (test::measureFrequencyHz (out, 0, out.getNumSamples()), 1000.0, 1.0);
+        EXPECT_LT (test::largestStep (out), ownStep + 0.01f);
+        for (int ch = 2; ch < c.channels; ++ch)
             EXPECT_EQ (test::peakDb (out, ch), test::silenceDb);
     }
 }
