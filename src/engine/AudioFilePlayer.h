@@ -156,6 +156,7 @@ private:
     std::atomic<double> deviceRateHz { 0.0 };
     std::atomic<std::uint32_t> blocksRendered { 0 };
     juce::uint32 fadeStartedMs = 0;           // message thread
+    juce::uint32 unheardFadeMs;               // message thread; follows the device block length
     std::uint32_t blocksAtFadeStart = 0;      // message thread
 
     // Audio thread (and prepareToPlay while the audio is stopped).

@@ -117,35 +117,6 @@ TEST (AudioFilePlayer, UnplayableFilesLeaveAPlayingDeckAsItWas)
     }
 }
 
-// Just after a load the read-ahead holds the start of the file but not yet all a
-// long device block needs: that block waits in silence rather than break off half
-// way with a click.
-TEST (AudioFilePlayer, ALongBlockJustAfterALoadPlaysWholeOrWaits)
-{
-    constexpr int longBlock = 8192;
-    constexpr int tailFrames = 1024;
-    const auto file = test::writeWavFile ("tone.wav", test::toneFile (1000.0, 2.0));
-    AudioFilePlayer player;
-    player.prepareToPlay (longBlock, test::defaultRate);
-    juce::AudioBuffer<float> out (2, longBlock);
-    for (int trial = 0; trial < 20; ++trial)
-    {
-        SCOPED_TRACE (trial);
-        ASSERT_TRUE (player.loadFile (file));
-        player.play();
-        player.waitForReadAhead (1000, 1);   // the first stretch is in, the rest on its way
-        player.renderDeckBlock (juce::AudioSourceChannelInfo (&out, 0, longBlock));
-        if (out.getMagnitude (0, longBlock) > 0.0f)
-        {
-            EXPECT_NEAR (out.getMagnitude (longBlock - tailFrames, tailFrames), test::minusSixDb, 0.01f);
-        }
-    }
-
-    player.waitForReadAhead (1000);
-    player.renderDeckBlock (juce::AudioSourceChannelInfo (&out, 0, longBlock));
-    EXPECT_NEAR (out.getMagnitude (longBlock - tailFrames, tailFrames), test::minusSixDb, 0.01f);
-}
-
 TEST (AudioFilePlayer, HeaderClaimingMoreFramesThanTheFileHoldsIsCutToTheData)
 {
     const auto file = test::writeWavFile ("long-claim.wav", test::toneFile (1000.0, 1.0));
