@@ -304,8 +304,10 @@ TEST (AudioFilePlayer, RendersWithoutAllocatingThroughFadesSeeksAndRamps)
             deck.player.stopAndReturnToStart();
         if (i % 400 == 350)
             deck.player.play();
-        if (i % 10 == 0)
-            test::runMessageLoopFor (0);   // lets the fade timer complete seeks
+        if (i % 400 == 260)   // the seek's fade is over: its jump lands, the renders after it are guarded too
+            EXPECT_TRUE (test::runMessageLoopUntil ([&] { return ! deck.player.seekPending.load(); }, 1000));
+        else if (i % 10 == 0)
+            test::runMessageLoopFor (0);   // the fade timer has its turn now and then, as beside a device
         deck.player.waitForReadAhead (1000);
 
         test::AllocationGuard guard;
