@@ -99,6 +99,9 @@ public:
     void setVolume (float newVolume);
     bool isLooping() const noexcept;
     void setLooping (bool shouldLoop);
+    // The loaded file ("" when none) and the formats that read it. The deck's
+    // waveform display builds its own thumbnail from these, so the engine holds no
+    // drawing code.
     juce::String getCurrentPath() const { return currentPath; }
     juce::AudioFormatManager& getFormatManager() noexcept { return *formatManager; }
 
