@@ -131,6 +131,41 @@ TEST (AudioFilePlayer, HeaderClaimingMoreFramesThanTheFileHoldsIsCutToTheData)
     EXPECT_NEAR (player.getLengthSeconds(), 1.0, 0.001);
 }
 
+// Cut-off downloads and damaged copies of every format: each either fails to load
+// or plays finite sound, and the deck can always be ejected.
+TEST (AudioFilePlayer, DamagedFilesOfEveryFormatLoadOrFailWithoutHarm)
+{
+    juce::Random random (4);   // the same damage every run
+    for (const auto* kind : { "wav", "aiff", "flac", "ogg", "mp3" })
+    {
+        juce::MemoryBlock whole;
+        ASSERT_TRUE (test::writeAudioFile (kind, test::toneFile (1000.0, 1.0), test::fileRate).loadFileAsData (whole));
+        for (int variant = 0; variant < 6; ++variant)
+        {
+            SCOPED_TRACE (testing::Message() << kind << ", variant " << variant);
+            juce::MemoryBlock damaged (whole);
+            if (variant < 3)
+                damaged.setSize (whole.getSize() * static_cast<size_t> (variant + 1) / 4);   // a quarter, half, three quarters
+            for (int i = 0; variant >= 3 && i < 8 * variant; ++i)   // bytes overwritten, half of them in the header
+            {
+                const auto range = i % 2 == 0 ? 256 : static_cast<int> (whole.getSize());
+                damaged[static_cast<size_t> (random.nextInt (range))] = static_cast<char> (random.nextInt (256));
+            }
+            const auto file = test::homeFile (juce::String ("damaged.") + kind);
+            ASSERT_TRUE (file.replaceWithData (damaged.getData(), damaged.getSize()));
+
+            test::Deck deck;
+            if (deck.player.loadFile (file))
+            {
+                deck.player.play();
+                EXPECT_TRUE (test::allFinite (deck.render (block * 16)));
+            }
+            deck.player.unload();
+            EXPECT_FALSE (deck.player.loaded.load());
+        }
+    }
+}
+
 TEST (AudioFilePlayer, LoadOntoAPausedDeckWithNoDeviceReturnsAtOnce)
 {
     const auto file = test::writeWavFile ("tone.wav", test::toneFile (1000.0, 3.0));
