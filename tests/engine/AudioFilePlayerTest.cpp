@@ -219,9 +219,22 @@ TEST (AudioFilePlayer, PlaysToTheEndThenStopsAndLoopsWhenAsked)
     deck.player.seek (0.0);
     deck.player.setLooping (true);
     deck.player.play();
-    const auto out = deck.render (48000);
+    const auto out = deck.render (48000 + block * 5);
     EXPECT_TRUE (deck.player.isPlaying());
     EXPECT_NEAR (test::toneDb (out, 1000.0, 48000.0, 0, 24000, 24000), test::gainToDb (test::minusSixDb), 0.3);
+
+    // Loop off in the fifth lap: the device's next block plays on at once, and the
+    // deck stops at the end of this lap.
+    const auto lapLeftSeconds = 0.25 - deck.player.getPositionSeconds();
+    deck.player.setLooping (false);
+    juce::AudioBuffer<float> next (2, block);
+    deck.player.renderDeckBlock (juce::AudioSourceChannelInfo (&next, 0, block));
+    EXPECT_NEAR (next.getMagnitude (0, block), test::minusSixDb, 0.005f);
+    const auto ownStep = test::minusSixDb * juce::MathConstants<float>::twoPi * 1000.0f / 48000.0f;
+    EXPECT_LT (std::abs (next.getSample (0, 0) - out.getSample (0, out.getNumSamples() - 1)), ownStep + 0.01f);
+    deck.render (static_cast<int> (lapLeftSeconds * 48000.0) + block, 2);
+    EXPECT_FALSE (deck.player.isPlaying());
+    EXPECT_NEAR (deck.player.getPositionSeconds(), 0.25, 0.001);
 }
 
 TEST (AudioFilePlayer, RewindHoldSilencesAndStopWhileHeldOnlyPauses)
@@ -341,8 +354,8 @@ TEST (AudioFilePlayer, StopsAndSeeksTakeEffectWhenNoRenderPullsTheDeck)
     EXPECT_FALSE (player.isPlaying());
 }
 
-// The device thread renders while the message thread loads, starts, stops, seeks
-// and ejects: nothing a render reads is freed or torn under it.
+// The device thread renders while the message thread loads, loops, starts, stops,
+// seeks and ejects: nothing a render reads is freed or torn under it.
 TEST (AudioFilePlayer, MessageThreadCallsWhileAnotherThreadRenders)
 {
     const auto low = test::writeWavFile ("low.wav", test::toneFile (500.0, 3.0));
@@ -371,7 +384,7 @@ TEST (AudioFilePlayer, MessageThreadCallsWhileAnotherThreadRenders)
         switch (i % 6)
         {
             case 0: player.loadFile (i % 12 == 0 ? low : high); break;
-            case 1: player.play(); break;
+            case 1: player.setLooping (i % 4 == 1); player.play(); break;
             case 2: player.seek (0.1 * (i % 20)); break;
             case 3: player.stop(); break;
             case 4: player.loadFileAsync (i % 12 == 4 ? high : low, {}); break;
