@@ -133,6 +133,8 @@ private:
     void completeFadeAction() noexcept;
     void completeFadeActionSilently() noexcept;
     bool renderStream (AudioFileStream& source, const juce::AudioSourceChannelInfo& info) noexcept;
+    int resampleRegion (AudioFileStream& source, AudioFileStream::Cursor& cursor, double ratio,
+                        const juce::AudioSourceChannelInfo& info) noexcept;
     bool resampleInto (AudioFileStream& source, AudioFileStream::Cursor& cursor, double ratio, int numFrames) noexcept;
     void writeOutput (const juce::AudioSourceChannelInfo& info, int offset, int numFrames) noexcept;
     void applyGain (const juce::AudioSourceChannelInfo& info) noexcept;
