@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <initializer_list>
 #include <utility>
 
@@ -170,16 +171,22 @@ TEST (AudioFilePlayer, LoadOntoAPausedDeckWithNoDeviceReturnsAtOnce)
 {
     const auto file = test::writeWavFile ("tone.wav", test::toneFile (1000.0, 3.0));
     AudioFilePlayer player;   // never prepared: no device runs
-    ASSERT_TRUE (player.loadFile (file));
-    player.play();
-    player.stop();
-    for (int i = 0; i < 3; ++i)
-    {
+    const auto pause = [&] {
+        player.play();
+        player.stop();   // with no render pulling the deck, the stop lands on the message thread
+        return test::runMessageLoopUntil ([&] { return player.paused.load(); }, 1000);
+    };
+    const auto millisecondsTaken = [] (const std::function<void()>& call) {
         const auto start = juce::Time::getMillisecondCounterHiRes();
-        ASSERT_TRUE (player.loadFile (file));
-        player.unload();
-        EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, 50.0);
-    }
+        call();
+        return juce::Time::getMillisecondCounterHiRes() - start;
+    };
+
+    ASSERT_TRUE (player.loadFile (file));
+    ASSERT_TRUE (pause());
+    EXPECT_LT (millisecondsTaken ([&] { EXPECT_TRUE (player.loadFile (file)); }), 50.0);
+    ASSERT_TRUE (pause());
+    EXPECT_LT (millisecondsTaken ([&] { player.unload(); }), 50.0);
 }
 
 TEST (AudioFilePlayer, DestroyingThePlayerDuringABackgroundLoadDropsTheResult)
