@@ -12,17 +12,26 @@ constexpr int fadeTimerMs = 5;         // completes deferred fade actions prompt
 constexpr int endWatchTimerMs = 50;    // notices the end of the file while playing
 // A fade that no render has advanced for this long is not being heard (no device,
 // or deck 1 plays the radio): it completes without the audio thread. Longer than
-// any device block.
-constexpr juce::uint32 unheardFadeMs = 200;
+// a few device blocks, so a device with long blocks still plays the fade.
+constexpr double minUnheardFadeMs = 200.0;
+constexpr double maxUnheardFadeMs = 5000.0;
+constexpr double unheardFadeBlocks = 3.0;
 // Fixed work room for the render: it resamples a long block in several passes.
 constexpr int sourceScratchFrames = 4096;
 constexpr int outputScratchFrames = 1024;
 constexpr int scratchChannels = 2;
+
+juce::uint32 unheardFadeMsFor (int samplesPerBlock, double sampleRate)
+{
+    const auto blocksMs = sampleRate > 0.0 ? unheardFadeBlocks * 1000.0 * samplesPerBlock / sampleRate : 0.0;
+    return static_cast<juce::uint32> (juce::jlimit (minUnheardFadeMs, maxUnheardFadeMs, blocksMs));
+}
 } // namespace
 
 AudioFilePlayer::AudioFilePlayer()
     : formatManager (std::make_shared<juce::AudioFormatManager>()),
       aliveToken (std::make_shared<AudioFilePlayer*> (this)),
+      unheardFadeMs (unheardFadeMsFor (0, 0.0)),
       sourceScratch (scratchChannels, sourceScratchFrames),
       outputScratch (scratchChannels, outputScratchFrames)
 {
@@ -40,10 +49,11 @@ AudioFilePlayer::~AudioFilePlayer()
     readAheadThread.stopThread (500);
 }
 
-void AudioFilePlayer::prepareToPlay (int /*samplesPerBlock*/, double sampleRate)
+void AudioFilePlayer::prepareToPlay (int samplesPerBlock, double sampleRate)
 {
     const bool validRate = std::isfinite (sampleRate) && sampleRate > 0.0;
     deviceRateHz.store (validRate ? sampleRate : 0.0);
+    unheardFadeMs = unheardFadeMsFor (samplesPerBlock, validRate ? sampleRate : 0.0);
     if (validRate)
     {
         volumeRamp.reset (sampleRate, volumeRampSeconds);
@@ -335,12 +345,12 @@ void AudioFilePlayer::notifyStateChanged()
         onStateChanged();
 }
 
-bool AudioFilePlayer::waitForReadAhead (int timeoutMs) const
+bool AudioFilePlayer::waitForReadAhead (int timeoutMs, int numFrames) const
 {
     if (stream == nullptr)
         return false;
     const auto deadline = juce::Time::getMillisecondCounter() + static_cast<juce::uint32> (timeoutMs);
-    while (! stream->isReadAhead (sourceScratchFrames))
+    while (! stream->isReadAhead (numFrames))
     {
         if (juce::Time::getMillisecondCounter() >= deadline)
             return false;

@@ -84,10 +84,12 @@ public:
     // Restarts the 8 ms fade-in at the next block (the engine's restart after a rewind).
     void restartFadeIn();
 
-    // For offline renders (tests, benchmarks): waits until the file is read ahead
-    // of the play position far enough for a block, so no block renders a miss.
+    // For offline renders (tests, benchmarks), which run faster than a device: waits
+    // until numFrames of the file (or all up to its end) are read ahead of the play
+    // position. The default, half of the read-ahead, is more than any usual block
+    // needs; the read-ahead thread keeps a deck that a device plays further ahead.
     // False when nothing is loaded or the time ran out.
-    bool waitForReadAhead (int timeoutMs) const;
+    bool waitForReadAhead (int timeoutMs, int numFrames = AudioFileStream::readAheadFrames / 2) const;
 
     bool isPlaying() const noexcept;
     bool isTransportRunning() const noexcept { return transportRunning.load(); }
@@ -97,6 +99,9 @@ public:
     void setVolume (float newVolume);
     bool isLooping() const noexcept;
     void setLooping (bool shouldLoop);
+    // The loaded file ("" when none) and the formats that read it. The deck's
+    // waveform display builds its own thumbnail from these, so the engine holds no
+    // drawing code.
     juce::String getCurrentPath() const { return currentPath; }
     juce::AudioFormatManager& getFormatManager() noexcept { return *formatManager; }
 
@@ -128,6 +133,8 @@ private:
     void completeFadeAction() noexcept;
     void completeFadeActionSilently() noexcept;
     bool renderStream (AudioFileStream& source, const juce::AudioSourceChannelInfo& info) noexcept;
+    int resampleRegion (AudioFileStream& source, AudioFileStream::Cursor& cursor, double ratio,
+                        const juce::AudioSourceChannelInfo& info) noexcept;
     bool resampleInto (AudioFileStream& source, AudioFileStream::Cursor& cursor, double ratio, int numFrames) noexcept;
     void writeOutput (const juce::AudioSourceChannelInfo& info, int offset, int numFrames) noexcept;
     void applyGain (const juce::AudioSourceChannelInfo& info) noexcept;
@@ -154,6 +161,7 @@ private:
     std::atomic<double> deviceRateHz { 0.0 };
     std::atomic<std::uint32_t> blocksRendered { 0 };
     juce::uint32 fadeStartedMs = 0;           // message thread
+    juce::uint32 unheardFadeMs;               // message thread; follows the device block length
     std::uint32_t blocksAtFadeStart = 0;      // message thread
 
     // Audio thread (and prepareToPlay while the audio is stopped).

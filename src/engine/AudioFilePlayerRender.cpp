@@ -152,18 +152,14 @@ bool AudioFilePlayer::renderStream (AudioFileStream& source, const juce::AudioSo
         return false;
     }
 
+    // Just loaded or moved, the read-ahead may hold the start of a long block but
+    // not its end: wait for all of it rather than break off half way with a click.
+    const auto blockSourceFrames = static_cast<int> (std::ceil (info.numSamples * ratio)) + resamplerHeadroomFrames;
+    if (blockSourceFrames <= AudioFileStream::readAheadFrames && ! source.isReadAhead (blockSourceFrames))
+        return false;
+
     const auto start = cursor;
-    const auto sourceRoom = static_cast<double> (sourceScratch.getNumSamples() - resamplerHeadroomFrames - 1);
-    const auto framesPerPass = juce::jmin (outputScratch.getNumSamples(), static_cast<int> (sourceRoom / ratio));
-    int done = 0;
-    while (framesPerPass > 0 && done < info.numSamples)
-    {
-        const auto numFrames = juce::jmin (framesPerPass, info.numSamples - done);
-        if (! resampleInto (source, cursor, ratio, numFrames))
-            break;
-        writeOutput (info, done, numFrames);
-        done += numFrames;
-    }
+    const auto done = resampleRegion (source, cursor, ratio, info);
     if (done == 0)
         return false;
 
@@ -175,6 +171,24 @@ bool AudioFilePlayer::renderStream (AudioFileStream& source, const juce::AudioSo
     if (source.hasFinished (cursor))
         finishTransport();
     return true;
+}
+
+// Resamples the region in passes that fit the work buffers; returns the frames done.
+int AudioFilePlayer::resampleRegion (AudioFileStream& source, AudioFileStream::Cursor& cursor, double ratio,
+                                     const juce::AudioSourceChannelInfo& info) noexcept
+{
+    const auto sourceRoom = static_cast<double> (sourceScratch.getNumSamples() - resamplerHeadroomFrames - 1);
+    const auto framesPerPass = juce::jmin (outputScratch.getNumSamples(), static_cast<int> (sourceRoom / ratio));
+    int done = 0;
+    while (framesPerPass > 0 && done < info.numSamples)
+    {
+        const auto numFrames = juce::jmin (framesPerPass, info.numSamples - done);
+        if (! resampleInto (source, cursor, ratio, numFrames))
+            break;
+        writeOutput (info, done, numFrames);
+        done += numFrames;
+    }
+    return done;
 }
 
 bool AudioFilePlayer::resampleInto (AudioFileStream& source, AudioFileStream::Cursor& cursor, double ratio,

@@ -29,6 +29,7 @@ AudioFileStream::AudioFileStream (std::unique_ptr<juce::AudioFormatReader> opene
       thread (readAheadThread),
       sampleRate (reader->sampleRate),
       lengthFrames (reader->lengthInSamples),
+      endFrame (lengthFrames),
       ring (streamChannels, readAheadFrames),
       chunk (streamChannels, chunkFrames)
 {
@@ -46,12 +47,16 @@ AudioFileStream::~AudioFileStream()
 juce::int64 AudioFileStream::getPositionFrames() const noexcept
 {
     const auto frame = unpack (consumerState.load()).frame;
-    return isLooping() ? frame % lengthFrames : juce::jmin (frame, lengthFrames);
+    if (isLooping())
+        return frame % lengthFrames;
+    const auto lapStart = endFrame.load() - lengthFrames;
+    return juce::jlimit (juce::int64 { 0 }, lengthFrames, frame - lapStart);
 }
 
 void AudioFileStream::setPositionFrames (juce::int64 frame)
 {
-    frame = juce::jlimit (juce::int64 { 0 }, lengthFrames, frame);
+    // Inside the last lap, so the end stays where it is.
+    frame = endFrame.load() - lengthFrames + juce::jlimit (juce::int64 { 0 }, lengthFrames, frame);
     auto old = consumerState.load();
     while (! consumerState.compare_exchange_weak (old, pack ({ unpack (old).epoch + 1, frame })))
     {
@@ -61,14 +66,13 @@ void AudioFileStream::setPositionFrames (juce::int64 frame)
 
 void AudioFileStream::setLooping (bool shouldLoop)
 {
-    const bool wasLooping = looping.exchange (shouldLoop);
-    if (wasLooping && ! shouldLoop)
+    if (isLooping() && ! shouldLoop)
     {
-        // Past the first lap the position only makes sense wrapped into the file.
         const auto frame = unpack (consumerState.load()).frame;
-        if (frame >= lengthFrames)
-            setPositionFrames (frame % lengthFrames);
+        if (frame >= endFrame.load())
+            endFrame.store ((frame / lengthFrames + 1) * lengthFrames);
     }
+    looping.store (shouldLoop);   // after the end, so whoever sees the loop off sees the end too
     thread.moveToFrontOfQueue (this);
 }
 
@@ -82,12 +86,12 @@ bool AudioFileStream::isReadAhead (int numFrames) const noexcept
     const auto at = getCursor();
     const auto filled = unpack (producerState.load());
     const auto wanted = at.frame + numFrames;
-    return filled.epoch == at.epoch && filled.frame >= (isLooping() ? wanted : juce::jmin (wanted, lengthFrames));
+    return filled.epoch == at.epoch && filled.frame >= (isLooping() ? wanted : juce::jmin (wanted, endFrame.load()));
 }
 
 bool AudioFileStream::hasFinished (Cursor at) const noexcept
 {
-    return ! isLooping() && at.frame >= lengthFrames;
+    return ! isLooping() && at.frame >= endFrame.load();
 }
 
 bool AudioFileStream::peek (Cursor from, float* const* destination, int numFrames) const noexcept
@@ -97,7 +101,7 @@ bool AudioFileStream::peek (Cursor from, float* const* destination, int numFrame
         return numFrames <= 0;
 
     const auto wanted = from.frame + numFrames;
-    const auto realEnd = isLooping() ? wanted : juce::jmin (wanted, lengthFrames);
+    const auto realEnd = isLooping() ? wanted : juce::jmin (wanted, endFrame.load());
     if (filled.frame < realEnd)
         return false;
 
@@ -138,11 +142,11 @@ int AudioFileStream::fillNextChunk (Cursor consumer)
     const bool loop = isLooping();
     auto limit = consumer.frame + readAheadFrames;
     if (! loop)
-        limit = juce::jmin (limit, lengthFrames);
+        limit = juce::jmin (limit, endFrame.load());
     if (fillFrame >= limit)
         return idleWaitMs;
 
-    const auto fileFrame = loop ? fillFrame % lengthFrames : fillFrame;
+    const auto fileFrame = fillFrame % lengthFrames;
     const auto numFrames = static_cast<int> (juce::jmin (juce::int64 { chunkFrames }, limit - fillFrame,
                                                          lengthFrames - fileFrame));
 

@@ -36,14 +36,17 @@ public:
     // The play position in frames of the file (0..length).
     juce::int64 getPositionFrames() const noexcept;
 
-    // Jumps to a frame (clamped to 0..length); the audio thread hears the new place
-    // as soon as the read-ahead thread has filled it.
+    // Jumps to a frame of the file (clamped to 0..length); the audio thread hears the
+    // new place as soon as the read-ahead thread has filled it.
     void setPositionFrames (juce::int64 frame);
 
-    bool isLooping() const noexcept { return looping.load (std::memory_order_relaxed); }
+    // Looping turned off past the first lap plays on to the end of the lap under way,
+    // with no jump, so the deck never falls silent while the read-ahead catches up.
+    bool isLooping() const noexcept { return looping.load(); }
     void setLooping (bool shouldLoop);
 
-    // Where the audio thread stands: the epoch of the last jump and the frame.
+    // Where the audio thread stands: the epoch of the last jump and the frame, counted
+    // on from the start through every lap of a loop.
     struct Cursor
     {
         std::uint32_t epoch = 0;
@@ -82,6 +85,11 @@ private:
     const double sampleRate;
     const juce::int64 lengthFrames;
     std::atomic<bool> looping { false };
+    // Where the stream ends when it does not loop, counted as the cursor counts: the
+    // end of the lap in which looping was last turned off (the length before that).
+    // A whole number of lengths, and it only grows, so a cursor taken before a change
+    // never reads as finished early.
+    std::atomic<juce::int64> endFrame;
 
     juce::AudioBuffer<float> ring;
     float* ringChannels[2] {};   // taken once, so neither thread touches the buffer object

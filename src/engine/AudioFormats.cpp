@@ -5,12 +5,26 @@ namespace
 // Beyond this range a header is damaged rather than unusual.
 constexpr double minFileRateHz = 1000.0;
 constexpr double maxFileRateHz = 768000.0;
+// More channels than any music file carries. The framework's WAV and AIFF readers
+// read through a fixed slice of 5760 bytes and never return when one frame is
+// larger than that, which would hang the read-ahead thread and, through it, the
+// next load on the message thread. 64 channels of 32 bits fit.
+constexpr unsigned int maxFileChannels = 64;
 
 // WAV and AIFF store every frame in the same number of bytes.
 bool storesFixedSizeFrames (const juce::AudioFormatReader& reader)
 {
     const auto name = reader.getFormatName();
-    return (name == "WAV file" || name == "AIFF file") && reader.bitsPerSample >= 8;
+    return name == "WAV file" || name == "AIFF file";
+}
+
+// The sample sizes those readers decode. A header claiming another (the AIFF
+// reader takes any) makes frames of zero bytes, on which they divide by zero,
+// or frames too large for their read slice.
+bool hasReadableSampleSize (const juce::AudioFormatReader& reader)
+{
+    const auto bits = reader.bitsPerSample;
+    return ! storesFixedSizeFrames (reader) || bits == 8 || bits == 16 || bits == 24 || bits == 32;
 }
 
 // Where the frames of a WAV or AIFF file begin, found by walking its chunks;
@@ -76,11 +90,13 @@ std::unique_ptr<juce::AudioFormatReader> openAudioFileReader (juce::AudioFormatM
     if (reader == nullptr)
         return {};
 
+    if (! hasReadableSampleSize (*reader))
+        return {};
     limitLengthToFileSize (*reader, file);
 
     const auto rate = reader->sampleRate;
-    if (reader->numChannels == 0 || ! std::isfinite (rate) || rate < minFileRateHz || rate > maxFileRateHz
-        || reader->lengthInSamples <= 0)
+    if (reader->numChannels == 0 || reader->numChannels > maxFileChannels || ! std::isfinite (rate)
+        || rate < minFileRateHz || rate > maxFileRateHz || reader->lengthInSamples <= 0)
         return {};
 
     return reader;

@@ -15,7 +15,8 @@ void registerAudioFormats (juce::AudioFormatManager& manager);
 
 // Opens a reader for the file, or returns nothing when the file is missing, a
 // folder, unreadable, of an unknown kind, or declares something no player can
-// use (no channels, an impossible rate, no frames). A PCM file whose header
-// claims more frames than the file holds is cut to the frames it does hold.
+// use (no channels or more than 64, an odd sample size, an impossible rate,
+// no frames). A PCM file whose header claims more frames than the file holds is
+// cut to the frames it does hold.
 std::unique_ptr<juce::AudioFormatReader> openAudioFileReader (juce::AudioFormatManager& manager,
                                                               const juce::File& file);

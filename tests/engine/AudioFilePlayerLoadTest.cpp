@@ -10,10 +10,29 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <initializer_list>
+#include <utility>
 
 namespace
 {
 constexpr int block = test::defaultBlock;
+
+// Writes a copy of a WAV or AIFF file with some 16-bit fields of one chunk changed;
+// each offset counts from the chunk's size field.
+void writeWithShortFields (const juce::MemoryBlock& original, const char* name, const char* chunkId,
+                           std::initializer_list<std::pair<size_t, juce::uint16>> fields, bool bigEndian)
+{
+    juce::MemoryBlock copy (original);
+    const auto sizeField = test::chunkSizeOffset (original, chunkId);
+    for (const auto& [offset, value] : fields)
+    {
+        const juce::uint8 bytes[] = { static_cast<juce::uint8> (bigEndian ? value >> 8 : value & 0xff),
+                                      static_cast<juce::uint8> (bigEndian ? value & 0xff : value >> 8) };
+        copy.copyFrom (bytes, sizeField + offset, 2);
+    }
+    test::homeFile (name).replaceWithData (copy.getData(), copy.getSize());
+}
 } // namespace
 
 TEST (AudioFilePlayer, EveryFormatPlaysTheToneAtItsPitchLevelAndLength)
@@ -72,11 +91,17 @@ TEST (AudioFilePlayer, UnplayableFilesLeaveAPlayingDeckAsItWas)
         zeroRate.copyFrom (&zero, test::chunkSizeOffset (whole, "fmt ") + 8, 4);   // the sample rate field
         test::homeFile ("zero-rate.wav").replaceWithData (zeroRate.getData(), zeroRate.getSize());
     }
+    // Frames larger than the framework's read slice: its WAV and AIFF readers would
+    // never return from a read.
+    writeWithShortFields (whole, "many-channels.wav", "fmt ", { { 6, 2000 }, { 16, 6000 } }, false);
+    juce::MemoryBlock aiff;
+    ASSERT_TRUE (test::writeAudioFile ("aiff", test::toneFile (1000.0, 1.0), test::fileRate).loadFileAsData (aiff));
+    writeWithShortFields (aiff, "32000-bit.aiff", "COMM", { { 10, 32000 } }, true);
 
     test::Deck deck;
     ASSERT_TRUE (deck.start (good));
-    for (const auto* name : { "missing.wav", "text.wav", "empty.wav", "folder.wav", "cut.wav",
-                              "header-only.wav", "zero-rate.wav" })
+    for (const auto* name : { "missing.wav", "text.wav", "empty.wav", "folder.wav", "cut.wav", "header-only.wav",
+                              "zero-rate.wav", "many-channels.wav", "32000-bit.aiff" })
     {
         SCOPED_TRACE (name);
         EXPECT_FALSE (deck.player.loadFile (test::homeFile (name)));
@@ -107,20 +132,61 @@ TEST (AudioFilePlayer, HeaderClaimingMoreFramesThanTheFileHoldsIsCutToTheData)
     EXPECT_NEAR (player.getLengthSeconds(), 1.0, 0.001);
 }
 
+// Cut-off downloads and damaged copies of every format: each either fails to load
+// or plays finite sound, and the deck can always be ejected.
+TEST (AudioFilePlayer, DamagedFilesOfEveryFormatLoadOrFailWithoutHarm)
+{
+    juce::Random random (4);   // the same damage every run
+    for (const auto* kind : { "wav", "aiff", "flac", "ogg", "mp3" })
+    {
+        juce::MemoryBlock whole;
+        ASSERT_TRUE (test::writeAudioFile (kind, test::toneFile (1000.0, 1.0), test::fileRate).loadFileAsData (whole));
+        for (int variant = 0; variant < 6; ++variant)
+        {
+            SCOPED_TRACE (testing::Message() << kind << ", variant " << variant);
+            juce::MemoryBlock damaged (whole);
+            if (variant < 3)
+                damaged.setSize (whole.getSize() * static_cast<size_t> (variant + 1) / 4);   // a quarter, half, three quarters
+            for (int i = 0; variant >= 3 && i < 8 * variant; ++i)   // bytes overwritten, half of them in the header
+            {
+                const auto range = i % 2 == 0 ? 256 : static_cast<int> (whole.getSize());
+                damaged[static_cast<size_t> (random.nextInt (range))] = static_cast<char> (random.nextInt (256));
+            }
+            const auto file = test::homeFile (juce::String ("damaged.") + kind);
+            ASSERT_TRUE (file.replaceWithData (damaged.getData(), damaged.getSize()));
+
+            test::Deck deck;
+            if (deck.player.loadFile (file))
+            {
+                deck.player.play();
+                EXPECT_TRUE (test::allFinite (deck.render (block * 16)));
+            }
+            deck.player.unload();
+            EXPECT_FALSE (deck.player.loaded.load());
+        }
+    }
+}
+
 TEST (AudioFilePlayer, LoadOntoAPausedDeckWithNoDeviceReturnsAtOnce)
 {
     const auto file = test::writeWavFile ("tone.wav", test::toneFile (1000.0, 3.0));
     AudioFilePlayer player;   // never prepared: no device runs
-    ASSERT_TRUE (player.loadFile (file));
-    player.play();
-    player.stop();
-    for (int i = 0; i < 3; ++i)
-    {
+    const auto pause = [&] {
+        player.play();
+        player.stop();   // with no render pulling the deck, the stop lands on the message thread
+        return test::runMessageLoopUntil ([&] { return player.paused.load(); }, 1000);
+    };
+    const auto millisecondsTaken = [] (const std::function<void()>& call) {
         const auto start = juce::Time::getMillisecondCounterHiRes();
-        ASSERT_TRUE (player.loadFile (file));
-        player.unload();
-        EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, 50.0);
-    }
+        call();
+        return juce::Time::getMillisecondCounterHiRes() - start;
+    };
+
+    ASSERT_TRUE (player.loadFile (file));
+    ASSERT_TRUE (pause());
+    EXPECT_LT (millisecondsTaken ([&] { EXPECT_TRUE (player.loadFile (file)); }), 50.0);
+    ASSERT_TRUE (pause());
+    EXPECT_LT (millisecondsTaken ([&] { player.unload(); }), 50.0);
 }
 
 TEST (AudioFilePlayer, DestroyingThePlayerDuringABackgroundLoadDropsTheResult)

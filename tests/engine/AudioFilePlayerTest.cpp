@@ -164,20 +164,26 @@ TEST (AudioFilePlayer, MetersReadTheBlockPeakAndMonoBlocksCopyLeftToRight)
     }
 }
 
-TEST (AudioFilePlayer, RendersAnyChannelCountAndEmptyBlocks)
+TEST (AudioFilePlayer, RendersAnyChannelCountAnyBlockLengthAndEmptyBlocks)
 {
     const auto file = test::writeWavFile ("tone.wav", test::toneFile (1000.0, 3.0));
-    for (const int channels : { 1, 2, 3, 8 })
+    const auto ownStep = test::minusSixDb * juce::MathConstants<float>::twoPi * 1000.0f / 48000.0f;
+    // Blocks longer than 1024 frames are resampled in several passes that must join seamlessly.
+    struct Case { int channels, blockFrames; };
+    for (const auto c : { Case { 1, block }, Case { 2, 8192 }, Case { 3, 1500 }, Case { 8, block } })
     {
-        SCOPED_TRACE (channels);
+        SCOPED_TRACE (testing::Message() << c.channels << " channels, blocks of " << c.blockFrames);
         test::Deck deck;
         ASSERT_TRUE (deck.start (file));
-        juce::AudioBuffer<float> none (channels, 16);
+        juce::AudioBuffer<float> none (c.channels, 16);
         deck.player.renderDeckBlock (juce::AudioSourceChannelInfo (&none, 0, 0));
-        const auto out = deck.render (block * 8, 0, channels);
+        juce::AudioBuffer<float> out (c.channels, 3 * 8192);
+        deck.renderInto (out, 0, c.blockFrames);
         EXPECT_TRUE (test::allFinite (out));
         EXPECT_NEAR (test::toneDb (out, 1000.0, 48000.0, 0), test::gainToDb (test::minusSixDb), 0.2);
-        for (int ch = 2; ch < channels; ++ch)
+        EXPECT_NEAR (test::measureFrequencyHz (out, 0, out.getNumSamples()), 1000.0, 1.0);
+        EXPECT_LT (test::largestStep (out), ownStep + 0.01f);
+        for (int ch = 2; ch < c.channels; ++ch)
             EXPECT_EQ (test::peakDb (out, ch), test::silenceDb);
     }
 }
@@ -213,9 +219,22 @@ TEST (AudioFilePlayer, PlaysToTheEndThenStopsAndLoopsWhenAsked)
     deck.player.seek (0.0);
     deck.player.setLooping (true);
     deck.player.play();
-    const auto out = deck.render (48000);
+    const auto out = deck.render (48000 + block * 5);
     EXPECT_TRUE (deck.player.isPlaying());
     EXPECT_NEAR (test::toneDb (out, 1000.0, 48000.0, 0, 24000, 24000), test::gainToDb (test::minusSixDb), 0.3);
+
+    // Loop off in the fifth lap: the device's next block plays on at once, and the
+    // deck stops at the end of this lap.
+    const auto lapLeftSeconds = 0.25 - deck.player.getPositionSeconds();
+    deck.player.setLooping (false);
+    juce::AudioBuffer<float> next (2, block);
+    deck.player.renderDeckBlock (juce::AudioSourceChannelInfo (&next, 0, block));
+    EXPECT_NEAR (next.getMagnitude (0, block), test::minusSixDb, 0.005f);
+    const auto ownStep = test::minusSixDb * juce::MathConstants<float>::twoPi * 1000.0f / 48000.0f;
+    EXPECT_LT (std::abs (next.getSample (0, 0) - out.getSample (0, out.getNumSamples() - 1)), ownStep + 0.01f);
+    deck.render (static_cast<int> (lapLeftSeconds * 48000.0) + block, 2);
+    EXPECT_FALSE (deck.player.isPlaying());
+    EXPECT_NEAR (deck.player.getPositionSeconds(), 0.25, 0.001);
 }
 
 TEST (AudioFilePlayer, RewindHoldSilencesAndStopWhileHeldOnlyPauses)
@@ -298,8 +317,10 @@ TEST (AudioFilePlayer, RendersWithoutAllocatingThroughFadesSeeksAndRamps)
             deck.player.stopAndReturnToStart();
         if (i % 400 == 350)
             deck.player.play();
-        if (i % 10 == 0)
-            test::runMessageLoopFor (0);   // lets the fade timer complete seeks
+        if (i % 400 == 260)   // the seek's fade is over: its jump lands, the renders after it are guarded too
+            EXPECT_TRUE (test::runMessageLoopUntil ([&] { return ! deck.player.seekPending.load(); }, 1000));
+        else if (i % 10 == 0)
+            test::runMessageLoopFor (0);   // the fade timer has its turn now and then, as beside a device
         deck.player.waitForReadAhead (1000);
 
         test::AllocationGuard guard;
@@ -333,8 +354,8 @@ TEST (AudioFilePlayer, StopsAndSeeksTakeEffectWhenNoRenderPullsTheDeck)
     EXPECT_FALSE (player.isPlaying());
 }
 
-// The device thread renders while the message thread loads, starts, stops, seeks
-// and ejects: nothing a render reads is freed or torn under it.
+// The device thread renders while the message thread loads, loops, starts, stops,
+// seeks and ejects: nothing a render reads is freed or torn under it.
 TEST (AudioFilePlayer, MessageThreadCallsWhileAnotherThreadRenders)
 {
     const auto low = test::writeWavFile ("low.wav", test::toneFile (500.0, 3.0));
@@ -363,7 +384,7 @@ TEST (AudioFilePlayer, MessageThreadCallsWhileAnotherThreadRenders)
         switch (i % 6)
         {
             case 0: player.loadFile (i % 12 == 0 ? low : high); break;
-            case 1: player.play(); break;
+            case 1: player.setLooping (i % 4 == 1); player.play(); break;
             case 2: player.seek (0.1 * (i % 20)); break;
             case 3: player.stop(); break;
             case 4: player.loadFileAsync (i % 12 == 4 ? high : low, {}); break;
