@@ -162,14 +162,7 @@ TEST (AudioEngineLifecycle, DeviceWatchReopensTheDefaultOutputWhenTheDeviceClose
     TWH_REQUIRE_JACK();
     auto engine = std::make_unique<AudioEngine>();
     auto& devices = engine->deviceManager;
-    devices.getAvailableDeviceTypes();   // scans the back ends
-    devices.setCurrentAudioDeviceType ("JACK", true);
-    juce::AudioDeviceManager::AudioDeviceSetup setup;
-    setup.outputDeviceName = "system";
-    setup.sampleRate = 48000.0;
-    setup.bufferSize = 512;
-    ASSERT_EQ (devices.setAudioDeviceSetup (setup, true), juce::String());
-    ASSERT_NE (devices.getCurrentAudioDevice(), nullptr);
+    ASSERT_EQ (test::openJackSystemOutput (devices, 48000.0, 512), "");
     engine->sourcePlayer.setSource (engine.get());
     devices.addAudioCallback (&engine->sourcePlayer);
 

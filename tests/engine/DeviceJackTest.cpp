@@ -24,18 +24,14 @@ bool useJack (juce::AudioDeviceManager& devices)
 
 bool openMainDevice (AudioEngine& engine)
 {
-    auto& devices = engine.deviceManager;
-    devices.getAvailableDeviceTypes();
-    if (! useJack (devices))
+    const auto error = test::openJackSystemOutput (engine.deviceManager, jackRate, 512);
+    if (! error.empty())
+    {
+        ADD_FAILURE() << "main device: " << error;
         return false;
-    juce::AudioDeviceManager::AudioDeviceSetup setup;
-    setup.outputDeviceName = "system";
-    setup.sampleRate = jackRate;
-    setup.bufferSize = 512;
-    if (devices.setAudioDeviceSetup (setup, true).isNotEmpty() || devices.getCurrentAudioDevice() == nullptr)
-        return false;
+    }
     engine.sourcePlayer.setSource (&engine);
-    devices.addAudioCallback (&engine.sourcePlayer);
+    engine.deviceManager.addAudioCallback (&engine.sourcePlayer);
     return true;
 }
 
@@ -44,8 +40,13 @@ bool openMainDevice (AudioEngine& engine)
 template <typename Manager>
 bool listJackDevices (Manager& manager)
 {
-    manager.getAvailableDevices();
-    return useJack (manager.getDeviceManager()) && manager.getAvailableDevices().contains ("system");
+    return test::untilJackAccepts ([&] {
+        manager.getAvailableDevices();
+        if (! useJack (manager.getDeviceManager()))
+            return false;
+        manager.getDeviceManager().getCurrentDeviceTypeObject()->scanForDevices();
+        return manager.getAvailableDevices().contains ("system");
+    });
 }
 
 double currentRate (juce::AudioDeviceManager& devices)

@@ -23,10 +23,49 @@ std::string missingJack()
     std::unique_ptr<juce::AudioIODeviceType> jack (juce::AudioIODeviceType::createAudioIODeviceType_JACK());
     if (jack == nullptr)
         return "this build has no JACK back end";
-    jack->scanForDevices();
-    if (! jack->getDeviceNames (false).contains ("system"))
+    const auto listed = untilJackAccepts ([&] {
+        jack->scanForDevices();
+        return jack->getDeviceNames (false).contains ("system");
+    });
+    if (! listed)
         return "no JACK server is running; ./test.sh starts 'jackd -d dummy'";
     return {};
+}
+
+bool untilJackAccepts (const std::function<bool()>& attempt)
+{
+    constexpr int attempts = 30;
+    constexpr int pauseMs = 100;
+    for (int i = 0; i < attempts; ++i)
+    {
+        if (attempt())
+            return true;
+        juce::Thread::sleep (pauseMs);
+    }
+    return false;
+}
+
+std::string openJackSystemOutput (juce::AudioDeviceManager& devices, double rate, int blockSize)
+{
+    juce::String error;
+    const auto opened = untilJackAccepts ([&] {
+        devices.getAvailableDeviceTypes();
+        devices.setCurrentAudioDeviceType ("JACK", true);
+        auto* type = devices.getCurrentDeviceTypeObject();
+        if (type == nullptr || type->getTypeName() != "JACK")
+        {
+            error = "no JACK back end";
+            return false;
+        }
+        type->scanForDevices();
+        juce::AudioDeviceManager::AudioDeviceSetup setup;
+        setup.outputDeviceName = "system";
+        setup.sampleRate = rate;
+        setup.bufferSize = blockSize;
+        error = devices.setAudioDeviceSetup (setup, true);
+        return error.isEmpty() && devices.getCurrentAudioDevice() != nullptr;
+    });
+    return opened ? std::string() : (error.isEmpty() ? std::string ("device did not open") : error.toStdString());
 }
 
 bool servicesRequired()

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <juce_audio_devices/juce_audio_devices.h>
 
+#include <functional>
 #include <string>
 
 // Tests that need an outside service (an X display, a JACK server) ask for it
@@ -15,6 +17,15 @@ std::string missingDisplay();
 std::string missingJack();
 
 bool servicesRequired();
+
+// The dummy JACK server turns new clients away for a moment while it tidies up
+// after one that has just gone (another test's process): asks again for up to
+// about three seconds.
+bool untilJackAccepts (const std::function<bool()>& attempt);
+
+// Switches `devices` to JACK and opens the server's "system" output at the given
+// rate and block size. Empty when open; otherwise the last error.
+std::string openJackSystemOutput (juce::AudioDeviceManager& devices, double rate, int blockSize);
 } // namespace test
 
 #define TWH_REQUIRE_SERVICE(whyMissing)                                   \
