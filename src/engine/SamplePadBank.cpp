@@ -129,7 +129,7 @@ bool SamplePadBank::loadPad (int index, const juce::File& file, juce::String& re
 {
     if (! isPadIndex (index))
     {
-        reason = "There is no pad " + juce::String (index + 1) + ".";
+        reason = "There is no pad " + juce::String (static_cast<juce::int64> (index) + 1) + ".";
         return false;
     }
 
