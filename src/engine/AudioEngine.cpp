@@ -57,7 +57,7 @@ void AudioEngine::prepareToPlay (int samplesPerBlockExpected, double newSampleRa
     masterEq.prepare ({ newSampleRate, (juce::uint32) blockSize, (juce::uint32) workChannels });
     reverb.prepare ({ newSampleRate, (juce::uint32) blockSize, (juce::uint32) workChannels });
     prepareEchoes (newSampleRate);   // all four, with the vinyl echo's fixed and the start-up settings
-    // prepare: samplePads rate
+    samplePads.setSampleRate (newSampleRate);
     crossover.prepare (newSampleRate, blockSize);
     siren.prepare (newSampleRate);
     // prepare: radio streamer's device rate and its one-time library set-up

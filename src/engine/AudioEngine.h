@@ -11,6 +11,7 @@
 #include "engine/MasterLimiter.h"
 #include "engine/ParametricEqualiser.h"
 #include "engine/Phaser.h"
+#include "engine/SamplePadBank.h"
 #include "engine/SirenGenerator.h"
 #include "engine/SpringReverb.h"
 #include "engine/TapTempo.h"
@@ -102,7 +103,7 @@ public:
 
     std::atomic<bool> stopDelayOn { true }, rewindDelayOn { true };
 
-    // member: samplePads joins here
+    SamplePadBank samplePads;
     BandCrossover crossover;
     SirenGenerator siren;
     // member: radio joins here
@@ -243,6 +244,7 @@ private:
     void renderDeck2 (int numFrames) noexcept;
     bool runCrossover (int numFrames) noexcept;
     bool buildCueBus (int numFrames) noexcept;
+    void renderSamplePads (int numFrames) noexcept;
     void renderSiren (int numFrames) noexcept;
     void mixMicrophone (InputFlags inputs, int numFrames) noexcept;
     void runReverb (int numFrames, bool preCrossoverActive) noexcept;
@@ -257,6 +259,7 @@ private:
     void applyVinylDelaySettings();
     void applyEchoStartUpSettings();
     void sendDecksToEchoes (int numFrames, bool preCrossoverActive) noexcept;
+    void sendPadsToEcho (int numFrames) noexcept;
     void sendSirenToEcho (int numFrames) noexcept;
     void mixMicEcho (int numFrames, float echoSend) noexcept;
     void runEchoes (int numFrames) noexcept;

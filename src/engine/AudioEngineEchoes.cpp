@@ -23,6 +23,7 @@ constexpr float micEchoMix = 0.85f;
 // The microphone enters its echo a little below its own level.
 constexpr float micEchoInputGain = 0.8f;
 constexpr TapeDelayRange sirenSendRange { 0.0f, 1.0f, 0.5f };
+constexpr TapeDelayRange padSendRange { 0.0f, 1.0f, 0.5f };
 
 float enabledSendLevel (const std::atomic<bool>& on, const std::atomic<float>& level) noexcept
 {
@@ -86,6 +87,12 @@ void AudioEngine::sendDecksToEchoes (int n, bool preCrossoverActive) noexcept
     const auto rewinding = (deck1RewindActive.load() || deck2RewindActive.load()) && rewindDelayOn.load();
     if (stopping || rewinding)
         vinylDelay.sendIn (firstFrames (mixBuffer, n), 1.0f, false);
+}
+
+void AudioEngine::sendPadsToEcho (int n) noexcept
+{
+    // The pads reach the main echo whole, without its band filters.
+    delay.sendIn (firstFrames (padBuffer, n), padSendRange.sanitise (sampleDelaySend.load()), false);
 }
 
 void AudioEngine::sendSirenToEcho (int n) noexcept

@@ -136,7 +136,7 @@ void AudioEngine::renderChunk (int n, int numOutputChannels) noexcept
 
     const auto preCrossoverActive = runCrossover (n);   // the deck sends below read it
     sendDecksToEchoes (n, preCrossoverActive);
-    // step: sample pads render into padBuffer, feed the echo (sampleDelaySend) and join the mix
+    renderSamplePads (n);
     renderSiren (n);
     masterEq.process (juce::dsp::AudioBlock<float> (mixBuffer).getSubBlock (0, (size_t) n));
     mixMicrophone (inputs, n);
@@ -241,6 +241,18 @@ bool AudioEngine::buildCueBus (int n) noexcept
         addBus (cueBuffer, previewBuffer, n, gain);
     }
     return true;
+}
+
+void AudioEngine::renderSamplePads (int n) noexcept
+{
+    // Silent pads cost nothing.
+    if (! samplePads.isAnyPadPlaying())
+        return;
+
+    padBuffer.clear (0, n);
+    samplePads.render (juce::dsp::AudioBlock<float> (padBuffer).getSubBlock (0, static_cast<size_t> (n)));
+    sendPadsToEcho (n);
+    addBus (mixBuffer, padBuffer, n);
 }
 
 void AudioEngine::renderSiren (int n) noexcept

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+// The program's files inside the application-data folder "Tarn Wick" (found by
+// platform/UserFolders.h): the sample-pad file, the mapping file and the shared
+// preset folder, whose files the effect panels tell apart by extension.
+// Message thread.
+
+// app data / "Tarn Wick" / "sample_pads.xml". Creates nothing.
+juce::File getSamplePadsFile();
+
+// app data / "Tarn Wick" / "midi_mappings.xml". Creates nothing.
+juce::File getMidiMappingsFile();
+
+// The preset files of one kind: the files (not folders) directly in
+// app data / "Tarn Wick" / "Presets" whose names end in "." + extension, letter
+// case ignored, sorted by full path ignoring case. Creates the folder when it is
+// missing; a folder that cannot be made or read lists nothing.
+juce::Array<juce::File> listPresetFiles (const juce::String& extension);

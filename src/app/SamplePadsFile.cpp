@@ -1,0 +1,104 @@
+#include "app/SamplePadsFile.h"
+
+#include "app/FileReplace.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace
+{
+constexpr const char* rootTag = "TarnWickHubSamplePads";
+constexpr const char* padTag = "Pad";
+// Eight paths fit in a few kilobytes; anything near this size is not ours.
+constexpr size_t maxFileBytes = 1024 * 1024;
+
+// The document text, or nothing when the file is not a plain file, is too big,
+// or declares a DOCTYPE (no entity tricks get near the parser).
+juce::String readSmallText (const juce::File& file)
+{
+    std::error_code error;
+    if (! std::filesystem::is_regular_file (file.getFullPathName().toStdString(), error))
+        return {};
+
+    juce::FileInputStream in (file);
+    juce::MemoryBlock bytes;
+    if (! in.openedOk())
+        return {};
+    // One byte more than allowed tells an over-long file, however it grew.
+    in.readIntoMemoryBlock (bytes, static_cast<ssize_t> (maxFileBytes + 1));
+    if (bytes.getSize() > maxFileBytes)
+        return {};
+
+    const auto text = juce::String::createStringFromData (bytes.getData(), static_cast<int> (bytes.getSize()));
+    return text.containsIgnoreCase ("<!DOCTYPE") ? juce::String() : text;
+}
+
+// The pad a child names: one digit 0..7, nothing else ("abc" is no pad 0).
+int padIndexOf (const juce::XmlElement& child)
+{
+    const auto text = child.getStringAttribute ("index");
+    if (text.length() != 1 || text[0] < '0' || text[0] >= '0' + SamplePadBank::numPads)
+        return -1;
+    return text[0] - '0';
+}
+
+// The file a child names: an absolute path of an existing regular file (never
+// resolved against the working folder; folders, devices and pipes refused).
+juce::File padFileOf (const juce::XmlElement& child)
+{
+    const auto path = child.getStringAttribute ("path");
+    if (! juce::File::isAbsolutePath (path) || path.startsWithChar ('~'))
+        return {};
+    std::error_code error;
+    if (! std::filesystem::is_regular_file (path.toStdString(), error))
+        return {};
+    return juce::File (path);
+}
+} // namespace
+
+SamplePadFiles findSamplePadFiles (const juce::File& padsFile)
+{
+    SamplePadFiles files;
+    const auto document = juce::parseXML (readSmallText (padsFile));
+    if (document == nullptr || document->getTagName() != rootTag)
+        return files;
+
+    for (const auto* child : document->getChildIterator())
+    {
+        const auto index = padIndexOf (*child);
+        const auto file = padFileOf (*child);
+        if (index >= 0 && file != juce::File())
+            files[static_cast<size_t> (index)] = file;
+    }
+    return files;
+}
+
+void readSamplePadsFile (SamplePadBank& bank, const juce::File& padsFile)
+{
+    try
+    {
+        const auto files = findSamplePadFiles (padsFile);
+        for (int pad = 0; pad < SamplePadBank::numPads; ++pad)
+            if (files[static_cast<size_t> (pad)] != juce::File())
+                bank.loadPad (pad, files[static_cast<size_t> (pad)]);   // a pad that fails stays as it was
+    }
+    catch (const std::exception&)
+    {
+        // Start-up goes on without the pads that did not come back.
+    }
+}
+
+bool writeSamplePadsFile (const SamplePadBank& bank, const juce::File& padsFile)
+{
+    juce::XmlElement root (rootTag);
+    for (int index = 0; index < SamplePadBank::numPads; ++index)
+    {
+        const auto& pad = bank.pads[static_cast<size_t> (index)];
+        if (! pad.loaded.load() || pad.path.isEmpty())
+            continue;
+        auto* child = root.createNewChildElement (padTag);
+        child->setAttribute ("index", index);
+        child->setAttribute ("path", pad.path);
+    }
+    return replaceFileWithXml (padsFile, root);
+}
