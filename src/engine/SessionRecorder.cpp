@@ -63,6 +63,7 @@ bool SessionRecorder::start (const juce::File& file, double rate, int splitMB)
     totalFrames = 0;
     framesInPart = 0;
     partIndex = 0;
+    diskFailed = false;
     filePath = file;
 
     if (! isUsableRate (rate))

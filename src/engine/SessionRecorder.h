@@ -109,6 +109,7 @@ private:
     std::atomic<bool> acceptingAudio { false };   // cleared by a rate change
     std::atomic<int> pushesInProgress { 0 };
     std::atomic<double> sampleRate { 44100.0 };
+    bool diskFailed = false;   // writer side: a write failed, nothing more goes to this file
     std::int64_t framesInPart = 0;
     std::int64_t splitBytes = 0;
     int partIndex = 0;

@@ -43,8 +43,9 @@ void SessionRecorder::drain()
     }
     fifo.finishedRead (frames * numChannels);
 
-    // After a failure the audio is let go: there is nowhere left to put it.
-    if (writer != nullptr && state.load() == RecorderState::ok)
+    // After a failed write or part change the audio is let go: there is nowhere
+    // left to put it. After a rate change what was pushed before it is still written.
+    if (writer != nullptr && ! diskFailed)
         writeFrames (frames);
 }
 
@@ -61,6 +62,7 @@ bool SessionRecorder::writeFrames (int numFrames)
                 const juce::ScopedLock hold (statusLock);
                 file = currentFile;
             }
+            diskFailed = true;
             fail (RecorderState::writeFailed, file);
             return false;
         }
@@ -72,8 +74,7 @@ bool SessionRecorder::writeFrames (int numFrames)
 
 void SessionRecorder::startNextPartWhenFull()
 {
-    if (splitBytes <= 0 || writer == nullptr || framesInPart * bytesPerFrame < splitBytes
-        || state.load() != RecorderState::ok)
+    if (splitBytes <= 0 || writer == nullptr || diskFailed || framesInPart * bytesPerFrame < splitBytes)
         return;
     closeWriter();
     openWriter();
