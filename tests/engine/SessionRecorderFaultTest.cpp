@@ -2,6 +2,7 @@
 // a file that hits its size limit, start and stop against a nonstop push.
 
 #include "engine/RecorderMessages.h"
+#include "engine/RecordingFiles.h"
 #include "engine/RecordingTestSupport.h"
 #include "engine/SessionRecorder.h"
 
@@ -208,4 +209,33 @@ TEST (SessionRecorderFaults, StartAndStopRaceANonstopPushSafely)
     const auto wav = parseWav (file);
     ASSERT_TRUE (wav.valid);
     EXPECT_EQ (static_cast<std::int64_t> (wav.left.size()), recorder.totalFrames.load());
+}
+
+TEST (SessionRecorderFaults, PartThatCannotBeCreatedStopsTheRecordingAndKeepsTheEarlierParts)
+{
+    const auto chosen = recordingsFolder().getChildFile ("set.wav");
+    const auto refused = recordingFiles::partFile (chosen, 2);
+    SessionRecorder recorder ([&] (const juce::File& f) -> std::unique_ptr<juce::OutputStream> {
+        if (f == refused)
+            return nullptr;
+        auto stream = std::make_unique<juce::FileOutputStream> (f, 0);
+        return stream->failedToOpen() ? nullptr : std::move (stream);
+    });
+    ASSERT_TRUE (recorder.start (chosen, rate, 1));
+    pushRamp (recorder, 0, static_cast<std::int64_t> (8 * rate), 512);   // about 2.7 parts' worth
+    const auto deadline = Clock::now() + std::chrono::seconds (5);
+    while (recorder.getStatus().state == RecorderState::ok && Clock::now() < deadline)
+        std::this_thread::sleep_for (std::chrono::milliseconds (1));
+    const auto status = recorder.getStatus();
+    recorder.stop();
+
+    EXPECT_EQ (status.state, RecorderState::nextPartFailed);
+    EXPECT_EQ (status.file, refused);
+    EXPECT_EQ (recorderMessages::describeFailure (status).title, "Recording stopped");
+    const auto first = parseWav (recordingFiles::partFile (chosen, 1));
+    ASSERT_TRUE (first.valid);
+    EXPECT_GE (static_cast<std::int64_t> (first.left.size()) * 6, SessionRecorder::bytesPerMegabyte);
+    EXPECT_TRUE (holdsRamp (first.left, first.right));
+    EXPECT_EQ (static_cast<std::int64_t> (first.left.size()), recorder.totalFrames.load());
+    EXPECT_FALSE (recordingFiles::partFile (chosen, 3).exists());
 }
