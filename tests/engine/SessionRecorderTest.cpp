@@ -176,3 +176,31 @@ TEST (SessionRecorder, AlertTexts)
     EXPECT_EQ (recorderMessages::describeDroppedAudio (48000 + 4800, rate),
                "\n\n1.1 s of audio were lost: the disk could not keep up.");
 }
+
+TEST (SessionRecorder, ChosenNamesReportsAndFilesAboutToBeReplaced)
+{
+    const auto folder = freshFolder();
+    EXPECT_EQ (recordingFiles::withWavExtension (folder.getChildFile ("take")), folder.getChildFile ("take.wav"));
+    EXPECT_EQ (recordingFiles::withWavExtension (folder.getChildFile ("take.WAV")), folder.getChildFile ("take.WAV"));
+    EXPECT_EQ (recordingFiles::withWavExtension (folder.getChildFile ("take.aif")), folder.getChildFile ("take.wav"));
+
+    using recordingFiles::Layout;
+    const auto chosen = folder.getChildFile ("set.wav");
+    EXPECT_EQ (recordingFiles::savedReport (chosen, Layout::single), "Saved: set.wav");
+    EXPECT_EQ (recordingFiles::savedReport (chosen, Layout::split), "Saved in parts: set_pt1.wav, set_pt2.wav, ...");
+    EXPECT_EQ (recordingFiles::savedReport (chosen, Layout::stems),
+               "Saved 3 stems: set_Master.wav, set_Mic.wav, set_LineIn.wav");
+
+    for (const auto* name : { "set_Mic.wav", "set_pt2.wav", "set_pt17.wav", "set_ptx.wav", "set_pt3.aif", "sets_pt1.wav" })
+        folder.getChildFile (name).replaceWithText ("an earlier take");
+    struct Case { Layout layout; juce::StringArray expected; };
+    for (const auto& c : { Case { Layout::single, {} }, Case { Layout::stems, { "set_Mic.wav" } },
+                           Case { Layout::split, { "set_pt17.wav", "set_pt2.wav" } } })
+    {
+        juce::StringArray names;
+        for (const auto& file : recordingFiles::existingFiles (chosen, c.layout))
+            names.add (file.getFileName());
+        names.sort (false);
+        EXPECT_EQ (names, c.expected);
+    }
+}
