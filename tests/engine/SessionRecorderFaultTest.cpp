@@ -239,3 +239,32 @@ TEST (SessionRecorderFaults, PartThatCannotBeCreatedStopsTheRecordingAndKeepsThe
     EXPECT_EQ (static_cast<std::int64_t> (first.left.size()), recorder.totalFrames.load());
     EXPECT_FALSE (recordingFiles::partFile (chosen, 3).exists());
 }
+
+TEST (SessionRecorderFaults, StopDuringAStalledWriteWaitsForItAndCompletesTheFile)
+{
+    // Half a second in, the disk stops answering for longer than any time-out a
+    // stop could reasonably allow; the performer presses stop meanwhile. The write
+    // must be allowed to finish, never killed.
+    std::atomic<bool> stalled { false };
+    const auto file = recordingsFolder().getChildFile ("stuck.wav");
+    SessionRecorder recorder ([&] (const juce::File& f) -> std::unique_ptr<juce::OutputStream> {
+        auto stream = std::make_unique<StallingStream> (f, static_cast<std::int64_t> (rate / 2) * 6,
+                                                        std::chrono::milliseconds (2500), stalled);
+        return stream->failed() ? nullptr : std::move (stream);
+    });
+    ASSERT_TRUE (recorder.start (file, rate, 0));
+    const auto frames = static_cast<std::int64_t> (1.5 * rate);   // fits the FIFO: nothing dropped
+    pushRamp (recorder, 0, frames, 512, 2.0);
+    const auto deadline = Clock::now() + std::chrono::seconds (5);
+    while (! stalled.load() && Clock::now() < deadline)
+        std::this_thread::sleep_for (std::chrono::milliseconds (1));
+    ASSERT_TRUE (stalled.load());
+    recorder.stop();
+
+    EXPECT_FALSE (stalled.load());   // stop returned after the write did
+    EXPECT_EQ (recorder.getDroppedFrames(), 0);
+    const auto wav = parseWav (file);
+    ASSERT_TRUE (wav.valid);
+    ASSERT_EQ (static_cast<std::int64_t> (wav.left.size()), frames);
+    EXPECT_TRUE (holdsRamp (wav.left, wav.right));
+}
