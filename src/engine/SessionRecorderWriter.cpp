@@ -36,10 +36,11 @@ void SessionRecorder::drain()
     const auto* data = fifoData.data();
     auto* left = drainBuffer.getWritePointer (0);
     auto* right = drainBuffer.getWritePointer (1);
-    for (int s = 0; s < frames * numChannels; ++s)
+    const auto sampleAt = [&] (int s) noexcept { return data[s < size1 ? start1 + s : start2 + s - size1]; };
+    for (int i = 0; i < frames; ++i)
     {
-        const auto sample = data[s < size1 ? start1 + s : start2 + s - size1];
-        (s % numChannels == 0 ? left : right)[s / numChannels] = sample;
+        left[i] = sampleAt (numChannels * i);
+        right[i] = sampleAt (numChannels * i + 1);
     }
     fifo.finishedRead (frames * numChannels);
 
