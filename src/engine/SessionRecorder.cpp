@@ -20,6 +20,9 @@ std::unique_ptr<juce::OutputStream> openFileStream (const juce::File& file)
     auto stream = std::make_unique<juce::FileOutputStream> (file, 0);
     if (stream->failedToOpen())
         return nullptr;
+    // A file that could not be removed would otherwise be appended to.
+    if (! stream->setPosition (0) || stream->truncate().failed())
+        return nullptr;
     return stream;
 }
 
