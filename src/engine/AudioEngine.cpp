@@ -1,4 +1,5 @@
 #include "engine/AudioEngine.h"
+#include "engine/RecordingFiles.h"
 
 #include <cmath>
 
@@ -35,6 +36,7 @@ AudioEngine::~AudioEngine()
     sourcePlayer.setSource (nullptr);
     deviceManager.removeAudioCallback (&sourcePlayer);
     deviceManager.closeAudioDevice();
+    stopStems();
 }
 
 //==============================================================================
@@ -49,6 +51,10 @@ void AudioEngine::prepareToPlay (int samplesPerBlockExpected, double newSampleRa
 
     const auto blockSize = juce::jmin (samplesPerBlockExpected, maxPreparedBlock);
     sampleRate = newSampleRate;
+    // A recording keeps its header's rate: at another rate it stops taking audio.
+    recorder.noteDeviceRate (newSampleRate);
+    for (auto& stem : stemRecorders)
+        stem.noteDeviceRate (newSampleRate);
     // Both only note the rate and block size: their devices may be running.
     inputCapture.prepare (newSampleRate, blockSize);
     cueOutput.prepare (newSampleRate, blockSize);
@@ -233,4 +239,31 @@ void AudioEngine::setInputArmed (std::atomic<bool>& flag, bool shouldBeOn)
         inputCapture.stop();
         inputCaptureActive = false;
     }
+}
+
+//==============================================================================
+// Stems.
+
+bool AudioEngine::startStems (const juce::File& file, double rate)
+{
+    for (auto& stem : stemRecorders)
+        if (stem.isRecording())
+            return false;
+
+    const auto files = recordingFiles::stemFiles (file);
+    for (size_t i = 0; i < stemRecorders.size(); ++i)
+    {
+        if (! stemRecorders[i].start (files[i], rate, 0))
+        {
+            stopStems();
+            return false;
+        }
+    }
+    return true;
+}
+
+void AudioEngine::stopStems()
+{
+    for (auto& stem : stemRecorders)
+        stem.stop();
 }

@@ -12,6 +12,7 @@
 #include "engine/ParametricEqualiser.h"
 #include "engine/Phaser.h"
 #include "engine/SamplePadBank.h"
+#include "engine/SessionRecorder.h"
 #include "engine/SirenGenerator.h"
 #include "engine/SpringReverb.h"
 #include "engine/TapTempo.h"
@@ -77,6 +78,12 @@ public:
     float getLineGain() const noexcept { return lineGain.load(); }
     float getLine2Gain() const noexcept { return line2Gain.load(); }
     void setMicHighPassFrequency (float hz);
+
+    // Starts the three stems beside `file` (name_Master.wav, name_Mic.wav,
+    // name_LineIn.wav), never split. Refuses while any stem records; when one
+    // fails to start all three stop and its status tells why.
+    bool startStems (const juce::File& file, double rate);
+    void stopStems();
 
     // The block size the work buffers were sized for; 0 while unprepared.
     // Device blocks of any length are rendered in pieces of at most this size.
@@ -198,7 +205,11 @@ public:
 
     FeedbackKiller feedbackKiller;   // the microphone's, after its high-pass
 
-    // member: recorder, stemRecorders join here
+    // The master recording (one file or parts) and the three stems: master,
+    // microphone (micStemBuffer), line input (lineBuffer). The render feeds each
+    // while it records.
+    SessionRecorder recorder;
+    std::array<SessionRecorder, 3> stemRecorders;
 
     // The siren's and the microphone's echoes; their `enabled` is their on switch.
     TapeDelay sirenEcho, micEcho;
@@ -250,6 +261,7 @@ private:
     void runReverb (int numFrames, bool preCrossoverActive) noexcept;
     void endGestures (int numFrames) noexcept;   // AudioEngineDecks.cpp
     void applyMasterGain (int numFrames) noexcept;
+    void feedRecorders (int numFrames, int numOutputChannels) noexcept;
     void handOverCue (bool cueActive, int numFrames, int numOutputChannels) noexcept;
     void copyMixToOutput (const juce::AudioSourceChannelInfo& info, int offset, int numFrames,
                           int numOutputChannels) noexcept;

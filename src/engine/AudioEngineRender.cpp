@@ -146,7 +146,7 @@ void AudioEngine::renderChunk (int n, int numOutputChannels) noexcept
     applyMasterGain (n);
     zeroNonFinite (mixBuffer, n);
     limiter.process (mixBuffer.getWritePointer (0), numOutputChannels > 1 ? mixBuffer.getWritePointer (1) : nullptr, n);
-    // step: the recorders take the mix here (left twice for a one-channel device) and the stems
+    feedRecorders (n, numOutputChannels);
     handOverCue (cueActive, n, numOutputChannels);
 }
 
@@ -339,6 +339,17 @@ void AudioEngine::applyMasterGain (int n) noexcept
         meters->left = player->peakLeft.load() * gain;
         meters->right = player->peakRight.load() * gain;
     }
+}
+
+// The recorders hear the master after the limiter and before the cue split.
+void AudioEngine::feedRecorders (int n, int numOutputChannels) noexcept
+{
+    const float* master[] = { mixBuffer.getReadPointer (0),
+                              mixBuffer.getReadPointer (numOutputChannels > 1 ? 1 : 0) };   // left twice on one channel
+    recorder.push (master, n);
+    stemRecorders[0].push (master, n);
+    stemRecorders[1].push (micStemBuffer.getArrayOfReadPointers(), n);
+    stemRecorders[2].push (lineBuffer.getArrayOfReadPointers(), n);
 }
 
 void AudioEngine::handOverCue (bool cueActive, int n, int numOutputChannels) noexcept

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "engine/SessionRecorder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+// Recordings checked code by code: a ramp whose every value sits in the middle
+// of one 24-bit code, pushed as the audio thread would, and a parser of the
+// files' data chunk that owes nothing to the writer.
+namespace test::recording
+{
+constexpr double rate = 48000.0;
+
+// Left carries code (frame - rampOffset) as the value in the middle of that
+// code's step; right carries the negated value, whose code is -code - 1.
+constexpr std::int64_t rampOffset = 1000000;
+int rampCode (std::int64_t frame) noexcept;
+float rampValue (std::int64_t frame) noexcept;
+
+// Pushes frames [firstFrame, firstFrame + numFrames) of the ramp in blocks of
+// blockSize. It keeps at most `leadSeconds` of audio ahead of what the writer
+// has written, as a real device's pace would, unless the recorder stops writing.
+void pushRamp (SessionRecorder& recorder, std::int64_t firstFrame, std::int64_t numFrames, int blockSize,
+               double leadSeconds = 1.0);
+
+struct WavFile
+{
+    bool valid = false;
+    std::uint32_t sampleRate = 0;
+    int channels = 0, bitsPerSample = 0;
+    std::vector<int> left, right;   // 24-bit codes from the data chunk
+};
+
+// Walks the RIFF chunks by hand and decodes 24-bit little-endian stereo PCM.
+WavFile parseWav (const juce::File& file);
+
+// Every frame of the file is the ramp from firstFrame on, in order, once.
+testing::AssertionResult holdsRamp (const std::vector<int>& left, const std::vector<int>& right,
+                                    std::int64_t firstFrame = 0);
+} // namespace test::recording

@@ -1,0 +1,270 @@
+// The recorder when the disk misbehaves or the threads race: a stalled write,
+// a file that hits its size limit, start and stop against a nonstop push.
+
+#include "engine/RecorderMessages.h"
+#include "engine/RecordingFiles.h"
+#include "engine/RecordingTestSupport.h"
+#include "engine/SessionRecorder.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <sys/resource.h>
+#include <thread>
+
+using namespace test::recording;
+
+namespace
+{
+using Clock = std::chrono::steady_clock;
+
+juce::File recordingsFolder()
+{
+    auto folder = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("Recordings");
+    folder.createDirectory();
+    return folder;
+}
+
+// A file stream whose first write beyond `stallFromByte` sleeps for `stall`,
+// like a disk that stops answering for a while.
+class StallingStream final : public juce::OutputStream
+{
+public:
+    StallingStream (const juce::File& file, std::int64_t stallFromByte, std::chrono::milliseconds stallFor,
+                    std::atomic<bool>& stalledFlag)
+        : inner (file, 0), stallFrom (stallFromByte), stall (stallFor), stalled (stalledFlag)
+    {
+    }
+
+    bool failed() const { return inner.failedToOpen(); }
+    void flush() override { inner.flush(); }
+    bool setPosition (juce::int64 position) override { return inner.setPosition (position); }
+    juce::int64 getPosition() override { return inner.getPosition(); }
+    bool write (const void* data, size_t numBytes) override
+    {
+        if (! hasStalled && inner.getPosition() > stallFrom)
+        {
+            hasStalled = true;
+            stalled = true;
+            std::this_thread::sleep_for (stall);
+            stalled = false;
+        }
+        return inner.write (data, numBytes);
+    }
+
+private:
+    juce::FileOutputStream inner;
+    std::int64_t stallFrom;
+    std::chrono::milliseconds stall;
+    std::atomic<bool>& stalled;
+    bool hasStalled = false;
+};
+
+// Limits the size of files this process writes; over the limit a write fails
+// (SIGXFSZ ignored) instead of killing the process. Restored when it goes.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit (rlim_t bytes)
+    {
+        getrlimit (RLIMIT_FSIZE, &saved);
+        savedHandler = std::signal (SIGXFSZ, SIG_IGN);
+        auto limited = saved;
+        limited.rlim_cur = bytes;
+        setrlimit (RLIMIT_FSIZE, &limited);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit (RLIMIT_FSIZE, &saved);
+        std::signal (SIGXFSZ, savedHandler);
+    }
+
+private:
+    rlimit saved {};
+    void (*savedHandler) (int) = nullptr;
+};
+} // namespace
+
+TEST (SessionRecorderFaults, StalledDiskNeverBlocksPushAndCountsTheSecondItCouldNotHold)
+{
+    // One second in, the disk stops for three seconds; the FIFO holds two.
+    std::atomic<bool> stalled { false };
+    const auto file = recordingsFolder().getChildFile ("slow.wav");
+    SessionRecorder recorder ([&] (const juce::File& f) -> std::unique_ptr<juce::OutputStream> {
+        auto stream = std::make_unique<StallingStream> (f, static_cast<std::int64_t> (rate) * 6, std::chrono::seconds (3), stalled);
+        return stream->failed() ? nullptr : std::move (stream);
+    });
+    ASSERT_TRUE (recorder.start (file, rate, 0));
+
+    // Pushed at the device's pace, as the audio thread would.
+    constexpr int block = 512;
+    const auto blocks = static_cast<int> (5.5 * rate / block);
+    const auto period = std::chrono::duration<double> (block / rate);
+    std::vector<float> left (block), right (block);
+    const float* channels[] = { left.data(), right.data() };
+    int pushesDuringStall = 0;
+    const auto t0 = Clock::now();
+    for (int b = 0; b < blocks; ++b)
+    {
+        std::this_thread::sleep_until (t0 + std::chrono::duration_cast<Clock::duration> (period * b));
+        for (int i = 0; i < block; ++i)
+        {
+            left[(size_t) i] = rampValue (b * block + i);
+            right[(size_t) i] = -left[(size_t) i];
+        }
+        recorder.push (channels, block);
+        if (stalled.load())
+            ++pushesDuringStall;   // returned while the disk was stuck
+    }
+    recorder.stop();
+
+    EXPECT_GT (pushesDuringStall, static_cast<int> (2.5 * rate / block));
+    const auto pushed = static_cast<std::int64_t> (blocks) * block;
+    const auto dropped = recorder.getDroppedFrames();
+    EXPECT_NEAR (static_cast<double> (dropped) / rate, 1.0, 0.1);
+    EXPECT_EQ (recorder.totalFrames.load(), pushed - dropped);
+    EXPECT_EQ (recorder.getStatus().state, RecorderState::ok);
+    EXPECT_TRUE (recorderMessages::describeDroppedAudio (dropped, rate).contains (" s of audio were lost"));
+
+    // What was kept is in order, with one gap where the FIFO was full.
+    const auto wav = parseWav (file);
+    ASSERT_TRUE (wav.valid);
+    ASSERT_EQ (static_cast<std::int64_t> (wav.left.size()), pushed - dropped);
+    int gaps = 0;
+    for (size_t i = 1; i < wav.left.size(); ++i)
+    {
+        ASSERT_GT (wav.left[i], wav.left[i - 1]) << i;
+        gaps += wav.left[i] != wav.left[i - 1] + 1 ? 1 : 0;
+    }
+    EXPECT_EQ (gaps, 1);
+}
+
+TEST (SessionRecorderFaults, FullDiskStopsWritingAndLeavesAReadableFile)
+{
+    const auto file = recordingsFolder().getChildFile ("full.wav");
+    SessionRecorder recorder;
+    RecorderStatus status;
+    std::chrono::milliseconds seenAfter {};
+    {
+        const FileSizeLimit limit (300000);
+        ASSERT_TRUE (recorder.start (file, rate, 0));
+        pushRamp (recorder, 0, static_cast<std::int64_t> (2 * rate) - 1, 512, 2.0);   // fits the FIFO: past the limit
+
+        const auto pushedAt = Clock::now();
+        while (recorder.getStatus().state == RecorderState::ok && Clock::now() - pushedAt < std::chrono::seconds (5))
+            std::this_thread::sleep_for (std::chrono::milliseconds (1));
+        seenAfter = std::chrono::duration_cast<std::chrono::milliseconds> (Clock::now() - pushedAt);
+        status = recorder.getStatus();
+        recorder.stop();
+    }
+
+    EXPECT_EQ (status.state, RecorderState::writeFailed);
+    EXPECT_EQ (status.file, file);
+    EXPECT_LE (seenAfter.count(), 200);
+    EXPECT_EQ (recorderMessages::describeFailure (status).title, "Recording stopped");
+
+    // The framework's own reader finds exactly the frames written, each in place.
+    const auto written = recorder.totalFrames.load();
+    EXPECT_GT (written, static_cast<std::int64_t> (rate * 0.5));
+    juce::WavAudioFormat wav;
+    std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (file.createInputStream().release(), true));
+    ASSERT_NE (reader, nullptr);
+    EXPECT_EQ (reader->sampleRate, rate);
+    ASSERT_EQ (reader->lengthInSamples, written);
+    std::vector<int> left (static_cast<size_t> (written)), right (static_cast<size_t> (written));
+    int* channels[] = { left.data(), right.data() };
+    ASSERT_TRUE (reader->read (channels, 2, 0, static_cast<int> (written), false));
+    for (auto* codes : { &left, &right })
+        for (auto& code : *codes)
+            code >>= 8;   // the reader gives 32-bit integers
+    EXPECT_TRUE (holdsRamp (left, right));
+}
+
+TEST (SessionRecorderFaults, StartAndStopRaceANonstopPushSafely)
+{
+    // Run under AddressSanitizer and ThreadSanitizer too (./test.sh --sanitize…):
+    // a push still copying when the FIFO is resized would show there.
+    const auto file = recordingsFolder().getChildFile ("race.wav");
+    SessionRecorder recorder;
+    std::atomic<bool> done { false };
+    std::thread audio ([&] {
+        std::vector<float> samples (64, 0.25f);
+        const float* channels[] = { samples.data(), samples.data() };
+        while (! done.load())
+            recorder.push (channels, 64);
+    });
+
+    int started = 0;
+    for (int i = 0; i < 1000; ++i)
+    {
+        static constexpr double rates[] = { 44100.0, 48000.0, 96000.0 };   // the FIFO changes size each time
+        started += recorder.start (file, rates[i % 3], 0) ? 1 : 0;
+        recorder.stop();
+    }
+    done = true;
+    audio.join();
+
+    EXPECT_EQ (started, 1000);
+    const auto wav = parseWav (file);
+    ASSERT_TRUE (wav.valid);
+    EXPECT_EQ (static_cast<std::int64_t> (wav.left.size()), recorder.totalFrames.load());
+}
+
+TEST (SessionRecorderFaults, PartThatCannotBeCreatedStopsTheRecordingAndKeepsTheEarlierParts)
+{
+    const auto chosen = recordingsFolder().getChildFile ("set.wav");
+    const auto refused = recordingFiles::partFile (chosen, 2);
+    SessionRecorder recorder ([&] (const juce::File& f) -> std::unique_ptr<juce::OutputStream> {
+        if (f == refused)
+            return nullptr;
+        auto stream = std::make_unique<juce::FileOutputStream> (f, 0);
+        return stream->failedToOpen() ? nullptr : std::move (stream);
+    });
+    ASSERT_TRUE (recorder.start (chosen, rate, 1));
+    pushRamp (recorder, 0, static_cast<std::int64_t> (8 * rate), 512);   // about 2.7 parts' worth
+    const auto deadline = Clock::now() + std::chrono::seconds (5);
+    while (recorder.getStatus().state == RecorderState::ok && Clock::now() < deadline)
+        std::this_thread::sleep_for (std::chrono::milliseconds (1));
+    const auto status = recorder.getStatus();
+    recorder.stop();
+
+    EXPECT_EQ (status.state, RecorderState::nextPartFailed);
+    EXPECT_EQ (status.file, refused);
+    EXPECT_EQ (recorderMessages::describeFailure (status).title, "Recording stopped");
+    const auto first = parseWav (recordingFiles::partFile (chosen, 1));
+    ASSERT_TRUE (first.valid);
+    EXPECT_GE (static_cast<std::int64_t> (first.left.size()) * 6, SessionRecorder::bytesPerMegabyte);
+    EXPECT_TRUE (holdsRamp (first.left, first.right));
+    EXPECT_EQ (static_cast<std::int64_t> (first.left.size()), recorder.totalFrames.load());
+    EXPECT_FALSE (recordingFiles::partFile (chosen, 3).exists());
+}
+
+TEST (SessionRecorderFaults, StopDuringAStalledWriteWaitsForItAndCompletesTheFile)
+{
+    // Half a second in, the disk stops answering for longer than any time-out a
+    // stop could reasonably allow; the performer presses stop meanwhile. The write
+    // must be allowed to finish, never killed.
+    std::atomic<bool> stalled { false };
+    const auto file = recordingsFolder().getChildFile ("stuck.wav");
+    SessionRecorder recorder ([&] (const juce::File& f) -> std::unique_ptr<juce::OutputStream> {
+        auto stream = std::make_unique<StallingStream> (f, static_cast<std::int64_t> (rate / 2) * 6,
+                                                        std::chrono::milliseconds (2500), stalled);
+        return stream->failed() ? nullptr : std::move (stream);
+    });
+    ASSERT_TRUE (recorder.start (file, rate, 0));
+    const auto frames = static_cast<std::int64_t> (1.5 * rate);   // fits the FIFO: nothing dropped
+    pushRamp (recorder, 0, frames, 512, 2.0);
+    const auto deadline = Clock::now() + std::chrono::seconds (5);
+    while (! stalled.load() && Clock::now() < deadline)
+        std::this_thread::sleep_for (std::chrono::milliseconds (1));
+    ASSERT_TRUE (stalled.load());
+    recorder.stop();
+
+    EXPECT_FALSE (stalled.load());   // stop returned after the write did
+    EXPECT_EQ (recorder.getDroppedFrames(), 0);
+    const auto wav = parseWav (file);
+    ASSERT_TRUE (wav.valid);
+    ASSERT_EQ (static_cast<std::int64_t> (wav.left.size()), frames);
+    EXPECT_TRUE (holdsRamp (wav.left, wav.right));
+}
