@@ -22,6 +22,24 @@ juce::File encodeFile (const juce::File& source, const juce::String& name, const
     return runFfmpeg (arguments) ? file : juce::File();
 }
 
+std::string mp3Bytes (double freqHz, double seconds, int rateHz, int channels)
+{
+    const auto file = homeFile ("sine-" + juce::String (freqHz) + "-" + juce::String (rateHz) + "-" + juce::String (channels) + ".mp3");
+    const auto wave = "0.5*sin(2*PI*" + juce::String (freqHz) + "*t)";
+    juce::StringArray perChannel;
+    for (int ch = 0; ch < channels; ++ch)
+        perChannel.add (wave);
+    const auto source = "aevalsrc=" + perChannel.joinIntoString ("|") + ":s=" + juce::String (rateHz)
+                        + ":d=" + juce::String (seconds);
+    if (! runFfmpeg ({ "-f", "lavfi", "-i", source, "-c:a", "libmp3lame", "-b:a", "128k",
+                       "-write_xing", "0", "-id3v2_version", "0", file.getFullPathName() }))
+        return {};
+    juce::MemoryBlock bytes;
+    if (! file.loadFileAsData (bytes) || bytes.getSize() == 0)
+        return {};
+    return std::string (static_cast<const char*> (bytes.getData()), bytes.getSize());
+}
+
 std::unique_ptr<juce::AudioFormatReader> openWithProgramFormats (const juce::File& file)
 {
     juce::AudioFormatManager manager;
