@@ -67,6 +67,10 @@ TEST (FfmpegAudioFormat, AlacReadsBitExactFromAnyStart)
         SCOPED_TRACE (c.start);
         EXPECT_TRUE (identical (test::readRange (*reader, c.start, c.count), slice (linear, static_cast<int> (c.start), c.count)));
     }
+    // Past the end: the last frames, then zeros.
+    const auto overEnd = test::readRange (*reader, frames - 50, 100);
+    EXPECT_TRUE (identical (slice (overEnd, 0, 50), slice (linear, frames - 50, 50)));
+    EXPECT_EQ (test::peakDb (overEnd, -1, 50), test::silenceDb);
 }
 
 TEST (FfmpegAudioFormat, LossyFilesPlayTheToneAtItsLevelAndLength)

@@ -7,7 +7,8 @@ namespace test
 {
 bool runFfmpeg (const juce::StringArray& arguments)
 {
-    juce::StringArray command { "ffmpeg", "-y", "-nostdin", "-loglevel", "error" };
+    // Niced, so a burst of encoding never starves the device tests running beside it.
+    juce::StringArray command { "nice", "-n", "10", "ffmpeg", "-y", "-nostdin", "-loglevel", "error" };
     command.addArray (arguments);
     juce::ChildProcess ffmpeg;
     return ffmpeg.start (command) && ffmpeg.waitForProcessToFinish (60000) && ffmpeg.getExitCode() == 0;

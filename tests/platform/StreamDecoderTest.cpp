@@ -120,6 +120,29 @@ TEST (StreamDecoder, ScriptedStationPlaysWithItsNameAndCleanTitleThenEndsWithout
     EXPECT_EQ (server.requests(), 1);
 }
 
+TEST (StreamDecoder, SmallReadsGetEveryDecodedFrameInOrder)
+{
+    const auto mp3 = test::mp3Bytes (1000.0, 1.5);
+    struct Run { int maxFrames; std::vector<float> samples; };
+    Run runs[] = { { 4096, {} }, { 100, {} } };   // an MP3 frame holds 1152
+    for (auto& run : runs)
+    {
+        Server server ({ true, audioHead, mp3, 0, {}, Server::Ending::close });
+        juce::String whyNot;
+        auto decoder = openUrl (server.url(), whyNot);
+        ASSERT_NE (decoder, nullptr) << whyNot;
+        std::vector<float> interleaved (2 * static_cast<size_t> (run.maxFrames));
+        for (int got = 0; got >= 0;)
+        {
+            got = decoder->read (interleaved.data(), run.maxFrames);
+            EXPECT_LE (got, run.maxFrames);
+            run.samples.insert (run.samples.end(), interleaved.begin(), interleaved.begin() + 2 * std::max (0, got));
+        }
+    }
+    EXPECT_GT (runs[0].samples.size(), 2u * rateHz);
+    EXPECT_EQ (runs[0].samples, runs[1].samples);
+}
+
 TEST (StreamDecoder, MetadataIsKeptWholeUpToTheLongestBlockAndAbsentWithoutAnInterval)
 {
     const std::string title = "StreamTitle='" + std::string (4080 - 15, 'x') + "';";

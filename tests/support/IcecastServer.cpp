@@ -67,7 +67,7 @@ IcecastServer::IcecastServer (bool withTls)
         failure = "could not prepare icecast's folder, ports or certificate";
         return;
     }
-    if (! process.start (juce::StringArray { "icecast2", "-c", folder.getChildFile ("icecast.xml").getFullPathName() }, 0))
+    if (! process.start (juce::StringArray { "nice", "-n", "10", "icecast2", "-c", folder.getChildFile ("icecast.xml").getFullPathName() }, 0))
     {
         failure = "could not start icecast2";
         return;

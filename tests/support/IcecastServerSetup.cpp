@@ -21,7 +21,9 @@ bool IcecastServer::makeCertificate()
     // the certificate and its key in one PEM file.
     const auto key = folder.getChildFile ("key.pem");
     juce::ChildProcess openssl;
-    const bool made = openssl.start (juce::StringArray { "openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes",
+    // An elliptic-curve key: made in a moment, where an RSA key takes a burst of CPU.
+    const bool made = openssl.start (juce::StringArray { "openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt",
+                                                         "ec_paramgen_curve:prime256v1", "-nodes",
                                                          "-keyout", key.getFullPathName(), "-out",
                                                          certificate().getFullPathName(), "-days", "2", "-subj",
                                                          "/CN=localhost", "-addext",
@@ -75,7 +77,7 @@ FfmpegSource::FfmpegSource (const IcecastServer& server, const std::string& moun
 {
     // The sine goes unchanged to every channel (no down- or up-mix changes its level).
     const auto layout = channels == 1 ? juce::String ("anull") : "pan=stereo|c0=c0|c1=c0";
-    process.start (juce::StringArray { "ffmpeg", "-nostdin", "-loglevel", "error", "-re", "-f", "lavfi", "-i",
+    process.start (juce::StringArray { "nice", "-n", "10", "ffmpeg", "-nostdin", "-loglevel", "error", "-re", "-f", "lavfi", "-i",
                                        "sine=frequency=1000:sample_rate=44100", "-af", layout, "-c:a", "libmp3lame",
                                        "-b:a", "128k", "-content_type", "audio/mpeg", "-ice_name", "Loopback FM",
                                        "-f", "mp3", server.sourceUrl (mount) }, 0);
