@@ -93,6 +93,7 @@ private:
 
     Options options;
     juce::int64 deadlineMs = 0;   // the current wait ends here
+    juce::String lastLogError;    // FFmpeg's last complaint while connecting
 
     ffmpeg::Format format;
     ffmpeg::Codec codec;

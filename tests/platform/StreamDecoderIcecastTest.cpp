@@ -145,6 +145,7 @@ TEST (StreamDecoderIcecast, HttpsPlaysLikeHttpWithATrustedCertificateAndFailsWit
     juce::String whyNot;
     EXPECT_EQ (openTimed (server.httpsUrl ("/utf8.mp3"), openSeconds, whyNot), nullptr);
     EXPECT_TRUE (whyNot.startsWith ("cannot open the stream")) << whyNot;
+    EXPECT_TRUE (whyNot.containsIgnoreCase ("certificate")) << whyNot;
 
     auto decoder = openTimed (server.httpsUrl ("/utf8.mp3"), openSeconds, whyNot, server.certificate());
     ASSERT_NE (decoder, nullptr) << whyNot;
