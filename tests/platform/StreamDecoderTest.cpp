@@ -207,8 +207,12 @@ TEST (StreamDecoder, AbortEndsOpeningAndReadingWithin200Ms)
             abortFlag = true;
         });
     };
+    // While waiting for the answer, and while probing an answer with no audio yet.
+    for (const bool answers : { false, true })
     {
-        Server server ({ false, {}, {}, 0, {}, Server::Ending::hang });
+        SCOPED_TRACE (answers);
+        abortFlag = false;
+        Server server ({ answers, audioHead, {}, 0, {}, Server::Ending::hang });
         juce::int64 setAtMs = 0;
         auto aborter = abortLater (setAtMs);
         EXPECT_EQ (openUrl (server.url(), whyNot, 10000, &abortFlag), nullptr);
