@@ -15,4 +15,16 @@ inline void reportBlockShare (benchmark::State& state)
     state.counters["blockShare"] = benchmark::Counter (
         blockSize / sampleRate, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
+
+// For decoders: the cost of one iteration that decodes `framesPerIteration` frames
+// of audio at `rateHz`, as CPU-time seconds per minute of audio and as a share of
+// the block period those frames would fill. Use with UseRealTime() off.
+inline void reportDecodeCost (benchmark::State& state, int framesPerIteration, double rateHz)
+{
+    const auto audioSeconds = framesPerIteration / rateHz;
+    state.counters["secondsPerAudioMinute"] = benchmark::Counter (
+        audioSeconds / 60.0, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["blockShare"] = benchmark::Counter (
+        audioSeconds, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
 } // namespace bench

@@ -11,6 +11,8 @@ set(TWH_JUCE_MODULES
 # Debian strips JUCE's bundled codecs; the system ones are linked instead.
 pkg_check_modules(TWH_CODECS REQUIRED IMPORTED_TARGET flac vorbis vorbisfile vorbisenc ogg libpng libjpeg zlib)
 pkg_check_modules(TWH_JACK REQUIRED IMPORTED_TARGET jack)
+# FFmpeg decodes the formats and streams JUCE has no reader for (AAC, ALAC, WMA, radio).
+pkg_check_modules(TWH_FFMPEG REQUIRED IMPORTED_TARGET libavformat libavcodec libswresample libavutil)
 
 add_library(twh_juce_config INTERFACE)
 target_include_directories(twh_juce_config SYSTEM INTERFACE ${JUCE_MODULES_DIR} ${TWH_JACK_INCLUDE_DIRS})
@@ -50,7 +52,7 @@ endforeach()
 
 function(twh_link_juce target)
     target_link_libraries(${target}
-        PUBLIC twh_juce_config PkgConfig::TWH_CODECS Threads::Threads ${CMAKE_DL_LIBS}
+        PUBLIC twh_juce_config PkgConfig::TWH_CODECS PkgConfig::TWH_FFMPEG Threads::Threads ${CMAKE_DL_LIBS}
         PRIVATE ${TWH_JUCE_TARGETS} juce::pkgconfig_JUCE_CURL_LINUX_DEPS)
 endfunction()
 

@@ -75,11 +75,6 @@ void limitLengthToFileSize (juce::AudioFormatReader& reader, const juce::File& f
 }
 } // namespace
 
-void registerAudioFormats (juce::AudioFormatManager& manager)
-{
-    manager.registerBasicFormats();
-}
-
 std::unique_ptr<juce::AudioFormatReader> openAudioFileReader (juce::AudioFormatManager& manager,
                                                               const juce::File& file)
 {

@@ -1,17 +1,15 @@
 #pragma once
 
+#include "platform/FfmpegAudioFormat.h"
+
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include <memory>
 
-// The audio file formats the program reads, and a safe way to open one.
-// Any thread, each with its own or a shared manager that is not being changed:
-// registerAudioFormats() on the message thread before use; openAudioFileReader()
-// from any thread (loads probe files in the background).
-
-// Fills the manager with every format the program plays (WAV, AIFF, FLAC,
-// Ogg Vorbis, MP3); WAV is the default.
-void registerAudioFormats (juce::AudioFormatManager& manager);
+// A safe way to open an audio file. The formats a manager reads are filled in
+// by registerAudioFormats() (platform/FfmpegAudioFormat.h) on the message thread
+// before use; openAudioFileReader() runs on any thread with its own or a shared
+// manager that is not being changed (loads probe files in the background).
 
 // Opens a reader for the file, or returns nothing when the file is missing, a
 // folder, unreadable, of an unknown kind, or declares something no player can

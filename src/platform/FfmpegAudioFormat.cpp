@@ -1,0 +1,24 @@
+#include "platform/FfmpegAudioFormat.h"
+
+#include "platform/FfmpegAudioReader.h"
+
+FfmpegAudioFormat::FfmpegAudioFormat()
+    : juce::AudioFormat ("FFmpeg file", ".m4a .mp4 .wma .asf .wm .wmv")
+{
+}
+
+juce::AudioFormatReader* FfmpegAudioFormat::createReaderFor (juce::InputStream* sourceStream,
+                                                             bool deleteStreamIfOpeningFails)
+{
+    if (auto reader = FfmpegAudioReader::open (sourceStream))
+        return reader.release();
+    if (deleteStreamIfOpeningFails)
+        delete sourceStream;
+    return nullptr;
+}
+
+void registerAudioFormats (juce::AudioFormatManager& manager)
+{
+    manager.registerBasicFormats();
+    manager.registerFormat (new FfmpegAudioFormat(), false);
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <juce_audio_formats/juce_audio_formats.h>
+
+// Reads the compressed formats JUCE has no reader for on Linux (AAC and ALAC in
+// .m4a/.mp4, Windows Media in .wma/.asf/.wm/.wmv) through FFmpeg, as 32-bit float
+// with sample-accurate seeking. Reader only: the program never writes these.
+// Any thread: a format object holds no state. Each reader it makes is used by one
+// thread at a time, like every JUCE reader.
+class FfmpegAudioFormat final : public juce::AudioFormat
+{
+public:
+    FfmpegAudioFormat();
+
+    juce::Array<int> getPossibleSampleRates() override { return {}; }
+    juce::Array<int> getPossibleBitDepths() override { return {}; }
+    bool canDoStereo() override { return true; }
+    bool canDoMono() override { return true; }
+    bool isCompressed() override { return true; }
+
+    // Takes the stream on success; on failure deletes it only when asked to.
+    juce::AudioFormatReader* createReaderFor (juce::InputStream* sourceStream,
+                                              bool deleteStreamIfOpeningFails) override;
+
+    juce::AudioFormatWriter* createWriterFor (juce::OutputStream*, double, unsigned int, int,
+                                              const juce::StringPairArray&, int) override
+    {
+        return nullptr;
+    }
+    using juce::AudioFormat::createWriterFor;
+};
+
+// Fills a format manager with every format the program reads: the framework's
+// basic formats (WAV first and default, AIFF, FLAC, Ogg Vorbis, MP3), then
+// FfmpegAudioFormat. Every manager in the program is filled here.
+// Message thread (or any thread owning the manager), before the manager is used.
+void registerAudioFormats (juce::AudioFormatManager& manager);

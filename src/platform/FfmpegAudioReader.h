@@ -1,0 +1,61 @@
+#pragma once
+
+#include "platform/FfmpegHandles.h"
+
+#include <juce_audio_formats/juce_audio_formats.h>
+
+#include <memory>
+#include <vector>
+
+// One opened .m4a/.mp4/.wma/.asf file: FFmpeg reads it through an AVIOContext
+// over the JUCE input stream and decodes its best audio stream to float.
+// Seeking is sample-accurate: a read that does not continue the last one seeks a
+// little before its start and decodes forward, dropping what comes before it.
+// Damage and everything past the last decodable frame read as zeros.
+// Any one thread at a time (the player's read-ahead or a loader thread).
+class FfmpegAudioReader final : public juce::AudioFormatReader
+{
+public:
+    // A reader that owns the stream, or null (the stream then stays the caller's)
+    // when it holds no container this reader knows, no audio stream, no decoder,
+    // no channels or a rate outside 8000..768000 Hz.
+    static std::unique_ptr<FfmpegAudioReader> open (juce::InputStream* source);
+
+    ~FfmpegAudioReader() override;
+
+    bool readSamples (int* const* destChannels, int numDestChannels, int startOffsetInDestBuffer,
+                      juce::int64 startSampleInFile, int numSamples) override;
+
+private:
+    explicit FfmpegAudioReader (juce::InputStream* source);
+
+    bool openContainer();
+    bool openAudioStream();
+    juce::int64 findLength() const;
+
+    bool decodeNextFrame();
+    bool receiveFrame();
+    bool convertFrame();
+    void seekTo (juce::int64 sample);
+    juce::int64 toSamples (juce::int64 timestamp) const;
+    void copyDecoded (int* const* destChannels, int numDestChannels, int destOffset, juce::int64 start, int count);
+
+    ffmpeg::Io io;
+    ffmpeg::Format format;
+    ffmpeg::Codec codec;
+    ffmpeg::Resampler converter;
+    ffmpeg::Packet packet;
+    ffmpeg::Frame frame;
+    int streamIndex = -1;
+    AVSampleFormat converterFormat = AV_SAMPLE_FMT_NONE;
+    int converterChannels = 0;
+
+    juce::AudioBuffer<float> decoded;   // the last decoded frame, planar
+    std::vector<uint8_t*> planes;       // decoded's channels, as the converter wants them
+    juce::int64 decodedStart = 0;
+    int decodedCount = 0;
+    bool continuing = false;            // the next frame follows the decoded one
+    bool drained = false;               // no more frames until the next seek
+
+    JUCE_DECLARE_NON_COPYABLE (FfmpegAudioReader)
+};

@@ -1,0 +1,147 @@
+#include "support/IcecastServer.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+namespace test
+{
+namespace
+{
+constexpr int startTimeoutMs = 5000;
+
+bool onPath (const char* program)
+{
+    return juce::File::createFileWithoutCheckingPath ("/usr/bin").getChildFile (program).existsAsFile()
+           || juce::File::createFileWithoutCheckingPath ("/usr/local/bin").getChildFile (program).existsAsFile();
+}
+
+// A port no one listens on now: the kernel's pick for port 0.
+int freePort()
+{
+    const int fd = ::socket (AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl (INADDR_LOOPBACK);
+    socklen_t length = sizeof (address);
+    int port = 0;
+    if (fd >= 0 && ::bind (fd, reinterpret_cast<sockaddr*> (&address), sizeof (address)) == 0
+        && ::getsockname (fd, reinterpret_cast<sockaddr*> (&address), &length) == 0)
+        port = ntohs (address.sin_port);
+    if (fd >= 0)
+        ::close (fd);
+    return port;
+}
+
+// Outside the per-test HOME (mode 0700), so icecast can still reach it after
+// dropping to the user nobody.
+juce::File makeOpenFolder()
+{
+    std::string pattern = "/tmp/twh-icecast-XXXXXX";
+    if (mkdtemp (pattern.data()) == nullptr)
+        return {};
+    ::chmod (pattern.c_str(), 0755);
+    return juce::File (pattern);
+}
+} // namespace
+
+std::string missingIcecast()
+{
+    for (const auto* program : { "icecast2", "ffmpeg", "openssl" })
+        if (! onPath (program))
+            return std::string (program) + " is not installed (scripts/packages.txt lists it)";
+    return {};
+}
+
+IcecastServer::IcecastServer (bool withTls)
+{
+    folder = makeOpenFolder();
+    httpPort = freePort();
+    tlsPort = withTls ? freePort() : 0;
+    if (folder == juce::File() || httpPort == 0 || (withTls && ! makeCertificate()) || ! writeConfig (withTls))
+    {
+        failure = "could not prepare icecast's folder, ports or certificate";
+        return;
+    }
+    if (! process.start (juce::StringArray { "nice", "-n", "10", "icecast2", "-c", folder.getChildFile ("icecast.xml").getFullPathName() }, 0))
+    {
+        failure = "could not start icecast2";
+        return;
+    }
+    const auto until = juce::Time::getMillisecondCounter() + startTimeoutMs;
+    while (juce::Time::getMillisecondCounter() < until)
+    {
+        if (fetch ("/status-json.xsl", false).contains ("icestats"))
+            return;
+        juce::Thread::sleep (50);
+    }
+    failure = "icecast2 did not answer within 5 s: "
+              + folder.getChildFile ("log/error.log").loadFileAsString().getLastCharacters (2000).toStdString();
+}
+
+IcecastServer::~IcecastServer()
+{
+    kill();
+    folder.deleteRecursively();
+}
+
+void IcecastServer::kill()
+{
+    if (process.isRunning())
+    {
+        process.kill();
+        process.waitForProcessToFinish (2000);
+    }
+}
+
+std::string IcecastServer::url (const std::string& mount) const
+{
+    return "http://127.0.0.1:" + std::to_string (httpPort) + mount;
+}
+
+std::string IcecastServer::httpsUrl (const std::string& mount) const
+{
+    return "https://localhost:" + std::to_string (tlsPort) + mount;
+}
+
+std::string IcecastServer::sourceUrl (const std::string& mount) const
+{
+    return std::string ("icecast://source:") + sourcePassword + "@127.0.0.1:" + std::to_string (httpPort) + mount;
+}
+
+bool IcecastServer::waitForMount (const std::string& mount, int timeoutMs) const
+{
+    const auto until = juce::Time::getMillisecondCounter() + static_cast<juce::uint32> (timeoutMs);
+    while (juce::Time::getMillisecondCounter() < until)
+    {
+        if (fetch ("/status-json.xsl", false).contains (juce::String (mount) + "\""))
+            return true;
+        juce::Thread::sleep (50);
+    }
+    return false;
+}
+
+bool IcecastServer::setTitle (const std::string& mount, const juce::String& title) const
+{
+    const auto path = "/admin/metadata?mount=" + juce::URL::addEscapeChars (mount, true)
+                      + "&mode=updinfo&song=" + juce::URL::addEscapeChars (title, true) + "&charset=UTF-8";
+    return fetch (path, true).contains ("successful");
+}
+
+juce::String IcecastServer::fetch (const juce::String& path, bool asAdmin) const
+{
+    juce::String headers;
+    if (asAdmin)
+        headers = "Authorization: Basic "
+                  + juce::Base64::toBase64 (juce::String ("admin:") + adminPassword) + "\r\n";
+    const juce::URL address ("http://127.0.0.1:" + juce::String (httpPort) + path);
+    auto stream = address.createInputStream (juce::URL::InputStreamOptions (juce::URL::ParameterHandling::inAddress)
+                                                 .withExtraHeaders (headers)
+                                                 .withConnectionTimeoutMs (1000));
+    return stream != nullptr ? stream->readEntireStreamAsString() : juce::String();
+}
+} // namespace test

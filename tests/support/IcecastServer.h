@@ -1,0 +1,75 @@
+#pragma once
+
+#include "support/Services.h"
+
+#include <juce_core/juce_core.h>
+
+#include <string>
+
+// A private icecast2 on 127.0.0.1 for tests: its config, logs and (for https) a
+// certificate made by openssl live in a temporary folder; mounts "/utf8.mp3"
+// (titles sent as UTF-8) and "/latin.mp3" (icecast's default, Latin-1). The
+// constructor starts it and waits up to 5 s for its status page; the destructor
+// stops it by its process id and removes the folder.
+// The test's thread only.
+namespace test
+{
+// Empty when icecast2, ffmpeg and openssl are installed; otherwise what is missing.
+std::string missingIcecast();
+
+class IcecastServer
+{
+public:
+    explicit IcecastServer (bool withTls = false);
+    ~IcecastServer();
+
+    // Empty when the server answers; otherwise why not (with its error log).
+    const std::string& whyNotRunning() const noexcept { return failure; }
+
+    int port() const noexcept { return httpPort; }
+    std::string url (const std::string& mount) const;
+    std::string httpsUrl (const std::string& mount) const;   // by the name "localhost"
+    juce::File certificate() const { return folder.getChildFile ("cert.pem"); }
+    std::string sourceUrl (const std::string& mount) const;  // icecast://source:...@127.0.0.1:port/mount
+
+    // True once the mount has a source.
+    bool waitForMount (const std::string& mount, int timeoutMs) const;
+
+    // Sets the mount's song title through the admin interface (given as UTF-8).
+    bool setTitle (const std::string& mount, const juce::String& title) const;
+
+    // Ends the server at once (SIGKILL), as a crash would.
+    void kill();
+
+private:
+    static constexpr const char* sourcePassword = "loopback-source";
+    static constexpr const char* adminPassword = "loopback-admin";
+
+    bool writeConfig (bool withTls);
+    bool makeCertificate();
+    juce::String fetch (const juce::String& path, bool asAdmin) const;
+
+    juce::File folder;
+    juce::ChildProcess process;
+    int httpPort = 0;
+    int tlsPort = 0;
+    std::string failure;
+};
+
+// ffmpeg sending a 1 kHz sine (44.1 kHz, 128 kb/s MP3, peak 1/8 on every channel)
+// to a mount, in real time, named "Loopback FM". Stopped by its destructor.
+class FfmpegSource
+{
+public:
+    FfmpegSource (const IcecastServer& server, const std::string& mount, int channels = 2);
+    ~FfmpegSource();
+
+    // The source's peak level, in dBFS.
+    static constexpr float levelDb = -18.06f;
+
+private:
+    juce::ChildProcess process;
+};
+} // namespace test
+
+#define TWH_REQUIRE_ICECAST() TWH_REQUIRE_SERVICE (test::missingIcecast())
