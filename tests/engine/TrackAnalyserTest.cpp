@@ -1,5 +1,6 @@
 #include "engine/PlayerRig.h"
 #include "engine/TrackAnalyserFixture.h"
+#include "platform/FfmpegTestFiles.h"
 
 #include "support/Signals.h"
 
@@ -166,4 +167,16 @@ TEST (TrackAnalyser, ShortFilesAndMissingReaders)
     // The file tempo needs at least two lags to compare: 29 x 1024 frames at 44.1 kHz.
     EXPECT_EQ (fileTempo (test::writeWavFile ("short.wav", firstFrames (kicks, 29 * 1024 - 1), 44100.0)), 0.0);
     EXPECT_GT (fileTempo (test::writeWavFile ("long-enough.wav", firstFrames (kicks, 29 * 1024), 44100.0)), 70.0);
+}
+
+// A track bought as AAC in an .m4a reads the tempo of the same audio as WAV.
+TEST (TrackAnalyser, AnM4aReadsTheTempoOfItsWav)
+{
+    const auto wav = test::writeWavFile ("kicks.wav", test::kickTrack (128.0, 30.0, 44100.0), 44100.0);
+    const auto m4a = test::encodeFile (wav, "kicks.m4a", { "-c:a", "aac", "-b:a", "192k" });
+    ASSERT_TRUE (m4a.existsAsFile()) << "ffmpeg could not make the .m4a";
+    const auto wavBpm = fileTempo (wav);
+    ASSERT_GT (wavBpm, 0.0);
+    EXPECT_NEAR (fileTempo (m4a), wavBpm, 0.015 * wavBpm);
+    EXPECT_NEAR (test::analyseFile (m4a).bpm, wavBpm, 0.015 * wavBpm);
 }
