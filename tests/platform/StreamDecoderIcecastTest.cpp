@@ -53,6 +53,19 @@ std::unique_ptr<StreamDecoder> openTimed (const std::string& url, double& openSe
     openSeconds = (juce::Time::getMillisecondCounterHiRes() - started) / 1000.0;
     return decoder;
 }
+
+// Sets the mount's title on the server and listens until the stream carries it
+// (icecast sends it with the next metadata block), for at most ten seconds.
+juce::String titleHeardAfterSetting (test::IcecastServer& server, const char* mount, StreamDecoder& decoder,
+                                     const juce::String& title)
+{
+    if (! server.setTitle (mount, title))
+        return "(the server refused the title)";
+    const auto until = juce::Time::getMillisecondCounter() + 10000;
+    while (juce::Time::getMillisecondCounter() < until && ! decoder.metadataText().contains (title))
+        listen (decoder, 0.1);
+    return decoder.metadataText();
+}
 } // namespace
 
 TEST (StreamDecoderIcecast, StationPlaysTheSourceToneWithItsNameAndUtf8Titles)
@@ -81,11 +94,7 @@ TEST (StreamDecoderIcecast, StationPlaysTheSourceToneWithItsNameAndUtf8Titles)
     EXPECT_NEAR (test::toneDb (heard.audio, 1000.0, rateHz, 0), test::FfmpegSource::levelDb, 1.0);
 
     const auto title = juce::String::fromUTF8 ("Dub \xe2\x99\xaa Caf\xc3\xa9");
-    ASSERT_TRUE (server.setTitle ("/utf8.mp3", title));
-    const auto until = juce::Time::getMillisecondCounter() + 10000;
-    while (juce::Time::getMillisecondCounter() < until && ! decoder->metadataText().contains (title))
-        listen (*decoder, 0.1);
-    EXPECT_EQ (decoder->metadataText(), "StreamTitle='" + title + "';");
+    EXPECT_EQ (titleHeardAfterSetting (server, "/utf8.mp3", *decoder, title), "StreamTitle='" + title + "';");
 }
 
 TEST (StreamDecoderIcecast, MonoStationOnTheLatinMountGivesOneChannelAndItsTitle)
@@ -107,11 +116,7 @@ TEST (StreamDecoderIcecast, MonoStationOnTheLatinMountGivesOneChannelAndItsTitle
 
     // Icecast sends this mount's titles as Latin-1 bytes.
     const auto title = juce::String::fromUTF8 ("Caf\xc3\xa9");
-    ASSERT_TRUE (server.setTitle ("/latin.mp3", title));
-    const auto until = juce::Time::getMillisecondCounter() + 10000;
-    while (juce::Time::getMillisecondCounter() < until && ! decoder->metadataText().contains (title))
-        listen (*decoder, 0.1);
-    EXPECT_EQ (decoder->metadataText(), "StreamTitle='" + title + "';");
+    EXPECT_EQ (titleHeardAfterSetting (server, "/latin.mp3", *decoder, title), "StreamTitle='" + title + "';");
 }
 
 TEST (StreamDecoderIcecast, ServerKilledMidStreamEndsTheStreamWithinTheReadTimeOut)
