@@ -185,9 +185,9 @@ void FullScene::switchFeature (int index, bool on) noexcept
         case 17: e.micMuted = on; break;
         case 18: e.gateEnabled = on; break;
         case 19: e.micEcho.enabled = on; break;
-        case 20: e.cueMode = on ? 1 : 0; e.cueDeck1 = on; break;
+        case 20: e.cueMode = on ? 2 : 0; e.cueDeck1 = on; break;   // the cue bus, not on the main output
         case 21: e.delay.hold = on; break;
-        case 22: e.limiter.enabled = on; break;
+        case 22: e.hpfEnabled = on; break;
         default: e.deck1VinylStopActive = on; break;   // feeds the vinyl echo
     }
 }

@@ -46,7 +46,9 @@ public:
     // an underrun's silence instead of the file.
     void waitForPlayers();
 
-    // Feature `index` (any int: taken modulo the count) switched on or off.
+    // Feature `index` (any int: taken modulo the count) switched on or off. The
+    // limiter and the output's split are never among them: the output stays
+    // within the limiter's ceiling whatever is switched.
     static constexpr int numFeatures = 24;
     void switchFeature (int index, bool on) noexcept;
 
