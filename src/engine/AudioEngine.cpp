@@ -96,9 +96,6 @@ void AudioEngine::prepareDeckEffects (double rate, int blockSize)
     deck2Filter.prepare (spec);
     deck1Phaser.prepare (rate);
     deck2Phaser.prepare (rate);
-    // Every device start brings the vinyl stop back to its 0.9 s ramp, whatever was set before.
-    for (auto* tapeStop : { &deck1TapeStop, &deck2TapeStop })
-        tapeStop->rate = TapeStop::defaultRatePerSecond;
     deck1Rewind.prepare (spec);
     deck2Rewind.prepare (spec);
 }

@@ -231,7 +231,7 @@ protected:
     virtual bool startDeck (int deckIndex);
     virtual void fadeOutDeck (int deckIndex);
     virtual void stopDeckAtStart (int deckIndex);
-    virtual void loadDeckAndPlay (int deckIndex, const juce::String& path);
+    virtual bool loadDeckAndPlay (int deckIndex, const juce::String& path);   // false: not readable, not started
     virtual void restartDeckFromTop (int deckIndex);
 
 private:

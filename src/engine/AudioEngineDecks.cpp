@@ -24,8 +24,13 @@ bool AudioEngine::playDeck2()
 
 void AudioEngine::startDeckCoupled (int deckIndex)
 {
-    // Starting a deck cancels its own vinyl stop at once.
+    // Starting a deck cancels its own vinyl stop at once, and with it whatever
+    // that stop was to do at its end: a coupling stop, a transport stop, a queued load.
     (deckIndex == 0 ? deck1TapeStop : deck2TapeStop).reset();
+    (deckIndex == 0 ? deck1StopCountdown : deck2StopCountdown) = 0;
+    (deckIndex == 0 ? deck1StopOnVinylEnd : deck2StopOnVinylEnd) = false;
+    (deckIndex == 0 ? deck1LoadOnVinylEnd : deck2LoadOnVinylEnd) = false;
+    (deckIndex == 0 ? pendingDeck1Stop : pendingDeck2Stop) = false;
     (deckIndex == 0 ? deck1VinylStopActive : deck2VinylStopActive) = false;
 
     const auto other = 1 - deckIndex;
@@ -63,9 +68,9 @@ void AudioEngine::processPendingDeckActions()
     if (pendingDeck2Stop.exchange (false))
         stopDeckAtStart (1);
 
+    // A file that cannot be read is neither played nor announced: the deck stays paused.
     const auto load = [this] (int deckIndex, const juce::String& path, const std::function<void (const juce::File&)>& loaded) {
-        loadDeckAndPlay (deckIndex, path);
-        if (loaded)
+        if (loadDeckAndPlay (deckIndex, path) && loaded)
             loaded (juce::File::createFileWithoutCheckingPath (path));
     };
     if (pendingDeck1Load.exchange (false))
@@ -117,12 +122,13 @@ void AudioEngine::fadeOutDeck (int deckIndex) { deckPlayer (deckIndex).stop(); }
 
 void AudioEngine::stopDeckAtStart (int deckIndex) { deckPlayer (deckIndex).stopAndReturnToStart(); }
 
-void AudioEngine::loadDeckAndPlay (int deckIndex, const juce::String& path)
+bool AudioEngine::loadDeckAndPlay (int deckIndex, const juce::String& path)
 {
-    // A file that cannot be read leaves the deck as it was; it is still started.
     auto& player = deckPlayer (deckIndex);
-    player.loadFile (juce::File::createFileWithoutCheckingPath (path));
+    if (! player.loadFile (juce::File::createFileWithoutCheckingPath (path)))
+        return false;
     player.play();
+    return true;
 }
 
 void AudioEngine::restartDeckFromTop (int deckIndex)
@@ -155,8 +161,12 @@ void AudioEngine::countDownCouplingStop (std::atomic<int>& countdown, std::atomi
     auto left = countdown.load();
     if (left <= 0)
         return;
-    const auto next = left > n ? left - n : 0;
-    // A new countdown stored meanwhile by the message thread wins.
+    // The time is up only once the stop also stands still: a slow stop outlasts the
+    // countdown, and cutting it would drop the deck from a clearly audible level.
+    // One sample left keeps the check going without restarting the count.
+    const auto stillWinding = tapeStop.stopping.load() && ! tapeStop.stopped.load();
+    const auto next = left > n ? left - n : (stillWinding ? 1 : 0);
+    // A clear or a new countdown stored meanwhile by the message thread wins.
     if (! countdown.compare_exchange_strong (left, next) || next > 0)
         return;
     vinylStopActive = false;
@@ -175,10 +185,11 @@ void AudioEngine::endVinylStopAtStandstill (TapeStop& tapeStop, AudioFilePlayer&
     stopOnVinylEnd = false;
     vinylStopActive = false;
     tapeStop.resetNow();
+    // Paused either way: with the stop reset, the old track would otherwise play at
+    // full speed until the message thread gets to the queued load.
+    player.paused = true;
     if (loadOnVinylEnd.exchange (false))
         pendingLoad = true;
-    else
-        player.paused = true;
 }
 
 void AudioEngine::endRewind (DeckRewind& rewind, std::atomic<bool>& rewindActive, std::atomic<bool>& pendingRestart) noexcept

@@ -24,6 +24,7 @@ void Phaser::prepare (double sampleRateHz)
 {
     sampleRate = sampleRateHz;
     lfoPhase = 0.0f;
+    sweepCountdown = 0;
     wet = 0.0f;
     // The feedback keeps its glide across device restarts; everything that holds sound is cleared.
     std::fill (&stageIn[0][0], &stageIn[0][0] + 2 * numStages, 0.0f);
@@ -69,21 +70,37 @@ void Phaser::process (const juce::dsp::AudioBlock<float>& block) noexcept
 
 Phaser::Sweep Phaser::nextSweepCoefficients (float increment) noexcept
 {
-    auto rightPhase = lfoPhase + quarterCycle;
-    if (rightPhase >= 1.0f)
-        rightPhase -= 1.0f;
-    const auto leftLfo = 0.5f + 0.5f * std::sin (twoPi * lfoPhase);
-    const auto rightLfo = 0.5f + 0.5f * std::sin (twoPi * rightPhase);
+    if (sweepCountdown <= 0)
+    {
+        auto endPhase = lfoPhase + static_cast<float> (sweepStride) * increment;
+        endPhase -= std::floor (endPhase);
+        const auto end = sweepAt (endPhase);
+        sweepNow = sweepAt (lfoPhase);
+        sweepStep = { (end.left - sweepNow.left) / sweepStride, (end.right - sweepNow.right) / sweepStride };
+        sweepCountdown = sweepStride;
+    }
+    const auto sweep = sweepNow;
+    sweepNow.left += sweepStep.left;
+    sweepNow.right += sweepStep.right;
+    --sweepCountdown;
+
     lfoPhase += increment;
     if (lfoPhase >= 1.0f)
         lfoPhase -= 1.0f;
+    return sweep;
+}
 
+Phaser::Sweep Phaser::sweepAt (float phase) const noexcept
+{
+    auto rightPhase = phase + quarterCycle;
+    if (rightPhase >= 1.0f)
+        rightPhase -= 1.0f;
     const auto coefficientFor = [this] (float lfo) {
         const auto hz = juce::jlimit (minStageHz, maxStageHz, sweepLowHz * std::exp2 (sweepOctaves * lfo));
         const auto t = std::tan (juce::MathConstants<float>::pi * hz / static_cast<float> (sampleRate));
         return juce::jlimit (-maxCoefficient, maxCoefficient, (t - 1.0f) / (t + 1.0f));
     };
-    return { coefficientFor (leftLfo), coefficientFor (rightLfo) };
+    return { coefficientFor (0.5f + 0.5f * std::sin (twoPi * phase)), coefficientFor (0.5f + 0.5f * std::sin (twoPi * rightPhase)) };
 }
 
 float Phaser::processChannel (int channel, float input, float coefficient, float wetShare) noexcept

@@ -29,13 +29,21 @@ public:
 
 private:
     struct Sweep { float left, right; };
+    // The sweep moves slowly (at most 3 Hz), so its coefficients are designed only
+    // every sweepStride samples and glide in a straight line between: the sines,
+    // powers and tangents stay out of the per-sample loop. The stride counts
+    // samples, not blocks, so any split into blocks renders the same.
+    static constexpr int sweepStride = 16;
     Sweep nextSweepCoefficients (float increment) noexcept;
+    Sweep sweepAt (float phase) const noexcept;
     float processChannel (int channel, float input, float coefficient, float wetShare) noexcept;
 
     double sampleRate = 44100.0;
     float lfoPhase = 0.0f;   // cycles, 0..1
     float feedback = 0.0f;   // glides toward its working value
     float wet = 0.0f;        // 0 dry .. 1 fully phased
+    int sweepCountdown = 0;  // samples left on the current glide
+    Sweep sweepNow {}, sweepStep {};
 
     float stageIn[2][numStages] {};
     float stageOut[2][numStages] {};

@@ -268,7 +268,8 @@ void SamplePadBank::renderPad (Pad& pad, juce::dsp::AudioBlock<float>& block, fl
         // File samples per output sample: the pad's rate on the file's own clock,
         // so a 44.1 kHz pad on a 48 kHz device keeps its pitch and length.
         const auto step = sanitised (pad.rate, minRate, maxRate, 1.0f) * pad.fileRate / deviceRateHz;
-        const auto start = pad.restartRequested.exchange (false) ? 0 : pad.position.load();
+        // position is public: a negative one stored from outside would read before the sample.
+        const auto start = pad.restartRequested.exchange (false) ? 0 : juce::jmax (0, pad.position.load());
         bool ended = false;
         pad.position.store (addSample (pad.sample, block, start, step, gain, pad.loop.load(), ended));
         if (ended)

@@ -30,7 +30,7 @@ public:
 
     // Speed lost per second while stopping (1 / stop time in seconds). NaN, zero or
     // negative counts as the 0.9 s stop.
-    std::atomic<double> rate { 1.0 };
+    std::atomic<double> rate { defaultRatePerSecond };
 
     std::atomic<bool> stopping { false }; // slowing down
     std::atomic<bool> stopped { false };  // at standstill, silent

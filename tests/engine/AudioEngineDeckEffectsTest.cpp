@@ -88,16 +88,27 @@ TEST (AudioEngineDeckEffects, BackspinIsHeardWithoutTheDeckFilter)
     EXPECT_EQ (engine->deck1Rewind.active.load(), 1);
 }
 
-TEST (AudioEngineDeckEffects, DeviceRestartBringsBackTheShortVinylStop)
+TEST (AudioEngineDeckEffects, DeviceRestartKeepsTheChosenVinylStopSpeed)
 {
-    auto engine = engineWithTwoTones();
-    engine->deck1TapeStop.rate = 1.0 / 1.8;
-    engine->prepareToPlay (test::defaultBlock, test::defaultRate);
-    engine->deck1TapeStop.startStopping();
-    engine->deck2 = {};
-    const auto out = render (*engine, 200 * test::defaultBlock);
-    int silentFrom = out.getNumSamples();
-    while (silentFrom > 0 && out.getSample (0, silentFrom - 1) == 0.0f)
-        --silentFrom;
-    EXPECT_NEAR (silentFrom, 0.9 * test::defaultRate, test::defaultBlock);
+    struct Case { const char* name; double ratePerSecond; double stopSeconds; };
+    const Case cases[] = {
+        { "default", 0.0, 0.9 },
+        { "slow", 1.0 / 1.8, 1.8 },
+        { "fast", 1.0 / 0.45, 0.45 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        auto engine = engineWithTwoTones();
+        if (c.ratePerSecond > 0.0)
+            engine->deck1TapeStop.rate = c.ratePerSecond;
+        engine->prepareToPlay (test::defaultBlock, test::defaultRate);
+        engine->deck1TapeStop.startStopping();
+        engine->deck2 = {};
+        const auto out = render (*engine, 200 * test::defaultBlock);
+        int silentFrom = out.getNumSamples();
+        while (silentFrom > 0 && out.getSample (0, silentFrom - 1) == 0.0f)
+            --silentFrom;
+        EXPECT_NEAR (silentFrom, c.stopSeconds * test::defaultRate, test::defaultBlock);
+    }
 }

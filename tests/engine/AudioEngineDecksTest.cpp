@@ -121,6 +121,43 @@ TEST (AudioEngineDecks, HandedOverDeckActionsMoveThePlayers)
     EXPECT_NEAR (engine.deck1Player.getPositionSeconds(), 8.0 * block / rate, 0.002);
 }
 
+TEST (AudioEngineDecks, QueuedLoadIsSilentFromStandstillAndAnUnreadableFileLeavesTheDeckPaused)
+{
+    EngineWithFiles rig;
+    auto& engine = *rig.engine;
+    engine.stopDelayOn = false;   // the stop's echo would ring on into the silence checked here
+    juce::File announced;
+    engine.onDeck1Loaded = [&] (const juce::File& file) { announced = file; };
+    EXPECT_TRUE (engine.playDeck1());
+    rig.render (16);
+
+    const auto untilLoadRaised = [&] (const juce::File& file) {
+        engine.queueDeck1LoadAfterStop (file.getFullPathName());
+        for (int b = 0; b < 200 && ! engine.pendingDeck1Load.load(); ++b)
+            rig.render (1);
+        EXPECT_TRUE (engine.pendingDeck1Load.load());
+    };
+
+    const auto broken = juce::File::createTempFile (".wav");
+    ASSERT_TRUE (broken.replaceWithText ("not audio"));
+    untilLoadRaised (broken);
+    // The 100 ms the message thread may take to act: the old track must not come back.
+    // (From the second block: the first still carries the last of the stop's fade.)
+    EXPECT_LT (test::peakDb (rig.render (10), -1, block, 9 * block), -80.0f);
+    engine.processPendingDeckActions();
+    EXPECT_EQ (announced, juce::File());
+    EXPECT_TRUE (engine.deck1Player.paused.load());
+    EXPECT_EQ (engine.deck1Player.getCurrentPath(), rig.deck1File.getFullPathName());
+    EXPECT_LT (test::peakDb (rig.render (10), -1, 0, 10 * block), -80.0f);
+
+    untilLoadRaised (rig.previewFile);
+    EXPECT_LT (test::peakDb (rig.render (10), -1, block, 9 * block), -80.0f);
+    engine.processPendingDeckActions();
+    EXPECT_EQ (announced, rig.previewFile);
+    EXPECT_NEAR (levelDb (rig.render (48), 3000.0, 0), test::gainToDb (test::minusSixDb), 0.2);
+    broken.deleteFile();
+}
+
 TEST (AudioEngineDecks, RendersThreePlayersWithoutAllocating)
 {
     EngineWithFiles rig;

@@ -44,7 +44,7 @@ TEST (AudioEngineGestures, QueuedLoadWaitsForTheVinylStopToReachStandstill)
     EXPECT_FALSE (engine->deck1VinylStopActive.load());
     EXPECT_FALSE (engine->deck1StopOnVinylEnd.load());
     EXPECT_FALSE (engine->deck1LoadOnVinylEnd.load());
-    EXPECT_FALSE (engine->deck1Player.paused.load());   // the load starts it again
+    EXPECT_TRUE (engine->deck1Player.paused.load());   // silent until the load starts it again
 
     engine->processPendingDeckActions();
     EXPECT_EQ (engine->actions, (std::vector<std::string> { "load 1 /tmp/next.wav" }));
@@ -117,4 +117,91 @@ TEST (AudioEngineGestures, FinishedRewindAsksForARestart)
 
     engine->processPendingDeckActions();
     EXPECT_EQ (engine->actions, (std::vector<std::string> { "restart 2" }));
+}
+
+TEST (AudioEngineGestures, CouplingStopEndsAtStandstillUnlessTheDeckIsPlayedAgain)
+{
+    // Deck 2 starts while deck 1 plays in vinyl mode: deck 1 winds down and is stopped.
+    struct Case { const char* name; double ratePerSecond; int playAgainAfterBlocks; double stopSeconds; };
+    const Case cases[] = {
+        { "default stop: the countdown ends it", TapeStop::defaultRatePerSecond, -1, 1.6 },
+        { "slow stop (kept across a device restart) ends at standstill", 1.0 / 1.8, -1, 1.8 },
+        { "played again during the stop", TapeStop::defaultRatePerSecond, 50, -1.0 },
+        { "played again after standstill, before the countdown ran out", TapeStop::defaultRatePerSecond, 130, -1.0 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        auto engine = playingEngine();
+        engine->deck1TapeStop.rate = c.ratePerSecond;
+        engine->prepareToPlay (test::defaultBlock, test::defaultRate);
+        engine->playing[0] = true;
+        engine->vinylStopMode = true;
+        engine->playDeck2();
+
+        int frames = 0;
+        if (c.playAgainAfterBlocks >= 0)
+        {
+            test::renderSource (*engine, c.playAgainAfterBlocks);
+            engine->playDeck1();
+            EXPECT_EQ (engine->deck1StopCountdown.load(), 0);
+            frames = c.playAgainAfterBlocks * test::defaultBlock;
+        }
+        const auto until = framesUntil (*engine, [&] { return engine->pendingDeck1Stop.load(); }, 3.0);
+        if (c.stopSeconds < 0.0)
+        {
+            EXPECT_EQ (until, -1);
+            EXPECT_FALSE (engine->deck1Player.stopped.load());
+            continue;
+        }
+        EXPECT_NEAR ((frames + until) / test::defaultRate, c.stopSeconds, test::defaultBlock / test::defaultRate);
+    }
+}
+
+TEST (AudioEngineGestures, PlayingADeckDropsWhatItsCancelledStopWasToDo)
+{
+    // A transport stop or a queued load, cancelled by play, must not fire when a
+    // later coupling stop of the same deck reaches standstill.
+    for (const bool queuedLoad : { false, true })
+    {
+        SCOPED_TRACE (queuedLoad ? "queued load" : "transport stop");
+        auto engine = playingEngine();
+        engine->playing[0] = true;
+        if (queuedLoad)
+            engine->queueDeck1LoadAfterStop ("/tmp/next.wav");
+        else
+        {
+            engine->deck1VinylStopActive = true;
+            engine->deck1StopOnVinylEnd = true;
+            engine->deck1TapeStop.startStopping();
+        }
+        test::renderSource (*engine, 20);
+        engine->playDeck1();
+        EXPECT_FALSE (engine->deck1StopOnVinylEnd.load());
+        EXPECT_FALSE (engine->deck1LoadOnVinylEnd.load());
+
+        engine->vinylStopMode = true;
+        engine->playDeck2();
+        EXPECT_GT (framesUntil (*engine, [&] { return engine->pendingDeck1Stop.load(); }), 0);
+        EXPECT_FALSE (engine->pendingDeck1Load.load());
+        EXPECT_FALSE (engine->deck1Player.paused.load());
+        engine->actions.clear();
+        engine->processPendingDeckActions();
+        EXPECT_EQ (engine->actions, (std::vector<std::string> { "stop 1" }));
+    }
+}
+
+TEST (AudioEngineGestures, UnreadableQueuedFileIsNeitherPlayedNorAnnounced)
+{
+    auto engine = playingEngine();
+    engine->loadsFail = true;
+    bool announced = false;
+    engine->onDeck1Loaded = [&] (const juce::File&) { announced = true; };
+    engine->queueDeck1LoadAfterStop ("/tmp/broken.wav");
+
+    EXPECT_GT (framesUntil (*engine, [&] { return engine->pendingDeck1Load.load(); }), 0);
+    engine->processPendingDeckActions();
+    EXPECT_EQ (engine->actions, (std::vector<std::string> { "load failed 1 /tmp/broken.wav" }));
+    EXPECT_FALSE (announced);
+    EXPECT_TRUE (engine->deck1Player.paused.load());
 }

@@ -46,6 +46,7 @@ public:
     // opened on inputCapture counts as running too.
     bool captureRunning = false;
     bool playing[2] = { false, false };
+    bool loadsFail = false;   // every queued file is unreadable
     std::vector<std::string> actions;
 
     ~TestEngine() override { sourcePlayer.setSource (nullptr); }
@@ -71,7 +72,11 @@ protected:
         playing[deck] = false;
     }
     void stopDeckAtStart (int deck) override { log ("stop", deck); }
-    void loadDeckAndPlay (int deck, const juce::String& path) override { log ("load", deck, path); }
+    bool loadDeckAndPlay (int deck, const juce::String& path) override
+    {
+        log (loadsFail ? "load failed" : "load", deck, path);
+        return ! loadsFail;
+    }
     void restartDeckFromTop (int deck) override { log ("restart", deck); }
 
 private:
