@@ -19,13 +19,13 @@ juce::File sceneFolder()
 }
 } // namespace
 
-// Every source and effect the engine has today at work in one block; the radio
-// and the stem recorders are not part of it.
-static void FullSceneWithoutRadioAndStems (benchmark::State& state)
+// Every source and effect the engine has today at work in one block, with the
+// three stems recording; the radio is not part of it.
+static void FullSceneWithoutRadio (benchmark::State& state)
 {
     const auto folder = sceneFolder();
     {
-        test::FullScene scene (folder);
+        test::FullScene scene (folder, true);
         scene.warmUp();
         for (auto _ : state)
         {
@@ -40,8 +40,8 @@ static void FullSceneWithoutRadioAndStems (benchmark::State& state)
     }
     folder.deleteRecursively();
 }
-BENCHMARK (FullSceneWithoutRadioAndStems);
-BENCHMARK (FullSceneWithoutRadioAndStems)->Iterations (200);   // for bench/callgrind-full-scene.sh
+BENCHMARK (FullSceneWithoutRadio);
+BENCHMARK (FullSceneWithoutRadio)->Iterations (200);   // for bench/callgrind-full-scene.sh
 
 // The same scene's tails after every input falls silent: the echoes, reverb
 // and filters decaying towards denormal range.

@@ -16,7 +16,7 @@ trap 'rm -rf "$out"' EXIT
 
 valgrind --tool=callgrind --callgrind-out-file="$out/callgrind.out" \
     --collect-atstart=no --toggle-collect='*renderMeasuredBlock*' \
-    "$bench" --benchmark_filter="^FullSceneWithoutRadioAndStems/iterations:$blocks\$" >"$out/bench.log" 2>"$out/valgrind.log" \
+    "$bench" --benchmark_filter="^FullSceneWithoutRadio/iterations:$blocks\$" >"$out/bench.log" 2>"$out/valgrind.log" \
     || { cat "$out/valgrind.log" >&2; exit 1; }
 
 total=$(awk '/^totals:/ { print $2 }' "$out/callgrind.out")

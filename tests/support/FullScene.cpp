@@ -25,17 +25,20 @@ juce::AudioBuffer<float> chord (double rootHz, int numFrames, double sampleRate)
 }
 } // namespace
 
-FullScene::FullScene (const juce::File& folder)
+FullScene::FullScene (const juce::File& folder, bool recordStems)
 {
     engine->prepareToPlay (block, rate);
     startDecks (folder);
     startPads (folder);
     startEffects();
     startInputs();
+    if (recordStems)
+        engine->startStems (folder.getChildFile ("scene.wav"), rate);
 }
 
 FullScene::~FullScene()
 {
+    engine->stopStems();
     engine->setMicEnabled (false);
     engine->setLineEnabled (false);
     engine->setLine2Enabled (false);

@@ -28,8 +28,10 @@ public:
     static constexpr double rate = 48000.0;
     static constexpr int block = 512;
 
-    // Writes the deck and pad files into `folder` (which must exist).
-    explicit FullScene (const juce::File& folder);
+    // Writes the deck and pad files into `folder` (which must exist). With
+    // `recordStems` the three stems record into it too (a long soak leaves it off:
+    // it would fill the disk).
+    explicit FullScene (const juce::File& folder, bool recordStems = false);
     ~FullScene();
 
     FullScene (const FullScene&) = delete;
