@@ -26,7 +26,6 @@ AudioEngine::AudioEngine()
         if (onInputAccessDenied)
             onInputAccessDenied();
     };
-    deviceManager.addChangeListener (this);
 }
 
 AudioEngine::~AudioEngine()

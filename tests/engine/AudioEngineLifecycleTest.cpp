@@ -172,6 +172,7 @@ TEST (AudioEngineLifecycle, DeviceWatchReopensTheDefaultOutputWhenTheDeviceClose
     ASSERT_NE (devices.getCurrentAudioDevice(), nullptr);
     engine->sourcePlayer.setSource (engine.get());
     devices.addAudioCallback (&engine->sourcePlayer);
+    devices.addChangeListener (engine.get());   // as the audio start does
 
     EXPECT_EQ (engine->sampleRate.load(), 48000.0);
     EXPECT_EQ (engine->getPreparedBlockSize(), 512);
