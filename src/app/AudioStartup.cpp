@@ -87,8 +87,8 @@ void AudioEngine::startAudio()
     sourcePlayer.setSource (this);
     deviceManager.addAudioCallback (&sourcePlayer);
 
-    // The start announces its outcome; deliver that before the device watch
-    // listens, so a stored device that failed stays closed instead of being
+    // The watch listens only from here on, and whatever the start announced is
+    // delivered first: a stored device that failed stays closed instead of being
     // swapped for the default behind the performer's back.
     deviceManager.dispatchPendingMessages();
     deviceManager.addChangeListener (this);
