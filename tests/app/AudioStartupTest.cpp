@@ -19,8 +19,11 @@ void writeSettings (const juce::String& attributes)
     SettingsFile::location().replaceWithText ("<TarnWickHubSettings " + attributes + "/>");
 }
 
-juce::AudioIODevice* startedDevice (AudioEngine& engine)
+juce::AudioIODevice* startedDevice (AudioEngine& engine, const test::JackServer& server)
 {
+    // Several starts in one process, each after the last client closed: let the
+    // server settle as it has long done when the program starts.
+    server.waitUntilReady();
     engine.startAudio();
     return engine.deviceManager.getCurrentAudioDevice();
 }
@@ -53,7 +56,7 @@ TEST_F (AudioStartup, StoredJackDeviceOpensAtItsRateAndBlockAndRenders)
     writeSettings ("audioOutputDevice=\"system\" audioSampleRate=\"48000.0\" audioBufferSize=\"256\" audioDeviceType=\"JACK\"");
     engine->deck1.leftPeak = engine->deck1.rightPeak = 0.25f;   // a constant the meters can see
 
-    auto* device = startedDevice (*engine);
+    auto* device = startedDevice (*engine, *server);
     ASSERT_NE (device, nullptr);
     EXPECT_EQ (device->getTypeName(), "JACK");
     EXPECT_EQ (device->getName(), "system");
@@ -76,7 +79,7 @@ TEST_F (AudioStartup, UnusableRateOrBlockSizeLeavesTheDeviceDefaults)
         engine.reset();
         engine = std::make_unique<test::TestEngine>();
         writeSettings (attributes);
-        auto* device = startedDevice (*engine);
+        auto* device = startedDevice (*engine, *server);
         ASSERT_NE (device, nullptr);
         EXPECT_EQ (device->getName(), "system");
         EXPECT_EQ (device->getCurrentSampleRate(), 48000.0);
@@ -89,7 +92,7 @@ TEST_F (AudioStartup, UnknownDeviceOpensNothingStaysClosedAndSavesNothing)
     writeSettings ("audioOutputDevice=\"Card That Left\" audioSampleRate=\"44100.0\" audioDeviceType=\"JACK\"");
     const auto before = SettingsFile::location().loadFileAsString();
 
-    EXPECT_EQ (startedDevice (*engine), nullptr);
+    EXPECT_EQ (startedDevice (*engine, *server), nullptr);
     // The failed start must not wake the device watch, which would open the default instead.
     test::runMessageLoopFor (500);
     EXPECT_EQ (engine->deviceManager.getCurrentAudioDevice(), nullptr);
@@ -106,7 +109,7 @@ TEST_F (AudioStartup, UnknownStoredTypeFallsBackToTheRunningJackServer)
         engine.reset();
         engine = std::make_unique<test::TestEngine>();
         writeSettings (attributes);
-        auto* device = startedDevice (*engine);
+        auto* device = startedDevice (*engine, *server);
         ASSERT_NE (device, nullptr);
         EXPECT_EQ (device->getTypeName(), "JACK");
         EXPECT_EQ (device->getName(), "system");
@@ -116,7 +119,7 @@ TEST_F (AudioStartup, UnknownStoredTypeFallsBackToTheRunningJackServer)
 TEST_F (AudioStartup, SavedKeysFollowTheOthersAndReadBackAsTheSameDevice)
 {
     writeSettings ("uiTheme=\"Carbon\" compactBg=\"-15329770\"");
-    ASSERT_NE (startedDevice (*engine), nullptr);
+    ASSERT_NE (startedDevice (*engine, *server), nullptr);
     engine->saveAudioSettings();
 
     const auto text = SettingsFile::location().loadFileAsString();
@@ -134,7 +137,7 @@ TEST_F (AudioStartup, SavedKeysFollowTheOthersAndReadBackAsTheSameDevice)
     // What was saved opens the same device at the next start.
     engine.reset();
     engine = std::make_unique<test::TestEngine>();
-    auto* device = startedDevice (*engine);
+    auto* device = startedDevice (*engine, *server);
     ASSERT_NE (device, nullptr);
     EXPECT_EQ (device->getName(), "system");
     EXPECT_EQ (device->getCurrentBufferSizeSamples(), ownBlockSize);

@@ -1,62 +1,52 @@
 #include "support/JackServer.h"
 
-#include <signal.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
+#include <juce_audio_devices/juce_audio_devices.h>
+
 #include <unistd.h>
 
 #include <atomic>
-#include <cerrno>
 #include <cstdlib>
-#include <vector>
-
-extern char** environ;
 
 namespace test
 {
-namespace
+// The server answers before its driver has registered its ports, and refuses a
+// client now and then while one of the same name is still closing; wait until
+// it lists its own ports and nobody else's.
+bool JackServer::waitUntilReady() const
 {
-pid_t spawn (std::vector<std::string> args)
-{
-    std::vector<char*> argv;
-    for (auto& arg : args)
-        argv.push_back (arg.data());
-    argv.push_back (nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init (&actions);
-    posix_spawn_file_actions_addopen (&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen (&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    pid_t pid = -1;
-    if (posix_spawnp (&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0)
-        pid = -1;
-    posix_spawn_file_actions_destroy (&actions);
-    return pid;
+    const auto deadline = juce::Time::getMillisecondCounter() + 10000;
+    do
+    {
+        std::unique_ptr<juce::AudioIODeviceType> jack (juce::AudioIODeviceType::createAudioIODeviceType_JACK());
+        if (jack == nullptr)
+            return false;
+        jack->scanForDevices();
+        // Only the server's own ports: a client this process closed is gone too.
+        if (jack->getDeviceNames (false) == juce::StringArray ("system"))
+        {
+            // The server finishes closing this look-up's client on its own time;
+            // a client opened meanwhile can be refused.
+            juce::Thread::sleep (250);
+            return true;
+        }
+        juce::Thread::sleep (20);
+    } while (juce::Time::getMillisecondCounter() < deadline);
+    return false;
 }
-
-int waitFor (pid_t pid)
-{
-    int status = 0;
-    while (waitpid (pid, &status, 0) < 0 && errno == EINTR) {}
-    return WIFEXITED (status) ? WEXITSTATUS (status) : -1;
-}
-} // namespace
 
 JackServer::JackServer (int sampleRate, int blockSize)
 {
     static std::atomic<int> counter { 0 };
     name = "twh-own-" + std::to_string (getpid()) + "-" + std::to_string (++counter);
 
-    setenv ("JACK_NO_AUDIO_RESERVATION", "1", 1);
-    pid = spawn ({ "jackd", "-n", name, "-d", "dummy", "-r", std::to_string (sampleRate), "-p", std::to_string (blockSize) });
-    if (pid < 0)
-    {
+    server = std::make_unique<ChildProgram> (
+        std::vector<std::string> { "jackd", "-n", name, "-d", "dummy", "-r", std::to_string (sampleRate), "-p",
+                                   std::to_string (blockSize) },
+        ChildProgram::Environment { { "JACK_NO_AUDIO_RESERVATION", "1" } });
+    ChildProgram waiter ({ "jack_wait", "-w", "-s", name, "-t", "10" });
+    if (! server->started())
         problem = "jackd could not be started";
-        return;
-    }
-    const auto waiter = spawn ({ "jack_wait", "-w", "-s", name, "-t", "10" });
-    if (waiter < 0 || waitFor (waiter) != 0)
+    else if (waiter.waitForExit (15000) != 0)
         problem = "jackd did not come up as " + name;
 
     if (const char* previous = std::getenv ("JACK_DEFAULT_SERVER"))
@@ -65,6 +55,8 @@ JackServer::JackServer (int sampleRate, int blockSize)
         previousServer = previous;
     }
     setenv ("JACK_DEFAULT_SERVER", name.c_str(), 1);
+    if (problem.empty() && ! waitUntilReady())
+        problem = "jackd " + name + " shows no system ports";
 }
 
 JackServer::~JackServer()
@@ -73,10 +65,6 @@ JackServer::~JackServer()
         setenv ("JACK_DEFAULT_SERVER", previousServer.c_str(), 1);
     else
         unsetenv ("JACK_DEFAULT_SERVER");
-    if (pid > 0)
-    {
-        kill (pid, SIGTERM);
-        waitFor (pid);
-    }
+    server.reset();
 }
 } // namespace test

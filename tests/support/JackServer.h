@@ -1,7 +1,8 @@
 #pragma once
 
-#include <sys/types.h>
+#include "support/ChildProgram.h"
 
+#include <memory>
 #include <string>
 
 // A private JACK dummy server for a test that needs its own rate or block size
@@ -14,10 +15,14 @@ class JackServer
 {
 public:
     JackServer (int sampleRate, int blockSize);
-    ~JackServer();   // stops the server (SIGTERM, then waits for it)
+    ~JackServer();   // stops the server
 
     JackServer (const JackServer&) = delete;
     JackServer& operator= (const JackServer&) = delete;
+
+    // Waits (up to 10 s) until a client sees the server's "system" ports and no
+    // client of an earlier start.
+    bool waitUntilReady() const;
 
     // Empty when it runs; otherwise why not.
     const std::string& whyNotRunning() const noexcept { return problem; }
@@ -25,6 +30,6 @@ public:
 private:
     std::string name, previousServer, problem;
     bool hadPreviousServer = false;
-    pid_t pid = -1;
+    std::unique_ptr<ChildProgram> server;
 };
 } // namespace test
