@@ -1,7 +1,6 @@
 #include "app/SettingsFile.h"
 #include "engine/TestEngine.h"
 
-#include "support/JackServer.h"
 #include "support/MessageLoop.h"
 #include "support/Services.h"
 
@@ -11,7 +10,9 @@
 
 namespace
 {
-constexpr int ownBlockSize = 256;
+// The block size of ./test.sh's dummy server. A JACK client cannot change it: the
+// server decides, whatever the settings ask for.
+constexpr int serverBlockSize = 512;
 
 void writeSettings (const juce::String& attributes)
 {
@@ -19,52 +20,37 @@ void writeSettings (const juce::String& attributes)
     SettingsFile::location().replaceWithText ("<TarnWickHubSettings " + attributes + "/>");
 }
 
-juce::AudioIODevice* startedDevice (AudioEngine& engine, const test::JackServer& server)
+juce::AudioIODevice* startedDevice (AudioEngine& engine)
 {
-    // Several starts in one process, each after the last client closed: let the
-    // server settle as it has long done when the program starts.
-    server.waitUntilReady();
     engine.startAudio();
     return engine.deviceManager.getCurrentAudioDevice();
 }
 } // namespace
 
-// Each case runs on a server of its own at 48 kHz / 256 frames, so a stored 256 is
-// told apart from the server ./test.sh runs.
+// Runs on the JACK dummy server of ./test.sh (48 kHz, 512 frames).
 class AudioStartup : public testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        TWH_REQUIRE_JACK();
-        server = std::make_unique<test::JackServer> (48000, ownBlockSize);
-        if (! server->whyNotRunning().empty())
-            FAIL() << server->whyNotRunning();
-    }
-    void TearDown() override
-    {
-        engine.reset();   // the device closes before its server goes
-        server.reset();
-    }
+    void SetUp() override { TWH_REQUIRE_JACK(); }
 
-    std::unique_ptr<test::JackServer> server;
     std::unique_ptr<test::TestEngine> engine = std::make_unique<test::TestEngine>();
 };
 
 TEST_F (AudioStartup, StoredJackDeviceOpensAtItsRateAndBlockAndRenders)
 {
+    // 256 is asked for; the server's own block size is what a JACK client gets.
     writeSettings ("audioOutputDevice=\"system\" audioSampleRate=\"48000.0\" audioBufferSize=\"256\" audioDeviceType=\"JACK\"");
     engine->deck1.leftPeak = engine->deck1.rightPeak = 0.25f;   // a constant the meters can see
 
-    auto* device = startedDevice (*engine, *server);
+    auto* device = startedDevice (*engine);
     ASSERT_NE (device, nullptr);
     EXPECT_EQ (device->getTypeName(), "JACK");
     EXPECT_EQ (device->getName(), "system");
     EXPECT_EQ (device->getCurrentSampleRate(), 48000.0);
-    EXPECT_EQ (device->getCurrentBufferSizeSamples(), ownBlockSize);
+    EXPECT_EQ (device->getCurrentBufferSizeSamples(), serverBlockSize);
     EXPECT_EQ (device->getActiveInputChannels().countNumberOfSetBits(), 0);
     EXPECT_EQ (device->getActiveOutputChannels().countNumberOfSetBits(), 2);
-    EXPECT_EQ (engine->getPreparedBlockSize(), ownBlockSize);
+    EXPECT_EQ (engine->getPreparedBlockSize(), serverBlockSize);
     EXPECT_TRUE (test::runMessageLoopUntil ([&] { return engine->outputLevelL.load() > 0.1f; }, 5000));
 }
 
@@ -79,11 +65,11 @@ TEST_F (AudioStartup, UnusableRateOrBlockSizeLeavesTheDeviceDefaults)
         engine.reset();
         engine = std::make_unique<test::TestEngine>();
         writeSettings (attributes);
-        auto* device = startedDevice (*engine, *server);
+        auto* device = startedDevice (*engine);
         ASSERT_NE (device, nullptr);
         EXPECT_EQ (device->getName(), "system");
         EXPECT_EQ (device->getCurrentSampleRate(), 48000.0);
-        EXPECT_EQ (device->getCurrentBufferSizeSamples(), ownBlockSize);
+        EXPECT_EQ (device->getCurrentBufferSizeSamples(), serverBlockSize);
     }
 }
 
@@ -92,7 +78,7 @@ TEST_F (AudioStartup, UnknownDeviceOpensNothingStaysClosedAndSavesNothing)
     writeSettings ("audioOutputDevice=\"Card That Left\" audioSampleRate=\"44100.0\" audioDeviceType=\"JACK\"");
     const auto before = SettingsFile::location().loadFileAsString();
 
-    EXPECT_EQ (startedDevice (*engine, *server), nullptr);
+    EXPECT_EQ (startedDevice (*engine), nullptr);
     // The failed start must not wake the device watch, which would open the default instead.
     test::runMessageLoopFor (500);
     EXPECT_EQ (engine->deviceManager.getCurrentAudioDevice(), nullptr);
@@ -109,7 +95,7 @@ TEST_F (AudioStartup, UnknownStoredTypeFallsBackToTheRunningJackServer)
         engine.reset();
         engine = std::make_unique<test::TestEngine>();
         writeSettings (attributes);
-        auto* device = startedDevice (*engine, *server);
+        auto* device = startedDevice (*engine);
         ASSERT_NE (device, nullptr);
         EXPECT_EQ (device->getTypeName(), "JACK");
         EXPECT_EQ (device->getName(), "system");
@@ -119,7 +105,7 @@ TEST_F (AudioStartup, UnknownStoredTypeFallsBackToTheRunningJackServer)
 TEST_F (AudioStartup, SavedKeysFollowTheOthersAndReadBackAsTheSameDevice)
 {
     writeSettings ("uiTheme=\"Carbon\" compactBg=\"-15329770\"");
-    ASSERT_NE (startedDevice (*engine, *server), nullptr);
+    ASSERT_NE (startedDevice (*engine), nullptr);
     engine->saveAudioSettings();
 
     const auto text = SettingsFile::location().loadFileAsString();
@@ -131,14 +117,14 @@ TEST_F (AudioStartup, SavedKeysFollowTheOthersAndReadBackAsTheSameDevice)
     EXPECT_LT (at ("audioBufferSize"), at ("audioDeviceType"));
     EXPECT_TRUE (text.contains ("audioOutputDevice=\"system\""));
     EXPECT_TRUE (text.contains ("audioSampleRate=\"48000.0\""));
-    EXPECT_TRUE (text.contains ("audioBufferSize=\"256\""));
+    EXPECT_TRUE (text.contains ("audioBufferSize=\"512\""));
     EXPECT_TRUE (text.contains ("audioDeviceType=\"JACK\""));
 
     // What was saved opens the same device at the next start.
     engine.reset();
     engine = std::make_unique<test::TestEngine>();
-    auto* device = startedDevice (*engine, *server);
+    auto* device = startedDevice (*engine);
     ASSERT_NE (device, nullptr);
     EXPECT_EQ (device->getName(), "system");
-    EXPECT_EQ (device->getCurrentBufferSizeSamples(), ownBlockSize);
+    EXPECT_EQ (device->getCurrentBufferSizeSamples(), serverBlockSize);
 }

@@ -23,17 +23,29 @@ namespace
 {
 using Clock = std::chrono::steady_clock;
 
+using XErrorHandlerFunction = int (*) (Display*, XErrorEvent*);
+XErrorHandlerFunction previousXErrorHandler = nullptr;
+
 struct DisplayCloser
 {
-    void operator() (Display* display) const { XCloseDisplay (display); }
+    void operator() (Display* display) const
+    {
+        XCloseDisplay (display);
+        XSetErrorHandler (previousXErrorHandler);
+    }
 };
 using DisplayPtr = std::unique_ptr<Display, DisplayCloser>;
 
 // Opens the display as a window manager would at its start: it makes the atoms
 // of the close protocol exist, which the program looks up (but never creates)
 // when it starts.
+// Windows come and go while the test looks at them; a window gone between two
+// requests is no reason to end the test process.
+int ignoreXErrors (Display*, XErrorEvent*) { return 0; }
+
 DisplayPtr openDisplayAsWindowManager (const char* name)
 {
+    previousXErrorHandler = XSetErrorHandler (ignoreXErrors);
     DisplayPtr display (XOpenDisplay (name));
     if (display != nullptr)
     {
