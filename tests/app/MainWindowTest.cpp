@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace
@@ -18,6 +20,30 @@ juce::Displays::Display displayWithUserArea (int width, int height, bool isMain 
     display.isMain = isMain;
     return display;
 }
+
+// The geometry tests need no sound: their audio start looks for a JACK server
+// that is not there (and finds no ALSA card), so the suite's server is left to
+// the tests that play through it.
+class NoAudioServer
+{
+public:
+    NoAudioServer()
+    {
+        if (const char* server = std::getenv ("JACK_DEFAULT_SERVER"))
+            previous = server;
+        setenv ("JACK_DEFAULT_SERVER", "twh-no-such-server", 1);
+    }
+    ~NoAudioServer()
+    {
+        if (previous.empty())
+            unsetenv ("JACK_DEFAULT_SERVER");
+        else
+            setenv ("JACK_DEFAULT_SERVER", previous.c_str(), 1);
+    }
+
+private:
+    std::string previous;
+};
 
 juce::Point<int> minimumSize (MainWindow& window)
 {
@@ -68,6 +94,7 @@ TEST (MainWindow, InitialSizeIsNineTenthsOfTheUserAreaWithinTheCaps)
 TEST (MainWindow, OpensOnTheWelcomeScreenAtTheDisplaysSize)
 {
     TWH_REQUIRE_DISPLAY();
+    const NoAudioServer noAudio;
     auto window = std::make_unique<MainWindow> ("Tarn Wick");
     EXPECT_TRUE (window->isOnDesktop());
     EXPECT_TRUE (window->isVisible());
@@ -95,6 +122,7 @@ TEST (MainWindow, OpensOnTheWelcomeScreenAtTheDisplaysSize)
 TEST (MainWindow, FullControlPutsTheMainComponentInPlace)
 {
     TWH_REQUIRE_DISPLAY();
+    const NoAudioServer noAudio;
     auto window = std::make_unique<MainWindow> ("Tarn Wick");
     const auto bounds = window->getBounds();
     choose (*window, false);
@@ -110,6 +138,7 @@ TEST (MainWindow, FullControlPutsTheMainComponentInPlace)
 TEST (MainWindow, CompactPlayerShrinksTheWindowAndFullControlRestoresIt)
 {
     TWH_REQUIRE_DISPLAY();
+    const NoAudioServer noAudio;
     auto window = std::make_unique<MainWindow> ("Tarn Wick");
     const auto fullBounds = window->getBounds();
     const auto fullMinimum = minimumSize (*window);
@@ -144,6 +173,7 @@ TEST (MainWindow, CompactPlayerShrinksTheWindowAndFullControlRestoresIt)
 TEST (MainWindow, LeavingCompactRestoresTheExactBoundsItCameFrom)
 {
     TWH_REQUIRE_DISPLAY();
+    const NoAudioServer noAudio;
     auto window = std::make_unique<MainWindow> ("Tarn Wick");
     choose (*window, false);
     auto& main = *window->getMainComponent();
@@ -162,6 +192,7 @@ TEST (MainWindow, LeavingCompactRestoresTheExactBoundsItCameFrom)
 TEST (MainWindow, CompactWindowWithoutACompactPlayerIsTheSmallestCompactFace)
 {
     TWH_REQUIRE_DISPLAY();
+    const NoAudioServer noAudio;
     auto window = std::make_unique<MainWindow> ("Tarn Wick");
     const auto fullBounds = window->getBounds();
     window->setCompactWindow (true);

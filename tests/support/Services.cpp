@@ -23,10 +23,16 @@ std::string missingJack()
     std::unique_ptr<juce::AudioIODeviceType> jack (juce::AudioIODeviceType::createAudioIODeviceType_JACK());
     if (jack == nullptr)
         return "this build has no JACK back end";
-    jack->scanForDevices();
-    if (! jack->getDeviceNames (false).contains ("system"))
-        return "no JACK server is running; ./test.sh starts 'jackd -d dummy'";
-    return {};
+    // The server refuses a client now and then while other test processes open
+    // theirs under the same look-up name; a running server answers on a retry.
+    for (int attempt = 0; attempt < 5; ++attempt)
+    {
+        jack->scanForDevices();
+        if (jack->getDeviceNames (false).contains ("system"))
+            return {};
+        juce::Thread::sleep (100);
+    }
+    return "no JACK server is running; ./test.sh starts 'jackd -d dummy'";
 }
 
 bool servicesRequired()
