@@ -36,14 +36,17 @@ public:
     void resized() override;
 
 private:
-    void resizeWindowForCompactPlayer (int height);
-
+    // Declared first, so it is built before and destroyed after everything it draws.
     RudovEzezareLookAndFeel lookAndFeel;
 
 public:
+    // Destroyed before the look-and-feel and after the panels declared below it.
     AudioEngine engine;
+    // Empty until the first switch to the compact face.
     std::unique_ptr<CompactPlayerComponent> compactPlayer;
 
 private:
+    void resizeWindowForCompactPlayer (int height);
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainComponent)
 };
