@@ -48,6 +48,7 @@ MainWindow::MainWindow (const juce::String& title)
 
 MainWindow::~MainWindow()
 {
+    welcomeCleanUp.stopTimer();
     savedTitle = {};
     clearContentComponent();
     welcomeOverlay.reset();
@@ -84,10 +85,8 @@ void MainWindow::handleWelcomeChoice (bool compact)
             window->startAudioAfterChoice (compact);
     });
     welcomeScreen->setVisible (false);
-    juce::Timer::callAfterDelay (welcomeCleanUpMs, [window = juce::WeakReference<MainWindow> (this)] {
-        if (window != nullptr)
-            window->deleteWelcomeScreen();
-    });
+    welcomeCleanUp.action = [this] { deleteWelcomeScreen(); };
+    welcomeCleanUp.startTimer (welcomeCleanUpMs);
 }
 
 void MainWindow::startAudioAfterChoice (bool compact)

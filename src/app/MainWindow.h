@@ -2,6 +2,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
 #include <memory>
 
 class MainComponent;
@@ -44,12 +45,25 @@ private:
     void deleteWelcomeScreen();
     int compactHeight() const;
 
+    // Runs one action once, after a delay; goes with the window if that closes first.
+    struct OneShot final : juce::Timer
+    {
+        std::function<void()> action;
+        void timerCallback() override
+        {
+            stopTimer();
+            if (action)
+                action();
+        }
+    };
+
     std::unique_ptr<MainComponent> mainComponent;
     std::unique_ptr<WelcomeScreen> welcomeScreen;
     std::unique_ptr<juce::Component> welcomeOverlay;
     juce::Point<int> fullMinimumSize { fallbackWidth, fallbackHeight };
     juce::Rectangle<int> savedFullBounds;
     juce::String savedTitle;
+    OneShot welcomeCleanUp;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (MainWindow)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainWindow)

@@ -185,6 +185,11 @@ LitPixels countLitPixels (Display* display, Window window, int width, int height
 
 std::string programPath() { return TWH_PROGRAM_PATH; }
 
+// Under AddressSanitizer the program's own leak report would count what the X and
+// font libraries keep for the life of a process; the in-process tests check our
+// leaks with those filtered out, so here only memory errors end the program.
+const test::ChildProgram::Environment noLeakReport { { "ASAN_OPTIONS", "detect_leaks=0:abort_on_error=1" } };
+
 // An X display of the test's own, so no window of a test running alongside can
 // cover the program's window and take its clicks.
 class PrivateDisplay
@@ -220,7 +225,8 @@ TEST (Program, StartsChoosesFullControlAndQuitsOnTheCloseMessageBesideASecondCop
     ASSERT_FALSE (screen.name.empty()) << "Xvfb did not start";
     auto display = openDisplayAsWindowManager (screen.name.c_str());
     ASSERT_NE (display, nullptr);
-    const test::ChildProgram::Environment onScreen { { "DISPLAY", screen.name } };
+    auto onScreen = noLeakReport;
+    onScreen.push_back ({ "DISPLAY", screen.name });
 
     test::ChildProgram first ({ programPath(), "--a-file-it-must-ignore.twh" }, onScreen);
     ASSERT_TRUE (first.started());
@@ -271,7 +277,9 @@ TEST (Program, OpensAtNineTenthsOfASmallScreen)
     ASSERT_FALSE (screen.name.empty()) << "Xvfb did not start";
     auto display = openDisplayAsWindowManager (screen.name.c_str());
     ASSERT_NE (display, nullptr);
-    test::ChildProgram program ({ programPath() }, { { "DISPLAY", screen.name } });
+    auto onScreen = noLeakReport;
+    onScreen.push_back ({ "DISPLAY", screen.name });
+    test::ChildProgram program ({ programPath() }, onScreen);
     const auto window = waitForWindow (display.get(), program.processId());
     ASSERT_NE (window, 0u);
     const auto area = windowArea (display.get(), window);
