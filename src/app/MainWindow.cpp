@@ -1,12 +1,136 @@
 #include "app/MainWindow.h"
 
+#include "app/TarnWickHubApplication.h"
+#include "app/WelcomeScreen.h"
+#include "ui/main/MainComponent.h"
+
+namespace
+{
+constexpr float displayShare = 0.9f;
+constexpr int welcomeFadeMs = 800;
+constexpr int welcomeCleanUpMs = 650;
+} // namespace
+
 MainWindow::MainWindow (const juce::String& title)
-    : DocumentWindow (title, juce::Colours::black, DocumentWindow::closeButton)
+    : DocumentWindow (title, juce::Colours::black, DocumentWindow::allButtons, true),
+      savedTitle (title)
 {
     setUsingNativeTitleBar (true);
     setResizable (true, false);
-    centreWithSize (1280, 800);
+
+    fullMinimumSize = chooseInitialSize (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay());
+    const auto width = fullMinimumSize.x, height = fullMinimumSize.y;
+    setResizeLimits (width, height, maximumWidth, maximumHeight);
+
+    mainComponent = std::make_unique<MainComponent>();
+    mainComponent->onCompactModeChanged = [this] (bool compact) { setCompactWindow (compact); };
+    mainComponent->setSize (width, height);
+    centreWithSize (width, height);
+
+    welcomeOverlay = std::make_unique<juce::Component>();
+    welcomeOverlay->setSize (width, height);
+    setContentNonOwned (welcomeOverlay.get(), false);
+
     setVisible (true);
+    addToDesktop();
+    toFront (true);
+    grabKeyboardFocus();
+
+    welcomeScreen = std::make_unique<WelcomeScreen>();
+    welcomeScreen->setAlpha (0.0f);
+    welcomeScreen->onChoice = [this] (bool compact) { handleWelcomeChoice (compact); };
+    welcomeOverlay->addAndMakeVisible (*welcomeScreen);
+    welcomeScreen->setBounds (0, 0, width, height);
+    if (welcomeScreen->getAlpha() < 1.0f)
+        juce::Desktop::getInstance().getAnimator().animateComponent (welcomeScreen.get(), welcomeScreen->getBounds(),
+                                                                     1.0f, welcomeFadeMs, false, 1.0, 1.0);
+}
+
+MainWindow::~MainWindow()
+{
+    welcomeCleanUp.stopTimer();
+    savedTitle = {};
+    clearContentComponent();
+    welcomeOverlay.reset();
+    welcomeScreen.reset();
+    mainComponent.reset();
+}
+
+juce::Point<int> MainWindow::chooseInitialSize (const juce::Displays::Display* mainDisplay)
+{
+    if (mainDisplay == nullptr || ! mainDisplay->isMain)
+        return { fallbackWidth, fallbackHeight };
+    const auto area = mainDisplay->userArea;
+    // Multiplied as floats and truncated, so 1366 x 728 gives 1229 x 655.
+    return { juce::jmin (static_cast<int> (displayShare * static_cast<float> (area.getWidth())), largestWidth),
+             juce::jmin (static_cast<int> (displayShare * static_cast<float> (area.getHeight())), largestHeight) };
+}
+
+void MainWindow::handleWelcomeChoice (bool compact)
+{
+    if (welcomeOverlay == nullptr)
+        return;   // a second press before the screen goes: the choice is made
+
+    if (compact)
+    {
+        setResizeLimits (compactWidth, compactMinimumHeight, maximumWidth, maximumHeight);
+        setSize (compactWidth, compactMinimumHeight);
+        mainComponent->setSize (compactWidth, compactMinimumHeight);
+    }
+    setContentNonOwned (mainComponent.get(), false);
+    welcomeOverlay.reset();   // detaches the welcome screen from the window
+
+    juce::MessageManager::callAsync ([window = juce::WeakReference<MainWindow> (this), compact] {
+        if (window != nullptr)
+            window->startAudioAfterChoice (compact);
+    });
+    welcomeScreen->setVisible (false);
+    welcomeCleanUp.action = [this] { deleteWelcomeScreen(); };
+    welcomeCleanUp.startTimer (welcomeCleanUpMs);
+}
+
+void MainWindow::startAudioAfterChoice (bool compact)
+{
+    mainComponent->engine.startAudio();
+    if (compact)
+        mainComponent->setCompactMode (true);
+}
+
+void MainWindow::deleteWelcomeScreen()
+{
+    welcomeScreen.reset();
+    if (mainComponent->isShowing())
+        mainComponent->grabKeyboardFocus();
+}
+
+int MainWindow::compactHeight() const
+{
+    if (mainComponent->compactPlayer == nullptr)
+        return compactMinimumHeight;
+    return mainComponent->compactPlayer->getCompactHeight();
+}
+
+void MainWindow::setCompactWindow (bool compact)
+{
+    if (compact)
+    {
+        if (getWidth() > compactWidth || getHeight() > compactMinimumHeight)
+            savedFullBounds = getBounds();
+        else if (savedFullBounds.getWidth() < 1 || savedFullBounds.getHeight() < 1)
+            savedFullBounds = { getX(), getY(), fullMinimumSize.x, fullMinimumSize.y };
+
+        setResizeLimits (compactWidth, compactMinimumHeight, maximumWidth, maximumHeight);
+        setSize (compactWidth, compactHeight());
+        setAlwaysOnTop (true);
+        setName ({});
+        return;
+    }
+
+    setResizeLimits (fullMinimumSize.x, fullMinimumSize.y, maximumWidth, maximumHeight);
+    setAlwaysOnTop (false);
+    setName (savedTitle);
+    if (savedFullBounds.getWidth() > 0 && savedFullBounds.getHeight() > 0)
+        setBounds (savedFullBounds);
 }
 
 void MainWindow::closeButtonPressed()

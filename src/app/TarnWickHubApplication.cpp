@@ -3,16 +3,27 @@
 #include "app/MainWindow.h"
 
 TarnWickHubApplication::TarnWickHubApplication() = default;
-TarnWickHubApplication::~TarnWickHubApplication() = default;
+
+TarnWickHubApplication::~TarnWickHubApplication()
+{
+    mainWindow.reset();
+}
 
 void TarnWickHubApplication::initialise (const juce::String&)
 {
+    createMainWindow();
+}
+
+void TarnWickHubApplication::createMainWindow()
+{
+    mainWindow.reset();
     mainWindow = std::make_unique<MainWindow> (getApplicationName());
 }
 
 void TarnWickHubApplication::shutdown()
 {
-    mainWindow.reset();
+    auto window = std::move (mainWindow);
+    window.reset();
 }
 
 void TarnWickHubApplication::systemRequestedQuit()

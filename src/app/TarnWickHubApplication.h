@@ -7,6 +7,7 @@
 class MainWindow;
 
 // The application object: owns the main window for the life of the program.
+// More than one copy may run; the command line is not read.
 // Message thread only.
 class TarnWickHubApplication final : public juce::JUCEApplication
 {
@@ -14,14 +15,18 @@ public:
     TarnWickHubApplication();
     ~TarnWickHubApplication() override;
 
-    const juce::String getApplicationName() override { return "Tarn Wick Hub"; }
-    const juce::String getApplicationVersion() override { return "0.1.0"; }
+    const juce::String getApplicationName() override { return "Tarn Wick"; }
+    const juce::String getApplicationVersion() override { return "1.2.2"; }
     bool moreThanOneInstanceAllowed() override { return true; }
 
     void initialise (const juce::String& commandLine) override;
     void shutdown() override;
+    void anotherInstanceStarted (const juce::String&) override {}
+    // Ends the message loop after what is already queued; shutdown() follows.
     void systemRequestedQuit() override;
 
 private:
+    void createMainWindow();
+
     std::unique_ptr<MainWindow> mainWindow;
 };

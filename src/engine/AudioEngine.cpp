@@ -27,7 +27,6 @@ AudioEngine::AudioEngine()
         if (onInputAccessDenied)
             onInputAccessDenied();
     };
-    deviceManager.addChangeListener (this);
 }
 
 AudioEngine::~AudioEngine()

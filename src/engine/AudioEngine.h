@@ -59,7 +59,18 @@ public:
     void getNextAudioBlock (const juce::AudioSourceChannelInfo& info) override;
 
     // Device watch: a lost output device is replaced by the system default.
+    // Listens from startAudio() on, so the start's own outcome never reaches it.
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
+
+    //==========================================================================
+    // Message thread. Defined with the settings file (src/app/AudioStartup.cpp),
+    // so the engine itself never reads or writes settings.
+    // Opens the main device from the settings file: its type, name, rate and
+    // block size where stored and usable, the defaults otherwise; no input, two
+    // outputs. Failures are silent: no device then.
+    void startAudio();
+    // Stores the open device's type, name, rate and block size; nothing without one.
+    void saveAudioSettings();
 
     //==========================================================================
     // Message thread.

@@ -165,6 +165,7 @@ TEST (AudioEngineLifecycle, DeviceWatchReopensTheDefaultOutputWhenTheDeviceClose
     ASSERT_EQ (test::openJackSystemOutput (devices, 48000.0, 512), "");
     engine->sourcePlayer.setSource (engine.get());
     devices.addAudioCallback (&engine->sourcePlayer);
+    devices.addChangeListener (engine.get());   // as the audio start does
 
     EXPECT_EQ (engine->sampleRate.load(), 48000.0);
     EXPECT_EQ (engine->getPreparedBlockSize(), 512);

@@ -1,0 +1,113 @@
+// The engine's main-device start and the audio keys of the settings file. They
+// live with the application so the engine never depends on settings.
+
+#include "app/SettingsFile.h"
+#include "engine/AudioEngine.h"
+
+namespace
+{
+constexpr const char* jackTypeName = "JACK";
+
+// The framework's default output device at its own rate and block size, two
+// outputs, no input.
+juce::AudioDeviceManager::AudioDeviceSetup defaultSetup()
+{
+    juce::AudioDeviceManager::AudioDeviceSetup setup;
+    setup.outputDeviceName = {};
+    setup.inputDeviceName = {};
+    setup.sampleRate = 0.0;
+    setup.bufferSize = 0;
+    setup.outputChannels.clear();
+    setup.outputChannels.setRange (0, 2, true);
+    setup.useDefaultOutputChannels = true;
+    setup.inputChannels.clear();
+    setup.useDefaultInputChannels = false;
+    return setup;
+}
+
+// Applies the stored keys that are usable; returns the stored device type.
+juce::String readStoredDevice (juce::AudioDeviceManager::AudioDeviceSetup& setup)
+{
+    const auto settings = SettingsFile::read();
+    if (settings == nullptr)
+        return {};
+    const auto name = SettingsFile::readText (settings.get(), "audioOutputDevice");
+    if (name.isNotEmpty())
+        setup.outputDeviceName = name;
+    const auto rate = SettingsFile::readDecimal (settings.get(), "audioSampleRate", 0.0);
+    if (rate > 0.0)
+        setup.sampleRate = rate;
+    const auto blockSize = SettingsFile::readInt (settings.get(), "audioBufferSize", 0);
+    if (blockSize > 0)
+        setup.bufferSize = blockSize;
+    return SettingsFile::readText (settings.get(), "audioDeviceType");
+}
+
+bool hasDevices (juce::AudioIODeviceType& type)
+{
+    return ! type.getDeviceNames (false).isEmpty() || ! type.getDeviceNames (true).isEmpty();
+}
+
+// The stored type when this system has it; otherwise JACK while a server runs,
+// so a performer on JACK or PipeWire stays there; otherwise the framework's choice
+// (empty).
+juce::String chooseDeviceType (juce::AudioDeviceManager& devices, const juce::String& storedType)
+{
+    juce::AudioIODeviceType* jack = nullptr;
+    for (auto* type : devices.getAvailableDeviceTypes())
+    {
+        if (storedType.isNotEmpty() && type->getTypeName() == storedType)
+            return storedType;
+        if (type->getTypeName() == jackTypeName)
+            jack = type;
+    }
+    return jack != nullptr && hasDevices (*jack) ? jackTypeName : juce::String();
+}
+
+void selectDeviceType (juce::AudioDeviceManager& devices, const juce::String& typeName)
+{
+    if (typeName.isEmpty() || devices.getCurrentAudioDeviceType() == typeName)
+        return;
+    // With no channels needed, neither step opens a device: the type is only chosen.
+    devices.initialise (0, 0, nullptr, false, {}, nullptr);
+    devices.setCurrentAudioDeviceType (typeName, false);
+}
+} // namespace
+
+void AudioEngine::startAudio()
+{
+    auto setup = defaultSetup();
+    const auto storedType = readStoredDevice (setup);
+    selectDeviceType (deviceManager, chooseDeviceType (deviceManager, storedType));
+
+    // A type without devices falls back to the first one that has some. The error
+    // text is of no use to a performer: no device simply means no sound.
+    deviceManager.initialise (0, 2, nullptr, false, {}, &setup);
+
+    sourcePlayer.setSource (this);
+    deviceManager.addAudioCallback (&sourcePlayer);
+
+    // The watch listens only from here on, and whatever the start announced is
+    // delivered first: a stored device that failed stays closed instead of being
+    // swapped for the default behind the performer's back.
+    deviceManager.dispatchPendingMessages();
+    deviceManager.addChangeListener (this);
+}
+
+void AudioEngine::saveAudioSettings()
+{
+    auto* device = deviceManager.getCurrentAudioDevice();
+    if (device == nullptr)
+        return;
+
+    const auto name = device->getName();
+    const auto rate = device->getCurrentSampleRate();
+    const auto blockSize = device->getCurrentBufferSizeSamples();
+    const auto type = device->getTypeName();
+    SettingsFile::writeKeepingOthers ([&] (juce::XmlElement& root) {
+        root.setAttribute ("audioOutputDevice", name);
+        root.setAttribute ("audioSampleRate", rate);   // a whole rate is written "48000.0"
+        root.setAttribute ("audioBufferSize", blockSize);
+        root.setAttribute ("audioDeviceType", type);
+    });
+}

@@ -1,0 +1,130 @@
+#include "app/SettingsFile.h"
+#include "engine/TestEngine.h"
+
+#include "support/MessageLoop.h"
+#include "support/Services.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace
+{
+// The block size of ./test.sh's dummy server. A JACK client cannot change it: the
+// server decides, whatever the settings ask for.
+constexpr int serverBlockSize = 512;
+
+void writeSettings (const juce::String& attributes)
+{
+    SettingsFile::location().getParentDirectory().createDirectory();
+    SettingsFile::location().replaceWithText ("<TarnWickHubSettings " + attributes + "/>");
+}
+
+juce::AudioIODevice* startedDevice (AudioEngine& engine)
+{
+    engine.startAudio();
+    return engine.deviceManager.getCurrentAudioDevice();
+}
+} // namespace
+
+// Runs on the JACK dummy server of ./test.sh (48 kHz, 512 frames).
+class AudioStartup : public testing::Test
+{
+protected:
+    void SetUp() override { TWH_REQUIRE_JACK(); }
+
+    std::unique_ptr<test::TestEngine> engine = std::make_unique<test::TestEngine>();
+};
+
+TEST_F (AudioStartup, StoredJackDeviceOpensAtItsRateAndBlockAndRenders)
+{
+    // 256 is asked for; the server's own block size is what a JACK client gets.
+    writeSettings ("audioOutputDevice=\"system\" audioSampleRate=\"48000.0\" audioBufferSize=\"256\" audioDeviceType=\"JACK\"");
+    engine->deck1.leftPeak = engine->deck1.rightPeak = 0.25f;   // a constant the meters can see
+
+    auto* device = startedDevice (*engine);
+    ASSERT_NE (device, nullptr);
+    EXPECT_EQ (device->getTypeName(), "JACK");
+    EXPECT_EQ (device->getName(), "system");
+    EXPECT_EQ (device->getCurrentSampleRate(), 48000.0);
+    EXPECT_EQ (device->getCurrentBufferSizeSamples(), serverBlockSize);
+    EXPECT_EQ (device->getActiveInputChannels().countNumberOfSetBits(), 0);
+    EXPECT_EQ (device->getActiveOutputChannels().countNumberOfSetBits(), 2);
+    EXPECT_EQ (engine->getPreparedBlockSize(), serverBlockSize);
+    EXPECT_TRUE (test::runMessageLoopUntil ([&] { return engine->outputLevelL.load() > 0.1f; }, 5000));
+}
+
+TEST_F (AudioStartup, UnusableRateOrBlockSizeLeavesTheDeviceDefaults)
+{
+    for (const char* attributes : { "audioSampleRate=\"0\" audioBufferSize=\"-1\"",
+                                    "audioSampleRate=\"nan\" audioBufferSize=\"abc\"",
+                                    "audioSampleRate=\"-44100\" audioBufferSize=\"1e999\"",
+                                    "audioSampleRate=\"inf\" audioBufferSize=\"0\"" })
+    {
+        SCOPED_TRACE (attributes);
+        engine.reset();
+        engine = std::make_unique<test::TestEngine>();
+        writeSettings (attributes);
+        auto* device = startedDevice (*engine);
+        ASSERT_NE (device, nullptr);
+        EXPECT_EQ (device->getName(), "system");
+        EXPECT_EQ (device->getCurrentSampleRate(), 48000.0);
+        EXPECT_EQ (device->getCurrentBufferSizeSamples(), serverBlockSize);
+    }
+}
+
+TEST_F (AudioStartup, UnknownDeviceOpensNothingStaysClosedAndSavesNothing)
+{
+    writeSettings ("audioOutputDevice=\"Card That Left\" audioSampleRate=\"44100.0\" audioDeviceType=\"JACK\"");
+    const auto before = SettingsFile::location().loadFileAsString();
+
+    EXPECT_EQ (startedDevice (*engine), nullptr);
+    // The failed start must not wake the device watch, which would open the default instead.
+    test::runMessageLoopFor (500);
+    EXPECT_EQ (engine->deviceManager.getCurrentAudioDevice(), nullptr);
+
+    engine->saveAudioSettings();
+    EXPECT_EQ (SettingsFile::location().loadFileAsString(), before);
+}
+
+TEST_F (AudioStartup, UnknownStoredTypeFallsBackToTheRunningJackServer)
+{
+    for (const char* attributes : { "", "audioDeviceType=\"CoreAudio\"", "audioDeviceType=\"\"" })
+    {
+        SCOPED_TRACE (attributes);
+        engine.reset();
+        engine = std::make_unique<test::TestEngine>();
+        writeSettings (attributes);
+        auto* device = startedDevice (*engine);
+        ASSERT_NE (device, nullptr);
+        EXPECT_EQ (device->getTypeName(), "JACK");
+        EXPECT_EQ (device->getName(), "system");
+    }
+}
+
+TEST_F (AudioStartup, SavedKeysFollowTheOthersAndReadBackAsTheSameDevice)
+{
+    writeSettings ("uiTheme=\"Carbon\" compactBg=\"-15329770\"");
+    ASSERT_NE (startedDevice (*engine), nullptr);
+    engine->saveAudioSettings();
+
+    const auto text = SettingsFile::location().loadFileAsString();
+    const auto at = [&] (const char* key) { return text.indexOf (juce::String (key) + "="); };
+    EXPECT_LT (at ("uiTheme"), at ("compactBg"));
+    EXPECT_LT (at ("compactBg"), at ("audioOutputDevice"));
+    EXPECT_LT (at ("audioOutputDevice"), at ("audioSampleRate"));
+    EXPECT_LT (at ("audioSampleRate"), at ("audioBufferSize"));
+    EXPECT_LT (at ("audioBufferSize"), at ("audioDeviceType"));
+    EXPECT_TRUE (text.contains ("audioOutputDevice=\"system\""));
+    EXPECT_TRUE (text.contains ("audioSampleRate=\"48000.0\""));
+    EXPECT_TRUE (text.contains ("audioBufferSize=\"512\""));
+    EXPECT_TRUE (text.contains ("audioDeviceType=\"JACK\""));
+
+    // What was saved opens the same device at the next start.
+    engine.reset();
+    engine = std::make_unique<test::TestEngine>();
+    auto* device = startedDevice (*engine);
+    ASSERT_NE (device, nullptr);
+    EXPECT_EQ (device->getName(), "system");
+    EXPECT_EQ (device->getCurrentBufferSizeSamples(), serverBlockSize);
+}

@@ -1,0 +1,290 @@
+// The real program, started as a performer starts it: under the test's X display
+// and JACK server with the test's empty HOME. The test plays the window manager.
+
+#include "app/SettingsFile.h"
+
+#include <juce_graphics/juce_graphics.h>
+
+#include "support/ChildProgram.h"
+#include "support/Services.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <memory>
+#include <thread>
+
+namespace
+{
+using Clock = std::chrono::steady_clock;
+
+using XErrorHandlerFunction = int (*) (Display*, XErrorEvent*);
+XErrorHandlerFunction previousXErrorHandler = nullptr;
+
+struct DisplayCloser
+{
+    void operator() (Display* display) const
+    {
+        XCloseDisplay (display);
+        XSetErrorHandler (previousXErrorHandler);
+    }
+};
+using DisplayPtr = std::unique_ptr<Display, DisplayCloser>;
+
+// Opens the display as a window manager would at its start: it makes the atoms
+// of the close protocol exist, which the program looks up (but never creates)
+// when it starts.
+// Windows come and go while the test looks at them; a window gone between two
+// requests is no reason to end the test process.
+int ignoreXErrors (Display*, XErrorEvent*) { return 0; }
+
+DisplayPtr openDisplayAsWindowManager (const char* name)
+{
+    previousXErrorHandler = XSetErrorHandler (ignoreXErrors);
+    DisplayPtr display (XOpenDisplay (name));
+    if (display != nullptr)
+    {
+        XInternAtom (display.get(), "WM_PROTOCOLS", False);
+        XInternAtom (display.get(), "WM_DELETE_WINDOW", False);
+        XSync (display.get(), False);
+    }
+    return display;
+}
+
+void pause (int ms) { std::this_thread::sleep_for (std::chrono::milliseconds (ms)); }
+
+long windowPid (Display* display, Window window)
+{
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    const auto pidAtom = XInternAtom (display, "_NET_WM_PID", False);
+    long pid = -1;
+    if (XGetWindowProperty (display, window, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after, &data) == Success
+        && data != nullptr && count == 1)
+        pid = *reinterpret_cast<long*> (data);
+    if (data != nullptr)
+        XFree (data);
+    return pid;
+}
+
+bool isMapped (Display* display, Window window)
+{
+    XWindowAttributes attributes {};
+    return XGetWindowAttributes (display, window, &attributes) != 0 && attributes.map_state == IsViewable;
+}
+
+// The mapped top-level window of process `pid`, or 0 when none shows within the time.
+Window waitForWindow (Display* display, pid_t pid, int timeoutMs = 15000)
+{
+    const auto deadline = Clock::now() + std::chrono::milliseconds (timeoutMs);
+    while (Clock::now() < deadline)
+    {
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned int count = 0;
+        Window found = 0;
+        if (XQueryTree (display, DefaultRootWindow (display), &root, &parent, &children, &count) != 0)
+        {
+            for (unsigned int i = 0; i < count && found == 0; ++i)
+                if (windowPid (display, children[i]) == pid && isMapped (display, children[i]))
+                    found = children[i];
+            if (children != nullptr)
+                XFree (children);
+        }
+        if (found != 0)
+            return found;
+        pause (50);
+    }
+    return 0;
+}
+
+// The UTF-8 title the program gives its window.
+std::string windowTitle (Display* display, Window window)
+{
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::string title;
+    if (XGetWindowProperty (display, window, XA_WM_NAME, 0, 256, False, AnyPropertyType, &type, &format, &count,
+                            &after, &data) == Success
+        && data != nullptr)
+        title.assign (reinterpret_cast<const char*> (data), count);
+    if (data != nullptr)
+        XFree (data);
+    return title;
+}
+
+juce::Rectangle<int> windowArea (Display* display, Window window)
+{
+    XWindowAttributes attributes {};
+    XGetWindowAttributes (display, window, &attributes);
+    return { attributes.x, attributes.y, attributes.width, attributes.height };
+}
+
+// What a window manager sends when the user clicks the title bar's close button.
+void sendDeleteWindow (Display* display, Window window)
+{
+    XEvent event {};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom (display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long> (XInternAtom (display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent (display, window, False, NoEventMask, &event);
+    XFlush (display);
+}
+
+void click (const std::string& displayName, Window window, int x, int y)
+{
+    test::ChildProgram xdotool ({ "xdotool", "mousemove", "--window", std::to_string (window), std::to_string (x),
+                                  std::to_string (y), "click", "1" },
+                                { { "DISPLAY", displayName } });
+    EXPECT_EQ (xdotool.waitForExit (10000), 0);
+}
+
+// The two choices' places in a window of this size.
+juce::Rectangle<int> fullControlArea (int width, int height)
+{
+    return { (width - 340) / 2, height - 118 - 158, 188, 158 };
+}
+
+juce::Rectangle<int> compactArea (int width, int height)
+{
+    return { (width - 340) / 2 + 228, height - 118 - 94, 112, 94 };
+}
+
+struct LitPixels
+{
+    int outsideButtons = 0, insideButtons = 0;
+};
+
+// Counts the pixels that are not black, outside and inside the two buttons.
+LitPixels countLitPixels (Display* display, Window window, int width, int height)
+{
+    auto* image = XGetImage (display, window, 0, 0, static_cast<unsigned> (width), static_cast<unsigned> (height),
+                             AllPlanes, ZPixmap);
+    LitPixels lit;
+    if (image == nullptr)
+        return { -1, -1 };
+    const auto full = fullControlArea (width, height), compact = compactArea (width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if ((XGetPixel (image, x, y) & 0xffffff) != 0)
+                ++(full.contains (x, y) || compact.contains (x, y) ? lit.insideButtons : lit.outsideButtons);
+    XDestroyImage (image);
+    return lit;
+}
+
+std::string programPath() { return TWH_PROGRAM_PATH; }
+
+// Under AddressSanitizer the program's own leak report would count what the X and
+// font libraries keep for the life of a process; the in-process tests check our
+// leaks with those filtered out, so here only memory errors end the program.
+const test::ChildProgram::Environment noLeakReport { { "ASAN_OPTIONS", "detect_leaks=0:abort_on_error=1" } };
+
+// An X display of the test's own, so no window of a test running alongside can
+// cover the program's window and take its clicks.
+class PrivateDisplay
+{
+public:
+    explicit PrivateDisplay (const std::string& screenSize)
+    {
+        int pipeEnds[2] = { -1, -1 };
+        if (pipe (pipeEnds) != 0)
+            return;
+        server = std::make_unique<test::ChildProgram> (
+            std::vector<std::string> { "Xvfb", "-displayfd", "3", "-screen", "0", screenSize + "x24", "-nolisten", "tcp" },
+            test::ChildProgram::Environment {}, pipeEnds[1]);
+        close (pipeEnds[1]);
+        char number[16] {};
+        if (read (pipeEnds[0], number, sizeof (number) - 1) > 0)
+            name = ":" + std::to_string (std::atoi (number));
+        close (pipeEnds[0]);
+    }
+
+    std::string name;   // empty when Xvfb did not start
+
+private:
+    std::unique_ptr<test::ChildProgram> server;
+};
+} // namespace
+
+TEST (Program, StartsChoosesFullControlAndQuitsOnTheCloseMessageBesideASecondCopy)
+{
+    TWH_REQUIRE_DISPLAY();   // Xvfb is installed
+    TWH_REQUIRE_JACK();
+    PrivateDisplay screen ("1920x1080");
+    ASSERT_FALSE (screen.name.empty()) << "Xvfb did not start";
+    auto display = openDisplayAsWindowManager (screen.name.c_str());
+    ASSERT_NE (display, nullptr);
+    auto onScreen = noLeakReport;
+    onScreen.push_back ({ "DISPLAY", screen.name });
+
+    test::ChildProgram first ({ programPath(), "--a-file-it-must-ignore.twh" }, onScreen);
+    ASSERT_TRUE (first.started());
+    const auto window = waitForWindow (display.get(), first.processId());
+    ASSERT_NE (window, 0u);
+    EXPECT_EQ (windowTitle (display.get(), window), "Tarn Wick");
+    const auto area = windowArea (display.get(), window);
+    EXPECT_EQ (area.getWidth(), 1440);   // 0.9 of 1920 x 1080, capped
+    EXPECT_EQ (area.getHeight(), 800);
+
+    // The welcome phase, faded in: black everywhere but the two choices.
+    pause (1500);
+    const auto lit = countLitPixels (display.get(), window, area.getWidth(), area.getHeight());
+    EXPECT_EQ (lit.outsideButtons, 0);
+    EXPECT_GT (lit.insideButtons, 100);   // the capture shows the screen, not an empty image
+
+    click (screen.name, window, fullControlArea (area.getWidth(), area.getHeight()).getCentreX(),
+           fullControlArea (area.getWidth(), area.getHeight()).getCentreY());
+    pause (2000);   // the device opens after the choice
+
+    // A second copy opens its own window over the first; both keep running.
+    test::ChildProgram second ({ programPath() }, onScreen);
+    const auto secondWindow = waitForWindow (display.get(), second.processId());
+    ASSERT_NE (secondWindow, 0u);
+    EXPECT_NE (secondWindow, window);
+    EXPECT_TRUE (isMapped (display.get(), window));
+
+    sendDeleteWindow (display.get(), window);
+    EXPECT_EQ (first.waitForExit (15000), 0);
+    const auto root = SettingsFile::read();
+    ASSERT_NE (root, nullptr);
+    EXPECT_EQ (root->getStringAttribute ("audioOutputDevice"), "system");
+    EXPECT_GT (SettingsFile::readDecimal (root.get(), "audioSampleRate", 0.0), 0.0);
+    EXPECT_GT (SettingsFile::readInt (root.get(), "audioBufferSize", 0), 0);
+    EXPECT_EQ (root->getStringAttribute ("audioDeviceType"), "JACK");
+
+    // The second copy never chose: it leaves the file as the first one wrote it.
+    const auto written = SettingsFile::location().loadFileAsString();
+    sendDeleteWindow (display.get(), secondWindow);
+    EXPECT_EQ (second.waitForExit (15000), 0);
+    EXPECT_EQ (SettingsFile::location().loadFileAsString(), written);
+}
+
+TEST (Program, OpensAtNineTenthsOfASmallScreen)
+{
+    TWH_REQUIRE_DISPLAY();   // Xvfb is installed
+    PrivateDisplay screen ("1366x728");
+    ASSERT_FALSE (screen.name.empty()) << "Xvfb did not start";
+    auto display = openDisplayAsWindowManager (screen.name.c_str());
+    ASSERT_NE (display, nullptr);
+    auto onScreen = noLeakReport;
+    onScreen.push_back ({ "DISPLAY", screen.name });
+    test::ChildProgram program ({ programPath() }, onScreen);
+    const auto window = waitForWindow (display.get(), program.processId());
+    ASSERT_NE (window, 0u);
+    const auto area = windowArea (display.get(), window);
+    EXPECT_EQ (area.getWidth(), 1229);
+    EXPECT_EQ (area.getHeight(), 655);
+    sendDeleteWindow (display.get(), window);
+    EXPECT_EQ (program.waitForExit (15000), 0);
+}
