@@ -1,13 +1,9 @@
 #include "app/SettingsFile.h"
 
+#include "app/FileReplace.h"
 #include "platform/UserFolders.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <limits>
 
@@ -21,29 +17,6 @@ juce::String rawValue (const juce::XmlElement* root, const juce::String& key)
     if (root == nullptr || ! root->hasAttribute (key))
         return {};
     return root->getStringAttribute (key).trim();
-}
-
-// Writes all bytes and syncs them to the disk; false on any short or failed write.
-bool writeWholeFile (const juce::File& file, const char* bytes, size_t size)
-{
-    const int fd = ::open (file.getFullPathName().toRawUTF8(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0)
-        return false;
-    bool ok = true;
-    while (ok && size > 0)
-    {
-        const auto done = ::write (fd, bytes, size);
-        if (done < 0 && errno == EINTR)
-            continue;
-        ok = done > 0;
-        if (ok)
-        {
-            bytes += done;
-            size -= static_cast<size_t> (done);
-        }
-    }
-    ok = ok && ::fsync (fd) == 0;
-    return ::close (fd) == 0 && ok;
 }
 } // namespace
 
@@ -120,18 +93,5 @@ bool SettingsFile::writeReset()
 
 bool SettingsFile::replaceWith (const juce::XmlElement& root)
 {
-    const auto target = location();
-    if (target.getParentDirectory().createDirectory().failed())
-        return false;
-
-    // The framework's own replace deletes the target before moving the new file
-    // in, and its buffered stream does not report a short write; this writes every
-    // byte to a file beside the target, syncs it and renames it over in one step.
-    const auto temporary = target.getSiblingFile (target.getFileName() + ".tmp");
-    const auto text = root.toString();   // declaration, UTF-8, CR LF, the writer's line wrapping
-    if (writeWholeFile (temporary, text.toRawUTF8(), text.getNumBytesAsUTF8())
-        && std::rename (temporary.getFullPathName().toRawUTF8(), target.getFullPathName().toRawUTF8()) == 0)
-        return true;
-    temporary.deleteFile();
-    return false;
+    return replaceFileWithXml (location(), root);
 }
