@@ -10,6 +10,7 @@
 #include "engine/InputCaptureManager.h"
 #include "engine/MasterLimiter.h"
 #include "engine/ParametricEqualiser.h"
+#include "engine/RadioStreamer.h"
 #include "engine/Phaser.h"
 #include "engine/SamplePadBank.h"
 #include "engine/SessionRecorder.h"
@@ -113,7 +114,8 @@ public:
     SamplePadBank samplePads;
     BandCrossover crossover;
     SirenGenerator siren;
-    // member: radio joins here
+    // Deck 1's internet radio; its ring is the bulk of the engine's size.
+    RadioStreamer radio;
 
     // Radio bus (deck 1 in radio mode).
     static constexpr int radioScopeSize = 512;

@@ -187,7 +187,7 @@ void AudioEngine::applyRadioGain (int n, int numOutputChannels) noexcept
     const auto gain = sanitised (radioVolume, 0.0f, 1.0f, 1.0f) * radioAgcGain;
     if (std::abs (gain - 1.0f) > unityTolerance)
         mixBuffer.applyGain (0, n, gain);
-    // step: radioLevel = the streamer's level follower times gain
+    radioLevel = radio.level.load (std::memory_order_relaxed) * gain;
 }
 
 void AudioEngine::writeRadioScope (int n) noexcept

@@ -236,7 +236,7 @@ TEST (AudioEngineRender, HostileParametersNeverReachTheOutput)
             engine->micDelaySendOn = engine->micReverbSendOn = true;
             engine->micEnabled = engine->inputCaptureActive = true;
             engine->radioMode = m % 2 == 0;
-            engine->radio = { 0.0, 0.25f, 0.25f };
+            engine->radioTone = { 0.0, 0.25f, 0.25f };
             ((*engine).*member) = value;
             const auto out = render (*engine, 4096);
             EXPECT_TRUE (test::allFinite (out));
@@ -329,7 +329,7 @@ TEST (AudioEngineRender, RadioRaisesQuietStreamsAndNeverLowersLoudOnes)
         SCOPED_TRACE (testing::Message() << c.streamPeak << " at volume " << c.volume << ", " << c.channels << " channels");
         auto engine = preparedEngine();
         engine->deck1 = { 0.0, 0.8f, 0.8f };   // not heard in radio mode
-        engine->radio = { 0.0, c.streamPeak, c.streamPeak };
+        engine->radioTone = { 0.0, c.streamPeak, c.streamPeak };
         engine->radioMode = true;
         engine->radioVolume = c.volume;
         const int blocks = 4001;
