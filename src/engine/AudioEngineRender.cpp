@@ -119,9 +119,7 @@ void AudioEngine::renderChunk (int n, int numOutputChannels) noexcept
     mixBuffer.clear (0, n);
     if (radioMode.load())
     {
-        renderRadioSource (mixBuffer, n);
-        applyRadioGain (n, numOutputChannels);
-        writeRadioScope (n);
+        renderRadioBus (n, numOutputChannels);
     }
     else
     {
@@ -171,6 +169,13 @@ bool AudioEngine::runCrossover (int n) noexcept
     if (allKilled)
         mixBuffer.clear (0, n);
     return killOrSolo;
+}
+
+void AudioEngine::renderRadioBus (int n, int numOutputChannels) noexcept
+{
+    renderRadioSource (mixBuffer, n);
+    applyRadioGain (n, numOutputChannels);
+    writeRadioScope (n);
 }
 
 void AudioEngine::applyRadioGain (int n, int numOutputChannels) noexcept
