@@ -318,6 +318,8 @@ TEST (AudioEngineRender, RadioRaisesQuietStreamsAndNeverLowersLoudOnes)
     struct Case { float streamPeak, volume, settledPeak; int channels; };
     const Case cases[] = {
         { 0.1f, 1.0f, 0.3f, 2 },     // raised the most it may be: three times
+        { 0.07f, 1.0f, 0.21f, 2 },
+        { 0.7f, 1.0f, 0.7f, 2 },     // already at the target: gain 1
         { 0.5f, 1.0f, 0.7f, 2 },     // raised to the target level
         { 0.9f, 1.0f, 0.9f, 2 },     // loud: untouched
         { 0.01f, 1.0f, 0.01f, 2 },   // near silence is not pumped up

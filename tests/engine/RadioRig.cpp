@@ -11,7 +11,7 @@ class ScriptedDecoder final : public RadioDecoder
 public:
     ScriptedDecoder (const RadioScript& s, int connectionNumber) : script (s), connection (connectionNumber) {}
 
-    StreamDecoder::Info info() const override { return { script.rateHz, script.channels }; }
+    StreamDecoder::Info info() const override { return { changed ? script.changedRateHz : script.rateHz, script.channels }; }
     juce::StringArray responseHeaders() const override { return script.headers; }
     juce::String metadataText() const override { return script.metadata; }
 
@@ -22,6 +22,12 @@ public:
         auto n = juce::jmin (maxFrames, script.maxFramesPerRead);
         if (script.framesPerConnection >= 0)
             n = static_cast<int> (juce::jmin<long long> (n, script.framesPerConnection - frame));
+        if (script.formatChangeAt >= 0 && ! changed)
+        {
+            if (frame == script.formatChangeAt)
+                return changed = true, StreamDecoder::formatChanged;
+            n = static_cast<int> (juce::jmin<long long> (n, script.formatChangeAt - frame));
+        }
         if (n <= 0)
             return script.afterFrames;
         const auto channels = juce::jmax (1, script.channels);
@@ -35,6 +41,7 @@ private:
     const RadioScript& script;
     const int connection;
     long long frame = 0;
+    bool changed = false;
 };
 } // namespace
 

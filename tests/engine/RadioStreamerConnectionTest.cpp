@@ -130,6 +130,30 @@ TEST (RadioStreamerConnection, DeviceRateChangeKeepsThePitch)
     EXPECT_NEAR (test::measureFrequencyHz (heard, 0, 44100, 44100.0), 1000.0, 2.0);
 }
 
+TEST (RadioStreamerConnection, StreamFormatChangeKeepsThePitch)
+{
+    constexpr long long changeAt = 441000;   // 10 s at 44.1 kHz, then 22.05 kHz
+    test::RadioScript script;
+    script.rateHz = 44100;
+    script.formatChangeAt = changeAt;
+    script.changedRateHz = 22050;
+    script.sample = [] (int, long long frame, int)
+    {
+        const auto seconds = frame < changeAt ? static_cast<double> (frame) / 44100.0
+                                              : static_cast<double> (frame - changeAt) / 22050.0;
+        return 0.5f * static_cast<float> (std::sin (juce::MathConstants<double>::twoPi * 1000.0 * seconds));
+    };
+    Radio r (script);
+    r.radio.start (test::loopbackStation ("scripted://change"));
+    ASSERT_TRUE (test::waitFor ([&] { return r.radio.buffered.load(); }, 2000));
+    juce::AudioBuffer<float> block (2, 512);
+    ASSERT_TRUE (test::waitFor ([&] { r.radio.readSamples (block, 0, 512); return ! r.radio.buffered.load(); }, 2000));
+    const auto heard = test::readBuffered (r.radio, 48000, 5000);
+    ASSERT_EQ (heard.getNumSamples(), 48000);
+    EXPECT_NEAR (test::measureFrequencyHz (heard, 0, 48000, 48000.0), 1000.0, 2.0);
+    EXPECT_EQ (r.station.opens(), 1);
+}
+
 TEST (RadioStreamerConnection, UnusableDeviceRateMakesTheDecoderWait)
 {
     for (const auto rate : { 0.0, -48000.0, std::nan (""), 1.0e9 })
@@ -184,12 +208,13 @@ TEST (RadioStreamerConnection, StopIsQuickWhileConnectingToAServerThatNeverAnswe
 {
     ASSERT_TRUE (StreamDecoder::initialiseNetworking());
     test::ScriptedHttpServer server ({ false, {}, {}, 0, {}, test::ScriptedHttpServer::Ending::hang });
+    double started = 0.0;
     {
         RadioStreamer radio;
         radio.decoderReady = true;
         radio.start (test::loopbackStation (server.url()));
         ASSERT_TRUE (test::waitFor ([&] { return server.requests() > 0; }, 2000));
-        auto started = juce::Time::getMillisecondCounterHiRes();
+        started = juce::Time::getMillisecondCounterHiRes();
         radio.stop();
         EXPECT_LT (millisecondsSince (started), 1000.0);
         EXPECT_FALSE (radio.isRunning());
@@ -200,6 +225,7 @@ TEST (RadioStreamerConnection, StopIsQuickWhileConnectingToAServerThatNeverAnswe
         ASSERT_TRUE (test::waitFor ([&] { return server.requests() > 1; }, 2000));
         started = juce::Time::getMillisecondCounterHiRes();
     }   // destroyed while connecting
+    EXPECT_LT (millisecondsSince (started), 1000.0);
 }
 
 TEST (RadioStreamerConnection, StartingAgainRestartsFromConnecting)
@@ -209,7 +235,6 @@ TEST (RadioStreamerConnection, StartingAgainRestartsFromConnecting)
     Radio r (script);
     r.radio.start (test::loopbackStation ("scripted://again"));
     ASSERT_TRUE (test::waitFor ([&] { return r.radio.buffered.load(); }, 2000));
-    script.microsecondsPerRead = 0;
     r.station.script.headers = {};
     r.station.script.failOpen = true;
     r.radio.start (test::loopbackStation ("scripted://again", "Second"));
