@@ -130,14 +130,17 @@ TEST (RadioStreamer, ReadRangesAreClamped)
 TEST (RadioStreamer, LevelFollowsAndSilenceCountsWhatWasDelivered)
 {
     test::RadioScript script;
-    script.sample = [] (int, long long frame, int) { return frame < 300000 ? 0.5f : 0.0f; };
+    script.framesPerConnection = 150000;   // then nothing more: the reader runs dry
     Radio r (script);
     r.start();
-    const auto heard = test::readBuffered (r.radio, 48000, 5000);
+    ASSERT_TRUE (test::waitFor ([&] { return r.radio.buffered.load(); }, 5000));
+    std::this_thread::sleep_for (std::chrono::milliseconds (100));   // the last frames arrive
+
+    test::readBuffered (r.radio, 48000, 5000);
     EXPECT_NEAR (r.radio.level.load(), 0.5f * gain, 0.001f);
     EXPECT_EQ (r.radio.silenceSeconds.load(), 0.0f);
 
-    test::readBuffered (r.radio, 400000, 5000);   // now 2 s into the silent part
-    EXPECT_GT (r.radio.silenceSeconds.load(), 1.5f);
+    test::readBuffered (r.radio, 102000 + 96000, 5000);   // the rest, then 2 s of underrun
+    EXPECT_NEAR (r.radio.silenceSeconds.load(), 2.0f, 0.05f);
     EXPECT_LT (r.radio.level.load(), 0.001f);
 }
