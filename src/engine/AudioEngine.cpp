@@ -65,7 +65,9 @@ void AudioEngine::prepareToPlay (int samplesPerBlockExpected, double newSampleRa
     samplePads.setSampleRate (newSampleRate);
     crossover.prepare (newSampleRate, blockSize);
     siren.prepare (newSampleRate);
-    // prepare: radio streamer's device rate and its one-time library set-up
+    radio.setDeviceSampleRate (newSampleRate);
+    if (! radio.decoderReady.load())
+        radio.decoderReady = StreamDecoder::initialiseNetworking();   // a failure is retried at the next device start
     prepareDeckEffects (newSampleRate, blockSize);
     feedbackKiller.prepare (newSampleRate);
     installMicHighPass (newSampleRate);

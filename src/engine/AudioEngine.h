@@ -10,6 +10,7 @@
 #include "engine/InputCaptureManager.h"
 #include "engine/MasterLimiter.h"
 #include "engine/ParametricEqualiser.h"
+#include "engine/RadioStreamer.h"
 #include "engine/Phaser.h"
 #include "engine/SamplePadBank.h"
 #include "engine/SessionRecorder.h"
@@ -124,7 +125,8 @@ public:
     SamplePadBank samplePads;
     BandCrossover crossover;
     SirenGenerator siren;
-    // member: radio joins here
+    // Deck 1's internet radio; its ring is the bulk of the engine's size.
+    RadioStreamer radio;
 
     // Radio bus (deck 1 in radio mode).
     static constexpr int radioScopeSize = 512;
@@ -233,6 +235,12 @@ protected:
     virtual void renderDeck1Source (juce::AudioBuffer<float>& bus, int numFrames) noexcept;
     virtual void renderDeck2Source (juce::AudioBuffer<float>& bus, int numFrames) noexcept;
     virtual void renderRadioSource (juce::AudioBuffer<float>& bus, int numFrames) noexcept;
+    // Audio thread, after prepareToPlay: deck 1's bus in radio mode (the source, its
+    // levelling and the scope) for at most the prepared block size. Part of every
+    // radio block; benchmarks time it on its own.
+    void renderRadioBus (int numFrames, int numOutputChannels) noexcept;
+    void applyRadioGain (int numFrames, int numOutputChannels) noexcept;
+    void writeRadioScope (int numFrames) noexcept;
     virtual void renderPreviewSource (juce::AudioBuffer<float>& bus, int numFrames) noexcept;
     virtual bool isPreviewLoaded() const noexcept;
     // Audio thread: whether the capture device delivers blocks into inputCapture.
@@ -260,8 +268,6 @@ private:
     struct LineInput;
     void captureLine (const LineInput& line, int numFrames) noexcept;
     void shapeMicrophone (int numFrames) noexcept;
-    void applyRadioGain (int numFrames, int numOutputChannels) noexcept;
-    void writeRadioScope (int numFrames) noexcept;
     void addLineInputs (InputFlags inputs, int numFrames) noexcept;
     void renderDeck2 (int numFrames) noexcept;
     bool runCrossover (int numFrames) noexcept;

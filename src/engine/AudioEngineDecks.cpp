@@ -84,7 +84,7 @@ void AudioEngine::processPendingDeckActions()
         restartDeckFromTop (1);
 }
 
-// The deck players (and later the radio streamer) meet the engine here.
+// The deck players and the radio streamer meet the engine here.
 void AudioEngine::renderDeck1Source (juce::AudioBuffer<float>& bus, int n) noexcept
 {
     deck1Player.renderDeckBlock (juce::AudioSourceChannelInfo (&bus, 0, n));
@@ -95,7 +95,10 @@ void AudioEngine::renderDeck2Source (juce::AudioBuffer<float>& bus, int n) noexc
     deck2Player.renderDeckBlock (juce::AudioSourceChannelInfo (&bus, 0, n));
 }
 
-void AudioEngine::renderRadioSource (juce::AudioBuffer<float>&, int) noexcept {}
+void AudioEngine::renderRadioSource (juce::AudioBuffer<float>& bus, int n) noexcept
+{
+    radio.readSamples (bus, 0, n);
+}
 
 void AudioEngine::renderPreviewSource (juce::AudioBuffer<float>& bus, int n) noexcept
 {

@@ -119,9 +119,7 @@ void AudioEngine::renderChunk (int n, int numOutputChannels) noexcept
     mixBuffer.clear (0, n);
     if (radioMode.load())
     {
-        renderRadioSource (mixBuffer, n);
-        applyRadioGain (n, numOutputChannels);
-        writeRadioScope (n);
+        renderRadioBus (n, numOutputChannels);
     }
     else
     {
@@ -173,6 +171,13 @@ bool AudioEngine::runCrossover (int n) noexcept
     return killOrSolo;
 }
 
+void AudioEngine::renderRadioBus (int n, int numOutputChannels) noexcept
+{
+    renderRadioSource (mixBuffer, n);
+    applyRadioGain (n, numOutputChannels);
+    writeRadioScope (n);
+}
+
 void AudioEngine::applyRadioGain (int n, int numOutputChannels) noexcept
 {
     float peak = 0.0f;
@@ -187,7 +192,7 @@ void AudioEngine::applyRadioGain (int n, int numOutputChannels) noexcept
     const auto gain = sanitised (radioVolume, 0.0f, 1.0f, 1.0f) * radioAgcGain;
     if (std::abs (gain - 1.0f) > unityTolerance)
         mixBuffer.applyGain (0, n, gain);
-    // step: radioLevel = the streamer's level follower times gain
+    radioLevel = radio.level.load (std::memory_order_relaxed) * gain;
 }
 
 void AudioEngine::writeRadioScope (int n) noexcept

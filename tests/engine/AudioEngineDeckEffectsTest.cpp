@@ -47,7 +47,7 @@ TEST (AudioEngineDeckEffects, EachDeckRunsItsOwnEffects)
         if (c.radio)
         {
             engine->deck1 = {};
-            engine->radio = { deck1Hz, tonePeak, tonePeak };
+            engine->radioTone = { deck1Hz, tonePeak, tonePeak };
             engine->radioMode = true;
         }
         const auto before = render (*engine, frames);

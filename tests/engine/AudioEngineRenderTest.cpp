@@ -236,7 +236,7 @@ TEST (AudioEngineRender, HostileParametersNeverReachTheOutput)
             engine->micDelaySendOn = engine->micReverbSendOn = true;
             engine->micEnabled = engine->inputCaptureActive = true;
             engine->radioMode = m % 2 == 0;
-            engine->radio = { 0.0, 0.25f, 0.25f };
+            engine->radioTone = { 0.0, 0.25f, 0.25f };
             ((*engine).*member) = value;
             const auto out = render (*engine, 4096);
             EXPECT_TRUE (test::allFinite (out));
@@ -318,6 +318,8 @@ TEST (AudioEngineRender, RadioRaisesQuietStreamsAndNeverLowersLoudOnes)
     struct Case { float streamPeak, volume, settledPeak; int channels; };
     const Case cases[] = {
         { 0.1f, 1.0f, 0.3f, 2 },     // raised the most it may be: three times
+        { 0.07f, 1.0f, 0.21f, 2 },
+        { 0.7f, 1.0f, 0.7f, 2 },     // already at the target: gain 1
         { 0.5f, 1.0f, 0.7f, 2 },     // raised to the target level
         { 0.9f, 1.0f, 0.9f, 2 },     // loud: untouched
         { 0.01f, 1.0f, 0.01f, 2 },   // near silence is not pumped up
@@ -329,7 +331,7 @@ TEST (AudioEngineRender, RadioRaisesQuietStreamsAndNeverLowersLoudOnes)
         SCOPED_TRACE (testing::Message() << c.streamPeak << " at volume " << c.volume << ", " << c.channels << " channels");
         auto engine = preparedEngine();
         engine->deck1 = { 0.0, 0.8f, 0.8f };   // not heard in radio mode
-        engine->radio = { 0.0, c.streamPeak, c.streamPeak };
+        engine->radioTone = { 0.0, c.streamPeak, c.streamPeak };
         engine->radioMode = true;
         engine->radioVolume = c.volume;
         const int blocks = 4001;

@@ -39,7 +39,9 @@ struct TestTone
 class TestEngine : public AudioEngine
 {
 public:
-    TestTone deck1, deck2, preview, radio;
+    TestTone deck1, deck2, preview, radioTone;
+    // Deck 1 in radio mode plays the real streamer (AudioEngine::radio) instead of radioTone.
+    bool streamRadio = false;
     bool previewLoaded = false;
     // Stands in for a running capture device: the test pushes blocks into
     // inputCapture itself, as the device's thread would. A fake capture device
@@ -54,7 +56,13 @@ public:
 protected:
     void renderDeck1Source (juce::AudioBuffer<float>& bus, int n) noexcept override { deck1.render (bus, n, sampleRate); }
     void renderDeck2Source (juce::AudioBuffer<float>& bus, int n) noexcept override { deck2.render (bus, n, sampleRate); }
-    void renderRadioSource (juce::AudioBuffer<float>& bus, int n) noexcept override { radio.render (bus, n, sampleRate); }
+    void renderRadioSource (juce::AudioBuffer<float>& bus, int n) noexcept override
+    {
+        if (streamRadio)
+            AudioEngine::renderRadioSource (bus, n);
+        else
+            radioTone.render (bus, n, sampleRate);
+    }
     void renderPreviewSource (juce::AudioBuffer<float>& bus, int n) noexcept override { preview.render (bus, n, sampleRate); }
     bool isPreviewLoaded() const noexcept override { return previewLoaded; }
     bool isCaptureRunning() const noexcept override { return captureRunning || AudioEngine::isCaptureRunning(); }

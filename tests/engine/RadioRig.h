@@ -1,0 +1,66 @@
+#pragma once
+
+#include "engine/RadioStreamer.h"
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include <atomic>
+#include <cmath>
+#include <functional>
+#include <memory>
+
+// Scripted radio streams for the streamer's tests: every open gets a decoder that
+// plays the script, numbering its connections from 1.
+namespace test
+{
+struct RadioScript
+{
+    int rateHz = 48000;
+    int channels = 2;
+    // Sample of channel ch at frame i on connection c (numbered from 1).
+    std::function<float (int connection, long long frame, int channel)> sample =
+        [] (int, long long, int) { return 0.5f; };
+    long long framesPerConnection = -1;          // -1: endless
+    int afterFrames = StreamDecoder::noData;     // what read() says once those are given
+    int maxFramesPerRead = 4096;
+    int microsecondsPerRead = 0;                 // a real stream arrives over time
+    bool failOpen = false;
+    long long formatChangeAt = -1;   // at this frame read() says formatChanged once...
+    int changedRateHz = 0;           // ...and the stream goes on at this rate
+    juce::StringArray headers;
+    juce::String metadata;
+};
+
+class ScriptedStation
+{
+public:
+    explicit ScriptedStation (RadioScript s) : script (std::move (s)) {}
+
+    RadioDecoderFactory factory();
+    int opens() const noexcept { return openCount.load(); }
+
+    RadioScript script;   // set before the streamer starts
+
+private:
+    std::atomic<int> openCount { 0 };
+};
+
+// A sine for RadioScript::sample.
+inline std::function<float (int, long long, int)> sine (double freqHz, double rateHz, float peak)
+{
+    return [=] (int, long long frame, int)
+    {
+        return peak * static_cast<float> (std::sin (juce::MathConstants<double>::twoPi * freqHz * static_cast<double> (frame) / rateHz));
+    };
+}
+
+// Waits up to timeoutMs for the condition; true when it came.
+bool waitFor (const std::function<bool()>& condition, int timeoutMs);
+
+// Reads the streamer as the audio thread would, blockSize frames at a time, until
+// numFrames are collected (or timeoutMs passed); only frames after it is buffered
+// count. Returns what was read.
+juce::AudioBuffer<float> readBuffered (RadioStreamer& radio, int numFrames, int timeoutMs, int blockSize = 512);
+
+Station loopbackStation (const juce::String& url, const juce::String& name = "Loopback Station");
+} // namespace test
