@@ -82,6 +82,10 @@ TEST (AudioEngineChain, EachInputReachesTheOutputAtItsLevelAndLatency)
     const Case cases[] = {
         { "deck 1", [] (ChainRig& r) { r.engine->deck1 = { 0.0, deckLevel, deckLevel }; }, 0, deckLevel, beforeCrossover },
         { "deck 2", [] (ChainRig& r) { r.engine->deck2 = { 0.0, deckLevel, deckLevel }; }, 1, deckLevel, beforeCrossover },
+        // A stream already at the leveller's target peak keeps its level.
+        { "radio on deck 1", [] (ChainRig& r) {
+              r.engine->radioMode = true;
+              r.engine->radioTone = { 0.0, 0.7f, 0.7f }; }, 0, 0.7f, beforeCrossover },
         { "line 1", [] (ChainRig& r) { r.captureLevels = { 0.2f, 0.3f }; r.engine->lineEnabled = true; }, 1, 0.3f, beforeCrossover },
         { "line 2", [] (ChainRig& r) { r.captureLevels = { 0.0f, 0.0f, 0.2f, 0.1f }; r.engine->line2Enabled = true; }, 0, 0.2f, beforeCrossover },
         { "pads", [] (ChainRig& r) {
