@@ -1,6 +1,4 @@
-#include "BlockShare.h"
-
-#include "engine/AudioEngine.h"
+#include "EngineBlocks.h"
 
 #include <memory>
 
@@ -9,14 +7,7 @@ static void EngineRenderIdle (benchmark::State& state)
 {
     auto engine = std::make_unique<AudioEngine>();
     engine->prepareToPlay (bench::blockSize, bench::sampleRate);
-    juce::AudioBuffer<float> device (2, bench::blockSize);
-    const juce::AudioSourceChannelInfo info (&device, 0, bench::blockSize);
-    for (auto _ : state)
-    {
-        engine->getNextAudioBlock (info);
-        benchmark::DoNotOptimize (device.getReadPointer (0));
-    }
-    bench::reportBlockShare (state);
+    bench::timeEngineBlocks (state, *engine);
 }
 BENCHMARK (EngineRenderIdle);
 
@@ -30,16 +21,10 @@ static void EngineRenderBusesBusy (benchmark::State& state)
     engine->cueDeck1 = engine->cueDeck2 = true;
     engine->micEnabled = engine->lineEnabled = engine->line2Enabled = engine->inputCaptureActive = true;
     engine->micDelaySendOn = engine->micReverbSendOn = true;
-    juce::AudioBuffer<float> device (2, bench::blockSize);
-    const juce::AudioSourceChannelInfo info (&device, 0, bench::blockSize);
     int block = 0;
-    for (auto _ : state)
-    {
+    bench::timeEngineBlocks (state, *engine, [&] {
         engine->masterGain = (++block & 1) != 0 ? 0.5f : 0.9f;
         engine->micDelaySend = (block & 2) != 0 ? 0.2f : 0.7f;
-        engine->getNextAudioBlock (info);
-        benchmark::DoNotOptimize (device.getReadPointer (0));
-    }
-    bench::reportBlockShare (state);
+    });
 }
 BENCHMARK (EngineRenderBusesBusy);

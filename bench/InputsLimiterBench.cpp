@@ -4,6 +4,7 @@
 // end of the mix.
 
 #include "BlockShare.h"
+#include "EngineBlocks.h"
 
 #include "../tests/engine/DeviceTestSupport.h"
 #include "engine/AudioEngine.h"
@@ -121,15 +122,7 @@ void renderEngine (benchmark::State& state, bool inputsArmed)
     auto engine = std::make_unique<CaptureEngine>();
     engine->micEnabled = engine->lineEnabled = engine->line2Enabled = inputsArmed;
     engine->feedbackKiller.enabled = engine->hpfEnabled = engine->gateEnabled = true;
-    juce::AudioBuffer<float> device (2, bench::blockSize);
-    const juce::AudioSourceChannelInfo info (&device, 0, bench::blockSize);
-    for (auto _ : state)
-    {
-        engine->deliver();
-        engine->getNextAudioBlock (info);
-        benchmark::DoNotOptimize (device.getReadPointer (0));
-    }
-    bench::reportBlockShare (state);
+    bench::timeEngineBlocks (state, *engine, [&] { engine->deliver(); });
 }
 } // namespace
 

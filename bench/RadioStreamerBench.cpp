@@ -1,4 +1,5 @@
 #include "BlockShare.h"
+#include "EngineBlocks.h"
 
 #include "engine/AudioEngine.h"
 #include "engine/RadioStreamer.h"
@@ -143,14 +144,7 @@ static void EngineRenderRadio (benchmark::State& state)
     engine->radio.start (toneStation);
     if (! waitUntilBuffered (engine->radio))
         return state.SkipWithError ("the tone never buffered");
-    juce::AudioBuffer<float> device (2, bench::blockSize);
-    const juce::AudioSourceChannelInfo info (&device, 0, bench::blockSize);
-    for (auto _ : state)
-    {
-        engine->getNextAudioBlock (info);
-        benchmark::DoNotOptimize (device.getReadPointer (0));
-    }
-    bench::reportBlockShare (state);
+    bench::timeEngineBlocks (state, *engine);
 }
 BENCHMARK (EngineRenderRadio);
 
