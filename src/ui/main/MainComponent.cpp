@@ -8,11 +8,28 @@ MainComponent::MainComponent()
     // Every panel built from here on is drawn by our look in the start theme.
     juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel);
     applyStartAppearance (SettingsFile::read().get());
+    buildHeader();
     setSize (initialWidth, initialHeight);
+    startTimer (100);
+}
+
+void MainComponent::buildHeader()
+{
+    for (auto* button : { &radioButton, &recButton })
+    {
+        button->setClickingTogglesState (true);
+        addAndMakeVisible (*button);
+    }
+    recordClockLabel.setFont (juce::Font (juce::Font::getDefaultMonospacedFontName(), 10.0f, juce::Font::bold));
+    recordClockLabel.setColour (juce::Label::textColourId, juce::Colour (0xffcc2020));
+    recordClockLabel.setJustificationType (juce::Justification::centred);
+    addChildComponent (recordClockLabel);
 }
 
 MainComponent::~MainComponent()
 {
+    // Nothing may poll the engine or the panels while they are being taken down.
+    stopTimer();
     engine.saveAudioSettings();
     juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
 }
@@ -41,8 +58,22 @@ void MainComponent::setCompactMode (bool compact)
         onCompactModeChanged (compact);
 }
 
+void MainComponent::timerCallback()
+{
+    engine.processPendingDeckActions();
+    updateRecordingDisplay();
+    updateRadioDisplay();
+}
+
 void MainComponent::resized()
 {
+    auto header = getLocalBounds().removeFromTop (headerHeight).reduced (6);
+    radioButton.setBounds (header.removeFromLeft (80));
+    header.removeFromLeft (6);
+    recButton.setBounds (header.removeFromLeft (60));
+    header.removeFromLeft (6);
+    recordClockLabel.setBounds (header.removeFromLeft (60));
+
     if (compactPlayer != nullptr)
         compactPlayer->setBounds (getLocalBounds());
 }

@@ -11,9 +11,11 @@
 
 // The root of the full-control face: owns the look-and-feel, the engine and the
 // panels, and switches into and out of the compact player. So far it holds the
-// engine and the compact player; the panels join with their own work.
-// Message thread only.
-class MainComponent final : public juce::Component
+// engine, the header's RADIO and REC controls and the compact player; the panels
+// join with their own work. Its 100 ms timer is the one place that polls the
+// engine for the interface. Message thread only.
+class MainComponent final : public juce::Component,
+                            private juce::Timer
 {
 public:
     static constexpr int initialWidth = 1440, initialHeight = 800;
@@ -35,6 +37,17 @@ public:
 
     void resized() override;
 
+    // Header controls. RADIO opens the station menu; REC starts and stops the
+    // session recording, and the clock beside it shows how long it runs.
+    juce::TextButton radioButton { "RADIO" };
+    juce::TextButton recButton { "REC" };
+    juce::Label recordClockLabel;
+
+    // Deck 1 plays a radio station; only starting and stopping the radio write it.
+    bool radioMode = false;
+    // The current station row, 0..2.
+    int radioStationIndex = 0;
+
 private:
     // Declared first, so it is built before and destroyed after everything it draws.
     RudovEzezareLookAndFeel lookAndFeel;
@@ -46,7 +59,17 @@ public:
     std::unique_ptr<CompactPlayerComponent> compactPlayer;
 
 private:
+    static constexpr int headerHeight = 40;
+    void buildHeader();
     void resizeWindowForCompactPlayer (int height);
+
+    // Every 100 ms, from the end of construction until the destructor starts:
+    // deck actions flagged by the audio thread, then the recording, then the radio.
+    void timerCallback() override;
+    // The recording clock while the master recorder runs (MainComponentRecording.cpp).
+    void updateRecordingDisplay();
+    // The station display and the failover check while in radio mode (MainComponentRadio.cpp).
+    void updateRadioDisplay();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainComponent)
 };

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <gtest/gtest.h>
+
+// Screenshots taken from the X display the tests run on (Xvfb), compared with
+// reference images stored beside the tests. What the X server shows is what a
+// performer sees, so these catch faults a software-rendered snapshot cannot
+// (a window that never painted, a face drawn outside its window).
+// Message thread only.
+namespace test
+{
+// Puts `component` on the desktop at (x, y) without a title bar, waits until
+// the window is mapped and painted, and returns the window's pixels as read from
+// the X server. An invalid image when there is no display or nothing could be read.
+juce::Image captureFromDisplay (juce::Component& component, int x = 40, int y = 40);
+
+// Compares `shot` with tests/<referencePath> (a PNG). Two pixels differ when
+// one of their channels differs by more than `channelTolerance`; the images match
+// when no more than `maxDifferingShare` of the pixels differ and sizes agree.
+// On a mismatch the shot and a difference map are written to the system temp
+// folder and named in the message. With TWH_UPDATE_REFERENCES=1 in the
+// environment a missing or differing reference is (re)written instead.
+::testing::AssertionResult matchesReference (const juce::Image& shot,
+                                             const juce::String& referencePath,
+                                             int channelTolerance = 24,
+                                             double maxDifferingShare = 0.002);
+
+// The folder holding the test sources, where reference images live.
+juce::File testSourceFolder();
+} // namespace test
