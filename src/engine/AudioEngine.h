@@ -137,6 +137,10 @@ public:
     float radioPeakFollower = 0.0f;                    // audio thread only
     std::array<std::atomic<float>, radioScopeSize> radioScope {};
     std::atomic<int> radioScopeWrite { 0 };            // published
+    // Message thread: the next radio block starts its loudness control afresh
+    // (gain 1, empty peak follower); the audio thread owns those two values.
+    void requestRadioLoudnessReset() noexcept { radioLoudnessResetRequested = true; }
+    std::atomic<bool> radioLoudnessResetRequested { false };
 
     TapeStop deck1TapeStop, deck2TapeStop;
     DeckRewind deck1Rewind, deck2Rewind;

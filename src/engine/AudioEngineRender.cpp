@@ -180,6 +180,11 @@ void AudioEngine::renderRadioBus (int n, int numOutputChannels) noexcept
 
 void AudioEngine::applyRadioGain (int n, int numOutputChannels) noexcept
 {
+    if (radioLoudnessResetRequested.exchange (false))
+    {
+        radioPeakFollower = 0.0f;
+        radioAgcGain = 1.0f;
+    }
     float peak = 0.0f;
     for (int ch = 0; ch < numOutputChannels; ++ch)
         peak = juce::jmax (peak, peakOf (mixBuffer, ch, n));

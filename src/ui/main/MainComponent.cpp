@@ -3,7 +3,10 @@
 #include "app/SettingsFile.h"
 #include "ui/main/StartAppearance.h"
 
-MainComponent::MainComponent()
+MainComponent::MainComponent (StationTable stations, std::function<double()> millisecondClock)
+    : radioStations (std::move (stations)),
+      radioClockMs (millisecondClock ? std::move (millisecondClock)
+                                     : std::function<double()> ([] { return juce::Time::getMillisecondCounterHiRes(); }))
 {
     // Every panel built from here on is drawn by our look in the start theme.
     juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel);
@@ -24,6 +27,7 @@ void MainComponent::buildHeader()
     recordClockLabel.setColour (juce::Label::textColourId, juce::Colour (0xffcc2020));
     recordClockLabel.setJustificationType (juce::Justification::centred);
     addChildComponent (recordClockLabel);
+    buildRadioButton();
 }
 
 MainComponent::~MainComponent()

@@ -2,6 +2,7 @@
 
 #include "engine/AudioEngine.h"
 #include "ui/look/RudovEzezareLookAndFeel.h"
+#include "ui/main/RadioDeckDisplay.h"
 #include "ui/playlist/CompactPlayerComponent.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -21,8 +22,11 @@ public:
     static constexpr int initialWidth = 1440, initialHeight = 800;
 
     // Installs the look-and-feel as the framework default and applies the start
-    // theme from the settings file before anything else is built.
-    MainComponent();
+    // theme from the settings file before anything else is built. The radio plays
+    // from `stations` and times its failover with `millisecondClock` (tests give
+    // their own; by default the built-in stations and the high-resolution counter).
+    explicit MainComponent (StationTable stations = StationTable(),
+                            std::function<double()> millisecondClock = {});
     // Stores the audio keys, clears the default look-and-feel, then the members
     // go: the compact player, the engine, last the look-and-feel.
     ~MainComponent() override;
@@ -43,10 +47,43 @@ public:
     juce::TextButton recButton { "REC" };
     juce::Label recordClockLabel;
 
+    //==========================================================================
+    // Radio (MainComponentRadio.cpp): the RADIO menu, starting and stopping a
+    // station, and the switch to the next station when one fails.
+
     // Deck 1 plays a radio station; only starting and stopping the radio write it.
     bool radioMode = false;
     // The current station row, 0..2.
     int radioStationIndex = 0;
+
+    // The RADIO button's click: the station menu under the button.
+    void showRadioMenu();
+    // Built afresh for each click: 1..3 the stations (the current one ticked while
+    // a station plays), 9 "Stop Radio" (only while one plays).
+    juce::PopupMenu buildRadioMenu() const;
+    // 1..3 start that station, 9 stops the radio, anything else does nothing.
+    void handleRadioMenuResult (int result);
+
+    // Plays row `index` (clamped to 0..2) on deck 1 from "Connecting...", the
+    // current station included. Stops every recording and both decks first.
+    void startRadioStation (int index);
+    // Leaves radio mode; returns at once, and is harmless when no station plays.
+    void stopRadio();
+    // Every timer tick in radio mode: gives a failed, silent or unreachable station
+    // way to the next one after a notice of 6.5 s.
+    void failOverStation();
+
+    // Failover state, in milliseconds of the radio clock.
+    double radioStartTime = 0.0;
+    bool failoverPending = false;
+    double failoverTime = 0.0;
+    int failoverStation = 0;
+
+    // Deck 1's radio face; null until deck 1's panel is given (the display steps
+    // are then skipped; starting, stopping and the failover still work).
+    RadioDeckDisplay* deck1RadioDisplay = nullptr;
+    // End of the radio block.
+    //==========================================================================
 
 private:
     // Declared first, so it is built before and destroyed after everything it draws.
@@ -70,6 +107,17 @@ private:
     void updateRecordingDisplay();
     // The station display and the failover check while in radio mode (MainComponentRadio.cpp).
     void updateRadioDisplay();
+
+    // Radio (MainComponentRadio.cpp).
+    const StationTable radioStations;
+    const std::function<double()> radioClockMs;
+    RadioFailoverRule radioFailoverRule;
+    void buildRadioButton();
+    void stopRecordingForRadio();
+    void stopDeckForRadio (AudioFilePlayer& player, TapeStop& tapeStop, std::atomic<bool>& vinylStopActive,
+                           std::atomic<bool>& stopOnVinylEnd);
+    void announceFailover (const Station& failed, const Station& next, double nowMs);
+    void feedRadioDisplay (RadioDeckDisplay& deck);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainComponent)
 };

@@ -24,6 +24,11 @@ public:
     bool crossoverPadsShown = true;
     bool playlistShown = true;
 
+    // A notice (the radio's station switch) shown while the high-resolution
+    // millisecond counter is below noticeUntil; written by the main component.
+    juce::String noticeText;
+    double noticeUntil = 0.0;
+
     // Told the new height after every change of the shown sections.
     std::function<void (int height)> onHeightChanged;
 
