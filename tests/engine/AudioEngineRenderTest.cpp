@@ -345,6 +345,22 @@ TEST (AudioEngineRender, RadioRaisesQuietStreamsAndNeverLowersLoudOnes)
     }
 }
 
+// A new station must not start at the boost the last quiet one had earned.
+TEST (AudioEngineRender, RadioLoudnessResetStartsTheNextBlockAtUnityGain)
+{
+    auto engine = preparedEngine();
+    engine->radioTone = { 0.0, 0.1f, 0.1f };
+    engine->radioMode = true;
+    auto out = test::renderSource (*engine, 4001, 512);
+    ASSERT_NEAR (out.getSample (0, out.getNumSamples() - 1), 0.3f, 0.003f);
+
+    engine->requestRadioLoudnessReset();
+    out = test::renderSource (*engine, 1, 512);
+    ASSERT_LT (engine->limiter.getLookAheadSamples(), 512);
+    EXPECT_NEAR (out.getSample (0, 511), 0.1f, 0.001f);   // past the limiter's look-ahead
+    EXPECT_FALSE (engine->radioLoudnessResetRequested.load());
+}
+
 TEST (AudioEngineRender, OneChannelDeviceGetsTheLeftSideOfEveryStep)
 {
     // The real blocks, busy: the siren through the equaliser and into the reverb.

@@ -1,0 +1,130 @@
+#include "ui/main/RadioControlRig.h"
+
+#include "engine/RadioRig.h"
+#include "support/Services.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace
+{
+using Open = test::SteeredStation::Open;
+
+struct Case
+{
+    const char* what;
+    int row;
+    Open open;
+    std::function<bool (test::RadioControl&)> ready;   // the station has reached the state to judge
+    double quietAtMs, failsAtMs;
+    std::function<void (test::RadioControl&)> beforeQuiet = [] (test::RadioControl&) {}, beforeFail = [] (test::RadioControl&) {};
+};
+
+bool openFailed (test::RadioControl& r) { return r.main.engine.radio.connectFailed.load(); }
+bool opening (test::RadioControl& r) { return r.station.opens.load() > 0; }
+bool connected (test::RadioControl& r) { return r.main.engine.radio.connected.load(); }
+bool buffered (test::RadioControl& r) { return r.main.engine.radio.buffered.load(); }
+
+void expectNotice (test::RadioControl& r, const Case& c, double failedAtMs)
+{
+    const auto failed = test::testStation (c.row), next = test::testStation ((c.row + 1) % 3);
+    EXPECT_EQ (r.main.failoverStation, (c.row + 1) % 3);
+    EXPECT_DOUBLE_EQ (r.main.failoverTime, failedAtMs + 6500.0);
+    EXPECT_TRUE (r.main.radioMode);
+    EXPECT_FALSE (r.main.engine.radioMode.load());
+    EXPECT_FALSE (r.main.engine.radio.isRunning());
+    EXPECT_TRUE (r.deck.radioOn);
+    EXPECT_EQ (r.deck.name, "STATION UNAVAILABLE");
+    EXPECT_EQ (r.deck.page, failed.supportPage);
+    EXPECT_EQ (r.deck.ticker, "");
+    EXPECT_EQ (r.deck.stationText, failed.name + " is currently unavailable. We will automatically switch you to "
+                                       + next.name + ". We apologize for the inconvenience.");
+    ASSERT_NE (r.main.compactPlayer, nullptr);
+    EXPECT_EQ (r.main.compactPlayer->noticeText, failed.name + " unavailable - switching to " + next.name);
+    EXPECT_DOUBLE_EQ (r.main.compactPlayer->noticeUntil, failedAtMs + 6500.0);
+}
+} // namespace
+
+// Each station is judged on the radio clock from its start: a failed open after
+// 6 s, no connection or no buffer for 25 s, 15 s of silence while playing. The
+// notice then stands for 6.5 s before the next row (after row 2, row 0) plays.
+TEST (MainComponentFailover, UnavailableStationGivesWayToTheNextAfterTheNotice)
+{
+    TWH_REQUIRE_DISPLAY();
+    const Case cases[] = {
+        { "an open fails", 0, Open::fails, openFailed, 5900.0, 6000.0 },
+        { "an open fails on the last row", 2, Open::fails, openFailed, 5900.0, 6000.0 },
+        { "never connects", 1, Open::hangs, opening, 24900.0, 25100.0 },
+        { "connects but never buffers", 0, Open::staysEmpty, connected, 24900.0, 25100.0 },
+        { "15 s of silence while playing", 0, Open::plays, buffered, 20000.0, 20100.0,
+          [] (test::RadioControl& r) { r.playFor (14.5); }, [] (test::RadioControl& r) { r.playFor (0.6); } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        test::RadioControl r;
+        r.main.setCompactMode (true);
+        r.station.open = c.open;
+        r.station.amplitude = 0.0f;
+        r.main.startRadioStation (c.row);
+        ASSERT_TRUE (test::waitFor ([&] { return c.ready (r); }, 3000));
+
+        c.beforeQuiet (r);
+        r.tickAt (c.quietAtMs);
+        EXPECT_FALSE (r.main.failoverPending);
+        EXPECT_EQ (r.main.radioStationIndex, c.row);
+
+        c.beforeFail (r);
+        r.tickAt (c.failsAtMs);
+        ASSERT_TRUE (r.main.failoverPending);
+        expectNotice (r, c, c.failsAtMs);
+
+        // The notice stays on deck 1 while the switch is pending.
+        r.station.open = Open::hangs;
+        r.tickAt (c.failsAtMs + 6400.0);
+        EXPECT_TRUE (r.main.failoverPending);
+        EXPECT_EQ (r.deck.name, "STATION UNAVAILABLE");
+        EXPECT_TRUE (r.deck.stationText.contains ("is currently unavailable"));
+
+        r.tickAt (c.failsAtMs + 6500.0);
+        const auto next = test::testStation ((c.row + 1) % 3);
+        EXPECT_FALSE (r.main.failoverPending);
+        EXPECT_EQ (r.main.radioStationIndex, (c.row + 1) % 3);
+        EXPECT_TRUE (r.main.engine.radioMode.load());
+        EXPECT_EQ (r.main.engine.radio.getStationName(), next.name);
+        EXPECT_EQ (r.deck.name, next.name);
+        EXPECT_EQ (r.deck.stationText, "Connecting...");
+        EXPECT_DOUBLE_EQ (r.main.radioStartTime, c.failsAtMs + 6500.0);
+    }
+}
+
+// "Not connected" counts from the last tick that heard the station playing, not
+// from its start: a short reconnect late in a set keeps it, a lasting one does not.
+TEST (MainComponentFailover, ShortReconnectLateInASetKeepsTheStation)
+{
+    TWH_REQUIRE_DISPLAY();
+    test::RadioControl r;
+    r.main.startRadioStation (0);
+    ASSERT_TRUE (test::waitFor ([&] { return buffered (r); }, 3000));
+    r.tickAt (300000.0);
+
+    const auto reconnect = [&] (Open how) {
+        r.station.open = how;
+        r.station.dropConnection = true;
+        ASSERT_TRUE (r.playUntil ([&] { return ! connected (r); }));
+    };
+    reconnect (Open::hangs);
+    r.tickAt (301000.0);
+    r.station.open = Open::plays;
+    ASSERT_TRUE (r.playUntil ([&] { return buffered (r); }));
+    r.tickAt (302000.0);
+    EXPECT_FALSE (r.main.failoverPending);
+
+    reconnect (Open::hangs);
+    r.tickAt (326900.0);
+    EXPECT_FALSE (r.main.failoverPending);
+    r.tickAt (327100.0);
+    EXPECT_TRUE (r.main.failoverPending);
+    EXPECT_EQ (r.main.failoverStation, 1);
+}
