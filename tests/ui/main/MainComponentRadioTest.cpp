@@ -1,5 +1,6 @@
 #include "ui/main/RadioControlRig.h"
 
+#include "engine/PlayerRig.h"
 #include "engine/RadioRig.h"
 #include "support/MessageLoop.h"
 #include "support/ScriptedHttpServer.h"
@@ -173,6 +174,48 @@ TEST (MainComponentRadio, StartingAStationStopsEveryRecording)
     EXPECT_TRUE (folder.getChildFile ("master.wav").existsAsFile());
     EXPECT_TRUE (folder.getChildFile ("stems_Mic.wav").existsAsFile());
     EXPECT_TRUE (r.main.radioMode);
+}
+
+// Playing decks stop as their STOP buttons would: a vinyl stop in vinyl-stop
+// mode, else the player's fade (deck 1's completes once its file plays again).
+TEST (MainComponentRadio, StartingAStationStopsThePlayingDecks)
+{
+    TWH_REQUIRE_DISPLAY();
+    const auto file = test::writeWavFile ("deck.wav", test::toneFile (440.0, 5.0));
+    for (const auto vinylStopMode : { false, true })
+    {
+        SCOPED_TRACE (vinylStopMode ? "vinyl stop" : "fade");
+        test::RadioControl r;
+        r.station.open = Open::hangs;
+        auto& engine = r.main.engine;
+        engine.prepareToPlay (512, 48000.0);
+        engine.vinylStopMode = vinylStopMode;
+        for (auto* player : { &engine.deck1Player, &engine.deck2Player })
+        {
+            ASSERT_TRUE (player->loadFile (file));
+            player->play();
+            ASSERT_TRUE (player->isPlaying());
+        }
+
+        r.main.startRadioStation (0);
+        const auto render = [&] {
+            juce::AudioBuffer<float> device (2, 512);
+            for (int block = 0; block < 20; ++block)
+                engine.getNextAudioBlock (juce::AudioSourceChannelInfo (&device, 0, 512));
+        };
+        if (vinylStopMode)
+        {
+            EXPECT_TRUE (engine.deck1VinylStopActive.load() && engine.deck1StopOnVinylEnd.load());
+            EXPECT_TRUE (engine.deck2VinylStopActive.load() && engine.deck2StopOnVinylEnd.load());
+            continue;
+        }
+        render();
+        EXPECT_FALSE (engine.deck2Player.isPlaying());
+        r.main.stopRadio();
+        render();
+        EXPECT_FALSE (engine.deck1Player.isPlaying());
+        EXPECT_FALSE (engine.deck1VinylStopActive.load() || engine.deck2VinylStopActive.load());
+    }
 }
 
 TEST (MainComponentRadio, StopRadioWhenIdleIsHarmless)
