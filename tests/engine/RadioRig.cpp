@@ -50,6 +50,8 @@ RadioDecoderFactory ScriptedStation::factory()
     return [this] (const StreamDecoder::Options&, juce::String& whyNot) -> std::unique_ptr<RadioDecoder>
     {
         const auto number = ++openCount;
+        if (script.millisecondsToOpen > 0)
+            std::this_thread::sleep_for (std::chrono::milliseconds (script.millisecondsToOpen));
         if (script.failOpen)
         {
             whyNot = "scripted failure";

@@ -194,10 +194,16 @@ TEST (RadioStreamerConnection, StatusTextsNameAndTitle)
         script.headers = c.headers;
         script.metadata = c.metadata;
         script.microsecondsPerRead = 20000;   // slow, so it is still buffering when checked
+        script.millisecondsToOpen = 300;      // so "Connecting..." is still up when first checked
         Radio r (script);
         r.radio.start (test::loopbackStation ("scripted://texts"));
         EXPECT_EQ (r.radio.getDisplayText(), "Connecting...");
         ASSERT_TRUE (test::waitFor ([&] { return r.radio.connected.load(); }, 1000));
+        // The title comes with the first reads, a moment after the connection.
+        EXPECT_TRUE (test::waitFor ([&] { return r.radio.getDisplayText() == c.shown; }, 1000))
+            << r.radio.getDisplayText();
+        // ...and stays: the metadata keeps coming with every read.
+        std::this_thread::sleep_for (std::chrono::milliseconds (100));
         EXPECT_EQ (r.radio.getDisplayText(), c.shown);
         EXPECT_FALSE (r.radio.buffered.load());
         EXPECT_EQ (r.radio.getStationName(), "Loopback Station");

@@ -142,12 +142,13 @@ TEST (MainComponentRadio, ChoosingTheCurrentStationRestartsIt)
     ASSERT_TRUE (test::waitFor ([&] { return r.main.engine.radio.buffered.load(); }, 3000));
     EXPECT_EQ (r.main.engine.radio.getDisplayText(), "Test Zero");
 
+    r.station.open = Open::hangs;   // holds the new connection at "Connecting..."
     r.main.handleRadioMenuResult (1);
+    EXPECT_TRUE (test::waitFor ([&] { return r.station.opens.load() == 2; }, 2000));
     EXPECT_EQ (r.main.engine.radio.getDisplayText(), "Connecting...");
     EXPECT_FALSE (r.main.engine.radio.buffered.load());
     EXPECT_TRUE (r.main.radioMode);
     EXPECT_EQ (r.main.radioStationIndex, 0);
-    EXPECT_TRUE (test::waitFor ([&] { return r.station.opens.load() == 2; }, 2000));
 }
 
 TEST (MainComponentRadio, StartingAStationStopsEveryRecording)

@@ -120,11 +120,14 @@ struct RadioControl
         main.deck1RadioDisplay = &deck;
     }
 
-    // Sets the clock and lets the 100 ms timer run at least twice.
+    // Sets the clock and lets the 100 ms timer run at least two whole ticks after
+    // the first that sees it. A tick in radio mode reads the clock once, or twice
+    // when it starts the next station; the display is fed before the read.
     void tickAt (double ms)
     {
         clockMs = ms;
-        runMessageLoopFor (250);
+        const auto readsBefore = clockReads;
+        runMessageLoopUntil ([&] { return clockReads >= readsBefore + 3; }, 3000);
     }
 
     // Reads deck 1's ring as the audio thread would, for `seconds` of 48 kHz blocks.
@@ -153,6 +156,7 @@ struct RadioControl
     SteeredStation station;   // outlives the streamer that reads it
     RecordingDeck deck;
     double clockMs = 0.0;
-    MainComponent main { testStations(), [this] { return clockMs; } };
+    int clockReads = 0;
+    MainComponent main { testStations(), [this] { return ++clockReads, clockMs; } };
 };
 } // namespace test
