@@ -185,3 +185,28 @@ TEST_F (ButtonFaces, TickBoxAndToggleButtonShowTheirState)
     toggle.setToggleState (true, juce::dontSendNotification);
     EXPECT_EQ (test::probeAt (test::paintComponent (toggle), 8, 10), juce::Colour (Palette::getColour (Palette::green)));
 }
+
+TEST_F (ButtonFaces, LearnGlowIsBlueForMidiVioletForKeysAndOnEveryKeycap)
+{
+    Probe loop ("LOOP", "", 80, 30);
+    Probe keycap ("S1", "siren_slot1", 60, 40);
+    learnHasMidiMapping = [] (juce::Component&) { return true; };   // every control already mapped
+    learnHasKeyMapping = [] (juce::Component&) { return false; };
+    // Glow B reaches 2.5 px outside a keycap; glow C sits on the standard face's outline.
+    auto keycapHalo = [&] { return test::probeAt (face (lookAndFeel, keycap.button), -2, 20); };
+    auto loopEdge = [&] { return test::probeAt (face (lookAndFeel, loop.button), 1, 15); };
+    const auto quietEdge = loopEdge();
+    EXPECT_EQ (keycapHalo().getAlpha(), 0);
+
+    midiLearnModeOn = true;
+    EXPECT_EQ (loopEdge(), quietEdge);   // mapped: no glow on the standard face
+    EXPECT_GT (keycapHalo().getAlpha(), 0);   // keycaps glow mapped or not
+    EXPECT_GT (keycapHalo().getBlue(), keycapHalo().getRed());
+
+    midiLearnModeOn = false;
+    keyAssignModeOn = true;
+    const auto violet = loopEdge();
+    EXPECT_NE (violet, quietEdge);
+    EXPECT_GT (violet.getRed(), violet.getGreen());
+    EXPECT_GT (violet.getBlue(), violet.getGreen());
+}
