@@ -86,6 +86,7 @@ TEST_F (PopupMenus, NarrowSeparatorAndShortcutText)
 TEST_F (PopupMenus, RealMenuTakesTheIdealItemSizes)
 {
     TWH_REQUIRE_DISPLAY();
+    const test::DisplayTurn turn;
     juce::PopupMenu menu;
     menu.addItem (1, "Ticked", true, true);
     menu.addItem (2, "Plain");

@@ -59,6 +59,7 @@ juce::Rectangle<int> brightPixels (const juce::Image& image)
 TEST_F (Windows, AlertIsRoomierWithHeaderButtons)
 {
     TWH_REQUIRE_DISPLAY();
+    const test::DisplayTurn turn;
     juce::LookAndFeel_V4 plain;
     const auto framework = makeAlert (plain);
     const auto alert = makeAlert (lookAndFeel);
@@ -78,6 +79,7 @@ TEST_F (Windows, AlertIsRoomierWithHeaderButtons)
 TEST_F (Windows, AlertShownByTheFrameworkKeepsTheRoomierLayout)
 {
     TWH_REQUIRE_DISPLAY();
+    const test::DisplayTurn turn;
     juce::LookAndFeel_V4 plain;
     const auto framework = makeAlert (plain);
     juce::AlertWindow::showAsync (juce::MessageBoxOptions()
@@ -132,6 +134,7 @@ TEST_F (Windows, TooltipOpensAwayFromTheAreaCentreAndStaysInside)
 TEST_F (Windows, RealTooltipTakesItsBoundsFromTheLook)
 {
     TWH_REQUIRE_DISPLAY();
+    const test::DisplayTurn turn;
     juce::TooltipWindow tooltip (nullptr, 0);
     const juce::String tip ("Audio device settings");
     const auto& displays = juce::Desktop::getInstance().getDisplays();
@@ -151,6 +154,7 @@ TEST_F (Windows, RealTooltipTakesItsBoundsFromTheLook)
 TEST_F (Windows, TitleBarHasOneCloseButtonSizedByItsHeight)
 {
     TWH_REQUIRE_DISPLAY();
+    const test::DisplayTurn turn;
     struct Case { int titleBarHeight, buttonSize; };
     for (const auto c : { Case { 20, 8 }, Case { 30, 18 }, Case { 44, 18 } })
     {
@@ -199,11 +203,16 @@ TEST_F (Windows, CallOutBoxDrawsThePanelColour)
         applyTheme (theme);
         juce::Component content;
         content.setSize (120, 60);
+        const test::DisplayTurn turn;
         juce::CallOutBox box (content, { 300, 100, 20, 20 }, nullptr);
-        const auto shot = test::captureFromDisplay (box, box.getX(), box.getY());
-        ASSERT_TRUE (shot.isValid());
+        const juce::Colour panel (Palette::getColour (Palette::panel));
         const auto inside = content.getBounds();
-        EXPECT_EQ (shot.getPixelAt (inside.getCentreX(), inside.getBottom() + 2),
-                   juce::Colour (Palette::getColour (Palette::panel)));
+        auto belowContent = [&] (const juce::Image& shot) {
+            return shot.getPixelAt (inside.getCentreX(), inside.getBottom() + 2);
+        };
+        const auto shot = test::captureUntil (box, box.getPosition(),
+                                              [&] (const juce::Image& image) { return belowContent (image) == panel; });
+        ASSERT_TRUE (shot.isValid());
+        EXPECT_EQ (belowContent (shot), panel);
     }
 }

@@ -107,9 +107,13 @@ TEST_F (Gallery, MatchesTheReferencesInTheDarkAndTheLightTheme)
     {
         SCOPED_TRACE (theme);
         applyTheme (theme);
+        const test::DisplayTurn turn;
         LookGallery gallery;
-        const auto shot = test::captureFromDisplay (gallery);
+        const auto reference = "ui/look/references/gallery-theme" + juce::String (theme) + ".png";
+        const auto shot = test::captureUntil (gallery, { 40, 40 }, [&] (const juce::Image& image) {
+            return (bool) test::matchesReference (image, reference);
+        });
         gallery.removeFromDesktop();
-        EXPECT_TRUE (test::matchesReference (shot, "ui/look/references/gallery-theme" + juce::String (theme) + ".png"));
+        EXPECT_TRUE (test::matchesReference (shot, reference));
     }
 }

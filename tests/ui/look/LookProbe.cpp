@@ -1,5 +1,12 @@
 #include "ui/look/LookProbe.h"
 
+#include "support/MessageLoop.h"
+#include "support/ScreenCapture.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 namespace test
 {
 void LookTest::SetUp()
@@ -67,5 +74,37 @@ juce::Image paintComponent (juce::Component& component)
 {
     return paintProbe (component.getWidth(), component.getHeight(),
                        [&] (juce::Graphics& g) { component.paintEntireComponent (g, false); });
+}
+DisplayTurn::DisplayTurn()
+{
+    // Named after the display, in the system temp folder: every test process has its own HOME.
+    const auto path = "/tmp/twh-look-display" + juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}) + ".lock";
+    fd = ::open (path.toRawUTF8(), O_CREAT | O_RDWR, 0666);
+    if (fd >= 0)
+        ::flock (fd, LOCK_EX);
+}
+
+DisplayTurn::~DisplayTurn()
+{
+    if (fd >= 0)
+    {
+        ::flock (fd, LOCK_UN);
+        ::close (fd);
+    }
+}
+
+juce::Image captureUntil (juce::Component& component, juce::Point<int> position,
+                          const std::function<bool (const juce::Image&)>& isRight)
+{
+    constexpr int attempts = 8;
+    juce::Image shot;
+    for (int i = 0; i < attempts; ++i)
+    {
+        shot = captureFromDisplay (component, position.x, position.y);
+        if (! shot.isValid() || isRight (shot))
+            break;
+        runMessageLoopFor (700);
+    }
+    return shot;
 }
 } // namespace test

@@ -42,4 +42,23 @@ juce::Rectangle<int> paintedBounds (const juce::Image& image, int minAlpha = 0);
 
 // A component of the given size, painted whole (background and text) into a probe image.
 juce::Image paintComponent (juce::Component& component);
+
+// The X display is shared with every test that runs alongside: while one of
+// these is alive, other look tests wait before putting windows up.
+class DisplayTurn
+{
+public:
+    DisplayTurn();
+    ~DisplayTurn();
+
+private:
+    int fd = -1;
+    JUCE_DECLARE_NON_COPYABLE (DisplayTurn)
+};
+
+// Captures `component` from the display until `isRight` accepts the shot, a few
+// times over some seconds: a window of another test may cover ours for a moment.
+// Returns the last shot.
+juce::Image captureUntil (juce::Component& component, juce::Point<int> position,
+                          const std::function<bool (const juce::Image&)>& isRight);
 } // namespace test
