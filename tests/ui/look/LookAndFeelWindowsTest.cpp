@@ -34,25 +34,31 @@ struct TestWindow final : juce::DocumentWindow
     void closeButtonPressed() override {}
 };
 
-juce::Image titleBar (juce::LookAndFeel& lf, juce::DocumentWindow& window, bool onLeft)
+juce::Image titleBar (juce::LookAndFeel& lf, juce::DocumentWindow& window, bool onLeft, int w = 400)
 {
-    return test::paintProbe (400, 24, [&] (juce::Graphics& g) {
-        lf.drawDocumentWindowTitleBar (window, g, 400, 24, 30, 300, nullptr, onLeft);
+    return test::paintProbe (w, 24, [&] (juce::Graphics& g) {
+        lf.drawDocumentWindowTitleBar (window, g, w, 24, 30, 300, nullptr, onLeft);
     });
 }
 
-juce::Rectangle<int> brightPixels (const juce::Image& image)
+// Bounds of the light (title) pixels in (0, 0, w, h) of `pixelAt`'s coordinates.
+juce::Rectangle<int> brightPixels (const std::function<juce::Colour (int, int)>& pixelAt, int w = 400, int h = 24)
 {
     juce::Rectangle<int> r;
     bool any = false;
-    for (int y = 0; y < 24; ++y)
-        for (int x = 0; x < 400; ++x)
-            if (test::probeAt (image, x, y).getBrightness() > 0.45f)
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (pixelAt (x, y).getBrightness() > 0.6f)
             {
                 r = any ? r.getUnion ({ x, y, 1, 1 }) : juce::Rectangle<int> (x, y, 1, 1);
                 any = true;
             }
     return r;
+}
+
+juce::Rectangle<int> brightPixels (const juce::Image& probe)
+{
+    return brightPixels ([&] (int x, int y) { return test::probeAt (probe, x, y); });
 }
 } // namespace
 
@@ -192,6 +198,22 @@ TEST_F (Windows, TitleIsUpperCaseAndLetterSpaced)
     const auto left = brightPixels (titleBar (lookAndFeel, lower, true));
     EXPECT_NEAR (left.getX(), 34, 2);
     EXPECT_NEAR ((float) left.getWidth(), plainWidth, 3.0f);
+}
+
+TEST_F (Windows, RealTitleBarShowsTheSpacedUpperCaseTitle)
+{
+    TWH_REQUIRE_DISPLAY();
+    const test::DisplayTurn turn;
+    TestWindow window (24);
+    const auto bar = window.getTitleBarArea();
+    const auto expected = brightPixels (titleBar (lookAndFeel, window, false, bar.getWidth())).translated (bar.getX(), bar.getY());
+    ASSERT_GT (expected.getWidth(), 60);
+    const auto titleOf = [&] (const juce::Image& shot) {
+        return brightPixels ([&] (int x, int y) { return shot.getPixelAt (x, y); }, bar.getRight() - 40, bar.getBottom());
+    };
+    const auto shot = test::captureUntil (window, { 60, 60 }, [&] (const juce::Image& image) { return titleOf (image) == expected; });
+    ASSERT_TRUE (shot.isValid());
+    EXPECT_EQ (titleOf (shot), expected);
 }
 
 TEST_F (Windows, CallOutBoxDrawsThePanelColour)
