@@ -115,6 +115,8 @@ TEST (RadioStreamerConnection, DeviceRateChangeKeepsThePitch)
     test::RadioScript script;
     script.rateHz = 44100;
     script.sample = test::sine (1000.0, 44100.0, 0.5f);
+    // Paced like a stream, so the refill after the flush takes long enough to be seen.
+    script.microsecondsPerRead = 1000;
     Radio r (script);
     r.radio.start (test::loopbackStation ("scripted://tone"));
     auto heard = test::readBuffered (r.radio, 48000, 5000);

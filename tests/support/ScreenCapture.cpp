@@ -5,6 +5,10 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <memory>
 
@@ -104,6 +108,38 @@ bool updatingReferences()
 }
 } // namespace
 
+DisplayTurn::DisplayTurn()
+{
+    // Named after the display, in the system temp folder: every test process has its own HOME.
+    const auto path = "/tmp/twh-look-display" + juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}) + ".lock";
+    fd = ::open (path.toRawUTF8(), O_CREAT | O_RDWR, 0666);
+    if (fd >= 0)
+        ::flock (fd, LOCK_EX);
+}
+
+DisplayTurn::~DisplayTurn()
+{
+    if (fd >= 0)
+    {
+        ::flock (fd, LOCK_UN);
+        ::close (fd);
+    }
+}
+
+juce::Image captureUntil (juce::Component& component, juce::Point<int> position,
+                          const std::function<bool (const juce::Image&)>& isRight)
+{
+    constexpr int attempts = 8;
+    juce::Image shot;
+    for (int i = 0; i < attempts; ++i)
+    {
+        shot = captureFromDisplay (component, position.x, position.y);
+        if (! shot.isValid() || isRight (shot))
+            break;
+        runMessageLoopFor (700);
+    }
+    return shot;
+}
 juce::File testSourceFolder()
 {
     return juce::File (TWH_TEST_SOURCE_DIR);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 // Screenshots taken from the X display the tests run on (Xvfb), compared with
 // reference images stored beside the tests. What the X server shows is what a
 // performer sees, so these catch faults a software-rendered snapshot cannot
@@ -26,6 +28,25 @@ juce::Image captureFromDisplay (juce::Component& component, int x = 40, int y = 
                                              const juce::String& referencePath,
                                              int channelTolerance = 24,
                                              double maxDifferingShare = 0.002);
+
+// The X display is shared with every test that runs alongside: while one of
+// these is alive, other display tests wait before putting windows up.
+class DisplayTurn
+{
+public:
+    DisplayTurn();
+    ~DisplayTurn();
+
+private:
+    int fd = -1;
+    JUCE_DECLARE_NON_COPYABLE (DisplayTurn)
+};
+
+// Captures `component` from the display until `isRight` accepts the shot, a few
+// times over some seconds: a window of another test may cover ours for a moment.
+// Returns the last shot.
+juce::Image captureUntil (juce::Component& component, juce::Point<int> position,
+                          const std::function<bool (const juce::Image&)>& isRight);
 
 // The folder holding the test sources, where reference images live.
 juce::File testSourceFolder();

@@ -21,9 +21,11 @@ struct TwoColours final : juce::Component
 TEST (ScreenCapture, ReadsWhatTheWindowShows)
 {
     TWH_REQUIRE_DISPLAY();
+    test::DisplayTurn turn;
     TwoColours component;
     component.setSize (60, 30);
-    const auto shot = test::captureFromDisplay (component);
+    const auto shot = test::captureUntil (component, { 40, 40 }, [] (const juce::Image& image)
+                                          { return image.getPixelAt (5, 15) == juce::Colours::red; });
     ASSERT_TRUE (shot.isValid());
     EXPECT_EQ (shot.getWidth(), 60);
     EXPECT_EQ (shot.getHeight(), 30);

@@ -1,13 +1,51 @@
 #include "ui/look/RudovEzezareLookAndFeel.h"
 
+#include "ui/look/LookAndFeelDrawing.h"
 #include "ui/look/Palette.h"
+
+#include <cmath>
+
+using namespace lookdraw;
 
 namespace
 {
 juce::Colour paletteColour (int index) { return juce::Colour (Palette::getColour (index)); }
 
 juce::Colour paletteColour (int index, juce::uint8 alpha) { return paletteColour (index).withAlpha (alpha); }
+
+const juce::StringArray& installedFamilies()
+{
+    static const auto names = juce::Font::findAllTypefaceNames();
+    return names;
+}
+
+constexpr float popupFontHeight = 14.0f;
 } // namespace
+
+juce::String resolveFontFamily (const juce::String& wanted)
+{
+    // Fonts a Linux machine is likely to have, most alike first; the first is
+    // the one the screenshot references are drawn with.
+    static const char* const fallbacks[] = { "DejaVu Sans", "Liberation Sans", "FreeSans", "Noto Sans" };
+    const auto& names = installedFamilies();
+    if (names.contains (wanted, true))
+        return wanted;
+    for (auto* family : fallbacks)
+        if (names.contains (family, true))
+            return family;
+    return juce::Font::getDefaultSansSerifFontName();
+}
+
+juce::Font interfaceFont (float height, bool bold)
+{
+    static const auto family = resolveFontFamily ("Helvetica Neue");
+    return juce::Font (family, height, bold ? juce::Font::bold : juce::Font::plain);
+}
+
+juce::Font lookdraw::legendFont (float height, float scale, float minHeight, float maxHeight, float kerning)
+{
+    return interfaceFont (juce::jlimit (minHeight, maxHeight, scale * height), true).withExtraKerningFactor (kerning);
+}
 
 RudovEzezareLookAndFeel::RudovEzezareLookAndFeel()
 {
@@ -62,4 +100,101 @@ void RudovEzezareLookAndFeel::writeConstructorOnlyColours()
     setColour (juce::TextEditor::highlightColourId, paletteColour (accent, 0x4c));
     setColour (juce::TextEditor::outlineColourId, paletteColour (border));
     setColour (juce::TextEditor::focusedOutlineColourId, paletteColour (accent, 0xb2));
+}
+
+void RudovEzezareLookAndFeel::drawPopupMenuBackground (juce::Graphics& g, int width, int height)
+{
+    g.setGradientFill (linear (paletteColour (Palette::panel).brighter (0.04f), 0, 0,
+                               paletteColour (Palette::bg), 0, (float) height));
+    g.fillRect (0, 0, width, height);
+    g.setColour (paletteColour (Palette::border, 0xe6));
+    g.drawRect (0, 0, width, height, 1);
+    g.setColour (paletteColour (Palette::accent, 0x1a));
+    g.drawRect (1, 1, width - 2, height - 2, 1);
+}
+
+void RudovEzezareLookAndFeel::drawPopupMenuItem (juce::Graphics& g, const juce::Rectangle<int>& area,
+                                                 bool isSeparator, bool isActive, bool isHighlighted,
+                                                 bool isTicked, bool hasSubMenu, const juce::String& text,
+                                                 const juce::String& shortcutKeyText, const juce::Drawable*,
+                                                 const juce::Colour*)
+{
+    const auto x = area.getX(), y = area.getY(), w = area.getWidth(), h = juce::jmax (area.getHeight(), 0);
+    if (isSeparator)
+    {
+        g.setColour (paletteColour (Palette::border, 0xcc));
+        g.fillRect (juce::Rectangle<float> ((float) x + 10, (float) y + 0.5f * (float) h,
+                                            (float) juce::jmax (w - 20, 0), 1.0f));
+        return;
+    }
+
+    const juce::Rectangle<int> r (x + 4, y + 1, juce::jmax (w - 8, 0), juce::jmax (h - 2, 0));
+    const auto textColour = ! isActive     ? paletteColour (Palette::textdim, 0x99)
+                            : isHighlighted ? paletteColour (Palette::text).brighter (0.1f)
+                                            : paletteColour (Palette::text);
+    if (isHighlighted && isActive)
+    {
+        fillRounded (g, r.toFloat(), 4.0f, paletteColour (Palette::accent, 0x2e));
+        g.setColour (paletteColour (Palette::accent));
+        g.fillRect (r.getX(), r.getY(), 3, r.getHeight());
+    }
+
+    g.setColour (textColour);
+    g.setFont (getPopupMenuFont());
+    juce::Rectangle<int> t (r.getX() + 12, r.getY(), juce::jmax (r.getWidth() - 24, 0), r.getHeight());
+    if (isTicked)
+    {
+        const auto cy = (float) (r.getY() + r.getHeight() / 2);
+        const auto tx = (float) t.getX();
+        juce::Path tick;
+        tick.startNewSubPath (tx, cy);
+        tick.lineTo (tx + 4, cy + 4);
+        tick.lineTo (tx + 11, cy - 5);
+        g.setColour (paletteColour (Palette::accent));
+        g.strokePath (tick, juce::PathStrokeType (1.8f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+        g.setColour (textColour);
+        t.removeFromLeft (16);
+        t.removeFromLeft (4);
+    }
+    else
+    {
+        t.removeFromLeft (20);
+    }
+    g.drawText (text, t, juce::Justification::centredLeft, true);
+
+    if (hasSubMenu)
+    {
+        const auto ax = (float) area.reduced (12, 0).removeFromRight (10).getX();
+        const auto cy = (float) (y + h / 2);
+        juce::Path arrow;
+        arrow.startNewSubPath (ax, cy - 4);
+        arrow.lineTo (ax + 5, cy);
+        arrow.lineTo (ax, cy + 4);
+        g.strokePath (arrow, juce::PathStrokeType (1.6f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
+    }
+
+    if (shortcutKeyText.isNotEmpty())
+    {
+        g.setColour (paletteColour (Palette::textdim));
+        g.setFont (getPopupMenuFont().withHeight (12.0f));
+        g.drawText (shortcutKeyText, juce::Rectangle<int> (x + 16, y, juce::jmax (w - 32, 0), h),
+                    juce::Justification::centredRight, true);
+    }
+}
+
+juce::Font RudovEzezareLookAndFeel::getPopupMenuFont() { return interfaceFont (popupFontHeight, false); }
+
+void RudovEzezareLookAndFeel::getIdealPopupMenuItemSize (const juce::String& text, bool isSeparator,
+                                                         int standardMenuItemHeight, int& idealWidth,
+                                                         int& idealHeight)
+{
+    if (isSeparator)
+    {
+        idealWidth = 50;
+        idealHeight = standardMenuItemHeight > 0 ? standardMenuItemHeight / 2 : 10;
+        return;
+    }
+    const auto font = getPopupMenuFont();
+    idealHeight = standardMenuItemHeight > 0 ? standardMenuItemHeight : juce::roundToInt (font.getHeight() * 1.3f);
+    idealWidth = (int) std::ceil (font.getStringWidthFloat (text)) + 72;
 }
