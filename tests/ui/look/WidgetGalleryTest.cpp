@@ -85,6 +85,22 @@ struct ControlsGallery final : juce::Component
 
     void paint (juce::Graphics& g) override { g.fillAll (juce::Colour (Palette::getColour (Palette::bg))); }
 };
+
+// Other tests show windows on the same display at the same time, so the gallery
+// sits at the right edge, and a shot another window covered is taken again.
+::testing::AssertionResult looksAsStored (juce::Component& gallery, int y, const juce::String& reference)
+{
+    const auto x = 1910 - gallery.getWidth();
+    auto result = ::testing::AssertionFailure() << "no screenshot was taken";
+    for (int attempt = 0; attempt < 3 && ! result; ++attempt)
+    {
+        const auto shot = test::captureFromDisplay (gallery, x, y);
+        if (shot.isValid())
+            result = test::matchesReference (shot, reference);
+        gallery.removeFromDesktop();
+    }
+    return result;
+}
 } // namespace
 
 TEST (WidgetGallery, ControlsLookAsStored)
@@ -92,9 +108,7 @@ TEST (WidgetGallery, ControlsLookAsStored)
     TWH_REQUIRE_DISPLAY();
     Palette::restoreInitialState();
     ControlsGallery gallery;
-    const auto shot = test::captureFromDisplay (gallery);
-    ASSERT_TRUE (shot.isValid());
-    EXPECT_TRUE (test::matchesReference (shot, "ui/look/references/widgets-controls.png"));
+    EXPECT_TRUE (looksAsStored (gallery, 10, "ui/look/references/widgets-controls.png"));
 }
 
 TEST (WidgetGallery, WaveformsLookAsStored)
@@ -142,7 +156,5 @@ TEST (WidgetGallery, WaveformsLookAsStored)
     waveforms.analysed.startColourAnalysis (deck.player.getCurrentPath(), deck.player.getFormatManager());
     waveforms.analysed.mouseWheelMove (test::mouseAt (waveforms.analysed, {}), { 0.0f, -1.0f, false, false, false });
     ASSERT_TRUE (test::runMessageLoopUntil ([&] { return waveforms.analysed.hasAnalysis(); }, 10000));
-    const auto shot = test::captureFromDisplay (waveforms);
-    ASSERT_TRUE (shot.isValid());
-    EXPECT_TRUE (test::matchesReference (shot, "ui/look/references/widgets-waveforms.png"));
+    EXPECT_TRUE (looksAsStored (waveforms, 300, "ui/look/references/widgets-waveforms.png"));
 }
