@@ -1,3 +1,4 @@
+#include "ui/look/Palette.h"
 #include "ui/look/SharedPainters.h"
 #include "ui/look/WidgetTestSupport.h"
 
@@ -114,4 +115,31 @@ TEST (SharedPainters, TinyOrHugeAreasDrawNothingOrStayInside)
     const auto narrowTop = image.getPixelAt (4, 3);
     const auto wideTop = image.getPixelAt (22, 3);
     EXPECT_GT (wideTop.getBrightness(), narrowTop.getBrightness());
+}
+
+TEST (SharedPainters, PanelFrameStripeNeedsMoreThan16Pixels)
+{
+    Palette::restoreInitialState();
+    const juce::Colour accent (0xffe08040u);
+    for (const auto& [height, striped] : { std::pair { 16, false }, std::pair { 17, true }, std::pair { 60, true } })
+    {
+        juce::Component panel;
+        panel.setSize (100, height);
+        juce::Image image (juce::Image::ARGB, 100, height, true);
+        {
+            juce::Graphics g (image);
+            paintPanelFrame (g, panel, { {}, false, true, accent.getARGB(), true });
+        }
+        EXPECT_EQ (test::countPixelsNear (image, { 1, 4, 3, height - 8 }, towardsWhite (accent, 1.25f), 8) > 0, striped)
+            << height;
+    }
+    // Nothing at all below 4 x 4.
+    juce::Component tiny;
+    tiny.setSize (3, 50);
+    juce::Image image (juce::Image::ARGB, 3, 50, true);
+    {
+        juce::Graphics g (image);
+        paintPanelFrame (g, tiny, { "TITLE", true, false, accent.getARGB(), true });
+    }
+    EXPECT_EQ (test::countPixelsNear (image, image.getBounds(), juce::Colours::black, 255), 0);
 }
