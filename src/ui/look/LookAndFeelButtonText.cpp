@@ -1,4 +1,5 @@
 #include "ui/look/RudovEzezareLookAndFeel.h"
+#include "ui/look/SharedPainters.h"
 
 #include "ui/look/ButtonSelectors.h"
 #include "ui/look/LearnHighlight.h"
@@ -190,7 +191,7 @@ void RudovEzezareLookAndFeel::drawButtonText (juce::Graphics& g, juce::TextButto
         drawRewindText (g, b, down, w, h);
     else if (isCompactLabel (id, text, w))
     {
-        g.setFont (interfaceFont (13.0f, true).withExtraKerningFactor (0.06f));
+        g.setFont (makeUiFont (13.0f, true).withExtraKerningFactor (0.06f));
         g.setColour (toggled ? juce::Colours::black : palette (Palette::text));
         g.drawText (text, 0, 0, w, h, juce::Justification::centred, true);
     }
@@ -227,7 +228,7 @@ void RudovEzezareLookAndFeel::drawStandardButtonText (juce::Graphics& g, juce::T
     const auto w = b.getWidth(), h = b.getHeight();
     const auto text = b.getButtonText();
     const auto height = juce::jlimit (9.0f, 13.0f, 0.4f * (float) h) * fontScaleOf (b);
-    g.setFont (interfaceFont (height, true).withExtraKerningFactor (0.06f));
+    g.setFont (makeUiFont (height, true).withExtraKerningFactor (0.06f));
 
     const auto c = colourForButtonText (text);
     const auto lit = b.getToggleState() || (isPressLitWord (text) && b.isDown());

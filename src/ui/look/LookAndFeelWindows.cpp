@@ -1,4 +1,5 @@
 #include "ui/look/RudovEzezareLookAndFeel.h"
+#include "ui/look/SharedPainters.h"
 
 #include "ui/look/LookAndFeelDrawing.h"
 
@@ -31,7 +32,7 @@ juce::TextLayout tooltipLayout (const juce::String& text, juce::Colour colour, f
     juce::AttributedString s;
     s.setJustification (juce::Justification::centredLeft);
     s.setWordWrap (juce::AttributedString::byWord);
-    s.append (text, interfaceFont (tooltipFontHeight, false), colour);
+    s.append (text, makeUiFont (tooltipFontHeight, false), colour);
     juce::TextLayout layout;
     layout.createLayout (s, maxWidth);
     return layout;
@@ -77,7 +78,7 @@ void RudovEzezareLookAndFeel::drawComboBox (juce::Graphics& g, int width, int he
     fillComboArrow (g, width, height, box.findColour (juce::ComboBox::arrowColourId));
 }
 
-juce::Font RudovEzezareLookAndFeel::getComboBoxFont (juce::ComboBox&) { return interfaceFont (11.0f, true); }
+juce::Font RudovEzezareLookAndFeel::getComboBoxFont (juce::ComboBox&) { return makeUiFont (11.0f, true); }
 
 void RudovEzezareLookAndFeel::drawLabel (juce::Graphics& g, juce::Label& label)
 {
@@ -115,7 +116,7 @@ void RudovEzezareLookAndFeel::drawDocumentWindowTitleBar (juce::DocumentWindow& 
     g.fillRect (0, h - 1, w, 1);
 
     g.setColour (palette (Palette::text, 0xf2));
-    g.setFont (interfaceFont (juce::jmin (0.55f * (float) h, 20.0f), true));
+    g.setFont (makeUiFont (juce::jmin (0.55f * (float) h, 20.0f), true));
     const auto title = window.getName().toUpperCase();
     if (drawTitleTextOnLeft)
         g.drawText (title, titleSpaceX + 4, 0, titleSpaceW, h, juce::Justification::centredLeft, true);
@@ -233,9 +234,9 @@ void RudovEzezareLookAndFeel::drawAlertBox (juce::Graphics& g, juce::AlertWindow
     layout.draw (g, textArea.toFloat());
 }
 
-juce::Font RudovEzezareLookAndFeel::getAlertWindowTitleFont() { return interfaceFont (17.0f, true); }
+juce::Font RudovEzezareLookAndFeel::getAlertWindowTitleFont() { return makeUiFont (17.0f, true); }
 
-juce::Font RudovEzezareLookAndFeel::getAlertWindowMessageFont() { return interfaceFont (13.5f, false); }
+juce::Font RudovEzezareLookAndFeel::getAlertWindowMessageFont() { return makeUiFont (13.5f, false); }
 
 juce::Font RudovEzezareLookAndFeel::getAlertWindowFont() { return getAlertWindowMessageFont(); }
 

@@ -2,6 +2,7 @@
 
 #include "ui/look/LookAndFeelDrawing.h"
 #include "ui/look/Palette.h"
+#include "ui/look/SharedPainters.h"
 
 #include <cmath>
 
@@ -13,38 +14,12 @@ juce::Colour paletteColour (int index) { return juce::Colour (Palette::getColour
 
 juce::Colour paletteColour (int index, juce::uint8 alpha) { return paletteColour (index).withAlpha (alpha); }
 
-const juce::StringArray& installedFamilies()
-{
-    static const auto names = juce::Font::findAllTypefaceNames();
-    return names;
-}
-
 constexpr float popupFontHeight = 14.0f;
 } // namespace
 
-juce::String resolveFontFamily (const juce::String& wanted)
-{
-    // Fonts a Linux machine is likely to have, most alike first; the first is
-    // the one the screenshot references are drawn with.
-    static const char* const fallbacks[] = { "DejaVu Sans", "Liberation Sans", "FreeSans", "Noto Sans" };
-    const auto& names = installedFamilies();
-    if (names.contains (wanted, true))
-        return wanted;
-    for (auto* family : fallbacks)
-        if (names.contains (family, true))
-            return family;
-    return juce::Font::getDefaultSansSerifFontName();
-}
-
-juce::Font interfaceFont (float height, bool bold)
-{
-    static const auto family = resolveFontFamily ("Helvetica Neue");
-    return juce::Font (family, height, bold ? juce::Font::bold : juce::Font::plain);
-}
-
 juce::Font lookdraw::legendFont (float height, float scale, float minHeight, float maxHeight, float kerning)
 {
-    return interfaceFont (juce::jlimit (minHeight, maxHeight, scale * height), true).withExtraKerningFactor (kerning);
+    return makeUiFont (juce::jlimit (minHeight, maxHeight, scale * height), true).withExtraKerningFactor (kerning);
 }
 
 RudovEzezareLookAndFeel::RudovEzezareLookAndFeel()
@@ -182,7 +157,7 @@ void RudovEzezareLookAndFeel::drawPopupMenuItem (juce::Graphics& g, const juce::
     }
 }
 
-juce::Font RudovEzezareLookAndFeel::getPopupMenuFont() { return interfaceFont (popupFontHeight, false); }
+juce::Font RudovEzezareLookAndFeel::getPopupMenuFont() { return makeUiFont (popupFontHeight, false); }
 
 void RudovEzezareLookAndFeel::getIdealPopupMenuItemSize (const juce::String& text, bool isSeparator,
                                                          int standardMenuItemHeight, int& idealWidth,

@@ -92,15 +92,6 @@ private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (RudovEzezareLookAndFeel)
 };
 
-// The installed family that stands in for `wanted`: `wanted` itself when it is
-// installed, else the first installed of a fixed list that starts with
-// "DejaVu Sans", so text always draws and looks the same on every machine.
-// The font list is read once.
-juce::String resolveFontFamily (const juce::String& wanted);
-
-// The interface face ("Helvetica Neue", resolved as above) at a height.
-juce::Font interfaceFont (float height, bool bold);
-
 // Draws `text` one character at a time, centred on (centreX, centreY), with
 // `spacing` extra pixels between letters, in the graphics context's current font.
 void drawLetterSpacedText (juce::Graphics&, const juce::String& text, float centreX, float centreY, float spacing);

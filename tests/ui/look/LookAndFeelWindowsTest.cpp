@@ -2,6 +2,7 @@
 #include "support/ScreenCapture.h"
 #include "support/Services.h"
 #include "ui/look/LookProbe.h"
+#include "ui/look/SharedPainters.h"
 
 namespace
 {
@@ -188,7 +189,7 @@ TEST_F (Windows, TitleIsUpperCaseAndLetterSpaced)
     EXPECT_EQ (brightPixels (centred), brightPixels (titleBar (lookAndFeel, upper, false)));
 
     // Spaced letters take 2.2 px more per gap than the word written plainly.
-    const auto font = interfaceFont (juce::jmin (0.55f * 24, 20.0f), true);
+    const auto font = makeUiFont (juce::jmin (0.55f * 24, 20.0f), true);
     const auto plainWidth = font.getStringWidthFloat ("MIX DESK");
     const auto drawn = brightPixels (centred);
     EXPECT_NEAR ((float) drawn.getWidth(), plainWidth + 7 * 2.2f, 3.0f);

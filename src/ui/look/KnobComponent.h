@@ -1,0 +1,61 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+// The titled rotary control of the panels: a rotary slider drawn by the
+// look-and-feel, a title under it (or on top) and a readout that shows the value
+// with its unit and takes a typed value on double-click. Double-clicking the
+// knob returns it to its default.
+// Panels that replace the slider's onValueChange end their handler with
+// updateValueLabel() to keep the readout current.
+// Message thread only.
+class KnobComponent : public juce::Component, private juce::Label::Listener
+{
+public:
+    KnobComponent (const juce::String& title, double minimum, double maximum, double defaultValue,
+                   const juce::String& unitSuffix);
+
+    juce::Slider& getSlider() noexcept { return slider; }
+
+    // Readout from the slider's value, without a change notification.
+    void updateValueLabel();
+    void setValueFormatter (std::function<juce::String (double)> formatter);
+    // Inactive knobs dim their ring and labels but stay operable.
+    void setActiveLook (bool active);
+    void setLabelColours (juce::Colour titleColour, juce::Colour valueColour);
+    // The LED-tick face; a ring colour of 0 takes the palette's ring colour as it is now.
+    void setDotsStyle (juce::uint32 ringColour);
+
+    void resized() override;
+    void paint (juce::Graphics& g) override;
+
+    juce::Label titleLabel;
+    juce::Label valueLabel;
+    bool titleOnTop = false;
+
+private:
+    void labelTextChanged (juce::Label*) override {}
+    // The framework tells listeners before it copies the editor's text into the
+    // label, so the typed text is taken from the editor itself.
+    void editorHidden (juce::Label*, juce::TextEditor& editor) override;
+    void styleValueEditor();
+    void commitTypedValue (const juce::String& typed);
+
+    juce::Slider slider;
+    juce::String suffix;
+    std::function<juce::String (double)> valueFormatter;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KnobComponent)
+};
+
+std::unique_ptr<KnobComponent> makeKnob (const juce::String& title, double minimum, double maximum, double defaultValue);
+std::unique_ptr<KnobComponent> makeKnob (const juce::String& title, double minimum, double maximum, double defaultValue,
+                                         const juce::String& unitSuffix);
+
+// What a typed readout text means: the number to set, or nothing when the text is
+// not a number (letters only, or a value that is not finite such as "nan" or "1e999").
+std::optional<double> parseTypedKnobValue (const juce::String& text);

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+// Painters, meter ballistics, fonts and number formats shared by the panels and
+// widgets, so that every panel looks alike. Nothing here keeps state: callers own
+// their levels, peaks and hold times.
+// Message thread only (the font name's first-use initialisation is thread-safe).
+
+// What paintPanelFrame and paintExpandIndicator draw around a panel.
+struct PanelFrameStyle
+{
+    juce::String title;          // empty: no title
+    bool expanded = false;       // the panel's section is open
+    bool tint = false;           // brighten the stripe instead of making it translucent
+    juce::uint32 accent = 0xffffffff;
+    bool showStripe = false;
+};
+
+// Instant rise, exponential fall (0.13 s), silence below 0.0001. A non-finite
+// target or level counts as silence, so one bad value never freezes a meter.
+// True when the level moved by more than 0.0005.
+bool applyMeterBallistics (float& level, float target, float dtSeconds);
+
+// The same for the level, plus a peak marker: held 0.5 s, then falling with a
+// 0.4 s time constant. True when the level or the peak moved by more than 0.0005.
+bool applyMeterBallisticsWithPeak (float& level, float& peak, float& holdSeconds, float target, float dtSeconds);
+
+void paintMeterBar (juce::Graphics& g, juce::Rectangle<float> bar, juce::Colour colour);
+void paintRecessedSlot (juce::Graphics& g, juce::Rectangle<float> area, float dx, float dy);
+void paintPanelFrame (juce::Graphics& g, const juce::Component& panel, const PanelFrameStyle& style);
+void paintExpandIndicator (juce::Graphics& g, const juce::Component& panel, const PanelFrameStyle& style);
+// The two-position "MS"/"SYNC" lever with a lamp at each end, in (0, 0, width, height).
+void paintMsSyncSwitch (juce::Graphics& g, float width, float height, bool sync);
+void paintSwitchLamp (juce::Graphics& g, float centreX, float centreY, float radius, bool lit);
+
+// Width of a header button that shows `text` at `buttonHeight`.
+int buttonWidthForText (const juce::String& text, int buttonHeight);
+
+// The installed family that stands in for `wanted`: `wanted` itself when it is
+// installed, else the first installed of a fixed list that starts with
+// "DejaVu Sans", so text always draws (Linux draws none for a family it lacks)
+// and looks the same on every machine. The font list is read once.
+juce::String resolveFontFamily (const juce::String& wanted);
+
+// The interface typeface: "Helvetica Neue", resolved as above.
+const juce::String& getUiFontName();
+juce::Font makeUiFont (float height, bool bold);
+juce::Font makeSmallBoldFont();
+juce::Font makeHeaderFont();
+// The framework's default monospaced face, for readouts and scales.
+juce::Font makeMonoFont (float height, bool bold);
+
+// "+3.0 dB", "0.0 dB", "-2.5 dB".
+juce::String formatGainDb (double dB);
+// "1.5 kHz" from 1000 Hz up, "440 Hz" below.
+juce::String formatFrequency (double hz);
+
+// Each channel moved towards white: 255 - (255 - c) / factor; alpha kept.
+juce::Colour towardsWhite (juce::Colour colour, float factor);

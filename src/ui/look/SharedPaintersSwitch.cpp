@@ -1,0 +1,118 @@
+// The "MS"/"SYNC" lever switch of the shared painters: labels, track, knob, lamps.
+
+#include "ui/look/SharedPainters.h"
+
+namespace
+{
+struct LeverGeometry
+{
+    float labelHeight, trackX, trackY, trackWidth, trackHeight, half, centreY, knobX, knobRadius, lampRadius, lampGap;
+};
+
+LeverGeometry leverGeometry (float width, float height, bool sync)
+{
+    LeverGeometry l {};
+    l.labelHeight = std::min (0.3f * height, 12.0f);
+    const auto a = std::max (height - l.labelHeight, 12.0f);
+    l.trackHeight = 0.72f * a;
+    l.half = l.trackHeight / 2.0f;
+    l.knobRadius = std::max (l.half - 2.5f, 3.0f);
+    l.lampRadius = std::max (0.12f * l.trackHeight, 2.0f);
+    l.lampGap = 0.34f * l.trackHeight;
+    const auto margin = 2.0f * l.lampRadius + l.lampGap + 3.0f;
+    l.trackWidth = std::max (width - 2.0f * margin - 3.0f, 14.0f);
+    l.trackX = margin + 1.5f;
+    l.trackY = l.labelHeight + (a - l.trackHeight) / 2.0f;
+    l.centreY = l.trackY + l.half;
+    l.knobX = sync ? l.trackX + l.trackWidth - l.knobRadius - 3.0f : l.trackX + l.knobRadius + 3.0f;
+    return l;
+}
+
+void paintLeverLabels (juce::Graphics& g, float width, float labelHeight, bool sync)
+{
+    g.setFont (juce::Font (juce::Font::getDefaultMonospacedFontName(), std::max (0.82f * labelHeight, 7.0f),
+                           juce::Font::bold));
+    const auto halfWidth = static_cast<int> (width / 2.0f);
+    const auto lh = static_cast<int> (labelHeight);
+    g.setColour (juce::Colour (sync ? 0x59a09682u : 0xffffffffu));
+    g.drawText ("MS", 0, 0, halfWidth, lh, juce::Justification::centred, true);
+    g.setColour (juce::Colour (sync ? 0xffffffffu : 0x59a09682u));
+    g.drawText ("SYNC", halfWidth, 0, halfWidth, lh, juce::Justification::centred, true);
+}
+
+void paintLeverTrack (juce::Graphics& g, const LeverGeometry& l, bool sync)
+{
+    const juce::Rectangle<float> track (l.trackX, l.trackY, l.trackWidth, l.trackHeight);
+    g.setColour (juce::Colour (0x8c000000u));
+    g.fillRoundedRectangle (l.trackX - 1.0f, l.trackY + 2.0f, l.trackWidth + 2.0f, l.trackHeight, l.half + 1.0f);
+    juce::ColourGradient body (juce::Colour (0xff141210u), 0.0f, track.getY(), juce::Colour (0xff181614u), 0.0f,
+                               track.getBottom(), false);
+    body.addColour (0.45, juce::Colour (0xff0c0b09u));
+    g.setGradientFill (body);
+    g.fillRoundedRectangle (track, l.half);
+
+    juce::Graphics::ScopedSaveState saved (g);
+    juce::Path outline;
+    outline.addRoundedRectangle (track, l.half);
+    g.reduceClipRegion (outline);
+    g.setGradientFill (juce::ColourGradient (juce::Colour (0xb3000000u), 0.0f, track.getY(), juce::Colours::transparentBlack,
+                                             0.0f, track.getY() + 0.45f * l.trackHeight, false));
+    g.fillRect (track);
+    const auto mid = l.trackX + l.trackWidth / 2.0f;
+    const auto glowEdge = sync ? track.getRight() : l.trackX;
+    g.setGradientFill (juce::ColourGradient (juce::Colour (0x2e782803u), glowEdge, 0.0f, juce::Colour (0x00782803u), mid,
+                                             0.0f, false));
+    g.fillRect (sync ? track.withLeft (mid) : track.withRight (mid));
+}
+
+void paintLeverKnob (juce::Graphics& g, const LeverGeometry& l)
+{
+    const auto kx = l.knobX, cy = l.centreY, kr = l.knobRadius;
+    const juce::Rectangle<float> knob (kx - kr, cy - kr, 2.0f * kr, 2.0f * kr);
+    g.setColour (juce::Colour (0x66000000u));
+    g.fillEllipse (kx - kr - 1.0f, cy + 1.5f - kr - 1.0f, 2.0f * (kr + 1.0f), 2.0f * (kr + 1.0f));
+    juce::ColourGradient body (juce::Colour (0xfff0eeeau), kx - 0.25f * kr, cy - 0.28f * kr, juce::Colour (0xffaeacaau),
+                               kx, cy, true);
+    body.addColour (0.45, juce::Colour (0xffdddbd6u));
+    body.addColour (0.78, juce::Colour (0xffc8c6c0u));
+    g.setGradientFill (body);
+    g.fillEllipse (knob);
+    {
+        juce::Graphics::ScopedSaveState saved (g);
+        juce::Path circle;
+        circle.addEllipse (knob);
+        g.reduceClipRegion (circle);
+        juce::ColourGradient shine (juce::Colour (0x8cffffffu), kx - 0.3f * kr, cy - 0.32f * kr,
+                                    juce::Colour (0x00ffffffu), kx - 0.1f * kr, cy - 0.1f * kr, true);
+        shine.addColour (0.4, juce::Colour (0x1effffffu));
+        g.setGradientFill (shine);
+        g.fillRect (knob);
+        g.setGradientFill (juce::ColourGradient (juce::Colours::transparentBlack, 0.0f, cy + 0.4f * kr,
+                                                 juce::Colour (0x24000000u), 0.0f, cy + kr, false));
+        g.fillRect (kx - kr, cy, 2.0f * kr, kr);
+    }
+    g.setColour (juce::Colour (0x59000000u));
+    g.drawEllipse (knob, 1.0f);
+    juce::Path arc;
+    arc.addCentredArc (kx, cy, kr - 0.5f, kr - 0.5f, 0.0f, 1.1f * juce::MathConstants<float>::pi,
+                       1.9f * juce::MathConstants<float>::pi, true);
+    g.setColour (juce::Colour (0x4dffffffu));
+    g.strokePath (arc, juce::PathStrokeType (0.6f));
+}
+} // namespace
+
+void paintMsSyncSwitch (juce::Graphics& g, float width, float height, bool sync)
+{
+    if (! (width > 0.0f && height > 0.0f && width < 10000.0f && height < 10000.0f))
+        return;
+    const auto l = leverGeometry (width, height, sync);
+    paintLeverLabels (g, width, l.labelHeight, sync);
+    paintLeverTrack (g, l, sync);
+    g.setColour (juce::Colours::black);
+    g.drawRoundedRectangle (l.trackX + 0.5f, l.trackY + 0.5f, l.trackWidth - 1.0f, l.trackHeight - 1.0f, l.half - 0.5f, 1.0f);
+    g.setColour (juce::Colour (0x09ffffffu));
+    g.drawLine (l.trackX + l.half, l.trackY + 0.75f, l.trackX + l.trackWidth - l.half, l.trackY + 0.75f, 0.6f);
+    paintLeverKnob (g, l);
+    paintSwitchLamp (g, l.trackX - l.lampGap - l.lampRadius, l.centreY, l.lampRadius, ! sync);
+    paintSwitchLamp (g, l.trackX + l.trackWidth + l.lampGap + l.lampRadius, l.centreY, l.lampRadius, sync);
+}

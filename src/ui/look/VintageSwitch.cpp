@@ -1,0 +1,137 @@
+// The on/off lever switch with its pilot lamp.
+
+#include "ui/look/CustomButtons.h"
+
+namespace
+{
+struct SwitchGeometry
+{
+    float w, h, th, r, y, cy, tw, kr, kx, lx;
+};
+
+SwitchGeometry switchGeometry (float w, float h, bool on)
+{
+    SwitchGeometry s {};
+    s.w = w;
+    s.h = h;
+    s.th = std::max (h - 4.0f, 0.0f);
+    s.r = s.th / 2.0f;
+    s.y = (h - s.th) / 2.0f;
+    s.cy = s.y + s.r;
+    s.tw = std::max (w - 28.0f, 0.0f);
+    s.kr = std::max (s.r - 2.0f, 0.0f);
+    s.kx = on ? 5.0f + s.tw - 3.0f - s.kr : s.kr + 8.0f;
+    s.lx = w - 11.0f;
+    return s;
+}
+
+void paintTrack (juce::Graphics& g, const SwitchGeometry& s, bool on)
+{
+    g.setColour (juce::Colour (0x8c000000u));
+    g.fillRoundedRectangle (4.0f, s.y + 2.0f, s.tw + 2.0f, s.th, s.r + 1.0f);
+    juce::ColourGradient body (juce::Colour (0xff141210u), s.w / 2.0f, s.y, juce::Colour (0xff181614u), s.w / 2.0f,
+                               s.y + s.th, false);
+    body.addColour (0.45, juce::Colour (0xff0c0b09u));
+    g.setGradientFill (body);
+    g.fillRoundedRectangle (5.0f, s.y, s.tw, s.th, s.r);
+
+    juce::Graphics::ScopedSaveState saved (g);
+    juce::Path outline;
+    outline.addRoundedRectangle (5.0f, s.y, s.tw, s.th, s.r);
+    g.reduceClipRegion (outline);
+    g.setGradientFill (juce::ColourGradient (juce::Colour (0xb3000000u), s.w / 2.0f, s.y, juce::Colours::transparentBlack,
+                                             s.w / 2.0f, s.y + 0.45f * s.th, false));
+    g.fillRect (5.0f, s.y, s.tw, s.th);
+    if (on)
+    {
+        g.setGradientFill (juce::ColourGradient (juce::Colour (0x2d782803u), 5.0f, 0.0f, juce::Colour (0x00782803u), s.kx,
+                                                 0.0f, false));
+        g.fillRect (5.0f, s.y, std::max (s.kx - 5.0f, 0.0f), s.th);
+    }
+}
+
+void paintLabels (juce::Graphics& g, const SwitchGeometry& s, bool on)
+{
+    g.setFont (juce::Font (juce::Font::getDefaultSansSerifFontName(), 5.5f, juce::Font::bold));
+    const auto labelWidth = 2.0f * s.kr + 4.0f;
+    const juce::Rectangle<float> offArea (5.0f, s.y, labelWidth, s.th);
+    const juce::Rectangle<float> onArea (5.0f + s.tw - labelWidth, s.y, labelWidth, s.th);
+    g.setColour (juce::Colour (on ? 0x4c2c2822u : 0x99a09682u));
+    g.drawText ("OFF", offArea, juce::Justification::centred, false);
+    g.setColour (juce::Colour (on ? 0x99a09682u : 0x4c2c2822u));
+    g.drawText ("ON", onArea, juce::Justification::centred, false);
+}
+
+void paintKnob (juce::Graphics& g, const SwitchGeometry& s)
+{
+    const auto kx = s.kx, cy = s.cy, kr = s.kr;
+    const juce::Rectangle<float> knob (kx - kr, cy - kr, 2.0f * kr, 2.0f * kr);
+    g.setColour (juce::Colour (0x66000000u));
+    g.fillEllipse (knob.translated (0.0f, 1.5f));
+    juce::ColourGradient body (juce::Colour (0xffe8dcc8u), kx - 0.25f * kr, cy - 0.28f * kr, juce::Colour (0xffaaaaaau),
+                               kx, cy, true);
+    body.addColour (0.45, juce::Colour (0xffe8dcc8u));
+    body.addColour (0.78, juce::Colour (0xffe8dcc8u));
+    g.setGradientFill (body);
+    g.fillEllipse (knob);
+    {
+        juce::Graphics::ScopedSaveState saved (g);
+        juce::Path circle;
+        circle.addEllipse (knob);
+        g.reduceClipRegion (circle);
+        juce::ColourGradient shine (juce::Colour (0x8cffffffu), kx - 0.3f * kr, cy - 0.32f * kr,
+                                    juce::Colour (0x00ffffffu), kx, cy, true);
+        shine.addColour (0.4, juce::Colour (0x1effffffu));
+        g.setGradientFill (shine);
+        g.fillRect (knob);
+    }
+    g.setColour (juce::Colour (0x59000000u));
+    g.drawEllipse (knob, 1.0f);
+}
+
+void paintLamp (juce::Graphics& g, const SwitchGeometry& s, bool on)
+{
+    const auto lx = s.lx, cy = s.cy;
+    if (on)
+    {
+        // A soft glow around the lit lamp, fading out at each disc's edge.
+        for (const auto& [diameter, colour] : { std::pair { 24.0f, 0x77ff6800u }, std::pair { 15.0f, 0xbbff7800u } })
+        {
+            g.setGradientFill (juce::ColourGradient (juce::Colour (colour), lx, cy, juce::Colour (colour).withAlpha (0.0f),
+                                                     lx + diameter / 2.0f, cy, true));
+            g.fillEllipse (lx - diameter / 2.0f, cy - diameter / 2.0f, diameter, diameter);
+        }
+    }
+    juce::ColourGradient body (juce::Colour (on ? 0xffffe060u : 0xff1e1c18u), lx - 0.9f, cy - 0.9f,
+                               juce::Colour (on ? 0xffcc4400u : 0xff020604u), lx, cy, true);
+    if (on)
+        body.addColour (0.45, juce::Colour (0xffff9800u));
+    g.setGradientFill (body);
+    g.fillEllipse (lx - 3.0f, cy - 3.0f, 6.0f, 6.0f);
+    g.setColour (juce::Colour (0xd9000000u));
+    g.drawEllipse (lx - 3.0f, cy - 3.0f, 6.0f, 6.0f, 0.5f);
+    if (on)
+    {
+        g.setColour (juce::Colour (0x99ffee99u));
+        g.fillEllipse (lx - 1.65f, cy - 1.74f, 2.1f, 2.1f);
+    }
+}
+} // namespace
+
+VintageSwitch::VintageSwitch() : juce::Button ("VintageSwitch")
+{
+    setClickingTogglesState (true);
+}
+
+void VintageSwitch::paintButton (juce::Graphics& g, bool, bool)
+{
+    const auto on = getToggleState();
+    const auto s = switchGeometry (static_cast<float> (getWidth()), static_cast<float> (getHeight()), on);
+    paintTrack (g, s, on);
+    paintLabels (g, s, on);
+    g.setColour (juce::Colours::black);
+    g.drawRoundedRectangle (5.5f, s.y + 0.5f, std::max (s.tw - 1.0f, 0.0f), std::max (s.th - 1.0f, 0.0f),
+                            std::max (s.r - 0.5f, 0.0f), 1.0f);
+    paintKnob (g, s);
+    paintLamp (g, s, on);
+}

@@ -1,0 +1,234 @@
+#include "engine/AudioFormats.h"
+#include "engine/PlayerRig.h"
+#include "platform/BrowserLauncher.h"
+#include "support/MessageLoop.h"
+#include "ui/look/DeckThumbnail.h"
+#include "ui/look/Palette.h"
+#include "ui/look/WaveformDisplay.h"
+#include "ui/look/WidgetTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace
+{
+constexpr int width = 408;    // a detail area 400 wide
+constexpr int height = 140;
+
+// A deck player with a loaded, started track, its thumbnail and a display on them.
+struct DeckDisplay
+{
+    test::Deck deck;
+    DeckThumbnail thumbnail { deck.player };
+    std::unique_ptr<WaveformDisplay> display;
+    std::vector<double> seeks;
+    int spinStarts = 0, spinStops = 0;
+    double spinStopMs = 0.0;
+
+    explicit DeckDisplay (double seconds, bool analyse)
+    {
+        const auto file = test::writeWavFile ("track.wav", test::toneFile (100.0, seconds));
+        EXPECT_TRUE (deck.start (file));
+        thumbnail.showPlayerFile();
+        EXPECT_TRUE (test::runMessageLoopUntil ([this] { return thumbnail.get().isFullyLoaded(); }, 10000));
+        display = std::make_unique<WaveformDisplay> (&thumbnail.get(), &deck.player);
+        display->setBounds (0, 0, width, height);
+        display->onSeek = [this] (double t) { seeks.push_back (t); };
+        display->onSpinStart = [this] { ++spinStarts; };
+        display->onSpinStop = [this] {
+            ++spinStops;
+            spinStopMs = juce::Time::getMillisecondCounterHiRes();
+        };
+        if (analyse)
+        {
+            display->startColourAnalysis (deck.player.getCurrentPath(), deck.player.getFormatManager());
+            EXPECT_TRUE (test::runMessageLoopUntil ([this] { return display->hasAnalysis(); }, 10000));
+        }
+    }
+
+    void click (float x, float y)
+    {
+        display->mouseDown (test::mouseAt (*display, { x, y }));
+        display->mouseUp (test::mouseAt (*display, { x, y }, juce::ModifierKeys::leftButtonModifier, { x, y }));
+    }
+
+    void drag (float fromX, float toX, float y)
+    {
+        display->mouseDown (test::mouseAt (*display, { fromX, y }));
+        display->mouseDrag (test::mouseAt (*display, { toX, y }, juce::ModifierKeys::leftButtonModifier, { fromX, y }, 1, true));
+    }
+};
+} // namespace
+
+TEST (WaveformDisplay, ClicksSeekInTheWholeTrackWithoutAnalysis)
+{
+    DeckDisplay rig (20.0, false);
+    rig.click (102.0f, 50.0f);
+    ASSERT_EQ (rig.seeks.size(), 1u);
+    EXPECT_NEAR (rig.seeks[0], 102.0 / width * 20.0, 0.01);
+}
+
+TEST (WaveformDisplay, StripClickSeeksProportionallyAndAboveItInsideTheWindow)
+{
+    DeckDisplay rig (40.0, true);
+    const auto position = rig.deck.player.getPositionSeconds();
+    ASSERT_LT (position, 1.0);
+
+    rig.click (4.0f + 100.0f, height - 10.0f);           // a quarter into the strip
+    rig.click (width / 2.0f, 50.0f);                     // the middle of the 7 s window [0, 7]
+    rig.click (width + 30.0f, height - 2.0f);            // beyond the end: clamped
+    ASSERT_EQ (rig.seeks.size(), 3u);
+    EXPECT_NEAR (rig.seeks[0], 10.0, 0.01);
+    EXPECT_NEAR (rig.seeks[1], 3.5, 0.01);
+    EXPECT_DOUBLE_EQ (rig.seeks[2], 40.0);
+
+    // A drag inside the strip seeks as it goes; a small drag above it still clicks.
+    rig.drag (104.0f, 204.0f, height - 10.0f);
+    ASSERT_EQ (rig.seeks.size(), 4u);
+    EXPECT_NEAR (rig.seeks[3], 20.0, 0.01);
+    rig.drag (200.0f, 197.0f, 50.0f);
+    rig.display->mouseUp (test::mouseAt (*rig.display, { 197.0f, 50.0f }, {}, { 200.0f, 50.0f }, 1, true));
+    EXPECT_EQ (rig.seeks.size(), 5u);
+    EXPECT_EQ (rig.spinStarts, 0);
+}
+
+TEST (WaveformDisplay, FastDragLeftSpinsAndEndsAfter400To2000Ms)
+{
+    struct Case { float distance; double minMs, maxMs; };
+    for (const auto c : { Case { 20.0f, 380.0, 900.0 }, Case { 100.0f, 780.0, 1300.0 }, Case { 380.0f, 1980.0, 2600.0 } })
+    {
+        SCOPED_TRACE (c.distance);
+        DeckDisplay rig (20.0, true);
+        rig.drag (width - 10.0f, width - 10.0f - c.distance, 50.0f);
+        const auto started = juce::Time::getMillisecondCounterHiRes();
+        EXPECT_EQ (rig.spinStarts, 1);
+        EXPECT_TRUE (rig.display->isSpinning());
+        // More dragging during the spin neither seeks nor spins again.
+        rig.drag (width - 10.0f, 10.0f, 50.0f);
+        rig.display->mouseDrag (test::mouseAt (*rig.display, { 5.0f, 50.0f }, {}, { width - 10.0f, 50.0f }, 1, true));
+        EXPECT_EQ (rig.spinStarts, 2);   // the second press began a new gesture
+        ASSERT_TRUE (test::runMessageLoopUntil ([&] { return rig.spinStops >= 1; }, 3000));
+        const auto elapsed = rig.spinStopMs - started;
+        EXPECT_GE (elapsed, c.minMs);
+        EXPECT_LE (elapsed, c.maxMs);
+        rig.display->mouseUp (test::mouseAt (*rig.display, { 5.0f, 50.0f }, {}, { width - 10.0f, 50.0f }, 1, true));
+        EXPECT_TRUE (rig.seeks.empty());
+        test::runMessageLoopUntil ([&] { return rig.spinStops >= 2; }, 3000);
+    }
+}
+
+TEST (WaveformDisplay, SpinEndIsDroppedWhenTheDisplayIsGone)
+{
+    DeckDisplay rig (20.0, true);
+    rig.drag (300.0f, 200.0f, 50.0f);
+    ASSERT_EQ (rig.spinStarts, 1);
+    rig.display.reset();
+    test::runMessageLoopFor (1100);
+    EXPECT_EQ (rig.spinStops, 0);
+}
+
+TEST (WaveformDisplay, GesturesOnADisplayTooSmallToDrawDoNothing)
+{
+    for (const auto size : { juce::Point<int> (19, 140), juce::Point<int> (8, 140), juce::Point<int> (0, 0),
+                             juce::Point<int> (408, 39) })
+    {
+        DeckDisplay rig (20.0, true);
+        rig.display->setSize (size.x, size.y);
+        rig.click (4.0f, 2.0f);
+        rig.drag (6.0f, 0.0f, 2.0f);
+        rig.display->mouseWheelMove (test::mouseAt (*rig.display, {}), juce::MouseWheelDetails { 0.0f, 1.0f, false, false, false });
+        EXPECT_TRUE (rig.seeks.empty());
+        EXPECT_EQ (rig.spinStarts, 0);
+        EXPECT_EQ (rig.display->getZoomSeconds(), 7.0);
+        test::paintToImage (*rig.display);
+    }
+    // At the smallest size that draws, every seek lies inside the track.
+    DeckDisplay rig (20.0, true);
+    rig.display->setSize (20, 40);
+    for (const auto x : { -50.0f, 0.0f, 3.0f, 4.0f, 10.0f, 19.0f, 500.0f })
+        for (const auto y : { 0.0f, 7.0f, 8.0f, 39.0f })
+            rig.click (x, y);
+    for (const auto t : rig.seeks)
+        EXPECT_TRUE (std::isfinite (t) && t >= 0.0 && t <= 20.0) << t;
+}
+
+TEST (WaveformDisplay, WheelZoomStaysBetween2And60Seconds)
+{
+    DeckDisplay rig (120.0, true);
+    const juce::MouseWheelDetails up { 0.0f, 0.5f, false, false, false };
+    const juce::MouseWheelDetails down { 0.0f, -0.5f, false, false, false };
+    rig.display->mouseWheelMove (test::mouseAt (*rig.display, {}), up);
+    EXPECT_NEAR (rig.display->getZoomSeconds(), 5.6, 1.0e-9);
+    for (int i = 0; i < 30; ++i)
+        rig.display->mouseWheelMove (test::mouseAt (*rig.display, {}), up);
+    EXPECT_EQ (rig.display->getZoomSeconds(), 2.0);
+    for (int i = 0; i < 30; ++i)
+        rig.display->mouseWheelMove (test::mouseAt (*rig.display, {}), down);
+    EXPECT_EQ (rig.display->getZoomSeconds(), 60.0);
+    test::paintToImage (*rig.display);
+}
+
+TEST (WaveformDisplay, NearTheEndWhilePlayingTheFrameBlinksRedWithTheSecondsLeft)
+{
+    Palette::restoreInitialState();
+    DeckDisplay rig (40.0, true);
+    rig.deck.player.seek (30.5);
+    rig.deck.render (48000, 5);
+    const auto left = 40.0 - rig.deck.player.getPositionSeconds();
+    ASSERT_GT (left, 0.0);
+    ASSERT_LE (left, 25.0);
+
+    ASSERT_TRUE (test::runMessageLoopUntil ([&] { return rig.display->isBlinkOn(); }, 1000));
+    const auto red = juce::Colour (Palette::getColour (Palette::red));
+    auto image = test::paintToImage (*rig.display);
+    const juce::Rectangle<int> secondsBox (width - 40, 2, 36, 14);
+    EXPECT_GT (test::countPixelsNear (image, secondsBox, red, 40), 8);
+    EXPECT_GT (test::countPixelsNear (image, { 0, height / 2, 2, 10 }, red, 60), 5);   // the thick red frame
+
+    // It blinks: off again within a few frames.
+    ASSERT_TRUE (test::runMessageLoopUntil ([&] { return ! rig.display->isBlinkOn(); }, 1000));
+
+    // Paused: no warning at all.
+    rig.deck.player.stop();
+    rig.deck.render (4800);
+    test::runMessageLoopFor (200);
+    EXPECT_FALSE (rig.display->isBlinkOn());
+    image = test::paintToImage (*rig.display);
+    EXPECT_EQ (test::countPixelsNear (image, secondsBox, red, 40), 0);
+}
+
+TEST (WaveformDisplay, RadioScreenTickerAndSupportButton)
+{
+    WaveformDisplay display (nullptr, nullptr);
+    display.setBounds (0, 0, 420, 140);
+    display.setRadioInfo (true, "Tarn FM", "", "", "Tarn FM");
+    EXPECT_EQ (display.getShownTicker(), ">>  You are listening to Tarn FM  --  24/7 Live          ");
+    display.setRadioInfo (true, "Now: a tune", "", "Custom ticker   ", "");
+    EXPECT_EQ (display.getShownTicker(), "Custom ticker   ");
+
+    std::vector<juce::String> opened;
+    BrowserLauncher::setOpener ([&opened] (const juce::String& page) {
+        opened.push_back (page);
+        return true;
+    });
+    test::paintToImage (display);
+    const auto button = display.getSupportButtonArea();
+    EXPECT_EQ (button, juce::Rectangle<int> (420 - 232, 140 - 38, 220, 28));
+
+    // No page of its own: the first station's page.
+    display.setStations (StationTable ({ Station { "", "One", "https://one.example/support", "" },
+                                         Station { "", "Two", "https://two.example/support", "" },
+                                         Station { "", "Three", "", "" } }));
+    display.mouseDown (test::mouseAt (display, button.getCentre().toFloat()));
+    display.setRadioInfo (true, "Tarn FM", "https://tarn.example/give", "", "");
+    display.mouseDown (test::mouseAt (display, button.getCentre().toFloat()));
+    display.mouseDown (test::mouseAt (display, { 20.0f, 20.0f }));   // outside the button
+    BrowserLauncher::setOpener ({});
+    ASSERT_EQ (opened.size(), 2u);
+    EXPECT_EQ (opened[0], "https://one.example/support");
+    EXPECT_EQ (opened[1], "https://tarn.example/give");
+
+    // The real launcher never hands an empty address to the system.
+    EXPECT_FALSE (BrowserLauncher::openPage (""));
+}
