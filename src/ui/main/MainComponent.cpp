@@ -9,6 +9,7 @@ MainComponent::MainComponent()
     juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel);
     applyStartAppearance (SettingsFile::read().get());
     buildHeader();
+    buildRecordingControl();
     setSize (initialWidth, initialHeight);
     startTimer (100);
 }
