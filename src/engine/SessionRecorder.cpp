@@ -49,6 +49,13 @@ SessionRecorder::~SessionRecorder()
     stop();
 }
 
+void SessionRecorder::setStreamFactory (StreamFactory factory)
+{
+    if (recording.load() || isThreadRunning())
+        return;
+    streamFactory = factory ? std::move (factory) : StreamFactory (openFileStream);
+}
+
 //==============================================================================
 bool SessionRecorder::start (const juce::File& file, double rate, int splitMB)
 {

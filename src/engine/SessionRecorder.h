@@ -38,7 +38,7 @@ struct RecorderStatus
 //
 // Thread contract
 // - Audio thread: push() only; lock-free, allocation-free, never waits.
-// - Message thread: start(), stop(), the destructor, getStatus().
+// - Message thread: start(), stop(), setStreamFactory(), the destructor, getStatus().
 // - Any thread but the audio thread: noteDeviceRate() (the engine's prepareToPlay).
 // - Any thread, lock-free: isRecording(), totalFrames, getSampleRate(), getDroppedFrames().
 // - Writer thread ("SessionRecorder"): run(); the writer and the file are its own
@@ -56,6 +56,11 @@ public:
 
     explicit SessionRecorder (StreamFactory factory = {});
     ~SessionRecorder() override;
+
+    // Message thread, while idle (ignored while recording): the factory the next
+    // start opens its files through; empty gives the plain file stream again.
+    // Lets tests slow or fail the disk under a recorder the engine owns.
+    void setStreamFactory (StreamFactory factory);
 
     // Message thread. Refuses (false) while recording. splitMB > 0 writes parts
     // name_pt1.ext, name_pt2.ext, … of about that size; else one file. A rate that

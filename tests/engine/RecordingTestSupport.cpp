@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <csignal>
 #include <thread>
 
 namespace test::recording
@@ -107,5 +108,66 @@ testing::AssertionResult holdsRamp (const std::vector<int>& left, const std::vec
                                                << " where " << code << ", " << (-code - 1) << " belong";
     }
     return testing::AssertionSuccess();
+}
+
+testing::AssertionResult readerFindsRamp (const juce::File& file, std::int64_t frames)
+{
+    juce::WavAudioFormat wav;
+    std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (file.createInputStream().release(), true));
+    if (reader == nullptr)
+        return testing::AssertionFailure() << "the reader does not open " << file.getFullPathName();
+    if (reader->sampleRate != rate || reader->lengthInSamples != frames)
+        return testing::AssertionFailure() << "the reader finds " << reader->lengthInSamples << " frames at "
+                                           << reader->sampleRate << " Hz where " << frames << " at " << rate << " belong";
+    std::vector<int> left (static_cast<size_t> (frames)), right (static_cast<size_t> (frames));
+    int* channels[] = { left.data(), right.data() };
+    if (! reader->read (channels, 2, 0, static_cast<int> (frames), false))
+        return testing::AssertionFailure() << "the reader fails to read";
+    for (auto* codes : { &left, &right })
+        for (auto& code : *codes)
+            code >>= 8;   // the reader gives 32-bit integers
+    return holdsRamp (left, right);
+}
+
+StallingStream::StallingStream (const juce::File& file, std::int64_t stallFromByte, std::chrono::milliseconds stallFor,
+                                std::atomic<bool>& stalledFlag)
+    : inner (file, 0), stallFrom (stallFromByte), stall (stallFor), stalled (stalledFlag)
+{
+}
+
+bool StallingStream::write (const void* data, size_t numBytes)
+{
+    if (! hasStalled && inner.getPosition() > stallFrom)
+    {
+        hasStalled = true;
+        stalled = true;
+        std::this_thread::sleep_for (stall);
+        stalled = false;
+    }
+    return inner.write (data, numBytes);
+}
+
+SessionRecorder::StreamFactory stallingStreams (std::int64_t stallFromByte, std::chrono::milliseconds stallFor,
+                                                std::atomic<bool>& stalledFlag)
+{
+    return [=, &stalledFlag] (const juce::File& file) -> std::unique_ptr<juce::OutputStream> {
+        auto stream = std::make_unique<StallingStream> (file, stallFromByte, stallFor, stalledFlag);
+        return stream->failed() ? nullptr : std::move (stream);
+    };
+}
+
+FileSizeLimit::FileSizeLimit (rlim_t bytes)
+{
+    getrlimit (RLIMIT_FSIZE, &saved);
+    savedHandler = std::signal (SIGXFSZ, SIG_IGN);
+    auto limited = saved;
+    limited.rlim_cur = bytes;
+    setrlimit (RLIMIT_FSIZE, &limited);
+}
+
+FileSizeLimit::~FileSizeLimit()
+{
+    setrlimit (RLIMIT_FSIZE, &saved);
+    std::signal (SIGXFSZ, savedHandler);
 }
 } // namespace test::recording

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdint>
+#include <sys/resource.h>
 #include <vector>
 
 // Recordings checked code by code: a ramp whose every value sits in the middle
@@ -40,4 +43,50 @@ WavFile parseWav (const juce::File& file);
 // Every frame of the file is the ramp from firstFrame on, in order, once.
 testing::AssertionResult holdsRamp (const std::vector<int>& left, const std::vector<int>& right,
                                     std::int64_t firstFrame = 0);
+
+// The framework's own WAV reader finds exactly `frames` frames at our rate, and
+// they are the ramp from its first frame on.
+testing::AssertionResult readerFindsRamp (const juce::File& file, std::int64_t frames);
+
+// A file stream whose first write beyond `stallFromByte` sleeps for `stallFor`,
+// like a disk that stops answering for a while; `stalled` is set meanwhile.
+class StallingStream final : public juce::OutputStream
+{
+public:
+    StallingStream (const juce::File& file, std::int64_t stallFromByte, std::chrono::milliseconds stallFor,
+                    std::atomic<bool>& stalledFlag);
+
+    bool failed() const { return inner.failedToOpen(); }
+    void flush() override { inner.flush(); }
+    bool setPosition (juce::int64 position) override { return inner.setPosition (position); }
+    juce::int64 getPosition() override { return inner.getPosition(); }
+    bool write (const void* data, size_t numBytes) override;
+
+private:
+    juce::FileOutputStream inner;
+    std::int64_t stallFrom;
+    std::chrono::milliseconds stall;
+    std::atomic<bool>& stalled;
+    bool hasStalled = false;
+};
+
+// A recorder's factory that opens every file through a StallingStream.
+SessionRecorder::StreamFactory stallingStreams (std::int64_t stallFromByte, std::chrono::milliseconds stallFor,
+                                                std::atomic<bool>& stalledFlag);
+
+// Limits the size of files this process writes; over the limit a write fails
+// (SIGXFSZ ignored) instead of killing the process. Restored when it goes.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit (rlim_t bytes);
+    ~FileSizeLimit();
+
+    FileSizeLimit (const FileSizeLimit&) = delete;
+    FileSizeLimit& operator= (const FileSizeLimit&) = delete;
+
+private:
+    rlimit saved {};
+    void (*savedHandler) (int) = nullptr;
+};
 } // namespace test::recording

@@ -9,8 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <csignal>
-#include <sys/resource.h>
 #include <thread>
 
 using namespace test::recording;
@@ -25,65 +23,6 @@ juce::File recordingsFolder()
     folder.createDirectory();
     return folder;
 }
-
-// A file stream whose first write beyond `stallFromByte` sleeps for `stall`,
-// like a disk that stops answering for a while.
-class StallingStream final : public juce::OutputStream
-{
-public:
-    StallingStream (const juce::File& file, std::int64_t stallFromByte, std::chrono::milliseconds stallFor,
-                    std::atomic<bool>& stalledFlag)
-        : inner (file, 0), stallFrom (stallFromByte), stall (stallFor), stalled (stalledFlag)
-    {
-    }
-
-    bool failed() const { return inner.failedToOpen(); }
-    void flush() override { inner.flush(); }
-    bool setPosition (juce::int64 position) override { return inner.setPosition (position); }
-    juce::int64 getPosition() override { return inner.getPosition(); }
-    bool write (const void* data, size_t numBytes) override
-    {
-        if (! hasStalled && inner.getPosition() > stallFrom)
-        {
-            hasStalled = true;
-            stalled = true;
-            std::this_thread::sleep_for (stall);
-            stalled = false;
-        }
-        return inner.write (data, numBytes);
-    }
-
-private:
-    juce::FileOutputStream inner;
-    std::int64_t stallFrom;
-    std::chrono::milliseconds stall;
-    std::atomic<bool>& stalled;
-    bool hasStalled = false;
-};
-
-// Limits the size of files this process writes; over the limit a write fails
-// (SIGXFSZ ignored) instead of killing the process. Restored when it goes.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit (rlim_t bytes)
-    {
-        getrlimit (RLIMIT_FSIZE, &saved);
-        savedHandler = std::signal (SIGXFSZ, SIG_IGN);
-        auto limited = saved;
-        limited.rlim_cur = bytes;
-        setrlimit (RLIMIT_FSIZE, &limited);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit (RLIMIT_FSIZE, &saved);
-        std::signal (SIGXFSZ, savedHandler);
-    }
-
-private:
-    rlimit saved {};
-    void (*savedHandler) (int) = nullptr;
-};
 } // namespace
 
 TEST (SessionRecorderFaults, StalledDiskNeverBlocksPushAndCountsTheSecondItCouldNotHold)
@@ -91,10 +30,7 @@ TEST (SessionRecorderFaults, StalledDiskNeverBlocksPushAndCountsTheSecondItCould
     // One second in, the disk stops for three seconds; the FIFO holds two.
     std::atomic<bool> stalled { false };
     const auto file = recordingsFolder().getChildFile ("slow.wav");
-    SessionRecorder recorder ([&] (const juce::File& f) -> std::unique_ptr<juce::OutputStream> {
-        auto stream = std::make_unique<StallingStream> (f, static_cast<std::int64_t> (rate) * 6, std::chrono::seconds (3), stalled);
-        return stream->failed() ? nullptr : std::move (stream);
-    });
+    SessionRecorder recorder (stallingStreams (static_cast<std::int64_t> (rate) * 6, std::chrono::seconds (3), stalled));
     ASSERT_TRUE (recorder.start (file, rate, 0));
 
     // Pushed at the device's pace, as the audio thread would.
@@ -167,18 +103,7 @@ TEST (SessionRecorderFaults, FullDiskStopsWritingAndLeavesAReadableFile)
     // The framework's own reader finds exactly the frames written, each in place.
     const auto written = recorder.totalFrames.load();
     EXPECT_GT (written, static_cast<std::int64_t> (rate * 0.5));
-    juce::WavAudioFormat wav;
-    std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (file.createInputStream().release(), true));
-    ASSERT_NE (reader, nullptr);
-    EXPECT_EQ (reader->sampleRate, rate);
-    ASSERT_EQ (reader->lengthInSamples, written);
-    std::vector<int> left (static_cast<size_t> (written)), right (static_cast<size_t> (written));
-    int* channels[] = { left.data(), right.data() };
-    ASSERT_TRUE (reader->read (channels, 2, 0, static_cast<int> (written), false));
-    for (auto* codes : { &left, &right })
-        for (auto& code : *codes)
-            code >>= 8;   // the reader gives 32-bit integers
-    EXPECT_TRUE (holdsRamp (left, right));
+    EXPECT_TRUE (readerFindsRamp (file, written));
 }
 
 TEST (SessionRecorderFaults, StartAndStopRaceANonstopPushSafely)
@@ -247,11 +172,7 @@ TEST (SessionRecorderFaults, StopDuringAStalledWriteWaitsForItAndCompletesTheFil
     // must be allowed to finish, never killed.
     std::atomic<bool> stalled { false };
     const auto file = recordingsFolder().getChildFile ("stuck.wav");
-    SessionRecorder recorder ([&] (const juce::File& f) -> std::unique_ptr<juce::OutputStream> {
-        auto stream = std::make_unique<StallingStream> (f, static_cast<std::int64_t> (rate / 2) * 6,
-                                                        std::chrono::milliseconds (2500), stalled);
-        return stream->failed() ? nullptr : std::move (stream);
-    });
+    SessionRecorder recorder (stallingStreams (static_cast<std::int64_t> (rate / 2) * 6, std::chrono::milliseconds (2500), stalled));
     ASSERT_TRUE (recorder.start (file, rate, 0));
     const auto frames = static_cast<std::int64_t> (1.5 * rate);   // fits the FIFO: nothing dropped
     pushRamp (recorder, 0, frames, 512, 2.0);

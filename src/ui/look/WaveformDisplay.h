@@ -77,6 +77,8 @@ private:
     double timeAt (float x, float y) const;
     void seekTo (float x, float y);
     void startSpin (float dx);
+    // Calls onSpinStop once the high-resolution clock reaches `dueMs`.
+    void endSpinAt (double dueMs);
 
     // Painting (WaveformDisplayPaint.cpp, WaveformDisplayCache.cpp, WaveformDisplayRadio.cpp).
     void paintFileMode (juce::Graphics& g);

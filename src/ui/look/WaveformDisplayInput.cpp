@@ -42,11 +42,24 @@ void WaveformDisplay::startSpin (float dx)
     if (onSpinStart)
         onSpinStart();
     const auto delayMs = juce::jlimit (minSpinMs, maxSpinMs, static_cast<int> (std::min (std::abs (dx) * 8.0f, 1.0e6f)));
-    juce::Timer::callAfterDelay (delayMs, [safe = juce::Component::SafePointer<WaveformDisplay> (this)] {
-        if (auto* display = safe.getComponent())
-            if (display->onSpinStop)
-                display->onSpinStop();
-    });
+    endSpinAt (juce::Time::getMillisecondCounterHiRes() + delayMs);
+}
+
+// The framework's one-shot timer counts from its thread's last wake-up, so it
+// can fire up to one timer period early; a call that comes early waits out the rest.
+void WaveformDisplay::endSpinAt (double dueMs)
+{
+    const auto remainingMs = dueMs - juce::Time::getMillisecondCounterHiRes();
+    juce::Timer::callAfterDelay (juce::jmax (1, static_cast<int> (std::ceil (remainingMs))),
+                                 [safe = juce::Component::SafePointer<WaveformDisplay> (this), dueMs] {
+                                     auto* display = safe.getComponent();
+                                     if (display == nullptr)
+                                         return;
+                                     if (juce::Time::getMillisecondCounterHiRes() < dueMs)
+                                         display->endSpinAt (dueMs);
+                                     else if (display->onSpinStop)
+                                         display->onSpinStop();
+                                 });
 }
 
 void WaveformDisplay::mouseDrag (const juce::MouseEvent& e)

@@ -12,6 +12,7 @@ MainComponent::MainComponent (StationTable stations, std::function<double()> mil
     juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel);
     applyStartAppearance (SettingsFile::read().get());
     buildHeader();
+    buildRecordingControl();
     setSize (initialWidth, initialHeight);
     startTimer (100);
 }

@@ -3,12 +3,15 @@
 #include "engine/AudioEngine.h"
 #include "ui/look/RudovEzezareLookAndFeel.h"
 #include "ui/main/RadioDeckDisplay.h"
+#include "ui/main/RecordingDialogs.h"
 #include "ui/playlist/CompactPlayerComponent.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 
 // The root of the full-control face: owns the look-and-feel, the engine and the
 // panels, and switches into and out of the compact player. So far it holds the
@@ -103,7 +106,8 @@ private:
     // Every 100 ms, from the end of construction until the destructor starts:
     // deck actions flagged by the audio thread, then the recording, then the radio.
     void timerCallback() override;
-    // The recording clock while the master recorder runs (MainComponentRecording.cpp).
+    // The recording clock while a recording runs; a recorder that failed is
+    // stopped and reported here (MainComponentRecordingStop.cpp).
     void updateRecordingDisplay();
     // The station display and the failover check while in radio mode (MainComponentRadio.cpp).
     void updateRadioDisplay();
@@ -113,11 +117,55 @@ private:
     const std::function<double()> radioClockMs;
     RadioFailoverRule radioFailoverRule;
     void buildRadioButton();
-    void stopRecordingForRadio();
     void stopDeckForRadio (AudioFilePlayer& player, TapeStop& tapeStop, std::atomic<bool>& vinylStopActive,
                            std::atomic<bool>& stopOnVinylEnd);
     void announceFailover (const Station& failed, const Station& next, double nowMs);
     void feedRadioDisplay (RadioDeckDisplay& deck);
+
+    //==========================================================================
+    // Recording: the REC button, its chooser and boxes, the clock
+    // (MainComponentRecording.cpp, MainComponentRecordingStop.cpp).
+public:
+    // REC's click, after its toggle changed. On: the "Save Recording As" chooser
+    // (refused in radio mode). Off: stops the recording and reports what was saved.
+    void toggleRecording();
+    // The chooser's result: the "Recording Format" box for the master, or the
+    // stems started at once. An empty file switches REC off.
+    void showRecordingFormatDialog (const juce::File& chosen);
+
+    // 0 records the stereo master (one file or parts), 1 the three stems; the
+    // SETTINGS menu writes it, a recording reads it when it starts.
+    int recordingMode = 0;
+    // The running recording: the chosen file (parts and stems take their names
+    // from it), whether it is split into parts, whether it is the three stems.
+    // Set when it starts; the path is emptied when it stops.
+    juce::String recordingPath;
+    bool recordingSplit = false;
+    bool recordingStems = false;
+
+    // The chooser and boxes; tests put scripted ones in their place.
+    std::unique_ptr<RecordingDialogs> recordingDialogs;
+
+private:
+    void buildRecordingControl();
+    void formatDialogResult (int result, const juce::File& file, const juce::File& chosen);
+    void confirmReplaceThenStart (const juce::File& file, const juce::File& chosen, bool split, bool stems);
+    void startRecording (const juce::File& file, bool split, bool stems);
+    double currentDeviceRate();
+    void switchRecOff();
+    void stopRecordingAndReport();
+    bool stopFailedRecording();
+    void stopRecorders();
+    void hideRecordingClock();
+    // Starting a station ends any recording (closes the files, REC off).
+    void stopRecordingForRadio();
+    std::vector<SessionRecorder*> recordersInUse();
+    static std::optional<RecorderStatus> failureOf (const std::vector<SessionRecorder*>& recorders);
+    static juce::String droppedAudioText (const std::vector<SessionRecorder*>& recorders);
+    // "Recording could not start" or "Recording stopped", with why and which file.
+    void reportRecordingFailure (const RecorderStatus& status, const juce::String& droppedText);
+    // End of the recording block.
+    //==========================================================================
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainComponent)
 };

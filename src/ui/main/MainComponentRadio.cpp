@@ -4,15 +4,12 @@
 #include "ui/look/Palette.h"
 #include "ui/main/MainComponent.h"
 
-#include <algorithm>
-
 namespace
 {
 constexpr int stopRadioItem = 9;
 // How long the "STATION UNAVAILABLE" notice stands before the next station starts.
 constexpr double failoverNoticeMs = 6500.0;
 constexpr juce::uint32 radioOnTextColour = 0xff44ff44;
-constexpr juce::uint32 stoppedClockColour = 0xffcc2020;
 
 static_assert (RadioDeckDisplay::scopeSize == AudioEngine::radioScopeSize);
 } // namespace
@@ -103,21 +100,6 @@ void MainComponent::stopRadio()
 
 // A station takes over deck 1's output: a recording running now would carry the
 // cut, so every recorder stops and REC goes dark.
-void MainComponent::stopRecordingForRadio()
-{
-    const auto stemsRecording = std::any_of (engine.stemRecorders.begin(), engine.stemRecorders.end(),
-                                             [] (const SessionRecorder& stem) { return stem.isRecording(); });
-    if (! engine.recorder.isRecording() && ! stemsRecording)
-        return;
-
-    engine.recorder.stop();
-    if (stemsRecording)
-        engine.stopStems();
-    recordClockLabel.setVisible (false);
-    recordClockLabel.setColour (juce::Label::textColourId, juce::Colour (stoppedClockColour));
-    recButton.setToggleState (false, juce::dontSendNotification);
-}
-
 // A playing deck stops as its transport button would: with a vinyl stop in
 // vinyl-stop mode, else with the player's fade.
 void MainComponent::stopDeckForRadio (AudioFilePlayer& player, TapeStop& tapeStop, std::atomic<bool>& vinylStopActive,

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+// The file chooser and the boxes of the REC control, behind one small interface:
+// the program shows real windows, tests answer them from a script.
+// Message thread only; every answer arrives later, on the message thread.
+class RecordingDialogs
+{
+public:
+    struct Button
+    {
+        juce::String text;
+        int result = 0;   // what the box reports when this button is pressed
+    };
+
+    struct Box
+    {
+        juce::MessageBoxIconType icon = juce::MessageBoxIconType::InfoIcon;
+        juce::String title, message;
+        std::vector<Button> buttons;
+    };
+
+    virtual ~RecordingDialogs() = default;
+
+    // Shows the box; onResult gets the pressed button's result (0 when the box
+    // is closed without one).
+    virtual void showBox (const Box& box, std::function<void (int result)> onResult) = 0;
+
+    // "Save Recording As", starting at `suggested`; onChosen gets the chosen
+    // file, or an empty File when the chooser was cancelled.
+    virtual void chooseFileToSave (const juce::File& suggested, std::function<void (const juce::File& chosen)> onChosen) = 0;
+
+    // Shows the file in the system's file browser.
+    virtual void revealToUser (const juce::File& file) = 0;
+
+    // The framework's own windows (never a helper program the tests cannot
+    // drive), placed over `owner`, which must outlive the object.
+    static std::unique_ptr<RecordingDialogs> makeWindowed (juce::Component& owner);
+};

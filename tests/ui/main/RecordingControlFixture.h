@@ -1,0 +1,63 @@
+#pragma once
+
+#include "ui/main/MainComponent.h"
+#include "ui/main/ScriptedRecordingDialogs.h"
+
+#include "support/MessageLoop.h"
+
+#include <gtest/gtest.h>
+
+// A main component whose REC chooser and boxes the test answers, with a folder
+// for the takes in the test's own HOME. No audio device: recordings start at
+// 48000 Hz and the test pushes their audio as the render would.
+class RecordingControlTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        main = std::make_unique<MainComponent>();
+        auto scripted = std::make_unique<ScriptedRecordingDialogs>();
+        dialogs = scripted.get();
+        main->recordingDialogs = std::move (scripted);
+        folder = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("takes");
+        folder.createDirectory();
+    }
+
+    void TearDown() override { main.reset(); }
+
+    // REC's click as the performer makes it; returns once its handler has run.
+    void pressRec()
+    {
+        main->recButton.triggerClick();
+        bool clicked = false;
+        juce::MessageManager::callAsync ([&clicked] { clicked = true; });   // queued behind the click
+        ASSERT_TRUE (test::runMessageLoopUntil ([&clicked] { return clicked; }, 10000));
+    }
+
+    // REC on, `name` chosen in the folder; for the master (recordingMode 0) the
+    // format box answered with `format` (1 single file, 2 parts).
+    void startTake (const juce::String& name, int format = 1)
+    {
+        pressRec();
+        ASSERT_TRUE (dialogs->chooserOpen());
+        dialogs->choose (folder.getChildFile (name));
+        if (main->recordingMode == 0)
+        {
+            ASSERT_TRUE (dialogs->boxOpen());
+            ASSERT_EQ (dialogs->boxes.back().title, "Recording Format");
+            dialogs->answer (format);
+        }
+    }
+
+    bool anyRecorderRecording() const
+    {
+        auto recording = main->engine.recorder.isRecording();
+        for (const auto& stem : main->engine.stemRecorders)
+            recording = recording || stem.isRecording();
+        return recording;
+    }
+
+    std::unique_ptr<MainComponent> main;
+    ScriptedRecordingDialogs* dialogs = nullptr;
+    juce::File folder;
+};

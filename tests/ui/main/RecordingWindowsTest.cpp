@@ -1,0 +1,125 @@
+// The REC control's real windows on the test display: the framework's own file
+// chooser and alert boxes, found and pressed as a performer would.
+
+#include "engine/RecordingTestSupport.h"
+#include "platform/UserFolders.h"
+#include "ui/main/RecordingControlFixture.h"
+
+#include "support/Services.h"
+
+#include <chrono>
+
+using namespace test::recording;
+
+namespace
+{
+template <typename Window>
+Window* findWindow (const juce::String& title)
+{
+    for (int i = 0; i < juce::TopLevelWindow::getNumTopLevelWindows(); ++i)
+        if (auto* window = dynamic_cast<Window*> (juce::TopLevelWindow::getTopLevelWindow (i)))
+            if (window->getName() == title && window->isOnDesktop() && window->isVisible())
+                return window;
+    return nullptr;
+}
+
+template <typename Child>
+Child* findChild (juce::Component& parent, const std::function<bool (Child&)>& matches = [] (Child&) { return true; })
+{
+    for (auto* child : parent.getChildren())
+    {
+        if (auto* found = dynamic_cast<Child*> (child); found != nullptr && matches (*found))
+            return found;
+        if (auto* deeper = findChild<Child> (*child, matches))
+            return deeper;
+    }
+    return nullptr;
+}
+
+juce::AlertWindow* waitForAlert (const juce::String& title)
+{
+    test::runMessageLoopUntil ([&] { return findWindow<juce::AlertWindow> (title) != nullptr; }, 5000);
+    return findWindow<juce::AlertWindow> (title);
+}
+
+// Presses a box's button and waits until the box has gone.
+void press (juce::AlertWindow* alert, const juce::String& button)
+{
+    const auto title = alert->getName();
+    alert->triggerButtonClick (button);
+    test::runMessageLoopUntil ([&] { return findWindow<juce::AlertWindow> (title) == nullptr; }, 5000);
+}
+} // namespace
+
+TEST_F (RecordingControlTest, RealChooserAndBoxesCarryATakeFromStartToReport)
+{
+    TWH_REQUIRE_DISPLAY();
+    main->recordingDialogs = RecordingDialogs::makeWindowed (*main);
+    dialogs = nullptr;
+
+    pressRec();
+    juce::FileChooserDialogBox* chooser = nullptr;
+    ASSERT_TRUE (test::runMessageLoopUntil ([&] { return (chooser = findWindow<juce::FileChooserDialogBox> ("Save Recording As")) != nullptr; }));
+    auto* browser = findChild<juce::FileBrowserComponent> (*chooser);
+    ASSERT_NE (browser, nullptr);
+    const auto suggested = browser->getSelectedFile (0);
+    EXPECT_EQ (suggested.getParentDirectory(), getDocumentsFolder().getChildFile ("Recordings"));
+    EXPECT_TRUE (suggested.getFileName().startsWith ("DubSession_"));
+    auto* save = findChild<juce::TextButton> (*chooser, [] (juce::TextButton& b) { return b.getButtonText() == "Save"; });
+    ASSERT_NE (save, nullptr);
+    save->triggerClick();
+
+    auto* format = waitForAlert ("Recording Format");
+    ASSERT_NE (format, nullptr);
+    EXPECT_EQ (format->getNumButtons(), 3);
+    EXPECT_TRUE (format->getDescription().contains ("Splitting starts a new file every 2 GB."));
+    press (format, "Single File");
+    ASSERT_TRUE (main->engine.recorder.isRecording());
+    EXPECT_EQ (main->recordingPath, suggested.getFullPathName());
+
+    pressRec();
+    auto* saved = waitForAlert ("Recording Saved");
+    ASSERT_NE (saved, nullptr);
+    EXPECT_TRUE (saved->getDescription().contains ("Saved: " + suggested.getFileName() + "\n\nLocation:\n"
+                                                   + suggested.getParentDirectory().getFullPathName()));
+    press (saved, "Close");
+    EXPECT_TRUE (parseWav (suggested).valid);
+}
+
+TEST_F (RecordingControlTest, FullDiskStopsTheTakeWithinTwoTicksAndSaysWhy)
+{
+    TWH_REQUIRE_DISPLAY();
+    using Clock = std::chrono::steady_clock;
+    auto& recorder = main->engine.recorder;
+    const auto file = folder.getChildFile ("full.wav");
+    juce::AlertWindow* alert = nullptr;
+    std::chrono::milliseconds noticedAfter {};
+    {
+        const FileSizeLimit limit (300000);
+        startTake ("full", 1);
+        ASSERT_TRUE (recorder.isRecording());
+        main->recordingDialogs = RecordingDialogs::makeWindowed (*main);
+        dialogs = nullptr;
+
+        pushRamp (recorder, 0, static_cast<std::int64_t> (2 * rate) - 1, 512, 2.0);   // past the limit
+        std::optional<Clock::time_point> failedAt;
+        test::runMessageLoopUntil ([&] {
+            if (! failedAt.has_value() && recorder.getStatus().state != RecorderState::ok)
+                failedAt = Clock::now();
+            return (alert = findWindow<juce::AlertWindow> ("Recording stopped")) != nullptr;
+        }, 5000);
+        ASSERT_TRUE (failedAt.has_value());
+        noticedAfter = std::chrono::duration_cast<std::chrono::milliseconds> (Clock::now() - *failedAt);
+    }
+
+    ASSERT_NE (alert, nullptr);
+    EXPECT_LE (noticedAfter.count(), 200);
+    EXPECT_TRUE (alert->getDescription().contains ("could not be written")) << alert->getDescription();
+    EXPECT_TRUE (alert->getDescription().contains (file.getFullPathName()));
+    EXPECT_FALSE (main->recButton.getToggleState());
+    EXPECT_FALSE (main->recordClockLabel.isVisible());
+    EXPECT_FALSE (recorder.isRecording());
+    EXPECT_TRUE (readerFindsRamp (file, recorder.totalFrames.load()));
+    EXPECT_GT (recorder.totalFrames.load(), static_cast<std::int64_t> (rate / 2));
+    press (alert, "OK");
+}

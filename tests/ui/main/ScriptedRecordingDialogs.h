@@ -1,0 +1,41 @@
+#pragma once
+
+#include "ui/main/RecordingDialogs.h"
+
+#include <utility>
+
+// The REC control's chooser and boxes answered by the test, one at a time, as
+// a performer would: each stays open until the test answers it.
+class ScriptedRecordingDialogs final : public RecordingDialogs
+{
+public:
+    std::vector<Box> boxes;                 // every box shown, oldest first
+    std::vector<juce::File> suggestions;    // the file each chooser opened on
+    std::vector<juce::File> revealed;       // files shown in the file browser
+
+    void showBox (const Box& box, std::function<void (int)> onResult) override
+    {
+        boxes.push_back (box);
+        pendingBox = std::move (onResult);
+    }
+
+    void chooseFileToSave (const juce::File& suggested, std::function<void (const juce::File&)> onChosen) override
+    {
+        suggestions.push_back (suggested);
+        pendingChooser = std::move (onChosen);
+    }
+
+    void revealToUser (const juce::File& file) override { revealed.push_back (file); }
+
+    bool boxOpen() const { return pendingBox != nullptr; }
+    bool chooserOpen() const { return pendingChooser != nullptr; }
+
+    // Presses the button with this result in the open box.
+    void answer (int result) { std::exchange (pendingBox, nullptr) (result); }
+    // Picks a file in the open chooser; an empty File cancels it.
+    void choose (const juce::File& file) { std::exchange (pendingChooser, nullptr) (file); }
+
+private:
+    std::function<void (int)> pendingBox;
+    std::function<void (const juce::File&)> pendingChooser;
+};
