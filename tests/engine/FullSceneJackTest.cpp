@@ -7,11 +7,19 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <ctime>
 
 namespace
 {
+std::int64_t threadCpuNanoseconds()
+{
+    timespec t {};
+    clock_gettime (CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<std::int64_t> (t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
 // Delivers the scene's capture block on the device thread, just before the
-// engine renders, and counts the device's callbacks.
+// engine renders, counts the device's callbacks and starts the block's CPU clock.
 struct CaptureFeeder : juce::AudioIODeviceCallback
 {
     explicit CaptureFeeder (test::FullScene& s) : scene (s) {}
@@ -19,6 +27,7 @@ struct CaptureFeeder : juce::AudioIODeviceCallback
     void audioDeviceIOCallbackWithContext (const float* const*, int, float* const*, int, int,
                                            const juce::AudioIODeviceCallbackContext&) override
     {
+        blockStartNs = threadCpuNanoseconds();
         scene.deliverCapture();
         ++callbacks;
     }
@@ -27,6 +36,26 @@ struct CaptureFeeder : juce::AudioIODeviceCallback
 
     test::FullScene& scene;
     std::atomic<int> callbacks { 0 };
+    std::int64_t blockStartNs = 0;   // device thread only
+};
+
+// Runs after the engine on the same device thread and adds up the CPU time the
+// block took. Unlike the device's own load figure, which times the callback on
+// the wall clock, this leaves out the time other processes held the core.
+struct CpuStopwatch : juce::AudioIODeviceCallback
+{
+    explicit CpuStopwatch (const CaptureFeeder& f) : feeder (f) {}
+
+    void audioDeviceIOCallbackWithContext (const float* const*, int, float* const*, int, int,
+                                           const juce::AudioIODeviceCallbackContext&) override
+    {
+        busyNs += threadCpuNanoseconds() - feeder.blockStartNs;
+    }
+    void audioDeviceAboutToStart (juce::AudioIODevice*) override {}
+    void audioDeviceStopped() override {}
+
+    const CaptureFeeder& feeder;
+    std::atomic<std::int64_t> busyNs { 0 };
 };
 } // namespace
 
@@ -42,6 +71,10 @@ TEST (FullSceneJack, PlaysTenSecondsOnTheSystemOutputWithoutMissingABlock)
 
     CaptureFeeder feeder (scene);
     engine.deviceManager.addAudioCallback (&feeder);   // runs before the engine's callback, added next
+    // The device calls its first callback first and then the others from the last
+    // added back to the second: feeder, engine, stopwatch.
+    CpuStopwatch stopwatch (feeder);
+    engine.deviceManager.addAudioCallback (&stopwatch);
     engine.sourcePlayer.setSource (&engine);
     engine.deviceManager.addAudioCallback (&engine.sourcePlayer);
 
@@ -50,14 +83,17 @@ TEST (FullSceneJack, PlaysTenSecondsOnTheSystemOutputWithoutMissingABlock)
     ASSERT_NE (device, nullptr);
     const auto xrunsBefore = device->getXRunCount();
     const auto before = feeder.callbacks.load();
+    const auto busyBefore = stopwatch.busyNs.load();
     const auto start = juce::Time::getMillisecondCounterHiRes();
     test::runMessageLoopFor (10000);
     const auto seconds = (juce::Time::getMillisecondCounterHiRes() - start) / 1000.0;
     const auto callbacks = feeder.callbacks.load() - before;
-    const auto cpu = engine.deviceManager.getCpuUsage();
+    const auto busySeconds = static_cast<double> (stopwatch.busyNs.load() - busyBefore) * 1.0e-9;
+    const auto cpu = busySeconds * test::FullScene::rate / (test::FullScene::block * juce::jmax (1, callbacks));
     const auto xruns = device->getXRunCount() - xrunsBefore;
     const auto outputLevel = engine.outputLevelL.load();
 
+    engine.deviceManager.removeAudioCallback (&stopwatch);
     engine.deviceManager.removeAudioCallback (&engine.sourcePlayer);
     engine.deviceManager.removeAudioCallback (&feeder);
     engine.sourcePlayer.setSource (nullptr);
@@ -66,14 +102,14 @@ TEST (FullSceneJack, PlaysTenSecondsOnTheSystemOutputWithoutMissingABlock)
     RecordProperty ("callbacks", callbacks);
     RecordProperty ("cpuPercent", juce::String (100.0 * cpu, 2).toStdString());
     std::cout << "full scene on JACK: " << callbacks << " callbacks in " << seconds << " s (expected " << expected
-              << "), device CPU " << 100.0 * cpu << " %, " << xruns << " xruns\n";
+              << "), engine CPU " << 100.0 * cpu << " %, " << xruns << " xruns\n";
     // On a quiet machine 10 s of blocks come within 2 %. The dummy server keeps time
     // with a sleeping thread: it misses wake-ups (and counts them as xruns) with no
-    // client busy at all, and while the whole suite runs in parallel its clock falls
-    // behind by several percent while the engine uses a small share of each block.
-    // It never runs ahead.
+    // client busy at all, and while the whole suite runs in parallel on two cores its
+    // clock falls behind by up to about 15 % while the engine uses a small share of
+    // each block. It never runs ahead.
     EXPECT_LT (callbacks, 1.02 * expected);
-    EXPECT_GT (callbacks, 0.9 * expected);
+    EXPECT_GT (callbacks, 0.8 * expected);
     EXPECT_GT (cpu, 0.0);
     EXPECT_LT (cpu, 0.5);
     EXPECT_GT (outputLevel, 0.1f);   // the scene was heard

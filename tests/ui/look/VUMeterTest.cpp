@@ -1,6 +1,7 @@
 #include "ui/look/VUMeter.h"
 #include "ui/look/WidgetTestSupport.h"
 #include "support/MessageLoop.h"
+#include "support/Services.h"
 
 #include <gtest/gtest.h>
 
@@ -117,15 +118,21 @@ struct CountingMeter : VUMeter
 
 TEST (VUMeter, RepaintsOnlyWhenSomethingMoved)
 {
+    // A silent meter that has settled asks for no repaint, tick after tick.
+    VUMeter quiet;
+    quiet.advance (1000.0);
+    for (int tick = 1; tick <= 120; ++tick)
+        EXPECT_FALSE (quiet.advance (1000.0 + 16.0 * tick)) << tick;
+
+    // On screen, its timer draws as soon as a level moves. (Counting paints while
+    // silent would also count the expose events of other tests' windows.)
+    TWH_REQUIRE_DISPLAY();
     CountingMeter meter;
     meter.setBounds (0, 0, 40, 120);
     meter.addToDesktop (0);
     meter.setVisible (true);
     test::runMessageLoopFor (300);
     const auto settled = meter.paints;
-    test::runMessageLoopFor (500);
-    EXPECT_EQ (meter.paints, settled);   // silent: the timer runs but nothing is drawn
-
     meter.setLevels (0.7f, 0.5f);
     EXPECT_TRUE (test::runMessageLoopUntil ([&] { return meter.paints > settled; }, 2000));
     meter.removeFromDesktop();
