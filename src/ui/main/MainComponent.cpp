@@ -36,6 +36,9 @@ MainComponent::~MainComponent()
     // Nothing may poll the engine or the panels while they are being taken down.
     stopTimer();
     engine.saveAudioSettings();
+    // A take still running when the window closes ends here, with its files
+    // complete, before the engine and its devices go.
+    stopRecorders();
     juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
 }
 

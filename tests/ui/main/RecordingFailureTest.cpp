@@ -184,3 +184,15 @@ TEST_F (RecordingControlTest, StationStartEndsTheTakeAndReportsOnlyAFailure)
         main->stopRadio();
     }
 }
+
+// Closing the window mid-take keeps everything pushed so far, in a whole file.
+TEST_F (RecordingControlTest, ClosingTheWindowMidTakeKeepsTheFileWhole)
+{
+    startTake ("closing", 1);
+    auto& recorder = main->engine.recorder;
+    ASSERT_TRUE (recorder.isRecording());
+    const auto pushed = static_cast<std::int64_t> (rate / 2);
+    pushRamp (recorder, 0, pushed, 512);
+    main.reset();
+    EXPECT_TRUE (readerFindsRamp (folder.getChildFile ("closing.wav"), pushed));
+}
