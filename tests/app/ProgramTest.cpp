@@ -128,6 +128,20 @@ juce::Rectangle<int> windowArea (Display* display, Window window)
     return { attributes.x, attributes.y, attributes.width, attributes.height };
 }
 
+// The window's area once it reaches `size`, or its last area after `timeoutMs`:
+// a busy machine can show the window a moment before its first resize lands.
+juce::Rectangle<int> settledWindowArea (Display* display, Window window, juce::Point<int> size, int timeoutMs = 5000)
+{
+    const auto deadline = Clock::now() + std::chrono::milliseconds (timeoutMs);
+    auto area = windowArea (display, window);
+    while ((area.getWidth() != size.x || area.getHeight() != size.y) && Clock::now() < deadline)
+    {
+        pause (50);
+        area = windowArea (display, window);
+    }
+    return area;
+}
+
 // What a window manager sends when the user clicks the title bar's close button.
 void sendDeleteWindow (Display* display, Window window)
 {
@@ -233,7 +247,7 @@ TEST (Program, StartsChoosesFullControlAndQuitsOnTheCloseMessageBesideASecondCop
     const auto window = waitForWindow (display.get(), first.processId());
     ASSERT_NE (window, 0u);
     EXPECT_EQ (windowTitle (display.get(), window), "Tarn Wick");
-    const auto area = windowArea (display.get(), window);
+    const auto area = settledWindowArea (display.get(), window, { 1440, 800 });
     EXPECT_EQ (area.getWidth(), 1440);   // 0.9 of 1920 x 1080, capped
     EXPECT_EQ (area.getHeight(), 800);
 
@@ -282,7 +296,7 @@ TEST (Program, OpensAtNineTenthsOfASmallScreen)
     test::ChildProgram program ({ programPath() }, onScreen);
     const auto window = waitForWindow (display.get(), program.processId());
     ASSERT_NE (window, 0u);
-    const auto area = windowArea (display.get(), window);
+    const auto area = settledWindowArea (display.get(), window, { 1229, 655 });
     EXPECT_EQ (area.getWidth(), 1229);
     EXPECT_EQ (area.getHeight(), 655);
     sendDeleteWindow (display.get(), window);

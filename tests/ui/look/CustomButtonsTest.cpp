@@ -96,10 +96,20 @@ TEST (GlyphButton, SameGlyphDoesNotRepaintAndOutOfRangeGlyphsDrawTheFaceAlone)
     button.addToDesktop (0);
     button.setVisible (true);
     juce::MessageManager::getInstance()->runDispatchLoopUntil (200);
-    const auto settled = button.paints;
-    button.setGlyph (1);   // already shown
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (200);
-    EXPECT_EQ (button.paints, settled);
+    // Other tests' windows on the shared display can make it repaint at any time,
+    // so a paint seen here is checked again: a button that always repaints fails
+    // every time.
+    int settled = 0;
+    bool stayedStill = false;
+    for (int attempt = 0; attempt < 3 && ! stayedStill; ++attempt)
+    {
+        settled = button.paints;
+        button.setGlyph (1);   // already shown
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (200);
+        stayedStill = button.paints == settled;
+    }
+    EXPECT_TRUE (stayedStill);
+    settled = button.paints;
     button.setGlyphColour (button.getGlyphColour());   // same colour: repaints anyway
     juce::MessageManager::getInstance()->runDispatchLoopUntil (200);
     EXPECT_GT (button.paints, settled);

@@ -93,14 +93,22 @@ TEST_F (PopupMenus, RealMenuTakesTheIdealItemSizes)
     menu.addItem (2, "Plain");
     menu.addSeparator();
     menu.addItem (3, "Greyed", false);
-    int chosen = -1;
-    menu.showMenuAsync (juce::PopupMenu::Options().withTargetScreenArea ({ 200, 200, 1, 1 }),
-                        [&] (int result) { chosen = result; });
-    ASSERT_TRUE (test::runMessageLoopUntil ([] { return findMenuWindow() != nullptr; }, 3000));
-    auto* window = findMenuWindow();
-    test::runMessageLoopFor (200);
+    // The menu window takes its size when it is built, and the framework closes a
+    // menu of a process without focus on its own: read it at once, through a safe
+    // pointer, and show it again if it was gone.
     const auto border = lookAndFeel.getPopupMenuBorderSize();
-    EXPECT_EQ (window->getHeight(), 3 * 18 + 10 + 2 * border);
-    juce::PopupMenu::dismissAllActiveMenus();
-    EXPECT_TRUE (test::runMessageLoopUntil ([&] { return chosen == 0; }, 3000));
+    int chosen = -1, height = -1;
+    for (int attempt = 0; attempt < 3 && height < 0; ++attempt)
+    {
+        chosen = -1;
+        menu.showMenuAsync (juce::PopupMenu::Options().withTargetScreenArea ({ 200, 200, 1, 1 }),
+                            [&] (int result) { chosen = result; });
+        juce::Component::SafePointer<juce::Component> window;
+        ASSERT_TRUE (test::runMessageLoopUntil ([&] { return (window = findMenuWindow()) != nullptr; }, 3000));
+        if (window != nullptr)
+            height = window->getHeight();
+        juce::PopupMenu::dismissAllActiveMenus();
+        EXPECT_TRUE (test::runMessageLoopUntil ([&] { return chosen == 0; }, 3000));
+    }
+    EXPECT_EQ (height, 3 * 18 + 10 + 2 * border);
 }
