@@ -48,7 +48,7 @@ TEST (RadioStreamerIcecast, PlaysTheStationWithItsNameAndTitleAndRetriesWhenTheS
     test::IcecastServer server;
     ASSERT_EQ (server.whyNotRunning(), "");
     test::FfmpegSource source (server, "/utf8.mp3");
-    ASSERT_TRUE (server.waitForMount ("/utf8.mp3", 5000));
+    ASSERT_TRUE (server.waitForMount ("/utf8.mp3"));
 
     LoopbackRadio r;
     ASSERT_TRUE (r.radio.decoderReady.load());
@@ -72,7 +72,7 @@ TEST (RadioStreamerIcecast, ReconnectsWhenTheSourceComesBackAndShowsLatinTitles)
     test::IcecastServer server;
     ASSERT_EQ (server.whyNotRunning(), "");
     std::optional<test::FfmpegSource> source (std::in_place, server, "/latin.mp3", 1);
-    ASSERT_TRUE (server.waitForMount ("/latin.mp3", 5000));
+    ASSERT_TRUE (server.waitForMount ("/latin.mp3"));
 
     LoopbackRadio r;
     r.radio.start (test::loopbackStation (server.url ("/latin.mp3")));
@@ -84,7 +84,7 @@ TEST (RadioStreamerIcecast, ReconnectsWhenTheSourceComesBackAndShowsLatinTitles)
     source.reset();   // the source goes away: the stream ends and the mount is gone
     EXPECT_TRUE (test::waitFor ([&] { return ! r.radio.buffered.load(); }, 12000));
     source.emplace (server, "/latin.mp3", 1);
-    ASSERT_TRUE (server.waitForMount ("/latin.mp3", 5000));
+    ASSERT_TRUE (server.waitForMount ("/latin.mp3"));
     EXPECT_TRUE (test::waitFor ([&] { return r.radio.buffered.load(); }, 15000)) << r.radio.getDisplayText();
     r.expectSourceTone();
 }

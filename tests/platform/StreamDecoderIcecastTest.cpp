@@ -74,7 +74,7 @@ TEST (StreamDecoderIcecast, StationPlaysTheSourceToneWithItsNameAndUtf8Titles)
     test::IcecastServer server;
     ASSERT_EQ (server.whyNotRunning(), "");
     test::FfmpegSource source (server, "/utf8.mp3");
-    ASSERT_TRUE (server.waitForMount ("/utf8.mp3", 5000));
+    ASSERT_TRUE (server.waitForMount ("/utf8.mp3"));
 
     double openSeconds = 0;
     juce::String whyNot;
@@ -103,7 +103,7 @@ TEST (StreamDecoderIcecast, MonoStationOnTheLatinMountGivesOneChannelAndItsTitle
     test::IcecastServer server;
     ASSERT_EQ (server.whyNotRunning(), "");
     test::FfmpegSource source (server, "/latin.mp3", 1);
-    ASSERT_TRUE (server.waitForMount ("/latin.mp3", 5000));
+    ASSERT_TRUE (server.waitForMount ("/latin.mp3"));
 
     double openSeconds = 0;
     juce::String whyNot;
@@ -125,7 +125,7 @@ TEST (StreamDecoderIcecast, ServerKilledMidStreamEndsTheStreamWithinTheReadTimeO
     test::IcecastServer server;
     ASSERT_EQ (server.whyNotRunning(), "");
     test::FfmpegSource source (server, "/utf8.mp3");
-    ASSERT_TRUE (server.waitForMount ("/utf8.mp3", 5000));
+    ASSERT_TRUE (server.waitForMount ("/utf8.mp3"));
     double openSeconds = 0;
     juce::String whyNot;
     auto decoder = openTimed (server.url ("/utf8.mp3"), openSeconds, whyNot);
@@ -144,7 +144,7 @@ TEST (StreamDecoderIcecast, HttpsPlaysLikeHttpWithATrustedCertificateAndFailsWit
     test::IcecastServer server (true);
     ASSERT_EQ (server.whyNotRunning(), "");
     test::FfmpegSource source (server, "/utf8.mp3");
-    ASSERT_TRUE (server.waitForMount ("/utf8.mp3", 5000));
+    ASSERT_TRUE (server.waitForMount ("/utf8.mp3"));
 
     double openSeconds = 0;
     juce::String whyNot;

@@ -33,7 +33,9 @@ public:
     std::string sourceUrl (const std::string& mount) const;  // icecast://source:...@127.0.0.1:port/mount
 
     // True once the mount has a source.
-    bool waitForMount (const std::string& mount, int timeoutMs) const;
+    // The default allows for ffmpeg starting up on a machine busy with the whole
+    // suite, where 5 s has been seen to fall short.
+    bool waitForMount (const std::string& mount, int timeoutMs = 15000) const;
 
     // Sets the mount's song title through the admin interface (given as UTF-8).
     bool setTitle (const std::string& mount, const juce::String& title) const;
