@@ -58,7 +58,13 @@ TEST (SessionRecorderFaults, StalledDiskNeverBlocksPushAndCountsTheSecondItCould
     EXPECT_GT (pushesDuringStall, static_cast<int> (2.5 * rate / block));
     const auto pushed = static_cast<std::int64_t> (blocks) * block;
     const auto dropped = recorder.getDroppedFrames();
-    EXPECT_NEAR (static_cast<double> (dropped) / rate, 1.0, 0.1);
+    // Three seconds arrive while the FIFO holds two: about one is lost. On a busy
+    // machine the writer can be a moment behind when the disk stops, and that
+    // moment is lost too (1.104 s has been seen under a sanitizer on two cores).
+    // The exact count, with a disk that stops on cue, is checked at the REC button.
+    const auto droppedSeconds = static_cast<double> (dropped) / rate;
+    EXPECT_GE (droppedSeconds, 0.9);
+    EXPECT_LE (droppedSeconds, 1.25);
     EXPECT_EQ (recorder.totalFrames.load(), pushed - dropped);
     EXPECT_EQ (recorder.getStatus().state, RecorderState::ok);
     EXPECT_TRUE (recorderMessages::describeDroppedAudio (dropped, rate).contains (" s of audio were lost"));
