@@ -1,6 +1,8 @@
 // Test entry: every test gets its own empty HOME and XDG folders, so nothing a
 // test does can read or change the user's real settings, sessions or pads.
 
+#include "support/HangWatchdog.h"
+
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -75,6 +77,7 @@ int main (int argc, char** argv)
 
     testing::InitGoogleTest (&argc, argv);
     testing::UnitTest::GetInstance()->listeners().Append (new FreshHomePerTest (root));
+    testing::UnitTest::GetInstance()->listeners().Append (new test::HangWatchdog (test::HangWatchdog::allowanceFromEnvironment()));
 
     // Behave as the program does: the window system then installs its X error
     // handlers, which shrug off properties a bare Xvfb (no window manager) lacks.
