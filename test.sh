@@ -42,7 +42,7 @@ export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$root/tests/support/lsan.supp:p
 export TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1}
 
 start_test_services
-echo "== services: DISPLAY=$DISPLAY, JACK server $JACK_DEFAULT_SERVER"
+echo "== services: DISPLAY=$DISPLAY (focus tests: $TWH_FOCUS_DISPLAY), JACK server $JACK_DEFAULT_SERVER"
 
 case "$mode" in
     normal)

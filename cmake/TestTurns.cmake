@@ -17,3 +17,18 @@ foreach(twhTest IN LISTS twh_tests_TESTS)
         set_tests_properties("${twhTest}" PROPERTIES RESOURCE_LOCK twh-jack-server ENVIRONMENT "TWH_JACK_TURN=1")
     endif()
 endforeach()
+
+# A test that shows a real popup menu needs its process to hold the keyboard
+# focus: the framework closes a menu at once when a window of another process
+# takes the focus, as any window test on the shared display may. These run on a
+# display of their own (started by scripts/services.sh), one at a time.
+set(twhFocusTests "^(PopupMenus\\.RealMenuTakesTheIdealItemSizes|MainComponentRadio\\.RadioButtonOpensTheMenuUnderIt)$")
+
+if(DEFINED ENV{TWH_FOCUS_DISPLAY})
+    foreach(twhTest IN LISTS twh_tests_TESTS)
+        if(twhTest MATCHES "${twhFocusTests}")
+            set_tests_properties("${twhTest}" PROPERTIES RESOURCE_LOCK twh-focus-display
+                                 ENVIRONMENT "DISPLAY=$ENV{TWH_FOCUS_DISPLAY}")
+        endif()
+    endforeach()
+endif()

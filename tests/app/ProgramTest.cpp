@@ -6,6 +6,7 @@
 #include <juce_graphics/juce_graphics.h>
 
 #include "support/ChildProgram.h"
+#include "support/TimeAllowance.h"
 #include "support/Services.h"
 
 #include <X11/Xatom.h>
@@ -81,6 +82,23 @@ bool isMapped (Display* display, Window window)
 }
 
 // The mapped top-level window of process `pid`, or 0 when none shows within the time.
+// True once a client other than the server's own "system" has ports on the
+// JACK server; false when none has within the limit.
+bool waitForClientPortsOnTheServer (int timeoutMs)
+{
+    const auto until = juce::Time::getMillisecondCounter() + static_cast<juce::uint32> (timeoutMs);
+    do
+    {
+        juce::ChildProcess listing;
+        if (listing.start ("jack_lsp", juce::ChildProcess::wantStdOut))
+            for (const auto& port : juce::StringArray::fromLines (listing.readAllProcessOutput()))
+                if (port.isNotEmpty() && ! port.startsWith ("system:"))
+                    return true;
+        pause (100);
+    } while (juce::Time::getMillisecondCounter() < until);
+    return false;
+}
+
 Window waitForWindow (Display* display, pid_t pid, int timeoutMs = 15000)
 {
     const auto deadline = Clock::now() + std::chrono::milliseconds (timeoutMs);
@@ -251,15 +269,22 @@ TEST (Program, StartsChoosesFullControlAndQuitsOnTheCloseMessageBesideASecondCop
     EXPECT_EQ (area.getWidth(), 1440);   // 0.9 of 1920 x 1080, capped
     EXPECT_EQ (area.getHeight(), 800);
 
-    // The welcome phase, faded in: black everywhere but the two choices.
-    pause (1500);
-    const auto lit = countLitPixels (display.get(), window, area.getWidth(), area.getHeight());
+    // The welcome phase, faded in: black everywhere but the two choices. A busy
+    // machine may take a while to show the fade; the limit is only a net.
+    LitPixels lit {};
+    const auto fadedInBy = juce::Time::getMillisecondCounter() + static_cast<juce::uint32> (test::allowanceMs (15000));
+    do
+    {
+        pause (100);
+        lit = countLitPixels (display.get(), window, area.getWidth(), area.getHeight());
+    } while (lit.insideButtons <= 100 && juce::Time::getMillisecondCounter() < fadedInBy);
     EXPECT_EQ (lit.outsideButtons, 0);
     EXPECT_GT (lit.insideButtons, 100);   // the capture shows the screen, not an empty image
 
     click (screen.name, window, fullControlArea (area.getWidth(), area.getHeight()).getCentreX(),
            fullControlArea (area.getWidth(), area.getHeight()).getCentreY());
-    pause (2000);   // the device opens after the choice
+    // The device opens after the choice: its ports join the server's.
+    EXPECT_TRUE (waitForClientPortsOnTheServer (test::allowanceMs (20000)));
 
     // A second copy opens its own window over the first; both keep running.
     test::ChildProgram second ({ programPath() }, onScreen);

@@ -1,7 +1,6 @@
 #include "engine/AudioEngine.h"
 #include "support/MessageLoop.h"
 #include "support/Services.h"
-#include "support/SlowBuild.h"
 
 #include <gtest/gtest.h>
 
@@ -77,7 +76,7 @@ double runFrames (double frames, Counter&& counter)
 {
     const auto before = static_cast<double> (counter());
     test::runMessageLoopUntil ([&] { return static_cast<double> (counter()) - before >= frames; },
-                               test::allowanceMs (30000));
+                               8000);
     return static_cast<double> (counter()) - before;
 }
 } // namespace
@@ -135,7 +134,7 @@ PaceWindow measurePace (AudioEngine& engine, FrameCounter& mainFrames)
     const auto start = juce::Time::getMillisecondCounterHiRes();
     // The window is a count of the main device's frames; the wall limit is only a net.
     test::runMessageLoopUntil ([&] { return static_cast<double> (mainFrames.frames.load() - renderedBefore) >= paceWindowFrames; },
-                               test::allowanceMs (30000));
+                               8000);
     w.rendered = static_cast<double> (mainFrames.frames.load() - renderedBefore);
     w.wallFrames = jackRate * (juce::Time::getMillisecondCounterHiRes() - start) / 1000.0;
     w.pulled = static_cast<double> (captured.getPoppedFrames() - capturedBefore);
@@ -214,7 +213,7 @@ TEST (DeviceJack, ListingFirstOpensNoChannelsAndOpeningStillAsksForEight)
     test::runMessageLoopUntil ([&] {
         return device->getActiveInputChannels().countNumberOfSetBits() == expected
                && capture.getNumActiveInputChannels() == expected;
-    }, test::allowanceMs (10000));
+    }, 3000);
     EXPECT_EQ (device->getActiveInputChannels().countNumberOfSetBits(), expected);
     EXPECT_EQ (capture.getNumActiveInputChannels(), expected);
     EXPECT_EQ (device->getCurrentSampleRate(), jackRate);

@@ -3,7 +3,7 @@
 #include "support/FullScene.h"
 #include "support/MessageLoop.h"
 #include "support/Services.h"
-#include "support/SlowBuild.h"
+#include "support/TimeAllowance.h"
 
 #include <gtest/gtest.h>
 
@@ -89,7 +89,7 @@ TEST (FullSceneJack, PlaysTenSecondsOnTheSystemOutputWithoutMissingABlock)
     // Ten seconds of the device's own blocks, however long the wall clock takes
     // to bring them; the wall limit is only a net.
     const auto blocksWanted = static_cast<int> (10.0 * test::FullScene::rate / test::FullScene::block);
-    test::runMessageLoopUntil ([&] { return feeder.callbacks.load() - before >= blocksWanted; }, test::allowanceMs (40000));
+    test::runMessageLoopUntil ([&] { return feeder.callbacks.load() - before >= blocksWanted; }, 15000);
     const auto seconds = (juce::Time::getMillisecondCounterHiRes() - start) / 1000.0;
     const auto callbacks = feeder.callbacks.load() - before;
     const auto busySeconds = static_cast<double> (stopwatch.busyNs.load() - busyBefore) * 1.0e-9;

@@ -8,7 +8,7 @@
 #include "support/MessageLoop.h"
 #include "support/PrivateJackServer.h"
 #include "support/Services.h"
-#include "support/SlowBuild.h"
+#include "support/TimeAllowance.h"
 
 #include <gtest/gtest.h>
 
@@ -22,8 +22,8 @@ namespace
 // Short, so a frozen server costs each test about a second; a sanitised build
 // answers more slowly.
 const int answerLimitMs = test::allowanceMs (1000);
-// A healthy server answers long before this; the tests wait for it only as a net.
-const int recoveryLimitMs = test::allowanceMs (30000);
+// A healthy server answers long before this (the wait stretches it further on a busy machine).
+const int recoveryLimitMs = 8000;
 
 class JackProbe : public testing::Test
 {

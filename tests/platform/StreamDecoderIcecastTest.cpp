@@ -89,7 +89,10 @@ TEST (StreamDecoderIcecast, StationPlaysTheSourceToneWithItsNameAndUtf8Titles)
     listen (*decoder, 1.0);
     const auto heard = listen (*decoder, 10.0);
     EXPECT_EQ (heard.status, StreamDecoder::noData);
-    EXPECT_NEAR (heard.audio.getNumSamples() / (heard.seconds * rateHz), 1.0, 0.01);
+    // Real time, within what a busy machine does to the source: ffmpeg starved for
+    // a moment sends late and then catches up (1.1 % over ten seconds has been
+    // seen). A stream read twice or half lost is far outside.
+    EXPECT_NEAR (heard.audio.getNumSamples() / (heard.seconds * rateHz), 1.0, 0.05);
     EXPECT_NEAR (test::measureFrequencyHz (heard.audio, 0, heard.audio.getNumSamples(), rateHz), 1000.0, 2.0);
     EXPECT_NEAR (test::toneDb (heard.audio, 1000.0, rateHz, 0), test::FfmpegSource::levelDb, 1.0);
 

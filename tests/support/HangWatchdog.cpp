@@ -1,6 +1,6 @@
 #include "support/HangWatchdog.h"
 
-#include "support/SlowBuild.h"
+#include "support/TimeAllowance.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,5 +1,7 @@
 #include "support/MessageLoop.h"
 
+#include "support/TimeAllowance.h"
+
 #include <juce_events/juce_events.h>
 
 namespace test
@@ -11,7 +13,9 @@ void runMessageLoopFor (int milliseconds)
 
 bool runMessageLoopUntil (const std::function<bool()>& done, int timeoutMs)
 {
-    const auto deadline = juce::Time::getMillisecondCounter() + static_cast<juce::uint32> (timeoutMs);
+    constexpr int busyMachineFactor = 4;
+    const auto limitMs = allowanceMs (busyMachineFactor * timeoutMs);
+    const auto deadline = juce::Time::getMillisecondCounter() + static_cast<juce::uint32> (limitMs);
     while (! done())
     {
         if (juce::Time::getMillisecondCounter() >= deadline)

@@ -1,6 +1,6 @@
 #include "support/PrivateJackServer.h"
 
-#include "support/SlowBuild.h"
+#include "support/TimeAllowance.h"
 
 #include <juce_core/juce_core.h>
 

@@ -1,7 +1,9 @@
 // Test entry: every test gets its own empty HOME and XDG folders, so nothing a
 // test does can read or change the user's real settings, sessions or pads.
 
+#include "engine/JackWorker.h"
 #include "support/HangWatchdog.h"
+#include "support/TimeAllowance.h"
 
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -74,6 +76,8 @@ int main (int argc, char** argv)
     const auto root = makeTempFolder();
     pointHomeAt (root + "/home-0");
     setenv ("JACK_NO_START_SERVER", "1", 1);
+    // A sanitised build takes longer for the same JACK round trips.
+    JackWorker::setAnswerLimitMs (test::allowanceMs (JackWorker::getAnswerLimitMs()));
 
     testing::InitGoogleTest (&argc, argv);
     testing::UnitTest::GetInstance()->listeners().Append (new FreshHomePerTest (root));

@@ -1,5 +1,11 @@
 #pragma once
 
+#include <ctime>
+
+// Time in tests. A limit a test keeps only as a safety net grows with the
+// build's slowdown; work a test must bound is measured on the CPU clock of the
+// thread doing it, which other processes on a busy machine cannot stretch.
+//
 // How much slower than a plain optimised build this one runs. A sanitised build
 // checks every memory access (address) or every synchronisation (thread), so any
 // time allowance a test keeps as a safety net is multiplied by this.
@@ -17,5 +23,13 @@ constexpr double buildSlowdown = 1.0;
 constexpr int allowanceMs (int plainBuildMs) noexcept
 {
     return static_cast<int> (plainBuildMs * buildSlowdown);
+}
+
+// CPU time the calling thread has used, in milliseconds.
+inline double threadCpuMs() noexcept
+{
+    timespec t {};
+    clock_gettime (CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double> (t.tv_sec) * 1000.0 + static_cast<double> (t.tv_nsec) * 1.0e-6;
 }
 } // namespace test
