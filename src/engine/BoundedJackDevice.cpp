@@ -10,12 +10,9 @@ std::unique_ptr<BoundedJackDevice> BoundedJackDevice::create (std::shared_ptr<ju
     // late job that closes the client once the server answers.
     auto made = std::make_shared<std::shared_ptr<juce::AudioIODevice>>();
     const auto answered = JackWorker::runWithin ([type, made, outputName, inputName] {
+        // The device calls back into its type when ports change: the type stays while it lives.
         if (auto* device = type->createDevice (outputName, inputName))
-        {
-            // The device calls back into its type when ports change: the type stays while it lives.
             *made = std::shared_ptr<juce::AudioIODevice> (device, [type] (juce::AudioIODevice* d) { delete d; });
-            JackWorker::countClientOpen();
-        }
     });
     if (! answered || *made == nullptr)
         return nullptr;

@@ -42,8 +42,6 @@ void BoundedJackType::scanForDevices()
         type->scanForDevices();
         result->inputs = type->getDeviceNames (true);
         result->outputs = type->getDeviceNames (false);
-        if (! result->inputs.isEmpty() || ! result->outputs.isEmpty())
-            JackWorker::countClientOpen();
     });
     if (! answered)
         return;

@@ -15,7 +15,6 @@ constexpr int defaultAnswerLimitMs = 5000;
 
 std::atomic<int> answerLimitMs { defaultAnswerLimitMs };
 std::atomic<int> overdueCalls { 0 };
-std::atomic<std::uint64_t> clientOpens { 0 };
 
 // One finished-or-not flag a waiting caller and the worker share.
 struct Completion
@@ -123,8 +122,6 @@ bool isAnswering() noexcept { return overdueCalls.load() == 0; }
 void setAnswerLimitMs (int milliseconds) noexcept { answerLimitMs = juce::jmax (1, milliseconds); }
 int getAnswerLimitMs() noexcept { return answerLimitMs.load(); }
 
-std::uint64_t clientOpenCount() noexcept { return clientOpens.load(); }
-void countClientOpen() noexcept { ++clientOpens; }
 
 void silenceLibraryMessages()
 {

@@ -12,7 +12,9 @@
 // any instruction, and a thread cancelled while handling another client's
 // arrival or departure dies holding a lock the close then waits for forever),
 // then costs the caller the limit once: the call is reported as not answered,
-// and every later call fails at once until the late one has finished.
+// and every later call fails at once until the late one has finished (after a
+// deadlock inside libjack, for the rest of the run: the library is then stuck
+// for this process, and the program goes on without JACK).
 //
 // Thread contract: any thread except the worker itself; a message thread that
 // calls runWithin() waits at most the limit.
@@ -37,10 +39,6 @@ bool isAnswering() noexcept;
 // The limit a caller waits; tests on a slow (sanitised) build raise it.
 void setAnswerLimitMs (int milliseconds) noexcept;
 int getAnswerLimitMs() noexcept;
-
-// Successful client opens so far in this process (scans and devices).
-std::uint64_t clientOpenCount() noexcept;
-void countClientOpen() noexcept;
 
 // libjack writes its complaints (five lines whenever no server runs) to the
 // terminal unless told otherwise; once called, they go nowhere. The framework

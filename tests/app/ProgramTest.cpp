@@ -294,7 +294,7 @@ TEST (Program, StartsChoosesFullControlAndQuitsOnTheCloseMessageBesideASecondCop
     EXPECT_TRUE (isMapped (display.get(), window));
 
     sendDeleteWindow (display.get(), window);
-    EXPECT_EQ (first.waitForExit (15000), 0);
+    EXPECT_EQ (first.waitForExit (test::safetyNetMs (15000)), 0);
     const auto root = SettingsFile::read();
     ASSERT_NE (root, nullptr);
     EXPECT_EQ (root->getStringAttribute ("audioOutputDevice"), "system");
@@ -305,7 +305,7 @@ TEST (Program, StartsChoosesFullControlAndQuitsOnTheCloseMessageBesideASecondCop
     // The second copy never chose: it leaves the file as the first one wrote it.
     const auto written = SettingsFile::location().loadFileAsString();
     sendDeleteWindow (display.get(), secondWindow);
-    EXPECT_EQ (second.waitForExit (15000), 0);
+    EXPECT_EQ (second.waitForExit (test::safetyNetMs (15000)), 0);
     EXPECT_EQ (SettingsFile::location().loadFileAsString(), written);
 }
 

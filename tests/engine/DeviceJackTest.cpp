@@ -1,4 +1,5 @@
 #include "engine/AudioEngine.h"
+#include "support/FrameCounter.h"
 #include "support/MessageLoop.h"
 #include "support/Services.h"
 
@@ -55,18 +56,7 @@ double currentRate (juce::AudioDeviceManager& devices)
     return device != nullptr ? device->getCurrentSampleRate() : 0.0;
 }
 
-// Counts the frames a device runs: its own clock, whatever the wall clock says.
-struct FrameCounter : juce::AudioIODeviceCallback
-{
-    std::atomic<std::uint64_t> frames { 0 };
-    void audioDeviceIOCallbackWithContext (const float* const*, int, float* const*, int, int n,
-                                           const juce::AudioIODeviceCallbackContext&) override
-    {
-        frames += static_cast<std::uint64_t> (n);
-    }
-    void audioDeviceAboutToStart (juce::AudioIODevice*) override {}
-    void audioDeviceStopped() override {}
-};
+using test::FrameCounter;
 
 // Runs the message loop until a device has run `frames` more frames (its own
 // clock, however busy the machine); the frames it did run. The wall limit is

@@ -5,6 +5,7 @@
 #include "engine/BoundedDeviceManager.h"
 #include "engine/JackWorker.h"
 
+#include "support/FrameCounter.h"
 #include "support/MessageLoop.h"
 #include "support/PrivateJackServer.h"
 #include "support/Services.h"
@@ -19,9 +20,10 @@
 
 namespace
 {
-// Short, so a frozen server costs each test about a second; a sanitised build
-// answers more slowly.
-const int answerLimitMs = test::allowanceMs (1000);
+// While the server is frozen: short, so each call it cannot answer costs the
+// test only this. Otherwise the suite's generous limit, so a busy machine never
+// makes a healthy server look frozen.
+const int frozenAnswerLimitMs = test::allowanceMs (2000);
 // A healthy server answers long before this (the wait stretches it further on a busy machine).
 const int recoveryLimitMs = 8000;
 
@@ -31,16 +33,27 @@ protected:
     void SetUp() override
     {
         TWH_REQUIRE_JACK();
-        previousLimitMs = JackWorker::getAnswerLimitMs();
-        JackWorker::setAnswerLimitMs (answerLimitMs);
+        healthyLimitMs = JackWorker::getAnswerLimitMs();
         ASSERT_TRUE (server.start()) << "the private dummy server did not start";
     }
     void TearDown() override
     {
-        server.thaw();
+        thaw();
         // A late call left on the worker finishes once the server runs again.
         test::runMessageLoopUntil ([] { return JackWorker::isAnswering(); }, recoveryLimitMs);
-        JackWorker::setAnswerLimitMs (previousLimitMs);
+    }
+
+    void freeze()
+    {
+        JackWorker::setAnswerLimitMs (frozenAnswerLimitMs);
+        server.freeze();
+    }
+
+    void thaw()
+    {
+        server.thaw();
+        if (healthyLimitMs > 0)
+            JackWorker::setAnswerLimitMs (healthyLimitMs);
     }
 
     juce::StringArray jackOutputs (BoundedDeviceManager& devices)
@@ -56,20 +69,10 @@ protected:
     }
 
     test::PrivateJackServer server;
-    int previousLimitMs = 0;
+    int healthyLimitMs = 0;
 };
 
-struct FrameCounter final : juce::AudioIODeviceCallback
-{
-    std::atomic<std::uint64_t> frames { 0 };
-    void audioDeviceIOCallbackWithContext (const float* const*, int, float* const*, int, int n,
-                                           const juce::AudioIODeviceCallbackContext&) override
-    {
-        frames += static_cast<std::uint64_t> (n);
-    }
-    void audioDeviceAboutToStart (juce::AudioIODevice*) override {}
-    void audioDeviceStopped() override {}
-};
+using test::FrameCounter;
 
 std::string openSystemOutput (juce::AudioDeviceManager& devices)
 {
@@ -89,7 +92,7 @@ TEST_F (JackProbe, FrozenServerFailsTheScanInTimeAndIsListedAgainOnceItRuns)
         EXPECT_EQ (devices.getJackProblem(), "");
     }
 
-    server.freeze();
+    freeze();
     BoundedDeviceManager devices;
     EXPECT_TRUE (jackOutputs (devices).isEmpty());
     EXPECT_EQ (devices.getJackProblem(), JackWorker::notAnsweringMessage);
@@ -98,7 +101,7 @@ TEST_F (JackProbe, FrozenServerFailsTheScanInTimeAndIsListedAgainOnceItRuns)
     EXPECT_TRUE (jackOutputs (devices).isEmpty());
     EXPECT_EQ (devices.getJackProblem(), JackWorker::notAnsweringMessage);
 
-    server.thaw();
+    thaw();
     ASSERT_TRUE (test::runMessageLoopUntil ([] { return JackWorker::isAnswering(); }, recoveryLimitMs));
     EXPECT_TRUE (jackOutputs (devices).contains ("system"));
     EXPECT_EQ (devices.getJackProblem(), "");
@@ -112,12 +115,12 @@ TEST_F (JackProbe, ServerFrozenWhileADevicePlaysLetsTheDeviceCloseAndOpenAgain)
     devices.addAudioCallback (&counter);
     ASSERT_TRUE (test::runMessageLoopUntil ([&] { return counter.frames.load() >= 4096; }, recoveryLimitMs));
 
-    server.freeze();
+    freeze();
     devices.closeAudioDevice();   // the client's close waits on the worker, not here
     EXPECT_EQ (devices.getCurrentAudioDevice(), nullptr);
     const auto framesAfterClose = counter.frames.load();
 
-    server.thaw();
+    thaw();
     ASSERT_TRUE (test::runMessageLoopUntil ([] { return JackWorker::isAnswering(); }, recoveryLimitMs));
     test::runMessageLoopFor (200);
     EXPECT_EQ (counter.frames.load(), framesAfterClose);   // closed means no more callbacks
@@ -134,7 +137,7 @@ TEST_F (JackProbe, OpeningOnAFrozenServerFailsInTimeWithTheReason)
 {
     BoundedDeviceManager devices;
     ASSERT_TRUE (jackOutputs (devices).contains ("system"));
-    server.freeze();
+    freeze();
     const auto error = openSystemOutput (devices);
     EXPECT_NE (error, "");
     EXPECT_EQ (devices.getCurrentAudioDevice(), nullptr);

@@ -6,6 +6,8 @@
 #include "engine/RecordingTestSupport.h"
 #include "engine/SessionRecorder.h"
 
+#include "support/TimeAllowance.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -103,7 +105,7 @@ TEST (SessionRecorderFaults, FullDiskStopsWritingAndLeavesAReadableFile)
 
     EXPECT_EQ (status.state, RecorderState::writeFailed);
     EXPECT_EQ (status.file, file);
-    EXPECT_LE (seenAfter.count(), 200);
+    EXPECT_LE (seenAfter.count(), test::safetyNetMs (200));   // a busy machine delays the writer thread
     EXPECT_EQ (recorderMessages::describeFailure (status).title, "Recording stopped");
 
     // The framework's own reader finds exactly the frames written, each in place.

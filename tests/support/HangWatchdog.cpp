@@ -18,9 +18,11 @@ namespace test
 namespace
 {
 constexpr int defaultAllowanceSeconds = 60;
-// A test that gets less than this share of one core is asleep, not slow.
-constexpr double busyShare = 0.25;
-constexpr int hardLimitAllowances = 5;
+// A test that used less than this share of one core is asleep, not slow: a
+// deadlocked process uses next to nothing (its idle timers well under 1 %),
+// while a busy test on a machine loaded five times over still gets 10 % or more.
+constexpr double busyShare = 0.03;
+constexpr int hardLimitAllowances = 10;
 constexpr int samplesPerAllowance = 6;
 // gdb attaches and walks every stack in a few seconds even on a loaded machine;
 // past this it is itself stuck and the report goes out without it.

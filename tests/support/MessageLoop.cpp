@@ -13,9 +13,7 @@ void runMessageLoopFor (int milliseconds)
 
 bool runMessageLoopUntil (const std::function<bool()>& done, int timeoutMs)
 {
-    constexpr int busyMachineFactor = 4;
-    const auto limitMs = allowanceMs (busyMachineFactor * timeoutMs);
-    const auto deadline = juce::Time::getMillisecondCounter() + static_cast<juce::uint32> (limitMs);
+    const auto deadline = juce::Time::getMillisecondCounter() + static_cast<juce::uint32> (safetyNetMs (timeoutMs));
     while (! done())
     {
         if (juce::Time::getMillisecondCounter() >= deadline)

@@ -10,9 +10,7 @@ namespace test
 void runMessageLoopFor (int milliseconds);
 
 // Runs the message loop until `done()` is true or the limit passes; returns done().
-// `timeoutMs` is what a quiet machine needs at most. The limit is only a safety
-// net, so it is stretched for a machine busy with other builds and tests (four
-// times) and for a sanitised build (its slowdown): a wait that ends early costs
-// nothing, and one that never ends fails a little later.
+// `timeoutMs` is what a quiet machine needs at most; the limit is the safety net
+// made of it (TimeAllowance.h).
 bool runMessageLoopUntil (const std::function<bool()>& done, int timeoutMs = 5000);
 } // namespace test

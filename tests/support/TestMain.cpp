@@ -76,8 +76,9 @@ int main (int argc, char** argv)
     const auto root = makeTempFolder();
     pointHomeAt (root + "/home-0");
     setenv ("JACK_NO_START_SERVER", "1", 1);
-    // A sanitised build takes longer for the same JACK round trips.
-    JackWorker::setAnswerLimitMs (test::allowanceMs (JackWorker::getAnswerLimitMs()));
+    // A healthy server answers long before this even on a machine busy with
+    // other work; a stuck libjack then fails the test instead of hanging it.
+    JackWorker::setAnswerLimitMs (test::safetyNetMs (JackWorker::getAnswerLimitMs()));
 
     testing::InitGoogleTest (&argc, argv);
     testing::UnitTest::GetInstance()->listeners().Append (new FreshHomePerTest (root));

@@ -25,6 +25,16 @@ constexpr int allowanceMs (int plainBuildMs) noexcept
     return static_cast<int> (plainBuildMs * buildSlowdown);
 }
 
+// A wait for something that should happen (a window, a connection, a reply)
+// gives up only as a safety net: a wait that ends early costs nothing, so the
+// limit a quiet machine needs is stretched for a machine busy with other builds
+// and tests (four times) and for the build's slowdown.
+constexpr int safetyNetMs (int quietMachineMs) noexcept
+{
+    constexpr int busyMachineFactor = 4;
+    return allowanceMs (busyMachineFactor * quietMachineMs);
+}
+
 // CPU time the calling thread has used, in milliseconds.
 inline double threadCpuMs() noexcept
 {
