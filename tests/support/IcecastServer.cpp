@@ -16,7 +16,7 @@ namespace
 {
 // icecast answers within a second; a machine busy with the whole suite (or a
 // sanitised build) may take much longer, and this is only the net.
-const int startTimeoutMs = allowanceMs (20000);
+const int startTimeoutMs = safetyNetMs (5000);
 // A port found free may be taken by another test's process before icecast binds
 // it; icecast then ends at once and the start is tried on other ports.
 constexpr int portAttempts = 3;
@@ -134,7 +134,8 @@ std::string IcecastServer::sourceUrl (const std::string& mount) const
 
 bool IcecastServer::waitForMount (const std::string& mount, int timeoutMs) const
 {
-    const auto until = juce::Time::getMillisecondCounter() + static_cast<juce::uint32> (timeoutMs);
+    // ffmpeg starts slowly on a busy machine: the limit is only a net.
+    const auto until = juce::Time::getMillisecondCounter() + static_cast<juce::uint32> (safetyNetMs (timeoutMs));
     while (juce::Time::getMillisecondCounter() < until)
     {
         if (fetch ("/status-json.xsl", false).contains (juce::String (mount) + "\""))
