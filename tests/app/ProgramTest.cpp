@@ -325,5 +325,5 @@ TEST (Program, OpensAtNineTenthsOfASmallScreen)
     EXPECT_EQ (area.getWidth(), 1229);
     EXPECT_EQ (area.getHeight(), 655);
     sendDeleteWindow (display.get(), window);
-    EXPECT_EQ (program.waitForExit (15000), 0);
+    EXPECT_EQ (program.waitForExit (test::safetyNetMs (15000)), 0);
 }
