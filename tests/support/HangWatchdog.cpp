@@ -2,8 +2,12 @@
 
 #include "support/TimeAllowance.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <optional>
 #include <string>
 #include <ctime>
@@ -28,11 +32,42 @@ constexpr int samplesPerAllowance = 6;
 // past this it is itself stuck and the report goes out without it.
 constexpr int gdbLimitSeconds = 60;
 
+// CPU seconds a process has used so far (all its threads); 0 once it has gone.
+double ownCpuSeconds (const std::string& pid)
+{
+    std::ifstream stat ("/proc/" + pid + "/stat");
+    std::string line;
+    std::getline (stat, line);
+    const auto afterName = line.rfind (')');   // the name may hold spaces and brackets
+    if (afterName == std::string::npos)
+        return 0.0;
+    std::istringstream fields (line.substr (afterName + 1));
+    std::string field;
+    double ticks = 0.0;
+    for (int number = 3; number <= 15 && fields >> field; ++number)
+        if (number >= 14)   // utime, stime
+            ticks += std::atof (field.c_str());
+    return ticks / static_cast<double> (::sysconf (_SC_CLK_TCK));
+}
+
+// The same for a process and every process below it that still runs: a test
+// that waits for a program or an encoder it started is busy through them.
+double treeCpuSeconds (const std::string& pid, int depth = 0)
+{
+    auto seconds = ownCpuSeconds (pid);
+    std::error_code error;
+    for (const auto& task : std::filesystem::directory_iterator ("/proc/" + pid + "/task", error))
+    {
+        std::ifstream children (task.path() / "children");
+        for (std::string child; depth < 8 && children >> child;)
+            seconds += treeCpuSeconds (child, depth + 1);
+    }
+    return seconds;
+}
+
 double processCpuSeconds()
 {
-    timespec t {};
-    clock_gettime (CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double> (t.tv_sec) + static_cast<double> (t.tv_nsec) * 1.0e-9;
+    return treeCpuSeconds (std::to_string (::getpid()));
 }
 
 std::optional<int> waitForChild (pid_t child, int limitSeconds)
@@ -108,8 +143,14 @@ void HangWatchdog::watch()
         {
             watched = runningTest;
             samples.clear();
+            lastTreeCpu = processCpuSeconds();
+            busySeconds = 0.0;
         }
-        samples.push_back ({ Clock::now(), processCpuSeconds() });
+        // A child that ends takes its CPU time out of the tree's sum: count only growth.
+        const auto treeCpu = processCpuSeconds();
+        busySeconds += std::max (0.0, treeCpu - lastTreeCpu);
+        lastTreeCpu = treeCpu;
+        samples.push_back ({ Clock::now(), busySeconds });
         if (const auto reason = hangReason (Clock::now()); ! reason.empty())
             reportHangAndExit (runningTest, reason);
         wake.wait_for (hold, period);

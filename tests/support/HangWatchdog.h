@@ -15,9 +15,9 @@ namespace test
 // "thread apply all bt") and exits with a failure, so a hang costs a minute and
 // explains itself instead of sitting silent until CTest's own timeout.
 //
-// A test is hung when it has run for the allowance (60 s) and its process used
-// less than 3 % of one core over that last stretch: a deadlocked process
-// sleeps, while a long render on a machine shared with other builds still gets
+// A test is hung when it has run for the allowance (60 s) and its process
+// (with the programs it started) used less than 3 % of one core over that last
+// stretch: a deadlocked process sleeps, while a long render on a machine shared with other builds still gets
 // its share of a core and goes on. Whatever it does, a test is ended at ten
 // times the allowance.
 // Armed and disarmed by the test events (main thread); its own thread waits.
@@ -50,7 +50,8 @@ private:
     std::condition_variable wake;
     std::string runningTest;   // empty: disarmed
     Clock::time_point started {};
-    std::deque<Sample> samples;   // watchdog thread: the process's CPU time, one sample a period
+    std::deque<Sample> samples;   // watchdog thread: the CPU time used, one sample a period
+    double lastTreeCpu = 0.0, busySeconds = 0.0;   // watchdog thread
     bool stopping = false;
     std::thread thread;   // last: starts once the members above exist
 };
