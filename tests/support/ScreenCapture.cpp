@@ -165,6 +165,15 @@ juce::Image captureFromDisplay (juce::Component& component, int x, int y)
     return grabScreenArea (component.getScreenBounds());
 }
 
+juce::Image captureShowing (juce::Component& window)
+{
+    if (! runMessageLoopUntil ([&] { return window.isShowing(); }, 3000))
+        return {};
+    window.repaint();
+    runMessageLoopFor (300);
+    return grabScreenArea (window.getScreenBounds());
+}
+
 ::testing::AssertionResult matchesReference (const juce::Image& shot, const juce::String& referencePath,
                                              int channelTolerance, double maxDifferingShare)
 {

@@ -18,6 +18,11 @@ namespace test
 // the X server. An invalid image when there is no display or nothing could be read.
 juce::Image captureFromDisplay (juce::Component& component, int x = 40, int y = 40);
 
+// The pixels of a window already on the desktop (a program's own window, with
+// its own title bar and flags), read from the X server after a repaint. An
+// invalid image when there is no display or nothing could be read.
+juce::Image captureShowing (juce::Component& window);
+
 // Compares `shot` with tests/<referencePath> (a PNG). Two pixels differ when
 // one of their channels differs by more than `channelTolerance`; the images match
 // when no more than `maxDifferingShare` of the pixels differ and sizes agree.
