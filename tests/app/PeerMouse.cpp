@@ -12,16 +12,18 @@ juce::int64 nextEventTime()
     return last;
 }
 
+void sendInPeer (juce::ComponentPeer& peer, juce::Point<float> inPeer, juce::ModifierKeys mods)
+{
+    peer.handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, inPeer, mods, juce::MouseInputSource::defaultPressure,
+                           juce::MouseInputSource::defaultOrientation, nextEventTime());
+}
+
 void send (juce::Component& component, juce::Point<float> position, juce::ModifierKeys mods)
 {
     auto* peer = component.getPeer();
     jassert (peer != nullptr);
-    if (peer == nullptr)
-        return;
-    const auto inPeer = peer->getComponent().getLocalPoint (&component, position);
-    peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, inPeer, mods,
-                            juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
-                            nextEventTime());
+    if (peer != nullptr)
+        sendInPeer (*peer, peer->getComponent().getLocalPoint (&component, position), mods);
 }
 
 const juce::ModifierKeys leftButton (juce::ModifierKeys::leftButtonModifier);
@@ -33,11 +35,18 @@ void peerRelease (juce::Component& component, juce::Point<float> position) { sen
 
 void peerDrag (juce::Component& component, juce::Point<float> from, juce::Point<float> to, int steps)
 {
-    peerMove (component, from);
-    peerPress (component, from);
+    auto* peer = component.getPeer();
+    jassert (peer != nullptr);
+    if (peer == nullptr)
+        return;
+    // Where the gesture runs on the window, fixed at the start: the component may move under it.
+    const auto start = peer->getComponent().getLocalPoint (&component, from);
+    const auto end = peer->getComponent().getLocalPoint (&component, to);
+    sendInPeer (*peer, start, {});
+    sendInPeer (*peer, start, leftButton);
     for (int i = 1; i <= steps; ++i)
-        send (component, from + (to - from) * (static_cast<float> (i) / static_cast<float> (steps)), leftButton);
-    peerRelease (component, to);
+        sendInPeer (*peer, start + (end - start) * (static_cast<float> (i) / static_cast<float> (steps)), leftButton);
+    sendInPeer (*peer, end, {});
 }
 
 void peerClick (juce::Component& component, juce::Point<float> position)
