@@ -43,6 +43,16 @@ struct FakeOutput
     }
 };
 
+// The window on a fake output, shown on the display.
+struct ShownWindow
+{
+    FakeOutput output;
+    AudioSettingsWindow window { output.devices };
+    CustomAudioSettings& page = window.getPage();
+
+    ShownWindow() { EXPECT_TRUE (test::runMessageLoopUntil ([this] { return page.isShowing(); }, 3000)); }
+};
+
 juce::Array<juce::MidiDeviceInfo> someMidiDevices (bool inputs)
 {
     juce::Array<juce::MidiDeviceInfo> list;
@@ -100,10 +110,9 @@ TEST (AudioSettingsWindow, IsAFixedAlwaysOnTopToolWindowThatHidesOnClose)
 TEST (AudioSettingsWindow, TestSoundPlaysFromThePressBeforeAnyRelease)
 {
     TWH_REQUIRE_DISPLAY();
-    FakeOutput output;
-    AudioSettingsWindow window (output.devices);
-    auto& page = window.getPage();
-    ASSERT_TRUE (test::runMessageLoopUntil ([&] { return page.isShowing(); }, 3000));
+    ShownWindow shown;
+    auto& output = shown.output;
+    auto& page = shown.page;
     EXPECT_EQ (output.loudestAfterBlocks (4), 0.0f);
 
     const auto button = page.testButton.getBounds().getCentre().toFloat();
@@ -117,10 +126,9 @@ TEST (AudioSettingsWindow, TestSoundPlaysFromThePressBeforeAnyRelease)
 TEST (AudioSettingsWindow, StopsShowingADeviceThatWentAwayByItself)
 {
     TWH_REQUIRE_DISPLAY();
-    FakeOutput output;
-    AudioSettingsWindow window (output.devices);
-    auto& page = window.getPage();
-    ASSERT_TRUE (test::runMessageLoopUntil ([&] { return page.isShowing(); }, 3000));
+    ShownWindow shown;
+    auto& output = shown.output;
+    auto& page = shown.page;
     ASSERT_EQ (page.sampleRateBox.getText(), "48000 Hz");
     // The manager changes its device without a word (as when a sound server stops).
     output.devices.closeAudioDevice();
@@ -145,10 +153,9 @@ TEST (AudioSettingsWindow, MidiRowsSwitchRealInputsAndNoneClearsTheDefaultOutput
     ASSERT_NE (keys, nullptr);
     ASSERT_NE (synth, nullptr);
 
-    FakeOutput output;
-    AudioSettingsWindow window (output.devices);
-    auto& page = window.getPage();
-    ASSERT_TRUE (test::runMessageLoopUntil ([&] { return page.isShowing(); }, 3000));
+    ShownWindow shown;
+    auto& output = shown.output;
+    auto& page = shown.page;
     page.refresh();
     const auto row = rowNamed (page, "TWH page test keys");
     ASSERT_GE (row, 0);
@@ -163,7 +170,10 @@ TEST (AudioSettingsWindow, MidiRowsSwitchRealInputsAndNoneClearsTheDefaultOutput
     EXPECT_TRUE (rowButton.getToggleState());
     EXPECT_TRUE (output.devices.isMidiInputDeviceEnabled (keysId));
 
-    const auto synthItem = page.midiOutputBox.getNumItems() - 1;
+    int synthItem = -1;
+    for (int i = 0; i < page.midiOutputBox.getNumItems(); ++i)
+        if (page.midiOutputBox.getItemText (i) == "TWH page test synth")
+            synthItem = i;
     ASSERT_GE (synthItem, 1);
     page.midiOutputBox.setSelectedItemIndex (synthItem, juce::sendNotificationSync);
     EXPECT_NE (output.devices.getDefaultMidiOutputIdentifier(), "");
@@ -188,10 +198,6 @@ TEST_F (AudioSettingsLook, MatchesTheReferencesInTheDarkAndTheLightTheme)
         page.refresh();
         page.midiRows[1]->setToggleState (true, juce::dontSendNotification);
         const auto reference = "app/references/audio-settings-theme" + juce::String (theme) + ".png";
-        const auto shot = test::captureUntil (page, { 40, 40 }, [&] (const juce::Image& image) {
-            return (bool) test::matchesReference (image, reference);
-        });
-        page.removeFromDesktop();
-        EXPECT_TRUE (test::matchesReference (shot, reference));
+        EXPECT_TRUE (test::showsAsReference (page, reference));
     }
 }

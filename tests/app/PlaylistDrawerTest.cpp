@@ -151,10 +151,6 @@ TEST_F (PlaylistDrawerLook, MatchesTheReferencesInTheDarkAndTheLightTheme)
         PlaylistDrawer drawer;
         drawer.setSize (360, 120);
         const auto reference = "app/references/playlist-drawer-theme" + juce::String (theme) + ".png";
-        const auto shot = test::captureUntil (drawer, { 40, 40 }, [&] (const juce::Image& image) {
-            return (bool) test::matchesReference (image, reference);
-        });
-        drawer.removeFromDesktop();
-        EXPECT_TRUE (test::matchesReference (shot, reference));
+        EXPECT_TRUE (test::showsAsReference (drawer, reference));
     }
 }

@@ -305,11 +305,7 @@ TEST_F (SettingsDrawerLook, MatchesTheReferencesInTheDarkAndTheLightTheme)
         drawer.autoHideButton.setToggleState (true, juce::dontSendNotification);
         drawer.setSize (320, 160);
         const auto reference = "app/references/settings-drawer-theme" + juce::String (theme) + ".png";
-        const auto shot = test::captureUntil (drawer, { 40, 40 }, [&] (const juce::Image& image) {
-            return (bool) test::matchesReference (image, reference);
-        });
-        drawer.removeFromDesktop();
-        EXPECT_TRUE (test::matchesReference (shot, reference));
+        EXPECT_TRUE (test::showsAsReference (drawer, reference));
         drawer.setContent (nullptr, 0);
     }
 }

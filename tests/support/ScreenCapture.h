@@ -53,6 +53,11 @@ private:
 juce::Image captureUntil (juce::Component& component, juce::Point<int> position,
                           const std::function<bool (const juce::Image&)>& isRight);
 
+// Shows `component` on the display at (40, 40), captures it until it matches
+// tests/<referencePath> (another test's window may cover it a moment), takes it
+// off the desktop again and returns the last comparison.
+::testing::AssertionResult showsAsReference (juce::Component& component, const juce::String& referencePath);
+
 // The folder holding the test sources, where reference images live.
 juce::File testSourceFolder();
 } // namespace test
