@@ -26,6 +26,16 @@ void welcomeScreenPaint (benchmark::State& state)
 }
 BENCHMARK (welcomeScreenPaint)->Unit (benchmark::kMillisecond)->UseRealTime();
 
+// A new size: the buttons move and the logo is scaled once for the paints that follow.
+void welcomeScreenResize (benchmark::State& state)
+{
+    WelcomeScreen screen;
+    bool tall = false;
+    for (auto _ : state)
+        screen.setSize (1440, (tall = ! tall) ? 800 : 700);   // the logo follows the height
+}
+BENCHMARK (welcomeScreenResize)->Unit (benchmark::kMillisecond)->UseRealTime();
+
 void settingsDrawerTick (benchmark::State& state)
 {
     juce::Component parent;
