@@ -4,9 +4,23 @@
 
 #include "app/XmlFileReader.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+
+namespace
+{
+// Element levels of a parsed tree, the root being one (text is no level).
+int depthOf (const juce::XmlElement& element)
+{
+    int deepest = 0;
+    for (const auto* child : element.getChildIterator())
+        if (! child->isTextElement())
+            deepest = std::max (deepest, depthOf (*child));
+    return deepest + 1;
+}
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
@@ -18,6 +32,9 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
         const auto parsed = result.outcome == XmlReadResult::Outcome::parsed;
         if (parsed != (result.root != nullptr) || parsed == result.reason.isNotEmpty()
             || result.outcome == XmlReadResult::Outcome::missing)
+            std::abort();
+        // The promise the pre-scan makes: the parser never nests deeper than it counted.
+        if (parsed && depthOf (*result.root) > limits.maxDepth)
             std::abort();
     }
     return 0;
