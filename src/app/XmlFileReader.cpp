@@ -77,20 +77,21 @@ XmlReadResult readXmlFile (const juce::File& file, const XmlLimits& limits)
         return refused (unreadable);
     if (! S_ISREG (status.st_mode))
         return refused (notRegular);
+    // The framework's strings count in int: no limit reaches past that.
+    const auto maxBytes = std::min (limits.maxBytes, static_cast<size_t> (INT_MAX));
     const auto fileBytes = static_cast<unsigned long long> (status.st_size);
-    if (fileBytes > limits.maxBytes)
+    if (fileBytes > maxBytes)
         return refused (tooLarge);
 
     std::vector<char> bytes;
-    if (! readCapped (in.fd, static_cast<size_t> (fileBytes), limits.maxBytes, bytes))
+    if (! readCapped (in.fd, static_cast<size_t> (fileBytes), maxBytes, bytes))
         return refused (unreadable);
     return parseXmlBytes (bytes.data(), bytes.size(), limits);
 }
 
 XmlReadResult parseXmlBytes (const void* data, size_t size, const XmlLimits& limits)
 {
-    // The framework's strings count in int.
-    if (size > limits.maxBytes || size > static_cast<size_t> (INT_MAX))
+    if (size > limits.maxBytes || size > static_cast<size_t> (INT_MAX))   // strings count in int
         return refused (tooLarge);
     const auto* text = static_cast<const char*> (data);
     if (const auto* hazard = xmlPreScan::findHazard (text, size, limits.maxDepth))
