@@ -39,6 +39,15 @@ constexpr std::array<double, 12> majorProfile { 6.35, 2.23, 3.48, 2.33, 4.38, 4.
 constexpr std::array<double, 12> minorProfile { 6.33, 2.68, 3.52, 5.38, 2.60, 3.53, 2.54, 4.75, 3.98, 2.69, 3.34, 3.17 };
 constexpr std::array<const char*, 12> keyNames { "C", "C#", "D", "Eb", "E", "F", "F#", "G", "Ab", "A", "Bb", "B" };
 
+// The rates the analysis reads files at; past them the bands and frames would
+// make no sense.
+constexpr double lowestRateHz = 8000.0, highestRateHz = 768000.0;
+
+double usableRate (double rate)
+{
+    return std::isfinite (rate) ? juce::jlimit (lowestRateHz, highestRateHz, rate) : 44100.0;
+}
+
 // How many samples of the file make one at the reduced rate.
 int decimationFor (double rate)
 {
@@ -73,8 +82,9 @@ double triangleAreaUpTo (double x)
 }
 } // namespace
 
-ChromaMeter::ChromaMeter (double sampleRate)
-    : decimation (decimationFor (sampleRate)),
+ChromaMeter::ChromaMeter (double fileRate)
+    : sampleRate (usableRate (fileRate)),
+      decimation (decimationFor (sampleRate)),
       frameLength (frameLengthFor (sampleRate / decimation)),
       overlap (frameLength / 2),
       transform (transformOrderFor (frameLength)),
@@ -88,22 +98,22 @@ ChromaMeter::ChromaMeter (double sampleRate)
             antiAlias.emplace_back (section);
     juce::dsp::WindowingFunction<float>::fillWindowingTables (window.data(), window.size(),
                                                              juce::dsp::WindowingFunction<float>::hann, false);
-    addBandsOf (sampleRate, sampleRate / decimation);
+    addBands();
 }
 
 // Each pitch takes the energy of the spectrum between the quarter tones either
 // side of it, the spectrum read between bins along straight lines. A bin then
 // goes to the bands that cover it in proportion, and bands that meet share
 // every bin between them exactly once, however narrow the low bands are.
-void ChromaMeter::addBandsOf (double rate, double reducedRate)
+void ChromaMeter::addBands()
 {
-    const auto binsPerHz = transform.getSize() / reducedRate;
+    const auto binsPerHz = transform.getSize() / (sampleRate / decimation);
     const auto highestBin = transform.getSize() / 2;
     for (size_t pitchClass = 0; pitchClass < referenceHz.size(); ++pitchClass)
         for (const auto factor : octaveFactors)
         {
             const auto hz = referenceHz[pitchClass] * factor;
-            if (hz < lowestChromaHz || hz > highestChromaShareOfRate * rate)
+            if (hz < lowestChromaHz || hz > highestChromaShareOfRate * sampleRate)
                 continue;
             const auto low = hz / quarterToneRatio * binsPerHz, high = hz * quarterToneRatio * binsPerHz;
             const auto lastBin = std::min (highestBin, static_cast<int> (std::ceil (high)));

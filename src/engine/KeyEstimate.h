@@ -19,7 +19,9 @@
 class ChromaMeter
 {
 public:
-    explicit ChromaMeter (double sampleRate);
+    // A rate outside 8 kHz..768 kHz (those a file may have) counts as the
+    // nearest of them, and one that is not a number as 44.1 kHz.
+    explicit ChromaMeter (double fileRate);
 
     // The next samples of the signal, mono. A value that is not a number counts
     // as silence; one beyond what an audio file can hold counts as that limit.
@@ -40,7 +42,9 @@ private:
 
     void addReduced (double x) noexcept;
     void measureFrame() noexcept;
-    void addBandsOf (double rate, double reducedRate);
+    void addBands();
+
+    double sampleRate = 0.0;
 
     // Low-pass and thinning to the reduced rate.
     int decimation = 1;

@@ -122,6 +122,15 @@ TEST (ChromaMeter, HostileSamplesNeverGiveANonNumber)
         }
     }
 
+    for (const auto hostileRate : { 0.0, -44100.0, notANumber, infinity, 1.0e9 })
+    {
+        SCOPED_TRACE (testing::Message() << "rate " << hostileRate);
+        ChromaMeter meter (hostileRate);
+        const auto tone = sineWave (440.0, 1.0);
+        meter.push (tone.data(), static_cast<int> (tone.size()));
+        EXPECT_TRUE (allFinite (meter.finish()));
+    }
+
     const auto noise = test::whiteNoise (1.0f, static_cast<int> (10 * rate), 1, 7);
     std::vector<double> samples (noise.getReadPointer (0), noise.getReadPointer (0) + noise.getNumSamples());
     const auto chroma = chromaOf (samples);
