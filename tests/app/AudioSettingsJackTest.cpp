@@ -6,6 +6,7 @@
 #include "engine/AudioEngine.h"
 #include "support/ChildProgram.h"
 #include "support/MessageLoop.h"
+#include "support/ScreenCapture.h"
 #include "support/Services.h"
 
 #include <gtest/gtest.h>
@@ -87,6 +88,7 @@ TEST (AudioSettingsJack, ShowsTheServersDeviceAndEmptiesWhenTheServerStops)
         AudioEngine engine;
         ASSERT_EQ (openWhenReady (engine.deviceManager), "");
 
+        const test::DisplayTurn turn;   // the window takes the keyboard focus when it shows
         AudioSettingsWindow window (engine.deviceManager);
         auto& page = window.getPage();
         ASSERT_TRUE (test::runMessageLoopUntil ([&] { return page.isShowing(); }, 3000));

@@ -43,9 +43,12 @@ struct FakeOutput
     }
 };
 
-// The window on a fake output, shown on the display.
+// The window on a fake output, shown on the display. A tool window takes the
+// keyboard focus when it shows, which closes any popup menu another test has
+// open: it waits for its turn on the display.
 struct ShownWindow
 {
+    const test::DisplayTurn turn;
     FakeOutput output;
     AudioSettingsWindow window { output.devices };
     CustomAudioSettings& page = window.getPage();
@@ -81,6 +84,7 @@ int rowNamed (const CustomAudioSettings& page, const juce::String& name)
 TEST (AudioSettingsWindow, IsAFixedAlwaysOnTopToolWindowThatHidesOnClose)
 {
     TWH_REQUIRE_DISPLAY();
+    const test::DisplayTurn turn;   // the window takes the focus (see ShownWindow)
     FakeOutput output;
     AudioSettingsWindow window (output.devices);
     auto& page = window.getPage();
