@@ -8,9 +8,10 @@
 # holding a library lock the close then waits for. A shared server also makes
 # pace measurements depend on whoever else is using it.
 #
-# A test in this list sees TWH_JACK_TURN=1; a test that asks for the JACK server
-# (TWH_REQUIRE_JACK) without it fails with a message that points here.
-set(twhJackSuites "^(DeviceJack|FullSceneJack|JackProbe|AudioStartup|Shutdown|Program|TestServices|AudioEngineLifecycle)\\.")
+# Every suite whose name ends in "Jack" is in it. A test in this list sees
+# TWH_JACK_TURN=1; a test that asks for the JACK server (TWH_REQUIRE_JACK)
+# without it fails with a message that points here.
+set(twhJackSuites "^([A-Za-z]*Jack|JackProbe|AudioStartup|Shutdown|Program|TestServices|AudioEngineLifecycle)\\.")
 
 foreach(twhTest IN LISTS twh_tests_TESTS)
     if(twhTest MATCHES "${twhJackSuites}")

@@ -101,7 +101,7 @@ bool waitForClientPortsOnTheServer (int timeoutMs)
 
 Window waitForWindow (Display* display, pid_t pid, int timeoutMs = 15000)
 {
-    const auto deadline = Clock::now() + std::chrono::milliseconds (timeoutMs);
+    const auto deadline = Clock::now() + std::chrono::milliseconds (test::safetyNetMs (timeoutMs));
     while (Clock::now() < deadline)
     {
         Window root = 0, parent = 0, *children = nullptr;
@@ -150,7 +150,7 @@ juce::Rectangle<int> windowArea (Display* display, Window window)
 // a busy machine can show the window a moment before its first resize lands.
 juce::Rectangle<int> settledWindowArea (Display* display, Window window, juce::Point<int> size, int timeoutMs = 5000)
 {
-    const auto deadline = Clock::now() + std::chrono::milliseconds (timeoutMs);
+    const auto deadline = Clock::now() + std::chrono::milliseconds (test::safetyNetMs (timeoutMs));
     auto area = windowArea (display, window);
     while ((area.getWidth() != size.x || area.getHeight() != size.y) && Clock::now() < deadline)
     {
@@ -269,22 +269,21 @@ TEST (Program, StartsChoosesFullControlAndQuitsOnTheCloseMessageBesideASecondCop
     EXPECT_EQ (area.getWidth(), 1440);   // 0.9 of 1920 x 1080, capped
     EXPECT_EQ (area.getHeight(), 800);
 
-    // The welcome phase, faded in: black everywhere but the two choices. A busy
-    // machine may take a while to show the fade; the limit is only a net.
-    LitPixels lit {};
-    const auto fadedInBy = juce::Time::getMillisecondCounter() + static_cast<juce::uint32> (test::allowanceMs (15000));
-    do
+    // The welcome phase, fading in: the choices, and above them the artwork and words.
+    // A busy machine may take a while to paint the first frame.
+    LitPixels lit;
+    for (int attempt = 0; attempt < 30 && (lit.insideButtons <= 100 || lit.outsideButtons <= 1000); ++attempt)
     {
-        pause (100);
+        pause (500);
         lit = countLitPixels (display.get(), window, area.getWidth(), area.getHeight());
-    } while (lit.insideButtons <= 100 && juce::Time::getMillisecondCounter() < fadedInBy);
-    EXPECT_EQ (lit.outsideButtons, 0);
+    }
     EXPECT_GT (lit.insideButtons, 100);   // the capture shows the screen, not an empty image
+    EXPECT_GT (lit.outsideButtons, 1000);
 
     click (screen.name, window, fullControlArea (area.getWidth(), area.getHeight()).getCentreX(),
            fullControlArea (area.getWidth(), area.getHeight()).getCentreY());
     // The device opens after the choice: its ports join the server's.
-    EXPECT_TRUE (waitForClientPortsOnTheServer (test::allowanceMs (20000)));
+    EXPECT_TRUE (waitForClientPortsOnTheServer (test::safetyNetMs (15000)));
 
     // A second copy opens its own window over the first; both keep running.
     test::ChildProgram second ({ programPath() }, onScreen);
