@@ -23,9 +23,10 @@ namespace
 {
 constexpr int defaultAllowanceSeconds = 60;
 // A test that used less than this share of one core is asleep, not slow: a
-// deadlocked process uses next to nothing (its idle timers well under 1 %),
-// while a busy test on a machine loaded five times over still gets 10 % or more.
-constexpr double busyShare = 0.03;
+// deadlocked process uses next to nothing (its idle timers about 0.1 %), while
+// a busy test on a machine loaded five times over still gets several percent
+// (a niced encoder beside stress-ng on every core: 2.8 %).
+constexpr double busyShare = 0.01;
 constexpr int hardLimitAllowances = 10;
 constexpr int samplesPerAllowance = 6;
 // gdb attaches and walks every stack in a few seconds even on a loaded machine;

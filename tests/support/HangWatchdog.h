@@ -16,10 +16,10 @@ namespace test
 // explains itself instead of sitting silent until CTest's own timeout.
 //
 // A test is hung when it has run for the allowance (60 s) and its process
-// (with the programs it started) used less than 3 % of one core over that last
-// stretch: a deadlocked process sleeps, while a long render on a machine shared with other builds still gets
-// its share of a core and goes on. Whatever it does, a test is ended at ten
-// times the allowance.
+// (with the programs it started) used less than 1 % of one core over that last
+// stretch: a deadlocked process sleeps, while a long render on a machine shared
+// with other builds still gets its share of a core and goes on. Whatever it
+// does, a test is ended at ten times the allowance.
 // Armed and disarmed by the test events (main thread); its own thread waits.
 class HangWatchdog final : public testing::EmptyTestEventListener
 {
