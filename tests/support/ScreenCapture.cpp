@@ -165,6 +165,13 @@ juce::Image captureFromDisplay (juce::Component& component, int x, int y)
     return grabScreenArea (component.getScreenBounds());
 }
 
+juce::Image grabFromDisplay (const juce::Component& component)
+{
+    if (! component.isShowing())
+        return {};
+    return grabScreenArea (component.getScreenBounds());
+}
+
 ::testing::AssertionResult matchesReference (const juce::Image& shot, const juce::String& referencePath,
                                              int channelTolerance, double maxDifferingShare)
 {
