@@ -23,19 +23,43 @@ juce::Colour withFraction (juce::Colour colour, double fraction)
     return colour.withAlpha ((float) juce::jlimit (0.0, 1.0, fraction));
 }
 
-void paintHeaderStrip (juce::Graphics& g, float width, float headerHeight)
+// A vertical gradient from `top` (first row) to `bottom` (below the last) as
+// bands of solid colour, one per distinct 8-bit colour: the pixels of a gradient
+// fill at the cost of a few solid fills, only over the rows being repainted.
+void fillVerticalGradient (juce::Graphics& g, juce::Rectangle<int> area, juce::Colour top, juce::Colour bottom)
 {
-    g.setGradientFill ({ paletteColour (Palette::panel), 0.0f, 0.0f, paletteColour (Palette::bg), 0.0f, headerHeight, false });
-    g.fillRect (0.0f, 0.0f, width, headerHeight);
+    const auto clip = g.getClipBounds().getIntersection (area);
+    if (clip.isEmpty())
+        return;
+    const auto colourAt = [&] (int y) {
+        return top.interpolatedWith (bottom, ((float) (y - area.getY()) + 0.5f) / (float) area.getHeight());
+    };
+    auto bandTop = clip.getY();
+    auto colour = colourAt (bandTop);
+    for (auto y = bandTop + 1; y <= clip.getBottom(); ++y)
+    {
+        const auto next = y < clip.getBottom() ? colourAt (y) : colour;
+        if (y < clip.getBottom() && next == colour)
+            continue;
+        g.setColour (colour);
+        g.fillRect (clip.getX(), bandTop, clip.getWidth(), y - bandTop);
+        bandTop = y;
+        colour = next;
+    }
+}
+
+void paintHeaderStrip (juce::Graphics& g, int width, int headerHeight)
+{
+    fillVerticalGradient (g, { 0, 0, width, headerHeight }, paletteColour (Palette::panel), paletteColour (Palette::bg));
 
     const auto border = paletteColour (Palette::border);
-    g.setGradientFill ({ border.withAlpha ((juce::uint8) 0x80), 0.0f, headerHeight - 1.0f, border.withAlpha ((juce::uint8) 0),
-                         0.0f, headerHeight + 4.0f, false });
-    g.fillRect (0.0f, headerHeight - 1.0f, width, 5.0f);
+    const auto w = (float) width, hh = (float) headerHeight;
+    g.setGradientFill ({ border.withAlpha ((juce::uint8) 0x80), 0.0f, hh - 1.0f, border.withAlpha ((juce::uint8) 0), 0.0f, hh + 4.0f, false });
+    g.fillRect (0.0f, hh - 1.0f, w, 5.0f);
     g.setColour (border.withAlpha ((juce::uint8) 0x59));
-    g.fillRect (0.0f, headerHeight - 0.5f, width, 0.5f);
+    g.fillRect (0.0f, hh - 0.5f, w, 0.5f);
     g.setColour (juce::Colour (topHighlight));
-    g.fillRect (0.0f, 0.0f, width, 1.0f);
+    g.fillRect (0.0f, 0.0f, w, 1.0f);
 }
 
 // The box behind one group, from its first button's left to its last button's right.
@@ -99,10 +123,11 @@ void MainComponent::paint (juce::Graphics& g)
     const auto w = getWidth(), h = getHeight();
     if (w == 0 || h == 0)
         return;
-    g.setGradientFill ({ juce::Colour (backgroundTop), (float) w / 2.0f, 0.0f, juce::Colour (backgroundBottom),
-                         (float) w / 2.0f, (float) h, false });
-    g.fillAll();
-    paintHeaderStrip (g, (float) w, (float) juce::jmin (h, MainLayout::maxHeaderHeight));
+    const auto headerHeight = juce::jmin (h, MainLayout::maxHeaderHeight);
+    // The header strip covers the background's top rows.
+    fillVerticalGradient (g, getLocalBounds().withTrimmedTop (headerHeight), juce::Colour (backgroundTop).interpolatedWith (
+                              juce::Colour (backgroundBottom), (float) headerHeight / (float) h), juce::Colour (backgroundBottom));
+    paintHeaderStrip (g, w, headerHeight);
 
     paintGroupBox (g, settingsButton, lineButton);
     paintGroupBox (g, oneDeckButton, masterButton);
