@@ -23,6 +23,14 @@ struct RadioFace final : RadioDeckDisplay
     std::array<float, scopeSize> scope {};
 };
 
+void measureTicks (benchmark::State& state, MainComponent& main)
+{
+    main.stopTimer();
+    for (auto _ : state)
+        main.timerCallback();
+    bench::reportMilliseconds (state);
+}
+
 void BM_MainResized (benchmark::State& state)
 {
     MainComponent main;
@@ -52,10 +60,7 @@ BENCHMARK (BM_MainPaint);
 void BM_MainTickIdle (benchmark::State& state)
 {
     MainComponent main;
-    main.stopTimer();
-    for (auto _ : state)
-        main.timerCallback();
-    bench::reportMilliseconds (state);
+    measureTicks (state, main);
 }
 BENCHMARK (BM_MainTickIdle);
 
@@ -65,14 +70,11 @@ void BM_MainTickRadio (benchmark::State& state)
 {
     RadioFace face;
     MainComponent main { StationTable(), [] { return 0.0; } };
-    main.stopTimer();
     main.deck1RadioDisplay = &face;
     main.radioMode = true;
     main.radioButton.setToggleState (true, juce::dontSendNotification);
-    for (auto _ : state)
-        main.timerCallback();
+    measureTicks (state, main);
     benchmark::DoNotOptimize (face.scope);
-    bench::reportMilliseconds (state);
 }
 BENCHMARK (BM_MainTickRadio);
 } // namespace

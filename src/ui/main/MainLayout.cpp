@@ -40,6 +40,17 @@ struct Row
         return r;
     }
     void skip (int pixels) { x += pixels; }
+
+    // Buttons of one group, 5 pixels apart.
+    void placeGroup (std::initializer_list<std::pair<juce::Rectangle<int>*, int>> buttons)
+    {
+        for (const auto& [bounds, width] : buttons)
+        {
+            if (bounds != buttons.begin()->first)
+                skip (buttonGap);
+            *bounds = place (width);
+        }
+    }
 };
 
 // Stacks sections downwards, each taking what it asks for or what is left.
@@ -79,25 +90,11 @@ Header computeHeader (const Input& in)
 
     Header h;
     Row row { x0 + groupGap, rowTop + controlInsetY, std::max (0, headerRowHeight (in.height) - 2 * controlInsetY) };
-    h.settings = row.place (in.settingsWidth);
-    row.skip (buttonGap);
-    h.midiLearn = row.place (midiLearnWidth);
-    row.skip (buttonGap);
-    h.keyAssign = row.place (keyAssignWidth);
-    row.skip (buttonGap);
-    h.mic = row.place (in.micWidth);
-    row.skip (buttonGap);
-    h.line = row.place (in.lineWidth);
-
+    row.placeGroup ({ { &h.settings, in.settingsWidth }, { &h.midiLearn, midiLearnWidth }, { &h.keyAssign, keyAssignWidth },
+                      { &h.mic, in.micWidth }, { &h.line, in.lineWidth } });
     row.skip (groupGap);
-    h.oneDeck = row.place (oneDeckWidth);
-    row.skip (buttonGap);
-    h.twoDecks = row.place (twoDecksWidth);
-    row.skip (buttonGap);
-    h.playlist = row.place (playlistWidth);
-    row.skip (buttonGap);
-    h.master = row.place (masterWidth);
-
+    row.placeGroup ({ { &h.oneDeck, oneDeckWidth }, { &h.twoDecks, twoDecksWidth }, { &h.playlist, playlistWidth },
+                      { &h.master, masterWidth } });
     row.skip (groupGap);
     h.rec = row.place (recWidth);
     if (in.clockShown)
