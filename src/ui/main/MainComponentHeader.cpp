@@ -5,6 +5,8 @@
 #include "ui/look/Palette.h"
 #include "ui/main/MainComponent.h"
 
+#include <optional>
+
 namespace
 {
 // The look-and-feel draws controls with this id in its header face.

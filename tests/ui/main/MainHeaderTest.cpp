@@ -1,5 +1,8 @@
 #include "ui/main/MainFaceRig.h"
 
+#include "app/SamplePadsFile.h"
+#include "engine/PadRig.h"
+
 #include <optional>
 
 namespace
@@ -138,6 +141,13 @@ TEST_F (Header, WindowLaysOutTheThreeGroupsAndHidesTheMenuOnlyControls)
              &main.extInButton, &main.vinylStopModeButton, &main.recordClockLabel })
         EXPECT_EQ (hidden->getBounds(), juce::Rectangle<int> ()) << hidden->getName();
     EXPECT_EQ (main.popOutButton.getBounds(), juce::Rectangle<int> (1374, 461, 26, 26));
+
+    for (const auto& size : { juce::Point<int> (0, 0), { 40, 4000 }, { 4000, 40 }, { 1, 1 } })
+    {
+        main.setSize (size.x, size.y);
+        for (auto* child : main.getChildren())
+            EXPECT_TRUE (child->getWidth() >= 0 && child->getHeight() >= 0) << child->getName() << " at " << size.toString();
+    }
 }
 
 TEST_F (Header, ShownClockMakesRoomBesideRec)
@@ -189,4 +199,24 @@ TEST_F (Header, MicAndLineSettingsSwitchTheInputButtonsOffUntilTheirDrawerExists
         for (auto* b : { &main.micButton, &main.lineButton, &main.extInButton })
             EXPECT_FALSE (b->getToggleState()) << b->getButtonText();
     }
+}
+
+TEST_F (Header, PadsOfThePadFileAreLoadedAtStartAndSavedBack)
+{
+    const auto sound = test::writePadFile ("kick.wav", test::levels ({ 0.5f }, 480));
+    {
+        SamplePadBank bank;
+        ASSERT_TRUE (bank.loadPad (2, sound));
+        ASSERT_TRUE (writeSamplePadsFile (bank));
+    }
+    MainComponent main;
+    EXPECT_TRUE (main.engine.samplePads.pads[2].loaded.load());
+    EXPECT_FALSE (main.engine.samplePads.pads[0].loaded.load());
+
+    main.engine.samplePads.clearPad (2);
+    ASSERT_TRUE (main.engine.samplePads.loadPad (5, sound));
+    main.saveSamplePads();
+    const auto files = findSamplePadFiles (getSamplePadsFile());
+    EXPECT_EQ (files[2], juce::File());
+    EXPECT_EQ (files[5], sound);
 }
