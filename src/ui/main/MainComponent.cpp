@@ -153,5 +153,5 @@ MainComponent::ClockWatcher::~ClockWatcher() { clock.removeComponentListener (th
 void MainComponent::ClockWatcher::componentVisibilityChanged (juce::Component&)
 {
     owner.resized();
-    owner.repaint();
+    owner.repaint (0, 0, owner.getWidth(), MainLayout::maxHeaderHeight);   // the third group's box moved
 }
