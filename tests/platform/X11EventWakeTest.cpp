@@ -55,6 +55,8 @@ TEST (X11EventWake, EventLeftInXlibsQueueReachesItsWindow)
 {
     TWH_REQUIRE_DISPLAY();
     const test::DisplayTurn turn;
+    // The real pointer away from the window, so each event below is a move the window has not seen.
+    juce::Desktop::setMousePosition ({ 1900, 1060 });
     PointerWatcher watcher;
     watcher.setBounds (40, 40, 200, 100);
     watcher.addToDesktop (juce::ComponentPeer::windowIsTemporary);
@@ -62,17 +64,15 @@ TEST (X11EventWake, EventLeftInXlibsQueueReachesItsWindow)
     ASSERT_TRUE (test::runMessageLoopUntil ([&] { return watcher.isShowing(); }, 3000));
     test::runMessageLoopFor (200);   // mapping and first paint settle
 
-    X11EventWake wake (0);
     const auto window = (::Window) watcher.getPeer()->getNativeHandle();
     watcher.moves = 0;
     ASSERT_TRUE (leaveMotionInXlibQueue (window, 20));
-    EXPECT_TRUE (wake.wakeIfEventsWait());
-    EXPECT_TRUE (test::runMessageLoopUntil ([&] { return watcher.moves > 0; }, 3000));
+    X11EventWake check (0);
+    EXPECT_TRUE (check.wakeIfEventsWait());   // events wait: a wake-up goes out
 
-    // Polling on its own timer does the same.
+    // A single wake-up can itself be read away by the next round trip (a repaint
+    // makes one); polling sends another until the queue has been drained.
     X11EventWake polling;
-    watcher.moves = 0;
-    ASSERT_TRUE (leaveMotionInXlibQueue (window, 60));   // elsewhere: a move to the same place is no move
     EXPECT_TRUE (test::runMessageLoopUntil ([&] { return watcher.moves > 0; }, 3000));
     watcher.removeFromDesktop();
 }
