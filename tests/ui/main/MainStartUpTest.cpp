@@ -1,6 +1,6 @@
 #include "ui/main/MainFaceRig.h"
 
-#include "support/PeerInput.h"
+#include "app/PeerMouse.h"
 #include "support/ScreenCapture.h"
 #include "support/Services.h"
 
@@ -32,10 +32,11 @@ struct StartUpClock
 // whether the button was lit between the two.
 bool pressLights (juce::Button& button)
 {
-    const auto centre = button.getLocalBounds().getCentre();
-    test::mouseDownThroughPeer (button, centre);
+    const auto centre = button.getLocalBounds().getCentre().toFloat();
+    test::peerMove (button, centre);
+    test::peerPress (button, centre);
     const auto litOnPress = button.getToggleState();
-    test::mouseUpThroughPeer (button, centre);
+    test::peerRelease (button, centre);
     return litOnPress;
 }
 } // namespace
