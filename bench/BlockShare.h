@@ -27,11 +27,4 @@ inline void reportDecodeCost (benchmark::State& state, int framesPerIteration, d
     state.counters["blockShare"] = benchmark::Counter (
         audioSeconds, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-// For interface work on the message thread (layout, painting, timer ticks): the
-// cost of one iteration in milliseconds, to set against a frame (16 ms) or a tick.
-inline void reportMilliseconds (benchmark::State& state)
-{
-    state.counters["ms"] = benchmark::Counter (
-        1.0e-3, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-}
 } // namespace bench

@@ -1,7 +1,7 @@
 // The full-control window's own message-thread work at 1440 x 800: a new layout,
 // a full paint of the header and background (dots included), and one 100 ms
-// timer tick, idle and in radio mode. Reported in milliseconds ("ms").
-#include "BlockShare.h"
+// timer tick, idle and in radio mode. Times in microseconds (1000 us = 1 ms).
+#include <benchmark/benchmark.h>
 
 #include "ui/main/MainComponent.h"
 
@@ -28,7 +28,6 @@ void measureTicks (benchmark::State& state, MainComponent& main)
     main.stopTimer();
     for (auto _ : state)
         main.timerCallback();
-    bench::reportMilliseconds (state);
 }
 
 void BM_MainResized (benchmark::State& state)
@@ -36,9 +35,8 @@ void BM_MainResized (benchmark::State& state)
     MainComponent main;
     for (auto _ : state)
         main.resized();
-    bench::reportMilliseconds (state);
 }
-BENCHMARK (BM_MainResized);
+BENCHMARK (BM_MainResized)->Unit (benchmark::kMicrosecond);
 
 void BM_MainPaint (benchmark::State& state)
 {
@@ -53,16 +51,15 @@ void BM_MainPaint (benchmark::State& state)
         main.paint (g);
         main.paintOverChildren (g);
     }
-    bench::reportMilliseconds (state);
 }
-BENCHMARK (BM_MainPaint);
+BENCHMARK (BM_MainPaint)->Unit (benchmark::kMicrosecond);
 
 void BM_MainTickIdle (benchmark::State& state)
 {
     MainComponent main;
     measureTicks (state, main);
 }
-BENCHMARK (BM_MainTickIdle);
+BENCHMARK (BM_MainTickIdle)->Unit (benchmark::kMicrosecond);
 
 // A station on the air: its text, level and 512-sample scope go to deck 1 and
 // the RADIO dot is repainted. The radio clock stands still, so no failover starts.
@@ -76,5 +73,5 @@ void BM_MainTickRadio (benchmark::State& state)
     measureTicks (state, main);
     benchmark::DoNotOptimize (face.scope);
 }
-BENCHMARK (BM_MainTickRadio);
+BENCHMARK (BM_MainTickRadio)->Unit (benchmark::kMicrosecond);
 } // namespace
