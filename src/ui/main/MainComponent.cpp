@@ -46,7 +46,8 @@ MainComponent::MainComponent (StationTable stations, std::function<double()> mil
     loadLogo();
     setSize (initialWidth, initialHeight);
     setWantsKeyboardFocus (true);
-    // The key listener is registered, and deck 1 made the primary deck, here.
+    addKeyListener (this);
+    // Deck 1 is made the primary deck here.
     startTimer (timerIntervalMs);
     startTimedStartUp();
     tooltipWindow = std::make_unique<juce::TooltipWindow> (this, tooltipDelayMs);
@@ -65,6 +66,7 @@ MainComponent::~MainComponent()
     // complete, before the engine and its devices go.
     stopRecorders();
     juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
+    removeKeyListener (this);
 
     // The learn state is process-wide and its predicates capture this component:
     // a later paint by any look-and-feel must find them empty, not call in here.

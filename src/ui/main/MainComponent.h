@@ -28,7 +28,9 @@
 // the look-and-feel): a new member goes at its marked place below.
 // Message thread only.
 class MainComponent final : public juce::Component,
-                            // The drag-and-drop, file-drop and key-listener bases go here.
+                            // The drag-and-drop container base goes here.
+                            public juce::FileDragAndDropTarget,
+                            public juce::KeyListener,
                             public juce::Timer
 {
 public:
@@ -57,6 +59,21 @@ public:
     // Every 100 ms, from the end of construction until the destructor starts
     // (MainComponentTimer.cpp).
     void timerCallback() override;
+
+    //==========================================================================
+    // Keyboard, mouse and file drops (MainComponentInput.cpp).
+
+    // A click on the component's own surface takes the keyboard focus.
+    void mouseDown (const juce::MouseEvent& event) override;
+    // Registered on itself, so it hears every key press no child consumed:
+    // Ctrl+Shift+C switches between this face and the compact player. Every
+    // other key is left to the framework (true: consumed).
+    using juce::Component::keyPressed;
+    bool keyPressed (const juce::KeyPress& key, juce::Component* originator) override;
+    static bool isCompactModeShortcut (const juce::KeyPress& key);
+    // True as soon as one path is an accepted audio file.
+    bool isInterestedInFileDrag (const juce::StringArray& files) override;
+    void filesDropped (const juce::StringArray& files, int x, int y) override;
 
     //==========================================================================
     // Views.
@@ -250,6 +267,13 @@ private:
     void copyCrossoverSplitsToEcho();
     void loadLogo();
     void startTimedStartUp();
+    // Header click handlers (MainComponentHeader.cpp).
+    void installHeaderModeHandlers();
+    void cueModeChanged();
+    // Whether each drawer exists and is open (MainComponentDrawers.cpp): PLAYLIST
+    // and MASTER show this, not their last click.
+    bool playlistDrawerOpen() const;
+    bool masterDrawerOpen() const;
 
     // Layout and painting (MainComponentPaint.cpp).
     void layOutHeader (const MainLayout::Header& header);

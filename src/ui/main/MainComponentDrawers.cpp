@@ -12,6 +12,10 @@ void MainComponent::closePlaylistDrawer() {}
 
 void MainComponent::toggleMasterDrawer() {}
 
+bool MainComponent::playlistDrawerOpen() const { return false; }
+
+bool MainComponent::masterDrawerOpen() const { return false; }
+
 // Without an input drawer there is nothing for MIC, LINE or EXT IN to show:
 // none of them stays lit.
 void MainComponent::showMicSettings()
