@@ -104,13 +104,9 @@ TEST_F (HeaderClicks, EachButtonReachesItsHandler)
         { "2 DECKS", &m.twoDecksButton, view (false) },
         { "1 DECK", &m.oneDeckButton, view (true) },
         { "1 DECK while lit", &m.oneDeckButton, view (true) },
-        // With no drawer to open, the two show the drawer's state: closed.
+        // With no playlist drawer to open, PLAYLIST shows the drawer's state: closed.
+        // (The drawers MASTER, MIC, LINE and EXT IN open are tested with the drawers.)
         { "PLAYLIST", &m.playlistButton, unlit (m.playlistButton) },
-        { "MASTER", &m.masterButton, unlit (m.masterButton) },
-        // Until the input drawer exists nothing opens and none stays lit.
-        { "MIC", &m.micButton, unlit (m.micButton) },
-        { "LINE", &m.lineButton, unlit (m.lineButton) },
-        { "EXT IN", &m.extInButton, unlit (m.extInButton) },
         { "^", &m.popOutButton, [&m] { EXPECT_FALSE (m.playlistInDrawer); } },
     };
     for (const auto& step : steps)
@@ -119,7 +115,6 @@ TEST_F (HeaderClicks, EachButtonReachesItsHandler)
         click (*step.button);
         step.check();
     }
-    // MIC, LINE and EXT IN changed nothing else.
     EXPECT_TRUE (m.singleDeckView);
     EXPECT_FALSE (m.vinylStopMode);
     EXPECT_FALSE (m.compactMode);
