@@ -13,6 +13,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -113,6 +114,27 @@ public:
     bool consumeDrawerDismissClick();
     void handleDrawerDismissClick (const juce::MouseEvent& event);
     void dismissDrawerIfOutside (SettingsDrawer* drawer, juce::Point<int> screenPosition, juce::uint32 now);
+
+    //==========================================================================
+    // The SETTINGS, THEME and AUDIO menus (MainComponentSettingsMenus.cpp,
+    // MainComponentSettingsResults.cpp): built with the ticks of the moment,
+    // shown under their button, the choice handled when it comes back (0 and
+    // unknown ids do nothing).
+    juce::PopupMenu buildSettingsMenu() const;
+    juce::PopupMenu buildThemeMenu();   // ticks the theme settings.xml holds
+    juce::PopupMenu buildAudioMenu() const;
+    void showSettingsMenu();
+    void showThemeMenu();
+    void showAudioMenu();
+    void handleSettingsMenuResult (int id);
+    void handleThemeMenuResult (int id);
+    void handleAudioMenuResult (int id);
+    // The MIDI and key-assignment items of the SETTINGS menu (200..205, 301, 302).
+    void handleMidiSettingsItem (int id);
+    void toggleDrawStylePanel();
+    // The single waveform colours of both menus: Amber, Green, Cyan, Blue, Magenta, White.
+    static constexpr std::array<juce::uint32, 6> singleWaveformColours { 0xffe08040, 0xff40d070, 0xff30c8d8,
+                                                                         0xff5080f0, 0xffd050c0, 0xffe8dcc8 };
 
     //==========================================================================
     // Sample pads: the pad file read into the engine's pads at start, and written
@@ -307,6 +329,15 @@ private:
     void buildInputDrawer (int contentHeight);
     void buildMasterDrawer();
     void showInputButtons (bool open, int type);
+
+    // Menu steps.
+    void addAudioItems (juce::PopupMenu& menu, int offset) const;
+    void addAppearanceItems (juce::PopupMenu& menu) const;
+    void showMenuUnder (juce::Button& button, juce::PopupMenu menu, void (MainComponent::*handle) (int));
+    bool handleAudioItem (int id);
+    void setVinylStopSpeed (int speed);
+    void chooseWaveformColour (int item);
+    void repaintAppearance();
 
     // Header click handlers (MainComponentHeader.cpp).
     void installHeaderModeHandlers();

@@ -1,7 +1,7 @@
 // The header controls of the main component: texts, tooltips, toggling,
 // look-and-feel faces, colours and initial states, built in the order the
-// constructor calls these steps, and their click handlers. SETTINGS, THEME and
-// AUDIO SETUP get theirs with their menus, SESSION and INIT with the sessions,
+// constructor calls these steps, and their click handlers. SESSION and INIT
+// get theirs with the sessions,
 // MIDI LEARN and KEY ASSIGN with learning (until then these two only toggle
 // their look).
 #include "ui/look/Palette.h"
@@ -75,8 +75,10 @@ void MainComponent::buildHeaderGroups()
 
     addHeaderButton (audioSetupButton, "Audio device settings", false, true);
     setColours (audioSetupButton, {}, {}, juce::Colour (settingsBlue), {});
+    audioSetupButton.onClick = [this] { showAudioMenu(); };
     addHeaderButton (themeButton, "UI colour theme", false, true);
     setColours (themeButton, {}, {}, juce::Colour (settingsBlue), {});
+    themeButton.onClick = [this] { showThemeMenu(); };
     addHeaderButton (sessionButton, "Save/Load complete app session (EQ, Crossover, Siren, FX, etc.)", false, true);
     setColours (sessionButton, juce::Colour (0xff0a0f0a), {}, juce::Colour (sessionOrange), {});
     addHeaderButton (initButton, "Reset everything to factory defaults (loaded tracks, samples, all settings)", false, false);
@@ -91,6 +93,7 @@ void MainComponent::buildHeaderModeButtons()
     setColours (popOutButton, juce::Colours::transparentBlack, juce::Colours::transparentBlack, grey, grey);
 
     addHeaderButton (settingsButton, "Settings: Audio, MIDI, Key Assignments, Theme", false, true);
+    settingsButton.onClick = [this] { showSettingsMenu(); };
     addHeaderButton (midiLearnButton, "MIDI Learn: press, then click any knob or button to assign a controller", true, true);
     // The look-and-feel's learn predicates are installed here.
     addHeaderButton (keyAssignButton, "Key Assign: press, click any button, then press a keyboard key to assign it", true, true);
