@@ -1,6 +1,6 @@
 #include "BlockShare.h"
 
-#include "platform/FfmpegAudioFormat.h"
+#include "engine/AudioFormats.h"
 #include "platform/StreamDecoder.h"
 #include "support/ScriptedHttpServer.h"
 

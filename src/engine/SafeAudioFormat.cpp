@@ -1,0 +1,195 @@
+#include "engine/SafeAudioFormat.h"
+
+#include "engine/FlacHeader.h"
+#include "engine/PcmFileLayout.h"
+#include "engine/SplicedInputStream.h"
+#include "platform/FfmpegAudioFormat.h"
+#include "platform/FfmpegAudioReader.h"
+
+namespace
+{
+constexpr unsigned int maxChannels = 64;
+constexpr double minRateHz = 1000.0, maxRateHz = 768000.0;
+// No codec the program reads packs more frames into a byte: FLAC's densest frame
+// (65535 samples of one value in about ten bytes) holds about 6500. A header
+// claiming more is lying, and its length would size the waveform's memory.
+constexpr juce::int64 maxFramesPerFileByte = 8192;
+
+std::unique_ptr<juce::AudioFormat> makeInner (SafeAudioFormat::Kind kind)
+{
+    using Kind = SafeAudioFormat::Kind;
+    switch (kind)
+    {
+        case Kind::wav: return std::make_unique<juce::WavAudioFormat>();
+        case Kind::aiff: return std::make_unique<juce::AiffAudioFormat>();
+        case Kind::flac: return std::make_unique<juce::FlacAudioFormat>();
+        case Kind::oggVorbis: return std::make_unique<juce::OggVorbisAudioFormat>();
+        case Kind::mp3: return std::make_unique<juce::MP3AudioFormat>();
+        case Kind::ffmpeg: break;
+    }
+    return std::make_unique<FfmpegAudioFormat>();
+}
+
+juce::String describeKind (SafeAudioFormat::Kind kind)
+{
+    using Kind = SafeAudioFormat::Kind;
+    switch (kind)
+    {
+        case Kind::wav: return "a WAV file";
+        case Kind::aiff: return "an AIFF file";
+        case Kind::flac: return "a FLAC file";
+        case Kind::oggVorbis: return "an Ogg Vorbis file";
+        case Kind::mp3: return "an MP3 file";
+        case Kind::ffmpeg: break;
+    }
+    return "an MPEG-4 or Windows Media audio file";
+}
+
+// The framework's readers delete their stream; one refused after its open must not.
+void discardKeepingStream (std::unique_ptr<juce::AudioFormatReader>& reader)
+{
+    reader->input = nullptr;
+    reader.reset();
+}
+} // namespace
+
+juce::String checkOpenedReader (juce::AudioFormatReader& reader, juce::int64 fileBytes)
+{
+    const auto channels = reader.numChannels;
+    if (channels == 0 || channels > maxChannels)
+        return "it declares " + juce::String (channels) + " channels";
+    const auto rate = reader.sampleRate;
+    if (! (rate >= minRateHz && rate <= maxRateHz))
+        return "it declares a sample rate of " + juce::String (rate, 0) + " Hz";
+    if (fileBytes > 0)
+        reader.lengthInSamples = juce::jmin (reader.lengthInSamples, fileBytes * maxFramesPerFileByte);
+    if (reader.lengthInSamples <= 0)
+        return "it holds no audio";
+    return {};
+}
+
+SafeAudioFormat::SafeAudioFormat (Kind k) : SafeAudioFormat (k, makeInner (k))
+{
+}
+
+SafeAudioFormat::SafeAudioFormat (Kind k, std::unique_ptr<juce::AudioFormat> innerFormat)
+    : juce::AudioFormat (innerFormat->getFormatName(), innerFormat->getFileExtensions()),
+      kind (k),
+      inner (std::move (innerFormat))
+{
+}
+
+SafeAudioFormat::~SafeAudioFormat() = default;
+
+std::unique_ptr<juce::AudioFormatReader> SafeAudioFormat::open (std::unique_ptr<juce::InputStream>& stream,
+                                                                juce::String& whyNot)
+{
+    if (stream == nullptr)
+    {
+        whyNot = "it cannot be read";
+        return {};
+    }
+    std::unique_ptr<juce::AudioFormatReader> reader;
+    switch (kind)
+    {
+        case Kind::wav:
+        case Kind::aiff: reader = openPcm (*stream, whyNot); break;
+        case Kind::flac: reader = openFlac (*stream, whyNot); break;
+        case Kind::oggVorbis: reader = openOggVorbis (*stream, whyNot); break;
+        case Kind::mp3:
+        case Kind::ffmpeg: reader = openWithInner (*stream, whyNot); break;
+    }
+    if (reader != nullptr)
+        stream.release();   // the reader owns it now
+    return reader;
+}
+
+juce::AudioFormatReader* SafeAudioFormat::createReaderFor (juce::InputStream* sourceStream, bool deleteStreamIfOpeningFails)
+{
+    std::unique_ptr<juce::InputStream> stream (sourceStream);
+    juce::String whyNot;
+    auto reader = open (stream, whyNot);
+    if (reader == nullptr && ! deleteStreamIfOpeningFails)
+        stream.release();   // still the caller's
+    return reader.release();
+}
+
+// The framework's reader sees the format chunk and the sound, spliced: its
+// length is what the file holds, not what the header promised.
+std::unique_ptr<juce::AudioFormatReader> SafeAudioFormat::openPcm (juce::InputStream& stream, juce::String& whyNot)
+{
+    const auto layout = pcmFileLayout::scan (stream, kind == Kind::wav ? pcmFileLayout::Kind::wav : pcmFileLayout::Kind::aiff,
+                                             whyNot);
+    if (! layout.has_value())
+        return {};
+    auto view = std::make_unique<SplicedInputStream> (layout->header, stream, layout->soundStart, layout->soundBytes);
+    auto* spliced = view.get();
+    std::unique_ptr<juce::AudioFormatReader> reader (inner->createReaderFor (spliced, false));
+    if (reader == nullptr)
+    {
+        whyNot = "it is damaged";
+        return {};
+    }
+    view.release();   // the reader owns the view; the view does not yet own the file
+    reader->lengthInSamples = juce::jmin (reader->lengthInSamples, layout->soundBytes / layout->bytesPerFrame);
+    if ((whyNot = checkOpenedReader (*reader, -1)).isNotEmpty())
+        return {};
+    spliced->adoptSource();
+    return reader;
+}
+
+std::unique_ptr<juce::AudioFormatReader> SafeAudioFormat::openFlac (juce::InputStream& stream, juce::String& whyNot)
+{
+    const auto header = flacHeader::scan (stream, whyNot);
+    if (! header.has_value())
+        return {};
+    if (header->lengthInSamples <= 0)
+    {
+        whyNot = "its header does not say how long it is";
+        return {};
+    }
+    std::unique_ptr<juce::AudioFormatReader> reader = FfmpegAudioReader::openDeferred (
+        &stream, "flac", { header->sampleRate, header->numChannels, header->lengthInSamples }, getFormatName());
+    if ((whyNot = checkOpenedReader (*reader, stream.getTotalLength())).isNotEmpty())
+    {
+        discardKeepingStream (reader);
+        return {};
+    }
+    return reader;
+}
+
+std::unique_ptr<juce::AudioFormatReader> SafeAudioFormat::openOggVorbis (juce::InputStream& stream, juce::String& whyNot)
+{
+    std::unique_ptr<juce::AudioFormatReader> header (inner->createReaderFor (&stream, false));
+    if (header == nullptr)
+    {
+        whyNot = "it is damaged or is not " + describeKind (kind);
+        return {};
+    }
+    const FfmpegAudioReader::Facts facts { header->sampleRate, header->numChannels, header->lengthInSamples };
+    discardKeepingStream (header);
+
+    std::unique_ptr<juce::AudioFormatReader> reader = FfmpegAudioReader::openDeferred (&stream, "ogg", facts, getFormatName());
+    if ((whyNot = checkOpenedReader (*reader, stream.getTotalLength())).isNotEmpty())
+    {
+        discardKeepingStream (reader);
+        return {};
+    }
+    return reader;
+}
+
+std::unique_ptr<juce::AudioFormatReader> SafeAudioFormat::openWithInner (juce::InputStream& stream, juce::String& whyNot)
+{
+    std::unique_ptr<juce::AudioFormatReader> reader (inner->createReaderFor (&stream, false));
+    if (reader == nullptr)
+    {
+        whyNot = "it is damaged or is not " + describeKind (kind);
+        return {};
+    }
+    if ((whyNot = checkOpenedReader (*reader, stream.getTotalLength())).isNotEmpty())
+    {
+        discardKeepingStream (reader);
+        return {};
+    }
+    return reader;
+}
