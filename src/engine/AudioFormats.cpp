@@ -4,15 +4,15 @@
 
 namespace
 {
-// A manager filled elsewhere (tests use plain formats) still gets the checks
-// every reader of the program passes.
+// A manager filled elsewhere (tests use plain formats) still gets the checks of
+// channels, rate and length; only the safe formats know how many frames a file
+// of their kind can hold.
 std::unique_ptr<juce::AudioFormatReader> openWith (juce::AudioFormat& format, std::unique_ptr<juce::InputStream>& stream,
                                                    juce::String& whyNot)
 {
     if (auto* safe = dynamic_cast<SafeAudioFormat*> (&format))
         return safe->open (stream, whyNot);
 
-    const auto fileBytes = stream->getTotalLength();
     std::unique_ptr<juce::AudioFormatReader> reader (format.createReaderFor (stream.get(), false));
     if (reader == nullptr)
     {
@@ -20,7 +20,7 @@ std::unique_ptr<juce::AudioFormatReader> openWith (juce::AudioFormat& format, st
         return {};
     }
     stream.release();
-    if ((whyNot = checkOpenedReader (*reader, fileBytes)).isNotEmpty())
+    if ((whyNot = checkOpenedReader (*reader, -1)).isNotEmpty())
         return {};
     return reader;
 }

@@ -92,9 +92,14 @@ std::optional<FlacHeader> flacHeader::scan (juce::InputStream& in, juce::String&
 {
     const auto start = skipId3Tag (in);
     unsigned char opening[4 + blockHeaderBytes + streamInfoBytes];
-    if (! readAt (in, start, opening, sizeof (opening)) || std::memcmp (opening, "fLaC", 4) != 0)
+    if (! readAt (in, start, opening, 4) || std::memcmp (opening, "fLaC", 4) != 0)
     {
         whyNot = in.getTotalLength() == 0 ? "it is empty" : "it is not a FLAC file";
+        return std::nullopt;
+    }
+    if (! readAt (in, start + 4, opening + 4, static_cast<int> (sizeof (opening)) - 4))
+    {
+        whyNot = "its header is cut short";
         return std::nullopt;
     }
     const auto* block = opening + 4;

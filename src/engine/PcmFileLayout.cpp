@@ -1,5 +1,8 @@
 #include "engine/PcmFileLayout.h"
 
+#include "engine/AudioFileLimits.h"
+
+#include <cmath>
 #include <cstring>
 
 namespace
@@ -9,8 +12,6 @@ constexpr int chunkHeaderBytes = 8;    // id, size
 // Real files hold a handful of chunks; this bounds the walk of a file made of
 // nothing but empty ones.
 constexpr int maxChunksWalked = 10000;
-constexpr unsigned int maxChannels = 64;
-constexpr double minRateHz = 1000.0, maxRateHz = 768000.0;
 // The framework's readers read no further into these chunks: WAV's extensible
 // format chunk is 40 bytes, AIFC's common chunk 18 plus its compression type.
 constexpr juce::int64 wavFormatBytesKept = 40;
@@ -119,10 +120,8 @@ std::optional<juce::MemoryBlock> readFormatBytes (juce::InputStream& in, const C
 
 juce::String checkCommonFields (unsigned int channels, double rateHz, unsigned int bits, bool floatingPoint)
 {
-    if (channels == 0 || channels > maxChannels)
-        return "it declares " + juce::String (channels) + " channels";
-    if (! (rateHz >= minRateHz && rateHz <= maxRateHz))
-        return "it declares a sample rate of " + juce::String (rateHz, 0) + " Hz";
+    if (const auto problem = audioFileLimits::checkChannelsAndRate (channels, rateHz); problem.isNotEmpty())
+        return problem;
     const auto readable = floatingPoint ? bits == 32 : (bits == 8 || bits == 16 || bits == 24 || bits == 32);
     if (! readable)
         return "it declares " + juce::String (bits) + "-bit samples";
@@ -200,14 +199,14 @@ std::optional<PcmFileLayout> scanWav (juce::InputStream& in, juce::String& whyNo
 }
 
 //==============================================================================
-// The 80-bit extended rate, read as the framework's reader reads it (it refuses
-// exponents beyond 2^29), or -1.
+// The 80-bit extended rate. The framework's reader takes only the top 32 bits
+// of the mantissa and rates below 2^30, which every rate the checks let through is.
 double aiffRate (const char* extended)
 {
-    const auto exponent = static_cast<int> (juce::ByteOrder::bigEndianShort (extended));
-    if (exponent < 16384 || exponent > 16412)
-        return -1.0;
-    return static_cast<double> (juce::ByteOrder::bigEndianInt (extended + 2) >> (16414 - exponent));
+    const auto signAndExponent = static_cast<int> (juce::ByteOrder::bigEndianShort (extended));
+    const auto mantissa = static_cast<double> (juce::ByteOrder::bigEndianInt64 (extended + 2));
+    const auto magnitude = std::ldexp (mantissa, (signAndExponent & 0x7fff) - 16383 - 63);
+    return (signAndExponent & 0x8000) != 0 ? -magnitude : magnitude;
 }
 
 juce::String checkAiffCommon (const juce::MemoryBlock& common, int& bytesPerFrame)

@@ -1,5 +1,6 @@
 #include "engine/SafeAudioFormat.h"
 
+#include "engine/AudioFileLimits.h"
 #include "engine/FlacHeader.h"
 #include "engine/PcmFileLayout.h"
 #include "engine/SplicedInputStream.h"
@@ -8,12 +9,14 @@
 
 namespace
 {
-constexpr unsigned int maxChannels = 64;
-constexpr double minRateHz = 1000.0, maxRateHz = 768000.0;
-// No codec the program reads packs more frames into a byte: FLAC's densest frame
-// (65535 samples of one value in about ten bytes) holds about 6500. A header
-// claiming more is lying, and its length would size the waveform's memory.
-constexpr juce::int64 maxFramesPerFileByte = 8192;
+// More frames than any real file packs into a byte: ten minutes of digital
+// silence take 2 frames a byte in MP3, 101 in AAC, 269 in FLAC, 369 in Vorbis,
+// 1915 in mono FLAC with the largest blocks. A header claiming more is lying,
+// and its length would size a pad's or a waveform's memory.
+constexpr juce::int64 maxFramesPerFileByte = 2048;
+// A file this small is read once, whole: the header checks and the decoder then
+// read memory, and no probe, seek or second look reads the disk again.
+constexpr juce::int64 wholeFileBytes = 1 << 20;
 
 std::unique_ptr<juce::AudioFormat> makeInner (SafeAudioFormat::Kind kind)
 {
@@ -45,6 +48,16 @@ juce::String describeKind (SafeAudioFormat::Kind kind)
     return "an MPEG-4 or Windows Media audio file";
 }
 
+std::unique_ptr<juce::InputStream> readWhole (juce::InputStream& in)
+{
+    const auto total = in.getTotalLength();
+    juce::MemoryBlock bytes;
+    if (total < 0 || total > wholeFileBytes || ! in.setPosition (0)
+        || static_cast<juce::int64> (in.readIntoMemoryBlock (bytes, static_cast<ssize_t> (total))) != total)
+        return {};
+    return std::make_unique<juce::MemoryInputStream> (std::move (bytes));
+}
+
 // The framework's readers delete their stream; one refused after its open must not.
 void discardKeepingStream (std::unique_ptr<juce::AudioFormatReader>& reader)
 {
@@ -55,12 +68,8 @@ void discardKeepingStream (std::unique_ptr<juce::AudioFormatReader>& reader)
 
 juce::String checkOpenedReader (juce::AudioFormatReader& reader, juce::int64 fileBytes)
 {
-    const auto channels = reader.numChannels;
-    if (channels == 0 || channels > maxChannels)
-        return "it declares " + juce::String (channels) + " channels";
-    const auto rate = reader.sampleRate;
-    if (! (rate >= minRateHz && rate <= maxRateHz))
-        return "it declares a sample rate of " + juce::String (rate, 0) + " Hz";
+    if (const auto problem = audioFileLimits::checkChannelsAndRate (reader.numChannels, reader.sampleRate); problem.isNotEmpty())
+        return problem;
     if (fileBytes > 0)
         reader.lengthInSamples = juce::jmin (reader.lengthInSamples, fileBytes * maxFramesPerFileByte);
     if (reader.lengthInSamples <= 0)
@@ -89,18 +98,29 @@ std::unique_ptr<juce::AudioFormatReader> SafeAudioFormat::open (std::unique_ptr<
         whyNot = "it cannot be read";
         return {};
     }
+    auto whole = readWhole (*stream);
+    auto& source = whole != nullptr ? *whole : *stream;
     std::unique_ptr<juce::AudioFormatReader> reader;
     switch (kind)
     {
         case Kind::wav:
-        case Kind::aiff: reader = openPcm (*stream, whyNot); break;
-        case Kind::flac: reader = openFlac (*stream, whyNot); break;
-        case Kind::oggVorbis: reader = openOggVorbis (*stream, whyNot); break;
+        case Kind::aiff: reader = openPcm (source, whyNot); break;
+        case Kind::flac: reader = openFlac (source, whyNot); break;
+        case Kind::oggVorbis: reader = openOggVorbis (source, whyNot); break;
         case Kind::mp3:
-        case Kind::ffmpeg: reader = openWithInner (*stream, whyNot); break;
+        case Kind::ffmpeg: reader = openWithInner (source, whyNot); break;
     }
-    if (reader != nullptr)
+    if (reader == nullptr)
+        return {};
+    if (whole != nullptr)
+    {
+        whole.release();   // the reader reads the copy; the file is closed
+        stream.reset();
+    }
+    else
+    {
         stream.release();   // the reader owns it now
+    }
     return reader;
 }
 

@@ -62,6 +62,7 @@ private:
 };
 
 // Why a reader cannot be played, or an empty string: too few or too many
-// channels, an impossible rate, no frames. Caps a compressed file's length at
-// what its bytes can hold. Used for every reader the program opens.
+// channels, an impossible rate, no frames. With fileBytes above 0, first caps a
+// compressed file's length at what that many bytes can hold. Used for every
+// reader the program opens.
 juce::String checkOpenedReader (juce::AudioFormatReader& reader, juce::int64 fileBytes);

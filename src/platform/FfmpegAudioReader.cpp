@@ -67,7 +67,9 @@ std::unique_ptr<FfmpegAudioReader> FfmpegAudioReader::open (juce::InputStream* s
 {
     if (source == nullptr)
         return {};
+    ffmpeg::useQuietLog();
     std::unique_ptr<FfmpegAudioReader> reader (new FfmpegAudioReader (source, "FFmpeg file"));
+    const ffmpeg::LogScope scope (reader->logBudget);
     if (reader->openContainer (nullptr) && reader->openAudioStream())
         return reader;
     reader->input = nullptr;   // the stream is still the caller's
@@ -79,6 +81,7 @@ std::unique_ptr<FfmpegAudioReader> FfmpegAudioReader::openDeferred (juce::InputS
 {
     if (source == nullptr)
         return {};
+    ffmpeg::useQuietLog();
     std::unique_ptr<FfmpegAudioReader> reader (new FfmpegAudioReader (source, name));
     reader->deferredContainer = av_find_input_format (container);
     reader->decodable = reader->deferredContainer != nullptr;
@@ -189,12 +192,14 @@ void FfmpegAudioReader::seekTo (juce::int64 sample)
     decodedStart = sample;
     decodedCount = 0;
     continuing = false;
+    inputEnded = false;
     drained = av_seek_frame (format.get(), streamIndex, origin + timestamp, AVSEEK_FLAG_BACKWARD) < 0;
 }
 
 bool FfmpegAudioReader::readSamples (int* const* destChannels, int numDestChannels, int startOffsetInDestBuffer,
                                      juce::int64 startSampleInFile, int numSamples)
 {
+    const ffmpeg::LogScope scope (logBudget);
     if (deferredContainer != nullptr)
         openAtFirstRead();
     if (! decodable)
@@ -225,6 +230,11 @@ bool FfmpegAudioReader::readSamples (int* const* destChannels, int numDestChanne
         {
             take (static_cast<int> (juce::jmin<juce::int64> (left, decodedEnd - start)), true);
             continue;
+        }
+        if (start >= soundEnd)   // no seek finds more: a header that claims more than the file holds
+        {
+            take (left, false);
+            break;
         }
         if (start < decodedStart || (! seeking && start - decodedEnd > maxDecodeAheadSamples))
         {
@@ -272,10 +282,13 @@ bool FfmpegAudioReader::decodeNextFrame()
         if (received != AVERROR (EAGAIN))
         {
             drained = true;   // the decoder is flushed or broken: nothing more comes
+            if (inputEnded)
+                soundEnd = juce::jmin (soundEnd, decodedStart + decodedCount);
             break;
         }
-        if (av_read_frame (format.get(), packet.get()) < 0)
+        if (const auto got = av_read_frame (format.get(), packet.get()); got < 0)
         {
+            inputEnded = inputEnded || got == AVERROR_EOF;
             avcodec_send_packet (codec.get(), nullptr);   // hand out what the decoder holds, then end
             continue;
         }

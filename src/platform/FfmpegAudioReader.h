@@ -1,9 +1,11 @@
 #pragma once
 
 #include "platform/FfmpegHandles.h"
+#include "platform/FfmpegLog.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -59,6 +61,7 @@ private:
     juce::int64 toSamples (juce::int64 timestamp) const;
     void copyDecoded (int* const* destChannels, int numDestChannels, int destOffset, juce::int64 start, int count);
 
+    ffmpeg::LogBudget logBudget;   // one line on the terminal for this file, however damaged
     ffmpeg::Io io;
     ffmpeg::Format format;
     ffmpeg::Codec codec;
@@ -77,6 +80,9 @@ private:
     int decodedCount = 0;
     bool continuing = false;            // the next frame follows the decoded one
     bool drained = false;               // no more frames until the next seek
+    bool inputEnded = false;            // the demuxer reached the end of the file since the last seek
+    // Where the decodable audio ends, once decoding has reached the end of the file.
+    juce::int64 soundEnd = std::numeric_limits<juce::int64>::max();
 
     JUCE_DECLARE_NON_COPYABLE (FfmpegAudioReader)
 };
