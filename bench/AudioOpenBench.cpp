@@ -1,3 +1,5 @@
+#include "EncodedFiles.h"
+
 #include "engine/AudioFormats.h"
 
 #include <benchmark/benchmark.h>
@@ -11,26 +13,16 @@ namespace
 {
 constexpr int fileSeconds = 300;
 
-// Five minutes of a tone over a little noise, encoded once per run by the ffmpeg
-// command line, so every encoder has real work and the files have real sizes.
+// Five minutes of a tone over a little noise, encoded once per run, so every
+// encoder has real work and the files have real sizes.
 juce::File encodedFile (const juce::String& name, const juce::StringArray& codec)
 {
-    static const juce::TemporaryFile folder;
-    folder.getFile().createDirectory();
-    const auto file = folder.getFile().getChildFile (name);
-    if (file.existsAsFile())
-        return file;
-    juce::StringArray command { "ffmpeg", "-y", "-nostdin", "-loglevel", "error", "-f", "lavfi", "-i",
-                                "sine=frequency=440:sample_rate=44100:duration=" + juce::String (fileSeconds),
-                                "-f", "lavfi", "-i",
-                                "anoisesrc=color=pink:amplitude=0.05:sample_rate=44100:duration=" + juce::String (fileSeconds),
-                                "-filter_complex", "amix=inputs=2", "-ac", "2" };
-    command.addArray (codec);
-    command.add (file.getFullPathName());
-    juce::ChildProcess ffmpeg;
-    if (! ffmpeg.start (command, 0) || ! ffmpeg.waitForProcessToFinish (120000) || ffmpeg.getExitCode() != 0)
-        return {};
-    return file;
+    const auto seconds = juce::String (fileSeconds);
+    juce::StringArray arguments { "-f", "lavfi", "-i", "sine=frequency=440:sample_rate=44100:duration=" + seconds,
+                                  "-f", "lavfi", "-i", "anoisesrc=color=pink:amplitude=0.05:sample_rate=44100:duration=" + seconds,
+                                  "-filter_complex", "amix=inputs=2", "-ac", "2" };
+    arguments.addArray (codec);
+    return bench::encodedFile (name, arguments);
 }
 
 struct Kind

@@ -1,4 +1,5 @@
 #include "BlockShare.h"
+#include "EncodedFiles.h"
 
 #include "engine/AudioFormats.h"
 #include "platform/StreamDecoder.h"
@@ -16,19 +17,9 @@ constexpr int readFrames = 4096;
 // A 30 s tone encoded by the ffmpeg command line, made once per run.
 juce::File encodedTone (const juce::String& name, const juce::StringArray& codec)
 {
-    static const juce::TemporaryFile folder;
-    folder.getFile().createDirectory();
-    const auto file = folder.getFile().getChildFile (name);
-    if (file.existsAsFile())
-        return file;
-    juce::StringArray command { "ffmpeg", "-y", "-nostdin", "-loglevel", "error", "-f", "lavfi", "-i",
-                                "sine=frequency=1000:sample_rate=44100:duration=30", "-ac", "2" };
-    command.addArray (codec);
-    command.add (file.getFullPathName());
-    juce::ChildProcess ffmpeg;
-    if (! ffmpeg.start (command, 0) || ! ffmpeg.waitForProcessToFinish (60000) || ffmpeg.getExitCode() != 0)
-        return {};
-    return file;
+    juce::StringArray arguments { "-f", "lavfi", "-i", "sine=frequency=1000:sample_rate=44100:duration=30", "-ac", "2" };
+    arguments.addArray (codec);
+    return bench::encodedFile (name, arguments);
 }
 
 std::unique_ptr<juce::AudioFormatReader> openReader (const juce::File& file)

@@ -118,6 +118,45 @@ std::optional<juce::MemoryBlock> readFormatBytes (juce::InputStream& in, const C
     return bytes;
 }
 
+// What tells the two kinds apart: their form, byte order and chunk names.
+struct FormKind
+{
+    const char* forms[2];
+    const char* types[2];
+    bool bigEndian;
+    const char* formatId;
+    const char* soundId;
+    juce::int64 minFormatBytes, keptFormatBytes;
+    const char* anotherKind;   // why not, when the form is not this kind's
+};
+
+const FormKind wavForm { { "RIFF", "RF64" }, { "WAVE", "WAVE" }, false, "fmt ", "data",
+                         wavMinFormatBytes, wavFormatBytesKept, "it is not a WAV file" };
+const FormKind aiffForm { { "FORM", "FORM" }, { "AIFF", "AIFC" }, true, "COMM", "SSND",
+                          aiffMinCommonBytes, aiffCommonBytesKept, "it is not an AIFF file" };
+
+bool isOneOf (const char* id, const char* const (&ids)[2])
+{
+    return std::memcmp (id, ids[0], 4) == 0 || std::memcmp (id, ids[1], 4) == 0;
+}
+
+// The form check, the walk to the format and sound chunks, and the format
+// chunk's bytes; `formType` gets the form's type (WAVE, AIFF, AIFC).
+std::optional<juce::MemoryBlock> scanForm (juce::InputStream& in, const FormKind& kind, Found& found, char* formType,
+                                           juce::String& whyNot)
+{
+    char form[formHeaderBytes];
+    if (! readAt (in, 0, form, formHeaderBytes) || ! isOneOf (form, kind.forms) || ! isOneOf (form + 8, kind.types))
+    {
+        whyNot = kind.anotherKind;
+        return std::nullopt;
+    }
+    std::memcpy (formType, form + 8, 4);
+    if (! findChunks (in, kind.bigEndian, kind.formatId, kind.soundId, found, whyNot))
+        return std::nullopt;
+    return readFormatBytes (in, *found.format, kind.minFormatBytes, kind.keptFormatBytes, whyNot);
+}
+
 juce::String checkCommonFields (unsigned int channels, double rateHz, unsigned int bits, bool floatingPoint)
 {
     if (const auto problem = audioFileLimits::checkChannelsAndRate (channels, rateHz); problem.isNotEmpty())
@@ -177,17 +216,9 @@ juce::MemoryBlock wavHeader (const juce::MemoryBlock& format, juce::int64 soundB
 
 std::optional<PcmFileLayout> scanWav (juce::InputStream& in, juce::String& whyNot)
 {
-    char form[formHeaderBytes];
-    if (! readAt (in, 0, form, formHeaderBytes) || (std::memcmp (form, "RIFF", 4) != 0 && std::memcmp (form, "RF64", 4) != 0)
-        || std::memcmp (form + 8, "WAVE", 4) != 0)
-    {
-        whyNot = "it is not a WAV file";
-        return std::nullopt;
-    }
     Found found;
-    if (! findChunks (in, false, "fmt ", "data", found, whyNot))
-        return std::nullopt;
-    const auto format = readFormatBytes (in, *found.format, wavMinFormatBytes, wavFormatBytesKept, whyNot);
+    char formType[4];
+    const auto format = scanForm (in, wavForm, found, formType, whyNot);
     PcmFileLayout layout;
     if (! format.has_value() || (whyNot = checkWavFormat (*format, layout.bytesPerFrame)).isNotEmpty())
         return std::nullopt;
@@ -249,17 +280,9 @@ juce::MemoryBlock aiffHeader (const juce::MemoryBlock& common, const char* formT
 
 std::optional<PcmFileLayout> scanAiff (juce::InputStream& in, juce::String& whyNot)
 {
-    char form[formHeaderBytes];
-    if (! readAt (in, 0, form, formHeaderBytes) || std::memcmp (form, "FORM", 4) != 0
-        || (std::memcmp (form + 8, "AIFF", 4) != 0 && std::memcmp (form + 8, "AIFC", 4) != 0))
-    {
-        whyNot = "it is not an AIFF file";
-        return std::nullopt;
-    }
     Found found;
-    if (! findChunks (in, true, "COMM", "SSND", found, whyNot))
-        return std::nullopt;
-    const auto common = readFormatBytes (in, *found.format, aiffMinCommonBytes, aiffCommonBytesKept, whyNot);
+    char formType[4];
+    const auto common = scanForm (in, aiffForm, found, formType, whyNot);
     PcmFileLayout layout;
     if (! common.has_value() || (whyNot = checkAiffCommon (*common, layout.bytesPerFrame)).isNotEmpty())
         return std::nullopt;
@@ -275,7 +298,7 @@ std::optional<PcmFileLayout> scanAiff (juce::InputStream& in, juce::String& whyN
     layout.soundStart = sound.body + aiffSoundPrefixBytes + offset;
     layout.soundBytes = juce::jlimit<juce::int64> (0, in.getTotalLength() - layout.soundStart,
                                                    sound.size - aiffSoundPrefixBytes - offset);
-    layout.header = aiffHeader (*common, form + 8, layout.soundBytes);
+    layout.header = aiffHeader (*common, formType, layout.soundBytes);
     return layout;
 }
 } // namespace

@@ -58,11 +58,15 @@ std::unique_ptr<juce::InputStream> readWhole (juce::InputStream& in)
     return std::make_unique<juce::MemoryInputStream> (std::move (bytes));
 }
 
-// The framework's readers delete their stream; one refused after its open must not.
-void discardKeepingStream (std::unique_ptr<juce::AudioFormatReader>& reader)
+// The checks every reader passes. The readers delete their stream; one refused
+// after its open lets go of it first, so it stays the caller's.
+std::unique_ptr<juce::AudioFormatReader> checked (std::unique_ptr<juce::AudioFormatReader> reader, juce::int64 fileBytes,
+                                                  juce::String& whyNot)
 {
+    if ((whyNot = checkOpenedReader (*reader, fileBytes)).isEmpty())
+        return reader;
     reader->input = nullptr;
-    reader.reset();
+    return {};
 }
 } // namespace
 
@@ -168,14 +172,10 @@ std::unique_ptr<juce::AudioFormatReader> SafeAudioFormat::openFlac (juce::InputS
         whyNot = "its header does not say how long it is";
         return {};
     }
-    std::unique_ptr<juce::AudioFormatReader> reader = FfmpegAudioReader::openDeferred (
-        &stream, "flac", { header->sampleRate, header->numChannels, header->lengthInSamples }, getFormatName());
-    if ((whyNot = checkOpenedReader (*reader, stream.getTotalLength())).isNotEmpty())
-    {
-        discardKeepingStream (reader);
-        return {};
-    }
-    return reader;
+    return checked (FfmpegAudioReader::openDeferred (&stream, "flac",
+                                                     { header->sampleRate, header->numChannels, header->lengthInSamples },
+                                                     getFormatName()),
+                    stream.getTotalLength(), whyNot);
 }
 
 std::unique_ptr<juce::AudioFormatReader> SafeAudioFormat::openOggVorbis (juce::InputStream& stream, juce::String& whyNot)
@@ -187,15 +187,9 @@ std::unique_ptr<juce::AudioFormatReader> SafeAudioFormat::openOggVorbis (juce::I
         return {};
     }
     const FfmpegAudioReader::Facts facts { header->sampleRate, header->numChannels, header->lengthInSamples };
-    discardKeepingStream (header);
-
-    std::unique_ptr<juce::AudioFormatReader> reader = FfmpegAudioReader::openDeferred (&stream, "ogg", facts, getFormatName());
-    if ((whyNot = checkOpenedReader (*reader, stream.getTotalLength())).isNotEmpty())
-    {
-        discardKeepingStream (reader);
-        return {};
-    }
-    return reader;
+    header->input = nullptr;   // the framework's reader only read the header; FFmpeg takes the stream
+    header.reset();
+    return checked (FfmpegAudioReader::openDeferred (&stream, "ogg", facts, getFormatName()), stream.getTotalLength(), whyNot);
 }
 
 std::unique_ptr<juce::AudioFormatReader> SafeAudioFormat::openWithInner (juce::InputStream& stream, juce::String& whyNot)
@@ -206,10 +200,5 @@ std::unique_ptr<juce::AudioFormatReader> SafeAudioFormat::openWithInner (juce::I
         whyNot = "it is damaged or is not " + describeKind (kind);
         return {};
     }
-    if ((whyNot = checkOpenedReader (*reader, stream.getTotalLength())).isNotEmpty())
-    {
-        discardKeepingStream (reader);
-        return {};
-    }
-    return reader;
+    return checked (std::move (reader), stream.getTotalLength(), whyNot);
 }
