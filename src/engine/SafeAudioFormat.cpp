@@ -48,6 +48,24 @@ juce::String describeKind (SafeAudioFormat::Kind kind)
     return "an MPEG-4 or Windows Media audio file";
 }
 
+// What the header checks read through: the first few kilobytes in one read of the
+// disk, and the length asked once, since a file's chunks or metadata blocks
+// usually all lie there.
+class HeaderReader final : public juce::BufferedInputStream
+{
+public:
+    explicit HeaderReader (juce::InputStream& file)
+        : juce::BufferedInputStream (file, headerReadBytes), length (file.getTotalLength())
+    {
+    }
+
+    juce::int64 getTotalLength() override { return length; }
+
+private:
+    static constexpr int headerReadBytes = 4096;
+    const juce::int64 length;
+};
+
 std::unique_ptr<juce::InputStream> readWhole (juce::InputStream& in)
 {
     const auto total = in.getTotalLength();
@@ -142,7 +160,8 @@ juce::AudioFormatReader* SafeAudioFormat::createReaderFor (juce::InputStream* so
 // length is what the file holds, not what the header promised.
 std::unique_ptr<juce::AudioFormatReader> SafeAudioFormat::openPcm (juce::InputStream& stream, juce::String& whyNot)
 {
-    const auto layout = pcmFileLayout::scan (stream, kind == Kind::wav ? pcmFileLayout::Kind::wav : pcmFileLayout::Kind::aiff,
+    HeaderReader headers (stream);
+    const auto layout = pcmFileLayout::scan (headers, kind == Kind::wav ? pcmFileLayout::Kind::wav : pcmFileLayout::Kind::aiff,
                                              whyNot);
     if (! layout.has_value())
         return {};
@@ -164,7 +183,8 @@ std::unique_ptr<juce::AudioFormatReader> SafeAudioFormat::openPcm (juce::InputSt
 
 std::unique_ptr<juce::AudioFormatReader> SafeAudioFormat::openFlac (juce::InputStream& stream, juce::String& whyNot)
 {
-    const auto header = flacHeader::scan (stream, whyNot);
+    HeaderReader headers (stream);
+    const auto header = flacHeader::scan (headers, whyNot);
     if (! header.has_value())
         return {};
     if (header->lengthInSamples <= 0)
@@ -175,7 +195,7 @@ std::unique_ptr<juce::AudioFormatReader> SafeAudioFormat::openFlac (juce::InputS
     return checked (FfmpegAudioReader::openDeferred (&stream, "flac",
                                                      { header->sampleRate, header->numChannels, header->lengthInSamples },
                                                      getFormatName()),
-                    stream.getTotalLength(), whyNot);
+                    headers.getTotalLength(), whyNot);
 }
 
 std::unique_ptr<juce::AudioFormatReader> SafeAudioFormat::openOggVorbis (juce::InputStream& stream, juce::String& whyNot)

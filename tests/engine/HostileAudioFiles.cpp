@@ -3,6 +3,8 @@
 #include "engine/PlayerRig.h"
 #include "platform/FfmpegTestFiles.h"
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <cstring>
 
@@ -159,17 +161,30 @@ juce::MemoryBlock flacWithMonoTail()
     return joined;
 }
 
-// A chained Ogg file: a six-channel stream, then a mono one.
-juce::MemoryBlock chainedOgg()
-{
-    return join ({ frameworkFile ("ogg", 6, 0.5), frameworkFile ("ogg", 1, 0.5) });
-}
-
 juce::MemoryBlock fileBytes (const juce::File& file)
 {
     juce::MemoryBlock bytes;
     file.loadFileAsData (bytes);
     return bytes;
+}
+
+// An Ogg Vorbis tone made by the ffmpeg command line (the framework's Vorbis
+// writer leaks a setup block for some channel counts).
+juce::MemoryBlock oggTone (int channels, double seconds)
+{
+    const auto file = homeFile ("tone-" + juce::String (channels) + ".ogg");
+    const auto made = runFfmpeg ({ "-f", "lavfi", "-i", "sine=frequency=440:sample_rate=44100:duration=" + juce::String (seconds),
+                                   "-ac", juce::String (channels), "-c:a", "libvorbis", file.getFullPathName() });
+    EXPECT_TRUE (made);
+    auto bytes = fileBytes (file);
+    file.deleteFile();
+    return bytes;
+}
+
+// A chained Ogg file: a six-channel stream, then a mono one.
+juce::MemoryBlock chainedOgg()
+{
+    return join ({ oggTone (6, 0.5), oggTone (1, 0.5) });
 }
 
 //==============================================================================
@@ -251,7 +266,7 @@ std::vector<HostileFile> flacCases()
 
 std::vector<HostileFile> compressedCases()
 {
-    const auto ogg = frameworkFile ("ogg", 2, 0.5);
+    const auto ogg = oggTone (2, 0.5);
     const auto mp3 = std::string (mp3Bytes (440.0, 0.5));
     const juce::MemoryBlock mp3Block (mp3.data(), mp3.size());
     const auto m4a = fileBytes (encodeFile (writeWavFile ("m4a-source.wav", toneFile (440.0, 0.5)), "source.m4a", { "-c:a", "aac" }));

@@ -40,6 +40,6 @@ juce::MemoryBlock aiffFile (const std::vector<ChunkSpec>& chunks);
 juce::MemoryBlock wavFormatChunk (int tag, int channels, juce::uint32 rateHz, int bits);
 juce::MemoryBlock aiffCommonChunk (int channels, juce::uint32 frames, int bits, double rateHz);
 
-// Bytes of a file the framework writes: kind "wav", "aiff", "flac" or "ogg".
+// Bytes of a file the framework writes: kind "wav", "aiff" or "flac".
 juce::MemoryBlock frameworkFile (const juce::String& kind, int channels, double seconds, double rateHz = 44100.0);
 } // namespace test
