@@ -13,6 +13,7 @@
 
 #include "support/AllocationGuard.h"
 #include "support/FileReadMeter.h"
+#include "support/Measure.h"
 
 #include <gtest/gtest.h>
 
@@ -32,24 +33,25 @@ struct Outcome
     bool finite = true;   // every sample heard was a number
 };
 
-bool allFinite (const juce::AudioBuffer<float>& audio)
+using test::allFinite;
+
+// Through the formats every manager of the program holds (a reader needs its
+// manager only while it opens).
+std::unique_ptr<juce::AudioFormatReader> openAsTheProgramDoes (const juce::File& file, Outcome& outcome)
 {
-    for (int ch = 0; ch < audio.getNumChannels(); ++ch)
-        for (int i = 0; i < audio.getNumSamples(); ++i)
-            if (! std::isfinite (audio.getSample (ch, i)))
-                return false;
-    return true;
+    juce::AudioFormatManager formats;
+    registerAudioFormats (formats);
+    auto reader = openAudioFileReader (formats, file, outcome.why);
+    outcome.opened = reader != nullptr;
+    return reader;
 }
 
 // Reads up to ten seconds in 4096-frame reads, then jumps back to the middle,
 // as a deck's read-ahead does.
 Outcome openAndRead (const juce::File& file)
 {
-    juce::AudioFormatManager formats;
-    registerAudioFormats (formats);
     Outcome outcome;
-    const auto reader = openAudioFileReader (formats, file, outcome.why);
-    outcome.opened = reader != nullptr;
+    const auto reader = openAsTheProgramDoes (file, outcome);
     if (reader == nullptr)
         return outcome;
     juce::AudioBuffer<float> block (static_cast<int> (reader->numChannels), 4096);
@@ -95,11 +97,8 @@ Outcome padLoad (const juce::File& file)
 // As the playlist's worker does: its own reader, then tempo and key.
 Outcome playlistAnalysis (const juce::File& file)
 {
-    juce::AudioFormatManager formats;
-    registerAudioFormats (formats);
     Outcome outcome;
-    const auto reader = openAudioFileReader (formats, file, outcome.why);
-    outcome.opened = reader != nullptr;
+    const auto reader = openAsTheProgramDoes (file, outcome);
     outcome.finite = std::isfinite (TrackAnalyser::analyse (reader.get()).bpm);
     return outcome;
 }
