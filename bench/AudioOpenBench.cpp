@@ -1,3 +1,4 @@
+#include "BlockShare.h"
 #include "EncodedFiles.h"
 
 #include "engine/AudioFormats.h"
@@ -79,8 +80,38 @@ void safeOpen (benchmark::State& state)
     }
     state.SetLabel (k.name);
 }
+// FLAC decoded from start to end in 4096-frame reads, as a deck's read-ahead
+// reads it: through the program's open (FFmpeg decodes) or the framework's reader.
+void decodeFlac (benchmark::State& state, bool throughProgram)
+{
+    constexpr int readFrames = 4096;
+    const auto& k = kind (0);
+    const auto file = encodedFile (k.name, k.codec);
+    juce::AudioFormatManager manager;
+    throughProgram ? registerAudioFormats (manager) : manager.registerBasicFormats();
+    const auto reader = throughProgram ? openAudioFileReader (manager, file)
+                                       : std::unique_ptr<juce::AudioFormatReader> (manager.createReaderFor (file));
+    if (reader == nullptr)
+    {
+        state.SkipWithError ("could not make or open the file");
+        return;
+    }
+    juce::AudioBuffer<float> buffer (2, readFrames);
+    juce::int64 position = 0;
+    for (auto _ : state)
+    {
+        if (position + readFrames > reader->lengthInSamples)
+            position = 0;
+        reader->read (&buffer, 0, readFrames, position, true, true);
+        position += readFrames;
+        benchmark::DoNotOptimize (buffer.getReadPointer (0)[0]);
+    }
+    bench::reportDecodeCost (state, readFrames, 44100.0);
+}
 } // namespace
 
 // Arguments: 0 FLAC, 1 WAV, 2 AIFF, 3 MP3.
 BENCHMARK (frameworkOpen)->Name ("AudioOpen_framework")->DenseRange (0, 3)->Unit (benchmark::kMicrosecond);
 BENCHMARK (safeOpen)->Name ("AudioOpen_safe")->DenseRange (0, 3)->Unit (benchmark::kMicrosecond);
+BENCHMARK_CAPTURE (decodeFlac, framework, false)->Name ("AudioDecode_flacFramework");
+BENCHMARK_CAPTURE (decodeFlac, program, true)->Name ("AudioDecode_flacProgram");
