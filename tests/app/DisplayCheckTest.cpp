@@ -1,5 +1,6 @@
-// The program started where no X display answers: one line saying what it
-// needs and exit code 1, never a crash; and the check passes on a live display.
+// The program, and run.sh before it builds anything, started where no X display
+// answers: one line saying what it needs and exit code 1, never a crash; and the
+// check passes on a live display.
 
 #include "app/DisplayCheck.h"
 
@@ -25,12 +26,12 @@ struct Run
     juce::String output;
 };
 
-// Runs the real program under `env` with the given environment changes.
-Run runProgram (const juce::StringArray& environment)
+// Runs `program` under `env` with the given environment changes.
+Run runUnder (const juce::StringArray& environment, const juce::String& programPath)
 {
     juce::StringArray command { "env" };
     command.addArray (environment);
-    command.add (TWH_PROGRAM_PATH);
+    command.add (programPath);
     juce::ChildProcess program;
     Run run;
     if (! program.start (command, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
@@ -46,7 +47,7 @@ Run runProgram (const juce::StringArray& environment)
 }
 } // namespace
 
-TEST (DisplayCheck, ProgramWithoutADisplayExitsWithTheMessage)
+TEST (DisplayCheck, ProgramAndRunShWithoutADisplayExitWithTheMessage)
 {
     const auto dead = deadDisplay();
     struct Case
@@ -63,10 +64,16 @@ TEST (DisplayCheck, ProgramWithoutADisplayExitsWithTheMessage)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
-        const auto run = runProgram (c.environment);
-        EXPECT_EQ (run.exitCode, 1);
-        EXPECT_EQ (run.output, "Tarn Wick Hub needs an X11 display (DISPLAY=" + c.shownDisplay
-                                   + "): start it from an X session or XWayland");
+        const auto message = "Tarn Wick Hub needs an X11 display (DISPLAY=" + c.shownDisplay
+                             + "): start it from an X session or XWayland";
+        // run.sh asks before it installs or builds anything: its whole output is the message.
+        for (const auto* program : { TWH_PROGRAM_PATH, TWH_TEST_SOURCE_DIR "/../run.sh" })
+        {
+            SCOPED_TRACE (program);
+            const auto run = runUnder (c.environment, program);
+            EXPECT_EQ (run.exitCode, 1);
+            EXPECT_EQ (run.output, message);
+        }
     }
 }
 
