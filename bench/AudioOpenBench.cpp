@@ -1,4 +1,4 @@
-#include "BlockShare.h"
+#include "DecodeLoop.h"
 #include "EncodedFiles.h"
 
 #include "engine/AudioFormats.h"
@@ -91,22 +91,7 @@ void decodeFlac (benchmark::State& state, bool throughProgram)
     throughProgram ? registerAudioFormats (manager) : manager.registerBasicFormats();
     const auto reader = throughProgram ? openAudioFileReader (manager, file)
                                        : std::unique_ptr<juce::AudioFormatReader> (manager.createReaderFor (file));
-    if (reader == nullptr)
-    {
-        state.SkipWithError ("could not make or open the file");
-        return;
-    }
-    juce::AudioBuffer<float> buffer (2, readFrames);
-    juce::int64 position = 0;
-    for (auto _ : state)
-    {
-        if (position + readFrames > reader->lengthInSamples)
-            position = 0;
-        reader->read (&buffer, 0, readFrames, position, true, true);
-        position += readFrames;
-        benchmark::DoNotOptimize (buffer.getReadPointer (0)[0]);
-    }
-    bench::reportDecodeCost (state, readFrames, 44100.0);
+    bench::decodeInReads (state, reader.get(), readFrames, 44100.0);
 }
 } // namespace
 

@@ -1,4 +1,5 @@
 #include "BlockShare.h"
+#include "DecodeLoop.h"
 #include "EncodedFiles.h"
 
 #include "engine/AudioFormats.h"
@@ -32,23 +33,7 @@ std::unique_ptr<juce::AudioFormatReader> openReader (const juce::File& file)
 // Decoding a file from start to end in 4096-frame reads, as the player's read-ahead does.
 void decodeFile (benchmark::State& state, const char* name, const juce::StringArray& codec)
 {
-    const auto reader = openReader (encodedTone (name, codec));
-    if (reader == nullptr)
-    {
-        state.SkipWithError ("could not make or open the file");
-        return;
-    }
-    juce::AudioBuffer<float> buffer (2, readFrames);
-    juce::int64 position = 0;
-    for (auto _ : state)
-    {
-        if (position + readFrames > reader->lengthInSamples)
-            position = 0;
-        reader->read (&buffer, 0, readFrames, position, true, true);
-        position += readFrames;
-        benchmark::DoNotOptimize (buffer.getReadPointer (0)[0]);
-    }
-    bench::reportDecodeCost (state, readFrames, fileRateHz);
+    bench::decodeInReads (state, openReader (encodedTone (name, codec)).get(), readFrames, fileRateHz);
 }
 
 // A jump to a random place (a cue, a loop, a seek) followed by one read.
