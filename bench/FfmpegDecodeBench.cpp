@@ -1,6 +1,8 @@
 #include "BlockShare.h"
+#include "DecodeLoop.h"
+#include "EncodedFiles.h"
 
-#include "platform/FfmpegAudioFormat.h"
+#include "engine/AudioFormats.h"
 #include "platform/StreamDecoder.h"
 #include "support/ScriptedHttpServer.h"
 
@@ -16,19 +18,9 @@ constexpr int readFrames = 4096;
 // A 30 s tone encoded by the ffmpeg command line, made once per run.
 juce::File encodedTone (const juce::String& name, const juce::StringArray& codec)
 {
-    static const juce::TemporaryFile folder;
-    folder.getFile().createDirectory();
-    const auto file = folder.getFile().getChildFile (name);
-    if (file.existsAsFile())
-        return file;
-    juce::StringArray command { "ffmpeg", "-y", "-nostdin", "-loglevel", "error", "-f", "lavfi", "-i",
-                                "sine=frequency=1000:sample_rate=44100:duration=30", "-ac", "2" };
-    command.addArray (codec);
-    command.add (file.getFullPathName());
-    juce::ChildProcess ffmpeg;
-    if (! ffmpeg.start (command, 0) || ! ffmpeg.waitForProcessToFinish (60000) || ffmpeg.getExitCode() != 0)
-        return {};
-    return file;
+    juce::StringArray arguments { "-f", "lavfi", "-i", "sine=frequency=1000:sample_rate=44100:duration=30", "-ac", "2" };
+    arguments.addArray (codec);
+    return bench::encodedFile (name, arguments);
 }
 
 std::unique_ptr<juce::AudioFormatReader> openReader (const juce::File& file)
@@ -41,23 +33,7 @@ std::unique_ptr<juce::AudioFormatReader> openReader (const juce::File& file)
 // Decoding a file from start to end in 4096-frame reads, as the player's read-ahead does.
 void decodeFile (benchmark::State& state, const char* name, const juce::StringArray& codec)
 {
-    const auto reader = openReader (encodedTone (name, codec));
-    if (reader == nullptr)
-    {
-        state.SkipWithError ("could not make or open the file");
-        return;
-    }
-    juce::AudioBuffer<float> buffer (2, readFrames);
-    juce::int64 position = 0;
-    for (auto _ : state)
-    {
-        if (position + readFrames > reader->lengthInSamples)
-            position = 0;
-        reader->read (&buffer, 0, readFrames, position, true, true);
-        position += readFrames;
-        benchmark::DoNotOptimize (buffer.getReadPointer (0)[0]);
-    }
-    bench::reportDecodeCost (state, readFrames, fileRateHz);
+    bench::decodeInReads (state, openReader (encodedTone (name, codec)).get(), readFrames, fileRateHz);
 }
 
 // A jump to a random place (a cue, a loop, a seek) followed by one read.

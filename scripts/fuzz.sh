@@ -50,6 +50,10 @@ options=(-max_total_time="$seconds" -timeout=10 -print_final_stats=1 -artifact_p
 seeds=()
 [ -d "$root/tests/fuzz/corpus/$name" ] && seeds+=("$root/tests/fuzz/corpus/$name")
 
+# Leaks of the system libraries the suite also forgives (libvorbisfile keeps a
+# few bytes of some chained or refused Ogg files) are not finds.
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$root/tests/support/lsan.supp:print_suppressions=0}
+
 # New inputs go to the first folder given; the seed folder is only read.
 cd "$build"
 exec "$build/twh_fuzz_$name" "${options[@]}" "$@" "$work" "${seeds[@]}"

@@ -90,7 +90,7 @@ void AudioFilePlayer::releaseResources()
 
 bool AudioFilePlayer::loadFile (const juce::File& file)
 {
-    auto reader = openAudioFileReader (*formatManager, file);
+    auto reader = openAudioFileReader (*formatManager, file, loadProblem);
     if (reader == nullptr)
         return false;
     install (std::move (reader), file);
@@ -101,6 +101,7 @@ bool AudioFilePlayer::loadFile (const juce::File& file)
 struct AudioFilePlayer::ProbeResult
 {
     std::unique_ptr<juce::AudioFormatReader> reader;
+    juce::String whyNot;
 };
 
 void AudioFilePlayer::loadFileAsync (const juce::File& file, std::function<void (bool)> completion)
@@ -112,24 +113,26 @@ void AudioFilePlayer::loadFileAsync (const juce::File& file, std::function<void 
     const bool launched = juce::Thread::launch ([manager, file, generation, alive, completion]
     {
         auto result = std::make_shared<ProbeResult>();
-        result->reader = openAudioFileReader (*manager, file);
+        result->reader = openAudioFileReader (*manager, file, result->whyNot);
         juce::MessageManager::callAsync ([alive, result, file, generation, completion]
         {
             // A result whose player is gone is dropped; the reader dies with it.
             if (const auto player = alive.lock())
-                (*player)->finishAsyncLoad (generation, std::move (result->reader), file, completion);
+                (*player)->finishAsyncLoad (generation, std::move (result->reader), result->whyNot, file, completion);
         });
     });
     if (! launched)
-        finishAsyncLoad (generation, nullptr, file, completion);
+        finishAsyncLoad (generation, nullptr, "it cannot be opened now: no thread could be started", file, completion);
 }
 
 void AudioFilePlayer::finishAsyncLoad (int generation, std::unique_ptr<juce::AudioFormatReader> reader,
-                                       const juce::File& file, const std::function<void (bool)>& completion)
+                                       const juce::String& whyNot, const juce::File& file,
+                                       const std::function<void (bool)>& completion)
 {
     if (loadGeneration.load() != generation)
         return;   // a later load is under way: stale, dropped without a word
 
+    loadProblem = whyNot;
     const bool found = reader != nullptr;
     if (found)
         install (std::move (reader), file);

@@ -65,14 +65,20 @@ public:
     void renderDeckBlock (const juce::AudioSourceChannelInfo& info) noexcept;
 
     // Opens and installs the file now. False (and the player untouched) when the
-    // file cannot be played.
+    // file cannot be played; getLoadProblem() then says why.
     bool loadFile (const juce::File& file);
 
     // Opens the file on a background thread and installs it on the message thread.
     // A later background load makes this one stale: it is then dropped and its
     // completion never called. Otherwise the completion gets true when the file
-    // was installed, false when it could not be played (the player untouched).
+    // was installed, false when it could not be played (the player untouched;
+    // getLoadProblem() says why).
     void loadFileAsync (const juce::File& file, std::function<void (bool)> completion);
+
+    // Why the last load that finished could not play its file, for the deck to
+    // show after the file's name and "cannot be played: "; empty after a load
+    // that succeeded.
+    juce::String getLoadProblem() const { return loadProblem; }
 
     void unload();
 
@@ -114,7 +120,7 @@ private:
 
     void timerCallback() override;
     void updateTimer();
-    void finishAsyncLoad (int generation, std::unique_ptr<juce::AudioFormatReader> reader,
+    void finishAsyncLoad (int generation, std::unique_ptr<juce::AudioFormatReader> reader, const juce::String& whyNot,
                           const juce::File& file, const std::function<void (bool)>& completion);
     void install (std::unique_ptr<juce::AudioFormatReader> reader, const juce::File& file);
     void clearFadeState();
@@ -154,6 +160,7 @@ private:
     std::atomic<AudioFileStream*> streamInUse { nullptr };
     std::vector<std::unique_ptr<AudioFileStream>> retiredStreams;
     juce::String currentPath;
+    juce::String loadProblem;   // message thread
 
     std::atomic<bool> transportRunning { false };
     std::atomic<bool> endReachedPending { false };

@@ -39,5 +39,5 @@ bool RadioFailoverRule::shouldFailOver (const RadioHealth& health, double nowMs)
     const auto neverBuffered = health.connected && ! health.buffered;
     return health.connectFailed
            || ((! health.connected || neverBuffered) && unhealthyForMs > unhealthyLimitMs)
-           || (health.connected && health.buffered && health.silenceSeconds >= silenceLimitSeconds);
+           || health.silenceSeconds >= silenceLimitSeconds;
 }

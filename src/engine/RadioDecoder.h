@@ -37,7 +37,10 @@ struct RadioHealth
 // component's timer with its millisecond clock (message thread).
 // "Not connected" and "connected but never buffered" both count from the later
 // of the station's start and the last check that saw it connected and buffered,
-// so a short reconnect late in a session does not fail over.
+// so a short reconnect late in a session does not fail over. Silence counts from
+// the station's last sound whatever the connection does meanwhile, so a server
+// that stalls (its reads time out, its reconnects hang) gives way 15 s after
+// its last sound.
 class RadioFailoverRule
 {
 public:

@@ -37,6 +37,8 @@ void RadioStreamer::start (const Station& station)
         displayText = "Connecting...";
     }
     stopRequested = false;
+    bufferedSinceStart = false;
+    silenceSeconds = 0.0f;
     wakeUp.reset();   // a wake-up meant for the previous run must not cut this one's pauses
     startThread (juce::Thread::Priority::normal);
 }
@@ -55,6 +57,7 @@ void RadioStreamer::stop()
     connected = false;
     connectFailed = false;
     buffered = false;
+    bufferedSinceStart = false;
     silenceSeconds = 0.0f;
     level = 0.0f;
     requestFlush();   // the thread has ended: this thread stands in for it

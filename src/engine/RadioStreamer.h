@@ -46,7 +46,10 @@ public:
     std::atomic<bool> connectFailed { false };   // an open failed since the last start
     std::atomic<bool> buffered { false };        // 3 s were buffered on this connection
     std::atomic<float> level { 0.0f };           // smoothed peak of what the reader delivered
-    std::atomic<float> silenceSeconds { 0.0f };  // how long the delivered audio stayed below 0.001
+    // How long deck 1 has been silent (below 0.001) since the station last sounded.
+    // It counts from the first buffering on, through reconnects and rebuffering,
+    // so a stalled stream is judged from its last sound; stop() clears it.
+    std::atomic<float> silenceSeconds { 0.0f };
 
     void setDeviceSampleRate (double rateHz) noexcept { deviceSampleRate.store (rateHz, std::memory_order_relaxed); }
 
@@ -101,6 +104,7 @@ private:
 
     RadioDecoderFactory decoderFactory;
     std::atomic<bool> stopRequested { false };
+    std::atomic<bool> bufferedSinceStart { false };   // the silence count runs from then on
     juce::WaitableEvent wakeUp;   // ends the decoder's pauses when it must stop
     std::atomic<double> deviceSampleRate { 48000.0 };
 

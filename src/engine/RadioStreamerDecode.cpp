@@ -164,6 +164,7 @@ int RadioStreamer::decodePass (RadioDecoder& decoder)
     if (! buffered.load() && framesBuffered() >= static_cast<int> (startBufferSeconds * deviceRate))
     {
         buffered = true;
+        bufferedSinceStart = true;
         showNameIfWaiting (false);
     }
     return got;

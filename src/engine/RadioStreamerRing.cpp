@@ -74,6 +74,10 @@ void RadioStreamer::readSamples (juce::AudioBuffer<float>& buffer, int startSamp
         juce::FloatVectorOperations::clear (left, numSamples);
         if (right != nullptr)
             juce::FloatVectorOperations::clear (right, numSamples);
+        // Reconnecting or rebuffering after the station has played is silence
+        // the listener hears: it counts on.
+        if (bufferedSinceStart.load (std::memory_order_relaxed))
+            deliverLevel (left, 0, numSamples, deviceSampleRate.load (std::memory_order_relaxed));
         return;
     }
 

@@ -41,6 +41,11 @@ Alert describeFailure (const RecorderStatus& status)
              reasonFor (status) + "\n\nFile:\n" + status.file.getFullPathName() };
 }
 
+Alert noRunningDevice()
+{
+    return { "Recording could not start", "Nothing can be recorded: no audio device is running." };
+}
+
 juce::String describeDroppedAudio (std::int64_t droppedFrames, double sampleRate)
 {
     if (droppedFrames <= 0 || ! (sampleRate > 0.0))

@@ -17,6 +17,10 @@ struct Alert
 // An empty title for RecorderState::ok.
 Alert describeFailure (const RecorderStatus& status);
 
+// "Recording could not start" when REC is pressed with no main device running:
+// the recorders would get no audio and the take would be an empty file.
+Alert noRunningDevice();
+
 // Appended to the closing report when audio was dropped; empty when none was.
 juce::String describeDroppedAudio (std::int64_t droppedFrames, double sampleRate);
 } // namespace recorderMessages

@@ -38,10 +38,11 @@ juce::String lengthLimitText()
 bool readWholeFile (juce::AudioFormatManager& manager, const juce::File& file, juce::AudioBuffer<float>& into,
                     double& fileRateHz, juce::String& reason)
 {
-    const auto reader = openAudioFileReader (manager, file);
+    juce::String whyNot;
+    const auto reader = openAudioFileReader (manager, file, whyNot);
     if (reader == nullptr)
     {
-        reason = quoted (file) + " cannot be played: it is missing, empty, damaged or not an audio file.";
+        reason = quoted (file) + " cannot be played: " + whyNot + ".";
         return false;
     }
 

@@ -16,9 +16,3 @@ juce::AudioFormatReader* FfmpegAudioFormat::createReaderFor (juce::InputStream* 
         delete sourceStream;
     return nullptr;
 }
-
-void registerAudioFormats (juce::AudioFormatManager& manager)
-{
-    manager.registerBasicFormats();
-    manager.registerFormat (new FfmpegAudioFormat(), false);
-}

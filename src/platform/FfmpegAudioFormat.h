@@ -29,9 +29,3 @@ public:
     }
     using juce::AudioFormat::createWriterFor;
 };
-
-// Fills a format manager with every format the program reads: the framework's
-// basic formats (WAV first and default, AIFF, FLAC, Ogg Vorbis, MP3), then
-// FfmpegAudioFormat. Every manager in the program is filled here.
-// Message thread (or any thread owning the manager), before the manager is used.
-void registerAudioFormats (juce::AudioFormatManager& manager);

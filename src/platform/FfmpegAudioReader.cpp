@@ -1,6 +1,7 @@
 #include "platform/FfmpegAudioReader.h"
 
 #include <cstring>
+#include <utility>
 
 namespace
 {
@@ -55,8 +56,8 @@ void clearRange (int* const* destChannels, int numDestChannels, int destOffset, 
 }
 } // namespace
 
-FfmpegAudioReader::FfmpegAudioReader (juce::InputStream* source)
-    : juce::AudioFormatReader (source, "FFmpeg file")
+FfmpegAudioReader::FfmpegAudioReader (juce::InputStream* source, const juce::String& name)
+    : juce::AudioFormatReader (source, name)
 {
 }
 
@@ -66,14 +67,42 @@ std::unique_ptr<FfmpegAudioReader> FfmpegAudioReader::open (juce::InputStream* s
 {
     if (source == nullptr)
         return {};
-    std::unique_ptr<FfmpegAudioReader> reader (new FfmpegAudioReader (source));
-    if (reader->openContainer() && reader->openAudioStream())
+    ffmpeg::useQuietLog();
+    std::unique_ptr<FfmpegAudioReader> reader (new FfmpegAudioReader (source, "FFmpeg file"));
+    const ffmpeg::LogScope scope (reader->logBudget);
+    if (reader->openContainer (nullptr) && reader->openAudioStream())
         return reader;
     reader->input = nullptr;   // the stream is still the caller's
     return {};
 }
 
-bool FfmpegAudioReader::openContainer()
+std::unique_ptr<FfmpegAudioReader> FfmpegAudioReader::openDeferred (juce::InputStream* source, const char* container,
+                                                                    const Facts& facts, const juce::String& name)
+{
+    if (source == nullptr)
+        return {};
+    ffmpeg::useQuietLog();
+    std::unique_ptr<FfmpegAudioReader> reader (new FfmpegAudioReader (source, name));
+    reader->deferredContainer = av_find_input_format (container);
+    reader->decodable = reader->deferredContainer != nullptr;
+    reader->sampleRate = facts.sampleRate;
+    reader->numChannels = facts.numChannels;
+    reader->lengthInSamples = facts.lengthInSamples;
+    reader->bitsPerSample = 32;
+    reader->usesFloatingPointData = true;
+    return reader;
+}
+
+// The stream as the header described it: the same rate, and a decoder for it.
+bool FfmpegAudioReader::openAtFirstRead()
+{
+    const auto* container = std::exchange (deferredContainer, nullptr);
+    decodable = input->setPosition (0) && openContainer (container) && openDecoder()
+             && format->streams[streamIndex]->codecpar->sample_rate == static_cast<int> (sampleRate);
+    return decodable;
+}
+
+bool FfmpegAudioReader::openContainer (const AVInputFormat* container)
 {
     auto* buffer = static_cast<unsigned char*> (av_malloc (ioBufferBytes));
     if (buffer == nullptr)
@@ -90,13 +119,27 @@ bool FfmpegAudioReader::openContainer()
         return false;
     context->pb = io.get();
     context->flags |= AVFMT_FLAG_CUSTOM_IO;
-    if (avformat_open_input (&context, nullptr, nullptr, nullptr) < 0)
+    if (avformat_open_input (&context, nullptr, container, nullptr) < 0)
         return false;   // FFmpeg has freed the context
     format.reset (context);
-    return isKnownContainer (format->iformat->name) && avformat_find_stream_info (format.get(), nullptr) >= 0;
+    return (container != nullptr || isKnownContainer (format->iformat->name))
+           && avformat_find_stream_info (format.get(), nullptr) >= 0;
 }
 
 bool FfmpegAudioReader::openAudioStream()
+{
+    if (! openDecoder())
+        return false;
+    const auto& parameters = *format->streams[streamIndex]->codecpar;
+    sampleRate = parameters.sample_rate;
+    numChannels = static_cast<unsigned int> (parameters.ch_layout.nb_channels);
+    bitsPerSample = 32;
+    usesFloatingPointData = true;
+    lengthInSamples = findLength();
+    return lengthInSamples > 0;
+}
+
+bool FfmpegAudioReader::openDecoder()
 {
     streamIndex = av_find_best_stream (format.get(), AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
     if (streamIndex < 0)
@@ -115,13 +158,7 @@ bool FfmpegAudioReader::openAudioStream()
     for (unsigned int i = 0; i < format->nb_streams; ++i)
         if (static_cast<int> (i) != streamIndex)
             format->streams[i]->discard = AVDISCARD_ALL;   // video, cover art: never demuxed
-
-    sampleRate = rate;
-    numChannels = static_cast<unsigned int> (channels);
-    bitsPerSample = 32;
-    usesFloatingPointData = true;
-    lengthInSamples = findLength();
-    return lengthInSamples > 0;
+    return true;
 }
 
 juce::int64 FfmpegAudioReader::findLength() const
@@ -155,12 +192,22 @@ void FfmpegAudioReader::seekTo (juce::int64 sample)
     decodedStart = sample;
     decodedCount = 0;
     continuing = false;
+    inputEnded = false;
     drained = av_seek_frame (format.get(), streamIndex, origin + timestamp, AVSEEK_FLAG_BACKWARD) < 0;
 }
 
 bool FfmpegAudioReader::readSamples (int* const* destChannels, int numDestChannels, int startOffsetInDestBuffer,
                                      juce::int64 startSampleInFile, int numSamples)
 {
+    const ffmpeg::LogScope scope (logBudget);
+    if (deferredContainer != nullptr)
+        openAtFirstRead();
+    if (! decodable)
+    {
+        clearRange (destChannels, numDestChannels, startOffsetInDestBuffer, numSamples);
+        return true;
+    }
+
     auto start = startSampleInFile;
     auto offset = startOffsetInDestBuffer;
     auto left = numSamples;
@@ -183,6 +230,11 @@ bool FfmpegAudioReader::readSamples (int* const* destChannels, int numDestChanne
         {
             take (static_cast<int> (juce::jmin<juce::int64> (left, decodedEnd - start)), true);
             continue;
+        }
+        if (start >= soundEnd)   // no seek finds more: a header that claims more than the file holds
+        {
+            take (left, false);
+            break;
         }
         if (start < decodedStart || (! seeking && start - decodedEnd > maxDecodeAheadSamples))
         {
@@ -230,10 +282,13 @@ bool FfmpegAudioReader::decodeNextFrame()
         if (received != AVERROR (EAGAIN))
         {
             drained = true;   // the decoder is flushed or broken: nothing more comes
+            if (inputEnded)
+                soundEnd = juce::jmin (soundEnd, decodedStart + decodedCount);
             break;
         }
-        if (av_read_frame (format.get(), packet.get()) < 0)
+        if (const auto got = av_read_frame (format.get(), packet.get()); got < 0)
         {
+            inputEnded = inputEnded || got == AVERROR_EOF;
             avcodec_send_packet (codec.get(), nullptr);   // hand out what the decoder holds, then end
             continue;
         }

@@ -1,17 +1,20 @@
 #pragma once
 
 #include "platform/FfmpegHandles.h"
+#include "platform/FfmpegLog.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
+#include <limits>
 #include <memory>
 #include <vector>
 
-// One opened .m4a/.mp4/.wma/.asf file: FFmpeg reads it through an AVIOContext
-// over the JUCE input stream and decodes its best audio stream to float.
+// One opened audio file: FFmpeg reads it through an AVIOContext over the JUCE
+// input stream and decodes its best audio stream to float.
 // Seeking is sample-accurate: a read that does not continue the last one seeks a
 // little before its start and decodes forward, dropping what comes before it.
-// Damage and everything past the last decodable frame read as zeros.
+// Damage, frames that contradict the header (another rate; missing channels) and
+// everything past the last decodable frame read as zeros.
 // Any one thread at a time (the player's read-ahead or a loader thread).
 class FfmpegAudioReader final : public juce::AudioFormatReader
 {
@@ -21,16 +24,34 @@ public:
     // no channels or a rate outside 8000..768000 Hz.
     static std::unique_ptr<FfmpegAudioReader> open (juce::InputStream* source);
 
+    // What the caller has read from the file's own header.
+    struct Facts
+    {
+        double sampleRate = 0.0;
+        unsigned int numChannels = 0;
+        juce::int64 lengthInSamples = 0;
+    };
+
+    // A reader for a stream whose container (an FFmpeg demuxer name: "flac",
+    // "ogg") and facts the caller has read from its header. FFmpeg opens the
+    // stream at the first read, so this open costs nothing; the reader reports
+    // the facts as given, and reads zeros when FFmpeg cannot open the stream.
+    // Takes the stream.
+    static std::unique_ptr<FfmpegAudioReader> openDeferred (juce::InputStream* source, const char* container,
+                                                            const Facts& facts, const juce::String& name);
+
     ~FfmpegAudioReader() override;
 
     bool readSamples (int* const* destChannels, int numDestChannels, int startOffsetInDestBuffer,
                       juce::int64 startSampleInFile, int numSamples) override;
 
 private:
-    explicit FfmpegAudioReader (juce::InputStream* source);
+    FfmpegAudioReader (juce::InputStream* source, const juce::String& name);
 
-    bool openContainer();
+    bool openContainer (const AVInputFormat* container);
+    bool openDecoder();
     bool openAudioStream();
+    bool openAtFirstRead();
     juce::int64 findLength() const;
 
     bool decodeNextFrame();
@@ -40,6 +61,7 @@ private:
     juce::int64 toSamples (juce::int64 timestamp) const;
     void copyDecoded (int* const* destChannels, int numDestChannels, int destOffset, juce::int64 start, int count);
 
+    ffmpeg::LogBudget logBudget;   // one line on the terminal for this file, however damaged
     ffmpeg::Io io;
     ffmpeg::Format format;
     ffmpeg::Codec codec;
@@ -49,6 +71,8 @@ private:
     int streamIndex = -1;
     AVSampleFormat converterFormat = AV_SAMPLE_FMT_NONE;
     int converterChannels = 0;
+    const AVInputFormat* deferredContainer = nullptr;   // opened at the first read
+    bool decodable = true;                              // false: every read gives zeros
 
     juce::AudioBuffer<float> decoded;   // the last decoded frame, planar
     std::vector<uint8_t*> planes;       // decoded's channels, as the converter wants them
@@ -56,6 +80,9 @@ private:
     int decodedCount = 0;
     bool continuing = false;            // the next frame follows the decoded one
     bool drained = false;               // no more frames until the next seek
+    bool inputEnded = false;            // the demuxer reached the end of the file since the last seek
+    // Where the decodable audio ends, once decoding has reached the end of the file.
+    juce::int64 soundEnd = std::numeric_limits<juce::int64>::max();
 
     JUCE_DECLARE_NON_COPYABLE (FfmpegAudioReader)
 };

@@ -1,8 +1,8 @@
 #include "platform/StreamDecoder.h"
 
+#include "platform/FfmpegLog.h"
 #include "platform/StreamText.h"
 
-#include <cstdarg>
 
 extern "C"
 {
@@ -28,31 +28,6 @@ bool isStreamAddress (const juce::String& url)
            && ! url.containsAnyOf ("\r\n");
 }
 
-// FFmpeg tells why an open failed (a certificate it does not trust, an HTTP error)
-// only in its log; the thread that is opening a stream collects its last error here.
-thread_local juce::String* openingErrors = nullptr;
-
-void logCallback (void* context, int level, const char* format, va_list arguments)
-{
-    if (openingErrors != nullptr && level <= AV_LOG_ERROR)
-    {
-        va_list copy;
-        va_copy (copy, arguments);
-        char line[512] = {};
-        int printPrefix = 0;
-        av_log_format_line (context, level, format, copy, line, sizeof (line), &printPrefix);
-        va_end (copy);
-        *openingErrors = juce::String::fromUTF8 (line).trim();
-    }
-    av_log_default_callback (context, level, format, arguments);
-}
-
-struct CollectOpeningErrors
-{
-    explicit CollectOpeningErrors (juce::String& into) { openingErrors = &into; }
-    ~CollectOpeningErrors() { openingErrors = nullptr; }
-};
-
 struct Dictionary
 {
     AVDictionary* entries = nullptr;
@@ -77,7 +52,7 @@ bool StreamDecoder::initialiseNetworking()
 {
     static const bool ready = []
     {
-        av_log_set_callback (logCallback);
+        ffmpeg::useQuietLog();
         return avformat_network_init() >= 0;
     }();
     return ready;
@@ -137,7 +112,7 @@ juce::String StreamDecoder::connect()
 
     Dictionary dictionary;
     fillConnectOptions (dictionary, options);
-    const CollectOpeningErrors collect (lastLogError);
+    const ffmpeg::LogScope scope (logBudget);
     startWait (options.connectTimeoutMs);
     const auto opened = avformat_open_input (&context, options.url.trim().toRawUTF8(), nullptr, &dictionary.entries);
     if (opened < 0)
@@ -155,7 +130,7 @@ juce::String StreamDecoder::describeFailure (const char* what, int code) const
         return "aborted";
     if (juce::Time::currentTimeMillis() >= deadlineMs)
         return juce::String (what) + ": timed out";
-    const auto detail = lastLogError.isNotEmpty() ? " (" + lastLogError + ")" : juce::String();
+    const auto detail = logBudget.lastError.isNotEmpty() ? " (" + logBudget.lastError + ")" : juce::String();
     return juce::String (what) + ": " + ffmpeg::errorText (code) + detail;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/FfmpegHandles.h"
+#include "platform/FfmpegLog.h"
 
 #include <juce_core/juce_core.h>
 
@@ -93,7 +94,7 @@ private:
 
     Options options;
     juce::int64 deadlineMs = 0;   // the current wait ends here
-    juce::String lastLogError;    // FFmpeg's last complaint while connecting
+    ffmpeg::LogBudget logBudget;  // FFmpeg's one line for this stream, and its last complaint
 
     ffmpeg::Format format;
     ffmpeg::Codec codec;

@@ -11,6 +11,7 @@ int StreamDecoder::read (float* interleaved, int maxFrames)
     if (finalStatus != noData)
         return finalStatus;
 
+    const ffmpeg::LogScope scope (logBudget);
     if (pendingFrames == 0 && ! changeToReport)
         decodeNext();
     if (changeToReport)

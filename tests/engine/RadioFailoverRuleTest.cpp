@@ -52,6 +52,8 @@ TEST (RadioFailoverRule, GivesWayOnlyWhenTheStationIsReallyUnavailable)
         { "plays, then stalls while buffering", { { 0, playing }, { 100000, buffering } }, 125000 },
         { "15 s of silence while playing", { { 0, playing }, { 30000, { true, true, false, 15.0f } } }, 30000 },
         { "14.9 s of silence", { { 0, playing }, { 30000, { true, true, false, 14.9f } } }, -1 },
+        { "15 s of silence, reconnecting", { { 0, playing }, { 30000, { false, false, false, 15.0f } } }, 30000 },
+        { "15 s of silence, rebuffering", { { 0, playing }, { 30000, { true, false, false, 15.0f } } }, 30000 },
         { "plays throughout", { { 0, buffering }, { 3000, playing } }, -1 },
     };
     for (const auto& c : cases)

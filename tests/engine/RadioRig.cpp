@@ -54,7 +54,7 @@ RadioDecoderFactory ScriptedStation::factory()
         const auto number = ++openCount;
         if (script.millisecondsToOpen > 0)
             std::this_thread::sleep_for (std::chrono::milliseconds (script.millisecondsToOpen));
-        if (script.failOpen)
+        if (script.failOpen || (script.workingOpens >= 0 && number > script.workingOpens))
         {
             whyNot = "scripted failure";
             return nullptr;

@@ -25,6 +25,7 @@ struct RadioScript
     int maxFramesPerRead = 4096;
     int microsecondsPerRead = 0;                 // a real stream arrives over time
     bool failOpen = false;
+    int workingOpens = -1;           // >= 0: opens after this many fail
     int millisecondsToOpen = 0;      // a real server takes a moment to answer
     long long formatChangeAt = -1;   // at this frame read() says formatChanged once...
     int changedRateHz = 0;           // ...and the stream goes on at this rate

@@ -253,3 +253,31 @@ TEST (RadioStreamerConnection, StartingAgainRestartsFromConnecting)
     EXPECT_TRUE (test::waitFor ([&] { return r.radio.getDisplayText() == "Retrying..."; }, 1000));
     EXPECT_EQ (r.station.opens(), 2);
 }
+
+// Silence counts from the station's last sound: not before it first played, and
+// on through a reconnect that does not come back.
+TEST (RadioStreamerConnection, SilenceCountsFromTheLastSoundThroughAReconnect)
+{
+    test::RadioScript script;
+    script.framesPerConnection = 4 * 48000;   // 4 s of sound, then the stream ends
+    script.afterFrames = StreamDecoder::end;
+    script.microsecondsPerRead = 20000;       // paced, so the 4 s play for about a second
+    script.millisecondsToOpen = 300;
+    script.workingOpens = 1;                  // the reconnect after the end fails, and fails again
+    Radio r (script);
+    r.radio.start (test::loopbackStation ("scripted://ending"));
+    juce::AudioBuffer<float> block (2, 512);
+    for (int i = 0; i < 10; ++i)
+        r.radio.readSamples (block, 0, 512);   // still connecting
+    EXPECT_EQ (r.radio.silenceSeconds.load(), 0.0f);
+
+    ASSERT_TRUE (test::waitFor ([&] { return r.radio.buffered.load(); }, 3000));
+    // Played until the stream ended; the reconnect failed.
+    ASSERT_TRUE (test::waitFor ([&] { r.radio.readSamples (block, 0, 512); return r.radio.connectFailed.load(); }, 5000));
+    const auto before = r.radio.silenceSeconds.load();
+    EXPECT_GT (before, 0.0f);
+    for (int i = 0; i < 94; ++i)   // 1.003 s
+        r.radio.readSamples (block, 0, 512);
+    EXPECT_NEAR (r.radio.silenceSeconds.load() - before, 94 * 512 / 48000.0, 1.0e-3);
+    EXPECT_FALSE (r.radio.buffered.load());
+}

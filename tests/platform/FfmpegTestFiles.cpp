@@ -1,7 +1,7 @@
 #include "platform/FfmpegTestFiles.h"
 
+#include "engine/AudioFormats.h"
 #include "engine/PlayerRig.h"
-#include "platform/FfmpegAudioFormat.h"
 
 namespace test
 {

@@ -1,7 +1,13 @@
 #include "support/AllocationGuard.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <new>
+
+#if TWH_COUNT_MALLOC
+#include <malloc.h>
+#endif
 
 namespace
 {
@@ -15,13 +21,68 @@ inline void noteAllocation() noexcept
     if (activeGuards > 0 && ! insideHook)
         ++allocationCount;
 }
+
+// Process-wide: the heap meter sees every thread. Live bytes are followed from
+// the start of the process, so frees of older blocks balance.
+std::atomic<long long> liveBytes { 0 };
+std::atomic<long long> peakLiveBytes { 0 };
+std::atomic<bool> metering { false };
+
+inline void noteLive (long long change) noexcept
+{
+    const auto now = liveBytes.fetch_add (change, std::memory_order_relaxed) + change;
+    if (change > 0 && metering.load (std::memory_order_relaxed))
+    {
+        auto peak = peakLiveBytes.load (std::memory_order_relaxed);
+        while (now > peak && ! peakLiveBytes.compare_exchange_weak (peak, now, std::memory_order_relaxed))
+        {
+        }
+    }
+}
 } // namespace
+
+#if TWH_COUNT_MALLOC
+namespace
+{
+inline long long usableSize (void* p) noexcept { return p != nullptr ? static_cast<long long> (malloc_usable_size (p)) : 0; }
+} // namespace
+#else
+// The sanitizer owns malloc; it tells us of each allocation and free through these hooks.
+extern "C" int __sanitizer_install_malloc_and_free_hooks (void (*) (const volatile void*, std::size_t),
+                                                          void (*) (const volatile void*));
+extern "C" std::size_t __sanitizer_get_allocated_size (const volatile void*);
+
+namespace
+{
+void sanitizerMallocHook (const volatile void*, std::size_t size) { noteLive (static_cast<long long> (size)); }
+void sanitizerFreeHook (const volatile void* p)
+{
+    noteLive (-static_cast<long long> (__sanitizer_get_allocated_size (p)));
+}
+// Installed before main, so every block's free has its allocation counted.
+const bool hooksInstalled = __sanitizer_install_malloc_and_free_hooks (sanitizerMallocHook, sanitizerFreeHook) != 0;
+} // namespace
+#endif
 
 namespace test
 {
 AllocationGuard::AllocationGuard() noexcept : startCount (allocationCount) { ++activeGuards; }
 AllocationGuard::~AllocationGuard() { --activeGuards; }
 std::size_t AllocationGuard::allocations() const noexcept { return allocationCount - startCount; }
+
+HeapBytesMeter::HeapBytesMeter() noexcept
+{
+    startBytes = liveBytes.load();
+    peakLiveBytes = startBytes;
+    metering = true;
+}
+
+HeapBytesMeter::~HeapBytesMeter() { metering = false; }
+
+std::size_t HeapBytesMeter::peakBytes() const noexcept
+{
+    return static_cast<std::size_t> (std::max (0LL, peakLiveBytes.load() - startBytes));
+}
 
 bool AllocationGuard::countsMalloc() noexcept
 {
@@ -48,31 +109,43 @@ void __libc_free (void*);
 void* malloc (std::size_t size)
 {
     noteAllocation();
-    return __libc_malloc (size);
+    auto* p = __libc_malloc (size);
+    noteLive (usableSize (p));
+    return p;
 }
 
 void* calloc (std::size_t count, std::size_t size)
 {
     noteAllocation();
-    return __libc_calloc (count, size);
+    auto* p = __libc_calloc (count, size);
+    noteLive (usableSize (p));
+    return p;
 }
 
 void* realloc (void* old, std::size_t size)
 {
     noteAllocation();
-    return __libc_realloc (old, size);
+    const auto before = usableSize (old);
+    auto* p = __libc_realloc (old, size);
+    if (p != nullptr || size == 0)
+        noteLive (usableSize (p) - before);
+    return p;
 }
 
 void* memalign (std::size_t alignment, std::size_t size)
 {
     noteAllocation();
-    return __libc_memalign (alignment, size);
+    auto* p = __libc_memalign (alignment, size);
+    noteLive (usableSize (p));
+    return p;
 }
 
 void* aligned_alloc (std::size_t alignment, std::size_t size)
 {
     noteAllocation();
-    return __libc_memalign (alignment, size);
+    auto* p = __libc_memalign (alignment, size);
+    noteLive (usableSize (p));
+    return p;
 }
 
 int posix_memalign (void** out, std::size_t alignment, std::size_t size)
@@ -83,12 +156,14 @@ int posix_memalign (void** out, std::size_t alignment, std::size_t size)
     auto* p = __libc_memalign (alignment, size);
     if (p == nullptr)
         return 12; // ENOMEM
+    noteLive (usableSize (p));
     *out = p;
     return 0;
 }
 
 void free (void* p)
 {
+    noteLive (-usableSize (p));
     __libc_free (p);
 }
 }

@@ -32,4 +32,30 @@ public:
 private:
     std::size_t startCount;
 };
+
+// The most heap memory the process held at once while it lived, beyond what it
+// held when it started: every thread's allocations count, so a test can bound
+// what an operation costs in memory, counted rather than timed, background
+// threads included:
+//
+//     test::HeapBytesMeter heap;
+//     player.loadFile (file);
+//     EXPECT_LT (heap.peakBytes(), 64u << 20);
+//
+// Works in every build: through the malloc family where the program owns it, and
+// through the sanitizer's allocation hooks where a sanitizer does. One meter at a time.
+class HeapBytesMeter
+{
+public:
+    HeapBytesMeter() noexcept;
+    ~HeapBytesMeter();
+
+    HeapBytesMeter (const HeapBytesMeter&) = delete;
+    HeapBytesMeter& operator= (const HeapBytesMeter&) = delete;
+
+    std::size_t peakBytes() const noexcept;
+
+private:
+    long long startBytes;
+};
 } // namespace test

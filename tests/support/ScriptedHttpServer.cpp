@@ -88,13 +88,14 @@ void ScriptedHttpServer::answer (int connection)
             return;
         received.append (chunk, static_cast<size_t> (got));
     }
-    ++requestCount;
+    const auto number = ++requestCount;
+    const bool answering = reply.answers && (reply.answeredConnections < 0 || number <= reply.answeredConnections);
     {
         const std::lock_guard<std::mutex> hold (requestLock);
         request = received;
     }
 
-    if (reply.answers)
+    if (answering)
         sendAll (connection, reply.head + "\r\n\r\n" + interleaveMetadata());
     if (reply.ending == Ending::reset)
     {
@@ -103,7 +104,7 @@ void ScriptedHttpServer::answer (int connection)
         return;
     }
     // A hanging server keeps the connection until the client gives up or the test ends.
-    while (! stopping && (reply.ending == Ending::hang || ! reply.answers))
+    while (! stopping && (reply.ending == Ending::hang || ! answering))
         if (waitReadable (connection, pollMs) && ::recv (connection, chunk, sizeof (chunk), 0) <= 0)
             return;
 }

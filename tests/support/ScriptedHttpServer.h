@@ -24,6 +24,7 @@ public:
         int metaInterval = 0;       // > 0: an ICY metadata block after every this many body bytes
         std::string metadata;       // sent in the first block; later blocks are empty
         Ending ending = Ending::close;
+        int answeredConnections = -1;   // >= 0: later connections are read and never answered
     };
 
     explicit ScriptedHttpServer (Reply reply);

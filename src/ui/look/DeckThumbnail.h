@@ -13,7 +13,8 @@ class DeckThumbnail
 public:
     explicit DeckThumbnail (AudioFilePlayer& player);
 
-    // Follows the player's current file (clears the picture when none is loaded).
+    // Follows the player's current file (clears the picture when none is loaded,
+    // or the file can no longer be opened). Reads the file's header here.
     void showPlayerFile();
 
     juce::AudioThumbnail& get() noexcept { return thumbnail; }

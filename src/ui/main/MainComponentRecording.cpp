@@ -1,8 +1,10 @@
 // The REC control of the main component, up to the start of a recording: the
-// radio refusal, the chooser, the format question, the question before files of
-// an earlier take are replaced, and the start itself.
+// radio refusal, the refusal without a running device, the chooser, the format
+// question, the question before files of an earlier take are replaced, and the
+// start itself.
 #include "ui/main/MainComponent.h"
 
+#include "engine/RecorderMessages.h"
 #include "engine/RecordingFiles.h"
 #include "platform/UserFolders.h"
 
@@ -24,6 +26,20 @@ juce::File defaultRecordingFile()
     auto folder = getDocumentsFolder().getChildFile ("Recordings");
     folder.createDirectory();
     return folder.getChildFile ("DubSession_" + juce::Time::getCurrentTime().formatted ("%Y%m%d_%H%M%S") + ".wav");
+}
+
+// The recorders take their audio from the main device's render: with no device
+// running they would write an empty take and call it saved.
+bool deviceIsRunning (juce::AudioDeviceManager& devices)
+{
+    auto* device = devices.getCurrentAudioDevice();
+    return device != nullptr && device->isPlaying();
+}
+
+void showNoRunningDevice (RecordingDialogs& dialogs)
+{
+    const auto alert = recorderMessages::noRunningDevice();
+    dialogs.showBox ({ juce::MessageBoxIconType::WarningIcon, alert.title, alert.message, { { "OK", 0 } } }, [] (int) {});
 }
 
 RecordingDialogs::Box replaceQuestion (const juce::Array<juce::File>& files)
@@ -60,6 +76,12 @@ void MainComponent::toggleRecording()
                                      "Radio streams cannot be recorded.\n\nStop radio mode to record the master output.",
                                      { { "OK", 0 } } },
                                    [] (int) {});
+        return;
+    }
+    if (! deviceIsRunning (engine.deviceManager))
+    {
+        switchRecOff();
+        showNoRunningDevice (*recordingDialogs);
         return;
     }
     recordingDialogs->chooseFileToSave (defaultRecordingFile(), [safe = SafePointer<MainComponent> (this)] (const juce::File& chosen) {
@@ -136,6 +158,12 @@ void MainComponent::confirmReplaceThenStart (const juce::File& file, const juce:
 
 void MainComponent::startRecording (const juce::File& file, bool split, bool stems)
 {
+    if (! deviceIsRunning (engine.deviceManager))   // it stopped while the chooser was open
+    {
+        switchRecOff();
+        showNoRunningDevice (*recordingDialogs);
+        return;
+    }
     const auto rate = currentDeviceRate();
     const auto started = stems ? engine.startStems (file, rate) : engine.recorder.start (file, rate, split ? splitPartMB : 0);
     if (! started)

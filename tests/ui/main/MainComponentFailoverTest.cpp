@@ -1,6 +1,8 @@
 #include "ui/main/RadioControlRig.h"
 
 #include "engine/RadioRig.h"
+#include "platform/FfmpegTestFiles.h"
+#include "support/ScriptedHttpServer.h"
 #include "support/Services.h"
 
 #include <gtest/gtest.h>
@@ -126,5 +128,63 @@ TEST (MainComponentFailover, ShortReconnectLateInASetKeepsTheStation)
     EXPECT_FALSE (r.main.failoverPending);
     r.tickAt (327100.0);
     EXPECT_TRUE (r.main.failoverPending);
+    EXPECT_EQ (r.main.failoverStation, 1);
+}
+
+namespace
+{
+// The stream decoder as the program opens it, but with a read time-out of 1 s:
+// a stall becomes a reconnect after 1 s of real time instead of 10, so the test
+// need not wait. Whether the radio gives way is judged on the test's clock.
+RadioDecoderFactory quickToNoticeAStall()
+{
+    return [real = streamDecoderFactory()] (const StreamDecoder::Options& options, juce::String& whyNot)
+    {
+        auto quicker = options;
+        quicker.readTimeoutMs = 1000;
+        return real (quicker, whyNot);
+    };
+}
+} // namespace
+
+// A server that sends a few seconds of sound and then stalls: the read time-out
+// turns the stall into a reconnect, and the stalled server never answers it.
+// The silence counts on through the reconnect, so the station gives way 15 s
+// after its last sound, not when the connect time-out gives up.
+TEST (MainComponentFailover, StalledServerGivesWayFifteenSecondsAfterItsLastSound)
+{
+    TWH_REQUIRE_DISPLAY();
+    ASSERT_TRUE (StreamDecoder::initialiseNetworking());
+    // 5 s of MP3 (3 s to start playing, 2 s more); later connections hang unanswered.
+    test::ScriptedHttpServer server ({ true, "HTTP/1.0 200 OK\r\nContent-Type: audio/mpeg\r\nConnection: Close",
+                                       test::mp3Bytes (440.0, 5.0), 0, {}, test::ScriptedHttpServer::Ending::hang, 1 });
+    test::RadioControl r (StationTable ({ test::loopbackStation (server.url()), test::testStation (1), test::testStation (2) }));
+    r.main.engine.radio.setDecoderFactory (quickToNoticeAStall());
+    r.main.startRadioStation (0);
+    ASSERT_TRUE (test::waitFor ([&] { return buffered (r); }, 15000));
+
+    // Deck 1 plays on the radio clock, half a second a step; the failover check
+    // runs after each step, as the main component's timer would.
+    double lastSoundMs = 0.0;
+    const auto step = [&]
+    {
+        r.clockMs += 500.0;
+        r.playFor (0.5);
+        if (r.main.engine.radio.silenceSeconds.load() == 0.0f)
+            lastSoundMs = r.clockMs;
+        r.main.failOverStation();
+    };
+    while (r.clockMs - lastSoundMs < 6000.0 && r.clockMs < 30000.0)
+        step();
+    ASSERT_GT (lastSoundMs, 2000.0);   // the station played before it fell silent
+    // The stall has become a reconnect the server never answers.
+    ASSERT_TRUE (test::waitFor ([&] { return server.requests() >= 2 && ! connected (r); }, 15000));
+    EXPECT_FALSE (r.main.failoverPending);
+
+    while (! r.main.failoverPending && r.clockMs - lastSoundMs < 30000.0)
+        step();
+    ASSERT_TRUE (r.main.failoverPending);
+    EXPECT_GE (r.clockMs - lastSoundMs, 15000.0);
+    EXPECT_LE (r.clockMs - lastSoundMs, 17000.0);
     EXPECT_EQ (r.main.failoverStation, 1);
 }

@@ -110,10 +110,14 @@ inline Station testStation (int row)
 
 inline StationTable testStations() { return StationTable ({ testStation (0), testStation (1), testStation (2) }); }
 
-// A main component whose radio plays the steered station on the test's clock.
+// A main component whose radio plays the steered station on the test's clock
+// (or, given stations of the test's own, whatever they stream).
 struct RadioControl
 {
-    RadioControl()
+    RadioControl() : RadioControl (testStations()) {}
+
+    explicit RadioControl (StationTable stations)
+        : main (std::move (stations), [this] { return ++clockReads, clockMs; })
     {
         main.engine.radio.setDecoderFactory (station.factory());
         main.engine.radio.decoderReady = true;   // the device's prepare would set it
@@ -157,6 +161,6 @@ struct RadioControl
     RecordingDeck deck;
     double clockMs = 0.0;
     int clockReads = 0;
-    MainComponent main { testStations(), [this] { return ++clockReads, clockMs; } };
+    MainComponent main;
 };
 } // namespace test

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/DeviceTestSupport.h"
 #include "ui/main/MainComponent.h"
 #include "ui/main/ScriptedRecordingDialogs.h"
 
@@ -8,14 +9,15 @@
 #include <gtest/gtest.h>
 
 // A main component whose REC chooser and boxes the test answers, with a folder
-// for the takes in the test's own HOME. No audio device: recordings start at
-// 48000 Hz and the test pushes their audio as the render would.
+// for the takes in the test's own HOME. Its main device runs at 48000 Hz but
+// never calls the engine: the test pushes the recordings' audio as the render would.
 class RecordingControlTest : public testing::Test
 {
 protected:
     void SetUp() override
     {
         main = std::make_unique<MainComponent>();
+        startFakeDevice();
         auto scripted = std::make_unique<ScriptedRecordingDialogs>();
         dialogs = scripted.get();
         main->recordingDialogs = std::move (scripted);
@@ -24,6 +26,16 @@ protected:
     }
 
     void TearDown() override { main.reset(); }
+
+    void startFakeDevice()
+    {
+        auto& devices = main->engine.deviceManager;
+        devices.addAudioDeviceType (std::make_unique<test::FakeDeviceType> (std::vector<test::FakeDeviceSetup> {
+            { "fake", 48000.0, 512, 0, 2 } }));
+        ASSERT_TRUE (devices.initialise (0, 2, nullptr, true).isEmpty());
+        ASSERT_NE (devices.getCurrentAudioDevice(), nullptr);
+        ASSERT_TRUE (devices.getCurrentAudioDevice()->isPlaying());
+    }
 
     // REC's click as the performer makes it; returns once its handler has run.
     void pressRec()

@@ -42,6 +42,35 @@ TEST_F (RecordingControlTest, RadioModeRefusesWithTheUnavailableBox)
     EXPECT_EQ (buttonsOf (dialogs->boxes[0]), "OK=0");
 }
 
+// With no main device running there is nothing to record: REC says so and goes
+// dark, at the press or, when the device stops while the chooser is open, at
+// the start; no file is written either way.
+TEST_F (RecordingControlTest, NoRunningDeviceRefusesWithoutWritingAFile)
+{
+    const auto expectRefused = [this] (size_t boxes)
+    {
+        EXPECT_FALSE (main->recButton.getToggleState());
+        EXPECT_FALSE (anyRecorderRecording());
+        EXPECT_FALSE (main->recordClockLabel.isVisible());
+        ASSERT_EQ (dialogs->boxes.size(), boxes);
+        EXPECT_EQ (dialogs->boxes.back().title, "Recording could not start");
+        EXPECT_EQ (dialogs->boxes.back().message, "Nothing can be recorded: no audio device is running.");
+        EXPECT_EQ (buttonsOf (dialogs->boxes.back()), "OK=0");
+        EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0);
+    };
+
+    pressRec();
+    ASSERT_TRUE (dialogs->chooserOpen());
+    main->engine.deviceManager.closeAudioDevice();
+    dialogs->choose (folder.getChildFile ("take.wav"));
+    dialogs->answer (1);   // "Single File"
+    expectRefused (2);     // the format question, then the refusal
+
+    pressRec();
+    EXPECT_EQ (dialogs->suggestions.size(), 1u);   // no second chooser
+    expectRefused (3);
+}
+
 TEST_F (RecordingControlTest, RecOffWithoutARecordingShowsNothing)
 {
     // REC on without a take behind it (the chooser is still open, as far as REC knows).

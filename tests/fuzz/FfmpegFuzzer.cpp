@@ -1,0 +1,10 @@
+// libFuzzer target for the safe open of the files FFmpeg reads (.m4a, .wma and
+// their kin): any bytes, as a file on disk may hold them, opened and read as a
+// deck reads them (AudioFileFuzz.h).
+
+#include "fuzz/AudioFileFuzz.h"
+
+extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
+{
+    return fuzz::fuzzAudioFile (SafeAudioFormat::Kind::ffmpeg, data, size);
+}

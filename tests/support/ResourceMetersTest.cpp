@@ -1,0 +1,47 @@
+// The meters the hostile-file tests bound an open with: they must see what
+// other threads do, and only what they are asked to watch.
+
+#include "support/AllocationGuard.h"
+#include "support/FileReadMeter.h"
+
+#include <gtest/gtest.h>
+
+#include <juce_core/juce_core.h>
+
+#include <thread>
+#include <vector>
+
+TEST (HeapBytesMeter, SeesTheHighestPointOfEveryThread)
+{
+    constexpr std::size_t megabyte = 1 << 20;
+    test::HeapBytesMeter heap;
+    std::thread other ([] {
+        std::vector<char> held (48 * megabyte, 1);   // held, then freed, on another thread
+        EXPECT_EQ (held[12345], 1);
+    });
+    other.join();
+    std::vector<char> small (4 * megabyte, 1);
+    EXPECT_GE (heap.peakBytes(), 48 * megabyte);
+    EXPECT_LT (heap.peakBytes(), 50 * megabyte);   // the peak, not the sum (52 MB)
+}
+
+TEST (FileReadMeter, CountsEveryThreadsReadsOfItsFileOnly)
+{
+    const auto folder = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
+    const auto watched = folder.getChildFile ("watched.bin"), other = folder.getChildFile ("other.bin");
+    juce::MemoryBlock bytes (100000, true);
+    ASSERT_TRUE (watched.replaceWithData (bytes.getData(), bytes.getSize()));
+    ASSERT_TRUE (other.replaceWithData (bytes.getData(), bytes.getSize()));
+
+    test::FileReadMeter reads (watched);
+    std::thread reader ([&] {
+        juce::MemoryBlock into;
+        watched.loadFileAsData (into);
+        other.loadFileAsData (into);
+    });
+    reader.join();
+    juce::FileInputStream again (watched);
+    char head[1000];
+    EXPECT_EQ (again.read (head, sizeof (head)), 1000);
+    EXPECT_EQ (reads.bytes(), 101000);
+}
