@@ -30,7 +30,8 @@ start_jack() {
     export JACK_DEFAULT_SERVER="twh-test-$$"
     jackd -n "$JACK_DEFAULT_SERVER" -d dummy -r 48000 -p 512 >"$TWH_SERVICE_DIR/jackd.log" 2>&1 &
     TWH_SERVICE_PIDS+=($!)
-    for _ in $(seq 1 100); do
+    # A busy machine can take many seconds to bring a server up: wait up to 60 s.
+    for _ in $(seq 1 600); do
         jack_lsp -s "$JACK_DEFAULT_SERVER" >/dev/null 2>&1 && return 0
         sleep 0.1
     done
