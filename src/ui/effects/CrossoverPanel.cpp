@@ -63,18 +63,7 @@ void CrossoverPanel::buildBand (int i)
 {
     auto& band = bands[(size_t) i];
     const juce::String name (bandNames[(size_t) i]);
-
-    auto& fader = band.fader;
-    fader.setSliderStyle (juce::Slider::LinearHorizontal);
-    fader.setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
-    fader.setRange (minGainDb, maxGainDb, 0.0);
-    fader.setValue (0.0, juce::dontSendNotification);
-    fader.setDoubleClickReturnValue (true, 0.0);   // Alt-click too
-    fader.setComponentID ("xoverFader");
-    fader.setTooltip (name + " band gain: -24 dB to 0 dB. Double-click for 0 dB.");
-    addAndMakeVisible (fader);
-    // Range and value first: building the fader writes nothing to the engine.
-    fader.onValueChange = [this, i] { faderChanged (i); };
+    buildFader (i);
 
     auto& gain = band.gainLabel;
     gain.setName ("gl" + juce::String (i));
@@ -87,21 +76,10 @@ void CrossoverPanel::buildBand (int i)
     gain.setInterceptsMouseClicks (false, false);
     addAndMakeVisible (gain);
 
-    auto& kill = band.killButton;
-    kill.setClickingTogglesState (true);
-    setTextButtonColours (kill, killButtonColour, killOnColour, killTextOff, killTextOn);
-    kill.setComponentID ("xover_kill_" + juce::String (i));
-    kill.setTooltip ("Kill " + name + " band");
-    kill.onClick = [this, i] { killClicked (i); };
-    addAndMakeVisible (kill);
-
-    auto& solo = band.soloButton;
-    solo.setClickingTogglesState (true);
-    setTextButtonColours (solo, soloButtonColour, soloOnColour, soloTextOff, soloTextOn);
-    solo.setComponentID ("xover_solo_" + juce::String (i));
-    solo.setTooltip ("Solo " + name + " band");
-    solo.onClick = [this, i] { soloClicked (i); };
-    addAndMakeVisible (solo);
+    buildBandButton (band.killButton, { killButtonColour, killOnColour, killTextOff, killTextOn },
+                     "xover_kill_" + juce::String (i), "Kill " + name + " band", [this, i] { killClicked (i); });
+    buildBandButton (band.soloButton, { soloButtonColour, soloOnColour, soloTextOff, soloTextOn },
+                     "xover_solo_" + juce::String (i), "Solo " + name + " band", [this, i] { soloClicked (i); });
 
     auto& nameLabel = band.nameLabel;
     nameLabel.setName ("nm" + juce::String (i));
@@ -119,6 +97,32 @@ void CrossoverPanel::buildBand (int i)
     range.setFont (makeMonoFont (8.0f, false));
     range.setColour (juce::Label::textColourId, palette (Palette::textdim));
     addAndMakeVisible (range);
+}
+
+void CrossoverPanel::buildFader (int i)
+{
+    auto& fader = bands[(size_t) i].fader;
+    fader.setSliderStyle (juce::Slider::LinearHorizontal);
+    fader.setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
+    fader.setRange (minGainDb, maxGainDb, 0.0);
+    fader.setValue (0.0, juce::dontSendNotification);
+    fader.setDoubleClickReturnValue (true, 0.0);   // Alt-click too
+    fader.setComponentID ("xoverFader");
+    fader.setTooltip (juce::String (bandNames[(size_t) i]) + " band gain: -24 dB to 0 dB. Double-click for 0 dB.");
+    addAndMakeVisible (fader);
+    // Range and value first: building the fader writes nothing to the engine.
+    fader.onValueChange = [this, i] { faderChanged (i); };
+}
+
+void CrossoverPanel::buildBandButton (juce::TextButton& button, const std::array<juce::uint32, 4>& colours,
+                                      const juce::String& id, const juce::String& tooltip, std::function<void()> onClick)
+{
+    button.setClickingTogglesState (true);
+    setTextButtonColours (button, colours[0], colours[1], colours[2], colours[3]);
+    button.setComponentID (id);
+    button.setTooltip (tooltip);
+    button.onClick = std::move (onClick);
+    addAndMakeVisible (button);
 }
 
 void CrossoverPanel::buildCollapsedKill (int i)
@@ -324,7 +328,7 @@ float CrossoverPanel::bandEdgeHz (int edge) const
     return crossover.splitFrequencies[(size_t) (edge - 1)];
 }
 
-juce::String CrossoverPanel::rangeText (int band, const char* dash) const
+juce::String CrossoverPanel::rangeText (int band, const juce::String& dash) const
 {
     return formatCrossoverHz (bandEdgeHz (band)) + dash + formatCrossoverHz (bandEdgeHz (band + 1)) + " Hz";
 }

@@ -108,9 +108,14 @@ public:
 
 private:
     void buildBand (int band);
+    void buildFader (int band);
+    // KILL or SOLO: a toggle with its four colours (face, face on, text off, text on).
+    void buildBandButton (juce::TextButton& button, const std::array<juce::uint32, 4>& colours, const juce::String& id,
+                          const juce::String& tooltip, std::function<void()> onClick);
     void buildCollapsedKill (int band);
     void buildSettingsButton();
     void buildSplitLabel (int split);
+    void styleExpandedBand (int band);
 
     void faderChanged (int band);
     void killClicked (int band);
@@ -127,12 +132,13 @@ private:
     void showSplitsFromEngine();
     void updateBandFromEngine (int band);
     void updateRangeLabel (int band);
-    juce::String rangeText (int band, const char* dash) const;
+    juce::String rangeText (int band, const juce::String& dash) const;
     float bandEdgeHz (int edge) const;
 
     void paintStripe (juce::Graphics& g) const;
     void paintExpandedBody (juce::Graphics& g) const;
     void paintColumn (juce::Graphics& g, int band, int columnWidth) const;
+    void paintReadoutSlot (juce::Graphics& g, juce::Rectangle<float> bounds, juce::Colour edge) const;
     void paintButtonBacking (juce::Graphics& g, const juce::TextButton& button, bool lit, bool isKill) const;
     void paintCollapsedBody (juce::Graphics& g) const;
     void paintChip (juce::Graphics& g, int band, juce::Rectangle<int> chip) const;

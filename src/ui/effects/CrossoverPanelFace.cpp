@@ -136,23 +136,25 @@ void CrossoverPanel::resized()
         band.soloButton.setBounds (b.solo);
         collapsedKillButtons[(size_t) i].setBounds (b.collapsedKill);
         if (expanded)
-        {
-            const auto colour = juce::Colour (bandLabelColours[(size_t) i]);
-            band.nameLabel.setFont (makeUiFont (11.0f, true).withExtraKerningFactor (0.05f));
-            band.nameLabel.setColour (juce::Label::textColourId, colour);
-            // The timer writes its own " - " form at its next tick.
-            band.rangeLabel.setText (rangeText (i, " \xe2\x80\x93 "), juce::dontSendNotification);
-            band.rangeLabel.setJustificationType (juce::Justification::centred);
-            band.rangeLabel.setFont (makeMonoFont (10.0f, false));
-            band.rangeLabel.setColour (juce::Label::textColourId, colour);
-            band.fader.setColour (juce::Slider::thumbColourId, juce::Colour (bandColours[(size_t) i]));
-            band.gainLabel.setFont (makeMonoFont (9.5f, true));
-        }
+            styleExpandedBand (i);
         else
-        {
             collapsedKillButtons[(size_t) i].setToggleState (band.killButton.getToggleState(), juce::dontSendNotification);
-        }
     }
+}
+
+void CrossoverPanel::styleExpandedBand (int i)
+{
+    auto& band = bands[(size_t) i];
+    const auto colour = juce::Colour (bandLabelColours[(size_t) i]);
+    band.nameLabel.setFont (makeUiFont (11.0f, true).withExtraKerningFactor (0.05f));
+    band.nameLabel.setColour (juce::Label::textColourId, colour);
+    // The timer writes its own " - " form at its next tick.
+    band.rangeLabel.setText (rangeText (i, juce::CharPointer_UTF8 (" \xe2\x80\x93 ")), juce::dontSendNotification);
+    band.rangeLabel.setJustificationType (juce::Justification::centred);
+    band.rangeLabel.setFont (makeMonoFont (10.0f, false));
+    band.rangeLabel.setColour (juce::Label::textColourId, colour);
+    band.fader.setColour (juce::Slider::thumbColourId, juce::Colour (bandColours[(size_t) i]));
+    band.gainLabel.setFont (makeMonoFont (9.5f, true));
 }
 
 void CrossoverPanel::mouseDown (const juce::MouseEvent& e)
@@ -235,18 +237,20 @@ void CrossoverPanel::paintColumn (juce::Graphics& g, int i, int colW) const
         g.fillRect (cx + 1.0f, 28.0f, 1.0f, h - 32.0f);
     }
     if (band.gainLabel.getWidth() > 0)
-    {
-        const auto r = band.gainLabel.getBounds().toFloat();
-        fillVertical (g, juce::Colour (0xff050402u), r.getY(), juce::Colour (0xff0e0a04u), r.getBottom());
-        g.fillRoundedRectangle (r, r.getHeight() * 0.4f);
-        g.setColour (withAlpha (colour, 0.5f));
-        g.drawRoundedRectangle (r.reduced (0.4f), r.getHeight() * 0.4f, 0.8f);
-    }
+        paintReadoutSlot (g, band.gainLabel.getBounds().toFloat(), juce::Colour (colour));
     if (band.killButton.getWidth() > 0)
     {
         paintButtonBacking (g, band.killButton, killed, true);
         paintButtonBacking (g, band.soloButton, soloed, false);
     }
+}
+
+void CrossoverPanel::paintReadoutSlot (juce::Graphics& g, juce::Rectangle<float> r, juce::Colour edge) const
+{
+    fillVertical (g, juce::Colour (0xff050402u), r.getY(), juce::Colour (0xff0e0a04u), r.getBottom());
+    g.fillRoundedRectangle (r, r.getHeight() * 0.4f);
+    g.setColour (edge.withAlpha (0.5f));
+    g.drawRoundedRectangle (r.reduced (0.4f), r.getHeight() * 0.4f, 0.8f);
 }
 
 void CrossoverPanel::paintButtonBacking (juce::Graphics& g, const juce::TextButton& button, bool lit, bool isKill) const

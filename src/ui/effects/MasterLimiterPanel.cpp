@@ -110,6 +110,9 @@ void MasterLimiterPanel::buildKnob (juce::Slider& knob, juce::Label& title, cons
     knob.setColour (juce::Slider::textBoxBackgroundColourId, juce::Colours::transparentBlack);
     knob.setColour (juce::Slider::textBoxOutlineColourId, juce::Colours::transparentBlack);
     knob.setTooltip (tooltip);
+    // The knob faces are the costliest part of the panel, and they change only
+    // when moved: the drawer's slide and the meters' repaints reuse them.
+    knob.setBufferedToImage (true);
     knob.setValue (value, juce::dontSendNotification);
     knob.updateText();
     addAndMakeVisible (knob);
@@ -156,8 +159,12 @@ void MasterLimiterPanel::buildKnobs()
                "dull punch.");
     buildKnob (releaseKnob, releaseLabel, "RELEASE", finiteOr (limiter->releaseMs.load(), 100.0),
                "Limiter release (10-1000 ms) - how quickly gain recovers after a peak. Longer is smoother but can pump.");
-
     // Values first, handlers after: building the panel writes nothing to the engine.
+    attachKnobHandlers();
+}
+
+void MasterLimiterPanel::attachKnobHandlers()
+{
     masterKnob.onValueChange = [this] { engine.masterGain = static_cast<float> (juce::jlimit (0.0, 1.0, masterKnob.getValue())); };
     ceilingKnob.onValueChange = [this] {
         limiter->ceiling = static_cast<float> (ceilingKnob.getValue());

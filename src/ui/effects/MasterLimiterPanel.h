@@ -106,6 +106,7 @@ public:
 
 private:
     void buildKnobs();
+    void attachKnobHandlers();
     void buildKnob (juce::Slider& knob, juce::Label& title, const juce::String& text, double value, const char* tooltip);
     void buildButtons();
     void buildPresetButton (juce::TextButton& button, const char* id, const char* tooltip, juce::uint32 face,
