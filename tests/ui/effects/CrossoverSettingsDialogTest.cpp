@@ -1,3 +1,5 @@
+#include "app/DesktopHost.h"
+#include "app/PeerMouse.h"
 #include "support/MessageLoop.h"
 #include "support/ScreenCapture.h"
 #include "support/Services.h"
@@ -7,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -29,15 +32,23 @@ protected:
     {
         panel->expanded = true;
         panel->resized();
-        if (! test::showAsWindow (*panel, { 200, 300 }))
-            return nullptr;
-        test::pressThroughPeer (panel->settingsButton, panel->settingsButton.getLocalBounds().getCentre());
+        host = std::make_unique<test::DesktopHost> (700, 140);
+        host->addAndMakeVisible (*panel);
+        test::peerClick (panel->settingsButton, panel->settingsButton.getLocalBounds().getCentre().toFloat());
         if (! test::runMessageLoopUntil ([this] { return panel->settingsBox != nullptr && panel->settingsBox->isShowing(); }, 10000))
             return nullptr;
         return dynamic_cast<CrossoverSettingsContent*> (panel->settingsBox->getChildComponent (0));
     }
 
+    void TearDown() override
+    {
+        panel.reset();
+        host.reset();
+        CrossoverPanelTest::TearDown();
+    }
+
     std::vector<std::pair<int, float>> calls;
+    std::unique_ptr<test::DesktopHost> host;
 };
 } // namespace
 
@@ -167,7 +178,6 @@ TEST_F (CrossoverDialogTest, SettingsOpensACallOutShowingTheSplitsInEffect)
     // Staying open while the performer works in it.
     test::runMessageLoopFor (500);
     EXPECT_TRUE (panel->settingsBox != nullptr && panel->settingsBox->isShowing());
-    panel->removeFromDesktop();
 }
 
 TEST_F (CrossoverDialogTest, AnEditCommittedAfterThePanelIsGoneTouchesNothing)

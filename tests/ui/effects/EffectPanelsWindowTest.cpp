@@ -1,6 +1,8 @@
 // The crossover and limiter panels in real windows on the test display: presses
 // through the window's peer, and screenshots against stored references in the
 // dark theme (0) and the cream theme (5).
+#include "app/DesktopHost.h"
+#include "app/PeerMouse.h"
 #include "support/MessageLoop.h"
 #include "support/ScreenCapture.h"
 #include "support/Services.h"
@@ -74,13 +76,14 @@ TEST_F (EffectPanelsWindow, ExpandBoxSwitchesFacesAndTellsTheOwner)
     };
     panel->expanded = true;
     panel->setSize (700, 140);
-    ASSERT_TRUE (test::showAsWindow (*panel, { 100, 100 }));
+    test::DesktopHost host (700, 140);
+    host.addAndMakeVisible (*panel);
 
-    test::pressThroughPeer (*panel, { 680, 40 });
+    test::peerClick (*panel, { 680, 40 });
     EXPECT_TRUE (panel->expanded);
     EXPECT_EQ (toggles, 0);
 
-    test::pressThroughPeer (*panel, { 680, 10 });
+    test::peerClick (*panel, { 680, 10 });
     EXPECT_FALSE (panel->expanded);
     EXPECT_EQ (toggles, 1);
     EXPECT_FALSE (expandedWhenTold);
@@ -88,10 +91,9 @@ TEST_F (EffectPanelsWindow, ExpandBoxSwitchesFacesAndTellsTheOwner)
     EXPECT_FALSE (panel->collapsedKillButtons[0].getBounds().isEmpty());
 
     // Collapsed, the box sits in the middle of the height.
-    test::pressThroughPeer (*panel, { 680, 60 });
+    test::peerClick (*panel, { 680, 60 });
     EXPECT_TRUE (panel->expanded);
     EXPECT_EQ (toggles, 2);
-    panel->removeFromDesktop();
 }
 
 TEST_F (EffectPanelsWindow, PressesOnTheButtonsReachTheEngine)
@@ -99,21 +101,21 @@ TEST_F (EffectPanelsWindow, PressesOnTheButtonsReachTheEngine)
     TWH_REQUIRE_DISPLAY();
     test::DisplayTurn turn;
     panel->setSize (700, 40);
-    ASSERT_TRUE (test::showAsWindow (*panel, { 100, 100 }));
+    test::DesktopHost host (700, 140);
+    host.addAndMakeVisible (*panel);
     auto& chip = panel->collapsedKillButtons[3];
-    test::pressThroughPeer (chip, chip.getLocalBounds().getCentre());
+    test::peerClick (chip, chip.getLocalBounds().getCentre().toFloat());
     EXPECT_EQ (engineKills(), "0001");
 
     panel->expanded = true;
     panel->setSize (700, 140);
     auto& solo = panel->bands[1].soloButton;
-    test::pressThroughPeer (solo, solo.getLocalBounds().getCentre());
+    test::peerClick (solo, solo.getLocalBounds().getCentre().toFloat());
     EXPECT_EQ (engineSolos(), "0100");
     auto& kill = panel->bands[3].killButton;
     ASSERT_TRUE (kill.getToggleState());
-    test::pressThroughPeer (kill, kill.getLocalBounds().getCentre());
+    test::peerClick (kill, kill.getLocalBounds().getCentre().toFloat());
     EXPECT_EQ (engineKills(), "0000");
-    panel->removeFromDesktop();
 }
 
 TEST_F (EffectPanelsWindow, CrossoverLooksAsStored)
