@@ -302,9 +302,13 @@ void CrossoverPanel::updateBandFromEngine (int i)
     if (band.soloButton.getToggleState() != solo)
         band.soloButton.setToggleState (solo, juce::dontSendNotification);
 
-    meter.killed = kill;
-    meter.soloed = solo;
-    meter.repaint();
+    // The meter repaints its level itself; its glow follows the flags.
+    if (meter.killed != kill || meter.soloed != solo)
+    {
+        meter.killed = kill;
+        meter.soloed = solo;
+        meter.repaint();
+    }
     updateRangeLabel (i);
 }
 
