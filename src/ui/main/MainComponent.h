@@ -1,6 +1,8 @@
 #pragma once
 
 #include "engine/AudioEngine.h"
+#include "ui/effects/CrossoverPanel.h"
+#include "ui/effects/MasterLimiterPanel.h"
 #include "ui/look/RudovEzezareLookAndFeel.h"
 #include "ui/main/HeaderLogo.h"
 #include "ui/main/MainLayout.h"
@@ -141,6 +143,7 @@ public:
 
     // The two deck panels, the deck container, and the equaliser, reverb, delay,
     // sample-pad, crossover, siren and playlist panels go here, in that order.
+    std::unique_ptr<CrossoverPanel> crossoverPanel;
 
     // Empty until the first switch to the compact face.
     std::unique_ptr<CompactPlayerComponent> compactPlayer;
@@ -224,6 +227,12 @@ public:
     juce::uint32 lastDrawerDismissTime = 0;
     // The input panel, the input and master drawers, the master panel and its
     // two non-owning target pointers go here.
+    // The master gain and limiter panel, built by the first toggleMasterDrawer;
+    // the limiter targets and the master-gain target refresh it through the two
+    // pointers, null until then.
+    std::unique_ptr<MasterLimiterPanel> masterLimiterPanel;
+    MasterLimiterPanel* limiterTargetPanel = nullptr;
+    MasterLimiterPanel* masterTargetPanel = nullptr;
 
     // 0 records the stereo master (one file or parts), 1 the three stems; the
     // SETTINGS menu writes it, a recording reads it when it starts.
@@ -248,6 +257,12 @@ private:
     void buildHeaderCueAndRecording();
     void addHeaderButton (juce::TextButton& button, const char* tooltip, bool toggles, bool headerFace);
     void copyCrossoverSplitsToEcho();
+    // Crossover panel (MainComponentCrossover.cpp).
+    void buildCrossoverPanel();
+    void crossoverExpandToggled();
+    // Split 1 moves the echo's low band corner, split 2 its high one.
+    void crossoverSplitChanged (int split, float hz);
+    void setEchoBandCorner (int split, float hz);
     void loadLogo();
     void startTimedStartUp();
 
