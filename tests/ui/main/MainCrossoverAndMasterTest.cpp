@@ -76,13 +76,7 @@ TEST_F (MainCrossover, SplitsTypedInTheDialogMoveTheEchoBandsOnlyForTheirOwnCorn
 TEST_F (MainCrossover, ExpandBoxOpensAndClosesTheSectionInTheWindow)
 {
     TWH_REQUIRE_DISPLAY();
-    for (const auto theme : { 0, 5 })
-    {
-        SCOPED_TRACE (theme);
-        restore();
-        if (theme != 0)
-            startInTheme (theme);
-        const test::DisplayTurn turn;
+    inDarkAndCreamThemes ([] (int theme) {
         double startUpMs = 0.0;
         MainComponent main (StationTable(), {}, [&] { return startUpMs; });
         auto& panel = *main.crossoverPanel;
@@ -126,7 +120,7 @@ TEST_F (MainCrossover, ExpandBoxOpensAndClosesTheSectionInTheWindow)
             EXPECT_TRUE (test::matchesReference (sectionOf (shot), reference));
         }
         main.removeFromDesktop();
-    }
+    });
 }
 
 TEST_F (MainMaster, FirstToggleBuildsThePanelForTheTargetsAndEveryToggleShowsTheGainInEffect)
