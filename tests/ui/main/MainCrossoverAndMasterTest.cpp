@@ -118,6 +118,14 @@ TEST_F (MainCrossover, ExpandBoxOpensAndClosesTheSectionInTheWindow)
                 return (bool) test::matchesReference (sectionOf (image), reference);
             });
             EXPECT_TRUE (test::matchesReference (sectionOf (shot), reference));
+
+            // As every button of the window, KILL acts when pressed, not on release.
+            auto& kill = panel.bands[0].killButton;
+            const auto centre = kill.getLocalBounds().getCentre().toFloat();
+            test::peerMove (kill, centre);
+            test::peerPress (kill, centre);
+            EXPECT_TRUE (main.engine.crossover.bandKill[0].load());
+            test::peerRelease (kill, centre);
         }
         main.removeFromDesktop();
     });
