@@ -73,6 +73,7 @@ void CrossoverPanel::buildBand (int i)
     gain.setColour (juce::Label::textColourId, palette (Palette::text));
     gain.setColour (juce::Label::backgroundColourId, juce::Colours::transparentBlack);
     gain.setComponentID ("valueLabel");
+    gain.getProperties().set (readoutOnDarkProperty, true);   // over its dark read-out slot
     gain.setInterceptsMouseClicks (false, false);
     addAndMakeVisible (gain);
 

@@ -107,6 +107,7 @@ void MasterLimiterPanel::buildKnob (juce::Slider& knob, juce::Label& title, cons
     knob.setColour (juce::Slider::rotarySliderFillColourId, ring);
     knob.setColour (juce::Slider::rotarySliderOutlineColourId, juce::Colour (&knob == &releaseKnob ? 0xff1a2818u : 0xff3a2818u));
     knob.setColour (juce::Slider::textBoxTextColourId, juce::Colour (Palette::getColour (Palette::text)));
+    knob.getProperties().set (readoutOnDarkProperty, true);   // its value box sits on a dark slot
     knob.setColour (juce::Slider::textBoxBackgroundColourId, juce::Colours::transparentBlack);
     knob.setColour (juce::Slider::textBoxOutlineColourId, juce::Colours::transparentBlack);
     knob.setTooltip (tooltip);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/look/Palette.h"
+#include "ui/look/ReadoutOnDark.h"   // textOnDark
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -16,12 +17,4 @@ inline void setTextButtonColours (juce::TextButton& button, juce::uint32 face, j
     button.setColour (juce::TextButton::buttonOnColourId, juce::Colour (faceOn));
     button.setColour (juce::TextButton::textColourOffId, juce::Colour (textOff));
     button.setColour (juce::TextButton::textColourOnId, juce::Colour (textOn));
-}
-
-// The palette's text colour for text on a dark well or face, which stays dark in
-// every theme: a light theme's dark text would vanish there, so it reads in cream.
-inline juce::Colour textOnDark()
-{
-    const juce::Colour text (Palette::getColour (Palette::text));
-    return text.getPerceivedBrightness() < 0.5f ? juce::Colour (0xffe8dcc8u) : text;
 }
