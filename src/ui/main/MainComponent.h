@@ -225,8 +225,8 @@ public:
 
     // The playlist and drawer dismiss listeners go here.
     juce::uint32 lastDrawerDismissTime = 0;
-    // The input panel, the input and master drawers, the master panel and its
-    // two non-owning target pointers go here.
+    // The input panel and the input and master drawers go here, before the
+    // master panel the master drawer hosts.
     // The master gain and limiter panel, built by the first toggleMasterDrawer;
     // the limiter targets and the master-gain target refresh it through the two
     // pointers, null until then.
