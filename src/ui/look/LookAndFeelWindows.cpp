@@ -1,3 +1,4 @@
+#include "ui/look/ReadoutOnDark.h"
 #include "ui/look/RudovEzezareLookAndFeel.h"
 #include "ui/look/SharedPainters.h"
 
@@ -91,7 +92,9 @@ void RudovEzezareLookAndFeel::drawLabel (juce::Graphics& g, juce::Label& label)
         const auto a = isDisabledOrInsideDisabled (label) ? 0.5f : 1.0f;
         const auto font = valueStyle ? juce::Font (juce::Font::getDefaultMonospacedFontName(), 11.0f, juce::Font::bold)
                                      : getLabelFont (label);
-        const auto colour = valueStyle ? palette (Palette::text) : label.findColour (juce::Label::textColourId);
+        const auto colour = ! valueStyle              ? label.findColour (juce::Label::textColourId)
+                            : isReadoutOnDark (label) ? textOnDark()
+                                                      : palette (Palette::text);
         g.setColour (colour.withMultipliedAlpha (a));
         g.setFont (font);
         const auto area = label.getBorderSize().subtractedFrom (label.getLocalBounds());

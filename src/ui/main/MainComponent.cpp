@@ -30,6 +30,7 @@ MainComponent::MainComponent (StationTable stations, std::function<double()> mil
     copyCrossoverSplitsToEcho();
     // The sample-pad, crossover, siren and playlist panels and the deck panels'
     // callbacks are built here.
+    buildCrossoverPanel();
 
     buildHeaderGroups();
     // The playlist panel's callbacks and the engine's deck-loaded callbacks are installed here.
@@ -93,11 +94,8 @@ MainComponent::~MainComponent()
 // frequencies, so an echo band is the same band the crossover kills.
 void MainComponent::copyCrossoverSplitsToEcho()
 {
-    const auto clamped = [this] (int split) { return juce::jlimit (20.0f, 20000.0f, engine.crossover.splitFrequencies[(size_t) split]); };
-    engine.delay.bandCornerLow = clamped (1);
-    engine.delay.updateBandRouting();
-    engine.delay.bandCornerHigh = clamped (2);
-    engine.delay.updateBandRouting();
+    for (const auto split : { 1, 2 })
+        setEchoBandCorner (split, engine.crossover.splitFrequencies[(size_t) split]);
 }
 
 void MainComponent::loadLogo()

@@ -3,6 +3,8 @@
 #include "app/AudioSettingsWindow.h"
 #include "app/SettingsDrawer.h"
 #include "engine/AudioEngine.h"
+#include "ui/effects/CrossoverPanel.h"
+#include "ui/effects/MasterLimiterPanel.h"
 #include "ui/look/RudovEzezareLookAndFeel.h"
 #include "ui/main/HeaderLogo.h"
 #include "ui/main/MainLayout.h"
@@ -195,6 +197,7 @@ public:
 
     // The two deck panels, the deck container, and the equaliser, reverb, delay,
     // sample-pad, crossover, siren and playlist panels go here, in that order.
+    std::unique_ptr<CrossoverPanel> crossoverPanel;
 
     // Empty until the first switch to the compact face.
     std::unique_ptr<CompactPlayerComponent> compactPlayer;
@@ -291,10 +294,13 @@ public:
     // of the content's height stands in its place.
     std::unique_ptr<juce::Component> extInputPanel;
     std::unique_ptr<SettingsDrawer> inputDrawer;
-    // The master drawer and its panel, built by the first MASTER; until the
-    // master gain and limiter panel exists a plain component stands in its place.
+    // The master drawer and the master gain and limiter panel it hosts, built by
+    // the first MASTER; the limiter targets and the master-gain target refresh
+    // the panel through the two pointers, null until then.
     std::unique_ptr<SettingsDrawer> masterDrawer;
-    std::unique_ptr<juce::Component> masterLimiterPanel;
+    std::unique_ptr<MasterLimiterPanel> masterLimiterPanel;
+    MasterLimiterPanel* limiterTargetPanel = nullptr;
+    MasterLimiterPanel* masterTargetPanel = nullptr;
 
     // 0 records the stereo master (one file or parts), 1 the three stems; the
     // SETTINGS menu writes it, a recording reads it when it starts.
@@ -319,6 +325,12 @@ private:
     void buildHeaderCueAndRecording();
     void addHeaderButton (juce::TextButton& button, const char* tooltip, bool toggles, bool headerFace);
     void copyCrossoverSplitsToEcho();
+    // Crossover panel (MainComponentCrossover.cpp).
+    void buildCrossoverPanel();
+    void crossoverExpandToggled();
+    // Split 1 moves the echo's low band corner, split 2 its high one.
+    void crossoverSplitChanged (int split, float hz);
+    void setEchoBandCorner (int split, float hz);
     void loadLogo();
     void startTimedStartUp();
     // The vinyl stop / rewind delay call-out while it is open; it owns itself

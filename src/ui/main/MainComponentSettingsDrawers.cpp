@@ -4,6 +4,8 @@
 #include "ui/main/MainComponent.h"
 #include "ui/main/MouseDownButtons.h"
 
+#include <cmath>
+
 namespace
 {
 constexpr juce::uint32 dismissGuardMs = 250;
@@ -76,7 +78,9 @@ void MainComponent::toggleMasterDrawer()
         return;
     if (masterDrawer == nullptr)
         buildMasterDrawer();
-    // The master panel's MASTER slider shows the engine's master gain here.
+    // A controller or a session may have moved the gain since the last opening.
+    const auto gain = engine.masterGain.load();
+    masterLimiterPanel->masterKnob.setValue (std::isfinite (gain) ? gain : 1.0, juce::dontSendNotification);
 
     if (masterDrawer->targetOpen)
         masterDrawer->close();
@@ -86,7 +90,8 @@ void MainComponent::toggleMasterDrawer()
 
 void MainComponent::buildMasterDrawer()
 {
-    masterLimiterPanel = placeholder (masterContentHeight);
+    masterLimiterPanel = std::make_unique<MasterLimiterPanel> (engine);
+    limiterTargetPanel = masterTargetPanel = masterLimiterPanel.get();
     masterDrawer = std::make_unique<SettingsDrawer>();
     masterDrawer->setContent (masterLimiterPanel.get(), masterContentHeight);
     masterDrawer->titleLabel.setText ("MASTER / LIMITER", juce::dontSendNotification);

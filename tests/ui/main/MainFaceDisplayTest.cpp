@@ -31,13 +31,7 @@ std::vector<juce::Point<int>> differingPixels (const juce::Image& a, const juce:
 TEST_F (Face, HeaderMatchesTheReferencesInTheDarkAndTheCreamTheme)
 {
     TWH_REQUIRE_DISPLAY();
-    for (const auto theme : { 0, 5 })
-    {
-        SCOPED_TRACE (theme);
-        restore();
-        if (theme != 0)
-            startInTheme (theme);
-        const test::DisplayTurn turn;
+    inDarkAndCreamThemes ([] (int theme) {
         MainComponent main;
         const auto reference = "ui/main/references/header-theme" + juce::String (theme) + ".png";
         movePointerAway();
@@ -46,7 +40,7 @@ TEST_F (Face, HeaderMatchesTheReferencesInTheDarkAndTheCreamTheme)
         });
         main.removeFromDesktop();
         EXPECT_TRUE (test::matchesReference (headerOf (shot), reference));
-    }
+    });
 }
 
 TEST_F (Face, RadioBoxIsFilledGreenInRadioMode)

@@ -6,6 +6,7 @@
 #include "ui/main/MainComponent.h"
 
 #include "support/MessageLoop.h"
+#include "support/ScreenCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -46,6 +47,23 @@ protected:
         Palette::initCustom();
         writeSettings ("uiTheme=\"Custom\" customPalette=\"" + Palette::serialiseCustom() + "\"");
         Palette::restoreInitialState();
+    }
+
+    // Runs `body` (theme) for the dark theme (0), then the cream theme (5), each
+    // from a fresh start in which the next main component starts in that theme,
+    // holding the display for the whole of it.
+    template <typename Body>
+    static void inDarkAndCreamThemes (Body&& body)
+    {
+        for (const auto theme : { 0, 5 })
+        {
+            SCOPED_TRACE (theme);
+            restore();
+            if (theme != 0)
+                startInTheme (theme);
+            const DisplayTurn turn;
+            body (theme);
+        }
     }
 
     // The pointer to the display's far corner, away from any window at (40, 40):

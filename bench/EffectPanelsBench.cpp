@@ -1,0 +1,119 @@
+// The crossover and limiter panels' message-thread costs, reported in
+// milliseconds (the Time column) against their ticks (33 ms) and a frame (16 ms):
+// a collapsed crossover tick with its whole-strip repaint, the expanded face's
+// paint, one typed split applied (both filter designs rebuilt), and a limiter
+// tick with its paint.
+
+#include "BlockShare.h"   // sampleRate, blockSize
+
+#include "engine/AudioEngine.h"
+#include "engine/BandCrossover.h"
+#include "ui/effects/CrossoverPanel.h"
+#include "ui/effects/MasterLimiterPanel.h"
+#include "ui/look/RudovEzezareLookAndFeel.h"
+
+namespace
+{
+// Our look-and-feel as the default, as in the program.
+struct LookScope
+{
+    LookScope() { juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel); }
+    ~LookScope() { juce::LookAndFeel::setDefaultLookAndFeel (nullptr); }
+    RudovEzezareLookAndFeel lookAndFeel;
+};
+
+// Every band moving and set away from 0 dB, one killed and one soloed: the
+// busiest face either way.
+void busyCrossover (BandCrossover& crossover, CrossoverPanel& panel)
+{
+    for (size_t i = 0; i < 4; ++i)
+    {
+        crossover.bandGainDb[i] = -3.0f * static_cast<float> (i + 1);
+        crossover.bandLevel[i] = 0.2f + 0.2f * static_cast<float> (i);
+    }
+    crossover.bandKill[0] = true;
+    crossover.bandSolo[2] = true;
+    panel.refreshFromEngine();
+}
+
+void paintWhole (juce::Component& component, juce::Image& image)
+{
+    juce::Graphics g (image);
+    component.paintEntireComponent (g, false);
+}
+} // namespace
+
+static void CrossoverCollapsedTickAndRepaint (benchmark::State& state)
+{
+    LookScope look;
+    BandCrossover crossover;
+    CrossoverPanel panel (crossover);
+    panel.setSize (1424, 40);
+    busyCrossover (crossover, panel);
+    juce::Image image (juce::Image::ARGB, 1424, 40, true, juce::SoftwareImageType());
+    for (auto _ : state)
+    {
+        panel.timerCallback();
+        paintWhole (panel, image);
+    }
+}
+BENCHMARK (CrossoverCollapsedTickAndRepaint)->Unit (benchmark::kMillisecond);
+
+static void CrossoverExpandedPaint (benchmark::State& state)
+{
+    LookScope look;
+    BandCrossover crossover;
+    CrossoverPanel panel (crossover);
+    panel.expanded = true;
+    panel.setSize (1424, 140);
+    busyCrossover (crossover, panel);
+    panel.timerCallback();
+    for (auto& meter : panel.meters)
+        meter.timerCallback();
+    juce::Image image (juce::Image::ARGB, 1424, 140, true, juce::SoftwareImageType());
+    for (auto _ : state)
+        paintWhole (panel, image);
+}
+BENCHMARK (CrossoverExpandedPaint)->Unit (benchmark::kMillisecond);
+
+// A split typed into the dialog: parsed, both designs rebuilt (the linear-phase
+// kernels included) and handed over.
+static void CrossoverSplitCommit (benchmark::State& state)
+{
+    LookScope look;
+    BandCrossover crossover;
+    crossover.prepare (bench::sampleRate, bench::blockSize);
+    CrossoverPanel panel (crossover);
+    bool flip = false;
+    for (auto _ : state)
+    {
+        flip = ! flip;
+        panel.splitLabels[1].setText (flip ? "250" : "200", juce::sendNotificationSync);
+    }
+    if (crossover.splitFrequencies[1] != 250.0f && crossover.splitFrequencies[1] != 200.0f)
+        state.SkipWithError ("the typed split was not applied");
+}
+BENCHMARK (CrossoverSplitCommit)->Unit (benchmark::kMillisecond);
+
+// A tick with every meter moving and a paint of the whole panel (a tick itself
+// repaints only the meter column; the knobs are kept as images until they move).
+static void LimiterTickAndPaint (benchmark::State& state)
+{
+    LookScope look;
+    AudioEngine engine;
+    engine.limiter.prepare (bench::sampleRate);
+    MasterLimiterPanel panel (engine);
+    juce::Image image (juce::Image::ARGB, panel.getWidth(), panel.getHeight(), true, juce::SoftwareImageType());
+    bool loud = false;
+    for (auto _ : state)
+    {
+        loud = ! loud;   // the meters move on every tick
+        engine.outputLevelL = loud ? 0.9f : 0.5f;
+        engine.outputLevelR = loud ? 0.7f : 0.4f;
+        engine.limiter.gainReduction = loud ? 0.3f : 0.1f;
+        panel.timerCallback();
+        paintWhole (panel, image);
+    }
+}
+BENCHMARK (LimiterTickAndPaint)->Unit (benchmark::kMillisecond);
+

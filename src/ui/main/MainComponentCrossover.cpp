@@ -1,0 +1,35 @@
+// The crossover panel in the main column: its face switch and its split
+// frequencies, which the main echo's band buttons share.
+#include "ui/main/MainComponent.h"
+
+void MainComponent::buildCrossoverPanel()
+{
+    crossoverPanel = std::make_unique<CrossoverPanel> (engine.crossover);
+    crossoverPanel->onExpandToggled = [this] { crossoverExpandToggled(); };
+    crossoverPanel->onSplitFrequencyChanged = [this] (int split, float hz) { crossoverSplitChanged (split, hz); };
+    addAndMakeVisible (*crossoverPanel);
+}
+
+void MainComponent::crossoverExpandToggled()
+{
+    crossoverExpanded = crossoverPanel->expanded;
+    // The column's fit rule (opening a section that does not fit closes the
+    // others) joins here once the other sections have their panels.
+    resized();
+    repaint();
+}
+
+// SUB / BASS (split 0) has no echo band of its own: only BASS / MID and
+// MID / HIGH move the echo's corners.
+void MainComponent::crossoverSplitChanged (int split, float hz)
+{
+    if (split == 1 || split == 2)
+        setEchoBandCorner (split, hz);
+}
+
+void MainComponent::setEchoBandCorner (int split, float hz)
+{
+    auto& corner = split == 1 ? engine.delay.bandCornerLow : engine.delay.bandCornerHigh;
+    corner = juce::jlimit (20.0f, 20000.0f, hz);
+    engine.delay.updateBandRouting();
+}

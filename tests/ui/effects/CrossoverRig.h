@@ -1,0 +1,28 @@
+#pragma once
+
+#include "engine/BandCrossover.h"
+#include "ui/effects/CrossoverPanel.h"
+#include "ui/look/LookProbe.h"
+
+#include <memory>
+#include <string>
+
+// A crossover panel, 700 x 140, on a crossover of its own, in the dark theme
+// with our look-and-feel. Message thread.
+class CrossoverPanelTest : public test::LookTest
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // The engine's kill or solo flags of the four bands as "0110" (SUB first).
+    std::string engineKills() const;
+    std::string engineSolos() const;
+    // The same read from the panel's KILL, SOLO and collapsed kill buttons.
+    std::string killButtons() const;
+    std::string soloButtons() const;
+    std::string chipButtons() const;
+
+    std::unique_ptr<BandCrossover> crossover;
+    std::unique_ptr<CrossoverPanel> panel;
+};

@@ -1,0 +1,36 @@
+#include "ui/effects/PanelGestures.h"
+
+#include "support/MessageLoop.h"
+
+#include <gtest/gtest.h>
+
+namespace test
+{
+void clickAndWait (juce::Button& button)
+{
+    button.triggerClick();
+    bool delivered = false;
+    juce::MessageManager::callAsync ([&delivered] { delivered = true; });   // queued behind the click
+    ASSERT_TRUE (runMessageLoopUntil ([&delivered] { return delivered; }, 10000));
+}
+
+void typeInto (juce::Label& label, const juce::String& text)
+{
+    label.showEditor();
+    auto* editor = label.getCurrentTextEditor();
+    ASSERT_NE (editor, nullptr);
+    editor->setText (text, false);
+    label.hideEditor (false);
+}
+
+juce::Label& valueBoxOf (juce::Slider& slider)
+{
+    for (auto* child : slider.getChildren())
+        if (auto* label = dynamic_cast<juce::Label*> (child))
+            return *label;
+    static juce::Label none;
+    ADD_FAILURE() << "the slider has no value box";
+    return none;
+}
+
+} // namespace test
