@@ -87,6 +87,15 @@ juce::Colour EQPanel::bandColour (int band)
     return juce::Colour (argb != 0 ? argb : Palette::getColour (Palette::text));
 }
 
+juce::Colour EQPanel::readoutColour (int band)
+{
+    // The wells behind the readouts are dark in every theme: a band drawn in a
+    // light theme's dark text colour would vanish there, so it reads in cream.
+    const auto colour = bandColour (band);
+    const auto followsText = bandTable[(size_t) juce::jlimit (0, numBands - 1, band)].colour == 0;
+    return followsText && colour.getPerceivedBrightness() < 0.5f ? juce::Colour (0xffe8dcc8) : colour;
+}
+
 EQPanel::EQPanel (ParametricEqualiser& equaliser)
     : eq (equaliser)
 {

@@ -41,6 +41,8 @@ public:
     static const std::array<const char*, numPairs> pairNames;
     static const std::array<juce::uint32, numPairs> pairColours;
     static juce::Colour bandColour (int band);
+    // The colour of a band's value readouts, always legible on their dark wells.
+    static juce::Colour readoutColour (int band);
     // "+3.0", "+0.0", "-2.5": graphic labels, trims and the folded summary.
     static juce::String signedGainText (double dB);
 

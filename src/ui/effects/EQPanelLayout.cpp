@@ -136,7 +136,7 @@ void EQPanel::layoutParametric (juce::Rectangle<int> body)
         {
             label->setBounds (left + 1, y, std::max (0, width - 2), 14);
             label->setFont (valueFont);
-            label->setColour (juce::Label::textColourId, colour.withAlpha (alpha));
+            label->setColour (juce::Label::textColourId, readoutColour (i).withAlpha (alpha));
         }
         if (i % 2 == 0)
         {
