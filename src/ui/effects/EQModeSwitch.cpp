@@ -7,33 +7,8 @@
 
 namespace
 {
-void fillRadial (juce::Graphics& g, float cx, float cy, float radius, juce::uint32 centreColour)
-{
-    const juce::Colour inner (centreColour);
-    g.setGradientFill (juce::ColourGradient (inner, cx, cy, inner.withAlpha (0.0f), cx + radius, cy, true));
-    g.fillEllipse (cx - radius, cy - radius, 2.0f * radius, 2.0f * radius);
-}
-
-void drawEqSwitchLamp (juce::Graphics& g, float cx, float cy, float r, bool lit)
-{
-    if (lit)
-    {
-        fillRadial (g, cx, cy, 3.5f * r, 0x3ddc5005);
-        fillRadial (g, cx, cy, 2.25f * r, 0x85ff6408);
-    }
-    juce::ColourGradient body (juce::Colour (lit ? 0xffffa032u : 0xff1e1c18u), cx - 0.3f * r, cy - 0.3f * r,
-                               juce::Colour (lit ? 0xff5a1600u : 0xff020604u), cx + 0.95f * r, cy + 0.95f * r, true);
-    body.addColour (0.5, juce::Colour (lit ? 0xffdc5005u : 0xff141210u));
-    g.setGradientFill (body);
-    g.fillEllipse (cx - r, cy - r, 2.0f * r, 2.0f * r);
-    g.setColour (juce::Colour (0xd9000000u));
-    g.drawEllipse (cx - r, cy - r, 2.0f * r, 2.0f * r, 0.5f);
-    if (lit)
-    {
-        g.setColour (juce::Colour (0x61ffd278u));
-        g.fillEllipse (cx - 0.58f * r, cy - 0.6f * r, 0.6f * r, 0.6f * r);
-    }
-}
+// The lever's lamps glow wider than the other levers' and sit darker when off.
+constexpr LampStyle eqLamp { 3.5f, 2.25f, 0xff020604 };
 
 void drawThumb (juce::Graphics& g, float kx, float cy, float kr)
 {
@@ -92,8 +67,8 @@ void EQPanel::EQModeSwitch::paint (juce::Graphics& g)
     g.setColour (juce::Colours::black);
     g.drawRoundedRectangle (tx + 0.5f, ty + 0.5f, tw - 1.0f, th - 1.0f, r - 0.5f, 1.0f);
     drawThumb (g, kx, cy, kr);
-    drawEqSwitchLamp (g, tx - gap - lr, cy, lr, ! isGraphic);
-    drawEqSwitchLamp (g, tx + tw + gap + lr, cy, lr, isGraphic);
+    paintSwitchLamp (g, tx - gap - lr, cy, lr, ! isGraphic, eqLamp);
+    paintSwitchLamp (g, tx + tw + gap + lr, cy, lr, isGraphic, eqLamp);
 }
 
 void EQPanel::EQModeSwitch::mouseDown (const juce::MouseEvent&)
