@@ -81,7 +81,8 @@ TEST (PresetFiles, ReaderTakesOnlyItsOwnRootAndRefusesWhatCouldHurtTheParser)
         EXPECT_EQ (readPresetFile (file, "EQPreset") != nullptr, c.read);
     }
 
-    juce::MemoryBlock notUtf8 ("<EQPreset a=\"\xff\xfe\"/>", 20);
+    static const char notUtf8Text[] = "<EQPreset a=\"\xff\xfe\"/>";
+    juce::MemoryBlock notUtf8 (notUtf8Text, sizeof (notUtf8Text) - 1);
     ASSERT_TRUE (file.replaceWithData (notUtf8.getData(), notUtf8.getSize()));
     EXPECT_EQ (readPresetFile (file, "EQPreset"), nullptr);
 
