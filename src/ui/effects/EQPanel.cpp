@@ -100,7 +100,10 @@ EQPanel::EQPanel (ParametricEqualiser& equaliser)
     : eq (equaliser)
 {
     for (int band = 0; band < numBands; ++band)
-        buildStrip (band);
+    {
+        buildStripKnobs (band);
+        buildStripLabels (band);
+    }
     for (int pair = 0; pair < numPairs; ++pair)
         buildTrimKnob (pair);
     for (int band = 0; band < numGraphicBands; ++band)
@@ -113,7 +116,7 @@ EQPanel::EQPanel (ParametricEqualiser& equaliser)
 
 EQPanel::~EQPanel() = default;
 
-void EQPanel::buildStrip (int band)
+void EQPanel::buildStripKnobs (int band)
 {
     const auto& info = bandTable[(size_t) band];
     auto& s = strips[(size_t) band];
@@ -144,6 +147,13 @@ void EQPanel::buildStrip (int band)
     s.qKnob.setDoubleClickReturnValue (true, defaultQ);
     s.qKnob.setTooltip (title + " bandwidth (Q). Low Q = wide/gentle, high Q = narrow/surgical.");
     s.qKnob.onValueChange = [this, band] { qMoved (band); };
+}
+
+void EQPanel::buildStripLabels (int band)
+{
+    const auto& info = bandTable[(size_t) band];
+    auto& s = strips[(size_t) band];
+    const juce::String title (info.title), index (band);
 
     s.titleLabel.setName ("bn" + index);
     s.titleLabel.setText (title, juce::dontSendNotification);
@@ -235,7 +245,14 @@ void EQPanel::buildHeader()
     initButton.onClick = [this] { resetToInit(); };
     saveButton.onClick = [this] { chooseAndSavePreset(); };
     loadButton.onClick = [this] { chooseAndLoadPreset(); };
+    buildPresetScreen();
 
+    for (auto* b : { &powerButton, &parametricButton, &graphicButton, &initButton, &saveButton, &loadButton, &presetButton })
+        b->setTriggeredOnMouseDown (true);
+}
+
+void EQPanel::buildPresetScreen()
+{
     presetButton.setComponentID ("preset_screen");
     presetButton.setColour (juce::TextButton::buttonColourId, juce::Colour (presetScreenColour));
     presetButton.setColour (juce::TextButton::textColourOffId, juce::Colour (Palette::getColour (Palette::green)));
@@ -251,9 +268,6 @@ void EQPanel::buildHeader()
     nextPresetButton.setTooltip ("Next preset");
     prevPresetButton.onClick = [this] { stepFactoryPreset (-1); };
     nextPresetButton.onClick = [this] { stepFactoryPreset (1); };
-
-    for (auto* b : { &powerButton, &parametricButton, &graphicButton, &initButton, &saveButton, &loadButton, &presetButton })
-        b->setTriggeredOnMouseDown (true);
 }
 
 void EQPanel::addChildrenInOrder()

@@ -158,10 +158,12 @@ public:
 
 private:
     // Construction and control actions (EQPanel.cpp, EQPanelControls.cpp).
-    void buildStrip (int band);
+    void buildStripKnobs (int band);
+    void buildStripLabels (int band);
     void buildTrimKnob (int pair);
     void buildGraphicBand (int band);
     void buildHeader();
+    void buildPresetScreen();
     void addChildrenInOrder();
     void writeKnobsIntoEngine();
     void gainMoved (int band);
@@ -190,6 +192,7 @@ private:
     void hideBody();
     void paintModeCaptions (juce::Graphics& g);
     void paintGraphicGrid (juce::Graphics& g);
+    void paintGraphicScales (juce::Graphics& g, float centre, float half);
     void paintSummary (juce::Graphics& g);
     void paintPairGroups (juce::Graphics& g);
     void paintValueWells (juce::Graphics& g);

@@ -114,6 +114,12 @@ void EQPanel::paintGraphicGrid (juce::Graphics& g)
         }
     }
 
+    paintGraphicScales (g, centre, half);
+}
+
+// dB figures left and right of the faders, frequencies above them.
+void EQPanel::paintGraphicScales (juce::Graphics& g, float centre, float half)
+{
     g.setFont (makeMonoFont (11.0f, true));
     for (int d = -12; d <= 12; d += 4)
     {
