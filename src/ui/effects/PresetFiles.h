@@ -17,10 +17,11 @@
 // its first 14 and "..".
 juce::String shortenPresetName (const juce::String& name);
 
-// A preset file's root element, or null when the file is not one: missing,
-// unreadable, a folder, refused by the guarded reader (over 1 MiB, nested,
-// entities, not UTF-8), not XML, or with a root other than `rootTag` (letter
-// case ignored). A stray XML file is thus never taken for a preset.
+// A preset file's root element, or null when the file is not one: missing, or
+// refused by the guarded XML reader with its default limits (over 1 MiB, nested
+// deeper than 32, entities, not UTF-8, not XML, unreadable, not a plain file),
+// or with a root other than `rootTag` (letter case ignored), so that a stray XML
+// file is never taken for a preset.
 std::unique_ptr<juce::XmlElement> readPresetFile (const juce::File& file, const juce::String& rootTag);
 
 // A number attribute of a preset: nothing when it is missing, is not written as
