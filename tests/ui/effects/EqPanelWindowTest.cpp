@@ -120,11 +120,6 @@ TEST_F (EqPanelTest, FacesMatchTheReferencesInTheDarkAndTheLightTheme)
         applyTheme (theme);
         const test::DisplayTurn turn;
         EqFaces faces;
-        const auto reference = "ui/effects/references/eq-panel-theme" + juce::String (theme) + ".png";
-        const auto shot = test::captureUntil (faces, { 40, 40 }, [&] (const juce::Image& image) {
-            return (bool) test::matchesReference (image, reference);
-        });
-        faces.removeFromDesktop();
-        EXPECT_TRUE (test::matchesReference (shot, reference));
+        EXPECT_TRUE (test::showsAsReference (faces, "ui/effects/references/eq-panel-theme" + juce::String (theme) + ".png"));
     }
 }
