@@ -89,11 +89,10 @@ juce::Colour EQPanel::bandColour (int band)
 
 juce::Colour EQPanel::readoutColour (int band)
 {
-    // The wells behind the readouts are dark in every theme: a band drawn in a
-    // light theme's dark text colour would vanish there, so it reads in cream.
-    const auto colour = bandColour (band);
+    // The wells behind the readouts are dark in every theme: a band that takes
+    // the text colour reads as text on a dark slot does.
     const auto followsText = bandTable[(size_t) juce::jlimit (0, numBands - 1, band)].colour == 0;
-    return followsText && colour.getPerceivedBrightness() < 0.5f ? juce::Colour (0xffe8dcc8) : colour;
+    return followsText ? textOnDarkSlot() : bandColour (band);
 }
 
 EQPanel::EQPanel (ParametricEqualiser& equaliser)

@@ -224,3 +224,9 @@ juce::String formatFrequency (double hz)
         return juce::String (hz / 1000.0, 1) + " kHz";
     return juce::String (juce::roundToInt (hz)) + " Hz";
 }
+
+juce::Colour textOnDarkSlot()
+{
+    const juce::Colour text (Palette::getColour (Palette::text));
+    return text.getPerceivedBrightness() < 0.5f ? juce::Colour (0xffe8dcc8u) : text;
+}

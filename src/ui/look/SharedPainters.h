@@ -28,6 +28,9 @@ bool applyMeterBallisticsWithPeak (float& level, float& peak, float& holdSeconds
 
 void paintMeterBar (juce::Graphics& g, juce::Rectangle<float> bar, juce::Colour colour);
 void paintRecessedSlot (juce::Graphics& g, juce::Rectangle<float> area, float dx, float dy);
+// Text drawn on a recessed slot or a readout well, which stay dark in every
+// theme: the palette's text while it is light, a cream where a light theme made it dark.
+juce::Colour textOnDarkSlot();
 void paintPanelFrame (juce::Graphics& g, const juce::Component& panel, const PanelFrameStyle& style);
 void paintExpandIndicator (juce::Graphics& g, const juce::Component& panel, const PanelFrameStyle& style);
 // The two-position "MS"/"SYNC" lever with a lamp at each end, in (0, 0, width, height).
