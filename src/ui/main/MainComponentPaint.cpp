@@ -196,8 +196,10 @@ void MainComponent::resized()
 
     layOutHeader (layout.header);
     // Each panel takes its rectangle of `layout` here: the deck container, the
-    // docked playlist (shown or hidden as the layout says), the equaliser, the
-    // siren, the delay and reverb, the crossover; the sample-pad panel gets none.
+    // docked playlist (shown or hidden as the layout says), the siren, the delay
+    // and reverb, the crossover; the sample-pad panel gets none.
+    if (eqPanel != nullptr)
+        eqPanel->setBounds (layout.equaliser);
     popOutButton.setBounds (layout.popOutButton);
     popOutButton.setButtonText (layout.popOutText);
     popOutButton.toFront (false);
