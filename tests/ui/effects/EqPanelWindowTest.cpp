@@ -3,8 +3,10 @@
 
 #include "ui/effects/EqPanelRig.h"
 
+#include "app/DesktopHost.h"
+#include "app/PeerMouse.h"
+
 #include "support/MessageLoop.h"
-#include "support/PeerMouse.h"
 #include "support/ScreenCapture.h"
 #include "support/Services.h"
 
@@ -55,8 +57,9 @@ TEST_F (EqPanelTest, FoldBoxAnswersOnlyInsideItsBox)
     const test::DisplayTurn turn;
     int toggles = 0;
     panel->onExpandToggled = [&] { ++toggles; };
-    panel->setSize (1424, 220);
-    ASSERT_TRUE (test::showOnDesktop (*panel));
+    test::DesktopHost host (1424, 220);
+    host.addAndMakeVisible (*panel);
+    panel->setBounds (0, 0, 1424, 220);
 
     struct Case
     {
@@ -77,11 +80,10 @@ TEST_F (EqPanelTest, FoldBoxAnswersOnlyInsideItsBox)
         panel->expanded = c.expanded;
         panel->setSize (1424, c.height);
         const auto before = toggles;
-        ASSERT_TRUE (test::clickThroughPeer (*panel, { panel->getWidth() - c.x, c.y }));
+        test::peerClick (*panel, { (float) (panel->getWidth() - c.x), (float) c.y });
         EXPECT_EQ (toggles - before, c.toggles ? 1 : 0);
         EXPECT_EQ (panel->expanded, c.expanded != c.toggles);
     }
-    panel->removeFromDesktop();
 }
 
 TEST_F (EqPanelTest, LeverFlipsTheModeWithAnyButton)
@@ -89,14 +91,15 @@ TEST_F (EqPanelTest, LeverFlipsTheModeWithAnyButton)
     TWH_REQUIRE_DISPLAY();
     const test::DisplayTurn turn;
     panel->expanded = true;
-    panel->setSize (1424, 220);
-    ASSERT_TRUE (test::showOnDesktop (*panel));
-    const auto centre = panel->modeSwitch.getLocalBounds().getCentre();
+    test::DesktopHost host (1424, 220);
+    host.addAndMakeVisible (*panel);
+    panel->setBounds (0, 0, 1424, 220);
+    const auto centre = panel->modeSwitch.getLocalBounds().getCentre().toFloat();
     bool graphic = false;
     for (const auto button : { juce::ModifierKeys::leftButtonModifier, juce::ModifierKeys::rightButtonModifier,
                                juce::ModifierKeys::middleButtonModifier, juce::ModifierKeys::leftButtonModifier })
     {
-        ASSERT_TRUE (test::clickThroughPeer (panel->modeSwitch, centre, button));
+        test::peerClick (panel->modeSwitch, centre, juce::ModifierKeys (button));
         graphic = ! graphic;
         EXPECT_EQ (panel->graphicMode, graphic);
         EXPECT_EQ (eq->graphicMode, graphic);
@@ -106,9 +109,8 @@ TEST_F (EqPanelTest, LeverFlipsTheModeWithAnyButton)
     }
 
     // The preset screen opens its menu (on the press: its buttons act on mouse-down).
-    ASSERT_TRUE (test::clickThroughPeer (panel->presetButton, panel->presetButton.getLocalBounds().getCentre()));
+    test::peerClick (panel->presetButton, panel->presetButton.getLocalBounds().getCentre().toFloat());
     EXPECT_TRUE (dialogs->menuOpen());
-    panel->removeFromDesktop();
 }
 
 TEST_F (EqPanelTest, FacesMatchTheReferencesInTheDarkAndTheLightTheme)
