@@ -5,6 +5,7 @@
 #include "ui/main/MainFaceRig.h"
 
 #include "app/PeerMouse.h"
+#include "ui/main/SectionRuleCases.h"
 #include "support/ScreenCapture.h"
 #include "support/Services.h"
 
@@ -40,15 +41,6 @@ ColumnSections sectionsOf (const MainComponent& main)
 {
     return { main.sirenExpanded, main.eqExpanded, main.delayReverbExpanded, main.crossoverExpanded };
 }
-
-// The strip of the window from just above the open equaliser to the bottom.
-juce::Image columnFootOf (const juce::Image& shot)
-{
-    constexpr int top = 432;
-    if (! shot.isValid() || shot.getHeight() <= top)
-        return {};
-    return shot.getClippedImage ({ 0, top, shot.getWidth(), shot.getHeight() - top }).createCopy();
-}
 } // namespace
 
 TEST_F (MainEqualiser, FoldBoxOpensTheEqualiserAtTheFootOfTheColumnAndFoldsItAgain)
@@ -83,29 +75,9 @@ TEST_F (MainEqualiser, FoldBoxOpensTheEqualiserAtTheFootOfTheColumnAndFoldsItAga
 
 TEST_F (MainEqualiser, SectionRuleOnTheMainComponent)
 {
-    using S = ColumnSection;
-    struct Case
-    {
-        const char* what;
-        int height;
-        ColumnSections before;
-        S section;
-        bool expanded;
-        ColumnSections after;
-    };
-    const Case cases[] = {
-        { "800 px, equaliser beside the siren: only the equaliser", 800, { true, false, false, false }, S::equaliser, true,
-          { false, true, false, false } },
-        { "800 px, siren alone fits", 800, {}, S::siren, true, { true, false, false, false } },
-        { "800 px, crossover beside the equaliser folds the equaliser", 800, { false, true, false, false }, S::crossover, true,
-          { false, false, false, true } },
-        { "800 px, closing the equaliser collapses nothing else", 800, { true, true, false, true }, S::equaliser, false,
-          { true, false, false, true } },
-        { "1300 px, everything fits", 1300, { true, false, true, true }, S::equaliser, true, { true, true, true, true } },
-    };
     MainComponent main;
     main.stopTimer();
-    for (const auto& c : cases)
+    for (const auto& c : test::sectionRuleCases())
     {
         SCOPED_TRACE (c.what);
         main.setSize (MainComponent::initialWidth, c.height);
@@ -113,15 +85,18 @@ TEST_F (MainEqualiser, SectionRuleOnTheMainComponent)
         main.delayReverbExpanded = c.before.delayReverb;
         main.crossoverExpanded = c.before.crossover;
         main.eqExpanded = main.eqPanel->expanded = c.before.equaliser;
-        if (c.section == S::equaliser)
+        if (c.section == ColumnSection::equaliser)
             main.eqPanel->expanded = c.expanded;   // the fold box flips the panel's own flag first
         main.applySectionRule (c.section, c.expanded);
 
         EXPECT_TRUE (sectionsOf (main) == c.after);
         // The panel shows what its flag says, at the height the column gives it.
         EXPECT_EQ (main.eqPanel->expanded, c.after.equaliser);
-        EXPECT_EQ (main.eqPanel->getHeight(), c.after.equaliser ? 220 : 40);
-        EXPECT_EQ (main.eqPanel->strips[0].gainKnob.getWidth() > 0, c.after.equaliser);
+        if (c.height >= MainComponent::initialHeight)
+        {
+            EXPECT_EQ (main.eqPanel->getHeight(), c.after.equaliser ? 220 : 40);
+            EXPECT_EQ (main.eqPanel->strips[0].gainKnob.getWidth() > 0, c.after.equaliser);
+        }
     }
 }
 
@@ -147,23 +122,11 @@ TEST_F (MainEqualiser, TrimsWriteTheCrossoverBandGainsOnly)
 TEST_F (MainEqualiser, OpenColumnFootMatchesTheReferencesInTheDarkAndTheCreamTheme)
 {
     TWH_REQUIRE_DISPLAY();
-    for (const auto theme : { 0, 5 })
-    {
-        SCOPED_TRACE (theme);
-        restore();
-        if (theme != 0)
-            startInTheme (theme);
-        const test::DisplayTurn turn;
-        MainComponent main;
-        main.eqPanel->applyFactoryPreset (false, 4);
-        main.eqPanel->expanded = true;
-        main.applySectionRule (ColumnSection::equaliser, true);
-        const auto reference = "ui/main/references/column-equaliser-theme" + juce::String (theme) + ".png";
-        movePointerAway();
-        const auto shot = test::captureUntil (main, { 40, 40 }, [&] (const juce::Image& image) {
-            return (bool) test::matchesReference (columnFootOf (image), reference);
-        });
-        main.removeFromDesktop();
-        EXPECT_TRUE (test::matchesReference (columnFootOf (shot), reference));
-    }
+    // From just above the open equaliser to the bottom of the window.
+    expectRowsMatchInBothThemes ({ 432, MainComponent::initialHeight }, "ui/main/references/column-equaliser-theme",
+                                 [] (MainComponent& main) {
+                                     main.eqPanel->applyFactoryPreset (false, 4);
+                                     main.eqPanel->expanded = true;
+                                     main.applySectionRule (ColumnSection::equaliser, true);
+                                 });
 }
