@@ -65,6 +65,15 @@ TEST_F (MainEqualiser, FoldBoxOpensTheEqualiserAtTheFootOfTheColumnAndFoldsItAga
     EXPECT_EQ (main.eqPanel->getBounds(), juce::Rectangle<int> (8, 440, 1424, 220));
     EXPECT_GT (main.eqPanel->strips[0].gainKnob.getWidth(), 0);
 
+    // Inside the window its arrows act on the press, as every button there does.
+    auto& next = main.eqPanel->nextPresetButton;
+    const auto centre = next.getLocalBounds().getCentre().toFloat();
+    test::peerMove (next, centre);
+    test::peerPress (next, centre);
+    EXPECT_EQ (main.eqPanel->factoryIndex, 1);   // from no row, the arrow counts from row 0
+    test::peerRelease (next, centre);
+    EXPECT_EQ (main.eqPanel->factoryIndex, 1);
+
     pressFoldBox (main);
     EXPECT_FALSE (main.eqExpanded);
     EXPECT_FALSE (main.eqPanel->expanded);
