@@ -5,8 +5,10 @@
 #include "ui/effects/EqPanelRig.h"
 
 #include "app/AppFolders.h"
+#include "support/FilePermissions.h"
 #include "ui/effects/EqFactoryPresets.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -296,4 +298,28 @@ TEST_F (EqPanelTest, AnswersArrivingAfterThePanelIsGoneDoNothing)
     scripted = std::move (panel->presetDialogs);
     panel.reset();
     dialogs->choose (presetFolder().getChildFile ("anything.eqpreset"));
+}
+
+// SAVE over a preset the performer already has, when the folder refuses the
+// write: the old file stays whole and the menu still lists it.
+TEST_F (EqPanelTest, AFailedSaveLeavesThePreviousFileWhole)
+{
+    const auto kept = presetFolder().getChildFile ("Dub Room.eqpreset");
+    panel->applyFactoryPreset (false, 2);
+    ASSERT_NE (panel->savePresetFile (kept), juce::File());
+    const auto before = kept.loadFileAsString();
+
+    panel->applyFactoryPreset (false, 7);
+    {
+        const test::ReadOnlyFolder locked (presetFolder());
+        test::runObeyingFilePermissions ([&] {
+            panel->handlePresetMenuResult (1);
+            ASSERT_TRUE (dialogs->chooserOpen());
+            dialogs->choose (presetFolder().getChildFile ("Dub Room"));
+        });
+    }
+    EXPECT_EQ (kept.loadFileAsString(), before);
+    EXPECT_EQ (presetFolder().findChildFiles (juce::File::findFiles, false, "*").size(), 1);
+    const auto entries = entriesOf (panel->buildPresetMenu());
+    EXPECT_TRUE (std::any_of (entries.begin(), entries.end(), [] (const MenuEntry& e) { return e.text == "Dub Room"; }));
 }
