@@ -30,7 +30,10 @@ const juce::ModifierKeys leftButton (juce::ModifierKeys::leftButtonModifier);
 } // namespace
 
 void peerMove (juce::Component& component, juce::Point<float> position) { send (component, position, {}); }
-void peerPress (juce::Component& component, juce::Point<float> position) { send (component, position, leftButton); }
+void peerPress (juce::Component& component, juce::Point<float> position, juce::ModifierKeys button)
+{
+    send (component, position, button);
+}
 void peerRelease (juce::Component& component, juce::Point<float> position) { send (component, position, {}); }
 
 void peerDrag (juce::Component& component, juce::Point<float> from, juce::Point<float> to, int steps)
@@ -49,10 +52,10 @@ void peerDrag (juce::Component& component, juce::Point<float> from, juce::Point<
     sendInPeer (*peer, end, {});
 }
 
-void peerClick (juce::Component& component, juce::Point<float> position)
+void peerClick (juce::Component& component, juce::Point<float> position, juce::ModifierKeys button)
 {
     peerMove (component, position);
-    peerPress (component, position);
+    peerPress (component, position, button);
     peerRelease (component, position);
 }
 

@@ -10,12 +10,15 @@
 namespace test
 {
 void peerMove (juce::Component& component, juce::Point<float> position);
-void peerPress (juce::Component& component, juce::Point<float> position);
+// With the left button unless another is given.
+void peerPress (juce::Component& component, juce::Point<float> position,
+                juce::ModifierKeys button = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier));
 void peerRelease (juce::Component& component, juce::Point<float> position);
 // Press at `from`, move to `to` in `steps` moves with the button held, release
 // there; both points are taken where the component stands when the drag starts.
 void peerDrag (juce::Component& component, juce::Point<float> from, juce::Point<float> to, int steps = 4);
 // Move, press and release at one point.
-void peerClick (juce::Component& component, juce::Point<float> position);
+void peerClick (juce::Component& component, juce::Point<float> position,
+                juce::ModifierKeys button = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier));
 void peerWheel (juce::Component& component, juce::Point<float> position, float deltaY);
 } // namespace test

@@ -143,7 +143,7 @@ void CrossoverPanel::buildSettingsButton()
     addAndMakeVisible (settingsButton);
     settingsButton.setTriggeredOnMouseDown (true);
     settingsButton.setColour (juce::TextButton::buttonColourId, palette (Palette::border));
-    settingsButton.setColour (juce::TextButton::textColourOffId, textOnDark());
+    settingsButton.setColour (juce::TextButton::textColourOffId, textOnDarkSlot());
     settingsButton.setTooltip ("Crossover settings: band frequencies and filter mode.");
     settingsButton.onClick = [this] { showSettingsDialog(); };
 }

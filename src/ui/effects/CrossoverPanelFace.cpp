@@ -314,7 +314,7 @@ void CrossoverPanel::paintChip (juce::Graphics& g, int i, juce::Rectangle<int> c
 
     const auto gain = band.fader.getValue();
     g.setFont (makeMonoFont (9.5f, true));
-    g.setColour (killed ? juce::Colour (killRed) : soloed ? juce::Colour (soloOrange) : textOnDark());
+    g.setColour (killed ? juce::Colour (killRed) : soloed ? juce::Colour (soloOrange) : textOnDarkSlot());
     g.drawText (chipStateText (killed, soloed, gain), chipArea.getRight() - 68, 4, 60, chipArea.getHeight(), juce::Justification::centredRight, true);
 
     paintChipLevel (g, i, chipArea);

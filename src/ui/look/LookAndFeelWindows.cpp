@@ -84,17 +84,18 @@ juce::Font RudovEzezareLookAndFeel::getComboBoxFont (juce::ComboBox&) { return m
 void RudovEzezareLookAndFeel::drawLabel (juce::Graphics& g, juce::Label& label)
 {
     g.fillAll (label.findColour (juce::Label::backgroundColourId));
-    const auto valueStyle = label.getComponentID() == "valueLabel"
-                            || dynamic_cast<juce::Slider*> (label.getParentComponent()) != nullptr;
+    // A knob's readout sits on its dark slot in every theme.
+    const auto onSlot = label.getComponentID() == "valueLabel";
+    const auto valueStyle = onSlot || dynamic_cast<juce::Slider*> (label.getParentComponent()) != nullptr;
     auto outline = label.findColour (juce::Label::outlineColourId);
     if (! label.isBeingEdited())
     {
         const auto a = isDisabledOrInsideDisabled (label) ? 0.5f : 1.0f;
         const auto font = valueStyle ? juce::Font (juce::Font::getDefaultMonospacedFontName(), 11.0f, juce::Font::bold)
                                      : getLabelFont (label);
-        const auto colour = ! valueStyle              ? label.findColour (juce::Label::textColourId)
-                            : isReadoutOnDark (label) ? textOnDark()
-                                                      : palette (Palette::text);
+        const auto colour = onSlot || (valueStyle && isReadoutOnDark (label)) ? textOnDarkSlot()
+                            : valueStyle                                 ? palette (Palette::text)
+                                                                         : label.findColour (juce::Label::textColourId);
         g.setColour (colour.withMultipliedAlpha (a));
         g.setFont (font);
         const auto area = label.getBorderSize().subtractedFrom (label.getLocalBounds());

@@ -147,7 +147,7 @@ void paintExpandIndicator (juce::Graphics& g, const juce::Component& panel, cons
     g.drawText (style.expanded ? "-" : "+", w - 28, y, 20, 20, juce::Justification::centred, true);
 }
 
-void paintSwitchLamp (juce::Graphics& g, float cx, float cy, float r, bool lit)
+void paintSwitchLamp (juce::Graphics& g, float cx, float cy, float r, bool lit, const LampStyle& style)
 {
     auto radial = [&g, cx, cy] (juce::uint32 inner, float radius) {
         g.setGradientFill (juce::ColourGradient (juce::Colour (inner), cx, cy, juce::Colour (inner).withAlpha (0.0f),
@@ -156,11 +156,11 @@ void paintSwitchLamp (juce::Graphics& g, float cx, float cy, float r, bool lit)
     };
     if (lit)
     {
-        radial (0x3ddc5005u, 2.6f * r);
-        radial (0x85ff6408u, 1.7f * r);
+        radial (0x3ddc5005u, style.outerGlow * r);
+        radial (0x85ff6408u, style.innerGlow * r);
     }
     juce::ColourGradient body (juce::Colour (lit ? 0xffffa032u : 0xff1e1c18u), cx - 0.3f * r, cy - 0.3f * r,
-                               juce::Colour (lit ? 0xff5a1600u : 0xff0a0908u), cx + 0.95f * r, cy + 0.95f * r, true);
+                               juce::Colour (lit ? 0xff5a1600u : style.unlitRim), cx + 0.95f * r, cy + 0.95f * r, true);
     body.addColour (0.5, juce::Colour (lit ? 0xffdc5005u : 0xff141210u));
     g.setGradientFill (body);
     g.fillEllipse (cx - r, cy - r, 2.0f * r, 2.0f * r);
@@ -223,4 +223,10 @@ juce::String formatFrequency (double hz)
     if (std::abs (hz) >= 1000.0)
         return juce::String (hz / 1000.0, 1) + " kHz";
     return juce::String (juce::roundToInt (hz)) + " Hz";
+}
+
+juce::Colour textOnDarkSlot()
+{
+    const juce::Colour text (Palette::getColour (Palette::text));
+    return text.getPerceivedBrightness() < 0.5f ? juce::Colour (0xffe8dcc8u) : text;
 }

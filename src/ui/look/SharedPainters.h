@@ -28,11 +28,20 @@ bool applyMeterBallisticsWithPeak (float& level, float& peak, float& holdSeconds
 
 void paintMeterBar (juce::Graphics& g, juce::Rectangle<float> bar, juce::Colour colour);
 void paintRecessedSlot (juce::Graphics& g, juce::Rectangle<float> area, float dx, float dy);
+// Text drawn on a recessed slot or a readout well, which stay dark in every
+// theme: the palette's text while it is light, a cream where a light theme made it dark.
+juce::Colour textOnDarkSlot();
 void paintPanelFrame (juce::Graphics& g, const juce::Component& panel, const PanelFrameStyle& style);
 void paintExpandIndicator (juce::Graphics& g, const juce::Component& panel, const PanelFrameStyle& style);
 // The two-position "MS"/"SYNC" lever with a lamp at each end, in (0, 0, width, height).
 void paintMsSyncSwitch (juce::Graphics& g, float width, float height, bool sync);
-void paintSwitchLamp (juce::Graphics& g, float centreX, float centreY, float radius, bool lit);
+// How far a lit lamp glows (in lamp radii) and the unlit body's darkest colour.
+struct LampStyle
+{
+    float outerGlow = 2.6f, innerGlow = 1.7f;
+    juce::uint32 unlitRim = 0xff0a0908;
+};
+void paintSwitchLamp (juce::Graphics& g, float centreX, float centreY, float radius, bool lit, const LampStyle& style = {});
 
 // Width of a header button that shows `text` at `buttonHeight`.
 int buttonWidthForText (const juce::String& text, int buttonHeight);

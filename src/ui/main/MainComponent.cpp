@@ -25,8 +25,15 @@ MainComponent::MainComponent (StationTable stations, std::function<double()> mil
     juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel);
     applyStartAppearance (SettingsFile::read().get());
 
-    // The deck panels, the deck container, the equaliser, reverb and delay panels
-    // and their first callbacks are built here.
+    // The deck panels and the deck container are built here.
+    eqPanel = std::make_unique<EQPanel> (engine.masterEq);
+    // The reverb and delay panels are built here (the sample-pad, crossover, siren
+    // and playlist panels after them) and, with the deck container, made visible.
+    addAndMakeVisible (*eqPanel);
+    // The level sources and the deck, delay and reverb panels' first callbacks are installed here.
+    connectEqualiserPanel();
+    // The sample-pad, siren, deck, playlist and crossover panels' callbacks are installed here.
+    connectCrossoverTrims();
     copyCrossoverSplitsToEcho();
     // The sample-pad, crossover, siren and playlist panels and the deck panels'
     // callbacks are built here.

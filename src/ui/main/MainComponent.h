@@ -4,12 +4,14 @@
 #include "app/SettingsDrawer.h"
 #include "engine/AudioEngine.h"
 #include "ui/effects/CrossoverPanel.h"
+#include "ui/effects/EQPanel.h"
 #include "ui/effects/MasterLimiterPanel.h"
 #include "ui/look/RudovEzezareLookAndFeel.h"
 #include "ui/main/HeaderLogo.h"
 #include "ui/main/MainLayout.h"
 #include "ui/main/RadioDeckDisplay.h"
 #include "ui/main/RecordingDialogs.h"
+#include "ui/main/SectionRule.h"
 #include "ui/main/TimedSteps.h"
 #include "ui/playlist/CompactPlayerComponent.h"
 
@@ -139,6 +141,15 @@ public:
                                                                          0xff5080f0, 0xffd050c0, 0xffe8dcc8 };
 
     //==========================================================================
+    // The main column's sections (MainComponentSections.cpp).
+
+    // Every collapsible panel's fold box lands here with the section it opened or
+    // closed: opening one that does not fit beside the open ones leaves it the
+    // only open section; closing never closes another. Panels not built are
+    // skipped. Ends with a new layout.
+    void applySectionRule (ColumnSection section, bool expanded);
+
+    //==========================================================================
     // Sample pads: the pad file read into the engine's pads at start, and written
     // after every pad load or clear. Failures are silent.
     void loadSamplePads();
@@ -195,9 +206,11 @@ public:
     // Tooltips after 600 ms; made at the end of construction.
     std::unique_ptr<juce::TooltipWindow> tooltipWindow;
 
-    // The two deck panels, the deck container, and the equaliser, reverb, delay,
-    // sample-pad, crossover, siren and playlist panels go here, in that order.
+    // The two deck panels and the deck container go here.
+    std::unique_ptr<EQPanel> eqPanel;
+    // The reverb, delay and sample-pad panels go here, in that order.
     std::unique_ptr<CrossoverPanel> crossoverPanel;
+    // The siren and playlist panels go here, in that order.
 
     // Empty until the first switch to the compact face.
     std::unique_ptr<CompactPlayerComponent> compactPlayer;
@@ -325,9 +338,10 @@ private:
     void buildHeaderCueAndRecording();
     void addHeaderButton (juce::TextButton& button, const char* tooltip, bool toggles, bool headerFace);
     void copyCrossoverSplitsToEcho();
+    void connectEqualiserPanel();
+    void connectCrossoverTrims();
     // Crossover panel (MainComponentCrossover.cpp).
     void buildCrossoverPanel();
-    void crossoverExpandToggled();
     // Split 1 moves the echo's low band corner, split 2 its high one.
     void crossoverSplitChanged (int split, float hz);
     void setEchoBandCorner (int split, float hz);

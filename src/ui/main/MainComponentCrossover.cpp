@@ -5,18 +5,9 @@
 void MainComponent::buildCrossoverPanel()
 {
     crossoverPanel = std::make_unique<CrossoverPanel> (engine.crossover);
-    crossoverPanel->onExpandToggled = [this] { crossoverExpandToggled(); };
+    crossoverPanel->onExpandToggled = [this] { applySectionRule (ColumnSection::crossover, crossoverPanel->expanded); };
     crossoverPanel->onSplitFrequencyChanged = [this] (int split, float hz) { crossoverSplitChanged (split, hz); };
     addAndMakeVisible (*crossoverPanel);
-}
-
-void MainComponent::crossoverExpandToggled()
-{
-    crossoverExpanded = crossoverPanel->expanded;
-    // The column's fit rule (opening a section that does not fit closes the
-    // others) joins here once the other sections have their panels.
-    resized();
-    repaint();
 }
 
 // SUB / BASS (split 0) has no echo band of its own: only BASS / MID and

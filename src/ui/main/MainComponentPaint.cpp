@@ -196,8 +196,10 @@ void MainComponent::resized()
 
     layOutHeader (layout.header);
     // Each panel takes its rectangle of `layout` here: the deck container, the
-    // docked playlist (shown or hidden as the layout says), the equaliser, the
-    // siren, the delay and reverb, the crossover; the sample-pad panel gets none.
+    // docked playlist (shown or hidden as the layout says), the siren, the delay
+    // and reverb; the sample-pad panel gets none.
+    if (eqPanel != nullptr)
+        eqPanel->setBounds (layout.equaliser);
     if (crossoverPanel != nullptr)
         crossoverPanel->setBounds (layout.crossover);
     popOutButton.setBounds (layout.popOutButton);

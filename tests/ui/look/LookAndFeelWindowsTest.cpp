@@ -1,6 +1,7 @@
 #include "support/MessageLoop.h"
 #include "support/ScreenCapture.h"
 #include "support/Services.h"
+#include "ui/look/KnobComponent.h"
 #include "ui/look/LookProbe.h"
 #include "ui/look/SharedPainters.h"
 
@@ -237,5 +238,27 @@ TEST_F (Windows, CallOutBoxDrawsThePanelColour)
                                               [&] (const juce::Image& image) { return belowContent (image) == panel; });
         ASSERT_TRUE (shot.isValid());
         EXPECT_EQ (belowContent (shot), panel);
+    }
+}
+
+// A knob's readout sits on a slot that is dark in every theme: in a light theme
+// its text must not take the palette's dark text colour.
+TEST_F (Windows, KnobReadoutStaysLegibleOnItsDarkSlotInEveryTheme)
+{
+    for (const auto theme : { 0, 5 })
+    {
+        SCOPED_TRACE (theme);
+        applyTheme (theme);
+        auto knob = makeKnob ({}, -12.0, 12.0, 0.0);
+        knob->setValueFormatter ([] (double) { return juce::String ("+8.8 dB"); });
+        knob->setBounds (0, 0, 54, 57);
+        knob->updateValueLabel();
+        const auto image = test::paintComponent (*knob);
+        const auto readout = knob->valueLabel.getBounds();
+        float brightest = 0.0f;
+        for (int y = readout.getY(); y < readout.getBottom(); ++y)
+            for (int x = readout.getX(); x < readout.getRight(); ++x)
+                brightest = std::max (brightest, test::probeAt (image, x, y).getPerceivedBrightness());
+        EXPECT_GT (brightest, 0.6f);
     }
 }

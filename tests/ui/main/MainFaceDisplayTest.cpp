@@ -11,9 +11,7 @@ constexpr int headerStripHeight = 60;
 
 juce::Image headerOf (const juce::Image& shot)
 {
-    if (! shot.isValid())
-        return {};
-    return shot.getClippedImage ({ 0, 0, shot.getWidth(), headerStripHeight }).createCopy();
+    return test::rowsOf (shot, { 0, headerStripHeight });
 }
 
 // Pixels of `a` and `b` (same size) that differ at all.
@@ -31,16 +29,7 @@ std::vector<juce::Point<int>> differingPixels (const juce::Image& a, const juce:
 TEST_F (Face, HeaderMatchesTheReferencesInTheDarkAndTheCreamTheme)
 {
     TWH_REQUIRE_DISPLAY();
-    inDarkAndCreamThemes ([] (int theme) {
-        MainComponent main;
-        const auto reference = "ui/main/references/header-theme" + juce::String (theme) + ".png";
-        movePointerAway();
-        const auto shot = test::captureUntil (main, { 40, 40 }, [&] (const juce::Image& image) {
-            return (bool) test::matchesReference (headerOf (image), reference);
-        });
-        main.removeFromDesktop();
-        EXPECT_TRUE (test::matchesReference (headerOf (shot), reference));
-    });
+    expectRowsMatchInBothThemes ({ 0, headerStripHeight }, "ui/main/references/header-theme");
 }
 
 TEST_F (Face, RadioBoxIsFilledGreenInRadioMode)

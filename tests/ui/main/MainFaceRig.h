@@ -14,6 +14,14 @@
 // put on the test display where the screen captures read them.
 namespace test
 {
+// Rows `rows` of a shot of a window; invalid when the shot is invalid or too short.
+inline juce::Image rowsOf (const juce::Image& shot, juce::Range<int> rows)
+{
+    if (! shot.isValid() || shot.getHeight() < rows.getEnd())
+        return {};
+    return shot.getClippedImage ({ 0, rows.getStart(), shot.getWidth(), rows.getLength() }).createCopy();
+}
+
 // Every case starts from the palette and learn state of a fresh process and
 // leaves them so.
 class MainFaceTest : public ::testing::Test
@@ -84,6 +92,32 @@ protected:
         const auto shown = runMessageLoopUntil ([&] { return component.isShowing(); }, 3000);
         runMessageLoopFor (300);
         return shown;
+    }
+
+    // A main component started in theme 0, then in theme 5, on the display: rows
+    // `rows` of what it shows match tests/<referenceStem><theme>.png. `prepare`
+    // sets each component up before it is shown.
+    static void expectRowsMatchInBothThemes (juce::Range<int> rows, const juce::String& referenceStem,
+                                             const std::function<void (MainComponent&)>& prepare = {})
+    {
+        for (const auto theme : { 0, 5 })
+        {
+            SCOPED_TRACE (theme);
+            restore();
+            if (theme != 0)
+                startInTheme (theme);
+            const DisplayTurn turn;
+            MainComponent main;
+            if (prepare)
+                prepare (main);
+            const auto reference = referenceStem + juce::String (theme) + ".png";
+            movePointerAway();
+            const auto shot = captureUntil (main, { 40, 40 }, [&] (const juce::Image& image) {
+                return (bool) matchesReference (rowsOf (image, rows), reference);
+            });
+            main.removeFromDesktop();
+            EXPECT_TRUE (matchesReference (rowsOf (shot, rows), reference));
+        }
     }
 };
 } // namespace test

@@ -1,0 +1,80 @@
+// The equaliser's PARAMETRIC / GRAPHIC lever: a dark track with "P" and "G",
+// a cream thumb at the chosen end and a lamp beside each end.
+
+#include "ui/effects/EQPanel.h"
+
+#include "ui/look/SharedPainters.h"
+
+namespace
+{
+// The lever's lamps glow wider than the other levers' and sit darker when off.
+constexpr LampStyle eqLamp { 3.5f, 2.25f, 0xff020604 };
+
+void drawThumb (juce::Graphics& g, float kx, float cy, float kr)
+{
+    const juce::Rectangle<float> thumb (kx - kr, cy - kr, 2.0f * kr, 2.0f * kr);
+    g.setColour (juce::Colour (0x66000000u));
+    g.fillEllipse (thumb.translated (0.0f, 1.5f));
+
+    juce::ColourGradient face (juce::Colour (0xffe8dcc8u), kx - 0.25f * kr, cy - 0.28f * kr, juce::Colour (0xffaaaaaau),
+                               kx, cy, true);
+    face.addColour (0.45, juce::Colour (0xffe8dcc8u));
+    face.addColour (0.78, juce::Colour (0xffe8dcc8u));
+    g.setGradientFill (face);
+    g.fillEllipse (thumb);
+    {
+        juce::Graphics::ScopedSaveState saved (g);
+        juce::Path circle;
+        circle.addEllipse (thumb);
+        g.reduceClipRegion (circle);
+        juce::ColourGradient gloss (juce::Colour (0x8cffffffu), kx - 0.3f * kr, cy - 0.32f * kr, juce::Colour (0x00ffffffu),
+                                    kx - 0.1f * kr, cy - 0.1f * kr, true);
+        gloss.addColour (0.4, juce::Colour (0x1effffffu));
+        g.setGradientFill (gloss);
+        g.fillEllipse (thumb);
+    }
+    g.setColour (juce::Colour (0x59000000u));
+    g.drawEllipse (thumb, 1.0f);
+}
+} // namespace
+
+void EQPanel::EQModeSwitch::paint (juce::Graphics& g)
+{
+    const auto w = (float) getWidth(), h = (float) getHeight();
+    const auto th = 0.6f * h, r = th / 2.0f;
+    const auto lr = std::max (0.0667f * h, 2.5f), gap = 0.2167f * h;
+    const auto tx = 2.0f * lr + gap + 6.0f, tw = w - 2.0f * (2.0f * lr + gap + 4.0f) - 4.0f;
+    const auto ty = (h - th) / 2.0f, cy = ty + r;
+    const auto kr = r - 3.0f;
+    if (tw <= 0.0f || kr <= 0.0f)
+        return;
+    const auto kx = isGraphic ? tx + tw - kr - 4.0f : tx + kr + 4.0f;
+
+    g.setColour (juce::Colour (0x8c000000u));
+    g.fillRoundedRectangle (tx - 1.0f, ty + 2.0f, tw + 2.0f, th, r + 1.0f);
+    juce::ColourGradient track (juce::Colour (0xff141210u), 0.0f, ty, juce::Colour (0xff181614u), 0.0f, ty + th, false);
+    track.addColour (0.45, juce::Colour (0xff0c0b09u));
+    g.setGradientFill (track);
+    g.fillRoundedRectangle (tx, ty, tw, th, r);
+
+    g.setFont (makeMonoFont (std::max (0.44f * th, 6.5f), true));
+    const auto letterWidth = (int) (2.0f * kr + 5.0f);
+    g.setColour (juce::Colour (isGraphic ? 0x4d2c2822u : 0x99a09682u));
+    g.drawText ("P", (int) tx, (int) ty, letterWidth, (int) th, juce::Justification::centred);
+    g.setColour (juce::Colour (isGraphic ? 0x99a09682u : 0x4d2c2822u));
+    g.drawText ("G", (int) (tx + tw - 2.0f * kr - 5.0f), (int) ty, letterWidth, (int) th, juce::Justification::centred);
+
+    g.setColour (juce::Colours::black);
+    g.drawRoundedRectangle (tx + 0.5f, ty + 0.5f, tw - 1.0f, th - 1.0f, r - 0.5f, 1.0f);
+    drawThumb (g, kx, cy, kr);
+    paintSwitchLamp (g, tx - gap - lr, cy, lr, ! isGraphic, eqLamp);
+    paintSwitchLamp (g, tx + tw + gap + lr, cy, lr, isGraphic, eqLamp);
+}
+
+void EQPanel::EQModeSwitch::mouseDown (const juce::MouseEvent&)
+{
+    isGraphic = ! isGraphic;
+    if (onChange)
+        onChange (isGraphic);
+    repaint();
+}

@@ -1,0 +1,186 @@
+// The equaliser panel's preset menu and ".eqpreset" files: root EQPreset with
+// attributes only, "mode" first, then "g0".."g30" (graphic) or per band "gain",
+// "freq", "q" and "en" (parametric). The power state, the trims and the other
+// mode's values are not stored.
+
+#include "ui/effects/EQPanel.h"
+
+#include "app/AppFolders.h"
+#include "ui/effects/EqFactoryPresets.h"
+#include "ui/effects/PresetFiles.h"
+
+namespace
+{
+const juce::String presetExtension ("eqpreset");
+const juce::String rootTag ("EQPreset");
+const juce::String graphicModeText ("graphic");
+
+constexpr int saveItemId = 1, loadItemId = 2, initItemId = 3;
+constexpr int firstGraphicRowId = 800, firstParametricRowId = 850;
+// Above every fixed id: however many files, no saved-preset item meets another.
+constexpr PresetFileMenuIds fileItemIds { 1000 };
+
+bool inRowRange (int id, int first, int rows)
+{
+    return id >= first && id < first + rows;
+}
+
+PresetDialogs::Chooser presetChooser (const juce::String& title, bool saving)
+{
+    const auto folder = getPresetFolder();
+    folder.createDirectory();
+    return { title, folder, "*." + presetExtension, saving };
+}
+} // namespace
+
+void EQPanel::showPresetMenu()
+{
+    presetDialogs->showMenu (buildPresetMenu(), presetButton, [safe = SafePointer<EQPanel> (this)] (int id) {
+        if (safe != nullptr)
+            safe->handlePresetMenuResult (id);
+    });
+}
+
+juce::PopupMenu EQPanel::buildPresetMenu()
+{
+    menuFiles = listPresetFiles (presetExtension);
+    juce::PopupMenu menu;
+    menu.addItem (saveItemId, "Save Preset...");
+    menu.addItem (loadItemId, "Load Preset...");
+    menu.addSeparator();
+    menu.addItem (initItemId, "Reset to Default (INIT)");
+    menu.addSeparator();
+
+    juce::PopupMenu parametric, graphic;
+    for (int row = 0; row < EqFactoryPresets::numParametricRows; ++row)
+        parametric.addItem (firstParametricRowId + row, EqFactoryPresets::parametricRows[(size_t) row].name);
+    for (int row = 0; row < EqFactoryPresets::numGraphicRows; ++row)
+        graphic.addItem (firstGraphicRowId + row, EqFactoryPresets::graphicRows[(size_t) row].name);
+    menu.addSubMenu ("Factory: Parametric", parametric);
+    menu.addSubMenu ("Factory: Graphic", graphic);
+
+    addSavedPresetItems (menu, menuFiles, fileItemIds);
+    return menu;
+}
+
+void EQPanel::handlePresetMenuResult (int id)
+{
+    if (id == saveItemId)
+        saveButton.onClick();
+    else if (id == loadItemId)
+        loadButton.onClick();
+    else if (id == initItemId)
+        initButton.onClick();
+    else if (inRowRange (id, firstGraphicRowId, EqFactoryPresets::numGraphicRows))
+        applyFactoryPreset (true, id - firstGraphicRowId);
+    else if (inRowRange (id, firstParametricRowId, EqFactoryPresets::numParametricRows))
+        applyFactoryPreset (false, id - firstParametricRowId);
+    else if (const auto item = fileItemIds.decode (id, menuFiles.size()); item.action == PresetFileMenuIds::Action::load)
+        loadSavedPreset (menuFiles[item.index]);
+    else if (item.action == PresetFileMenuIds::Action::remove)
+        askToDeletePreset (*presetDialogs, menuFiles[item.index]);
+}
+
+void EQPanel::chooseAndSavePreset()
+{
+    presetDialogs->chooseFile (presetChooser ("Save EQ Preset", true),
+                               [safe = SafePointer<EQPanel> (this)] (const juce::File& chosen) {
+                                   if (safe != nullptr)
+                                       safe->savePresetFile (chosen);
+                               });
+}
+
+void EQPanel::chooseAndLoadPreset()
+{
+    presetDialogs->chooseFile (presetChooser ("Load EQ Preset", false),
+                               [safe = SafePointer<EQPanel> (this)] (const juce::File& chosen) {
+                                   if (safe != nullptr)
+                                       safe->loadPresetFile (chosen);
+                               });
+}
+
+// From the controls, not the engine: what the performer sees is what is kept.
+juce::File EQPanel::savePresetFile (const juce::File& chosen)
+{
+    juce::XmlElement preset (rootTag);
+    preset.setAttribute ("mode", graphicMode ? graphicModeText : juce::String ("parametric"));
+    if (graphicMode)
+    {
+        for (int k = 0; k < numGraphicBands; ++k)
+            preset.setAttribute ("g" + juce::String (k), graphicSliders[(size_t) k].getValue());
+    }
+    else
+    {
+        for (int band = 0; band < numBands; ++band)
+        {
+            const auto& s = strips[(size_t) band];
+            const juce::String n (band);
+            preset.setAttribute ("gain" + n, s.gainKnob.getValue());
+            preset.setAttribute ("freq" + n, s.freqKnob.getValue());
+            preset.setAttribute ("q" + n, s.qKnob.getValue());
+            preset.setAttribute ("en" + n, s.enableButton.getToggleState() ? "1" : "0");
+        }
+    }
+    return writePresetFile (chosen, presetExtension, preset);
+}
+
+void EQPanel::loadPresetFile (const juce::File& file)
+{
+    recallPresetFile (file, true);
+}
+
+void EQPanel::loadSavedPreset (const juce::File& file)
+{
+    recallPresetFile (file, false);
+}
+
+// A file that is not a preset (refused, not XML, another root) changes nothing.
+void EQPanel::recallPresetFile (const juce::File& file, bool withQAndSwitches)
+{
+    const auto preset = readPresetFile (file, rootTag);
+    if (preset == nullptr)
+        return;
+    // Only exactly "graphic" is the graphic face; older files may say anything.
+    if (preset->getStringAttribute ("mode") == graphicModeText)
+        applyGraphicGains (*preset);
+    else
+        applyParametricValues (*preset, withQAndSwitches);
+    afterPresetRecall (file.getFileNameWithoutExtension());
+}
+
+void EQPanel::applyGraphicGains (const juce::XmlElement& preset)
+{
+    takeMode (true);
+    for (int k = 0; k < numGraphicBands; ++k)
+    {
+        const auto gain = readPresetNumber (preset, "g" + juce::String (k), minGainDb, maxGainDb).value_or (0.0);
+        graphicSliders[(size_t) k].setValue (gain, juce::sendNotificationSync);
+    }
+}
+
+// Every value is checked and limited before anything is set: a file may hold
+// anything. The menu's short reader leaves Q and the band switches alone.
+void EQPanel::applyParametricValues (const juce::XmlElement& preset, bool withQAndSwitches)
+{
+    takeMode (false);
+    for (int band = 0; band < numBands; ++band)
+    {
+        auto& s = strips[(size_t) band];
+        const juce::String n (band);
+        const auto& info = bandTable[(size_t) band];
+        const auto gain = readPresetNumber (preset, "gain" + n, minGainDb, maxGainDb).value_or (0.0);
+        const auto hz = readPresetNumber (preset, "freq" + n, info.minHz, info.maxHz).value_or (s.freqKnob.getValue());
+        s.gainKnob.setValue (gain, juce::sendNotificationSync);
+        s.freqKnob.setValue (hz, juce::sendNotificationSync);
+        if (! withQAndSwitches)
+            continue;
+
+        const auto q = readPresetNumber (preset, "q" + n, minQ, maxQ).value_or (defaultQ);
+        const auto on = preset.getBoolAttribute ("en" + n, true);
+        s.qKnob.setValue (q, juce::dontSendNotification);
+        s.enableButton.setToggleState (on, juce::sendNotificationSync);
+        eq.setBandQ (band, (float) q);
+        eq.setBandEnabled (band, on);
+        refreshStripLabels (band);
+    }
+}

@@ -1,0 +1,51 @@
+#include "ui/main/MainComponent.h"
+
+namespace
+{
+// A panel folded or opened by the rule lays itself out again even when its
+// bounds stay as they were (a window too small for either height).
+template <typename Panel>
+void showExpanded (Panel* panel, bool expanded)
+{
+    if (panel == nullptr || panel->expanded == expanded)
+        return;
+    panel->expanded = expanded;
+    panel->resized();
+    panel->repaint();
+}
+} // namespace
+
+void MainComponent::applySectionRule (ColumnSection section, bool expanded)
+{
+    const ColumnSections before { sirenExpanded, eqExpanded, delayReverbExpanded, crossoverExpanded };
+    const auto after = sectionsAfterToggle (before, section, expanded, getHeight());
+    sirenExpanded = after.siren;
+    eqExpanded = after.equaliser;
+    delayReverbExpanded = after.delayReverb;
+    crossoverExpanded = after.crossover;
+
+    // A pair opens and folds together: the siren with the sample pads, the delay
+    // with the reverb. Their panels follow their flags here.
+    showExpanded (eqPanel.get(), after.equaliser);
+    showExpanded (crossoverPanel.get(), after.crossover);
+
+    resized();
+    repaint();
+}
+
+void MainComponent::connectEqualiserPanel()
+{
+    eqPanel->onExpandToggled = [this] { applySectionRule (ColumnSection::equaliser, eqPanel->expanded); };
+}
+
+// The equaliser's four trims are the crossover's band gains in dB: SUB, BASS,
+// MID, HIGH. Any other band number writes nothing.
+void MainComponent::connectCrossoverTrims()
+{
+    eqPanel->onCrossoverTrimChanged = [this] (int band, float gainDb) {
+        if (band >= 0 && band < BandCrossover::numBands)
+            engine.crossover.setBandGain (band, gainDb);
+        if (crossoverPanel != nullptr)
+            crossoverPanel->refreshFromEngine();
+    };
+}
