@@ -1,5 +1,6 @@
 #include "ui/effects/MiniDelayControls.h"
 
+#include "ui/effects/DarkFillText.h"
 #include "ui/effects/EchoTimeText.h"
 #include "ui/look/Palette.h"
 #include "ui/look/SharedPainters.h"
@@ -19,7 +20,7 @@ void styleKnob (KnobComponent& knob)
     auto& slider = knob.getSlider();
     slider.setComponentID ("dots");
     slider.setColour (juce::Slider::thumbColourId, paletteColour (Palette::knobRing));
-    knob.setLabelColours (paletteColour (Palette::text), paletteColour (Palette::text));
+    knob.setLabelColours (textOnDarkFill(), textOnDarkFill());
 }
 } // namespace
 
@@ -60,6 +61,8 @@ void MiniDelayControls::buildButtons()
     infButton.setTooltip ("Infinite repeat - freeze the current echo loop into an endless cycle");
     infButton.onClick = [this] { infClicked(); };
 
+    for (auto* b : { &onButton, &syncButton, &infButton })
+        b->setColour (juce::TextButton::textColourOffId, textOnDarkFill());
     modeSwitch.onChange = [this] (bool sync) { setSyncMode (sync); };
 }
 
@@ -99,6 +102,12 @@ void MiniDelayControls::buildKnobs()
         feedbackKnob->repaint();
     };
     styleKnob (*feedbackKnob);
+}
+
+void MiniDelayControls::switchOn()
+{
+    onButton.setToggleState (delay.enabled.load(), juce::dontSendNotification);
+    onButton.setToggleState (true, juce::sendNotification);
 }
 
 void MiniDelayControls::setSpin (bool on)

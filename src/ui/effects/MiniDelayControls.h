@@ -36,6 +36,9 @@ public:
     MiniDelayControls (TapeDelay& echo, const juce::String& stripName);
     ~MiniDelayControls() override;
 
+    // ON with its notification, so the echo is switched on by ON's own action,
+    // also when ON still shows an echo that was switched off elsewhere meanwhile.
+    void switchOn();
     // On: the echo's feedback to 1.1 over the setter's short ramp. Off: back to
     // the FDBK knob's value over 1.6 s.
     void setSpin (bool on);

@@ -3,6 +3,7 @@
 
 #include "ui/effects/SirenPanel.h"
 
+#include "ui/effects/DarkFillText.h"
 #include "ui/effects/SirenLadders.h"
 #include "ui/look/Palette.h"
 #include "ui/look/SharedPainters.h"
@@ -42,9 +43,14 @@ void makeToggle (juce::TextButton& button, bool startsOn, int radioGroup = 0)
     button.setToggleState (startsOn, juce::dontSendNotification);
 }
 
-juce::String percentText (double v) { return juce::String (static_cast<int> (v * 100.0)) + "%"; }
+// The whole part of a shown number. A value read back from the voice was
+// stored in single precision (0.35 comes back as 0.3499999...), which must not
+// read one less than was set.
+int wholePart (double v) { return static_cast<int> (v + 0.001); }
 
-juce::String millisecondsText (double seconds) { return juce::String (static_cast<int> (seconds * 1000.0)) + " ms"; }
+juce::String percentText (double v) { return juce::String (wholePart (v * 100.0)) + "%"; }
+
+juce::String millisecondsText (double seconds) { return juce::String (wholePart (seconds * 1000.0)) + " ms"; }
 
 juce::String outputText (double v)
 {
@@ -122,7 +128,7 @@ void SirenPanel::buildGateButtons()
 void SirenPanel::buildSendToggles()
 {
     styleButton (delaySendButton, "siren_delaysend", "Send the siren to the delay (echo).",
-                 { 0xff2c2c2c, 0xfff2ecdc, palette (Palette::text), 0xff0a0a0a });
+                 { 0xff2c2c2c, 0xfff2ecdc, textOnDarkFill().getARGB(), 0xff0a0a0a });
     makeToggle (delaySendButton, true);
     delaySendButton.onClick = [this] { sendToggleClicked (delaySendButton, *delaySendKnob, savedDelaySend); };
     addAndMakeVisible (delaySendButton);
@@ -222,7 +228,7 @@ void SirenPanel::buildSoundKnobs()
 
     for (auto* knob : { pitchKnob.get(), modRateKnob.get(), modDepthKnob.get(), toneKnob.get(), glideKnob.get(),
                         decayKnob.get(), wobRateKnob.get(), wobbleKnob.get() })
-        knob->setLabelColours (juce::Colour (palette (Palette::text)), juce::Colour (palette (Palette::text)));
+        knob->setLabelColours (textOnDarkFill(), textOnDarkFill());
 }
 
 void SirenPanel::buildSendKnobs()

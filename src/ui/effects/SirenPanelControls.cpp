@@ -127,7 +127,7 @@ void SirenPanel::pressSpin()
 {
     if (echoStrip == nullptr)
         return;
-    echoStrip->onButton.setToggleState (true, juce::sendNotification);
+    echoStrip->switchOn();
     echoStrip->setSpin (true);
 }
 

@@ -10,16 +10,19 @@ namespace
 {
 constexpr int toggleTextHeight = 20;
 
+// The scope menu, in its order; a null text is a separator.
 struct ScopeMenuItem
 {
     int id;
     const char* text;
+    int mode;
 };
-constexpr ScopeMenuItem scopeMenuItems[] { { 1, "Pitch over time" }, { 2, "Scrolling waveform" }, { 3, "Split: wave + pitch" },
-                                           { 5, "Note ladder" }, { 0, nullptr }, { 4, "Classic (original)" } };
-
-// Menu ids 1..5 name the scope modes 0..5 (id - 1).
-constexpr int modeOfMenuId (int id) noexcept { return id - 1; }
+constexpr ScopeMenuItem scopeMenuItems[] { { 1, "Pitch over time", SirenPanel::pitchOverTime },
+                                           { 2, "Scrolling waveform", SirenPanel::scrollingWave },
+                                           { 3, "Split: wave + pitch", SirenPanel::splitWavePitch },
+                                           { 5, "Note ladder", SirenPanel::noteLadder },
+                                           { 0, nullptr, 0 },
+                                           { 4, "Classic (original)", SirenPanel::classic } };
 } // namespace
 
 void SirenPanel::resized()
@@ -131,7 +134,7 @@ juce::PopupMenu SirenPanel::buildScopeMenu() const
         if (item.text == nullptr)
             menu.addSeparator();
         else
-            menu.addItem (item.id, item.text, true, scopeMode == modeOfMenuId (item.id));
+            menu.addItem (item.id, item.text, true, scopeMode == item.mode);
     }
     return menu;
 }
@@ -141,7 +144,7 @@ void SirenPanel::handleScopeMenuResult (int id)
     for (const auto& item : scopeMenuItems)
         if (item.text != nullptr && item.id == id)
         {
-            scopeMode = modeOfMenuId (id);
+            scopeMode = item.mode;
             repaint();
         }
 }

@@ -4,6 +4,7 @@
 
 #include "ui/effects/SirenPanel.h"
 
+#include "ui/effects/DarkFillText.h"
 #include "ui/look/Palette.h"
 #include "ui/look/SharedPainters.h"
 
@@ -161,8 +162,8 @@ void SirenPanel::paintSubLabels (juce::Graphics& g)
     if (! oscillatorBox.isEmpty())
     {
         const auto right = subButton->getWidth() > 0 ? subButton->getRight() : firstWave.getRight() + 120;
-        label ("WAVE SHAPE", firstWave.getX(), right, firstWave.getY(), paletteColour (Palette::text, 0.3f));
-        separator (oscillatorBox, firstWave.getBottom(), paletteColour (Palette::text, 0.1f));
+        label ("WAVE SHAPE", firstWave.getX(), right, firstWave.getY(), textOnDarkFill().withMultipliedAlpha (0.3f));
+        separator (oscillatorBox, firstWave.getBottom(), textOnDarkFill().withMultipliedAlpha (0.1f));
     }
     if (! lfoBox.isEmpty())
     {
