@@ -24,7 +24,7 @@
 // (a mode change also asks the voice to start its sweep afresh); the send levels
 // leave through the callbacks, which the main component sets once. The 50 ms
 // timer reads what the voice publishes, safely (SirenDisplayValues), and
-// repaints. The scope menu's result holds a safe pointer.
+// repaints what changed. The scope menu's result holds a safe pointer.
 class SirenPanel final : public juce::Component, private juce::Timer
 {
 public:
@@ -187,6 +187,14 @@ private:
     void setKnobQuietly (KnobComponent& knob, double value);
 
     // Face (SirenPanelFace.cpp, SirenPanelPaint.cpp).
+    // What the last tick saw, so the next repaints only what changed since.
+    struct TickState
+    {
+        bool gateOpen = false, holdLatched = false, sounding = false, flashing = false, learning = false;
+    };
+    TickState lastTick;
+    void repaintWhatChanged (const TickState& now);
+    juce::Rectangle<int> toastArea() const;
     void showScopeMenu();
     void paintBackground (juce::Graphics& g, const SirenDisplayValues& d);
     void paintSectionBoxes (juce::Graphics& g);

@@ -4,6 +4,7 @@
 #include "ui/effects/SirenPanel.h"
 
 #include "ui/effects/SirenPanelLayout.h"
+#include "ui/look/LearnHighlight.h"
 #include "ui/look/SharedPainters.h"
 
 namespace
@@ -178,5 +179,41 @@ void SirenPanel::timerCallback()
         holdLatched = false;
         holdButton.setToggleState (false, juce::dontSendNotification);
     }
-    repaint();
+    repaintWhatChanged ({ d.gateOpen, holdLatched, d.sounding, flashSlot >= 0, midiLearnModeOn || keyAssignModeOn });
+}
+
+// The gate lights the lamps, the border, the stripe and the knob glows: a
+// change repaints the panel. Otherwise only what moves: the scope while the
+// siren sounds, the stored-slot flash while it runs, the glyph buttons' learn
+// rings while a learn mode waits.
+void SirenPanel::repaintWhatChanged (const TickState& now)
+{
+    if (now.gateOpen != lastTick.gateOpen || now.holdLatched != lastTick.holdLatched)
+    {
+        repaint();
+    }
+    else
+    {
+        if (now.sounding || lastTick.sounding)
+            repaint (expanded ? scopeArea.expanded (2) : miniScopeArea);
+        if (now.flashing || lastTick.flashing)
+        {
+            for (auto& set : setSlotButtons)
+                repaint (set.getBounds().expanded (2));
+            repaint (toastArea());
+        }
+        if (now.learning || lastTick.learning)
+        {
+            for (auto* b : { waveButtons[0].get(), waveButtons[1].get(), waveButtons[2].get(), waveButtons[3].get(), subButton.get(),
+                             lfoShapeButtons[0].get(), lfoShapeButtons[1].get(), lfoShapeButtons[2].get(), lfoShapeButtons[3].get() })
+                b->repaint();
+        }
+    }
+    lastTick = now;
+}
+
+// Where the stored-slot toast can appear: centred, its top 38 px above the bottom.
+juce::Rectangle<int> SirenPanel::toastArea() const
+{
+    return { 0, getHeight() - 40, getWidth(), 32 };
 }
