@@ -233,21 +233,20 @@ void SirenPanel::buildSoundKnobs()
 
 void SirenPanel::buildSendKnobs()
 {
-    delaySendKnob = makeSirenKnob ("DELAY", 0, 1, 1, {}, "siren_dly_send", "How much siren is sent to the delay effect");
-    delaySendKnob->setValueFormatter (percentText);
-    delaySendKnob->getSlider().onValueChange = [this] {
-        if (onDelaySendChanged)
-            onDelaySendChanged (static_cast<float> (delaySendKnob->getSlider().getValue()));
-        delaySendKnob->updateValueLabel();
+    auto sendKnob = [this] (const char* title, double defaultLevel, const char* id, const char* tooltip,
+                            std::function<void (float)>& reportTo) {
+        auto knob = makeSirenKnob (title, 0, 1, defaultLevel, {}, id, tooltip);
+        knob->setValueFormatter (percentText);
+        auto* k = knob.get();
+        knob->getSlider().onValueChange = [k, &reportTo] {
+            if (reportTo)
+                reportTo (static_cast<float> (k->getSlider().getValue()));
+            k->updateValueLabel();
+        };
+        return knob;
     };
-
-    reverbSendKnob = makeSirenKnob ("REVERB", 0, 1, 0.75, {}, "siren_rvb_send", "How much siren is sent to the reverb effect");
-    reverbSendKnob->setValueFormatter (percentText);
-    reverbSendKnob->getSlider().onValueChange = [this] {
-        if (onReverbSendChanged)
-            onReverbSendChanged (static_cast<float> (reverbSendKnob->getSlider().getValue()));
-        reverbSendKnob->updateValueLabel();
-    };
+    delaySendKnob = sendKnob ("DELAY", 1.0, "siren_dly_send", "How much siren is sent to the delay effect", onDelaySendChanged);
+    reverbSendKnob = sendKnob ("REVERB", 0.75, "siren_rvb_send", "How much siren is sent to the reverb effect", onReverbSendChanged);
 }
 
 void SirenPanel::buildOutputKnob()

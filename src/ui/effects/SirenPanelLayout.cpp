@@ -38,26 +38,41 @@ struct Cursor
     }
 };
 
-int buttonHeight (int rowHeight, int height) { return juce::jlimit (0, juce::jmax (0, height - margin - headerButtonY), rowHeight - 2); }
+// The header row from the left: slots at y = 7, buttons one or two pixels
+// narrower than their slots, the rightmost 28 px kept for the expand box.
+struct HeaderRow
+{
+    HeaderRow (const Input& in, int rowHeight)
+        : cursor { margin, in.width - margin - toggleReserve },
+          buttonHeight (juce::jlimit (0, juce::jmax (0, in.height - margin - headerButtonY), rowHeight - 2))
+    {
+    }
+
+    Rect slot (int nominal, int button)
+    {
+        const auto x = cursor.position;
+        return { x, headerButtonY, juce::jmin (button, cursor.take (nominal)), buttonHeight };
+    }
+
+    void gap (int width) { cursor.take (width); }
+
+    Cursor cursor;
+    int buttonHeight;
+};
 
 void layOutCollapsedHeader (const Input& in, Result& r)
 {
-    const auto h = buttonHeight (collapsedRowHeight, in.height);
-    Cursor row { margin, in.width - margin - toggleReserve };
-    row.take (110);
-    row.take (juce::jmax (0, (row.end - row.position) - 270));
-    auto slot = [&] (int nominal, int button) {
-        const auto x = row.position;
-        return Rect (x, headerButtonY, juce::jmin (button, row.take (nominal)), h);
-    };
-    r.presetDisplay = slot (92, 90);
-    row.take (2);
-    r.prevArrow = slot (16, 14);
-    r.nextArrow = slot (16, 14);
-    row.take (8);
-    r.trigger = slot (72, 72);
-    row.take (4);
-    r.hold = slot (52, 52);
+    HeaderRow row (in, collapsedRowHeight);
+    row.gap (110);
+    row.gap (juce::jmax (0, (row.cursor.end - row.cursor.position) - 270));
+    r.presetDisplay = row.slot (92, 90);
+    row.gap (2);
+    r.prevArrow = row.slot (16, 14);
+    r.nextArrow = row.slot (16, 14);
+    row.gap (8);
+    r.trigger = row.slot (72, 72);
+    row.gap (4);
+    r.hold = row.slot (52, 52);
     if (r.presetDisplay.getWidth() == 0)
         r.presetDisplay = {};
 
@@ -73,24 +88,18 @@ void layOutCollapsedHeader (const Input& in, Result& r)
 
 void layOutExpandedHeader (const Input& in, Result& r)
 {
-    const auto h = buttonHeight (expandedRowHeight, in.height);
-    Cursor row { margin, in.width - margin - toggleReserve };
-    row.take (100);
-    auto slot = [&] (int nominal, int button) {
-        const auto x = row.position;
-        return Rect (x, headerButtonY, juce::jmin (button, row.take (nominal)), h);
-    };
-    r.presetDisplay = slot (130, 128);
-    row.take (6);
-    r.prevArrow = slot (18, 16);
-    r.nextArrow = slot (18, 16);
-    row.take (8);
-    const auto groupX = row.position;
-    const auto groupRight = groupX + row.take (212);
+    HeaderRow row (in, expandedRowHeight);
+    row.gap (100);
+    r.presetDisplay = row.slot (130, 128);
+    row.gap (6);
+    r.prevArrow = row.slot (18, 16);
+    r.nextArrow = row.slot (18, 16);
+    row.gap (8);
+    const auto group = row.slot (212, 212);
     for (int i = 0; i < 4; ++i)
     {
-        const auto x = groupX + 54 * i;
-        r.setSlots[(size_t) i] = { x, headerButtonY, juce::jlimit (0, 48, groupRight - x), h };
+        const auto x = group.getX() + 54 * i;
+        r.setSlots[(size_t) i] = { x, headerButtonY, juce::jlimit (0, 48, group.getRight() - x), row.buttonHeight };
     }
 }
 
