@@ -251,11 +251,16 @@ TEST (Program, StartsChoosesFullControlAndQuitsOnTheCloseMessageBesideASecondCop
     EXPECT_EQ (area.getWidth(), 1440);   // 0.9 of 1920 x 1080, capped
     EXPECT_EQ (area.getHeight(), 800);
 
-    // The welcome phase, faded in: black everywhere but the two choices.
-    pause (1500);
-    const auto lit = countLitPixels (display.get(), window, area.getWidth(), area.getHeight());
-    EXPECT_EQ (lit.outsideButtons, 0);
+    // The welcome phase, fading in: the choices, and above them the artwork and words.
+    // A busy machine may take a while to paint the first frame.
+    LitPixels lit;
+    for (int attempt = 0; attempt < 30 && (lit.insideButtons <= 100 || lit.outsideButtons <= 1000); ++attempt)
+    {
+        pause (500);
+        lit = countLitPixels (display.get(), window, area.getWidth(), area.getHeight());
+    }
     EXPECT_GT (lit.insideButtons, 100);   // the capture shows the screen, not an empty image
+    EXPECT_GT (lit.outsideButtons, 1000);
 
     click (screen.name, window, fullControlArea (area.getWidth(), area.getHeight()).getCentreX(),
            fullControlArea (area.getWidth(), area.getHeight()).getCentreY());

@@ -6,4 +6,10 @@ namespace BinaryResources
 // The deck emblem: a 1024 x 1024 RGBA PNG.
 extern const unsigned char emblemPng[];
 extern const int emblemPngSize;
+// The welcome screen's artwork: a 1600 x 1000 RGB PNG.
+extern const unsigned char welcomeLogoPng[];
+extern const int welcomeLogoPngSize;
+// The picture inside the welcome screen's "FULL CONTROL" choice: a 726 x 570 RGB PNG.
+extern const unsigned char fullControlPng[];
+extern const int fullControlPngSize;
 } // namespace BinaryResources

@@ -3,6 +3,7 @@
 #include "engine/PlayerRig.h"
 #include "engine/RadioRig.h"
 #include "support/MessageLoop.h"
+#include "support/ScreenCapture.h"
 #include "support/ScriptedHttpServer.h"
 #include "support/Services.h"
 #include "ui/look/Palette.h"
@@ -115,6 +116,8 @@ TEST (MainComponentRadio, MenuResultsStartAStationStopTheRadioOrDoNothing)
 TEST (MainComponentRadio, RadioButtonOpensTheMenuUnderIt)
 {
     TWH_REQUIRE_DISPLAY();
+    // A window another test shows meanwhile would take the focus and close the menu.
+    const test::DisplayTurn turn;
     test::RadioControl r;
     r.station.open = Open::hangs;
     r.main.addToDesktop (0);
