@@ -75,14 +75,6 @@ private:
     std::vector<std::unique_ptr<SirenPanel::WaveButton>> buttons;
 };
 
-::testing::AssertionResult capturedMatches (juce::Component& c, const juce::String& reference)
-{
-    const auto shot = test::captureUntil (c, { 40, 40 }, [&] (const juce::Image& image) {
-        return (bool) test::matchesReference (image, reference);
-    });
-    c.removeFromDesktop();
-    return test::matchesReference (shot, reference);
-}
 } // namespace
 
 TEST_F (SirenPanelTest, TriggerBendAndSpinPlayWhileHeld)
@@ -305,12 +297,12 @@ TEST_F (SirenPanelTest, FacesMatchTheReferencesInTheDarkAndTheLightTheme)
         const auto suffix = "-theme" + juce::String (theme) + ".png";
         {
             SirenFaces faces;
-            EXPECT_TRUE (capturedMatches (faces, "ui/effects/references/siren-faces" + suffix));
+            EXPECT_TRUE (test::showsAsReference (faces, "ui/effects/references/siren-faces" + suffix));
         }
         GlyphGallery glyphs;
-        EXPECT_TRUE (capturedMatches (glyphs, "ui/effects/references/siren-glyphs" + suffix));
+        EXPECT_TRUE (test::showsAsReference (glyphs, "ui/effects/references/siren-glyphs" + suffix));
         midiLearnModeOn = true;
-        EXPECT_TRUE (capturedMatches (glyphs, "ui/effects/references/siren-glyphs-learn" + suffix));
+        EXPECT_TRUE (test::showsAsReference (glyphs, "ui/effects/references/siren-glyphs-learn" + suffix));
         midiLearnModeOn = false;
     }
 }
