@@ -329,6 +329,10 @@ void SirenPanel::buildPresetButtons()
         quick.setButtonText (quickNames[i]);
         styleButton (quick, "preset_screen", quickTips[i], screen);
         makeToggle (quick, i == 0, 77);
+        quick.onClick = [this, i] {
+            applyFactoryPreset (i);
+            currentFactoryPreset = i;
+        };
         addAndMakeVisible (quick);
     }
     styleButton (saveButton, "preset_screen", "Save current siren settings to a file", screen);
@@ -342,6 +346,10 @@ void SirenPanel::buildPresetButtons()
     styleButton (factoryPresetButton, {}, "Choose a siren preset", { arrowFace, arrowFaceOn, palette (Palette::text), keep });
     for (auto* b : { &saveButton, &loadButton, &initButton, &presetDisplay, &factoryPresetButton })
         b->setTriggeredOnMouseDown (true);
+    initButton.onClick = [this] { applyFactoryPreset (0); };
+    prevPresetArrow.onClick = [this] { stepFactoryPreset (-1); };
+    nextPresetArrow.onClick = [this] { stepFactoryPreset (1); };
+    factoryPresetButton.onClick = [this] { showFactoryPresetMenu(); };
     for (auto* b : std::initializer_list<juce::Button*> { &saveButton, &loadButton, &initButton, &presetDisplay,
                                                           &prevPresetArrow, &nextPresetArrow, &factoryPresetButton })
         addAndMakeVisible (*b);

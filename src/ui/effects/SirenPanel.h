@@ -4,6 +4,7 @@
 #include "engine/SirenGenerator.h"
 #include "ui/effects/MiniDelayControls.h"
 #include "ui/effects/SirenDisplayValues.h"
+#include "ui/effects/SirenPresets.h"
 #include "ui/look/CustomButtons.h"
 #include "ui/look/KnobComponent.h"
 #include "ui/look/VUMeter.h"
@@ -77,6 +78,8 @@ public:
     SirenGenerator& siren;
     AudioEngine& engine;
 
+    // S1..S4; sessions read and write them directly.
+    std::array<SirenSlot, numSlots> slots;
     std::array<juce::TextButton, numSlots> setSlotButtons;
     int flashSlot = -1;
     juce::uint32 flashUntil = 0;
@@ -136,8 +139,25 @@ public:
     void selectLfoShape (int shape);
     void updateModDestination();
 
-    // SET S1..S4: confirms slot 0..3 with a 1.5 s flash and tells onSlotStored.
+    // Slots and factory sounds (SirenPanelSlots.cpp). Slot and row numbers
+    // outside 0..3 and 0..62 are ignored.
+    // The four start-up sounds, all valid (S2 is the factory "ZULU"); no slot is current.
+    void resetSlotsToDefaults();
+    // SET S1..S4: the current sound into slot 0..3, a 1.5 s flash, then onSlotStored.
     void storeSlot (int slot);
+    // A valid slot into the voice, the sends and the controls; without `force`
+    // a recall of the current slot is skipped, so a button pressed again and
+    // again keeps live tweaks. The gate is left alone.
+    void recallSlot (int slot, bool force);
+    // A factory row into the voice and the controls (sends, volume, gate and
+    // currentFactoryPreset stay); no slot is current afterwards.
+    void applyFactoryPreset (int index);
+    // The arrows: the previous (-1) or next (+1) factory row, wrapping.
+    void stepFactoryPreset (int delta);
+    // The factory menu of the (hidden) factory button, and what a result does.
+    juce::PopupMenu buildFactoryPresetMenu() const;
+    void showFactoryPresetMenu();
+    void handleFactoryPresetMenuResult (int id);
 
     // The scope badge's menu, and what a chosen id does (0: nothing).
     juce::PopupMenu buildScopeMenu() const;
@@ -169,6 +189,16 @@ private:
     std::unique_ptr<KnobComponent> makeSirenKnob (const juce::String& title, double minimum, double maximum,
                                                   double defaultValue, const juce::String& suffix,
                                                   const juce::String& id, const juce::String& tooltip);
+
+    // Slots and factory sounds (SirenPanelSlots.cpp).
+    void writeSlotIntoVoice (const SirenSlot& slot);
+    void showSlotOnControls (const SirenSlot& slot);
+    void showFactoryRowOnControls (const FactorySirenPreset& row, double snappedPitch);
+    void showQuickPreset (int index);
+    void showModTargets (int targets);
+    // Lights wave button `litWave` (-1: none) and SUB as told; the LFO shape likewise.
+    void showWaveButtons (int litWave, bool subLit);
+    void showLfoShapeButtons (int shape);
 
     // Control actions (SirenPanelControls.cpp).
     void holdClicked();

@@ -25,17 +25,28 @@ void SirenPanel::selectWave (int wave, bool sub)
 {
     siren.waveform.store (wave);
     siren.subOn.store (sub);
-    for (int i = 0; i < 4; ++i)
-        waveButtons[(size_t) i]->selected = i == wave && ! sub;
-    subButton->selected = sub;
-    for (auto& b : waveButtons)
-        b->repaint();
-    subButton->repaint();
+    showWaveButtons (sub ? -1 : wave, sub);
 }
 
 void SirenPanel::selectLfoShape (int shape)
 {
     siren.lfoWave.store (shape);
+    showLfoShapeButtons (shape);
+}
+
+void SirenPanel::showWaveButtons (int litWave, bool subLit)
+{
+    for (int i = 0; i < 4; ++i)
+    {
+        waveButtons[(size_t) i]->selected = i == litWave;
+        waveButtons[(size_t) i]->repaint();
+    }
+    subButton->selected = subLit;
+    subButton->repaint();
+}
+
+void SirenPanel::showLfoShapeButtons (int shape)
+{
     for (int i = 0; i < 4; ++i)
     {
         lfoShapeButtons[(size_t) i]->selected = i == shape;
@@ -137,17 +148,6 @@ void SirenPanel::releaseSpin()
         echoStrip->setSpin (false);
 }
 
-void SirenPanel::storeSlot (int slot)
-{
-    if (slot < 0 || slot >= numSlots)
-        return;
-    flashSlot = slot;
-    flashUntil = millisecondClock() + flashMs;
-    repaint();
-    if (onSlotStored)
-        onSlotStored (slot);
-}
-
 void SirenPanel::setKnobQuietly (KnobComponent& knob, double value)
 {
     knob.getSlider().setValue (value, juce::dontSendNotification);
@@ -183,21 +183,17 @@ void SirenPanel::showKnobsFromEngine()
 
 void SirenPanel::showButtonsFromEngine()
 {
-    const auto wave = siren.waveform.load(), shape = siren.lfoWave.load();
-    for (int i = 0; i < 4; ++i)
-    {
-        waveButtons[(size_t) i]->selected = wave == i;
-        lfoShapeButtons[(size_t) i]->selected = shape == i;
-        waveButtons[(size_t) i]->repaint();
-        lfoShapeButtons[(size_t) i]->repaint();
-    }
-    subButton->selected = siren.subOn.load();
-    subButton->repaint();
-
-    // PITCH first, then AMP: with both bits set only AMP ends lit (one radio group).
-    const auto targets = siren.modDestFlags.load();
-    modPitchButton.setToggleState ((targets & pitchTarget) != 0, juce::dontSendNotification);
-    modAmpButton.setToggleState ((targets & amplitudeTarget) != 0, juce::dontSendNotification);
+    // The generator's wave stays lit beside SUB here: both are shown as they are.
+    showWaveButtons (siren.waveform.load(), siren.subOn.load());
+    showLfoShapeButtons (siren.lfoWave.load());
+    showModTargets (siren.modDestFlags.load());
     manualButton.setToggleState (siren.mode.load() == manualMode, juce::dontSendNotification);
     retriggerButton.setToggleState (siren.lfoRetrig.load(), juce::dontSendNotification);
+}
+
+// PITCH first, then AMP: with both bits set only AMP ends lit (one radio group).
+void SirenPanel::showModTargets (int targets)
+{
+    modPitchButton.setToggleState ((targets & pitchTarget) != 0, juce::dontSendNotification);
+    modAmpButton.setToggleState ((targets & amplitudeTarget) != 0, juce::dontSendNotification);
 }
