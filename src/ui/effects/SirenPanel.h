@@ -8,6 +8,7 @@
 #include "ui/look/CustomButtons.h"
 #include "ui/look/KnobComponent.h"
 #include "ui/look/VUMeter.h"
+#include "ui/main/SirenSlotHost.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -26,7 +27,7 @@
 // leave through the callbacks, which the main component sets once. The 50 ms
 // timer reads what the voice publishes, safely (SirenDisplayValues), and
 // repaints what changed. The scope menu's result holds a safe pointer.
-class SirenPanel final : public juce::Component, private juce::Timer
+class SirenPanel final : public juce::Component, public SirenSlotHost, private juce::Timer
 {
 public:
     // A glyph button (oscillator wave, sub-octave, LFO shape): it reports presses
@@ -143,21 +144,38 @@ public:
     // outside 0..3 and 0..62 are ignored.
     // The four start-up sounds, all valid (S2 is the factory "ZULU"); no slot is current.
     void resetSlotsToDefaults();
+    bool isSlotStored (int slot) const override;
     // SET S1..S4: the current sound into slot 0..3, a 1.5 s flash, then onSlotStored.
-    void storeSlot (int slot);
+    void storeSlot (int slot) override;
     // A valid slot into the voice, the sends and the controls; without `force`
     // a recall of the current slot is skipped, so a button pressed again and
     // again keeps live tweaks. The gate is left alone.
-    void recallSlot (int slot, bool force);
+    void recallSlot (int slot, bool force) override;
     // A factory row into the voice and the controls (sends, volume, gate and
     // currentFactoryPreset stay); no slot is current afterwards.
-    void applyFactoryPreset (int index);
+    void applyFactoryPreset (int index) override;
+    juce::StringArray factoryPresetNames() const override;
     // The arrows: the previous (-1) or next (+1) factory row, wrapping.
     void stepFactoryPreset (int delta);
     // The factory menu of the (hidden) factory button, and what a result does.
     juce::PopupMenu buildFactoryPresetMenu() const;
     void showFactoryPresetMenu();
     void handleFactoryPresetMenuResult (int id);
+
+    // Driven by controller target id (SirenPanelTargets.cpp). Ids outside the
+    // tables are ignored.
+    // 1 when the glyph button of a "siren_wave_…" or "siren_lfo_…" id is lit, else 0.
+    float getToggleValue (const juce::String& id) const;
+    // x in 0..1 moves the id's knob with a synchronous notification (its handler
+    // writes the voice); the send ids also report x once more. Non-finite x: nothing.
+    void setContinuousParameter (const juce::String& id, float x);
+    // Buttons set without notification and the voice written here; the shape
+    // and SUB ids write the voice and then show everything it holds.
+    void setToggleParameter (const juce::String& id, bool on);
+    // Every control from the voice and the engine's sends, without notification;
+    // no factory row is current afterwards. TRIGGER, HOLD, SPIN, BEND, the send
+    // toggles and the echo strip are left as they are.
+    void refreshFromEngine();
 
     // The scope badge's menu, and what a chosen id does (0: nothing).
     juce::PopupMenu buildScopeMenu() const;
@@ -200,6 +218,11 @@ private:
     void showWaveButtons (int litWave, bool subLit);
     void showLfoShapeButtons (int shape);
 
+    // Target ids (SirenPanelTargets.cpp); true when the id was one of theirs.
+    bool setGateParameter (const juce::String& id, bool on);
+    bool setModeParameter (const juce::String& id, bool on);
+    static void showQuietly (juce::Button& button, bool on);
+
     // Control actions (SirenPanelControls.cpp).
     void holdClicked();
     void sendToggleClicked (juce::TextButton& toggle, KnobComponent& knob, double& saved);
@@ -231,7 +254,7 @@ private:
     void paintSubLabels (juce::Graphics& g);
     void paintScopeFrame (juce::Graphics& g);
     void paintExpandedOverlays (juce::Graphics& g, const SirenDisplayValues& d);
-    void paintScopeScreen (juce::Graphics& g, const SirenDisplayValues& d);
+    void paintScopeGlass (juce::Graphics& g);
     void paintScopeBadge (juce::Graphics& g);
     void paintLamps (juce::Graphics& g, const SirenDisplayValues& d);
     void paintKnobGlows (juce::Graphics& g);

@@ -4,6 +4,7 @@
 #include "ui/effects/SirenPanel.h"
 
 #include "ui/effects/SirenPanelLayout.h"
+#include "ui/effects/SirenScope.h"
 #include "ui/look/LearnHighlight.h"
 #include "ui/look/SharedPainters.h"
 
@@ -171,7 +172,7 @@ void SirenPanel::timerCallback()
         if (scopePhase >= 1.0f)
             scopePhase -= 1.0f;
     }
-    lastGate = d.gateOpen;
+    SirenScope::sample (pitchHistory, levelHistory, lastGate, d);
 
     // The gate was closed elsewhere (a controller, a slot, the compact player).
     if (! d.gateOpen && holdLatched)

@@ -5,6 +5,7 @@
 #include "ui/effects/SirenPanel.h"
 
 #include "ui/effects/DarkFillText.h"
+#include "ui/effects/SirenScope.h"
 #include "ui/look/Palette.h"
 #include "ui/look/SharedPainters.h"
 
@@ -220,10 +221,12 @@ void SirenPanel::paintExpandedOverlays (juce::Graphics& g, const SirenDisplayVal
         g.setColour (colour (0xffe8dcc8, 0.1f));
         g.fillRect (juce::Rectangle<float> (x + 1.5f, 0.08f * h, 0.8f, 0.84f * h));
     }
-    if (scopeArea.getWidth() > 20)
-        paintScopeScreen (g, d);
+    SirenScope::paintScreen (g, scopeArea, { d, scopePhase, pitchHistory, levelHistory, scopeMode });
     if (! scopeArea.isEmpty())
+    {
+        paintScopeGlass (g);
         paintScopeBadge (g);
+    }
     if (d.gateOpen)
         paintKnobGlows (g);
 }
@@ -231,7 +234,7 @@ void SirenPanel::paintExpandedOverlays (juce::Graphics& g, const SirenDisplayVal
 // The glass over the scope screen: a dark line every third row, darker towards
 // the top and bottom, a faint glow in the middle. The rows are painted one
 // solid row at a time.
-void SirenPanel::paintScopeScreen (juce::Graphics& g, const SirenDisplayValues&)
+void SirenPanel::paintScopeGlass (juce::Graphics& g)
 {
     const auto s = scopeArea.toFloat();
     const auto band = 0.35f * s.getHeight();
@@ -330,11 +333,12 @@ void SirenPanel::paintSlotFlash (juce::Graphics& g)
     g.drawText (text, toast, juce::Justification::centred, false);
 }
 
-void SirenPanel::paintMiniScopeBox (juce::Graphics& g, const SirenDisplayValues&)
+void SirenPanel::paintMiniScopeBox (juce::Graphics& g, const SirenDisplayValues& d)
 {
     if (miniScopeArea.isEmpty())
         return;
     const auto box = miniScopeArea.toFloat();
     fillRounded (g, box, 4.0f, colour (sectionFill));
     outlineRounded (g, box, 4.0f, 1.0f, colour (sectionAccent, 0.4f));
+    SirenScope::paintMini (g, miniScopeArea, { d, scopePhase, pitchHistory, levelHistory, scopeMode });
 }

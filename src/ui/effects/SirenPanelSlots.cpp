@@ -82,6 +82,19 @@ void SirenPanel::resetSlotsToDefaults()
     repaint();
 }
 
+bool SirenPanel::isSlotStored (int slot) const
+{
+    return slot >= 0 && slot < numSlots && slots[(size_t) slot].valid;
+}
+
+juce::StringArray SirenPanel::factoryPresetNames() const
+{
+    juce::StringArray names;
+    for (const auto& row : factorySirenPresets)
+        names.add (row.name);
+    return names;
+}
+
 void SirenPanel::storeSlot (int slot)
 {
     if (slot < 0 || slot >= numSlots)
