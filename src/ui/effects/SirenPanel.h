@@ -191,6 +191,8 @@ public:
     void mouseUp (const juce::MouseEvent& e) override;
     // One 50 ms step (public so tests can drive it).
     void timerCallback() override;
+    // Holds the face still, for tests and benchmarks that draw it from state they set.
+    using juce::Timer::stopTimer;
 
 private:
     // Construction (SirenPanel.cpp).
@@ -254,6 +256,7 @@ private:
     void paintSubLabels (juce::Graphics& g);
     void paintScopeFrame (juce::Graphics& g);
     void paintExpandedOverlays (juce::Graphics& g, const SirenDisplayValues& d);
+    void paintScopeLegend (juce::Graphics& g);
     void paintScopeGlass (juce::Graphics& g);
     void paintScopeBadge (juce::Graphics& g);
     void paintLamps (juce::Graphics& g, const SirenDisplayValues& d);

@@ -204,15 +204,6 @@ void SirenPanel::paintExpandedOverlays (juce::Graphics& g, const SirenDisplayVal
     const auto gates = triggerButton.getBounds().getUnion (holdButton.getBounds()).expanded (1).toFloat();
     fillRounded (g, gates, 2.0f, colour (0xffdd6644, 0.05f));
 
-    if (! scopeArea.isEmpty())
-    {
-        const auto s = scopeArea.toFloat();
-        g.setFont (makeUiFont (9.0f, true));
-        g.setColour (paletteColour (Palette::green, 0.9f));
-        g.drawText ("PITCH", juce::Rectangle<float> (s.getX() + 6, s.getY() + 3, 40, 12), juce::Justification::centredLeft, false);
-        g.setColour (colour (lfoTrace, 0.9f));
-        g.drawText ("LFO", juce::Rectangle<float> (s.getX() + 48, s.getY() + 3, 30, 12), juce::Justification::centredLeft, false);
-    }
     if (scopeArea.getX() > 20)
     {
         const auto x = (float) scopeArea.getX() - 5.0f, h = (float) getHeight();
@@ -224,11 +215,23 @@ void SirenPanel::paintExpandedOverlays (juce::Graphics& g, const SirenDisplayVal
     SirenScope::paintScreen (g, scopeArea, { d, scopePhase, pitchHistory, levelHistory, scopeMode });
     if (! scopeArea.isEmpty())
     {
+        // Over the screen, or the screen would hide it: what the two colours mean.
+        paintScopeLegend (g);
         paintScopeGlass (g);
         paintScopeBadge (g);
     }
     if (d.gateOpen)
         paintKnobGlows (g);
+}
+
+void SirenPanel::paintScopeLegend (juce::Graphics& g)
+{
+    const auto s = scopeArea.toFloat();
+    g.setFont (makeUiFont (9.0f, true));
+    g.setColour (paletteColour (Palette::green, 0.9f));
+    g.drawText ("PITCH", juce::Rectangle<float> (s.getX() + 6, s.getY() + 3, 40, 12), juce::Justification::centredLeft, false);
+    g.setColour (colour (lfoTrace, 0.9f));
+    g.drawText ("LFO", juce::Rectangle<float> (s.getX() + 48, s.getY() + 3, 30, 12), juce::Justification::centredLeft, false);
 }
 
 // The glass over the scope screen: a dark line every third row, darker towards

@@ -28,7 +28,10 @@ public:
     SirenFaces()
     {
         for (auto& p : panels)
+        {
+            p->stopTimer();   // the scope's picture stays as the test set it
             addAndMakeVisible (*p);
+        }
         panels[1]->expanded = true;
         panels[1]->holdButton.setToggleState (true, juce::sendNotification);
         setSize (1424, 40 + 240);
