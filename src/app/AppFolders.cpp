@@ -14,9 +14,14 @@ juce::File getMidiMappingsFile()
     return getAppDataFolder().getChildFile ("midi_mappings.xml");
 }
 
+juce::File getPresetFolder()
+{
+    return getAppDataFolder().getChildFile ("Presets");
+}
+
 juce::Array<juce::File> listPresetFiles (const juce::String& extension)
 {
-    const auto folder = getAppDataFolder().getChildFile ("Presets");
+    const auto folder = getPresetFolder();
     if (folder.createDirectory().failed())
         return {};
 

@@ -13,6 +13,9 @@ juce::File getSamplePadsFile();
 // app data / "Tarn Wick" / "midi_mappings.xml". Creates nothing.
 juce::File getMidiMappingsFile();
 
+// app data / "Tarn Wick" / "Presets", shared by every kind of preset. Creates nothing.
+juce::File getPresetFolder();
+
 // The preset files of one kind: the files (not folders) directly in
 // app data / "Tarn Wick" / "Presets" whose names end in "." + extension, letter
 // case ignored, sorted by full path ignoring case. Creates the folder when it is

@@ -347,6 +347,10 @@ void SirenPanel::buildPresetButtons()
     for (auto* b : { &saveButton, &loadButton, &initButton, &presetDisplay, &factoryPresetButton })
         b->setTriggeredOnMouseDown (true);
     initButton.onClick = [this] { applyFactoryPreset (0); };
+    presetDialogs = PresetDialogs::makeWindowed (*this);
+    saveButton.onClick = [this] { openSavePresetDialog(); };
+    loadButton.onClick = [this] { openLoadPresetDialog(); };
+    presetDisplay.onClick = [this] { showPresetMenu(); };
     prevPresetArrow.onClick = [this] { stepFactoryPreset (-1); };
     nextPresetArrow.onClick = [this] { stepFactoryPreset (1); };
     factoryPresetButton.onClick = [this] { showFactoryPresetMenu(); };

@@ -3,6 +3,7 @@
 #include "engine/AudioEngine.h"
 #include "engine/SirenGenerator.h"
 #include "ui/effects/MiniDelayControls.h"
+#include "ui/effects/PresetDialogs.h"
 #include "ui/effects/SirenDisplayValues.h"
 #include "ui/effects/SirenPresets.h"
 #include "ui/look/CustomButtons.h"
@@ -122,6 +123,8 @@ public:
     twh::StepArrowButton nextPresetArrow { true };
     juce::String currentPresetName;
     juce::TextButton factoryPresetButton { "PRESET: DEEP  v" };
+    // The preset menu, file choosers and delete question; tests put scripted ones here.
+    std::unique_ptr<PresetDialogs> presetDialogs;
     // The factory row the arrows step from.
     int currentFactoryPreset = 0;
     float scopePhase = 0.0f;
@@ -161,6 +164,25 @@ public:
     juce::PopupMenu buildFactoryPresetMenu() const;
     void showFactoryPresetMenu();
     void handleFactoryPresetMenuResult (int id);
+
+    // Preset files ".twsiren" in the shared preset folder and the preset menu
+    // (SirenPresetFile.cpp). Files that are not siren presets change nothing.
+    // The menu under PRESET; it keeps the file list it was built from, so a
+    // chosen item always means the file it named.
+    void showPresetMenu();
+    juce::PopupMenu buildPresetMenu();
+    void handlePresetMenuResult (int id);
+    void openSavePresetDialog();
+    void openLoadPresetDialog();
+    // The voice and the send knobs into `chosen` with the extension "twsiren";
+    // the file written, or an empty File when nothing was written (the old
+    // file is then as it was).
+    juce::File savePresetFile (const juce::File& chosen);
+    // The menu's reader: every attribute. The dialog's reader: pitch, sweep,
+    // tone, tremolo, glide, targets, wave and the sends only.
+    void loadPresetFile (const juce::File& file);
+    void loadPresetFromDialog (const juce::File& file);
+    void confirmDeletePreset (const juce::File& file);
 
     // Driven by controller target id (SirenPanelTargets.cpp). Ids outside the
     // tables are ignored.
@@ -219,6 +241,13 @@ private:
     // Lights wave button `litWave` (-1: none) and SUB as told; the LFO shape likewise.
     void showWaveButtons (int litWave, bool subLit);
     void showLfoShapeButtons (int shape);
+
+    // Preset files (SirenPresetFile.cpp).
+    juce::Array<juce::File> menuFiles;
+    void applyPresetToVoice (const juce::XmlElement& preset);
+    void applyDialogPresetToVoice (const juce::XmlElement& preset);
+    void reportPresetSends (const juce::XmlElement& preset);
+    void showLoadedPresetName (const juce::File& file);
 
     // Target ids (SirenPanelTargets.cpp); true when the id was one of theirs.
     bool setGateParameter (const juce::String& id, bool on);

@@ -1,4 +1,5 @@
 #include "ui/look/RudovEzezareLookAndFeel.h"
+#include "ui/look/KnobComponent.h"
 #include "ui/look/SharedPainters.h"
 
 #include "ui/look/LookAndFeelDrawing.h"
@@ -91,7 +92,9 @@ void RudovEzezareLookAndFeel::drawLabel (juce::Graphics& g, juce::Label& label)
         const auto a = isDisabledOrInsideDisabled (label) ? 0.5f : 1.0f;
         const auto font = valueStyle ? juce::Font (juce::Font::getDefaultMonospacedFontName(), 11.0f, juce::Font::bold)
                                      : getLabelFont (label);
-        const auto colour = valueStyle ? palette (Palette::text) : label.findColour (juce::Label::textColourId);
+        // A readout follows the theme's text unless its owner chose a colour.
+        const auto themed = valueStyle && ! label.getProperties().contains (ownTextColourProperty);
+        const auto colour = themed ? palette (Palette::text) : label.findColour (juce::Label::textColourId);
         g.setColour (colour.withMultipliedAlpha (a));
         g.setFont (font);
         const auto area = label.getBorderSize().subtractedFrom (label.getLocalBounds());

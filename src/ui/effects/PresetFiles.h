@@ -1,0 +1,69 @@
+#pragma once
+
+#include "ui/effects/PresetDialogs.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+// What the effect panels' presets share: reading and writing preset files in the
+// shared preset folder, the name on a preset screen, the saved-preset part of a
+// preset menu with ids that can never mean two things, and the delete question.
+// Message thread only.
+
+// A preset's name as a preset screen shows it: whole up to 16 characters, else
+// its first 14 and "..".
+juce::String shortenPresetName (const juce::String& name);
+
+// A preset file's root element, or null when the file is not one: missing, or
+// refused by the guarded XML reader with its default limits (over 1 MiB, nested
+// deeper than 32, entities, not UTF-8, not XML, unreadable, not a plain file),
+// or with a root other than `rootTag` (letter case ignored), so that a stray XML
+// file is never taken for a preset.
+std::unique_ptr<juce::XmlElement> readPresetFile (const juce::File& file, const juce::String& rootTag);
+
+// A number attribute of a preset: nothing when it is missing, is not written as
+// a number ("abc") or is not finite ("nan", "inf", "1e999"), so that the reader's
+// default applies; otherwise the value limited to lowest..highest.
+std::optional<double> readPresetNumber (const juce::XmlElement& preset, const juce::String& name,
+                                        double lowest, double highest);
+
+// Writes `preset` to `chosen` with its extension replaced by `extension`, beside
+// the old file first and then over it (FileReplace.h): a failed write leaves the
+// old file as it was. Returns the file written, or an empty File on failure.
+juce::File writePresetFile (const juce::File& chosen, const juce::String& extension, const juce::XmlElement& preset);
+
+// The ids of a menu's saved-preset items: file i of the menu's list loads at
+// first + 2i and asks to be deleted at first + 2i + 1. Placed above every fixed
+// id of the menu, no count of files makes two items share an id.
+struct PresetFileMenuIds
+{
+    enum class Action { none, load, remove };
+
+    struct Item
+    {
+        Action action = Action::none;
+        int index = -1;
+    };
+
+    int first = 1000;
+
+    int loadId (int index) const noexcept { return first + 2 * index; }
+    int deleteId (int index) const noexcept { return first + 2 * index + 1; }
+    // What `id` asks of a menu built from `fileCount` files; none for any other id.
+    Item decode (int id, int fileCount) const noexcept;
+};
+
+// Appends, when there are files: a separator, the header "Saved Presets", one
+// item per file (its name without extension, in list order), a separator and
+// the sub-menu "Delete Preset" with the same names. Nothing without files.
+void addSavedPresetItems (juce::PopupMenu& menu, const juce::Array<juce::File>& files, PresetFileMenuIds ids);
+
+// The question "Delete "name"?" (title "Delete Preset", buttons "Delete" and
+// "Cancel"); only "Delete" deletes the file. A file already gone changes nothing.
+// `afterwards` runs with whether the file was deleted; the caller's callback must
+// hold a safe pointer if it touches a component.
+void askToDeletePreset (PresetDialogs& dialogs, const juce::File& file,
+                        std::function<void (bool deleted)> afterwards = {});
