@@ -28,8 +28,9 @@ MainComponent::MainComponent (StationTable stations, std::function<double()> mil
     // The deck panels, the deck container, the equaliser, reverb and delay panels
     // and their first callbacks are built here.
     copyCrossoverSplitsToEcho();
-    // The sample-pad, crossover, siren and playlist panels and the deck panels'
-    // callbacks are built here.
+    // The sample-pad and crossover panels are built here.
+    buildSirenPanel();
+    // The playlist panel and the deck panels' callbacks are built here.
 
     buildHeaderGroups();
     // The playlist panel's callbacks and the engine's deck-loaded callbacks are installed here.

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "engine/AudioEngine.h"
+#include "ui/effects/SirenPanel.h"
 #include "ui/look/RudovEzezareLookAndFeel.h"
 #include "ui/main/HeaderLogo.h"
 #include "ui/main/MainLayout.h"
 #include "ui/main/RadioDeckDisplay.h"
 #include "ui/main/RecordingDialogs.h"
+#include "ui/main/SectionRule.h"
 #include "ui/main/TimedSteps.h"
 #include "ui/playlist/CompactPlayerComponent.h"
 
@@ -140,7 +142,11 @@ public:
     std::unique_ptr<juce::TooltipWindow> tooltipWindow;
 
     // The two deck panels, the deck container, and the equaliser, reverb, delay,
-    // sample-pad, crossover, siren and playlist panels go here, in that order.
+    // sample-pad and crossover panels go here, in that order.
+    // The dub siren, with its four slots filled; also the decks' and menus'
+    // SirenSlotHost.
+    std::unique_ptr<SirenPanel> sirenPanel;
+    // The playlist panel goes here.
 
     // Empty until the first switch to the compact face.
     std::unique_ptr<CompactPlayerComponent> compactPlayer;
@@ -241,6 +247,13 @@ public:
     int inputDrawerType = 1;
 
 private:
+    // The siren panel built, its slots filled and its callbacks installed
+    // (MainComponentPanels.cpp).
+    void buildSirenPanel();
+    // A section's panel opened or closed: the column keeps fitting (opening one
+    // that does not fit leaves it the only one open), then a new layout.
+    void applySectionRule (ColumnSection section, bool expanded);
+
     // Construction steps (MainComponentHeader.cpp).
     void buildHeaderGroups();
     void buildHeaderModeButtons();

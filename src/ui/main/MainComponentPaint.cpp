@@ -198,6 +198,8 @@ void MainComponent::resized()
     // Each panel takes its rectangle of `layout` here: the deck container, the
     // docked playlist (shown or hidden as the layout says), the equaliser, the
     // siren, the delay and reverb, the crossover; the sample-pad panel gets none.
+    if (sirenPanel != nullptr)
+        sirenPanel->setBounds (layout.siren);
     popOutButton.setBounds (layout.popOutButton);
     popOutButton.setButtonText (layout.popOutText);
     popOutButton.toFront (false);
