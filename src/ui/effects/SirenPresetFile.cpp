@@ -231,6 +231,8 @@ void SirenPanel::reportPresetSends (const juce::XmlElement& preset)
 
 void SirenPanel::showLoadedPresetName (const juce::File& file)
 {
+    // The slot recalled before no longer plays: a deck's press of it recalls it again.
+    currentSlot = -1;
     currentPresetName = file.getFileNameWithoutExtension();
     presetDisplay.setButtonText (shortenPresetName (currentPresetName));
     refreshFromEngine();

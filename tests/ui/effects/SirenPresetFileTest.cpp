@@ -276,3 +276,25 @@ TEST_F (SirenPresetFileTest, AnswersAfterThePanelWentReachNothing)
     dialogs->choose (presetFile ("x.twsiren"));
     SUCCEED();
 }
+
+// After a preset file the slot recalled last no longer plays, so pressing it
+// again recalls it, through either reader.
+TEST_F (SirenPresetFileTest, LoadedPresetMakesTheLastSlotRecallAgain)
+{
+    panel->resetSlotsToDefaults();
+    panel->applyFactoryPreset (2);
+    const auto file = panel->savePresetFile (presetFile ("laser"));
+    for (const auto dialogReader : { false, true })
+    {
+        panel->recallSlot (0, false);
+        ASSERT_EQ (panel->currentSlot, 0);
+        if (dialogReader)
+            panel->loadPresetFromDialog (file);
+        else
+            panel->loadPresetFile (file);
+        EXPECT_EQ (panel->currentSlot, -1);
+        EXPECT_EQ (engine->siren.modRate.load(), 12.0f);
+        panel->recallSlot (0, false);
+        EXPECT_NEAR (engine->siren.pitch.load(), 146.83f, 0.01f) << "S1 plays again";
+    }
+}
