@@ -244,8 +244,8 @@ private:
 
     // Preset files (SirenPresetFile.cpp).
     juce::Array<juce::File> menuFiles;
-    void applyPresetToVoice (const juce::XmlElement& preset);
-    void applyDialogPresetToVoice (const juce::XmlElement& preset);
+    void recallPresetFile (const juce::File& file, bool everyAttribute);
+    void applyPresetToVoice (const juce::XmlElement& preset, bool everyAttribute);
     void reportPresetSends (const juce::XmlElement& preset);
     void showLoadedPresetName (const juce::File& file);
 

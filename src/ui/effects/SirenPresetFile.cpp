@@ -155,29 +155,29 @@ juce::File SirenPanel::savePresetFile (const juce::File& chosen)
 
 void SirenPanel::loadPresetFile (const juce::File& file)
 {
-    const auto preset = readPresetFile (file, rootTag);
-    if (preset == nullptr)
-        return;
-    applyPresetToVoice (*preset);
-    reportPresetSends (*preset);
-    showLoadedPresetName (file);
+    recallPresetFile (file, true);
 }
 
 void SirenPanel::loadPresetFromDialog (const juce::File& file)
 {
-    if (file == juce::File())
-        return;
+    recallPresetFile (file, false);
+}
+
+// A file that is not a siren preset (missing, refused, another root) changes nothing.
+void SirenPanel::recallPresetFile (const juce::File& file, bool everyAttribute)
+{
     const auto preset = readPresetFile (file, rootTag);
     if (preset == nullptr)
         return;
-    applyDialogPresetToVoice (*preset);
+    applyPresetToVoice (*preset, everyAttribute);
     reportPresetSends (*preset);
     showLoadedPresetName (file);
 }
 
-// Every attribute, in the file's order of importance; the mode when missing
-// stays as it is, but the sweep starts afresh either way.
-void SirenPanel::applyPresetToVoice (const juce::XmlElement& preset)
+// The dialog's reader stops after the sound's core and leaves decay, output,
+// mode, sub, LFO shape, wobble and the LFO restart as they play. With every
+// attribute, a missing mode keeps the mode, but the sweep starts afresh.
+void SirenPanel::applyPresetToVoice (const juce::XmlElement& preset, bool everyAttribute)
 {
     const PresetReader r { preset };
     siren.pitch.store (r.real ("pitch", 280, 30, 3000));
@@ -185,12 +185,14 @@ void SirenPanel::applyPresetToVoice (const juce::XmlElement& preset)
     siren.modDepth.store (r.real ("modDepth", 24, 0, 48));
     siren.tone.store (r.real ("tone", 0.5, 0, 1));
     siren.porta.store (r.real ("porta", 0.08));
-    siren.decay.store (r.real ("decay", 0.3, 0.01, 5));
-    siren.volume.store (r.real ("volume", 0.7, 0, 1));
     siren.tremRate.store (r.real ("tremRate", 0, 0, 30));
     siren.tremDepth.store (r.real ("tremDepth", 0, 0, 1));
     siren.waveform.store (r.whole ("wave", 3, 0, 3));
     siren.modDestFlags.store (r.whole ("modDestFlags", 1));
+    if (! everyAttribute)
+        return;
+    siren.decay.store (r.real ("decay", 0.3, 0.01, 5));
+    siren.volume.store (r.real ("volume", 0.7, 0, 1));
     setMode (r.whole ("mode", siren.mode.load()));
     siren.subOn.store (r.flag ("subOn", false));
     siren.lfoWave.store (r.whole ("lfoWave", 0, 0, 3));
@@ -199,22 +201,6 @@ void SirenPanel::applyPresetToVoice (const juce::XmlElement& preset)
     siren.lfo2Depth.store (r.real ("lfo2Depth", 0, 0, 12));
     siren.lfoRetrig.store (r.flag ("lfoRetrig", true));
     siren.lfoStartPh.store (r.real ("lfoStartPh", 0, 0, 2));
-}
-
-// The dialog's reader leaves decay, output, mode, sub, LFO shape, wobble and
-// the LFO restart as they play.
-void SirenPanel::applyDialogPresetToVoice (const juce::XmlElement& preset)
-{
-    const PresetReader r { preset };
-    siren.pitch.store (r.real ("pitch", 280, 30, 3000));
-    siren.modRate.store (r.real ("modRate", 0.5, 0.01, 30));
-    siren.modDepth.store (r.real ("modDepth", 24, 0, 48));
-    siren.tone.store (r.real ("tone", 0.5, 0, 1));
-    siren.tremRate.store (r.real ("tremRate", 0, 0, 30));
-    siren.tremDepth.store (r.real ("tremDepth", 0, 0, 1));
-    siren.porta.store (r.real ("porta", 0.08));
-    siren.modDestFlags.store (r.whole ("modDestFlags", 1));
-    siren.waveform.store (r.whole ("wave", 3, 0, 3));
 }
 
 // The sends leave through the callbacks, within 0..1 so the engine gets what

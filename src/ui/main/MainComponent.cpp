@@ -2,6 +2,7 @@
 
 #include "app/SamplePadsFile.h"
 #include "app/SettingsFile.h"
+#include "ui/effects/SirenPanel.h"
 #include "ui/look/BinaryResources.h"
 #include "ui/look/LearnHighlight.h"
 #include "ui/main/MouseDownButtons.h"

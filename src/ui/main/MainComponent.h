@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/AudioEngine.h"
-#include "ui/effects/SirenPanel.h"
 #include "ui/look/RudovEzezareLookAndFeel.h"
 #include "ui/main/HeaderLogo.h"
 #include "ui/main/MainLayout.h"
@@ -17,6 +16,8 @@
 #include <memory>
 #include <optional>
 #include <vector>
+
+class SirenPanel;
 
 // The root of the full-control face and the owner of everything the performer
 // works with: the look-and-feel, the engine, the header controls, the panels,

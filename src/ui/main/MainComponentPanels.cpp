@@ -2,6 +2,8 @@
 // outward callbacks installed, and the section rule that keeps the column fitting.
 #include "ui/main/MainComponent.h"
 
+#include "ui/effects/SirenPanel.h"
+
 void MainComponent::buildSirenPanel()
 {
     sirenPanel = std::make_unique<SirenPanel> (engine.siren, engine);

@@ -6,6 +6,7 @@
 #include "app/PeerMouse.h"
 #include "support/ScreenCapture.h"
 #include "support/Services.h"
+#include "ui/effects/SirenPanel.h"
 #include "ui/effects/SirenPanelLayout.h"
 
 namespace
