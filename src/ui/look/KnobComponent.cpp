@@ -106,6 +106,7 @@ void KnobComponent::setLabelColours (juce::Colour titleColour, juce::Colour valu
 {
     titleLabel.setColour (juce::Label::textColourId, titleColour);
     valueLabel.setColour (juce::Label::textColourId, valueColour);
+    valueLabel.getProperties().set (ownTextColourProperty, true);
     repaint();
 }
 
@@ -114,7 +115,10 @@ void KnobComponent::setDotsStyle (juce::uint32 ringColour)
     slider.setComponentID ("dots");
     slider.setColour (juce::Slider::thumbColourId,
                       juce::Colour (ringColour != 0 ? ringColour : Palette::getColour (Palette::knobRing)));
-    setLabelColours (juce::Colour (dotsLabelColour), juce::Colour (dotsLabelColour));
+    // The readout still follows the theme; only an owner's own colours hold it.
+    titleLabel.setColour (juce::Label::textColourId, juce::Colour (dotsLabelColour));
+    valueLabel.setColour (juce::Label::textColourId, juce::Colour (dotsLabelColour));
+    repaint();
 }
 
 void KnobComponent::resized()

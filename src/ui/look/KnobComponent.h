@@ -6,6 +6,10 @@
 #include <memory>
 #include <optional>
 
+// Set on a readout label whose text colour its owner chose; the look draws it
+// in that colour instead of the theme's text.
+inline constexpr const char* ownTextColourProperty = "ownTextColour";
+
 // The titled rotary control of the panels: a rotary slider drawn by the
 // look-and-feel, a title under it (or on top) and a readout that shows the value
 // with its unit and takes a typed value on double-click. Double-clicking the
@@ -26,6 +30,8 @@ public:
     void setValueFormatter (std::function<juce::String (double)> formatter);
     // Inactive knobs dim their ring and labels but stay operable.
     void setActiveLook (bool active);
+    // Colours of the owner's choosing, kept through theme changes: for knobs on
+    // fills that stay dark in every theme, where the theme's text would vanish.
     void setLabelColours (juce::Colour titleColour, juce::Colour valueColour);
     // The LED-tick face; a ring colour of 0 takes the palette's ring colour as it is now.
     void setDotsStyle (juce::uint32 ringColour);

@@ -1,5 +1,6 @@
 #include "ui/look/ReadoutOnDark.h"
 #include "ui/look/RudovEzezareLookAndFeel.h"
+#include "ui/look/KnobComponent.h"
 #include "ui/look/SharedPainters.h"
 
 #include "ui/look/LookAndFeelDrawing.h"
@@ -93,9 +94,12 @@ void RudovEzezareLookAndFeel::drawLabel (juce::Graphics& g, juce::Label& label)
         const auto a = isDisabledOrInsideDisabled (label) ? 0.5f : 1.0f;
         const auto font = valueStyle ? juce::Font (juce::Font::getDefaultMonospacedFontName(), 11.0f, juce::Font::bold)
                                      : getLabelFont (label);
-        const auto colour = onSlot || (valueStyle && isReadoutOnDark (label)) ? textOnDarkSlot()
-                            : valueStyle                                 ? palette (Palette::text)
-                                                                         : label.findColour (juce::Label::textColourId);
+        // A readout keeps a colour its owner chose; otherwise one on a dark slot
+        // reads in a colour that stays light, and the rest follow the theme.
+        const auto ownColour = valueStyle && label.getProperties().contains (ownTextColourProperty);
+        const auto colour = ownColour || ! valueStyle                    ? label.findColour (juce::Label::textColourId)
+                            : onSlot || isReadoutOnDark (label) ? textOnDarkSlot()
+                                                                : palette (Palette::text);
         g.setColour (colour.withMultipliedAlpha (a));
         g.setFont (font);
         const auto area = label.getBorderSize().subtractedFrom (label.getLocalBounds());

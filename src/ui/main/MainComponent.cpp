@@ -2,6 +2,7 @@
 
 #include "app/SamplePadsFile.h"
 #include "app/SettingsFile.h"
+#include "ui/effects/SirenPanel.h"
 #include "ui/look/BinaryResources.h"
 #include "ui/look/LearnHighlight.h"
 #include "ui/main/MouseDownButtons.h"
@@ -35,9 +36,10 @@ MainComponent::MainComponent (StationTable stations, std::function<double()> mil
     // The sample-pad, siren, deck, playlist and crossover panels' callbacks are installed here.
     connectCrossoverTrims();
     copyCrossoverSplitsToEcho();
-    // The sample-pad, crossover, siren and playlist panels and the deck panels'
-    // callbacks are built here.
+    // The sample-pad panel is built here.
     buildCrossoverPanel();
+    buildSirenPanel();
+    // The playlist panel and the deck panels' callbacks are built here.
 
     buildHeaderGroups();
     // The playlist panel's callbacks and the engine's deck-loaded callbacks are installed here.

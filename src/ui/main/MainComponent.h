@@ -23,6 +23,8 @@
 #include <optional>
 #include <vector>
 
+class SirenPanel;
+
 // The root of the full-control face and the owner of everything the performer
 // works with: the look-and-feel, the engine, the header controls, the panels,
 // the drawers and tool windows, and the compact player once built. It lays out
@@ -210,7 +212,10 @@ public:
     std::unique_ptr<EQPanel> eqPanel;
     // The reverb, delay and sample-pad panels go here, in that order.
     std::unique_ptr<CrossoverPanel> crossoverPanel;
-    // The siren and playlist panels go here, in that order.
+    // The dub siren, with its four slots filled; also the decks' and menus'
+    // SirenSlotHost.
+    std::unique_ptr<SirenPanel> sirenPanel;
+    // The playlist panel goes here.
 
     // Empty until the first switch to the compact face.
     std::unique_ptr<CompactPlayerComponent> compactPlayer;
@@ -331,6 +336,10 @@ public:
     int inputDrawerType = 1;
 
 private:
+    // The siren panel built, its slots filled and its callbacks installed
+    // (MainComponentPanels.cpp).
+    void buildSirenPanel();
+
     // Construction steps (MainComponentHeader.cpp).
     void buildHeaderGroups();
     void buildHeaderModeButtons();

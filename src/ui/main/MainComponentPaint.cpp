@@ -1,6 +1,7 @@
 // The main component's layout and painting: the header strip with the logo, the
 // three group boxes and RADIO's box behind the buttons, and the pulsing REC and
 // RADIO dots over them.
+#include "ui/effects/SirenPanel.h"
 #include "ui/look/Palette.h"
 #include "ui/look/SharedPainters.h"
 #include "ui/main/MainComponent.h"
@@ -196,10 +197,12 @@ void MainComponent::resized()
 
     layOutHeader (layout.header);
     // Each panel takes its rectangle of `layout` here: the deck container, the
-    // docked playlist (shown or hidden as the layout says), the siren, the delay
-    // and reverb; the sample-pad panel gets none.
+    // docked playlist (shown or hidden as the layout says), the delay and
+    // reverb; the sample-pad panel gets none.
     if (eqPanel != nullptr)
         eqPanel->setBounds (layout.equaliser);
+    if (sirenPanel != nullptr)
+        sirenPanel->setBounds (layout.siren);
     if (crossoverPanel != nullptr)
         crossoverPanel->setBounds (layout.crossover);
     popOutButton.setBounds (layout.popOutButton);

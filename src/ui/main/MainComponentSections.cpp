@@ -1,5 +1,7 @@
 #include "ui/main/MainComponent.h"
 
+#include "ui/effects/SirenPanel.h"
+
 namespace
 {
 // A panel folded or opened by the rule lays itself out again even when its
@@ -27,6 +29,7 @@ void MainComponent::applySectionRule (ColumnSection section, bool expanded)
     // A pair opens and folds together: the siren with the sample pads, the delay
     // with the reverb. Their panels follow their flags here.
     showExpanded (eqPanel.get(), after.equaliser);
+    showExpanded (sirenPanel.get(), after.siren);
     showExpanded (crossoverPanel.get(), after.crossover);
 
     resized();

@@ -1,0 +1,220 @@
+// The siren panel's two faces: layout, the expand box and the scope menu, the
+// press and release of TRIGGER, BEND and SPIN, and the 50 ms timer.
+
+#include "ui/effects/SirenPanel.h"
+
+#include "ui/effects/SirenPanelLayout.h"
+#include "ui/effects/SirenScope.h"
+#include "ui/look/LearnHighlight.h"
+#include "ui/look/SharedPainters.h"
+
+namespace
+{
+constexpr int toggleTextHeight = 20;
+
+// The scope menu, in its order; a null text is a separator.
+struct ScopeMenuItem
+{
+    int id;
+    const char* text;
+    int mode;
+};
+constexpr ScopeMenuItem scopeMenuItems[] { { 1, "Pitch over time", SirenPanel::pitchOverTime },
+                                           { 2, "Scrolling waveform", SirenPanel::scrollingWave },
+                                           { 3, "Split: wave + pitch", SirenPanel::splitWavePitch },
+                                           { 5, "Note ladder", SirenPanel::noteLadder },
+                                           { 0, nullptr, 0 },
+                                           { 4, "Classic (original)", SirenPanel::classic } };
+} // namespace
+
+void SirenPanel::resized()
+{
+    SirenPanelLayout::Input in;
+    in.width = getWidth();
+    in.height = getHeight();
+    in.expanded = expanded;
+    in.delayToggleWidth = buttonWidthForText (delaySendButton.getButtonText(), toggleTextHeight);
+    in.reverbToggleWidth = buttonWidthForText (reverbSendButton.getButtonText(), toggleTextHeight);
+    const auto r = SirenPanelLayout::compute (in);
+    if (! r.laidOut)
+        return;
+
+    for (auto* c : std::initializer_list<juce::Component*> { &saveButton, &loadButton, &initButton, &factoryPresetButton,
+                                                             &vuMeter })
+        c->setBounds ({});
+    for (auto& quick : quickPresetButtons)
+        quick.setBounds ({});
+
+    presetDisplay.setBounds (r.presetDisplay);
+    prevPresetArrow.setBounds (r.prevArrow);
+    nextPresetArrow.setBounds (r.nextArrow);
+    triggerButton.setBounds (r.trigger);
+    holdButton.setBounds (r.hold);
+    for (int i = 0; i < numSlots; ++i)
+        setSlotButtons[(size_t) i].setBounds (r.setSlots[(size_t) i]);
+
+    scopeArea = r.scope;
+    miniScopeArea = r.miniScope;
+    oscillatorBox = r.oscillatorBox;
+    lfoBox = r.lfoBox;
+    echoBox = r.echoBox;
+    effectsBox = r.effectsBox;
+
+    retriggerButton.setBounds (r.retrigger);
+    manualButton.setBounds (r.manual);
+    bendButton.setBounds (r.bend);
+    for (int i = 0; i < 4; ++i)
+    {
+        waveButtons[(size_t) i]->setBounds (r.waveButtons[(size_t) i]);
+        lfoShapeButtons[(size_t) i]->setBounds (r.lfoShapeButtons[(size_t) i]);
+    }
+    subButton->setBounds (r.sub);
+    modPitchButton.setBounds (r.modPitch);
+    modAmpButton.setBounds (r.modAmp);
+
+    const std::array<KnobComponent*, 4> oscillatorKnobs { pitchKnob.get(), glideKnob.get(), toneKnob.get(), decayKnob.get() };
+    const std::array<KnobComponent*, 4> lfoKnobs { modRateKnob.get(), modDepthKnob.get(), wobRateKnob.get(), wobbleKnob.get() };
+    const std::array<KnobComponent*, 3> effectKnobs { delaySendKnob.get(), reverbSendKnob.get(), outputKnob.get() };
+    for (size_t i = 0; i < 4; ++i)
+    {
+        oscillatorKnobs[i]->setBounds (r.oscillatorKnobs[i]);
+        lfoKnobs[i]->setBounds (r.lfoKnobs[i]);
+    }
+    for (size_t i = 0; i < 3; ++i)
+        effectKnobs[i]->setBounds (r.effectKnobs[i]);
+    delaySendButton.setBounds (r.delaySendToggle);
+    reverbSendButton.setBounds (r.reverbSendToggle);
+    outputLabel.setBounds (r.outputLabel);
+
+    echoStrip->setBounds (r.echoStrip);
+    // SPIN stands where the strip's own ON button would be.
+    echoStrip->onButton.setVisible (false);
+    spinButton.setBounds (r.spin);
+}
+
+void SirenPanel::mouseDown (const juce::MouseEvent& e)
+{
+    // Presses on the three held buttons reach the panel as their listener.
+    if (e.eventComponent == &triggerButton)
+        return pressTrigger();
+    if (e.eventComponent == &bendButton)
+        return siren.bend.store (true);
+    if (e.eventComponent == &spinButton)
+        return pressSpin();
+    if (e.eventComponent != this)
+        return;
+
+    const auto at = e.getPosition();
+    if (SirenPanelLayout::toggleBox (getWidth(), getHeight(), expanded).contains (at))
+    {
+        expanded = ! expanded;
+        if (onExpandToggled)
+            onExpandToggled();
+        resized();
+        repaint();
+        return;
+    }
+    if (! scopeBadgeArea.isEmpty() && scopeBadgeArea.contains (at))
+        showScopeMenu();
+}
+
+void SirenPanel::mouseUp (const juce::MouseEvent& e)
+{
+    if (e.eventComponent == &triggerButton)
+        releaseTrigger();
+    else if (e.eventComponent == &bendButton)
+        siren.bend.store (false);
+    else if (e.eventComponent == &spinButton)
+        releaseSpin();
+}
+
+juce::PopupMenu SirenPanel::buildScopeMenu() const
+{
+    juce::PopupMenu menu;
+    for (const auto& item : scopeMenuItems)
+    {
+        if (item.text == nullptr)
+            menu.addSeparator();
+        else
+            menu.addItem (item.id, item.text, true, scopeMode == item.mode);
+    }
+    return menu;
+}
+
+void SirenPanel::handleScopeMenuResult (int id)
+{
+    for (const auto& item : scopeMenuItems)
+        if (item.text != nullptr && item.id == id)
+        {
+            scopeMode = item.mode;
+            repaint();
+        }
+}
+
+void SirenPanel::showScopeMenu()
+{
+    const auto badgeOnScreen = localAreaToGlobal (scopeBadgeArea);
+    juce::Component::SafePointer<SirenPanel> safe (this);
+    buildScopeMenu().showMenuAsync (juce::PopupMenu::Options().withTargetComponent (this).withTargetScreenArea (badgeOnScreen),
+                                    [safe] (int id) {
+                                        if (safe != nullptr)
+                                            safe->handleScopeMenuResult (id);
+                                    });
+}
+
+void SirenPanel::timerCallback()
+{
+    const auto d = readSirenDisplay (siren);
+    if (d.sounding)
+    {
+        // About 0.6 Hz plus a little of the LFO's pace, at 20 ticks a second.
+        scopePhase += (d.modRate * 0.05f + 0.6f) / 20.0f;
+        if (scopePhase >= 1.0f)
+            scopePhase -= 1.0f;
+    }
+    SirenScope::sample (pitchHistory, levelHistory, lastGate, d);
+
+    // The gate was closed elsewhere (a controller, a slot, the compact player).
+    if (! d.gateOpen && holdLatched)
+    {
+        holdLatched = false;
+        holdButton.setToggleState (false, juce::dontSendNotification);
+    }
+    repaintWhatChanged ({ d.gateOpen, holdLatched, d.sounding, flashSlot >= 0, midiLearnModeOn || keyAssignModeOn });
+}
+
+// The gate lights the lamps, the border, the stripe and the knob glows: a
+// change repaints the panel. Otherwise only what moves: the scope while the
+// siren sounds, the stored-slot flash while it runs, the glyph buttons' learn
+// rings while a learn mode waits.
+void SirenPanel::repaintWhatChanged (const TickState& now)
+{
+    if (now.gateOpen != lastTick.gateOpen || now.holdLatched != lastTick.holdLatched)
+    {
+        repaint();
+    }
+    else
+    {
+        if (now.sounding || lastTick.sounding)
+            repaint (expanded ? scopeArea.expanded (2) : miniScopeArea);
+        if (now.flashing || lastTick.flashing)
+        {
+            for (auto& set : setSlotButtons)
+                repaint (set.getBounds().expanded (2));
+            repaint (toastArea());
+        }
+        if (now.learning || lastTick.learning)
+        {
+            for (auto* b : { waveButtons[0].get(), waveButtons[1].get(), waveButtons[2].get(), waveButtons[3].get(), subButton.get(),
+                             lfoShapeButtons[0].get(), lfoShapeButtons[1].get(), lfoShapeButtons[2].get(), lfoShapeButtons[3].get() })
+                b->repaint();
+        }
+    }
+    lastTick = now;
+}
+
+// Where the stored-slot toast can appear: centred, its top 38 px above the bottom.
+juce::Rectangle<int> SirenPanel::toastArea() const
+{
+    return { 0, getHeight() - 40, getWidth(), 32 };
+}
