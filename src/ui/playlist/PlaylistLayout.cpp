@@ -48,8 +48,32 @@ struct Builder
         for (const auto c : controls)
             layout.places[static_cast<size_t> (c)] = { {}, Show::unchanged, true };
     }
-    void gap (Rect& row, int pixels) { row.removeFromLeft (pixels); }
+    Rect at (Control c) const { return layout.places[static_cast<size_t> (c)].bounds; }
+
+    // One button a column, from the left: `width` wide, then `gapAfter` pixels.
+    struct Slot
+    {
+        Control control;
+        int width;
+        int gapAfter = 0;
+        bool full = false;   // as wide as its column (else one pixel in at each side)
+    };
+    void placeRow (Rect& row, std::initializer_list<Slot> slots)
+    {
+        for (const auto& slot : slots)
+        {
+            const auto column = row.removeFromLeft (slot.width);
+            put (slot.control, slot.full ? full (column) : reduced (column), Show::shown);
+            row.removeFromLeft (slot.gapAfter);
+        }
+    }
 };
+
+// A vertical divider inside a row, 4 px short of its top and bottom.
+juce::Line<float> divider (float x, Rect row)
+{
+    return { x, static_cast<float> (row.getY() + 4), x, static_cast<float> (row.getBottom() - 4) };
+}
 
 void layOutCompact (Builder& b, Rect area, bool listEmpty)
 {
@@ -60,11 +84,8 @@ void layOutCompact (Builder& b, Rect area, bool listEmpty)
                PlaylistLayout::nowPlaying, PlaylistLayout::remaining, PlaylistLayout::total });
     auto row = area.removeFromTop (compactRowHeight);
     const auto column = (area.getWidth() - 8) / 3;
-    b.put (PlaylistLayout::addFiles, reduced (row.removeFromLeft (column)), Show::shown);
-    b.gap (row, 4);
-    b.put (PlaylistLayout::save, reduced (row.removeFromLeft (column)), Show::shown);
-    b.gap (row, 4);
-    b.put (PlaylistLayout::load, reduced (row.removeFromLeft (column)), Show::shown);
+    b.placeRow (row, { { PlaylistLayout::addFiles, column, 4 }, { PlaylistLayout::save, column, 4 },
+                  { PlaylistLayout::load, column } });
 
     area.removeFromTop (2);
     b.put (PlaylistLayout::search, area.removeFromTop (compactSearchHeight), Show::shown);
@@ -94,31 +115,20 @@ void layOutDockedRow (Builder& b, Rect& area)
              Show::hidden);
     auto row = area.removeFromTop (std::min (dockedRowHeight, area.getHeight()));
     row.removeFromRight (cornerGlyphWidth);
-    b.put (PlaylistLayout::addFiles, reduced (row.removeFromLeft (60)), Show::shown);
-    b.gap (row, 3);
-    b.put (PlaylistLayout::clear, reduced (row.removeFromLeft (48)), Show::shown);
-    b.gap (row, 3);
-    b.put (PlaylistLayout::save, reduced (row.removeFromLeft (42)), Show::shown);
-    b.gap (row, 3);
-    b.put (PlaylistLayout::load, reduced (row.removeFromLeft (42)), Show::shown);
-    b.gap (row, 12);
-    b.put (PlaylistLayout::cue, reduced (row.removeFromLeft (44)), Show::shown);
+    b.placeRow (row, { { PlaylistLayout::addFiles, 60, 3 }, { PlaylistLayout::clear, 48, 3 },
+                  { PlaylistLayout::save, 42, 3 }, { PlaylistLayout::load, 42, 12 }, { PlaylistLayout::cue, 44 } });
     b.put (PlaylistLayout::cueStop, {});
 }
 
-// FILE v, AUTO, 40+ and the three status labels.
-void layOutDrawerFirstRow (Builder& b, Rect row, float& dividerX)
+// FILE v, AUTO, 40+ and the three status labels; the divider after 40+.
+void layOutDrawerFirstRow (Builder& b, Rect row)
 {
     const auto h = std::max (0, row.getHeight() - 4);
+    const auto whole = row;
     row.removeFromRight (cornerGlyphWidth);
-    b.put (PlaylistLayout::fileMenu, reduced (row.removeFromLeft (60)), Show::shown);
-    b.gap (row, 6);
-    b.put (PlaylistLayout::autoPlay, reduced (row.removeFromLeft (46)), Show::shown);
-    b.gap (row, 6);
-    const auto big = reduced (row.removeFromLeft (39));
-    b.put (PlaylistLayout::fortyPlus, big, Show::shown);
-    dividerX = static_cast<float> (big.getRight() + 6);
-    b.gap (row, 8);
+    b.placeRow (row, { { PlaylistLayout::fileMenu, 60, 6 }, { PlaylistLayout::autoPlay, 46, 6 },
+                  { PlaylistLayout::fortyPlus, 39, 8 } });
+    b.layout.separators.push_back (divider ((float) b.at (PlaylistLayout::fortyPlus).getRight() + 6.0f, whole));
 
     const auto label = [h] (Rect column) { return Rect (column.getX(), column.getY() + 2, column.getWidth(), h); };
     b.put (PlaylistLayout::total, label (row.removeFromRight (labelWidth)), Show::shown);
@@ -128,33 +138,19 @@ void layOutDrawerFirstRow (Builder& b, Rect row, float& dividerX)
     b.put (PlaylistLayout::nowPlaying, label (row), Show::shown);
 }
 
-// LOAD 1, PLAY, LOAD 2, PLAY, NEXT TUNE, PLAY, S1, DROP, REWIND, CUE; returns the
-// x of the two dividers (the middles of the 16-pixel gaps).
-std::pair<float, float> layOutDrawerSecondRow (Builder& b, Rect row)
+// LOAD 1, PLAY, LOAD 2, PLAY, NEXT TUNE, PLAY, S1, DROP, REWIND, CUE; dividers
+// in the middles of the two 16-pixel gaps.
+void layOutDrawerSecondRow (Builder& b, Rect row)
 {
+    const auto whole = row;
     row.removeFromRight (cornerGlyphWidth);
-    b.put (PlaylistLayout::load1, reduced (row.removeFromLeft (62)), Show::shown);
-    b.gap (row, 2);
-    b.put (PlaylistLayout::play1, full (row.removeFromLeft (44)), Show::shown);
-    b.gap (row, 10);
-    b.put (PlaylistLayout::load2, reduced (row.removeFromLeft (62)), Show::shown);
-    b.gap (row, 2);
-    const auto play2 = row.removeFromLeft (44);
-    b.put (PlaylistLayout::play2, full (play2), Show::shown);
-    b.gap (row, 16);
-    b.put (PlaylistLayout::nextTune, reduced (row.removeFromLeft (84)), Show::shown);
-    b.gap (row, 2);
-    const auto playNext = row.removeFromLeft (44);
-    b.put (PlaylistLayout::playNext, full (playNext), Show::shown);
-    b.gap (row, 16);
-    b.put (PlaylistLayout::s1, reduced (row.removeFromLeft (38)), Show::shown);
-    b.gap (row, 6);
-    b.put (PlaylistLayout::drop, reduced (row.removeFromLeft (52)), Show::shown);
-    b.gap (row, 6);
-    b.put (PlaylistLayout::rewind, reduced (row.removeFromLeft (64)), Show::shown);
-    b.gap (row, 6);
-    b.put (PlaylistLayout::cue, reduced (row.removeFromLeft (44)), Show::shown);
-    return { static_cast<float> (play2.getRight() + 8), static_cast<float> (playNext.getRight() + 8) };
+    b.placeRow (row, { { PlaylistLayout::load1, 62, 2 }, { PlaylistLayout::play1, 44, 10, true },
+                  { PlaylistLayout::load2, 62, 2 }, { PlaylistLayout::play2, 44, 16, true },
+                  { PlaylistLayout::nextTune, 84, 2 }, { PlaylistLayout::playNext, 44, 16, true },
+                  { PlaylistLayout::s1, 38, 6 }, { PlaylistLayout::drop, 52, 6 }, { PlaylistLayout::rewind, 64, 6 },
+                  { PlaylistLayout::cue, 44 } });
+    for (const auto c : { PlaylistLayout::play2, PlaylistLayout::playNext })
+        b.layout.separators.push_back (divider ((float) b.at (c).getRight() + 8.0f, whole));
 }
 
 void layOutDrawerRows (Builder& b, Rect& area, bool fortyPlus)
@@ -163,18 +159,9 @@ void layOutDrawerRows (Builder& b, Rect& area, bool fortyPlus)
                PlaylistLayout::load, PlaylistLayout::cueStop },
              Show::shown);
     const auto rowHeight = fortyPlus ? bigDrawerRowHeight : drawerRowHeight;
-    const auto first = area.removeFromTop (std::min (rowHeight, area.getHeight()));
-    float firstDivider = 0.0f;
-    layOutDrawerFirstRow (b, first, firstDivider);
+    layOutDrawerFirstRow (b, area.removeFromTop (std::min (rowHeight, area.getHeight())));
     area.removeFromTop (3);
-    const auto second = area.removeFromTop (std::min (rowHeight, area.getHeight()));
-    const auto [playDivider, nextDivider] = layOutDrawerSecondRow (b, second);
-
-    const auto vertical = [] (float x, Rect row) {
-        return juce::Line<float> (x, static_cast<float> (row.getY() + 4), x, static_cast<float> (row.getBottom() - 4));
-    };
-    b.layout.separators = { vertical (firstDivider, first), vertical (playDivider, second),
-                            vertical (nextDivider, second) };
+    layOutDrawerSecondRow (b, area.removeFromTop (std::min (rowHeight, area.getHeight())));
 }
 
 // Search box and table under the rows; in the drawer the summary strip below.

@@ -10,6 +10,14 @@
 
 namespace
 {
+// Most names are plain ASCII: those letters are raised here, the rest by the library.
+juce::juce_wchar upperCase (juce::juce_wchar c) noexcept
+{
+    if (c < 128)
+        return c >= 'a' && c <= 'z' ? c - ('a' - 'A') : c;
+    return juce::CharacterFunctions::toUpperCase (c);
+}
+
 // Names compared with each character in upper case, by code point, without
 // building a string per comparison.
 int compareUpperCase (const juce::String& a, const juce::String& b) noexcept
@@ -17,8 +25,8 @@ int compareUpperCase (const juce::String& a, const juce::String& b) noexcept
     auto p = a.getCharPointer(), q = b.getCharPointer();
     for (;;)
     {
-        const auto c = juce::CharacterFunctions::toUpperCase (p.getAndAdvance());
-        const auto d = juce::CharacterFunctions::toUpperCase (q.getAndAdvance());
+        const auto c = upperCase (p.getAndAdvance());
+        const auto d = upperCase (q.getAndAdvance());
         if (c != d)
             return c < d ? -1 : 1;
         if (c == 0)
