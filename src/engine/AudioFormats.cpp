@@ -1,5 +1,7 @@
 #include "engine/AudioFormats.h"
 
+#include "platform/RegularFile.h"
+
 namespace
 {
 // Beyond this range a header is damaged rather than unusual.
@@ -78,7 +80,8 @@ void limitLengthToFileSize (juce::AudioFormatReader& reader, const juce::File& f
 std::unique_ptr<juce::AudioFormatReader> openAudioFileReader (juce::AudioFormatManager& manager,
                                                               const juce::File& file)
 {
-    if (! file.existsAsFile())
+    // Only regular files: a pipe named x.wav would hold the reading thread for good.
+    if (! isRegularFile (file.getFullPathName()))
         return {};
 
     std::unique_ptr<juce::AudioFormatReader> reader (manager.createReaderFor (file));

@@ -12,9 +12,9 @@
 // manager that is not being changed (loads probe files in the background).
 
 // Opens a reader for the file, or returns nothing when the file is missing, a
-// folder, unreadable, of an unknown kind, or declares something no player can
-// use (no channels or more than 64, an odd sample size, an impossible rate,
-// no frames). A PCM file whose header claims more frames than the file holds is
+// folder, a pipe, a device or anything else but a regular file, unreadable, of
+// an unknown kind, or declares something no player can use (no channels or more
+// than 64, an odd sample size, an impossible rate, no frames). A PCM file whose header claims more frames than the file holds is
 // cut to the frames it does hold.
 std::unique_ptr<juce::AudioFormatReader> openAudioFileReader (juce::AudioFormatManager& manager,
                                                               const juce::File& file);
