@@ -122,6 +122,12 @@ TEST (MainComponentRadio, RadioButtonOpensTheMenuUnderIt)
     r.station.open = Open::hangs;
     r.main.addToDesktop (0);
     r.main.setVisible (true);
+    // The framework closes a menu at once while no window of this process has
+    // the keyboard focus: take it first (the window maps a moment after it shows).
+    ASSERT_TRUE (test::runMessageLoopUntil ([&] {
+        r.main.toFront (true);
+        return juce::Process::isForegroundProcess();
+    }, 3000));
     auto& modals = *juce::ModalComponentManager::getInstance();
 
     r.main.radioButton.triggerClick();

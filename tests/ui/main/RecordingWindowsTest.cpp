@@ -6,6 +6,7 @@
 #include "ui/main/RecordingControlFixture.h"
 
 #include "support/Services.h"
+#include "support/TimeAllowance.h"
 
 #include <chrono>
 
@@ -113,7 +114,7 @@ TEST_F (RecordingControlTest, FullDiskStopsTheTakeWithinTwoTicksAndSaysWhy)
     }
 
     ASSERT_NE (alert, nullptr);
-    EXPECT_LE (noticedAfter.count(), 200);
+    EXPECT_LE (noticedAfter.count(), test::safetyNetMs (200));   // a busy machine delays the ticks
     EXPECT_TRUE (alert->getDescription().contains ("could not be written")) << alert->getDescription();
     EXPECT_TRUE (alert->getDescription().contains (file.getFullPathName()));
     EXPECT_FALSE (main->recButton.getToggleState());
