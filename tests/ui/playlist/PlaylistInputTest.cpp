@@ -193,6 +193,12 @@ TEST (PlaylistInput, RightClicksOpenTheAutoOptionsAndTheRowMenu)
     r.panel.setBounds (0, 0, 1000, 400);
     r.panel.setDrawerMode (true);   // AUTO shows in the drawer
     r.setTracks (test::sixTracks());
+    // The framework closes a menu at once while no window of this process has
+    // the keyboard focus: take it first (the window maps a moment after it shows).
+    ASSERT_TRUE (test::runMessageLoopUntil ([&] {
+        host.toFront (true);
+        return juce::Process::isForegroundProcess();
+    }, 3000));
     auto& modals = *juce::ModalComponentManager::getInstance();
 
     const auto autoCentre = r.panel.autoButton.getBounds().getCentre().toFloat();
@@ -228,6 +234,7 @@ TEST (PlaylistInput, SpaceReachesThePanelInTheDrawerThroughTheWindow)
     r.panel.setBounds (0, 0, 1000, 400);
     r.panel.setDrawerMode (true);
     ASSERT_TRUE (test::runMessageLoopUntil ([&] {
+        host.toFront (true);
         r.panel.grabKeyboardFocus();
         return r.panel.hasKeyboardFocus (true);
     }, 3000));
