@@ -195,6 +195,7 @@ double estimateFileTempo (const juce::File& file, juce::AudioFormatManager& form
 TrackAnalyser::Result TrackAnalyser::measureLength (const juce::AudioFormatReader* reader)
 {
     Result result;
+    result.stage = Result::Stage::length;
     if (reader == nullptr)
         return result;
     result.readerOpened = true;
@@ -206,6 +207,7 @@ TrackAnalyser::Result TrackAnalyser::measureLength (const juce::AudioFormatReade
 TrackAnalyser::Result TrackAnalyser::measure (juce::AudioFormatReader* reader, const std::atomic<bool>* abandon)
 {
     auto result = measureLength (reader);
+    result.stage = Result::Stage::tempoAndKey;
     if (! isUsable (reader) || reader->lengthInSamples < fewestSamples)
         return result;
 

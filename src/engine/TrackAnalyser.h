@@ -41,8 +41,12 @@ public:
         // audio this program reads) and the length; 0 when unknown.
         bool readerOpened = false;
         double lengthSeconds = 0.0;
+        // What this result tells: the length alone (its two texts still "--"),
+        // or tempo and key as well.
+        enum class Stage { length, tempoAndKey };
+        Stage stage = Stage::tempoAndKey;
         // The request's last result. One that wants tempo and key hears twice:
-        // its length first (with the two texts still "--"), then the analysis.
+        // its length first, then the analysis.
         bool isLast = true;
 
         // Stores the result in a playlist entry (any type with the four fields):

@@ -36,6 +36,12 @@ public:
     // file, or an empty File when the chooser was cancelled.
     virtual void chooseFileToSave (const juce::File& suggested, std::function<void (const juce::File& chosen)> onChosen) = 0;
 
+    // A chooser titled `title` for saving a file matching `patterns`, with no
+    // overwrite warning of its own (the caller asks once it has settled the
+    // name); onChosen gets the file, or an empty File when cancelled.
+    virtual void chooseFileToSaveAs (const juce::String& title, const juce::String& patterns,
+                                     std::function<void (const juce::File& chosen)> onChosen) = 0;
+
     // A chooser titled `title` for opening files matching `patterns` ("*.wav;*.mp3"),
     // several at once when `multiple`; onChosen gets them in the chooser's
     // order, or none when it was cancelled.

@@ -87,6 +87,7 @@ PlaylistPanel::PlaylistPanel (AudioFilePlayer* deck1, AudioFilePlayer* deck2)
     setUpTable();
     setUpSearchBox();
     setUpLabels();
+    addAndMakeVisible (dropZone);
     setUpButtons();
     wireButtons();
     dialogs = RecordingDialogs::makeWindowed (*this);
@@ -216,10 +217,10 @@ void PlaylistPanel::wireButtons()
         autoPlay = autoButton.getToggleState();
         repaint();
     };
-    // The playlist file and the cue preview come with their own work.
-    saveButton.onClick = [] {};
-    loadButton.onClick = [] {};
+    saveButton.onClick = [this] { showSaveDialog(); };
+    loadButton.onClick = [this] { showLoadDialog(); };
     fileMenuButton.onClick = [this] { showFileMenu(); };
+    // The cue preview comes with the deck loading.
     cueButton.onClick = [] {};
     cueStopButton.onClick = [] {};
     fortyPlusButton.onClick = [this] { setFortyPlusMode (fortyPlusButton.getToggleState()); };

@@ -1,9 +1,12 @@
 #pragma once
 
 #include "engine/AudioFilePlayer.h"
+#include "engine/TrackAnalyser.h"
 #include "ui/main/RecordingDialogs.h"
+#include "ui/playlist/PlaylistDropZone.h"
 #include "ui/playlist/PlaylistEntry.h"
 #include "ui/playlist/PlaylistLayout.h"
+#include "ui/playlist/PlaylistLoader.h"
 #include "ui/playlist/PlaylistRowPainter.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -13,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 // The playlist: the list of tracks with their tempo, key and length, a
@@ -27,16 +31,26 @@
 // PLAY buttons and the space key then use the players themselves). Setters
 // never call back.
 //
-// Message thread only. Deferred results (menus, choosers, deck loads) hold a
-// safe pointer to the panel and find their entry again by path when they run.
+// Message thread only. Nothing slow runs there: the lengths, tempo and key of
+// added tracks come from the track analyser's worker, playlist files are read
+// on the loader's, and each result updates its entry, found by path. Deferred
+// results (menus, choosers, deck loads, analyses, reads) hold a safe pointer or
+// a weak reference and do nothing once the panel is gone; destruction drops
+// them all and joins both workers.
 // The 100 ms timer keeps the PLAY buttons and the deck status in step with the
-// players; a tick that changes nothing allocates nothing.
+// players and repaints what analysis changed; a tick that changes nothing
+// allocates nothing.
 //
 // Files: PlaylistPanel.cpp (construction, controls), PlaylistPanelList.cpp (the
-// list and its order), PlaylistPanelTable.cpp (table model and row menu),
+// list and its order), PlaylistPanelAdding.cpp (adding and analysis),
+// PlaylistPanelDrags.cpp (file and row drags), PlaylistPanelFile.cpp (SAVE and
+// LOAD), PlaylistPanelTable.cpp (table model and row menu),
 // PlaylistPanelInput.cpp (keys, mouse, menus), PlaylistPanelLayout.cpp (faces,
 // paint), PlaylistPanelStatus.cpp (timer, deck status, totals).
 class PlaylistPanel final : public juce::Component,
+                            public juce::DragAndDropContainer,
+                            public juce::FileDragAndDropTarget,
+                            public juce::DragAndDropTarget,
                             public juce::TableListBoxModel,
                             public juce::Timer
 {
@@ -73,8 +87,12 @@ public:
     juce::TableListBox table;
     // WAV, AIFF, FLAC, Ogg, MP3 and what the platform decoder adds.
     juce::AudioFormatManager formatManager;
+    // After the formats it reads with: it goes first.
+    TrackAnalyser analyser;
+    PlaylistLoader loader;
     juce::TextEditor searchBox;
     juce::Label nowPlayingLabel { "np" }, remainingLabel { "tr" }, totalLabel { "td" };
+    PlaylistDropZone dropZone;
 
     // Choosers and boxes; tests put scripted ones in their place.
     std::unique_ptr<RecordingDialogs> dialogs;
@@ -90,6 +108,12 @@ public:
     int spaceResumeDeck = -1;          // deck the last space press paused; -1 none
     int currentIndex = -1;             // entry loaded to a deck last; -1 none
     int currentDeck = -1;              // and its deck
+    bool analyzing = false;            // tempo and key of added tracks outstanding: the overlay shows
+    bool fileDragHover = false;        // files dragged over the panel: the highlight shows
+    juce::uint32 lastFileDragTime = 0; // clock() at the last file-drag enter or move
+    int dropInsertRow = -1;            // where a dragged row would land; -1 no row drag over the table
+    // Milliseconds for the drag highlight's timeout; tests give their own.
+    std::function<juce::uint32()> clock = [] { return juce::Time::getMillisecondCounter(); };
 
     void setVinylStopModeFlag (const bool* flag) { vinylStopModeFlag = flag; }
 
@@ -119,11 +143,16 @@ public:
     void moveSelection (int delta);
     void dropSelectedToDeck1();
     void clearPlaylist();
-    // Existing regular audio files not yet listed, sorted by name (letter case
-    // ignored), appended with their names; their lengths, tempo and key unknown.
+    // Regular audio files by absolute path not yet listed, sorted by name
+    // (letter case ignored), appended at once with "..." for length, tempo and
+    // key, which the analyser's worker fills in. Only the names are checked here.
     void addFiles (const juce::StringArray& paths);
-    // The whole list in place of the current one (a playlist read elsewhere).
+    // The whole list in place of the current one (a playlist read): pending
+    // analyses are dropped, and the new entries measured (the length alone for
+    // those with a tempo).
     void replaceEntries (juce::Array<PlaylistEntry> newEntries);
+    // "ANALYZING... k / n": analyses done and requested since the overlay showed.
+    juce::String analysisProgressText() const;
 
     // The completion of a deck load of the entry with this path: marks it loaded
     // and played, makes it current, tells the owner and starts the deck when
@@ -135,6 +164,30 @@ public:
     static juce::String formatClock (double seconds);      // "59:59", "1:02:05", rounded
     static juce::String formatTotal (double seconds, int numEntries);   // the total label's text
     static juce::String formatSummary (int numEntries, double seconds, int numPlayed);
+
+    //==========================================================================
+    // Playlist files (PlaylistPanelFile.cpp): the "Save Playlist" and "Load
+    // Playlist" choosers, and what they lead to.
+    void showSaveDialog();
+    void showLoadDialog();
+    // Writes the list; asks before replacing a file, reports a failed write.
+    void savePlaylist (const juce::File& chosen);
+    // Reads on the loader's thread; the list changes when the read is done.
+    void loadPlaylist (const juce::File& file);
+
+    //==========================================================================
+    // Drags (PlaylistPanelDrags.cpp): audio files from the desktop, and rows
+    // dragged within the list or out to a deck.
+    bool isInterestedInFileDrag (const juce::StringArray& files) override;
+    void fileDragEnter (const juce::StringArray& files, int x, int y) override;
+    void fileDragMove (const juce::StringArray& files, int x, int y) override;
+    void fileDragExit (const juce::StringArray& files) override;
+    void filesDropped (const juce::StringArray& files, int x, int y) override;
+    juce::var getDragSourceDescription (const juce::SparseSet<int>& selectedRows) override;
+    bool isInterestedInDragSource (const SourceDetails& details) override;
+    void itemDragMove (const SourceDetails& details) override;
+    void itemDragExit (const SourceDetails& details) override;
+    void itemDropped (const SourceDetails& details) override;
 
     //==========================================================================
     // Decks. Loading an entry to a deck, the next track and the cue preview come
@@ -169,6 +222,7 @@ public:
     // Faces (PlaylistPanelLayout.cpp).
     void resized() override;
     void paint (juce::Graphics&) override;
+    void paintOverChildren (juce::Graphics&) override;
     void setDrawerMode (bool on);
     void setFortyPlusMode (bool on);
     PlaylistLayout::Face currentFace() const noexcept;
@@ -216,6 +270,13 @@ private:
     int lastScrolledPlayingIndex = -1;
     StatusShown statusShown;
 
+    // Analysis of added tracks: the paths (keys) whose tempo and key are still
+    // to come, and the counts the overlay shows.
+    std::unordered_set<juce::String> awaitingAnalysis;
+    int analysesRequested = 0, analysesDone = 0;
+    int nextRequestNumber = 0;
+    bool tableDirty = false;   // results arrived: the next tick repaints and sums
+
     std::vector<juce::Line<float>> separatorLines;
     juce::Rectangle<int> summaryArea;
     PlaylistRowPainter rowPainter;
@@ -238,6 +299,22 @@ private:
     void onEntryLoaded (const juce::String& path, int deck, bool play);
     void startDeck (int deck);
     void playOrStop (int deck, bool play);
+
+    // Adding and analysis (PlaylistPanelAdding.cpp).
+    void requestMeasurements (const juce::Array<PlaylistEntry>& added);
+    void measurementArrived (const juce::String& path, const TrackAnalyser::Result& result);
+    void forgetMeasurement (const juce::String& path);
+    void forgetAllMeasurements();
+    void endBatchWhenDone();
+
+    // Playlist files (PlaylistPanelFile.cpp).
+    void playlistRead (const juce::File& file, PlaylistFile::ReadResult result);
+    void writePlaylist (const juce::File& target);
+
+    // Drags (PlaylistPanelDrags.cpp).
+    int rowDropTarget (juce::Point<int> panelPosition) const;
+    void endStaleFileDrag();
+    void paintDropMarker (juce::Graphics& g);
 
     // Faces (PlaylistPanelLayout.cpp).
     juce::Component* componentFor (int control);

@@ -135,10 +135,10 @@ void PlaylistPanel::showFileMenu()
                         [safe = juce::Component::SafePointer<PlaylistPanel> (this)] (int result) {
                             if (safe == nullptr)
                                 return;
-                            if (result == savePlaylistItem && safe->saveButton.onClick)
-                                safe->saveButton.onClick();
-                            if (result == loadPlaylistItem && safe->loadButton.onClick)
-                                safe->loadButton.onClick();
+                            if (result == savePlaylistItem)
+                                safe->showSaveDialog();
+                            if (result == loadPlaylistItem)
+                                safe->showLoadDialog();
                         });
 }
 

@@ -33,7 +33,7 @@ juce::Component* PlaylistPanel::componentFor (int control)
         case PlaylistLayout::total:      return &totalLabel;
         case PlaylistLayout::search:     return &searchBox;
         case PlaylistLayout::table:      return &table;
-        case PlaylistLayout::dropZone:   return nullptr;
+        case PlaylistLayout::dropZone:   return &dropZone;
         default:                         return &button (static_cast<PlaylistLayout::Control> (control));
     }
 }
@@ -158,6 +158,7 @@ void PlaylistPanel::paint (juce::Graphics& g)
     }
     paintSummary (g);
     paintCollapseGlyph (g);
+    paintDropMarker (g);
 }
 
 void PlaylistPanel::paintSummary (juce::Graphics& g)

@@ -1,9 +1,7 @@
 // The list: rows and entries through the search filter, sorting, moving,
-// removing, adding, look-ups by path and the completion of a deck load.
+// removing, look-ups by path and the completion of a deck load.
 
 #include "ui/playlist/PlaylistPanel.h"
-
-#include "ui/look/AudioFileTypes.h"
 
 #include <algorithm>
 #include <numeric>
@@ -202,7 +200,10 @@ void PlaylistPanel::removeSelected()
     for (int i = 0; i < entries.size(); ++i)
     {
         if (removing[static_cast<size_t> (i)])
+        {
+            forgetMeasurement (entries.getReference (i).path);
             continue;
+        }
         if (i == currentIndex)
             newCurrent = kept.size();
         kept.add (std::move (entries.getReference (i)));
@@ -236,53 +237,13 @@ void PlaylistPanel::dropSelectedToDeck1()
 
 void PlaylistPanel::clearPlaylist()
 {
+    forgetAllMeasurements();
     entries.clear();
     entries.minimiseStorageOverheads();
     currentIndex = -1;
     listChanged();
     updateDeckStatus();
     updateSummary();
-    repaint();
-}
-
-void PlaylistPanel::addFiles (const juce::StringArray& paths)
-{
-    // Letter case ignored (A.wav, b.wav, z.wav); names equal but for it in code-point order.
-    auto sorted = paths;
-    std::sort (sorted.begin(), sorted.end(), [] (const juce::String& a, const juce::String& b) {
-        const auto c = a.compareIgnoreCase (b);
-        return c != 0 ? c < 0 : a.compare (b) < 0;
-    });
-
-    const auto before = entries.size();
-    for (const auto& path : sorted)
-    {
-        if (! juce::File::isAbsolutePath (path) || ! isAcceptedDropFile (path) || entryIndexForPath (path) >= 0)
-            continue;
-        const juce::File file (path);
-        if (! file.existsAsFile())
-            continue;
-        auto entry = PlaylistEntry::forPath (path);
-        entry.durationText = "--:--";
-        entry.bpmText = entry.keyText = "--";
-        entries.add (std::move (entry));
-        pathIndex[playlistPathKey (path)] = entries.size() - 1;   // later paths of this batch see it
-    }
-    if (entries.size() != before)
-        listChanged();
-    resized();
-    updateSummary();
-    repaint();
-}
-
-void PlaylistPanel::replaceEntries (juce::Array<PlaylistEntry> newEntries)
-{
-    entries.swapWith (newEntries);
-    currentIndex = -1;
-    listChanged();
-    updateDeckStatus();
-    updateSummary();
-    resized();
     repaint();
 }
 

@@ -7,6 +7,7 @@
 #include "ui/look/Palette.h"
 
 #include <cmath>
+#include <utility>
 
 namespace
 {
@@ -37,10 +38,19 @@ bool PlaylistPanel::DeckView::operator== (const DeckView& other) const noexcept
 
 void PlaylistPanel::timerCallback()
 {
+    endStaleFileDrag();
     if (midiLearnModeOn || keyAssignModeOn)
         repaint();   // the learn glow pulses
     keepPlayButtonsInStep();
     detectTrackEnds();
+    if (std::exchange (tableDirty, false))
+    {
+        // Results of the analysis since the last tick, shown together.
+        table.repaint();
+        updateSummary();
+        if (analyzing)
+            repaint (table.getBounds());
+    }
     updateDeckStatus();
 }
 

@@ -25,12 +25,19 @@ public:
         pendingChooser = std::move (onChosen);
     }
 
-    struct OpenChooser
+    struct TitledChooser
     {
         juce::String title, patterns;
         bool multiple = false;
     };
-    std::vector<OpenChooser> openChoosers;  // every open chooser shown
+    std::vector<TitledChooser> openChoosers, saveChoosers;   // every titled chooser shown
+
+    void chooseFileToSaveAs (const juce::String& title, const juce::String& patterns,
+                             std::function<void (const juce::File&)> onChosen) override
+    {
+        saveChoosers.push_back ({ title, patterns, false });
+        pendingChooser = std::move (onChosen);
+    }
 
     void chooseFilesToOpen (const juce::String& title, const juce::String& patterns, bool multiple,
                             std::function<void (const juce::Array<juce::File>&)> onChosen) override

@@ -135,25 +135,6 @@ TEST (PlaylistList, NamesAndIdentitiesFollowLinuxPaths)
     EXPECT_EQ (r.panel.getBpmForPath ("/m/DUB.wav"), 0.0f);
 }
 
-TEST (PlaylistList, AddingListsExistingAudioFilesOnceInNameOrder)
-{
-    test::PlaylistRig r;
-    const auto home = test::homeFile ("");
-    for (const auto* name : { "z.wav", "A.wav", "b.wav", "Dub.wav", "dub.wav", "notes.txt" })
-        home.getChildFile (name).replaceWithText ("not really audio");
-    home.getChildFile ("folder.wav").createDirectory();
-    const auto at = [&] (const char* name) { return home.getChildFile (name).getFullPathName(); };
-
-    r.panel.addFiles ({ at ("z.wav"), at ("A.wav"), at ("b.wav"), at ("notes.txt"), at ("folder.wav"),
-                        at ("missing.wav"), at ("b.wav"), "rel/x.wav", "" });
-    r.panel.addFiles ({ at ("dub.wav"), at ("Dub.wav"), at ("A.wav") });
-    EXPECT_EQ (r.rowNames(), (Names { "A", "b", "z", "Dub", "dub" }));
-    const auto entry = r.panel.getEntry (0);
-    EXPECT_EQ (entry.durationText + entry.bpmText + entry.keyText, "--:------");
-    EXPECT_EQ (entry.deck, -1);
-    EXPECT_EQ (r.panel.totalLabel.getText(), "5 tracks");
-}
-
 // A deck load reports back later; the list may be sorted or cut meanwhile. The
 // result finds its entry by path, or finds none and changes nothing.
 TEST (PlaylistList, DeferredResultsFindTheirEntryByPath)

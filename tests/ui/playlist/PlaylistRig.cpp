@@ -1,5 +1,8 @@
 #include "ui/playlist/PlaylistRig.h"
 
+#include "engine/AudioFormats.h"
+#include "support/MessageLoop.h"
+
 namespace test
 {
 PlaylistEntry entryFor (const Track& track)
@@ -19,6 +22,34 @@ std::vector<Track> sixTracks()
     return { { "/m/Zion Gate.wav", 140.0f, 9, 300.0 }, { "/m/awake.flac", 120.0f, 0, 200.0 },
              { "/m/Dub Plate.mp3", 120.0f, 21, 250.0 }, { "/m/Subdub.wav", 90.0f, 5, 180.0 },
              { "/m/dub/Roots.wav", 0.0f, 0, 0.0 }, { "/m/Echo.ogg", 160.0f, 14, 400.0 } };
+}
+
+namespace
+{
+struct WatchedWavFormat final : juce::WavAudioFormat
+{
+    ReaderOpens& opens;
+
+    explicit WatchedWavFormat (ReaderOpens& counts) : opens (counts) {}
+
+    juce::AudioFormatReader* createReaderFor (juce::InputStream* stream, bool deleteStreamIfOpeningFails) override
+    {
+        ++opens.count;
+        if (juce::MessageManager::getInstance()->isThisTheMessageThread())
+            opens.onMessageThread = true;
+        return juce::WavAudioFormat::createReaderFor (stream, deleteStreamIfOpeningFails);
+    }
+};
+} // namespace
+
+std::vector<juce::File> writeShortWavs (const juce::String& name, int count)
+{
+    constexpr double rate = 8000.0;
+    const auto tone = toneFile (440.0, 0.2, 0.5f, rate);
+    std::vector<juce::File> files;
+    for (int i = 0; i < count; ++i)
+        files.push_back (writeWavFile (name + "-" + juce::String (i) + ".wav", tone, rate));
+    return files;
 }
 
 juce::MouseEvent mouseEventOn (juce::Component& component, juce::ModifierKeys mods)
@@ -87,5 +118,26 @@ void PlaylistRig::search (const juce::String& text)
     // What typing does; the box's own change message would arrive later.
     panel.searchBox.setText (text, false);
     panel.applySearchFilter();
+}
+} // namespace test
+
+namespace test
+{
+void PlaylistRig::watchWavReaders (ReaderOpens& opens)
+{
+    panel.formatManager.clearFormats();
+    panel.formatManager.registerFormat (new WatchedWavFormat (opens), true);
+    registerAudioFormats (panel.formatManager);   // the rest; WAV goes to the watched one first
+}
+
+bool PlaylistRig::waitUntilMeasured (int timeoutMs)
+{
+    return runMessageLoopUntil ([this] { return ! panel.analyzing && ! panel.analyser.isBusy(); }, timeoutMs);
+}
+
+juce::String PlaylistRig::textsOf (int entry)
+{
+    const auto e = panel.getEntry (entry);
+    return e.durationText + " " + e.bpmText + " " + e.keyText;
 }
 } // namespace test

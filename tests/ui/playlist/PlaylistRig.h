@@ -4,6 +4,7 @@
 #include "ui/main/ScriptedRecordingDialogs.h"
 #include "ui/playlist/PlaylistPanel.h"
 
+#include <atomic>
 #include <initializer_list>
 #include <memory>
 #include <vector>
@@ -28,6 +29,16 @@ PlaylistEntry entryFor (const Track& track);
 // named "dub" and shares key index 0 (C major) with "awake".
 std::vector<Track> sixTracks();
 
+// Readers a watched format opened, and whether any opened on the message thread.
+struct ReaderOpens
+{
+    std::atomic<int> count { 0 };
+    std::atomic<bool> onMessageThread { false };
+};
+
+// Short WAV files (0.2 s at 8 kHz, enough to analyse) named name-0.wav ... in HOME.
+std::vector<juce::File> writeShortWavs (const juce::String& name, int count);
+
 // A mouse event on the component, for calling a handler directly.
 juce::MouseEvent mouseEventOn (juce::Component& component, juce::ModifierKeys mods = {});
 
@@ -51,5 +62,12 @@ struct PlaylistRig
     void selectRows (std::initializer_list<int> rows);
     std::vector<int> selectedRows();
     void search (const juce::String& text);
+
+    // WAV files are then read through a format that counts into `opens`.
+    void watchWavReaders (ReaderOpens& opens);
+    // Runs the message loop until no length, tempo or key is outstanding.
+    bool waitUntilMeasured (int timeoutMs = 60000);
+    // Entry texts "duration bpm key" of the row.
+    juce::String textsOf (int entry);
 };
 } // namespace test
