@@ -8,6 +8,7 @@
 #include "ui/main/RecordingDialogs.h"
 #include "ui/main/TimedSteps.h"
 #include "ui/playlist/CompactPlayerComponent.h"
+#include "ui/playlist/PlaylistPanel.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -140,7 +141,12 @@ public:
     std::unique_ptr<juce::TooltipWindow> tooltipWindow;
 
     // The two deck panels, the deck container, and the equaliser, reverb, delay,
-    // sample-pad, crossover, siren and playlist panels go here, in that order.
+    // sample-pad, crossover and siren panels go here, in that order.
+
+    // On the engine's two deck players; docked under the decks, in the playlist
+    // drawer or in the compact player, never rebuilt. Its callbacks stay empty
+    // until deck loading is wired: PLAY and space then drive the players.
+    std::unique_ptr<PlaylistPanel> playlistPanel;
 
     // Empty until the first switch to the compact face.
     std::unique_ptr<CompactPlayerComponent> compactPlayer;
@@ -241,7 +247,8 @@ public:
     int inputDrawerType = 1;
 
 private:
-    // Construction steps (MainComponentHeader.cpp).
+    // Construction steps (MainComponentHeader.cpp; the playlist in MainComponent.cpp).
+    void buildPlaylistPanel();
     void buildHeaderGroups();
     void buildHeaderModeButtons();
     void switchVinylStopModeOn();
@@ -253,6 +260,7 @@ private:
 
     // Layout and painting (MainComponentPaint.cpp).
     void layOutHeader (const MainLayout::Header& header);
+    void layOutDockedPlaylist (const MainLayout::Result& layout);
     juce::Rectangle<int> recDotArea() const;
     juce::Rectangle<int> radioDotArea() const;
     bool dotsShown() const;

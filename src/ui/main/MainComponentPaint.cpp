@@ -196,11 +196,23 @@ void MainComponent::resized()
 
     layOutHeader (layout.header);
     // Each panel takes its rectangle of `layout` here: the deck container, the
-    // docked playlist (shown or hidden as the layout says), the equaliser, the
-    // siren, the delay and reverb, the crossover; the sample-pad panel gets none.
+    // equaliser, the siren, the delay and reverb, the crossover; the sample-pad
+    // panel gets none.
+    layOutDockedPlaylist (layout);
     popOutButton.setBounds (layout.popOutButton);
     popOutButton.setButtonText (layout.popOutText);
     popOutButton.toFront (false);
+}
+
+// Docked, the playlist takes the column's room under the decks, and hides when
+// less than 60 pixels are left. In its drawer or the compact player their own
+// layout places it.
+void MainComponent::layOutDockedPlaylist (const MainLayout::Result& layout)
+{
+    if (playlistPanel == nullptr || ! layout.playlistPlaced || playlistInCompactPlayer)
+        return;
+    playlistPanel->setBounds (layout.playlist);
+    playlistPanel->setVisible (layout.playlistVisible);
 }
 
 void MainComponent::layOutHeader (const MainLayout::Header& header)

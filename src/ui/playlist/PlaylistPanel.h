@@ -151,6 +151,9 @@ public:
     // analyses are dropped, and the new entries measured (the length alone for
     // those with a tempo).
     void replaceEntries (juce::Array<PlaylistEntry> newEntries);
+    // One result of the analyser's worker, as it is delivered: updates the entry
+    // with this path (none: nothing) for the next tick to show.
+    void measurementArrived (const juce::String& path, const TrackAnalyser::Result& result);
     // "ANALYZING... k / n": analyses done and requested since the overlay showed.
     juce::String analysisProgressText() const;
 
@@ -302,7 +305,6 @@ private:
 
     // Adding and analysis (PlaylistPanelAdding.cpp).
     void requestMeasurements (const juce::Array<PlaylistEntry>& added);
-    void measurementArrived (const juce::String& path, const TrackAnalyser::Result& result);
     void forgetMeasurement (const juce::String& path);
     void forgetAllMeasurements();
     void endBatchWhenDone();

@@ -74,6 +74,32 @@ TEST (PlaylistAdding, EachFileGetsItsLengthThenItsTempoAndKey)
     EXPECT_EQ (r.panel.totalLabel.getText(), "TOTAL  0m 05s");
 }
 
+// FLAC and MP3 (made by ffmpeg) are measured as WAV is: the length first,
+// then what the analyser gives. One path 10 000 times is listed once.
+TEST (PlaylistAdding, FlacAndMp3AreMeasuredAndRepeatsListedOnce)
+{
+    const auto kicks = test::kickTrack (120.0, 5.0, 44100.0);
+    const auto flac = test::writeAudioFile ("flac", kicks, 44100.0);
+    const auto mp3 = test::writeAudioFile ("mp3", kicks, 44100.0);
+    ASSERT_TRUE (flac.existsAsFile() && mp3.existsAsFile()) << "could not write the FLAC or the MP3";
+
+    test::PlaylistRig r;
+    juce::StringArray paths { flac.getFullPathName() };
+    for (int i = 0; i < 10000; ++i)
+        paths.add (mp3.getFullPathName());
+    r.panel.addFiles (paths);
+    ASSERT_EQ (r.panel.getNumEntries(), 2);
+    ASSERT_TRUE (r.waitUntilMeasured());
+    for (const auto& file : { flac, mp3 })
+    {
+        SCOPED_TRACE (file.getFileName());
+        const auto index = r.panel.entryIndexForPath (file.getFullPathName());
+        const auto expected = test::analyseFile (file);
+        EXPECT_EQ (r.textsOf (index), "0:05 " + expected.bpmText + " " + expected.keyText);
+        EXPECT_EQ (r.panel.getEntry (index).bpm, expected.bpm);
+    }
+}
+
 // 500 files at once: the list shows them at once, every reader opens on the
 // worker, and the overlay counts the analyses until the last is in.
 TEST (PlaylistAdding, FiveHundredFilesNeverOpenAReaderOnTheMessageThread)

@@ -93,3 +93,44 @@ TEST_F (PlaylistLook, FacesMatchTheReferencesInTheDarkAndTheLightTheme)
         }
     }
 }
+
+// The drop zone of an empty list, full and (under 150 pixels high) as words
+// only; and the overlay while three of eight added tracks are analysed.
+TEST_F (PlaylistLook, DropZoneAndAnalysisOverlayMatchTheReferences)
+{
+    TWH_REQUIRE_DISPLAY();
+    const auto pending = test::writeShortWavs ("pending", 8);
+    for (const auto theme : { 0, 5 })
+    {
+        SCOPED_TRACE (theme);
+        applyTheme (theme);
+        const test::DisplayTurn turn;
+        for (const auto height : { 200, 100 })
+        {
+            PlaylistDropZone zone;
+            Ground ground (zone);
+            ground.setSize (300, height);
+            EXPECT_TRUE (test::showsAsReference (ground, reference (height == 200 ? "dropzone" : "dropzone-low", theme)));
+        }
+
+        test::PlaylistRig r;
+        juce::StringArray paths;
+        for (const auto& f : pending)
+            paths.add (f.getFullPathName());
+        r.panel.addFiles (paths);
+        r.panel.analyser.cancelAll();   // the worker's own results stay unheard: the count is the test's
+        TrackAnalyser::Result done;
+        done.readerOpened = done.analysed = true;
+        done.lengthSeconds = 0.2;
+        done.bpm = 120.0f;
+        done.bpmText = "120";
+        done.keyText = "Am";
+        done.keyIndex = 21;
+        for (int i = 0; i < 3; ++i)
+            r.panel.measurementArrived (paths[i], done);
+        EXPECT_EQ (r.panel.analysisProgressText(), "ANALYZING... 3 / 8");
+        Ground ground (r.panel);
+        ground.setSize (760, 260);
+        EXPECT_TRUE (test::showsAsReference (ground, reference ("analysing", theme)));
+    }
+}
