@@ -52,6 +52,7 @@ void playlistAddFiveHundredToTenThousand (benchmark::State& state)
     {
         state.PauseTiming();
         p.panel->replaceEntries (base);
+        p.panel->entryIndexForPath ({});   // the path index as a list in use has it
         state.ResumeTiming();
         p.panel->addFiles (dropped.paths);
     }

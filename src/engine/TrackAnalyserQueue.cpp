@@ -10,7 +10,7 @@
 #include <juce_events/juce_events.h>
 
 #include <deque>
-#include <map>
+#include <unordered_map>
 #include <optional>
 
 namespace
@@ -39,7 +39,8 @@ struct TrackAnalyser::Shared
     juce::CriticalSection lock;
     std::deque<Job> lengthQueue;                  // guarded by lock; every request starts here
     std::deque<Job> analysisQueue;                // guarded by lock; then those that want tempo and key
-    std::map<juce::String, int> currentRequests;  // key -> request number; guarded by lock
+    // Hashed: a playlist of 100 000 tracks queues as many at once.
+    std::unordered_map<juce::String, int> currentRequests;  // key -> request number; guarded by lock
     std::atomic<bool> closing { false };          // the owner is going: drop the file being read
 
     // Caller holds lock.
@@ -183,6 +184,7 @@ void TrackAnalyser::analyseAsync (const std::vector<Request>& requests, juce::Au
     const auto heardBy = std::make_shared<BatchCompletion> (std::move (completion));
     {
         const juce::ScopedLock hold (shared->lock);
+        shared->currentRequests.reserve (shared->currentRequests.size() + requests.size());
         for (const auto& request : requests)
         {
             Job job { request.path, requestKey (request.path), &formatManager, request.requestNumber, heardBy,
