@@ -97,6 +97,10 @@ TEST (PlaylistHostileFiles, RefusedFilesKeepTheListAndUsableOnesReplaceIt)
               for (int i = 0; i < 100000; ++i)
                   tracks << one;
               f.replaceWithText (playlistOf (tracks.toString())); }, justGood },
+        // Opened for reading, a pipe would hold the loader until something wrote to it.
+        { "a pipe named like a playlist", [] (auto& f, auto&) {
+              f.deleteFile();
+              ASSERT_EQ (::mkfifo (f.getFullPathName().toRawUTF8(), 0600), 0); }, theThree },
     };
     for (const auto& c : cases)
     {
