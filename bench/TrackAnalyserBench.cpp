@@ -136,3 +136,36 @@ static void TrackAnalyser_estimateFileTempoOfWav (benchmark::State& state)
     reportSecondsPerMinute (state);
 }
 BENCHMARK (TrackAnalyser_estimateFileTempoOfWav)->Unit (benchmark::kMillisecond);
+
+// The playlist worker's first look at an added file: open a reader and take
+// the length from its header, before any tempo.
+static void probeLength (benchmark::State& state, const juce::File& file, bool written)
+{
+    if (! written)
+    {
+        state.SkipWithError ("could not write the bench file");
+        return;
+    }
+    juce::AudioFormatManager formats;
+    registerAudioFormats (formats);
+    for (auto _ : state)
+    {
+        const auto reader = openAudioFileReader (formats, file);
+        if (reader == nullptr)
+            state.SkipWithError ("no reader opened");
+        else
+            benchmark::DoNotOptimize (static_cast<double> (reader->lengthInSamples) / reader->sampleRate);
+    }
+}
+
+static void TrackAnalyser_lengthProbeOfWav (benchmark::State& state)
+{
+    probeLength (state, benchFiles().wav, benchFiles().wavOk);
+}
+BENCHMARK (TrackAnalyser_lengthProbeOfWav)->Unit (benchmark::kMillisecond);
+
+static void TrackAnalyser_lengthProbeOfMp3 (benchmark::State& state)
+{
+    probeLength (state, benchFiles().mp3, benchFiles().mp3Ok);
+}
+BENCHMARK (TrackAnalyser_lengthProbeOfMp3)->Unit (benchmark::kMillisecond);

@@ -1,6 +1,7 @@
 #include "engine/AudioFormats.h"
 
 #include "engine/SafeAudioFormat.h"
+#include "platform/RegularFile.h"
 
 namespace
 {
@@ -49,6 +50,12 @@ std::unique_ptr<juce::AudioFormatReader> openAudioFileReader (juce::AudioFormatM
                                                               juce::String& whyNot)
 {
     whyNot = {};
+    // Only regular files: a pipe named x.wav would hold the reading thread for good.
+    if (file.exists() && ! file.isDirectory() && ! isRegularFile (file.getFullPathName()))
+    {
+        whyNot = "it is not an ordinary file";
+        return {};
+    }
     for (auto* format : manager)
     {
         if (! format->canHandleFile (file))

@@ -17,7 +17,7 @@ void registerAudioFormats (juce::AudioFormatManager& manager);
 
 // Opens a reader for the file, or returns nothing and says why in `whyNot`, a
 // clause for the deck or pad to show after "cannot be played: " (missing, a
-// folder, empty, of a kind the program does not read, damaged, or declaring
+// folder, a pipe or device rather than an ordinary file, empty, of a kind the program does not read, damaged, or declaring
 // something no player can use). The formats tried are those for the file's
 // extension, as the framework's own open does. A PCM file whose header claims
 // more frames than the file holds is cut to the frames it does hold.

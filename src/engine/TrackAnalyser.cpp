@@ -192,9 +192,22 @@ double estimateFileTempo (const juce::File& file, juce::AudioFormatManager& form
     return foldTempo (plan.framesPerMinute / lag);
 }
 
-TrackAnalyser::Result TrackAnalyser::measure (juce::AudioFormatReader* reader, const std::atomic<bool>* abandon)
+TrackAnalyser::Result TrackAnalyser::measureLength (const juce::AudioFormatReader* reader)
 {
     Result result;
+    result.stage = Result::Stage::length;
+    if (reader == nullptr)
+        return result;
+    result.readerOpened = true;
+    if (reader->sampleRate > 0.0 && std::isfinite (reader->sampleRate))
+        result.lengthSeconds = static_cast<double> (reader->lengthInSamples) / reader->sampleRate;
+    return result;
+}
+
+TrackAnalyser::Result TrackAnalyser::measure (juce::AudioFormatReader* reader, const std::atomic<bool>* abandon)
+{
+    auto result = measureLength (reader);
+    result.stage = Result::Stage::tempoAndKey;
     if (! isUsable (reader) || reader->lengthInSamples < fewestSamples)
         return result;
 

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <vector>
 
 // The estimated tempo of an audio file for the echo's tempo sync, in beats per
 // minute folded into 70..170; 0 when the file cannot be read, is too short (under
@@ -21,8 +22,9 @@ double estimateFileTempo (const juce::File& file, juce::AudioFormatManager& form
 // Message thread: construction, destruction, analyseAsync(), cancel(),
 //   cancelAll(), isBusy(); completions are called there too.
 // One worker thread of its own reads and analyses the queued files one after
-//   another, so the window and MIDI control never wait for a decode. The worker
-//   never touches the audio thread's data.
+//   another, so the window and MIDI control never wait for a decode: first the
+//   length of every queued file (a header read), then tempo and key, one file at
+//   a time. The worker never touches the audio thread's data.
 class TrackAnalyser final
 {
 public:
@@ -34,6 +36,18 @@ public:
         juce::String keyText { "--" };  // "C" .. "B", minor with "m" ("Am"); "--" when none
         int keyIndex = 0;               // 0..11 major keys C..B, 12..23 minor keys C..B
         bool analysed = false;          // false: only the two "--" texts mean anything
+
+        // From the file's header: whether a reader opened at all (false: not
+        // audio this program reads) and the length; 0 when unknown.
+        bool readerOpened = false;
+        double lengthSeconds = 0.0;
+        // What this result tells: the length alone (its two texts still "--"),
+        // or tempo and key as well.
+        enum class Stage { length, tempoAndKey };
+        Stage stage = Stage::tempoAndKey;
+        // The request's last result. One that wants tempo and key hears twice:
+        // its length first, then the analysis.
+        bool isLast = true;
 
         // Stores the result in a playlist entry (any type with the four fields):
         // a file that could not be analysed gets "--" in both texts and keeps
@@ -52,6 +66,19 @@ public:
     };
 
     using Completion = std::function<void (const Result&)>;
+
+    // What a request asks for: the length alone (a file whose tempo and key are
+    // known already), or the length and then tempo and key.
+    enum class Want { lengthOnly, lengthAndAnalysis };
+
+    struct Request
+    {
+        juce::String path;
+        int requestNumber = 0;
+        Want want = Want::lengthAndAnalysis;
+    };
+    // Hears the results of a batch of requests, each with its request's path.
+    using BatchCompletion = std::function<void (const juce::String& path, const Result&)>;
 
     TrackAnalyser();
     // Drops every queued job and every result not yet delivered; a file being
@@ -73,15 +100,22 @@ public:
     // The same, as a fresh result.
     static Result analyse (juce::AudioFormatReader* reader) { return measure (reader); }
 
-    // Queues the file for the worker, which opens its own reader through the
+    // Queues the file for the worker, which opens its own readers through the
     // manager (the manager must outlive this analyser and stay unchanged). The
-    // result reaches `completion` on the message thread, as analyse() would
-    // have written it; a file that is gone or unreadable by then gives "--".
-    // A request stops being current when a later one for the same path (letter
-    // case ignored, as the playlist compares paths) is queued, or when it is
-    // cancelled; a result that is no longer current is dropped unheard.
+    // results reach `completion` on the message thread: the length, then, when
+    // asked and a reader opened, tempo and key as analyse() would have written
+    // them; a file that is gone or unreadable by then gives "--".
+    // A request stops being current when a later one for the same path is
+    // queued (paths compare as the framework compares file names: exactly on
+    // Linux), or when it is cancelled; a result that is no longer current is
+    // dropped unheard.
     void analyseAsync (const juce::String& path, juce::AudioFormatManager& formatManager, int requestNumber,
-                       Completion completion);
+                       Completion completion, Want want = Want::lengthAndAnalysis);
+
+    // The same for many files at once, queued together (every length is read
+    // before the first of them is analysed); one completion hears them all.
+    void analyseAsync (const std::vector<Request>& requests, juce::AudioFormatManager& formatManager,
+                       BatchCompletion completion);
 
     // The entry with this path left the list: its pending result is dropped.
     void cancel (const juce::String& path);
@@ -99,6 +133,8 @@ private:
     // abandon, when given, is polled between reads; a set flag ends the read
     // early and the result is meaningless.
     static Result measure (juce::AudioFormatReader* reader, const std::atomic<bool>* abandon = nullptr);
+    // The header facts alone: whether it opened, and the length.
+    static Result measureLength (const juce::AudioFormatReader* reader);
 
     std::shared_ptr<Shared> shared;   // posted results hold it weakly
     std::unique_ptr<Worker> worker;

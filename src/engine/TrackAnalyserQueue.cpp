@@ -1,6 +1,7 @@
-// The playlist's background analysis: one worker thread works through the
-// queued files in order and posts each result to the message thread, where only
-// current requests are delivered.
+// The playlist's background analysis: one worker thread reads the length of
+// every queued file first (a header read each, so a long list shows its
+// durations at once), then analyses tempo and key one file at a time, and posts
+// each result to the message thread, where only current requests are delivered.
 
 #include "engine/TrackAnalyser.h"
 
@@ -9,16 +10,26 @@
 #include <juce_events/juce_events.h>
 
 #include <deque>
-#include <map>
+#include <unordered_map>
 #include <optional>
+
+namespace
+{
+// Paths are told apart as the framework tells file names apart.
+juce::String requestKey (const juce::String& path)
+{
+    return juce::File::areFileNamesCaseSensitive() ? path : path.toLowerCase();
+}
+} // namespace
 
 struct TrackAnalyser::Job
 {
     juce::String path;
-    juce::String key;   // the path in lower case: the identity of a request
+    juce::String key;   // the identity of a request
     juce::AudioFormatManager* formatManager = nullptr;
     int requestNumber = 0;
-    Completion completion;
+    std::shared_ptr<BatchCompletion> completion;   // shared by the jobs of one batch
+    Want want = Want::lengthAndAnalysis;
 };
 
 // What the message thread and the worker share. Posted results hold it weakly,
@@ -26,8 +37,10 @@ struct TrackAnalyser::Job
 struct TrackAnalyser::Shared
 {
     juce::CriticalSection lock;
-    std::deque<Job> queue;                        // guarded by lock
-    std::map<juce::String, int> currentRequests;  // key -> request number; guarded by lock
+    std::deque<Job> lengthQueue;                  // guarded by lock; every request starts here
+    std::deque<Job> analysisQueue;                // guarded by lock; then those that want tempo and key
+    // Hashed: a playlist of 100 000 tracks queues as many at once.
+    std::unordered_map<juce::String, int> currentRequests;  // key -> request number; guarded by lock
     std::atomic<bool> closing { false };          // the owner is going: drop the file being read
 
     // Caller holds lock.
@@ -50,8 +63,10 @@ public:
     {
         while (! threadShouldExit())
         {
-            if (auto job = takeNextCurrentJob())
-                analyseAndPost (std::move (*job));
+            if (auto length = takeNextCurrentJob (shared->lengthQueue))
+                probeAndPost (std::move (*length));
+            else if (auto analysis = takeNextCurrentJob (shared->analysisQueue))
+                analyseAndPost (std::move (*analysis));
             else
                 wait (-1);   // woken by the next job or by the owner's destruction
         }
@@ -59,52 +74,75 @@ public:
 
 private:
     // Jobs cancelled or replaced while they waited are skipped unread.
-    std::optional<Job> takeNextCurrentJob()
+    std::optional<Job> takeNextCurrentJob (std::deque<Job>& queue)
     {
         const juce::ScopedLock hold (shared->lock);
-        while (! shared->queue.empty())
+        while (! queue.empty() && ! shared->closing.load())
         {
-            auto job = std::move (shared->queue.front());
-            shared->queue.pop_front();
+            auto job = std::move (queue.front());
+            queue.pop_front();
             if (shared->isCurrent (job.key, job.requestNumber))
                 return job;
         }
         return std::nullopt;
     }
 
-    void analyseAndPost (Job job)
+    // A reader of its own: the message thread never shares a reader with us.
+    static std::unique_ptr<juce::AudioFormatReader> open (const Job& job)
     {
-        // A reader of its own: the message thread never shares a reader with us.
-        std::unique_ptr<juce::AudioFormatReader> reader;
-        if (juce::File::isAbsolutePath (job.path))
-            reader = openAudioFileReader (*job.formatManager, juce::File (job.path));
-        const auto result = TrackAnalyser::measure (reader.get(), &shared->closing);
-        reader.reset();
+        if (! juce::File::isAbsolutePath (job.path))
+            return {};
+        return openAudioFileReader (*job.formatManager, juce::File (job.path));
+    }
+
+    void probeAndPost (Job job)
+    {
+        auto result = TrackAnalyser::measureLength (open (job).get());
+        result.isLast = job.want == Want::lengthOnly || ! result.readerOpened;
+        if (! result.isLast)
+        {
+            const juce::ScopedLock hold (shared->lock);
+            if (shared->isCurrent (job.key, job.requestNumber))
+                shared->analysisQueue.push_back (job);
+        }
+        post (job, result);
+    }
+
+    void analyseAndPost (const Job& job)
+    {
+        auto result = TrackAnalyser::measure (open (job).get(), &shared->closing);
+        result.isLast = true;
+        post (job, result);
+    }
+
+    void post (const Job& job, const Result& result)
+    {
         if (shared->closing.load())
             return;
-
         std::weak_ptr<Shared> alive = shared;
         juce::MessageManager::callAsync (
-            [alive, key = job.key, number = job.requestNumber, completion = std::move (job.completion), result]
+            [alive, path = job.path, number = job.requestNumber, completion = job.completion, result]
             {
                 if (const auto state = alive.lock())
-                    deliver (*state, key, number, completion, result);
+                    deliver (*state, path, number, *completion, result);
             });
     }
 
-    // Message thread: a result is heard only while its request is current, and
-    // at most once.
-    static void deliver (Shared& state, const juce::String& key, int requestNumber, const Completion& completion,
-                         const Result& result)
+    // Message thread: results are heard only while their request is current,
+    // and none after its last.
+    static void deliver (Shared& state, const juce::String& path, int requestNumber,
+                         const BatchCompletion& completion, const Result& result)
     {
+        const auto key = requestKey (path);
         {
             const juce::ScopedLock hold (state.lock);
             if (! state.isCurrent (key, requestNumber))
                 return;
-            state.currentRequests.erase (key);
+            if (result.isLast)
+                state.currentRequests.erase (key);
         }
         if (completion)
-            completion (result);   // unlocked: it may queue or cancel at once
+            completion (path, result);   // unlocked: it may queue or cancel at once
     }
 
     std::shared_ptr<Shared> shared;
@@ -124,20 +162,36 @@ TrackAnalyser::~TrackAnalyser()
     cancelAll();
     worker->signalThreadShouldExit();
     worker->notify();
-    // The worker looks at `closing` between reads of a few thousand frames, so
-    // this wait is short; it must not be cut, as the worker uses the owner's
-    // format manager.
+    // The worker looks at `closing` between reads of a few thousand frames and
+    // before each file, so this wait is short; it must not be cut, as the worker
+    // uses the owner's format manager.
     worker->stopThread (-1);
 }
 
 void TrackAnalyser::analyseAsync (const juce::String& path, juce::AudioFormatManager& formatManager,
-                                  int requestNumber, Completion completion)
+                                  int requestNumber, Completion completion, Want want)
 {
-    Job job { path, path.toLowerCase(), &formatManager, requestNumber, std::move (completion) };
+    analyseAsync ({ Request { path, requestNumber, want } }, formatManager,
+                  [single = std::move (completion)] (const juce::String&, const Result& result) {
+                      if (single)
+                          single (result);
+                  });
+}
+
+void TrackAnalyser::analyseAsync (const std::vector<Request>& requests, juce::AudioFormatManager& formatManager,
+                                  BatchCompletion completion)
+{
+    const auto heardBy = std::make_shared<BatchCompletion> (std::move (completion));
     {
         const juce::ScopedLock hold (shared->lock);
-        shared->currentRequests[job.key] = requestNumber;
-        shared->queue.push_back (std::move (job));
+        shared->currentRequests.reserve (shared->currentRequests.size() + requests.size());
+        for (const auto& request : requests)
+        {
+            Job job { request.path, requestKey (request.path), &formatManager, request.requestNumber, heardBy,
+                      request.want };
+            shared->currentRequests[job.key] = request.requestNumber;
+            shared->lengthQueue.push_back (std::move (job));
+        }
     }
     worker->notify();
 }
@@ -145,16 +199,17 @@ void TrackAnalyser::analyseAsync (const juce::String& path, juce::AudioFormatMan
 void TrackAnalyser::cancel (const juce::String& path)
 {
     const juce::ScopedLock hold (shared->lock);
-    shared->currentRequests.erase (path.toLowerCase());
+    shared->currentRequests.erase (requestKey (path));
 }
 
 void TrackAnalyser::cancelAll()
 {
-    std::deque<Job> dropped;   // completions are let go of outside the lock
+    std::deque<Job> droppedLengths, droppedAnalyses;   // completions are let go of outside the lock
     {
         const juce::ScopedLock hold (shared->lock);
         shared->currentRequests.clear();
-        dropped.swap (shared->queue);
+        droppedLengths.swap (shared->lengthQueue);
+        droppedAnalyses.swap (shared->analysisQueue);
     }
 }
 

@@ -27,6 +27,7 @@ void send (juce::Component& component, juce::Point<float> position, juce::Modifi
 }
 
 const juce::ModifierKeys leftButton (juce::ModifierKeys::leftButtonModifier);
+const juce::ModifierKeys rightButton (juce::ModifierKeys::rightButtonModifier);
 } // namespace
 
 void peerMove (juce::Component& component, juce::Point<float> position) { send (component, position, {}); }
@@ -35,6 +36,8 @@ void peerPress (juce::Component& component, juce::Point<float> position, juce::M
     send (component, position, button);
 }
 void peerRelease (juce::Component& component, juce::Point<float> position) { send (component, position, {}); }
+void peerRightPress (juce::Component& component, juce::Point<float> position) { send (component, position, rightButton); }
+void peerRightRelease (juce::Component& component, juce::Point<float> position) { send (component, position, {}); }
 
 void peerDrag (juce::Component& component, juce::Point<float> from, juce::Point<float> to, int steps)
 {
@@ -72,5 +75,11 @@ void peerWheel (juce::Component& component, juce::Point<float> position, float d
     wheel.isInertial = false;
     peer->handleMouseWheel (juce::MouseInputSource::InputSourceType::mouse,
                             peer->getComponent().getLocalPoint (&component, position), nextEventTime(), wheel);
+}
+bool peerKey (juce::Component& component, const juce::KeyPress& key)
+{
+    auto* peer = component.getPeer();
+    jassert (peer != nullptr);
+    return peer != nullptr && peer->handleKeyPress (key);
 }
 } // namespace test

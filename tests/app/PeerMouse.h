@@ -17,8 +17,14 @@ void peerRelease (juce::Component& component, juce::Point<float> position);
 // Press at `from`, move to `to` in `steps` moves with the button held, release
 // there; both points are taken where the component stands when the drag starts.
 void peerDrag (juce::Component& component, juce::Point<float> from, juce::Point<float> to, int steps = 4);
+// The same with the right button (a popup-menu click).
+void peerRightPress (juce::Component& component, juce::Point<float> position);
+void peerRightRelease (juce::Component& component, juce::Point<float> position);
 // Move, press and release at one point.
 void peerClick (juce::Component& component, juce::Point<float> position,
                 juce::ModifierKeys button = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier));
 void peerWheel (juce::Component& component, juce::Point<float> position, float deltaY);
+// A key as the window system delivers it: to the component with the keyboard
+// focus in this window (or the window), bubbling up to its parents. True when consumed.
+bool peerKey (juce::Component& component, const juce::KeyPress& key);
 } // namespace test

@@ -1,3 +1,4 @@
+#include "engine/AudioFormats.h"
 #include "engine/PlayerRig.h"
 #include "engine/TrackAnalyserFixture.h"
 
@@ -8,6 +9,7 @@
 
 #include <atomic>
 #include <ctime>
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <vector>
@@ -100,7 +102,10 @@ TEST (TrackAnalyserQueue, TwentyQueuedMinuteLongFilesNeverHoldUpTheMessageThread
 
     for (int i = 0; i < 20; ++i)
         analyser.analyseAsync (files[(size_t) i].getFullPathName(), watchedFormats, i + 1,
-                               [&results, i] (const TrackAnalyser::Result& r) { results[i] = r; });
+                               [&results, i] (const TrackAnalyser::Result& r) {
+                                   if (r.isLast)
+                                       results[i] = r;
+                               });
     EXPECT_TRUE (analyser.isBusy());
     EXPECT_TRUE (test::runMessageLoopUntil ([&] { return results.size() == 20; }, 120000));
     watch.stopTimer();
@@ -117,7 +122,8 @@ TEST (TrackAnalyserQueue, TwentyQueuedMinuteLongFilesNeverHoldUpTheMessageThread
 }
 
 // A result is heard only while its request is current: a later request for the
-// same path (letter case ignored) replaces it, and cancelled ones stay unheard.
+// same path replaces it, and cancelled ones stay unheard. Paths are exact: a
+// name differing in letter case is another file.
 TEST (TrackAnalyserQueue, OnlyCurrentRequestsAreDelivered)
 {
     std::vector<juce::String> paths;
@@ -129,23 +135,28 @@ TEST (TrackAnalyserQueue, OnlyCurrentRequestsAreDelivered)
     std::vector<int> heard;
     const auto queue = [&] (const juce::String& path, int number)
     {
-        analyser.analyseAsync (path, formats.manager, number, [&heard, number] (const TrackAnalyser::Result&)
-                               { heard.push_back (number); });
+        analyser.analyseAsync (path, formats.manager, number, [&heard, number] (const TrackAnalyser::Result& r)
+                               {
+                                   if (r.isLast)
+                                       heard.push_back (number);
+                               });
     };
 
     queue (paths[0], 1);
-    queue (paths[0].toUpperCase(), 2);   // the entry was analysed again
+    queue (paths[0], 2);                 // the entry was analysed again
     queue (paths[1], 3);
     analyser.cancel (paths[1]);          // the entry was removed
     queue (paths[2], 4);
     queue (paths[3], 5);
+    queue (paths[4].toUpperCase(), 6);   // no such file: heard, unread
     ASSERT_TRUE (test::runMessageLoopUntil ([&] { return ! analyser.isBusy(); }, 30000));
     test::runMessageLoopFor (200);
-    EXPECT_EQ (heard, (std::vector<int> { 2, 4, 5 }));
+    std::sort (heard.begin(), heard.end());
+    EXPECT_EQ (heard, (std::vector<int> { 2, 4, 5, 6 }));
 
     heard.clear();
-    queue (paths[3], 6);
-    queue (paths[4], 7);
+    queue (paths[3], 7);
+    queue (paths[4], 8);
     analyser.cancelAll();   // the list was cleared
     EXPECT_FALSE (analyser.isBusy());
     test::runMessageLoopFor (500);
@@ -166,6 +177,8 @@ TEST (TrackAnalyserQueue, AFileGoneBeforeItsTurnReadsAsUnknown)
     ASSERT_TRUE (test::runMessageLoopUntil ([&] { return results.size() == 3; }, 30000));
     for (const auto& result : results)
     {
+        EXPECT_FALSE (result.readerOpened);
+        EXPECT_TRUE (result.isLast);
         EXPECT_FALSE (result.analysed);
         EXPECT_EQ (result.bpmText, "--");
         EXPECT_EQ (result.keyText, "--");
@@ -191,4 +204,33 @@ TEST (TrackAnalyserQueue, DestroyingTheAnalyserDropsItsJobsAndResults)
     }
     test::runMessageLoopFor (500);
     EXPECT_EQ (heard, 0);
+}
+
+// A batch is queued at once: every file's length is heard before the first
+// tempo, a file known already is only measured, and an unreadable one ends at
+// its length.
+TEST (TrackAnalyserQueue, ABatchHearsEveryLengthBeforeAnyTempo)
+{
+    std::vector<TrackAnalyser::Request> requests;
+    for (int i = 0; i < 4; ++i)
+        requests.push_back ({ test::writeWavFile ("batch-" + juce::String (i) + ".wav", test::kickTrack (120.0, 3.0 + i, rate), rate)
+                                  .getFullPathName(),
+                              i + 1, i == 2 ? TrackAnalyser::Want::lengthOnly : TrackAnalyser::Want::lengthAndAnalysis });
+    const auto text = test::homeFile ("notes.wav");
+    text.replaceWithText ("not audio");
+    requests.push_back ({ text.getFullPathName(), 9 });
+
+    Formats formats;
+    TrackAnalyser analyser;
+    std::vector<juce::String> heard;
+    analyser.analyseAsync (requests, formats.manager, [&] (const juce::String& path, const TrackAnalyser::Result& r) {
+        const auto name = juce::File (path).getFileNameWithoutExtension();
+        heard.push_back (name + (r.analysed ? " tempo" : (r.readerOpened ? " length " + juce::String (r.lengthSeconds, 1)
+                                                                          : " unread"))
+                         + (r.isLast ? "" : "..."));
+    });
+    ASSERT_TRUE (test::runMessageLoopUntil ([&] { return ! analyser.isBusy(); }, 60000));
+    EXPECT_EQ (heard, (std::vector<juce::String> { "batch-0 length 3.0...", "batch-1 length 4.0...", "batch-2 length 5.0",
+                                                   "batch-3 length 6.0...", "notes unread", "batch-0 tempo",
+                                                   "batch-1 tempo", "batch-3 tempo" }));
 }

@@ -1,3 +1,4 @@
+#include "engine/AudioFormats.h"
 #include "engine/PlayerRig.h"
 #include "engine/TrackAnalyserFixture.h"
 #include "platform/FfmpegTestFiles.h"

@@ -39,7 +39,8 @@ MainComponent::MainComponent (StationTable stations, std::function<double()> mil
     // The sample-pad panel is built here.
     buildCrossoverPanel();
     buildSirenPanel();
-    // The playlist panel and the deck panels' callbacks are built here.
+    buildPlaylistPanel();
+    // The deck panels' callbacks are built here.
 
     buildHeaderGroups();
     // The playlist panel's callbacks and the engine's deck-loaded callbacks are installed here.
@@ -121,6 +122,21 @@ void MainComponent::startTimedStartUp()
     startUpSteps.add (clicksAcceptedAfterMs, [this] { setInterceptsMouseClicks (true, true); });
     startUpSteps.add (focusAfterMs, [this] { grabKeyboardFocus(); });
     startUpSteps.start();
+}
+
+void MainComponent::buildPlaylistPanel()
+{
+    playlistPanel = std::make_unique<PlaylistPanel> (&engine.deck1Player, &engine.deck2Player);
+    playlistPanel->expanded = playlistExpanded;
+    // The "-" / "+" corner and a drop on the collapsed strip open or close the
+    // list: the column is laid out again around its new height.
+    playlistPanel->onLayoutChanged = [this] {
+        playlistExpanded = playlistPanel->expanded;
+        resized();
+        repaint();
+    };
+    playlistPanel->setVinylStopModeFlag (&vinylStopMode);
+    addAndMakeVisible (*playlistPanel);
 }
 
 void MainComponent::loadSamplePads() { readSamplePadsFile (engine.samplePads); }

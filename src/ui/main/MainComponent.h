@@ -14,6 +14,7 @@
 #include "ui/main/SectionRule.h"
 #include "ui/main/TimedSteps.h"
 #include "ui/playlist/CompactPlayerComponent.h"
+#include "ui/playlist/PlaylistPanel.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -215,7 +216,11 @@ public:
     // The dub siren, with its four slots filled; also the decks' and menus'
     // SirenSlotHost.
     std::unique_ptr<SirenPanel> sirenPanel;
-    // The playlist panel goes here.
+
+    // On the engine's two deck players; docked under the decks, in the playlist
+    // drawer or in the compact player, never rebuilt. Its callbacks stay empty
+    // until deck loading is wired: PLAY and space then drive the players.
+    std::unique_ptr<PlaylistPanel> playlistPanel;
 
     // Empty until the first switch to the compact face.
     std::unique_ptr<CompactPlayerComponent> compactPlayer;
@@ -340,7 +345,8 @@ private:
     // (MainComponentPanels.cpp).
     void buildSirenPanel();
 
-    // Construction steps (MainComponentHeader.cpp).
+    // Construction steps (MainComponentHeader.cpp; the playlist in MainComponent.cpp).
+    void buildPlaylistPanel();
     void buildHeaderGroups();
     void buildHeaderModeButtons();
     void switchVinylStopModeOn();
@@ -384,6 +390,7 @@ private:
 
     // Layout and painting (MainComponentPaint.cpp).
     void layOutHeader (const MainLayout::Header& header);
+    void layOutDockedPlaylist (const MainLayout::Result& layout);
     juce::Rectangle<int> recDotArea() const;
     juce::Rectangle<int> radioDotArea() const;
     bool dotsShown() const;

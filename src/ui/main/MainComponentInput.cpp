@@ -2,6 +2,7 @@
 // presses no child took, and audio files dragged onto the window.
 #include "ui/look/AudioFileTypes.h"
 #include "ui/main/MainComponent.h"
+#include "ui/playlist/PlaylistPanel.h"
 
 #include <algorithm>
 
@@ -37,6 +38,18 @@ bool MainComponent::isInterestedInFileDrag (const juce::StringArray& files)
     return std::any_of (files.begin(), files.end(), [] (const juce::String& path) { return isAcceptedDropFile (path); });
 }
 
-// The whole list goes to the playlist, which keeps the audio files it can read;
-// until the playlist panel exists a drop is taken and left alone.
-void MainComponent::filesDropped (const juce::StringArray&, int, int) {}
+// The whole list goes to the playlist, which keeps the audio files it can read
+// and skips those it lists already; a collapsed docked playlist opens to show them.
+void MainComponent::filesDropped (const juce::StringArray& files, int, int)
+{
+    if (playlistPanel == nullptr)
+        return;
+    playlistPanel->addFiles (files);
+    if (! playlistPanel->expanded)
+    {
+        playlistPanel->expanded = true;
+        playlistExpanded = true;
+        resized();
+        repaint();
+    }
+}

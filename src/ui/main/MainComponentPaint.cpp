@@ -199,6 +199,7 @@ void MainComponent::resized()
     // Each panel takes its rectangle of `layout` here: the deck container, the
     // docked playlist (shown or hidden as the layout says), the delay and
     // reverb; the sample-pad panel gets none.
+    layOutDockedPlaylist (layout);
     if (eqPanel != nullptr)
         eqPanel->setBounds (layout.equaliser);
     if (sirenPanel != nullptr)
@@ -208,6 +209,17 @@ void MainComponent::resized()
     popOutButton.setBounds (layout.popOutButton);
     popOutButton.setButtonText (layout.popOutText);
     popOutButton.toFront (false);
+}
+
+// Docked, the playlist takes the column's room under the decks, and hides when
+// less than 60 pixels are left. In its drawer or the compact player their own
+// layout places it.
+void MainComponent::layOutDockedPlaylist (const MainLayout::Result& layout)
+{
+    if (playlistPanel == nullptr || ! layout.playlistPlaced || playlistInCompactPlayer)
+        return;
+    playlistPanel->setBounds (layout.playlist);
+    playlistPanel->setVisible (layout.playlistVisible);
 }
 
 void MainComponent::layOutHeader (const MainLayout::Header& header)

@@ -36,6 +36,27 @@ public:
         });
     }
 
+    void chooseFileToSaveAs (const juce::String& title, const juce::String& patterns,
+                             std::function<void (const juce::File&)> onChosen) override
+    {
+        chooser = std::make_unique<juce::FileChooser> (title, juce::File(), patterns, false, false, nullptr);
+        constexpr auto flags = juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles;
+        chooser->launchAsync (flags, [callback = std::move (onChosen)] (const juce::FileChooser& finished) {
+            callback (finished.getResult());
+        });
+    }
+
+    void chooseFilesToOpen (const juce::String& title, const juce::String& patterns, bool multiple,
+                            std::function<void (const juce::Array<juce::File>&)> onChosen) override
+    {
+        chooser = std::make_unique<juce::FileChooser> (title, juce::File(), patterns, false, false, nullptr);
+        const auto flags = juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles
+                         | (multiple ? juce::FileBrowserComponent::canSelectMultipleItems : 0);
+        chooser->launchAsync (flags, [callback = std::move (onChosen)] (const juce::FileChooser& finished) {
+            callback (finished.getResults());
+        });
+    }
+
     void revealToUser (const juce::File& file) override { file.revealToUser(); }
 
 private:

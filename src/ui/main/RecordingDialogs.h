@@ -6,8 +6,9 @@
 #include <memory>
 #include <vector>
 
-// The file chooser and the boxes of the REC control, behind one small interface:
-// the program shows real windows, tests answer them from a script.
+// The file choosers and the boxes of the REC control and the playlist, behind
+// one small interface: the program shows real windows, tests answer them from
+// a script.
 // Message thread only; every answer arrives later, on the message thread.
 class RecordingDialogs
 {
@@ -34,6 +35,18 @@ public:
     // "Save Recording As", starting at `suggested`; onChosen gets the chosen
     // file, or an empty File when the chooser was cancelled.
     virtual void chooseFileToSave (const juce::File& suggested, std::function<void (const juce::File& chosen)> onChosen) = 0;
+
+    // A chooser titled `title` for saving a file matching `patterns`, with no
+    // overwrite warning of its own (the caller asks once it has settled the
+    // name); onChosen gets the file, or an empty File when cancelled.
+    virtual void chooseFileToSaveAs (const juce::String& title, const juce::String& patterns,
+                                     std::function<void (const juce::File& chosen)> onChosen) = 0;
+
+    // A chooser titled `title` for opening files matching `patterns` ("*.wav;*.mp3"),
+    // several at once when `multiple`; onChosen gets them in the chooser's
+    // order, or none when it was cancelled.
+    virtual void chooseFilesToOpen (const juce::String& title, const juce::String& patterns, bool multiple,
+                                    std::function<void (const juce::Array<juce::File>& chosen)> onChosen) = 0;
 
     // Shows the file in the system's file browser.
     virtual void revealToUser (const juce::File& file) = 0;

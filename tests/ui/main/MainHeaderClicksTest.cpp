@@ -5,6 +5,7 @@
 #include "support/ScreenCapture.h"
 #include "support/Services.h"
 #include "ui/look/AudioFileTypes.h"
+#include "ui/playlist/PlaylistPanel.h"
 
 namespace
 {
@@ -272,7 +273,34 @@ TEST_F (HeaderClicks, DragInterestTakesTheListAndAHugeOneStopsAtTheFirstAudioFil
     huge.set (9999, "m/last.ogg");
     EXPECT_TRUE (main->isInterestedInFileDrag (huge));
 
-    // Until the playlist panel exists, a drop is taken and changes nothing.
-    main->filesDropped (huge, 10, 10);
+}
+
+// A folder, a text file and an upper-case FLAC reach the playlist whole; it
+// keeps the audio file, and a collapsed docked playlist opens to show it.
+TEST_F (HeaderClicks, DroppedFilesGoToThePlaylistWhichOpensWhenCollapsed)
+{
+    const auto folder = juce::File::createTempFile ("drop");
+    ASSERT_TRUE (folder.createDirectory());
+    const auto text = folder.getChildFile ("notes.txt"), flac = folder.getChildFile ("Dub.FLAC");
+    ASSERT_TRUE (text.replaceWithText ("not audio"));
+    ASSERT_TRUE (flac.replaceWithText ("measured later, on the analyser's worker"));
+    auto& playlist = *main->playlistPanel;
+
+    playlist.expanded = false;
+    main->playlistExpanded = false;
+    main->resized();
+    const auto collapsedHeight = playlist.getHeight();
+    main->filesDropped ({ folder.getFullPathName(), text.getFullPathName(), flac.getFullPathName() }, 10, 10);
+    ASSERT_EQ (playlist.getNumEntries(), 1);
+    EXPECT_EQ (playlist.getTrackPath (0), flac.getFullPathName());
+    EXPECT_TRUE (playlist.expanded);
     EXPECT_TRUE (main->playlistExpanded);
+    EXPECT_GT (playlist.getHeight(), collapsedHeight);
+
+    // Open already: the layout stays as it is.
+    const auto bounds = playlist.getBounds();
+    main->filesDropped ({ flac.getFullPathName() }, 10, 10);
+    EXPECT_EQ (playlist.getNumEntries(), 1);
+    EXPECT_EQ (playlist.getBounds(), bounds);
+    folder.deleteRecursively();
 }

@@ -1,0 +1,116 @@
+// Adding tracks and reading playlist files with long lists. On the message
+// thread (budget: no turn over 16 ms): adding 500 dropped files to 10 000
+// entries, one analysis result delivered, a read playlist swapped in. On the
+// loader's worker: reading and checking a playlist file of 10 000 tracks.
+// Times per call in ms (the delivered result in µs).
+
+#include <benchmark/benchmark.h>
+
+#include "PlaylistBenchRig.h"
+
+#include "ui/playlist/PlaylistFile.h"
+
+namespace
+{
+using bench::makeEntries;
+using bench::PlaylistPanelRig;
+
+// Empty files named as audio: adding checks names and the file system only, and
+// every path of a playlist must name a regular file to be kept.
+struct BenchFolder
+{
+    juce::TemporaryFile folder;
+    juce::StringArray paths;
+
+    BenchFolder (const juce::String& stem, int count)
+    {
+        folder.getFile().createDirectory();
+        for (int i = 0; i < count; ++i)
+        {
+            const auto file = folder.getFile().getChildFile (stem + " " + juce::String (i) + ".wav");
+            file.create();
+            paths.add (file.getFullPathName());
+        }
+    }
+    ~BenchFolder() { folder.getFile().deleteRecursively(); }
+};
+
+// Entries as a playlist file gives them: tempo and key known, length to come.
+juce::Array<PlaylistEntry> asRead (juce::Array<PlaylistEntry> entries)
+{
+    for (auto& e : entries)
+        e.durationText = "...";
+    return entries;
+}
+
+void playlistAddFiveHundredToTenThousand (benchmark::State& state)
+{
+    PlaylistPanelRig p (10000);
+    const BenchFolder dropped ("dropped", 500);
+    const auto base = makeEntries (10000);
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        p.panel->replaceEntries (base);
+        p.panel->entryIndexForPath ({});   // the path index as a list in use has it
+        state.ResumeTiming();
+        p.panel->addFiles (dropped.paths);
+    }
+}
+BENCHMARK (playlistAddFiveHundredToTenThousand)->Unit (benchmark::kMillisecond)->UseRealTime();
+
+// A length and then tempo and key, in turn, for an entry in the middle of 10 000.
+void playlistDeliveredResult (benchmark::State& state)
+{
+    PlaylistPanelRig p (10000);
+    const auto path = p.panel->getTrackPath (5000);
+    TrackAnalyser::Result length, tempo;
+    length.readerOpened = tempo.readerOpened = true;
+    length.lengthSeconds = tempo.lengthSeconds = 251.0;
+    length.stage = TrackAnalyser::Result::Stage::length;
+    length.isLast = false;
+    tempo.analysed = true;
+    tempo.bpm = 128.0f;
+    tempo.bpmText = "128";
+    tempo.keyText = "Am";
+    tempo.keyIndex = 21;
+    bool lengthNext = true;
+    for (auto _ : state)
+        p.panel->measurementArrived (path, (lengthNext = ! lengthNext) ? length : tempo);
+}
+BENCHMARK (playlistDeliveredResult)->Unit (benchmark::kMicrosecond)->UseRealTime();
+
+// The list a playlist read gives, swapped in: the table, the filter, the path
+// index, the totals and the length requests for every entry.
+void playlistSwapInRead (benchmark::State& state)
+{
+    PlaylistPanelRig p (0);
+    const auto read = asRead (makeEntries (static_cast<int> (state.range (0))));
+    for (auto _ : state)
+        p.panel->replaceEntries (read);
+}
+BENCHMARK (playlistSwapInRead)->Arg (10000)->Arg (100000)->Unit (benchmark::kMillisecond)->UseRealTime();
+
+// The loader's worker: the guarded read, the parse and a path check per track.
+void playlistFileReadTenThousand (benchmark::State& state)
+{
+    const BenchFolder tracks ("track", 10000);
+    auto entries = makeEntries (10000);
+    for (int i = 0; i < entries.size(); ++i)
+        entries.getReference (i).path = tracks.paths[i];
+    const auto file = tracks.folder.getFile().getChildFile ("set.twhpl");
+    if (! PlaylistFile::write (file, entries))
+    {
+        state.SkipWithError ("could not write the playlist");
+        return;
+    }
+    for (auto _ : state)
+    {
+        const auto read = PlaylistFile::read (file);
+        if (read.entries.size() != 10000)
+            state.SkipWithError ("the playlist did not read back whole");
+        benchmark::DoNotOptimize (read.entries.size());
+    }
+}
+BENCHMARK (playlistFileReadTenThousand)->Unit (benchmark::kMillisecond)->UseRealTime();
+} // namespace

@@ -1,0 +1,85 @@
+// Message-thread costs of the playlist panel with long lists: sorting, one
+// search keystroke, repainting the table and the 100 ms deck-status tick when
+// nothing changed. Times per call in ms (the tick in µs); the message thread has
+// 16 ms a frame for everything.
+
+#include <benchmark/benchmark.h>
+
+#include "PlaylistBenchRig.h"
+
+namespace
+{
+using bench::makeEntries;
+using bench::PlaylistPanelRig;
+
+void sortTenThousand (benchmark::State& state, int column)
+{
+    PlaylistPanelRig p (10000);
+    bool forwards = true;
+    for (auto _ : state)
+        p.panel->sortOrderChanged (column, forwards = ! forwards);   // each sort reverses the last
+}
+
+void playlistSortByName (benchmark::State& state) { sortTenThousand (state, PlaylistColumn::name); }
+BENCHMARK (playlistSortByName)->Unit (benchmark::kMillisecond)->UseRealTime();
+
+void playlistSortByBpm (benchmark::State& state) { sortTenThousand (state, PlaylistColumn::bpm); }
+BENCHMARK (playlistSortByBpm)->Unit (benchmark::kMillisecond)->UseRealTime();
+
+// Typing one letter and taking it back, in turn: each is one keystroke.
+void playlistSearchKeystroke (benchmark::State& state)
+{
+    PlaylistPanelRig p (10000);
+    bool longer = false;
+    for (auto _ : state)
+    {
+        p.panel->searchBox.setText ((longer = ! longer) ? "dub p" : "dub", false);
+        p.panel->applySearchFilter();
+    }
+}
+BENCHMARK (playlistSearchKeystroke)->Unit (benchmark::kMillisecond)->UseRealTime();
+
+// A full repaint of a 1000 x 600 table; only the rows in view are drawn, so the
+// length of the list must not matter.
+void playlistTableRepaint (benchmark::State& state)
+{
+    PlaylistPanelRig p (static_cast<int> (state.range (0)));
+    p.panel->table.setSize (1000, 600);
+    p.panel->table.selectRow (3);
+    juce::Image image (juce::Image::ARGB, 1000, 600, true);
+    for (auto _ : state)
+    {
+        juce::Graphics g (image);
+        p.panel->table.paintEntireComponent (g, true);
+    }
+}
+BENCHMARK (playlistTableRepaint)->Arg (100)->Arg (10000)->Unit (benchmark::kMillisecond)->UseRealTime();
+
+// The 100 ms tick while one deck plays and nothing moves.
+void playlistDeckStatusUnchanged (benchmark::State& state)
+{
+    const juce::TemporaryFile temp (".wav");
+    {
+        juce::AudioBuffer<float> silence (2, 48000);
+        silence.clear();
+        std::unique_ptr<juce::OutputStream> stream (temp.getFile().createOutputStream());
+        juce::WavAudioFormat wav;
+        std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (stream.get(), 48000.0, 2, 16, {}, 0));
+        if (writer != nullptr)
+        {
+            stream.release();
+            writer->writeFromAudioSampleBuffer (silence, 0, silence.getNumSamples());
+        }
+    }
+    PlaylistPanelRig p (10000);
+    auto entries = makeEntries (10000);
+    entries.getReference (5000).path = temp.getFile().getFullPathName();
+    p.panel->replaceEntries (entries);
+    p.deck1.loadFile (temp.getFile());
+    p.deck1.play();
+    p.panel->updateDeckStatus();
+    for (auto _ : state)
+        p.panel->updateDeckStatus();
+}
+BENCHMARK (playlistDeckStatusUnchanged)->Unit (benchmark::kMicrosecond)->UseRealTime();
+} // namespace

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+// One playlist row: a track's file, the texts its columns show, its tempo, key
+// and length, and where the decks stand with it. A plain value, copied freely;
+// the default entry (empty texts, zero numbers, no deck) is what an index out
+// of range reads. Message thread only, as the playlist that holds it.
+struct PlaylistEntry
+{
+    juce::String path;           // full path: the identity of an entry (see playlistPathKey)
+    juce::String displayName;    // file name without extension
+    juce::String durationText;   // "m:ss"; "--:--" when the file could not be read
+    juce::String bpmText;        // whole tempo; "..." pending, "--" unknown
+    juce::String keyText;        // "C" .. "B", minor with "m"; "..." pending, "--" unknown
+    float bpm = 0.0f;            // 0 = unknown
+    double seconds = 0.0;        // length; 0 = unknown
+    int keyIndex = 0;            // 0..11 major C..B, 12..23 minor; 0 when unknown
+    bool loaded = false;         // on deck 1 or deck 2 now
+    bool playing = false;        // and that deck plays
+    bool played = false;         // loaded to a deck at least once; kept in sessions
+    int deck = -1;               // 0 deck 1, 1 deck 2, -1 none
+    bool paused = false;         // loaded, its deck stopped past 0.25 s
+
+    // shownName() in lower case, what the search matches: kept with the entry
+    // so a keystroke in the search box builds no strings. forPath() sets it.
+    juce::String searchName;
+
+    // A fresh entry for the file: its name (and search name) from the path, no deck.
+    static PlaylistEntry forPath (const juce::String& path);
+    // The name shown: displayName, or the name from the path when that is empty.
+    juce::String shownName() const;
+};
+
+// The file name without its extension: the text after the last '/' up to its
+// last dot, or the whole name when it has no dot past its first character (as
+// the framework names files, so "/m/v1.2/track" is "track" and "/m/.wav" is ".wav").
+juce::String playlistDisplayName (const juce::String& path);
+
+// What two paths are compared by: the framework's rule for file names, exact
+// where file names are case-sensitive (Linux), so "Dub.wav" and "dub.wav" are
+// two tracks.
+inline juce::String playlistPathKey (const juce::String& path)
+{
+    return juce::File::areFileNamesCaseSensitive() ? path : path.toLowerCase();
+}
+
+// The same comparison without building a string.
+inline bool playlistSamePath (const juce::String& a, const juce::String& b)
+{
+    return juce::File::areFileNamesCaseSensitive() ? a == b : a.equalsIgnoreCase (b);
+}
+
+inline PlaylistEntry PlaylistEntry::forPath (const juce::String& path)
+{
+    PlaylistEntry entry;
+    entry.path = path;
+    entry.displayName = playlistDisplayName (path);
+    entry.searchName = entry.shownName().toLowerCase();
+    return entry;
+}
+
+inline juce::String PlaylistEntry::shownName() const
+{
+    return displayName.isNotEmpty() ? displayName : playlistDisplayName (path);
+}
+
+inline juce::String playlistDisplayName (const juce::String& path)
+{
+    const auto name = path.fromLastOccurrenceOf ("/", false, false);
+    const auto dot = name.lastIndexOfChar ('.');
+    return dot > 0 ? name.substring (0, dot) : name;
+}

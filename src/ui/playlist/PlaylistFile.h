@@ -1,0 +1,55 @@
+#pragma once
+
+#include "app/XmlFileReader.h"
+#include "ui/playlist/PlaylistEntry.h"
+
+#include <juce_core/juce_core.h>
+
+#include <memory>
+
+// The playlist file (".twhpl"): an XML document with each track's path, tempo
+// and key in list order, so a playlist loads without analysing its tracks
+// again. Names, lengths and the deck marks are rebuilt on reading.
+//
+//   <TarnWickHubPlaylist version="1">
+//     <Track path="/music/Dub.wav" bpm="128.0" key="Am" keyIndex="21"/>
+//
+// Builds, writes and parses only: nothing here touches a window, so the panel
+// reads on a thread of its own. Any thread.
+namespace PlaylistFile
+{
+inline constexpr const char* extension = ".twhpl";
+inline constexpr const char* pattern = "*.twhpl";
+
+// Larger files, or elements nested deeper, are refused unread.
+inline constexpr XmlLimits limits { 64 * 1024 * 1024, 8 };
+
+std::unique_ptr<juce::XmlElement> build (const juce::Array<PlaylistEntry>& entries);
+
+// The chosen file with the playlist extension: "list.txt" becomes "list.twhpl",
+// "list" gains it, "list.TWHPL" stays.
+juce::File withPlaylistExtension (const juce::File& chosen);
+
+// Writes beside the target, then replaces it: on failure the file that was
+// there stays as it was, and the result is false.
+bool write (const juce::File& target, const juce::Array<PlaylistEntry>& entries);
+
+struct ReadResult
+{
+    bool loaded = false;                  // false: the current list is to stay
+    juce::String reason;                  // why not, when not loaded
+    juce::Array<PlaylistEntry> entries;   // in file order, each path once
+    int skipped = 0;                      // tracks left out: missing, no file, relative, repeated
+};
+
+// The file's tracks that name an existing regular file by absolute path, each
+// path once. A file that is not a playlist, or one the guarded reader refuses,
+// is not loaded. Entries hold their path, name, tempo and key (a tempo not
+// in 1..999 reads 0: to be analysed again); their lengths, and tempo and key
+// of those without a tempo, show "..." until measured.
+ReadResult read (const juce::File& file);
+ReadResult readDocument (const juce::XmlElement& root);
+
+// A stored tempo as the list takes it: finite and within 1..999, else 0.
+float sanitisedBpm (double bpm);
+} // namespace PlaylistFile

@@ -1,0 +1,337 @@
+#pragma once
+
+#include "engine/AudioFilePlayer.h"
+#include "engine/TrackAnalyser.h"
+#include "ui/main/RecordingDialogs.h"
+#include "ui/playlist/PlaylistDropZone.h"
+#include "ui/playlist/PlaylistEntry.h"
+#include "ui/playlist/PlaylistLayout.h"
+#include "ui/playlist/PlaylistLoader.h"
+#include "ui/playlist/PlaylistRowPainter.h"
+
+#include <juce_audio_formats/juce_audio_formats.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+// The playlist: the list of tracks with their tempo, key and length, a
+// sortable, searchable table of it, and the controls that drive the two decks
+// from it. One panel lives as long as the main component, which moves it
+// between its place under the decks, the playlist drawer and the compact
+// player; it has four faces (docked, drawer, compact, collapsed) and a 40+
+// mode with big rows for dark stages.
+//
+// The panel holds no pointer to its owner: every action beyond the list and
+// the two deck players leaves through a callback member (each may be empty; the
+// PLAY buttons and the space key then use the players themselves). Setters
+// never call back.
+//
+// Message thread only. Nothing slow runs there: the lengths, tempo and key of
+// added tracks come from the track analyser's worker, playlist files are read
+// on the loader's, and each result updates its entry, found by path. Deferred
+// results (menus, choosers, deck loads, analyses, reads) hold a safe pointer or
+// a weak reference and do nothing once the panel is gone; destruction drops
+// them all and joins both workers.
+// The 100 ms timer keeps the PLAY buttons and the deck status in step with the
+// players and repaints what analysis changed; a tick that changes nothing
+// allocates nothing.
+//
+// Files: PlaylistPanel.cpp (construction, controls), PlaylistPanelList.cpp (the
+// list and its order), PlaylistPanelAdding.cpp (adding and analysis),
+// PlaylistPanelDrags.cpp (file and row drags), PlaylistPanelFile.cpp (SAVE and
+// LOAD), PlaylistPanelTable.cpp (table model and row menu),
+// PlaylistPanelInput.cpp (keys, mouse, menus), PlaylistPanelLayout.cpp (faces,
+// paint), PlaylistPanelStatus.cpp (timer, deck status, totals).
+class PlaylistPanel final : public juce::Component,
+                            public juce::DragAndDropContainer,
+                            public juce::FileDragAndDropTarget,
+                            public juce::DragAndDropTarget,
+                            public juce::TableListBoxModel,
+                            public juce::Timer
+{
+public:
+    // The players are borrowed; the engine that owns them outlives the panel.
+    // Either may be null (nothing plays there).
+    PlaylistPanel (AudioFilePlayer* deck1, AudioFilePlayer* deck2);
+    ~PlaylistPanel() override;
+
+    // The list area is open; false: the collapsed strip.
+    bool expanded = true;
+
+    //==========================================================================
+    // Outward actions; the main component fills them.
+    std::function<void()> onLayoutChanged;   // `expanded` changed by a click
+    std::function<void()> onPlayDeck1, onPlayDeck2, onStopDeck1, onStopDeck2;
+    std::function<void()> onSwapDecks;
+    std::function<void()> onSirenPress, onSirenRelease, onSirenBetweenTracks, onSirenBetweenTracksEnd;
+    std::function<void()> onRewind, onRewindRelease;
+    std::function<void (const juce::File&)> onLoadToDeck1, onDropToDeck1;
+    std::function<void (const juce::File&, int deck)> onTrackLoaded;   // deck 0 = deck 1
+    std::function<void (const juce::File&, bool play)> onCuePreview;
+    std::function<void (float bpm)> onBpmChanged;
+
+    //==========================================================================
+    // Controls. MIDI targets act on the PLAY buttons; learn-by-click reads the
+    // "midiParam" property of the buttons that carry one.
+    juce::TextButton addFilesButton { "ADD FILES" }, clearButton { "CLEAR" }, load1Button { "LOAD 1" },
+        play1Button { "PLAY" }, dropButton { "DROP" }, load2Button { "LOAD 2" }, play2Button { "PLAY" },
+        removeButton { "REMOVE" }, autoButton { "AUTO" }, saveButton { "SAVE" }, loadButton { "LOAD" },
+        fileMenuButton { "FILE v" }, cueButton { "CUE" }, cueStopButton { "CUE STOP" }, fortyPlusButton { "40+" },
+        nextTuneButton { "NEXT TUNE" }, playNextButton { "PLAY" }, s1Button { "S1" }, rewindButton { "REWIND" };
+
+    juce::TableListBox table;
+    // WAV, AIFF, FLAC, Ogg, MP3 and what the platform decoder adds.
+    juce::AudioFormatManager formatManager;
+    // After the formats it reads with: it goes first.
+    TrackAnalyser analyser;
+    PlaylistLoader loader;
+    juce::TextEditor searchBox;
+    juce::Label nowPlayingLabel { "np" }, remainingLabel { "tr" }, totalLabel { "td" };
+    PlaylistDropZone dropZone;
+
+    // Choosers and boxes; tests put scripted ones in their place.
+    std::unique_ptr<RecordingDialogs> dialogs;
+
+    //==========================================================================
+    // State the session and the main component read and write.
+    bool autoPlay = false;             // AUTO: the next entry follows on the other deck
+    bool sirenBetweenTracks = true;    // "Siren between tracks"
+    bool drawerMode = false;
+    bool fortyPlusMode = false;
+    bool compactStyle = false;
+    const bool* vinylStopModeFlag = nullptr;   // the main component's VINYL STOP MODE
+    int spaceResumeDeck = -1;          // deck the last space press paused; -1 none
+    int currentIndex = -1;             // entry loaded to a deck last; -1 none
+    int currentDeck = -1;              // and its deck
+    bool analyzing = false;            // tempo and key of added tracks outstanding: the overlay shows
+    bool fileDragHover = false;        // files dragged over the panel: the highlight shows
+    juce::uint32 lastFileDragTime = 0; // clock() at the last file-drag enter or move
+    int dropInsertRow = -1;            // where a dragged row would land; -1 no row drag over the table
+    // Milliseconds for the drag highlight's timeout; tests give their own.
+    std::function<juce::uint32()> clock = [] { return juce::Time::getMillisecondCounter(); };
+
+    void setVinylStopModeFlag (const bool* flag) { vinylStopModeFlag = flag; }
+
+    //==========================================================================
+    // The list (PlaylistPanelList.cpp). Rows are what the table shows: all
+    // entries, or the matches of the search text. Indices out of range read the
+    // default and change nothing.
+    int getNumRows() override;
+    int getNumEntries() const noexcept { return entries.size(); }
+    PlaylistEntry getEntry (int index) const { return entries[index]; }
+    int entryIndexForRow (int row) const;
+    int rowForEntry (int entryIndex) const;
+    int entryIndexForPath (const juce::String& path) const;   // -1 when not listed
+    juce::String getTrackPath (int index) const { return entries[index].path; }
+    bool isPlayed (int index) const { return entries[index].played; }
+    void setPlayed (int index);
+    float getBpmForPath (const juce::String& path) const;
+    bool isFiltering() const noexcept { return filterActive; }
+    const juce::Array<int>& getFilteredRows() const noexcept { return filteredRows; }
+
+    // Sorts the list itself by a column (ids of PlaylistRowPainter); the
+    // entry loaded last stays current.
+    void sortOrderChanged (int columnId, bool isForwards) override;
+    void applySearchFilter();
+    void moveSelected (int delta);
+    void removeSelected();
+    void moveSelection (int delta);
+    void dropSelectedToDeck1();
+    void clearPlaylist();
+    // Regular audio files by absolute path not yet listed, sorted by name
+    // (letter case ignored), appended at once with "..." for length, tempo and
+    // key, which the analyser's worker fills in. Only the names are checked here.
+    void addFiles (const juce::StringArray& paths);
+    // The whole list in place of the current one (a playlist read): pending
+    // analyses are dropped, and the new entries measured (the length alone for
+    // those with a tempo).
+    void replaceEntries (juce::Array<PlaylistEntry> newEntries);
+    // One result of the analyser's worker, as it is delivered: updates the entry
+    // with this path (none: nothing) for the next tick to show.
+    void measurementArrived (const juce::String& path, const TrackAnalyser::Result& result);
+    // "ANALYZING... k / n": analyses done and requested since the overlay showed.
+    juce::String analysisProgressText() const;
+
+    // The completion of a deck load of the entry with this path: marks it loaded
+    // and played, makes it current, tells the owner and starts the deck when
+    // asked. Does nothing once the panel is gone, after a failed load, or when
+    // no entry has the path any more.
+    std::function<void (bool success)> entryLoadCompletion (const juce::String& path, int deck, bool play);
+
+    static juce::String formatDuration (double seconds);   // "62:05"; no hour field
+    static juce::String formatClock (double seconds);      // "59:59", "1:02:05", rounded
+    static juce::String formatTotal (double seconds, int numEntries);   // the total label's text
+    static juce::String formatSummary (int numEntries, double seconds, int numPlayed);
+
+    //==========================================================================
+    // Playlist files (PlaylistPanelFile.cpp): the "Save Playlist" and "Load
+    // Playlist" choosers, and what they lead to.
+    void showSaveDialog();
+    void showLoadDialog();
+    // Writes the list; asks before replacing a file, reports a failed write.
+    void savePlaylist (const juce::File& chosen);
+    // Reads on the loader's thread; the list changes when the read is done.
+    void loadPlaylist (const juce::File& file);
+
+    //==========================================================================
+    // Drags (PlaylistPanelDrags.cpp): audio files from the desktop, and rows
+    // dragged within the list or out to a deck.
+    bool isInterestedInFileDrag (const juce::StringArray& files) override;
+    void fileDragEnter (const juce::StringArray& files, int x, int y) override;
+    void fileDragMove (const juce::StringArray& files, int x, int y) override;
+    void fileDragExit (const juce::StringArray& files) override;
+    void filesDropped (const juce::StringArray& files, int x, int y) override;
+    juce::var getDragSourceDescription (const juce::SparseSet<int>& selectedRows) override;
+    bool isInterestedInDragSource (const SourceDetails& details) override;
+    void itemDragMove (const SourceDetails& details) override;
+    void itemDragExit (const SourceDetails& details) override;
+    void itemDropped (const SourceDetails& details) override;
+
+    //==========================================================================
+    // Decks. Loading an entry to a deck, the next track and the cue preview come
+    // with the deck loading; until then these do nothing.
+    void loadTrackToDeck (int index, int deck, bool play);
+    void loadEntryToDeck (int index, int deck, bool play);
+    void playNextOnIdleDeck();
+
+    //==========================================================================
+    // Table (PlaylistPanelTable.cpp).
+    void paintRowBackground (juce::Graphics&, int row, int width, int height, bool selected) override;
+    void paintCell (juce::Graphics&, int row, int columnId, int width, int height, bool selected) override;
+    void cellClicked (int row, int columnId, const juce::MouseEvent&) override;
+    void cellDoubleClicked (int row, int columnId, const juce::MouseEvent&) override;
+    void deleteKeyPressed (int lastRowSelected) override;
+    void setCompactStyle (bool compact);
+    // The right-click menu for the selected rows (item ids 1..8).
+    juce::PopupMenu buildRowMenu() const;
+    void handleRowMenuResult (int result, const juce::String& path);
+
+    //==========================================================================
+    // Input (PlaylistPanelInput.cpp).
+    void mouseDown (const juce::MouseEvent&) override;
+    void mouseUp (const juce::MouseEvent&) override;
+    bool keyPressed (const juce::KeyPress&) override;
+    void showAddFilesDialog();
+    void showFileMenu();
+    juce::PopupMenu buildAutoMenu() const;
+    void handleAutoMenuResult (int result);
+
+    //==========================================================================
+    // Faces (PlaylistPanelLayout.cpp).
+    void resized() override;
+    void paint (juce::Graphics&) override;
+    void paintOverChildren (juce::Graphics&) override;
+    void setDrawerMode (bool on);
+    void setFortyPlusMode (bool on);
+    PlaylistLayout::Face currentFace() const noexcept;
+
+    //==========================================================================
+    // Status (PlaylistPanelStatus.cpp).
+    void timerCallback() override;
+    void updateDeckStatus();
+    void updateSummary();
+    double totalSeconds = 0.0;
+
+private:
+    // One deck as the status last saw it; a tick compares, and does nothing
+    // more, when neither deck changed.
+    struct DeckView
+    {
+        bool loaded = false, playing = false, pastStart = false;
+        juce::String path;
+        bool operator== (const DeckView& other) const noexcept;
+        bool operator!= (const DeckView& other) const noexcept { return ! (*this == other); }
+    };
+    // What the status labels show, so only a change builds a text.
+    struct StatusShown
+    {
+        int entry = -1, deck = -1;
+        bool playing = false;
+        juce::int64 remainingSeconds = -1;
+    };
+
+    juce::Array<PlaylistEntry> entries;
+    juce::Array<int> filteredRows;   // entry indices of the matches, in list order
+    bool filterActive = false;
+    juce::String searchText;
+
+    // Path key -> entry index, rebuilt on the first lookup after the order changed.
+    mutable std::unordered_map<juce::String, int> pathIndex;
+    mutable bool pathIndexStale = true;
+
+    AudioFilePlayer* const deck1Player;
+    AudioFilePlayer* const deck2Player;
+
+    std::array<DeckView, 2> shownDecks;
+    bool marksStale = true;           // the list changed since the marks were set
+    int playingFocus = -1, playingFocusDeck = -1, stoppedFocus = -1, stoppedFocusDeck = -1;
+    int lastScrolledPlayingIndex = -1;
+    StatusShown statusShown;
+
+    // Analysis of added tracks: the paths (keys) whose tempo and key are still
+    // to come, and the counts the overlay shows.
+    std::unordered_set<juce::String> awaitingAnalysis;
+    int analysesRequested = 0, analysesDone = 0;
+    int nextRequestNumber = 0;
+    bool tableDirty = false;   // results arrived: the next tick repaints and sums
+
+    std::vector<juce::Line<float>> separatorLines;
+    juce::Rectangle<int> summaryArea;
+    PlaylistRowPainter rowPainter;
+    juce::Font titleFont, summaryFont, glyphFont;
+    int tableHeaderHeight = 28;   // the header's height while it shows
+    PlaylistLayout::Face styledFace = PlaylistLayout::Face::docked;
+
+    // Construction (PlaylistPanel.cpp).
+    void setUpTable();
+    void setUpSearchBox();
+    void setUpLabels();
+    void setUpButtons();
+    void wireButtons();
+    juce::TextButton& button (PlaylistLayout::Control control);
+
+    // The list (PlaylistPanelList.cpp).
+    int selectedEntryIndex() const;
+    void listChanged();
+    void reorder (const std::vector<int>& order);
+    void onEntryLoaded (const juce::String& path, int deck, bool play);
+    void startDeck (int deck);
+    void playOrStop (int deck, bool play);
+
+    // Adding and analysis (PlaylistPanelAdding.cpp).
+    void requestMeasurements (const juce::Array<PlaylistEntry>& added);
+    void forgetMeasurement (const juce::String& path);
+    void forgetAllMeasurements();
+    void endBatchWhenDone();
+
+    // Playlist files (PlaylistPanelFile.cpp).
+    void playlistRead (const juce::File& file, PlaylistFile::ReadResult result);
+    void writePlaylist (const juce::File& target);
+
+    // Drags (PlaylistPanelDrags.cpp).
+    int rowDropTarget (juce::Point<int> panelPosition) const;
+    void endStaleFileDrag();
+    void paintDropMarker (juce::Graphics& g);
+
+    // Faces (PlaylistPanelLayout.cpp).
+    juce::Component* componentFor (int control);
+    void applyPlace (juce::Component& component, const PlaylistLayout::Place& place);
+    void styleForFace (PlaylistLayout::Face face);
+    void paintSummary (juce::Graphics& g);
+    void paintCollapseGlyph (juce::Graphics& g);
+
+    // Status (PlaylistPanelStatus.cpp).
+    DeckView viewOf (const AudioFilePlayer* player) const;
+    void rewriteMarks();
+    void scrollToPlayingEntry();
+    void showStatusOf (int entry, int deck);
+    void keepPlayButtonsInStep();
+    void detectTrackEnds();
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PlaylistPanel)
+};

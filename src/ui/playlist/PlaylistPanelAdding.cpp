@@ -1,0 +1,174 @@
+// Adding tracks and handing them to the analyser: the list grows at once, the
+// worker measures each file's length and then its tempo and key, and each
+// result updates its entry, found by path, for the next tick to show.
+
+#include "ui/playlist/PlaylistPanel.h"
+
+#include "platform/RegularFile.h"
+#include "ui/look/AudioFileTypes.h"
+#include "ui/look/Palette.h"
+#include "ui/look/SharedPainters.h"
+
+#include <algorithm>
+
+namespace
+{
+const juce::String pending ("..."), unknown ("--"), unknownLength ("--:--");
+}
+
+void PlaylistPanel::addFiles (const juce::StringArray& paths)
+{
+    // Letter case ignored (A.wav, b.wav, z.wav); names equal but for it in code-point order.
+    auto sorted = paths;
+    std::sort (sorted.begin(), sorted.end(), [] (const juce::String& a, const juce::String& b) {
+        const auto c = a.compareIgnoreCase (b);
+        return c != 0 ? c < 0 : a.compare (b) < 0;
+    });
+
+    juce::Array<PlaylistEntry> added;
+    for (const auto& path : sorted)
+    {
+        // Cheapest first; the file system is asked last, and nothing is opened.
+        if (! isAcceptedDropFile (path) || entryIndexForPath (path) >= 0 || ! isRegularFile (path))
+            continue;
+        auto entry = PlaylistEntry::forPath (path);
+        entry.durationText = entry.bpmText = entry.keyText = pending;
+        entries.add (entry);
+        pathIndex[playlistPathKey (path)] = entries.size() - 1;   // later paths of this batch see it
+        added.add (std::move (entry));
+    }
+    if (! added.isEmpty())
+    {
+        listChanged();
+        requestMeasurements (added);
+    }
+    resized();
+    updateSummary();
+    repaint();
+}
+
+void PlaylistPanel::replaceEntries (juce::Array<PlaylistEntry> newEntries)
+{
+    forgetAllMeasurements();
+    entries.swapWith (newEntries);
+    currentIndex = -1;
+    listChanged();
+    requestMeasurements (entries);
+    updateDeckStatus();
+    updateSummary();
+    resized();
+    repaint();
+}
+
+// Entries showing "..." are measured: the length alone for those that know
+// their tempo, the length and then tempo and key for the rest.
+void PlaylistPanel::requestMeasurements (const juce::Array<PlaylistEntry>& added)
+{
+    std::vector<TrackAnalyser::Request> requests;
+    for (const auto& e : added)
+    {
+        const auto wantsTempo = e.bpmText == pending;
+        if (! wantsTempo && e.durationText != pending)
+            continue;
+        requests.push_back ({ e.path, ++nextRequestNumber,
+                              wantsTempo ? TrackAnalyser::Want::lengthAndAnalysis : TrackAnalyser::Want::lengthOnly });
+        if (wantsTempo && awaitingAnalysis.insert (playlistPathKey (e.path)).second)
+            ++analysesRequested;
+    }
+    if (requests.empty())
+        return;
+    analyzing = analysesDone < analysesRequested;
+    analyser.analyseAsync (requests, formatManager,
+                           [safe = juce::Component::SafePointer<PlaylistPanel> (this)] (
+                               const juce::String& path, const TrackAnalyser::Result& result) {
+                               if (safe != nullptr)
+                                   safe->measurementArrived (path, result);
+                           });
+    repaint();
+}
+
+void PlaylistPanel::measurementArrived (const juce::String& path, const TrackAnalyser::Result& result)
+{
+    if (const auto index = entryIndexForPath (path); index >= 0)
+    {
+        auto& e = entries.getReference (index);
+        if (! result.readerOpened)
+        {
+            e.durationText = unknownLength;   // not audio this program reads
+            e.bpmText = e.keyText = unknown;
+            e.seconds = 0.0;
+        }
+        else if (result.stage == TrackAnalyser::Result::Stage::length)
+        {
+            e.seconds = result.lengthSeconds;
+            e.durationText = formatDuration (result.lengthSeconds);
+        }
+        else
+        {
+            result.writeInto (e);
+        }
+        tableDirty = true;
+    }
+    if (result.isLast && awaitingAnalysis.erase (playlistPathKey (path)) > 0)
+        ++analysesDone;
+    endBatchWhenDone();
+}
+
+// The entry left the list: nothing more is heard of it.
+void PlaylistPanel::forgetMeasurement (const juce::String& path)
+{
+    analyser.cancel (path);
+    if (awaitingAnalysis.erase (playlistPathKey (path)) > 0)
+        --analysesRequested;
+    endBatchWhenDone();
+}
+
+// The list was cleared or replaced: every request is dropped.
+void PlaylistPanel::forgetAllMeasurements()
+{
+    analyser.cancelAll();
+    awaitingAnalysis.clear();
+    analysesDone = analysesRequested;
+    endBatchWhenDone();
+}
+
+// Every requested analysis is in (or gone): the overlay goes, and the next
+// batch counts from zero.
+void PlaylistPanel::endBatchWhenDone()
+{
+    if (analysesDone < analysesRequested)
+        return;
+    analysesRequested = analysesDone = 0;
+    if (analyzing)
+    {
+        analyzing = false;
+        repaint();
+    }
+}
+
+juce::String PlaylistPanel::analysisProgressText() const
+{
+    return "ANALYZING... " + juce::String (analysesDone) + " / " + juce::String (analysesRequested);
+}
+
+void PlaylistPanel::paintOverChildren (juce::Graphics& g)
+{
+    if (analyzing && ! table.getBounds().isEmpty())
+    {
+        const auto area = table.getBounds();
+        g.setColour (juce::Colour (Palette::getColour (Palette::bg)).withAlpha ((juce::uint8) 0x99));
+        g.fillRect (area);
+        g.setColour (juce::Colour (Palette::getColour (Palette::accent)).withAlpha ((juce::uint8) 0xd9));
+        g.setFont (makeMonoFont (12.0f, true));
+        g.drawText (analysisProgressText(), area, juce::Justification::centred, true);
+    }
+    if (fileDragHover)
+    {
+        const auto bounds = getLocalBounds().toFloat();
+        g.setColour (juce::Colour (0xffaaaaaa).withAlpha ((juce::uint8) 0x26));
+        g.fillRoundedRectangle (bounds, 6.0f);
+        g.setColour (juce::Colour (0xffaaaaaa));
+        g.drawRoundedRectangle (bounds.getX() + 0.5f, bounds.getY() + 0.5f, juce::jmax (0.0f, bounds.getWidth() - 1.0f),
+                                juce::jmax (0.0f, bounds.getHeight() - 1.0f), 6.0f, 2.5f);
+    }
+}

@@ -1,0 +1,91 @@
+// SAVE and LOAD: the "Save Playlist" and "Load Playlist" choosers, the question
+// before a playlist file is replaced, the report of a failed write, and the
+// list swapped in once the loader has read a file.
+
+#include "ui/playlist/PlaylistPanel.h"
+
+namespace
+{
+constexpr int replaceResult = 1, cancelResult = 0;
+}
+
+void PlaylistPanel::showSaveDialog()
+{
+    if (entries.isEmpty())
+        return;
+    dialogs->chooseFileToSaveAs ("Save Playlist", PlaylistFile::pattern,
+                                 [safe = juce::Component::SafePointer<PlaylistPanel> (this)] (const juce::File& chosen) {
+                                     if (safe != nullptr)
+                                         safe->savePlaylist (chosen);
+                                 });
+}
+
+void PlaylistPanel::showLoadDialog()
+{
+    dialogs->chooseFilesToOpen ("Load Playlist", PlaylistFile::pattern, false,
+                                [safe = juce::Component::SafePointer<PlaylistPanel> (this)] (
+                                    const juce::Array<juce::File>& chosen) {
+                                    if (safe != nullptr && ! chosen.isEmpty())
+                                        safe->loadPlaylist (chosen.getFirst());
+                                });
+}
+
+void PlaylistPanel::savePlaylist (const juce::File& chosen)
+{
+    if (chosen == juce::File())
+        return;
+    // The name is settled first, so the question is about the file really written.
+    const auto target = PlaylistFile::withPlaylistExtension (chosen);
+    if (! target.exists())
+        return writePlaylist (target);
+
+    RecordingDialogs::Box box;
+    box.icon = juce::MessageBoxIconType::QuestionIcon;
+    box.title = "Replace Existing Playlist?";
+    box.message = "\"" + target.getFileName() + "\" already exists in " + target.getParentDirectory().getFullPathName()
+                  + ". Replace it with this playlist?";
+    box.buttons = { { "Replace", replaceResult }, { "Cancel", cancelResult } };
+    dialogs->showBox (box, [safe = juce::Component::SafePointer<PlaylistPanel> (this), target] (int result) {
+        if (safe != nullptr && result == replaceResult)
+            safe->writePlaylist (target);
+    });
+}
+
+// A failed write leaves the file that was there untouched, and says so: a set
+// the performer believes saved must not be lost unnoticed.
+void PlaylistPanel::writePlaylist (const juce::File& target)
+{
+    if (PlaylistFile::write (target, entries))
+        return;
+    RecordingDialogs::Box box;
+    box.icon = juce::MessageBoxIconType::WarningIcon;
+    box.title = "Playlist Not Saved";
+    box.message = "The playlist could not be written to\n" + target.getFullPathName()
+                  + "\n\nAny file that was there is unchanged.";
+    box.buttons = { { "OK", 0 } };
+    dialogs->showBox (box, [] (int) {});
+}
+
+void PlaylistPanel::loadPlaylist (const juce::File& file)
+{
+    loader.load (file, [safe = juce::Component::SafePointer<PlaylistPanel> (this), file] (PlaylistFile::ReadResult result) {
+        if (safe != nullptr)
+            safe->playlistRead (file, std::move (result));
+    });
+}
+
+// A file that is not a playlist, or one the guarded reader refused, leaves the
+// list as it is; a playlist replaces it, even when none of its tracks is there.
+void PlaylistPanel::playlistRead (const juce::File& file, PlaylistFile::ReadResult result)
+{
+    if (result.loaded)
+        return replaceEntries (std::move (result.entries));
+
+    RecordingDialogs::Box box;
+    box.icon = juce::MessageBoxIconType::WarningIcon;
+    box.title = "Playlist Not Loaded";
+    box.message = file.getFullPathName() + "\ncould not be read as a playlist (" + result.reason
+                  + "). The list is unchanged.";
+    box.buttons = { { "OK", 0 } };
+    dialogs->showBox (box, [] (int) {});
+}

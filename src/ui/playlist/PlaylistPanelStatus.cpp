@@ -1,0 +1,234 @@
+// The 100 ms tick, the deck marks and status labels, the totals and the texts
+// of times.
+
+#include "ui/playlist/PlaylistPanel.h"
+
+#include "ui/look/LearnHighlight.h"
+#include "ui/look/Palette.h"
+
+#include <cmath>
+#include <utility>
+
+namespace
+{
+constexpr double pausedAfterSeconds = 0.25;   // a stopped deck further in than this is paused
+constexpr juce::uint32 remainingOrange = 0xffff9800;
+// Seconds beyond this would not fit a 64-bit count; no file is that long.
+constexpr double mostSeconds = 9.0e18;
+
+juce::Colour palette (Palette::Index index) { return juce::Colour (Palette::getColour (index)); }
+
+// Whole seconds, truncated; negative and non-finite times read 0.
+juce::int64 wholeSeconds (double seconds)
+{
+    if (! std::isfinite (seconds) || seconds <= 0.0)
+        return 0;
+    return static_cast<juce::int64> (std::min (seconds, mostSeconds));
+}
+
+juce::String twoDigits (juce::int64 value) { return juce::String (value).paddedLeft ('0', 2); }
+
+juce::String countOfTracks (int n) { return juce::String (n) + (n == 1 ? " track" : " tracks"); }
+} // namespace
+
+bool PlaylistPanel::DeckView::operator== (const DeckView& other) const noexcept
+{
+    return loaded == other.loaded && playing == other.playing && pastStart == other.pastStart && path == other.path;
+}
+
+void PlaylistPanel::timerCallback()
+{
+    endStaleFileDrag();
+    if (midiLearnModeOn || keyAssignModeOn)
+        repaint();   // the learn glow pulses
+    keepPlayButtonsInStep();
+    detectTrackEnds();
+    if (std::exchange (tableDirty, false))
+    {
+        // Results of the analysis since the last tick, shown together.
+        table.repaint();
+        updateSummary();
+        if (analyzing)
+            repaint (table.getBounds());
+    }
+    updateDeckStatus();
+}
+
+void PlaylistPanel::keepPlayButtonsInStep()
+{
+    for (auto [button, player] : { std::pair { &play1Button, deck1Player }, { &play2Button, deck2Player } })
+    {
+        const auto plays = player != nullptr && player->isPlaying();
+        if (button->getToggleState() != plays)
+            button->setToggleState (plays, juce::dontSendNotification);
+    }
+}
+
+// Auto-advance at the end of a track comes with the deck loading.
+void PlaylistPanel::detectTrackEnds() {}
+
+PlaylistPanel::DeckView PlaylistPanel::viewOf (const AudioFilePlayer* player) const
+{
+    DeckView view;
+    if (player == nullptr || ! player->loaded.load())
+        return view;
+    view.loaded = true;
+    view.playing = player->isPlaying();
+    view.pastStart = player->getPositionSeconds() > pausedAfterSeconds;
+    view.path = player->getCurrentPath();
+    return view;
+}
+
+void PlaylistPanel::updateDeckStatus()
+{
+    const std::array<DeckView, 2> now { viewOf (deck1Player), viewOf (deck2Player) };
+    if (marksStale || now != shownDecks)
+    {
+        if (now != shownDecks)
+            table.repaint();
+        shownDecks = now;
+        marksStale = false;
+        rewriteMarks();
+        statusShown.entry = -2;   // shown afresh: the entries may have moved under the labels
+    }
+
+    if (playingFocus >= 0)
+    {
+        if (playingFocus != lastScrolledPlayingIndex)
+            scrollToPlayingEntry();
+        showStatusOf (playingFocus, playingFocusDeck);
+        return;
+    }
+    lastScrolledPlayingIndex = -1;
+    if (stoppedFocus >= 0)
+        showStatusOf (stoppedFocus, stoppedFocusDeck);
+    else
+        showStatusOf (currentIndex, currentDeck);
+}
+
+// Each entry's deck marks from the two decks; only entries whose marks change
+// are written. Notes the entries the status labels may speak of.
+void PlaylistPanel::rewriteMarks()
+{
+    playingFocus = playingFocusDeck = stoppedFocus = stoppedFocusDeck = -1;
+    auto changed = false;
+    for (int i = 0; i < entries.size(); ++i)
+    {
+        auto& e = entries.getReference (i);
+        auto deck = -1;
+        for (int d = 0; d < 2 && deck < 0; ++d)
+            if (shownDecks[(size_t) d].loaded && playlistSamePath (e.path, shownDecks[(size_t) d].path))
+                deck = d;
+        const auto* view = deck >= 0 ? &shownDecks[(size_t) deck] : nullptr;
+        const auto playing = view != nullptr && view->playing;
+        const auto paused = view != nullptr && ! view->playing && view->pastStart;
+        if (e.deck != deck || e.loaded != (view != nullptr) || e.playing != playing || e.paused != paused)
+        {
+            e.deck = deck;
+            e.loaded = view != nullptr;
+            e.playing = playing;
+            e.paused = paused;
+            changed = true;
+        }
+        if (playing)
+        {
+            playingFocus = i;   // the last playing entry
+            playingFocusDeck = deck;
+        }
+        else if (view != nullptr && stoppedFocus < 0)
+        {
+            stoppedFocus = i;   // the first loaded one that does not play
+            stoppedFocusDeck = deck;
+        }
+    }
+    if (changed)
+        table.repaint();
+}
+
+void PlaylistPanel::scrollToPlayingEntry()
+{
+    lastScrolledPlayingIndex = playingFocus;
+    if (const auto row = rowForEntry (playingFocus); row >= 0)
+        table.scrollToEnsureRowIsOnscreen (row);
+}
+
+// The deck status and remaining time of one entry on one deck; texts are built
+// only when what they say changes.
+void PlaylistPanel::showStatusOf (int entry, int deck)
+{
+    StatusShown next;
+    if (juce::isPositiveAndBelow (entry, entries.size()) && (deck == 0 || deck == 1))
+    {
+        const auto* player = deck == 0 ? deck1Player : deck2Player;
+        next.entry = entry;
+        next.deck = deck;
+        next.playing = shownDecks[(size_t) deck].playing;
+        next.remainingSeconds = player == nullptr
+                                    ? 0
+                                    : wholeSeconds (player->getLengthSeconds() - player->getPositionSeconds());
+    }
+    if (next.entry == statusShown.entry && next.deck == statusShown.deck && next.playing == statusShown.playing
+        && next.remainingSeconds == statusShown.remainingSeconds)
+        return;
+    statusShown = next;
+
+    if (next.entry < 0)
+    {
+        nowPlayingLabel.setText ({}, juce::dontSendNotification);
+        remainingLabel.setText ({}, juce::dontSendNotification);
+        return;
+    }
+    const auto name = playlistDisplayName (entries.getReference (entry).path);
+    nowPlayingLabel.setText ((next.playing ? ">> DECK " : "|| DECK ") + juce::String (deck + 1) + ": " + name,
+                             juce::dontSendNotification);
+    nowPlayingLabel.setColour (juce::Label::textColourId, palette (next.playing ? Palette::accent : Palette::textdim));
+    remainingLabel.setText ("-" + juce::String (next.remainingSeconds / 60) + ":" + twoDigits (next.remainingSeconds % 60),
+                            juce::dontSendNotification);
+    remainingLabel.setColour (juce::Label::textColourId,
+                              next.playing ? juce::Colour (remainingOrange) : palette (Palette::textdim));
+}
+
+void PlaylistPanel::updateSummary()
+{
+    totalSeconds = 0.0;
+    for (const auto& e : entries)
+        if (std::isfinite (e.seconds) && e.seconds > 0.0)
+            totalSeconds += e.seconds;
+    totalLabel.setText (formatTotal (totalSeconds, entries.size()), juce::dontSendNotification);
+    if (! summaryArea.isEmpty())
+        repaint (summaryArea);
+}
+
+juce::String PlaylistPanel::formatDuration (double seconds)
+{
+    const auto s = wholeSeconds (seconds);
+    return juce::String (s / 60) + ":" + twoDigits (s % 60);
+}
+
+juce::String PlaylistPanel::formatClock (double seconds)
+{
+    const auto s = wholeSeconds (seconds + 0.5);   // rounded
+    const auto secondsText = ":" + twoDigits (s % 60);
+    if (s < 3600)
+        return juce::String (s / 60) + secondsText;
+    return juce::String (s / 3600) + ":" + twoDigits (s % 3600 / 60) + secondsText;
+}
+
+juce::String PlaylistPanel::formatTotal (double seconds, int numEntries)
+{
+    if (! std::isfinite (seconds) || seconds <= 0.0)
+        return numEntries > 0 ? countOfTracks (numEntries) : juce::String();
+    const auto s = wholeSeconds (seconds);
+    if (s < 3600)
+        return "TOTAL  " + juce::String (s / 60) + "m " + twoDigits (s % 60) + "s";
+    return "TOTAL  " + juce::String (s / 3600) + "h " + twoDigits (s % 3600 / 60) + "m";
+}
+
+juce::String PlaylistPanel::formatSummary (int numEntries, double seconds, int numPlayed)
+{
+    const juce::String separator = juce::String ("   ") + juce::String::charToString (0x00b7) + "   ";
+    auto text = countOfTracks (numEntries) + separator + formatClock (seconds) + " total";
+    if (numPlayed > 0)
+        text << separator << numPlayed << " played";
+    return text;
+}

@@ -1,0 +1,180 @@
+#include "engine/TrackAnalyserFixture.h"
+#include "ui/playlist/PlaylistRig.h"
+
+#include "support/MessageLoop.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace
+{
+using Names = std::vector<juce::String>;
+
+juce::String at (const char* name) { return test::homeFile (name).getFullPathName(); }
+} // namespace
+
+// Only absolute paths of regular audio files enter the list, once each, in
+// name order; nothing is read on the way in.
+TEST (PlaylistAdding, TakesRegularAudioFilesOnceInNameOrder)
+{
+    for (const auto* name : { "z.wav", "A.wav", "b.wav", "Dub.wav", "dub.wav", "notes.txt", "Loud.WAV" })
+        test::homeFile (name).replaceWithText ("not really audio");
+    test::homeFile ("folder.wav").createDirectory();
+    ASSERT_EQ (::mkfifo (at ("pipe.wav").toRawUTF8(), 0600), 0);
+
+    struct Case { juce::StringArray paths; Names names; };
+    const Case cases[] = {
+        { { at ("folder.wav"), at ("notes.txt"), at ("Loud.WAV") }, { "Loud" } },
+        { { at ("z.wav"), at ("A.wav"), at ("b.wav") }, { "A", "b", "z" } },
+        { { at ("b.wav"), at ("b.wav") }, { "b" } },
+        { { at ("dub.wav"), at ("Dub.wav") }, { "Dub", "dub" } },
+        { { at ("pipe.wav"), "/dev/zero", "rel/z.wav", "~/z.wav", "C:\\z.wav", at ("missing.wav"), "" }, {} },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.paths.joinIntoString (" | "));
+        test::PlaylistRig r;
+        r.panel.addFiles (c.paths);
+        EXPECT_EQ (r.rowNames(), c.names);
+        for (int i = 0; i < r.panel.getNumEntries(); ++i)
+            EXPECT_EQ (r.textsOf (i), "... ... ...");   // shown at once, measured later
+        r.panel.addFiles (c.paths);   // again: nothing new
+        EXPECT_EQ (r.rowNames(), c.names);
+    }
+}
+
+// What no reader opens shows "--:--", "--", "--" and is not analysed; what
+// opens shows its length, then the analyser's tempo and key.
+TEST (PlaylistAdding, EachFileGetsItsLengthThenItsTempoAndKey)
+{
+    test::PlaylistRig r;
+    test::ReaderOpens opens;
+    r.watchWavReaders (opens);
+    const auto kicks = test::writeWavFile ("kicks.wav", test::kickTrack (120.0, 5.0, 44100.0));
+    test::homeFile ("broken.mp3").replaceWithText ("ID3 but nothing after it");
+    test::homeFile ("broken.wav").replaceWithText ("RIFF but nothing after it");
+
+    r.panel.addFiles ({ kicks.getFullPathName(), at ("broken.mp3"), at ("broken.wav") });
+    EXPECT_TRUE (r.panel.analyzing);
+    EXPECT_EQ (r.panel.analysisProgressText(), "ANALYZING... 0 / 3");
+    ASSERT_TRUE (r.waitUntilMeasured());
+
+    EXPECT_EQ (r.rowNames(), (Names { "broken", "broken", "kicks" }));
+    EXPECT_EQ (r.textsOf (0), "--:-- -- --");
+    EXPECT_EQ (r.textsOf (1), "--:-- -- --");
+    const auto expected = test::analyseFile (kicks);
+    EXPECT_EQ (r.textsOf (2), "0:05 " + expected.bpmText + " " + expected.keyText);
+    EXPECT_EQ (r.panel.getEntry (2).bpm, expected.bpm);
+    EXPECT_EQ (r.panel.getEntry (2).seconds, 5.0);
+    EXPECT_FALSE (r.panel.analyzing);
+    EXPECT_FALSE (opens.onMessageThread.load());
+
+    r.panel.timerCallback();   // the tick sums what arrived
+    EXPECT_EQ (r.panel.totalLabel.getText(), "TOTAL  0m 05s");
+}
+
+// FLAC and MP3 (made by ffmpeg) are measured as WAV is: the length first,
+// then what the analyser gives. One path 10 000 times is listed once.
+TEST (PlaylistAdding, FlacAndMp3AreMeasuredAndRepeatsListedOnce)
+{
+    const auto kicks = test::kickTrack (120.0, 5.0, 44100.0);
+    const auto flac = test::writeAudioFile ("flac", kicks, 44100.0);
+    const auto mp3 = test::writeAudioFile ("mp3", kicks, 44100.0);
+    ASSERT_TRUE (flac.existsAsFile() && mp3.existsAsFile()) << "could not write the FLAC or the MP3";
+
+    test::PlaylistRig r;
+    juce::StringArray paths { flac.getFullPathName() };
+    for (int i = 0; i < 10000; ++i)
+        paths.add (mp3.getFullPathName());
+    r.panel.addFiles (paths);
+    ASSERT_EQ (r.panel.getNumEntries(), 2);
+    ASSERT_TRUE (r.waitUntilMeasured());
+    for (const auto& file : { flac, mp3 })
+    {
+        SCOPED_TRACE (file.getFileName());
+        const auto index = r.panel.entryIndexForPath (file.getFullPathName());
+        const auto expected = test::analyseFile (file);
+        EXPECT_EQ (r.textsOf (index), "0:05 " + expected.bpmText + " " + expected.keyText);
+        EXPECT_EQ (r.panel.getEntry (index).bpm, expected.bpm);
+    }
+}
+
+// 500 files at once: the list shows them at once, every reader opens on the
+// worker, and the overlay counts the analyses until the last is in.
+TEST (PlaylistAdding, FiveHundredFilesNeverOpenAReaderOnTheMessageThread)
+{
+    test::PlaylistRig r;
+    test::ReaderOpens opens;
+    r.watchWavReaders (opens);
+    juce::StringArray paths;
+    for (const auto& f : test::writeShortWavs ("many", 500))
+        paths.add (f.getFullPathName());
+
+    r.panel.addFiles (paths);
+    EXPECT_EQ (r.panel.getNumEntries(), 500);
+    EXPECT_EQ (opens.count.load(), 0);
+    auto highest = 0;
+    auto countsUp = true;
+    ASSERT_TRUE (test::runMessageLoopUntil ([&] {
+        if (r.panel.analyzing)
+        {
+            const auto text = r.panel.analysisProgressText();
+            const auto done = text.fromFirstOccurrenceOf ("... ", false, false).getIntValue();
+            countsUp = countsUp && done >= highest && text.endsWith (" / 500");
+            highest = juce::jmax (highest, done);
+        }
+        return ! r.panel.analyzing && ! r.panel.analyser.isBusy();
+    }, 120000));
+    EXPECT_TRUE (countsUp);
+    EXPECT_FALSE (opens.onMessageThread.load());
+    EXPECT_EQ (opens.count.load(), 1000);   // a header read and an analysis each
+    for (int i = 0; i < 500; i += 50)
+        EXPECT_EQ (r.panel.getEntry (i).durationText, "0:00") << i;
+    EXPECT_NE (r.panel.getEntry (499).bpmText, "...");
+}
+
+TEST (PlaylistAdding, RemovedOrClearedEntriesHearNothingMore)
+{
+    test::PlaylistRig r;
+    juce::StringArray paths;
+    for (const auto& f : test::writeShortWavs ("gone", 20))
+        paths.add (f.getFullPathName());
+    r.panel.addFiles (paths);
+    r.selectRows ({ 0, 1, 2 });
+    r.panel.removeSelected();
+    EXPECT_EQ (r.panel.analysisProgressText(), "ANALYZING... 0 / 17");
+    ASSERT_TRUE (r.waitUntilMeasured());
+    EXPECT_EQ (r.panel.getNumEntries(), 17);
+    for (int i = 0; i < 17; ++i)
+        EXPECT_NE (r.panel.getEntry (i).bpmText, "...") << i;
+
+    r.panel.clearPlaylist();
+    r.panel.addFiles (paths);
+    r.panel.clearPlaylist();   // every request dropped
+    EXPECT_FALSE (r.panel.analyzing);
+    EXPECT_FALSE (r.panel.analyser.isBusy());
+    r.panel.addFiles ({ paths[5] });   // one of them again: only its own result counts
+    ASSERT_TRUE (r.waitUntilMeasured());
+    EXPECT_EQ (r.panel.getNumEntries(), 1);
+    EXPECT_EQ (r.panel.analysisProgressText(), "ANALYZING... 0 / 0");
+}
+
+// Going away with 500 files queued: no reader opens after the panel is gone,
+// and its worker has ended (it read through the panel's own formats).
+TEST (PlaylistAdding, DestructionDropsTheQueueAndJoinsTheWorker)
+{
+    test::ReaderOpens opens;
+    juce::StringArray paths;
+    for (const auto& f : test::writeShortWavs ("queued", 500))
+        paths.add (f.getFullPathName());
+    {
+        test::PlaylistRig r;
+        r.watchWavReaders (opens);
+        r.panel.addFiles (paths);
+    }
+    const auto afterDestruction = opens.count.load();
+    EXPECT_LT (afterDestruction, 1000);
+    test::runMessageLoopFor (300);
+    EXPECT_EQ (opens.count.load(), afterDestruction);
+}
