@@ -106,10 +106,10 @@ struct AudioFilePlayer::ProbeResult
 void AudioFilePlayer::loadFileAsync (const juce::File& file, std::function<void (bool)> completion)
 {
     const int generation = ++loadGeneration;
-    auto manager = formatManager;   // the probe shares it, so it may outlive the player
+    auto manager = formatManager;   // the player's destructor waits for the probe
     std::weak_ptr<AudioFilePlayer*> alive = aliveToken;
 
-    const bool launched = juce::Thread::launch ([manager, file, generation, alive, completion]
+    const bool posted = loadThread.post ([manager, file, generation, alive, completion]
     {
         auto result = std::make_shared<ProbeResult>();
         result->reader = openAudioFileReader (*manager, file);
@@ -120,7 +120,7 @@ void AudioFilePlayer::loadFileAsync (const juce::File& file, std::function<void 
                 (*player)->finishAsyncLoad (generation, std::move (result->reader), file, completion);
         });
     });
-    if (! launched)
+    if (! posted)
         finishAsyncLoad (generation, nullptr, file, completion);
 }
 
