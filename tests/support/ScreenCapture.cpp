@@ -174,6 +174,13 @@ juce::Image captureFromDisplay (juce::Component& component, int x, int y)
     return grabScreenArea (component.getScreenBounds());
 }
 
+juce::Image grabFromDisplay (const juce::Component& component)
+{
+    if (! component.isShowing())
+        return {};
+    return grabScreenArea (component.getScreenBounds());
+}
+
 juce::Image captureShowing (juce::Component& window)
 {
     if (! runMessageLoopUntil ([&] { return window.isShowing(); }, 3000))

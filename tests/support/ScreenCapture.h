@@ -18,6 +18,11 @@ namespace test
 // the X server. An invalid image when there is no display or nothing could be read.
 juce::Image captureFromDisplay (juce::Component& component, int x = 40, int y = 40);
 
+// What `component`'s window shows right now, read from the X server without
+// mapping or repainting anything: only the window's own repaints change it.
+// An invalid image when there is no display or nothing could be read.
+juce::Image grabFromDisplay (const juce::Component& component);
+
 // The pixels of a window already on the desktop (a program's own window, with
 // its own title bar and flags), read from the X server after a repaint. An
 // invalid image when there is no display or nothing could be read.
