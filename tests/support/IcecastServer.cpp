@@ -89,7 +89,9 @@ bool IcecastServer::startOnFreePorts (bool withTls)
     const auto until = juce::Time::getMillisecondCounter() + static_cast<juce::uint32> (startTimeoutMs);
     while (juce::Time::getMillisecondCounter() < until && process.isRunning())
     {
-        if (fetch ("/status-json.xsl", false).contains ("icestats"))
+        // The status names this server's own folder as its location: a server of
+        // another test that took the port first answers too, until ours gives up.
+        if (fetch ("/status-json.xsl", false).contains ("\"" + folder.getFileName() + "\""))
         {
             failure.clear();
             return true;

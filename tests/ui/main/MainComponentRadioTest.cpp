@@ -6,6 +6,7 @@
 #include "support/ScreenCapture.h"
 #include "support/ScriptedHttpServer.h"
 #include "support/Services.h"
+#include "support/TimeAllowance.h"
 #include "ui/look/Palette.h"
 
 #include <gtest/gtest.h>
@@ -208,10 +209,16 @@ TEST (MainComponentRadio, StartingAStationStopsThePlayingDecks)
         }
 
         r.main.startRadioStation (0);
+        // Each block once the decks' read-ahead has it, as a device's pace allows:
+        // a fade only moves on while its deck is heard.
         const auto render = [&] {
             juce::AudioBuffer<float> device (2, 512);
             for (int block = 0; block < 20; ++block)
+            {
+                for (auto* player : { &engine.deck1Player, &engine.deck2Player })
+                    player->waitForReadAhead (test::safetyNetMs (1000));
                 engine.getNextAudioBlock (juce::AudioSourceChannelInfo (&device, 0, 512));
+            }
         };
         if (vinylStopMode)
         {
