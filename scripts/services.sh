@@ -8,21 +8,36 @@
 TWH_SERVICE_PIDS=()
 TWH_SERVICE_DIR=""
 
-start_xvfb() {   # start_xvfb VARIABLE: starts a display and exports its name in VARIABLE
-    local n
-    for n in $(seq 90 140); do
-        [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || break
-    done
-    Xvfb ":$n" -screen 0 1920x1080x24 -nolisten tcp >"$TWH_SERVICE_DIR/xvfb-$n.log" 2>&1 &
-    TWH_SERVICE_PIDS+=($!)
-    export "$1=:$n"
-    for _ in $(seq 1 100); do
-        [ -e "/tmp/.X11-unix/X$n" ] && return 0
+# Waits for a server to answer: up to a minute, since a loaded machine can take
+# many seconds to start one, but no longer once its process has ended.
+wait_for_service() {   # wait_for_service PID COMMAND...: true once COMMAND succeeds
+    local pid=$1; shift
+    for _ in $(seq 1 600); do
+        "$@" && return 0
+        kill -0 "$pid" 2>/dev/null || return 1
         sleep 0.1
     done
-    echo "Xvfb did not start; see $TWH_SERVICE_DIR/xvfb-$n.log" >&2
     return 1
 }
+
+service_failed() {   # service_failed WHAT LOG: says so with the end of the server's log
+    echo "$1 did not start; the end of its log:" >&2
+    tail -n 20 "$2" >&2 || true
+    return 1
+}
+
+start_xvfb() {   # start_xvfb VARIABLE: starts a display and exports its name in VARIABLE
+    # Xvfb picks a free display itself and names it once it accepts clients:
+    # picking one here could race another run starting at the same moment.
+    local named="$TWH_SERVICE_DIR/display-$1" log="$TWH_SERVICE_DIR/xvfb-$1.log"
+    : >"$named"
+    Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$named" >"$log" 2>&1 &
+    TWH_SERVICE_PIDS+=($!)
+    wait_for_service "$!" grep -q '^[0-9]' "$named" || service_failed Xvfb "$log" || return 1
+    export "$1=:$(head -n 1 "$named")"
+}
+
+jack_answers() { jack_lsp -s "$JACK_DEFAULT_SERVER" >/dev/null 2>&1; }
 
 start_jack() {
     export JACK_NO_AUDIO_RESERVATION=1 JACK_NO_START_SERVER=1
@@ -30,12 +45,7 @@ start_jack() {
     export JACK_DEFAULT_SERVER="twh-test-$$"
     jackd -n "$JACK_DEFAULT_SERVER" -d dummy -r 48000 -p 512 >"$TWH_SERVICE_DIR/jackd.log" 2>&1 &
     TWH_SERVICE_PIDS+=($!)
-    for _ in $(seq 1 100); do
-        jack_lsp -s "$JACK_DEFAULT_SERVER" >/dev/null 2>&1 && return 0
-        sleep 0.1
-    done
-    echo "jackd did not start; see $TWH_SERVICE_DIR/jackd.log" >&2
-    return 1
+    wait_for_service "$!" jack_answers || service_failed jackd "$TWH_SERVICE_DIR/jackd.log"
 }
 
 start_test_services() {
