@@ -43,9 +43,22 @@ start_jack() {
     export JACK_NO_AUDIO_RESERVATION=1 JACK_NO_START_SERVER=1
     # A private server name keeps parallel runs (and a developer's own JACK) apart.
     export JACK_DEFAULT_SERVER="twh-test-$$"
-    jackd -n "$JACK_DEFAULT_SERVER" -d dummy -r 48000 -p 512 >"$TWH_SERVICE_DIR/jackd.log" 2>&1 &
-    TWH_SERVICE_PIDS+=($!)
-    wait_for_service "$!" jack_answers || service_failed jackd "$TWH_SERVICE_DIR/jackd.log"
+    local log="$TWH_SERVICE_DIR/jackd.log" pid
+    # libjack keeps at most eight servers on a machine: other runs' servers (and
+    # the private ones their tests start) come and go, so a full table is waited out.
+    for _ in $(seq 1 30); do
+        jackd -n "$JACK_DEFAULT_SERVER" -d dummy -r 48000 -p 512 >"$log" 2>&1 &
+        pid=$!
+        if wait_for_service "$pid" jack_answers; then
+            TWH_SERVICE_PIDS+=("$pid")
+            return 0
+        fi
+        kill "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+        grep -q "Too many servers already active" "$log" || break
+        sleep 10
+    done
+    service_failed jackd "$log"
 }
 
 start_test_services() {
