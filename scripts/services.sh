@@ -8,35 +8,57 @@
 TWH_SERVICE_PIDS=()
 TWH_SERVICE_DIR=""
 
-start_xvfb() {   # start_xvfb VARIABLE: starts a display and exports its name in VARIABLE
-    local n
-    for n in $(seq 90 140); do
-        [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || break
-    done
-    Xvfb ":$n" -screen 0 1920x1080x24 -nolisten tcp >"$TWH_SERVICE_DIR/xvfb-$n.log" 2>&1 &
-    TWH_SERVICE_PIDS+=($!)
-    export "$1=:$n"
-    for _ in $(seq 1 100); do
-        [ -e "/tmp/.X11-unix/X$n" ] && return 0
+# Waits for a server to answer: up to a minute, since a loaded machine can take
+# many seconds to start one, but no longer once its process has ended.
+wait_for_service() {   # wait_for_service PID COMMAND...: true once COMMAND succeeds
+    local pid=$1; shift
+    for _ in $(seq 1 600); do
+        "$@" && return 0
+        kill -0 "$pid" 2>/dev/null || return 1
         sleep 0.1
     done
-    echo "Xvfb did not start; see $TWH_SERVICE_DIR/xvfb-$n.log" >&2
     return 1
 }
+
+service_failed() {   # service_failed WHAT LOG: says so with the end of the server's log
+    echo "$1 did not start; the end of its log:" >&2
+    tail -n 20 "$2" >&2 || true
+    return 1
+}
+
+start_xvfb() {   # start_xvfb VARIABLE: starts a display and exports its name in VARIABLE
+    # Xvfb picks a free display itself and names it once it accepts clients:
+    # picking one here could race another run starting at the same moment.
+    local named="$TWH_SERVICE_DIR/display-$1" log="$TWH_SERVICE_DIR/xvfb-$1.log"
+    : >"$named"
+    Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$named" >"$log" 2>&1 &
+    TWH_SERVICE_PIDS+=($!)
+    wait_for_service "$!" grep -q '^[0-9]' "$named" || service_failed Xvfb "$log" || return 1
+    export "$1=:$(head -n 1 "$named")"
+}
+
+jack_answers() { jack_lsp -s "$JACK_DEFAULT_SERVER" >/dev/null 2>&1; }
 
 start_jack() {
     export JACK_NO_AUDIO_RESERVATION=1 JACK_NO_START_SERVER=1
     # A private server name keeps parallel runs (and a developer's own JACK) apart.
     export JACK_DEFAULT_SERVER="twh-test-$$"
-    jackd -n "$JACK_DEFAULT_SERVER" -d dummy -r 48000 -p 512 >"$TWH_SERVICE_DIR/jackd.log" 2>&1 &
-    TWH_SERVICE_PIDS+=($!)
-    # A busy machine can take many seconds to bring a server up: wait up to 60 s.
-    for _ in $(seq 1 600); do
-        jack_lsp -s "$JACK_DEFAULT_SERVER" >/dev/null 2>&1 && return 0
-        sleep 0.1
+    local log="$TWH_SERVICE_DIR/jackd.log" pid
+    # libjack keeps at most eight servers on a machine: other runs' servers (and
+    # the private ones their tests start) come and go, so a full table is waited out.
+    for _ in $(seq 1 30); do
+        jackd -n "$JACK_DEFAULT_SERVER" -d dummy -r 48000 -p 512 >"$log" 2>&1 &
+        pid=$!
+        if wait_for_service "$pid" jack_answers; then
+            TWH_SERVICE_PIDS+=("$pid")
+            return 0
+        fi
+        kill "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+        grep -q "Too many servers already active" "$log" || break
+        sleep 10
     done
-    echo "jackd did not start; see $TWH_SERVICE_DIR/jackd.log" >&2
-    return 1
+    service_failed jackd "$log"
 }
 
 start_test_services() {

@@ -1,19 +1,23 @@
 #!/usr/bin/env bash
 # Proves the suite holds on a busy machine: runs `CI=true ./test.sh` N times in
 # a row on every core and then M times on two cores (taskset -c 0,1), each time
-# beside stress-ng loading every core of the machine. Stops at the first red
-# run. Prints each run's time and, at the end, the slowest tests.
+# beside stress-ng loading every core of the machine. Goes on after a red run
+# (its failures are printed) and exits non-zero if any run was red. Prints each
+# run's time and, at the end, the count and the slowest tests.
 #   scripts/soak-suite.sh [N] [M]      (defaults: 10 and 3)
+# TWH_SOAK_CI=false runs the normal suite alone each time (no ASan+UBSan suite):
+# more rounds in the same time.
 # Logs stay in a folder below ${TMPDIR:-/tmp}, named at the start.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 runs=${1:-10}
 twoCoreRuns=${2:-3}
+ci=${TWH_SOAK_CI:-true}
 
 scripts/ensure-packages.sh
 logs=$(mktemp -d "${TMPDIR:-/tmp}/twh-soak-XXXXXX")
-echo "== soak: $runs run(s) on $(nproc) cores, $twoCoreRuns on two, beside stress-ng; logs in $logs"
+echo "== soak (CI=$ci): $runs run(s) on $(nproc) cores, $twoCoreRuns on two, beside stress-ng; logs in $logs"
 
 stress-ng --cpu "$(nproc)" --timeout 0 --quiet &
 stressPid=$!
@@ -22,7 +26,7 @@ trap 'kill "$stressPid" 2>/dev/null || true; wait "$stressPid" 2>/dev/null || tr
 soakRun() {   # soakRun LABEL [prefix command...]
     local label=$1; shift
     local log="$logs/$label.log" t0=$SECONDS
-    if CI=true "$@" ./test.sh >"$log" 2>&1; then
+    if CI=$ci "$@" ./test.sh >"$log" 2>&1; then
         echo "$label: green in $((SECONDS - t0)) s ($(grep -E '^== .*: build' "$log" | tr '\n' ' '))"
     else
         echo "$label: RED after $((SECONDS - t0)) s; failures:"
@@ -31,10 +35,13 @@ soakRun() {   # soakRun LABEL [prefix command...]
     fi
 }
 
-for i in $(seq 1 "$runs"); do soakRun "all-cores-$i" env; done
-for i in $(seq 1 "$twoCoreRuns"); do soakRun "two-cores-$i" taskset -c 0,1; done
+red=0
+for i in $(seq 1 "$runs"); do soakRun "all-cores-$i" env || red=$((red + 1)); done
+for i in $(seq 1 "$twoCoreRuns"); do soakRun "two-cores-$i" taskset -c 0,1 || red=$((red + 1)); done
+echo "== $((runs + twoCoreRuns - red)) green, $red red"
 
 echo "== slowest tests over all runs (seconds, test, run):"
 grep -H -E 'Test +#[0-9]+: .* (Passed|Failed)' "$logs"/*.log \
     | sed -E 's|^.*/([^/]+)\.log:.*Test +#[0-9]+: ([^ ]+) .* ([0-9.]+) sec$|\3 \2 \1|' \
     | sort -rn | head -15
+exit $((red > 0))

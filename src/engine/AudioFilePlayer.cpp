@@ -107,10 +107,10 @@ struct AudioFilePlayer::ProbeResult
 void AudioFilePlayer::loadFileAsync (const juce::File& file, std::function<void (bool)> completion)
 {
     const int generation = ++loadGeneration;
-    auto manager = formatManager;   // the probe shares it, so it may outlive the player
+    auto manager = formatManager;   // the player's destructor waits for the probe
     std::weak_ptr<AudioFilePlayer*> alive = aliveToken;
 
-    const bool launched = juce::Thread::launch ([manager, file, generation, alive, completion]
+    const bool posted = loadThread.post ([manager, file, generation, alive, completion]
     {
         auto result = std::make_shared<ProbeResult>();
         result->reader = openAudioFileReader (*manager, file, result->whyNot);
@@ -121,8 +121,8 @@ void AudioFilePlayer::loadFileAsync (const juce::File& file, std::function<void 
                 (*player)->finishAsyncLoad (generation, std::move (result->reader), result->whyNot, file, completion);
         });
     });
-    if (! launched)
-        finishAsyncLoad (generation, nullptr, "it cannot be opened now: no thread could be started", file, completion);
+    if (! posted)
+        finishAsyncLoad (generation, nullptr, "it cannot be opened now: the loading thread is not running", file, completion);
 }
 
 void AudioFilePlayer::finishAsyncLoad (int generation, std::unique_ptr<juce::AudioFormatReader> reader,

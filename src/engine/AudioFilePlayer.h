@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/AudioFileStream.h"
+#include "engine/LatestJobThread.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -68,11 +69,11 @@ public:
     // file cannot be played; getLoadProblem() then says why.
     bool loadFile (const juce::File& file);
 
-    // Opens the file on a background thread and installs it on the message thread.
-    // A later background load makes this one stale: it is then dropped and its
-    // completion never called. Otherwise the completion gets true when the file
-    // was installed, false when it could not be played (the player untouched;
-    // getLoadProblem() says why).
+    // Opens the file on the player's own background thread and installs it on the
+    // message thread. A later background load makes this one stale: it is then
+    // dropped (unopened if it had not started) and its completion never called.
+    // Otherwise the completion gets true when the file was installed, false when
+    // it could not be played (the player untouched; getLoadProblem() says why).
     void loadFileAsync (const juce::File& file, std::function<void (bool)> completion);
 
     // Why the last load that finished could not play its file, for the deck to
@@ -152,6 +153,8 @@ private:
     std::shared_ptr<juce::AudioFormatManager> formatManager;
     std::shared_ptr<AudioFilePlayer*> aliveToken;   // background results hold it weakly
     juce::TimeSliceThread readAheadThread { "AudioFileReadAhead" };
+    // Opens files for loadFileAsync(); the destructor waits for an open under way.
+    LatestJobThread loadThread { "AudioFileLoad" };
 
     // The message thread owns the stream; the audio thread borrows it through
     // liveStream and marks it in streamInUse, so it is never freed under a render.

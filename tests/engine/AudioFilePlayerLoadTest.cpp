@@ -6,6 +6,7 @@
 #include "support/MessageLoop.h"
 #include "support/OfflineRender.h"
 #include "support/Signals.h"
+#include "support/TimeAllowance.h"
 
 #include <gtest/gtest.h>
 
@@ -176,17 +177,13 @@ TEST (AudioFilePlayer, LoadOntoAPausedDeckWithNoDeviceReturnsAtOnce)
         player.stop();   // with no render pulling the deck, the stop lands on the message thread
         return test::runMessageLoopUntil ([&] { return player.paused.load(); }, 1000);
     };
-    const auto millisecondsTaken = [] (const std::function<void()>& call) {
-        const auto start = juce::Time::getMillisecondCounterHiRes();
-        call();
-        return juce::Time::getMillisecondCounterHiRes() - start;
-    };
-
+    // Neither call may wait for a fade that no render will ever play (at least
+    // 200 ms): counted as time blocked, which a busy machine does not stretch.
     ASSERT_TRUE (player.loadFile (file));
     ASSERT_TRUE (pause());
-    EXPECT_LT (millisecondsTaken ([&] { EXPECT_TRUE (player.loadFile (file)); }), 50.0);
+    EXPECT_LT (test::blockedMsDuring ([&] { EXPECT_TRUE (player.loadFile (file)); }), 50.0);
     ASSERT_TRUE (pause());
-    EXPECT_LT (millisecondsTaken ([&] { player.unload(); }), 50.0);
+    EXPECT_LT (test::blockedMsDuring ([&] { player.unload(); }), 50.0);
 }
 
 TEST (AudioFilePlayer, DestroyingThePlayerDuringABackgroundLoadDropsTheResult)

@@ -21,13 +21,19 @@ public:
     {
         if (script.microsecondsPerRead > 0)
             std::this_thread::sleep_for (std::chrono::microseconds (script.microsecondsPerRead));
+        if (script.gate != nullptr && ! script.gate->open.load())
+            return ++script.gate->heldReads, 0;
         auto n = juce::jmin (maxFrames, script.maxFramesPerRead);
         if (script.framesPerConnection >= 0)
             n = static_cast<int> (juce::jmin<long long> (n, script.framesPerConnection - frame));
         if (script.formatChangeAt >= 0 && ! changed)
         {
             if (frame == script.formatChangeAt)
+            {
+                if (script.gate != nullptr && script.gateClosesAtFormatChange)
+                    script.gate->open = false;
                 return changed = true, StreamDecoder::formatChanged;
+            }
             n = static_cast<int> (juce::jmin<long long> (n, script.formatChangeAt - frame));
         }
         if (n <= 0)
@@ -80,7 +86,7 @@ juce::AudioBuffer<float> readBuffered (RadioStreamer& radio, int numFrames, int 
     juce::AudioBuffer<float> result (2, numFrames), block (2, blockSize);
     result.clear();
     int collected = 0;
-    const auto until = juce::Time::getMillisecondCounterHiRes() + timeoutMs;
+    const auto until = juce::Time::getMillisecondCounterHiRes() + test::safetyNetMs (timeoutMs);
     while (collected < numFrames && juce::Time::getMillisecondCounterHiRes() < until)
     {
         if (! radio.buffered.load())

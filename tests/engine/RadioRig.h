@@ -13,6 +13,15 @@
 // plays the script, numbering its connections from 1.
 namespace test
 {
+// Holds a scripted stream back: while closed, every read delivers nothing and is
+// counted, so a test knows the decoder came by (and did whatever precedes a read,
+// such as a flush) and nothing new has arrived.
+struct ReadGate
+{
+    std::atomic<bool> open { true };
+    std::atomic<int> heldReads { 0 };
+};
+
 struct RadioScript
 {
     int rateHz = 48000;
@@ -29,6 +38,8 @@ struct RadioScript
     int millisecondsToOpen = 0;      // a real server takes a moment to answer
     long long formatChangeAt = -1;   // at this frame read() says formatChanged once...
     int changedRateHz = 0;           // ...and the stream goes on at this rate
+    ReadGate* gate = nullptr;           // when set, reads wait while it is closed...
+    bool gateClosesAtFormatChange = false;   // ...and it closes as the format changes
     juce::StringArray headers;
     juce::String metadata;
 };
@@ -61,8 +72,8 @@ inline std::function<float (int, long long, int)> sine (double freqHz, double ra
 bool waitFor (const std::function<bool()>& condition, int timeoutMs);
 
 // Reads the streamer as the audio thread would, blockSize frames at a time, until
-// numFrames are collected (or timeoutMs passed); only frames after it is buffered
-// count. Returns what was read.
+// numFrames are collected (or the safety net made of timeoutMs passed); only
+// frames after it is buffered count. Returns what was read.
 juce::AudioBuffer<float> readBuffered (RadioStreamer& radio, int numFrames, int timeoutMs, int blockSize = 512);
 
 Station loopbackStation (const juce::String& url, const juce::String& name = "Loopback Station");

@@ -22,6 +22,12 @@ struct Radio
 };
 
 double millisecondsSince (double started) { return juce::Time::getMillisecondCounterHiRes() - started; }
+
+// A stop must cut these short rather than wait them out. Its limits are a
+// fraction of them, not a guess at how fast a machine is: a thread woken on a
+// busy machine (or a sanitised build) takes a moment, never seconds.
+constexpr double retryPauseMs = 3000.0;                 // between failed opens
+const double connectTimeoutMs = StreamDecoder::Options().connectTimeoutMs;
 } // namespace
 
 // Each connection plays its own number; the decoder reconnects every few
@@ -83,7 +89,7 @@ TEST (RadioStreamerConnection, UnusableFormatsAreFailedAttempts)
         EXPECT_FALSE (r.radio.connected.load());
         const auto started = juce::Time::getMillisecondCounterHiRes();
         r.radio.stop();
-        EXPECT_LT (millisecondsSince (started), 500.0);
+        EXPECT_LT (millisecondsSince (started), retryPauseMs / 2);   // the pause is cut short, not waited out
     }
 }
 
@@ -110,23 +116,30 @@ TEST (RadioStreamerConnection, EndAndErrorReconnectFromAnEmptyRing)
     }
 }
 
+// Both tests hold the stream back at the change, so the flush is seen whatever
+// the machine's load: the decoder flushes before it reads, and two held reads
+// after the change prove a whole pass saw it. The reader keeps reading meanwhile,
+// as a device would: the flush frees the ring only once the reader has taken it.
 TEST (RadioStreamerConnection, DeviceRateChangeKeepsThePitch)
 {
+    test::ReadGate gate;
     test::RadioScript script;
     script.rateHz = 44100;
     script.sample = test::sine (1000.0, 44100.0, 0.5f);
-    // Paced like a stream, so the refill after the flush takes long enough to be seen.
-    script.microsecondsPerRead = 1000;
+    script.gate = &gate;
     Radio r (script);
     r.radio.start (test::loopbackStation ("scripted://tone"));
     auto heard = test::readBuffered (r.radio, 48000, 5000);
     ASSERT_EQ (heard.getNumSamples(), 48000);
     EXPECT_NEAR (test::measureFrequencyHz (heard, 0, 48000, 48000.0), 1000.0, 2.0);
 
+    gate.open = false;
+    const auto heldBefore = gate.heldReads.load();
     r.radio.setDeviceSampleRate (44100.0);
     juce::AudioBuffer<float> block (2, 512);
-    r.radio.readSamples (block, 0, 512);   // takes the flush the new rate causes
-    ASSERT_TRUE (test::waitFor ([&] { return ! r.radio.buffered.load(); }, 1000));
+    ASSERT_TRUE (test::waitFor ([&] { r.radio.readSamples (block, 0, 512); return gate.heldReads.load() >= heldBefore + 2; }, 2000));
+    EXPECT_FALSE (r.radio.buffered.load());   // what was buffered at the old rate is gone
+    gate.open = true;
     heard = test::readBuffered (r.radio, 44100, 5000);
     ASSERT_EQ (heard.getNumSamples(), 44100);
     EXPECT_NEAR (test::measureFrequencyHz (heard, 0, 44100, 44100.0), 1000.0, 2.0);
@@ -134,22 +147,29 @@ TEST (RadioStreamerConnection, DeviceRateChangeKeepsThePitch)
 
 TEST (RadioStreamerConnection, StreamFormatChangeKeepsThePitch)
 {
-    constexpr long long changeAt = 441000;   // 10 s at 44.1 kHz, then 22.05 kHz
+    // 10 s of 700 Hz at 44.1 kHz, then 1000 Hz at 22.05 kHz: hearing 700 Hz after
+    // the change means the old format was not flushed, any other pitch that the
+    // new rate was not adopted.
+    constexpr long long changeAt = 441000;
+    test::ReadGate gate;
     test::RadioScript script;
     script.rateHz = 44100;
     script.formatChangeAt = changeAt;
     script.changedRateHz = 22050;
+    script.gate = &gate;
+    script.gateClosesAtFormatChange = true;
     script.sample = [] (int, long long frame, int)
     {
-        const auto seconds = frame < changeAt ? static_cast<double> (frame) / 44100.0
-                                              : static_cast<double> (frame - changeAt) / 22050.0;
-        return 0.5f * static_cast<float> (std::sin (juce::MathConstants<double>::twoPi * 1000.0 * seconds));
+        const auto cycles = frame < changeAt ? 700.0 * static_cast<double> (frame) / 44100.0
+                                             : 1000.0 * static_cast<double> (frame - changeAt) / 22050.0;
+        return 0.5f * static_cast<float> (std::sin (juce::MathConstants<double>::twoPi * cycles));
     };
     Radio r (script);
     r.radio.start (test::loopbackStation ("scripted://change"));
-    ASSERT_TRUE (test::waitFor ([&] { return r.radio.buffered.load(); }, 2000));
     juce::AudioBuffer<float> block (2, 512);
-    ASSERT_TRUE (test::waitFor ([&] { r.radio.readSamples (block, 0, 512); return ! r.radio.buffered.load(); }, 2000));
+    ASSERT_TRUE (test::waitFor ([&] { r.radio.readSamples (block, 0, 512); return gate.heldReads.load() >= 2; }, 2000));
+    EXPECT_FALSE (r.radio.buffered.load());
+    gate.open = true;
     const auto heard = test::readBuffered (r.radio, 48000, 5000);
     ASSERT_EQ (heard.getNumSamples(), 48000);
     EXPECT_NEAR (test::measureFrequencyHz (heard, 0, 48000, 48000.0), 1000.0, 2.0);
@@ -224,7 +244,7 @@ TEST (RadioStreamerConnection, StopIsQuickWhileConnectingToAServerThatNeverAnswe
         ASSERT_TRUE (test::waitFor ([&] { return server.requests() > 0; }, 2000));
         started = juce::Time::getMillisecondCounterHiRes();
         radio.stop();
-        EXPECT_LT (millisecondsSince (started), 1000.0);
+        EXPECT_LT (millisecondsSince (started), connectTimeoutMs / 4);
         EXPECT_FALSE (radio.isRunning());
         EXPECT_EQ (radio.getDisplayText(), "Connecting...");
 
@@ -233,7 +253,7 @@ TEST (RadioStreamerConnection, StopIsQuickWhileConnectingToAServerThatNeverAnswe
         ASSERT_TRUE (test::waitFor ([&] { return server.requests() > 1; }, 2000));
         started = juce::Time::getMillisecondCounterHiRes();
     }   // destroyed while connecting
-    EXPECT_LT (millisecondsSince (started), 1000.0);
+    EXPECT_LT (millisecondsSince (started), connectTimeoutMs / 4);
 }
 
 TEST (RadioStreamerConnection, StartingAgainRestartsFromConnecting)

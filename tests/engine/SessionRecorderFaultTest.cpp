@@ -90,23 +90,27 @@ TEST (SessionRecorderFaults, FullDiskStopsWritingAndLeavesAReadableFile)
     const auto file = recordingsFolder().getChildFile ("full.wav");
     SessionRecorder recorder;
     RecorderStatus status;
-    std::chrono::milliseconds seenAfter {};
+    std::int64_t writtenWhenSeen = -1;
     {
         const FileSizeLimit limit (300000);
         ASSERT_TRUE (recorder.start (file, rate, 0));
         pushRamp (recorder, 0, static_cast<std::int64_t> (2 * rate) - 1, 512, 2.0);   // fits the FIFO: past the limit
 
-        const auto pushedAt = Clock::now();
-        while (recorder.getStatus().state == RecorderState::ok && Clock::now() - pushedAt < std::chrono::seconds (5))
+        // The failure is reported by the write that failed, while the recording
+        // runs (the wait is only a safety net): stop() is not what finds it.
+        const auto deadline = Clock::now() + std::chrono::milliseconds (test::safetyNetMs (5000));
+        while (recorder.getStatus().state == RecorderState::ok && Clock::now() < deadline)
             std::this_thread::sleep_for (std::chrono::milliseconds (1));
-        seenAfter = std::chrono::duration_cast<std::chrono::milliseconds> (Clock::now() - pushedAt);
         status = recorder.getStatus();
+        writtenWhenSeen = recorder.totalFrames.load();
+        // Audio that comes after the failure has nowhere to go: nothing more is written.
+        pushRamp (recorder, static_cast<std::int64_t> (2 * rate) - 1, static_cast<std::int64_t> (rate / 2), 512);
         recorder.stop();
     }
 
     EXPECT_EQ (status.state, RecorderState::writeFailed);
     EXPECT_EQ (status.file, file);
-    EXPECT_LE (seenAfter.count(), test::safetyNetMs (200));   // a busy machine delays the writer thread
+    EXPECT_EQ (recorder.totalFrames.load(), writtenWhenSeen);
     EXPECT_EQ (recorderMessages::describeFailure (status).title, "Recording stopped");
 
     // The framework's own reader finds exactly the frames written, each in place.

@@ -14,9 +14,9 @@ namespace test
 {
 namespace
 {
-// icecast answers within a second; a machine busy with the whole suite (or a
-// sanitised build) may take much longer, and this is only the net.
-const int startTimeoutMs = safetyNetMs (5000);
+// icecast answers within a second; a machine busy with the whole suite and
+// stress-ng (or a sanitised build) has taken over 20 s, and this is only the net.
+const int startTimeoutMs = safetyNetMs (15000);
 // A port found free may be taken by another test's process before icecast binds
 // it; icecast then ends at once and the start is tried on other ports.
 constexpr int portAttempts = 3;
@@ -81,7 +81,9 @@ bool IcecastServer::startOnFreePorts (bool withTls)
         failure = "could not prepare icecast's folder, ports or certificate";
         return false;
     }
-    if (! process.start (juce::StringArray { "nice", "-n", "10", "icecast2", "-c", folder.getChildFile ("icecast.xml").getFullPathName() }, 0))
+    // Not niced, unlike the encoders: it costs next to nothing, and a niced
+    // server beside stress-ng starved for longer than any net allows.
+    if (! process.start (juce::StringArray { "icecast2", "-c", folder.getChildFile ("icecast.xml").getFullPathName() }, 0))
     {
         failure = "could not start icecast2";
         return false;
@@ -89,7 +91,9 @@ bool IcecastServer::startOnFreePorts (bool withTls)
     const auto until = juce::Time::getMillisecondCounter() + static_cast<juce::uint32> (startTimeoutMs);
     while (juce::Time::getMillisecondCounter() < until && process.isRunning())
     {
-        if (fetch ("/status-json.xsl", false).contains ("icestats"))
+        // The status names this server's own folder as its location: a server of
+        // another test that took the port first answers too, until ours gives up.
+        if (fetch ("/status-json.xsl", false).contains ("\"" + folder.getFileName() + "\""))
         {
             failure.clear();
             return true;

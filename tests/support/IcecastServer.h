@@ -9,7 +9,7 @@
 // A private icecast2 on 127.0.0.1 for tests: its config, logs and (for https) a
 // certificate made by openssl live in a temporary folder; mounts "/utf8.mp3"
 // (titles sent as UTF-8) and "/latin.mp3" (icecast's default, Latin-1). The
-// constructor starts it and waits up to 5 s for its status page; the destructor
+// constructor starts it and waits for its status page (a safety net of a minute); the destructor
 // stops it by its process id and removes the folder.
 // The test's thread only.
 namespace test

@@ -49,7 +49,7 @@ bool IcecastServer::writeConfig (bool withTls)
         ? "<changeowner><user>nobody</user><group>nogroup</group></changeowner>" : "";
     const auto config = juce::String()
         + "<icecast>\n"
-        + "  <location>loopback</location><admin>test@localhost</admin><hostname>127.0.0.1</hostname>\n"
+        + "  <location>" + folder.getFileName() + "</location><admin>test@localhost</admin><hostname>127.0.0.1</hostname>\n"
         + "  <limits><clients>20</clients><sources>4</sources><queue-size>524288</queue-size>"
           "<client-timeout>30</client-timeout><header-timeout>15</header-timeout>"
           "<source-timeout>10</source-timeout><burst-on-connect>1</burst-on-connect>"

@@ -58,12 +58,22 @@ bool PrivateJackServer::start()
 {
     stop();
     pointClientsHere();
-    server = std::make_unique<ChildProgram> (
-        std::vector<std::string> { "jackd", "-n", name, "-d", "dummy", "-r", "48000", "-p", "512" },
-        ChildProgram::Environment { { "JACK_NO_AUDIO_RESERVATION", "1" } });
-    const auto until = juce::Time::getMillisecondCounter() + static_cast<juce::uint32> (startLimitMs);
-    while (server->started() && juce::Time::getMillisecondCounter() < until)
+    // libjack keeps at most eight servers on a machine. A server that finds the
+    // table full (other runs on a shared machine) ends at once: it is started
+    // again a moment later, until the net runs out.
+    const auto until = juce::Time::getMillisecondCounter() + static_cast<juce::uint32> (safetyNetMs (startLimitMs));
+    while (juce::Time::getMillisecondCounter() < until)
     {
+        if (server == nullptr || server->waitForExit (0).has_value())
+        {
+            if (server != nullptr)
+                juce::Thread::sleep (1000);
+            server = std::make_unique<ChildProgram> (
+                std::vector<std::string> { "jackd", "-n", name, "-d", "dummy", "-r", "48000", "-p", "512" },
+                ChildProgram::Environment { { "JACK_NO_AUDIO_RESERVATION", "1" } });
+            if (! server->started())
+                return false;
+        }
         if (serverAnswers (name))
             return true;
         juce::Thread::sleep (100);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <ctime>
+#include <functional>
 
 // Time in tests. A limit a test keeps only as a safety net grows with the
 // build's slowdown; work a test must bound is measured on the CPU clock of the
@@ -42,4 +43,11 @@ inline double threadCpuMs() noexcept
     clock_gettime (CLOCK_THREAD_CPUTIME_ID, &t);
     return static_cast<double> (t.tv_sec) * 1000.0 + static_cast<double> (t.tv_nsec) * 1.0e-6;
 }
+
+// How long the calling thread spent blocked during `call` (asleep, or waiting
+// for a lock, an event or another thread), in milliseconds: the time it was
+// neither running nor ready to run. A busy machine makes a ready thread wait
+// for a core, which the kernel counts apart (schedstat's run delay), so this
+// stays what the call itself waited for however loaded the machine is.
+double blockedMsDuring (const std::function<void()>& call);
 } // namespace test

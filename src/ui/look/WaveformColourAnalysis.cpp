@@ -13,6 +13,14 @@ constexpr float silentEnergy = 0.0001f;
 
 std::atomic<int> jobsRunning { 0 };
 
+struct RunningJob
+{
+    RunningJob() { ++jobsRunning; }
+    ~RunningJob() { --jobsRunning; }
+    RunningJob (const RunningJob&) = delete;
+    RunningJob& operator= (const RunningJob&) = delete;
+};
+
 // Carries the two filter states from block to block.
 struct BandSplit
 {
@@ -101,22 +109,19 @@ void ColourAnalysisJob::start (std::unique_ptr<juce::AudioFormatReader> reader, 
 {
     if (reader == nullptr || cancelled == nullptr)
         return;
-    ++jobsRunning;
     std::shared_ptr<juce::AudioFormatReader> owned (std::move (reader));
-    const auto launched = juce::Thread::launch ([owned, request, cancelled, deliver] {
+    // Counted until the job has run or was dropped: the count falls when the last copy goes.
+    auto counted = std::make_shared<RunningJob>();
+    thread.post ([owned, request, cancelled, deliver, counted] {
         auto result = analyseColours (*owned, request, *cancelled);
-        if (result.has_value() && ! cancelled->load())
-        {
-            auto shared = std::make_shared<ColourAnalysisResult> (std::move (*result));
-            juce::MessageManager::callAsync ([shared, cancelled, deliver] {
-                if (! cancelled->load())
-                    deliver (std::move (*shared));
-            });
-        }
-        --jobsRunning;
+        if (! result.has_value() || cancelled->load())
+            return;
+        auto shared = std::make_shared<ColourAnalysisResult> (std::move (*result));
+        juce::MessageManager::callAsync ([shared, cancelled, deliver] {
+            if (! cancelled->load())
+                deliver (std::move (*shared));
+        });
     });
-    if (! launched)
-        --jobsRunning;
 }
 
 int ColourAnalysisJob::runningJobs() { return jobsRunning.load(); }

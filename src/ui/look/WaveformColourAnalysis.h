@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/LatestJobThread.h"
+
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_graphics/juce_graphics.h>
 
@@ -33,15 +35,27 @@ struct ColourAnalysisResult
 std::optional<ColourAnalysisResult> analyseColours (juce::AudioFormatReader& reader, int request,
                                                      const std::atomic<bool>& cancelled);
 
-// Runs analyseColours on a short-lived background thread that owns the reader,
-// and hands a result to `deliver` on the message thread unless `cancelled` is set
-// by then. Message thread: start(). runningJobs() from any thread.
-namespace ColourAnalysisJob
+// Runs analyseColours on a background thread of its own, which owns the
+// reader, and hands a result to `deliver` on the message thread unless
+// `cancelled` is set by then. A job that has not begun when the next one starts
+// is dropped; the destructor waits for the job under way, so its owner sets
+// that job's `cancelled` first (the analysis then ends within a block).
+// Message thread: start(), the destructor. runningJobs() from any thread: the
+// jobs of every instance that are waiting or running.
+class ColourAnalysisJob
 {
-void start (std::unique_ptr<juce::AudioFormatReader> reader, int request,
-            std::shared_ptr<std::atomic<bool>> cancelled, std::function<void (ColourAnalysisResult)> deliver);
-int runningJobs();
-} // namespace ColourAnalysisJob
+public:
+    ColourAnalysisJob() = default;
+
+    void start (std::unique_ptr<juce::AudioFormatReader> reader, int request,
+                std::shared_ptr<std::atomic<bool>> cancelled, std::function<void (ColourAnalysisResult)> deliver);
+    static int runningJobs();
+
+private:
+    LatestJobThread thread { "WaveformColours" };
+
+    JUCE_DECLARE_NON_COPYABLE (ColourAnalysisJob)
+};
 
 // The colour the waveform shows for a record: bass red, middle green, treble
 // blue, balanced so the strongest component is full.

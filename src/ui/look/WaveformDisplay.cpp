@@ -64,11 +64,11 @@ void WaveformDisplay::startColourAnalysis (const juce::String& path, juce::Audio
     if (reader == nullptr)
         return;
     jobCancelled = std::make_shared<std::atomic<bool>> (false);
-    ColourAnalysisJob::start (std::move (reader), request, jobCancelled,
-                              [safe = juce::Component::SafePointer<WaveformDisplay> (this)] (ColourAnalysisResult result) {
-                                  if (auto* display = safe.getComponent())
-                                      display->deliver (std::move (result));
-                              });
+    colourJob.start (std::move (reader), request, jobCancelled,
+                     [safe = juce::Component::SafePointer<WaveformDisplay> (this)] (ColourAnalysisResult result) {
+                         if (auto* display = safe.getComponent())
+                             display->deliver (std::move (result));
+                     });
 }
 
 void WaveformDisplay::deliver (ColourAnalysisResult result)

@@ -20,7 +20,7 @@ class AudioFilePlayer;
 // wheel to zoom. Empty deck: a faint emblem and a hint. Radio mode: a ticker with
 // a LIVE badge, the station or track text and a button to the station's page.
 // The waveform comes from the deck's thumbnail, the position from its player; the
-// colours from an analysis of the file on a short-lived thread.
+// colours from an analysis of the file on the display's own thread.
 // Message thread only; the analysis job keeps its own reader and results until
 // it hands them over through the message queue.
 class WaveformDisplay : public juce::Component, public juce::ChangeListener, private juce::Timer
@@ -107,6 +107,7 @@ private:
     bool analysisReady = false;
     int analysisRequest = 0;
     std::shared_ptr<std::atomic<bool>> jobCancelled;
+    ColourAnalysisJob colourJob;   // the destructor cancels its job, then this waits for it
 
     juce::Image cacheImage;
     bool cacheMono = false;

@@ -149,11 +149,10 @@ TEST (WaveformColourAnalysis, DeletingTheDisplayMidJobDeliversNothing)
     {
         auto display = std::make_unique<WaveformDisplay> (nullptr, nullptr);
         display->startColourAnalysis (longFile.getFullPathName(), formats);
-        const auto started = juce::Time::getMillisecondCounterHiRes();
+        // The display cancels its job and waits for it: the job sees the flag at
+        // its next block, so nothing of it is left once the display has gone.
         display.reset();
-        // The job sees the flag at its next block and ends at once.
-        ASSERT_TRUE (test::runMessageLoopUntil ([] { return ColourAnalysisJob::runningJobs() == 0; }, 5000));
-        EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - started, 1000.0);
+        EXPECT_EQ (ColourAnalysisJob::runningJobs(), 0);
         test::runMessageLoopFor (50);
     }
 

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <functional>
+#include <mutex>
+
+// One background thread, owned by the object whose work it does, that runs the
+// newest job handed to it. A job handed over while another runs waits for it; a
+// job still waiting when a newer one arrives is dropped unrun (its result would
+// be stale). The owner's destructor waits for the job in hand, so a job may use
+// its owner's members; a result it sends to another thread still needs a weak
+// reference, because the owner may be gone by the time it arrives.
+//
+// Not the framework's Thread::launch: a launched thread deletes itself when its
+// function ends, which it may do while the launching call still holds the
+// thread's own lock, destroying a lock that is held.
+//
+// Owner's thread (normally the message thread): post(), the destructor.
+// Jobs run on the thread, one at a time, in the order they were posted.
+class LatestJobThread final : private juce::Thread
+{
+public:
+    explicit LatestJobThread (const juce::String& name);
+    // Drops a waiting job, then waits for the running one however long it takes.
+    ~LatestJobThread() override;
+
+    // Hands `job` over, dropping a waiting one; starts the thread on first use.
+    // False when the thread could not be started: the job is then dropped too.
+    bool post (std::function<void()> job);
+
+private:
+    void run() override;
+    std::function<void()> takeJob();
+
+    std::mutex jobLock;   // never held while a job runs or is destroyed
+    std::function<void()> waitingJob;
+
+    JUCE_DECLARE_NON_COPYABLE (LatestJobThread)
+};

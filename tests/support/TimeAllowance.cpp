@@ -1,0 +1,34 @@
+#include "support/TimeAllowance.h"
+
+#include <chrono>
+#include <fstream>
+
+namespace test
+{
+namespace
+{
+// Nanoseconds the calling thread has waited for a core while ready to run. A
+// kernel without scheduler statistics gives 0, which counts such waits as blocked.
+double runDelayMs()
+{
+    std::ifstream stats ("/proc/thread-self/schedstat");
+    unsigned long long onCpuNs = 0, runDelayNs = 0;
+    if (! (stats >> onCpuNs >> runDelayNs))
+        return 0.0;
+    return static_cast<double> (runDelayNs) * 1.0e-6;
+}
+
+double wallMs()
+{
+    return std::chrono::duration<double, std::milli> (std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+} // namespace
+
+double blockedMsDuring (const std::function<void()>& call)
+{
+    const auto wall = wallMs(), cpu = threadCpuMs(), delay = runDelayMs();
+    call();
+    const auto delayAfter = runDelayMs(), cpuAfter = threadCpuMs(), wallAfter = wallMs();
+    return (wallAfter - wall) - (cpuAfter - cpu) - (delayAfter - delay);
+}
+} // namespace test
