@@ -1,4 +1,4 @@
-#include "BlockShare.h"
+#include "EngineBlocks.h"
 
 #include "support/FullScene.h"
 
@@ -70,3 +70,29 @@ static void FullSceneDecayingTails (benchmark::State& state)
     folder.deleteRecursively();
 }
 BENCHMARK (FullSceneDecayingTails);
+
+// The same scene with every source stopped and the inputs switched off, once every
+// tail has died away: what an engine on stage costs between two sets, all its
+// effects still switched on.
+static void FullSceneIdle (benchmark::State& state)
+{
+    const auto folder = sceneFolder();
+    {
+        test::FullScene scene (folder);
+        scene.warmUp();
+        auto& engine = *scene.engine;
+        engine.deck1Player.stop();
+        engine.deck2Player.stop();
+        for (auto& pad : engine.samplePads.pads)
+            pad.playing = false;
+        engine.siren.setTrigger (false);
+        engine.setMicEnabled (false);
+        engine.setLineEnabled (false);
+        engine.setLine2Enabled (false);
+        for (int b = 0; b < 3000; ++b)   // about 32 s: longer than the longest tail
+            scene.renderOutput();
+        bench::timeEngineBlocks (state, engine);
+    }
+    folder.deleteRecursively();
+}
+BENCHMARK (FullSceneIdle);
