@@ -1,4 +1,4 @@
-#include "EngineBlocks.h"
+#include "BlockShare.h"
 
 #include "support/FullScene.h"
 
@@ -41,7 +41,8 @@ static void FullSceneWithoutRadio (benchmark::State& state)
     folder.deleteRecursively();
 }
 BENCHMARK (FullSceneWithoutRadio);
-BENCHMARK (FullSceneWithoutRadio)->Iterations (200);   // for bench/callgrind-full-scene.sh
+// The fixed-iteration cases are for bench/callgrind-full-scene.sh.
+BENCHMARK (FullSceneWithoutRadio)->Iterations (200);
 
 // The same scene's tails after every input falls silent: the echoes, reverb
 // and filters decaying towards denormal range.
@@ -70,6 +71,7 @@ static void FullSceneDecayingTails (benchmark::State& state)
     folder.deleteRecursively();
 }
 BENCHMARK (FullSceneDecayingTails);
+BENCHMARK (FullSceneDecayingTails)->Iterations (200);
 
 // The same scene with every source stopped and the inputs switched off, once every
 // tail has died away: what an engine on stage costs between two sets, all its
@@ -91,8 +93,11 @@ static void FullSceneIdle (benchmark::State& state)
         engine.setLine2Enabled (false);
         for (int b = 0; b < 3000; ++b)   // about 32 s: longer than the longest tail
             scene.renderOutput();
-        bench::timeEngineBlocks (state, engine);
+        for (auto _ : state)
+            renderMeasuredBlock (scene);
+        bench::reportBlockShare (state);
     }
     folder.deleteRecursively();
 }
 BENCHMARK (FullSceneIdle);
+BENCHMARK (FullSceneIdle)->Iterations (200);

@@ -241,6 +241,13 @@ private:
     juce::AudioBuffer<float> mix { 2, bench::blockSize }, sum { 2, bench::blockSize }, bandBuffer { 2, bench::blockSize };
     int loopStart = 0;
 };
+
+// Kept out of line so bench/callgrind-full-scene.sh can count exactly these blocks.
+__attribute__ ((noinline)) void renderMeasuredBlock (StockChain& chain) noexcept
+{
+    chain.renderBlock();
+    benchmark::DoNotOptimize (chain.output());
+}
 } // namespace
 
 static void StockJuceChain (benchmark::State& state)
@@ -249,10 +256,8 @@ static void StockJuceChain (benchmark::State& state)
     for (int b = 0; b < 200; ++b)   // past every part's start-up, as the full scene warms up
         chain->renderBlock();
     for (auto _ : state)
-    {
-        chain->renderBlock();
-        benchmark::DoNotOptimize (chain->output());
-    }
+        renderMeasuredBlock (*chain);
     bench::reportBlockShare (state);
 }
 BENCHMARK (StockJuceChain);
+BENCHMARK (StockJuceChain)->Iterations (200);   // for bench/callgrind-full-scene.sh
