@@ -173,19 +173,20 @@ void BandCrossover::convolveChunk (const juce::dsp::AudioBlock<float>& chunk, bo
     // split's low-pass lands in its own buffer.
     const auto n = static_cast<int> (chunk.getNumSamples());
     const auto spectraSize = static_cast<size_t> (convolver.getKernelSpectraSize());
+    const auto stereo = chunk.getNumChannels() > 1;
     for (int done = 0; done < n;)
     {
         const auto step = juce::jmin (n - done, convolver.samplesUntilBoundary());
         for (size_t ch = 0; ch < chunk.getNumChannels(); ++ch)
-        {
-            const auto channel = static_cast<int> (ch);
-            convolver.beginStep (channel, chunk.getChannelPointer (ch) + done, step);
-            if (combined)
-                convolver.convolveStep (channel, combinedSpectra.data(), lowPassed[0][ch].data() + done);
-            else
-                for (size_t k = 0; k < numKernels; ++k)
-                    convolver.convolveStep (channel, kernelSpectra.data() + k * spectraSize, lowPassed[k][ch].data() + done);
-        }
+            convolver.beginStep (static_cast<int> (ch), chunk.getChannelPointer (ch) + done, step);
+        const auto convolveInto = [&] (const float* spectra, std::array<std::vector<float>, SharedInputConvolver::maxChannels>& out) {
+            convolver.convolveStep (spectra, out[0].data() + done, stereo ? out[1].data() + done : nullptr);
+        };
+        if (combined)
+            convolveInto (combinedSpectra.data(), lowPassed[0]);
+        else
+            for (size_t k = 0; k < numKernels; ++k)
+                convolveInto (kernelSpectra.data() + k * spectraSize, lowPassed[k]);
         convolver.endStep();
         done += step;
     }

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <atomic>
+#include <complex>
 #include <memory>
 
 // Finds microphone howl and notches it out. Every 256 samples it looks at the
@@ -71,7 +72,8 @@ private:
     std::unique_ptr<juce::dsp::FFT> analyser;
 
     std::array<float, fftSize> inputRing {};
-    std::array<float, 2 * fftSize> transform {};
+    // The look runs as a complex transform: its FFTW plan never allocates.
+    std::array<std::complex<float>, fftSize> windowed {}, spectrum {};
     std::array<float, numBins> power {};
     std::array<float, fftSize> window {};
     std::array<int, numBins> peakCounters {};
