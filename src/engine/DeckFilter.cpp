@@ -102,13 +102,14 @@ void DeckFilter::process (const juce::dsp::AudioBlock<float>& block) noexcept
         channels[ch] = block.getChannelPointer (ch);
 
     const auto numSamples = block.getNumSamples();
+    const auto saturate = FastMath::tanhForThisBlock();
     for (size_t start = 0; start < numSamples; start += glideStepSamples)
     {
         currentCutoff = juce::jlimit (minCutoffHz, maxCutoffHz, currentCutoff + glideFraction * (goalCutoff - currentCutoff));
         currentResonance = juce::jlimit (minResonance, maxResonance,
                                          currentResonance + glideFraction * (goalResonance - currentResonance));
         design();
-        filterRun (channels, numChannels, start, juce::jmin (glideStepSamples, numSamples - start));
+        filterRun (channels, numChannels, start, juce::jmin (glideStepSamples, numSamples - start), saturate);
     }
 }
 
@@ -162,7 +163,8 @@ void DeckFilter::design() noexcept
     }
 }
 
-void DeckFilter::filterRun (float* const* channels, size_t numChannels, size_t start, size_t length) noexcept
+void DeckFilter::filterRun (float* const* channels, size_t numChannels, size_t start, size_t length,
+                            FastMath::Tanh saturate) noexcept
 {
     // High resonance peaks are tamed before the clip so Q 10 still sounds, not just distorts.
     const auto gain = 1.0f / juce::jmax (1.0f, std::sqrt (currentResonance / unscaledResonance));
@@ -173,6 +175,6 @@ void DeckFilter::filterRun (float* const* channels, size_t numChannels, size_t s
         auto* samples = channels[ch] + start;
         auto& filter = *filters[ch];
         for (size_t i = 0; i < length; ++i)
-            samples[i] = std::tanh (gain * filter.processSample (samples[i]));
+            samples[i] = saturate (gain * filter.processSample (samples[i]));
     }
 }

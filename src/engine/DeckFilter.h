@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/FastMath.h"
+
 #include <juce_dsp/juce_dsp.h>
 
 #include <atomic>
@@ -48,7 +50,8 @@ private:
     void readTargets() noexcept;
     bool adoptMode() noexcept;
     void design() noexcept;
-    void filterRun (float* const* channels, size_t numChannels, size_t start, size_t length) noexcept;
+    void filterRun (float* const* channels, size_t numChannels, size_t start, size_t length,
+                    FastMath::Tanh saturate) noexcept;
 
     juce::dsp::IIR::Filter<float> left, right;
     float currentCutoff = maxCutoffHz;

@@ -52,6 +52,7 @@ void Phaser::process (const juce::dsp::AudioBlock<float>& block) noexcept
     const auto wetStep = 1.0f / (fadeSeconds * fs);
     const auto wetTarget = on ? 1.0f : 0.0f;
     const auto numChannels = static_cast<int> (std::min (block.getNumChannels(), size_t { 2 }));
+    const auto saturate = FastMath::tanhForThisBlock();
 
     for (size_t i = 0; i < block.getNumSamples(); ++i)
     {
@@ -63,7 +64,7 @@ void Phaser::process (const juce::dsp::AudioBlock<float>& block) noexcept
         for (int ch = 0; ch < numChannels; ++ch)
         {
             auto* sample = block.getChannelPointer (static_cast<size_t> (ch)) + i;
-            *sample = processChannel (ch, *sample, ch == 0 ? sweep.left : sweep.right, wetShare);
+            *sample = processChannel (ch, *sample, ch == 0 ? sweep.left : sweep.right, wetShare, saturate);
         }
     }
 }
@@ -103,7 +104,7 @@ Phaser::Sweep Phaser::sweepAt (float phase) const noexcept
     return { coefficientFor (0.5f + 0.5f * std::sin (twoPi * phase)), coefficientFor (0.5f + 0.5f * std::sin (twoPi * rightPhase)) };
 }
 
-float Phaser::processChannel (int channel, float input, float coefficient, float wetShare) noexcept
+float Phaser::processChannel (int channel, float input, float coefficient, float wetShare, FastMath::Tanh saturate) noexcept
 {
     auto u = input + feedback * feedbackSample[channel];
     auto* x1 = stageIn[channel];
@@ -119,6 +120,6 @@ float Phaser::processChannel (int channel, float input, float coefficient, float
     const auto blocked = phased - blockerIn[channel] + blockerPole * blockerOut[channel];
     blockerIn[channel] = phased;
     blockerOut[channel] = blocked;
-    feedbackSample[channel] = std::tanh (blocked);
+    feedbackSample[channel] = saturate (blocked);
     return (1.0f - wetShare) * input + wetShare * phased;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/FastMath.h"
+
 #include <juce_dsp/juce_dsp.h>
 
 #include <atomic>
@@ -36,7 +38,7 @@ private:
     static constexpr int sweepStride = 16;
     Sweep nextSweepCoefficients (float increment) noexcept;
     Sweep sweepAt (float phase) const noexcept;
-    float processChannel (int channel, float input, float coefficient, float wetShare) noexcept;
+    float processChannel (int channel, float input, float coefficient, float wetShare, FastMath::Tanh saturate) noexcept;
 
     double sampleRate = 44100.0;
     float lfoPhase = 0.0f;   // cycles, 0..1

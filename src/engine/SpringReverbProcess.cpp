@@ -3,6 +3,8 @@
 
 #include "engine/SpringReverb.h"
 
+#include "engine/FastMath.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -116,6 +118,7 @@ void SpringReverb::renderWet (const juce::dsp::AudioBlock<float>& chunk, int off
     auto* outRight = outputBuffer.getWritePointer (1);
     const auto blendTarget = settings.throwing ? 1.0f : 0.0f;
     const auto blendStep = settings.throwing ? throwRisePerSample : throwFallPerSample;
+    const auto saturate = FastMath::tanhForThisBlock();
 
     for (int i = 0; i < n; ++i)
     {
@@ -124,13 +127,19 @@ void SpringReverb::renderWet (const juce::dsp::AudioBlock<float>& chunk, int off
 
         const auto mid = 0.5f * (groups.groupA + groups.groupB);
         const auto side = 0.5f * settings.width * (groups.groupA - groups.groupB);
-        auto left = std::tanh (saturationDrive * (mid + side));
-        auto right = std::tanh (saturationDrive * (mid - side));
+        auto left = saturate (saturationDrive * (mid + side));
+        auto right = saturate (saturationDrive * (mid - side));
 
-        // The equalisers run all the time so the colour fades in without a start-up transient.
+        // The equalisers run all the time so the colour fades in without a start-up
+        // transient; their drive is only worked out while the colour is heard.
         blend += (blendTarget - blend) * blendStep;
-        left += (std::tanh (throwEqLeft.processSample (left)) - left) * blend;
-        right += (std::tanh (throwEqRight.processSample (right)) - right) * blend;
+        const auto thrownLeft = throwEqLeft.processSample (left);
+        const auto thrownRight = throwEqRight.processSample (right);
+        if (blend > 0.0f)
+        {
+            left += (saturate (thrownLeft) - left) * blend;
+            right += (saturate (thrownRight) - right) * blend;
+        }
 
         const auto gain = wetOutputScale * wetRamp.getNextValue();
         if (stereo)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/FastMath.h"
 #include "engine/HandOverLock.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -144,6 +145,7 @@ private:
         float saturation = 0, sandHDepthMs = 0, delayMs = 0;
         int delaySamples = 1;
         bool sandHOn = false, holding = false, toneOn = false;
+        FastMath::Tanh tanhCurve;
     };
 
     // What the microphone echo holds fixed over one block.
@@ -176,9 +178,9 @@ private:
     void readTape (double position, float& xL, float& xR) const noexcept;
     void filterTape (float& yL, float& yR, bool toneOn) noexcept;
     static float limitLoop (float f, float gate, float loopGain, const BlockSettings& s) noexcept;
-    static float limitInputLoop (float f, float loopGain, float drive, float driveNormal) noexcept;
+    static float limitInputLoop (float f, float loopGain, const BlockSettings& s, float driveNormal) noexcept;
     static float softenWet (float x) noexcept;
-    static float softenInputWet (float x) noexcept;
+    static float softenInputWet (float x, FastMath::Tanh tanhCurve) noexcept;
     void advanceWritePosition() noexcept { writePosition = writePosition + 1 < bufferLength ? writePosition + 1 : 0; }
     void clearAfterFault() noexcept;
 

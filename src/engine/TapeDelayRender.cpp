@@ -122,6 +122,7 @@ TapeDelay::BlockSettings TapeDelay::readBlockSettings() const noexcept
     s.delaySamples = limitDelay (delaySamples.load());
     s.holding = hold.load();
     s.toneOn = dampRange.sanitise (damp.load()) > activeAbove;
+    s.tanhCurve = FastMath::tanhForThisBlock();
     return s;
 }
 
@@ -262,7 +263,7 @@ float TapeDelay::limitLoop (float f, float gate, float loopGain, const BlockSett
     if (s.saturation > activeAbove && gate > activeAbove)
         f = saturate (f * s.saturation) / s.saturation;
     if (loopGain > oscillationAbove)
-        return singingCeiling * std::tanh (f / singingCeiling);
+        return singingCeiling * s.tanhCurve (f / singingCeiling);
     return juce::jlimit (-loopClamp, loopClamp, f);
 }
 
@@ -275,20 +276,20 @@ float TapeDelay::softenWet (float x) noexcept
     return x;
 }
 
-float TapeDelay::softenInputWet (float x) noexcept
+float TapeDelay::softenInputWet (float x, FastMath::Tanh tanhCurve) noexcept
 {
     const auto magnitude = std::abs (x);
     if (magnitude <= wetKnee)
         return x;
-    return std::copysign (wetKnee + wetKneeWidth * std::tanh (wetKneeDrive * (magnitude - wetKnee)), x);
+    return std::copysign (wetKnee + wetKneeWidth * tanhCurve (wetKneeDrive * (magnitude - wetKnee)), x);
 }
 
-float TapeDelay::limitInputLoop (float f, float loopGain, float drive, float driveNormal) noexcept
+float TapeDelay::limitInputLoop (float f, float loopGain, const BlockSettings& s, float driveNormal) noexcept
 {
-    if (drive > activeAbove)
-        f = saturate (f * drive) / driveNormal;
+    if (s.saturation > activeAbove)
+        f = saturate (f * s.saturation) / driveNormal;
     if (loopGain > oscillationAbove)
-        return singingCeiling * std::tanh (f / singingCeiling);
+        return singingCeiling * s.tanhCurve (f / singingCeiling);
     return juce::jlimit (-loopClamp, loopClamp, f);
 }
 
@@ -343,12 +344,12 @@ void TapeDelay::renderInputSample (const BlockSettings& s, const InputEcho& echo
     readTape (writePosition - echo.delay - nextModulationSamples (s), xL, xR);
     auto yL = xL, yR = xR;
     filterTape (yL, yR, false);
-    const auto fL = limitInputLoop (yL * echo.loopGain, echo.loopGain, s.saturation, echo.driveNormal);
-    const auto fR = limitInputLoop (yR * echo.loopGain, echo.loopGain, s.saturation, echo.driveNormal);
+    const auto fL = limitInputLoop (yL * echo.loopGain, echo.loopGain, s, echo.driveNormal);
+    const auto fR = limitInputLoop (yR * echo.loopGain, echo.loopGain, s, echo.driveNormal);
     tapeL[writePosition] = juce::jlimit (-tapeLimit, tapeLimit, inL + fL);
     tapeR[writePosition] = juce::jlimit (-tapeLimit, tapeLimit, inR + fR);
-    wetL = softenInputWet (echo.wetGain * yL);
-    wetR = softenInputWet (echo.wetGain * yR);
+    wetL = softenInputWet (echo.wetGain * yL, s.tanhCurve);
+    wetR = softenInputWet (echo.wetGain * yR, s.tanhCurve);
     advanceWritePosition();
 }
 
