@@ -2,6 +2,7 @@
 
 #include "engine/FastMath.h"
 #include "engine/HandOverLock.h"
+#include "engine/StereoBiquad.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_dsp/juce_dsp.h>
@@ -21,7 +22,8 @@ struct TapeDelayRange
     }
 };
 
-// Tape-style echo: a four-second stereo loop whose read head wanders with wow,
+// Tape-style echo: a stereo loop as long as the longest echo time (with room
+// for the wow and flutter swing) whose read head wanders with wow,
 // flutter and an optional random sample-and-hold, darkened and thinned by tape
 // filters and soft saturation in the feedback path, able to hold its loop (INF).
 // Other blocks feed it through a send ring before it runs; its wet echo is added
@@ -134,7 +136,7 @@ public:
     std::atomic<int> sandHDelaySamples { 0 };
 
 private:
-    // The five filter pairs, each left/right sharing one coefficient set.
+    // The five filter pairs, each running left and right side by side.
     enum Pair { sendHighPass, sendLowPass, tone, tapeLowPass, tapeHighPass, numPairs };
     using Design = std::array<float, 6>;
 
@@ -190,7 +192,7 @@ private:
     float* ringL = nullptr;
     float* ringR = nullptr;
     juce::Random random;
-    std::array<juce::dsp::IIR::Filter<float>, numPairs> leftFilters, rightFilters;
+    std::array<StereoBiquad, numPairs> filters;
 
     // Designs made off the audio thread wait here until the next block adopts them.
     HandOverLock designLock;

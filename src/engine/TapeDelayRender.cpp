@@ -4,7 +4,6 @@
 
 namespace
 {
-constexpr double twoPi = juce::MathConstants<double>::twoPi;
 constexpr double delayGlidePerSample = 0.0008;   // a time change glides (and bends pitch) over ~26 ms at 48 kHz
 constexpr float heldFilterShare = 0.25f;         // each pass of a held loop takes a quarter of the tape filtering
 constexpr float heldWetGain = 0.85f;             // INF drops the wet a little so the held loop sits back
@@ -53,20 +52,13 @@ void TapeDelay::sendIn (const juce::dsp::AudioBlock<const float>& block, float g
 
     for (size_t i = 0; i < block.getNumSamples(); ++i)
     {
-        auto sL = gain * inL[i];
-        auto sR = gain * inR[i];
+        auto send = StereoBiquad::frame (gain * inL[i], gain * inR[i]);
         if (highPass)
-        {
-            sL = leftFilters[sendHighPass].processSample (sL);
-            sR = rightFilters[sendHighPass].processSample (sR);
-        }
+            send = filters[sendHighPass].processFrame (send);
         if (lowPass)
-        {
-            sL = leftFilters[sendLowPass].processSample (sL);
-            sR = rightFilters[sendLowPass].processSample (sR);
-        }
-        ringL[position] += juce::jlimit (-sendLimit, sendLimit, sL);
-        ringR[position] += juce::jlimit (-sendLimit, sendLimit, sR);
+            send = filters[sendLowPass].processFrame (send);
+        ringL[position] += juce::jlimit (-sendLimit, sendLimit, StereoBiquad::left (send));
+        ringR[position] += juce::jlimit (-sendLimit, sendLimit, StereoBiquad::right (send));
         position = position + 1 < bufferLength ? position + 1 : 0;
     }
 }
@@ -191,9 +183,9 @@ float TapeDelay::nextModulationSamples (const BlockSettings& s) noexcept
 
     double modulation = 0.0;
     if (s.wowDepthSamples > 0.0f)
-        modulation += std::sin (twoPi * wowPhase) * s.wowDepthSamples;
+        modulation += FastMath::sinOfPhase (wowPhase) * s.wowDepthSamples;
     if (s.flutterDepthSamples > 0.0f)
-        modulation += std::sin (twoPi * flutterPhase) * s.flutterDepthSamples;
+        modulation += FastMath::sinOfPhase (flutterPhase) * s.flutterDepthSamples;
     return static_cast<float> (modulation);
 }
 
@@ -241,13 +233,11 @@ void TapeDelay::readTape (double position, float& xL, float& xR) const noexcept
 
 void TapeDelay::filterTape (float& yL, float& yR, bool toneOn) noexcept
 {
-    yL = leftFilters[tapeHighPass].processSample (leftFilters[tapeLowPass].processSample (yL));
-    yR = rightFilters[tapeHighPass].processSample (rightFilters[tapeLowPass].processSample (yR));
+    auto y = filters[tapeHighPass].processFrame (filters[tapeLowPass].processFrame (StereoBiquad::frame (yL, yR)));
     if (toneOn)
-    {
-        yL = leftFilters[tone].processSample (yL);
-        yR = rightFilters[tone].processSample (yR);
-    }
+        y = filters[tone].processFrame (y);
+    yL = StereoBiquad::left (y);
+    yR = StereoBiquad::right (y);
 }
 
 float TapeDelay::limitLoop (float f, float gate, float loopGain, const BlockSettings& s) noexcept
