@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -106,6 +107,20 @@ TEST (FastMath, TanhIsOddUnitySlopedAndSaturatesExactly)
     for (const auto x : { 0.3f, 1.0f, 2.7f, 5.5f })
         EXPECT_EQ (FastMath::tanh (-x), -FastMath::tanh (x));
     EXPECT_TRUE (std::isnan (FastMath::tanh (std::numeric_limits<float>::quiet_NaN())));
+}
+
+TEST (FastMath, SineOfPhaseStaysWithinItsBoundOverTheWholeCycle)
+{
+    constexpr int steps = 1 << 20;
+    double worst = 0.0;
+    for (int i = 0; i < steps; ++i)
+    {
+        const auto phase = static_cast<double> (i) / steps;
+        worst = std::max (worst, std::abs (FastMath::sinOfPhase (phase) - std::sin (juce::MathConstants<double>::twoPi * phase)));
+    }
+    EXPECT_LE (worst, 7e-10);
+    EXPECT_EQ (FastMath::sinOfPhase (0.0), 0.0);
+    EXPECT_EQ (FastMath::sinOfPhase (0.5), 0.0);
 }
 
 // Ten seconds of noise at three levels into each block, the level standing for
