@@ -15,22 +15,13 @@ constexpr double maxDesignShareOfRate = 0.49;
 bool isFinite (float value) noexcept { return std::isfinite (value); }
 } // namespace
 
-DeckFilter::DeckFilter()
-{
-    // Both channels share one coefficient set, so one design serves both.
-    left.coefficients = new juce::dsp::IIR::Coefficients<float> (1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f);
-    right.coefficients = left.coefficients;
-    left.reset();
-    right.reset();
-}
+DeckFilter::DeckFilter() = default;   // both sides pass their input until the first design
 
 void DeckFilter::prepare (const juce::dsp::ProcessSpec& spec)
 {
     sampleRate = spec.sampleRate;
-    left.coefficients = new juce::dsp::IIR::Coefficients<float> (1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f);
-    right.coefficients = left.coefficients;
-    left.reset();
-    right.reset();
+    left = right = {};
+    designedFor = {};
     currentCutoff = goalCutoff = cutoff;
     currentResonance = goalResonance = resonance;
     designedHighPass = highPass.load();
@@ -137,10 +128,16 @@ void DeckFilter::design() noexcept
     if (! (sampleRate > 0.0))
         return;
 
+    // A glide that has arrived asks for the same design every 16 samples.
+    if (currentCutoff == designedFor.cutoff && currentResonance == designedFor.resonance
+        && designedHighPass == designedFor.highPass)
+        return;
+    designedFor = { currentCutoff, currentResonance, designedHighPass };
+
     const auto designHz = juce::jmin (static_cast<double> (currentCutoff), maxDesignShareOfRate * sampleRate);
     const auto k = std::tan (juce::MathConstants<double>::pi * designHz / sampleRate);
     const auto q = static_cast<double> (currentResonance);
-    auto* c = left.coefficients->getRawCoefficients();
+    std::array<float, 5> c;
 
     if (designedHighPass)
     {
@@ -161,6 +158,8 @@ void DeckFilter::design() noexcept
         c[3] = static_cast<float> (2.0 * norm * (1.0 - n * n));
         c[4] = static_cast<float> (norm * (1.0 - n / q + n * n));
     }
+    left.setCoefficients (c);
+    right.setCoefficients (c);
 }
 
 void DeckFilter::filterRun (float* const* channels, size_t numChannels, size_t start, size_t length,
@@ -168,7 +167,7 @@ void DeckFilter::filterRun (float* const* channels, size_t numChannels, size_t s
 {
     // High resonance peaks are tamed before the clip so Q 10 still sounds, not just distorts.
     const auto gain = 1.0f / juce::jmax (1.0f, std::sqrt (currentResonance / unscaledResonance));
-    juce::dsp::IIR::Filter<float>* filters[2] = { &left, &right };
+    Biquad* filters[2] = { &left, &right };
 
     for (size_t ch = 0; ch < numChannels; ++ch)
     {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/Biquad.h"
 #include "engine/FastMath.h"
 
 #include <juce_dsp/juce_dsp.h>
@@ -53,7 +54,14 @@ private:
     void filterRun (float* const* channels, size_t numChannels, size_t start, size_t length,
                     FastMath::Tanh saturate) noexcept;
 
-    juce::dsp::IIR::Filter<float> left, right;
+    Biquad left, right;   // one design serves both
+    // What the current coefficients were designed from; the same again needs no design.
+    struct DesignedFor
+    {
+        float cutoff = -1.0f, resonance = -1.0f;
+        bool highPass = false;
+    };
+    DesignedFor designedFor;
     float currentCutoff = maxCutoffHz;
     float currentResonance = defaultResonance;
     float goalCutoff = maxCutoffHz;

@@ -49,9 +49,7 @@ void FeedbackKiller::prepare (double newSampleRate)
 
     for (auto& notch : notches)
     {
-        // A second-order pass-through: later designs are copied into this set.
-        notch.filter.coefficients = new juce::dsp::IIR::Coefficients<float> (1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f);
-        notch.filter.reset();
+        notch.filter = {};   // a pass-through until a howl places it
         notch.frequency = notch.target = notch.depth = 0.0f;
         notch.holdCounter = 0;
     }
@@ -154,8 +152,9 @@ void FeedbackKiller::placeNotch (float frequencyHz) noexcept
 
 void FeedbackKiller::setNotch (Notch& notch, float frequencyHz) noexcept
 {
-    // Copied into the set made in prepare(): no allocation. The state stays.
-    *notch.filter.coefficients = juce::dsp::IIR::ArrayCoefficients<float>::makeNotch (sampleRate, frequencyHz, notchQ);
+    // The state stays, so the moved notch glides on from what it held.
+    notch.filter.setCoefficients (normalisedDesign (juce::dsp::IIR::ArrayCoefficients<float>::makeNotch (
+        sampleRate, frequencyHz, notchQ)));
     notch.frequency = frequencyHz;
     notch.target = 1.0f;
     notch.holdCounter = 0;

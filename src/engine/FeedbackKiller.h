@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/Biquad.h"
+
 #include <juce_dsp/juce_dsp.h>
 
 #include <array>
@@ -44,7 +46,7 @@ public:
 private:
     struct Notch
     {
-        juce::dsp::IIR::Filter<float> filter;   // a pass-through until first placed
+        Biquad filter;   // a pass-through until first placed
         float frequency = 0.0f;
         float target = 0.0f;          // 1 while the howl is there, 0 once released
         float depth = 0.0f;           // crossfade from dry (0) to fully notched (1)

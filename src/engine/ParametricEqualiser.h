@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/HandOverLock.h"
-#include "engine/StereoBiquad.h"
+#include "engine/Biquad.h"
 
 #include <juce_dsp/juce_dsp.h>
 
@@ -12,7 +12,7 @@
 // The master equaliser: eight parametric bands (low shelf, six peaks, high
 // shelf) followed by thirty-one third-octave graphic peaks, all second-order
 // sections on the stereo mix, both sides in one SIMD register and in double
-// precision (StereoBiquad.h), several sections per pass over the block. Both
+// precision (Biquad.h), several sections per pass over the block. Both
 // sets always run; graphicMode only records which face the panel shows. A band
 // within 0.05 dB of flat (or a disabled parametric band) is skipped, so an
 // untouched equaliser costs two flag scans.

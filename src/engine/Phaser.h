@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/FastMath.h"
-#include "engine/StereoBiquad.h"
+#include "engine/Biquad.h"
 
 #include <juce_dsp/juce_dsp.h>
 

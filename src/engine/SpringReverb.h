@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/Biquad.h"
 #include "engine/DeckFilter.h"
 #include "engine/SpringTank.h"
 
@@ -142,7 +143,7 @@ private:
 
     SpringTank tank;
 
-    juce::dsp::IIR::Filter<float> throwEqLeft, throwEqRight;
+    Biquad throwEqLeft, throwEqRight;
     float throwHighPassState = 0.0f;
     float sendHighPassState = 0.0f, sendLowPassState = 0.0f;
     float blend = 0.0f;   // the audio thread's own copy of throwBlend

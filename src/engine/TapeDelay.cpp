@@ -328,11 +328,7 @@ void TapeDelay::adoptStagedDesigns() noexcept
     {
         if (designPending[p])
         {
-            // Divided by a0 in single precision, as the designs have always been applied.
-            const auto& d = stagedDesigns[p];
-            const auto a0inverse = 1.0f / d[3];
-            filters[p].setCoefficients ({ d[0] * a0inverse, d[1] * a0inverse, d[2] * a0inverse, d[4] * a0inverse,
-                                          d[5] * a0inverse });
+            filters[p].setCoefficients (normalisedDesign (stagedDesigns[p]));
             designPending[p] = false;
         }
     }

@@ -2,7 +2,7 @@
 
 #include "engine/FastMath.h"
 #include "engine/HandOverLock.h"
-#include "engine/StereoBiquad.h"
+#include "engine/Biquad.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_dsp/juce_dsp.h>
