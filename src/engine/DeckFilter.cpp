@@ -7,6 +7,7 @@ namespace
 constexpr size_t glideStepSamples = 16;   // the design is refreshed this often
 constexpr float glideFraction = 0.4f;     // share of the remaining distance covered per step
 constexpr float unscaledResonance = 2.0f; // above this Q the signal is scaled down before the clip
+constexpr double ringOutSeconds = 0.1;    // several periods of the lowest cutoff, ringing at the highest Q
 
 // A cutoff at or above Nyquist would make the design unstable (tan() turns
 // negative); at low device rates the fixed top of the range is limited here.
@@ -22,6 +23,7 @@ void DeckFilter::prepare (const juce::dsp::ProcessSpec& spec)
     sampleRate = spec.sampleRate;
     left = right = {};
     designedFor = {};
+    silence = {};
     currentCutoff = goalCutoff = cutoff;
     currentResonance = goalResonance = resonance;
     designedHighPass = highPass.load();
@@ -93,6 +95,11 @@ void DeckFilter::process (const juce::dsp::AudioBlock<float>& block) noexcept
         channels[ch] = block.getChannelPointer (ch);
 
     const auto numSamples = block.getNumSamples();
+    const auto silentInput = isSilent (channels, numChannels, numSamples);
+    if (! silentInput)
+        silence.wake();
+    // Asleep, the glide still moves, so the filter wakes where it would have been.
+    const auto asleep = silence.isAsleep();
     const auto saturate = FastMath::tanhForThisBlock();
     for (size_t start = 0; start < numSamples; start += glideStepSamples)
     {
@@ -100,8 +107,20 @@ void DeckFilter::process (const juce::dsp::AudioBlock<float>& block) noexcept
         currentResonance = juce::jlimit (minResonance, maxResonance,
                                          currentResonance + glideFraction * (goalResonance - currentResonance));
         design();
-        filterRun (channels, numChannels, start, juce::jmin (glideStepSamples, numSamples - start), saturate);
+        if (! asleep)
+            filterRun (channels, numChannels, start, juce::jmin (glideStepSamples, numSamples - start), saturate);
     }
+    if (! asleep)
+        silence.noteBlock (silentInput && isSilent (channels, numChannels, numSamples), static_cast<int> (numSamples),
+                           static_cast<int> (ringOutSeconds * sampleRate));
+}
+
+bool DeckFilter::isSilent (float* const* channels, size_t numChannels, size_t numSamples) noexcept
+{
+    for (size_t ch = 0; ch < numChannels; ++ch)
+        if (! SilenceWatch::isSilent (channels[ch], static_cast<int> (numSamples)))
+            return false;
+    return true;
 }
 
 bool DeckFilter::adoptMode() noexcept

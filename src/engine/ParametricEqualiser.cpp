@@ -6,6 +6,8 @@
 namespace
 {
 constexpr float minFrequencyHz = 20.0f;
+// The lowest section (20 Hz, Q 10) rings out within this once the mix falls quiet.
+constexpr double ringOutSeconds = 0.25;
 constexpr double maxFrequencyShareOfRate = 0.45;   // keeps every design clear of Nyquist
 
 // The controls never go past these; the design limits stored values to them so
@@ -114,6 +116,7 @@ void ParametricEqualiser::prepare (const juce::dsp::ProcessSpec& spec)
     for (auto& section : sections)
         section.setCoefficients ({ 1.0f, 0.0f, 0.0f, 0.0f, 0.0f });
     clearFilterStates();
+    silence = {};
     clearStatesRequested.store (false);
 
     for (int b = 0; b < numParametricBands; ++b)
@@ -128,7 +131,6 @@ void ParametricEqualiser::process (juce::dsp::AudioBlock<float> block) noexcept
     if (! enabled.load (std::memory_order_relaxed) || block.getNumChannels() == 0)
         return;
 
-    juce::ScopedNoDenormals noDenormals;
     applyPendingNow (false);
     if (clearStatesRequested.exchange (false))
         clearFilterStates();
@@ -141,6 +143,13 @@ void ParametricEqualiser::process (juce::dsp::AudioBlock<float> block) noexcept
     const auto channelsRun = juce::jmin ((size_t) 2, block.getNumChannels());
     auto* left = block.getChannelPointer (0);
     auto* right = channelsRun > 1 ? block.getChannelPointer (1) : nullptr;
+    const auto numSamples = static_cast<int> (block.getNumSamples());
+    const auto silentInput = SilenceWatch::isSilent (left, numSamples)
+                             && (right == nullptr || SilenceWatch::isSilent (right, numSamples));
+    if (silentInput && silence.isAsleep())
+        return;   // the sections hold nothing audible: silence passes as it is
+    if (! silentInput)
+        silence.wake();
     // A device block longer than prepared is run in pieces the frame buffer holds.
     for (size_t start = 0; start < block.getNumSamples(); start += frames.size())
     {
@@ -156,6 +165,9 @@ void ParametricEqualiser::process (juce::dsp::AudioBlock<float> block) noexcept
             clearFilterStates();
             return;
         }
+    const auto quietOutput = SilenceWatch::isSilent (left, numSamples)
+                             && (right == nullptr || SilenceWatch::isSilent (right, numSamples));
+    silence.noteBlock (silentInput && quietOutput, numSamples, static_cast<int> (ringOutSeconds * sampleRateHz));
 }
 
 int ParametricEqualiser::collectActiveSections() noexcept

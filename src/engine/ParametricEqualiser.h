@@ -2,6 +2,7 @@
 
 #include "engine/HandOverLock.h"
 #include "engine/Biquad.h"
+#include "engine/SilenceWatch.h"
 
 #include <juce_dsp/juce_dsp.h>
 
@@ -25,7 +26,10 @@
 // Message thread, audio stopped: prepare(), applyPendingNow (true).
 // Audio thread: process(), applyPendingNow (false). Staged sets are adopted
 //   with one try of the lock per block; when it is busy the previous
-//   coefficients stay for that block. Never designs, allocates or waits.
+//   coefficients stay for that block. Never designs, allocates or waits. The
+//   caller keeps denormals flushed (the engine does, once per callback). Silent
+//   in and quiet out for longer than its lowest band rings, it sleeps
+//   (SilenceWatch.h) until the mix sounds again.
 // Any thread: enabled, the active and pending flags (atomics).
 class ParametricEqualiser
 {
@@ -111,6 +115,7 @@ private:
     std::array<Band, numParametricBands> designedBands;
     std::array<float, numGraphicBands> designedGraphicGainsDb {};
 
+    SilenceWatch silence;   // audio thread
     std::atomic<bool> clearStatesRequested { false };
     double sampleRateHz = 44100.0;
 };

@@ -18,6 +18,7 @@ constexpr float maxCoefficient = 0.95f;
 constexpr float blockerPole = 0.999f;      // keeps direct current out of the feedback
 constexpr float twoPi = 6.2832f;
 constexpr float quarterCycle = 0.25f;
+constexpr double ringOutSeconds = 0.1;     // the blocker's and the stages' memory, many times over
 } // namespace
 
 void Phaser::prepare (double sampleRateHz)
@@ -27,10 +28,11 @@ void Phaser::prepare (double sampleRateHz)
     sweepCountdown = 0;
     wet = 0.0f;
     // The feedback keeps its glide across device restarts; everything that holds sound is cleared.
-    const auto silence = Lanes::expand (0.0);
-    std::fill (std::begin (stageIn), std::end (stageIn), silence);
-    std::fill (std::begin (stageOut), std::end (stageOut), silence);
-    feedbackSample = blockerIn = blockerOut = silence;
+    const auto nothing = Lanes::expand (0.0);
+    std::fill (std::begin (stageIn), std::end (stageIn), nothing);
+    std::fill (std::begin (stageOut), std::end (stageOut), nothing);
+    feedbackSample = blockerIn = blockerOut = nothing;
+    silence = {};
 }
 
 void Phaser::process (const juce::dsp::AudioBlock<float>& block) noexcept
@@ -53,6 +55,17 @@ void Phaser::process (const juce::dsp::AudioBlock<float>& block) noexcept
     auto* left = block.getChannelPointer (0);
     auto* right = block.getNumChannels() > 1 ? block.getChannelPointer (1) : nullptr;
     const auto numSamples = static_cast<int> (block.getNumSamples());
+    const auto silentInput = SilenceWatch::isSilent (left, numSamples)
+                             && (right == nullptr || SilenceWatch::isSilent (right, numSamples));
+    if (! silentInput)
+        silence.wake();
+    if (silence.isAsleep())
+    {
+        sleepThrough (numSamples, s);
+        return;
+    }
+
+    phasedPeak = 0.0f;
     for (int done = 0; done < numSamples;)
     {
         if (sweepCountdown <= 0)
@@ -61,6 +74,22 @@ void Phaser::process (const juce::dsp::AudioBlock<float>& block) noexcept
         processRun (left + done, right != nullptr ? right + done : nullptr, run, s);
         done += run;
     }
+    silence.noteBlock (silentInput && SilenceWatch::isQuiet (phasedPeak), numSamples,
+                       static_cast<int> (ringOutSeconds * sampleRate));
+}
+
+// Asleep, the sweep, the fade and the feedback glide still move as if the chain
+// had run, so the phaser wakes where it would have been.
+void Phaser::sleepThrough (int numSamples, const BlockSettings& s) noexcept
+{
+    for (int i = 0; i < numSamples; ++i)
+    {
+        wet = wet < s.wetTarget ? std::min (s.wetTarget, wet + s.wetStep) : std::max (s.wetTarget, wet - s.wetStep);
+        lfoPhase += s.increment;
+        lfoPhase = lfoPhase >= 1.0f ? lfoPhase - 1.0f : lfoPhase;
+        feedback += feedbackGlide * (feedbackGoal - feedback);
+    }
+    sweepCountdown = 0;   // the next glide starts from where the sweep stands now
 }
 
 void Phaser::startGlide (float increment) noexcept
@@ -102,6 +131,7 @@ void Phaser::processRun (float* left, float* right, int numSamples, const BlockS
 
         const auto input = StereoBiquad::frame (left[i], right != nullptr ? right[i] : 0.0f);
         const auto phased = processFrame (input, coefficient, s.saturate);
+        phasedPeak = std::max ({ phasedPeak, std::abs (StereoBiquad::left (phased)), std::abs (StereoBiquad::right (phased)) });
         const auto output = Lanes::expand (1.0 - wetShare) * input + Lanes::expand (wetShare) * phased;
         left[i] = StereoBiquad::left (output);
         if (right != nullptr)

@@ -2,6 +2,7 @@
 
 #include "engine/FastMath.h"
 #include "engine/Biquad.h"
+#include "engine/SilenceWatch.h"
 
 #include <juce_dsp/juce_dsp.h>
 
@@ -10,8 +11,10 @@
 // Eight-stage stereo phaser for one deck: a slow sine sweeps the all-pass chain
 // from 200 Hz to about 3.5 kHz, the right side a quarter cycle apart from the
 // left. Switching it on or off fades the phased part over 40 ms; once faded out
-// the block costs nothing and passes the deck untouched. Both sides run side by
-// side in one SIMD register, in double precision, with no branch per sample.
+// the block costs nothing and passes the deck untouched; so it does, asleep
+// (SilenceWatch.h), once the deck has been silent and the phased part quiet for
+// a while. Both sides run side by side in one SIMD register, in double
+// precision, with no branch per sample.
 //
 // Message or MIDI thread, any time, lock-free: enabled, phaseHeld, rate.
 // Audio thread: process().
@@ -50,6 +53,7 @@ private:
     Sweep sweepAt (float phase) const noexcept;
     void processRun (float* left, float* right, int numSamples, const BlockSettings& s) noexcept;
     Lanes processFrame (Lanes input, Lanes coefficient, FastMath::Tanh saturate) noexcept;
+    void sleepThrough (int numSamples, const BlockSettings& s) noexcept;
 
     double sampleRate = 44100.0;
     float lfoPhase = 0.0f;   // cycles, 0..1
@@ -61,4 +65,7 @@ private:
     // Left in lane 0, right in lane 1.
     Lanes stageIn[numStages], stageOut[numStages];
     Lanes feedbackSample, blockerIn, blockerOut;
+
+    SilenceWatch silence;
+    float phasedPeak = 0.0f;   // over the block being processed
 };
