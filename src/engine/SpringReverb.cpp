@@ -25,6 +25,7 @@ void SpringReverb::prepare (const juce::dsp::ProcessSpec& spec)
     throwEqLeft.reset();
     throwEqRight.reset();
     blend = 0.0f;
+    silence = {};
     throwBlend.store (0.0f, std::memory_order_relaxed);
 
     sendBuffer.setSize (2, maximumBlockSize);

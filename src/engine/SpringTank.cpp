@@ -55,6 +55,14 @@ void SpringTank::prepare (double sampleRate)
     dispersionInputs.resize (historySize, 0.0f);
     dispersionOutputs.resize (historySize, 0.0f);
     dispersionIndex = 0;
+
+    tailSamples = static_cast<int> (preDelay.samples.size()) + dispersionLength * numDispersionStages;
+    size_t longestComb = 0;
+    for (const auto& comb : combs)
+        longestComb = std::max (longestComb, comb.line.samples.size());
+    tailSamples += static_cast<int> (longestComb);
+    for (const auto& allpass : allpasses)
+        tailSamples += static_cast<int> (allpass.samples.size());
     prepared = true;
 }
 

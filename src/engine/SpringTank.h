@@ -37,6 +37,10 @@ public:
     // Samples each dispersion stage remembers (grows with the rate so the chirp keeps its pitch).
     int getDispersionStageLength() const noexcept { return dispersionLength; }
 
+    // The longest way a sample takes through the tank before it leaves a comb:
+    // pre-delay, allpasses, dispersion and the longest comb.
+    int getTailSamples() const noexcept { return tailSamples; }
+
 private:
     // A fixed delay: what is read is what was written one full length earlier.
     struct Line
@@ -70,6 +74,7 @@ private:
     int dispersionLength = 1;
     int dispersionIndex = 0;
 
+    int tailSamples = 0;
     float dispersion = 0.62f;
     float combFeedback = 0.75f;
     float combDamping = 0.5f;

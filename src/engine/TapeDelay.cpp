@@ -59,6 +59,9 @@ void TapeDelay::prepare (double newSampleRate)
     ringR = sendRing.getWritePointer (1);
     clearTape();
     writePosition = 0;
+    silence = {};
+    loudSendThisBlock = false;
+    loopPeak = 0.0f;
     sandHPhase = 0.0;
     sandHValue = 0.5f;
     wowPhase = flutterPhase = 0.0;

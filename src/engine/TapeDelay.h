@@ -2,6 +2,7 @@
 
 #include "engine/FastMath.h"
 #include "engine/HandOverLock.h"
+#include "engine/SilenceWatch.h"
 #include "engine/Biquad.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -35,7 +36,10 @@ struct TapeDelayRange
 // Coefficient sets are designed there and handed over through a HandOverLock.
 // Audio thread: sendIn(), process(), processWithInput(), copySettingsFrom().
 // Each reads every parameter once per block and sanitises it; none allocates,
-// waits or locks beyond one try of the hand-over lock.
+// waits or locks beyond one try of the hand-over lock. The caller keeps
+// denormals flushed (the engine does, once per callback). With nothing sent and
+// its loop under -120 dBFS for longer than one pass round it, the echo sleeps
+// (SilenceWatch.h) until something is sent again.
 class TapeDelay
 {
 public:
@@ -170,6 +174,10 @@ private:
     Design sendHighPassDesign() const noexcept;
 
     BlockSettings readBlockSettings() const noexcept;
+    int tailSamples (const BlockSettings& s) const noexcept;
+    bool loopMayGrow() const noexcept;
+    void sleepThrough (const BlockSettings& s, int numSamples) noexcept;
+    void noteLoopLevel (int numSamples, const BlockSettings& s) noexcept;
     void startBlockRamps (bool holding) noexcept;
     float nextModulationSamples (const BlockSettings& s) noexcept;
     void advanceSampleAndHold (const BlockSettings& s) noexcept;
@@ -208,6 +216,11 @@ private:
     int heldSandHDelay = 1;
 
     juce::LinearSmoothedValue<float> feedbackRamp, gateRamp, mixRamp, outputRamp;
+
+    // Sleeping through silence: what was sent this block and how loud the loop ran.
+    SilenceWatch silence;
+    bool loudSendThisBlock = false;
+    float loopPeak = 0.0f;
     float appliedRampSeconds = feedbackRampRange.fallback;
 
     // What copySettingsFrom last asked a design for, so it redesigns only on a
