@@ -39,10 +39,10 @@ run_suite() {   # run_suite BUILD_DIR LABEL [cmake args...]
 export ASAN_OPTIONS=${ASAN_OPTIONS:-abort_on_error=1:detect_leaks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$root/tests/support/lsan.supp:print_suppressions=0}
-export TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1}
+export TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1:suppressions=$root/tests/support/tsan.supp}
 
 start_test_services
-echo "== services: DISPLAY=$DISPLAY, JACK server $JACK_DEFAULT_SERVER"
+echo "== services: DISPLAY=$DISPLAY (focus tests: $TWH_FOCUS_DISPLAY), JACK server $JACK_DEFAULT_SERVER"
 
 case "$mode" in
     normal)

@@ -68,8 +68,14 @@ endfunction()
 # misuse of framework memory is still caught, and the sanitised tree builds much
 # faster. (ThreadSanitizer needs every line instrumented, so it keeps them.) This
 # also keeps UBSan off JUCE's FLAC reader, which left-shifts negative samples.
-if(TWH_SANITIZE STREQUAL "address")
-    file(GLOB TWH_JUCE_MODULE_SOURCES ${JUCE_MODULES_DIR}/juce_*/juce_*.cpp)
+#
+# A fuzz build is the exception: the framework's parsers and readers are what the
+# fuzz targets drive, so they keep AddressSanitizer and libFuzzer's coverage (which
+# guides the fuzzer into them); only UBSan stays off them, for the FLAC reader.
+file(GLOB TWH_JUCE_MODULE_SOURCES ${JUCE_MODULES_DIR}/juce_*/juce_*.cpp)
+if(TWH_FUZZ)
+    set_source_files_properties(${TWH_JUCE_MODULE_SOURCES} PROPERTIES COMPILE_OPTIONS "-fno-sanitize=undefined")
+elseif(TWH_SANITIZE STREQUAL "address")
     set_source_files_properties(${TWH_JUCE_MODULE_SOURCES}
         PROPERTIES COMPILE_OPTIONS "-fno-sanitize=all;-g0")
 endif()

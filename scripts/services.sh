@@ -1,24 +1,26 @@
 #!/usr/bin/env bash
 # Sourced by test.sh: starts the services the tests need and stops them again.
-#   start_test_services   -> exports DISPLAY, starts Xvfb and a JACK dummy server
+#   start_test_services   -> starts Xvfb (DISPLAY), a second Xvfb for the tests
+#                            that must hold the keyboard focus (TWH_FOCUS_DISPLAY)
+#                            and a JACK dummy server
 #   stop_test_services    -> stops what start_test_services started (by PID)
 
 TWH_SERVICE_PIDS=()
 TWH_SERVICE_DIR=""
 
-start_xvfb() {
+start_xvfb() {   # start_xvfb VARIABLE: starts a display and exports its name in VARIABLE
     local n
     for n in $(seq 90 140); do
         [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || break
     done
-    Xvfb ":$n" -screen 0 1920x1080x24 -nolisten tcp >"$TWH_SERVICE_DIR/xvfb.log" 2>&1 &
+    Xvfb ":$n" -screen 0 1920x1080x24 -nolisten tcp >"$TWH_SERVICE_DIR/xvfb-$n.log" 2>&1 &
     TWH_SERVICE_PIDS+=($!)
-    export DISPLAY=":$n"
+    export "$1=:$n"
     for _ in $(seq 1 100); do
         [ -e "/tmp/.X11-unix/X$n" ] && return 0
         sleep 0.1
     done
-    echo "Xvfb did not start; see $TWH_SERVICE_DIR/xvfb.log" >&2
+    echo "Xvfb did not start; see $TWH_SERVICE_DIR/xvfb-$n.log" >&2
     return 1
 }
 
@@ -38,7 +40,7 @@ start_jack() {
 
 start_test_services() {
     TWH_SERVICE_DIR=$(mktemp -d /tmp/twh-services-XXXXXX)
-    start_xvfb && start_jack
+    start_xvfb DISPLAY && start_xvfb TWH_FOCUS_DISPLAY && start_jack
 }
 
 stop_test_services() {

@@ -50,18 +50,32 @@ bool hasDevices (juce::AudioIODeviceType& type)
 
 // The stored type when this system has it; otherwise JACK while a server runs,
 // so a performer on JACK or PipeWire stays there; otherwise the framework's choice
-// (empty).
-juce::String chooseDeviceType (juce::AudioDeviceManager& devices, const juce::String& storedType)
+// (empty). A JACK server that did not answer its scan in time is passed over,
+// stored or not: the performer gets ALSA rather than a window that waits.
+juce::String chooseDeviceType (BoundedDeviceManager& devices, const juce::String& storedType)
 {
+    const auto& types = devices.getAvailableDeviceTypes();   // scans every type once
+    const auto jackAnswered = devices.getJackProblem().isEmpty();
     juce::AudioIODeviceType* jack = nullptr;
-    for (auto* type : devices.getAvailableDeviceTypes())
+    for (auto* type : types)
     {
+        const auto isJack = type->getTypeName() == jackTypeName;
+        if (isJack && ! jackAnswered)
+            continue;
         if (storedType.isNotEmpty() && type->getTypeName() == storedType)
             return storedType;
-        if (type->getTypeName() == jackTypeName)
+        if (isJack)
             jack = type;
     }
     return jack != nullptr && hasDevices (*jack) ? jackTypeName : juce::String();
+}
+
+// What a performer is told when the JACK server did not answer (empty when it did).
+void reportJackProblem (BoundedDeviceManager& devices)
+{
+    const auto problem = devices.getJackProblem();
+    if (problem.isNotEmpty())
+        juce::Logger::writeToLog (problem + "; using ALSA");
 }
 
 void selectDeviceType (juce::AudioDeviceManager& devices, const juce::String& typeName)
@@ -78,7 +92,11 @@ void AudioEngine::startAudio()
 {
     auto setup = defaultSetup();
     const auto storedType = readStoredDevice (setup);
-    selectDeviceType (deviceManager, chooseDeviceType (deviceManager, storedType));
+    const auto chosenType = chooseDeviceType (deviceManager, storedType);
+    reportJackProblem (deviceManager);
+    if (storedType == jackTypeName && chosenType != storedType)
+        setup.outputDeviceName = {};   // a JACK port's name means nothing to ALSA
+    selectDeviceType (deviceManager, chosenType);
 
     // A type without devices falls back to the first one that has some. The error
     // text is of no use to a performer: no device simply means no sound.

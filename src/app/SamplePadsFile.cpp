@@ -1,6 +1,7 @@
 #include "app/SamplePadsFile.h"
 
 #include "app/FileReplace.h"
+#include "app/XmlFileReader.h"
 
 #include <filesystem>
 #include <system_error>
@@ -9,29 +10,6 @@ namespace
 {
 constexpr const char* rootTag = "TarnWickHubSamplePads";
 constexpr const char* padTag = "Pad";
-// Eight paths fit in a few kilobytes; anything near this size is not ours.
-constexpr size_t maxFileBytes = 1024 * 1024;
-
-// The document text, or nothing when the file is not a plain file, is too big,
-// or declares a DOCTYPE (no entity tricks get near the parser).
-juce::String readSmallText (const juce::File& file)
-{
-    std::error_code error;
-    if (! std::filesystem::is_regular_file (file.getFullPathName().toStdString(), error))
-        return {};
-
-    juce::FileInputStream in (file);
-    juce::MemoryBlock bytes;
-    if (! in.openedOk())
-        return {};
-    // One byte more than allowed tells an over-long file, however it grew.
-    in.readIntoMemoryBlock (bytes, static_cast<ssize_t> (maxFileBytes + 1));
-    if (bytes.getSize() > maxFileBytes)
-        return {};
-
-    const auto text = juce::String::createStringFromData (bytes.getData(), static_cast<int> (bytes.getSize()));
-    return text.containsIgnoreCase ("<!DOCTYPE") ? juce::String() : text;
-}
 
 // The pad a child names: one digit 0..7, nothing else ("abc" is no pad 0).
 int padIndexOf (const juce::XmlElement& child)
@@ -59,7 +37,8 @@ juce::File padFileOf (const juce::XmlElement& child)
 SamplePadFiles findSamplePadFiles (const juce::File& padsFile)
 {
     SamplePadFiles files;
-    const auto document = juce::parseXML (readSmallText (padsFile));
+    // Eight paths fit in a few kilobytes: the default limits are ample.
+    const auto document = readXmlFile (padsFile).root;
     if (document == nullptr || document->getTagName() != rootTag)
         return files;
 

@@ -16,9 +16,10 @@
 // no file (juce::File()).
 using SamplePadFiles = std::array<juce::File, SamplePadBank::numPads>;
 
-// What the pad file asks for, trusting nothing in it: files over 1 MiB, with a
-// DOCTYPE, that do not parse or whose root is not exactly TarnWickHubSamplePads
-// ask for nothing. A child counts only with an index written as one digit 0..7
+// What the pad file asks for, trusting nothing in it: a file the guarded reader
+// refuses (XmlFileReader.h, default limits: over 1 MiB, nested deeper than 32, a
+// DOCTYPE, not UTF-8, ...) or whose root is not exactly TarnWickHubSamplePads asks
+// for nothing. A child counts only with an index written as one digit 0..7
 // and an absolute path of an existing regular file; of several children for one
 // pad the last that counts wins.
 SamplePadFiles findSamplePadFiles (const juce::File& padsFile);

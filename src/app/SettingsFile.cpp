@@ -1,9 +1,11 @@
 #include "app/SettingsFile.h"
 
 #include "app/FileReplace.h"
+#include "app/XmlFileReader.h"
 #include "platform/UserFolders.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <limits>
 
@@ -18,6 +20,20 @@ juce::String rawValue (const juce::XmlElement* root, const juce::String& key)
         return {};
     return root->getStringAttribute (key).trim();
 }
+
+// One line on standard error for a settings file that is there but not used, so a
+// performer whose theme and device came back as defaults can find out why. Every
+// reader and writer reads the file, so a reason is told once until the file changes.
+void reportRefusal (const juce::File& file, const juce::String& reason)
+{
+    static juce::String lastReported;
+    if (reason == lastReported)
+        return;
+    lastReported = reason;
+    if (reason.isNotEmpty())
+        std::fprintf (stderr, "Tarn Wick Hub: settings file \"%s\" not used (%s); using the defaults\n",
+                      file.getFullPathName().toRawUTF8(), reason.toRawUTF8());
+}
 } // namespace
 
 juce::File SettingsFile::location()
@@ -28,12 +44,11 @@ juce::File SettingsFile::location()
 std::unique_ptr<juce::XmlElement> SettingsFile::read()
 {
     const auto file = location();
-    if (! file.existsAsFile())
-        return nullptr;
-    auto root = juce::XmlDocument::parse (file);
-    if (root == nullptr || ! root->getTagName().equalsIgnoreCase (rootTag))
-        return nullptr;
-    return root;
+    auto result = readXmlFile (file);
+    if (result.outcome == XmlReadResult::Outcome::parsed && ! result.root->getTagName().equalsIgnoreCase (rootTag))
+        result = { XmlReadResult::Outcome::refused, nullptr, "its root element is not " + juce::String (rootTag) };
+    reportRefusal (file, result.reason);
+    return std::move (result.root);
 }
 
 juce::String SettingsFile::readText (const juce::XmlElement* root, const juce::String& key, const juce::String& fallback)

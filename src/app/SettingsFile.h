@@ -19,8 +19,11 @@ public:
 
     static juce::File location();
 
-    // The root element when the file exists as a file, parses, and its root is
-    // named rootTag (letter case ignored); nullptr otherwise.
+    // The root element when the file passes the guarded reader (XmlFileReader.h,
+    // default limits: 1 MiB, nesting 32) and its root is named rootTag (letter case
+    // ignored); nullptr otherwise. A file that is there but refused gets one line on
+    // standard error naming it and the reason; the file itself is left as it is
+    // until a writer replaces it.
     static std::unique_ptr<juce::XmlElement> read();
 
     // Attribute readers: the fallback unless the value is what the key holds.

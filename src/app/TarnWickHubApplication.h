@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/X11EventWake.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <memory>
@@ -28,5 +30,7 @@ public:
 private:
     void createMainWindow();
 
+    // Keeps X events from waiting unseen in Xlib's queue, for the whole run.
+    X11EventWake eventWake;
     std::unique_ptr<MainWindow> mainWindow;
 };

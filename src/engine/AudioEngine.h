@@ -2,6 +2,7 @@
 
 #include "engine/AudioFilePlayer.h"
 #include "engine/BandCrossover.h"
+#include "engine/BoundedDeviceManager.h"
 #include "engine/CueOutputManager.h"
 #include "engine/DeckFilter.h"
 #include "engine/DeckRewind.h"
@@ -107,7 +108,7 @@ public:
     void processMicHighPass (float* samples, int numFrames) noexcept;
 
     //==========================================================================
-    juce::AudioDeviceManager deviceManager;
+    BoundedDeviceManager deviceManager;
     juce::AudioSourcePlayer sourcePlayer;
 
     std::function<void (const juce::File&)> onDeck1Loaded, onDeck2Loaded;

@@ -46,7 +46,9 @@ AudioFilePlayer::~AudioFilePlayer()
     liveStream.store (nullptr);
     stream.reset();
     retiredStreams.clear();
-    readAheadThread.stopThread (500);
+    // Wait for the read-ahead to finish its chunk, however busy the machine:
+    // past a time limit the framework kills the thread, which aborts the program.
+    readAheadThread.stopThread (-1);
 }
 
 void AudioFilePlayer::prepareToPlay (int samplesPerBlock, double sampleRate)

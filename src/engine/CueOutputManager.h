@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/BoundedDeviceManager.h"
 #include "engine/DeviceRateConverter.h"
 #include "engine/SpscAudioFifo.h"
 
@@ -74,7 +75,7 @@ private:
     std::atomic<bool> running { false };
     bool deviceManagerInitialised = false;   // message thread
 
-    juce::AudioDeviceManager deviceManager;
+    BoundedDeviceManager deviceManager;
 
     JUCE_DECLARE_NON_COPYABLE (CueOutputManager)
 };

@@ -1,13 +1,17 @@
-// The tempo and key estimates themselves, shared by the deck's file tempo and
-// the playlist's analysis. The background queue is in TrackAnalyserQueue.cpp.
+// The tempo estimate, shared by the deck's file tempo and the playlist's
+// analysis, and the one read of the file that feeds it and the key. The key's
+// own measurement is in KeyEstimate.cpp, the background queue in
+// TrackAnalyserQueue.cpp.
 
 #include "engine/TrackAnalyser.h"
 
 #include "engine/AudioFormats.h"
+#include "engine/KeyEstimate.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 namespace
@@ -25,18 +29,6 @@ constexpr double foldLowBpm = 70.0, foldHighBpm = 170.0;
 constexpr double minRateHz = 8000.0, maxRateHz = 768000.0;
 constexpr unsigned int maxChannels = 256;
 constexpr int readChunkFrames = 16 * frameSamples;
-
-// Equal temperament with A at 440 Hz: C4 up to B4.
-constexpr std::array<double, 12> referenceHz { 261.63, 277.18, 293.66, 311.13, 329.63, 349.23,
-                                               369.99, 392.00, 415.30, 440.00, 466.16, 493.88 };
-constexpr std::array<double, 3> octaveFactors { 0.5, 1.0, 2.0 };
-constexpr double lowestChromaHz = 20.0;
-constexpr double highestChromaShareOfRate = 0.45;
-
-// Krumhansl-Kessler probe-tone profiles, by interval above the tonic.
-constexpr std::array<double, 12> majorProfile { 6.35, 2.23, 3.48, 2.33, 4.38, 4.09, 2.52, 5.19, 2.39, 3.66, 2.29, 2.88 };
-constexpr std::array<double, 12> minorProfile { 6.33, 2.68, 3.52, 5.38, 2.60, 3.53, 2.54, 4.75, 3.98, 2.69, 3.34, 3.17 };
-constexpr std::array<const char*, 12> keyNames { "C", "C#", "D", "Eb", "E", "F", "F#", "G", "Ab", "A", "Bb", "B" };
 
 bool isUsable (const juce::AudioFormatReader* reader)
 {
@@ -72,51 +64,6 @@ Plan planFor (const juce::AudioFormatReader& reader)
                                                   plan.numSamples / (2 * frameSamples)));
     return plan;
 }
-
-// The key estimate's Goertzel filters: each pitch class in three octaves, as far
-// as the rate allows, run side by side over the signal.
-class ChromaFilters
-{
-public:
-    explicit ChromaFilters (double rate)
-    {
-        for (size_t pitchClass = 0; pitchClass < referenceHz.size(); ++pitchClass)
-            for (const auto factor : octaveFactors)
-            {
-                const auto hz = referenceHz[pitchClass] * factor;
-                if (hz < lowestChromaHz || hz > highestChromaShareOfRate * rate)
-                    continue;
-                coefficient[count] = 2.0 * std::cos (juce::MathConstants<double>::twoPi * hz / rate);
-                classOf[count] = pitchClass;
-                ++count;
-            }
-    }
-
-    void process (const double* samples, int numSamples) noexcept
-    {
-        for (int i = 0; i < numSamples; ++i)
-            for (size_t f = 0; f < count; ++f)
-            {
-                const auto s = samples[i] + coefficient[f] * s1[f] - s2[f];
-                s2[f] = s1[f];
-                s1[f] = s;
-            }
-    }
-
-    std::array<double, 12> chroma() const noexcept
-    {
-        std::array<double, 12> sum {};
-        for (size_t f = 0; f < count; ++f)
-            sum[classOf[f]] += std::abs (s1[f] * s1[f] + s2[f] * s2[f] - coefficient[f] * s1[f] * s2[f]);
-        return sum;
-    }
-
-private:
-    static constexpr size_t maxFilters = referenceHz.size() * octaveFactors.size();
-    std::array<double, maxFilters> coefficient {}, s1 {}, s2 {};
-    std::array<size_t, maxFilters> classOf {};
-    size_t count = 0;
-};
 
 // One pass over the start of the file: frame energies for the tempo and, when
 // asked, the chroma for the key.
@@ -165,7 +112,9 @@ Scan scan (juce::AudioFormatReader& reader, const Plan& plan, bool withKey, cons
     result.frameEnergies.assign (static_cast<size_t> (plan.numFrames), 0.0);
     juce::AudioBuffer<float> chunk (static_cast<int> (reader.numChannels), readChunkFrames);
     std::vector<double> mono (readChunkFrames);
-    ChromaFilters filters (plan.rate);
+    std::optional<ChromaMeter> chromaMeter;
+    if (withKey)
+        chromaMeter.emplace (plan.rate);
 
     for (juce::int64 start = 0; start < plan.numSamples; start += readChunkFrames)
     {
@@ -174,11 +123,11 @@ Scan scan (juce::AudioFormatReader& reader, const Plan& plan, bool withKey, cons
         const auto count = static_cast<int> (std::min (static_cast<juce::int64> (readChunkFrames), plan.numSamples - start));
         readMono (reader, chunk, start, count, mono.data());
         addFrameEnergies (mono.data(), start, count, result.frameEnergies);
-        if (withKey && start < plan.keySamples)
-            filters.process (mono.data(), static_cast<int> (std::min (static_cast<juce::int64> (count), plan.keySamples - start)));
+        if (chromaMeter && start < plan.keySamples)
+            chromaMeter->push (mono.data(), static_cast<int> (std::min (static_cast<juce::int64> (count), plan.keySamples - start)));
     }
-    if (withKey)
-        result.chroma = filters.chroma();
+    if (chromaMeter)
+        result.chroma = chromaMeter->finish();
     return result;
 }
 
@@ -226,45 +175,6 @@ double foldTempo (double bpm)
     return bpm;
 }
 
-// Key number: tonic 0..11, plus 12 for minor. The best profile match wins;
-// equal scores keep the earlier tonic, and major before minor on one tonic.
-int findKey (std::array<double, 12> chroma)
-{
-    const auto largest = *std::max_element (chroma.begin(), chroma.end());
-    if (largest > 0.0)
-        for (auto& c : chroma)
-            c /= largest;
-
-    auto best = -1.0;
-    auto key = 0;
-    for (size_t tonic = 0; tonic < 12; ++tonic)
-    {
-        double major = 0.0, minor = 0.0;
-        for (size_t i = 0; i < 12; ++i)
-        {
-            major += chroma[(tonic + i) % 12] * majorProfile[i];
-            minor += chroma[(tonic + i) % 12] * minorProfile[i];
-        }
-        if (major > best)
-        {
-            best = major;
-            key = static_cast<int> (tonic);
-        }
-        // best now holds the larger of the earlier best and this major score:
-        // minor must beat both.
-        if (minor > best)
-        {
-            best = minor;
-            key = static_cast<int> (tonic) + 12;
-        }
-    }
-    return key;
-}
-
-juce::String keyText (int key)
-{
-    return juce::String (keyNames[static_cast<size_t> (key % 12)]) + (key >= 12 ? "m" : "");
-}
 } // namespace
 
 double estimateFileTempo (const juce::File& file, juce::AudioFormatManager& formatManager)
@@ -301,7 +211,7 @@ TrackAnalyser::Result TrackAnalyser::measure (juce::AudioFormatReader* reader, c
     result.analysed = true;
     result.bpm = static_cast<float> (bpm);
     result.bpmText = juce::String (static_cast<int> (std::lround (bpm)));
-    result.keyIndex = findKey (found.chroma);
+    result.keyIndex = keyForChroma (found.chroma);
     result.keyText = keyText (result.keyIndex);
     return result;
 }

@@ -6,6 +6,7 @@
 #include <juce_graphics/juce_graphics.h>
 
 #include "support/ChildProgram.h"
+#include "support/TimeAllowance.h"
 #include "support/Services.h"
 
 #include <X11/Xatom.h>
@@ -81,9 +82,26 @@ bool isMapped (Display* display, Window window)
 }
 
 // The mapped top-level window of process `pid`, or 0 when none shows within the time.
+// True once a client other than the server's own "system" has ports on the
+// JACK server; false when none has within the limit.
+bool waitForClientPortsOnTheServer (int timeoutMs)
+{
+    const auto until = juce::Time::getMillisecondCounter() + static_cast<juce::uint32> (timeoutMs);
+    do
+    {
+        juce::ChildProcess listing;
+        if (listing.start ("jack_lsp", juce::ChildProcess::wantStdOut))
+            for (const auto& port : juce::StringArray::fromLines (listing.readAllProcessOutput()))
+                if (port.isNotEmpty() && ! port.startsWith ("system:"))
+                    return true;
+        pause (100);
+    } while (juce::Time::getMillisecondCounter() < until);
+    return false;
+}
+
 Window waitForWindow (Display* display, pid_t pid, int timeoutMs = 15000)
 {
-    const auto deadline = Clock::now() + std::chrono::milliseconds (timeoutMs);
+    const auto deadline = Clock::now() + std::chrono::milliseconds (test::safetyNetMs (timeoutMs));
     while (Clock::now() < deadline)
     {
         Window root = 0, parent = 0, *children = nullptr;
@@ -132,7 +150,7 @@ juce::Rectangle<int> windowArea (Display* display, Window window)
 // a busy machine can show the window a moment before its first resize lands.
 juce::Rectangle<int> settledWindowArea (Display* display, Window window, juce::Point<int> size, int timeoutMs = 5000)
 {
-    const auto deadline = Clock::now() + std::chrono::milliseconds (timeoutMs);
+    const auto deadline = Clock::now() + std::chrono::milliseconds (test::safetyNetMs (timeoutMs));
     auto area = windowArea (display, window);
     while ((area.getWidth() != size.x || area.getHeight() != size.y) && Clock::now() < deadline)
     {
@@ -251,15 +269,21 @@ TEST (Program, StartsChoosesFullControlAndQuitsOnTheCloseMessageBesideASecondCop
     EXPECT_EQ (area.getWidth(), 1440);   // 0.9 of 1920 x 1080, capped
     EXPECT_EQ (area.getHeight(), 800);
 
-    // The welcome phase, faded in: black everywhere but the two choices.
-    pause (1500);
-    const auto lit = countLitPixels (display.get(), window, area.getWidth(), area.getHeight());
-    EXPECT_EQ (lit.outsideButtons, 0);
+    // The welcome phase, fading in: the choices, and above them the artwork and words.
+    // A busy machine may take a while to paint the first frame.
+    LitPixels lit;
+    for (int attempt = 0; attempt < 30 && (lit.insideButtons <= 100 || lit.outsideButtons <= 1000); ++attempt)
+    {
+        pause (500);
+        lit = countLitPixels (display.get(), window, area.getWidth(), area.getHeight());
+    }
     EXPECT_GT (lit.insideButtons, 100);   // the capture shows the screen, not an empty image
+    EXPECT_GT (lit.outsideButtons, 1000);
 
     click (screen.name, window, fullControlArea (area.getWidth(), area.getHeight()).getCentreX(),
            fullControlArea (area.getWidth(), area.getHeight()).getCentreY());
-    pause (2000);   // the device opens after the choice
+    // The device opens after the choice: its ports join the server's.
+    EXPECT_TRUE (waitForClientPortsOnTheServer (test::safetyNetMs (15000)));
 
     // A second copy opens its own window over the first; both keep running.
     test::ChildProgram second ({ programPath() }, onScreen);
@@ -269,7 +293,7 @@ TEST (Program, StartsChoosesFullControlAndQuitsOnTheCloseMessageBesideASecondCop
     EXPECT_TRUE (isMapped (display.get(), window));
 
     sendDeleteWindow (display.get(), window);
-    EXPECT_EQ (first.waitForExit (15000), 0);
+    EXPECT_EQ (first.waitForExit (test::safetyNetMs (15000)), 0);
     const auto root = SettingsFile::read();
     ASSERT_NE (root, nullptr);
     EXPECT_EQ (root->getStringAttribute ("audioOutputDevice"), "system");
@@ -280,7 +304,7 @@ TEST (Program, StartsChoosesFullControlAndQuitsOnTheCloseMessageBesideASecondCop
     // The second copy never chose: it leaves the file as the first one wrote it.
     const auto written = SettingsFile::location().loadFileAsString();
     sendDeleteWindow (display.get(), secondWindow);
-    EXPECT_EQ (second.waitForExit (15000), 0);
+    EXPECT_EQ (second.waitForExit (test::safetyNetMs (15000)), 0);
     EXPECT_EQ (SettingsFile::location().loadFileAsString(), written);
 }
 
@@ -300,5 +324,5 @@ TEST (Program, OpensAtNineTenthsOfASmallScreen)
     EXPECT_EQ (area.getWidth(), 1229);
     EXPECT_EQ (area.getHeight(), 655);
     sendDeleteWindow (display.get(), window);
-    EXPECT_EQ (program.waitForExit (15000), 0);
+    EXPECT_EQ (program.waitForExit (test::safetyNetMs (15000)), 0);
 }

@@ -68,6 +68,31 @@ TEST (SettingsFile, UnusableFilesReadAsMissingAndAreReplacedByTheNextWriter)
     }
 }
 
+// Every reader and writer reads the file, so a refused one is told once on standard
+// error, however often it is read; reading never changes it; the program's own
+// next write replaces it.
+TEST (SettingsFile, ARefusedFileIsToldOnceAndStaysUntilTheNextWrite)
+{
+    std::string deep = "<TarnWickHubSettings uiTheme=\"Carbon\">";
+    for (int level = 0; level < 40; ++level)
+        deep += "<a>";
+    writeRaw (deep);
+    const auto before = bytesOf (SettingsFile::location());
+
+    testing::internal::CaptureStderr();
+    EXPECT_EQ (SettingsFile::read(), nullptr);
+    EXPECT_EQ (SettingsFile::read(), nullptr);
+    const auto told = juce::String (testing::internal::GetCapturedStderr());
+    EXPECT_EQ (juce::StringArray::fromLines (told.trimEnd()).size(), 1) << told;
+    EXPECT_TRUE (told.contains (SettingsFile::location().getFullPathName() + "\" not used (nested too deep)")) << told;
+    EXPECT_EQ (bytesOf (SettingsFile::location()), before);
+
+    writeOneAudioKey();
+    const auto root = SettingsFile::read();
+    ASSERT_NE (root, nullptr);
+    EXPECT_EQ (root->getNumAttributes(), 1);
+}
+
 TEST (SettingsFile, AFolderNamedLikeTheFileReadsAsMissingAndSurvivesAWrite)
 {
     SettingsFile::location().createDirectory();

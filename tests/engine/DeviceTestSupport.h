@@ -18,6 +18,10 @@ struct FakeDeviceSetup
     int blockFrames, numInputs, numOutputs;
     bool opens = true;
     bool anyRate = false;
+    // The block sizes it offers (empty: only blockFrames, its current one).
+    std::vector<int> bufferSizes = {};
+    // Its output channels' names (empty: "1", "2", ... up to numOutputs).
+    juce::StringArray outputNames = {};
 };
 
 // A device that never opens anything: it only tells a callback its rate, block
@@ -28,11 +32,17 @@ class FakeAudioDevice : public juce::AudioIODevice
 public:
     explicit FakeAudioDevice (const FakeDeviceSetup& setup)
         : juce::AudioIODevice (setup.name, "fake"), rate (setup.rateHz), block (setup.blockFrames), inputs (setup.numInputs),
-          outputs (setup.numOutputs), opens (setup.opens)
+          outputs (setup.numOutputs), opens (setup.opens), outputNames (setup.outputNames), activeOutputs (bits (outputs))
     {
         rates.add (rate);
         if (setup.anyRate)
             rates.addArray (juce::Array<double> { 44100.0, 48000.0, 96000.0 });
+        for (const auto size : setup.bufferSizes)
+            sizes.add (size);
+        if (sizes.isEmpty())
+            sizes.add (block);
+        if (outputNames.isEmpty())
+            outputNames = names (outputs);
     }
 
     FakeAudioDevice (double rateHz, int blockFrames, int numInputs, int numOutputs)
@@ -40,17 +50,23 @@ public:
     {
     }
 
-    juce::StringArray getOutputChannelNames() override { return names (outputs); }
+    juce::StringArray getOutputChannelNames() override { return outputNames; }
     juce::StringArray getInputChannelNames() override { return names (inputs); }
     juce::Array<double> getAvailableSampleRates() override { return rates; }
-    juce::Array<int> getAvailableBufferSizes() override { return { block }; }
+    juce::Array<int> getAvailableBufferSizes() override { return sizes; }
     int getDefaultBufferSize() override { return block; }
-    juce::String open (const juce::BigInteger&, const juce::BigInteger&, double requestedRate, int) override
+    // Opens at the rate and block size asked for when it offers them, and the
+    // output channels asked for (all of them when asked for none).
+    juce::String open (const juce::BigInteger&, const juce::BigInteger& outputChannels, double requestedRate,
+                       int requestedBlock) override
     {
         if (! opens)
             return "the device is busy";
         if (rates.contains (requestedRate))
             rate = requestedRate;
+        if (sizes.contains (requestedBlock))
+            block = requestedBlock;
+        activeOutputs = outputChannels.isZero() ? bits (outputs) : outputChannels;
         return {};
     }
     void close() override {}
@@ -70,7 +86,8 @@ public:
     {
         if (started == nullptr)
             return false;
-        juce::AudioBuffer<float> in (juce::jmax (1, inputs), block), out (juce::jmax (1, outputs), block);
+        juce::AudioBuffer<float> in (juce::jmax (1, inputs), block);
+        out.setSize (juce::jmax (1, outputs), block, false, false, true);
         for (int ch = 0; ch < in.getNumChannels(); ++ch)
             juce::FloatVectorOperations::fill (in.getWritePointer (ch), inputLevel, block);
         out.clear();
@@ -78,11 +95,13 @@ public:
                                                    outputs, block, {});
         return true;
     }
+    // What the last block wrote to the outputs.
+    const juce::AudioBuffer<float>& lastOutput() const noexcept { return out; }
     juce::String getLastError() override { return {}; }
     int getCurrentBufferSizeSamples() override { return block; }
     double getCurrentSampleRate() override { return rate; }
     int getCurrentBitDepth() override { return 32; }
-    juce::BigInteger getActiveOutputChannels() const override { return bits (outputs); }
+    juce::BigInteger getActiveOutputChannels() const override { return activeOutputs; }
     juce::BigInteger getActiveInputChannels() const override { return bits (inputs); }
     int getOutputLatencyInSamples() override { return 0; }
     int getInputLatencyInSamples() override { return 0; }
@@ -105,7 +124,11 @@ private:
     double rate;
     int block, inputs, outputs;
     bool opens;
+    juce::StringArray outputNames;
+    juce::BigInteger activeOutputs;
     juce::Array<double> rates;
+    juce::Array<int> sizes;
+    juce::AudioBuffer<float> out;
     juce::AudioIODeviceCallback* started = nullptr;
 };
 
@@ -148,6 +171,13 @@ template <typename Manager>
 void useFakeDevices (Manager& manager, std::vector<FakeDeviceSetup> devices)
 {
     manager.getDeviceManager().addAudioDeviceType (std::make_unique<FakeDeviceType> (std::move (devices)));
+}
+
+// Gives a device manager only these fake devices and makes them its current type.
+inline void useFakeDevices (juce::AudioDeviceManager& devices, std::vector<FakeDeviceSetup> list)
+{
+    devices.addAudioDeviceType (std::make_unique<FakeDeviceType> (std::move (list)));
+    devices.setCurrentAudioDeviceType ("fake", true);
 }
 
 // Runs two block clocks against each other in simulated time, in the order

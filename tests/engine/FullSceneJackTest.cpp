@@ -3,6 +3,7 @@
 #include "support/FullScene.h"
 #include "support/MessageLoop.h"
 #include "support/Services.h"
+#include "support/TimeAllowance.h"
 
 #include <gtest/gtest.h>
 
@@ -85,7 +86,10 @@ TEST (FullSceneJack, PlaysTenSecondsOnTheSystemOutputWithoutMissingABlock)
     const auto before = feeder.callbacks.load();
     const auto busyBefore = stopwatch.busyNs.load();
     const auto start = juce::Time::getMillisecondCounterHiRes();
-    test::runMessageLoopFor (10000);
+    // Ten seconds of the device's own blocks, however long the wall clock takes
+    // to bring them; the wall limit is only a net.
+    const auto blocksWanted = static_cast<int> (10.0 * test::FullScene::rate / test::FullScene::block);
+    test::runMessageLoopUntil ([&] { return feeder.callbacks.load() - before >= blocksWanted; }, 15000);
     const auto seconds = (juce::Time::getMillisecondCounterHiRes() - start) / 1000.0;
     const auto callbacks = feeder.callbacks.load() - before;
     const auto busySeconds = static_cast<double> (stopwatch.busyNs.load() - busyBefore) * 1.0e-9;
@@ -103,14 +107,14 @@ TEST (FullSceneJack, PlaysTenSecondsOnTheSystemOutputWithoutMissingABlock)
     RecordProperty ("cpuPercent", juce::String (100.0 * cpu, 2).toStdString());
     std::cout << "full scene on JACK: " << callbacks << " callbacks in " << seconds << " s (expected " << expected
               << "), engine CPU " << 100.0 * cpu << " %, " << xruns << " xruns\n";
-    // On a quiet machine 10 s of blocks come within 2 %. The dummy server keeps time
-    // with a sleeping thread: it misses wake-ups (and counts them as xruns) with no
-    // client busy at all, and while the whole suite runs in parallel on two cores its
-    // clock falls behind by up to about 15 % while the engine uses a small share of
-    // each block. It never runs ahead.
-    EXPECT_LT (callbacks, 1.02 * expected);
-    EXPECT_GT (callbacks, 0.8 * expected);
+    // The dummy server keeps time with a sleeping thread: on a loaded machine it
+    // falls behind the wall clock (and counts its late wake-ups as xruns with no
+    // client busy at all), but it never runs ahead. Whether the engine kept up is
+    // its own CPU time per block, which other processes on the machine cannot
+    // inflate.
+    EXPECT_GE (callbacks, blocksWanted);
+    EXPECT_LT (callbacks, 1.02 * expected + 2);
     EXPECT_GT (cpu, 0.0);
-    EXPECT_LT (cpu, 0.5);
+    EXPECT_LT (cpu, 0.5 * test::buildSlowdown);   // a sanitised engine is that much slower
     EXPECT_GT (outputLevel, 0.1f);   // the scene was heard
 }

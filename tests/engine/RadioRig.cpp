@@ -1,5 +1,7 @@
 #include "engine/RadioRig.h"
 
+#include "support/TimeAllowance.h"
+
 #include <thread>
 
 namespace test
@@ -63,7 +65,7 @@ RadioDecoderFactory ScriptedStation::factory()
 
 bool waitFor (const std::function<bool()>& condition, int timeoutMs)
 {
-    const auto until = juce::Time::getMillisecondCounterHiRes() + timeoutMs;
+    const auto until = juce::Time::getMillisecondCounterHiRes() + test::safetyNetMs (timeoutMs);
     while (! condition())
     {
         if (juce::Time::getMillisecondCounterHiRes() > until)

@@ -55,7 +55,8 @@ inline std::function<float (int, long long, int)> sine (double freqHz, double ra
     };
 }
 
-// Waits up to timeoutMs for the condition; true when it came.
+// Waits for the condition; true when it came. `timeoutMs` is what a quiet
+// machine needs; the limit is the safety net made of it (TimeAllowance.h).
 bool waitFor (const std::function<bool()>& condition, int timeoutMs);
 
 // Reads the streamer as the audio thread would, blockSize frames at a time, until

@@ -6,6 +6,8 @@
 #include "engine/RecordingTestSupport.h"
 #include "engine/SessionRecorder.h"
 
+#include "support/TimeAllowance.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -60,11 +62,12 @@ TEST (SessionRecorderFaults, StalledDiskNeverBlocksPushAndCountsTheSecondItCould
     const auto dropped = recorder.getDroppedFrames();
     // Three seconds arrive while the FIFO holds two: about one is lost. On a busy
     // machine the writer can be a moment behind when the disk stops, and that
-    // moment is lost too (1.104 s has been seen under a sanitizer on two cores).
-    // The exact count, with a disk that stops on cue, is checked at the REC button.
+    // moment is lost too (1.104 s has been seen under a sanitizer on two cores,
+    // 1.253 s beside stress-ng on every core). The exact count, with a disk that
+    // stops on cue, is checked at the REC button.
     const auto droppedSeconds = static_cast<double> (dropped) / rate;
     EXPECT_GE (droppedSeconds, 0.9);
-    EXPECT_LE (droppedSeconds, 1.25);
+    EXPECT_LE (droppedSeconds, 1.5);
     EXPECT_EQ (recorder.totalFrames.load(), pushed - dropped);
     EXPECT_EQ (recorder.getStatus().state, RecorderState::ok);
     EXPECT_TRUE (recorderMessages::describeDroppedAudio (dropped, rate).contains (" s of audio were lost"));
@@ -103,7 +106,7 @@ TEST (SessionRecorderFaults, FullDiskStopsWritingAndLeavesAReadableFile)
 
     EXPECT_EQ (status.state, RecorderState::writeFailed);
     EXPECT_EQ (status.file, file);
-    EXPECT_LE (seenAfter.count(), 200);
+    EXPECT_LE (seenAfter.count(), test::safetyNetMs (200));   // a busy machine delays the writer thread
     EXPECT_EQ (recorderMessages::describeFailure (status).title, "Recording stopped");
 
     // The framework's own reader finds exactly the frames written, each in place.

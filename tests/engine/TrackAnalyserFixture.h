@@ -70,6 +70,31 @@ inline juce::AudioBuffer<float> chordTrack (std::initializer_list<Chord> chords,
     return audio;
 }
 
+// How a rendered cadence departs from the ideal: every note starts up to
+// jitterMs late (drawn from the seed) and is tuned detuneCents away from equal
+// temperament at A = 440 Hz.
+struct Playing
+{
+    double jitterMs = 0.0;
+    double detuneCents = 0.0;
+    juce::uint32 seed = 1;
+};
+
+// Ten seconds of a cadence in the key (0..11 major C..B, 12..23 minor): I-IV-V-I
+// in major, i-iv-V-i in minor (the dominant major, as harmonic minor has it), a
+// chord every 2.5 s. The tonic chords have four notes (root in octave 3 under a
+// triad in octave 4), the subdominant three (the triad), the dominant two (its
+// root and the leading tone). Every note is a tone of six harmonics falling as
+// 1/harmonic, with a 10 ms rise and a 30 ms fall. Mono.
+juce::AudioBuffer<float> cadence (int key, double rate, const Playing& playing = {});
+
+// The same as a playlist file of the audio would give, read from a 32-bit float
+// WAV in memory, so nothing is rounded and nothing touches the disk.
+TrackAnalyser::Result analyseInMemory (const juce::AudioBuffer<float>& audio, double rate);
+
+// Writes the audio as a 32-bit float WAV into HOME, so it may hold any float.
+juce::File writeFloatWavFile (const juce::String& name, const juce::AudioBuffer<float>& audio, double rate);
+
 // Analyses the file as the playlist does: through a reader it opens and closes.
 inline TrackAnalyser::Result analyseFile (const juce::File& file)
 {

@@ -1,5 +1,6 @@
 #include "engine/PlayerRig.h"
 #include "engine/TrackAnalyserFixture.h"
+#include "support/TimeAllowance.h"
 
 #include <gtest/gtest.h>
 
@@ -98,7 +99,9 @@ double fileTempoFromClaim (const Claim& claim)
     return estimateFileTempo (file, formats);
 }
 
-double elapsedMs (double startMs) { return juce::Time::getMillisecondCounterHiRes() - startMs; }
+// The analysis's own CPU time: a machine busy with other work cannot stretch it.
+double cpuMsSince (double startMs) { return test::threadCpuMs() - startMs; }
+const double analysisBudgetMs = test::allowanceMs (1000);
 
 constexpr auto infinity = std::numeric_limits<double>::infinity();
 constexpr auto notANumber = std::numeric_limits<double>::quiet_NaN();
@@ -118,7 +121,7 @@ TEST (TrackAnalyserSafety, UnusableHeadersGiveNoTempoAtOnce)
     for (const auto& claim : claims)
     {
         SCOPED_TRACE (claim.what);
-        const auto startMs = juce::Time::getMillisecondCounterHiRes();
+        const auto startMs = test::threadCpuMs();
 
         TrackAnalyser::Result entry;
         entry.bpm = 133.0f;
@@ -131,7 +134,7 @@ TEST (TrackAnalyserSafety, UnusableHeadersGiveNoTempoAtOnce)
         EXPECT_EQ (entry.keyIndex, 3);
 
         EXPECT_EQ (fileTempoFromClaim (claim), 0.0);
-        EXPECT_LT (elapsedMs (startMs), 1000.0);
+        EXPECT_LT (cpuMsSince (startMs), analysisBudgetMs);
     }
 }
 
@@ -139,12 +142,12 @@ TEST (TrackAnalyserSafety, UnusableHeadersGiveNoTempoAtOnce)
 TEST (TrackAnalyserSafety, AnEndlessLengthIsReadForThirtySeconds)
 {
     const Claim endless { "2^40 frames", 44100.0, 2, juce::int64 { 1 } << 40 };
-    const auto startMs = juce::Time::getMillisecondCounterHiRes();
+    const auto startMs = test::threadCpuMs();
     FakeReader reader (endless);
     const auto result = TrackAnalyser::analyse (&reader);
     EXPECT_NEAR (result.bpm, 120.19, 0.005);
     EXPECT_NEAR (fileTempoFromClaim (endless), 120.19, 0.005);
-    EXPECT_LT (elapsedMs (startMs), 1000.0);
+    EXPECT_LT (cpuMsSince (startMs), analysisBudgetMs);
 }
 
 // A failed read counts as silence, whatever the reader left in the buffer, and

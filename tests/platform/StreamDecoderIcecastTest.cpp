@@ -3,6 +3,7 @@
 #include "engine/PlayerRig.h"
 #include "support/IcecastServer.h"
 #include "support/Measure.h"
+#include "support/TimeAllowance.h"
 
 #include <gtest/gtest.h>
 
@@ -80,7 +81,7 @@ TEST (StreamDecoderIcecast, StationPlaysTheSourceToneWithItsNameAndUtf8Titles)
     juce::String whyNot;
     auto decoder = openTimed (server.url ("/utf8.mp3"), openSeconds, whyNot);
     ASSERT_NE (decoder, nullptr) << whyNot;
-    EXPECT_LT (openSeconds, 2.0);
+    EXPECT_LT (openSeconds, test::safetyNetMs (2000) / 1000.0);   // a stalled open waits far longer
     EXPECT_EQ (decoder->info().sampleRate, rateHz);
     EXPECT_EQ (decoder->info().channels, 2);
     EXPECT_TRUE (decoder->responseHeaders().contains ("icy-name: Loopback FM")) << decoder->responseHeaders().joinIntoString ("|");
@@ -89,7 +90,10 @@ TEST (StreamDecoderIcecast, StationPlaysTheSourceToneWithItsNameAndUtf8Titles)
     listen (*decoder, 1.0);
     const auto heard = listen (*decoder, 10.0);
     EXPECT_EQ (heard.status, StreamDecoder::noData);
-    EXPECT_NEAR (heard.audio.getNumSamples() / (heard.seconds * rateHz), 1.0, 0.01);
+    // Real time, within what a busy machine does to the source: ffmpeg starved
+    // beside stress-ng sends late or catches up (0.925 and 1.011 of real time over
+    // ten seconds have been seen). A stream read twice or half lost is far outside.
+    EXPECT_NEAR (heard.audio.getNumSamples() / (heard.seconds * rateHz), 1.0, 0.25);
     EXPECT_NEAR (test::measureFrequencyHz (heard.audio, 0, heard.audio.getNumSamples(), rateHz), 1000.0, 2.0);
     EXPECT_NEAR (test::toneDb (heard.audio, 1000.0, rateHz, 0), test::FfmpegSource::levelDb, 1.0);
 
@@ -154,7 +158,7 @@ TEST (StreamDecoderIcecast, HttpsPlaysLikeHttpWithATrustedCertificateAndFailsWit
 
     auto decoder = openTimed (server.httpsUrl ("/utf8.mp3"), openSeconds, whyNot, server.certificate());
     ASSERT_NE (decoder, nullptr) << whyNot;
-    EXPECT_LT (openSeconds, 2.0);
+    EXPECT_LT (openSeconds, test::safetyNetMs (2000) / 1000.0);   // a stalled open waits far longer
     EXPECT_EQ (decoder->info().sampleRate, rateHz);
     EXPECT_EQ (decoder->info().channels, 2);
     EXPECT_TRUE (decoder->responseHeaders().contains ("icy-name: Loopback FM"));

@@ -1,5 +1,7 @@
 #include "support/IcecastServer.h"
 
+#include "support/TimeAllowance.h"
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -12,7 +14,12 @@ namespace test
 {
 namespace
 {
-constexpr int startTimeoutMs = 5000;
+// icecast answers within a second; a machine busy with the whole suite (or a
+// sanitised build) may take much longer, and this is only the net.
+const int startTimeoutMs = safetyNetMs (5000);
+// A port found free may be taken by another test's process before icecast binds
+// it; icecast then ends at once and the start is tried on other ports.
+constexpr int portAttempts = 3;
 
 bool onPath (const char* program)
 {
@@ -60,27 +67,39 @@ std::string missingIcecast()
 IcecastServer::IcecastServer (bool withTls)
 {
     folder = makeOpenFolder();
+    for (int attempt = 0; attempt < portAttempts; ++attempt)
+        if (startOnFreePorts (withTls))
+            return;
+}
+
+bool IcecastServer::startOnFreePorts (bool withTls)
+{
     httpPort = freePort();
     tlsPort = withTls ? freePort() : 0;
     if (folder == juce::File() || httpPort == 0 || (withTls && ! makeCertificate()) || ! writeConfig (withTls))
     {
         failure = "could not prepare icecast's folder, ports or certificate";
-        return;
+        return false;
     }
     if (! process.start (juce::StringArray { "nice", "-n", "10", "icecast2", "-c", folder.getChildFile ("icecast.xml").getFullPathName() }, 0))
     {
         failure = "could not start icecast2";
-        return;
+        return false;
     }
-    const auto until = juce::Time::getMillisecondCounter() + startTimeoutMs;
-    while (juce::Time::getMillisecondCounter() < until)
+    const auto until = juce::Time::getMillisecondCounter() + static_cast<juce::uint32> (startTimeoutMs);
+    while (juce::Time::getMillisecondCounter() < until && process.isRunning())
     {
         if (fetch ("/status-json.xsl", false).contains ("icestats"))
-            return;
+        {
+            failure.clear();
+            return true;
+        }
         juce::Thread::sleep (50);
     }
-    failure = "icecast2 did not answer within 5 s: "
+    failure = "icecast2 did not answer within " + std::to_string (startTimeoutMs / 1000) + " s: "
               + folder.getChildFile ("log/error.log").loadFileAsString().getLastCharacters (2000).toStdString();
+    kill();
+    return false;
 }
 
 IcecastServer::~IcecastServer()
@@ -115,7 +134,8 @@ std::string IcecastServer::sourceUrl (const std::string& mount) const
 
 bool IcecastServer::waitForMount (const std::string& mount, int timeoutMs) const
 {
-    const auto until = juce::Time::getMillisecondCounter() + static_cast<juce::uint32> (timeoutMs);
+    // ffmpeg starts slowly on a busy machine: the limit is only a net.
+    const auto until = juce::Time::getMillisecondCounter() + static_cast<juce::uint32> (safetyNetMs (timeoutMs));
     while (juce::Time::getMillisecondCounter() < until)
     {
         if (fetch ("/status-json.xsl", false).contains (juce::String (mount) + "\""))

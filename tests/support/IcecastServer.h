@@ -47,6 +47,7 @@ private:
     static constexpr const char* sourcePassword = "loopback-source";
     static constexpr const char* adminPassword = "loopback-admin";
 
+    bool startOnFreePorts (bool withTls);
     bool writeConfig (bool withTls);
     bool makeCertificate();
     juce::String fetch (const juce::String& path, bool asAdmin) const;

@@ -1,5 +1,7 @@
 #include "support/MessageLoop.h"
 
+#include "support/TimeAllowance.h"
+
 #include <juce_events/juce_events.h>
 
 namespace test
@@ -11,7 +13,7 @@ void runMessageLoopFor (int milliseconds)
 
 bool runMessageLoopUntil (const std::function<bool()>& done, int timeoutMs)
 {
-    const auto deadline = juce::Time::getMillisecondCounter() + static_cast<juce::uint32> (timeoutMs);
+    const auto deadline = juce::Time::getMillisecondCounter() + static_cast<juce::uint32> (safetyNetMs (timeoutMs));
     while (! done())
     {
         if (juce::Time::getMillisecondCounter() >= deadline)

@@ -9,6 +9,8 @@ namespace test
 // Runs the message loop for about `milliseconds`.
 void runMessageLoopFor (int milliseconds);
 
-// Runs the message loop until `done()` is true or `timeoutMs` passes; returns done().
+// Runs the message loop until `done()` is true or the limit passes; returns done().
+// `timeoutMs` is what a quiet machine needs at most; the limit is the safety net
+// made of it (TimeAllowance.h).
 bool runMessageLoopUntil (const std::function<bool()>& done, int timeoutMs = 5000);
 } // namespace test

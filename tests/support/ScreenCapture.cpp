@@ -140,6 +140,15 @@ juce::Image captureUntil (juce::Component& component, juce::Point<int> position,
     }
     return shot;
 }
+::testing::AssertionResult showsAsReference (juce::Component& component, const juce::String& referencePath)
+{
+    const auto shot = captureUntil (component, { 40, 40 }, [&] (const juce::Image& image) {
+        return (bool) matchesReference (image, referencePath);
+    });
+    component.removeFromDesktop();
+    return matchesReference (shot, referencePath);
+}
+
 juce::File testSourceFolder()
 {
     return juce::File (TWH_TEST_SOURCE_DIR);
@@ -163,6 +172,22 @@ juce::Image captureFromDisplay (juce::Component& component, int x, int y)
     runMessageLoopFor (200);
 
     return grabScreenArea (component.getScreenBounds());
+}
+
+juce::Image grabFromDisplay (const juce::Component& component)
+{
+    if (! component.isShowing())
+        return {};
+    return grabScreenArea (component.getScreenBounds());
+}
+
+juce::Image captureShowing (juce::Component& window)
+{
+    if (! runMessageLoopUntil ([&] { return window.isShowing(); }, 3000))
+        return {};
+    window.repaint();
+    runMessageLoopFor (300);
+    return grabScreenArea (window.getScreenBounds());
 }
 
 ::testing::AssertionResult matchesReference (const juce::Image& shot, const juce::String& referencePath,

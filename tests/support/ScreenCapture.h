@@ -18,6 +18,16 @@ namespace test
 // the X server. An invalid image when there is no display or nothing could be read.
 juce::Image captureFromDisplay (juce::Component& component, int x = 40, int y = 40);
 
+// What `component`'s window shows right now, read from the X server without
+// mapping or repainting anything: only the window's own repaints change it.
+// An invalid image when there is no display or nothing could be read.
+juce::Image grabFromDisplay (const juce::Component& component);
+
+// The pixels of a window already on the desktop (a program's own window, with
+// its own title bar and flags), read from the X server after a repaint. An
+// invalid image when there is no display or nothing could be read.
+juce::Image captureShowing (juce::Component& window);
+
 // Compares `shot` with tests/<referencePath> (a PNG). Two pixels differ when
 // one of their channels differs by more than `channelTolerance`; the images match
 // when no more than `maxDifferingShare` of the pixels differ and sizes agree.
@@ -47,6 +57,11 @@ private:
 // Returns the last shot.
 juce::Image captureUntil (juce::Component& component, juce::Point<int> position,
                           const std::function<bool (const juce::Image&)>& isRight);
+
+// Shows `component` on the display at (40, 40), captures it until it matches
+// tests/<referencePath> (another test's window may cover it a moment), takes it
+// off the desktop again and returns the last comparison.
+::testing::AssertionResult showsAsReference (juce::Component& component, const juce::String& referencePath);
 
 // The folder holding the test sources, where reference images live.
 juce::File testSourceFolder();

@@ -17,6 +17,10 @@ std::string missingDisplay()
 
 std::string missingJack()
 {
+    if (servicesRequired() && ! holdsJackTurn())
+        return "this test uses the suite's one JACK server without taking turns with the others: "
+               "add its suite to cmake/TestTurns.cmake";
+
     // Never let a test spawn its own server: it would outlive the test.
     setenv ("JACK_NO_START_SERVER", "1", 1);
 
@@ -66,6 +70,12 @@ std::string openJackSystemOutput (juce::AudioDeviceManager& devices, double rate
         return error.isEmpty() && devices.getCurrentAudioDevice() != nullptr;
     });
     return opened ? std::string() : (error.isEmpty() ? std::string ("device did not open") : error.toStdString());
+}
+
+bool holdsJackTurn()
+{
+    const char* value = std::getenv ("TWH_JACK_TURN");
+    return value != nullptr && std::string (value) == "1";
 }
 
 bool servicesRequired()

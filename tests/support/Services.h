@@ -17,6 +17,8 @@ std::string missingDisplay();
 std::string missingJack();
 
 bool servicesRequired();
+// True in a test that CTest runs in the JACK server's turn (cmake/TestTurns.cmake).
+bool holdsJackTurn();
 
 // The dummy JACK server turns new clients away for a moment while it tidies up
 // after one that has just gone (another test's process): asks again for up to

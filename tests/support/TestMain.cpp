@@ -1,6 +1,10 @@
 // Test entry: every test gets its own empty HOME and XDG folders, so nothing a
 // test does can read or change the user's real settings, sessions or pads.
 
+#include "engine/JackWorker.h"
+#include "support/HangWatchdog.h"
+#include "support/TimeAllowance.h"
+
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -72,9 +76,13 @@ int main (int argc, char** argv)
     const auto root = makeTempFolder();
     pointHomeAt (root + "/home-0");
     setenv ("JACK_NO_START_SERVER", "1", 1);
+    // A healthy server answers long before this even on a machine busy with
+    // other work; a stuck libjack then fails the test instead of hanging it.
+    JackWorker::setAnswerLimitMs (test::safetyNetMs (JackWorker::getAnswerLimitMs()));
 
     testing::InitGoogleTest (&argc, argv);
     testing::UnitTest::GetInstance()->listeners().Append (new FreshHomePerTest (root));
+    testing::UnitTest::GetInstance()->listeners().Append (new test::HangWatchdog (test::HangWatchdog::allowanceFromEnvironment()));
 
     // Behave as the program does: the window system then installs its X error
     // handlers, which shrug off properties a bare Xvfb (no window manager) lacks.

@@ -19,12 +19,6 @@ juce::uint8 clampChannel (float value) noexcept
     return static_cast<juce::uint8> (juce::jlimit (0.0f, 255.0f, value));
 }
 
-juce::Colour darkerBy (juce::Colour colour, float divisor)
-{
-    return juce::Colour (clampChannel (colour.getRed() / divisor), clampChannel (colour.getGreen() / divisor),
-                         clampChannel (colour.getBlue() / divisor), colour.getAlpha());
-}
-
 void updatePeak (float& peak, float& holdSeconds, float target, float dt)
 {
     if (target >= peak)
@@ -76,6 +70,12 @@ bool applyMeterBallisticsWithPeak (float& level, float& peak, float& holdSeconds
     return levelMoved || std::abs (peak - peakBefore) > visibleChange;
 }
 
+juce::Colour towardsBlack (juce::Colour colour, float divisor)
+{
+    return juce::Colour (clampChannel (colour.getRed() / divisor), clampChannel (colour.getGreen() / divisor),
+                         clampChannel (colour.getBlue() / divisor), colour.getAlpha());
+}
+
 juce::Colour towardsWhite (juce::Colour colour, float factor)
 {
     auto lift = [factor] (juce::uint8 c) { return clampChannel (255.0f - (255.0f - c) / factor); };
@@ -87,7 +87,7 @@ void paintMeterBar (juce::Graphics& g, juce::Rectangle<float> bar, juce::Colour 
     if (bar.isEmpty())
         return;
     g.setGradientFill (juce::ColourGradient (towardsWhite (colour, 1.3f), bar.getCentreX(), bar.getY(),
-                                             darkerBy (colour, 1.2f), bar.getCentreX(), bar.getBottom(), false));
+                                             towardsBlack (colour, 1.2f), bar.getCentreX(), bar.getBottom(), false));
     g.fillRect (bar);
     if (bar.getWidth() >= 5.0f && bar.getHeight() >= 2.5f)
     {

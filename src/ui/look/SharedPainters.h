@@ -58,3 +58,5 @@ juce::String formatFrequency (double hz);
 
 // Each channel moved towards white: 255 - (255 - c) / factor; alpha kept.
 juce::Colour towardsWhite (juce::Colour colour, float factor);
+// Each channel divided: c / divisor, truncated; alpha kept.
+juce::Colour towardsBlack (juce::Colour colour, float divisor);

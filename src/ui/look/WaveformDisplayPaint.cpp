@@ -12,12 +12,6 @@ namespace
 {
 juce::Colour palette (int index) { return juce::Colour (Palette::getColour (index)); }
 
-juce::Colour divided (juce::Colour c, float divisor)
-{
-    auto d = [divisor] (juce::uint8 v) { return static_cast<juce::uint8> (static_cast<float> (v) / divisor); };
-    return juce::Colour (d (c.getRed()), d (c.getGreen()), d (c.getBlue()), c.getAlpha());
-}
-
 // Desaturated towards its luminance, for the overview strip.
 juce::Colour desaturated (juce::Colour c)
 {
@@ -74,7 +68,7 @@ void WaveformDisplay::paintFileMode (juce::Graphics& g)
 void WaveformDisplay::paintBackgroundAndGrid (juce::Graphics& g, juce::Rectangle<float> detail)
 {
     const auto bounds = getLocalBounds().toFloat();
-    g.setColour (divided (palette (Palette::bg), 1.3f));
+    g.setColour (towardsBlack (palette (Palette::bg), 1.3f));
     g.fillRoundedRectangle (bounds, 4.0f);
     g.setGradientFill (juce::ColourGradient (juce::Colour (0x30000000u), 0.0f, 0.0f, juce::Colours::transparentBlack, 0.0f,
                                              6.0f, false));

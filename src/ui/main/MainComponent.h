@@ -2,8 +2,11 @@
 
 #include "engine/AudioEngine.h"
 #include "ui/look/RudovEzezareLookAndFeel.h"
+#include "ui/main/HeaderLogo.h"
+#include "ui/main/MainLayout.h"
 #include "ui/main/RadioDeckDisplay.h"
 #include "ui/main/RecordingDialogs.h"
+#include "ui/main/TimedSteps.h"
 #include "ui/playlist/CompactPlayerComponent.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -13,51 +16,81 @@
 #include <optional>
 #include <vector>
 
-// The root of the full-control face: owns the look-and-feel, the engine and the
-// panels, and switches into and out of the compact player. So far it holds the
-// engine, the header's RADIO and REC controls and the compact player; the panels
-// join with their own work. Its 100 ms timer is the one place that polls the
-// engine for the interface. Message thread only.
+// The root of the full-control face and the owner of everything the performer
+// works with: the look-and-feel, the engine, the header controls, the panels,
+// the drawers and tool windows, and the compact player once built. It lays out
+// the header and the main column, runs the 100 ms timer that is the one place
+// polling the engine for the interface, and switches into and out of the
+// compact player.
+//
+// Members are built in declaration order and destroyed in reverse, and several
+// hold references into others (panels into the engine, everything drawn into
+// the look-and-feel): a new member goes at its marked place below.
+// Message thread only.
 class MainComponent final : public juce::Component,
-                            private juce::Timer
+                            // The drag-and-drop, file-drop and key-listener bases go here.
+                            public juce::Timer
 {
 public:
     static constexpr int initialWidth = 1440, initialHeight = 800;
 
     // Installs the look-and-feel as the framework default and applies the start
     // theme from the settings file before anything else is built. The radio plays
-    // from `stations` and times its failover with `millisecondClock` (tests give
-    // their own; by default the built-in stations and the high-resolution counter).
+    // from `stations` and times its failover with `millisecondClock`; the timed
+    // start-up (clicks ignored for 2.5 s, focus at 0.3 s) runs on `startUpClockMs`.
+    // Tests give their own; by default the built-in stations and the
+    // high-resolution counter.
     explicit MainComponent (StationTable stations = StationTable(),
-                            std::function<double()> millisecondClock = {});
-    // Stores the audio keys, clears the default look-and-feel, then the members
-    // go: the compact player, the engine, last the look-and-feel.
+                            std::function<double()> millisecondClock = {},
+                            std::function<double()> startUpClockMs = {});
+    // Saves the audio keys, ends a running recording, stops the timer, clears the
+    // default look-and-feel and the process-wide learn state, then the members go.
     ~MainComponent() override;
 
+    //==========================================================================
+    // Layout and painting (MainComponentPaint.cpp, MainLayout.h).
+    void paint (juce::Graphics& g) override;
+    // The REC and RADIO dots, over the buttons that would hide them.
+    void paintOverChildren (juce::Graphics& g) override;
+    void resized() override;
+
+    // Every 100 ms, from the end of construction until the destructor starts
+    // (MainComponentTimer.cpp).
+    void timerCallback() override;
+
+    //==========================================================================
+    // Views.
+    // Shows the view singleDeckView asks for; the deck container and the decks
+    // join it when they exist. Ends with a new layout.
+    void applyDeckView();
     // true: the compact player (built on first use) covers everything;
     // false: the full-control layout returns. Ends by telling onCompactModeChanged.
     void setCompactMode (bool compact);
-    bool compactMode = false;
 
-    // The main window sets its geometry from this.
-    std::function<void (bool compact)> onCompactModeChanged;
+    //==========================================================================
+    // Menus, drawers and call-outs, callable now by header handlers, deck
+    // callbacks and MIDI targets; each does nothing until what it opens exists
+    // (MainComponentDrawers.cpp).
+    void showCueDeviceMenu();
+    void showSirenSlotMenu();
+    void togglePlaylistDrawer();
+    void closePlaylistDrawer();
+    void toggleMasterDrawer();
+    // Until the input drawer exists these only switch MIC, LINE and EXT IN off.
+    void showMicSettings();
+    void showLineSettings();
+    void showAudioSettingsWindow();
+    void showVinylDelayCallout();
 
-    void resized() override;
-
-    // Header controls. RADIO opens the station menu; REC starts and stops the
-    // session recording, and the clock beside it shows how long it runs.
-    juce::TextButton radioButton { "RADIO" };
-    juce::TextButton recButton { "REC" };
-    juce::Label recordClockLabel;
+    //==========================================================================
+    // Sample pads: the pad file read into the engine's pads at start, and written
+    // after every pad load or clear. Failures are silent.
+    void loadSamplePads();
+    void saveSamplePads();
 
     //==========================================================================
     // Radio (MainComponentRadio.cpp): the RADIO menu, starting and stopping a
     // station, and the switch to the next station when one fails.
-
-    // Deck 1 plays a radio station; only starting and stopping the radio write it.
-    bool radioMode = false;
-    // The current station row, 0..2.
-    int radioStationIndex = 0;
 
     // The RADIO button's click: the station menu under the button.
     void showRadioMenu();
@@ -76,62 +109,121 @@ public:
     // way to the next one after a notice of 6.5 s.
     void failOverStation();
 
-    // Failover state, in milliseconds of the radio clock.
-    double radioStartTime = 0.0;
-    bool failoverPending = false;
-    double failoverTime = 0.0;
-    int failoverStation = 0;
-
-    // Deck 1's radio face; null until deck 1's panel is given (the display steps
-    // are then skipped; starting, stopping and the failover still work).
-    RadioDeckDisplay* deck1RadioDisplay = nullptr;
-    // End of the radio block.
-    //==========================================================================
-
-private:
-    // Declared first, so it is built before and destroyed after everything it draws.
-    RudovEzezareLookAndFeel lookAndFeel;
-
-public:
-    // Destroyed before the look-and-feel and after the panels declared below it.
-    AudioEngine engine;
-    // Empty until the first switch to the compact face.
-    std::unique_ptr<CompactPlayerComponent> compactPlayer;
-
-private:
-    static constexpr int headerHeight = 40;
-    void buildHeader();
-    void resizeWindowForCompactPlayer (int height);
-
-    // Every 100 ms, from the end of construction until the destructor starts:
-    // deck actions flagged by the audio thread, then the recording, then the radio.
-    void timerCallback() override;
-    // The recording clock while a recording runs; a recorder that failed is
-    // stopped and reported here (MainComponentRecordingStop.cpp).
-    void updateRecordingDisplay();
-    // The station display and the failover check while in radio mode (MainComponentRadio.cpp).
-    void updateRadioDisplay();
-
-    // Radio (MainComponentRadio.cpp).
-    const StationTable radioStations;
-    const std::function<double()> radioClockMs;
-    RadioFailoverRule radioFailoverRule;
-    void buildRadioButton();
-    void stopDeckForRadio (AudioFilePlayer& player, TapeStop& tapeStop, std::atomic<bool>& vinylStopActive,
-                           std::atomic<bool>& stopOnVinylEnd);
-    void announceFailover (const Station& failed, const Station& next, double nowMs);
-    void feedRadioDisplay (RadioDeckDisplay& deck);
-
     //==========================================================================
     // Recording: the REC button, its chooser and boxes, the clock
     // (MainComponentRecording.cpp, MainComponentRecordingStop.cpp).
-public:
+
     // REC's click, after its toggle changed. On: the "Save Recording As" chooser
     // (refused in radio mode). Off: stops the recording and reports what was saved.
     void toggleRecording();
     // The chooser's result: the "Recording Format" box for the master, or the
     // stems started at once. An empty file switches REC off.
     void showRecordingFormatDialog (const juce::File& chosen);
+
+    //==========================================================================
+    // Members, in the order they are built.
+
+    // The main window installs its compact-window geometry here.
+    std::function<void (bool compact)> onCompactModeChanged;
+
+private:
+    // Built before and destroyed after everything it draws.
+    RudovEzezareLookAndFeel lookAndFeel;
+
+public:
+    // Destroyed after every panel that holds references into it.
+    AudioEngine engine;
+
+    // The embedded logo; invalid when it could not be decoded (no logo is drawn).
+    juce::Image logoImage;
+    // Tooltips after 600 ms; made at the end of construction.
+    std::unique_ptr<juce::TooltipWindow> tooltipWindow;
+
+    // The two deck panels, the deck container, and the equaliser, reverb, delay,
+    // sample-pad, crossover, siren and playlist panels go here, in that order.
+
+    // Empty until the first switch to the compact face.
+    std::unique_ptr<CompactPlayerComponent> compactPlayer;
+    bool compactMode = false;
+    // The playlist panel is inside the compact player.
+    bool playlistInCompactPlayer = false;
+
+    juce::TextButton playlistButton { "PLAYLIST" }, masterButton { "MASTER" }, initButton { "INIT" };
+
+    // The limiter took more than 0.5 % / 7 % of the gain at the last tick.
+    bool limiterActive = false, limiterHot = false;
+    // Open sections of the main column; all start collapsed.
+    bool delayReverbExpanded = false, eqExpanded = false, sirenExpanded = false, crossoverExpanded = false;
+    // Mirror of the docked playlist panel's own expanded flag.
+    bool playlistExpanded = true;
+    // The playlist panel is inside the playlist drawer.
+    bool playlistInDrawer = false;
+    // "^" docked, "v" while the playlist is in its drawer.
+    juce::TextButton popOutButton { "^" };
+
+    // The playlist drawer and the custom colour panel go here.
+
+    juce::TextButton settingsButton { "SETTINGS" }, midiLearnButton { "MIDI LEARN" }, keyAssignButton { "KEY ASSIGN" },
+        micButton { "MIC" }, lineButton { "LINE" }, themeButton { "THEME" }, oneDeckButton { "1 DECK" },
+        twoDecksButton { "2 DECKS" }, vinylStopModeButton { "VINYL STOP MODE" };
+    // Cue routing: "CUE OFF" (1), "SPLIT L/R" (2), "EXT DEVICE" (3).
+    juce::ComboBox cueModeBox;
+    juce::TextButton cueDeviceButton { "CUE DEV" }, extInButton { "EXT IN" };
+    // REC starts and stops the session recording; the clock beside it shows how long it runs.
+    juce::TextButton recButton { "REC" };
+    juce::Label recordClockLabel;
+    // RADIO opens the station menu.
+    juce::TextButton radioButton { "RADIO" }, audioSetupButton { "AUDIO SETUP" }, sessionButton { "SESSION" };
+
+    // The audio settings window and the MIDI mapping window go here.
+
+    // Deck 1 plays a radio station; only starting and stopping the radio write it.
+    bool radioMode = false;
+    // The current station row, 0..2.
+    int radioStationIndex = 0;
+    // Failover state, in milliseconds of the radio clock.
+    double radioStartTime = 0.0;
+    bool failoverPending = false;
+    double failoverTime = 0.0;
+    int failoverStation = 0;
+    // Deck 1's radio face; null until deck 1's panel is given (the display steps
+    // are then skipped; starting, stopping and the failover still work).
+    RadioDeckDisplay* deck1RadioDisplay = nullptr;
+
+    // The 1 DECK view (else 2 DECKS).
+    bool singleDeckView = true;
+    // VINYL STOP MODE; switched on by the constructor.
+    bool vinylStopMode = false;
+    // 0 slow, 1 medium, 2 fast.
+    int vinylStopSpeed = 1;
+    bool vinylStopDelayOn = true, vinylRewindDelayOn = true;
+    bool deck1LoadedOnce = false;
+    // The reverb as it was when THROW was pressed, restored on release.
+    struct SavedReverb
+    {
+        float room = 0.75f, damp = 0.3f, wet = 0.45f, dispersion = 0.62f;
+        bool deck1SendOn = false, deck2SendOn = false;
+        float deck1SendLevel = 1.0f, deck2SendLevel = 1.0f;
+    };
+    SavedReverb throwSavedReverb;
+    int lastRandomSirenSlot = -1;
+
+    // The MIDI mapper goes here.
+
+    // The next control click picks a MIDI learn / key-assign target.
+    bool midiLearnClickArmed = false, keyAssignClickArmed = false;
+    // The flashed control goes here.
+    // Millisecond counter (juce::Time::getMillisecondCounter) until which the
+    // learn flash / the learn toast shows; the timer repaints until then.
+    juce::uint32 learnFlashUntil = 0;
+    // The toast's text goes here.
+    juce::uint32 toastUntil = 0;
+    // The learn control map and the learn mouse listener go here.
+
+    // The playlist and drawer dismiss listeners go here.
+    juce::uint32 lastDrawerDismissTime = 0;
+    // The input panel, the input and master drawers, the master panel and its
+    // two non-owning target pointers go here.
 
     // 0 records the stereo master (one file or parts), 1 the three stems; the
     // SETTINGS menu writes it, a recording reads it when it starts.
@@ -142,11 +234,48 @@ public:
     juce::String recordingPath;
     bool recordingSplit = false;
     bool recordingStems = false;
-
     // The chooser and boxes; tests put scripted ones in their place.
     std::unique_ptr<RecordingDialogs> recordingDialogs;
 
+    // The input drawer's view: 1 microphone, 2 line.
+    int inputDrawerType = 1;
+
 private:
+    // Construction steps (MainComponentHeader.cpp).
+    void buildHeaderGroups();
+    void buildHeaderModeButtons();
+    void switchVinylStopModeOn();
+    void buildHeaderCueAndRecording();
+    void addHeaderButton (juce::TextButton& button, const char* tooltip, bool toggles, bool headerFace);
+    void copyCrossoverSplitsToEcho();
+    void loadLogo();
+    void startTimedStartUp();
+
+    // Layout and painting (MainComponentPaint.cpp).
+    void layOutHeader (const MainLayout::Header& header);
+    juce::Rectangle<int> recDotArea() const;
+    juce::Rectangle<int> radioDotArea() const;
+    bool dotsShown() const;
+
+    // Timer steps (MainComponentTimer.cpp).
+    void repaintLearnOverlay();
+    void updateLimiterState();
+    void repaintPulsingDots();
+    void resizeWindowForCompactPlayer (int height);
+
+    // Radio (MainComponentRadio.cpp).
+    const StationTable radioStations;
+    const std::function<double()> radioClockMs;
+    RadioFailoverRule radioFailoverRule;
+    void buildRadioButton();
+    void stopDeckForRadio (AudioFilePlayer& player, TapeStop& tapeStop, std::atomic<bool>& vinylStopActive,
+                           std::atomic<bool>& stopOnVinylEnd);
+    void announceFailover (const Station& failed, const Station& next, double nowMs);
+    // The station display and the failover check while in radio mode.
+    void updateRadioDisplay();
+    void feedRadioDisplay (RadioDeckDisplay& deck);
+
+    // Recording (MainComponentRecording.cpp, MainComponentRecordingStop.cpp).
     void buildRecordingControl();
     void formatDialogResult (int result, const juce::File& file, const juce::File& chosen);
     void confirmReplaceThenStart (const juce::File& file, const juce::File& chosen, bool split, bool stems);
@@ -164,8 +293,27 @@ private:
     static juce::String droppedAudioText (const std::vector<SessionRecorder*>& recorders);
     // "Recording could not start" or "Recording stopped", with why and which file.
     void reportRecordingFailure (const RecorderStatus& status, const juce::String& droppedText);
-    // End of the recording block.
-    //==========================================================================
+    // The recording clock while a recording runs; a recorder that failed is
+    // stopped and reported here.
+    void updateRecordingDisplay();
+
+    // The two parts of logoImage, scaled once for the header.
+    HeaderLogo headerLogo;
+
+    // The header makes room for the recording clock while it shows: a new layout
+    // whenever the clock appears or goes.
+    struct ClockWatcher final : juce::ComponentListener
+    {
+        ClockWatcher (juce::Label& clock, MainComponent& owner);
+        ~ClockWatcher() override;
+        void componentVisibilityChanged (juce::Component&) override;
+        juce::Label& clock;
+        MainComponent& owner;
+    };
+    ClockWatcher clockWatcher { recordClockLabel, *this };
+
+    // Declared last, so no start-up step outlives anything it touches.
+    TimedSteps startUpSteps;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainComponent)
 };

@@ -110,10 +110,6 @@ TEST_F (Gallery, MatchesTheReferencesInTheDarkAndTheLightTheme)
         const test::DisplayTurn turn;
         LookGallery gallery;
         const auto reference = "ui/look/references/gallery-theme" + juce::String (theme) + ".png";
-        const auto shot = test::captureUntil (gallery, { 40, 40 }, [&] (const juce::Image& image) {
-            return (bool) test::matchesReference (image, reference);
-        });
-        gallery.removeFromDesktop();
-        EXPECT_TRUE (test::matchesReference (shot, reference));
+        EXPECT_TRUE (test::showsAsReference (gallery, reference));
     }
 }

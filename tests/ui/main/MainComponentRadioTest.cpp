@@ -3,6 +3,7 @@
 #include "engine/PlayerRig.h"
 #include "engine/RadioRig.h"
 #include "support/MessageLoop.h"
+#include "support/ScreenCapture.h"
 #include "support/ScriptedHttpServer.h"
 #include "support/Services.h"
 #include "ui/look/Palette.h"
@@ -115,10 +116,18 @@ TEST (MainComponentRadio, MenuResultsStartAStationStopTheRadioOrDoNothing)
 TEST (MainComponentRadio, RadioButtonOpensTheMenuUnderIt)
 {
     TWH_REQUIRE_DISPLAY();
+    // A window another test shows meanwhile would take the focus and close the menu.
+    const test::DisplayTurn turn;
     test::RadioControl r;
     r.station.open = Open::hangs;
     r.main.addToDesktop (0);
     r.main.setVisible (true);
+    // The framework closes a menu at once while no window of this process has
+    // the keyboard focus: take it first (the window maps a moment after it shows).
+    ASSERT_TRUE (test::runMessageLoopUntil ([&] {
+        r.main.toFront (true);
+        return juce::Process::isForegroundProcess();
+    }, 3000));
     auto& modals = *juce::ModalComponentManager::getInstance();
 
     r.main.radioButton.triggerClick();

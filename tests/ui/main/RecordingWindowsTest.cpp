@@ -7,8 +7,6 @@
 
 #include "support/Services.h"
 
-#include <chrono>
-
 using namespace test::recording;
 
 namespace
@@ -89,31 +87,27 @@ TEST_F (RecordingControlTest, RealChooserAndBoxesCarryATakeFromStartToReport)
 TEST_F (RecordingControlTest, FullDiskStopsTheTakeWithinTwoTicksAndSaysWhy)
 {
     TWH_REQUIRE_DISPLAY();
-    using Clock = std::chrono::steady_clock;
     auto& recorder = main->engine.recorder;
     const auto file = folder.getChildFile ("full.wav");
     juce::AlertWindow* alert = nullptr;
-    std::chrono::milliseconds noticedAfter {};
+    int ticks = 0;
     {
         const FileSizeLimit limit (300000);
         startTake ("full", 1);
         ASSERT_TRUE (recorder.isRecording());
         main->recordingDialogs = RecordingDialogs::makeWindowed (*main);
         dialogs = nullptr;
+        main->stopTimer();   // the test runs the 100 ms ticks itself and counts them
 
         pushRamp (recorder, 0, static_cast<std::int64_t> (2 * rate) - 1, 512, 2.0);   // past the limit
-        std::optional<Clock::time_point> failedAt;
-        test::runMessageLoopUntil ([&] {
-            if (! failedAt.has_value() && recorder.getStatus().state != RecorderState::ok)
-                failedAt = Clock::now();
-            return (alert = findWindow<juce::AlertWindow> ("Recording stopped")) != nullptr;
-        }, 5000);
-        ASSERT_TRUE (failedAt.has_value());
-        noticedAfter = std::chrono::duration_cast<std::chrono::milliseconds> (Clock::now() - *failedAt);
+        ASSERT_TRUE (test::runMessageLoopUntil ([&] { return recorder.getStatus().state != RecorderState::ok; }, 5000));
+        for (; ticks < 2 && main->recButton.getToggleState(); ++ticks)
+            main->timerCallback();
+        test::runMessageLoopUntil ([&] { return (alert = findWindow<juce::AlertWindow> ("Recording stopped")) != nullptr; }, 5000);
     }
 
     ASSERT_NE (alert, nullptr);
-    EXPECT_LE (noticedAfter.count(), 200);
+    EXPECT_LE (ticks, 2);
     EXPECT_TRUE (alert->getDescription().contains ("could not be written")) << alert->getDescription();
     EXPECT_TRUE (alert->getDescription().contains (file.getFullPathName()));
     EXPECT_FALSE (main->recButton.getToggleState());

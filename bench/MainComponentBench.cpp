@@ -1,0 +1,77 @@
+// The full-control window's own message-thread work at 1440 x 800: a new layout,
+// a full paint of the header and background (dots included), and one 100 ms
+// timer tick, idle and in radio mode. Times in microseconds (1000 us = 1 ms).
+#include <benchmark/benchmark.h>
+
+#include "ui/main/MainComponent.h"
+
+#include <array>
+
+namespace
+{
+// Deck 1's radio face, taking what the tick gives it.
+struct RadioFace final : RadioDeckDisplay
+{
+    void setRadioMode (bool, const juce::String&, const juce::String&, const juce::String&) override {}
+    void setStationName (const juce::String& text) override { station = text; }
+    bool isInRadioMode() const override { return true; }
+    void setRadioLevel (float l) override { level = l; }
+    void addRadioScope (const std::array<float, scopeSize>& oldestFirst) override { scope = oldestFirst; }
+
+    juce::String station;
+    float level = 0.0f;
+    std::array<float, scopeSize> scope {};
+};
+
+void measureTicks (benchmark::State& state, MainComponent& main)
+{
+    main.stopTimer();
+    for (auto _ : state)
+        main.timerCallback();
+}
+
+void BM_MainResized (benchmark::State& state)
+{
+    MainComponent main;
+    for (auto _ : state)
+        main.resized();
+}
+BENCHMARK (BM_MainResized)->Unit (benchmark::kMicrosecond);
+
+void BM_MainPaint (benchmark::State& state)
+{
+    MainComponent main;
+    main.recButton.setToggleState (true, juce::dontSendNotification);
+    main.radioButton.setToggleState (true, juce::dontSendNotification);
+    main.radioMode = true;
+    juce::Image image (juce::Image::ARGB, main.getWidth(), main.getHeight(), true, juce::SoftwareImageType());
+    for (auto _ : state)
+    {
+        juce::Graphics g (image);
+        main.paint (g);
+        main.paintOverChildren (g);
+    }
+}
+BENCHMARK (BM_MainPaint)->Unit (benchmark::kMicrosecond);
+
+void BM_MainTickIdle (benchmark::State& state)
+{
+    MainComponent main;
+    measureTicks (state, main);
+}
+BENCHMARK (BM_MainTickIdle)->Unit (benchmark::kMicrosecond);
+
+// A station on the air: its text, level and 512-sample scope go to deck 1 and
+// the RADIO dot is repainted. The radio clock stands still, so no failover starts.
+void BM_MainTickRadio (benchmark::State& state)
+{
+    RadioFace face;
+    MainComponent main { StationTable(), [] { return 0.0; } };
+    main.deck1RadioDisplay = &face;
+    main.radioMode = true;
+    main.radioButton.setToggleState (true, juce::dontSendNotification);
+    measureTicks (state, main);
+    benchmark::DoNotOptimize (face.scope);
+}
+BENCHMARK (BM_MainTickRadio)->Unit (benchmark::kMicrosecond);
+} // namespace

@@ -1,0 +1,35 @@
+# Read by CTest (TEST_INCLUDE_FILES) once the discovered tests are defined.
+#
+# Tests that open clients on the suite's one JACK server take turns through a
+# resource lock; the rest of the suite still runs in parallel. Clients of one
+# server coming and going in many processes at once is exactly what deadlocks
+# libjack: closing a client cancels its notification thread at any instruction,
+# and if that thread was handling another client's arrival or departure it dies
+# holding a library lock the close then waits for. A shared server also makes
+# pace measurements depend on whoever else is using it.
+#
+# Every suite whose name ends in "Jack" is in it. A test in this list sees
+# TWH_JACK_TURN=1; a test that asks for the JACK server (TWH_REQUIRE_JACK)
+# without it fails with a message that points here.
+set(twhJackSuites "^([A-Za-z]*Jack|JackProbe|AudioStartup|Shutdown|Program|TestServices|AudioEngineLifecycle)\\.")
+
+foreach(twhTest IN LISTS twh_tests_TESTS)
+    if(twhTest MATCHES "${twhJackSuites}")
+        set_tests_properties("${twhTest}" PROPERTIES RESOURCE_LOCK twh-jack-server ENVIRONMENT "TWH_JACK_TURN=1")
+    endif()
+endforeach()
+
+# A test that shows a real popup menu needs its process to hold the keyboard
+# focus: the framework closes a menu at once when a window of another process
+# takes the focus, as any window test on the shared display may. These run on a
+# display of their own (started by scripts/services.sh), one at a time.
+set(twhFocusTests "^(PopupMenus\\.RealMenuTakesTheIdealItemSizes|MainComponentRadio\\.RadioButtonOpensTheMenuUnderIt)$")
+
+if(DEFINED ENV{TWH_FOCUS_DISPLAY})
+    foreach(twhTest IN LISTS twh_tests_TESTS)
+        if(twhTest MATCHES "${twhFocusTests}")
+            set_tests_properties("${twhTest}" PROPERTIES RESOURCE_LOCK twh-focus-display
+                                 ENVIRONMENT "DISPLAY=$ENV{TWH_FOCUS_DISPLAY}")
+        endif()
+    endforeach()
+endif()

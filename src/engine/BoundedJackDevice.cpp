@@ -1,0 +1,96 @@
+#include "engine/BoundedJackDevice.h"
+
+#include "engine/JackWorker.h"
+
+std::unique_ptr<BoundedJackDevice> BoundedJackDevice::create (std::shared_ptr<juce::AudioIODeviceType> type,
+                                                              const juce::String& outputName,
+                                                              const juce::String& inputName)
+{
+    // Made on the worker and kept by whoever holds it last: this caller, or the
+    // late job that closes the client once the server answers.
+    auto made = std::make_shared<std::shared_ptr<juce::AudioIODevice>>();
+    const auto answered = JackWorker::runWithin ([type, made, outputName, inputName] {
+        // The device calls back into its type when ports change: the type stays while it lives.
+        if (auto* device = type->createDevice (outputName, inputName))
+            *made = std::shared_ptr<juce::AudioIODevice> (device, [type] (juce::AudioIODevice* d) { delete d; });
+    });
+    if (! answered || *made == nullptr)
+        return nullptr;
+    return std::unique_ptr<BoundedJackDevice> (new BoundedJackDevice (std::move (*made), outputName, inputName));
+}
+
+BoundedJackDevice::BoundedJackDevice (std::shared_ptr<juce::AudioIODevice> framework, const juce::String& outName,
+                                      const juce::String& inName)
+    : juce::AudioIODevice (outName.isEmpty() ? inName : outName, "JACK"),
+      inputName (inName),
+      outputName (outName),
+      inner (std::move (framework))
+{
+}
+
+BoundedJackDevice::~BoundedJackDevice()
+{
+    if (usable())
+        inner->stop();
+    // Closing and deleting wait on the server: the worker does both, after
+    // whatever it still does for this device, and the last reference goes with it.
+    JackWorker::finishWithin ([device = std::move (inner)]() mutable {
+        device->close();
+        device.reset();
+    });
+}
+
+//==============================================================================
+juce::String BoundedJackDevice::open (const juce::BigInteger& inputChannels, const juce::BigInteger& outputChannels,
+                                      double sampleRate, int bufferSizeSamples)
+{
+    if (! usable())
+        return lastError = JackWorker::notAnsweringMessage;
+    auto error = std::make_shared<juce::String>();
+    const auto answered = JackWorker::runWithin ([device = inner, error, inputChannels, outputChannels, sampleRate,
+                                                  bufferSizeSamples] {
+        *error = device->open (inputChannels, outputChannels, sampleRate, bufferSizeSamples);
+    });
+    givenUp = ! answered;
+    return lastError = answered ? *error : juce::String (JackWorker::notAnsweringMessage);
+}
+
+void BoundedJackDevice::close()
+{
+    if (! usable())
+        return;
+    inner->stop();
+    givenUp = ! JackWorker::runWithin ([device = inner] { device->close(); });
+}
+
+void BoundedJackDevice::start (juce::AudioIODeviceCallback* callback)
+{
+    if (usable())
+        inner->start (callback);
+}
+
+void BoundedJackDevice::stop()
+{
+    if (usable())
+        inner->stop();
+}
+
+//==============================================================================
+// Reading the state: the framework's device answers these from its own members
+// and JACK's shared memory, without asking the server.
+juce::StringArray BoundedJackDevice::getOutputChannelNames() { return usable() ? inner->getOutputChannelNames() : juce::StringArray(); }
+juce::StringArray BoundedJackDevice::getInputChannelNames() { return usable() ? inner->getInputChannelNames() : juce::StringArray(); }
+juce::Array<double> BoundedJackDevice::getAvailableSampleRates() { return usable() ? inner->getAvailableSampleRates() : juce::Array<double>(); }
+juce::Array<int> BoundedJackDevice::getAvailableBufferSizes() { return usable() ? inner->getAvailableBufferSizes() : juce::Array<int>(); }
+int BoundedJackDevice::getDefaultBufferSize() { return usable() ? inner->getDefaultBufferSize() : 0; }
+bool BoundedJackDevice::isOpen() { return usable() && inner->isOpen(); }
+bool BoundedJackDevice::isPlaying() { return usable() && inner->isPlaying(); }
+juce::String BoundedJackDevice::getLastError() { return lastError; }
+int BoundedJackDevice::getCurrentBufferSizeSamples() { return usable() ? inner->getCurrentBufferSizeSamples() : 0; }
+double BoundedJackDevice::getCurrentSampleRate() { return usable() ? inner->getCurrentSampleRate() : 0.0; }
+int BoundedJackDevice::getCurrentBitDepth() { return usable() ? inner->getCurrentBitDepth() : 0; }
+juce::BigInteger BoundedJackDevice::getActiveOutputChannels() const { return usable() ? inner->getActiveOutputChannels() : juce::BigInteger(); }
+juce::BigInteger BoundedJackDevice::getActiveInputChannels() const { return usable() ? inner->getActiveInputChannels() : juce::BigInteger(); }
+int BoundedJackDevice::getOutputLatencyInSamples() { return usable() ? inner->getOutputLatencyInSamples() : 0; }
+int BoundedJackDevice::getInputLatencyInSamples() { return usable() ? inner->getInputLatencyInSamples() : 0; }
+int BoundedJackDevice::getXRunCount() const noexcept { return usable() ? inner->getXRunCount() : 0; }

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <juce_audio_devices/juce_audio_devices.h>
+
+#include <memory>
+
+// One JACK device of BoundedJackType: the framework's device, opened, closed and
+// deleted on JackWorker so the message thread never waits on the server for
+// longer than the answer limit. Starting and stopping the callback stays on the
+// caller's thread: it only swaps a pointer under the device's lock, so once
+// stop() or the destructor has returned no callback runs, answer or not.
+//
+// A device whose open or close was not answered in time is given up: it refuses
+// everything from then on, and its client is closed on the worker once the
+// server answers again.
+//
+// Thread contract: message thread, like every audio device; callbacks on JACK's
+// process thread.
+class BoundedJackDevice final : public juce::AudioIODevice
+{
+public:
+    // Creates the framework's device on the worker; null when the server did not
+    // answer or the device does not exist.
+    static std::unique_ptr<BoundedJackDevice> create (std::shared_ptr<juce::AudioIODeviceType> type,
+                                                      const juce::String& outputName, const juce::String& inputName);
+    ~BoundedJackDevice() override;
+
+    const juce::String inputName, outputName;
+
+    juce::StringArray getOutputChannelNames() override;
+    juce::StringArray getInputChannelNames() override;
+    juce::Array<double> getAvailableSampleRates() override;
+    juce::Array<int> getAvailableBufferSizes() override;
+    int getDefaultBufferSize() override;
+    juce::String open (const juce::BigInteger& inputChannels, const juce::BigInteger& outputChannels,
+                       double sampleRate, int bufferSizeSamples) override;
+    void close() override;
+    bool isOpen() override;
+    void start (juce::AudioIODeviceCallback* callback) override;
+    void stop() override;
+    bool isPlaying() override;
+    juce::String getLastError() override;
+    int getCurrentBufferSizeSamples() override;
+    double getCurrentSampleRate() override;
+    int getCurrentBitDepth() override;
+    juce::BigInteger getActiveOutputChannels() const override;
+    juce::BigInteger getActiveInputChannels() const override;
+    int getOutputLatencyInSamples() override;
+    int getInputLatencyInSamples() override;
+    int getXRunCount() const noexcept override;
+
+private:
+    BoundedJackDevice (std::shared_ptr<juce::AudioIODevice> framework, const juce::String& outputName,
+                       const juce::String& inputName);
+    bool usable() const noexcept { return inner != nullptr && ! givenUp; }
+
+    // The type outlives every device it made: the framework's device tells it
+    // when ports come and go.
+    std::shared_ptr<juce::AudioIODevice> inner;   // shared with late jobs on the worker
+    bool givenUp = false;
+    juce::String lastError;
+
+    JUCE_DECLARE_NON_COPYABLE (BoundedJackDevice)
+};

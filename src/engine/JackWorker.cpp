@@ -1,0 +1,140 @@
+#include "engine/JackWorker.h"
+
+#include <condition_variable>
+#include <deque>
+#include <dlfcn.h>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+namespace JackWorker
+{
+namespace
+{
+constexpr int defaultAnswerLimitMs = 5000;
+
+std::atomic<int> answerLimitMs { defaultAnswerLimitMs };
+std::atomic<int> overdueCalls { 0 };
+
+// One finished-or-not flag a waiting caller and the worker share.
+struct Completion
+{
+    std::mutex mutex;
+    std::condition_variable finished;
+    bool done = false;
+    bool givenUp = false;   // the caller stopped waiting: the worker settles the overdue count
+};
+
+// Never destroyed: its thread may sit inside libjack for good, and joining it at
+// exit would hang the program's end as surely as its start.
+class Worker
+{
+public:
+    static Worker& get()
+    {
+        static auto* const worker = new Worker();
+        return *worker;
+    }
+
+    void add (std::function<void()> job)
+    {
+        {
+            const std::lock_guard<std::mutex> hold (mutex);
+            jobs.push_back (std::move (job));
+        }
+        wake.notify_one();
+    }
+
+private:
+    Worker()
+    {
+        std::thread ([this] { run(); }).detach();
+    }
+
+    void run()
+    {
+        juce::Thread::setCurrentThreadName ("JACK worker");
+        for (;;)
+        {
+            std::function<void()> job;
+            {
+                std::unique_lock<std::mutex> hold (mutex);
+                wake.wait (hold, [this] { return ! jobs.empty(); });
+                job = std::move (jobs.front());
+                jobs.pop_front();
+            }
+            job();
+        }
+    }
+
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::deque<std::function<void()>> jobs;
+};
+
+void finish (Completion& completion)
+{
+    const std::lock_guard<std::mutex> hold (completion.mutex);
+    completion.done = true;
+    if (completion.givenUp)
+        --overdueCalls;
+    completion.finished.notify_all();
+}
+
+void ignoreMessage (const char*) {}
+} // namespace
+
+namespace
+{
+// Queues the job; waits for it up to the limit when `wait` is set.
+bool queue (std::function<void()> job, bool wait)
+{
+    auto completion = std::make_shared<Completion>();
+    Worker::get().add ([completion, work = std::move (job)] {
+        work();
+        finish (*completion);
+    });
+    if (! wait)
+        return false;
+
+    std::unique_lock<std::mutex> hold (completion->mutex);
+    const auto limit = std::chrono::milliseconds (getAnswerLimitMs());
+    if (completion->finished.wait_for (hold, limit, [&] { return completion->done; }))
+        return true;
+    completion->givenUp = true;
+    ++overdueCalls;
+    return false;
+}
+} // namespace
+
+bool runWithin (std::function<void()> job)
+{
+    return isAnswering() && queue (std::move (job), true);
+}
+
+bool finishWithin (std::function<void()> job)
+{
+    return queue (std::move (job), isAnswering());
+}
+
+bool isAnswering() noexcept { return overdueCalls.load() == 0; }
+
+void setAnswerLimitMs (int milliseconds) noexcept { answerLimitMs = juce::jmax (1, milliseconds); }
+int getAnswerLimitMs() noexcept { return answerLimitMs.load(); }
+
+
+void silenceLibraryMessages()
+{
+    static std::once_flag once;
+    std::call_once (once, [] {
+        // The framework loads the same library by this name; a missing library means no JACK at all.
+        auto* library = dlopen ("libjack.so.0", RTLD_LAZY);
+        if (library == nullptr)
+            return;
+        using SetHandler = void (*) (void (*) (const char*));
+        for (const auto* name : { "jack_set_error_function", "jack_set_info_function" })
+            if (auto* set = reinterpret_cast<SetHandler> (dlsym (library, name)))
+                set (ignoreMessage);
+    });
+}
+} // namespace JackWorker

@@ -1,0 +1,132 @@
+// The header controls of the main component: texts, tooltips, toggling,
+// look-and-feel faces, colours and initial states, built in the order the
+// constructor calls these steps. Their click handlers are installed at the
+// marked places.
+#include "ui/look/Palette.h"
+#include "ui/main/MainComponent.h"
+
+#include <optional>
+
+namespace
+{
+// The look-and-feel draws controls with this id in its header face.
+const juce::String headerFace { "header" };
+const juce::Identifier midiParam { "midiParam" };
+// 1 DECK and 2 DECKS: exactly one is on.
+constexpr int deckViewRadioGroup = 77;
+
+constexpr juce::uint32 settingsBlue = 0xff3c7fb8, sessionOrange = 0xffff9800, popOutGrey = 0xffaaaaaa;
+constexpr juce::uint32 recRed = 0xffcc2020, recTextOff = 0xffaa4444;
+
+juce::Colour paletteColour (int index) { return juce::Colour (Palette::getColour (index)); }
+
+void setColours (juce::TextButton& button, std::optional<juce::Colour> face, std::optional<juce::Colour> faceOn,
+                 std::optional<juce::Colour> textOff, std::optional<juce::Colour> textOn)
+{
+    const std::pair<int, std::optional<juce::Colour>> colours[] = {
+        { juce::TextButton::buttonColourId, face },      { juce::TextButton::buttonOnColourId, faceOn },
+        { juce::TextButton::textColourOffId, textOff }, { juce::TextButton::textColourOnId, textOn },
+    };
+    for (const auto& [id, colour] : colours)
+        if (colour.has_value())
+            button.setColour (id, *colour);
+}
+} // namespace
+
+void MainComponent::addHeaderButton (juce::TextButton& button, const char* tooltip, bool toggles, bool headerId)
+{
+    if (tooltip != nullptr)
+        button.setTooltip (tooltip);
+    button.setClickingTogglesState (toggles);
+    if (headerId)
+        button.setComponentID (headerFace);
+    addAndMakeVisible (button);
+}
+
+// PLAYLIST, MASTER, RADIO, AUDIO SETUP, THEME, SESSION and INIT.
+void MainComponent::buildHeaderGroups()
+{
+    addHeaderButton (playlistButton, "Show/hide the playlist panel", false, true);
+    playlistButton.getProperties().set (midiParam, "view_playlist");
+    cueDeviceButton.setTooltip ("Choose the cue / pre-listen output device.");
+    cueModeBox.setTooltip ("Cue mode: how the cue / pre-listen bus is routed.");
+    extInButton.setTooltip ("Open the external input panel (mic / line settings).");
+    popOutButton.setTooltip ("Pop out this section into its own window.");
+    // PLAYLIST's click handler is installed here.
+
+    addHeaderButton (masterButton, "Show/hide the master output panel (stereo VU meters + master gain)", false, true);
+    setColours (masterButton, {}, juce::Colours::white, {}, {});
+
+    addHeaderButton (radioButton, "Switch Deck 1 to internet radio streaming mode", false, true);
+    const auto green = paletteColour (Palette::green);
+    setColours (radioButton, green, green, green, juce::Colour (0xff000000));
+    buildRadioButton();
+
+    addHeaderButton (audioSetupButton, "Audio device settings", false, true);
+    setColours (audioSetupButton, {}, {}, juce::Colour (settingsBlue), {});
+    addHeaderButton (themeButton, "UI colour theme", false, true);
+    setColours (themeButton, {}, {}, juce::Colour (settingsBlue), {});
+    addHeaderButton (sessionButton, "Save/Load complete app session (EQ, Crossover, Siren, FX, etc.)", false, true);
+    setColours (sessionButton, juce::Colour (0xff0a0f0a), {}, juce::Colour (sessionOrange), {});
+    addHeaderButton (initButton, "Reset everything to factory defaults (loaded tracks, samples, all settings)", false, false);
+    setColours (initButton, juce::Colour (0xff1a0808), {}, juce::Colour (0xffcc6655), {});
+}
+
+// "^", the first group, and the deck view, which starts as 1 DECK.
+void MainComponent::buildHeaderModeButtons()
+{
+    addHeaderButton (popOutButton, nullptr, false, false);
+    const auto grey = juce::Colour (popOutGrey);
+    setColours (popOutButton, juce::Colours::transparentBlack, juce::Colours::transparentBlack, grey, grey);
+
+    addHeaderButton (settingsButton, "Settings: Audio, MIDI, Key Assignments, Theme", false, true);
+    addHeaderButton (midiLearnButton, "MIDI Learn: press, then click any knob or button to assign a controller", true, true);
+    // The look-and-feel's learn predicates are installed here.
+    addHeaderButton (keyAssignButton, "Key Assign: press, click any button, then press a keyboard key to assign it", true, true);
+    addHeaderButton (micButton, "Microphone / External Input settings", true, true);
+    addHeaderButton (lineButton, "Line / stereo input settings", true, true);
+
+    addHeaderButton (oneDeckButton, "Single deck mode - full width player", true, true);
+    oneDeckButton.setRadioGroupId (deckViewRadioGroup);
+    oneDeckButton.getProperties().set (midiParam, "view_1deck");
+    addHeaderButton (twoDecksButton, "Two deck mode - side-by-side players for mixing", true, true);
+    twoDecksButton.setRadioGroupId (deckViewRadioGroup);
+    twoDecksButton.getProperties().set (midiParam, "view_2decks");
+
+    oneDeckButton.setToggleState (true, juce::dontSendNotification);
+    applyDeckView();
+}
+
+// A STOP press plays a vinyl deceleration from the start on.
+void MainComponent::switchVinylStopModeOn()
+{
+    addHeaderButton (vinylStopModeButton, "Vinyl stop mode: STOP button plays a vinyl deceleration effect", true, false);
+    vinylStopModeButton.setToggleState (true, juce::dontSendNotification);
+    vinylStopMode = true;
+    engine.vinylStopMode = true;
+}
+
+// The cue-mode box (starting at "CUE OFF"), EXT IN, REC with its clock, CUE DEV.
+void MainComponent::buildHeaderCueAndRecording()
+{
+    cueModeBox.addItem ("CUE OFF", 1);
+    cueModeBox.addItem ("SPLIT L/R", 2);
+    cueModeBox.addItem ("EXT DEVICE", 3);
+    cueModeBox.setSelectedId (1, juce::dontSendNotification);
+    addAndMakeVisible (cueModeBox);
+
+    addHeaderButton (extInButton, nullptr, true, false);
+
+    // REC's tooltip and click come with the recording control.
+    addHeaderButton (recButton, nullptr, true, true);
+    setColours (recButton, juce::Colour (recRed), juce::Colour (recRed), juce::Colour (recTextOff), paletteColour (Palette::text));
+    buildRecordingControl();
+
+    recordClockLabel.setFont (juce::Font (juce::Font::getDefaultMonospacedFontName(), 10.0f, juce::Font::bold));
+    recordClockLabel.setColour (juce::Label::textColourId, juce::Colour (recRed));
+    recordClockLabel.setJustificationType (juce::Justification::centred);
+    addChildComponent (recordClockLabel);
+    // The cue-mode box's change handler is installed here.
+
+    addHeaderButton (cueDeviceButton, nullptr, false, false);
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+// Where everything of the full-control face goes, as a pure function of the
+// window size and the layout state: a 52-pixel header row (logo area, three
+// groups of buttons spaced evenly, RADIO at the right) over a main column that
+// stacks the deck container and the docked playlist at the top and the four
+// effect sections, open or collapsed, at the bottom. No component is touched
+// here; MainComponent::resized applies the result.
+// Any thread (no state); any size, 0 x 0 included, gives sizes of at least 0.
+namespace MainLayout
+{
+struct Input
+{
+    int width = 0, height = 0;
+    bool eqExpanded = false, sirenExpanded = false, delayReverbExpanded = false, crossoverExpanded = false;
+    // The recording clock is visible and shows text: the third group makes room for it.
+    bool clockShown = false;
+    bool playlistInDrawer = false, playlistExpanded = true;
+    // buttonWidthForText of "SETTINGS", "MIC" and "LINE" at headerRowHeight (height).
+    int settingsWidth = 0, micWidth = 0, lineWidth = 0;
+};
+
+// The header controls that are placed. Every other header control (AUDIO SETUP,
+// THEME, the cue-mode box, CUE DEV, INIT, EXT IN, VINYL STOP MODE) and the
+// sample-pad panel get empty bounds: alive for menus and MIDI, never seen.
+struct Header
+{
+    juce::Rectangle<int> settings, midiLearn, keyAssign, mic, line;
+    juce::Rectangle<int> oneDeck, twoDecks, playlist, master;
+    juce::Rectangle<int> rec, clock, session;   // clock empty unless shown
+    juce::Rectangle<int> radio;
+};
+
+struct Result
+{
+    Header header;
+    juce::Rectangle<int> deckContainer;
+    // The docked playlist: placed only when it is not in its drawer (the drawer
+    // lays it out then); shown when at least 60 pixels are left for it.
+    bool playlistPlaced = false, playlistVisible = false;
+    juce::Rectangle<int> playlist;
+    // "^" over the docked playlist, "v" while the playlist is in its drawer.
+    juce::Rectangle<int> popOutButton;
+    const char* popOutText = "^";
+    juce::Rectangle<int> equaliser, siren, delay, reverb, crossover;
+};
+
+constexpr int maxHeaderHeight = 52;
+
+// The height of the header's button row for a component `height` pixels high
+// (30 from a full 52-pixel header); text-sized buttons are measured at it.
+int headerRowHeight (int height);
+
+Result compute (const Input& input);
+} // namespace MainLayout

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+// Mouse gestures sent through a window's peer, the way the window system
+// delivers them, so a test reaches the component under the pointer exactly as
+// a performer's hand would, without moving the display's real pointer.
+// Positions are in `component`'s own coordinates; its window must be on the
+// desktop. Message thread only.
+namespace test
+{
+void peerMove (juce::Component& component, juce::Point<float> position);
+void peerPress (juce::Component& component, juce::Point<float> position);
+void peerRelease (juce::Component& component, juce::Point<float> position);
+// Press at `from`, move to `to` in `steps` moves with the button held, release
+// there; both points are taken where the component stands when the drag starts.
+void peerDrag (juce::Component& component, juce::Point<float> from, juce::Point<float> to, int steps = 4);
+// Move, press and release at one point.
+void peerClick (juce::Component& component, juce::Point<float> position);
+void peerWheel (juce::Component& component, juce::Point<float> position, float deltaY);
+} // namespace test

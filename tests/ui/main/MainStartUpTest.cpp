@@ -1,0 +1,105 @@
+#include "ui/main/MainFaceRig.h"
+
+#include "app/PeerMouse.h"
+#include "support/ScreenCapture.h"
+#include "support/Services.h"
+
+namespace
+{
+using StartUp = test::MainFaceTest;
+
+// The start-up clock, told by the test what time it is.
+struct StartUpClock
+{
+    double ms = 0.0;
+    int reads = 0;
+
+    std::function<double()> source()
+    {
+        return [this] { return ++reads, ms; };
+    }
+
+    // Sets the time and lets the start-up steps see it once.
+    void advanceTo (double newMs)
+    {
+        ms = newMs;
+        const auto before = reads;
+        test::runMessageLoopUntil ([&] { return reads > before; }, 3000);
+    }
+};
+
+// A press and its release on a button's centre, through the window's peer;
+// whether the button was lit between the two.
+bool pressLights (juce::Button& button)
+{
+    const auto centre = button.getLocalBounds().getCentre().toFloat();
+    test::peerMove (button, centre);
+    test::peerPress (button, centre);
+    const auto litOnPress = button.getToggleState();
+    test::peerRelease (button, centre);
+    return litOnPress;
+}
+} // namespace
+
+TEST_F (StartUp, ClicksCountAfterTwoAndAHalfSecondsAndActOnThePressFocusComesAtAThird)
+{
+    TWH_REQUIRE_DISPLAY();
+    const test::DisplayTurn turn;
+    StartUpClock clock;
+    MainComponent main { StationTable(), {}, clock.source() };
+    ASSERT_TRUE (showOnDisplay (main));
+
+    clock.advanceTo (250.0);
+    EXPECT_FALSE (main.hasKeyboardFocus (false));
+    clock.advanceTo (400.0);
+    EXPECT_TRUE (main.hasKeyboardFocus (false));
+
+    clock.advanceTo (1000.0);
+    EXPECT_FALSE (pressLights (main.twoDecksButton));
+    EXPECT_FALSE (main.twoDecksButton.getToggleState());
+    EXPECT_TRUE (main.oneDeckButton.getToggleState());
+
+    clock.advanceTo (2700.0);
+    EXPECT_TRUE (pressLights (main.twoDecksButton));
+    EXPECT_TRUE (main.twoDecksButton.getToggleState());
+    EXPECT_FALSE (main.oneDeckButton.getToggleState());
+    main.removeFromDesktop();
+}
+
+TEST_F (StartUp, NothingScheduledRunsOnceTheComponentIsGone)
+{
+    auto main = std::make_unique<MainComponent>();
+    test::runMessageLoopFor (100);
+    main.reset();
+    // Past every start-up step (the last at 2.5 s): under the address sanitizer a
+    // step reaching the deleted component would stop the run here.
+    test::runMessageLoopFor (4000);
+    SUCCEED();
+}
+
+TEST (TimedSteps, StepsRunOnceInTheOrderOfTheirTimes)
+{
+    double now = 0.0;
+    std::vector<int> ran;
+    TimedSteps steps ([&] { return now; });
+    steps.add (300.0, [&] { ran.push_back (300); });
+    steps.add (100.0, [&] {
+        ran.push_back (100);
+        steps.add (150.0, [&] { ran.push_back (150); });   // added by a step: runs at its own time
+    });
+    steps.add (100.0, [&] { ran.push_back (101); });
+    now = 1000.0;   // the start
+    steps.start();
+
+    now = 1120.0;
+    test::runMessageLoopUntil ([&] { return ran.size() >= 2; }, 3000);
+    EXPECT_EQ (ran, (std::vector<int> { 100, 101 }));
+    now = 5000.0;
+    test::runMessageLoopUntil ([&] { return ! steps.hasPendingSteps(); }, 3000);
+    EXPECT_EQ (ran, (std::vector<int> { 100, 101, 150, 300 }));
+
+    steps.add (0.0, [&] { ran.push_back (0); });
+    steps.stop();
+    test::runMessageLoopFor (60);
+    EXPECT_EQ (ran.size(), 4u);
+}

@@ -1,0 +1,111 @@
+#include "ui/main/MainFaceRig.h"
+
+#include "support/ScreenCapture.h"
+#include "support/Services.h"
+
+namespace
+{
+using MainTimer = test::MainFaceTest;
+
+struct PaintCounter final : juce::Component
+{
+    int paints = 0;
+    void paint (juce::Graphics&) override { ++paints; }
+};
+} // namespace
+
+TEST_F (MainTimer, LimiterIsActiveAboveHalfAPercentAndHotAboveSevenPercent)
+{
+    MainComponent main;
+    main.stopTimer();
+    struct Case { float reduction; bool active, hot; };
+    const Case cases[] = {
+        { 0.0f, false, false }, { 0.005f, false, false }, { 0.0051f, true, false }, { 0.07f, true, false },
+        { 0.0701f, true, true }, { 1.0f, true, true }, { std::numeric_limits<float>::quiet_NaN(), false, false },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.reduction);
+        main.engine.limiter.gainReduction = c.reduction;
+        main.timerCallback();
+        EXPECT_EQ (main.limiterActive, c.active);
+        EXPECT_EQ (main.limiterHot, c.hot);
+    }
+}
+
+// A probe child counts its paints; a second child, repainted after each tick,
+// marks the paint pass that carries everything the tick asked for.
+TEST_F (MainTimer, WholeComponentRepaintsEachTickOnlyWhileLearnNeedsIt)
+{
+    TWH_REQUIRE_DISPLAY();
+    const test::DisplayTurn turn;
+    MainComponent main;
+    PaintCounter probe, marker;
+    probe.setBounds (300, 300, 10, 10);
+    marker.setBounds (1000, 300, 10, 10);
+    main.addAndMakeVisible (probe);
+    main.addAndMakeVisible (marker);
+    ASSERT_TRUE (showOnDisplay (main));
+    main.stopTimer();
+
+    // Paints the probe got from one tick.
+    const auto tick = [&] {
+        const auto probeBefore = probe.paints, markerBefore = marker.paints;
+        main.timerCallback();
+        marker.repaint();
+        EXPECT_TRUE (test::runMessageLoopUntil ([&] { return marker.paints > markerBefore; }, 5000));
+        return probe.paints - probeBefore;
+    };
+    const auto now = juce::Time::getMillisecondCounter();
+    struct Case { const char* name; std::function<void()> set; bool repaints; };
+    const Case cases[] = {
+        { "idle", [] {}, false },
+        { "MIDI learn mode", [] { midiLearnModeOn = true; }, true },
+        { "key assign mode", [] { keyAssignModeOn = true; }, true },
+        { "MIDI learn click armed", [&] { main.midiLearnClickArmed = true; }, true },
+        { "key assign click armed", [&] { main.keyAssignClickArmed = true; }, true },
+        { "toast showing", [&] { main.toastUntil = now + 600000; }, true },
+        { "flash showing", [&] { main.learnFlashUntil = now + 600000; }, true },
+        { "toast over", [&] { main.toastUntil = now - 1; main.learnFlashUntil = now - 1; }, false },
+        { "REC and RADIO dots pulsing", [&] {
+              main.recButton.setToggleState (true, juce::dontSendNotification);
+              main.radioButton.setToggleState (true, juce::dontSendNotification);
+          }, false },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        restore();
+        main.midiLearnClickArmed = main.keyAssignClickArmed = false;
+        main.toastUntil = main.learnFlashUntil = 0;
+        c.set();
+        tick();   // settles whatever the change itself repainted
+        for (int i = 0; i < 2; ++i)
+            EXPECT_EQ (tick(), c.repaints ? 1 : 0);
+    }
+    main.removeFromDesktop();
+}
+
+TEST_F (MainTimer, DestructionLeavesNoLookOrLearnStatePointingAtTheGoneComponent)
+{
+    {
+        MainComponent main;
+        EXPECT_NE (dynamic_cast<RudovEzezareLookAndFeel*> (&juce::LookAndFeel::getDefaultLookAndFeel()), nullptr);
+        // As the MIDI mapper's predicates do: they ask the main component.
+        learnHasMidiMapping = [&main] (juce::Component& c) { return main.isParentOf (&c); };
+        learnHasKeyMapping = [&main] (juce::Component& c) { return main.isParentOf (&c); };
+        midiLearnModeOn = keyAssignModeOn = true;
+        learnTargetControl = &main.micButton;
+    }
+    EXPECT_EQ (dynamic_cast<RudovEzezareLookAndFeel*> (&juce::LookAndFeel::getDefaultLookAndFeel()), nullptr);
+    EXPECT_FALSE (learnHasMidiMapping);
+    EXPECT_FALSE (learnHasKeyMapping);
+    EXPECT_FALSE (midiLearnModeOn);
+    EXPECT_FALSE (keyAssignModeOn);
+    EXPECT_EQ (learnTargetControl.getComponent(), nullptr);
+
+    // A later paint of any control asks the learn state without reaching the gone component.
+    juce::TextButton other ("OTHER");
+    midiLearnModeOn = true;
+    EXPECT_TRUE (isLearnHighlightTarget (other, false));
+}
