@@ -163,14 +163,20 @@ void SpringReverb::renderWet (const juce::dsp::AudioBlock<float>& chunk, int off
     const auto blendStep = settings.throwing ? throwRisePerSample : throwFallPerSample;
     const auto saturate = FastMath::tanhForThisBlock();
 
+    // The send, then the tank over the whole chunk, then the wet: the output
+    // buffer holds the send and then the tank's two groups in between.
+    for (int i = 0; i < n; ++i)
+        outLeft[i] = filterSend (takeSend (chunk, i, offsetInBlock, settings), settings);
+    tank.process (outLeft, outLeft, outRight, n);
+
     for (int i = 0; i < n; ++i)
     {
-        const auto groups = tank.processSample (filterSend (takeSend (chunk, i, offsetInBlock, settings), settings));
-        tankCheck += groups.groupA + groups.groupB;
-        heldPeak = std::max ({ heldPeak, std::abs (groups.groupA), std::abs (groups.groupB) });
+        const auto groupA = outLeft[i], groupB = outRight[i];
+        tankCheck += groupA + groupB;
+        heldPeak = std::max ({ heldPeak, std::abs (groupA), std::abs (groupB) });
 
-        const auto mid = 0.5f * (groups.groupA + groups.groupB);
-        const auto side = 0.5f * settings.width * (groups.groupA - groups.groupB);
+        const auto mid = 0.5f * (groupA + groupB);
+        const auto side = 0.5f * settings.width * (groupA - groupB);
         auto left = saturate (saturationDrive * (mid + side));
         auto right = saturate (saturationDrive * (mid - side));
 
