@@ -143,9 +143,11 @@ void Phaser::processRun (float* left, float* right, int numSamples, const BlockS
 Phaser::Lanes Phaser::processFrame (Lanes input, Lanes coefficient, FastMath::Tanh saturate) noexcept
 {
     auto u = input + Lanes::expand (feedback) * feedbackSample;
+    // Each stage's part that does not wait for its input is worked out aside, so
+    // the chain through the stages is one multiply and one add long per stage.
     for (int stage = 0; stage < numStages; ++stage)
     {
-        const auto y = coefficient * (u - stageOut[stage]) + stageIn[stage];
+        const auto y = coefficient * u + (stageIn[stage] - coefficient * stageOut[stage]);
         stageIn[stage] = u;
         stageOut[stage] = y;
         u = y;

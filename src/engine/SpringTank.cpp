@@ -147,8 +147,9 @@ float SpringTank::runDispersion (float input) noexcept
     auto x = input;
     for (int s = 0; s < numDispersionStages; ++s)
     {
-        // First-order allpass over n samples: y = a x + x[n ago] - a y[n ago].
-        const auto y = a * x + inputs[s] - a * outputs[s];
+        // First-order allpass over n samples: y = a x + x[n ago] - a y[n ago]. What
+        // does not wait for x is summed first: the chain is one multiply and one add.
+        const auto y = a * x + (inputs[s] - a * outputs[s]);
         inputs[s] = x;
         outputs[s] = y;
         x = y;
@@ -171,11 +172,11 @@ void SpringTank::runDispersionPair (float& first, float& second) noexcept
     auto x = first, z = second;
     for (int s = 0; s < numDispersionStages; ++s)
     {
-        const auto y = a * x + inputs[s] - a * outputs[s];
+        const auto y = a * x + (inputs[s] - a * outputs[s]);
         inputs[s] = x;
         outputs[s] = y;
         x = y;
-        const auto w = a * z + nextInputs[s] - a * nextOutputs[s];
+        const auto w = a * z + (nextInputs[s] - a * nextOutputs[s]);
         nextInputs[s] = z;
         nextOutputs[s] = w;
         z = w;
