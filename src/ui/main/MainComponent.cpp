@@ -46,7 +46,8 @@ MainComponent::MainComponent (StationTable stations, std::function<double()> mil
     loadLogo();
     setSize (initialWidth, initialHeight);
     setWantsKeyboardFocus (true);
-    // The key listener is registered, and deck 1 made the primary deck, here.
+    addKeyListener (this);
+    // Deck 1 is made the primary deck here.
     startTimer (timerIntervalMs);
     startTimedStartUp();
     tooltipWindow = std::make_unique<juce::TooltipWindow> (this, tooltipDelayMs);
@@ -56,7 +57,19 @@ MainComponent::MainComponent (StationTable stations, std::function<double()> mil
 
 MainComponent::~MainComponent()
 {
-    // The tool windows close and the global mouse listeners go here.
+    // The tool windows and the delay call-out close, and no click anywhere may
+    // reach this component's listeners once it starts going.
+    audioSettingsWindow = nullptr;
+    // The MIDI mapping window closes here.
+    // The call-out box belongs to the framework and goes on a later message;
+    // its knobs, which write the engine, go now.
+    if (auto* content = vinylDelayContent.getComponent())
+        content->deleteAllChildren();
+    if (auto* callout = vinylDelayCallout.getComponent())
+        callout->dismiss();
+    if (drawerDismissListener != nullptr)
+        juce::Desktop::getInstance().removeGlobalMouseListener (drawerDismissListener.get());
+    // The playlist drawer's and the learn mouse listeners are removed here.
     // Nothing may poll the engine or the panels while they are being taken down.
     stopTimer();
     startUpSteps.stop();
@@ -65,6 +78,7 @@ MainComponent::~MainComponent()
     // complete, before the engine and its devices go.
     stopRecorders();
     juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
+    removeKeyListener (this);
 
     // The learn state is process-wide and its predicates capture this component:
     // a later paint by any look-and-feel must find them empty, not call in here.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/AudioSettingsWindow.h"
+#include "app/SettingsDrawer.h"
 #include "engine/AudioEngine.h"
 #include "ui/look/RudovEzezareLookAndFeel.h"
 #include "ui/main/HeaderLogo.h"
@@ -28,7 +30,9 @@
 // the look-and-feel): a new member goes at its marked place below.
 // Message thread only.
 class MainComponent final : public juce::Component,
-                            // The drag-and-drop, file-drop and key-listener bases go here.
+                            // The drag-and-drop container base goes here.
+                            public juce::FileDragAndDropTarget,
+                            public juce::KeyListener,
                             public juce::Timer
 {
 public:
@@ -59,6 +63,21 @@ public:
     void timerCallback() override;
 
     //==========================================================================
+    // Keyboard, mouse and file drops (MainComponentInput.cpp).
+
+    // A click on the component's own surface takes the keyboard focus.
+    void mouseDown (const juce::MouseEvent& event) override;
+    // Registered on itself, so it hears every key press no child consumed:
+    // Ctrl+Shift+C switches between this face and the compact player. Every
+    // other key is left to the framework (true: consumed).
+    using juce::Component::keyPressed;
+    bool keyPressed (const juce::KeyPress& key, juce::Component* originator) override;
+    static bool isCompactModeShortcut (const juce::KeyPress& key);
+    // True as soon as one path is an accepted audio file.
+    bool isInterestedInFileDrag (const juce::StringArray& files) override;
+    void filesDropped (const juce::StringArray& files, int x, int y) override;
+
+    //==========================================================================
     // Views.
     // Shows the view singleDeckView asks for; the deck container and the decks
     // join it when they exist. Ends with a new layout.
@@ -81,6 +100,19 @@ public:
     void showLineSettings();
     void showAudioSettingsWindow();
     void showVinylDelayCallout();
+
+    // Settings drawers (MainComponentSettingsDrawers.cpp). The input drawer in
+    // view `type` (1 microphone, 2 line): opens it, switches the view in place,
+    // or closes it when that view is already open.
+    void showInputDrawer (int type, const juce::String& title, int contentHeight);
+    // Clicks anywhere in the application close an open settings drawer they
+    // fall outside of; the listener is made by the first drawer toggle.
+    void installDrawerDismissListener();
+    // True, once, for a toggle within 250 ms of a click-outside dismissal: the
+    // click that closed a drawer must not reopen it through its own handler.
+    bool consumeDrawerDismissClick();
+    void handleDrawerDismissClick (const juce::MouseEvent& event);
+    void dismissDrawerIfOutside (SettingsDrawer* drawer, juce::Point<int> screenPosition, juce::uint32 now);
 
     //==========================================================================
     // Sample pads: the pad file read into the engine's pads at start, and written
@@ -175,7 +207,9 @@ public:
     // RADIO opens the station menu.
     juce::TextButton radioButton { "RADIO" }, audioSetupButton { "AUDIO SETUP" }, sessionButton { "SESSION" };
 
-    // The audio settings window and the MIDI mapping window go here.
+    // Null until first shown; closing it only hides it.
+    std::unique_ptr<AudioSettingsWindow> audioSettingsWindow;
+    // The MIDI mapping window goes here.
 
     // Deck 1 plays a radio station; only starting and stopping the radio write it.
     bool radioMode = false;
@@ -220,10 +254,25 @@ public:
     juce::uint32 toastUntil = 0;
     // The learn control map and the learn mouse listener go here.
 
-    // The playlist and drawer dismiss listeners go here.
+    // The playlist dismiss listener goes here.
+    struct DrawerDismissListener final : juce::MouseListener
+    {
+        explicit DrawerDismissListener (MainComponent& o) : owner (o) {}
+        void mouseDown (const juce::MouseEvent& event) override { owner.handleDrawerDismissClick (event); }
+        MainComponent& owner;
+    };
+    std::unique_ptr<DrawerDismissListener> drawerDismissListener;
+    // Millisecond counter of the last click-outside dismissal; 0 when none or consumed.
     juce::uint32 lastDrawerDismissTime = 0;
-    // The input panel, the input and master drawers, the master panel and its
-    // two non-owning target pointers go here.
+    // The microphone and line panel and the drawer hosting it, built by the
+    // first MIC, LINE or EXT IN. Until the input panel exists a plain component
+    // of the content's height stands in its place.
+    std::unique_ptr<juce::Component> extInputPanel;
+    std::unique_ptr<SettingsDrawer> inputDrawer;
+    // The master drawer and its panel, built by the first MASTER; until the
+    // master gain and limiter panel exists a plain component stands in its place.
+    std::unique_ptr<SettingsDrawer> masterDrawer;
+    std::unique_ptr<juce::Component> masterLimiterPanel;
 
     // 0 records the stereo master (one file or parts), 1 the three stems; the
     // SETTINGS menu writes it, a recording reads it when it starts.
@@ -250,6 +299,22 @@ private:
     void copyCrossoverSplitsToEcho();
     void loadLogo();
     void startTimedStartUp();
+    // The vinyl stop / rewind delay call-out while it is open; it owns itself
+    // and is deleted with the main component, whose engine its knobs write.
+    juce::Component::SafePointer<juce::CallOutBox> vinylDelayCallout;
+    juce::Component::SafePointer<juce::Component> vinylDelayContent;
+    std::unique_ptr<juce::Component> makeVinylDelayContent();
+    void buildInputDrawer (int contentHeight);
+    void buildMasterDrawer();
+    void showInputButtons (bool open, int type);
+
+    // Header click handlers (MainComponentHeader.cpp).
+    void installHeaderModeHandlers();
+    void cueModeChanged();
+    // Whether each drawer exists and is open (MainComponentDrawers.cpp): PLAYLIST
+    // and MASTER show this, not their last click.
+    bool playlistDrawerOpen() const;
+    bool masterDrawerOpen() const;
 
     // Layout and painting (MainComponentPaint.cpp).
     void layOutHeader (const MainLayout::Header& header);

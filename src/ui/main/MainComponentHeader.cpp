@@ -1,7 +1,9 @@
 // The header controls of the main component: texts, tooltips, toggling,
 // look-and-feel faces, colours and initial states, built in the order the
-// constructor calls these steps. Their click handlers are installed at the
-// marked places.
+// constructor calls these steps, and their click handlers. SETTINGS, THEME and
+// AUDIO SETUP get theirs with their menus, SESSION and INIT with the sessions,
+// MIDI LEARN and KEY ASSIGN with learning (until then these two only toggle
+// their look).
 #include "ui/look/Palette.h"
 #include "ui/main/MainComponent.h"
 
@@ -52,10 +54,19 @@ void MainComponent::buildHeaderGroups()
     cueModeBox.setTooltip ("Cue mode: how the cue / pre-listen bus is routed.");
     extInButton.setTooltip ("Open the external input panel (mic / line settings).");
     popOutButton.setTooltip ("Pop out this section into its own window.");
-    // PLAYLIST's click handler is installed here.
+    // PLAYLIST and MASTER show whether their drawer is open, whatever the click
+    // did: a drawer that closed by itself and a click that reopens it stay in step.
+    playlistButton.onClick = [this] {
+        togglePlaylistDrawer();
+        playlistButton.setToggleState (playlistDrawerOpen(), juce::dontSendNotification);
+    };
 
     addHeaderButton (masterButton, "Show/hide the master output panel (stereo VU meters + master gain)", false, true);
     setColours (masterButton, {}, juce::Colours::white, {}, {});
+    masterButton.onClick = [this] {
+        toggleMasterDrawer();
+        masterButton.setToggleState (masterDrawerOpen(), juce::dontSendNotification);
+    };
 
     addHeaderButton (radioButton, "Switch Deck 1 to internet radio streaming mode", false, true);
     const auto green = paletteColour (Palette::green);
@@ -93,14 +104,41 @@ void MainComponent::buildHeaderModeButtons()
     twoDecksButton.setRadioGroupId (deckViewRadioGroup);
     twoDecksButton.getProperties().set (midiParam, "view_2decks");
 
+    installHeaderModeHandlers();
+
     oneDeckButton.setToggleState (true, juce::dontSendNotification);
     applyDeckView();
+}
+
+void MainComponent::installHeaderModeHandlers()
+{
+    popOutButton.onClick = [this] {
+        if (playlistInDrawer)
+            closePlaylistDrawer();
+        else
+            togglePlaylistDrawer();
+    };
+    micButton.onClick = [this] { showMicSettings(); };
+    lineButton.onClick = [this] { showLineSettings(); };
+    // A click on the lit one keeps it lit (one radio group) and only lays out again.
+    oneDeckButton.onClick = [this] {
+        singleDeckView = true;
+        applyDeckView();
+    };
+    twoDecksButton.onClick = [this] {
+        singleDeckView = false;
+        applyDeckView();
+    };
 }
 
 // A STOP press plays a vinyl deceleration from the start on.
 void MainComponent::switchVinylStopModeOn()
 {
     addHeaderButton (vinylStopModeButton, "Vinyl stop mode: STOP button plays a vinyl deceleration effect", true, false);
+    vinylStopModeButton.onClick = [this] {
+        vinylStopMode = vinylStopModeButton.getToggleState();
+        engine.vinylStopMode = vinylStopMode;
+    };
     vinylStopModeButton.setToggleState (true, juce::dontSendNotification);
     vinylStopMode = true;
     engine.vinylStopMode = true;
@@ -116,6 +154,7 @@ void MainComponent::buildHeaderCueAndRecording()
     addAndMakeVisible (cueModeBox);
 
     addHeaderButton (extInButton, nullptr, true, false);
+    extInButton.onClick = [this] { showMicSettings(); };
 
     // REC's tooltip and click come with the recording control.
     addHeaderButton (recButton, nullptr, true, true);
@@ -126,7 +165,25 @@ void MainComponent::buildHeaderCueAndRecording()
     recordClockLabel.setColour (juce::Label::textColourId, juce::Colour (recRed));
     recordClockLabel.setJustificationType (juce::Justification::centred);
     addChildComponent (recordClockLabel);
-    // The cue-mode box's change handler is installed here.
+    cueModeBox.onChange = [this] { cueModeChanged(); };
 
     addHeaderButton (cueDeviceButton, nullptr, false, false);
+    cueDeviceButton.onClick = [this] { showCueDeviceMenu(); };
+}
+
+// "EXT DEVICE" with no cue device running asks for one; switching back to
+// "CUE OFF" or "SPLIT L/R" leaves the cue device open for the next time.
+void MainComponent::cueModeChanged()
+{
+    switch (cueModeBox.getSelectedId())
+    {
+        case 1: engine.cueMode = 0; break;
+        case 2: engine.cueMode = 1; break;
+        case 3:
+            engine.cueMode = 2;
+            if (! engine.cueOutput.isRunning())
+                showCueDeviceMenu();
+            break;
+        default: break;
+    }
 }

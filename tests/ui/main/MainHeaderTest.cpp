@@ -187,20 +187,6 @@ TEST_F (Header, CompactModeMovesOnlyTheCompactPlayer)
     EXPECT_EQ (main.radioButton.getX(), 470 - 114);
 }
 
-TEST_F (Header, MicAndLineSettingsSwitchTheInputButtonsOffUntilTheirDrawerExists)
-{
-    MainComponent main;
-    for (const auto line : { false, true })
-    {
-        SCOPED_TRACE (line ? "LINE" : "MIC");
-        for (auto* b : { &main.micButton, &main.lineButton, &main.extInButton })
-            b->setToggleState (true, juce::dontSendNotification);
-        line ? main.showLineSettings() : main.showMicSettings();
-        for (auto* b : { &main.micButton, &main.lineButton, &main.extInButton })
-            EXPECT_FALSE (b->getToggleState()) << b->getButtonText();
-    }
-}
-
 TEST_F (Header, PadsOfThePadFileAreLoadedAtStartAndSavedBack)
 {
     const auto sound = test::writePadFile ("kick.wav", test::levels ({ 0.5f }, 480));

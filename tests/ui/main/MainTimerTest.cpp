@@ -56,6 +56,11 @@ TEST_F (MainTimer, WholeComponentRepaintsEachTickOnlyWhileLearnNeedsIt)
         EXPECT_TRUE (test::runMessageLoopUntil ([&] { return marker.paints > markerBefore; }, 5000));
         return probe.paints - probeBefore;
     };
+    // The window's first exposures can come late on a busy machine and repaint
+    // everything; wait until idle ticks leave the probe alone.
+    for (int quiet = 0, round = 0; quiet < 2 && round < 50; ++round)
+        quiet = tick() == 0 ? quiet + 1 : 0;
+
     const auto now = juce::Time::getMillisecondCounter();
     struct Case { const char* name; std::function<void()> set; bool repaints; };
     const Case cases[] = {

@@ -1,0 +1,42 @@
+// What reaches the main component itself: clicks on its own surface, key
+// presses no child took, and audio files dragged onto the window.
+#include "ui/look/AudioFileTypes.h"
+#include "ui/main/MainComponent.h"
+
+#include <algorithm>
+
+// Clicks a child takes never arrive here: this is the header background and
+// the gaps of the main column.
+void MainComponent::mouseDown (const juce::MouseEvent&) { grabKeyboardFocus(); }
+
+bool MainComponent::keyPressed (const juce::KeyPress& key, juce::Component*)
+{
+    // A key the MIDI mapper waits for as a key assignment is handed to it here.
+
+    if (isCompactModeShortcut (key))
+    {
+        setCompactMode (! compactMode);
+        return true;
+    }
+
+    // Keys the performer mapped are swallowed here; the mapper's own key poll plays them.
+    return false;
+}
+
+// Exactly Ctrl+Shift and the letter c, in either case.
+bool MainComponent::isCompactModeShortcut (const juce::KeyPress& key)
+{
+    const auto modifiers = key.getModifiers().withoutMouseButtons();
+    const auto code = key.getKeyCode();
+    const auto isC = code == 'c' || code == 'C';
+    return isC && modifiers == juce::ModifierKeys (juce::ModifierKeys::ctrlModifier | juce::ModifierKeys::shiftModifier);
+}
+
+bool MainComponent::isInterestedInFileDrag (const juce::StringArray& files)
+{
+    return std::any_of (files.begin(), files.end(), [] (const juce::String& path) { return isAcceptedDropFile (path); });
+}
+
+// The whole list goes to the playlist, which keeps the audio files it can read;
+// until the playlist panel exists a drop is taken and left alone.
+void MainComponent::filesDropped (const juce::StringArray&, int, int) {}

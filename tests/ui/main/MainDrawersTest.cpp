@@ -1,0 +1,341 @@
+#include "ui/main/MainFaceRig.h"
+
+#include "app/PeerMouse.h"
+#include "support/ScreenCapture.h"
+#include "support/Services.h"
+#include "ui/look/KnobComponent.h"
+
+namespace
+{
+// A main component on the display, past its 2.5 s start-up guard: its clock
+// reads 0 when the start-up begins and a long time later on every look after.
+class Drawers : public test::MainFaceTest
+{
+protected:
+    void SetUp() override
+    {
+        MainFaceTest::SetUp();
+        main = std::make_unique<MainComponent> (StationTable(), std::function<double()> {},
+                                                [reads = 0]() mutable { return reads++ == 0 ? 0.0 : 1.0e9; });
+    }
+
+    void TearDown() override
+    {
+        if (main != nullptr && main->isOnDesktop())
+            main->removeFromDesktop();
+        main.reset();
+        MainFaceTest::TearDown();
+    }
+
+    bool showAndAcceptClicks()
+    {
+        if (! showOnDisplay (*main))
+            return false;
+        return test::runMessageLoopUntil ([this] {
+            bool self = false, children = false;
+            main->getInterceptsMouseClicks (self, children);
+            return self && children;
+        });
+    }
+
+    // A press and release through the window's peer on a placed control; zero-size
+    // controls (EXT IN) are reached through their own click, as menus reach them.
+    // A control under an open drawer (MASTER under its own) is reached the same way.
+    static void click (juce::Button& button)
+    {
+        auto* top = button.getTopLevelComponent();
+        const auto centre = top->getLocalPoint (&button, button.getLocalBounds().getCentre());
+        if (button.getWidth() > 0 && top->getComponentAt (centre) == &button)
+            test::peerClick (button, button.getLocalBounds().getCentre().toFloat());
+        else
+        {
+            button.triggerClick();
+            test::runMessageLoopFor (50);
+        }
+    }
+
+    // A click on the main column, outside every drawer.
+    void clickOutside() { test::peerClick (*main, { 200.0f, 300.0f }); }
+
+    // The drawer is past the guard that keeps its opening click from closing it.
+    static void pretendOpenedAgo (SettingsDrawer& drawer, juce::uint32 ms)
+    {
+        drawer.openedAt = juce::Time::getMillisecondCounter() - ms;
+    }
+
+    // A performer's next click comes after the drawer has slid in, and long after
+    // any click-outside dismissal the last click caused.
+    void settle (SettingsDrawer& drawer)
+    {
+        ASSERT_TRUE (test::runMessageLoopUntil ([&drawer] { return drawer.slidePosition >= 1.0f; }));
+        pretendOpenedAgo (drawer, 300);
+        main->lastDrawerDismissTime = 0;
+    }
+
+    static bool slidOut (SettingsDrawer* drawer)
+    {
+        return test::runMessageLoopUntil ([drawer] { return ! drawer->isVisible(); });
+    }
+
+    std::string lit() const
+    {
+        std::string s;
+        for (auto* b : { &main->micButton, &main->lineButton, &main->extInButton, &main->masterButton })
+            s += b->getToggleState() ? '1' : '0';
+        return s;   // MIC LINE EXT-IN MASTER
+    }
+
+    std::unique_ptr<MainComponent> main;
+};
+
+std::vector<KnobComponent*> knobsIn (juce::Component& root)
+{
+    std::vector<KnobComponent*> knobs;
+    for (auto* child : root.getChildren())
+    {
+        if (auto* knob = dynamic_cast<KnobComponent*> (child))
+            knobs.push_back (knob);
+        else
+            for (auto* inner : knobsIn (*child))
+                knobs.push_back (inner);
+    }
+    return knobs;
+}
+
+juce::CallOutBox* findCallOut()
+{
+    auto& desktop = juce::Desktop::getInstance();
+    for (int i = 0; i < desktop.getNumComponents(); ++i)
+        if (auto* box = dynamic_cast<juce::CallOutBox*> (desktop.getComponent (i)))
+            return box;
+    return nullptr;
+}
+
+juce::CallOutBox* openCallOut()
+{
+    test::runMessageLoopUntil ([] { return findCallOut() != nullptr; });
+    return findCallOut();
+}
+} // namespace
+
+TEST_F (Drawers, InputAndMasterDrawersFollowTheHeaderClicks)
+{
+    TWH_REQUIRE_DISPLAY();
+    const test::DisplayTurn turn;
+    ASSERT_TRUE (showAndAcceptClicks());
+    auto& m = *main;
+
+    click (m.micButton);
+    ASSERT_NE (m.inputDrawer, nullptr);
+    EXPECT_TRUE (m.inputDrawer->targetOpen);
+    EXPECT_EQ (m.inputDrawerType, 1);
+    EXPECT_EQ (m.inputDrawer->contentHeight, 720);
+    EXPECT_EQ (lit(), "1010");
+
+    // MIC again closes it: MIC and EXT IN go off at once.
+    settle (*m.inputDrawer);
+    click (m.micButton);
+    EXPECT_FALSE (m.inputDrawer->targetOpen);
+    EXPECT_EQ (lit(), "0000");
+    ASSERT_TRUE (slidOut (m.inputDrawer.get()));
+
+    // Opened again, then closed by EXT IN: MIC stays lit until the slide ends.
+    click (m.micButton);
+    settle (*m.inputDrawer);
+    click (m.extInButton);
+    EXPECT_FALSE (m.inputDrawer->targetOpen);
+    EXPECT_EQ (lit(), "1000");
+    ASSERT_TRUE (slidOut (m.inputDrawer.get()));
+    EXPECT_EQ (lit(), "0000");
+
+    // LINE while the microphone view is open switches the view in place.
+    click (m.micButton);
+    settle (*m.inputDrawer);
+    click (m.lineButton);
+    EXPECT_TRUE (m.inputDrawer->targetOpen);
+    EXPECT_EQ (m.inputDrawerType, 2);
+    EXPECT_EQ (m.inputDrawer->contentHeight, 820);
+    EXPECT_EQ (lit(), "0110");
+
+    // MASTER while the input drawer is open: the master drawer opens and the
+    // input drawer closes with the same click.
+    settle (*m.inputDrawer);
+    click (m.masterButton);
+    ASSERT_NE (m.masterDrawer, nullptr);
+    EXPECT_TRUE (m.masterDrawer->targetOpen);
+    EXPECT_FALSE (m.inputDrawer->targetOpen);
+    EXPECT_TRUE (m.masterButton.getToggleState());
+    settle (*m.masterDrawer);
+    EXPECT_EQ (m.masterDrawer->getWidth(), 502);
+    EXPECT_EQ (m.masterDrawer->getHeight(), 600);
+    EXPECT_EQ (m.masterDrawer->getRight(), m.getWidth());
+
+    // MIC while the master drawer is open: the input drawer opens, the master closes.
+    ASSERT_TRUE (slidOut (m.inputDrawer.get()));
+    click (m.micButton);
+    EXPECT_TRUE (m.inputDrawer->targetOpen);
+    EXPECT_EQ (m.inputDrawerType, 1);
+    EXPECT_FALSE (m.masterDrawer->targetOpen);
+    ASSERT_TRUE (slidOut (m.masterDrawer.get()));
+    EXPECT_EQ (lit(), "1010");
+
+    // MASTER twice: open, then closing with MASTER off.
+    settle (*m.inputDrawer);
+    click (m.masterButton);
+    settle (*m.masterDrawer);
+    click (m.masterButton);
+    EXPECT_FALSE (m.masterDrawer->targetOpen);
+    EXPECT_FALSE (m.masterButton.getToggleState());
+}
+
+TEST_F (Drawers, AClickOutsideClosesADrawerButNotItsOwnOpeningClickNorWhileLearning)
+{
+    TWH_REQUIRE_DISPLAY();
+    const test::DisplayTurn turn;
+    ASSERT_TRUE (showAndAcceptClicks());
+    auto& m = *main;
+    click (m.masterButton);
+    ASSERT_TRUE (m.masterDrawer->targetOpen);
+
+    // Opened 100 ms ago: a click outside still belongs to the opening.
+    pretendOpenedAgo (*m.masterDrawer, 100);
+    clickOutside();
+    EXPECT_TRUE (m.masterDrawer->targetOpen);
+
+    // A click inside never closes it.
+    pretendOpenedAgo (*m.masterDrawer, 300);
+    ASSERT_TRUE (test::runMessageLoopUntil ([&m] { return m.masterDrawer->slidePosition >= 1.0f; }));
+    test::peerClick (*m.masterDrawer, { 250.0f, 300.0f });
+    EXPECT_TRUE (m.masterDrawer->targetOpen);
+
+    // While a learn or key-assign click is armed nothing closes.
+    for (auto* armed : { &m.midiLearnClickArmed, &m.keyAssignClickArmed })
+    {
+        *armed = true;
+        clickOutside();
+        EXPECT_TRUE (m.masterDrawer->targetOpen);
+        *armed = false;
+    }
+
+    clickOutside();
+    EXPECT_FALSE (m.masterDrawer->targetOpen);
+    EXPECT_NE (m.lastDrawerDismissTime, 0u);
+
+    // MIC right after the dismissal is swallowed once, and MIC, LINE and EXT IN
+    // show the drawers as they are: nothing lit.
+    click (m.micButton);
+    EXPECT_TRUE (m.inputDrawer == nullptr || ! m.inputDrawer->targetOpen);
+    EXPECT_EQ (lit().substr (0, 3), "000");
+    EXPECT_EQ (m.lastDrawerDismissTime, 0u);
+
+    // The next MIC acts.
+    click (m.micButton);
+    ASSERT_NE (m.inputDrawer, nullptr);
+    EXPECT_TRUE (m.inputDrawer->targetOpen);
+    EXPECT_EQ (lit().substr (0, 3), "101");
+}
+
+TEST_F (Drawers, ConsumingADismissalCountsAcrossTheMillisecondCountersWrap)
+{
+    struct Case { juce::uint32 agoMs; bool consumed; };
+    for (const auto& c : { Case { 0, true }, Case { 249, true }, Case { 250, false }, Case { 5000, false } })
+    {
+        SCOPED_TRACE (c.agoMs);
+        main->lastDrawerDismissTime = juce::Time::getMillisecondCounter() - c.agoMs;
+        if (main->lastDrawerDismissTime == 0)
+            main->lastDrawerDismissTime = 1;
+        EXPECT_EQ (main->consumeDrawerDismissClick(), c.consumed);
+        EXPECT_EQ (main->lastDrawerDismissTime == 0, c.consumed);
+    }
+    main->lastDrawerDismissTime = 0;
+    EXPECT_FALSE (main->consumeDrawerDismissClick());
+}
+
+TEST_F (Drawers, AudioSettingsWindowIsMadeOnceAndItsCloseOnlyHidesIt)
+{
+    TWH_REQUIRE_DISPLAY();
+    const test::DisplayTurn turn;
+    main->showAudioSettingsWindow();
+    auto* window = main->audioSettingsWindow.get();
+    ASSERT_NE (window, nullptr);
+    EXPECT_TRUE (window->isVisible());
+    EXPECT_TRUE (window->isAlwaysOnTop());
+
+    window->closeButtonPressed();
+    EXPECT_FALSE (window->isVisible());
+    main->showAudioSettingsWindow();
+    EXPECT_EQ (main->audioSettingsWindow.get(), window);
+    EXPECT_TRUE (window->isVisible());
+}
+
+TEST_F (Drawers, DelayCallOutKnobsStartAtTheEngineAndWriteIt)
+{
+    TWH_REQUIRE_DISPLAY();
+    const test::DisplayTurn turn;
+    ASSERT_TRUE (showAndAcceptClicks());
+    auto& delay = main->engine.vinylDelay;
+    delay.mix = 0.3f;
+
+    main->showVinylDelayCallout();
+    auto* box = openCallOut();
+    ASSERT_NE (box, nullptr);
+    auto knobs = knobsIn (*box);
+    ASSERT_EQ (knobs.size(), 5u);
+    const char* titles[] = { "RATE ms", "FEEDBACK", "WET", "TONE", "OUTPUT" };
+    const float starts[] = { delay.delayMs.load(), delay.feedback.load(), 0.3f, delay.damp.load(), delay.output.load() };
+    for (size_t i = 0; i < knobs.size(); ++i)
+    {
+        SCOPED_TRACE (titles[i]);
+        EXPECT_EQ (knobs[i]->titleLabel.getText(), titles[i]);
+        EXPECT_EQ (knobs[i]->getBounds(), juce::Rectangle<int> (12 + 96 * (int) i, 4, 88, 95));
+        EXPECT_NEAR (knobs[i]->getSlider().getValue(), starts[i], 1.0e-4);
+        EXPECT_TRUE (knobs[i]->getSlider().isDoubleClickReturnEnabled());
+        EXPECT_NEAR (knobs[i]->getSlider().getDoubleClickReturnValue(), starts[i], 1.0e-4);
+    }
+    EXPECT_EQ (knobs[0]->getParentComponent()->getWidth(), 520);
+    EXPECT_NEAR (knobs[0]->getSlider().proportionOfLengthToValue (0.5), 400.0, 1.0);
+
+    knobs[0]->getSlider().setValue (400.0, juce::sendNotificationSync);
+    EXPECT_FLOAT_EQ (delay.delayMs.load(), 400.0f);
+    knobs[1]->getSlider().setValue (5.0, juce::sendNotificationSync);   // beyond its range
+    EXPECT_FLOAT_EQ (delay.feedback.load(), 0.98f);
+    knobs[2]->getSlider().setValue (0.8, juce::sendNotificationSync);
+    EXPECT_FLOAT_EQ (delay.mix.load(), 0.8f);
+
+    // Reopened, it starts where it was left.
+    box->dismiss();
+    ASSERT_TRUE (test::runMessageLoopUntil ([] { return findCallOut() == nullptr; }));
+    main->showVinylDelayCallout();
+    box = openCallOut();
+    ASSERT_NE (box, nullptr);
+    knobs = knobsIn (*box);
+    EXPECT_NEAR (knobs[0]->getSlider().getValue(), 400.0, 1.0e-3);
+    EXPECT_NEAR (knobs[2]->getSlider().getValue(), 0.8, 1.0e-4);
+
+    // Closing the window with the call-out open takes the call-out along, and
+    // its knobs with it at once: nothing can write the gone engine.
+    main->removeFromDesktop();
+    main.reset();
+    EXPECT_TRUE (knobsIn (*box).empty());
+    EXPECT_TRUE (test::runMessageLoopUntil ([] { return findCallOut() == nullptr; }));
+}
+
+// After both drawers were used and the component is gone, clicks anywhere in
+// the application reach nothing of it (the address sanitizer would stop here).
+TEST_F (Drawers, NoListenerOutlivesTheComponent)
+{
+    TWH_REQUIRE_DISPLAY();
+    const test::DisplayTurn turn;
+    ASSERT_TRUE (showAndAcceptClicks());
+    click (main->micButton);
+    click (main->masterButton);
+    main->removeFromDesktop();
+    main.reset();
+
+    juce::Component other;
+    other.setSize (200, 200);
+    ASSERT_TRUE (showOnDisplay (other));
+    test::peerClick (other, { 50.0f, 50.0f });
+    other.removeFromDesktop();
+    SUCCEED();
+}
