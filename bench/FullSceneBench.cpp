@@ -41,7 +41,8 @@ static void FullSceneWithoutRadio (benchmark::State& state)
     folder.deleteRecursively();
 }
 BENCHMARK (FullSceneWithoutRadio);
-BENCHMARK (FullSceneWithoutRadio)->Iterations (200);   // for bench/callgrind-full-scene.sh
+// The fixed-iteration cases are for bench/callgrind-full-scene.sh.
+BENCHMARK (FullSceneWithoutRadio)->Iterations (200);
 
 // The same scene's tails after every input falls silent: the echoes, reverb
 // and filters decaying towards denormal range.
@@ -70,3 +71,33 @@ static void FullSceneDecayingTails (benchmark::State& state)
     folder.deleteRecursively();
 }
 BENCHMARK (FullSceneDecayingTails);
+BENCHMARK (FullSceneDecayingTails)->Iterations (200);
+
+// The same scene with every source stopped and the inputs switched off, once every
+// tail has died away: what an engine on stage costs between two sets, all its
+// effects still switched on.
+static void FullSceneIdle (benchmark::State& state)
+{
+    const auto folder = sceneFolder();
+    {
+        test::FullScene scene (folder);
+        scene.warmUp();
+        auto& engine = *scene.engine;
+        engine.deck1Player.stop();
+        engine.deck2Player.stop();
+        for (auto& pad : engine.samplePads.pads)
+            pad.playing = false;
+        engine.siren.setTrigger (false);
+        engine.setMicEnabled (false);
+        engine.setLineEnabled (false);
+        engine.setLine2Enabled (false);
+        for (int b = 0; b < 3000; ++b)   // about 32 s: longer than the longest tail
+            scene.renderOutput();
+        for (auto _ : state)
+            renderMeasuredBlock (scene);
+        bench::reportBlockShare (state);
+    }
+    folder.deleteRecursively();
+}
+BENCHMARK (FullSceneIdle);
+BENCHMARK (FullSceneIdle)->Iterations (200);

@@ -13,6 +13,12 @@ pkg_check_modules(TWH_CODECS REQUIRED IMPORTED_TARGET flac vorbis vorbisfile vor
 pkg_check_modules(TWH_JACK REQUIRED IMPORTED_TARGET jack)
 # FFmpeg decodes the formats and streams JUCE has no reader for (AAC, ALAC, WMA, radio).
 pkg_check_modules(TWH_FFMPEG REQUIRED IMPORTED_TARGET libavformat libavcodec libswresample libavutil)
+# Single-precision FFTW under juce::dsp::FFT: several times faster than the
+# framework's own transform. Linked at build time, so it is always the one chosen.
+# Its plans are made when an FFT object is built; the audio thread uses only the
+# complex transforms, whose plans never allocate while they run (the real-only
+# ones, planned in place and unaligned, allocate a buffer on every call).
+pkg_check_modules(TWH_FFTW REQUIRED IMPORTED_TARGET fftw3f)
 
 add_library(twh_juce_config INTERFACE)
 target_include_directories(twh_juce_config SYSTEM INTERFACE ${JUCE_MODULES_DIR} ${TWH_JACK_INCLUDE_DIRS})
@@ -42,6 +48,7 @@ target_compile_definitions(twh_juce_config INTERFACE
     JUCE_USE_XRANDR=1
     JUCE_USE_XINERAMA=1
     JUCE_STRICT_REFCOUNTEDPOINTER=1
+    JUCE_DSP_USE_STATIC_FFTW=1
     # Tests pump the message loop to let asynchronous calls and timers run.
     JUCE_MODAL_LOOPS_PERMITTED=1)
 
@@ -52,7 +59,7 @@ endforeach()
 
 function(twh_link_juce target)
     target_link_libraries(${target}
-        PUBLIC twh_juce_config PkgConfig::TWH_CODECS PkgConfig::TWH_FFMPEG Threads::Threads ${CMAKE_DL_LIBS}
+        PUBLIC twh_juce_config PkgConfig::TWH_CODECS PkgConfig::TWH_FFMPEG PkgConfig::TWH_FFTW Threads::Threads ${CMAKE_DL_LIBS}
         PRIVATE ${TWH_JUCE_TARGETS} juce::pkgconfig_JUCE_CURL_LINUX_DEPS)
 endfunction()
 

@@ -60,6 +60,7 @@ void BandCrossover::prepare (double rate, int maxBlock)
     smoothingCoefficient = 1.0 - std::exp (-1.0 / (gainSmoothingSeconds * sampleRate));
     treeMixStep = static_cast<float> (1.0 / (treeCrossfadeSeconds * sampleRate));
     currentPath = Path::none;
+    silence = {};
     treeRunning = false;
     treeMix = 0.0f;
 

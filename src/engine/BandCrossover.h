@@ -3,6 +3,7 @@
 #include "engine/HandOverLock.h"
 #include "engine/LinkwitzRileyTree.h"
 #include "engine/SharedInputConvolver.h"
+#include "engine/SilenceWatch.h"
 
 #include <juce_dsp/juce_dsp.h>
 
@@ -24,7 +25,9 @@
 //   reset() (carried out by the audio thread at its next block).
 // Any thread, lock-free: setBandGain(), setBandKill(), setBandSolo(), the public
 //   atomics (read once per block by the audio thread), getLatencySamples().
-// Audio thread: process().
+// Audio thread: process(); the caller keeps denormals flushed (the engine does,
+//   once per callback). In linear-phase mode, silent for longer than its kernels,
+//   it sleeps (SilenceWatch.h) until the deck mix sounds again.
 class BandCrossover
 {
 public:
@@ -91,6 +94,8 @@ private:
     void rampGains (const Gains& targets, int numSamples) noexcept;
     void rampTreeMix (float target, int numSamples) noexcept;
     void updateMeters (const juce::dsp::AudioBlock<float>& block, bool resting) noexcept;
+    static bool isSilent (const juce::dsp::AudioBlock<float>& block) noexcept;
+    void sleepThrough (const juce::dsp::AudioBlock<float>& block, const Gains& targets) noexcept;
 
     double sampleRate = 44100.0;
     int maxBlockSize = 0;
@@ -125,4 +130,5 @@ private:
     bool treeRunning = false;
     float treeMix = 0.0f;   // 0: the dry block, 1: the tree's sum
     float treeMixStep = 1.0f;
+    SilenceWatch silence;
 };

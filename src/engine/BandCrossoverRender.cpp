@@ -27,7 +27,6 @@ constexpr size_t numKernels = BandCrossover::numSplits;
 
 void BandCrossover::process (juce::dsp::AudioBlock<float> block) noexcept
 {
-    juce::ScopedNoDenormals noDenormals;
     const auto numChannels = juce::jmin (block.getNumChannels(), static_cast<size_t> (SharedInputConvolver::maxChannels));
     const auto numSamples = block.getNumSamples();
     if (numChannels == 0 || numSamples == 0)
@@ -48,6 +47,11 @@ void BandCrossover::process (juce::dsp::AudioBlock<float> block) noexcept
         return;
     }
 
+    // Judged before a NaN or infinity is silenced below: neither counts as silence.
+    const auto silentInput = isSilent (stereo);
+    if (! silentInput)
+        silence.wake();
+
     // A NaN or infinity would stay in the filter states and the convolution history.
     for (size_t ch = 0; ch < numChannels; ++ch)
         zeroNonFinite (stereo.getChannelPointer (ch), numSamples);
@@ -65,10 +69,38 @@ void BandCrossover::process (juce::dsp::AudioBlock<float> block) noexcept
     }
 
     const auto path = firMode.load (std::memory_order_relaxed) ? Path::linearPhase : Path::standard;
+    if (path == Path::linearPhase && currentPath == path && silence.isAsleep())
+    {
+        sleepThrough (stereo, targets);
+        return;
+    }
     for (size_t start = 0; start < numSamples; start += chunkSize)
         processChunk (stereo.getSubBlock (start, juce::jmin (chunkSize, numSamples - start)), path, targets, anyBandAltered);
 
     updateMeters (stereo, path == Path::standard && ! treeRunning);
+    if (path == Path::linearPhase)
+        silence.noteBlock (silentInput && isSilent (stereo), static_cast<int> (numSamples), kernelLength + maxBlockSize);
+}
+
+bool BandCrossover::isSilent (const juce::dsp::AudioBlock<float>& block) noexcept
+{
+    for (size_t ch = 0; ch < block.getNumChannels(); ++ch)
+        if (! SilenceWatch::isSilent (block.getChannelPointer (ch), static_cast<int> (block.getNumSamples())))
+            return false;
+    return true;
+}
+
+// Asleep in linear-phase mode: the kernels' whole length has passed in silence,
+// so the output is the silence as it came. The input history keeps moving for a
+// mode switch, and the gains stand where their short glide would have taken them.
+void BandCrossover::sleepThrough (const juce::dsp::AudioBlock<float>& block, const Gains& targets) noexcept
+{
+    const auto chunkSize = static_cast<size_t> (juce::jmax (1, maxBlockSize));
+    for (size_t start = 0; start < block.getNumSamples(); start += chunkSize)
+        writeRing (block.getSubBlock (start, juce::jmin (chunkSize, block.getNumSamples() - start)));
+    for (size_t k = 0; k < numBands; ++k)
+        smoothedGain[k] = targets[k];
+    updateMeters (block, true);
 }
 
 void BandCrossover::processChunk (juce::dsp::AudioBlock<float> chunk, Path path, const Gains& targets, bool wantTree) noexcept
@@ -173,19 +205,20 @@ void BandCrossover::convolveChunk (const juce::dsp::AudioBlock<float>& chunk, bo
     // split's low-pass lands in its own buffer.
     const auto n = static_cast<int> (chunk.getNumSamples());
     const auto spectraSize = static_cast<size_t> (convolver.getKernelSpectraSize());
+    const auto stereo = chunk.getNumChannels() > 1;
     for (int done = 0; done < n;)
     {
         const auto step = juce::jmin (n - done, convolver.samplesUntilBoundary());
         for (size_t ch = 0; ch < chunk.getNumChannels(); ++ch)
-        {
-            const auto channel = static_cast<int> (ch);
-            convolver.beginStep (channel, chunk.getChannelPointer (ch) + done, step);
-            if (combined)
-                convolver.convolveStep (channel, combinedSpectra.data(), lowPassed[0][ch].data() + done);
-            else
-                for (size_t k = 0; k < numKernels; ++k)
-                    convolver.convolveStep (channel, kernelSpectra.data() + k * spectraSize, lowPassed[k][ch].data() + done);
-        }
+            convolver.beginStep (static_cast<int> (ch), chunk.getChannelPointer (ch) + done, step);
+        const auto convolveInto = [&] (const float* spectra, std::array<std::vector<float>, SharedInputConvolver::maxChannels>& out) {
+            convolver.convolveStep (spectra, out[0].data() + done, stereo ? out[1].data() + done : nullptr);
+        };
+        if (combined)
+            convolveInto (combinedSpectra.data(), lowPassed[0]);
+        else
+            for (size_t k = 0; k < numKernels; ++k)
+                convolveInto (kernelSpectra.data() + k * spectraSize, lowPassed[k]);
         convolver.endStep();
         done += step;
     }

@@ -7,6 +7,7 @@ namespace
 constexpr size_t glideStepSamples = 16;   // the design is refreshed this often
 constexpr float glideFraction = 0.4f;     // share of the remaining distance covered per step
 constexpr float unscaledResonance = 2.0f; // above this Q the signal is scaled down before the clip
+constexpr double ringOutSeconds = 0.1;    // several periods of the lowest cutoff, ringing at the highest Q
 
 // A cutoff at or above Nyquist would make the design unstable (tan() turns
 // negative); at low device rates the fixed top of the range is limited here.
@@ -15,22 +16,14 @@ constexpr double maxDesignShareOfRate = 0.49;
 bool isFinite (float value) noexcept { return std::isfinite (value); }
 } // namespace
 
-DeckFilter::DeckFilter()
-{
-    // Both channels share one coefficient set, so one design serves both.
-    left.coefficients = new juce::dsp::IIR::Coefficients<float> (1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f);
-    right.coefficients = left.coefficients;
-    left.reset();
-    right.reset();
-}
+DeckFilter::DeckFilter() = default;   // both sides pass their input until the first design
 
 void DeckFilter::prepare (const juce::dsp::ProcessSpec& spec)
 {
     sampleRate = spec.sampleRate;
-    left.coefficients = new juce::dsp::IIR::Coefficients<float> (1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f);
-    right.coefficients = left.coefficients;
-    left.reset();
-    right.reset();
+    left = right = {};
+    designedFor = {};
+    silence = {};
     currentCutoff = goalCutoff = cutoff;
     currentResonance = goalResonance = resonance;
     designedHighPass = highPass.load();
@@ -102,14 +95,32 @@ void DeckFilter::process (const juce::dsp::AudioBlock<float>& block) noexcept
         channels[ch] = block.getChannelPointer (ch);
 
     const auto numSamples = block.getNumSamples();
+    const auto silentInput = isSilent (channels, numChannels, numSamples);
+    if (! silentInput)
+        silence.wake();
+    // Asleep, the glide still moves, so the filter wakes where it would have been.
+    const auto asleep = silence.isAsleep();
+    const auto saturate = FastMath::tanhForThisBlock();
     for (size_t start = 0; start < numSamples; start += glideStepSamples)
     {
         currentCutoff = juce::jlimit (minCutoffHz, maxCutoffHz, currentCutoff + glideFraction * (goalCutoff - currentCutoff));
         currentResonance = juce::jlimit (minResonance, maxResonance,
                                          currentResonance + glideFraction * (goalResonance - currentResonance));
         design();
-        filterRun (channels, numChannels, start, juce::jmin (glideStepSamples, numSamples - start));
+        if (! asleep)
+            filterRun (channels, numChannels, start, juce::jmin (glideStepSamples, numSamples - start), saturate);
     }
+    if (! asleep)
+        silence.noteBlock (silentInput && isSilent (channels, numChannels, numSamples), static_cast<int> (numSamples),
+                           static_cast<int> (ringOutSeconds * sampleRate));
+}
+
+bool DeckFilter::isSilent (float* const* channels, size_t numChannels, size_t numSamples) noexcept
+{
+    for (size_t ch = 0; ch < numChannels; ++ch)
+        if (! SilenceWatch::isSilent (channels[ch], static_cast<int> (numSamples)))
+            return false;
+    return true;
 }
 
 bool DeckFilter::adoptMode() noexcept
@@ -136,10 +147,16 @@ void DeckFilter::design() noexcept
     if (! (sampleRate > 0.0))
         return;
 
+    // A glide that has arrived asks for the same design every 16 samples.
+    if (currentCutoff == designedFor.cutoff && currentResonance == designedFor.resonance
+        && designedHighPass == designedFor.highPass)
+        return;
+    designedFor = { currentCutoff, currentResonance, designedHighPass };
+
     const auto designHz = juce::jmin (static_cast<double> (currentCutoff), maxDesignShareOfRate * sampleRate);
     const auto k = std::tan (juce::MathConstants<double>::pi * designHz / sampleRate);
     const auto q = static_cast<double> (currentResonance);
-    auto* c = left.coefficients->getRawCoefficients();
+    std::array<float, 5> c;
 
     if (designedHighPass)
     {
@@ -160,19 +177,22 @@ void DeckFilter::design() noexcept
         c[3] = static_cast<float> (2.0 * norm * (1.0 - n * n));
         c[4] = static_cast<float> (norm * (1.0 - n / q + n * n));
     }
+    left.setCoefficients (c);
+    right.setCoefficients (c);
 }
 
-void DeckFilter::filterRun (float* const* channels, size_t numChannels, size_t start, size_t length) noexcept
+void DeckFilter::filterRun (float* const* channels, size_t numChannels, size_t start, size_t length,
+                            FastMath::Tanh saturate) noexcept
 {
     // High resonance peaks are tamed before the clip so Q 10 still sounds, not just distorts.
     const auto gain = 1.0f / juce::jmax (1.0f, std::sqrt (currentResonance / unscaledResonance));
-    juce::dsp::IIR::Filter<float>* filters[2] = { &left, &right };
+    Biquad* filters[2] = { &left, &right };
 
     for (size_t ch = 0; ch < numChannels; ++ch)
     {
         auto* samples = channels[ch] + start;
         auto& filter = *filters[ch];
         for (size_t i = 0; i < length; ++i)
-            samples[i] = std::tanh (gain * filter.processSample (samples[i]));
+            samples[i] = saturate (gain * filter.processSample (samples[i]));
     }
 }

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "engine/Biquad.h"
+#include "engine/FastMath.h"
+#include "engine/SilenceWatch.h"
+
 #include <juce_dsp/juce_dsp.h>
 
 #include <atomic>
@@ -12,7 +16,8 @@
 // Message or MIDI thread, any time, lock-free: setCutoff(), setResonance(),
 //     setEnabled(), setHighPass(), direct stores to targetCutoff/targetResonance.
 //     cutoff and resonance (the stored settings) are read and written there only.
-// Audio thread: process().
+// Audio thread: process(). Silent in and quiet out for longer than it rings,
+//     it sleeps (SilenceWatch.h) until the deck sounds again.
 // Message thread, audio stopped: prepare().
 class DeckFilter
 {
@@ -48,9 +53,19 @@ private:
     void readTargets() noexcept;
     bool adoptMode() noexcept;
     void design() noexcept;
-    void filterRun (float* const* channels, size_t numChannels, size_t start, size_t length) noexcept;
+    void filterRun (float* const* channels, size_t numChannels, size_t start, size_t length,
+                    FastMath::Tanh saturate) noexcept;
+    static bool isSilent (float* const* channels, size_t numChannels, size_t numSamples) noexcept;
 
-    juce::dsp::IIR::Filter<float> left, right;
+    Biquad left, right;   // one design serves both
+    // What the current coefficients were designed from; the same again needs no design.
+    struct DesignedFor
+    {
+        float cutoff = -1.0f, resonance = -1.0f;
+        bool highPass = false;
+    };
+    DesignedFor designedFor;
+    SilenceWatch silence;
     float currentCutoff = maxCutoffHz;
     float currentResonance = defaultResonance;
     float goalCutoff = maxCutoffHz;

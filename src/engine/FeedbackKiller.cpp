@@ -38,7 +38,8 @@ void FeedbackKiller::prepare (double newSampleRate)
     lastSearchBin = highBin < fftSize / 2 - 1 ? highBin - 2 : fftSize / 2 - 3;
 
     inputRing.fill (0.0f);
-    transform.fill (0.0f);
+    windowed.fill ({});
+    spectrum.fill ({});
     power.fill (0.0f);
     peakCounters.fill (0);
     for (size_t i = 0; i < window.size(); ++i)
@@ -48,9 +49,7 @@ void FeedbackKiller::prepare (double newSampleRate)
 
     for (auto& notch : notches)
     {
-        // A second-order pass-through: later designs are copied into this set.
-        notch.filter.coefficients = new juce::dsp::IIR::Coefficients<float> (1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f);
-        notch.filter.reset();
+        notch.filter = {};   // a pass-through until a howl places it
         notch.frequency = notch.target = notch.depth = 0.0f;
         notch.holdCounter = 0;
     }
@@ -96,23 +95,20 @@ void FeedbackKiller::fillTransform() noexcept
 {
     // Oldest first: the write position is where the oldest sample sits.
     for (int i = 0; i < fftSize; ++i)
-        transform[static_cast<size_t> (i)] = inputRing[static_cast<size_t> ((ringWritePosition + i) & (fftSize - 1))]
-                                             * window[static_cast<size_t> (i)];
-    std::fill (transform.begin() + fftSize, transform.end(), 0.0f);
+        windowed[static_cast<size_t> (i)] = inputRing[static_cast<size_t> ((ringWritePosition + i) & (fftSize - 1))]
+                                            * window[static_cast<size_t> (i)];
 }
 
 void FeedbackKiller::analyse (float threshold) noexcept
 {
     fillTransform();
-    analyser->performRealOnlyForwardTransform (transform.data());
+    analyser->perform (windowed.data(), spectrum.data(), false);
 
     constexpr int lastBin = fftSize / 2 - 1;   // bins 1..511: neither DC nor Nyquist
     float sum = 0.0f;
     for (int k = 1; k <= lastBin; ++k)
     {
-        const auto re = transform[static_cast<size_t> (2 * k)];
-        const auto im = transform[static_cast<size_t> (2 * k + 1)];
-        power[static_cast<size_t> (k)] = re * re + im * im;
+        power[static_cast<size_t> (k)] = std::norm (spectrum[static_cast<size_t> (k)]);
         sum += power[static_cast<size_t> (k)];
     }
     const auto mean = sum / static_cast<float> (lastBin);
@@ -156,8 +152,9 @@ void FeedbackKiller::placeNotch (float frequencyHz) noexcept
 
 void FeedbackKiller::setNotch (Notch& notch, float frequencyHz) noexcept
 {
-    // Copied into the set made in prepare(): no allocation. The state stays.
-    *notch.filter.coefficients = juce::dsp::IIR::ArrayCoefficients<float>::makeNotch (sampleRate, frequencyHz, notchQ);
+    // The state stays, so the moved notch glides on from what it held.
+    notch.filter.setCoefficients (normalisedDesign (juce::dsp::IIR::ArrayCoefficients<float>::makeNotch (
+        sampleRate, frequencyHz, notchQ)));
     notch.frequency = frequencyHz;
     notch.target = 1.0f;
     notch.holdCounter = 0;

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "engine/Biquad.h"
+
 #include <juce_dsp/juce_dsp.h>
 
 #include <array>
 #include <atomic>
+#include <complex>
 #include <memory>
 
 // Finds microphone howl and notches it out. Every 256 samples it looks at the
@@ -43,7 +46,7 @@ public:
 private:
     struct Notch
     {
-        juce::dsp::IIR::Filter<float> filter;   // a pass-through until first placed
+        Biquad filter;   // a pass-through until first placed
         float frequency = 0.0f;
         float target = 0.0f;          // 1 while the howl is there, 0 once released
         float depth = 0.0f;           // crossfade from dry (0) to fully notched (1)
@@ -71,7 +74,8 @@ private:
     std::unique_ptr<juce::dsp::FFT> analyser;
 
     std::array<float, fftSize> inputRing {};
-    std::array<float, 2 * fftSize> transform {};
+    // The look runs as a complex transform: its FFTW plan never allocates.
+    std::array<std::complex<float>, fftSize> windowed {}, spectrum {};
     std::array<float, numBins> power {};
     std::array<float, fftSize> window {};
     std::array<int, numBins> peakCounters {};

@@ -1,5 +1,7 @@
 #include "engine/MicChain.h"
 
+#include "engine/FastMath.h"
+
 #include <cmath>
 
 namespace micChain
@@ -41,12 +43,13 @@ float gateGain (float envelope, bool gateOn, float threshold) noexcept
 void gateAndDrive (float* left, float* right, int numSamples, float& envelope, bool gateOn, float threshold) noexcept
 {
     auto e = envelope;
+    const auto saturate = FastMath::tanhForThisBlock();
     for (int i = 0; i < numSamples; ++i)
     {
         const auto x = left[i];
         const auto level = std::abs (x);
         e = level > e ? envelopeRise * level + (1.0f - envelopeRise) * e : envelopeFall * e;
-        const auto y = std::tanh (driveGain * gateGain (e, gateOn, threshold) * x) * driveCeiling;
+        const auto y = saturate (driveGain * gateGain (e, gateOn, threshold) * x) * driveCeiling;
         left[i] = y;
         right[i] = y;
     }

@@ -1,10 +1,13 @@
 #include "engine/ParametricEqualiser.h"
 
 #include <cmath>
+#include <utility>
 
 namespace
 {
 constexpr float minFrequencyHz = 20.0f;
+// The lowest section (20 Hz, Q 10) rings out within this once the mix falls quiet.
+constexpr double ringOutSeconds = 0.25;
 constexpr double maxFrequencyShareOfRate = 0.45;   // keeps every design clear of Nyquist
 
 // The controls never go past these; the design limits stored values to them so
@@ -46,6 +49,28 @@ void keepFiniteOr (float& value, float fallback) noexcept
         value = fallback;
 }
 
+// Runs a few sections in series over the frames in one pass: each frame goes
+// through all of them while their states stay in registers, and the out-of-order
+// core overlaps one section's recursion with the next one's.
+template <size_t... K>
+void runGroup (StereoBiquad* const* group, StereoBiquad::Lanes* frames, size_t numFrames, std::index_sequence<K...>) noexcept
+{
+    StereoBiquad local[] { *group[K]... };
+    for (size_t i = 0; i < numFrames; ++i)
+    {
+        auto x = frames[i];
+        ((x = local[K].processFrame (x)), ...);
+        frames[i] = x;
+    }
+    ((group[K]->s1 = local[K].s1, group[K]->s2 = local[K].s2), ...);
+}
+
+template <size_t N>
+void runGroup (StereoBiquad* const* group, StereoBiquad::Lanes* frames, size_t numFrames) noexcept
+{
+    runGroup (group, frames, numFrames, std::make_index_sequence<N> {});
+}
+
 // x - x is 0 for every finite sample and NaN for NaN or infinity.
 bool channelIsFinite (const float* samples, size_t numSamples) noexcept
 {
@@ -62,15 +87,7 @@ ParametricEqualiser::ParametricEqualiser()
         bands[(size_t) b] = defaultBand (b);
     designedBands = bands;
 
-    for (size_t slot = 0; slot < (size_t) numBands; ++slot)
-    {
-        coefficients[slot] = new Coefficients (1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f);
-        for (auto& filter : filters[slot])
-        {
-            filter.coefficients = coefficients[slot];
-            filter.reset();
-        }
-    }
+    clearFilterStates();
 }
 
 ParametricEqualiser::Band ParametricEqualiser::defaultBand (int band) noexcept
@@ -95,10 +112,11 @@ void ParametricEqualiser::prepare (const juce::dsp::ProcessSpec& spec)
     if (std::isfinite (spec.sampleRate) && spec.sampleRate > 0.0)
         sampleRateHz = spec.sampleRate;
 
-    constexpr float passThrough[] = { 1.0f, 0.0f, 0.0f, 0.0f, 0.0f };
-    for (auto& set : coefficients)
-        std::copy (std::begin (passThrough), std::end (passThrough), set->getRawCoefficients());
+    frames.assign (juce::jmax ((size_t) 1, (size_t) spec.maximumBlockSize), Lanes::expand (0.0));
+    for (auto& section : sections)
+        section.setCoefficients ({ 1.0f, 0.0f, 0.0f, 0.0f, 0.0f });
     clearFilterStates();
+    silence = {};
     clearStatesRequested.store (false);
 
     for (int b = 0; b < numParametricBands; ++b)
@@ -113,47 +131,80 @@ void ParametricEqualiser::process (juce::dsp::AudioBlock<float> block) noexcept
     if (! enabled.load (std::memory_order_relaxed) || block.getNumChannels() == 0)
         return;
 
-    juce::ScopedNoDenormals noDenormals;
     applyPendingNow (false);
     if (clearStatesRequested.exchange (false))
         clearFilterStates();
 
-    bool anyRan = false;
-    for (int b = 0; b < numParametricBands; ++b)
-        if (parametricActive[(size_t) b].load (std::memory_order_relaxed))
-        {
-            runBand (filters[b], block);
-            anyRan = true;
-        }
-    for (int b = 0; b < numGraphicBands; ++b)
-        if (graphicActive[(size_t) b].load (std::memory_order_relaxed))
-        {
-            runBand (filters[numParametricBands + b], block);
-            anyRan = true;
-        }
+    const auto numActive = collectActiveSections();
+    if (numActive == 0 || frames.empty())
+        return;
+
+    // The left side takes a mono block; channels past the second are left alone.
+    const auto channelsRun = juce::jmin ((size_t) 2, block.getNumChannels());
+    auto* left = block.getChannelPointer (0);
+    auto* right = channelsRun > 1 ? block.getChannelPointer (1) : nullptr;
+    const auto numSamples = static_cast<int> (block.getNumSamples());
+    const auto silentInput = SilenceWatch::isSilent (left, numSamples)
+                             && (right == nullptr || SilenceWatch::isSilent (right, numSamples));
+    if (silentInput && silence.isAsleep())
+        return;   // the sections hold nothing audible: silence passes as it is
+    if (! silentInput)
+        silence.wake();
+    // A device block longer than prepared is run in pieces the frame buffer holds.
+    for (size_t start = 0; start < block.getNumSamples(); start += frames.size())
+    {
+        const auto n = juce::jmin (frames.size(), block.getNumSamples() - start);
+        runActiveSections (numActive, left + start, right != nullptr ? right + start : nullptr, n);
+    }
 
     // A NaN or infinity in the mix would otherwise stay in the recursive state
     // of every band it went through and silence the master for good.
-    if (! anyRan)
-        return;
-    const auto channelsRun = juce::jmin ((size_t) 2, block.getNumChannels());
     for (size_t ch = 0; ch < channelsRun; ++ch)
         if (! channelIsFinite (block.getChannelPointer (ch), block.getNumSamples()))
         {
             clearFilterStates();
             return;
         }
+    const auto quietOutput = SilenceWatch::isSilent (left, numSamples)
+                             && (right == nullptr || SilenceWatch::isSilent (right, numSamples));
+    silence.noteBlock (silentInput && quietOutput, numSamples, static_cast<int> (ringOutSeconds * sampleRateHz));
 }
 
-void ParametricEqualiser::runBand (Filter (&pair)[2], juce::dsp::AudioBlock<float>& block) noexcept
+int ParametricEqualiser::collectActiveSections() noexcept
 {
-    // The left filters take a mono block; channels past the second are left alone.
-    const auto channelsRun = juce::jmin ((size_t) 2, block.getNumChannels());
-    for (size_t ch = 0; ch < channelsRun; ++ch)
+    int numActive = 0;
+    for (int b = 0; b < numParametricBands; ++b)
+        if (parametricActive[(size_t) b].load (std::memory_order_relaxed))
+            activeSections[(size_t) numActive++] = &sections[(size_t) b];
+    for (int b = 0; b < numGraphicBands; ++b)
+        if (graphicActive[(size_t) b].load (std::memory_order_relaxed))
+            activeSections[(size_t) numActive++] = &sections[(size_t) (numParametricBands + b)];
+    return numActive;
+}
+
+void ParametricEqualiser::runActiveSections (int numActive, float* left, float* right, size_t numFrames) noexcept
+{
+    for (size_t i = 0; i < numFrames; ++i)
+        frames[i] = StereoBiquad::frame (left[i], right != nullptr ? right[i] : 0.0f);
+
+    constexpr int groupSize = 4;
+    auto* group = activeSections.data();
+    auto* frameData = frames.data();
+    for (; numActive >= groupSize; numActive -= groupSize, group += groupSize)
+        runGroup<groupSize> (group, frameData, numFrames);
+    switch (numActive)
     {
-        auto channel = block.getSingleChannelBlock (ch);
-        pair[ch].process (juce::dsp::ProcessContextReplacing<float> (channel));
+        case 3: runGroup<3> (group, frameData, numFrames); break;
+        case 2: runGroup<2> (group, frameData, numFrames); break;
+        case 1: runGroup<1> (group, frameData, numFrames); break;
+        default: break;
     }
+
+    for (size_t i = 0; i < numFrames; ++i)
+        left[i] = StereoBiquad::left (frames[i]);
+    if (right != nullptr)
+        for (size_t i = 0; i < numFrames; ++i)
+            right[i] = StereoBiquad::right (frames[i]);
 }
 
 void ParametricEqualiser::applyPendingNow (bool wait) noexcept
@@ -175,7 +226,7 @@ void ParametricEqualiser::applyPendingCoefficients() noexcept
 {
     for (size_t slot = 0; slot < (size_t) numBands; ++slot)
         if (coefficientsPending[slot].exchange (false))
-            std::copy (staged[slot].begin(), staged[slot].end(), coefficients[slot]->getRawCoefficients());
+            sections[slot].setCoefficients (staged[slot]);
 }
 
 bool ParametricEqualiser::anyPending() const noexcept
@@ -188,9 +239,8 @@ bool ParametricEqualiser::anyPending() const noexcept
 
 void ParametricEqualiser::clearFilterStates() noexcept
 {
-    for (auto& pair : filters)
-        for (auto& filter : pair)
-            filter.reset();
+    for (auto& section : sections)
+        section.reset();
 }
 
 //==============================================================================

@@ -1,17 +1,22 @@
 #pragma once
 
 #include "engine/HandOverLock.h"
+#include "engine/Biquad.h"
+#include "engine/SilenceWatch.h"
 
 #include <juce_dsp/juce_dsp.h>
 
 #include <array>
 #include <atomic>
+#include <vector>
 
 // The master equaliser: eight parametric bands (low shelf, six peaks, high
 // shelf) followed by thirty-one third-octave graphic peaks, all second-order
-// sections on the stereo mix. Both sets always run; graphicMode only records
-// which face the panel shows. A band within 0.05 dB of flat (or a disabled
-// parametric band) is skipped, so an untouched equaliser costs two flag scans.
+// sections on the stereo mix, both sides in one SIMD register and in double
+// precision (Biquad.h), several sections per pass over the block. Both
+// sets always run; graphicMode only records which face the panel shows. A band
+// within 0.05 dB of flat (or a disabled parametric band) is skipped, so an
+// untouched equaliser costs two flag scans.
 //
 // Message thread: the setters, updateParametricBand(), updateGraphicBand(),
 //   setBandEnabled() and resetFlat(). Each band is designed here and its five
@@ -21,7 +26,10 @@
 // Message thread, audio stopped: prepare(), applyPendingNow (true).
 // Audio thread: process(), applyPendingNow (false). Staged sets are adopted
 //   with one try of the lock per block; when it is busy the previous
-//   coefficients stay for that block. Never designs, allocates or waits.
+//   coefficients stay for that block. Never designs, allocates or waits. The
+//   caller keeps denormals flushed (the engine does, once per callback). Silent
+//   in and quiet out for longer than its lowest band rings, it sleeps
+//   (SilenceWatch.h) until the mix sounds again.
 // Any thread: enabled, the active and pending flags (atomics).
 class ParametricEqualiser
 {
@@ -83,9 +91,8 @@ public:
     std::atomic<bool> enabled { true };
 
 private:
-    using Coefficients = juce::dsp::IIR::Coefficients<float>;
-    using Filter = juce::dsp::IIR::Filter<float>;
-    using CoefficientSet = std::array<float, 5>;   // b0, b1, b2, a1, a2 over a0
+    using CoefficientSet = StereoBiquad::Coefficients;
+    using Lanes = StereoBiquad::Lanes;
 
     CoefficientSet designParametric (const Band& band) const noexcept;
     CoefficientSet designGraphic (int band, float gainDb) const noexcept;
@@ -93,19 +100,22 @@ private:
     void applyPendingCoefficients() noexcept;
     void clearFilterStates() noexcept;
     bool anyPending() const noexcept;
-    static void runBand (Filter (&pair)[2], juce::dsp::AudioBlock<float>& block) noexcept;
+    int collectActiveSections() noexcept;
+    void runActiveSections (int numActive, float* left, float* right, size_t numFrames) noexcept;
 
     // Slots 0..7 are the parametric bands, 8..38 the graphic bands, in every
-    // per-band array below. A band's left and right filters share one set.
+    // per-band array below.
     std::array<CoefficientSet, numBands> staged {};
-    std::array<Coefficients::Ptr, numBands> coefficients;
-    Filter filters[numBands][2];
+    std::array<StereoBiquad, numBands> sections;
+    std::array<StereoBiquad*, numBands> activeSections {};   // this block's, in slot order
+    std::vector<Lanes> frames;   // the block as stereo frames, sized in prepare()
 
     // The last values each band was designed from: a non-finite field written
     // directly into a band record is put back to these instead of being designed.
     std::array<Band, numParametricBands> designedBands;
     std::array<float, numGraphicBands> designedGraphicGainsDb {};
 
+    SilenceWatch silence;   // audio thread
     std::atomic<bool> clearStatesRequested { false };
     double sampleRateHz = 44100.0;
 };

@@ -18,6 +18,7 @@ constexpr float maxCoefficient = 0.95f;
 constexpr float blockerPole = 0.999f;      // keeps direct current out of the feedback
 constexpr float twoPi = 6.2832f;
 constexpr float quarterCycle = 0.25f;
+constexpr double ringOutSeconds = 0.1;     // the blocker's and the stages' memory, many times over
 } // namespace
 
 void Phaser::prepare (double sampleRateHz)
@@ -27,11 +28,11 @@ void Phaser::prepare (double sampleRateHz)
     sweepCountdown = 0;
     wet = 0.0f;
     // The feedback keeps its glide across device restarts; everything that holds sound is cleared.
-    std::fill (&stageIn[0][0], &stageIn[0][0] + 2 * numStages, 0.0f);
-    std::fill (&stageOut[0][0], &stageOut[0][0] + 2 * numStages, 0.0f);
-    std::fill (std::begin (feedbackSample), std::end (feedbackSample), 0.0f);
-    std::fill (std::begin (blockerIn), std::end (blockerIn), 0.0f);
-    std::fill (std::begin (blockerOut), std::end (blockerOut), 0.0f);
+    const auto nothing = Lanes::expand (0.0);
+    std::fill (std::begin (stageIn), std::end (stageIn), nothing);
+    std::fill (std::begin (stageOut), std::end (stageOut), nothing);
+    feedbackSample = blockerIn = blockerOut = nothing;
+    silence = {};
 }
 
 void Phaser::process (const juce::dsp::AudioBlock<float>& block) noexcept
@@ -42,52 +43,63 @@ void Phaser::process (const juce::dsp::AudioBlock<float>& block) noexcept
         wet = 0.0f;
         return;
     }
-    if (! (sampleRate > 0.0))
+    if (! (sampleRate > 0.0) || block.getNumChannels() == 0)
         return;
 
     auto rateHz = rate.load (std::memory_order_relaxed);
     rateHz = std::isnan (rateHz) ? defaultRateHz : juce::jlimit (minRateHz, maxRateHz, rateHz);
     const auto fs = static_cast<float> (sampleRate);
-    const auto increment = rateHz / fs;
-    const auto wetStep = 1.0f / (fadeSeconds * fs);
-    const auto wetTarget = on ? 1.0f : 0.0f;
-    const auto numChannels = static_cast<int> (std::min (block.getNumChannels(), size_t { 2 }));
+    const BlockSettings s { rateHz / fs, 1.0f / (fadeSeconds * fs), on ? 1.0f : 0.0f, FastMath::tanhForThisBlock() };
 
-    for (size_t i = 0; i < block.getNumSamples(); ++i)
+    // The left side takes a mono block; channels past the second are left alone.
+    auto* left = block.getChannelPointer (0);
+    auto* right = block.getNumChannels() > 1 ? block.getChannelPointer (1) : nullptr;
+    const auto numSamples = static_cast<int> (block.getNumSamples());
+    const auto silentInput = SilenceWatch::isSilent (left, numSamples)
+                             && (right == nullptr || SilenceWatch::isSilent (right, numSamples));
+    if (! silentInput)
+        silence.wake();
+    if (silence.isAsleep())
     {
-        wet = wet < wetTarget ? std::min (wetTarget, wet + wetStep) : std::max (wetTarget, wet - wetStep);
-        const auto wetShare = maxMix * wet;
-        const auto sweep = nextSweepCoefficients (increment);
-        feedback += feedbackGlide * (feedbackGoal - feedback);
-
-        for (int ch = 0; ch < numChannels; ++ch)
-        {
-            auto* sample = block.getChannelPointer (static_cast<size_t> (ch)) + i;
-            *sample = processChannel (ch, *sample, ch == 0 ? sweep.left : sweep.right, wetShare);
-        }
+        sleepThrough (numSamples, s);
+        return;
     }
+
+    phasedPeak = 0.0f;
+    for (int done = 0; done < numSamples;)
+    {
+        if (sweepCountdown <= 0)
+            startGlide (s.increment);
+        const auto run = juce::jmin (sweepCountdown, numSamples - done);
+        processRun (left + done, right != nullptr ? right + done : nullptr, run, s);
+        done += run;
+    }
+    silence.noteBlock (silentInput && SilenceWatch::isQuiet (phasedPeak), numSamples,
+                       static_cast<int> (ringOutSeconds * sampleRate));
 }
 
-Phaser::Sweep Phaser::nextSweepCoefficients (float increment) noexcept
+// Asleep, the sweep, the fade and the feedback glide still move as if the chain
+// had run, so the phaser wakes where it would have been.
+void Phaser::sleepThrough (int numSamples, const BlockSettings& s) noexcept
 {
-    if (sweepCountdown <= 0)
+    for (int i = 0; i < numSamples; ++i)
     {
-        auto endPhase = lfoPhase + static_cast<float> (sweepStride) * increment;
-        endPhase -= std::floor (endPhase);
-        const auto end = sweepAt (endPhase);
-        sweepNow = sweepAt (lfoPhase);
-        sweepStep = { (end.left - sweepNow.left) / sweepStride, (end.right - sweepNow.right) / sweepStride };
-        sweepCountdown = sweepStride;
+        wet = wet < s.wetTarget ? std::min (s.wetTarget, wet + s.wetStep) : std::max (s.wetTarget, wet - s.wetStep);
+        lfoPhase += s.increment;
+        lfoPhase = lfoPhase >= 1.0f ? lfoPhase - 1.0f : lfoPhase;
+        feedback += feedbackGlide * (feedbackGoal - feedback);
     }
-    const auto sweep = sweepNow;
-    sweepNow.left += sweepStep.left;
-    sweepNow.right += sweepStep.right;
-    --sweepCountdown;
+    sweepCountdown = 0;   // the next glide starts from where the sweep stands now
+}
 
-    lfoPhase += increment;
-    if (lfoPhase >= 1.0f)
-        lfoPhase -= 1.0f;
-    return sweep;
+void Phaser::startGlide (float increment) noexcept
+{
+    auto endPhase = lfoPhase + static_cast<float> (sweepStride) * increment;
+    endPhase -= std::floor (endPhase);
+    const auto end = sweepAt (endPhase);
+    sweepNow = sweepAt (lfoPhase);
+    sweepStep = { (end.left - sweepNow.left) / sweepStride, (end.right - sweepNow.right) / sweepStride };
+    sweepCountdown = sweepStride;
 }
 
 Phaser::Sweep Phaser::sweepAt (float phase) const noexcept
@@ -103,22 +115,46 @@ Phaser::Sweep Phaser::sweepAt (float phase) const noexcept
     return { coefficientFor (0.5f + 0.5f * std::sin (twoPi * phase)), coefficientFor (0.5f + 0.5f * std::sin (twoPi * rightPhase)) };
 }
 
-float Phaser::processChannel (int channel, float input, float coefficient, float wetShare) noexcept
+// Samples up to the next redesign of the sweep: every step is the same for both sides.
+void Phaser::processRun (float* left, float* right, int numSamples, const BlockSettings& s) noexcept
 {
-    auto u = input + feedback * feedbackSample[channel];
-    auto* x1 = stageIn[channel];
-    auto* y1 = stageOut[channel];
+    for (int i = 0; i < numSamples; ++i)
+    {
+        wet = wet < s.wetTarget ? std::min (s.wetTarget, wet + s.wetStep) : std::max (s.wetTarget, wet - s.wetStep);
+        const auto wetShare = static_cast<double> (maxMix * wet);
+        const auto coefficient = StereoBiquad::frame (sweepNow.left, sweepNow.right);
+        sweepNow.left += sweepStep.left;
+        sweepNow.right += sweepStep.right;
+        lfoPhase += s.increment;
+        lfoPhase = lfoPhase >= 1.0f ? lfoPhase - 1.0f : lfoPhase;
+        feedback += feedbackGlide * (feedbackGoal - feedback);
+
+        const auto input = StereoBiquad::frame (left[i], right != nullptr ? right[i] : 0.0f);
+        const auto phased = processFrame (input, coefficient, s.saturate);
+        phasedPeak = std::max ({ phasedPeak, std::abs (StereoBiquad::left (phased)), std::abs (StereoBiquad::right (phased)) });
+        const auto output = Lanes::expand (1.0 - wetShare) * input + Lanes::expand (wetShare) * phased;
+        left[i] = StereoBiquad::left (output);
+        if (right != nullptr)
+            right[i] = StereoBiquad::right (output);
+    }
+    sweepCountdown -= numSamples;
+}
+
+Phaser::Lanes Phaser::processFrame (Lanes input, Lanes coefficient, FastMath::Tanh saturate) noexcept
+{
+    auto u = input + Lanes::expand (feedback) * feedbackSample;
+    // Each stage's part that does not wait for its input is worked out aside, so
+    // the chain through the stages is one multiply and one add long per stage.
     for (int stage = 0; stage < numStages; ++stage)
     {
-        const auto y = coefficient * u + x1[stage] - coefficient * y1[stage];
-        x1[stage] = u;
-        y1[stage] = y;
+        const auto y = coefficient * u + (stageIn[stage] - coefficient * stageOut[stage]);
+        stageIn[stage] = u;
+        stageOut[stage] = y;
         u = y;
     }
-    const auto phased = u;
-    const auto blocked = phased - blockerIn[channel] + blockerPole * blockerOut[channel];
-    blockerIn[channel] = phased;
-    blockerOut[channel] = blocked;
-    feedbackSample[channel] = std::tanh (blocked);
-    return (1.0f - wetShare) * input + wetShare * phased;
+    const auto blocked = u - blockerIn + Lanes::expand (blockerPole) * blockerOut;
+    blockerIn = u;
+    blockerOut = blocked;
+    feedbackSample = StereoBiquad::frame (saturate (StereoBiquad::left (blocked)), saturate (StereoBiquad::right (blocked)));
+    return u;
 }

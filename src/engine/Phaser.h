@@ -1,5 +1,9 @@
 #pragma once
 
+#include "engine/FastMath.h"
+#include "engine/Biquad.h"
+#include "engine/SilenceWatch.h"
+
 #include <juce_dsp/juce_dsp.h>
 
 #include <atomic>
@@ -7,7 +11,10 @@
 // Eight-stage stereo phaser for one deck: a slow sine sweeps the all-pass chain
 // from 200 Hz to about 3.5 kHz, the right side a quarter cycle apart from the
 // left. Switching it on or off fades the phased part over 40 ms; once faded out
-// the block costs nothing and passes the deck untouched.
+// the block costs nothing and passes the deck untouched; so it does, asleep
+// (SilenceWatch.h), once the deck has been silent and the phased part quiet for
+// a while. Both sides run side by side in one SIMD register, in double
+// precision, with no branch per sample.
 //
 // Message or MIDI thread, any time, lock-free: enabled, phaseHeld, rate.
 // Audio thread: process().
@@ -28,15 +35,25 @@ public:
     std::atomic<float> rate { defaultRateHz }; // LFO rate, Hz; NaN counts as the default
 
 private:
+    using Lanes = StereoBiquad::Lanes;
     struct Sweep { float left, right; };
+    // What one block holds fixed.
+    struct BlockSettings
+    {
+        float increment = 0.0f, wetStep = 0.0f, wetTarget = 0.0f;
+        FastMath::Tanh saturate;
+    };
+
     // The sweep moves slowly (at most 3 Hz), so its coefficients are designed only
     // every sweepStride samples and glide in a straight line between: the sines,
     // powers and tangents stay out of the per-sample loop. The stride counts
     // samples, not blocks, so any split into blocks renders the same.
     static constexpr int sweepStride = 16;
-    Sweep nextSweepCoefficients (float increment) noexcept;
+    void startGlide (float increment) noexcept;
     Sweep sweepAt (float phase) const noexcept;
-    float processChannel (int channel, float input, float coefficient, float wetShare) noexcept;
+    void processRun (float* left, float* right, int numSamples, const BlockSettings& s) noexcept;
+    Lanes processFrame (Lanes input, Lanes coefficient, FastMath::Tanh saturate) noexcept;
+    void sleepThrough (int numSamples, const BlockSettings& s) noexcept;
 
     double sampleRate = 44100.0;
     float lfoPhase = 0.0f;   // cycles, 0..1
@@ -45,9 +62,10 @@ private:
     int sweepCountdown = 0;  // samples left on the current glide
     Sweep sweepNow {}, sweepStep {};
 
-    float stageIn[2][numStages] {};
-    float stageOut[2][numStages] {};
-    float feedbackSample[2] {};
-    float blockerIn[2] {};
-    float blockerOut[2] {};
+    // Left in lane 0, right in lane 1.
+    Lanes stageIn[numStages], stageOut[numStages];
+    Lanes feedbackSample, blockerIn, blockerOut;
+
+    SilenceWatch silence;
+    float phasedPeak = 0.0f;   // over the block being processed
 };

@@ -29,20 +29,18 @@ void SharedInputConvolver::prepare (int maxBlockSize, int kernelLengthIn)
     partitionSize = juce::jlimit (minPartitionSize, maxPartitionSize, juce::nextPowerOfTwo (juce::jmax (1, maxBlockSize)));
     fftSize = 2 * partitionSize;
     numPartitions = (kernelLength + partitionSize - 1) / partitionSize;
-    spectrumFloats = 2 * (partitionSize + 1);
+    spectrumFloats = 2 * fftSize;   // every bin: the packed channels' spectrum has no symmetry to lean on
 
     const auto order = juce::roundToInt (std::log2 (static_cast<double> (fftSize)));
     audioFft = std::make_unique<juce::dsp::FFT> (order);
-    messageFft = std::make_unique<juce::dsp::FFT> (order);   // the transform holds a lock while it runs
-    transformBuffer.assign (size (2 * fftSize), 0.0f);
-    accumulator.assign (size (2 * fftSize), 0.0f);
-
-    for (auto& c : channels)
+    messageFft = std::make_unique<juce::dsp::FFT> (order);   // a transform may not run on two threads at once
+    for (auto* spectrum : { &window, &currentSpectrum, &accumulator, &product })
+        spectrum->assign (size (fftSize), {});
+    history.assign (size ((numPartitions - 1) * fftSize), {});
+    for (int ch = 0; ch < maxChannels; ++ch)
     {
-        c.previousBlock.assign (size (partitionSize), 0.0f);
-        c.currentBlock.assign (size (partitionSize), 0.0f);
-        c.currentSpectrum.assign (size (spectrumFloats), 0.0f);
-        c.history.assign (size ((numPartitions - 1) * spectrumFloats), 0.0f);
+        previousBlock[ch].assign (size (partitionSize), 0.0f);
+        currentBlock[ch].assign (size (partitionSize), 0.0f);
     }
     clear();
 }
@@ -51,64 +49,85 @@ void SharedInputConvolver::transformKernel (const float* taps, float* spectra) c
 {
     // Each partition's taps sit in the first half of the transform, zeros after:
     // overlap-save keeps the second half of each product.
-    std::vector<float> buffer (size (2 * fftSize));
+    std::vector<Complex> in (size (fftSize)), out (size (fftSize));
     for (int p = 0; p < numPartitions; ++p)
     {
-        std::fill (buffer.begin(), buffer.end(), 0.0f);
+        std::fill (in.begin(), in.end(), Complex {});
         const auto first = p * partitionSize;
         const auto count = juce::jmin (partitionSize, kernelLength - first);
-        std::copy (taps + first, taps + first + count, buffer.begin());
-        messageFft->performRealOnlyForwardTransform (buffer.data(), true);
-        std::copy (buffer.begin(), buffer.begin() + spectrumFloats, spectra + p * spectrumFloats);
+        for (int i = 0; i < count; ++i)
+            in[size (i)] = taps[first + i];
+        messageFft->perform (in.data(), out.data(), false);
+        const auto* floats = reinterpret_cast<const float*> (out.data());
+        std::copy (floats, floats + spectrumFloats, spectra + p * spectrumFloats);
     }
 }
 
 void SharedInputConvolver::clear() noexcept
 {
-    for (auto& c : channels)
+    for (int ch = 0; ch < maxChannels; ++ch)
     {
-        std::fill (c.previousBlock.begin(), c.previousBlock.end(), 0.0f);
-        std::fill (c.currentBlock.begin(), c.currentBlock.end(), 0.0f);
-        std::fill (c.currentSpectrum.begin(), c.currentSpectrum.end(), 0.0f);
-        std::fill (c.history.begin(), c.history.end(), 0.0f);
+        std::fill (previousBlock[ch].begin(), previousBlock[ch].end(), 0.0f);
+        std::fill (currentBlock[ch].begin(), currentBlock[ch].end(), 0.0f);
     }
+    std::fill (currentSpectrum.begin(), currentSpectrum.end(), Complex {});
+    std::fill (history.begin(), history.end(), Complex {});
     position = 0;
     stepSamples = 0;
     newestHistory = 0;
+    windowTransformed = true;   // silence in, silence's spectrum held
 }
 
 void SharedInputConvolver::beginStep (int channel, const float* input, int numSamples) noexcept
 {
-    auto& c = channels[channel];
+    if (channel < 0 || channel >= maxChannels)
+        return;
     stepSamples = juce::jlimit (0, samplesUntilBoundary(), numSamples);
-    std::copy (input, input + stepSamples, c.currentBlock.begin() + position);
-
-    // The window is the last whole block followed by what has arrived of this one.
-    auto* window = transformBuffer.data();
-    std::copy (c.previousBlock.begin(), c.previousBlock.end(), window);
-    std::copy (c.currentBlock.begin(), c.currentBlock.begin() + position + stepSamples, window + partitionSize);
-    std::fill (window + partitionSize + position + stepSamples, window + transformBuffer.size(), 0.0f);
-    audioFft->performRealOnlyForwardTransform (window, true);
-    std::copy (window, window + spectrumFloats, c.currentSpectrum.begin());
+    std::copy (input, input + stepSamples, currentBlock[channel].begin() + position);
+    windowTransformed = false;
 }
 
-void SharedInputConvolver::convolveStep (int channel, const float* kernelSpectra, float* output) noexcept
+void SharedInputConvolver::transformWindowIfNew() noexcept
 {
-    const auto& c = channels[channel];
-    auto* acc = accumulator.data();
+    if (windowTransformed)
+        return;
+
+    // The window is the last whole block followed by what has arrived of this
+    // one; the rest of the current block is still zeros.
+    const auto half = size (partitionSize);
+    for (size_t i = 0; i < half; ++i)
+    {
+        window[i] = { previousBlock[0][i], previousBlock[1][i] };
+        window[half + i] = { currentBlock[0][i], currentBlock[1][i] };
+    }
+    audioFft->perform (window.data(), currentSpectrum.data(), false);
+    windowTransformed = true;
+}
+
+void SharedInputConvolver::convolveStep (const float* kernelSpectra, float* leftOutput, float* rightOutput) noexcept
+{
+    transformWindowIfNew();
+    auto* acc = reinterpret_cast<float*> (accumulator.data());
     std::fill (acc, acc + spectrumFloats, 0.0f);
-    multiplyAccumulate (c.currentSpectrum.data(), kernelSpectra, acc, spectrumFloats);
+    multiplyAccumulate (reinterpret_cast<const float*> (currentSpectrum.data()), kernelSpectra, acc, spectrumFloats);
 
     const auto historyLength = numPartitions - 1;
     for (int p = 1; p < numPartitions; ++p)
     {
         const auto entry = (newestHistory - (p - 1) + historyLength) % historyLength;
-        multiplyAccumulate (c.history.data() + entry * spectrumFloats, kernelSpectra + p * spectrumFloats, acc,
-                            spectrumFloats);
+        multiplyAccumulate (reinterpret_cast<const float*> (history.data() + entry * fftSize),
+                            kernelSpectra + p * spectrumFloats, acc, spectrumFloats);
     }
 
-    audioFft->performRealOnlyInverseTransform (acc);
-    std::copy (acc + partitionSize + position, acc + partitionSize + position + stepSamples, output);
+    audioFft->perform (accumulator.data(), product.data(), true);
+    const auto* result = product.data() + partitionSize + position;
+    for (int i = 0; i < stepSamples; ++i)
+    {
+        if (leftOutput != nullptr)
+            leftOutput[i] = result[i].real();
+        if (rightOutput != nullptr)
+            rightOutput[i] = result[i].imag();
+    }
 }
 
 void SharedInputConvolver::endStep() noexcept
@@ -118,16 +137,17 @@ void SharedInputConvolver::endStep() noexcept
     if (position < partitionSize)
         return;
 
+    transformWindowIfNew();   // a step nobody convolved still belongs in the history
     const auto historyLength = numPartitions - 1;
     if (historyLength > 0)
-        newestHistory = (newestHistory + 1) % historyLength;
-
-    for (auto& c : channels)
     {
-        if (historyLength > 0)
-            std::copy (c.currentSpectrum.begin(), c.currentSpectrum.end(), c.history.begin() + newestHistory * spectrumFloats);
-        std::swap (c.previousBlock, c.currentBlock);
-        std::fill (c.currentBlock.begin(), c.currentBlock.end(), 0.0f);
+        newestHistory = (newestHistory + 1) % historyLength;
+        std::copy (currentSpectrum.begin(), currentSpectrum.end(), history.begin() + newestHistory * fftSize);
+    }
+    for (int ch = 0; ch < maxChannels; ++ch)
+    {
+        std::swap (previousBlock[ch], currentBlock[ch]);
+        std::fill (currentBlock[ch].begin(), currentBlock[ch].end(), 0.0f);
     }
     position = 0;
 }

@@ -2,15 +2,21 @@
 
 #include <juce_dsp/juce_dsp.h>
 
+#include <complex>
 #include <memory>
 #include <vector>
 
-// Convolves up to two channels with several fixed-length kernels at once, with no
+// Convolves two channels with several fixed-length real kernels at once, with no
 // latency. Uniform partitions with overlap-save: the only state is the spectra of
 // recent input, which every kernel shares, so each step may be convolved with any
 // kernel or any weighted sum of kernels, and switching between them is seamless.
 // A step covers at most the samples up to the next partition boundary; longer
 // blocks are fed as several steps.
+//
+// Both channels travel in one complex transform, the left as the real part and
+// the right as the imaginary part: a real kernel's spectrum multiplies the two
+// alike, so one forward and one inverse transform serve the pair. (The complex
+// transforms are also the ones whose FFTW plans never allocate as they run.)
 //
 // Message thread, audio stopped: prepare().
 // Message thread, any time after prepare(): transformKernel() (its own transform).
@@ -37,25 +43,28 @@ public:
 
     int samplesUntilBoundary() const noexcept { return partitionSize - position; }
 
-    // Audio thread: takes numSamples (<= samplesUntilBoundary()) of a channel's input.
+    // Audio thread: takes numSamples (<= samplesUntilBoundary()) of a channel's
+    // input. Every channel given in a step gets the same count; one not given
+    // hears silence for the step.
     void beginStep (int channel, const float* input, int numSamples) noexcept;
 
-    // Audio thread: writes this step's numSamples of the channel convolved with the
-    // kernel whose spectra are given (from transformKernel, or a weighted sum of such).
-    void convolveStep (int channel, const float* kernelSpectra, float* output) noexcept;
+    // Audio thread: writes this step's samples of each channel convolved with the
+    // kernel whose spectra are given (from transformKernel, or a weighted sum of
+    // such); a null output is skipped.
+    void convolveStep (const float* kernelSpectra, float* leftOutput, float* rightOutput) noexcept;
 
     // Audio thread: after every channel's step.
     void endStep() noexcept;
 
 private:
-    struct ChannelState
-    {
-        std::vector<float> previousBlock, currentBlock, currentSpectrum, history;
-    };
+    using Complex = std::complex<float>;
+
+    void transformWindowIfNew() noexcept;
 
     int partitionSize = 0, fftSize = 0, numPartitions = 0, spectrumFloats = 0, kernelLength = 0;
     int position = 0, stepSamples = 0, newestHistory = 0;
+    bool windowTransformed = true;
     std::unique_ptr<juce::dsp::FFT> audioFft, messageFft;
-    ChannelState channels[maxChannels];
-    std::vector<float> transformBuffer, accumulator;   // audio-thread scratch
+    std::vector<float> previousBlock[maxChannels], currentBlock[maxChannels];
+    std::vector<Complex> window, currentSpectrum, history, accumulator, product;   // audio thread
 };

@@ -1,5 +1,7 @@
 #include "engine/SirenGenerator.h"
 
+#include "engine/FastMath.h"
+
 #include <array>
 #include <cmath>
 
@@ -100,7 +102,8 @@ void SirenGenerator::renderSamples (juce::dsp::AudioBlock<float>& block, const B
     const auto numSamples = block.getNumSamples();
     const float subWeight = s.waveform == sineWave ? 0.3f : (s.waveform == triangleWave || s.waveform == sawWave ? 0.2f : 1.0f);
     const float subLevel = s.subOn ? 0.35f : 0.12f;
-    const float driveRest = std::tanh (driveOffset);
+    const auto saturate = FastMath::tanhForThisBlock();
+    const float driveRest = saturate (driveOffset);
 
     for (size_t i = 0; i < numSamples; ++i)
     {
@@ -108,14 +111,14 @@ void SirenGenerator::renderSamples (juce::dsp::AudioBlock<float>& block, const B
         const float frequencyHz = nextFrequency (s, lfo);
         const float sub = std::sin (twoPi * static_cast<float> (subPhase)) * subLevel;
         const float shaped = oscillatorSample (s.waveform, frequencyHz) + subWeight * sub;
-        const float driven = (std::tanh (drive * shaped + driveOffset) - driveRest) * outputScale;
+        const float driven = (saturate (drive * shaped + driveOffset) - driveRest) * outputScale;
         const float gain = nextTremoloGain (s, lfo);
         const float low = nextFilteredSample (s, driven, lfo);
         float y = voiceGain * s.volume * nextEnvelope (s) * gain * low;
         if (y > softLimitStart)
-            y = softLimitStart + softLimitRange * std::tanh (softLimitSlope * (y - softLimitStart));
+            y = softLimitStart + softLimitRange * saturate (softLimitSlope * (y - softLimitStart));
         else if (y < -softLimitStart)
-            y = -softLimitStart + softLimitRange * std::tanh (softLimitSlope * (y + softLimitStart));
+            y = -softLimitStart + softLimitRange * saturate (softLimitSlope * (y + softLimitStart));
 
         oscPhase = wrapped (oscPhase + frequencyHz / sampleRate, 1.0);
         subPhase = wrapped (subPhase + 0.5 * frequencyHz / sampleRate, 1.0);

@@ -18,13 +18,14 @@ void SpringReverb::prepare (const juce::dsp::ProcessSpec& spec)
     outputBuffer.setSize (2, maximumBlockSize);
     outputBuffer.clear();
 
-    const auto peak = juce::dsp::IIR::Coefficients<float>::makePeakFilter (
-        sampleRate, throwEqHz, throwEqQ, juce::Decibels::decibelsToGain (throwEqGainDb));
-    throwEqLeft.coefficients = peak;
-    throwEqRight.coefficients = peak;
+    const auto peak = normalisedDesign (juce::dsp::IIR::ArrayCoefficients<float>::makePeakFilter (
+        sampleRate, throwEqHz, throwEqQ, juce::Decibels::decibelsToGain (throwEqGainDb)));
+    throwEqLeft.setCoefficients (peak);
+    throwEqRight.setCoefficients (peak);
     throwEqLeft.reset();
     throwEqRight.reset();
     blend = 0.0f;
+    silence = {};
     throwBlend.store (0.0f, std::memory_order_relaxed);
 
     sendBuffer.setSize (2, maximumBlockSize);

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "engine/Biquad.h"
 #include "engine/DeckFilter.h"
+#include "engine/SilenceWatch.h"
 #include "engine/SpringTank.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -23,7 +25,10 @@
 // sanitises them (non-finite → default, out of range → clamped). The output
 // filter has its own contract (DeckFilter.h).
 // Message thread, audio stopped: prepare() (lines keep what still fits).
-// Audio thread: addToSend() (before process) and process(), once per block.
+// Audio thread: addToSend() (before process) and process(), once per block; the
+// caller keeps denormals flushed (the engine does, once per callback). With no
+// send and the tank under -120 dBFS for longer than its longest path, the
+// reverb sleeps (SilenceWatch.h) until something is sent again.
 // Published by the audio thread: outputLevel, throwBlend.
 class SpringReverb
 {
@@ -129,6 +134,8 @@ private:
     };
 
     BlockSettings readSettings (int numChannels) noexcept;
+    bool sendIsSilent (const juce::dsp::AudioBlock<float>& block) const noexcept;
+    void sleepThrough (int numSamples) noexcept;
     void processChunk (juce::dsp::AudioBlock<float> chunk, int offsetInBlock) noexcept;
     float takeSend (const juce::dsp::AudioBlock<float>& chunk, int sample, int offsetInBlock,
                     const BlockSettings& settings) noexcept;
@@ -141,8 +148,10 @@ private:
     void discardSends() noexcept;
 
     SpringTank tank;
+    SilenceWatch silence;
+    float heldPeak = 0.0f;   // the tank's and the wet output's, over this block
 
-    juce::dsp::IIR::Filter<float> throwEqLeft, throwEqRight;
+    Biquad throwEqLeft, throwEqRight;
     float throwHighPassState = 0.0f;
     float sendHighPassState = 0.0f, sendLowPassState = 0.0f;
     float blend = 0.0f;   // the audio thread's own copy of throwBlend

@@ -3,25 +3,70 @@
 
 #include "engine/SpringReverb.h"
 
+#include "engine/FastMath.h"
+
 #include <algorithm>
 #include <cmath>
 
 void SpringReverb::process (juce::dsp::AudioBlock<float> block) noexcept
 {
-    juce::ScopedNoDenormals noDenormals;
     if (! tank.isPrepared() || maximumBlockSize <= 0)
         return;
 
     if (enabled.load (std::memory_order_relaxed) && block.getNumChannels() > 0)
     {
-        // A device may hand over more than it promised; the buffers hold one prepared block.
         const auto total = block.getNumSamples();
-        const auto chunkSize = static_cast<size_t> (maximumBlockSize);
-        for (size_t start = 0; start < total; start += chunkSize)
-            processChunk (block.getSubBlock (start, std::min (chunkSize, total - start)), static_cast<int> (start));
+        const auto silentSend = sendIsSilent (block);
+        if (silentSend && silence.isAsleep())
+        {
+            sleepThrough (static_cast<int> (total));
+        }
+        else
+        {
+            if (! silentSend)
+                silence.wake();
+            // A device may hand over more than it promised; the buffers hold one prepared block.
+            heldPeak = 0.0f;
+            const auto chunkSize = static_cast<size_t> (maximumBlockSize);
+            for (size_t start = 0; start < total; start += chunkSize)
+                processChunk (block.getSubBlock (start, std::min (chunkSize, total - start)), static_cast<int> (start));
+            silence.noteBlock (silentSend && SilenceWatch::isQuiet (heldPeak), static_cast<int> (total),
+                               tank.getTailSamples());
+        }
     }
     // Switched off, the tank simply stands still; this block's extra sends are dropped either way.
     discardSends();
+}
+
+bool SpringReverb::sendIsSilent (const juce::dsp::AudioBlock<float>& block) const noexcept
+{
+    const auto extra = juce::jmin (static_cast<int> (block.getNumSamples()), sendBuffer.getNumSamples());
+    if (sendBufferPending.load (std::memory_order_relaxed)
+        && ! (SilenceWatch::isSilent (sendBuffer.getReadPointer (0), extra)
+              && SilenceWatch::isSilent (sendBuffer.getReadPointer (1), extra)))
+        return false;
+    if (deckSendGain() <= 0.0f && sendGainRamp.getCurrentValue() <= 0.0f)
+        return true;   // the decks' send is shut: what the block holds never enters
+    for (size_t ch = 0; ch < block.getNumChannels(); ++ch)
+        if (! SilenceWatch::isSilent (block.getChannelPointer (ch), static_cast<int> (block.getNumSamples())))
+            return false;
+    return true;
+}
+
+// Asleep, the glides still move as if the block had run, so a wet level, send or
+// THROW changed in the silence stands where it would have on waking.
+void SpringReverb::sleepThrough (int numSamples) noexcept
+{
+    sendGainRamp.setTargetValue (deckSendGain());
+    sendGainRamp.skip (numSamples);
+    wetRamp.setTargetValue (sanitise (wetLevel.load (std::memory_order_relaxed), 0.0f, 1.0f, defaultWet));
+    wetRamp.skip (numSamples);
+    const auto throwing = throwActive.load (std::memory_order_relaxed);
+    const auto blendTarget = throwing ? 1.0f : 0.0f;
+    const auto blendStep = throwing ? throwRisePerSample : throwFallPerSample;
+    blend = blendTarget + (blend - blendTarget) * std::pow (1.0f - blendStep, static_cast<float> (numSamples));
+    throwBlend.store (blend, std::memory_order_relaxed);
+    updateMeter (0.0f);
 }
 
 SpringReverb::BlockSettings SpringReverb::readSettings (int numChannels) noexcept
@@ -116,21 +161,35 @@ void SpringReverb::renderWet (const juce::dsp::AudioBlock<float>& chunk, int off
     auto* outRight = outputBuffer.getWritePointer (1);
     const auto blendTarget = settings.throwing ? 1.0f : 0.0f;
     const auto blendStep = settings.throwing ? throwRisePerSample : throwFallPerSample;
+    const auto saturate = FastMath::tanhForThisBlock();
+
+    // The send, then the tank over the whole chunk, then the wet: the output
+    // buffer holds the send and then the tank's two groups in between.
+    for (int i = 0; i < n; ++i)
+        outLeft[i] = filterSend (takeSend (chunk, i, offsetInBlock, settings), settings);
+    tank.process (outLeft, outLeft, outRight, n);
 
     for (int i = 0; i < n; ++i)
     {
-        const auto groups = tank.processSample (filterSend (takeSend (chunk, i, offsetInBlock, settings), settings));
-        tankCheck += groups.groupA + groups.groupB;
+        const auto groupA = outLeft[i], groupB = outRight[i];
+        tankCheck += groupA + groupB;
+        heldPeak = std::max ({ heldPeak, std::abs (groupA), std::abs (groupB) });
 
-        const auto mid = 0.5f * (groups.groupA + groups.groupB);
-        const auto side = 0.5f * settings.width * (groups.groupA - groups.groupB);
-        auto left = std::tanh (saturationDrive * (mid + side));
-        auto right = std::tanh (saturationDrive * (mid - side));
+        const auto mid = 0.5f * (groupA + groupB);
+        const auto side = 0.5f * settings.width * (groupA - groupB);
+        auto left = saturate (saturationDrive * (mid + side));
+        auto right = saturate (saturationDrive * (mid - side));
 
-        // The equalisers run all the time so the colour fades in without a start-up transient.
+        // The equalisers run all the time so the colour fades in without a start-up
+        // transient; their drive is only worked out while the colour is heard.
         blend += (blendTarget - blend) * blendStep;
-        left += (std::tanh (throwEqLeft.processSample (left)) - left) * blend;
-        right += (std::tanh (throwEqRight.processSample (right)) - right) * blend;
+        const auto thrownLeft = throwEqLeft.processSample (left);
+        const auto thrownRight = throwEqRight.processSample (right);
+        if (blend > 0.0f)
+        {
+            left += (saturate (thrownLeft) - left) * blend;
+            right += (saturate (thrownRight) - right) * blend;
+        }
 
         const auto gain = wetOutputScale * wetRamp.getNextValue();
         if (stereo)
@@ -179,6 +238,7 @@ void SpringReverb::addWet (juce::dsp::AudioBlock<float> chunk, float tankCheck) 
         updateMeter (0.0f);
         return;
     }
+    heldPeak = std::max (heldPeak, peak);   // a resonant output filter may still ring
 
     for (size_t ch = 0; ch < numOut; ++ch)
         juce::FloatVectorOperations::add (chunk.getChannelPointer (ch), wet.getChannelPointer (ch), static_cast<int> (n));

@@ -55,6 +55,14 @@ void SpringTank::prepare (double sampleRate)
     dispersionInputs.resize (historySize, 0.0f);
     dispersionOutputs.resize (historySize, 0.0f);
     dispersionIndex = 0;
+
+    tailSamples = static_cast<int> (preDelay.samples.size()) + dispersionLength * numDispersionStages;
+    size_t longestComb = 0;
+    for (const auto& comb : combs)
+        longestComb = std::max (longestComb, comb.line.samples.size());
+    tailSamples += static_cast<int> (longestComb);
+    for (const auto& allpass : allpasses)
+        tailSamples += static_cast<int> (allpass.samples.size());
     prepared = true;
 }
 
@@ -81,10 +89,40 @@ void SpringTank::setCombs (float feedback, float dampingCoefficient) noexcept
 
 SpringTank::Output SpringTank::processSample (float input) noexcept
 {
+    return runCombs (runDispersion (runAllpasses (runPreDelay (input))));
+}
+
+void SpringTank::process (const float* input, float* groupA, float* groupB, int n) noexcept
+{
+    int i = 0;
+    // With one sample of memory per stage the next sample needs this one's stages.
+    if (dispersionLength > 1)
+        for (; i + 1 < n; i += 2)
+        {
+            auto first = runAllpasses (runPreDelay (input[i]));
+            auto second = runAllpasses (runPreDelay (input[i + 1]));
+            runDispersionPair (first, second);
+            const auto out = runCombs (first);
+            const auto next = runCombs (second);
+            groupA[i] = out.groupA;
+            groupB[i] = out.groupB;
+            groupA[i + 1] = next.groupA;
+            groupB[i + 1] = next.groupB;
+        }
+    for (; i < n; ++i)
+    {
+        const auto out = processSample (input[i]);
+        groupA[i] = out.groupA;
+        groupB[i] = out.groupB;
+    }
+}
+
+float SpringTank::runPreDelay (float input) noexcept
+{
     inputSmoothing += (input - inputSmoothing) * inputSmoothingCoefficient;
     const auto delayed = preDelay.read();
     preDelay.writeAndAdvance (inputSmoothing);
-    return runCombs (runDispersion (runAllpasses (delayed)));
+    return delayed;
 }
 
 float SpringTank::runAllpasses (float input) noexcept
@@ -109,8 +147,9 @@ float SpringTank::runDispersion (float input) noexcept
     auto x = input;
     for (int s = 0; s < numDispersionStages; ++s)
     {
-        // First-order allpass over n samples: y = a x + x[n ago] - a y[n ago].
-        const auto y = a * x + inputs[s] - a * outputs[s];
+        // First-order allpass over n samples: y = a x + x[n ago] - a y[n ago]. What
+        // does not wait for x is summed first: the chain is one multiply and one add.
+        const auto y = a * x + (inputs[s] - a * outputs[s]);
         inputs[s] = x;
         outputs[s] = y;
         x = y;
@@ -118,6 +157,33 @@ float SpringTank::runDispersion (float input) noexcept
     if (++dispersionIndex == dispersionLength)
         dispersionIndex = 0;
     return x;
+}
+
+// Two neighbouring samples through the stages, each exactly as runDispersion()
+// takes it; their histories sit in different slots.
+void SpringTank::runDispersionPair (float& first, float& second) noexcept
+{
+    const auto a = dispersion;
+    const auto nextIndex = dispersionIndex + 1 == dispersionLength ? 0 : dispersionIndex + 1;
+    auto* inputs = dispersionInputs.data() + static_cast<size_t> (dispersionIndex * numDispersionStages);
+    auto* outputs = dispersionOutputs.data() + static_cast<size_t> (dispersionIndex * numDispersionStages);
+    auto* nextInputs = dispersionInputs.data() + static_cast<size_t> (nextIndex * numDispersionStages);
+    auto* nextOutputs = dispersionOutputs.data() + static_cast<size_t> (nextIndex * numDispersionStages);
+    auto x = first, z = second;
+    for (int s = 0; s < numDispersionStages; ++s)
+    {
+        const auto y = a * x + (inputs[s] - a * outputs[s]);
+        inputs[s] = x;
+        outputs[s] = y;
+        x = y;
+        const auto w = a * z + (nextInputs[s] - a * nextOutputs[s]);
+        nextInputs[s] = z;
+        nextOutputs[s] = w;
+        z = w;
+    }
+    dispersionIndex = nextIndex + 1 == dispersionLength ? 0 : nextIndex + 1;
+    first = x;
+    second = z;
 }
 
 SpringTank::Output SpringTank::runCombs (float input) noexcept

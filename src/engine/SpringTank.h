@@ -8,7 +8,8 @@
 // spring's falling "chirp", and six damped combs in parallel whose two groups of
 // three become the two sides of the stereo image.
 // Message thread, audio stopped: prepare() (lines keep what still fits).
-// Audio thread: setCombs() and setDispersion() once per block, processSample(), clear().
+// Audio thread: setCombs() and setDispersion() once per block, processSample(),
+//   process(), clear().
 class SpringTank
 {
 public:
@@ -34,8 +35,17 @@ public:
 
     Output processSample (float input) noexcept;
 
+    // The same as processSample() n times over, sample for sample, two at a time:
+    // the dispersion stages of neighbouring samples share no state, so their two
+    // chains run side by side. input may be groupA.
+    void process (const float* input, float* groupA, float* groupB, int n) noexcept;
+
     // Samples each dispersion stage remembers (grows with the rate so the chirp keeps its pitch).
     int getDispersionStageLength() const noexcept { return dispersionLength; }
+
+    // The longest way a sample takes through the tank before it leaves a comb:
+    // pre-delay, allpasses, dispersion and the longest comb.
+    int getTailSamples() const noexcept { return tailSamples; }
 
 private:
     // A fixed delay: what is read is what was written one full length earlier.
@@ -55,8 +65,10 @@ private:
         float filterState = 0.0f;
     };
 
+    float runPreDelay (float input) noexcept;
     float runAllpasses (float input) noexcept;
     float runDispersion (float input) noexcept;
+    void runDispersionPair (float& first, float& second) noexcept;
     Output runCombs (float input) noexcept;
 
     Line preDelay;
@@ -70,6 +82,7 @@ private:
     int dispersionLength = 1;
     int dispersionIndex = 0;
 
+    int tailSamples = 0;
     float dispersion = 0.62f;
     float combFeedback = 0.75f;
     float combDamping = 0.5f;

@@ -6,8 +6,11 @@ namespace
 {
 using ArrayDesigns = juce::dsp::IIR::ArrayCoefficients<float>;
 
-constexpr std::array<float, 6> secondOrderPassThrough { 1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f };
-constexpr double lineSeconds = 4.0;
+// The longest the heads ever read back: the longest echo time with the widest
+// wow and flutter swing; the line holds that and the sample interpolation needs.
+constexpr double longestReadMs = TapeDelay::delayMsRange.maximum + TapeDelay::wowDepthRange.maximum
+                                 + TapeDelay::flutterDepthRange.maximum;
+constexpr int interpolationFrames = 3;
 constexpr double gateRampSeconds = 0.01;    // sends stop entering this fast under INF
 constexpr double levelRampSeconds = 0.02;   // wet and output moves never click
 constexpr float sendFilterQ = 0.707f;
@@ -30,14 +33,7 @@ constexpr float resetSandHDepthMs = 0.0f;
 
 TapeDelay::TapeDelay()
 {
-    for (size_t p = 0; p < numPairs; ++p)
-    {
-        // Second order from the start, one set shared by both sides: adopting a
-        // design later only overwrites five numbers and never resizes anything.
-        leftFilters[p].coefficients = new juce::dsp::IIR::Coefficients<float> (secondOrderPassThrough);
-        rightFilters[p].coefficients = leftFilters[p].coefficients;
-    }
-    resetFilters();
+    resetFilters();   // every pair passes its input until a design arrives
 
     feedbackRamp.setCurrentAndTargetValue (feedback.load());
     gateRamp.setCurrentAndTargetValue (1.0f);
@@ -54,7 +50,7 @@ void TapeDelay::prepare (double newSampleRate)
     }
 
     sampleRate = newSampleRate;
-    bufferLength = juce::jmax (2, static_cast<int> (lineSeconds * sampleRate));
+    bufferLength = juce::jmax (2, static_cast<int> (std::ceil (longestReadMs * 0.001 * sampleRate)) + interpolationFrames);
     line.setSize (2, bufferLength);
     sendRing.setSize (2, bufferLength);
     tapeL = line.getWritePointer (0);
@@ -63,6 +59,9 @@ void TapeDelay::prepare (double newSampleRate)
     ringR = sendRing.getWritePointer (1);
     clearTape();
     writePosition = 0;
+    silence = {};
+    loudSendThisBlock = false;
+    loopPeak = 0.0f;
     sandHPhase = 0.0;
     sandHValue = 0.5f;
     wowPhase = flutterPhase = 0.0;
@@ -332,7 +331,7 @@ void TapeDelay::adoptStagedDesigns() noexcept
     {
         if (designPending[p])
         {
-            *leftFilters[p].coefficients = stagedDesigns[p];   // storage made at construction
+            filters[p].setCoefficients (normalisedDesign (stagedDesigns[p]));
             designPending[p] = false;
         }
     }
@@ -340,11 +339,8 @@ void TapeDelay::adoptStagedDesigns() noexcept
 
 void TapeDelay::resetFilters() noexcept
 {
-    for (size_t p = 0; p < numPairs; ++p)
-    {
-        leftFilters[p].reset();
-        rightFilters[p].reset();
-    }
+    for (auto& pair : filters)
+        pair.reset();
 }
 
 void TapeDelay::clearTape() noexcept

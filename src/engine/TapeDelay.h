@@ -1,6 +1,9 @@
 #pragma once
 
+#include "engine/FastMath.h"
 #include "engine/HandOverLock.h"
+#include "engine/SilenceWatch.h"
+#include "engine/Biquad.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_dsp/juce_dsp.h>
@@ -20,7 +23,8 @@ struct TapeDelayRange
     }
 };
 
-// Tape-style echo: a four-second stereo loop whose read head wanders with wow,
+// Tape-style echo: a stereo loop as long as the longest echo time (with room
+// for the wow and flutter swing) whose read head wanders with wow,
 // flutter and an optional random sample-and-hold, darkened and thinned by tape
 // filters and soft saturation in the feedback path, able to hold its loop (INF).
 // Other blocks feed it through a send ring before it runs; its wet echo is added
@@ -32,7 +36,10 @@ struct TapeDelayRange
 // Coefficient sets are designed there and handed over through a HandOverLock.
 // Audio thread: sendIn(), process(), processWithInput(), copySettingsFrom().
 // Each reads every parameter once per block and sanitises it; none allocates,
-// waits or locks beyond one try of the hand-over lock.
+// waits or locks beyond one try of the hand-over lock. The caller keeps
+// denormals flushed (the engine does, once per callback). With nothing sent and
+// its loop under -120 dBFS for longer than one pass round it, the echo sleeps
+// (SilenceWatch.h) until something is sent again.
 class TapeDelay
 {
 public:
@@ -133,7 +140,7 @@ public:
     std::atomic<int> sandHDelaySamples { 0 };
 
 private:
-    // The five filter pairs, each left/right sharing one coefficient set.
+    // The five filter pairs, each running left and right side by side.
     enum Pair { sendHighPass, sendLowPass, tone, tapeLowPass, tapeHighPass, numPairs };
     using Design = std::array<float, 6>;
 
@@ -144,6 +151,7 @@ private:
         float saturation = 0, sandHDepthMs = 0, delayMs = 0;
         int delaySamples = 1;
         bool sandHOn = false, holding = false, toneOn = false;
+        FastMath::Tanh tanhCurve;
     };
 
     // What the microphone echo holds fixed over one block.
@@ -166,6 +174,10 @@ private:
     Design sendHighPassDesign() const noexcept;
 
     BlockSettings readBlockSettings() const noexcept;
+    int tailSamples (const BlockSettings& s) const noexcept;
+    bool loopMayGrow() const noexcept;
+    void sleepThrough (const BlockSettings& s, int numSamples) noexcept;
+    void noteLoopLevel (int numSamples, const BlockSettings& s) noexcept;
     void startBlockRamps (bool holding) noexcept;
     float nextModulationSamples (const BlockSettings& s) noexcept;
     void advanceSampleAndHold (const BlockSettings& s) noexcept;
@@ -176,9 +188,9 @@ private:
     void readTape (double position, float& xL, float& xR) const noexcept;
     void filterTape (float& yL, float& yR, bool toneOn) noexcept;
     static float limitLoop (float f, float gate, float loopGain, const BlockSettings& s) noexcept;
-    static float limitInputLoop (float f, float loopGain, float drive, float driveNormal) noexcept;
+    static float limitInputLoop (float f, float loopGain, const BlockSettings& s, float driveNormal) noexcept;
     static float softenWet (float x) noexcept;
-    static float softenInputWet (float x) noexcept;
+    static float softenInputWet (float x, FastMath::Tanh tanhCurve) noexcept;
     void advanceWritePosition() noexcept { writePosition = writePosition + 1 < bufferLength ? writePosition + 1 : 0; }
     void clearAfterFault() noexcept;
 
@@ -188,7 +200,7 @@ private:
     float* ringL = nullptr;
     float* ringR = nullptr;
     juce::Random random;
-    std::array<juce::dsp::IIR::Filter<float>, numPairs> leftFilters, rightFilters;
+    std::array<StereoBiquad, numPairs> filters;
 
     // Designs made off the audio thread wait here until the next block adopts them.
     HandOverLock designLock;
@@ -204,6 +216,11 @@ private:
     int heldSandHDelay = 1;
 
     juce::LinearSmoothedValue<float> feedbackRamp, gateRamp, mixRamp, outputRamp;
+
+    // Sleeping through silence: what was sent this block and how loud the loop ran.
+    SilenceWatch silence;
+    bool loudSendThisBlock = false;
+    float loopPeak = 0.0f;
     float appliedRampSeconds = feedbackRampRange.fallback;
 
     // What copySettingsFrom last asked a design for, so it redesigns only on a

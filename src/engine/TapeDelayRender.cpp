@@ -4,7 +4,6 @@
 
 namespace
 {
-constexpr double twoPi = juce::MathConstants<double>::twoPi;
 constexpr double delayGlidePerSample = 0.0008;   // a time change glides (and bends pitch) over ~26 ms at 48 kHz
 constexpr float heldFilterShare = 0.25f;         // each pass of a held loop takes a quarter of the tape filtering
 constexpr float heldWetGain = 0.85f;             // INF drops the wet a little so the held loop sits back
@@ -21,6 +20,7 @@ constexpr float wetKneeDrive = 3.0f;
 constexpr float activeAbove = 0.01f;             // drive, gate and tone below this count as off
 constexpr float saturateRange = 4.0f;
 constexpr float meterKeep = 0.85f;
+constexpr double filterTailSeconds = 0.05;       // the tape filters ring on this long after the loop falls quiet
 
 float absoluteSum (float a, float b) noexcept { return std::abs (a) + std::abs (b); }
 } // namespace
@@ -44,29 +44,32 @@ void TapeDelay::sendIn (const juce::dsp::AudioBlock<const float>& block, float g
 
     // New send filter designs are adopted by process(), once per block: a change
     // reaches the send a block later, and the hand-over is tried only once.
-    const juce::ScopedNoDenormals noDenormals;
     const auto* inL = block.getChannelPointer (0);
     const auto* inR = channels > 1 ? block.getChannelPointer (1) : inL;   // mono feeds both sides
+    const auto n = static_cast<int> (block.getNumSamples());
+    if (SilenceWatch::isSilent (inL, n) && SilenceWatch::isSilent (inR, n))
+    {
+        if (silence.isAsleep())
+            return;   // nothing enters a sleeping loop
+    }
+    else
+    {
+        loudSendThisBlock = true;
+        silence.wake();
+    }
     const bool highPass = filtered && hpOn.load();
     const bool lowPass = filtered && lpOn.load();
     auto position = writePosition;
 
     for (size_t i = 0; i < block.getNumSamples(); ++i)
     {
-        auto sL = gain * inL[i];
-        auto sR = gain * inR[i];
+        auto send = StereoBiquad::frame (gain * inL[i], gain * inR[i]);
         if (highPass)
-        {
-            sL = leftFilters[sendHighPass].processSample (sL);
-            sR = rightFilters[sendHighPass].processSample (sR);
-        }
+            send = filters[sendHighPass].processFrame (send);
         if (lowPass)
-        {
-            sL = leftFilters[sendLowPass].processSample (sL);
-            sR = rightFilters[sendLowPass].processSample (sR);
-        }
-        ringL[position] += juce::jlimit (-sendLimit, sendLimit, sL);
-        ringR[position] += juce::jlimit (-sendLimit, sendLimit, sR);
+            send = filters[sendLowPass].processFrame (send);
+        ringL[position] += juce::jlimit (-sendLimit, sendLimit, StereoBiquad::left (send));
+        ringR[position] += juce::jlimit (-sendLimit, sendLimit, StereoBiquad::right (send));
         position = position + 1 < bufferLength ? position + 1 : 0;
     }
 }
@@ -75,8 +78,12 @@ void TapeDelay::process (juce::dsp::AudioBlock<float> block) noexcept
 {
     if (! isPrepared() || ! enabled.load())
         return;   // switched off: the loop keeps its content and stands still
+    if (silence.isAsleep())
+    {
+        sleepThrough (readBlockSettings(), static_cast<int> (block.getNumSamples()));
+        return;
+    }
 
-    const juce::ScopedNoDenormals noDenormals;
     adoptStagedDesigns();
     const auto s = readBlockSettings();
     startBlockRamps (s.holding);
@@ -104,6 +111,46 @@ void TapeDelay::process (juce::dsp::AudioBlock<float> block) noexcept
         peak = 0.0f;
     }
     outputLevel.store (meterKeep * outputLevel.load() + (1.0f - meterKeep) * peak);
+    noteLoopLevel (static_cast<int> (block.getNumSamples()), s);
+}
+
+// One pass round the loop, the wow and flutter swing and the filters' ring.
+int TapeDelay::tailSamples (const BlockSettings& s) const noexcept
+{
+    const auto longestDelay = juce::jmax (smoothedDelay, static_cast<double> (s.delaySamples),
+                                          static_cast<double> (heldSandHDelay));
+    return static_cast<int> (longestDelay + s.wowDepthSamples + s.flutterDepthSamples + filterTailSeconds * sampleRate);
+}
+
+bool TapeDelay::loopMayGrow() const noexcept
+{
+    return feedbackRamp.getCurrentValue() > 1.0f || feedbackRamp.getTargetValue() > 1.0f;
+}
+
+// Asleep, the ramps, the glide and the wow and flutter still move as if the loop
+// had run, so whatever was changed in the silence stands where it would have.
+void TapeDelay::sleepThrough (const BlockSettings& s, int numSamples) noexcept
+{
+    startBlockRamps (s.holding);
+    for (auto* ramp : { &feedbackRamp, &gateRamp, &mixRamp, &outputRamp })
+        ramp->skip (numSamples);
+    wowPhase = std::fmod (wowPhase + numSamples * s.wowStep, 1.0);
+    flutterPhase = std::fmod (flutterPhase + numSamples * s.flutterStep, 1.0);
+    const auto target = static_cast<double> (s.sandHOn ? heldSandHDelay : s.delaySamples);
+    smoothedDelay = target + (smoothedDelay - target) * std::pow (1.0 - delayGlidePerSample, numSamples);
+    outputLevel.store (meterKeep * outputLevel.load());
+    // A loop gain above 1 grows whatever faint rest is left, as it would have.
+    if (loopMayGrow())
+        silence.wake();
+}
+
+void TapeDelay::noteLoopLevel (int numSamples, const BlockSettings& s) noexcept
+{
+    // A loop gain above 1 grows whatever is left, however faint: it never sleeps.
+    if (! loopMayGrow())
+        silence.noteBlock (! loudSendThisBlock && SilenceWatch::isQuiet (loopPeak), numSamples, tailSamples (s));
+    loudSendThisBlock = false;
+    loopPeak = 0.0f;
 }
 
 TapeDelay::BlockSettings TapeDelay::readBlockSettings() const noexcept
@@ -122,6 +169,7 @@ TapeDelay::BlockSettings TapeDelay::readBlockSettings() const noexcept
     s.delaySamples = limitDelay (delaySamples.load());
     s.holding = hold.load();
     s.toneOn = dampRange.sanitise (damp.load()) > activeAbove;
+    s.tanhCurve = FastMath::tanhForThisBlock();
     return s;
 }
 
@@ -156,6 +204,7 @@ void TapeDelay::renderSample (const BlockSettings& s, float& wetL, float& wetR) 
     readTape (writePosition - delay - modulation, xL, xR);
     auto yL = xL, yR = xR;
     filterTape (yL, yR, s.toneOn);
+    loopPeak = juce::jmax (loopPeak, std::abs (yL), std::abs (yR));
 
     // A held loop takes only a share of the tape filtering on each pass. The share
     // follows the send gate's 10 ms ramp, so INF fades between the two instead of clicking.
@@ -190,9 +239,9 @@ float TapeDelay::nextModulationSamples (const BlockSettings& s) noexcept
 
     double modulation = 0.0;
     if (s.wowDepthSamples > 0.0f)
-        modulation += std::sin (twoPi * wowPhase) * s.wowDepthSamples;
+        modulation += FastMath::sinOfPhase (wowPhase) * s.wowDepthSamples;
     if (s.flutterDepthSamples > 0.0f)
-        modulation += std::sin (twoPi * flutterPhase) * s.flutterDepthSamples;
+        modulation += FastMath::sinOfPhase (flutterPhase) * s.flutterDepthSamples;
     return static_cast<float> (modulation);
 }
 
@@ -240,13 +289,11 @@ void TapeDelay::readTape (double position, float& xL, float& xR) const noexcept
 
 void TapeDelay::filterTape (float& yL, float& yR, bool toneOn) noexcept
 {
-    yL = leftFilters[tapeHighPass].processSample (leftFilters[tapeLowPass].processSample (yL));
-    yR = rightFilters[tapeHighPass].processSample (rightFilters[tapeLowPass].processSample (yR));
+    auto y = filters[tapeHighPass].processFrame (filters[tapeLowPass].processFrame (StereoBiquad::frame (yL, yR)));
     if (toneOn)
-    {
-        yL = leftFilters[tone].processSample (yL);
-        yR = rightFilters[tone].processSample (yR);
-    }
+        y = filters[tone].processFrame (y);
+    yL = StereoBiquad::left (y);
+    yR = StereoBiquad::right (y);
 }
 
 float TapeDelay::limitLoop (float f, float gate, float loopGain, const BlockSettings& s) noexcept
@@ -262,7 +309,7 @@ float TapeDelay::limitLoop (float f, float gate, float loopGain, const BlockSett
     if (s.saturation > activeAbove && gate > activeAbove)
         f = saturate (f * s.saturation) / s.saturation;
     if (loopGain > oscillationAbove)
-        return singingCeiling * std::tanh (f / singingCeiling);
+        return singingCeiling * s.tanhCurve (f / singingCeiling);
     return juce::jlimit (-loopClamp, loopClamp, f);
 }
 
@@ -275,20 +322,20 @@ float TapeDelay::softenWet (float x) noexcept
     return x;
 }
 
-float TapeDelay::softenInputWet (float x) noexcept
+float TapeDelay::softenInputWet (float x, FastMath::Tanh tanhCurve) noexcept
 {
     const auto magnitude = std::abs (x);
     if (magnitude <= wetKnee)
         return x;
-    return std::copysign (wetKnee + wetKneeWidth * std::tanh (wetKneeDrive * (magnitude - wetKnee)), x);
+    return std::copysign (wetKnee + wetKneeWidth * tanhCurve (wetKneeDrive * (magnitude - wetKnee)), x);
 }
 
-float TapeDelay::limitInputLoop (float f, float loopGain, float drive, float driveNormal) noexcept
+float TapeDelay::limitInputLoop (float f, float loopGain, const BlockSettings& s, float driveNormal) noexcept
 {
-    if (drive > activeAbove)
-        f = saturate (f * drive) / driveNormal;
+    if (s.saturation > activeAbove)
+        f = saturate (f * s.saturation) / driveNormal;
     if (loopGain > oscillationAbove)
-        return singingCeiling * std::tanh (f / singingCeiling);
+        return singingCeiling * s.tanhCurve (f / singingCeiling);
     return juce::jlimit (-loopClamp, loopClamp, f);
 }
 
@@ -298,13 +345,22 @@ void TapeDelay::processWithInput (const juce::dsp::AudioBlock<const float>& inpu
     const auto n = juce::jmin (numSamples, static_cast<int> (echoOut.getNumSamples()));
     if (! isPrepared() || n <= 0 || echoOut.getNumChannels() == 0)
         return;
-    if (! enabled.load() || ! (inputGain > 0.0f) || ! std::isfinite (inputGain))
+    const auto inputFrames = input.getNumChannels() > 0 ? static_cast<int> (input.getNumSamples()) : 0;
+    const auto* inL = inputFrames > 0 ? input.getChannelPointer (0) : nullptr;
+    const auto* inR = input.getNumChannels() > 1 ? input.getChannelPointer (1) : inL;   // mono feeds both sides
+    const auto silentInput = inL == nullptr
+                             || (SilenceWatch::isSilent (inL, juce::jmin (n, inputFrames))
+                                 && SilenceWatch::isSilent (inR, juce::jmin (n, inputFrames)));
+    if (! silentInput)
+        silence.wake();
+    if (! enabled.load() || ! (inputGain > 0.0f) || ! std::isfinite (inputGain) || silence.isAsleep())
     {
+        if (silence.isAsleep())
+            sleepThrough (readBlockSettings(), n);
         echoOut.getSubBlock (0, static_cast<size_t> (n)).clear();
         return;
     }
 
-    const juce::ScopedNoDenormals noDenormals;
     adoptStagedDesigns();
     const auto s = readBlockSettings();
     InputEcho echo;
@@ -313,9 +369,6 @@ void TapeDelay::processWithInput (const juce::dsp::AudioBlock<const float>& inpu
     echo.wetGain = levelRange.sanitise (mix.load()) * levelRange.sanitise (output.load());
     echo.driveNormal = s.saturation > activeAbove ? saturate (s.saturation) : 1.0f;
 
-    const auto inputFrames = input.getNumChannels() > 0 ? static_cast<int> (input.getNumSamples()) : 0;
-    const auto* inL = inputFrames > 0 ? input.getChannelPointer (0) : nullptr;
-    const auto* inR = input.getNumChannels() > 1 ? input.getChannelPointer (1) : inL;   // mono feeds both sides
     auto* outL = echoOut.getChannelPointer (0);
     auto* outR = echoOut.getNumChannels() > 1 ? echoOut.getChannelPointer (1) : nullptr;
     float wetSum = 0.0f;
@@ -334,6 +387,8 @@ void TapeDelay::processWithInput (const juce::dsp::AudioBlock<const float>& inpu
 
     if (! std::isfinite (wetSum))
         clearAfterFault();
+    loudSendThisBlock = ! silentInput;
+    noteLoopLevel (n, s);
 }
 
 void TapeDelay::renderInputSample (const BlockSettings& s, const InputEcho& echo, float inL, float inR,
@@ -343,12 +398,13 @@ void TapeDelay::renderInputSample (const BlockSettings& s, const InputEcho& echo
     readTape (writePosition - echo.delay - nextModulationSamples (s), xL, xR);
     auto yL = xL, yR = xR;
     filterTape (yL, yR, false);
-    const auto fL = limitInputLoop (yL * echo.loopGain, echo.loopGain, s.saturation, echo.driveNormal);
-    const auto fR = limitInputLoop (yR * echo.loopGain, echo.loopGain, s.saturation, echo.driveNormal);
+    loopPeak = juce::jmax (loopPeak, std::abs (yL), std::abs (yR));
+    const auto fL = limitInputLoop (yL * echo.loopGain, echo.loopGain, s, echo.driveNormal);
+    const auto fR = limitInputLoop (yR * echo.loopGain, echo.loopGain, s, echo.driveNormal);
     tapeL[writePosition] = juce::jlimit (-tapeLimit, tapeLimit, inL + fL);
     tapeR[writePosition] = juce::jlimit (-tapeLimit, tapeLimit, inR + fR);
-    wetL = softenInputWet (echo.wetGain * yL);
-    wetR = softenInputWet (echo.wetGain * yR);
+    wetL = softenInputWet (echo.wetGain * yL, s.tanhCurve);
+    wetR = softenInputWet (echo.wetGain * yR, s.tanhCurve);
     advanceWritePosition();
 }
 

@@ -1,5 +1,6 @@
 #include "engine/TapeStop.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -70,6 +71,20 @@ double TapeStop::readRate() const noexcept
     return juce::jmin (perSecond, maxRatePerSecond);
 }
 
+void TapeStop::recordWhole (float* const* samples, float* const* history, int numChannels, int numSamples) noexcept
+{
+    const auto length = ring.getNumSamples();
+    for (int done = 0; done < numSamples;)
+    {
+        const auto run = juce::jmin (numSamples - done, length - writePosition);
+        for (int ch = 0; ch < numChannels; ++ch)
+            std::copy (samples[ch] + done, samples[ch] + done + run, history[ch] + writePosition);
+        writePosition = (writePosition + run) % length;
+        done += run;
+    }
+    readPosition = writePosition;
+}
+
 void TapeStop::process (const juce::dsp::AudioBlock<float>& block) noexcept
 {
     applyRequests();
@@ -83,6 +98,13 @@ void TapeStop::process (const juce::dsp::AudioBlock<float>& block) noexcept
     auto isStopping = stopping.load();
     float* samples[2] = { block.getChannelPointer (0), numChannels > 1 ? block.getChannelPointer (1) : nullptr };
     float* history[2] = { ring.getWritePointer (0), numChannels > 1 ? ring.getWritePointer (1) : nullptr };
+    if (! isStopping && speed == 1.0 && readPosition == static_cast<double> (writePosition))
+    {
+        // Full speed with the head on the sample just written: the loop below would
+        // hand every sample back as it came, so only the ring is filled.
+        recordWhole (samples, history, numChannels, static_cast<int> (block.getNumSamples()));
+        return;
+    }
 
     for (size_t i = 0; i < block.getNumSamples(); ++i)
     {

@@ -41,6 +41,7 @@ private:
     void applyRequests() noexcept;
     void beginStop() noexcept;
     double readRate() const noexcept;
+    void recordWhole (float* const* samples, float* const* history, int numChannels, int numSamples) noexcept;
 
     juce::AudioBuffer<float> ring;
     int writePosition = 0;

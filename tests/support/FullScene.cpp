@@ -157,10 +157,10 @@ void FullScene::warmUp()
     }
 }
 
-void FullScene::waitForPlayers()
+bool FullScene::waitForPlayers (int timeoutMs)
 {
-    engine->deck1Player.waitForReadAhead (1000);
-    engine->deck2Player.waitForReadAhead (1000);
+    const auto deck1 = engine->deck1Player.waitForReadAhead (timeoutMs);
+    return engine->deck2Player.waitForReadAhead (timeoutMs) && deck1;
 }
 
 void FullScene::switchFeature (int index, bool on) noexcept

@@ -45,8 +45,9 @@ public:
     // Renders until the pads, echoes, reverb and howl notches have settled in.
     void warmUp();
     // Lets the decks' read-ahead catch up, so a fast offline render never plays
-    // an underrun's silence instead of the file.
-    void waitForPlayers();
+    // an underrun's silence instead of the file. False when either deck was still
+    // behind after timeoutMs.
+    bool waitForPlayers (int timeoutMs = 1000);
 
     // Feature `index` (any int: taken modulo the count) switched on or off. The
     // limiter and the output's split are never among them: the output stays

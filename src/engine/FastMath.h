@@ -1,0 +1,64 @@
+#pragma once
+
+#include <atomic>
+#include <cmath>
+
+// Curves the blocks evaluate every sample, at a fraction of the standard
+// library's cost. Any thread; no state.
+//
+// tanh, the saturation curve every saturating block shares: an odd rational
+// curve, x (1 + p1 x² + p2 x⁴ + p3 x⁶) / (1 + q1 x² + ... + q4 x⁸), fitted to
+// tanh on [0, 9] for the smallest largest error, evaluated in double so that its
+// rounding never undoes its rise:
+// - within 4.2e-7 of tanh everywhere (tested on the floats in [-20, 20]);
+// - slope exactly 1 at 0, odd, never decreasing;
+// - exactly ±1 from |x| = 8.19 on, just before the curve would first reach 1
+//   (tanh is within 1.6e-7 of 1 there), and at ±inf; NaN stays NaN.
+//
+// sinOfPhase, for the slow LFOs that move the tape echoes' heads: sin (2 pi
+// phase) for a phase in cycles, 0 <= phase < 1, within 7e-10 (the Taylor
+// series to the 13th power on the quarter cycle nearest the phase).
+namespace FastMath
+{
+inline float tanh (float x) noexcept
+{
+    constexpr double saturatesAt = 8.19;
+    constexpr double p1 = 0.12834894262009891, p2 = 0.0028546029856591767, p3 = 1.0419091538818989e-5;
+    constexpr double q1 = 0.46167978574550892, q2 = 0.023417985951151289, q3 = 0.00022521905904368838,
+                     q4 = 2.1441920994050805e-7;
+
+    const auto magnitude = std::abs (static_cast<double> (x));
+    const auto a = magnitude > saturatesAt ? saturatesAt : magnitude;   // NaN passes through
+    const auto t = a * a;
+    const auto curve = a * (1.0 + t * (p1 + t * (p2 + t * p3))) / (1.0 + t * (q1 + t * (q2 + t * (q3 + t * q4))));
+    const auto y = magnitude >= saturatesAt ? 1.0 : curve;
+    return std::copysign (static_cast<float> (y), x);
+}
+
+inline double sinOfPhase (double phase) noexcept
+{
+    auto x = phase < 0.5 ? phase : phase - 1.0;           // -0.5 .. 0.5 cycles
+    x = x > 0.25 ? 0.5 - x : (x < -0.25 ? -0.5 - x : x);  // sin (pi - a) = sin (a)
+    const auto z = 6.283185307179586 * x;
+    const auto z2 = z * z;
+    return z * (1.0 + z2 * (-1.0 / 6.0 + z2 * (1.0 / 120.0 + z2 * (-1.0 / 5040.0 + z2 * (1.0 / 362880.0
+                + z2 * (-1.0 / 39916800.0 + z2 * (1.0 / 6227020800.0)))))));
+}
+
+// For measurement only: while set, the curve handed to each block is std::tanh,
+// so a test can render a block both ways and hear what the approximation
+// changes. Read once per block; the program never sets it.
+inline std::atomic<bool> exactTanhForReference { false };
+
+struct Tanh
+{
+    bool exact = false;
+    float operator() (float x) const noexcept { return exact ? std::tanh (x) : FastMath::tanh (x); }
+};
+
+// Audio thread, once per block: the curve to saturate this block with.
+inline Tanh tanhForThisBlock() noexcept
+{
+    return { exactTanhForReference.load (std::memory_order_relaxed) };
+}
+} // namespace FastMath
