@@ -25,11 +25,21 @@ MainComponent::MainComponent (StationTable stations, std::function<double()> mil
     juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel);
     applyStartAppearance (SettingsFile::read().get());
 
-    // The deck panels, the deck container, the equaliser, reverb and delay panels
-    // and their first callbacks are built here.
+    buildDeckPanels();
+    // The equaliser, reverb, delay, sample-pad, crossover, siren and playlist
+    // panels are built here.
+    addAndMakeVisible (*deckContainer);
+    // The equaliser, reverb and delay panels are added here.
+    wireDeckMeters();
+    // The first callbacks of the delay, reverb, equaliser, sample-pad and siren
+    // panels are installed here.
     copyCrossoverSplitsToEcho();
-    // The sample-pad, crossover, siren and playlist panels and the deck panels'
-    // callbacks are built here.
+    // The sample-pad, crossover, siren and playlist panels are added here.
+    wireDeckPanelClicks();
+    // The deck panels' other callbacks are installed here, in pairs, with the
+    // delay panel's feedback and band callbacks between them.
+    deck1Panel->padBank = &engine.samplePads;
+    deck2Panel->padBank = &engine.samplePads;
 
     buildHeaderGroups();
     // The playlist panel's callbacks and the engine's deck-loaded callbacks are installed here.

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "engine/AudioEngine.h"
+#include "ui/decks/DeckContainer.h"
+#include "ui/decks/PlayerPanel.h"
 #include "ui/look/RudovEzezareLookAndFeel.h"
 #include "ui/main/HeaderLogo.h"
 #include "ui/main/MainLayout.h"
@@ -15,6 +17,11 @@
 #include <memory>
 #include <optional>
 #include <vector>
+
+// One deck's panel on the deck's player and blocks of `engine`, titled `title`.
+std::unique_ptr<PlayerPanel> makePlayerPanel (AudioFilePlayer& player, const juce::String& title, TapeDelay& delay,
+                                              SpringReverb& reverb, TapeStop& tapeStop, DeckRewind& rewind,
+                                              DeckFilter& filter);
 
 // The root of the full-control face and the owner of everything the performer
 // works with: the look-and-feel, the engine, the header controls, the panels,
@@ -139,8 +146,11 @@ public:
     // Tooltips after 600 ms; made at the end of construction.
     std::unique_ptr<juce::TooltipWindow> tooltipWindow;
 
-    // The two deck panels, the deck container, and the equaliser, reverb, delay,
-    // sample-pad, crossover, siren and playlist panels go here, in that order.
+    std::unique_ptr<PlayerPanel> deck1Panel, deck2Panel;
+    // Shows deck 1 alone or both decks; holds the panels without owning them.
+    std::unique_ptr<DeckContainer> deckContainer;
+    // The equaliser, reverb, delay, sample-pad, crossover, siren and playlist
+    // panels go here, in that order.
 
     // Empty until the first switch to the compact face.
     std::unique_ptr<CompactPlayerComponent> compactPlayer;
@@ -241,6 +251,11 @@ public:
     int inputDrawerType = 1;
 
 private:
+    // The deck panels (MainComponentDecks.cpp).
+    void buildDeckPanels();
+    void wireDeckMeters();
+    void wireDeckPanelClicks();
+
     // Construction steps (MainComponentHeader.cpp).
     void buildHeaderGroups();
     void buildHeaderModeButtons();

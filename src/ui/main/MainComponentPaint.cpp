@@ -195,8 +195,8 @@ void MainComponent::resized()
     const auto layout = MainLayout::compute (in);
 
     layOutHeader (layout.header);
-    // Each panel takes its rectangle of `layout` here: the deck container, the
-    // docked playlist (shown or hidden as the layout says), the equaliser, the
+    deckContainer->setBounds (layout.deckContainer);
+    // Each panel takes its rectangle of `layout` here: the docked playlist (shown or hidden as the layout says), the equaliser, the
     // siren, the delay and reverb, the crossover; the sample-pad panel gets none.
     popOutButton.setBounds (layout.popOutButton);
     popOutButton.setButtonText (layout.popOutText);
