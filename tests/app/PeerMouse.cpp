@@ -32,6 +32,10 @@ const juce::ModifierKeys leftButton (juce::ModifierKeys::leftButtonModifier);
 void peerMove (juce::Component& component, juce::Point<float> position) { send (component, position, {}); }
 void peerPress (juce::Component& component, juce::Point<float> position) { send (component, position, leftButton); }
 void peerRelease (juce::Component& component, juce::Point<float> position) { send (component, position, {}); }
+void peerRightPress (juce::Component& component, juce::Point<float> position)
+{
+    send (component, position, juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier));
+}
 
 void peerDrag (juce::Component& component, juce::Point<float> from, juce::Point<float> to, int steps)
 {

@@ -12,6 +12,8 @@ namespace test
 void peerMove (juce::Component& component, juce::Point<float> position);
 void peerPress (juce::Component& component, juce::Point<float> position);
 void peerRelease (juce::Component& component, juce::Point<float> position);
+// A press of the right button.
+void peerRightPress (juce::Component& component, juce::Point<float> position);
 // Press at `from`, move to `to` in `steps` moves with the button held, release
 // there; both points are taken where the component stands when the drag starts.
 void peerDrag (juce::Component& component, juce::Point<float> from, juce::Point<float> to, int steps = 4);
