@@ -202,3 +202,32 @@ TEST_F (DeckPanel, SirenSlotSoundsWhileHeldAndARightPressOnlyReleases)
     test::peerRelease (*d.panel, s3);
     EXPECT_EQ (d.take(), (Calls { "up2" }));
 }
+
+TEST_F (DeckPanel, RadioScreenShowsTheStationOrRadioAndLeavingItShowsTheFileAgain)
+{
+    test::DeckBlocks blocks;
+    const auto panel = blocks.makePanel ("DECK 1");
+    auto& waveform = *panel->waveformDisplay;
+
+    // In file mode a station text changes nothing the performer reads.
+    panel->setStationName ("Now playing: nothing");
+    EXPECT_EQ (panel->fileNameLabel.getText(), "No file loaded");
+    EXPECT_FALSE (waveform.showsRadio());
+    EXPECT_EQ (waveform.getRadioText(), "");
+
+    panel->setRadioMode (true, "", "https://page.invalid/", "ticker");
+    EXPECT_EQ (panel->fileNameLabel.getText(), "Radio");
+    EXPECT_TRUE (waveform.showsRadio());
+    EXPECT_EQ (waveform.getShownTicker(), "ticker");
+
+    panel->setStationName ("Artist - Title");
+    EXPECT_EQ (waveform.getRadioText(), "Artist - Title");
+    EXPECT_EQ (panel->fileNameLabel.getText(), "Radio");
+    EXPECT_EQ (waveform.getShownTicker(), "ticker");
+
+    panel->loadedFileName = "Track.flac";
+    panel->setRadioMode (false, {}, {}, {});
+    EXPECT_EQ (panel->fileNameLabel.getText(), "Track.flac");
+    EXPECT_FALSE (waveform.showsRadio());
+    EXPECT_EQ (panel->restartButton.getTooltip(), "Restart: jump back to the start of the track.");
+}
