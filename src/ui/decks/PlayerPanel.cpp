@@ -29,19 +29,21 @@ void PlayerPanel::RightClickTextButton::mouseDown (const juce::MouseEvent& e)
 void PlayerPanel::HoldButton::mouseDown (const juce::MouseEvent& e)
 {
     juce::TextButton::mouseDown (e);
-    setToggleState (true, juce::dontSendNotification);
-    repaint();
-    if (onHoldChanged)
-        onHoldChanged (true);
+    showHeld (true);
 }
 
 void PlayerPanel::HoldButton::mouseUp (const juce::MouseEvent& e)
 {
     juce::TextButton::mouseUp (e);
-    setToggleState (false, juce::dontSendNotification);
+    showHeld (false);
+}
+
+void PlayerPanel::HoldButton::showHeld (bool held)
+{
+    setToggleState (held, juce::dontSendNotification);
     repaint();
     if (onHoldChanged)
-        onHoldChanged (false);
+        onHoldChanged (held);
 }
 
 PlayerPanel::PlayerPanel (AudioFilePlayer& deckPlayer, const juce::String& title, TapeDelay& mainDelay,
@@ -69,7 +71,7 @@ PlayerPanel::PlayerPanel (AudioFilePlayer& deckPlayer, const juce::String& title
     buildSirenSlotsAndPads();
     buildLevelsAndPitch();
     buildLabels();
-    setButtonColours();
+    colourButtons();
     startTimer (deckTimerMs);
 }
 

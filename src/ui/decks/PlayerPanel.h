@@ -61,6 +61,9 @@ public:
         std::function<void (bool held)> onHoldChanged;
         void mouseDown (const juce::MouseEvent& e) override;
         void mouseUp (const juce::MouseEvent& e) override;
+
+    private:
+        void showHeld (bool held);
     };
     class ThrowButton final : public HoldButton
     {
@@ -277,7 +280,7 @@ private:
     void buildSirenSlotsAndPads();
     void buildLevelsAndPitch();
     void buildLabels();
-    void setButtonColours();
+    void colourButtons();
     // The dimmed and lit knob looks, 50 ms after construction.
     void applyInitialLooks();
 

@@ -5,6 +5,7 @@
 #include "ui/decks/PlayerPanel.h"
 
 #include "engine/DeckFilter.h"
+#include "ui/look/ButtonColours.h"
 #include "ui/look/Palette.h"
 #include "ui/look/SharedPainters.h"
 
@@ -53,18 +54,6 @@ void styleLabel (juce::Label& label, const juce::String& text, juce::Justificati
     label.setJustificationType (justification);
     label.setFont (font);
     label.setColour (juce::Label::textColourId, colour);
-}
-
-void setColours (juce::TextButton& button, std::optional<juce::Colour> face, std::optional<juce::Colour> faceOn,
-                 std::optional<juce::Colour> textOff, std::optional<juce::Colour> textOn)
-{
-    const std::pair<int, std::optional<juce::Colour>> colours[] = {
-        { juce::TextButton::buttonColourId, face },      { juce::TextButton::buttonOnColourId, faceOn },
-        { juce::TextButton::textColourOffId, textOff }, { juce::TextButton::textColourOnId, textOn },
-    };
-    for (const auto& [id, colour] : colours)
-        if (colour.has_value())
-            button.setColour (id, *colour);
 }
 } // namespace
 
@@ -277,24 +266,24 @@ void PlayerPanel::buildLabels()
     addAndMakeVisible (vuMeter);
 }
 
-void PlayerPanel::setButtonColours()
+void PlayerPanel::colourButtons()
 {
     const auto text = paletteColour (Palette::text), accent = paletteColour (Palette::accent);
     const auto green = paletteColour (Palette::green);
     const auto dark = juce::Colour (0xff0f0b05);
     for (auto* b : { &loadButton, &clearButton, &nudgeUpButton, &nudgeDownButton })
-        setColours (*b, {}, {}, text, {});
+        setButtonColours (*b, {}, {}, text, {});
     for (auto& slot : sirenSlotButtons)
-        setColours (slot, {}, {}, text, {});
+        setButtonColours (slot, {}, {}, text, {});
     for (auto* b : { &delaySendButton, &padDelayButton })
-        setColours (*b, juce::Colour (0xff2c2c2c), juce::Colour (0xfff2ecdc), text, juce::Colour (0xff0a0a0a));
-    setColours (reverbSendButton, juce::Colour (0xff143a1e), green, green, juce::Colour (0xff0a140a));
+        setButtonColours (*b, juce::Colour (0xff2c2c2c), juce::Colour (0xfff2ecdc), text, juce::Colour (0xff0a0a0a));
+    setButtonColours (reverbSendButton, juce::Colour (0xff143a1e), green, green, juce::Colour (0xff0a140a));
     for (auto* b : { &delayKnobTitle, &padVolumeTitle })
-        setColours (*b, juce::Colours::transparentBlack, juce::Colours::transparentBlack, text, {});
-    setColours (killButton, dark, juce::Colour (0xff802020), text, text);
-    setColours (infButton, dark, juce::Colour (0xff006060), text, juce::Colour (0xff00ffff));
+        setButtonColours (*b, juce::Colours::transparentBlack, juce::Colours::transparentBlack, text, {});
+    setButtonColours (killButton, dark, juce::Colour (0xff802020), text, text);
+    setButtonColours (infButton, dark, juce::Colour (0xff006060), text, juce::Colour (0xff00ffff));
     for (auto* b : { &lpButton, &hpButton, &morphButton })
-        setColours (*b, dark, accent, accent, juce::Colour (0xff000000));
-    setColours (stepButton, {}, {}, juce::Colour (0xff6ed080), juce::Colour (0xff0a140a));
-    setColours (filterOnButton, dark, juce::Colour (0xffffffff), juce::Colour (0xffaaaaaa), juce::Colour (0xff0a0a0a));
+        setButtonColours (*b, dark, accent, accent, juce::Colour (0xff000000));
+    setButtonColours (stepButton, {}, {}, juce::Colour (0xff6ed080), juce::Colour (0xff0a140a));
+    setButtonColours (filterOnButton, dark, juce::Colour (0xffffffff), juce::Colour (0xffaaaaaa), juce::Colour (0xff0a0a0a));
 }
