@@ -13,6 +13,31 @@ constexpr int deckTimerMs = 33;
 constexpr int initialLooksAfterMs = 50;
 constexpr float dimmedLabelAlpha = 0.32f;
 
+// A one-shot that lives as an invisible child of the panel, so the panel's
+// destructor can cancel it: a pending framework call could not be cancelled.
+class DeferredStep final : public juce::Component, private juce::Timer
+{
+public:
+    DeferredStep (juce::Component& owner, int delayMs, std::function<void()> stepToRun) : step (std::move (stepToRun))
+    {
+        setInterceptsMouseClicks (false, false);
+        owner.addChildComponent (this);
+        startTimer (delayMs);
+    }
+
+private:
+    void timerCallback() override
+    {
+        stopTimer();
+        const auto run = std::move (step);
+        getParentComponent()->removeChildComponent (this);
+        delete this;
+        run();
+    }
+
+    std::function<void()> step;
+};
+
 const juce::String restartFileTip { "Restart: jump back to the start of the track." };
 const juce::String nextFileTip { "Load the next track from the playlist into this deck." };
 } // namespace
@@ -63,10 +88,7 @@ PlayerPanel::PlayerPanel (AudioFilePlayer& deckPlayer, const juce::String& title
 
     buildTransportButtons();
     buildSendsAndGestures();
-    juce::Timer::callAfterDelay (initialLooksAfterMs, [safe = juce::Component::SafePointer<PlayerPanel> (this)] {
-        if (safe != nullptr)
-            safe->applyInitialLooks();
-    });
+    new DeferredStep (*this, initialLooksAfterMs, [this] { applyInitialLooks(); });
     buildFilter();
     buildSirenSlotsAndPads();
     buildLevelsAndPitch();
@@ -78,6 +100,9 @@ PlayerPanel::PlayerPanel (AudioFilePlayer& deckPlayer, const juce::String& title
 PlayerPanel::~PlayerPanel()
 {
     stopTimer();
+    for (int i = getNumChildComponents(); --i >= 0;)
+        if (auto* pending = dynamic_cast<DeferredStep*> (getChildComponent (i)))
+            delete pending;
     rewindButton.removeMouseListener (this);
     for (auto& slot : sirenSlotButtons)
         slot.removeMouseListener (this);
