@@ -14,6 +14,8 @@ void peerMove (juce::Component& component, juce::Point<float> position);
 void peerPress (juce::Component& component, juce::Point<float> position,
                 juce::ModifierKeys button = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier));
 void peerRelease (juce::Component& component, juce::Point<float> position);
+// A press of the right button.
+void peerRightPress (juce::Component& component, juce::Point<float> position);
 // Press at `from`, move to `to` in `steps` moves with the button held, release
 // there; both points are taken where the component stands when the drag starts.
 void peerDrag (juce::Component& component, juce::Point<float> from, juce::Point<float> to, int steps = 4);

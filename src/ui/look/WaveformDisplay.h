@@ -57,6 +57,9 @@ public:
     bool isBlinkOn() const noexcept { return blinkOn; }
     bool isSpinning() const noexcept { return spinning; }
     juce::String getShownTicker() const;
+    bool showsRadio() const noexcept { return radioMode; }
+    // The status or title line of the radio screen.
+    const juce::String& getRadioText() const noexcept { return radioText; }
     juce::Rectangle<int> getSupportButtonArea() const noexcept { return supportButtonArea; }
 
 private:

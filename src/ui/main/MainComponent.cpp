@@ -26,21 +26,27 @@ MainComponent::MainComponent (StationTable stations, std::function<double()> mil
     juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel);
     applyStartAppearance (SettingsFile::read().get());
 
-    // The deck panels and the deck container are built here.
+    buildDeckPanels();
     eqPanel = std::make_unique<EQPanel> (engine.masterEq);
     // The reverb and delay panels are built here (the sample-pad, crossover, siren
-    // and playlist panels after them) and, with the deck container, made visible.
+    // and playlist panels after them) and made visible with the deck container.
+    addAndMakeVisible (*deckContainer);
     addAndMakeVisible (*eqPanel);
-    // The level sources and the deck, delay and reverb panels' first callbacks are installed here.
+    wireDeckMeters();
+    // The delay and reverb panels' first callbacks are installed here.
     connectEqualiserPanel();
-    // The sample-pad, siren, deck, playlist and crossover panels' callbacks are installed here.
+    // The sample-pad panel's callbacks are installed here.
     connectCrossoverTrims();
     copyCrossoverSplitsToEcho();
     // The sample-pad panel is built here.
     buildCrossoverPanel();
     buildSirenPanel();
     buildPlaylistPanel();
-    // The deck panels' callbacks are built here.
+    wireDeckPanelClicks();
+    // The deck panels' other callbacks are installed here, in pairs, with the
+    // delay panel's feedback and band callbacks between them.
+    deck1Panel->padBank = &engine.samplePads;
+    deck2Panel->padBank = &engine.samplePads;
 
     buildHeaderGroups();
     // The playlist panel's callbacks and the engine's deck-loaded callbacks are installed here.

@@ -3,6 +3,8 @@
 #include "app/AudioSettingsWindow.h"
 #include "app/SettingsDrawer.h"
 #include "engine/AudioEngine.h"
+#include "ui/decks/DeckContainer.h"
+#include "ui/decks/PlayerPanel.h"
 #include "ui/effects/CrossoverPanel.h"
 #include "ui/effects/EQPanel.h"
 #include "ui/effects/MasterLimiterPanel.h"
@@ -25,6 +27,11 @@
 #include <vector>
 
 class SirenPanel;
+
+// One deck's panel on the deck's player and blocks of `engine`, titled `title`.
+std::unique_ptr<PlayerPanel> makePlayerPanel (AudioFilePlayer& player, const juce::String& title, TapeDelay& delay,
+                                              SpringReverb& reverb, TapeStop& tapeStop, DeckRewind& rewind,
+                                              DeckFilter& filter);
 
 // The root of the full-control face and the owner of everything the performer
 // works with: the look-and-feel, the engine, the header controls, the panels,
@@ -209,7 +216,9 @@ public:
     // Tooltips after 600 ms; made at the end of construction.
     std::unique_ptr<juce::TooltipWindow> tooltipWindow;
 
-    // The two deck panels and the deck container go here.
+    std::unique_ptr<PlayerPanel> deck1Panel, deck2Panel;
+    // Shows deck 1 alone or both decks; holds the panels without owning them.
+    std::unique_ptr<DeckContainer> deckContainer;
     std::unique_ptr<EQPanel> eqPanel;
     // The reverb, delay and sample-pad panels go here, in that order.
     std::unique_ptr<CrossoverPanel> crossoverPanel;
@@ -344,6 +353,10 @@ private:
     // The siren panel built, its slots filled and its callbacks installed
     // (MainComponentPanels.cpp).
     void buildSirenPanel();
+    // The deck panels (MainComponentDecks.cpp).
+    void buildDeckPanels();
+    void wireDeckMeters();
+    void wireDeckPanelClicks();
 
     // Construction steps (MainComponentHeader.cpp; the playlist in MainComponent.cpp).
     void buildPlaylistPanel();

@@ -4,6 +4,7 @@
 // get theirs with the sessions,
 // MIDI LEARN and KEY ASSIGN with learning (until then these two only toggle
 // their look).
+#include "ui/look/ButtonColours.h"
 #include "ui/look/Palette.h"
 #include "ui/main/MainComponent.h"
 
@@ -21,18 +22,6 @@ constexpr juce::uint32 settingsBlue = 0xff3c7fb8, sessionOrange = 0xffff9800, po
 constexpr juce::uint32 recRed = 0xffcc2020, recTextOff = 0xffaa4444;
 
 juce::Colour paletteColour (int index) { return juce::Colour (Palette::getColour (index)); }
-
-void setColours (juce::TextButton& button, std::optional<juce::Colour> face, std::optional<juce::Colour> faceOn,
-                 std::optional<juce::Colour> textOff, std::optional<juce::Colour> textOn)
-{
-    const std::pair<int, std::optional<juce::Colour>> colours[] = {
-        { juce::TextButton::buttonColourId, face },      { juce::TextButton::buttonOnColourId, faceOn },
-        { juce::TextButton::textColourOffId, textOff }, { juce::TextButton::textColourOnId, textOn },
-    };
-    for (const auto& [id, colour] : colours)
-        if (colour.has_value())
-            button.setColour (id, *colour);
-}
 } // namespace
 
 void MainComponent::addHeaderButton (juce::TextButton& button, const char* tooltip, bool toggles, bool headerId)
@@ -62,7 +51,7 @@ void MainComponent::buildHeaderGroups()
     };
 
     addHeaderButton (masterButton, "Show/hide the master output panel (stereo VU meters + master gain)", false, true);
-    setColours (masterButton, {}, juce::Colours::white, {}, {});
+    setButtonColours (masterButton, {}, juce::Colours::white, {}, {});
     masterButton.onClick = [this] {
         toggleMasterDrawer();
         masterButton.setToggleState (masterDrawerOpen(), juce::dontSendNotification);
@@ -70,19 +59,19 @@ void MainComponent::buildHeaderGroups()
 
     addHeaderButton (radioButton, "Switch Deck 1 to internet radio streaming mode", false, true);
     const auto green = paletteColour (Palette::green);
-    setColours (radioButton, green, green, green, juce::Colour (0xff000000));
+    setButtonColours (radioButton, green, green, green, juce::Colour (0xff000000));
     buildRadioButton();
 
     addHeaderButton (audioSetupButton, "Audio device settings", false, true);
-    setColours (audioSetupButton, {}, {}, juce::Colour (settingsBlue), {});
+    setButtonColours (audioSetupButton, {}, {}, juce::Colour (settingsBlue), {});
     audioSetupButton.onClick = [this] { showAudioMenu(); };
     addHeaderButton (themeButton, "UI colour theme", false, true);
-    setColours (themeButton, {}, {}, juce::Colour (settingsBlue), {});
+    setButtonColours (themeButton, {}, {}, juce::Colour (settingsBlue), {});
     themeButton.onClick = [this] { showThemeMenu(); };
     addHeaderButton (sessionButton, "Save/Load complete app session (EQ, Crossover, Siren, FX, etc.)", false, true);
-    setColours (sessionButton, juce::Colour (0xff0a0f0a), {}, juce::Colour (sessionOrange), {});
+    setButtonColours (sessionButton, juce::Colour (0xff0a0f0a), {}, juce::Colour (sessionOrange), {});
     addHeaderButton (initButton, "Reset everything to factory defaults (loaded tracks, samples, all settings)", false, false);
-    setColours (initButton, juce::Colour (0xff1a0808), {}, juce::Colour (0xffcc6655), {});
+    setButtonColours (initButton, juce::Colour (0xff1a0808), {}, juce::Colour (0xffcc6655), {});
 }
 
 // "^", the first group, and the deck view, which starts as 1 DECK.
@@ -90,7 +79,7 @@ void MainComponent::buildHeaderModeButtons()
 {
     addHeaderButton (popOutButton, nullptr, false, false);
     const auto grey = juce::Colour (popOutGrey);
-    setColours (popOutButton, juce::Colours::transparentBlack, juce::Colours::transparentBlack, grey, grey);
+    setButtonColours (popOutButton, juce::Colours::transparentBlack, juce::Colours::transparentBlack, grey, grey);
 
     addHeaderButton (settingsButton, "Settings: Audio, MIDI, Key Assignments, Theme", false, true);
     settingsButton.onClick = [this] { showSettingsMenu(); };
@@ -161,7 +150,7 @@ void MainComponent::buildHeaderCueAndRecording()
 
     // REC's tooltip and click come with the recording control.
     addHeaderButton (recButton, nullptr, true, true);
-    setColours (recButton, juce::Colour (recRed), juce::Colour (recRed), juce::Colour (recTextOff), paletteColour (Palette::text));
+    setButtonColours (recButton, juce::Colour (recRed), juce::Colour (recRed), juce::Colour (recTextOff), paletteColour (Palette::text));
     buildRecordingControl();
 
     recordClockLabel.setFont (juce::Font (juce::Font::getDefaultMonospacedFontName(), 10.0f, juce::Font::bold));

@@ -196,9 +196,10 @@ void MainComponent::resized()
     const auto layout = MainLayout::compute (in);
 
     layOutHeader (layout.header);
-    // Each panel takes its rectangle of `layout` here: the deck container, the
-    // docked playlist (shown or hidden as the layout says), the delay and
-    // reverb; the sample-pad panel gets none.
+    deckContainer->setBounds (layout.deckContainer);
+    // Each panel takes its rectangle of `layout` here: the docked playlist (shown
+    // or hidden as the layout says), the delay and reverb; the sample-pad panel
+    // gets none.
     layOutDockedPlaylist (layout);
     if (eqPanel != nullptr)
         eqPanel->setBounds (layout.equaliser);

@@ -37,7 +37,14 @@ void MainComponent::updateLimiterState()
     const auto reduction = engine.limiter.gainReduction.load (std::memory_order_relaxed);
     limiterActive = reduction > limiterActiveAbove;
     limiterHot = reduction > limiterHotAbove;
-    // Each deck panel takes both flags here, repainted only when they change.
+    for (auto* panel : { deck1Panel.get(), deck2Panel.get() })
+    {
+        if (panel == nullptr || (panel->limLampLit == limiterActive && panel->limLampHot == limiterHot))
+            continue;
+        panel->limLampLit = limiterActive;
+        panel->limLampHot = limiterHot;
+        panel->repaint();
+    }
 }
 
 // The REC and RADIO dots pulse while their buttons are on; only their own

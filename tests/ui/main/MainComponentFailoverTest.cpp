@@ -170,8 +170,12 @@ TEST (MainComponentFailover, StalledServerGivesWayFifteenSecondsAfterItsLastSoun
     {
         r.clockMs += 500.0;
         r.playFor (0.5);
-        if (r.main.engine.radio.silenceSeconds.load() == 0.0f)
-            lastSoundMs = r.clockMs;
+        // The last audible block, wherever in the step it fell: on a fast machine
+        // the decoder can run just behind the player, and a step that ends in an
+        // underrun still had sound in it.
+        const auto silentMs = 1000.0 * r.main.engine.radio.silenceSeconds.load();
+        if (silentMs < 500.0)
+            lastSoundMs = r.clockMs - silentMs;
         r.main.failOverStation();
     };
     while (r.clockMs - lastSoundMs < 6000.0 && r.clockMs < 30000.0)

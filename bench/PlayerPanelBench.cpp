@@ -1,0 +1,94 @@
+// A deck panel's message-thread work at the two-deck size (712 x 395): a new
+// layout, its own paint (background, frames, meter box, lit LIM lamp, a siren
+// flash) and the whole panel with its children painted by the software
+// renderer; and the main timer's limiter step, which writes both decks' lamps
+// and repaints them when they flip. Times in microseconds (1000 us = 1 ms).
+#include <benchmark/benchmark.h>
+
+#include "engine/AudioFilePlayer.h"
+#include "engine/DeckFilter.h"
+#include "engine/DeckRewind.h"
+#include "engine/SpringReverb.h"
+#include "engine/TapeDelay.h"
+#include "engine/TapeStop.h"
+#include "ui/decks/PlayerPanel.h"
+#include "ui/look/RudovEzezareLookAndFeel.h"
+#include "ui/main/MainComponent.h"
+
+namespace
+{
+struct BenchDeck
+{
+    BenchDeck()
+    {
+        juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel);
+        panel = std::make_unique<PlayerPanel> (player, "DECK 1", delay, reverb, tapeStop, rewind, filter);
+        panel->setSize (712, 395);
+        panel->limLampLit = true;
+        panel->flashSlot = 2;
+        panel->flashUntilMs = juce::Time::getMillisecondCounter() + 600000;
+    }
+    ~BenchDeck()
+    {
+        panel.reset();
+        juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
+    }
+
+    RudovEzezareLookAndFeel lookAndFeel;
+    AudioFilePlayer player;
+    TapeDelay delay;
+    SpringReverb reverb;
+    TapeStop tapeStop;
+    DeckRewind rewind;
+    DeckFilter filter;
+    std::unique_ptr<PlayerPanel> panel;
+    juce::Image image { juce::Image::ARGB, 712, 395, true, juce::SoftwareImageType() };
+};
+
+void BM_DeckPanelResized (benchmark::State& state)
+{
+    BenchDeck deck;
+    for (auto _ : state)
+        deck.panel->resized();
+}
+BENCHMARK (BM_DeckPanelResized)->Unit (benchmark::kMicrosecond);
+
+void BM_DeckPanelOwnPaint (benchmark::State& state)
+{
+    BenchDeck deck;
+    for (auto _ : state)
+    {
+        juce::Graphics g (deck.image);
+        deck.panel->paint (g);
+        deck.panel->paintOverChildren (g);
+    }
+}
+BENCHMARK (BM_DeckPanelOwnPaint)->Unit (benchmark::kMicrosecond);
+
+void BM_DeckPanelPaintWithChildren (benchmark::State& state)
+{
+    BenchDeck deck;
+    for (auto _ : state)
+    {
+        juce::Graphics g (deck.image);
+        deck.panel->paintEntireComponent (g, true);
+    }
+}
+BENCHMARK (BM_DeckPanelPaintWithChildren)->Unit (benchmark::kMicrosecond);
+
+// The main timer's tick while the limiter's reduction swings across the lamp's
+// threshold every tick: both decks flip and are marked for repaint each time.
+void BM_MainTickLimiterFlipsBothDecks (benchmark::State& state)
+{
+    MainComponent main;
+    main.stopTimer();
+    bool high = false;
+    for (auto _ : state)
+    {
+        high = ! high;
+        main.engine.limiter.gainReduction = high ? 0.08f : 0.0f;
+        main.timerCallback();
+    }
+}
+BENCHMARK (BM_MainTickLimiterFlipsBothDecks)->Unit (benchmark::kMicrosecond);
+} // namespace

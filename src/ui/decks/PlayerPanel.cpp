@@ -1,0 +1,193 @@
+// The deck panel's construction, mouse routing, teardown and radio face. The
+// controls themselves are configured in PlayerPanelControls.cpp.
+#include "ui/decks/PlayerPanel.h"
+
+#include "engine/AudioFilePlayer.h"
+#include "engine/DeckFilter.h"
+#include "ui/look/Palette.h"
+
+namespace
+{
+constexpr int deckTimerMs = 33;
+// The knobs take their dimmed and lit looks once the panel has settled.
+constexpr int initialLooksAfterMs = 50;
+constexpr float dimmedLabelAlpha = 0.32f;
+
+// A one-shot that lives as an invisible child of the panel, so the panel's
+// destructor can cancel it: a pending framework call could not be cancelled.
+class DeferredStep final : public juce::Component, private juce::Timer
+{
+public:
+    DeferredStep (juce::Component& owner, int delayMs, std::function<void()> stepToRun) : step (std::move (stepToRun))
+    {
+        setInterceptsMouseClicks (false, false);
+        owner.addChildComponent (this);
+        startTimer (delayMs);
+    }
+
+private:
+    void timerCallback() override
+    {
+        stopTimer();
+        const auto run = std::move (step);
+        getParentComponent()->removeChildComponent (this);
+        delete this;
+        run();
+    }
+
+    std::function<void()> step;
+};
+
+const juce::String restartFileTip { "Restart: jump back to the start of the track." };
+const juce::String nextFileTip { "Load the next track from the playlist into this deck." };
+} // namespace
+
+void PlayerPanel::RightClickTextButton::mouseDown (const juce::MouseEvent& e)
+{
+    if (onMouseDown)
+        onMouseDown (e);
+    if (e.mods.isRightButtonDown())
+        return;
+    juce::TextButton::mouseDown (e);
+}
+
+void PlayerPanel::HoldButton::mouseDown (const juce::MouseEvent& e)
+{
+    juce::TextButton::mouseDown (e);
+    showHeld (true);
+}
+
+void PlayerPanel::HoldButton::mouseUp (const juce::MouseEvent& e)
+{
+    juce::TextButton::mouseUp (e);
+    showHeld (false);
+}
+
+void PlayerPanel::HoldButton::showHeld (bool held)
+{
+    setToggleState (held, juce::dontSendNotification);
+    repaint();
+    if (onHoldChanged)
+        onHoldChanged (held);
+}
+
+PlayerPanel::PlayerPanel (AudioFilePlayer& deckPlayer, const juce::String& title, TapeDelay& mainDelay,
+                          SpringReverb& springReverb, TapeStop&, DeckRewind&, DeckFilter& deckFilter)
+    : player (deckPlayer),
+      deckId (title),
+      thumbnail (deckPlayer),
+      delay (mainDelay),
+      reverb (springReverb),
+      filter (deckFilter),
+      isDeckOne (title.contains ("1"))
+{
+    waveformDisplay = std::make_unique<WaveformDisplay> (&thumbnail.get(), &player);
+    // Seeking and the spin gesture's rewind are wired with the transport.
+    addAndMakeVisible (*waveformDisplay);
+    addAndMakeVisible (fileNameLabel);
+
+    buildTransportButtons();
+    buildSendsAndGestures();
+    new DeferredStep (*this, initialLooksAfterMs, [this] { applyInitialLooks(); });
+    buildFilter();
+    buildSirenSlotsAndPads();
+    buildLevelsAndPitch();
+    buildLabels();
+    colourButtons();
+    startTimer (deckTimerMs);
+}
+
+PlayerPanel::~PlayerPanel()
+{
+    stopTimer();
+    for (int i = getNumChildComponents(); --i >= 0;)
+        if (auto* pending = dynamic_cast<DeferredStep*> (getChildComponent (i)))
+            delete pending;
+    rewindButton.removeMouseListener (this);
+    for (auto& slot : sirenSlotButtons)
+        slot.removeMouseListener (this);
+}
+
+void PlayerPanel::applyInitialLooks()
+{
+    for (auto* knob : { filterKnob.get(), qKnob.get(), phaserKnob.get() })
+        knob->setActiveLook (false);
+    for (auto* label : { &qTitleLabel, &qValueLabel, &cutoffLabel })
+        label->setAlpha (dimmedLabelAlpha);
+
+    const auto delayOn = delaySendButton.getToggleState();
+    delayKnobTitle.setColour (juce::TextButton::textColourOffId,
+                              juce::Colour (Palette::getColour (delayOn ? Palette::text : Palette::textdim)));
+    delayKnobTitle.repaint();
+    delaySendKnob->setActiveLook (delayOn);
+    delayKnob->setActiveLook (delayOn);
+    reverbSendKnob->setActiveLook (reverbSendButton.getToggleState());
+}
+
+//==============================================================================
+void PlayerPanel::mouseDown (const juce::MouseEvent& e)
+{
+    if (! masterArea.isEmpty() && ! e.mods.isRightButtonDown() && masterArea.contains (e.getPosition()))
+    {
+        if (onMasterAreaClicked)
+            onMasterAreaClicked();
+        return;
+    }
+    if (onPanelClicked)
+        onPanelClicked();
+
+    if (e.eventComponent == &rewindButton)
+    {
+        if (onRewindStart)
+            onRewindStart();
+        return;
+    }
+    for (int slot = 0; slot < (int) sirenSlotButtons.size(); ++slot)
+        if (e.eventComponent == &sirenSlotButtons[(size_t) slot])
+        {
+            // A right press belongs to the slot's own menu.
+            if (! e.mods.isRightButtonDown() && onSirenSlotDown)
+                onSirenSlotDown (slot);
+            return;
+        }
+}
+
+void PlayerPanel::mouseUp (const juce::MouseEvent& e)
+{
+    if (e.eventComponent == &rewindButton)
+    {
+        if (onRewindStop)
+            onRewindStop();
+        return;
+    }
+    for (int slot = 0; slot < (int) sirenSlotButtons.size(); ++slot)
+        if (e.eventComponent == &sirenSlotButtons[(size_t) slot] && onSirenSlotUp)
+            onSirenSlotUp (slot);
+}
+
+//==============================================================================
+void PlayerPanel::setRadioMode (bool on, const juce::String& stationName, const juce::String& page,
+                                const juce::String& ticker)
+{
+    radioMode = on;
+    stationPage = page;
+    stationTicker = ticker;
+
+    restartButton.setTooltip (on ? "Previous radio station" : restartFileTip);
+    nextButton.setTooltip (on ? "Next radio station" : nextFileTip);
+    const auto shown = on ? (stationName.isEmpty() ? juce::String ("Radio") : stationName)
+                          : (loadedFileName.isEmpty() ? juce::String ("No file loaded") : loadedFileName);
+    fileNameLabel.setText (shown, juce::dontSendNotification);
+
+    if (waveformDisplay != nullptr)
+        waveformDisplay->setRadioInfo (on, on ? stationName : juce::String(), page, ticker, stationName);
+    repaint();
+}
+
+void PlayerPanel::setStationName (const juce::String& title)
+{
+    // An empty station line keeps the station's name on the radio screen.
+    if (waveformDisplay != nullptr && radioMode)
+        waveformDisplay->setRadioInfo (true, title, stationPage, stationTicker, {});
+    repaint();
+}

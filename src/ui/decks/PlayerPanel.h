@@ -1,0 +1,296 @@
+#pragma once
+
+#include "ui/decks/PlayerPanelLayout.h"
+#include "ui/look/DeckThumbnail.h"
+#include "ui/look/KnobComponent.h"
+#include "ui/look/VUMeter.h"
+#include "ui/look/WaveformDisplay.h"
+#include "ui/main/RadioDeckDisplay.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class AudioFilePlayer;
+class DeckFilter;
+class DeckRewind;
+class SamplePadBank;
+class SpringReverb;
+class TapeDelay;
+class TapeStop;
+
+// One deck of the full-control face: transport, waveform and title line, level
+// meter, volume and trim, pitch fader, filter and phaser, echo and reverb sends,
+// the dub gestures, four siren slot buttons, eight pad buttons with their level
+// knobs and the LIM lamp. A thin view over the engine blocks it is handed: every
+// outward action leaves through the callback members below, which the main
+// component fills; the panel holds no pointer to it. A panel made with a title
+// containing "1" is deck 1 (the "d1_" ids and deck 1's engine fields), any other
+// is deck 2.
+//
+// Controls a layout does not show keep zero size rather than being hidden, so
+// menus, MIDI targets and learn-by-click can still drive them.
+// Message thread only: construction, destruction, mouse routing, layout, paint,
+// the timer and every operation. The engine blocks are borrowed and outlive it.
+class PlayerPanel final : public juce::Component,
+                          public juce::FileDragAndDropTarget,
+                          public juce::DragAndDropTarget,
+                          public RadioDeckDisplay,
+                          private juce::Timer
+{
+public:
+    // A text button that reports every press to onMouseDown first; a right press
+    // goes no further, so it never presses, toggles or clicks the button.
+    class RightClickTextButton final : public juce::TextButton
+    {
+    public:
+        using juce::TextButton::TextButton;
+        std::function<void (const juce::MouseEvent&)> onMouseDown;
+        void mouseDown (const juce::MouseEvent& e) override;
+    };
+
+    // Held while the mouse is down: on at the press, off at the release, each
+    // reported through onHoldChanged.
+    class HoldButton : public juce::TextButton
+    {
+    public:
+        using juce::TextButton::TextButton;
+        std::function<void (bool held)> onHoldChanged;
+        void mouseDown (const juce::MouseEvent& e) override;
+        void mouseUp (const juce::MouseEvent& e) override;
+
+    private:
+        void showHeld (bool held);
+    };
+    class ThrowButton final : public HoldButton
+    {
+    public:
+        using HoldButton::HoldButton;
+    };
+    class PhaseActionButton final : public HoldButton
+    {
+    public:
+        using HoldButton::HoldButton;
+    };
+
+    // One of the deck's eight pad buttons. Its fields are what the pads' own
+    // gestures (trigger, menu, volume drag, drops) will read and report through;
+    // until those exist it only shows its place.
+    class SamplePadButton final : public juce::Component,
+                                  public juce::FileDragAndDropTarget,
+                                  public juce::SettableTooltipClient
+    {
+    public:
+        bool isInterestedInFileDrag (const juce::StringArray&) override { return false; }
+        void filesDropped (const juce::StringArray&, int, int) override {}
+
+        int padIndex = 0;
+        juce::String padName { "---" };   // "---": the pad is empty
+        float padVolume = 0.8f;           // 0..1
+        std::function<void (int pad)> onTriggered, onLoadRequested, onCleared;
+        std::function<void (int pad, float volume)> onVolumeChanged;
+        std::function<void (int pad, juce::File file)> onFileDropped;
+        std::function<void()> onDragActivity;
+        bool fileDragOver = false;
+        bool ctrlDragActive = false;
+        bool padPlaying = false;
+    };
+
+    // The deck's file player and title ("DECK 1" / "DECK 2"), the main echo, the
+    // reverb and the deck's vinyl stop, rewind and filter. The filter starts
+    // disabled in low-pass at Q 0.707. The vinyl stop and rewind are not used by
+    // the panel itself.
+    PlayerPanel (AudioFilePlayer& player, const juce::String& title, TapeDelay& delay, SpringReverb& reverb,
+                 TapeStop& tapeStop, DeckRewind& rewind, DeckFilter& filter);
+    ~PlayerPanel() override;
+
+    //==========================================================================
+    // Layout (PlayerPanelLayout.cpp) and painting (PlayerPanelPaint.cpp).
+    void paint (juce::Graphics& g) override;
+    // The pad drop highlight and the siren slot flash, over the children.
+    void paintOverChildren (juce::Graphics& g) override;
+    // Below 20 x 20 the children keep their bounds.
+    void resized() override;
+
+    // The controls no layout shows: zero size at every size, alive for menus,
+    // MIDI and learn-by-click.
+    std::vector<juce::Component*> alwaysZeroSize();
+
+    // A left press in masterArea goes to onMasterAreaClicked alone; every other
+    // press on the panel, REWIND or a siren slot first tells onPanelClicked.
+    void mouseDown (const juce::MouseEvent& e) override;
+    void mouseUp (const juce::MouseEvent& e) override;
+
+    // Drops on the deck; none are taken yet.
+    bool isInterestedInFileDrag (const juce::StringArray&) override { return false; }
+    void filesDropped (const juce::StringArray&, int, int) override {}
+    bool isInterestedInDragSource (const SourceDetails&) override { return false; }
+    void itemDropped (const SourceDetails&) override {}
+
+    //==========================================================================
+    // Deck 1's radio face (RadioDeckDisplay).
+    // On: RESTART and NEXT step through the stations, the title line and the
+    // waveform's radio screen show the station. Off: the file's title again.
+    void setRadioMode (bool on, const juce::String& stationName, const juce::String& page,
+                       const juce::String& ticker) override;
+    // The status or track title on the radio screen; nothing changes in file mode.
+    void setStationName (const juce::String& title) override;
+    bool isInRadioMode() const override { return radioMode; }
+    void setRadioLevel (float level) override { radioLevel = level; }
+    // The waveform display draws no scope: nothing to keep.
+    void addRadioScope (const std::array<float, scopeSize>&) override {}
+
+    //==========================================================================
+    // Members, in the order they are built.
+
+    // A left click in the master area (the LIM lamp box).
+    std::function<void()> onMasterAreaClicked;
+    // Millisecond counter at the last drag activity over the panel or a pad.
+    juce::uint32 dragStartMs = 0;
+
+    // Outward actions, filled by the main component; an empty one is skipped.
+    std::function<void (const juce::File&)> onFileLoaded, onLoadRequested;
+    std::function<void (juce::StringArray&)> onFilesForPlaylist;
+    std::function<void()> onPanelClicked;
+    std::function<void (float ms)> onDelayTimeChanged;
+    std::function<void (float)> onDelayFeedbackChanged;
+    std::function<void (bool)> onSampleDelaySendToggled;
+    std::function<void()> onRewindStart, onRewindStop, onLoadNext, onPreviousStation, onPlay, onPause;
+    std::function<void (bool)> onCue;
+    std::function<void (int slot)> onSirenSlotDown, onSirenSlotUp, onSirenSlotStore;
+    std::function<void (int pad)> onPadTriggered;
+    std::function<void (float)> onSampleVolumeChanged, onSampleDelaySendChanged;
+    std::function<void (bool)> onKillToggled, onInfiniteToggled, onThrow, onPhaserToggled;
+    std::function<void()> onEchoBandsChanged;
+    std::function<void (bool)> onPhase;
+    std::function<void (float hz)> onPhaserAmountChanged;
+    std::function<void (bool)> onDubIt, onDubGesture;
+    std::function<void (float)> onRadioVolumeChanged;
+    // The meter's levels; the player's own levels when either is empty.
+    std::function<float()> levelSourceL, levelSourceR;
+    std::function<void (bool)> onMicToggled;
+    std::function<void()> onMicSettings, onLineSettings;
+    std::function<void (bool)> onMicMute;
+    std::function<bool()> isMicEnabled, isMicMuted;
+    std::function<void (int pad)> onPadLoadRequested;
+    std::function<void (int pad, juce::File)> onPadFileDropped;
+    std::function<void (int pad)> onPadCleared;
+
+    // Written by the main timer: the limiter takes more than 0.5 % (lights the
+    // LIM lamp) / 7 % of the gain.
+    bool limLampLit = false, limLampHot = false;
+    // The deck shows and plays the radio.
+    bool radioMode = false;
+    // The radio level the main timer writes, for the meter in radio mode.
+    float radioLevel = 0.0f;
+    juce::String stationPage, stationTicker;
+
+    AudioFilePlayer& player;
+    // "DECK 1" / "DECK 2": also the title line's prefix.
+    const juce::String deckId;
+    // The file name of the last file this panel showed.
+    juce::String loadedFileName;
+    bool fileDragActive = false, fileDragOverPads = false;
+
+    // Computed by resized, drawn by paint; empty until the first layout.
+    juce::Rectangle<int> padSectionArea, sirenArea, sendsArea;
+    std::array<int, 3> transportDividerX {};
+    juce::Rectangle<int> transportRowArea, filterArea, pitchColumnArea, meterArea, masterArea;
+
+    // The deck's own overview of its file; the waveform is drawn from it.
+    DeckThumbnail thumbnail;
+    std::unique_ptr<WaveformDisplay> waveformDisplay;
+
+    juce::TextButton loadButton { "LOAD" }, clearButton { "CLEAR" }, playButton { "PLAY" }, restartButton { "RESTART" };
+    // Never shown: its state only mirrors the player's looping.
+    juce::TextButton loopButton;
+    juce::TextButton cueButton { "CUE" }, micOnButton { "MIC ON" }, micSetButton { "MIC SET" },
+        lineSetButton { "LINE SET" }, muteButton { "MUTE" };
+    juce::Slider volumeSlider;
+    std::unique_ptr<KnobComponent> trimKnob;
+    juce::Label trimTitleLabel, trimValueLabel, volumeTitleLabel, volumeValueLabel;
+    juce::Label remainingTimeLabel, elapsedTimeLabel, fileNameLabel;
+    VUMeter vuMeter;
+
+    // Keeps LOAD's chooser alive while it is open.
+    std::shared_ptr<juce::FileChooser> fileChooser;
+    TapeDelay& delay;
+    SpringReverb& reverb;
+
+    juce::TextButton delaySendButton { "DELAY" }, reverbSendButton { "REVERB" };
+    std::unique_ptr<KnobComponent> delaySendKnob, reverbSendKnob;
+    // Never added to the panel.
+    juce::Label delaySendValueLabel { "dvl", "0%" }, reverbSendValueLabel { "rvl", "0%" };
+    juce::TextButton nextButton { "NEXT" }, rewindButton { "REWIND" };
+    juce::TextButton bandLowButton { "L" }, bandMidButton { "M" }, bandHighButton { "H" }, lpButton { "LP" };
+    std::unique_ptr<KnobComponent> phaserKnob;
+    // PHASER as it was when PHASE was pressed.
+    bool phaserStateBeforePhase = false;
+    juce::TextButton hpButton { "HP" }, morphButton { "MORPH" }, stepButton { "STEP" }, filterOnButton { "ON" };
+    bool filterStepOn = false, filterMorphOn = true;
+    std::unique_ptr<KnobComponent> filterKnob, qKnob;
+    juce::Label qTitleLabel, qValueLabel;
+    std::unique_ptr<KnobComponent> padVolumeKnob, delayKnob;
+    juce::TextButton delayKnobTitle { "RATE" };
+    std::unique_ptr<KnobComponent> padDelayKnob;
+    juce::TextButton padDelayButton { "DELAY" }, padVolumeTitle { "VOLUME" };
+    juce::Slider qSlider;
+    juce::Label cutoffLabel { "fcl", "20kHz" }, resonanceLabel { "frl", "Q:0.7" };
+    std::array<juce::TextButton, 3> resonancePresetButtons;
+
+    DeckFilter& filter;
+    const bool isDeckOne;
+    // False only for deck 1 in the single-deck view.
+    bool twoDeckLayout = true;
+    // The delay knob edits TIME (else FEEDBACK); the time kept across mode changes.
+    bool delayKnobTimeMode = false;
+    float storedDelayMs = 375.0f;
+
+    std::array<RightClickTextButton, 4> sirenSlotButtons;
+    // The siren slot 0..3 being flashed (-1 none) until the millisecond counter
+    // reaches flashUntilMs.
+    int flashSlot = -1;
+    juce::uint32 flashUntilMs = 0;
+
+    juce::TextButton killButton { "KILL" }, infButton { "INF" }, phaserButton { "PHASER" };
+    PhaseActionButton phaseButton { "PHASE" };
+    ThrowButton throwButton { "THROW" };
+    juce::TextButton dubItButton { "DUB" }, dubGestureButton { "DUB" };
+    std::array<SamplePadButton, 8> padButtons;
+    // The engine's pads; set by the main component after construction.
+    SamplePadBank* padBank = nullptr;
+
+    juce::Label pitchTitleLabel { "ptl", "PITCH" };
+    juce::Slider pitchSlider;
+    juce::Label pitchValueLabel { "pvl", "0%" };
+    juce::TextButton nudgeUpButton { "+" }, nudgeDownButton { "-" };
+
+private:
+    // The deck timer's steps go here.
+    void timerCallback() override {}
+
+    // Construction steps (PlayerPanel.cpp, PlayerPanelControls.cpp).
+    void buildTransportButtons();
+    void buildSendsAndGestures();
+    void buildFilter();
+    void buildFilterSwitches();
+    void buildSirenSlotsAndPads();
+    void buildLevelsAndPitch();
+    void buildLabels();
+    void colourButtons();
+    // The dimmed and lit knob looks, 50 ms after construction.
+    void applyInitialLooks();
+
+    void applyLayout (const PlayerPanelLayout::Result& layout);
+
+    // Painting helpers (PlayerPanelPaint.cpp).
+    bool anyPadDragOver() const;
+    void paintLimLamp (juce::Graphics& g) const;
+    void paintPadSection (juce::Graphics& g) const;
+    void paintSirenFlash (juce::Graphics& g);
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PlayerPanel)
+};

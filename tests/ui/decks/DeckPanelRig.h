@@ -1,0 +1,48 @@
+#pragma once
+
+#include "engine/AudioFilePlayer.h"
+#include "engine/DeckFilter.h"
+#include "engine/DeckRewind.h"
+#include "engine/SpringReverb.h"
+#include "engine/TapeDelay.h"
+#include "engine/TapeStop.h"
+#include "ui/decks/PlayerPanel.h"
+#include "ui/look/LookProbe.h"
+
+#include <memory>
+
+// Deck panels on engine blocks of their own (no device), drawn by our
+// look-and-feel from theme 0, as the main component builds them.
+namespace test
+{
+struct DeckBlocks
+{
+    AudioFilePlayer player;
+    TapeDelay delay;
+    SpringReverb reverb;
+    TapeStop tapeStop;
+    DeckRewind rewind;
+    DeckFilter filter;
+
+    std::unique_ptr<PlayerPanel> makePanel (const juce::String& title)
+    {
+        return std::make_unique<PlayerPanel> (player, title, delay, reverb, tapeStop, rewind, filter);
+    }
+};
+
+using DeckPanelTest = LookTest;
+
+// A panel of `title` at `width` x `height`.
+struct SizedDeck
+{
+    SizedDeck (const juce::String& title, int width, int height, bool twoDeckLayout = true)
+        : panel (blocks.makePanel (title))
+    {
+        panel->twoDeckLayout = twoDeckLayout;
+        panel->setSize (width, height);
+    }
+
+    DeckBlocks blocks;
+    std::unique_ptr<PlayerPanel> panel;
+};
+} // namespace test
