@@ -7,37 +7,9 @@
 
 namespace
 {
-// A main component on the display, past its 2.5 s start-up guard: its clock
-// reads 0 when the start-up begins and a long time later on every look after.
-class Drawers : public test::MainFaceTest
+class Drawers : public test::ReadyMainFaceTest
 {
 protected:
-    void SetUp() override
-    {
-        MainFaceTest::SetUp();
-        main = std::make_unique<MainComponent> (StationTable(), std::function<double()> {},
-                                                [reads = 0]() mutable { return reads++ == 0 ? 0.0 : 1.0e9; });
-    }
-
-    void TearDown() override
-    {
-        if (main != nullptr && main->isOnDesktop())
-            main->removeFromDesktop();
-        main.reset();
-        MainFaceTest::TearDown();
-    }
-
-    bool showAndAcceptClicks()
-    {
-        if (! showOnDisplay (*main))
-            return false;
-        return test::runMessageLoopUntil ([this] {
-            bool self = false, children = false;
-            main->getInterceptsMouseClicks (self, children);
-            return self && children;
-        });
-    }
-
     // A press and release through the window's peer on a placed control; zero-size
     // controls (EXT IN) are reached through their own click, as menus reach them.
     // A control under an open drawer (MASTER under its own) is reached the same way.
@@ -84,8 +56,6 @@ protected:
             s += b->getToggleState() ? '1' : '0';
         return s;   // MIC LINE EXT-IN MASTER
     }
-
-    std::unique_ptr<MainComponent> main;
 };
 
 std::vector<KnobComponent*> knobsIn (juce::Component& root)

@@ -120,4 +120,40 @@ protected:
         }
     }
 };
+
+// One main component for the case, on the display once shown, past its 2.5 s
+// start-up guard: its start-up clock reads 0 when the start-up begins and a
+// long time later on every look after.
+class ReadyMainFaceTest : public MainFaceTest
+{
+protected:
+    void SetUp() override
+    {
+        MainFaceTest::SetUp();
+        main = std::make_unique<MainComponent> (StationTable(), std::function<double()> {},
+                                                [reads = 0]() mutable { return reads++ == 0 ? 0.0 : 1.0e9; });
+    }
+
+    void TearDown() override
+    {
+        if (main != nullptr && main->isOnDesktop())
+            main->removeFromDesktop();
+        main.reset();
+        MainFaceTest::TearDown();
+    }
+
+    // True once it shows and takes clicks.
+    bool showAndAcceptClicks()
+    {
+        if (! showOnDisplay (*main))
+            return false;
+        return runMessageLoopUntil ([this] {
+            bool self = false, children = false;
+            main->getInterceptsMouseClicks (self, children);
+            return self && children;
+        });
+    }
+
+    std::unique_ptr<MainComponent> main;
+};
 } // namespace test

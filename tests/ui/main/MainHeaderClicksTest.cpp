@@ -9,37 +9,9 @@
 
 namespace
 {
-// A main component on the display, past its 2.5 s start-up guard: its clock
-// reads 0 when the start-up begins and a long time later on every look after.
-class HeaderClicks : public test::MainFaceTest
+class HeaderClicks : public test::ReadyMainFaceTest
 {
 protected:
-    void SetUp() override
-    {
-        MainFaceTest::SetUp();
-        main = std::make_unique<MainComponent> (StationTable(), std::function<double()> {},
-                                                [reads = 0]() mutable { return reads++ == 0 ? 0.0 : 1.0e9; });
-    }
-
-    void TearDown() override
-    {
-        if (main != nullptr && main->isOnDesktop())
-            main->removeFromDesktop();
-        main.reset();
-        MainFaceTest::TearDown();
-    }
-
-    bool showAndAcceptClicks()
-    {
-        if (! showOnDisplay (*main))
-            return false;
-        return test::runMessageLoopUntil ([this] {
-            bool self = false, children = false;
-            main->getInterceptsMouseClicks (self, children);
-            return self && children;
-        });
-    }
-
     // What a performer's press does: through the window's peer on a placed
     // control. Controls the layout leaves at zero size are reached the way menus
     // and MIDI reach them, through the button's own click.
@@ -58,8 +30,6 @@ protected:
             test::runMessageLoopFor (50);   // the click is posted as a message
         }
     }
-
-    std::unique_ptr<MainComponent> main;
 };
 
 using HeaderKeys = HeaderClicks;
