@@ -22,7 +22,9 @@ TEST (HeapBytesMeter, SeesTheHighestPointOfEveryThread)
     other.join();
     std::vector<char> small (4 * megabyte, 1);
     EXPECT_GE (heap.peakBytes(), 48 * megabyte);
-    EXPECT_LT (heap.peakBytes(), 50 * megabyte);   // the peak, not the sum (52 MB)
+    // The peak, not the sum (52 MB); the suite's own threads (the watchdog, the
+    // framework's) may hold a little at that moment too.
+    EXPECT_LT (heap.peakBytes(), 51 * megabyte);
 }
 
 TEST (FileReadMeter, CountsEveryThreadsReadsOfItsFileOnly)
