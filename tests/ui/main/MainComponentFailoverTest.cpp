@@ -163,13 +163,13 @@ TEST (MainComponentFailover, StalledServerGivesWayFifteenSecondsAfterItsLastSoun
     r.main.startRadioStation (0);
     ASSERT_TRUE (test::waitFor ([&] { return buffered (r); }, 15000));
 
-    // Deck 1 plays on the radio clock, half a second a step; the failover check
-    // runs after each step, as the main component's timer would.
+    // Deck 1 plays on the radio clock, about half a second a step; the clock
+    // moves by what was rendered, as the silence count does, and the failover
+    // check runs after each step, as the main component's timer would.
     double lastSoundMs = 0.0;
     const auto step = [&]
     {
-        r.clockMs += 500.0;
-        r.playFor (0.5);
+        r.clockMs += r.playFor (0.5);
         // The last audible block, wherever in the step it fell: on a fast machine
         // the decoder can run just behind the player, and a step that ends in an
         // underrun still had sound in it.
@@ -188,9 +188,8 @@ TEST (MainComponentFailover, StalledServerGivesWayFifteenSecondsAfterItsLastSoun
     while (! r.main.failoverPending && r.clockMs - lastSoundMs < 30000.0)
         step();
     ASSERT_TRUE (r.main.failoverPending);
-    // The silence is counted in whole blocks, a little more than the clock's
-    // half-second steps: allow the blocks' rounding over the steps.
-    EXPECT_GE (r.clockMs - lastSoundMs, 15000.0 - 100.0);
+    // The product sums block lengths in single precision: a millisecond of slack.
+    EXPECT_GE (r.clockMs - lastSoundMs, 15000.0 - 1.0);
     EXPECT_LE (r.clockMs - lastSoundMs, 17000.0);
     EXPECT_EQ (r.main.failoverStation, 1);
 }

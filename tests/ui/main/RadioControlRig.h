@@ -134,12 +134,15 @@ struct RadioControl
         runMessageLoopUntil ([&] { return clockReads >= readsBefore + 3; }, 3000);
     }
 
-    // Reads deck 1's ring as the audio thread would, for `seconds` of 48 kHz blocks.
-    void playFor (double seconds)
+    // Reads deck 1's ring as the audio thread would, for `seconds` of 48 kHz
+    // blocks; gives back the milliseconds actually read (whole blocks).
+    double playFor (double seconds)
     {
         juce::AudioBuffer<float> block (2, 512);
-        for (int i = 0; i < juce::jmax (1, juce::roundToInt (seconds * 48000.0 / 512.0)); ++i)
+        const auto blocks = juce::jmax (1, juce::roundToInt (seconds * 48000.0 / 512.0));
+        for (int i = 0; i < blocks; ++i)
             main.engine.radio.readSamples (block, 0, 512);
+        return blocks * 512 * 1000.0 / 48000.0;
     }
 
     // Reads as a running device would (the decoder needs a reader to move on)
