@@ -3,6 +3,7 @@
 #include "ui/look/LearnHighlight.h"
 #include "ui/look/LookAndFeelDrawing.h"
 
+#include <array>
 #include <cmath>
 
 using namespace lookdraw;
@@ -54,6 +55,54 @@ juce::Colour ringColour (juce::Slider& slider)
     return c;
 }
 
+// A knob paints on every value change and a panel holds a dozen, so its many
+// grooves and rings are filled one shade at a time: a groove of the knurled edge
+// takes one of 19 greys and a ring of the face one of 10, while there are up to
+// 160 grooves and 38 rings. None of them overlap, so the picture is the same.
+void drawKnurling (juce::Graphics& g, const Knob& k)
+{
+    constexpr int darkest = 26, shades = 19;
+    std::array<juce::Path, shades> grooves;
+    const auto R = k.R;
+    const auto n = 1.7f * R < 48 ? 48 : (int) juce::jmin (160.0f, 1.7f * R);
+    for (int i = 0; i < n; ++i)
+    {
+        const auto b = juce::MathConstants<float>::twoPi * (float) i / (float) n;
+        const auto grey = (int) (18 * std::abs (std::sin (5 * b)) + darkest);
+        grooves[(size_t) juce::jlimit (0, shades - 1, grey - darkest)].addLineSegment (
+            { polar (k, b, 0.905f * R), polar (k, b, 0.992f * R) }, 0.6f);
+    }
+    for (int shade = 0; shade < shades; ++shade)
+    {
+        if (grooves[(size_t) shade].isEmpty())
+            continue;
+        const auto grey = (juce::uint8) (darkest + shade);
+        g.setColour (juce::Colour (grey, grey, grey));
+        g.fillPath (grooves[(size_t) shade]);
+    }
+}
+
+void drawFaceRings (juce::Graphics& g, const Knob& k, float f)
+{
+    constexpr int darkest = 24, shades = 10;
+    std::array<juce::Path, shades> rings;
+    const auto m = f / 2 < 12 ? 12 : (int) juce::jmin (38.0f, f / 2);
+    for (int j = 1; j <= m; ++j)
+    {
+        const auto grey = (int) (9 * (0.5f * std::sin (0.72f * (float) j) + 0.5f) + 8) + 16;
+        const auto r = f * (float) j / (float) m;
+        rings[(size_t) juce::jlimit (0, shades - 1, grey - darkest)].addEllipse (k.cx - r, k.cy - r, 2 * r, 2 * r);
+    }
+    for (int shade = 0; shade < shades; ++shade)
+    {
+        if (rings[(size_t) shade].isEmpty())
+            continue;
+        const auto grey = (juce::uint8) (darkest + shade);
+        g.setColour (juce::Colour (grey, grey, grey).withAlpha ((juce::uint8) 0x70));
+        g.strokePath (rings[(size_t) shade], juce::PathStrokeType (0.42f));
+    }
+}
+
 void drawBody (juce::Graphics& g, const Knob& k)
 {
     const auto R = k.R, s = R + juce::jmax (0.11f * R, 4.0f);
@@ -68,13 +117,7 @@ void drawBody (juce::Graphics& g, const Knob& k)
     g.setGradientFill (body);
     g.fillEllipse (k.cx - R, k.cy - R, 2 * R, 2 * R);
 
-    const auto n = 1.7f * R < 48 ? 48 : (int) juce::jmin (160.0f, 1.7f * R);
-    for (int i = 0; i < n; ++i)
-    {
-        const auto b = juce::MathConstants<float>::twoPi * (float) i / (float) n;
-        const auto grey = (juce::uint8) (int) (18 * std::abs (std::sin (5 * b)) + 26);
-        radialLine (g, k, b, 0.905f * R, 0.992f * R, 0.6f, juce::Colour (grey, grey, grey));
-    }
+    drawKnurling (g, k);
     const auto rim = 0.882f * R;
     g.setColour (argb (0xff020604));
     g.drawEllipse (k.cx - rim, k.cy - rim, 2 * rim, 2 * rim, 2.2f);
@@ -91,14 +134,7 @@ void drawFace (juce::Graphics& g, const Knob& k)
     g.reduceClipRegion (clip);
     g.setColour (argb (0xff1e1e1e));
     g.fillPath (clip);
-    const auto m = f / 2 < 12 ? 12 : (int) juce::jmin (38.0f, f / 2);
-    for (int j = 1; j <= m; ++j)
-    {
-        const auto grey = (juce::uint8) ((int) (9 * (0.5f * std::sin (0.72f * (float) j) + 0.5f) + 8) + 16);
-        const auto r = f * (float) j / (float) m;
-        g.setColour (juce::Colour (grey, grey, grey).withAlpha ((juce::uint8) 0x70));
-        g.drawEllipse (k.cx - r, k.cy - r, 2 * r, 2 * r, 0.42f);
-    }
+    drawFaceRings (g, k, f);
     auto gloss = radial (argb (0x0dffffff), k.cx - 0.3f * f, k.cy - 0.32f * f, juce::Colours::white.withAlpha (0.0f),
                          k.cx - 0.3f * f + 1.1f * f, k.cy - 0.32f * f);
     gloss.addColour (0.6, juce::Colours::white.withAlpha (0.0f));
