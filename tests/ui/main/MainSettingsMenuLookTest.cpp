@@ -63,3 +63,29 @@ TEST_F (SettingsMenuLook, OpensUnderItsButtonAsStored)
         main.removeFromDesktop();
     });
 }
+
+// SETTINGS clicked, THEME and AUDIO SETUP (no size on this face) clicked from
+// code: each opens its menu where its button stands, not somewhere else.
+TEST_F (SettingsMenuLook, EachMenuOpensUnderItsOwnButton)
+{
+    TWH_REQUIRE_DISPLAY();
+    const test::DisplayTurn turn;
+    MainComponent main;
+    ASSERT_TRUE (showOnDisplay (main));
+    auto& modals = *juce::ModalComponentManager::getInstance();
+    for (auto* button : { &main.settingsButton, &main.themeButton, &main.audioSetupButton })
+    {
+        SCOPED_TRACE (button->getButtonText());
+        button->triggerClick();
+        ASSERT_TRUE (test::runMessageLoopUntil ([&] { return modals.getNumModalComponents() > 0; }, 3000));
+        auto* menu = openMenuWindow (main);
+        ASSERT_NE (menu, nullptr);
+        const auto target = button->getScreenBounds(), shown = menu->getScreenBounds();
+        EXPECT_NEAR (shown.getY(), target.getBottom(), 8);
+        EXPECT_LE (shown.getX(), target.getRight());
+        EXPECT_GE (shown.getRight(), target.getX());
+        juce::PopupMenu::dismissAllActiveMenus();
+        ASSERT_TRUE (test::runMessageLoopUntil ([&] { return modals.getNumModalComponents() == 0; }, 3000));
+    }
+    main.removeFromDesktop();
+}
