@@ -6,6 +6,7 @@
 #include "support/ScreenCapture.h"
 #include "support/Services.h"
 #include "ui/look/Palette.h"
+#include "ui/look/PaletteColours.h"
 
 #include <gtest/gtest.h>
 
@@ -14,20 +15,12 @@
 
 namespace
 {
-using Colours = std::array<juce::uint32, Palette::numColours>;
+using test::livePalette;
 
-Colours liveColours()
-{
-    Colours colours {};
-    for (int i = 0; i < Palette::numColours; ++i)
-        colours[(size_t) i] = Palette::getColour (i);
-    return colours;
-}
-
-Colours themeColours (int theme)
+test::PaletteColours themeColours (int theme)
 {
     applyTheme (theme);
-    return liveColours();
+    return livePalette();
 }
 
 // Every case starts from the palette of a fresh process and leaves it so.
@@ -108,7 +101,7 @@ TEST_F (DrawStyle, StartFromButtonsMakeCustomACopyOfTheirTheme)
     rig.panel.startButtons[5]->triggerClick();   // CREAM
     test::runMessageLoopFor (50);                   // triggerClick is delivered asynchronously
     EXPECT_EQ (Palette::currentTheme(), 6);
-    EXPECT_EQ (liveColours(), cream);
+    EXPECT_EQ (livePalette(), cream);
     for (int i = 0; i < Palette::numColours; ++i)
         EXPECT_EQ (Palette::getCustomColour (i), cream[(size_t) i]) << i;
     EXPECT_EQ (rig.changes, 1);
@@ -116,7 +109,7 @@ TEST_F (DrawStyle, StartFromButtonsMakeCustomACopyOfTheirTheme)
     rig.panel.resetButton.triggerClick();
     test::runMessageLoopFor (50);
     EXPECT_EQ (Palette::currentTheme(), 6);
-    EXPECT_EQ (liveColours(), black);
+    EXPECT_EQ (livePalette(), black);
     EXPECT_EQ (rig.changes, 2);
     EXPECT_EQ (rig.dones, 0);
 }
@@ -137,17 +130,17 @@ TEST_F (DrawStyle, EditingOneColourKeepsTheOthersOfTheThemeOnScreen)
     EXPECT_EQ (Palette::currentTheme(), 6);
     auto expected = carbon;
     expected[Palette::accent] = 0xff123456;
-    EXPECT_EQ (liveColours(), expected);
+    EXPECT_EQ (livePalette(), expected);
     EXPECT_EQ (Palette::getCustomColour (Palette::accent), 0xff123456u);
 
     // An index outside the palette switches to Custom and notifies, but changes no colour.
     applyTheme (3);
-    const auto sunset = liveColours();
+    const auto sunset = livePalette();
     const auto changesBefore = rig.changes;
     chooseColour (rig.panel, 13, juce::Colour (0xff00ff00));
     ASSERT_TRUE (test::runMessageLoopUntil ([&] { return rig.changes > changesBefore; }, 3000));
     EXPECT_EQ (Palette::currentTheme(), 6);
-    EXPECT_EQ (liveColours(), sunset);
+    EXPECT_EQ (livePalette(), sunset);
 }
 
 // The selector's call-out belongs to the desktop: a panel closed while it is
@@ -162,7 +155,7 @@ TEST_F (DrawStyle, ClosingThePanelWithTheSelectorOpenDropsItsQueuedChange)
     panel->setSize (DrawStylePanel::panelWidth, DrawStylePanel::panelHeight);
     host.addAndMakeVisible (*panel);
     applyTheme (1);
-    const auto before = liveColours();
+    const auto before = livePalette();
 
     chooseColour (*panel, Palette::bg, juce::Colour (0xffff0000));   // queued, not yet delivered
     const juce::Component::SafePointer<juce::CallOutBox> callOut (panel->openCallOut());
@@ -170,7 +163,7 @@ TEST_F (DrawStyle, ClosingThePanelWithTheSelectorOpenDropsItsQueuedChange)
     EXPECT_TRUE (test::runMessageLoopUntil ([&] { return callOut == nullptr; }, 3000));
     test::runMessageLoopFor (100);
     EXPECT_EQ (changes, 0);
-    EXPECT_EQ (liveColours(), before);
+    EXPECT_EQ (livePalette(), before);
     EXPECT_EQ (Palette::currentTheme(), 1);
 }
 

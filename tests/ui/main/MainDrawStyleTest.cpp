@@ -3,6 +3,7 @@
 #include "app/PeerMouse.h"
 #include "support/ScreenCapture.h"
 #include "support/Services.h"
+#include "ui/look/PaletteColours.h"
 #include "ui/main/StartAppearance.h"
 
 #include <array>
@@ -12,15 +13,7 @@ namespace
 using DrawStyleEditor = test::MainFaceTest;
 using DrawStyleWindow = test::ReadyMainFaceTest;
 
-using Colours = std::array<juce::uint32, Palette::numColours>;
-
-Colours liveColours()
-{
-    Colours colours {};
-    for (int i = 0; i < Palette::numColours; ++i)
-        colours[(size_t) i] = Palette::getColour (i);
-    return colours;
-}
+using test::livePalette;
 
 void collectDotsSliders (juce::Component& root, std::vector<juce::Slider*>& found)
 {
@@ -117,7 +110,7 @@ TEST_F (DrawStyleEditor, DoneStoresTheCustomThemeOnlyAfterAnEdit)
             test::runMessageLoopFor (50);
             Palette::setCustomColour (Palette::accent, 0xff2468ac);
         }
-        const auto shown = liveColours();
+        const auto shown = livePalette();
         panel.doneButton.triggerClick();
         ASSERT_TRUE (closes (main));
 
@@ -136,7 +129,7 @@ TEST_F (DrawStyleEditor, DoneStoresTheCustomThemeOnlyAfterAnEdit)
         Palette::restoreInitialState();
         applyStartAppearance (SettingsFile::read().get());
         EXPECT_EQ (Palette::currentTheme(), 6);
-        EXPECT_EQ (liveColours(), shown);
+        EXPECT_EQ (livePalette(), shown);
     }
 }
 
@@ -158,9 +151,9 @@ TEST_F (DrawStyleWindow, ButtonsWorkThroughTheWindow)
     test::peerClick (*main, inMain (*main->drawStylePanel->startButtons[1]));   // STUDIO
     ASSERT_TRUE (test::runMessageLoopUntil ([] { return Palette::currentTheme() == 6; }, 3000));
     applyTheme (1);
-    const auto studio = liveColours();
+    const auto studio = livePalette();
     applyTheme (6);
-    EXPECT_EQ (liveColours(), studio);
+    EXPECT_EQ (livePalette(), studio);
 
     test::peerClick (*main, inMain (main->drawStylePanel->doneButton));
     ASSERT_TRUE (closes (*main));
