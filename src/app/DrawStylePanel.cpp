@@ -51,9 +51,10 @@ juce::Colour swatchTextColour (juce::uint32 argb)
 //==============================================================================
 DrawStylePanel::Swatch::Swatch (const juce::String& caption, int index) : label (caption), paletteIndex (index) {}
 
-void DrawStylePanel::Swatch::mouseUp (const juce::MouseEvent&)
+void DrawStylePanel::Swatch::mouseUp (const juce::MouseEvent& event)
 {
-    if (onClick)
+    // A press dragged off the swatch and let go elsewhere opens nothing.
+    if (onClick && getLocalBounds().contains (event.getPosition()))
         onClick (paletteIndex);
 }
 

@@ -208,6 +208,9 @@ TEST_F (DrawStyle, SwatchClickOpensTheSelectorOnItsColour)
     applyTheme (4);
 
     auto* knobRim = rig.panel.swatches[11];
+    test::peerDrag (host, knobRim->getBounds().getCentre().toFloat(), { 5.0f, 5.0f });   // let go elsewhere
+    test::runMessageLoopFor (100);
+    EXPECT_EQ (rig.panel.openCallOut(), nullptr);
     test::peerClick (host, knobRim->getBounds().getCentre().toFloat());
     ASSERT_TRUE (test::runMessageLoopUntil ([&] { return rig.panel.openCallOut() != nullptr; }, 3000));
     auto* selector = rig.panel.openSelector();
