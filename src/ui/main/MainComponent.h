@@ -261,7 +261,7 @@ public:
     // "^" docked, "v" while the playlist is in its drawer.
     juce::TextButton popOutButton { "^" };
 
-    // The playlist drawer and the custom colour panel go here.
+    // The playlist drawer goes here.
     // The draw-style colour editor while it is open.
     std::unique_ptr<DrawStylePanel> drawStylePanel;
 
