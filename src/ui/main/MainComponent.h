@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/AudioSettingsWindow.h"
+#include "app/DrawStylePanel.h"
 #include "app/SettingsDrawer.h"
 #include "engine/AudioEngine.h"
 #include "ui/decks/DeckContainer.h"
@@ -145,7 +146,17 @@ public:
     void handleAudioMenuResult (int id);
     // The MIDI and key-assignment items of the SETTINGS menu (200..205, 301, 302).
     void handleMidiSettingsItem (int id);
+    // The draw-style colour editor (MainComponentDrawStyle.cpp): opens it over the
+    // middle of this component, or closes it without saving when it is open.
     void toggleDrawStylePanel();
+    // After every colour change of the editor: "dots" sliders take the new ring
+    // colour and the whole window repaints.
+    void refreshThemeColours();
+    // Every slider named "dots" under `root` (itself included) takes the palette's knobRing.
+    static void recolourDotsSliders (juce::Component& root);
+    // DONE: stores the Custom theme when it is current, then closes the editor
+    // with a posted call (the call comes from the editor's own button).
+    void saveCustomTheme();
     // The single waveform colours of both menus: Amber, Green, Cyan, Blue, Magenta, White.
     static constexpr std::array<juce::uint32, 6> singleWaveformColours { 0xffe08040, 0xff40d070, 0xff30c8d8,
                                                                          0xff5080f0, 0xffd050c0, 0xffe8dcc8 };
@@ -250,7 +261,9 @@ public:
     // "^" docked, "v" while the playlist is in its drawer.
     juce::TextButton popOutButton { "^" };
 
-    // The playlist drawer and the custom colour panel go here.
+    // The playlist drawer goes here.
+    // The draw-style colour editor while it is open.
+    std::unique_ptr<DrawStylePanel> drawStylePanel;
 
     juce::TextButton settingsButton { "SETTINGS" }, midiLearnButton { "MIDI LEARN" }, keyAssignButton { "KEY ASSIGN" },
         micButton { "MIC" }, lineButton { "LINE" }, themeButton { "THEME" }, oneDeckButton { "1 DECK" },

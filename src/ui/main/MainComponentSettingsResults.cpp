@@ -105,6 +105,3 @@ void MainComponent::repaintAppearance()
 
 // The MIDI and key-assignment items; they act once the MIDI mapper is built.
 void MainComponent::handleMidiSettingsItem (int) {}
-
-// The draw-style colour editor opens here once it is built.
-void MainComponent::toggleDrawStylePanel() {}

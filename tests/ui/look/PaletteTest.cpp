@@ -1,4 +1,5 @@
 #include "ui/look/Palette.h"
+#include "ui/look/PaletteColours.h"
 #include "ui/look/RudovEzezareLookAndFeel.h"
 
 #include <gtest/gtest.h>
@@ -18,13 +19,7 @@ protected:
         Palette::restoreInitialState();
     }
 
-    static std::array<juce::uint32, Palette::numColours> livePalette()
-    {
-        std::array<juce::uint32, Palette::numColours> colours {};
-        for (int i = 0; i < Palette::numColours; ++i)
-            colours[static_cast<size_t> (i)] = Palette::getColour (i);
-        return colours;
-    }
+    static test::PaletteColours livePalette() { return test::livePalette(); }
 };
 } // namespace
 

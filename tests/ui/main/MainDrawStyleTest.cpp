@@ -1,0 +1,189 @@
+#include "ui/main/MainFaceRig.h"
+
+#include "app/PeerMouse.h"
+#include "support/ScreenCapture.h"
+#include "support/Services.h"
+#include "ui/look/PaletteColours.h"
+#include "ui/main/StartAppearance.h"
+
+#include <array>
+
+namespace
+{
+using DrawStyleEditor = test::MainFaceTest;
+using DrawStyleWindow = test::ReadyMainFaceTest;
+
+using test::livePalette;
+
+void collectDotsSliders (juce::Component& root, std::vector<juce::Slider*>& found)
+{
+    if (auto* slider = dynamic_cast<juce::Slider*> (&root); slider != nullptr && slider->getComponentID() == "dots")
+        found.push_back (slider);
+    for (auto* child : root.getChildren())
+        collectDotsSliders (*child, found);
+}
+
+std::vector<juce::Slider*> dotsSliders (juce::Component& root)
+{
+    std::vector<juce::Slider*> found;
+    collectDotsSliders (root, found);
+    return found;
+}
+
+std::unique_ptr<juce::XmlElement> settingsOnDisk() { return juce::parseXML (SettingsFile::location()); }
+
+// The editor's posted close has run.
+bool closes (MainComponent& main)
+{
+    return test::runMessageLoopUntil ([&] { return main.drawStylePanel == nullptr; }, 3000);
+}
+} // namespace
+
+TEST_F (DrawStyleEditor, MenuItemOpensItInTheMiddleAndClosesItWithoutSaving)
+{
+    MainComponent main;
+    SettingsFile::location().deleteFile();
+    main.handleSettingsMenuResult (406);
+    ASSERT_NE (main.drawStylePanel, nullptr);
+    EXPECT_EQ (main.drawStylePanel->getParentComponent(), &main);
+    EXPECT_TRUE (main.drawStylePanel->isVisible());
+    EXPECT_EQ (main.drawStylePanel->getBounds(), juce::Rectangle<int> (460, 90, 520, 620));
+    // In front of everything but what always stays on top (the tooltip window).
+    for (int i = main.getIndexOfChildComponent (main.drawStylePanel.get()) + 1; i < main.getNumChildComponents(); ++i)
+        EXPECT_TRUE (main.getChildComponent (i)->isAlwaysOnTop()) << i;
+
+    main.drawStylePanel->startButtons[2]->triggerClick();   // CARBON: the program changes at once
+    test::runMessageLoopFor (50);
+    EXPECT_EQ (Palette::currentTheme(), 6);
+    main.handleSettingsMenuResult (406);
+    EXPECT_EQ (main.drawStylePanel, nullptr);
+    EXPECT_EQ (Palette::currentTheme(), 6);   // the colours stay for this run
+    EXPECT_FALSE (SettingsFile::location().exists());
+}
+
+TEST_F (DrawStyleEditor, CreamRecoloursDotsSlidersAtOnce)
+{
+    MainComponent main;
+    const auto sliders = dotsSliders (main);
+    ASSERT_FALSE (sliders.empty());
+    applyTheme (5);
+    const auto creamRing = Palette::getColour (Palette::knobRing);
+    applyTheme (0);
+
+    main.toggleDrawStylePanel();
+    main.drawStylePanel->startButtons[5]->triggerClick();   // CREAM
+    test::runMessageLoopFor (50);
+    EXPECT_EQ (Palette::currentTheme(), 6);
+    EXPECT_EQ (Palette::getColour (Palette::knobRing), creamRing);
+    for (auto* slider : sliders)
+        EXPECT_EQ (slider->findColour (juce::Slider::thumbColourId).getARGB(), creamRing);
+}
+
+TEST_F (DrawStyleEditor, DoneStoresTheCustomThemeOnlyAfterAnEdit)
+{
+    // A foreign file is replaced with the writer's own keys.
+    struct Case { const char* file; bool edit; const char* other; };
+    const Case cases[] = {
+        { "<TarnWickHubSettings other=\"kept\" uiTheme=\"Carbon\"/>", false, "kept" },
+        { "<TarnWickHubSettings other=\"kept\" uiTheme=\"Carbon\"/>", true, "kept" },
+        { "<ForeignRoot other=\"gone\"/>", true, "" },
+        { nullptr, true, "" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.file == nullptr ? "no file" : c.file) + (c.edit ? ", edited" : ""));
+        restore();
+        SettingsFile::location().deleteFile();
+        if (c.file != nullptr)
+        {
+            SettingsFile::location().getParentDirectory().createDirectory();
+            ASSERT_TRUE (SettingsFile::location().replaceWithText (c.file));
+        }
+        const auto before = SettingsFile::location().loadFileAsString();
+
+        MainComponent main;
+        main.toggleDrawStylePanel();
+        auto& panel = *main.drawStylePanel;
+        if (c.edit)
+        {
+            panel.startButtons[3]->triggerClick();   // SUNSET
+            test::runMessageLoopFor (50);
+            Palette::setCustomColour (Palette::accent, 0xff2468ac);
+        }
+        const auto shown = livePalette();
+        panel.doneButton.triggerClick();
+        ASSERT_TRUE (closes (main));
+
+        if (! c.edit)
+        {
+            EXPECT_EQ (SettingsFile::location().loadFileAsString(), before);
+            continue;
+        }
+        const auto file = settingsOnDisk();
+        ASSERT_NE (file, nullptr);
+        EXPECT_TRUE (file->hasTagName (SettingsFile::rootTag));
+        EXPECT_EQ (file->getStringAttribute ("uiTheme"), "Custom");
+        EXPECT_EQ (file->getStringAttribute ("other"), c.other);
+
+        // The next start shows the same thirteen colours.
+        Palette::restoreInitialState();
+        applyStartAppearance (SettingsFile::read().get());
+        EXPECT_EQ (Palette::currentTheme(), 6);
+        EXPECT_EQ (livePalette(), shown);
+    }
+}
+
+// The whole road through the window: SETTINGS, the editor's buttons clicked
+// where a performer clicks them, DONE closing it.
+TEST_F (DrawStyleWindow, ButtonsWorkThroughTheWindow)
+{
+    TWH_REQUIRE_DISPLAY();
+    const test::DisplayTurn turn;
+    SettingsFile::location().deleteFile();
+    ASSERT_TRUE (showAndAcceptClicks());
+    main->handleSettingsMenuResult (406);
+    ASSERT_NE (main->drawStylePanel, nullptr);
+    test::runMessageLoopFor (100);
+
+    const auto inMain = [this] (juce::Component& child) {
+        return main->getLocalPoint (&child, child.getLocalBounds().getCentre()).toFloat();
+    };
+    test::peerClick (*main, inMain (*main->drawStylePanel->startButtons[1]));   // STUDIO
+    ASSERT_TRUE (test::runMessageLoopUntil ([] { return Palette::currentTheme() == 6; }, 3000));
+    applyTheme (1);
+    const auto studio = livePalette();
+    applyTheme (6);
+    EXPECT_EQ (livePalette(), studio);
+
+    test::peerClick (*main, inMain (main->drawStylePanel->doneButton));
+    ASSERT_TRUE (closes (*main));
+    const auto file = settingsOnDisk();
+    ASSERT_NE (file, nullptr);
+    EXPECT_EQ (file->getStringAttribute ("uiTheme"), "Custom");
+}
+
+// The editor in the Custom theme, over the real window, started from the dark
+// theme and from the cream one.
+TEST_F (DrawStyleEditor, LooksAsStoredInDarkAndCreamCustomThemes)
+{
+    TWH_REQUIRE_DISPLAY();
+    inDarkAndCreamThemes ([] (int theme) {
+        MainComponent main;
+        main.toggleDrawStylePanel();
+        if (theme == 0)
+            main.drawStylePanel->startFromTheme (0);   // BLACK, as Custom
+        ASSERT_EQ (Palette::currentTheme(), 6);
+        const auto area = main.drawStylePanel->getBounds();
+        const auto reference = "ui/main/references/draw-style-theme" + juce::String (theme) + ".png";
+        movePointerAway();
+        const auto panelOf = [area] (const juce::Image& shot) {
+            return shot.isValid() && shot.getBounds().contains (area) ? shot.getClippedImage (area).createCopy()
+                                                                      : juce::Image();
+        };
+        const auto shot = test::captureUntil (main, { 40, 40 }, [&] (const juce::Image& image) {
+            return (bool) test::matchesReference (panelOf (image), reference);
+        });
+        main.removeFromDesktop();
+        EXPECT_TRUE (test::matchesReference (panelOf (shot), reference));
+    });
+}
