@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/AudioSettingsWindow.h"
+#include "app/PlaylistDrawer.h"
 #include "app/SettingsDrawer.h"
 #include "engine/AudioEngine.h"
 #include "ui/decks/DeckContainer.h"
@@ -109,6 +110,14 @@ public:
     void showSirenSlotMenu();
     void togglePlaylistDrawer();
     void closePlaylistDrawer();
+    // The playlist drawer's slid-out callback: the panel back under the decks,
+    // only while the drawer still holds it (MainComponentPlaylistDrawer.cpp).
+    void dockPlaylist();
+    // Closes the playlist drawer and docks the panel at once, for a face that
+    // takes the panel now (the compact player).
+    void releasePlaylistFromDrawer();
+    // A click anywhere outside the open playlist drawer, PLAYLIST and "^" closes it.
+    void handlePlaylistDismissClick (const juce::MouseEvent& event);
     void toggleMasterDrawer();
     // Until the input drawer exists these only switch MIC, LINE and EXT IN off.
     void showMicSettings();
@@ -250,7 +259,9 @@ public:
     // "^" docked, "v" while the playlist is in its drawer.
     juce::TextButton popOutButton { "^" };
 
-    // The playlist drawer and the custom colour panel go here.
+    // Null until the first PLAYLIST or "^"; holds the panel while it is popped out.
+    std::unique_ptr<PlaylistDrawer> playlistDrawer;
+    // The custom colour panel goes here.
 
     juce::TextButton settingsButton { "SETTINGS" }, midiLearnButton { "MIDI LEARN" }, keyAssignButton { "KEY ASSIGN" },
         micButton { "MIC" }, lineButton { "LINE" }, themeButton { "THEME" }, oneDeckButton { "1 DECK" },
@@ -311,7 +322,14 @@ public:
     juce::uint32 toastUntil = 0;
     // The learn control map and the learn mouse listener go here.
 
-    // The playlist dismiss listener goes here.
+    // Made with the playlist drawer; removed from the desktop when the component goes.
+    struct PlaylistDismissListener final : juce::MouseListener
+    {
+        explicit PlaylistDismissListener (MainComponent& o) : owner (o) {}
+        void mouseDown (const juce::MouseEvent& event) override { owner.handlePlaylistDismissClick (event); }
+        MainComponent& owner;
+    };
+    std::unique_ptr<PlaylistDismissListener> playlistDismissListener;
     struct DrawerDismissListener final : juce::MouseListener
     {
         explicit DrawerDismissListener (MainComponent& o) : owner (o) {}
@@ -381,6 +399,8 @@ private:
     juce::Component::SafePointer<juce::Component> vinylDelayContent;
     std::unique_ptr<juce::Component> makeVinylDelayContent();
     void buildInputDrawer (int contentHeight);
+    void buildPlaylistDrawer();
+    void placePlaylistInColumn();
     void buildMasterDrawer();
     void showInputButtons (bool open, int type);
 
