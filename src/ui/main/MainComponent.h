@@ -8,6 +8,7 @@
 #include "ui/decks/PlayerPanel.h"
 #include "ui/effects/CrossoverPanel.h"
 #include "ui/effects/EQPanel.h"
+#include "ui/effects/ExtInputPanel.h"
 #include "ui/effects/MasterLimiterPanel.h"
 #include "ui/look/RudovEzezareLookAndFeel.h"
 #include "ui/main/HeaderLogo.h"
@@ -340,9 +341,8 @@ public:
     // Millisecond counter of the last click-outside dismissal; 0 when none or consumed.
     juce::uint32 lastDrawerDismissTime = 0;
     // The microphone and line panel and the drawer hosting it, built by the
-    // first MIC, LINE or EXT IN. Until the input panel exists a plain component
-    // of the content's height stands in its place.
-    std::unique_ptr<juce::Component> extInputPanel;
+    // first MIC, LINE or EXT IN.
+    std::unique_ptr<ExtInputPanel> extInputPanel;
     std::unique_ptr<SettingsDrawer> inputDrawer;
     // The master drawer and the master gain and limiter panel it hosts, built by
     // the first MASTER; the limiter targets and the master-gain target refresh
