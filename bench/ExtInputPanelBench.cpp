@@ -1,4 +1,4 @@
-// The input panel's message-thread costs in milliseconds (the Time column),
+// The input panel's message-thread costs (the Time column: the tick in µs, the paint in ms),
 // against its 16 ms tick: one tick with moving levels (meters and the refresh
 // from the engine, no paint) and a full paint of the microphone view.
 
@@ -36,7 +36,7 @@ static void ExtInputPanelTick (benchmark::State& state)
         panel.timerCallback();
     }
 }
-BENCHMARK (ExtInputPanelTick)->Unit (benchmark::kMillisecond);
+BENCHMARK (ExtInputPanelTick)->Unit (benchmark::kMicrosecond);
 
 static void ExtInputPanelMicViewPaint (benchmark::State& state)
 {

@@ -231,21 +231,17 @@ void ExtInputPanel::timerCallback()
 
 void ExtInputPanel::refreshFromEngine()
 {
-    const auto show = [] (juce::Button& button, bool state) {
-        if (button.getToggleState() != state)
-            button.setToggleState (state, juce::dontSendNotification);
-    };
-    show (gateButton, engine.gateEnabled.load());
-    show (hpfButton, engine.hpfEnabled.load());
-    show (micOnButton, engine.micEnabled.load());
-    show (muteButton, engine.micMuted.load());
-    show (echoOnButton, engine.micEcho.enabled.load());
-    show (infButton, engine.micEcho.hold.load());
+    showState (gateButton, engine.gateEnabled.load());
+    showState (hpfButton, engine.hpfEnabled.load());
+    showState (micOnButton, engine.micEnabled.load());
+    showState (muteButton, engine.micMuted.load());
+    showState (echoOnButton, engine.micEcho.enabled.load());
+    showState (infButton, engine.micEcho.hold.load());
     // A line the engine refused (no device, device busy) must not look captured.
     const auto linesBefore = line1OnButton.getToggleState() != engine.lineEnabled.load()
                              || line2OnButton.getToggleState() != engine.line2Enabled.load();
-    show (line1OnButton, engine.lineEnabled.load());
-    show (line2OnButton, engine.line2Enabled.load());
+    showState (line1OnButton, engine.lineEnabled.load());
+    showState (line2OnButton, engine.line2Enabled.load());
     if (linesBefore)
         refreshLineLook();
     refreshMicLook();

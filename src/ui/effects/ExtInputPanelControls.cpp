@@ -222,12 +222,8 @@ void ExtInputPanel::finishConstruction()
 // Repaints only when a look changed: the timer runs it every 16 ms.
 void ExtInputPanel::refreshMicLook()
 {
-    const auto showEngine = [] (juce::Button& button, bool state) {
-        if (button.getToggleState() != state)
-            button.setToggleState (state, juce::dontSendNotification);
-    };
-    showEngine (delaySendButton, engine.micDelaySendOn.load());
-    showEngine (reverbSendButton, engine.micReverbSendOn.load());
+    showState (delaySendButton, engine.micDelaySendOn.load());
+    showState (reverbSendButton, engine.micReverbSendOn.load());
     const auto delayOn = delaySendButton.getToggleState();
     const auto look = (gateButton.getToggleState() ? 1 : 0) | (hpfButton.getToggleState() ? 2 : 0)
                       | (micOnButton.getToggleState() ? 4 : 0) | (delayOn ? 8 : 0)

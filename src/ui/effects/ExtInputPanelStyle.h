@@ -64,6 +64,13 @@ inline void colourDarkButton (juce::TextButton& button, juce::Colour on)
     button.setColour (juce::TextButton::textColourOnId, juce::Colour (0xff0a0a0a));
 }
 
+// A toggle set to what the engine holds, silently and only when it differs.
+inline void showState (juce::Button& button, bool state)
+{
+    if (button.getToggleState() != state)
+        button.setToggleState (state, juce::dontSendNotification);
+}
+
 inline void makeToggle (juce::TextButton& button, bool state, const juce::String& tooltip)
 {
     button.setClickingTogglesState (true);

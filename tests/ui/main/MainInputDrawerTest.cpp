@@ -8,18 +8,7 @@ namespace
 {
 using MainInputDrawer = test::ReadyMainFaceTest;
 
-void click (juce::Button& button)
-{
-    auto* top = button.getTopLevelComponent();
-    const auto centre = top->getLocalPoint (&button, button.getLocalBounds().getCentre());
-    if (button.getWidth() > 0 && top->getComponentAt (centre) == &button)
-        test::peerClick (button, button.getLocalBounds().getCentre().toFloat());
-    else
-    {
-        button.triggerClick();
-        test::runMessageLoopFor (50);
-    }
-}
+void click (juce::Button& button) { test::clickAsPerformer (button); }
 } // namespace
 
 TEST_F (MainInputDrawer, MicAndLineShowTheirViewOfTheOnePanel)

@@ -10,19 +10,7 @@ namespace
 class PlaylistDrawerFace : public test::ReadyMainFaceTest
 {
 protected:
-    // Through the window's peer when the button is placed and on top; else its own click.
-    static void click (juce::Button& button)
-    {
-        auto* top = button.getTopLevelComponent();
-        const auto centre = top->getLocalPoint (&button, button.getLocalBounds().getCentre());
-        if (button.getWidth() > 0 && top->getComponentAt (centre) == &button)
-            test::peerClick (button, button.getLocalBounds().getCentre().toFloat());
-        else
-        {
-            button.triggerClick();
-            test::runMessageLoopFor (50);
-        }
-    }
+    static void click (juce::Button& button) { test::clickAsPerformer (button); }
 
     bool slidIn() const
     {
