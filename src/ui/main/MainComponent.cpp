@@ -86,7 +86,9 @@ MainComponent::~MainComponent()
         callout->dismiss();
     if (drawerDismissListener != nullptr)
         juce::Desktop::getInstance().removeGlobalMouseListener (drawerDismissListener.get());
-    // The playlist drawer's and the learn mouse listeners are removed here.
+    if (playlistDismissListener != nullptr)
+        juce::Desktop::getInstance().removeGlobalMouseListener (playlistDismissListener.get());
+    // The learn mouse listener is removed here.
     // Nothing may poll the engine or the panels while they are being taken down.
     stopTimer();
     startUpSteps.stop();
@@ -160,6 +162,7 @@ void MainComponent::setCompactMode (bool compact)
 {
     if (compact)
     {
+        releasePlaylistFromDrawer();
         if (compactPlayer == nullptr)
         {
             compactPlayer = std::make_unique<CompactPlayerComponent>();

@@ -2,12 +2,14 @@
 
 #include "app/AudioSettingsWindow.h"
 #include "app/DrawStylePanel.h"
+#include "app/PlaylistDrawer.h"
 #include "app/SettingsDrawer.h"
 #include "engine/AudioEngine.h"
 #include "ui/decks/DeckContainer.h"
 #include "ui/decks/PlayerPanel.h"
 #include "ui/effects/CrossoverPanel.h"
 #include "ui/effects/EQPanel.h"
+#include "ui/effects/ExtInputPanel.h"
 #include "ui/effects/MasterLimiterPanel.h"
 #include "ui/look/RudovEzezareLookAndFeel.h"
 #include "ui/main/HeaderLogo.h"
@@ -110,6 +112,14 @@ public:
     void showSirenSlotMenu();
     void togglePlaylistDrawer();
     void closePlaylistDrawer();
+    // The playlist drawer's slid-out callback: the panel back under the decks,
+    // only while the drawer still holds it (MainComponentPlaylistDrawer.cpp).
+    void dockPlaylist();
+    // Closes the playlist drawer and docks the panel at once, for a face that
+    // takes the panel now (the compact player).
+    void releasePlaylistFromDrawer();
+    // A click anywhere outside the open playlist drawer, PLAYLIST and "^" closes it.
+    void handlePlaylistDismissClick (const juce::MouseEvent& event);
     void toggleMasterDrawer();
     // Until the input drawer exists these only switch MIC, LINE and EXT IN off.
     void showMicSettings();
@@ -261,7 +271,8 @@ public:
     // "^" docked, "v" while the playlist is in its drawer.
     juce::TextButton popOutButton { "^" };
 
-    // The playlist drawer goes here.
+    // Null until the first PLAYLIST or "^"; holds the panel while it is popped out.
+    std::unique_ptr<PlaylistDrawer> playlistDrawer;
     // The draw-style colour editor while it is open.
     std::unique_ptr<DrawStylePanel> drawStylePanel;
 
@@ -324,7 +335,14 @@ public:
     juce::uint32 toastUntil = 0;
     // The learn control map and the learn mouse listener go here.
 
-    // The playlist dismiss listener goes here.
+    // Made with the playlist drawer; removed from the desktop when the component goes.
+    struct PlaylistDismissListener final : juce::MouseListener
+    {
+        explicit PlaylistDismissListener (MainComponent& o) : owner (o) {}
+        void mouseDown (const juce::MouseEvent& event) override { owner.handlePlaylistDismissClick (event); }
+        MainComponent& owner;
+    };
+    std::unique_ptr<PlaylistDismissListener> playlistDismissListener;
     struct DrawerDismissListener final : juce::MouseListener
     {
         explicit DrawerDismissListener (MainComponent& o) : owner (o) {}
@@ -335,9 +353,8 @@ public:
     // Millisecond counter of the last click-outside dismissal; 0 when none or consumed.
     juce::uint32 lastDrawerDismissTime = 0;
     // The microphone and line panel and the drawer hosting it, built by the
-    // first MIC, LINE or EXT IN. Until the input panel exists a plain component
-    // of the content's height stands in its place.
-    std::unique_ptr<juce::Component> extInputPanel;
+    // first MIC, LINE or EXT IN.
+    std::unique_ptr<ExtInputPanel> extInputPanel;
     std::unique_ptr<SettingsDrawer> inputDrawer;
     // The master drawer and the master gain and limiter panel it hosts, built by
     // the first MASTER; the limiter targets and the master-gain target refresh
@@ -394,6 +411,8 @@ private:
     juce::Component::SafePointer<juce::Component> vinylDelayContent;
     std::unique_ptr<juce::Component> makeVinylDelayContent();
     void buildInputDrawer (int contentHeight);
+    void buildPlaylistDrawer();
+    void placePlaylistInColumn();
     void buildMasterDrawer();
     void showInputButtons (bool open, int type);
 

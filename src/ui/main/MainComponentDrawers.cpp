@@ -1,6 +1,5 @@
-// The playlist drawer, the cue device and siren slot menus, the audio settings
-// window and the vinyl delay call-out. Until the drawer or menu one of them
-// opens exists, it does nothing.
+// The cue device and siren slot menus, the audio settings window and the vinyl
+// delay call-out. Until the menu one of them opens exists, it does nothing.
 #include "ui/look/KnobComponent.h"
 #include "ui/look/Palette.h"
 #include "ui/main/MainComponent.h"
@@ -8,18 +7,6 @@
 void MainComponent::showCueDeviceMenu() {}
 
 void MainComponent::showSirenSlotMenu() {}
-
-// The playlist drawer comes with the playlist panel it hosts.
-void MainComponent::togglePlaylistDrawer() {}
-
-void MainComponent::closePlaylistDrawer()
-{
-    playlistInDrawer = false;
-    resized();
-    repaint();
-}
-
-bool MainComponent::playlistDrawerOpen() const { return false; }
 
 bool MainComponent::masterDrawerOpen() const { return masterDrawer != nullptr && masterDrawer->targetOpen; }
 

@@ -10,14 +10,6 @@ namespace
 {
 constexpr juce::uint32 dismissGuardMs = 250;
 constexpr int masterDrawerWidth = 502, masterContentHeight = 600;
-
-// A stand-in of the hosted panel's height until the panel itself is built.
-std::unique_ptr<juce::Component> placeholder (int height)
-{
-    auto component = std::make_unique<juce::Component>();
-    component->setSize (300, height);
-    return component;
-}
 } // namespace
 
 void MainComponent::showMicSettings() { showInputDrawer (1, "MIC SETTINGS", 720); }
@@ -50,7 +42,7 @@ void MainComponent::showInputDrawer (int type, const juce::String& title, int co
         return;
     }
     inputDrawerType = type;
-    // The input panel's view follows inputDrawerType here.
+    extInputPanel->setViewMode (type);
     inputDrawer->titleLabel.setText (title, juce::dontSendNotification);
     inputDrawer->contentHeight = contentHeight;
     inputDrawer->resized();
@@ -60,7 +52,8 @@ void MainComponent::showInputDrawer (int type, const juce::String& title, int co
 
 void MainComponent::buildInputDrawer (int contentHeight)
 {
-    extInputPanel = placeholder (contentHeight);
+    extInputPanel = std::make_unique<ExtInputPanel> (engine);
+    extInputPanel->setSize (300, contentHeight);
     inputDrawer = std::make_unique<SettingsDrawer>();
     inputDrawer->setContent (extInputPanel.get(), contentHeight);
     inputDrawer->hideHeader();

@@ -10,21 +10,7 @@ namespace
 class Drawers : public test::ReadyMainFaceTest
 {
 protected:
-    // A press and release through the window's peer on a placed control; zero-size
-    // controls (EXT IN) are reached through their own click, as menus reach them.
-    // A control under an open drawer (MASTER under its own) is reached the same way.
-    static void click (juce::Button& button)
-    {
-        auto* top = button.getTopLevelComponent();
-        const auto centre = top->getLocalPoint (&button, button.getLocalBounds().getCentre());
-        if (button.getWidth() > 0 && top->getComponentAt (centre) == &button)
-            test::peerClick (button, button.getLocalBounds().getCentre().toFloat());
-        else
-        {
-            button.triggerClick();
-            test::runMessageLoopFor (50);
-        }
-    }
+    static void click (juce::Button& button) { test::clickAsPerformer (button); }
 
     // A click on the main column, outside every drawer.
     void clickOutside() { test::peerClick (*main, { 200.0f, 300.0f }); }

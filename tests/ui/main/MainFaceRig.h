@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/PeerMouse.h"
 #include "app/SettingsFile.h"
 #include "ui/look/LearnHighlight.h"
 #include "ui/look/Palette.h"
@@ -120,6 +121,22 @@ protected:
         }
     }
 };
+
+// A press and release through the window's peer on a placed control that is on
+// top; a control of no size (EXT IN) or under an open drawer is reached through
+// its own click, as menus reach it.
+inline void clickAsPerformer (juce::Button& button)
+{
+    auto* top = button.getTopLevelComponent();
+    const auto centre = top->getLocalPoint (&button, button.getLocalBounds().getCentre());
+    if (button.getWidth() > 0 && top->getComponentAt (centre) == &button)
+        peerClick (button, button.getLocalBounds().getCentre().toFloat());
+    else
+    {
+        button.triggerClick();
+        runMessageLoopFor (50);
+    }
+}
 
 // One main component for the case, on the display once shown, past its 2.5 s
 // start-up guard: its start-up clock reads 0 when the start-up begins and a

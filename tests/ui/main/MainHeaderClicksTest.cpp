@@ -67,7 +67,6 @@ TEST_F (HeaderClicks, EachButtonReachesItsHandler)
             EXPECT_NE (m.oneDeckButton.getToggleState(), m.twoDecksButton.getToggleState());
         };
     };
-    const auto unlit = [] (juce::Button& b) { return [&b] { EXPECT_FALSE (b.getToggleState()); }; };
     const Step steps[] = {
         { "VINYL STOP MODE", &m.vinylStopModeButton, vinyl (false) },
         { "VINYL STOP MODE again", &m.vinylStopModeButton, vinyl (true) },
@@ -75,10 +74,16 @@ TEST_F (HeaderClicks, EachButtonReachesItsHandler)
         { "2 DECKS", &m.twoDecksButton, view (false) },
         { "1 DECK", &m.oneDeckButton, view (true) },
         { "1 DECK while lit", &m.oneDeckButton, view (true) },
-        // With no playlist drawer to open, PLAYLIST shows the drawer's state: closed.
+        // PLAYLIST shows the drawer's state; "^" in the drawer closes it.
         // (The drawers MASTER, MIC, LINE and EXT IN open are tested with the drawers.)
-        { "PLAYLIST", &m.playlistButton, unlit (m.playlistButton) },
-        { "^", &m.popOutButton, [&m] { EXPECT_FALSE (m.playlistInDrawer); } },
+        { "PLAYLIST", &m.playlistButton, [&m] {
+             EXPECT_TRUE (m.playlistButton.getToggleState());
+             EXPECT_TRUE (m.playlistInDrawer);
+         } },
+        { "^", &m.popOutButton, [&m] {
+             EXPECT_FALSE (m.playlistButton.getToggleState());
+             EXPECT_FALSE (m.playlistDrawer->targetOpen);
+         } },
     };
     for (const auto& step : steps)
     {

@@ -1,0 +1,58 @@
+// The input panel's message-thread costs (the Time column: the tick in µs, the paint in ms),
+// against its 16 ms tick: one tick with moving levels (meters and the refresh
+// from the engine, no paint) and a full paint of the microphone view.
+
+#include "BlockShare.h"
+
+#include "engine/AudioEngine.h"
+#include "ui/effects/ExtInputPanel.h"
+#include "ui/look/RudovEzezareLookAndFeel.h"
+
+namespace
+{
+struct LookScope
+{
+    LookScope() { juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel); }
+    ~LookScope() { juce::LookAndFeel::setDefaultLookAndFeel (nullptr); }
+    RudovEzezareLookAndFeel lookAndFeel;
+};
+} // namespace
+
+static void ExtInputPanelTick (benchmark::State& state)
+{
+    LookScope look;
+    AudioEngine engine;
+    double nowMs = 1000.0;
+    ExtInputPanel panel (engine, [&nowMs] { return nowMs; });
+    panel.setSize (300, ExtInputPanel::micViewHeight);
+    panel.setViewMode (1);
+    engine.micEnabled = true;
+    int step = 0;
+    for (auto _ : state)
+    {
+        // A level that keeps moving, so every tick asks for the meter repaints.
+        engine.micLevel = (++step % 2) != 0 ? 0.8f : 0.1f;
+        nowMs += 16.0;
+        panel.timerCallback();
+    }
+}
+BENCHMARK (ExtInputPanelTick)->Unit (benchmark::kMicrosecond);
+
+static void ExtInputPanelMicViewPaint (benchmark::State& state)
+{
+    LookScope look;
+    AudioEngine engine;
+    ExtInputPanel panel (engine);
+    panel.setSize (300, ExtInputPanel::micViewHeight);
+    panel.setViewMode (1);
+    engine.micEnabled = true;
+    engine.micLevel = 0.7f;
+    panel.timerCallback();
+    juce::Image image (juce::Image::ARGB, 300, ExtInputPanel::micViewHeight, true, juce::SoftwareImageType());
+    for (auto _ : state)
+    {
+        juce::Graphics g (image);
+        panel.paintEntireComponent (g, false);
+    }
+}
+BENCHMARK (ExtInputPanelMicViewPaint)->Unit (benchmark::kMillisecond);

@@ -1,0 +1,256 @@
+#include "ui/effects/ExtInputPanel.h"
+
+#include "ui/look/ButtonColours.h"
+#include "ui/look/Palette.h"
+#include "ui/look/SharedPainters.h"
+#include "ui/effects/ExtInputPanelStyle.h"
+
+#include <cmath>
+
+using namespace extinput;
+
+namespace
+{
+constexpr double maxInputGain = 4.0;
+constexpr int numInputs = 8;   // channels a session may name: 0..7
+
+bool isChannel (int channel, int count) { return channel >= 0 && channel < count && channel < numInputs; }
+} // namespace
+
+ExtInputPanel::ExtInputPanel (AudioEngine& e, std::function<double()> clock)
+    : engine (e),
+      clockMs (clock ? std::move (clock) : std::function<double()> ([] { return juce::Time::getMillisecondCounterHiRes(); }))
+{
+    // The panel is the only place that switches the microphone's echo on.
+    engine.micEcho.enabled = true;
+    buildEchoControls();
+    buildDeviceChooser();
+    buildMicControls();
+    buildMicSends();
+    buildDynamics();
+    refreshMicLook();
+    buildLineStrip (1);
+    buildLineStrip (2);
+    buildChannelBoxes();
+    buildFeedbackKiller();
+    finishConstruction();
+}
+
+ExtInputPanel::~ExtInputPanel() { stopTimer(); }
+
+void ExtInputPanel::buildDeviceChooser()
+{
+    styleLabel (deviceLabel, "INPUT DEVICE", 10.5f, true, palette (Palette::textdim));
+    addAndMakeVisible (deviceLabel);
+    deviceBox.setTextWhenNothingSelected ("NO INPUT DEVICE");
+    deviceBox.setTextWhenNoChoicesAvailable ("NO INPUT DEVICE");
+    deviceBox.clear (juce::dontSendNotification);
+    matchCaptureTypeToMainDevice();
+    deviceNames = engine.inputCapture.getAvailableDevices();
+    for (int i = 0; i < deviceNames.size(); ++i)
+        deviceBox.addItem (deviceNames[i], i + 1);
+    deviceBox.setComponentID ("preset_screen");
+    deviceBox.setColour (juce::ComboBox::textColourId, palette (Palette::green));
+    deviceBox.setColour (juce::ComboBox::arrowColourId, palette (Palette::green));
+    deviceBox.onChange = [this] { deviceChosen(); };
+    addAndMakeVisible (deviceBox);
+}
+
+// With the main output on JACK the capture clients are JACK's too; the capture
+// manager would otherwise start on the first type (ALSA) and list nothing useful.
+void ExtInputPanel::matchCaptureTypeToMainDevice()
+{
+    auto& capture = engine.inputCapture.getDeviceManager();
+    engine.inputCapture.getAvailableDevices();   // settles the manager on its first type
+    const auto mainType = engine.deviceManager.getCurrentAudioDeviceType();
+    if (mainType.isEmpty() || capture.getCurrentAudioDeviceType() == mainType)
+        return;
+    for (auto* type : capture.getAvailableDeviceTypes())
+    {
+        if (type->getTypeName() != mainType)
+            continue;
+        type->scanForDevices();
+        if (! type->getDeviceNames (true).isEmpty())
+            capture.setCurrentAudioDeviceType (mainType, true);
+        return;
+    }
+}
+
+void ExtInputPanel::buildMicControls()
+{
+    styleLabel (micChannelLabel, "INPUT 1  MONO", 10.5f, false, palette (Palette::textdim), juce::Justification::centredLeft);
+    addAndMakeVisible (micChannelLabel);
+    styleChannelBox (micChannelBox, "Select which hardware input channel feeds the mic.");
+    micChannelBox.setTextWhenNothingSelected ("INPUT");
+    micChannelBox.onChange = [this] { channelChosen (micChannelBox, engine.micCh); };
+    addAndMakeVisible (micChannelBox);
+
+    micOnButton.setClickingTogglesState (true);
+    micOnButton.setToggleState (engine.micEnabled.load(), juce::dontSendNotification);
+    setButtonColours (micOnButton, {}, palette (Palette::green), {}, {});
+    micOnButton.getProperties().set ("fontScale", 0.82);
+    micOnButton.onClick = [this] {
+        engine.setMicEnabled (micOnButton.getToggleState());
+        refreshMicLook();
+    };
+    muteButton.setClickingTogglesState (true);
+    muteButton.setToggleState (engine.micMuted.load(), juce::dontSendNotification);
+    muteButton.getProperties().set ("fontScale", 0.6);
+    muteButton.onClick = [this] { engine.micMuted = muteButton.getToggleState(); };
+    addAndMakeVisible (micOnButton);
+    addAndMakeVisible (muteButton);
+    styleLabel (micGainLabel, "GAIN", 10.0f, true, palette (Palette::textdim), juce::Justification::centred);
+    addAndMakeVisible (micGainLabel);
+
+    // Shows the gain the engine holds (a session or controller may have set it) and leaves it there.
+    styleDotsSlider (micGainSlider, true);
+    micGainSlider.setRange (0.0, maxInputGain, 0.01);
+    micGainSlider.textFromValueFunction = [] (double v) { return micGainText (v); };
+    micGainSlider.setDoubleClickReturnValue (true, 1.0);
+    micGainSlider.getProperties().set ("midiParam", "mic_gain");
+    const auto held = engine.micGain.load();
+    micGainSlider.setValue (std::isfinite (held) ? juce::jlimit (0.0, maxInputGain, (double) held) : 1.0,
+                            juce::dontSendNotification);
+    micGainSlider.onValueChange = [this] {
+        engine.micGain = (float) juce::jlimit (0.0, maxInputGain, micGainSlider.getValue());
+    };
+    addAndMakeVisible (micGainSlider);
+}
+
+juce::String ExtInputPanel::micGainText (double gain)
+{
+    if (! (gain > 0.001))
+        return "-inf dB";
+    const auto db = 20.0 * std::log10 (gain);
+    return (db >= 0.0 ? "+" : "") + juce::String (db, 1) + " dB";
+}
+
+void ExtInputPanel::channelChosen (juce::ComboBox& box, std::atomic<int>& channel)
+{
+    const auto id = box.getSelectedId();
+    if (id > 0)
+        channel = id - 1;
+}
+
+void ExtInputPanel::deviceChosen()
+{
+    const auto id = deviceBox.getSelectedId();
+    if (id < 1 || id > deviceNames.size())
+        return;
+    engine.inputDeviceName = deviceNames[id - 1];
+    // An open device stays open; the new one is used the next time capture opens.
+    if (engine.micEnabled.load() || engine.lineEnabled.load() || engine.line2Enabled.load())
+    {
+        engine.ensureInputCapture();
+        return;
+    }
+    engine.inputCapture.stop();
+    engine.inputCaptureActive = false;
+}
+
+void ExtInputPanel::rebuildChannelLists (int channels)
+{
+    const auto fill = [channels] (juce::ComboBox& box, const juce::String& prefix, int current) {
+        box.clear (juce::dontSendNotification);
+        for (int i = 1; i <= channels; ++i)
+            box.addItem (prefix + juce::String (i), i);
+        box.setEnabled (channels > 0);
+        box.setSelectedId (isChannel (current, channels) ? current + 1 : 0, juce::dontSendNotification);
+    };
+    fill (line1LeftBox, "L Input ", engine.lineChL.load());
+    fill (line1RightBox, "R Input ", engine.lineChR.load());
+    fill (line2LeftBox, "L Input ", engine.line2ChL.load());
+    fill (line2RightBox, "R Input ", engine.line2ChR.load());
+    fill (micChannelBox, "Input ", engine.micCh.load());
+}
+
+void ExtInputPanel::refreshLineAvailability (int channels)
+{
+    setLineAvailable (1, isChannel (engine.lineChL.load(), channels) && isChannel (engine.lineChR.load(), channels));
+    setLineAvailable (2, isChannel (engine.line2ChL.load(), channels) && isChannel (engine.line2ChR.load(), channels));
+}
+
+void ExtInputPanel::setLineAvailable (int line, bool available)
+{
+    auto& flag = line == 1 ? line1Available : line2Available;
+    if (flag == available)
+        return;
+    flag = available;
+    (line == 1 ? line1OnButton : line2OnButton).setEnabled (available);
+    (line == 1 ? line1GainSlider : line2GainSlider).setEnabled (available);
+    refreshLineLook();
+    (line == 1 ? line1Label : line2Label).setText (available ? "ACTIVE" : "SELECT AN INPUT", juce::dontSendNotification);
+    resized();
+    repaint();
+}
+
+void ExtInputPanel::chooseSensitivity (int sensitivity)
+{
+    fbSensitivity = juce::jlimit (0, 2, sensitivity);
+    engine.feedbackKiller.sensitivity.store (fbSensitivity);
+    refreshFbKillButtons();
+}
+
+void ExtInputPanel::refreshFbKillButtons()
+{
+    const auto on = fbKillButton.getToggleState();
+    int index = 0;
+    for (auto* button : { &fbLowButton, &fbMedButton, &fbHighButton })
+    {
+        button->setToggleState (on && index++ == fbSensitivity, juce::dontSendNotification);
+        button->setAlpha (on ? 1.0f : 0.4f);
+        button->repaint();
+    }
+}
+
+void ExtInputPanel::setViewMode (int mode)
+{
+    viewMode = mode;
+    for (auto* c : std::initializer_list<juce::Component*> {
+             &micChannelLabel, &micChannelBox, &micOnButton, &muteButton, &micGainLabel, &micGainSlider, &gateButton,
+             &hpfButton, &gateThresholdSlider, &hpfFreqSlider, &delaySendButton, &reverbSendButton, &syncButton,
+             &infButton, &tapButton, &divisionBox, &fbKillTitle, &fbKillSubtitle, &fbKillButton, &fbLowButton,
+             &fbMedButton, &fbHighButton, delaySendKnob.get(), reverbSendKnob.get(), timeKnob.get(), feedbackKnob.get() })
+        c->setVisible (mode != 2);
+    echoOnButton.setVisible (false);   // never shown: the echo is switched on by the panel itself
+    for (auto* c : std::initializer_list<juce::Component*> { &line1Label, &line1OnButton, &line1GainLabel,
+                                                            &line1GainSlider, &line1LeftBox, &line1RightBox })
+        c->setVisible (mode != 1);
+    for (auto* c : std::initializer_list<juce::Component*> { &line2Label, &line2OnButton, &line2GainLabel,
+                                                            &line2GainSlider, &line2LeftBox, &line2RightBox })
+        c->setVisible (mode == 2);
+    resized();
+    repaint();
+}
+
+void ExtInputPanel::timerCallback()
+{
+    moveMeters();
+    refreshFromEngine();
+}
+
+void ExtInputPanel::refreshFromEngine()
+{
+    showState (gateButton, engine.gateEnabled.load());
+    showState (hpfButton, engine.hpfEnabled.load());
+    showState (micOnButton, engine.micEnabled.load());
+    showState (muteButton, engine.micMuted.load());
+    showState (echoOnButton, engine.micEcho.enabled.load());
+    showState (infButton, engine.micEcho.hold.load());
+    // A line the engine refused (no device, device busy) must not look captured.
+    const auto linesBefore = line1OnButton.getToggleState() != engine.lineEnabled.load()
+                             || line2OnButton.getToggleState() != engine.line2Enabled.load();
+    showState (line1OnButton, engine.lineEnabled.load());
+    showState (line2OnButton, engine.line2Enabled.load());
+    if (linesBefore)
+        refreshLineLook();
+    refreshMicLook();
+
+    const auto channels = engine.inputCapture.getNumActiveInputChannels();
+    if (channels != lastChannelCount)
+    {
+        lastChannelCount = channels;
+        rebuildChannelLists (channels);
+    }
+    refreshLineAvailability (channels);
+}

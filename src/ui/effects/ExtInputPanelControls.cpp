@@ -1,0 +1,255 @@
+// The microphone's sends and dynamics, the two line strips, the feedback
+// killer, and the looks that show which of them are active.
+#include "ui/effects/ExtInputPanel.h"
+
+#include "ui/look/ButtonColours.h"
+#include "ui/look/Palette.h"
+#include "ui/look/SharedPainters.h"
+#include "ui/effects/ExtInputPanelStyle.h"
+
+#include <cmath>
+
+using namespace extinput;
+
+namespace
+{
+constexpr int sensitivityGroup = 99;
+constexpr double maxLineGain = 4.0;   // the range sessions and the engine take
+
+void setDimmed (juce::Component& component, bool dimmed)
+{
+    component.getProperties().set ("ringDimmed", dimmed);
+    component.repaint();
+}
+
+void applyLineStripLook (bool active, juce::Slider& gain, juce::Label& gainLabel, juce::ComboBox& left,
+                         juce::ComboBox& right)
+{
+    setDimmed (gain, ! active);
+    gainLabel.setAlpha (active ? 1.0f : 0.4f);
+    left.setAlpha (active ? 1.0f : 0.5f);
+    right.setAlpha (active ? 1.0f : 0.5f);
+}
+
+std::unique_ptr<KnobComponent> sendKnob (std::atomic<float>& level, const char* tooltip)
+{
+    auto knob = makeKnob ({}, 0.0, 1.0, 0.0);
+    knob->setDotsStyle (0);
+    knob->getSlider().setValue (juce::jlimit (0.0, 1.0, (double) level.load()), juce::dontSendNotification);
+    knob->getSlider().setTooltip (tooltip);
+    knob->updateValueLabel();
+    return knob;
+}
+} // namespace
+
+void ExtInputPanel::buildMicSends()
+{
+    delaySendKnob = sendKnob (engine.micDelaySend, "Mic to main-delay send level.");
+    reverbSendKnob = sendKnob (engine.micReverbSend, "Mic to reverb send level.");
+    for (auto [knob, level] : { std::pair { delaySendKnob.get(), &engine.micDelaySend },
+                                std::pair { reverbSendKnob.get(), &engine.micReverbSend } })
+    {
+        knob->getSlider().onValueChange = [knob = knob, level = level] {
+            *level = (float) juce::jlimit (0.0, 1.0, knob->getSlider().getValue());
+            knob->updateValueLabel();
+        };
+        addAndMakeVisible (*knob);
+    }
+    makeToggle (delaySendButton, engine.micDelaySendOn.load(), "Send the mic into the main delay (DELAY send on/off).");
+    setButtonColours (delaySendButton, juce::Colour (0xff2c2c2c), juce::Colour (0xfff2ecdc), textOnDarkSlot(),
+                      juce::Colour (0xff0a0a0a));
+    delaySendButton.onClick = [this] {
+        engine.micDelaySendOn = delaySendButton.getToggleState();
+        delaySendKnob->setActiveLook (delaySendButton.getToggleState());
+        refreshMicLook();
+    };
+    makeToggle (reverbSendButton, engine.micReverbSendOn.load(), "Send the mic into the reverb (REVERB send on/off).");
+    setButtonColours (reverbSendButton, juce::Colour (0xff143a1e), palette (Palette::green), palette (Palette::green),
+                      juce::Colour (0xff0a140a));
+    reverbSendButton.onClick = [this] {
+        engine.micReverbSendOn = reverbSendButton.getToggleState();
+        reverbSendKnob->setActiveLook (reverbSendButton.getToggleState());
+    };
+    addAndMakeVisible (delaySendButton);
+    addAndMakeVisible (reverbSendButton);
+}
+
+void ExtInputPanel::buildDynamics()
+{
+    for (auto [button, on, state, tooltip] :
+         { std::tuple { &gateButton, palette (Palette::green), engine.gateEnabled.load(),
+                        "Enable the noise gate - mutes the mic below the threshold to cut background noise and bleed." },
+           std::tuple { &hpfButton, palette (Palette::accent), engine.hpfEnabled.load(),
+                        "High-pass filter - removes rumble and low-frequency feedback paths (cutoff set by the HPF control)." } })
+    {
+        makeToggle (*button, state, tooltip);
+        colourDarkButton (*button, on);
+        addAndMakeVisible (*button);
+    }
+    gateButton.onClick = [this] {
+        engine.gateEnabled = gateButton.getToggleState();
+        refreshMicLook();
+    };
+    hpfButton.onClick = [this] {
+        engine.hpfEnabled = hpfButton.getToggleState();
+        refreshMicLook();
+    };
+
+    styleDotsSlider (gateThresholdSlider, false);
+    gateThresholdSlider.setRange (0.005, 0.3, 0.005);
+    gateThresholdSlider.setValue (engine.gateThreshold.load(), juce::dontSendNotification);
+    gateThresholdSlider.setTooltip ("Noise-gate threshold - how loud the mic must be before the gate opens. Lower = more sensitive.");
+    gateThresholdSlider.onValueChange = [this] {
+        engine.gateThreshold = (float) juce::jlimit (0.0, 1.0, gateThresholdSlider.getValue());
+        repaint();
+    };
+    styleDotsSlider (hpfFreqSlider, false);
+    hpfFreqSlider.setRange (40.0, 400.0, 1.0);
+    hpfFreqSlider.setValue (engine.getMicHighPassFrequency(), juce::dontSendNotification);
+    hpfFreqSlider.setTooltip ("High-pass filter cutoff (40-400 Hz). Frequencies below this are removed to cut rumble and feedback.");
+    hpfFreqSlider.onValueChange = [this] {
+        engine.setMicHighPassFrequency ((float) hpfFreqSlider.getValue());
+        repaint();
+    };
+    addAndMakeVisible (gateThresholdSlider);
+    addAndMakeVisible (hpfFreqSlider);
+}
+
+void ExtInputPanel::buildLineStrip (int line)
+{
+    auto& label = line == 1 ? line1Label : line2Label;
+    auto& onButton = line == 1 ? line1OnButton : line2OnButton;
+    auto& gainLabel = line == 1 ? line1GainLabel : line2GainLabel;
+    auto& gain = line == 1 ? line1GainSlider : line2GainSlider;
+    auto& level = line == 1 ? engine.lineGain : engine.line2Gain;
+    const auto name = "Line " + juce::String (line);
+
+    styleLabel (label, "STEREO  L+R", 10.5f, false, palette (Palette::textdim), juce::Justification::centredLeft);
+    makeToggle (onButton, line == 1 ? engine.isLineEnabled() : engine.isLine2Enabled(),
+                "Enable " + name + " stereo input.");
+    setButtonColours (onButton, juce::Colour (0xff2c2c2c), juce::Colour (0xffff9800), juce::Colour (0xffaaaaaa),
+                      juce::Colour (0xff0a0a0a));
+    onButton.onClick = [this, line, &onButton] {
+        if (line == 1)
+            engine.setLineEnabled (onButton.getToggleState());
+        else
+            engine.setLine2Enabled (onButton.getToggleState());
+        refreshLineLook();
+    };
+    styleLabel (gainLabel, "GAIN", 10.0f, true, palette (Palette::textdim), juce::Justification::centred);
+    styleDotsSlider (gain, true);
+    gain.setRange (0.0, maxLineGain, 0.01);
+    gain.setNumDecimalPlacesToDisplay (2);
+    gain.setValue (line == 1 ? engine.getLineGain() : engine.getLine2Gain(), juce::dontSendNotification);
+    gain.getProperties().set ("ringDimmed", true);
+    gain.setTooltip (name + " input gain (0-4x).");
+    gain.onValueChange = [&gain, &level] { level = (float) juce::jlimit (0.0, maxLineGain, gain.getValue()); };
+    onButton.setEnabled (false);
+    gain.setEnabled (false);
+    for (auto* c : std::initializer_list<juce::Component*> { &label, &onButton, &gainLabel, &gain })
+        addAndMakeVisible (c);
+}
+
+void ExtInputPanel::buildChannelBoxes()
+{
+    const std::tuple<juce::ComboBox*, std::atomic<int>*, const char*, const char*> boxes[] = {
+        { &line1LeftBox, &engine.lineChL, "L IN", "Line 1 LEFT hardware input channel." },
+        { &line1RightBox, &engine.lineChR, "R IN", "Line 1 RIGHT hardware input channel." },
+        { &line2LeftBox, &engine.line2ChL, "L IN", "Line 2 LEFT hardware input channel." },
+        { &line2RightBox, &engine.line2ChR, "R IN", "Line 2 RIGHT hardware input channel." },
+    };
+    for (auto [box, channel, empty, tooltip] : boxes)
+    {
+        styleChannelBox (*box, tooltip);
+        box->setTextWhenNothingSelected (empty);
+        box->onChange = [this, box = box, channel = channel] { channelChosen (*box, *channel); };
+        box->setEnabled (false);
+        addAndMakeVisible (*box);
+    }
+    micChannelBox.setEnabled (false);
+}
+
+void ExtInputPanel::buildFeedbackKiller()
+{
+    styleLabel (fbKillTitle, "FEEDBACK KILL", 11.5f, true, juce::Colour (0xffdd4444));
+    styleLabel (fbKillSubtitle, "Auto-notch", 9.5f, false, palette (Palette::textdim), juce::Justification::centredRight);
+    fbKillSubtitle.setFont (makeUiFont (9.5f, false).italicised());
+    addAndMakeVisible (fbKillTitle);
+    addAndMakeVisible (fbKillSubtitle);
+
+    makeToggle (fbKillButton, engine.feedbackKiller.enabled.load(),
+                "Feedback Killer - automatically detects howl / ringing on the mic and notches those frequencies.");
+    colourDarkButton (fbKillButton, palette (Palette::red));
+    // The audio thread reads the killer's switch and level once per block.
+    fbKillButton.onClick = [this] {
+        engine.feedbackKiller.enabled.store (fbKillButton.getToggleState());
+        refreshFbKillButtons();
+    };
+    addAndMakeVisible (fbKillButton);
+    fbSensitivity = juce::jlimit (0, 2, engine.feedbackKiller.sensitivity.load());
+    const std::tuple<juce::TextButton*, const char*, const char*> levels[] = {
+        { &fbLowButton, "lim_soft", "Feedback Killer sensitivity LOW - reacts cautiously, fewest notches, best audio quality." },
+        { &fbMedButton, "lim_medium", "Feedback Killer sensitivity MEDIUM - balanced reaction (default)." },
+        { &fbHighButton, "lim_hard", "Feedback Killer sensitivity HIGH - reacts aggressively, most notches, may colour the tone." },
+    };
+    int index = 0;
+    for (auto [button, id, tooltip] : levels)
+    {
+        button->setClickingTogglesState (true);
+        button->setRadioGroupId (sensitivityGroup);
+        button->setComponentID (id);
+        button->setTooltip (tooltip);
+        button->onClick = [this, index] { chooseSensitivity (index); };
+        addAndMakeVisible (*button);
+        ++index;
+    }
+    refreshFbKillButtons();
+}
+
+void ExtInputPanel::finishConstruction()
+{
+    refreshLineLook();
+    micOnButton.setTooltip ("Enable microphone input.");
+    muteButton.setTooltip ("Mute the microphone without disabling it (gate, HPF and sends stay armed).");
+    micGainSlider.setTooltip ("Microphone input gain (0-4x), applied before the gate, HPF and feedback killer.");
+    deviceBox.setTooltip ("Audio input device - the interface / soundcard that supplies the mic and line inputs.");
+    for (auto* child : getChildren())
+        if (auto* button = dynamic_cast<juce::Button*> (child))
+            button->setTriggeredOnMouseDown (true);
+    startTimer (timerIntervalMs);
+}
+
+// Repaints only when a look changed: the timer runs it every 16 ms.
+void ExtInputPanel::refreshMicLook()
+{
+    showState (delaySendButton, engine.micDelaySendOn.load());
+    showState (reverbSendButton, engine.micReverbSendOn.load());
+    const auto delayOn = delaySendButton.getToggleState();
+    const auto look = (gateButton.getToggleState() ? 1 : 0) | (hpfButton.getToggleState() ? 2 : 0)
+                      | (micOnButton.getToggleState() ? 4 : 0) | (delayOn ? 8 : 0)
+                      | (reverbSendButton.getToggleState() ? 16 : 0);
+    if (look == shownMicLook)
+        return;
+    shownMicLook = look;
+    setDimmed (gateThresholdSlider, ! gateButton.getToggleState());
+    setDimmed (hpfFreqSlider, ! hpfButton.getToggleState());
+    timeKnob->setActiveLook (delayOn);
+    feedbackKnob->setActiveLook (delayOn);
+    setDimmed (micGainSlider, ! micOnButton.getToggleState());
+    for (auto* child : micGainSlider.getChildren())
+        if (auto* label = dynamic_cast<juce::Label*> (child))
+            label->setEnabled (micOnButton.getToggleState());
+    divisionBox.setAlpha (delayOn ? 1.0f : 0.45f);
+    echoModeSwitch.setAlpha (delayOn ? 1.0f : 0.45f);
+    delaySendKnob->setActiveLook (delayOn);
+    reverbSendKnob->setActiveLook (reverbSendButton.getToggleState());
+    repaint();
+}
+
+void ExtInputPanel::refreshLineLook()
+{
+    applyLineStripLook (line1Available && line1OnButton.getToggleState(), line1GainSlider, line1GainLabel, line1LeftBox,
+                        line1RightBox);
+    applyLineStripLook (line2Available && line2OnButton.getToggleState(), line2GainSlider, line2GainLabel, line2LeftBox,
+                        line2RightBox);
+}

@@ -1,0 +1,212 @@
+// The microphone's own echo: TIME, FEEDBACK, TAP, INF and the tempo-sync group.
+#include "ui/effects/ExtInputPanel.h"
+
+#include "ui/effects/EchoTimeText.h"
+#include "ui/effects/ExtInputPanelStyle.h"
+
+using namespace extinput;
+
+namespace
+{
+constexpr double minTimeMs = 20.0, maxTimeMs = 2000.0, middleTimeMs = 300.0;
+constexpr double maxFeedback = 0.95;
+// Taps closer than this are a double press, further apart a new start.
+constexpr double shortestTapMs = 100.0, longestTapMs = 3000.0;
+constexpr int numDivisions = (int) echoDivisions.size();
+} // namespace
+
+void ExtInputPanel::buildEchoControls()
+{
+    echoOnButton.setToggleState (true, juce::dontSendNotification);
+    echoOnButton.setVisible (false);
+    colourDarkButton (echoOnButton, juce::Colour (0xffff9800));
+    echoOnButton.setTooltip ("Enable the dedicated microphone echo (tape-style delay on the mic signal only).");
+
+    for (int i = 0; i < numDivisions; ++i)
+        divisionBox.addItem (echoDivisions[(size_t) i].text, i + 1);
+    divisionBox.setSelectedId (defaultEchoDivisionId, juce::dontSendNotification);
+    divisionBox.setComponentID ("preset_screen");
+    divisionBox.setColour (juce::ComboBox::textColourId, palette (Palette::green));
+    divisionBox.setColour (juce::ComboBox::arrowColourId, palette (Palette::green));
+    divisionBox.setTooltip ("Note division used when SYNC is on - sets the echo time as a musical fraction of the "
+                            "tempo (1/4, 1/8, dotted, etc.).");
+    divisionBox.onChange = [this] { divisionChosen(); };
+    addAndMakeVisible (divisionBox);
+
+    makeToggle (syncButton, false, "Lock the echo time to the tempo instead of free-running milliseconds.");
+    syncButton.onClick = [this] { setSyncMode (syncButton.getToggleState()); };
+    makeToggle (infButton, engine.micEcho.hold.load(), "Infinite repeat - freeze the current echo loop into an endless cycle");
+    colourDarkButton (infButton, juce::Colour (0xffcc2020));
+    infButton.onClick = [this] { infClicked(); };
+    tapButton.setTooltip ("Tap tempo - tap repeatedly to set the echo time by ear.");
+    tapButton.onClick = [this] { tapPressed(); };
+    for (auto* button : { &syncButton, &infButton, &tapButton })
+        addAndMakeVisible (*button);
+
+    timeKnob = makeKnob ("TIME", minTimeMs, maxTimeMs, juce::jlimit (minTimeMs, maxTimeMs, (double) engine.micEcho.delayMs.load()));
+    timeKnob->setDotsStyle (0);
+    timeKnob->titleOnTop = true;
+    showTimeAsMilliseconds();
+    timeKnob->getSlider().onValueChange = [this] { timeMoved(); };
+    timeKnob->getSlider().setTooltip ("Mic echo time in milliseconds (20-2000 ms). Ignored while SYNC is engaged.");
+
+    feedbackKnob = makeKnob ("FEEDBACK", 0.0, maxFeedback, juce::jlimit (0.0, maxFeedback, (double) engine.micEcho.feedback.load()));
+    feedbackKnob->setDotsStyle (0);
+    feedbackKnob->titleOnTop = true;
+    feedbackKnob->setValueFormatter ([] (double v) { return juce::String ((int) (v * 100.0)) + "%"; });
+    feedbackKnob->getSlider().onValueChange = [this] {
+        engine.micEcho.setFeedback ((float) feedbackKnob->getSlider().getValue());
+        feedbackKnob->updateValueLabel();
+        feedbackKnob->repaint();
+    };
+    feedbackKnob->getSlider().setTooltip ("Mic echo feedback - how much of the echo is fed back into itself. Higher = more repeats.");
+    feedbackKnob->updateValueLabel();
+    // Titles on the section box, values on their dark slots, in every theme.
+    for (auto* knob : { timeKnob.get(), feedbackKnob.get() })
+        knob->setLabelColours (palette (Palette::textdim), textOnDarkSlot());
+    addAndMakeVisible (*timeKnob);
+    addAndMakeVisible (*feedbackKnob);
+}
+
+void ExtInputPanel::timeMoved()
+{
+    const auto value = timeKnob->getSlider().getValue();
+    if (syncOn)
+    {
+        const auto id = (int) juce::jlimit (1.0, (double) numDivisions, value);
+        if (id != divisionBox.getSelectedId())
+            divisionBox.setSelectedId (id, juce::dontSendNotification);
+        applyTempoSync();
+    }
+    else
+    {
+        engine.micEcho.delayMs = (float) juce::jlimit (1.0, maxTimeMs, value);
+        engine.micEcho.updateDelayTime();
+    }
+    timeKnob->updateValueLabel();
+    timeKnob->repaint();
+}
+
+void ExtInputPanel::divisionChosen()
+{
+    if (syncOn)
+    {
+        timeKnob->getSlider().setValue (divisionBox.getSelectedId(), juce::dontSendNotification);
+        timeKnob->updateValueLabel();
+    }
+    applyTempoSync();
+}
+
+// Freezing takes hold within 0.05 s; letting go fades back over 2.2 s. A
+// release while nothing was held leaves the ramp as it is.
+void ExtInputPanel::infClicked()
+{
+    auto& echo = engine.micEcho;
+    if (infButton.getToggleState())
+    {
+        echo.feedbackRampSeconds = 0.05f;
+        echo.hold = true;
+        return;
+    }
+    if (echo.hold.load())
+        echo.feedbackRampSeconds = 2.2f;
+    echo.hold = false;
+}
+
+void ExtInputPanel::tapPressed()
+{
+    const auto now = clockMs();
+    if (lastTapMs > 0.0)
+    {
+        auto interval = now - lastTapMs;
+        if (interval > shortestTapMs && interval < longestTapMs)
+        {
+            if (tapIntervalMs > 0.0)
+                interval = 0.5 * interval + 0.5 * tapIntervalMs;
+            tapIntervalMs = interval;
+            tempoBpm = juce::jlimit (20.0, 600.0, 60000.0 / interval);
+            if (syncOn)
+                applyTempoSync();
+            else
+            {
+                const auto ms = juce::jlimit (minTimeMs, maxTimeMs, interval);
+                engine.micEcho.delayMs = (float) ms;
+                engine.micEcho.updateDelayTime();
+                timeKnob->getSlider().setValue (ms, juce::dontSendNotification);
+                timeKnob->updateValueLabel();
+            }
+        }
+        else
+        {
+            tapIntervalMs = 0.0;
+        }
+    }
+    lastTapMs = now;
+}
+
+void ExtInputPanel::setSyncMode (bool on)
+{
+    syncOn = on;
+    syncButton.setToggleState (on, juce::dontSendNotification);
+    echoModeSwitch.isSync = on;
+    echoModeSwitch.repaint();
+    if (timeKnob == nullptr)
+        return;
+    if (on)
+    {
+        showTimeAsDivision();
+        applyTempoSync();
+    }
+    else
+    {
+        showTimeAsMilliseconds();
+    }
+}
+
+void ExtInputPanel::showTimeAsDivision()
+{
+    auto& slider = timeKnob->getSlider();
+    slider.setSkewFactor (1.0, false);
+    slider.setRange (1.0, (double) juce::jmax (numDivisions, 1), 1.0);
+    timeKnob->setValueFormatter ([] (double v) {
+        const auto index = juce::jlimit (0, numDivisions - 1, (int) v - 1);
+        return juce::String (echoDivisions[(size_t) index].text);
+    });
+    slider.setValue (divisionBox.getSelectedId(), juce::dontSendNotification);
+    timeKnob->updateValueLabel();
+}
+
+void ExtInputPanel::showTimeAsMilliseconds()
+{
+    auto& slider = timeKnob->getSlider();
+    slider.setRange (minTimeMs, maxTimeMs, 0.0);
+    slider.setSkewFactorFromMidPoint (middleTimeMs);
+    timeKnob->setValueFormatter ([] (double v) { return formatEchoTime (v); });
+    // The echo keeps the time the division gave it; the knob now shows it.
+    slider.setValue (juce::jlimit (minTimeMs, maxTimeMs, (double) engine.micEcho.delayMs.load()), juce::dontSendNotification);
+    timeKnob->updateValueLabel();
+}
+
+void ExtInputPanel::applyTempoSync()
+{
+    const auto id = divisionBox.getSelectedId();
+    if (! syncOn || id < 1 || id > numDivisions)
+        return;
+    const auto ms = juce::jlimit (minTimeMs, maxTimeMs,
+                                  60000.0 / juce::jmax (tempoBpm, 1.0) * echoDivisions[(size_t) (id - 1)].beats);
+    engine.micEcho.delayMs = (float) juce::jlimit (1.0, maxTimeMs, ms);
+    engine.micEcho.updateDelayTime();
+}
+
+void ExtInputPanel::EchoModeSwitch::mouseDown (const juce::MouseEvent&)
+{
+    isSync = ! isSync;
+    if (onChange)
+        onChange (isSync);
+    repaint();
+}
+
+void ExtInputPanel::EchoModeSwitch::paint (juce::Graphics& g)
+{
+    paintMsSyncSwitch (g, (float) getWidth(), (float) getHeight(), isSync);
+}

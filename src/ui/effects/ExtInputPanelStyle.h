@@ -1,0 +1,80 @@
+#pragma once
+
+#include "ui/look/KnobComponent.h"
+#include "ui/look/Palette.h"
+#include "ui/look/SharedPainters.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <optional>
+
+// The looks the input panel's files share. Message thread only.
+namespace extinput
+{
+inline juce::Colour palette (int index) { return juce::Colour (Palette::getColour (index)); }
+
+inline void styleLabel (juce::Label& label, const juce::String& text, float height, bool bold, juce::Colour colour,
+                        std::optional<juce::Justification> justification = {})
+{
+    label.setText (text, juce::dontSendNotification);
+    label.setFont (makeUiFont (height, bold));
+    label.setColour (juce::Label::textColourId, colour);
+    if (justification.has_value())
+        label.setJustificationType (*justification);
+}
+
+// The LED-dot rotary of the panel, with an editable value box under it or none.
+inline void styleDotsSlider (juce::Slider& slider, bool valueBox)
+{
+    slider.setSliderStyle (juce::Slider::RotaryVerticalDrag);
+    slider.setComponentID ("dots");
+    slider.setColour (juce::Slider::thumbColourId, palette (Palette::knobRing));
+    if (! valueBox)
+    {
+        slider.setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
+        return;
+    }
+    slider.setTextBoxStyle (juce::Slider::TextBoxBelow, false, 50, 14);
+    // The value sits on a dark slot in every theme.
+    slider.setColour (juce::Slider::textBoxTextColourId, textOnDarkSlot());
+    slider.setColour (juce::Slider::textBoxBackgroundColourId, juce::Colours::transparentBlack);
+    slider.setColour (juce::Slider::textBoxOutlineColourId, juce::Colours::transparentBlack);
+    for (auto* child : slider.getChildren())
+        if (auto* label = dynamic_cast<juce::Label*> (child))
+        {
+            label->getProperties().set (ownTextColourProperty, true);
+            label->setColour (juce::Label::textColourId, textOnDarkSlot());
+        }
+}
+
+inline void styleChannelBox (juce::ComboBox& box, const juce::String& tooltip)
+{
+    box.setComponentID ("line_screen");
+    box.setColour (juce::ComboBox::textColourId, juce::Colour (0xffcfc8ba));
+    box.setColour (juce::ComboBox::arrowColourId, juce::Colour (0xffaaaaaa));
+    box.setTooltip (tooltip);
+}
+
+// A button on the near-black face: its text stays light in the light themes too.
+inline void colourDarkButton (juce::TextButton& button, juce::Colour on)
+{
+    button.setColour (juce::TextButton::buttonColourId, juce::Colour (0xff0e0e0e));
+    button.setColour (juce::TextButton::buttonOnColourId, on);
+    button.setColour (juce::TextButton::textColourOffId, textOnDarkSlot());
+    button.setColour (juce::TextButton::textColourOnId, juce::Colour (0xff0a0a0a));
+}
+
+// A toggle set to what the engine holds, silently and only when it differs.
+inline void showState (juce::Button& button, bool state)
+{
+    if (button.getToggleState() != state)
+        button.setToggleState (state, juce::dontSendNotification);
+}
+
+inline void makeToggle (juce::TextButton& button, bool state, const juce::String& tooltip)
+{
+    button.setClickingTogglesState (true);
+    button.setToggleState (state, juce::dontSendNotification);
+    button.setTooltip (tooltip);
+}
+} // namespace extinput

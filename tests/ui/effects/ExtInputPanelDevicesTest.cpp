@@ -1,0 +1,198 @@
+#include "ExtInputRig.h"
+
+// The capture device and channel boxes on fake capture devices whose channel
+// counts and refusals the cases choose.
+namespace
+{
+class ExtInputDevices : public test::ExtInputTest
+{
+protected:
+    // "four" (4 inputs), "two" (2 inputs) and "busy" (refuses to open).
+    void useThreeDevices()
+    {
+        useCaptureDevices ({ { "four", 48000.0, 512, 4, 0 }, { "two", 48000.0, 512, 2, 0 }, { "busy", 48000.0, 512, 2, 0, false } });
+    }
+
+    int idOf (const juce::String& name) const { return panel->deviceNames.indexOf (name) + 1; }
+
+    static std::string items (juce::ComboBox& box)
+    {
+        std::string s;
+        for (int i = 0; i < box.getNumItems(); ++i)
+            s += (i > 0 ? "," : "") + box.getItemText (i).toStdString();
+        return s;
+    }
+};
+} // namespace
+
+TEST_F (ExtInputDevices, WithoutADeviceEverythingWaitsForOne)
+{
+    useCaptureDevices ({});
+    auto& p = build();
+    tick();
+    EXPECT_EQ (p.deviceBox.getNumItems(), 0);
+    EXPECT_EQ (p.deviceBox.getTextWhenNothingSelected(), "NO INPUT DEVICE");
+    for (auto* box : { &p.micChannelBox, &p.line1LeftBox, &p.line1RightBox, &p.line2LeftBox, &p.line2RightBox })
+    {
+        EXPECT_EQ (box->getNumItems(), 0);
+        EXPECT_FALSE (box->isEnabled());
+    }
+    EXPECT_FALSE (p.line1Available);
+    EXPECT_FALSE (p.line2Available);
+    EXPECT_FALSE (p.line1OnButton.isEnabled());
+
+    // ON with no device: the engine refuses, and ON is back off within one tick.
+    test::ExtInputTest::press (p.micOnButton);
+    EXPECT_FALSE (engine->micEnabled.load());
+    tick();
+    EXPECT_FALSE (p.micOnButton.getToggleState());
+}
+
+TEST_F (ExtInputDevices, FourChannelsListEveryInputAndFreeBothLines)
+{
+    useThreeDevices();
+    auto& p = build();
+    tick();
+    ASSERT_EQ (p.deviceBox.getNumItems(), 3);
+    test::ExtInputTest::pick (p.deviceBox, idOf ("four"));
+    EXPECT_EQ (engine->inputDeviceName, "four");
+    EXPECT_FALSE (engine->inputCaptureActive.load());   // choosing alone opens nothing
+
+    test::ExtInputTest::press (p.micOnButton);
+    ASSERT_TRUE (engine->inputCaptureActive.load());
+    tick();
+    EXPECT_EQ (items (p.line1LeftBox), "L Input 1,L Input 2,L Input 3,L Input 4");
+    EXPECT_EQ (items (p.micChannelBox), "Input 1,Input 2,Input 3,Input 4");
+    EXPECT_EQ (p.micChannelBox.getSelectedId(), 1);
+    EXPECT_EQ (p.line2RightBox.getSelectedId(), 4);
+    EXPECT_TRUE (p.line1Available);
+    EXPECT_TRUE (p.line2Available);
+    EXPECT_TRUE (p.line1OnButton.isEnabled());
+    EXPECT_TRUE (p.line2GainSlider.isEnabled());
+    EXPECT_EQ (p.line1Label.getText(), "ACTIVE");
+
+    test::ExtInputTest::pick (p.micChannelBox, 3);
+    EXPECT_EQ (engine->micCh.load(), 2);
+    test::ExtInputTest::press (p.line1OnButton);
+    EXPECT_TRUE (engine->lineEnabled.load());
+    EXPECT_FALSE ((bool) p.line1GainSlider.getProperties()["ringDimmed"]);
+
+    // Another device while an input runs: the open one keeps running.
+    test::ExtInputTest::pick (p.deviceBox, idOf ("two"));
+    tick();
+    EXPECT_EQ (engine->inputCapture.getNumActiveInputChannels(), 4);
+    // Everything off, then the mic on again: the new device opens.
+    test::ExtInputTest::press (p.micOnButton);
+    test::ExtInputTest::press (p.line1OnButton);
+    EXPECT_FALSE (engine->inputCaptureActive.load());
+    tick();
+    EXPECT_EQ (p.line1LeftBox.getNumItems(), 0);
+    test::ExtInputTest::press (p.micOnButton);
+    EXPECT_EQ (engine->inputCapture.getNumActiveInputChannels(), 2);
+}
+
+TEST_F (ExtInputDevices, TwoChannelsLeaveLineTwoWaitingForChannelsThatExist)
+{
+    useThreeDevices();
+    engine->inputDeviceName = "two";
+    engine->setMicEnabled (true);
+    ASSERT_TRUE (engine->inputCaptureActive.load());
+    auto& p = build();
+    tick();
+    EXPECT_TRUE (p.line1Available);
+    EXPECT_FALSE (p.line2Available);
+    EXPECT_FALSE (p.line2OnButton.isEnabled());
+    EXPECT_EQ (p.line2LeftBox.getSelectedId(), 0);
+    EXPECT_EQ (p.line2LeftBox.getTextWhenNothingSelected(), "L IN");
+
+    test::ExtInputTest::pick (p.line2LeftBox, 1);
+    test::ExtInputTest::pick (p.line2RightBox, 2);
+    EXPECT_EQ (engine->line2ChL.load(), 0);
+    EXPECT_EQ (engine->line2ChR.load(), 1);
+    EXPECT_FALSE (p.line2Available);
+    tick();
+    EXPECT_TRUE (p.line2Available);
+    EXPECT_TRUE (p.line2OnButton.isEnabled());
+}
+
+// The engine refuses a device that will not open: ON and LINE 1 ON must not
+// stay lit as if the inputs were captured.
+TEST_F (ExtInputDevices, RefusedDeviceSwitchesTheButtonsBackWithinATick)
+{
+    useThreeDevices();
+    engine->inputDeviceName = "four";
+    engine->setMicEnabled (true);
+    auto& p = build();
+    tick();
+    ASSERT_TRUE (p.line1Available);
+    // The next device is chosen while the mic runs; the mic goes off, and before
+    // the next tick LINE 1 ON asks for capture on the device that refuses.
+    test::ExtInputTest::pick (p.deviceBox, idOf ("busy"));
+    test::ExtInputTest::toggleNow (p.micOnButton);
+    ASSERT_FALSE (engine->inputCaptureActive.load());
+    test::ExtInputTest::toggleNow (p.line1OnButton);
+    test::ExtInputTest::toggleNow (p.micOnButton);
+    EXPECT_FALSE (engine->lineEnabled.load());
+    EXPECT_FALSE (engine->micEnabled.load());
+    ASSERT_TRUE (p.line1OnButton.getToggleState());
+    tick();
+    EXPECT_FALSE (p.micOnButton.getToggleState());
+    EXPECT_FALSE (p.line1OnButton.getToggleState());
+}
+
+TEST_F (ExtInputDevices, ControlsSetElsewhereShowWithinATick)
+{
+    useThreeDevices();
+    auto& p = build();
+    tick();
+    engine->gateEnabled = true;
+    engine->hpfEnabled = true;
+    engine->micMuted = true;
+    engine->micEcho.hold = true;
+    engine->micDelaySendOn = true;
+    tick();
+    EXPECT_TRUE (p.gateButton.getToggleState());
+    EXPECT_TRUE (p.hpfButton.getToggleState());
+    EXPECT_TRUE (p.muteButton.getToggleState());
+    EXPECT_TRUE (p.infButton.getToggleState());
+    EXPECT_TRUE (p.delaySendButton.getToggleState());
+    EXPECT_FALSE ((bool) p.gateThresholdSlider.getProperties()["ringDimmed"]);
+}
+
+// Sessions may store any channel: those a device lacks select nothing and make
+// the line unavailable; ids outside the lists write nothing.
+TEST_F (ExtInputDevices, HostileChannelsAndIdsWriteNothing)
+{
+    useThreeDevices();
+    engine->inputDeviceName = "four";
+    engine->setMicEnabled (true);
+    engine->lineChL = -1;
+    engine->line2ChR = 8;
+    engine->micCh = 99;
+    auto& p = build();
+    tick();
+    EXPECT_FALSE (p.line1Available);
+    EXPECT_FALSE (p.line2Available);
+    EXPECT_EQ (p.line1LeftBox.getSelectedId(), 0);
+    EXPECT_EQ (p.line2RightBox.getSelectedId(), 0);
+    EXPECT_EQ (p.micChannelBox.getSelectedId(), 0);
+
+    p.micChannelBox.setSelectedId (0, juce::sendNotificationSync);
+    EXPECT_EQ (engine->micCh.load(), 99);
+    const auto before = engine->inputDeviceName;
+    test::ExtInputTest::pick (p.deviceBox, 0);
+    p.deviceBox.setSelectedId (17, juce::sendNotificationSync);
+    EXPECT_EQ (engine->inputDeviceName, before);
+}
+
+TEST_F (ExtInputDevices, DestroyingThePanelLeavesCaptureRunning)
+{
+    useThreeDevices();
+    auto& p = build();
+    test::ExtInputTest::pick (p.deviceBox, idOf ("four"));
+    test::ExtInputTest::press (p.micOnButton);
+    ASSERT_TRUE (engine->inputCaptureActive.load());
+    panel.reset();
+    EXPECT_TRUE (engine->inputCaptureActive.load());
+    EXPECT_TRUE (engine->micEnabled.load());
+}

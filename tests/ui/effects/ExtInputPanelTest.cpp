@@ -1,0 +1,222 @@
+#include "ExtInputRig.h"
+
+#include <cmath>
+
+namespace
+{
+using ExtInputPanelTest = test::ExtInputTest;
+
+float litAlpha (juce::Component& c) { return c.getAlpha(); }
+} // namespace
+
+// A session or controller set the inputs before the drawer was first opened:
+// the panel shows what the engine holds, and keeps the live microphone's gain.
+TEST_F (ExtInputPanelTest, ConstructionShowsTheEngineAndKeepsTheMicGain)
+{
+    engine->micGain = 2.5f;
+    engine->gateEnabled = true;
+    engine->hpfEnabled = true;
+    engine->gateThreshold = 0.1f;
+    engine->setMicHighPassFrequency (200.0f);
+    engine->micDelaySend = 0.4f;
+    engine->micReverbSend = 0.7f;
+    engine->lineGain = 3.0f;
+    engine->line2Gain = 0.5f;
+    engine->feedbackKiller.enabled = true;
+    engine->feedbackKiller.sensitivity = 5;
+    engine->micEcho.enabled = false;
+    auto& p = build();
+
+    EXPECT_FLOAT_EQ (engine->micGain.load(), 2.5f);
+    EXPECT_DOUBLE_EQ (p.micGainSlider.getValue(), 2.5);
+    EXPECT_EQ (p.micGainSlider.getTextFromValue (p.micGainSlider.getValue()), "+8.0 dB");
+    EXPECT_TRUE (p.gateButton.getToggleState());
+    EXPECT_TRUE (p.hpfButton.getToggleState());
+    EXPECT_NEAR (p.gateThresholdSlider.getValue(), 0.1, 1.0e-6);
+    EXPECT_DOUBLE_EQ (p.hpfFreqSlider.getValue(), 200.0);
+    EXPECT_NEAR (p.delaySendKnob->getSlider().getValue(), 0.4, 1.0e-6);
+    EXPECT_NEAR (p.reverbSendKnob->getSlider().getValue(), 0.7, 1.0e-6);
+    EXPECT_DOUBLE_EQ (p.line1GainSlider.getValue(), 3.0);
+    EXPECT_DOUBLE_EQ (p.line2GainSlider.getValue(), 0.5);
+    EXPECT_TRUE (p.fbKillButton.getToggleState());
+    EXPECT_EQ (p.fbSensitivity, 2);   // out of range: clamped
+    EXPECT_TRUE (p.fbHighButton.getToggleState());
+    EXPECT_TRUE (engine->micEcho.enabled.load());   // the panel is what switches the mic echo on
+    EXPECT_FALSE (p.line1OnButton.isEnabled());
+    EXPECT_EQ (p.deviceBox.getSelectedId(), 0);
+    EXPECT_EQ (p.deviceBox.getTextWhenNothingSelected(), "NO INPUT DEVICE");
+}
+
+TEST_F (ExtInputPanelTest, ControlsWriteTheEngine)
+{
+    auto& p = build();
+    p.gateThresholdSlider.setValue (0.3, juce::sendNotificationSync);
+    EXPECT_NEAR (engine->gateThreshold.load(), 0.3f, 1.0e-6f);
+    p.hpfFreqSlider.setValue (333.0, juce::sendNotificationSync);
+    EXPECT_FLOAT_EQ (engine->getMicHighPassFrequency(), 333.0f);
+    p.line1GainSlider.setValue (3.0, juce::sendNotificationSync);
+    EXPECT_FLOAT_EQ (engine->lineGain.load(), 3.0f);   // the slider's 0..4 governs
+    p.line2GainSlider.setValue (4.0, juce::sendNotificationSync);
+    EXPECT_FLOAT_EQ (engine->line2Gain.load(), 4.0f);
+    p.micGainSlider.setValue (3.5, juce::sendNotificationSync);
+    EXPECT_FLOAT_EQ (engine->micGain.load(), 3.5f);
+
+    test::ExtInputTest::press (p.muteButton);
+    EXPECT_TRUE (engine->micMuted.load());
+    test::ExtInputTest::press (p.gateButton);
+    EXPECT_TRUE (engine->gateEnabled.load());
+    EXPECT_FALSE ((bool) p.gateThresholdSlider.getProperties()["ringDimmed"]);
+    test::ExtInputTest::press (p.hpfButton);
+    EXPECT_TRUE (engine->hpfEnabled.load());
+
+    // The sends: their knobs look active only while their button is on.
+    p.delaySendKnob->getSlider().setValue (0.8, juce::sendNotificationSync);
+    EXPECT_FLOAT_EQ (engine->micDelaySend.load(), 0.8f);
+    EXPECT_FALSE (engine->micDelaySendOn.load());
+    test::ExtInputTest::press (p.delaySendButton);
+    EXPECT_TRUE (engine->micDelaySendOn.load());
+    test::ExtInputTest::press (p.reverbSendButton);
+    EXPECT_TRUE (engine->micReverbSendOn.load());
+    EXPECT_NEAR (litAlpha (p.divisionBox), 1.0f, 0.01f);
+    test::ExtInputTest::press (p.delaySendButton);
+    EXPECT_NEAR (litAlpha (p.divisionBox), 0.45f, 0.01f);
+}
+
+// A level picked while the killer is off is remembered and shows when it goes on.
+TEST_F (ExtInputPanelTest, FeedbackKillerLevelsLightOnlyWhileItIsOn)
+{
+    auto& p = build();
+    ASSERT_FALSE (p.fbKillButton.getToggleState());
+    test::ExtInputTest::press (p.fbHighButton);
+    EXPECT_EQ (engine->feedbackKiller.sensitivity.load(), 2);
+    test::ExtInputTest::press (p.fbMedButton);
+    EXPECT_EQ (engine->feedbackKiller.sensitivity.load(), 1);
+    for (auto* b : { &p.fbLowButton, &p.fbMedButton, &p.fbHighButton })
+    {
+        EXPECT_FALSE (b->getToggleState());
+        EXPECT_FLOAT_EQ (b->getAlpha(), 0.4f);
+    }
+    test::ExtInputTest::press (p.fbKillButton);
+    EXPECT_TRUE (engine->feedbackKiller.enabled.load());
+    EXPECT_FALSE (p.fbLowButton.getToggleState());
+    EXPECT_TRUE (p.fbMedButton.getToggleState());
+    EXPECT_FALSE (p.fbHighButton.getToggleState());
+    EXPECT_FLOAT_EQ (p.fbMedButton.getAlpha(), 1.0f);
+}
+
+TEST_F (ExtInputPanelTest, MicGainAndLevelTexts)
+{
+    struct Case { double gain; const char* text; };
+    for (const auto c : { Case { 0.001, "-inf dB" }, Case { 0.0, "-inf dB" }, Case { 4.0, "+12.0 dB" },
+                          Case { 0.5, "-6.0 dB" }, Case { 1.0, "+0.0 dB" } })
+        EXPECT_EQ (ExtInputPanel::micGainText (c.gain), c.text) << c.gain;
+
+    struct Level { float level; bool active, mic; const char* text; juce::uint32 colour; };
+    const auto green = Palette::getColour (Palette::green);
+    for (const auto c : { Level { 0.0009f, true, true, "-- dB", green }, Level { 0.5f, true, true, "-6.0 dB", green },
+                          Level { 0.7f, true, true, "-3.1 dB", 0xffff9800 }, Level { 0.95f, true, true, "-0.4 dB", 0xffcc2020 },
+                          Level { 0.5f, false, true, "-6.0 dB", 0xff666666 }, Level { 0.7f, true, false, "-3.1 dB", 0xffaaaaaa },
+                          Level { std::nanf (""), true, true, "-- dB", green } })
+    {
+        SCOPED_TRACE (c.level);
+        EXPECT_EQ (ExtInputPanel::readoutText (c.level), c.text);
+        EXPECT_EQ (ExtInputPanel::readoutColour (c.level, c.active, c.mic).getARGB(), c.colour);
+    }
+}
+
+TEST_F (ExtInputPanelTest, MeterLightsTwentyFourSegmentsFromMinus48ToPlus6Db)
+{
+    struct Case { float level; int lit; };
+    for (const auto c : { Case { 0.0f, 0 }, Case { 0.00003f, 0 }, Case { juce::Decibels::decibelsToGain (-48.0f), 0 },
+                          Case { 1.0f, 21 }, Case { juce::Decibels::decibelsToGain (6.0f), 24 }, Case { 10.0f, 24 },
+                          Case { std::numeric_limits<float>::infinity(), 0 } })
+        EXPECT_EQ (litMeterSegments (c.level), c.lit) << c.level;
+}
+
+TEST_F (ExtInputPanelTest, MetersFallFromTheFirstTickAtASixtiethAndIgnoreNonFiniteLevels)
+{
+    auto& p = build();
+    p.micLevel = 1.0f;
+    engine->micLevel = 0.0f;
+    engine->lineLevelL = std::numeric_limits<float>::quiet_NaN();
+    tick();
+    EXPECT_NEAR (p.micLevel, std::exp (-(1.0f / 60.0f) / 0.13f), 1.0e-4f);
+    EXPECT_EQ (p.line1LevelL, 0.0f);
+    // 50 ms later by the panel's clock.
+    nowMs += 50.0;
+    const auto before = p.micLevel;
+    tick();
+    EXPECT_NEAR (p.micLevel, before * std::exp (-0.05f / 0.13f), 1.0e-4f);
+}
+
+TEST_F (ExtInputPanelTest, ViewModesShowTheirGroups)
+{
+    auto& p = build();
+    const auto shown = [] (std::initializer_list<juce::Component*> group) {
+        std::string s;
+        for (auto* c : group)
+            s += c->isVisible() ? '1' : '0';
+        return s;
+    };
+    const auto micGroup = { static_cast<juce::Component*> (&p.micOnButton), static_cast<juce::Component*> (&p.gateButton),
+                            static_cast<juce::Component*> (p.timeKnob.get()), static_cast<juce::Component*> (&p.tapButton),
+                            static_cast<juce::Component*> (&p.fbKillButton), static_cast<juce::Component*> (&p.fbHighButton),
+                            static_cast<juce::Component*> (&p.divisionBox) };
+    const auto line1 = { static_cast<juce::Component*> (&p.line1OnButton), static_cast<juce::Component*> (&p.line1LeftBox) };
+    const auto line2 = { static_cast<juce::Component*> (&p.line2OnButton), static_cast<juce::Component*> (&p.line2RightBox) };
+    struct Case { int mode; const char *mic, *l1, *l2; };
+    for (const auto c : { Case { 1, "1111111", "00", "00" }, Case { 2, "0000000", "11", "11" },
+                          Case { 0, "1111111", "11", "00" }, Case { 7, "1111111", "11", "00" } })
+    {
+        SCOPED_TRACE (c.mode);
+        p.setViewMode (c.mode);
+        EXPECT_EQ (shown (micGroup), c.mic);
+        EXPECT_EQ (shown (line1), c.l1);
+        EXPECT_EQ (shown (line2), c.l2);
+        EXPECT_TRUE (p.deviceBox.isVisible());
+        EXPECT_FALSE (p.echoOnButton.isVisible());
+    }
+}
+
+TEST_F (ExtInputPanelTest, FaceLaysOutEachViewAndSurvivesTinySizes)
+{
+    auto& p = build();
+    p.setViewMode (1);
+    EXPECT_EQ (p.deviceBox.getBounds(), juce::Rectangle<int> (110, 48, 176, 26));
+    EXPECT_EQ (p.micOnButton.getWidth(), 56);
+    EXPECT_EQ (p.micGainSlider.getWidth(), 138);
+    EXPECT_TRUE (p.face.line1Area.isEmpty());
+    EXPECT_FLOAT_EQ (p.face.micArea.getHeight(), 544.0f);   // every row at its full height
+    EXPECT_LE (p.face.micArea.getBottom(), 720.0f);
+    EXPECT_TRUE (p.getLocalBounds().contains (p.micChannelBox.getBounds()));
+
+    p.setSize (300, ExtInputPanel::lineViewHeight);
+    p.setViewMode (2);
+    EXPECT_TRUE (p.face.micArea.isEmpty());
+    EXPECT_FALSE (p.face.line1NoticeArea.isEmpty());
+    const auto line2TopWithNotice = p.face.line2Area.getY();
+    // Line 1 becomes available: its notice goes and line 2 moves up by the notice's 96.
+    p.line1Available = true;
+    p.resized();
+    EXPECT_TRUE (p.face.line1NoticeArea.isEmpty());
+    EXPECT_FLOAT_EQ (line2TopWithNotice - p.face.line2Area.getY(), 96.0f);
+
+    p.setSize (600, 820);
+    p.setViewMode (0);
+    EXPECT_FALSE (p.face.micArea.isEmpty());
+    EXPECT_FALSE (p.face.line1Area.isEmpty());
+    EXPECT_TRUE (p.face.line2Area.isEmpty());
+    EXPECT_LT (p.face.micArea.getRight(), p.face.line1Area.getX());
+
+    for (const auto size : { juce::Point<int> (0, 0), juce::Point<int> (1, 1), juce::Point<int> (40, 30), juce::Point<int> (300, 100) })
+        for (const auto mode : { 0, 1, 2 })
+        {
+            p.setSize (size.x, size.y);
+            p.setViewMode (mode);
+            for (auto* child : p.getChildren())
+                EXPECT_TRUE (child->getWidth() >= 0 && child->getHeight() >= 0) << size.toString() << " " << mode;
+            juce::Image image (juce::Image::ARGB, juce::jmax (1, size.x), juce::jmax (1, size.y), true);
+            juce::Graphics g (image);
+            p.paintEntireComponent (g, false);
+        }
+}
