@@ -18,7 +18,6 @@ constexpr int startRow = 1;   // "DUB SPRING": the engine's reset sound
 constexpr juce::uint32 presetScreenColour = 0xff020604, arrowColour = 0xff0f0b05;
 constexpr juce::uint32 stepTextOff = 0xff6ed080, stepTextOn = 0xff0a140a;
 constexpr juce::uint32 readoutText = 0xfff2ecdc;
-constexpr juce::uint8 captionAlpha = 0xd9;
 
 juce::Colour paletteColour (Palette::Index index)
 {
@@ -136,10 +135,10 @@ void ReverbPanel::buildLabels()
     qValueLabel.setText ("0.71", juce::dontSendNotification);
     qLabel.setText ("Q", juce::dontSendNotification);
     qLabel.setFont (juce::Font (juce::Font::getDefaultSansSerifFontName(), 10.0f, juce::Font::bold));
-    qLabel.setColour (juce::Label::textColourId, paletteColour (Palette::text));
     outputFilterLabel.setText ("OUTPUT FILTER", juce::dontSendNotification);
     outputFilterLabel.setFont (makeUiFont (10.0f, true));
-    outputFilterLabel.setColour (juce::Label::textColourId, paletteColour (Palette::text).withAlpha (captionAlpha));
+    // Both captions take the theme's text from the look-and-feel, so a theme
+    // change reaches them without a rebuild.
     for (auto* label : { &cutoffLabel, &qValueLabel, &qLabel, &outputFilterLabel })
         label->setJustificationType (juce::Justification::centred);
 }
@@ -150,6 +149,8 @@ KnobComponent& ReverbPanel::addSoundKnob (std::unique_ptr<KnobComponent>& knob, 
     knob = makeKnob (title, 0.0, maximum, start);
     knob->titleOnTop = true;
     knob->setDotsStyle (0);
+    // The title sits on the panel, which follows the theme: so does the title.
+    knob->titleLabel.removeColour (juce::Label::textColourId);
     knob->getSlider().setTooltip (tooltip);
     return *knob;
 }
