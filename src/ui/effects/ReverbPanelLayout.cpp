@@ -10,7 +10,6 @@ namespace
 constexpr int minLaidOutSize = 20;
 constexpr int inset = 6;
 constexpr int foldBoxWidth = 28;
-constexpr int foldBoxLeft = 30, foldBoxRight = 6, foldBoxHeight = 26;
 constexpr int onButtonWidth = 80;
 constexpr int presetX = 96, presetWidth = 120, arrowWidth = 18, arrowGap = 6;
 constexpr int bodyTop = 34, bandRowHeight = 22, bandButtonWidth = 38, bandButtonHeight = 18, bandPitch = 40;
@@ -106,9 +105,7 @@ void ReverbPanel::layoutFilterColumn (int columnWidth, int knobRowY, int knobSiz
 
 void ReverbPanel::mouseDown (const juce::MouseEvent& e)
 {
-    const auto w = getWidth(), h = getHeight();
-    const auto top = expanded ? inset : (h - foldBoxHeight) / 2;
-    if (e.x < w - foldBoxLeft || e.x >= w - foldBoxRight || e.y < top || e.y >= top + foldBoxHeight)
+    if (! foldBoxArea (getWidth(), getHeight(), expanded).contains (e.getPosition()))
         return;
     expanded = ! expanded;
     if (onExpandToggled)

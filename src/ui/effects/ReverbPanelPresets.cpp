@@ -22,12 +22,6 @@ bool isFactoryRow (int index)
     return index >= 0 && index < ReverbFactoryPresets::numRows;
 }
 
-PresetDialogs::Chooser presetChooser (const juce::String& title, bool saving)
-{
-    const auto folder = getPresetFolder();
-    folder.createDirectory();
-    return { title, folder, "*." + presetExtension, saving };
-}
 
 // The five sound values of a file, each missing or non-finite one at its
 // default; room, damp, wet and width are shares, so they are limited to 0..1.
@@ -82,10 +76,7 @@ void ReverbPanel::showPresetName()
 
 void ReverbPanel::showPresetMenu()
 {
-    presetDialogs->showMenu (buildPresetMenu(), presetButton, [safe = SafePointer<ReverbPanel> (this)] (int id) {
-        if (safe != nullptr)
-            safe->handlePresetMenuResult (id);
-    });
+    showPresetMenuFor (*this, buildPresetMenu(), presetButton, [] (ReverbPanel& panel, int id) { panel.handlePresetMenuResult (id); });
 }
 
 juce::PopupMenu ReverbPanel::buildPresetMenu()
@@ -133,20 +124,14 @@ void ReverbPanel::handlePresetMenuResult (int id)
 
 void ReverbPanel::chooseAndSavePreset()
 {
-    presetDialogs->chooseFile (presetChooser ("Save Reverb Preset", true),
-                               [safe = SafePointer<ReverbPanel> (this)] (const juce::File& chosen) {
-                                   if (safe != nullptr)
-                                       safe->savePresetFile (chosen);
-                               });
+    choosePresetFileFor (*this, makePresetChooser ("Save Reverb Preset", presetExtension, true),
+                         [] (ReverbPanel& panel, const juce::File& chosen) { panel.savePresetFile (chosen); });
 }
 
 void ReverbPanel::chooseAndLoadPreset()
 {
-    presetDialogs->chooseFile (presetChooser ("Load Reverb Preset", false),
-                               [safe = SafePointer<ReverbPanel> (this)] (const juce::File& chosen) {
-                                   if (safe != nullptr)
-                                       safe->loadPresetFile (chosen);
-                               });
+    choosePresetFileFor (*this, makePresetChooser ("Load Reverb Preset", presetExtension, false),
+                         [] (ReverbPanel& panel, const juce::File& chosen) { panel.loadPresetFile (chosen); });
 }
 
 // From the engine, in the file's fixed attribute order.
