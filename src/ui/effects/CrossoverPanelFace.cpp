@@ -9,7 +9,6 @@
 
 namespace
 {
-constexpr int expandBoxWidth = 24, expandBoxHeight = 26, expandBoxRightInset = 6;
 constexpr juce::uint32 killRed = 0xffcc2020, soloOrange = 0xffff9800, wellBlack = 0xff020604;
 
 juce::Colour withAlpha (juce::uint32 argb, float alpha) { return juce::Colour (argb).withAlpha (alpha); }
@@ -111,8 +110,7 @@ juce::String CrossoverPanel::chipStateText (bool killed, bool soloed, double gai
 
 juce::Rectangle<int> CrossoverPanel::expandBox (int width, int height, bool isExpanded)
 {
-    const auto top = isExpanded ? 6 : (height - expandBoxHeight) / 2;
-    return { width - expandBoxWidth - expandBoxRightInset, top, expandBoxWidth, expandBoxHeight };
+    return foldBoxArea (width, height, isExpanded);
 }
 
 void CrossoverPanel::resized()

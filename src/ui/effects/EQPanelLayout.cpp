@@ -12,7 +12,6 @@ constexpr int minLaidOutSize = 20;
 constexpr int inset = 6;
 constexpr int headerHeight = 28;
 constexpr int expandBoxWidth = 28;
-constexpr int foldBoxLeft = 30, foldBoxRight = 6, foldBoxHeight = 26;
 
 // Graphic face: dB scales left and right, frequency captions above, value labels below.
 constexpr int scaleWidth = 34, captionHeight = 18, bottomGap = 16, labelHeight = 11;
@@ -148,10 +147,7 @@ void EQPanel::layoutParametric (juce::Rectangle<int> body)
 
 void EQPanel::mouseDown (const juce::MouseEvent& e)
 {
-    const auto w = getWidth(), h = getHeight();
-    const auto top = expanded ? inset : (h - foldBoxHeight) / 2;
-    const auto x = e.x, y = e.y;
-    if (x < w - foldBoxLeft || x >= w - foldBoxRight || y < top || y >= top + foldBoxHeight)
+    if (! foldBoxArea (getWidth(), getHeight(), expanded).contains (e.getPosition()))
         return;
     expanded = ! expanded;
     if (onExpandToggled)

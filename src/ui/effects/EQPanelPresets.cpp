@@ -25,20 +25,11 @@ bool inRowRange (int id, int first, int rows)
     return id >= first && id < first + rows;
 }
 
-PresetDialogs::Chooser presetChooser (const juce::String& title, bool saving)
-{
-    const auto folder = getPresetFolder();
-    folder.createDirectory();
-    return { title, folder, "*." + presetExtension, saving };
-}
 } // namespace
 
 void EQPanel::showPresetMenu()
 {
-    presetDialogs->showMenu (buildPresetMenu(), presetButton, [safe = SafePointer<EQPanel> (this)] (int id) {
-        if (safe != nullptr)
-            safe->handlePresetMenuResult (id);
-    });
+    showPresetMenuFor (*this, buildPresetMenu(), presetButton, [] (EQPanel& panel, int id) { panel.handlePresetMenuResult (id); });
 }
 
 juce::PopupMenu EQPanel::buildPresetMenu()
@@ -83,20 +74,14 @@ void EQPanel::handlePresetMenuResult (int id)
 
 void EQPanel::chooseAndSavePreset()
 {
-    presetDialogs->chooseFile (presetChooser ("Save EQ Preset", true),
-                               [safe = SafePointer<EQPanel> (this)] (const juce::File& chosen) {
-                                   if (safe != nullptr)
-                                       safe->savePresetFile (chosen);
-                               });
+    choosePresetFileFor (*this, makePresetChooser ("Save EQ Preset", presetExtension, true),
+                         [] (EQPanel& panel, const juce::File& chosen) { panel.savePresetFile (chosen); });
 }
 
 void EQPanel::chooseAndLoadPreset()
 {
-    presetDialogs->chooseFile (presetChooser ("Load EQ Preset", false),
-                               [safe = SafePointer<EQPanel> (this)] (const juce::File& chosen) {
-                                   if (safe != nullptr)
-                                       safe->loadPresetFile (chosen);
-                               });
+    choosePresetFileFor (*this, makePresetChooser ("Load EQ Preset", presetExtension, false),
+                         [] (EQPanel& panel, const juce::File& chosen) { panel.loadPresetFile (chosen); });
 }
 
 // From the controls, not the engine: what the performer sees is what is kept.

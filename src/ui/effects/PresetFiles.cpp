@@ -1,5 +1,6 @@
 #include "ui/effects/PresetFiles.h"
 
+#include "app/AppFolders.h"
 #include "app/FileReplace.h"
 #include "app/XmlFileReader.h"
 
@@ -17,6 +18,13 @@ bool looksLikeNumber (const juce::String& text)
     return juce::CharacterFunctions::isDigit (first) || first == '-' || first == '+' || first == '.';
 }
 } // namespace
+
+PresetDialogs::Chooser makePresetChooser (const juce::String& title, const juce::String& extension, bool saving)
+{
+    const auto folder = getPresetFolder();
+    folder.createDirectory();
+    return { title, folder, "*." + extension, saving };
+}
 
 juce::String shortenPresetName (const juce::String& name)
 {

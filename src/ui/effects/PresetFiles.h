@@ -35,6 +35,31 @@ std::optional<double> readPresetNumber (const juce::XmlElement& preset, const ju
 // old file as it was. Returns the file written, or an empty File on failure.
 juce::File writePresetFile (const juce::File& chosen, const juce::String& extension, const juce::XmlElement& preset);
 
+// A chooser for "*.extension" in the shared preset folder, made when missing.
+PresetDialogs::Chooser makePresetChooser (const juce::String& title, const juce::String& extension, bool saving);
+
+// A panel's preset menu and chooser, through its `presetDialogs`: the answer
+// reaches `then (panel, answer)` only while the panel still exists.
+template <typename Panel, typename Then>
+void showPresetMenuFor (Panel& panel, juce::PopupMenu menu, juce::Component& target, Then then)
+{
+    panel.presetDialogs->showMenu (std::move (menu), target,
+                                   [safe = juce::Component::SafePointer<Panel> (&panel), then] (int id) {
+                                       if (auto* p = safe.getComponent())
+                                           then (*p, id);
+                                   });
+}
+
+template <typename Panel, typename Then>
+void choosePresetFileFor (Panel& panel, const PresetDialogs::Chooser& chooser, Then then)
+{
+    panel.presetDialogs->chooseFile (chooser, [safe = juce::Component::SafePointer<Panel> (&panel),
+                                               then] (const juce::File& chosen) {
+        if (auto* p = safe.getComponent())
+            then (*p, chosen);
+    });
+}
+
 // The ids of a menu's saved-preset items: file i of the menu's list loads at
 // first + 2i and asks to be deleted at first + 2i + 1. Placed above every fixed
 // id of the menu, no count of files makes two items share an id.

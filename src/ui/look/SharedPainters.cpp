@@ -147,6 +147,12 @@ void paintExpandIndicator (juce::Graphics& g, const juce::Component& panel, cons
     g.drawText (style.expanded ? "-" : "+", w - 28, y, 20, 20, juce::Justification::centred, true);
 }
 
+juce::Rectangle<int> foldBoxArea (int width, int height, bool expanded)
+{
+    constexpr int boxWidth = 24, boxHeight = 26, rightInset = 6, openTop = 6;
+    return { width - boxWidth - rightInset, expanded ? openTop : (height - boxHeight) / 2, boxWidth, boxHeight };
+}
+
 void paintSwitchLamp (juce::Graphics& g, float cx, float cy, float r, bool lit, const LampStyle& style)
 {
     auto radial = [&g, cx, cy] (juce::uint32 inner, float radius) {

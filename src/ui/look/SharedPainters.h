@@ -33,6 +33,9 @@ void paintRecessedSlot (juce::Graphics& g, juce::Rectangle<float> area, float dx
 juce::Colour textOnDarkSlot();
 void paintPanelFrame (juce::Graphics& g, const juce::Component& panel, const PanelFrameStyle& style);
 void paintExpandIndicator (juce::Graphics& g, const juce::Component& panel, const PanelFrameStyle& style);
+// Where a press flips a collapsible panel: 24 x 26 ending 6 pixels from the right
+// edge, in the header row when open, centred on the strip when folded.
+juce::Rectangle<int> foldBoxArea (int width, int height, bool expanded);
 // The two-position "MS"/"SYNC" lever with a lamp at each end, in (0, 0, width, height).
 void paintMsSyncSwitch (juce::Graphics& g, float width, float height, bool sync);
 // How far a lit lamp glows (in lamp radii) and the unlit body's darkest colour.

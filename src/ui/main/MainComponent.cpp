@@ -2,6 +2,7 @@
 
 #include "app/SamplePadsFile.h"
 #include "app/SettingsFile.h"
+#include "ui/effects/ReverbPanel.h"
 #include "ui/effects/SirenPanel.h"
 #include "ui/look/BinaryResources.h"
 #include "ui/look/LearnHighlight.h"
@@ -28,12 +29,15 @@ MainComponent::MainComponent (StationTable stations, std::function<double()> mil
 
     buildDeckPanels();
     eqPanel = std::make_unique<EQPanel> (engine.masterEq);
-    // The reverb and delay panels are built here (the sample-pad, crossover, siren
-    // and playlist panels after them) and made visible with the deck container.
+    reverbPanel = std::make_unique<ReverbPanel> (engine.reverb);
+    // The delay panel is built here (the sample-pad, crossover, siren and
+    // playlist panels after it) and made visible with the deck container.
     addAndMakeVisible (*deckContainer);
     addAndMakeVisible (*eqPanel);
+    addAndMakeVisible (*reverbPanel);
     wireDeckMeters();
-    // The delay and reverb panels' first callbacks are installed here.
+    // The delay panel's first callbacks are installed here.
+    connectReverbPanel();
     connectEqualiserPanel();
     // The sample-pad panel's callbacks are installed here.
     connectCrossoverTrims();

@@ -29,6 +29,7 @@
 #include <optional>
 #include <vector>
 
+class ReverbPanel;
 class SirenPanel;
 
 // One deck's panel on the deck's player and blocks of `engine`, titled `title`.
@@ -241,7 +242,9 @@ public:
     // Shows deck 1 alone or both decks; holds the panels without owning them.
     std::unique_ptr<DeckContainer> deckContainer;
     std::unique_ptr<EQPanel> eqPanel;
-    // The reverb, delay and sample-pad panels go here, in that order.
+    // The spring reverb's panel; folds and opens with the delay panel beside it.
+    std::unique_ptr<ReverbPanel> reverbPanel;
+    // The delay and sample-pad panels go here, in that order.
     std::unique_ptr<CrossoverPanel> crossoverPanel;
     // The dub siren, with its four slots filled; also the decks' and menus'
     // SirenSlotHost.
@@ -397,6 +400,8 @@ private:
     void addHeaderButton (juce::TextButton& button, const char* tooltip, bool toggles, bool headerFace);
     void copyCrossoverSplitsToEcho();
     void connectEqualiserPanel();
+    // The reverb panel's meter source and fold box (MainComponentReverb.cpp).
+    void connectReverbPanel();
     void connectCrossoverTrims();
     // Crossover panel (MainComponentCrossover.cpp).
     void buildCrossoverPanel();

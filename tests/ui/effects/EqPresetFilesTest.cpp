@@ -7,6 +7,7 @@
 #include "app/AppFolders.h"
 #include "support/FilePermissions.h"
 #include "ui/effects/EqFactoryPresets.h"
+#include "ui/effects/PresetMenuEntries.h"
 
 #include <algorithm>
 #include <map>
@@ -19,34 +20,11 @@ juce::File presetFolder()
     return getPresetFolder();
 }
 
-// Every item of a menu with an id, with the name of the sub-menu it sits in
-// ("" at the top level) and the section header above it.
-struct MenuEntry
-{
-    int id;
-    juce::String text, subMenu, section;
-};
-
-void collect (const juce::PopupMenu& menu, const juce::String& subMenu, std::vector<MenuEntry>& entries)
-{
-    juce::String section;
-    for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
-    {
-        const auto& item = it.getItem();
-        if (item.isSectionHeader)
-            section = item.text;
-        else if (item.subMenu != nullptr)
-            collect (*item.subMenu, item.text, entries);
-        else if (item.itemID != 0)
-            entries.push_back ({ item.itemID, item.text, subMenu, section });
-    }
-}
+using test::MenuEntry;
 
 std::vector<MenuEntry> entriesOf (const juce::PopupMenu& menu)
 {
-    std::vector<MenuEntry> entries;
-    collect (menu, {}, entries);
-    return entries;
+    return test::menuEntries (menu);
 }
 
 void writeText (const juce::File& file, const juce::String& text)

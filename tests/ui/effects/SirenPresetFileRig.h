@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/effects/PresetMenuEntries.h"
 #include "ui/effects/ScriptedPresetDialogs.h"
 #include "ui/effects/SirenPanelRig.h"
 
@@ -18,36 +19,9 @@ protected:
         panel->presetDialogs = std::move (scripted);
     }
 
-    // Every item with an id: its text, the sub-menu it sits in ("" at the top)
-    // and the section header above it.
-    struct MenuEntry
-    {
-        int id;
-        juce::String text, subMenu, section;
-        bool ticked;
-    };
+    using MenuEntry = test::MenuEntry;
 
-    static void collect (const juce::PopupMenu& menu, const juce::String& subMenu, std::vector<MenuEntry>& entries)
-    {
-        juce::String section;
-        for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
-        {
-            const auto& item = it.getItem();
-            if (item.isSectionHeader)
-                section = item.text;
-            else if (item.subMenu != nullptr)
-                collect (*item.subMenu, item.text, entries);
-            else if (item.itemID != 0)
-                entries.push_back ({ item.itemID, item.text, subMenu, section, item.isTicked });
-        }
-    }
-
-    static std::vector<MenuEntry> entriesOf (const juce::PopupMenu& menu)
-    {
-        std::vector<MenuEntry> entries;
-        collect (menu, {}, entries);
-        return entries;
-    }
+    static std::vector<MenuEntry> entriesOf (const juce::PopupMenu& menu) { return test::menuEntries (menu); }
 
     // The text of the menu's last top-level item, separators left out.
     static juce::String lastTopLevelText (const juce::PopupMenu& menu)
@@ -59,13 +33,9 @@ protected:
         return last;
     }
 
-    // The id of the item named `text` in `subMenu`; 0 when there is none.
     static int idOf (const std::vector<MenuEntry>& entries, const juce::String& text, const juce::String& subMenu)
     {
-        for (const auto& e : entries)
-            if (e.text == text && e.subMenu == subMenu)
-                return e.id;
-        return 0;
+        return test::menuIdOf (entries, text, subMenu);
     }
 
     ScriptedPresetDialogs* dialogs = nullptr;

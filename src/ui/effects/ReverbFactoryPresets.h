@@ -1,0 +1,18 @@
+#pragma once
+
+#include <array>
+
+// The reverb panel's built-in presets: five sound values per row, stepped
+// through by the panel's arrows and picked from its menu. Row 1 is the panel's
+// start and the engine's reset sound. Plain data; any thread.
+struct FactoryReverbPreset
+{
+    const char* name;
+    float room, damp, wet, width, dispersion;
+};
+
+namespace ReverbFactoryPresets
+{
+inline constexpr int numRows = 14;
+extern const std::array<FactoryReverbPreset, numRows> rows;
+} // namespace ReverbFactoryPresets

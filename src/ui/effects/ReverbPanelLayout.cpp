@@ -1,0 +1,115 @@
+// The reverb panel's layout and its fold box. Controls a face does not show get
+// zero bounds, never destroyed, so MIDI, presets and sessions still reach them.
+
+#include "ui/effects/ReverbPanel.h"
+
+#include "ui/look/SharedPainters.h"
+
+namespace
+{
+constexpr int minLaidOutSize = 20;
+constexpr int inset = 6;
+constexpr int foldBoxWidth = 28;
+constexpr int onButtonWidth = 80;
+constexpr int presetX = 96, presetWidth = 120, arrowWidth = 18, arrowGap = 6;
+constexpr int bodyTop = 34, bandRowHeight = 22, bandButtonWidth = 38, bandButtonHeight = 18, bandPitch = 40;
+constexpr int meterMargin = 14, meterWidth = 52, meterGap = 6, meterCaptionHeight = 14;
+constexpr int knobColumns = 6, knobExtraHeight = 32, largestKnob = 66, smallestKnob = 20;
+constexpr int qKnobSize = 28, qLabelWidth = 40;
+
+void setZero (std::initializer_list<juce::Component*> components)
+{
+    for (auto* c : components)
+        c->setBounds ({});
+}
+} // namespace
+
+void ReverbPanel::resized()
+{
+    const auto w = getWidth(), h = getHeight();
+    if (w < minLaidOutSize || h < minLaidOutSize)
+        return;
+    const auto headerHeight = std::min (26, h - 2 * inset);
+    onButton.setBounds (inset, 7, std::min (onButtonWidth, std::max (0, w - 2 * inset - foldBoxWidth)),
+                        std::max (0, headerHeight - 2));
+    setZero ({ &send1Button, &send2Button, &saveButton, &loadButton, &initButton, &morphButton, &lpButton, &hpButton });
+    if (! expanded)
+    {
+        setZero ({ &presetButton, &prevPresetButton, &nextPresetButton, &bandLowButton, &bandMidButton, &bandHighButton,
+                   decayKnob.get(), dampKnob.get(), wetKnob.get(), widthKnob.get(), chirpKnob.get(), filterKnob.get(),
+                   qKnob.get(), &stepButton, &cutoffLabel, &outputFilterLabel, &qLabel, &qValueLabel, &levelMeter });
+        meterCaptionArea = separatorArea = {};
+        return;
+    }
+    layoutHeader (headerHeight);
+    layoutBody();
+}
+
+void ReverbPanel::layoutHeader (int headerHeight)
+{
+    const auto buttonHeight = std::max (0, headerHeight - 2);
+    presetButton.setBounds (presetX, 7, presetWidth, buttonHeight);
+    const auto arrowX = presetX + presetWidth + arrowGap;
+    prevPresetButton.setBounds (arrowX, 7, arrowWidth, buttonHeight);
+    nextPresetButton.setBounds (arrowX + arrowWidth, 7, arrowWidth, buttonHeight);
+}
+
+void ReverbPanel::layoutBody()
+{
+    const auto w = getWidth(), h = getHeight();
+    const auto meterX = w - inset - meterMargin - meterWidth;
+    const auto knobArea = std::max (0, meterX - meterGap - inset);
+
+    const auto bandX = (knobArea - 118) / 2 + inset;
+    const auto bandY = bodyTop + (bandRowHeight - bandButtonHeight) / 2;
+    bandLowButton.setBounds (bandX, bandY, bandButtonWidth, bandButtonHeight);
+    bandMidButton.setBounds (bandX + bandPitch, bandY, bandButtonWidth, bandButtonHeight);
+    bandHighButton.setBounds (bandX + 2 * bandPitch, bandY, bandButtonWidth, bandButtonHeight);
+
+    const auto rowTop = bodyTop + bandRowHeight + 4;
+    const auto knobRowY = rowTop + std::min (4, std::max (0, h - inset - rowTop));
+    const auto columnWidth = std::max (0, (knobArea - 40) / knobColumns);
+    const auto heightLeft = h - knobRowY - 2;
+    const auto knobSize = std::max (smallestKnob, std::min ({ largestKnob, columnWidth - 12, heightLeft - knobExtraHeight }));
+    KnobComponent* knobs[] = { decayKnob.get(), dampKnob.get(), wetKnob.get(), widthKnob.get(), chirpKnob.get() };
+    for (int i = 0; i < 5; ++i)
+        knobs[i]->setBounds ((columnWidth - knobSize) / 2 + inset + i * columnWidth, knobRowY, knobSize,
+                             knobSize + knobExtraHeight);
+
+    layoutFilterColumn (columnWidth, knobRowY, knobSize);
+    meterCaptionArea = { meterX, knobRowY, meterWidth, meterCaptionHeight };
+    levelMeter.setBounds (meterX, knobRowY + meterCaptionHeight, meterWidth, knobSize + 18);
+}
+
+void ReverbPanel::layoutFilterColumn (int columnWidth, int knobRowY, int knobSize)
+{
+    const auto x0 = 5 * columnWidth + inset;
+    const auto bottom = knobRowY + knobSize + knobExtraHeight;
+    outputFilterLabel.setBounds (x0 - 15, bodyTop + (bandRowHeight - 20) / 2, columnWidth + 70, 20);
+
+    const auto stepWidth = buttonWidthForText ("STEP", 20) + 16;
+    stepButton.setBounds (x0 + (columnWidth - stepWidth) / 2, knobRowY - 3, stepWidth, 20);
+    stepButton.toFront (false);
+
+    const auto side = std::max (smallestKnob, std::min (columnWidth - 4, knobSize - 7));
+    const auto top = knobRowY + 22, span = (bottom - 17) - top;
+    filterKnob->setBounds (x0 + (columnWidth - side) / 2, top + (span - side) / 2, side, side);
+    cutoffLabel.setBounds (x0, bottom - 15, columnWidth, 15);
+
+    const auto qX = knobColumns * columnWidth;
+    qKnob->setBounds (qX - 6, bottom - 47, qKnobSize, qKnobSize);
+    qLabel.setBounds (qX - 12, bottom - 67, qLabelWidth, 20);
+    qValueLabel.setBounds (qX - 12, bottom - 15, qLabelWidth, 15);
+    separatorArea = { x0 - 3, knobRowY, 1, knobSize + knobExtraHeight };
+}
+
+void ReverbPanel::mouseDown (const juce::MouseEvent& e)
+{
+    if (! foldBoxArea (getWidth(), getHeight(), expanded).contains (e.getPosition()))
+        return;
+    expanded = ! expanded;
+    if (onExpandToggled)
+        onExpandToggled();
+    resized();
+    repaint();
+}
