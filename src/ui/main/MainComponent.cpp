@@ -2,6 +2,7 @@
 
 #include "app/SamplePadsFile.h"
 #include "app/SettingsFile.h"
+#include "ui/effects/DelayPanel.h"
 #include "ui/effects/SirenPanel.h"
 #include "ui/look/BinaryResources.h"
 #include "ui/look/LearnHighlight.h"
@@ -28,11 +29,14 @@ MainComponent::MainComponent (StationTable stations, std::function<double()> mil
 
     buildDeckPanels();
     eqPanel = std::make_unique<EQPanel> (engine.masterEq);
+    delayPanel = std::make_unique<DelayPanel> (engine.delay, engine.tapTempo);
     // The reverb and delay panels are built here (the sample-pad, crossover, siren
     // and playlist panels after them) and made visible with the deck container.
     addAndMakeVisible (*deckContainer);
     addAndMakeVisible (*eqPanel);
+    addAndMakeVisible (*delayPanel);
     wireDeckMeters();
+    connectDelayPanel();
     // The delay and reverb panels' first callbacks are installed here.
     connectEqualiserPanel();
     // The sample-pad panel's callbacks are installed here.
@@ -43,6 +47,7 @@ MainComponent::MainComponent (StationTable stations, std::function<double()> mil
     buildSirenPanel();
     buildPlaylistPanel();
     wireDeckPanelClicks();
+    connectDelayFeedbackAndBands();
     // The deck panels' other callbacks are installed here, in pairs, with the
     // delay panel's feedback and band callbacks between them.
     deck1Panel->padBank = &engine.samplePads;

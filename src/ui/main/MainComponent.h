@@ -27,6 +27,7 @@
 #include <vector>
 
 class SirenPanel;
+class DelayPanel;
 
 // One deck's panel on the deck's player and blocks of `engine`, titled `title`.
 std::unique_ptr<PlayerPanel> makePlayerPanel (AudioFilePlayer& player, const juce::String& title, TapeDelay& delay,
@@ -221,6 +222,8 @@ public:
     std::unique_ptr<DeckContainer> deckContainer;
     std::unique_ptr<EQPanel> eqPanel;
     // The reverb, delay and sample-pad panels go here, in that order.
+    // The main tape echo, on the engine's echo and tempo.
+    std::unique_ptr<DelayPanel> delayPanel;
     std::unique_ptr<CrossoverPanel> crossoverPanel;
     // The dub siren, with its four slots filled; also the decks' and menus'
     // SirenSlotHost.
@@ -367,6 +370,9 @@ private:
     void addHeaderButton (juce::TextButton& button, const char* tooltip, bool toggles, bool headerFace);
     void copyCrossoverSplitsToEcho();
     void connectEqualiserPanel();
+    // The delay panel's callbacks (MainComponentDelay.cpp).
+    void connectDelayPanel();
+    void connectDelayFeedbackAndBands();
     void connectCrossoverTrims();
     // Crossover panel (MainComponentCrossover.cpp).
     void buildCrossoverPanel();

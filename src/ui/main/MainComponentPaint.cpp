@@ -1,6 +1,7 @@
 // The main component's layout and painting: the header strip with the logo, the
 // three group boxes and RADIO's box behind the buttons, and the pulsing REC and
 // RADIO dots over them.
+#include "ui/effects/DelayPanel.h"
 #include "ui/effects/SirenPanel.h"
 #include "ui/look/Palette.h"
 #include "ui/look/SharedPainters.h"
@@ -203,6 +204,8 @@ void MainComponent::resized()
     layOutDockedPlaylist (layout);
     if (eqPanel != nullptr)
         eqPanel->setBounds (layout.equaliser);
+    if (delayPanel != nullptr)
+        delayPanel->setBounds (layout.delay);
     if (sirenPanel != nullptr)
         sirenPanel->setBounds (layout.siren);
     if (crossoverPanel != nullptr)

@@ -1,5 +1,6 @@
 #include "ui/main/MainComponent.h"
 
+#include "ui/effects/DelayPanel.h"
 #include "ui/effects/SirenPanel.h"
 
 namespace
@@ -29,6 +30,7 @@ void MainComponent::applySectionRule (ColumnSection section, bool expanded)
     // A pair opens and folds together: the siren with the sample pads, the delay
     // with the reverb. Their panels follow their flags here.
     showExpanded (eqPanel.get(), after.equaliser);
+    showExpanded (delayPanel.get(), after.delayReverb);
     showExpanded (sirenPanel.get(), after.siren);
     showExpanded (crossoverPanel.get(), after.crossover);
 
