@@ -6,29 +6,12 @@
 
 #include "app/PeerMouse.h"
 #include "ui/effects/DelayPanel.h"
-#include "ui/main/MainLayout.h"
 #include "ui/main/SectionRuleCases.h"
 #include "support/Services.h"
 
 namespace
 {
 using MainDelay = test::MainFaceTest;
-
-struct StartUpClock
-{
-    double ms = 0.0;
-    std::function<double()> source()
-    {
-        return [this] { return ms; };
-    }
-};
-
-bool acceptsClicks (MainComponent& main)
-{
-    bool self = false, children = false;
-    main.getInterceptsMouseClicks (self, children);
-    return self && children;
-}
 
 void pressFoldBox (MainComponent& main)
 {
@@ -41,11 +24,11 @@ TEST_F (MainDelay, FoldBoxOpensTheDelayRowAndTheRuleFoldsTheRest)
 {
     TWH_REQUIRE_DISPLAY();
     const test::DisplayTurn turn;
-    StartUpClock clock;
+    test::StartUpClock clock;
     MainComponent main { StationTable(), {}, clock.source() };
     ASSERT_TRUE (showOnDisplay (main));
     clock.ms = 1.0e6;
-    ASSERT_TRUE (test::runMessageLoopUntil ([&] { return acceptsClicks (main); }, 5000));
+    ASSERT_TRUE (test::runMessageLoopUntil ([&] { return test::acceptsClicks (main); }, 5000));
     ASSERT_NE (main.delayPanel, nullptr);
     EXPECT_TRUE (main.delayPanel->isVisible());
     EXPECT_FALSE (main.delayPanel->expanded);
