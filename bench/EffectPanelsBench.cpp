@@ -1,14 +1,15 @@
-// The crossover and limiter panels' message-thread costs, reported in
-// milliseconds (the Time column) against their ticks (33 ms) and a frame (16 ms):
-// a collapsed crossover tick with its whole-strip repaint, the expanded face's
-// paint, one typed split applied (both filter designs rebuilt), and a limiter
-// tick with its paint.
+// The crossover, limiter and delay panels' message-thread costs, reported in
+// milliseconds (the Time column) against their ticks (33 ms, 66 ms) and a frame
+// (16 ms): a collapsed crossover tick with its whole-strip repaint, the expanded
+// face's paint, one typed split applied (both filter designs rebuilt), a limiter
+// tick with its paint, and a delay tick with its whole repaint, expanded and folded.
 
 #include "BlockShare.h"   // sampleRate, blockSize
 
 #include "engine/AudioEngine.h"
 #include "engine/BandCrossover.h"
 #include "ui/effects/CrossoverPanel.h"
+#include "ui/effects/DelayPanel.h"
 #include "ui/effects/MasterLimiterPanel.h"
 #include "ui/look/RudovEzezareLookAndFeel.h"
 
@@ -117,3 +118,30 @@ static void LimiterTickAndPaint (benchmark::State& state)
 }
 BENCHMARK (LimiterTickAndPaint)->Unit (benchmark::kMillisecond);
 
+
+// One 66 ms delay tick and the whole repaint it asks for, with the echo sounding
+// (a moving meter) and both sends on (the lit stripe).
+static void DelayTickAndRepaint (benchmark::State& state)
+{
+    LookScope look;
+    TapeDelay echo;
+    TapTempo tempo;
+    DelayPanel panel (echo, tempo);
+    panel.stopTimer();
+    const auto expanded = state.range (0) != 0;
+    const auto width = 700, height = expanded ? 170 : 40;
+    panel.expanded = expanded;
+    panel.setSize (width, height);
+    panel.resized();
+    panel.levelSource = [] { return 0.3f; };
+    echo.send1 = true;
+    echo.send2 = true;
+    tempo.bpm = 120.0;
+    juce::Image image (juce::Image::ARGB, width, height, true, juce::SoftwareImageType());
+    for (auto _ : state)
+    {
+        panel.timerCallback();
+        paintWhole (panel, image);
+    }
+}
+BENCHMARK (DelayTickAndRepaint)->Arg (1)->Arg (0)->ArgName ("expanded")->Unit (benchmark::kMillisecond);

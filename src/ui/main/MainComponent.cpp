@@ -3,6 +3,7 @@
 #include "app/SamplePadsFile.h"
 #include "app/SettingsFile.h"
 #include "ui/effects/ReverbPanel.h"
+#include "ui/effects/DelayPanel.h"
 #include "ui/effects/SirenPanel.h"
 #include "ui/look/BinaryResources.h"
 #include "ui/look/LearnHighlight.h"
@@ -30,14 +31,16 @@ MainComponent::MainComponent (StationTable stations, std::function<double()> mil
     buildDeckPanels();
     eqPanel = std::make_unique<EQPanel> (engine.masterEq);
     reverbPanel = std::make_unique<ReverbPanel> (engine.reverb);
-    // The delay panel is built here (the sample-pad, crossover, siren and
-    // playlist panels after it) and made visible with the deck container.
+    delayPanel = std::make_unique<DelayPanel> (engine.delay, engine.tapTempo);
+    // The sample-pad, crossover, siren and playlist panels are built after them
+    // and made visible with the deck container.
     addAndMakeVisible (*deckContainer);
     addAndMakeVisible (*eqPanel);
     addAndMakeVisible (*reverbPanel);
+    addAndMakeVisible (*delayPanel);
     wireDeckMeters();
-    // The delay panel's first callbacks are installed here.
     connectReverbPanel();
+    connectDelayPanel();
     connectEqualiserPanel();
     // The sample-pad panel's callbacks are installed here.
     connectCrossoverTrims();
@@ -47,6 +50,7 @@ MainComponent::MainComponent (StationTable stations, std::function<double()> mil
     buildSirenPanel();
     buildPlaylistPanel();
     wireDeckPanelClicks();
+    connectDelayFeedbackAndBands();
     // The deck panels' other callbacks are installed here, in pairs, with the
     // delay panel's feedback and band callbacks between them.
     deck1Panel->padBank = &engine.samplePads;

@@ -31,6 +31,7 @@
 
 class ReverbPanel;
 class SirenPanel;
+class DelayPanel;
 
 // One deck's panel on the deck's player and blocks of `engine`, titled `title`.
 std::unique_ptr<PlayerPanel> makePlayerPanel (AudioFilePlayer& player, const juce::String& title, TapeDelay& delay,
@@ -244,7 +245,9 @@ public:
     std::unique_ptr<EQPanel> eqPanel;
     // The spring reverb's panel; folds and opens with the delay panel beside it.
     std::unique_ptr<ReverbPanel> reverbPanel;
-    // The delay and sample-pad panels go here, in that order.
+    // The main tape echo, on the engine's echo and tempo.
+    std::unique_ptr<DelayPanel> delayPanel;
+    // The sample-pad panel goes here.
     std::unique_ptr<CrossoverPanel> crossoverPanel;
     // The dub siren, with its four slots filled; also the decks' and menus'
     // SirenSlotHost.
@@ -402,6 +405,9 @@ private:
     void connectEqualiserPanel();
     // The reverb panel's meter source and fold box (MainComponentReverb.cpp).
     void connectReverbPanel();
+    // The delay panel's callbacks (MainComponentDelay.cpp).
+    void connectDelayPanel();
+    void connectDelayFeedbackAndBands();
     void connectCrossoverTrims();
     // Crossover panel (MainComponentCrossover.cpp).
     void buildCrossoverPanel();

@@ -2,6 +2,7 @@
 // three group boxes and RADIO's box behind the buttons, and the pulsing REC and
 // RADIO dots over them.
 #include "ui/effects/ReverbPanel.h"
+#include "ui/effects/DelayPanel.h"
 #include "ui/effects/SirenPanel.h"
 #include "ui/look/Palette.h"
 #include "ui/look/SharedPainters.h"
@@ -206,6 +207,8 @@ void MainComponent::resized()
         eqPanel->setBounds (layout.equaliser);
     if (reverbPanel != nullptr)
         reverbPanel->setBounds (layout.reverb);
+    if (delayPanel != nullptr)
+        delayPanel->setBounds (layout.delay);
     if (sirenPanel != nullptr)
         sirenPanel->setBounds (layout.siren);
     if (crossoverPanel != nullptr)

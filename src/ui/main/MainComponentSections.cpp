@@ -1,6 +1,7 @@
 #include "ui/main/MainComponent.h"
 
 #include "ui/effects/ReverbPanel.h"
+#include "ui/effects/DelayPanel.h"
 #include "ui/effects/SirenPanel.h"
 
 namespace
@@ -31,6 +32,7 @@ void MainComponent::applySectionRule (ColumnSection section, bool expanded)
     // with the reverb. Their panels follow their flags here.
     showExpanded (eqPanel.get(), after.equaliser);
     showExpanded (reverbPanel.get(), after.delayReverb);
+    showExpanded (delayPanel.get(), after.delayReverb);
     showExpanded (sirenPanel.get(), after.siren);
     showExpanded (crossoverPanel.get(), after.crossover);
 

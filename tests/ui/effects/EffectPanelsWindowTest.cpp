@@ -10,10 +10,9 @@
 #include "ui/effects/CrossoverSettingsDialog.h"
 #include "ui/effects/MasterLimiterPanel.h"
 #include "ui/effects/PanelGestures.h"
+#include "ui/effects/PanelShots.h"
 
 #include <gtest/gtest.h>
-
-#include <optional>
 
 namespace
 {
@@ -32,23 +31,6 @@ void setScene (BandCrossover& crossover, CrossoverPanel& panel)
     crossover.bandSolo[2] = true;
     panel.refreshFromEngine();
     panel.timerCallback();
-}
-
-// Steady engine levels hold every meter still while the window shows; a shot
-// another test's window covered for a moment is taken again.
-::testing::AssertionResult looksAsStored (juce::Component& component, const juce::String& reference,
-                                          std::optional<juce::Point<int>> position = {})
-{
-    const auto at = position.value_or (juce::Point<int> { 1900 - component.getWidth(), 20 });
-    auto result = ::testing::AssertionFailure() << "no screenshot was taken";
-    for (int attempt = 0; attempt < 3 && ! result; ++attempt)
-    {
-        const auto shot = test::captureFromDisplay (component, at.x, at.y);
-        if (shot.isValid())
-            result = test::matchesReference (shot, "ui/effects/references/" + reference);
-        component.removeFromDesktop();
-    }
-    return result;
 }
 
 class EffectPanelsWindow : public CrossoverPanelTest
@@ -130,16 +112,16 @@ TEST_F (EffectPanelsWindow, CrossoverLooksAsStored)
         panel->expanded = true;
         panel->setSize (700, 140);
         setScene (*crossover, *panel);
-        EXPECT_TRUE (looksAsStored (*panel, "crossover-expanded" + suffix));
+        EXPECT_TRUE (test::looksAsStored (*panel, "crossover-expanded" + suffix));
 
         panel->expanded = false;
         panel->setSize (700, 40);
-        EXPECT_TRUE (looksAsStored (*panel, "crossover-collapsed" + suffix));
+        EXPECT_TRUE (test::looksAsStored (*panel, "crossover-collapsed" + suffix));
 
         // The dialog as the performer sees it: in a call-out pointing at SETTINGS.
         CrossoverSettingsContent dialog (*panel);
         juce::CallOutBox box (dialog, { 1700, 40, 64, 18 }, nullptr);
-        EXPECT_TRUE (looksAsStored (box, "crossover-dialog" + suffix, box.getPosition()));
+        EXPECT_TRUE (test::looksAsStored (box, "crossover-dialog" + suffix, box.getPosition()));
     }
 }
 
@@ -160,6 +142,6 @@ TEST_F (EffectPanelsWindow, LimiterLooksAsStored)
         engine.outputLevelR = 0.5f;
         engine.limiter.gainReduction = 0.3f;
         limiter.timerCallback();
-        EXPECT_TRUE (looksAsStored (limiter, "limiter-theme" + juce::String (theme) + ".png"));
+        EXPECT_TRUE (test::looksAsStored (limiter, "limiter-theme" + juce::String (theme) + ".png"));
     }
 }

@@ -13,23 +13,6 @@ namespace
 {
 using MainEqualiser = test::MainFaceTest;
 
-// A start-up clock the test moves past every step at once, instead of waiting.
-struct StartUpClock
-{
-    double ms = 0.0;
-    std::function<double()> source()
-    {
-        return [this] { return ms; };
-    }
-};
-
-bool acceptsClicks (MainComponent& main)
-{
-    bool self = false, children = false;
-    main.getInterceptsMouseClicks (self, children);
-    return self && children;
-}
-
 // A press on the equaliser's fold box, through the window's peer.
 void pressFoldBox (MainComponent& main)
 {
@@ -47,11 +30,11 @@ TEST_F (MainEqualiser, FoldBoxOpensTheEqualiserAtTheFootOfTheColumnAndFoldsItAga
 {
     TWH_REQUIRE_DISPLAY();
     const test::DisplayTurn turn;
-    StartUpClock clock;
+    test::StartUpClock clock;
     MainComponent main { StationTable(), {}, clock.source() };
     ASSERT_TRUE (showOnDisplay (main));
     clock.ms = 1.0e6;
-    ASSERT_TRUE (test::runMessageLoopUntil ([&] { return acceptsClicks (main); }, 5000));
+    ASSERT_TRUE (test::runMessageLoopUntil ([&] { return test::acceptsClicks (main); }, 5000));
     EXPECT_EQ (main.eqPanel->getBounds(), juce::Rectangle<int> (8, 620, 1424, 40));
     EXPECT_TRUE (main.eqPanel->isVisible());
 

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 // Main components built as the program builds them, in the test's own HOME, and
 // put on the test display where the screen captures read them.
 namespace test
@@ -21,6 +23,24 @@ inline juce::Image rowsOf (const juce::Image& shot, juce::Range<int> rows)
     if (! shot.isValid() || shot.getHeight() < rows.getEnd())
         return {};
     return shot.getClippedImage ({ 0, rows.getStart(), shot.getWidth(), rows.getLength() }).createCopy();
+}
+
+// A start-up clock the test moves past every step at once, instead of waiting.
+struct StartUpClock
+{
+    double ms = 0.0;
+    std::function<double()> source()
+    {
+        return [this] { return ms; };
+    }
+};
+
+// The main component takes clicks again (its timed start-up let them through).
+inline bool acceptsClicks (juce::Component& main)
+{
+    bool self = false, children = false;
+    main.getInterceptsMouseClicks (self, children);
+    return self && children;
 }
 
 // Every case starts from the palette and learn state of a fresh process and

@@ -1,0 +1,339 @@
+// The delay panel's construction and its controls' actions: every knob and
+// button writes the echo at once, then refreshes what it shows.
+
+#include "ui/effects/DelayPanel.h"
+
+#include "ui/look/Palette.h"
+#include "ui/look/SharedPainters.h"
+
+#include <cmath>
+
+namespace
+{
+constexpr double minTimeMs = 1.0, maxTimeMs = 1000.0, defaultTimeMs = 375.0, middleTimeMs = 500.0;
+constexpr double maxFeedback = 1.15, defaultFeedback = 0.31;
+constexpr float dimmedAlpha = 0.4f;
+constexpr juce::uint32 onLitColour = 0xffff9800, tapeCharacterColour = 0xffaaaaaa;
+constexpr int defaultDivisionId = 12;   // "1/8 D": 375 ms at 120 BPM
+
+// The note divisions TIME steps through while the echo follows the tempo, in
+// item-id order (ids 1..19).
+constexpr const char* divisionLabels[] = { "1/1",  "1/1 D",  "1/1 T",  "3/4",  "1/2",  "1/2 D",  "1/2 T",
+                                           "1/4",  "1/4 D",  "1/4 T",  "1/8",  "1/8 D",  "1/8 T",  "1/16",
+                                           "1/16 D", "1/16 T", "1/32", "1/32 D", "1/32 T" };
+
+// A whole number for a text; anything that is not a finite number reads 0, so no
+// engine value ever reaches an integer conversion it would break.
+long long wholePart (double value)
+{
+    constexpr double limit = 1.0e12;
+    return std::isfinite (value) ? static_cast<long long> (juce::jlimit (-limit, limit, value)) : 0;
+}
+} // namespace
+
+DelayPanel::DelayPanel (TapeDelay& echo, TapTempo& tempo)
+    : delay (echo), tapTempo (tempo)
+{
+    buildKnobs();
+    installKnobHandlers();
+    buildButtons();
+    buildTempoControls();
+    addAndMakeVisible (levelMeter);
+    for (auto* b : { &saveButton, &loadButton, &initButton })
+    {
+        addAndMakeVisible (*b);
+        b->setTriggeredOnMouseDown (true);
+    }
+    startTimer (timerIntervalMs);
+}
+
+DelayPanel::~DelayPanel()
+{
+    stopTimer();
+    // The call-out's knobs write the echo directly; none may outlive the panel.
+    closeTapeCharacter();
+}
+
+void DelayPanel::buildKnobs()
+{
+    timeKnob = makeKnob ("TIME", minTimeMs, maxTimeMs, defaultTimeMs, "ms");
+    feedbackKnob = makeKnob ("FEEDBACK", 0.0, maxFeedback, defaultFeedback);
+    wetKnob = makeKnob ("WET", 0.0, 1.0, 1.0);
+    toneKnob = makeKnob ("TONE", 0.0, 1.0, 0.0);
+    outputKnob = makeKnob ("OUTPUT", 0.0, 1.0, 1.0);
+    for (auto* knob : { timeKnob.get(), feedbackKnob.get(), wetKnob.get(), toneKnob.get(), outputKnob.get() })
+    {
+        addAndMakeVisible (*knob);
+        styleKnob (*knob);
+        knob->resized();
+    }
+    timeKnob->getSlider().setSkewFactorFromMidPoint (middleTimeMs);
+    timeKnob->getSlider().onValueChange = [this] { timeMoved(); };
+    addAndMakeVisible (timeModeSwitch);
+}
+
+void DelayPanel::installKnobHandlers()
+{
+    feedbackKnob->getSlider().onValueChange = [this] { feedbackMoved(); };
+    feedbackKnob->setValueFormatter (feedbackText);
+    installTooltips();
+    wetKnob->getSlider().onValueChange = [this] { levelMoved (*wetKnob, delay.mix); };
+    toneKnob->getSlider().onValueChange = [this] { toneMoved(); };
+    outputKnob->getSlider().onValueChange = [this] { levelMoved (*outputKnob, delay.output); };
+}
+
+void DelayPanel::installTooltips()
+{
+    timeKnob->getSlider().setTooltip ("Echo time in milliseconds (1-1000 ms). Ignored while SYNC is engaged.");
+    feedbackKnob->getSlider().setTooltip ("Echo feedback. Past 100% = safe self-oscillation (sustained tape howl).");
+    wetKnob->getSlider().setTooltip ("Echo wet level - amount of delayed signal in the output.");
+    toneKnob->getSlider().setTooltip ("Echo tone - darkens the repeats (high-frequency damping in the feedback path). "
+                                      "0 = bright, higher = darker.");
+    outputKnob->getSlider().setTooltip ("Echo output level.");
+    sampleHoldButton.setTooltip ("Sample & Hold modulation - randomly re-pitches the echo for a glitchy, stepped dub effect.");
+    send1Button.setTooltip ("Send Deck 1 into the delay.");
+    send2Button.setTooltip ("Send Deck 2 into the delay.");
+    tapeCharacterButton.setTooltip ("Open the Tape Character window (wow, flutter, drive, head response and S+H).");
+    saveButton.setTooltip ("Save the current delay settings as a preset file.");
+    loadButton.setTooltip ("Load a delay preset from a file.");
+    initButton.setTooltip ("Reset the delay to its default (init) settings.");
+    bandLowButton.setTooltip ("Send the LOW crossover band into the delay.");
+    bandMidButton.setTooltip ("Send the MID crossover band into the delay.");
+    bandHighButton.setTooltip ("Send the HIGH crossover band into the delay.");
+    tapButton.setTooltip ("Tap tempo - tap repeatedly to set the echo time by ear.");
+    syncButton.setTooltip ("Lock the echo time to the tempo instead of free-running milliseconds.");
+    divisionSelector.setTooltip ("Note division used when SYNC is on - sets the echo time as a musical fraction of the "
+                                 "tempo (1/4, 1/8, dotted, etc.).");
+    dotButton.setTooltip ("Dotted note - lengthens the synced echo division by half (e.g. 1/8 becomes a dotted 1/8).");
+}
+
+void DelayPanel::buildButtons()
+{
+    onButton.setComponentID ("delay_on");
+    onButton.setButtonText ("DELAY");
+    onButton.setColour (juce::TextButton::buttonOnColourId, juce::Colour (onLitColour));
+    onButton.setTooltip ("Enable/disable the tape delay effect");
+    onButton.setToggleState (true, juce::dontSendNotification);
+    delay.enabled.store (true);
+    onButton.onClick = [this] { onClicked(); };
+
+    infButton.setToggleState (delay.hold.load(), juce::dontSendNotification);
+    infButton.setTooltip ("Infinite repeat - freeze the current delay loop into an endless cycle");
+    infButton.onClick = [this] { infClicked(); };
+    sampleHoldButton.onClick = [this] { sampleHoldClicked(); };
+    tapeCharacterButton.setColour (juce::TextButton::buttonColourId, juce::Colour (tapeCharacterColour));
+    tapeCharacterButton.onClick = [this] { showTapeCharacter(); };
+    send1Button.onClick = [this] { delay.send1.store (send1Button.getToggleState()); repaint(); };
+    send2Button.onClick = [this] { delay.send2.store (send2Button.getToggleState()); repaint(); };
+
+    // The echo's own band defaults: the low band stays out of the loop.
+    bandLowButton.setToggleState (false, juce::dontSendNotification);
+    bandMidButton.setToggleState (true, juce::dontSendNotification);
+    bandHighButton.setToggleState (true, juce::dontSendNotification);
+    bandLowButton.onClick = [this] { bandClicked (bandLowButton, delay.bandLow); };
+    bandMidButton.onClick = [this] { bandClicked (bandMidButton, delay.bandMid); };
+    bandHighButton.onClick = [this] { bandClicked (bandHighButton, delay.bandTop); };
+
+    for (auto* b : { &onButton, &infButton, &sampleHoldButton, &tapeCharacterButton, &send1Button, &send2Button,
+                     &bandLowButton, &bandMidButton, &bandHighButton })
+    {
+        addAndMakeVisible (*b);
+        b->setTriggeredOnMouseDown (true);
+        b->setClickingTogglesState (b != &tapeCharacterButton);
+    }
+}
+
+void DelayPanel::buildTempoControls()
+{
+    tapButton.setComponentID ("delay_tap");
+    syncButton.setClickingTogglesState (true);
+    syncButton.setToggleState (false, juce::dontSendNotification);
+    syncOn = false;
+    bpmLabel.setFont (makeMonoFont (11.0f, true));
+    bpmLabel.setColour (juce::Label::textColourId, juce::Colour (Palette::getColour (Palette::text)));
+    bpmLabel.setJustificationType (juce::Justification::centred);
+    for (const auto* label : divisionLabels)
+        divisionSelector.addItem (label, divisionSelector.getNumItems() + 1);
+    divisionSelector.setSelectedId (defaultDivisionId, juce::dontSendNotification);
+    for (auto* c : std::initializer_list<juce::Component*> { &tapButton, &syncButton, &bpmLabel, &divisionSelector, &dotButton })
+        addAndMakeVisible (c);
+    for (auto* b : { static_cast<juce::Button*> (&tapButton), static_cast<juce::Button*> (&syncButton),
+                     static_cast<juce::Button*> (&dotButton) })
+        b->setTriggeredOnMouseDown (true);
+}
+
+void DelayPanel::styleKnob (KnobComponent& knob)
+{
+    knob.titleOnTop = true;
+    knob.setDotsStyle (Palette::getColour (Palette::knobRing));
+    // The LED face's pale titles sit on the panel itself: where a light theme
+    // made the panel pale too, they take the theme's dark text to stay legible.
+    const juce::Colour text (Palette::getColour (Palette::text));
+    if (text.getPerceivedBrightness() < 0.5f)
+        knob.setLabelColours (text, textOnDarkSlot());
+}
+
+void DelayPanel::timeMoved()
+{
+    const auto ms = static_cast<float> (timeKnob->getSlider().getValue());
+    delay.delayMs.store (TapeDelay::delayMsRange.sanitise (ms));
+    delay.updateDelayTime();
+    timeKnob->updateValueLabel();
+}
+
+void DelayPanel::feedbackMoved()
+{
+    const auto value = static_cast<float> (feedbackKnob->getSlider().getValue());
+    delay.setFeedback (value);
+    feedbackKnob->updateValueLabel();
+    if (onFeedbackChanged)
+        onFeedbackChanged (value);
+}
+
+void DelayPanel::levelMoved (KnobComponent& knob, std::atomic<float>& field)
+{
+    field.store (TapeDelay::levelRange.sanitise (static_cast<float> (knob.getSlider().getValue())));
+    knob.updateValueLabel();
+}
+
+void DelayPanel::toneMoved()
+{
+    delay.damp.store (TapeDelay::dampRange.sanitise (static_cast<float> (toneKnob->getSlider().getValue())));
+    delay.updateToneFilter();
+    toneKnob->updateValueLabel();
+}
+
+void DelayPanel::onClicked()
+{
+    const auto on = onButton.getToggleState();
+    delay.enabled.store (on);
+    showEnabled (on);
+}
+
+void DelayPanel::showEnabled (bool on)
+{
+    setAlpha (on ? 1.0f : dimmedAlpha);
+}
+
+// The echo's own hold rule: engaging glides to the held loop in 0.05 s,
+// releasing a held loop lets it fall back over 2.2 s, releasing one that was
+// already let go elsewhere leaves the glide time alone.
+void DelayPanel::infClicked()
+{
+    delay.setHold (infButton.getToggleState());
+}
+
+void DelayPanel::sampleHoldClicked()
+{
+    // Off puts the held length back to the base, so the next S+H starts from the set time.
+    delay.setSandHOn (sampleHoldButton.getToggleState());
+}
+
+void DelayPanel::bandClicked (juce::Button& button, std::atomic<bool>& flag)
+{
+    flag.store (button.getToggleState());
+    delay.updateBandRouting();
+    if (onBandSendsChanged)
+        onBandSendsChanged (delay.bandLow.load(), delay.bandMid.load(), delay.bandTop.load());
+}
+
+void DelayPanel::syncFromEngine()
+{
+    const auto timeValue = syncOn ? static_cast<double> (divisionSelector.getSelectedId())
+                                  : static_cast<double> (TapeDelay::delayMsRange.sanitise (delay.delayMs.load()));
+    timeKnob->getSlider().setValue (timeValue, juce::dontSendNotification);
+    feedbackKnob->getSlider().setValue (TapeDelay::feedbackRange.sanitise (delay.feedback.load()), juce::dontSendNotification);
+    wetKnob->getSlider().setValue (TapeDelay::levelRange.sanitise (delay.mix.load()), juce::dontSendNotification);
+    toneKnob->getSlider().setValue (TapeDelay::dampRange.sanitise (delay.damp.load()), juce::dontSendNotification);
+    outputKnob->getSlider().setValue (TapeDelay::levelRange.sanitise (delay.output.load()), juce::dontSendNotification);
+    refreshKnobLabels();
+
+    const std::pair<juce::Button*, bool> states[] = {
+        { &send1Button, delay.send1.load() },       { &send2Button, delay.send2.load() },
+        { &bandLowButton, delay.bandLow.load() },   { &bandMidButton, delay.bandMid.load() },
+        { &bandHighButton, delay.bandTop.load() },  { &infButton, delay.hold.load() },
+        { &sampleHoldButton, delay.sandHOn.load() }, { &onButton, delay.enabled.load() },
+    };
+    for (const auto& [button, state] : states)
+        button->setToggleState (state, juce::dontSendNotification);
+    showEnabled (delay.enabled.load());
+    repaint();
+}
+
+void DelayPanel::refreshKnobLabels()
+{
+    for (auto* knob : { timeKnob.get(), feedbackKnob.get(), wetKnob.get(), toneKnob.get(), outputKnob.get() })
+        knob->updateValueLabel();
+}
+
+void DelayPanel::setBandSendButtons (bool low, bool mid, bool high)
+{
+    bandLowButton.setToggleState (low, juce::dontSendNotification);
+    bandMidButton.setToggleState (mid, juce::dontSendNotification);
+    bandHighButton.setToggleState (high, juce::dontSendNotification);
+}
+
+juce::Component* DelayPanel::findControlForParam (const juce::String& suffix)
+{
+    const std::pair<const char*, juce::Component*> controls[] = {
+        { "time", timeKnob.get() },         { "feedback", feedbackKnob.get() }, { "mix", wetKnob.get() },
+        { "output", outputKnob.get() },     { "tone", toneKnob.get() },         { "band_low", &bandLowButton },
+        { "band_mid", &bandMidButton },     { "band_top", &bandHighButton },    { "sync", &syncButton },
+    };
+    for (const auto& [name, control] : controls)
+        if (suffix == name)
+            return control;
+    return nullptr;
+}
+
+void DelayPanel::timerCallback()
+{
+    send1Button.setToggleState (delay.send1.load(), juce::dontSendNotification);
+    send2Button.setToggleState (delay.send2.load(), juce::dontSendNotification);
+    const auto level = currentLevel();
+    levelMeter.setLevels (level, level);
+
+    // Replaced only when it changed: an unchanged tempo neither re-lays out the
+    // label nor touches the echo.
+    const auto text = tempoText (tapTempo.bpm);
+    if (text != bpmLabel.getText())
+        bpmLabel.setText (text, juce::dontSendNotification);
+    repaint();
+}
+
+float DelayPanel::currentLevel() const
+{
+    const auto level = levelSource ? levelSource() : 0.0f;
+    return std::isfinite (level) ? level : 0.0f;
+}
+
+bool DelayPanel::stripeLit() const
+{
+    return send1Button.getToggleState() || send2Button.getToggleState();
+}
+
+juce::String DelayPanel::feedbackText (double value)
+{
+    return juce::String (wholePart (value * 100.0)) + "%";
+}
+
+juce::String DelayPanel::tempoText (double bpm)
+{
+    return std::isfinite (bpm) && bpm > 0.0 ? juce::String (bpm, 1) + " BPM" : juce::String ("-- BPM");
+}
+
+juce::String DelayPanel::collapsedSummary (float delayMs, float feedback, float mix)
+{
+    const juce::String dot (juce::CharPointer_UTF8 ("  \xe2\x80\xa2  "));
+    return "TIME " + juce::String (wholePart (delayMs)) + "ms" + dot + "FB " + juce::String (wholePart (100.0 * feedback))
+           + "%" + dot + "WET " + juce::String (wholePart (100.0 * mix)) + "%";
+}
+
+int DelayPanel::litSegmentCount (float level)
+{
+    if (! std::isfinite (level))
+        return 0;
+    // Rounded to the nearest, halves to even, as the bar always was.
+    const auto lit = std::nearbyint (static_cast<double> (numLevelSegments) * juce::jlimit (0.0, 1.0, 2.5 * level));
+    return static_cast<int> (lit);
+}

@@ -1,0 +1,156 @@
+#pragma once
+
+#include "engine/TapTempo.h"
+#include "engine/TapeDelay.h"
+#include "ui/look/CustomButtons.h"
+#include "ui/look/KnobComponent.h"
+#include "ui/look/VUMeter.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+#include <memory>
+
+// The main tape echo's panel: DELAY on/off, TIME, FEEDBACK (up to a safe
+// self-oscillation), WET, TONE and OUTPUT, the LOW / MID / HIGH crossover bands
+// routed into the echo, its output meter and the tempo read-out. Folded, it is
+// one strip with DELAY, a pulsing level bar and a one-line summary. TAPE
+// CHARACTER opens a call-out with the echo's wow, flutter, drive, head low-pass
+// and sample-and-hold knobs.
+// Message thread only. Controls write the echo's atomics as they move (handlers
+// write the echo first, then refresh their readout). syncFromEngine() and
+// setBandSendButtons() move controls only: they never write the echo nor call a
+// callback. The 66 ms timer runs for the panel's whole life, shown or not. The
+// call-out lives on the desktop, owned by the framework; the panel dismisses it
+// when it goes, so no knob outlives the panel and the echo it writes.
+class DelayPanel final : public juce::Component, public juce::Timer
+{
+public:
+    // The MS / SYNC lever; it moves the echo between free milliseconds and a
+    // tempo division once tempo sync is wired up.
+    class DelayTimeModeSwitch final : public juce::Component
+    {
+    public:
+        bool isSync = false;
+        std::function<void (bool sync)> onToggle;
+    };
+
+    static constexpr int timerIntervalMs = 66;
+    static constexpr int numLevelSegments = 12;
+
+    // Builds every control at its default (which equals the echo's own) and
+    // switches the echo on. Both objects must outlive the panel.
+    DelayPanel (TapeDelay& echo, TapTempo& tempo);
+    ~DelayPanel() override;
+
+    // Shows what the echo holds (knobs, INF, S+H, SEND 1/2, LOW/MID/HIGH, DELAY
+    // and the dimming), without notifications, callbacks or writes.
+    void syncFromEngine();
+    // Mirrors band changes made elsewhere; the echo is not written.
+    void setBandSendButtons (bool low, bool mid, bool high);
+    // The control of a delay target id, given the part after "delay_": "time",
+    // "feedback", "mix", "output", "tone", "band_low", "band_mid", "band_top",
+    // "sync"; null for anything else.
+    juce::Component* findControlForParam (const juce::String& suffix);
+    // TAPE CHARACTER: the call-out next to the button, launched asynchronously.
+    void showTapeCharacter();
+    // The call-out's content: a title, two section captions and eight knobs that
+    // write `echo` as they move, each starting (and double-clicking back) at the
+    // value the echo holds now.
+    static std::unique_ptr<juce::Component> makeTapeCharacterContent (TapeDelay& echo);
+    // The LED-dot face with the title on top, legible in every theme; the
+    // caller lays the knob out again.
+    static void styleKnob (KnobComponent& knob);
+
+    // One 66 ms step (public so tests can drive it).
+    void timerCallback() override;
+
+    void mouseDown (const juce::MouseEvent& e) override;
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+
+    // What the face draws, computed the way paint computes it.
+    // "TIME 375ms  •  FB 31%  •  WET 100%": whole parts; a non-finite value reads 0.
+    static juce::String collapsedSummary (float delayMs, float feedback, float mix);
+    // Lit segments of the folded level bar (0..12): a level of 0.4 or more lights
+    // all; a non-finite level lights none.
+    static int litSegmentCount (float level);
+    // FEEDBACK's readout: the whole percent, toward zero ("31%", "114%").
+    static juce::String feedbackText (double value);
+    // "93.8 BPM", or "-- BPM" when no tempo is known.
+    static juce::String tempoText (double bpm);
+    // The expanded face's accent stripe is lit while SEND 1 or SEND 2 is on.
+    bool stripeLit() const;
+    // The level to show: levelSource's, 0 without one or when it is not finite.
+    float currentLevel() const;
+    // The fold box: (w - 30, yc, 24, 26), yc 6 expanded, centred folded.
+    juce::Rectangle<int> expandBox() const;
+
+    std::function<float()> levelSource;
+    std::function<void()> onExpandToggled;
+    std::function<void (float)> onFeedbackChanged;
+    std::function<void()> onTempoRequest;
+    std::function<void (bool low, bool mid, bool high)> onBandSendsChanged;
+    bool expanded = false;
+
+    TapeDelay& delay;
+    TapTempo& tapTempo;
+
+    std::unique_ptr<KnobComponent> timeKnob, feedbackKnob, wetKnob, toneKnob, outputKnob;
+    VUMeter levelMeter;
+    juce::Rectangle<int> outputCaptionArea;
+    juce::TextButton onButton { "ON" };
+    juce::TextButton infButton { "INF" };
+    juce::TextButton sampleHoldButton { "S+H" };
+    juce::TextButton send1Button { "SEND 1" }, send2Button { "SEND 2" };
+    juce::TextButton tapeCharacterButton { "TAPE CHARACTER" };
+    juce::TextButton saveButton { "SAVE" }, loadButton { "LOAD" }, initButton { "INIT" };
+    juce::TextButton presetDisplay { "PRESET" };
+    twh::StepArrowButton prevPresetArrow { false }, nextPresetArrow { true };
+    int currentFactoryPreset = -1;
+    juce::String presetName;
+    juce::TextButton bandLowButton { "LOW" }, bandMidButton { "MID" }, bandHighButton { "HIGH" };
+    juce::TextButton tapButton { "TAP" };
+    juce::TextButton syncButton { "SYNC" };
+    DelayTimeModeSwitch timeModeSwitch;
+    juce::Label bpmLabel { "bpml", "-- BPM" };
+    juce::ComboBox divisionSelector;
+    juce::ToggleButton dotButton { "DOT" };
+    bool syncOn = false;
+
+    // The open TAPE CHARACTER call-out and its content; dismissed, its knobs
+    // removed, when the panel goes.
+    juce::Component::SafePointer<juce::CallOutBox> tapeCharacterCallout;
+    juce::Component::SafePointer<juce::Component> tapeCharacterContent;
+
+private:
+    // Construction and control actions (DelayPanel.cpp).
+    void buildKnobs();
+    void installKnobHandlers();
+    void installTooltips();
+    void buildButtons();
+    void buildTempoControls();
+    void timeMoved();
+    void feedbackMoved();
+    void levelMoved (KnobComponent& knob, std::atomic<float>& field);
+    void toneMoved();
+    void onClicked();
+    void infClicked();
+    void sampleHoldClicked();
+    void bandClicked (juce::Button& button, std::atomic<bool>& flag);
+    void showEnabled (bool on);
+    void refreshKnobLabels();
+    void closeTapeCharacter();
+
+    // Layout and drawing (DelayPanelLayout.cpp, DelayPanelPaint.cpp).
+    void setUpPresetBlock();
+    void layoutTitleRow (int t, int onW, int b);
+    void layoutSecondRow (int y2, int rh);
+    void layoutKnobRow (int yk, int r);
+    void hideExpandedControls();
+    void paintExpandedCaptions (juce::Graphics& g);
+    void paintLevelBar (juce::Graphics& g);
+    void paintSummary (juce::Graphics& g);
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DelayPanel)
+};

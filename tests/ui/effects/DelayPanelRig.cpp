@@ -1,0 +1,53 @@
+#include "ui/effects/DelayPanelRig.h"
+
+#include "engine/TapeDelayTestSupport.h"
+#include "support/Measure.h"
+#include "support/MessageLoop.h"
+#include "support/Signals.h"
+#include "ui/effects/PanelGestures.h"
+
+void DelayPanelTest::SetUp()
+{
+    LookTest::SetUp();
+    echo = std::make_unique<TapeDelay>();
+    echo->prepare (test::defaultRate);
+    tempo = std::make_unique<TapTempo> ([] { return 0.0; });
+    panel = std::make_unique<DelayPanel> (*echo, *tempo);
+    panel->stopTimer();   // the tests drive its ticks
+}
+
+void DelayPanelTest::TearDown()
+{
+    panel.reset();
+    settleMessages();
+    tempo.reset();
+    echo.reset();
+    LookTest::TearDown();
+}
+
+void DelayPanelTest::recordCallbacks()
+{
+    panel->onFeedbackChanged = [this] (float v) { calls.push_back ({ "feedback", v, false, false, false, echo->feedback.load() }); };
+    panel->onBandSendsChanged = [this] (bool l, bool m, bool h) { calls.push_back ({ "bands", 0.0f, l, m, h, 0.0f }); };
+    panel->onTempoRequest = [this] { calls.push_back ({ "tempo" }); };
+    panel->onExpandToggled = [this] { calls.push_back ({ "expand" }); };
+}
+
+void DelayPanelTest::click (juce::Button& button)
+{
+    test::clickAndWait (button);
+}
+
+void DelayPanelTest::settleMessages()
+{
+    bool delivered = false;
+    juce::MessageManager::callAsync ([&delivered] { delivered = true; });   // queued behind everything before it
+    ASSERT_TRUE (test::runMessageLoopUntil ([&delivered] { return delivered; }, 10000));
+}
+
+float DelayPanelTest::echoToneDb (double hz)
+{
+    const int frames = 48000;
+    const auto wet = test::renderWet (*echo, test::sine (hz, 0.25f, frames));
+    return test::toneDb (wet, hz, test::defaultRate, 0, frames / 2, frames / 2);
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "engine/TapTempo.h"
+#include "engine/TapeDelay.h"
+#include "ui/effects/DelayPanel.h"
+#include "ui/look/LookProbe.h"
+
+#include <memory>
+#include <vector>
+
+// A delay panel on its own echo (prepared at 48 kHz) and tempo, in the dark
+// theme with our look-and-feel. Every callback the panel fires is written down
+// in order, with the echo's state at that moment. Message thread.
+class DelayPanelTest : public test::LookTest
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // What one callback saw.
+    struct Call
+    {
+        juce::String what;   // "feedback", "bands", "tempo", "expand"
+        float value = 0.0f;
+        bool low = false, mid = false, high = false;
+        float echoFeedback = 0.0f;   // the echo's feedback when it fired
+    };
+
+    // Fills every callback with one that records into `calls`.
+    void recordCallbacks();
+    // A click as the framework delivers it: its action has run when this returns.
+    static void click (juce::Button& button);
+    // Every pending message (asynchronous notifications, dismissals) delivered.
+    static void settleMessages();
+    // The level (dB) of the wet echo of a steady sine at `hz` sent into the echo
+    // for a second, with the panel's settings as they are.
+    float echoToneDb (double hz);
+
+    std::unique_ptr<TapeDelay> echo;
+    std::unique_ptr<TapTempo> tempo;
+    std::unique_ptr<DelayPanel> panel;
+    std::vector<Call> calls;
+};

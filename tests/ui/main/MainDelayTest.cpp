@@ -1,0 +1,117 @@
+// The delay panel in the main column: its place beside the reverb, its fold box
+// reaching the section rule through a real window, its meter source and what
+// its FEEDBACK knob tells the window.
+
+#include "ui/main/MainFaceRig.h"
+
+#include "app/PeerMouse.h"
+#include "ui/effects/DelayPanel.h"
+#include "ui/main/SectionRuleCases.h"
+#include "support/Services.h"
+
+namespace
+{
+using MainDelay = test::MainFaceTest;
+
+void pressFoldBox (MainComponent& main)
+{
+    auto& panel = *main.delayPanel;
+    test::peerClick (panel, { (float) panel.getWidth() - 20.0f, 20.0f });
+}
+} // namespace
+
+TEST_F (MainDelay, FoldBoxOpensTheDelayRowAndTheRuleFoldsTheRest)
+{
+    TWH_REQUIRE_DISPLAY();
+    const test::DisplayTurn turn;
+    test::StartUpClock clock;
+    MainComponent main { StationTable(), {}, clock.source() };
+    ASSERT_TRUE (showOnDisplay (main));
+    clock.ms = 1.0e6;
+    ASSERT_TRUE (test::runMessageLoopUntil ([&] { return test::acceptsClicks (main); }, 5000));
+    ASSERT_NE (main.delayPanel, nullptr);
+    EXPECT_TRUE (main.delayPanel->isVisible());
+    EXPECT_FALSE (main.delayPanel->expanded);
+    const auto folded = main.delayPanel->getBounds();
+    EXPECT_EQ (folded.getHeight(), 40);
+
+    // 800 pixels high with the siren open: the delay row (200) beside it does
+    // not fit, so it is left the only open section.
+    main.sirenExpanded = true;
+    pressFoldBox (main);
+    EXPECT_TRUE (main.delayReverbExpanded);
+    EXPECT_TRUE (main.delayPanel->expanded);
+    EXPECT_FALSE (main.sirenExpanded);
+    EXPECT_GT (main.delayPanel->getHeight(), 40);
+    EXPECT_GT (main.delayPanel->timeKnob->getWidth(), 0);
+    EXPECT_LT (main.delayPanel->getWidth(), main.getWidth() / 2);   // the reverb takes the other half
+
+    pressFoldBox (main);
+    EXPECT_FALSE (main.delayReverbExpanded);
+    EXPECT_FALSE (main.delayPanel->expanded);
+    EXPECT_EQ (main.delayPanel->getBounds(), folded);
+    EXPECT_EQ (main.delayPanel->timeKnob->getWidth(), 0);
+    main.removeFromDesktop();
+}
+
+TEST_F (MainDelay, SectionRuleOpensAndFoldsTheDelayPanel)
+{
+    MainComponent main;
+    main.stopTimer();
+    for (const auto& c : test::sectionRuleCases())
+    {
+        SCOPED_TRACE (c.what);
+        main.setSize (MainComponent::initialWidth, c.height);
+        main.sirenExpanded = c.before.siren;
+        main.eqExpanded = c.before.equaliser;
+        main.crossoverExpanded = c.before.crossover;
+        main.delayReverbExpanded = main.delayPanel->expanded = c.before.delayReverb;
+        if (c.section == ColumnSection::delayReverb)
+            main.delayPanel->expanded = c.expanded;
+        main.applySectionRule (c.section, c.expanded);
+        EXPECT_EQ (main.delayPanel->expanded, c.after.delayReverb);
+        EXPECT_EQ (main.delayReverbExpanded, c.after.delayReverb);
+        EXPECT_EQ (main.delayPanel->timeKnob->getWidth() > 0, c.after.delayReverb);
+    }
+}
+
+TEST_F (MainDelay, MeterShowsTheEngineDelayLevel)
+{
+    MainComponent main;
+    main.stopTimer();
+    main.engine.delayLevel = 0.37f;
+    ASSERT_TRUE (main.delayPanel->levelSource);
+    EXPECT_FLOAT_EQ (main.delayPanel->levelSource(), 0.37f);
+    main.engine.delayLevel = std::nanf ("");
+    EXPECT_EQ (main.delayPanel->currentLevel(), 0.0f);
+}
+
+TEST_F (MainDelay, FeedbackReachesTheEchoAndTheKnobWithoutASecondNotification)
+{
+    MainComponent main;
+    main.stopTimer();
+    auto& panel = *main.delayPanel;
+    int notifications = 0;
+    auto installed = panel.onFeedbackChanged;
+    ASSERT_TRUE (installed);
+    panel.onFeedbackChanged = [&] (float v) {
+        ++notifications;
+        installed (v);
+    };
+
+    panel.feedbackKnob->getSlider().setValue (0.75, juce::sendNotificationSync);
+    EXPECT_EQ (notifications, 1);
+    EXPECT_FLOAT_EQ (main.engine.delay.feedback.load(), 0.75f);
+
+    // Called from elsewhere (a controller), it sets the knob and its readout quietly.
+    panel.onFeedbackChanged (0.5f);
+    EXPECT_EQ (notifications, 2);
+    EXPECT_FLOAT_EQ (main.engine.delay.feedback.load(), 0.5f);
+    EXPECT_DOUBLE_EQ (panel.feedbackKnob->getSlider().getValue(), 0.5);
+    EXPECT_EQ (panel.feedbackKnob->valueLabel.getText(), "50%");
+
+    // The band buttons still route the echo with the window's callback installed.
+    ASSERT_TRUE (panel.onBandSendsChanged);
+    panel.bandLowButton.setToggleState (true, juce::sendNotificationSync);
+    EXPECT_TRUE (main.engine.delay.bandLow.load());
+}
