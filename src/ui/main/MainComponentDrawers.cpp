@@ -1,13 +1,8 @@
-// The playlist drawer, the cue device and siren slot menus, the audio settings
-// window and the vinyl delay call-out. Until the drawer or menu one of them
-// opens exists, it does nothing.
+// The playlist drawer, the audio settings window and the vinyl delay call-out.
+// Until the drawer one of them opens exists, it does nothing.
 #include "ui/look/KnobComponent.h"
 #include "ui/look/Palette.h"
 #include "ui/main/MainComponent.h"
-
-void MainComponent::showCueDeviceMenu() {}
-
-void MainComponent::showSirenSlotMenu() {}
 
 // The playlist drawer comes with the playlist panel it hosts.
 void MainComponent::togglePlaylistDrawer() {}
