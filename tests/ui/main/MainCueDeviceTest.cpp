@@ -50,6 +50,20 @@ protected:
         EXPECT_TRUE (dialogs->boxes.empty());
     }
 
+    // The only box shown so far has one button, which closes it.
+    void expectOneBoxAndClose (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& message)
+    {
+        ASSERT_EQ (dialogs->boxes.size(), 1u);
+        const auto box = dialogs->boxes[0];
+        EXPECT_EQ (box.icon, icon);
+        EXPECT_EQ (box.title, title);
+        EXPECT_EQ (box.message, message);
+        ASSERT_EQ (box.buttons.size(), 1u);
+        EXPECT_EQ (box.buttons[0].text, "OK");
+        dialogs->answer (box.buttons[0].result);
+        EXPECT_FALSE (dialogs->boxOpen());
+    }
+
     std::unique_ptr<MainComponent> main;
     ScriptedRecordingDialogs* dialogs = nullptr;
 };
@@ -122,13 +136,7 @@ TEST_F (CueDeviceMenu, RefusingDeviceSaysCouldNotOpenAndLeavesNoCueOutput)
     main->openCueDevice (3, names);
     EXPECT_FALSE (main->engine.cueOutput.isRunning());
     EXPECT_EQ (main->cueDeviceButton.getButtonText(), "headphones");
-    ASSERT_EQ (dialogs->boxes.size(), 1u);
-    const auto& box = dialogs->boxes[0];
-    EXPECT_EQ (box.icon, juce::MessageBoxIconType::WarningIcon);
-    EXPECT_EQ (box.title, "Device Error");
-    EXPECT_EQ (box.message, "Could not open: busy");
-    ASSERT_EQ (box.buttons.size(), 1u);
-    dialogs->answer (box.buttons[0].result);
+    expectOneBoxAndClose (juce::MessageBoxIconType::WarningIcon, "Device Error", "Could not open: busy");
     EXPECT_FALSE (main->engine.cueOutput.isRunning());
 }
 
@@ -187,12 +195,6 @@ TEST_F (CueDeviceMenu, NoDevicesSaysSoAndShowsNoMenu)
     useDevices ({ { "microphone", 48000.0, 512, 2, 0 } });
     main->showCueDeviceMenu();
     EXPECT_FALSE (juce::PopupMenu::dismissAllActiveMenus());
-    ASSERT_EQ (dialogs->boxes.size(), 1u);
-    const auto& box = dialogs->boxes[0];
-    EXPECT_EQ (box.icon, juce::MessageBoxIconType::InfoIcon);
-    EXPECT_EQ (box.title, "No Devices");
-    EXPECT_EQ (box.message, "No additional audio output devices found.");
-    ASSERT_EQ (box.buttons.size(), 1u);
-    dialogs->answer (box.buttons[0].result);
+    expectOneBoxAndClose (juce::MessageBoxIconType::InfoIcon, "No Devices", "No additional audio output devices found.");
     EXPECT_FALSE (main->engine.cueOutput.isRunning());
 }

@@ -2,6 +2,7 @@
 // and one run on the JACK dummy server's outputs.
 #include "ui/main/MainFaceRig.h"
 #include "ui/main/MenuItems.h"
+#include "ui/main/ModalWindows.h"
 
 #include "engine/DeviceTestSupport.h"
 #include "engine/JackDeviceList.h"
@@ -11,26 +12,9 @@ namespace
 {
 using CueDeviceWindows = test::MainFaceTest;
 
-// On the display and holding the keyboard focus, which a popup menu needs to stay open.
-bool showInFront (MainComponent& main)
-{
-    main.addToDesktop (0);
-    main.setVisible (true);
-    return test::runMessageLoopUntil ([&] {
-        main.toFront (true);
-        return juce::Process::isForegroundProcess();
-    }, 3000);
-}
-
-juce::ModalComponentManager& modals() { return *juce::ModalComponentManager::getInstance(); }
-
-// Whatever popup or box is open goes, and the loop runs until it has.
-void closeEverything()
-{
-    juce::PopupMenu::dismissAllActiveMenus();
-    modals().cancelAllModalComponents();
-    test::runMessageLoopUntil ([] { return modals().getNumModalComponents() == 0; }, 3000);
-}
+using test::closeEverything;
+using test::modals;
+using test::showInFront;
 } // namespace
 
 TEST_F (CueDeviceWindows, NoDevicesOpensTheInformationBoxAndNoMenu)
@@ -42,7 +26,7 @@ TEST_F (CueDeviceWindows, NoDevicesOpensTheInformationBoxAndNoMenu)
     ASSERT_TRUE (showInFront (main));
 
     main.cueDeviceButton.triggerClick();
-    ASSERT_TRUE (test::runMessageLoopUntil ([] { return modals().getNumModalComponents() > 0; }, 3000));
+    ASSERT_TRUE (test::waitForModal());
     auto* box = dynamic_cast<juce::AlertWindow*> (modals().getModalComponent (0));
     ASSERT_NE (box, nullptr);
     EXPECT_EQ (box->getName(), "No Devices");
@@ -62,14 +46,9 @@ TEST_F (CueDeviceWindows, ExtDeviceOpensTheMenuOnlyWithoutARunningCueDevice)
     ASSERT_TRUE (showInFront (main));
 
     main.cueModeBox.setSelectedId (3, juce::sendNotificationSync);
-    ASSERT_TRUE (test::runMessageLoopUntil ([] { return modals().getNumModalComponents() > 0; }, 3000));
-    auto* popup = modals().getModalComponent (0);
-    ASSERT_NE (popup, nullptr);
-    EXPECT_EQ (dynamic_cast<juce::AlertWindow*> (popup), nullptr);
-    // The second item, chosen by keys as a performer would.
-    popup->keyPressed (juce::KeyPress (juce::KeyPress::downKey));
-    popup->keyPressed (juce::KeyPress (juce::KeyPress::downKey));
-    popup->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+    ASSERT_TRUE (test::waitForModal());
+    EXPECT_EQ (dynamic_cast<juce::AlertWindow*> (modals().getModalComponent (0)), nullptr);
+    test::pickInOpenMenu (2);   // the second device
     ASSERT_TRUE (test::runMessageLoopUntil ([&] { return main.engine.cueOutput.isRunning(); }, 3000));
     EXPECT_EQ (main.cueDeviceButton.getButtonText(), "monitors");
     EXPECT_EQ (main.engine.cueMode.load(), 2);

@@ -4,6 +4,7 @@
 // reach it; then the component goes first. (Run under ASan too: a stale result
 // would read freed memory there.)
 #include "ui/main/MainFaceRig.h"
+#include "ui/main/ModalWindows.h"
 
 #include "engine/DeviceTestSupport.h"
 #include "support/Services.h"
@@ -12,39 +13,11 @@
 
 namespace
 {
-juce::ModalComponentManager& modals() { return *juce::ModalComponentManager::getInstance(); }
-
-bool showInFront (MainComponent& main)
-{
-    main.addToDesktop (0);
-    main.setVisible (true);
-    return test::runMessageLoopUntil ([&] {
-        main.toFront (true);
-        return juce::Process::isForegroundProcess();
-    }, 3000);
-}
-
-bool waitForModal() { return test::runMessageLoopUntil ([] { return modals().getNumModalComponents() > 0; }, 3000); }
-
-// Every popup and box goes, and the loop runs until their results have been delivered.
-void closeEverything()
-{
-    juce::PopupMenu::dismissAllActiveMenus();
-    modals().cancelAllModalComponents();
-    test::runMessageLoopUntil ([] { return modals().getNumModalComponents() == 0; }, 3000);
-    test::runMessageLoopFor (100);
-}
-
-// Presses `downs` times down, then return, in the open popup menu, if one is open.
-void pickInOpenMenu (int downs)
-{
-    if (modals().getNumModalComponents() == 0)
-        return;
-    auto* popup = modals().getModalComponent (0);
-    for (int i = 0; i < downs; ++i)
-        popup->keyPressed (juce::KeyPress (juce::KeyPress::downKey));
-    popup->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
-}
+using test::closeEverything;
+using test::modals;
+using test::pickInOpenMenu;
+using test::showInFront;
+using test::waitForModal;
 
 struct SlotCalls final : SirenSlotHost
 {
