@@ -2,7 +2,9 @@
 // passed back through it; and once on the real siren panel.
 #include "ui/main/MainFaceRig.h"
 #include "ui/main/MenuItems.h"
+#include "ui/main/ModalWindows.h"
 
+#include "support/Services.h"
 #include "ui/effects/SirenPanel.h"
 
 #include <vector>
@@ -49,6 +51,8 @@ protected:
     RecordingSlotHost host;
     std::unique_ptr<MainComponent> main;
 };
+
+using SirenSlotMenuFace = test::MainFaceTest;
 
 // Rows first..last of the factory table as "row N" items.
 std::vector<test::MenuItem> factoryItems (int first, int last)
@@ -146,4 +150,32 @@ TEST_F (SirenSlotMenu, RealSirenPanelAnswersTheMenu)
 
     main->handleSirenSlotMenuResult (100 + 62);
     EXPECT_FLOAT_EQ (siren.pitch.load(), static_cast<float> (snapToSemitone (factorySirenPresets.back().pitch)));
+}
+
+// The menu as the performer sees it, from the X display, in the dark and the
+// cream theme: the three groups, the header and the four slots.
+TEST_F (SirenSlotMenuFace, ShowsTheGroupsAndSlotsInBothThemes)
+{
+    TWH_REQUIRE_DISPLAY();
+    inDarkAndCreamThemes ([] (int theme) {
+        MainComponent main;
+        ASSERT_TRUE (test::showInFront (main));
+        juce::Desktop::setMousePosition ({ 300, 200 });
+        main.showSirenSlotMenu();
+        ASSERT_TRUE (test::waitForModal());
+        movePointerAway();   // no item highlighted
+        auto* popup = test::modals().getModalComponent (0);
+        ASSERT_NE (popup, nullptr);
+        const auto reference = "ui/main/references/siren-slot-menu-theme" + juce::String (theme) + ".png";
+        // Painted once the top-left pixel (the frame) differs from the centre (text and fill).
+        juce::Image shot;
+        test::runMessageLoopUntil ([&] {
+            shot = test::grabFromDisplay (*popup);
+            return shot.isValid() && shot.getPixelAt (1, 1) != shot.getPixelAt (shot.getWidth() / 2, shot.getHeight() / 2)
+                && (bool) test::matchesReference (shot, reference);
+        }, 4000);
+        EXPECT_TRUE (test::matchesReference (shot, reference));
+        test::closeEverything();
+        main.removeFromDesktop();
+    });
 }
