@@ -23,7 +23,7 @@ endforeach()
 # focus: the framework closes a menu at once when a window of another process
 # takes the focus, as any window test on the shared display may. These run on a
 # display of their own (started by scripts/services.sh), one at a time.
-set(twhFocusTests "^(PopupMenus\\.RealMenuTakesTheIdealItemSizes|MainComponentRadio\\.RadioButtonOpensTheMenuUnderIt|HeaderKeys\\.[A-Za-z]+|SettingsMenus\\.HeaderButtonsOpenTheirMenus|PlaylistInput\\.(RightClicksOpenTheAutoOptionsAndTheRowMenu|SpaceReachesThePanelInTheDrawerThroughTheWindow))$")
+set(twhFocusTests "^(PopupMenus\\.RealMenuTakesTheIdealItemSizes|MainComponentRadio\\.RadioButtonOpensTheMenuUnderIt|HeaderKeys\\.[A-Za-z]+|SettingsMenus\\.HeaderButtonsOpenTheirMenus|CueDeviceWindows\\.ExtDeviceOpensTheMenuOnlyWithoutARunningCueDevice|PendingResults\\.[A-Za-z]+|SirenSlotMenuFace\\.[A-Za-z]+|PlaylistInput\\.(RightClicksOpenTheAutoOptionsAndTheRowMenu|SpaceReachesThePanelInTheDrawerThroughTheWindow))$")
 
 if(DEFINED ENV{TWH_FOCUS_DISPLAY})
     foreach(twhTest IN LISTS twh_tests_TESTS)

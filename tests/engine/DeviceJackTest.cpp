@@ -1,4 +1,5 @@
 #include "engine/AudioEngine.h"
+#include "engine/JackDeviceList.h"
 #include "support/FrameCounter.h"
 #include "support/MessageLoop.h"
 #include "support/Services.h"
@@ -16,13 +17,6 @@ constexpr double jackRate = 48000.0;
 // The dummy server's clock and the message loop's wake-ups agree to about this.
 constexpr double frameTolerance = 1024.0;
 
-bool useJack (juce::AudioDeviceManager& devices)
-{
-    devices.setCurrentAudioDeviceType ("JACK", true);
-    auto* type = devices.getCurrentDeviceTypeObject();
-    return type != nullptr && type->getTypeName() == "JACK";
-}
-
 bool openMainDevice (AudioEngine& engine)
 {
     const auto error = test::openJackSystemOutput (engine.deviceManager, jackRate, 512);
@@ -36,19 +30,7 @@ bool openMainDevice (AudioEngine& engine)
     return true;
 }
 
-// Lists the devices (which initialises the manager) and keeps it on JACK, whatever
-// else this machine offers.
-template <typename Manager>
-bool listJackDevices (Manager& manager)
-{
-    return test::untilJackAccepts ([&] {
-        manager.getAvailableDevices();
-        if (! useJack (manager.getDeviceManager()))
-            return false;
-        manager.getDeviceManager().getCurrentDeviceTypeObject()->scanForDevices();
-        return manager.getAvailableDevices().contains ("system");
-    });
-}
+using test::listJackDevices;
 
 double currentRate (juce::AudioDeviceManager& devices)
 {

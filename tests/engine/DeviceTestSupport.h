@@ -180,6 +180,17 @@ inline void useFakeDevices (juce::AudioDeviceManager& devices, std::vector<FakeD
     devices.setCurrentAudioDeviceType ("fake", true);
 }
 
+// Gives a main device manager one fake output device at `rateHz`, opened and
+// started; true when it runs.
+inline bool runFakeMainDevice (juce::AudioDeviceManager& devices, double rateHz)
+{
+    devices.addAudioDeviceType (std::make_unique<FakeDeviceType> (std::vector<FakeDeviceSetup> { { "fake", rateHz, 512, 0, 2 } }));
+    if (devices.initialise (0, 2, nullptr, true).isNotEmpty())
+        return false;
+    auto* device = devices.getCurrentAudioDevice();
+    return device != nullptr && device->isPlaying();
+}
+
 // Runs two block clocks against each other in simulated time, in the order
 // their blocks fall due: `produce` every producerBlock frames at producerRate,
 // `consume` every consumerBlock frames at consumerRate.

@@ -17,6 +17,7 @@
 #include "ui/main/RadioDeckDisplay.h"
 #include "ui/main/RecordingDialogs.h"
 #include "ui/main/SectionRule.h"
+#include "ui/main/SirenSlotHost.h"
 #include "ui/main/TimedSteps.h"
 #include "ui/playlist/CompactPlayerComponent.h"
 #include "ui/playlist/PlaylistPanel.h"
@@ -128,6 +129,27 @@ public:
     void showLineSettings();
     void showAudioSettingsWindow();
     void showVinylDelayCallout();
+
+    // The cue device menu (MainComponentCueDevice.cpp): one enabled, unticked
+    // item per output device of the cue device manager, ids 1..n in the list's
+    // order. With none, the "No Devices" box instead.
+    static juce::PopupMenu buildCueDeviceMenu (const juce::StringArray& names);
+    // The menu's result: item `itemId` (1-based) of the list the menu was built
+    // from, so a list that changed meanwhile cannot shift the choice. Opens it
+    // and names it on CUE DEV, or says "Could not open: …"; 0 and ids outside
+    // the list do nothing.
+    void openCueDevice (int itemId, const juce::StringArray& names);
+    // CUE DEV's text for a device: whole up to 14 characters, else its first 12
+    // characters and "..".
+    static juce::String cueDeviceButtonText (const juce::String& name);
+
+    // The siren slot menu (MainComponentSirenMenu.cpp): the factory sounds in
+    // three sub-menus (ids 100..162), then "Deck Slots" S1..S4 (ids 1..4). Empty
+    // without a sirenSlotHost.
+    juce::PopupMenu buildSirenSlotMenu() const;
+    // 100..162 play that factory row, 1..4 recall that slot even when it is the
+    // current one; anything else does nothing.
+    void handleSirenSlotMenuResult (int id);
 
     // Settings drawers (MainComponentSettingsDrawers.cpp). The input drawer in
     // view `type` (1 microphone, 2 line): opens it, switches the view in place,
@@ -252,6 +274,9 @@ public:
     // The dub siren, with its four slots filled; also the decks' and menus'
     // SirenSlotHost.
     std::unique_ptr<SirenPanel> sirenPanel;
+    // What the siren slot menu plays and recalls: the siren panel; tests put
+    // their own. Null: the menu does nothing.
+    SirenSlotHost* sirenSlotHost = nullptr;
 
     // On the engine's two deck players; docked under the decks, in the playlist
     // drawer or in the compact player, never rebuilt. Its callbacks stay empty

@@ -1,12 +1,7 @@
-// The cue device and siren slot menus, the audio settings window and the vinyl
-// delay call-out. Until the menu one of them opens exists, it does nothing.
+// The master drawer's state, the audio settings window and the vinyl delay call-out.
 #include "ui/look/KnobComponent.h"
 #include "ui/look/Palette.h"
 #include "ui/main/MainComponent.h"
-
-void MainComponent::showCueDeviceMenu() {}
-
-void MainComponent::showSirenSlotMenu() {}
 
 bool MainComponent::masterDrawerOpen() const { return masterDrawer != nullptr && masterDrawer->targetOpen; }
 

@@ -1,5 +1,7 @@
 #include "ui/main/RadioControlRig.h"
 
+#include "ui/main/MenuItems.h"
+
 #include "engine/PlayerRig.h"
 #include "engine/RadioRig.h"
 #include "support/MessageLoop.h"
@@ -17,34 +19,9 @@ namespace
 {
 using Open = test::SteeredStation::Open;
 
-struct MenuItem
-{
-    int id;
-    juce::String text;
-    bool enabled, ticked;
-    bool operator== (const MenuItem& other) const
-    {
-        return id == other.id && text == other.text && enabled == other.enabled && ticked == other.ticked;
-    }
-};
-
-std::ostream& operator<< (std::ostream& out, const MenuItem& item)
-{
-    return out << item.id << " \"" << item.text << "\"" << (item.enabled ? "" : " disabled") << (item.ticked ? " ticked" : "");
-}
-
-// Separators as id 0.
-std::vector<MenuItem> itemsOf (const juce::PopupMenu& menu)
-{
-    std::vector<MenuItem> items;
-    for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
-    {
-        const auto& item = it.getItem();
-        items.push_back (item.isSeparator ? MenuItem { 0, {}, true, false }
-                                          : MenuItem { item.itemID, item.text, item.isEnabled, item.isTicked });
-    }
-    return items;
-}
+using test::itemsOf;
+using test::MenuItem;
+using test::menuSeparator;
 
 // Off the air: no stream, no lit button, the deck back on its file.
 void expectIdle (test::RadioControl& r)
@@ -67,12 +44,12 @@ TEST (MainComponentRadio, MenuListsTheStationsAndTicksTheOnePlaying)
     r.station.open = Open::hangs;
     EXPECT_EQ (itemsOf (r.main.buildRadioMenu()),
                (std::vector<MenuItem> { { 1, "Test Zero", true, false }, { 2, "Test One", true, false },
-                                        { 3, "Test Two", true, false }, { 0, {}, true, false },
+                                        { 3, "Test Two", true, false }, menuSeparator,
                                         { 9, "Stop Radio", false, false } }));
     r.main.startRadioStation (1);
     EXPECT_EQ (itemsOf (r.main.buildRadioMenu()),
                (std::vector<MenuItem> { { 1, "Test Zero", true, false }, { 2, "Test One", true, true },
-                                        { 3, "Test Two", true, false }, { 0, {}, true, false },
+                                        { 3, "Test Two", true, false }, menuSeparator,
                                         { 9, "Stop Radio", true, false } }));
 }
 
