@@ -104,3 +104,29 @@ TEST_F (DeckLevels, PadSectionReportsItsLevelsAndDelayOffKeepsTheKnobShown)
     EXPECT_EQ (toggles, (std::vector<bool> { false, true }));
     EXPECT_TRUE (panel->padDelayKnob->isEnabled());
 }
+
+// A readout typed with something that is no number leaves the sound and the
+// readout as they were.
+TEST_F (DeckLevels, ReadoutsTypedWithNoNumberChangeNothing)
+{
+    test::DeckBlocks blocks;
+    const auto panel = blocks.makePanel ("DECK 1");
+    panel->trimKnob->getSlider().setValue (3.0, juce::sendNotificationSync);
+    panel->qKnob->getSlider().setValue (2.0, juce::sendNotificationSync);
+    for (const auto* typed : { "nan", "1e999", "-1e999" })
+        for (auto* knob : { panel->trimKnob.get(), panel->qKnob.get(), panel->filterKnob.get() })
+        {
+            SCOPED_TRACE (typed);
+            knob->valueLabel.showEditor();
+            auto* editor = knob->valueLabel.getCurrentTextEditor();
+            ASSERT_NE (editor, nullptr);
+            editor->setText (typed, false);
+            knob->valueLabel.hideEditor (false);
+            EXPECT_FALSE (knob->valueLabel.getText().containsIgnoreCase ("nan"));
+            EXPECT_FALSE (knob->valueLabel.getText().containsIgnoreCase ("inf"));
+        }
+    EXPECT_NEAR (blocks.player.trimGain.load(), 1.4125f, 1.0e-3f);
+    EXPECT_EQ (panel->trimValueLabel.getText(), "+3.0 dB");
+    EXPECT_FLOAT_EQ (blocks.filter.resonance, 2.0f);
+    EXPECT_FALSE (blocks.filter.enabled.load());
+}
