@@ -337,7 +337,6 @@ private:
     // press while held neither saves nor restores PHASER.
     bool phaseHoldActive = false;
 
-
     // Painting helpers (PlayerPanelPaint.cpp).
     bool anyPadDragOver() const;
     void paintLimLamp (juce::Graphics& g) const;

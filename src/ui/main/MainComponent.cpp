@@ -60,8 +60,8 @@ MainComponent::MainComponent (StationTable stations, std::function<double()> mil
     // The MIDI targets are registered and the mappings read here.
     loadSamplePads();
     refreshDeckPadNames();
-    // The pad names of the sample-pad panel and both decks are refreshed, and the
-    // mapper's learn callbacks installed, here.
+    // The pad names of the sample-pad panel are refreshed, and the mapper's learn
+    // callbacks installed, here.
 
     loadLogo();
     setSize (initialWidth, initialHeight);
