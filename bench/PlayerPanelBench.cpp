@@ -2,12 +2,14 @@
 // layout, its own paint (background, frames, meter box, lit LIM lamp, a siren
 // flash) and the whole panel with its children painted by the software
 // renderer; and the main timer's limiter step, which writes both decks' lamps
-// and repaints them when they flip. Times in microseconds (1000 us = 1 ms).
+// and repaints them when they flip; one filter knob move and the refresh from
+// the engine. Times in microseconds (1000 us = 1 ms).
 #include <benchmark/benchmark.h>
 
 #include "engine/AudioFilePlayer.h"
 #include "engine/DeckFilter.h"
 #include "engine/DeckRewind.h"
+#include "engine/SamplePadBank.h"
 #include "engine/SpringReverb.h"
 #include "engine/TapeDelay.h"
 #include "engine/TapeStop.h"
@@ -91,4 +93,44 @@ void BM_MainTickLimiterFlipsBothDecks (benchmark::State& state)
     }
 }
 BENCHMARK (BM_MainTickLimiterFlipsBothDecks)->Unit (benchmark::kMicrosecond);
+
+// One filter knob move (the knob's setting, the engine writes, both readouts),
+// swept back and forth through the low-pass half as a drag delivers it.
+void BM_DeckFilterKnobMove (benchmark::State& state)
+{
+    BenchDeck deck;
+    deck.panel->filterOnButton.setToggleState (true, juce::sendNotificationSync);
+    auto& knob = deck.panel->filterKnob->getSlider();
+    double x = -0.1, step = -0.01;
+    for (auto _ : state)
+    {
+        x += step;
+        if (x < -0.99 || x > -0.05)
+            step = -step;
+        knob.setValue (x, juce::sendNotificationSync);
+    }
+}
+BENCHMARK (BM_DeckFilterKnobMove)->Unit (benchmark::kMicrosecond);
+
+// The refresh after a session load with every control moving: the engine
+// values alternate between two sessions.
+void BM_DeckSyncFromEngine (benchmark::State& state)
+{
+    BenchDeck deck;
+    SamplePadBank pads;
+    deck.panel->padBank = &pads;
+    bool flip = false;
+    for (auto _ : state)
+    {
+        flip = ! flip;
+        deck.player.volume = flip ? 0.5f : 0.9f;
+        deck.player.trimGain = flip ? 2.0f : 0.5f;
+        deck.player.pitchPercent = flip ? 2.6f : -4.0f;
+        deck.filter.enabled = flip;
+        deck.filter.resonance = flip ? 4.0f : 0.707f;
+        deck.delay.deck1SendLevel = flip ? 0.3f : 0.8f;
+        deck.panel->syncFromEngine();
+    }
+}
+BENCHMARK (BM_DeckSyncFromEngine)->Unit (benchmark::kMicrosecond);
 } // namespace

@@ -94,6 +94,7 @@ PlayerPanel::PlayerPanel (AudioFilePlayer& deckPlayer, const juce::String& title
     buildLevelsAndPitch();
     buildLabels();
     colourButtons();
+    wireSoundControls();
     startTimer (deckTimerMs);
 }
 

@@ -2,6 +2,7 @@
 
 #include "ui/decks/PlayerPanelLayout.h"
 #include "ui/look/DeckThumbnail.h"
+#include "ui/look/FilterStepping.h"
 #include "ui/look/KnobComponent.h"
 #include "ui/look/VUMeter.h"
 #include "ui/look/WaveformDisplay.h"
@@ -142,6 +143,39 @@ public:
     void setRadioLevel (float level) override { radioLevel = level; }
     // The waveform display draws no scope: nothing to keep.
     void addRadioScope (const std::array<float, scopeSize>&) override {}
+
+    //==========================================================================
+    // The deck's sound: filter and phaser (PlayerPanelFilter.cpp); pitch, volume,
+    // trim and pad levels (PlayerPanelLevels.cpp); mirrors and reset
+    // (PlayerPanelSync.cpp).
+
+    // What the filter knob at `knobPosition` (-1..1) means under LP, HP and STEP.
+    FilterSetting computeFilterSetting (double knobPosition) const;
+    // The knob and buttons to the deck filter; every cutoff lands at once.
+    void applyFilter();
+    // The filter knob's detents after STEP, LP and HP; the session loader calls it
+    // after restoring those buttons.
+    void updateFilterStepInterval();
+    // PHASE pressed or released from elsewhere (MIDI, the compact player): the
+    // same as the button, callbacks included.
+    void setPhase (bool held);
+    // Shows PHASER as the engine now holds it; no callback, no engine write.
+    void setPhaserOn (bool on);
+    // Every engine-held value of the deck back into the controls, without
+    // notifications or engine writes. Out-of-range values show clamped,
+    // non-finite ones as the control's default.
+    void syncFromEngine();
+    // The deck to its first-start sound (volume, trim, filter, this deck's send
+    // levels), then syncFromEngine. The transport is the caller's.
+    void resetDeck();
+    // The eight pad buttons show the pad bank's names and volumes; nothing before
+    // padBank is set.
+    void refreshPadNames();
+
+    // The readouts' texts.
+    static juce::String pitchText (float percent);
+    static juce::String volumeText (float volume);
+    static juce::String trimText (float dB);
 
     //==========================================================================
     // Members, in the order they are built.
@@ -285,6 +319,23 @@ private:
     void applyInitialLooks();
 
     void applyLayout (const PlayerPanelLayout::Result& layout);
+    // The sound controls' handlers (PlayerPanelFilter.cpp, PlayerPanelLevels.cpp).
+    void wireSoundControls();
+    void wireFilterKnobs();
+    void wireFilterButtons();
+    void wirePhaser();
+    void wirePitchAndVolume();
+    void wirePadLevels();
+    void filterKnobMoved();
+    void lockFilter (bool highPass, bool on);
+    void morphClicked();
+    void filterOnClicked();
+    void phaseHoldChanged (bool held);
+    void showPhaser (bool on);
+    void showFilterReadouts();
+    // PHASE is down: set at the first press, cleared at the release, so a second
+    // press while held neither saves nor restores PHASER.
+    bool phaseHoldActive = false;
 
     // Painting helpers (PlayerPanelPaint.cpp).
     bool anyPadDragOver() const;

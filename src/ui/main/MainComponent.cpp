@@ -55,6 +55,8 @@ MainComponent::MainComponent (StationTable stations, std::function<double()> mil
     // delay panel's feedback and band callbacks between them.
     deck1Panel->padBank = &engine.samplePads;
     deck2Panel->padBank = &engine.samplePads;
+    wireDeckSoundCallbacks();
+    refreshDeckPadNames();
 
     buildHeaderGroups();
     // The playlist panel's callbacks and the engine's deck-loaded callbacks are installed here.
@@ -65,8 +67,9 @@ MainComponent::MainComponent (StationTable stations, std::function<double()> mil
 
     // The MIDI targets are registered and the mappings read here.
     loadSamplePads();
-    // The pad names of the sample-pad panel and both decks are refreshed, and the
-    // mapper's learn callbacks installed, here.
+    refreshDeckPadNames();
+    // The pad names of the sample-pad panel are refreshed, and the mapper's learn
+    // callbacks installed, here.
 
     loadLogo();
     setSize (initialWidth, initialHeight);

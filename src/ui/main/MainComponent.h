@@ -418,6 +418,10 @@ private:
     void buildDeckPanels();
     void wireDeckMeters();
     void wireDeckPanelClicks();
+    // The decks' sound controls to the engine's phasers, pad bus and radio level
+    // (MainComponentDeckSound.cpp), and both decks' pad buttons to the pad bank.
+    void wireDeckSoundCallbacks();
+    void refreshDeckPadNames();
 
     // Construction steps (MainComponentHeader.cpp; the playlist in MainComponent.cpp).
     void buildPlaylistPanel();

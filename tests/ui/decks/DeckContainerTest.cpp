@@ -23,17 +23,6 @@ struct TwoDecks
         container.resized();
     }
 };
-
-// The container on a black window: its rounded corners show what lies under them.
-struct Backdrop final : juce::Component
-{
-    explicit Backdrop (juce::Component& content)
-    {
-        setSize (content.getWidth(), content.getHeight());
-        addAndMakeVisible (content);
-    }
-    void paint (juce::Graphics& g) override { g.fillAll (juce::Colours::black); }
-};
 } // namespace
 
 TEST_F (Container, TwoDeckViewSharesTheWidthAndGivesTheOddPixelToDeckTwo)
@@ -87,7 +76,7 @@ TEST_F (Container, BothViewsShowAsTheirReferencesInTheDarkAndTheCreamTheme)
         TwoDecks d;
         d.container.setSize (1424, 395);
         d.deck1->limLampLit = true;
-        Backdrop window (d.container);
+        test::Backdrop window (d.container);
         for (const auto single : { false, true })
         {
             SCOPED_TRACE (juce::String ("theme ") + juce::String (theme) + (single ? " one deck" : " two decks"));

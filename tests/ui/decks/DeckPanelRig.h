@@ -45,4 +45,16 @@ struct SizedDeck
     DeckBlocks blocks;
     std::unique_ptr<PlayerPanel> panel;
 };
+
+// A deck or the deck container on a black window: rounded corners show what
+// lies under them.
+struct Backdrop final : juce::Component
+{
+    explicit Backdrop (juce::Component& content)
+    {
+        setSize (content.getWidth(), content.getHeight());
+        addAndMakeVisible (content);
+    }
+    void paint (juce::Graphics& g) override { g.fillAll (juce::Colours::black); }
+};
 } // namespace test

@@ -1,0 +1,105 @@
+// The deck panel's pitch fader and nudges, volume and trim, written straight
+// into the deck's player, and the pad section's level knobs and DELAY switch,
+// which leave through the panel's callbacks.
+#include "ui/decks/PlayerPanel.h"
+
+#include "engine/AudioFilePlayer.h"
+
+#include <cmath>
+
+namespace
+{
+constexpr float maxPitchPercent = 18.0f;
+constexpr double nudgePercent = 0.5;
+constexpr float maxTrimGain = 4.0f;
+// Below this a trim in dB means silence, and so does a level in dB.
+constexpr float floorDb = -100.0f;
+// Below this volume the readout gives up on decibels.
+constexpr float silentVolume = 0.001f;
+// Readouts round to one decimal: anything closer to zero reads as zero.
+constexpr float zeroDb = 0.05f;
+
+juce::String percentText (double value) { return juce::String ((int) (value * 100.0)) + "%"; }
+} // namespace
+
+juce::String PlayerPanel::pitchText (float percent)
+{
+    if (! std::isfinite (percent) || std::abs (percent) < 0.05f)
+        return "0%";
+    const auto number = std::abs (percent) >= 10.0f ? juce::String (juce::roundToInt (percent))
+                                                     : juce::String (percent, 1);
+    return (percent > 0.0f ? "+" : "") + number + "%";
+}
+
+juce::String PlayerPanel::volumeText (float volume)
+{
+    if (! std::isfinite (volume) || volume < silentVolume)
+        return "-inf dB";
+    const auto dB = juce::jmax (20.0f * std::log10 (volume), floorDb);
+    return std::abs (dB) < zeroDb ? " 0.0 dB" : juce::String (dB, 1) + " dB";
+}
+
+juce::String PlayerPanel::trimText (float dB)
+{
+    if (! std::isfinite (dB) || std::abs (dB) < zeroDb)
+        return "0.0 dB";
+    return (dB > 0.0f ? "+" : "") + juce::String (dB, 1) + " dB";
+}
+
+void PlayerPanel::wirePitchAndVolume()
+{
+    // The fader is upside down: its top plays slower. Nudges go through it, so
+    // they keep to its range and detents and write the player as a drag does.
+    pitchSlider.onValueChange = [this] {
+        const auto percent = juce::jlimit (-maxPitchPercent, maxPitchPercent, (float) -pitchSlider.getValue());
+        player.pitchPercent.store (percent);
+        pitchValueLabel.setText (pitchText (percent), juce::dontSendNotification);
+    };
+    nudgeUpButton.onClick = [this] { pitchSlider.setValue (pitchSlider.getValue() - nudgePercent, juce::sendNotificationSync); };
+    nudgeDownButton.onClick = [this] { pitchSlider.setValue (pitchSlider.getValue() + nudgePercent, juce::sendNotificationSync); };
+
+    volumeSlider.onValueChange = [this] {
+        const auto v = (float) volumeSlider.getValue();
+        player.volume.store (juce::jlimit (0.0f, 1.0f, v));
+        // In radio mode the knob also sets the station's level.
+        if (radioMode && onRadioVolumeChanged)
+            onRadioVolumeChanged (v);
+        volumeValueLabel.setText (volumeText (v), juce::dontSendNotification);
+    };
+
+    trimKnob->getSlider().onValueChange = [this] {
+        const auto dB = (float) trimKnob->getSlider().getValue();
+        const auto gain = dB > floorDb ? std::pow (10.0f, dB / 20.0f) : 0.0f;
+        player.trimGain.store (juce::jlimit (0.0f, maxTrimGain, gain));
+        trimValueLabel.setText (trimText (dB), juce::dontSendNotification);
+        trimKnob->updateValueLabel();
+    };
+}
+
+void PlayerPanel::wirePadLevels()
+{
+    padVolumeKnob->setValueFormatter (percentText);
+    padVolumeKnob->getSlider().onValueChange = [this] {
+        if (onSampleVolumeChanged)
+            onSampleVolumeChanged ((float) padVolumeKnob->getSlider().getValue());
+        padVolumeKnob->updateValueLabel();
+    };
+    padDelayKnob->setValueFormatter (percentText);
+    padDelayKnob->getSlider().onValueChange = [this] {
+        if (onSampleDelaySendChanged)
+            onSampleDelaySendChanged ((float) padDelayKnob->getSlider().getValue());
+        padDelayKnob->updateValueLabel();
+    };
+    // The pads start sent to the echo, as the engine's pad send starts open.
+    padDelayButton.setToggleState (true, juce::dontSendNotification);
+    padDelayButton.onClick = [this] {
+        const auto on = padDelayButton.getToggleState();
+        if (onSampleDelaySendToggled)
+            onSampleDelaySendToggled (on);
+        // Off keeps the knob's value shown, to come back when switched on.
+        padDelayKnob->setEnabled (on);
+        padDelayKnob->setActiveLook (on);
+    };
+    padVolumeKnob->updateValueLabel();
+    padDelayKnob->updateValueLabel();
+}
