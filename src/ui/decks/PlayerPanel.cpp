@@ -94,6 +94,9 @@ PlayerPanel::PlayerPanel (AudioFilePlayer& deckPlayer, const juce::String& title
     buildLevelsAndPitch();
     buildLabels();
     colourButtons();
+    wireSendsAndEcho();
+    wireDubGestures();
+    wireSirenSlots();
     startTimer (deckTimerMs);
 }
 
