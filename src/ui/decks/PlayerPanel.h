@@ -331,6 +331,7 @@ private:
 
     // Sends, echo and dub gestures, siren slots.
     void wireSendsAndEcho();
+    void wireDelayKnobAndBands();
     void wireDubGestures();
     void wireSirenSlots();
     void showSirenSlotMenu (int slot);

@@ -61,7 +61,11 @@ void PlayerPanel::wireSendsAndEcho()
     };
     wireLevel (*delaySendKnob, delaySendValueLabel, delayLevel);
     wireLevel (*reverbSendKnob, reverbSendValueLabel, reverbLevel);
+    wireDelayKnobAndBands();
+}
 
+void PlayerPanel::wireDelayKnobAndBands()
+{
     installDelayKnobFormatter();
     delayKnob->getSlider().onValueChange = [this] {
         delayKnob->updateValueLabel();

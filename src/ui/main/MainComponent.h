@@ -387,6 +387,8 @@ private:
     void wireDeckEcho (PlayerPanel& panel, int deck);
     void mirrorDelayKnob (const PlayerPanel& caller, bool timeMode, float value);
     void killMidAndHigh (bool killed);
+    void holdThrowWash();
+    void releaseThrowWash();
     void afterDubStep (int delayMs, int generation, std::function<void (MainComponent&, int)> step);
 
     // Construction steps (MainComponentHeader.cpp; the playlist in MainComponent.cpp).

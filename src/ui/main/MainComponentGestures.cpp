@@ -82,42 +82,49 @@ void MainComponent::killMidAndHigh (bool killed)
 //==============================================================================
 void MainComponent::throwReverb (bool held)
 {
-    auto& reverb = engine.reverb;
-    auto& saved = throwSavedReverb;
     if (held)
-    {
-        // A press while a wash holds or its tail is still being waited for must
-        // not keep the wash as the reverb to return to.
-        if (! throwWashHeld && reverbTailRestorer == nullptr)
-            saved = { reverb.roomSize.load(), reverb.damping.load(), reverb.wetLevel.load(), reverb.dispersion.load(),
-                      reverb.send1.load(), reverb.send2.load(), reverb.deck1SendLevel.load(),
-                      reverb.deck2SendLevel.load() };
-        reverbTailRestorer = nullptr;
-        throwWashHeld = true;
-        reverb.setRoomSize (washRoom);
-        reverb.setDamping (washDamping);
-        reverb.setWetLevel (washWet);
-        reverb.dispersion = washDispersion;
-        reverb.throwActive = true;
-        reverb.send1 = reverb.send2 = true;
-        reverb.deck1SendLevel = reverb.deck2SendLevel = washSend;
-    }
+        holdThrowWash();
+    // A release without a press (a second mapping, a stray MIDI value) has no
+    // wash to end and must not put old values into the reverb.
     else if (throwWashHeld)
-    {
-        // A release without a press (a second mapping, a stray MIDI value) has
-        // no wash to end and must not put old values into the reverb.
-        throwWashHeld = false;
-        reverb.throwActive = false;
-        reverb.dispersion = juce::jlimit (0.0f, maximumDispersion, saved.dispersion);
-        reverb.send1 = saved.deck1SendOn;
-        reverb.send2 = saved.deck2SendOn;
-        reverb.deck1SendLevel = juce::jlimit (0.0f, 1.0f, saved.deck1SendLevel);
-        reverb.deck2SendLevel = juce::jlimit (0.0f, 1.0f, saved.deck2SendLevel);
-        // The reverb panel shows the restored room here too.
-        reverbTailRestorer = std::make_unique<ReverbTailRestorer> (reverb, saved.room, saved.damp, saved.wet,
-                                                                   [this] { reverbTailRestorer = nullptr; });
-    }
+        releaseThrowWash();
     // The reverb panel shows the wash (or what is back) here.
+}
+
+void MainComponent::holdThrowWash()
+{
+    auto& reverb = engine.reverb;
+    // A press while a wash holds or its tail is still being waited for must not
+    // keep the wash as the reverb to return to.
+    if (! throwWashHeld && reverbTailRestorer == nullptr)
+        throwSavedReverb = { reverb.roomSize.load(), reverb.damping.load(), reverb.wetLevel.load(),
+                             reverb.dispersion.load(), reverb.send1.load(), reverb.send2.load(),
+                             reverb.deck1SendLevel.load(), reverb.deck2SendLevel.load() };
+    reverbTailRestorer = nullptr;
+    throwWashHeld = true;
+    reverb.setRoomSize (washRoom);
+    reverb.setDamping (washDamping);
+    reverb.setWetLevel (washWet);
+    reverb.dispersion = washDispersion;
+    reverb.throwActive = true;
+    reverb.send1 = reverb.send2 = true;
+    reverb.deck1SendLevel = reverb.deck2SendLevel = washSend;
+}
+
+void MainComponent::releaseThrowWash()
+{
+    auto& reverb = engine.reverb;
+    const auto& saved = throwSavedReverb;
+    throwWashHeld = false;
+    reverb.throwActive = false;
+    reverb.dispersion = juce::jlimit (0.0f, maximumDispersion, saved.dispersion);
+    reverb.send1 = saved.deck1SendOn;
+    reverb.send2 = saved.deck2SendOn;
+    reverb.deck1SendLevel = juce::jlimit (0.0f, 1.0f, saved.deck1SendLevel);
+    reverb.deck2SendLevel = juce::jlimit (0.0f, 1.0f, saved.deck2SendLevel);
+    // The reverb panel shows the restored room here too.
+    reverbTailRestorer = std::make_unique<ReverbTailRestorer> (reverb, saved.room, saved.damp, saved.wet,
+                                                               [this] { reverbTailRestorer = nullptr; });
 }
 
 //==============================================================================
