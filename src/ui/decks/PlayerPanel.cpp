@@ -95,6 +95,9 @@ PlayerPanel::PlayerPanel (AudioFilePlayer& deckPlayer, const juce::String& title
     buildLabels();
     colourButtons();
     wireSoundControls();
+    wireSendsAndEcho();
+    wireDubGestures();
+    wireSirenSlots();
     startTimer (deckTimerMs);
 }
 

@@ -177,6 +177,38 @@ public:
     static juce::String volumeText (float volume);
     static juce::String trimText (float dB);
 
+    // Sends, echo and dub gestures, siren slots (PlayerPanelSends.cpp,
+    // PlayerPanelSirenSlots.cpp, PlayerPanelLearn.cpp).
+
+    // The control that stands for a per-deck target, by the part of its id after
+    // "d1_" / "d2_" (exact, case-sensitive): knobs as their whole KnobComponent;
+    // none for any other suffix.
+    juce::Component* findControlForParam (const juce::String& suffix);
+    // The delay knob edits the echo time (TIME) or its feedback. Entering TIME
+    // keeps the echo's time; leaving it gives that time back, so a sweep made in
+    // TIME is always temporary. A call that changes no mode only refreshes the
+    // knob's range, readout, title and target.
+    void setDelayKnobMode (bool timeMode);
+
+    // Gesture operations: the control shows the state without its own
+    // notification, then the outward callback runs as for a press.
+    void setThrow (bool held);
+    void setDubIt (bool on);
+    // Slot 0..3 lights S1..S4; any slot value is reported down or up.
+    void setSirenSlotHeld (int slot, bool held);
+
+    // Mirror operations: show what the engine or the caller holds; no callback,
+    // no engine write.
+    void refreshDelayKnob();
+    void setEchoBands (bool low, bool mid, bool high);
+    // Highlights slot 0..3 for 1100 ms, replacing any flash; other values are ignored.
+    void flashSirenSlot (int slot);
+
+    // The right-click store menu of slot 0..3, and what its result does (1
+    // stores the slot, anything else nothing).
+    static juce::PopupMenu buildSirenSlotMenu (int slot);
+    void handleSirenSlotMenuResult (int slot, int result);
+
     //==========================================================================
     // Members, in the order they are built.
 
@@ -304,7 +336,11 @@ public:
 
 private:
     // The deck timer's steps go here.
-    void timerCallback() override {}
+    void timerCallback() override
+    {
+        followEngineSends();
+        keepSirenFlashPainted();
+    }
 
     // Construction steps (PlayerPanel.cpp, PlayerPanelControls.cpp).
     void buildTransportButtons();
@@ -342,6 +378,19 @@ private:
     void paintLimLamp (juce::Graphics& g) const;
     void paintPadSection (juce::Graphics& g) const;
     void paintSirenFlash (juce::Graphics& g);
+
+    // Sends, echo and dub gestures, siren slots.
+    void wireSendsAndEcho();
+    void wireDelayKnobAndBands();
+    void wireDubGestures();
+    void wireSirenSlots();
+    void showSirenSlotMenu (int slot);
+    void showDelaySendLook (bool on);
+    void installDelayKnobFormatter();
+    // Timer steps: DELAY, REVERB and L/M/H follow the engine's flags; the slot
+    // flash repaints until it ends.
+    void followEngineSends();
+    void keepSirenFlashPainted();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PlayerPanel)
 };

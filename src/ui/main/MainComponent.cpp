@@ -53,6 +53,7 @@ MainComponent::MainComponent (StationTable stations, std::function<double()> mil
     connectDelayFeedbackAndBands();
     // The deck panels' other callbacks are installed here, in pairs, with the
     // delay panel's feedback and band callbacks between them.
+    wireDeckGestures();
     deck1Panel->padBank = &engine.samplePads;
     deck2Panel->padBank = &engine.samplePads;
     wireDeckSoundCallbacks();
@@ -103,6 +104,8 @@ MainComponent::~MainComponent()
     // Nothing may poll the engine or the panels while they are being taken down.
     stopTimer();
     startUpSteps.stop();
+    // A room restore still waiting for a THROW's tail would write the reverb.
+    reverbTailRestorer = nullptr;
     engine.saveAudioSettings();
     // A take still running when the window closes ends here, with its files
     // complete, before the engine and its devices go.

@@ -16,6 +16,7 @@
 #include "ui/main/MainLayout.h"
 #include "ui/main/RadioDeckDisplay.h"
 #include "ui/main/RecordingDialogs.h"
+#include "ui/main/ReverbTailRestorer.h"
 #include "ui/main/SectionRule.h"
 #include "ui/main/SirenSlotHost.h"
 #include "ui/main/TimedSteps.h"
@@ -274,8 +275,9 @@ public:
     // The dub siren, with its four slots filled; also the decks' and menus'
     // SirenSlotHost.
     std::unique_ptr<SirenPanel> sirenPanel;
-    // What the siren slot menu plays and recalls: the siren panel; tests put
-    // their own. Null: the menu does nothing.
+    // What the siren slot menu and the decks' S1..S4 play, recall and store: the
+    // siren panel; tests put their own. Null: the menu and the slot buttons do
+    // nothing.
     SirenSlotHost* sirenSlotHost = nullptr;
 
     // On the engine's two deck players; docked under the decks, in the playlist
@@ -354,6 +356,26 @@ public:
     SavedReverb throwSavedReverb;
     int lastRandomSirenSlot = -1;
 
+    // Echo and dub gestures and siren slots from the decks (MainComponentGestures.cpp).
+    // Counts DUB IT events on either deck; a delayed DUB IT step runs only while
+    // it still holds the count it was scheduled with. Shared with the steps.
+    std::shared_ptr<int> dubItGeneration = std::make_shared<int> (0);
+    // A THROW wash holds (pressed, not yet released).
+    bool throwWashHeld = false;
+    // The room's return after the last THROW release, while its tail rings.
+    std::unique_ptr<ReverbTailRestorer> reverbTailRestorer;
+    // THROW from either deck: pressed, the reverb turns to the wash and both
+    // decks feed it; released, the sends return at once and the room once the
+    // tail has died away. The reverb kept is the one before the first press.
+    void throwReverb (bool held);
+    // DUB IT on deck 0 or 1: on opens the deck's echo send, kills the mids and
+    // highs after one echo and freezes the loop; off undoes it in reverse.
+    void dubIt (int deck, bool on);
+    // S1..S4 (0..3) pressed on a deck: the slot (or, never stored, its factory
+    // sound) plays from its start until released. Other slots do nothing.
+    void sirenSlotDown (int slot);
+    void sirenSlotUp (int slot);
+
     // The MIDI mapper goes here.
 
     // The next control click picks a MIDI learn / key-assign target.
@@ -422,6 +444,14 @@ private:
     // (MainComponentDeckSound.cpp), and both decks' pad buttons to the pad bank.
     void wireDeckSoundCallbacks();
     void refreshDeckPadNames();
+    // The decks' echo, dub and siren slot callbacks (MainComponentGestures.cpp).
+    void wireDeckGestures();
+    void wireDeckEcho (PlayerPanel& panel, int deck);
+    void mirrorDelayKnob (const PlayerPanel& caller, bool timeMode, float value);
+    void killMidAndHigh (bool killed);
+    void holdThrowWash();
+    void releaseThrowWash();
+    void afterDubStep (int delayMs, int generation, std::function<void (MainComponent&, int)> step);
 
     // Construction steps (MainComponentHeader.cpp; the playlist in MainComponent.cpp).
     void buildPlaylistPanel();

@@ -85,7 +85,8 @@ TEST_F (DeckPanel, KnobsTakeTheirDimmedLooksAfterFiftyMilliseconds)
 {
     test::DeckBlocks blocks;
     const auto panel = blocks.makePanel ("DECK 2");
-    panel->delaySendButton.setToggleState (true, juce::dontSendNotification);
+    // Switched on as a click does: the deck's timer keeps the button on the engine's send.
+    panel->delaySendButton.setToggleState (true, juce::sendNotificationSync);
     ASSERT_TRUE (test::runMessageLoopUntil ([&] { return ringDimmed (*panel->filterKnob); }, 5000));
 
     EXPECT_TRUE (ringDimmed (*panel->qKnob));

@@ -1,0 +1,68 @@
+// What the deck offers other subsystems: the control that stands for a per-deck
+// target (for learn-by-click), and the delay knob's switch between echo feedback
+// and echo time.
+#include "ui/decks/PlayerPanel.h"
+
+#include "engine/TapeDelay.h"
+
+#include <utility>
+
+namespace
+{
+const juce::Identifier midiParam { "midiParam" };
+// The delay knob's time face: whole milliseconds from 20 up to the echo's 2 s.
+constexpr double timeKnobMinimumMs = 20.0, timeKnobStepMs = 1.0;
+constexpr double feedbackKnobStep = 0.001;
+} // namespace
+
+juce::Component* PlayerPanel::findControlForParam (const juce::String& suffix)
+{
+    const std::pair<const char*, juce::Component*> controls[] = {
+        { "vol", &volumeSlider },
+        { "trim", trimKnob.get() },
+        { "playstop", &playButton },
+        { "filter", filterKnob.get() },
+        { "filter_q", qKnob.get() },
+        { "delay_send", delaySendKnob.get() },
+        { "reverb_send", reverbSendKnob.get() },
+        { "rewind", &rewindButton },
+        { "phaser", &phaserButton },
+        { "filter_on", &filterOnButton },
+        { "filter_step", &stepButton },
+        { "send_delay", &delaySendButton },
+        { "send_reverb", &reverbSendButton },
+    };
+    for (const auto& [name, control] : controls)
+        if (suffix == name)
+            return control;
+    return nullptr;
+}
+
+void PlayerPanel::setDelayKnobMode (bool timeMode)
+{
+    const auto entering = timeMode && ! delayKnobTimeMode;
+    const auto leaving = delayKnobTimeMode && ! timeMode;
+    delayKnobTimeMode = timeMode;
+    if (delayKnob == nullptr)
+        return;
+
+    // Only a real change of mode keeps or gives back the time: a repeated TIME
+    // must not overwrite the kept time with the swept one, a repeated FEEDBACK
+    // must not undo a time set on the delay panel or by tap tempo.
+    if (entering)
+        storedDelayMs = delay.delayMs.load();
+    if (leaving)
+        delay.setDelayMs (TapeDelay::delayMsRange.sanitise (storedDelayMs));
+
+    auto& slider = delayKnob->getSlider();
+    if (timeMode)
+        slider.setRange (timeKnobMinimumMs, TapeDelay::delayMsRange.maximum, timeKnobStepMs);
+    else
+        slider.setRange (TapeDelay::feedbackRange.minimum, TapeDelay::feedbackRange.maximum, feedbackKnobStep);
+    installDelayKnobFormatter();
+    delayKnobTitle.setButtonText (timeMode ? "TIME" : "FEEDBACK");
+    delayKnob->getProperties().set (midiParam, timeMode ? "delay_time" : "delay_feedback");
+    refreshDelayKnob();
+    resized();
+}
+

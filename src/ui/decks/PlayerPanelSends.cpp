@@ -1,0 +1,205 @@
+// The deck's sends into the main echo and the spring reverb, the shared delay
+// knob, the echo band buttons and the dub gestures (KILL, INF, DUB IT, THROW,
+// DUB). The send switches, send levels, bands, echo time and feedback are
+// written here; the gestures leave through the callbacks for the main
+// component to carry out.
+#include "ui/decks/PlayerPanel.h"
+
+#include "engine/SpringReverb.h"
+#include "engine/TapeDelay.h"
+#include "ui/effects/EchoTimeText.h"
+#include "ui/look/Palette.h"
+
+#include <cmath>
+
+namespace
+{
+constexpr float dimmedBandAlpha = 0.3f;
+// The value times 100, whole, then "%". A hair is added first so a value such as
+// 0.57, stored a little under, still reads 57 %.
+juce::String percentText (double value)
+{
+    if (! std::isfinite (value))
+        return "0%";
+    return juce::String (static_cast<int> (std::floor (value * 100.0 + 1.0e-6))) + "%";
+}
+
+float sendLevel (double value) { return juce::jlimit (0.0f, 1.0f, static_cast<float> (value)); }
+} // namespace
+
+void PlayerPanel::wireSendsAndEcho()
+{
+    auto& delaySend = isDeckOne ? delay.send1 : delay.send2;
+    auto& reverbSend = isDeckOne ? reverb.send1 : reverb.send2;
+    auto& delayLevel = isDeckOne ? delay.deck1SendLevel : delay.deck2SendLevel;
+    auto& reverbLevel = isDeckOne ? reverb.deck1SendLevel : reverb.deck2SendLevel;
+
+    delaySendButton.onClick = [this, &delaySend] {
+        const auto on = delaySendButton.getToggleState();
+        delaySend.store (on);
+        delaySendButton.repaint();
+        showDelaySendLook (on);
+    };
+    reverbSendButton.onClick = [this, &reverbSend] {
+        const auto on = reverbSendButton.getToggleState();
+        reverbSend.store (on);
+        reverbSendButton.repaint();
+        reverbSendKnob->setActiveLook (on);
+    };
+
+    // The levels are written whether the send is on or not: switch and level are
+    // separate in the engine, so a level set while off is there when it opens.
+    const auto wireLevel = [] (KnobComponent& knob, juce::Label& readout, std::atomic<float>& level) {
+        knob.setValueFormatter (percentText);
+        knob.getSlider().onValueChange = [&knob, &readout, &level] {
+            const auto value = knob.getSlider().getValue();
+            level.store (sendLevel (value));
+            readout.setText (juce::String (value, 2), juce::dontSendNotification);
+            knob.updateValueLabel();
+        };
+        knob.updateValueLabel();
+    };
+    wireLevel (*delaySendKnob, delaySendValueLabel, delayLevel);
+    wireLevel (*reverbSendKnob, reverbSendValueLabel, reverbLevel);
+    wireDelayKnobAndBands();
+}
+
+void PlayerPanel::wireDelayKnobAndBands()
+{
+    installDelayKnobFormatter();
+    delayKnob->getSlider().onValueChange = [this] {
+        delayKnob->updateValueLabel();
+        const auto value = static_cast<float> (delayKnob->getSlider().getValue());
+        if (delayKnobTimeMode)
+        {
+            delay.setDelayMs (value);
+            if (onDelayTimeChanged)
+                onDelayTimeChanged (value);
+        }
+        else
+        {
+            delay.setFeedback (value);
+            if (onDelayFeedbackChanged)
+                onDelayFeedbackChanged (value);
+        }
+    };
+
+    const auto wireBand = [this] (juce::Button& button, std::atomic<bool>& band) {
+        button.onClick = [this, &button, &band] {
+            band.store (button.getToggleState());
+            delay.updateBandRouting();
+            if (onEchoBandsChanged)
+                onEchoBandsChanged();
+        };
+    };
+    wireBand (bandLowButton, delay.bandLow);
+    wireBand (bandMidButton, delay.bandMid);
+    wireBand (bandHighButton, delay.bandTop);
+}
+
+void PlayerPanel::wireDubGestures()
+{
+    killButton.onClick = [this] {
+        if (onKillToggled)
+            onKillToggled (killButton.getToggleState());
+    };
+    infButton.onClick = [this] {
+        if (onInfiniteToggled)
+            onInfiniteToggled (infButton.getToggleState());
+    };
+    dubItButton.onClick = [this] {
+        const auto on = dubItButton.getToggleState();
+        setDelayKnobMode (on);
+        if (onDubIt)
+            onDubIt (on);
+    };
+    throwButton.onHoldChanged = [this] (bool held) {
+        if (onThrow)
+            onThrow (held);
+    };
+    dubGestureButton.onClick = [this] {
+        if (onDubGesture)
+            onDubGesture (dubGestureButton.getToggleState());
+    };
+}
+
+// The title, both knobs and the band buttons look lit only while the deck feeds
+// the echo; they stay operable either way.
+void PlayerPanel::showDelaySendLook (bool on)
+{
+    delayKnobTitle.setColour (juce::TextButton::textColourOffId,
+                              juce::Colour (Palette::getColour (on ? Palette::text : Palette::textdim)));
+    delayKnobTitle.repaint();
+    delaySendKnob->setActiveLook (on);
+    delayKnob->setActiveLook (on);
+    for (auto* band : { &bandLowButton, &bandMidButton, &bandHighButton })
+        band->setAlpha (on ? 1.0f : dimmedBandAlpha);
+}
+
+void PlayerPanel::installDelayKnobFormatter()
+{
+    if (delayKnobTimeMode)
+        delayKnob->setValueFormatter ([] (double ms) { return formatEchoTime (ms); });
+    else
+        delayKnob->setValueFormatter (percentText);
+}
+
+//==============================================================================
+void PlayerPanel::refreshDelayKnob()
+{
+    if (delayKnob == nullptr)
+        return;
+    // A time below the knob's 20 ms shows as 20; nothing is written back.
+    const auto value = delayKnobTimeMode ? delay.delayMs.load() : delay.feedback.load();
+    delayKnob->getSlider().setValue (std::isfinite (value) ? value : 0.0, juce::dontSendNotification);
+    delayKnob->updateValueLabel();
+}
+
+void PlayerPanel::setEchoBands (bool low, bool mid, bool high)
+{
+    bandLowButton.setToggleState (low, juce::dontSendNotification);
+    bandMidButton.setToggleState (mid, juce::dontSendNotification);
+    bandHighButton.setToggleState (high, juce::dontSendNotification);
+}
+
+void PlayerPanel::setThrow (bool held)
+{
+    throwButton.setToggleState (held, juce::dontSendNotification);
+    throwButton.repaint();
+    if (onThrow)
+        onThrow (held);
+}
+
+void PlayerPanel::setDubIt (bool on)
+{
+    dubItButton.setToggleState (on, juce::dontSendNotification);
+    dubItButton.repaint();
+    setDelayKnobMode (on);
+    if (onDubIt)
+        onDubIt (on);
+}
+
+// A send or band changed from MIDI, the delay panel or a session shows on the
+// deck within one tick; only what changed is touched.
+void PlayerPanel::followEngineSends()
+{
+    const auto follow = [] (juce::Button& button, const std::atomic<bool>& flag) {
+        const auto on = flag.load();
+        if (button.getToggleState() == on)
+            return false;
+        button.setToggleState (on, juce::dontSendNotification);
+        return true;
+    };
+    if (follow (delaySendButton, isDeckOne ? delay.send1 : delay.send2))
+        showDelaySendLook (delaySendButton.getToggleState());
+    if (follow (reverbSendButton, isDeckOne ? reverb.send1 : reverb.send2))
+        reverbSendKnob->setActiveLook (reverbSendButton.getToggleState());
+    follow (bandLowButton, delay.bandLow);
+    follow (bandMidButton, delay.bandMid);
+    follow (bandHighButton, delay.bandTop);
+
+    const auto bandAlpha = delaySendButton.getToggleState() ? 1.0f : dimmedBandAlpha;
+    for (auto* band : { &bandLowButton, &bandMidButton, &bandHighButton })
+        if (std::abs (band->getAlpha() - bandAlpha) > 0.01f)
+            band->setAlpha (bandAlpha);
+}

@@ -1,0 +1,222 @@
+// A deck's sends into the echo and reverb, its shared delay knob in its two
+// modes, the gesture and mirror operations, and the control lookup for learning.
+
+#include "ui/decks/DeckPanelRig.h"
+
+#include "support/MessageLoop.h"
+
+#include <cmath>
+
+namespace
+{
+using DeckSends = test::DeckPanelTest;
+
+bool ringDimmed (KnobComponent& knob) { return (bool) knob.getSlider().getProperties()["ringDimmed"]; }
+
+void clickFromCode (juce::Button& button) { button.setToggleState (! button.getToggleState(), juce::sendNotificationSync); }
+
+void turn (KnobComponent& knob, double value) { knob.getSlider().setValue (value, juce::sendNotificationSync); }
+
+juce::String readout (KnobComponent& knob) { return knob.valueLabel.getText(); }
+} // namespace
+
+TEST_F (DeckSends, DelayOffDimsTheEchoControlsYetBothKnobsStillWrite)
+{
+    test::DeckBlocks blocks;
+    const auto panel = blocks.makePanel ("DECK 1");
+
+    clickFromCode (panel->delaySendButton);
+    ASSERT_TRUE (blocks.delay.send1.load());
+    EXPECT_FALSE (blocks.delay.send2.load());
+    EXPECT_FALSE (ringDimmed (*panel->delayKnob));
+    for (auto* band : { &panel->bandLowButton, &panel->bandMidButton, &panel->bandHighButton })
+        EXPECT_FLOAT_EQ (band->getAlpha(), 1.0f);
+
+    clickFromCode (panel->delaySendButton);
+    EXPECT_FALSE (blocks.delay.send1.load());
+    EXPECT_TRUE (ringDimmed (*panel->delaySendKnob));
+    EXPECT_TRUE (ringDimmed (*panel->delayKnob));
+    for (auto* band : { &panel->bandLowButton, &panel->bandMidButton, &panel->bandHighButton })
+        EXPECT_NEAR (band->getAlpha(), 0.3f, 0.005f);
+
+    turn (*panel->delaySendKnob, 0.25);
+    EXPECT_FLOAT_EQ (blocks.delay.deck1SendLevel.load(), 0.25f);
+    EXPECT_EQ (panel->delaySendValueLabel.getText(), "0.25");
+    EXPECT_EQ (readout (*panel->delaySendKnob), "25%");
+    turn (*panel->delayKnob, 0.8);
+    EXPECT_NEAR (blocks.delay.feedback.load(), 0.8f, 0.001f);
+}
+
+// Each deck owns one slot of every per-deck pair and touches no other.
+TEST_F (DeckSends, EachDeckWritesOnlyItsOwnSendSlots)
+{
+    for (const auto deckOne : { true, false })
+    {
+        SCOPED_TRACE (deckOne);
+        test::DeckBlocks blocks;
+        const auto panel = blocks.makePanel (deckOne ? "DECK 1" : "DECK 2");
+        turn (*panel->delaySendKnob, 0.4);
+        turn (*panel->reverbSendKnob, 0.6);
+        clickFromCode (panel->reverbSendButton);
+
+        EXPECT_FLOAT_EQ ((deckOne ? blocks.delay.deck1SendLevel : blocks.delay.deck2SendLevel).load(), 0.4f);
+        EXPECT_FLOAT_EQ ((deckOne ? blocks.delay.deck2SendLevel : blocks.delay.deck1SendLevel).load(), 1.0f);
+        EXPECT_FLOAT_EQ ((deckOne ? blocks.reverb.deck1SendLevel : blocks.reverb.deck2SendLevel).load(), 0.6f);
+        EXPECT_FLOAT_EQ ((deckOne ? blocks.reverb.deck2SendLevel : blocks.reverb.deck1SendLevel).load(), 1.0f);
+        EXPECT_EQ (blocks.reverb.send1.load(), deckOne);
+        EXPECT_EQ (blocks.reverb.send2.load(), ! deckOne);
+        EXPECT_FALSE (blocks.delay.send1.load() || blocks.delay.send2.load());
+        EXPECT_EQ (panel->reverbSendValueLabel.getText(), "0.60");
+    }
+}
+
+// The echo bands are shared: one deck's L changes the routing and reports it;
+// the other deck's L follows the engine at its next tick; setEchoBands only shows.
+TEST_F (DeckSends, BandButtonsRouteTheEchoAndTheOtherDeckFollows)
+{
+    test::DeckBlocks blocks;
+    const auto deck1 = blocks.makePanel ("DECK 1");
+    const auto deck2 = blocks.makePanel ("DECK 2");
+    int reports = 0;
+    deck1->onEchoBandsChanged = [&] { ++reports; };
+
+    clickFromCode (deck1->bandLowButton);
+    EXPECT_TRUE (blocks.delay.bandLow.load());
+    EXPECT_EQ (reports, 1);
+    EXPECT_FALSE (deck2->bandLowButton.getToggleState());
+    ASSERT_TRUE (test::runMessageLoopUntil ([&] { return deck2->bandLowButton.getToggleState(); }));
+
+    blocks.delay.send2 = true;   // DELAY switched on for deck 2 from elsewhere
+    ASSERT_TRUE (test::runMessageLoopUntil ([&] { return deck2->delaySendButton.getToggleState(); }));
+    EXPECT_FALSE (ringDimmed (*deck2->delaySendKnob));
+    EXPECT_FLOAT_EQ (deck2->bandMidButton.getAlpha(), 1.0f);
+
+    int deck2Reports = 0;
+    deck2->onEchoBandsChanged = [&] { ++deck2Reports; };
+    deck2->setEchoBands (false, false, true);
+    EXPECT_FALSE (deck2->bandLowButton.getToggleState());
+    EXPECT_FALSE (deck2->bandMidButton.getToggleState());
+    EXPECT_TRUE (deck2->bandHighButton.getToggleState());
+    EXPECT_EQ (deck2Reports, 0);
+    EXPECT_TRUE (blocks.delay.bandLow.load()) << "a mirror writes nothing";
+}
+
+TEST_F (DeckSends, DelayKnobReadsPercentOnFeedbackAndMillisecondsOrSecondsOnTime)
+{
+    test::DeckBlocks blocks;
+    const auto panel = blocks.makePanel ("DECK 1");
+    EXPECT_EQ (readout (*panel->delayKnob), "50%");
+    EXPECT_EQ (readout (*panel->delaySendKnob), "100%");
+    EXPECT_EQ (panel->delayKnobTitle.getButtonText(), "FEEDBACK");
+
+    struct Case { float ms; const char* text; };
+    for (const auto c : { Case { 440.0f, "440 ms" }, Case { 1500.0f, "1.50 s" }, Case { 10.0f, "20 ms" } })
+    {
+        SCOPED_TRACE (c.text);
+        blocks.delay.setDelayMs (c.ms);
+        panel->setDelayKnobMode (true);
+        EXPECT_EQ (readout (*panel->delayKnob), c.text);
+        EXPECT_EQ (panel->delayKnobTitle.getButtonText(), "TIME");
+        EXPECT_EQ (panel->delayKnob->getProperties()["midiParam"].toString(), "delay_time");
+        EXPECT_FLOAT_EQ (blocks.delay.delayMs.load(), c.ms) << "showing a time writes none";
+        panel->setDelayKnobMode (false);
+        EXPECT_FLOAT_EQ (blocks.delay.delayMs.load(), c.ms);
+    }
+    EXPECT_EQ (panel->delayKnob->getProperties()["midiParam"].toString(), "delay_feedback");
+    blocks.delay.setFeedback (0.5f);
+    panel->refreshDelayKnob();
+    EXPECT_EQ (readout (*panel->delayKnob), "50%");
+}
+
+// Entering TIME keeps the echo time, leaving it gives that back; a call that
+// changes no mode keeps and gives back nothing.
+TEST_F (DeckSends, OnlyARealModeChangeKeepsOrRestoresTheEchoTime)
+{
+    test::DeckBlocks blocks;
+    const auto panel = blocks.makePanel ("DECK 1");
+    blocks.delay.setDelayMs (500.0f);   // set on the delay panel or by tap tempo
+    panel->setDelayKnobMode (false);
+    EXPECT_FLOAT_EQ (blocks.delay.delayMs.load(), 500.0f);
+
+    blocks.delay.setDelayMs (375.0f);
+    panel->setDubIt (true);
+    turn (*panel->delayKnob, 750.0);
+    EXPECT_FLOAT_EQ (blocks.delay.delayMs.load(), 750.0f);
+    panel->setDubIt (true);
+    EXPECT_EQ (readout (*panel->delayKnob), "750 ms");
+    panel->setDubIt (false);
+    EXPECT_FLOAT_EQ (blocks.delay.delayMs.load(), 375.0f);
+    EXPECT_EQ (panel->delayKnobTitle.getButtonText(), "FEEDBACK");
+}
+
+// TIME moves report the time, FEEDBACK moves the feedback, each clamped into its
+// range even when code hands the knob a wild value.
+TEST_F (DeckSends, DelayKnobWritesAndReportsWhatItsModeEdits)
+{
+    test::DeckBlocks blocks;
+    const auto panel = blocks.makePanel ("DECK 2");
+    std::vector<float> times, feedbacks;
+    panel->onDelayTimeChanged = [&] (float ms) { times.push_back (ms); };
+    panel->onDelayFeedbackChanged = [&] (float f) { feedbacks.push_back (f); };
+
+    turn (*panel->delayKnob, 9.0);
+    EXPECT_FLOAT_EQ (blocks.delay.feedback.load(), 1.15f);
+    panel->setDelayKnobMode (true);
+    turn (*panel->delayKnob, 1.0e6);
+    EXPECT_FLOAT_EQ (blocks.delay.delayMs.load(), 2000.0f);
+    turn (*panel->delayKnob, -5.0);
+    EXPECT_FLOAT_EQ (blocks.delay.delayMs.load(), 20.0f);
+    EXPECT_EQ (times, (std::vector<float> { 2000.0f, 20.0f }));
+    EXPECT_EQ (feedbacks, (std::vector<float> { 1.15f }));
+}
+
+TEST_F (DeckSends, GestureOperationsShowTheStateThenReport)
+{
+    test::DeckBlocks blocks;
+    const auto panel = blocks.makePanel ("DECK 1");
+    std::vector<juce::String> log;
+    panel->onThrow = [&] (bool held) { log.push_back (juce::String ("throw ") + (held ? "on" : "off") + (panel->throwButton.getToggleState() ? " lit" : "")); };
+    panel->onDubIt = [&] (bool on) { log.push_back (juce::String ("dub ") + (on ? "on" : "off") + (panel->delayKnobTimeMode ? " time" : "")); };
+    panel->setThrow (true);
+    panel->setThrow (false);
+    panel->setDubIt (true);
+    EXPECT_TRUE (panel->dubItButton.getToggleState());
+    panel->setDubIt (false);
+    EXPECT_EQ (log, (std::vector<juce::String> { "throw on lit", "throw off", "dub on time", "dub off" }));
+}
+
+TEST_F (DeckSends, KillInfAndDubReportTheirNewState)
+{
+    test::DeckBlocks blocks;
+    const auto panel = blocks.makePanel ("DECK 2");
+    std::vector<juce::String> log;
+    panel->onKillToggled = [&] (bool on) { log.push_back (on ? "kill on" : "kill off"); };
+    panel->onInfiniteToggled = [&] (bool on) { log.push_back (on ? "inf on" : "inf off"); };
+    panel->onDubGesture = [&] (bool on) { log.push_back (on ? "dub on" : "dub off"); };
+    for (auto* button : { &panel->killButton, &panel->infButton, &panel->dubGestureButton, &panel->killButton })
+        clickFromCode (*button);
+    EXPECT_EQ (log, (std::vector<juce::String> { "kill on", "inf on", "dub on", "kill off" }));
+}
+
+TEST_F (DeckSends, LearnLookupFindsTheThirteenControlsAndNothingElse)
+{
+    test::DeckBlocks blocks;
+    const auto panel = blocks.makePanel ("DECK 2");
+    auto& p = *panel;
+    const std::pair<const char*, juce::Component*> expected[] = {
+        { "vol", &p.volumeSlider }, { "trim", p.trimKnob.get() }, { "playstop", &p.playButton },
+        { "filter", p.filterKnob.get() }, { "filter_q", p.qKnob.get() }, { "delay_send", p.delaySendKnob.get() },
+        { "reverb_send", p.reverbSendKnob.get() }, { "rewind", &p.rewindButton }, { "phaser", &p.phaserButton },
+        { "filter_on", &p.filterOnButton }, { "filter_step", &p.stepButton }, { "send_delay", &p.delaySendButton },
+        { "send_reverb", &p.reverbSendButton },
+    };
+    for (const auto& [suffix, control] : expected)
+    {
+        SCOPED_TRACE (suffix);
+        ASSERT_NE (control, nullptr);
+        EXPECT_EQ (p.findControlForParam (suffix), control);
+    }
+    EXPECT_NE (dynamic_cast<KnobComponent*> (p.findControlForParam ("delay_send")), nullptr);
+    for (const auto* none : { "Vol", "", "filter_qx", "d2_vol", "delay_time" })
+        EXPECT_EQ (p.findControlForParam (none), nullptr) << none;
+}
