@@ -12,15 +12,25 @@ void MainComponent::connectDelayPanel()
 }
 
 // FEEDBACK reaches the echo once more (a controller may call this directly) and
-// shows on the panel's own knob without a second notification. The deck panels'
-// delay knobs and band buttons mirror these once the decks carry them.
+// shows on the panel's own knob and on every deck knob in FEEDBACK mode, without
+// a second notification; the decks' L / M / H follow the panel's band buttons.
 void MainComponent::connectDelayFeedbackAndBands()
 {
     delayPanel->onFeedbackChanged = [this] (float feedback) {
         engine.delay.setFeedback (feedback);
+        for (auto* panel : { deck1Panel.get(), deck2Panel.get() })
+            if (panel != nullptr && ! panel->delayKnobTimeMode && panel->delayKnob != nullptr)
+            {
+                panel->delayKnob->getSlider().setValue (feedback, juce::dontSendNotification);
+                panel->delayKnob->updateValueLabel();
+            }
         auto& knob = *delayPanel->feedbackKnob;
         knob.getSlider().setValue (feedback, juce::dontSendNotification);
         knob.updateValueLabel();
     };
-    delayPanel->onBandSendsChanged = [] (bool, bool, bool) {};
+    delayPanel->onBandSendsChanged = [this] (bool low, bool mid, bool high) {
+        for (auto* panel : { deck1Panel.get(), deck2Panel.get() })
+            if (panel != nullptr)
+                panel->setEchoBands (low, mid, high);
+    };
 }

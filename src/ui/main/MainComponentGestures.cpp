@@ -3,6 +3,9 @@
 // restore, the DUB IT sequence, and S1..S4 played and stored on the siren.
 #include "ui/main/MainComponent.h"
 
+#include "ui/effects/DelayPanel.h"
+#include "ui/effects/ReverbPanel.h"
+
 #include "ui/effects/SirenPanel.h"
 
 namespace
@@ -51,8 +54,11 @@ void MainComponent::wireDeckEcho (PlayerPanel& panel, int deck)
         engine.delay.setFeedback (feedback);
         mirrorDelayKnob (panel, false, feedback);
     };
-    // The delay panel's band buttons follow the echo bands here.
-    panel.onEchoBandsChanged = [] {};
+    panel.onEchoBandsChanged = [this] {
+        if (delayPanel != nullptr)
+            delayPanel->setBandSendButtons (engine.delay.bandLow.load(), engine.delay.bandMid.load(),
+                                            engine.delay.bandTop.load());
+    };
     panel.onKillToggled = [this] (bool on) { killMidAndHigh (on); };
     panel.onInfiniteToggled = [this] (bool on) { engine.delay.setHold (on); };
     panel.onThrow = [this] (bool held) { throwReverb (held); };
@@ -69,7 +75,14 @@ void MainComponent::mirrorDelayKnob (const PlayerPanel& caller, bool timeMode, f
             panel->delayKnob->getSlider().setValue (value, juce::dontSendNotification);
             panel->delayKnob->updateValueLabel();
         }
-    // The delay panel's TIME or FEEDBACK knob follows here.
+    if (delayPanel == nullptr)
+        return;
+    auto* knob = timeMode ? delayPanel->timeKnob.get() : delayPanel->feedbackKnob.get();
+    if (knob != nullptr)
+    {
+        knob->getSlider().setValue (value, juce::dontSendNotification);
+        knob->updateValueLabel();
+    }
 }
 
 void MainComponent::killMidAndHigh (bool killed)
@@ -87,7 +100,9 @@ void MainComponent::throwReverb (bool held)
     // wash to end and must not put old values into the reverb.
     else if (throwWashHeld)
         releaseThrowWash();
-    // The reverb panel shows the wash (or what is back) here.
+    // The panel shows the wash while THROW holds, and what came back after it.
+    if (reverbPanel != nullptr)
+        reverbPanel->syncFromEngine();
 }
 
 void MainComponent::holdThrowWash()
@@ -121,9 +136,11 @@ void MainComponent::releaseThrowWash()
     reverb.send2 = saved.deck2SendOn;
     reverb.deck1SendLevel = juce::jlimit (0.0f, 1.0f, saved.deck1SendLevel);
     reverb.deck2SendLevel = juce::jlimit (0.0f, 1.0f, saved.deck2SendLevel);
-    // The reverb panel shows the restored room here too.
-    reverbTailRestorer = std::make_unique<ReverbTailRestorer> (reverb, saved.room, saved.damp, saved.wet,
-                                                               [this] { reverbTailRestorer = nullptr; });
+    reverbTailRestorer = std::make_unique<ReverbTailRestorer> (reverb, saved.room, saved.damp, saved.wet, [this] {
+        if (reverbPanel != nullptr)
+            reverbPanel->syncFromEngine();
+        reverbTailRestorer = nullptr;
+    });
 }
 
 //==============================================================================
