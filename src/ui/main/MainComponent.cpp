@@ -47,6 +47,9 @@ MainComponent::MainComponent (StationTable stations, std::function<double()> mil
     // delay panel's feedback and band callbacks between them.
     deck1Panel->padBank = &engine.samplePads;
     deck2Panel->padBank = &engine.samplePads;
+    wireDeckTransport();
+    wireDeckInputs();
+    wireDeckLoads();
 
     buildHeaderGroups();
     // The playlist panel's callbacks and the engine's deck-loaded callbacks are installed here.

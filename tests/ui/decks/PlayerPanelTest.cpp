@@ -85,6 +85,8 @@ TEST_F (DeckPanel, KnobsTakeTheirDimmedLooksAfterFiftyMilliseconds)
 {
     test::DeckBlocks blocks;
     const auto panel = blocks.makePanel ("DECK 2");
+    // The deck's echo send is on in the engine (the deck timer keeps DELAY in step with it).
+    blocks.delay.send2 = true;
     panel->delaySendButton.setToggleState (true, juce::dontSendNotification);
     ASSERT_TRUE (test::runMessageLoopUntil ([&] { return ringDimmed (*panel->filterKnob); }, 5000));
 
