@@ -79,6 +79,13 @@ public:
     bool playDeck1();
     bool playDeck2();
     void queueDeck1LoadAfterStop (const juce::String& path);
+    void queueDeck2LoadAfterStop (const juce::String& path);
+    // Deck 0 or 1 (others are ignored). A vinyl stop that leaves the deck paused
+    // where it came to rest; the rewind gesture: its backspin starts at the next
+    // block (the player falls silent meanwhile), and the release runs it out quickly.
+    void startVinylStop (int deckIndex);
+    void startDeckRewind (int deckIndex);
+    void releaseDeckRewind (int deckIndex);
     void processPendingDeckActions();
 
     bool ensureInputCapture();

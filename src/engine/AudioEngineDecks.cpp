@@ -55,9 +55,41 @@ void AudioEngine::queueDeck1LoadAfterStop (const juce::String& path)
     // The load waits until the vinyl stop reaches standstill, even from a stopped deck.
     pendingDeck1LoadPath = path;
     deck1LoadOnVinylEnd = true;
-    deck1VinylStopActive = true;
-    deck1TapeStop.startStopping();
-    deck1StopOnVinylEnd = true;
+    startVinylStop (0);
+}
+
+void AudioEngine::queueDeck2LoadAfterStop (const juce::String& path)
+{
+    pendingDeck2LoadPath = path;
+    deck2LoadOnVinylEnd = true;
+    startVinylStop (1);
+}
+
+void AudioEngine::startVinylStop (int deckIndex)
+{
+    if (deckIndex != 0 && deckIndex != 1)
+        return;
+    // Active before the request, so the render never sees a stop it does not account for.
+    (deckIndex == 0 ? deck1VinylStopActive : deck2VinylStopActive) = true;
+    (deckIndex == 0 ? deck1TapeStop : deck2TapeStop).startStopping();
+    (deckIndex == 0 ? deck1StopOnVinylEnd : deck2StopOnVinylEnd) = true;
+}
+
+void AudioEngine::startDeckRewind (int deckIndex)
+{
+    if (deckIndex != 0 && deckIndex != 1)
+        return;
+    (deckIndex == 0 ? deck1RewindActive : deck2RewindActive) = true;
+    deckPlayer (deckIndex).rewindHold = true;
+    // Ignored by the block while a backspin already runs.
+    (deckIndex == 0 ? deck1Rewind : deck2Rewind).trigger();
+}
+
+void AudioEngine::releaseDeckRewind (int deckIndex)
+{
+    if (deckIndex != 0 && deckIndex != 1)
+        return;
+    (deckIndex == 0 ? deck1Rewind : deck2Rewind).fastStop = true;
 }
 
 void AudioEngine::processPendingDeckActions()

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace
@@ -204,4 +205,87 @@ TEST (AudioEngineGestures, UnreadableQueuedFileIsNeitherPlayedNorAnnounced)
     EXPECT_EQ (engine->actions, (std::vector<std::string> { "load failed 1 /tmp/broken.wav" }));
     EXPECT_FALSE (announced);
     EXPECT_TRUE (engine->deck1Player.paused.load());
+}
+
+TEST (AudioEngineGestures, QueuedDeck2LoadWaitsForItsVinylStopLikeDeck1s)
+{
+    auto engine = playingEngine();
+    engine->queueDeck2LoadAfterStop ("/tmp/next2.wav");
+    EXPECT_TRUE (engine->deck2VinylStopActive.load());
+
+    const auto frames = framesUntil (*engine, [&] { return engine->pendingDeck2Load.load(); });
+    EXPECT_NEAR (frames / test::defaultRate, 0.9, 0.05);
+    EXPECT_FALSE (engine->deck2LoadOnVinylEnd.load());
+    EXPECT_TRUE (engine->deck2Player.paused.load());
+    EXPECT_FALSE (engine->pendingDeck1Load.load());
+
+    engine->processPendingDeckActions();
+    EXPECT_EQ (engine->actions, (std::vector<std::string> { "load 2 /tmp/next2.wav" }));
+}
+
+TEST (AudioEngineGestures, VinylStopWindsTheDeckDownToSilenceAndLeavesItPaused)
+{
+    for (const auto deck : { 0, 1 })
+    {
+        SCOPED_TRACE (deck);
+        auto engine = playingEngine();
+        engine->deck1 = { 440.0, 0.5f, 0.5f };
+        engine->deck2 = { 440.0, 0.5f, 0.5f };
+        engine->playing[1 - deck] = true;
+        // Only the stopping deck is heard.
+        (deck == 0 ? engine->deck2 : engine->deck1) = {};
+        test::renderSource (*engine, 20);
+        engine->startVinylStop (deck);
+
+        // Block by block until the stop reports standstill: loud at its start, faded near its end.
+        auto& stopOnEnd = deck == 0 ? engine->deck1StopOnVinylEnd : engine->deck2StopOnVinylEnd;
+        juce::AudioBuffer<float> block (2, test::defaultBlock);
+        float firstDb = 0.0f, endDb = 0.0f;   // the quietest block end on the way
+        int blocks = 0;
+        for (; blocks < 200 && stopOnEnd.load(); ++blocks)
+        {
+            engine->getNextAudioBlock (juce::AudioSourceChannelInfo (&block, 0, test::defaultBlock));
+            if (blocks == 0)
+                firstDb = test::peakDb (block, 0);
+            endDb = std::min (endDb, test::peakDb (block, 0, test::defaultBlock - 64, 64));
+        }
+        EXPECT_NEAR (blocks * test::defaultBlock / test::defaultRate, 0.9, 0.05);
+        EXPECT_GT (firstDb, test::gainToDb (0.5f) - 3.0f);
+        EXPECT_LT (endDb, firstDb - 18.0f);   // wound down to a crawl, far below where it started
+        auto& player = deck == 0 ? engine->deck1Player : engine->deck2Player;
+        EXPECT_TRUE (player.paused.load());
+        EXPECT_FALSE ((deck == 0 ? engine->deck1StopOnVinylEnd : engine->deck2StopOnVinylEnd).load());
+        EXPECT_FALSE ((deck == 0 ? engine->pendingDeck1Load : engine->pendingDeck2Load).load());
+    }
+
+    // A deck number out of range touches nothing.
+    auto engine = playingEngine();
+    engine->startVinylStop (2);
+    engine->startVinylStop (-1);
+    EXPECT_FALSE (engine->deck1VinylStopActive.load() || engine->deck2VinylStopActive.load());
+}
+
+TEST (AudioEngineGestures, RewindStartsAtTheNextBlockAndItsReleaseRunsItOutSooner)
+{
+    const auto framesToRestart = [] (bool release) {
+        auto engine = playingEngine();
+        test::renderSource (*engine, 200);   // history to spin back through
+        engine->startDeckRewind (0);
+        EXPECT_TRUE (engine->deck1RewindActive.load());
+        EXPECT_TRUE (engine->deck1Player.rewindHold.load());
+        test::renderSource (*engine, 1);
+        EXPECT_EQ (engine->deck1Rewind.active.load(), 1);
+        if (release)
+        {
+            engine->releaseDeckRewind (0);
+            EXPECT_TRUE (engine->deck1Rewind.fastStop.load());
+        }
+        const auto frames = framesUntil (*engine, [&] { return engine->pendingDeck1Restart.load(); });
+        EXPECT_FALSE (engine->deck1RewindActive.load());
+        EXPECT_FALSE (engine->pendingDeck2Restart.load());
+        return frames;
+    };
+    const auto held = framesToRestart (false), released = framesToRestart (true);
+    EXPECT_GT (released, 0);
+    EXPECT_LT (released * 2, held);
 }

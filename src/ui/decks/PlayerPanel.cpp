@@ -87,6 +87,7 @@ PlayerPanel::PlayerPanel (AudioFilePlayer& deckPlayer, const juce::String& title
     addAndMakeVisible (fileNameLabel);
 
     buildTransportButtons();
+    wireTransport();
     buildSendsAndGestures();
     new DeferredStep (*this, initialLooksAfterMs, [this] { applyInitialLooks(); });
     buildFilter();

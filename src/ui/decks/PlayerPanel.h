@@ -7,6 +7,7 @@
 #include "ui/look/VUMeter.h"
 #include "ui/look/WaveformDisplay.h"
 #include "ui/main/RadioDeckDisplay.h"
+#include "ui/main/RecordingDialogs.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -125,11 +126,21 @@ public:
     void mouseDown (const juce::MouseEvent& e) override;
     void mouseUp (const juce::MouseEvent& e) override;
 
-    // Drops on the deck; none are taken yet.
-    bool isInterestedInFileDrag (const juce::StringArray&) override { return false; }
-    void filesDropped (const juce::StringArray&, int, int) override {}
-    bool isInterestedInDragSource (const SourceDetails&) override { return false; }
-    void itemDropped (const SourceDetails&) override {}
+    // Drops on the deck (PlayerPanelDrops.cpp): audio files from the desktop and
+    // playlist rows ("PlaylistRow:<index>:<path>"). The first usable file goes to
+    // onLoadRequested (or is loaded here, asking first while the deck plays), the
+    // further ones to onFilesForPlaylist; a drop on a pad button goes to that pad.
+    bool isInterestedInFileDrag (const juce::StringArray& files) override;
+    void fileDragEnter (const juce::StringArray& files, int x, int y) override;
+    void fileDragMove (const juce::StringArray& files, int x, int y) override;
+    void fileDragExit (const juce::StringArray& files) override;
+    void filesDropped (const juce::StringArray& files, int x, int y) override;
+    bool isInterestedInDragSource (const SourceDetails& details) override;
+    void itemDragEnter (const SourceDetails& details) override;
+    void itemDragExit (const SourceDetails& details) override;
+    void itemDropped (const SourceDetails& details) override;
+    // A file drag is over the pad section or over one of the pad buttons.
+    bool isDropHighlightActive() const;
 
     //==========================================================================
     // Deck 1's radio face (RadioDeckDisplay).
@@ -208,6 +219,38 @@ public:
     // stores the slot, anything else nothing).
     static juce::PopupMenu buildSirenSlotMenu (int slot);
     void handleSirenSlotMenuResult (int slot, int result);
+
+    // Transport and loading (PlayerPanelTransport.cpp).
+
+    // The one way this panel loads a file into its deck: opened in the background;
+    // only the latest load's success shows the name and tells onFileLoaded.
+    void loadFileAsync (const juce::File& file);
+    // LOAD's chooser, and what it chose: an existing file loads at once, or after
+    // "Load New Track?" while the deck plays.
+    void showLoadChooser();
+    void handleChosenFile (const juce::File& file);
+    // Shows a file the deck has loaded by any route: its name (extension kept)
+    // on the title line, and the waveform's colour analysis restarted.
+    void showLoadedFile (const juce::String& path);
+    // The same, only outside radio mode, for an existing file, and when the
+    // name differs from the shown one or the waveform has no analysis yet.
+    void showLoadedFileIfChanged (const juce::String& path);
+    // REWIND pressed or released from elsewhere (MIDI, keys): its look, then the
+    // same callback as the mouse.
+    void setRewind (bool held);
+    // The player neither stopped nor paused, and its transport running.
+    bool isDeckPlaying() const;
+    // The boxes and the chooser in use now (the main component hands its own,
+    // which tests replace). Unset or null: LOAD and the panel's own question do nothing.
+    std::function<RecordingDialogs*()> dialogs;
+
+    //==========================================================================
+    // The deck timer (PlayerPanelTimer.cpp): every 33 ms the panel follows what
+    // others change without telling it. Public so tests and benchmarks can drive
+    // a tick themselves.
+    void tick();
+    // "mm:ss.t", each part truncated.
+    static juce::String formatDeckTime (double seconds);
 
     //==========================================================================
     // Members, in the order they are built.
@@ -335,12 +378,26 @@ public:
     juce::TextButton nudgeUpButton { "+" }, nudgeDownButton { "-" };
 
 private:
-    // The deck timer's steps go here.
-    void timerCallback() override
-    {
-        followEngineSends();
-        keepSirenFlashPainted();
-    }
+    void timerCallback() override { tick(); }
+
+    // Timer steps (PlayerPanelTimer.cpp).
+    void endStaleDropHighlight();
+    void showTitleAndTimes();
+    void updateMeter();
+    void followMicAndPads();
+    void followDelayKnob();
+    void followPlayerFile();
+    // The player's file the thumbnail last showed.
+    juce::String thumbnailPath;
+
+    // Transport steps (PlayerPanelTransport.cpp).
+    void wireTransport();
+    void onLoadFinished (bool success, const juce::File& file);
+    void clearDeck();
+    // "Load New Track?"; Load loads `file`.
+    void askThenLoad (const juce::File& file);
+    // The drops' and the chooser's one file: to onLoadRequested, else loaded here.
+    void takeDroppedFile (const juce::File& file);
 
     // Construction steps (PlayerPanel.cpp, PlayerPanelControls.cpp).
     void buildTransportButtons();

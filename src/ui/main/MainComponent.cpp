@@ -58,6 +58,9 @@ MainComponent::MainComponent (StationTable stations, std::function<double()> mil
     deck2Panel->padBank = &engine.samplePads;
     wireDeckSoundCallbacks();
     refreshDeckPadNames();
+    wireDeckTransport();
+    wireDeckInputs();
+    wireDeckLoads();
 
     buildHeaderGroups();
     // The playlist panel's callbacks and the engine's deck-loaded callbacks are installed here.

@@ -206,6 +206,25 @@ public:
     void applySectionRule (ColumnSection section, bool expanded);
 
     //==========================================================================
+    // Deck transport and loads (MainComponentDecks.cpp, MainComponentLoads.cpp).
+
+    // PLAY on deck 0 or 1: leaves radio mode, then starts the deck alone, or
+    // beside the other one while a deck is on cue with the cue bus on.
+    void playDeckFromPanel (int deck);
+    // PLAY off: a vinyl stop in vinyl-stop mode, else the player's fade; deck 1
+    // in radio mode leaves the radio instead (after its vinyl stop).
+    void pauseDeckFromPanel (int deck);
+    // A file for deck 0 or 1 from a drop or the playlist: at once while the deck
+    // does not play, else after "Replace Currently Playing Track?".
+    void requestDeckLoad (int deck, const juce::File& file);
+    // The load itself, by the view's rules: the two-deck view and deck 1's first
+    // load only cue it, a playing deck in vinyl-stop mode takes it after the
+    // stop, otherwise it starts. The title changes only once the file is in.
+    void loadDeckDirect (int deck, const juce::File& file);
+    // The system refused the capture device.
+    void showMicrophoneAccessNotice();
+
+    //==========================================================================
     // Sample pads: the pad file read into the engine's pads at start, and written
     // after every pad load or clear. Failures are silent.
     void loadSamplePads();
@@ -452,6 +471,11 @@ private:
     void holdThrowWash();
     void releaseThrowWash();
     void afterDubStep (int delayMs, int generation, std::function<void (MainComponent&, int)> step);
+    // The decks' transport, microphone buttons and loads (MainComponentDecks.cpp,
+    // MainComponentLoads.cpp).
+    void wireDeckTransport();
+    void wireDeckInputs();
+    void wireDeckLoads();
 
     // Construction steps (MainComponentHeader.cpp; the playlist in MainComponent.cpp).
     void buildPlaylistPanel();

@@ -49,3 +49,77 @@ void MainComponent::wireDeckPanelClicks()
         };
     }
 }
+
+//==============================================================================
+// Transport: PLAY, pause, NEXT and RESTART (stations in radio mode), CUE and REWIND.
+void MainComponent::wireDeckTransport()
+{
+    for (const auto deck : { 0, 1 })
+    {
+        auto& panel = deck == 0 ? *deck1Panel : *deck2Panel;
+        panel.onPlay = [this, deck] { playDeckFromPanel (deck); };
+        panel.onPause = [this, deck] { pauseDeckFromPanel (deck); };
+        panel.onRewindStart = [this, deck] { engine.startDeckRewind (deck); };
+        panel.onRewindStop = [this, deck] { engine.releaseDeckRewind (deck); };
+        // At most one deck on cue: switching one on takes the other off.
+        panel.onCue = [this, deck] (bool on) {
+            (deck == 0 ? engine.cueDeck1 : engine.cueDeck2) = on;
+            if (! on)
+                return;
+            (deck == 0 ? engine.cueDeck2 : engine.cueDeck1) = false;
+            if (auto* other = (deck == 0 ? deck2Panel : deck1Panel).get())
+                other->cueButton.setToggleState (false, juce::dontSendNotification);
+        };
+    }
+    // Only deck 1 plays the radio; the playlist's next track joins later.
+    deck1Panel->onLoadNext = [this] {
+        if (radioMode)
+            startRadioStation ((radioStationIndex + 1) % StationTable::numStations);
+    };
+    deck1Panel->onPreviousStation = [this] {
+        if (radioMode)
+            startRadioStation ((radioStationIndex + StationTable::numStations - 1) % StationTable::numStations);
+    };
+}
+
+void MainComponent::playDeckFromPanel (int deck)
+{
+    if (radioMode)
+        stopRadio();
+    const auto besideTheOther = engine.cueMode.load() != 0 && (engine.cueDeck1.load() || engine.cueDeck2.load());
+    if (besideTheOther)
+        (deck == 0 ? engine.deck1Player : engine.deck2Player).play();
+    else if (deck == 0)
+        engine.playDeck1();
+    else
+        engine.playDeck2();
+}
+
+void MainComponent::pauseDeckFromPanel (int deck)
+{
+    if (deck == 0 && radioMode)
+    {
+        if (vinylStopMode)
+            engine.startVinylStop (0);
+        stopRadio();
+        return;
+    }
+    if (vinylStopMode)
+        engine.startVinylStop (deck);
+    else
+        (deck == 0 ? engine.deck1Player : engine.deck2Player).stop();
+}
+
+// MIC ON, MUTE, MIC SET and LINE SET, and the engine state their buttons follow.
+void MainComponent::wireDeckInputs()
+{
+    for (auto* panel : { deck1Panel.get(), deck2Panel.get() })
+    {
+        panel->onMicToggled = [this] (bool on) { engine.setMicEnabled (on); };
+        panel->onMicMute = [this] (bool muted) { engine.micMuted = muted; };
+        panel->onMicSettings = [this] { showMicSettings(); };
+        panel->onLineSettings = [this] { showLineSettings(); };
+        panel->isMicEnabled = [this] { return engine.micEnabled.load(); };
+        panel->isMicMuted = [this] { return engine.micMuted.load(); };
+    }
+}

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "engine/PlayerRig.h"
+#include "ui/main/MainFaceRig.h"
+#include "ui/main/ScriptedRecordingDialogs.h"
+
+// A ready main component whose engine the test renders offline, block by block,
+// with scripted boxes and WAV files written into HOME.
+namespace test
+{
+class MainDeckTest : public ReadyMainFaceTest
+{
+protected:
+    static constexpr int block = 512;
+
+    void SetUp() override
+    {
+        ReadyMainFaceTest::SetUp();
+        auto scripted = std::make_unique<ScriptedRecordingDialogs>();
+        dialogs = scripted.get();
+        main->recordingDialogs = std::move (scripted);
+        main->engine.prepareToPlay (block, 48000.0);
+    }
+
+    AudioEngine& engine() { return main->engine; }
+    PlayerPanel& deck (int index) { return index == 0 ? *main->deck1Panel : *main->deck2Panel; }
+    AudioFilePlayer& player (int index) { return index == 0 ? engine().deck1Player : engine().deck2Player; }
+
+    // A 10 s WAV file at 8 kHz in HOME.
+    static juce::File wav (const juce::String& name, double seconds = 10.0)
+    {
+        return writeWavFile (name, toneFile (300.0, seconds, 0.5f, 8000.0), 8000.0);
+    }
+
+    void loadAndPlay (int index, const juce::File& file)
+    {
+        ASSERT_TRUE (player (index).loadFile (file));
+        player (index).play();
+    }
+
+    // Renders `blocks` device blocks, each after the loaded decks' read-ahead.
+    void render (int blocks)
+    {
+        juce::AudioBuffer<float> out (2, block);
+        for (int b = 0; b < blocks; ++b)
+        {
+            for (auto* p : { &engine().deck1Player, &engine().deck2Player })
+                if (p->loaded.load())
+                    p->waitForReadAhead (1000);
+            engine().getNextAudioBlock (juce::AudioSourceChannelInfo (&out, 0, block));
+        }
+    }
+
+    // Renders until `done` (at most `maxBlocks`); then runs the deck actions the
+    // render handed over, as the main timer does.
+    template <typename Done>
+    bool renderUntil (Done done, int maxBlocks = 400)
+    {
+        for (int b = 0; b < maxBlocks && ! done(); ++b)
+            render (1);
+        engine().processPendingDeckActions();
+        return done();
+    }
+
+    // A performer's click: a toggling button flips first, then its handler runs.
+    static void click (juce::Button& button)
+    {
+        if (button.getClickingTogglesState())
+            button.setToggleState (! button.getToggleState(), juce::dontSendNotification);
+        if (button.onClick)
+            button.onClick();
+    }
+
+    // PLAY as the performer sees it: the deck timer has just set it to what the player does.
+    void clickPlay (int index)
+    {
+        deck (index).tick();
+        click (deck (index).playButton);
+    }
+
+    ScriptedRecordingDialogs* dialogs = nullptr;
+};
+} // namespace test
