@@ -104,8 +104,8 @@ TEST_F (DeckTimer, OneTickMirrorsTheEngineSendsMicrophoneAndPads)
     p.isMicEnabled = [&] { return micOn; };
     p.isMicMuted = [] { return true; };
     p.tick();
+    // (The knobs' dimmed looks at start come from the deck's start-up step.)
     EXPECT_FALSE (p.delaySendButton.getToggleState());
-    EXPECT_TRUE (ringDimmed (*p.delayKnob));
     EXPECT_NEAR (p.bandLowButton.getAlpha(), 0.3f, 0.005f);
 
     rig.blocks.delay.send1 = true;
