@@ -5,6 +5,8 @@
 
 #include "ui/main/MainFaceRig.h"
 
+#include "ui/effects/DelayPanel.h"
+#include "ui/effects/ReverbPanel.h"
 #include "ui/effects/SirenPanel.h"
 
 #include "support/MessageLoop.h"
@@ -377,4 +379,33 @@ TEST_F (MainGestures, DelayedStepsDoNothingOnceTheComponentIsGone)
         going.reset();
         ASSERT_TRUE (waitPast (3000));
     }
+}
+
+// The echo row follows what the decks do to the echo and the reverb, and the
+// decks follow the delay panel: one picture of the echo everywhere.
+TEST_F (MainGestures, EchoRowAndDecksShowEachOthersEchoAndReverbChanges)
+{
+    auto& deck1 = *main->deck1Panel;
+    auto& deck2 = *main->deck2Panel;
+    auto& delay = *main->delayPanel;
+
+    deck1.delayKnob->getSlider().setValue (0.64, juce::sendNotificationSync);
+    EXPECT_NEAR (delay.feedbackKnob->getSlider().getValue(), 0.64, 1.0e-6);
+    deck1.setDelayKnobMode (true);
+    deck1.delayKnob->getSlider().setValue (820.0, juce::sendNotificationSync);
+    EXPECT_NEAR (delay.timeKnob->getSlider().getValue(), 820.0, 1.0e-3);
+
+    clickFromCode (deck2.bandLowButton);
+    EXPECT_EQ (delay.bandLowButton.getToggleState(), main->engine.delay.bandLow.load());
+
+    clickFromCode (delay.bandHighButton);
+    EXPECT_EQ (deck1.bandHighButton.getToggleState(), main->engine.delay.bandTop.load());
+    EXPECT_EQ (deck2.bandHighButton.getToggleState(), main->engine.delay.bandTop.load());
+    delay.feedbackKnob->getSlider().setValue (0.42, juce::sendNotificationSync);
+    EXPECT_NEAR (deck2.delayKnob->getSlider().getValue(), 0.42, 1.0e-6) << "deck 2 is on FEEDBACK";
+    EXPECT_NEAR (deck1.delayKnob->getSlider().getValue(), 820.0, 1.0e-3) << "deck 1 is on TIME";
+
+    main->throwReverb (true);
+    EXPECT_NEAR (main->reverbPanel->decayKnob->getSlider().getValue(), main->engine.reverb.roomSize.load(), 1.0e-6);
+    EXPECT_GT (main->reverbPanel->decayKnob->getSlider().getValue(), 0.9) << "the wash shows while THROW holds";
 }
