@@ -21,13 +21,6 @@ constexpr PresetFileMenuIds fileItemIds { 1000 };
 // Numbers the file leaves unbounded still have to fit what holds them.
 constexpr double noLimit = std::numeric_limits<float>::max(), intLimit = 1.0e6;
 
-PresetDialogs::Chooser presetChooser (const juce::String& title, bool saving)
-{
-    const auto folder = getPresetFolder();
-    folder.createDirectory();
-    return { title, folder, "*." + presetExtension, saving };
-}
-
 // An attribute as the voice takes it: missing, not a number or not finite reads
 // as the default; anything else is limited to lowest..highest.
 struct PresetReader
@@ -106,20 +99,14 @@ void SirenPanel::handlePresetMenuResult (int id)
 
 void SirenPanel::openSavePresetDialog()
 {
-    presetDialogs->chooseFile (presetChooser ("Save Siren Preset", true),
-                               [safe = SafePointer<SirenPanel> (this)] (const juce::File& chosen) {
-                                   if (safe != nullptr)
-                                       safe->savePresetFile (chosen);
-                               });
+    choosePresetFileFor (*this, makePresetChooser ("Save Siren Preset", presetExtension, true),
+                         [] (SirenPanel& panel, const juce::File& chosen) { panel.savePresetFile (chosen); });
 }
 
 void SirenPanel::openLoadPresetDialog()
 {
-    presetDialogs->chooseFile (presetChooser ("Load Siren Preset", false),
-                               [safe = SafePointer<SirenPanel> (this)] (const juce::File& chosen) {
-                                   if (safe != nullptr)
-                                       safe->loadPresetFromDialog (chosen);
-                               });
+    choosePresetFileFor (*this, makePresetChooser ("Load Siren Preset", presetExtension, false),
+                         [] (SirenPanel& panel, const juce::File& chosen) { panel.loadPresetFromDialog (chosen); });
 }
 
 // From the voice, not the knobs (a depth of 36 is kept as 36); the sends from
