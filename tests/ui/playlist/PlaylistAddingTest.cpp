@@ -113,7 +113,9 @@ TEST (PlaylistAdding, FiveHundredFilesNeverOpenAReaderOnTheMessageThread)
 
     r.panel.addFiles (paths);
     EXPECT_EQ (r.panel.getNumEntries(), 500);
-    EXPECT_EQ (opens.count.load(), 0);
+    // The worker may already be reading by now (how far it got depends on the
+    // machine); none of its opens may have been on this thread.
+    EXPECT_FALSE (opens.onMessageThread.load());
     auto highest = 0;
     auto countsUp = true;
     ASSERT_TRUE (test::runMessageLoopUntil ([&] {
