@@ -31,7 +31,12 @@ const juce::XmlElement* childNamed (const juce::XmlElement& root, const char* na
     return nullptr;
 }
 
-int limitedMode (int mode) { return mode < MidiMapping::autoMode ? MidiMapping::autoMode : juce::jmin (mode, 3); }
+int limitedMode (int mode)
+{
+    if (mode < MidiMapping::autoMode)
+        return MidiMapping::autoMode;
+    return mode > MidiMapping::trigger ? MidiMapping::direct : mode;
+}
 
 // Null when the entry is skipped: a missing or out-of-range number or channel
 // would alias another channel's key, and an empty id maps nothing.
