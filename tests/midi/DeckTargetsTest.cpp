@@ -124,6 +124,8 @@ TEST_F (DeckTargets, SwitchesRunTheirClickHandlerOnlyOnAChange)
         handler();
     };
 
+    set (main, "d1_filter", 0.2f);   // the knob off its centre, so the filter has work to do
+    EXPECT_NEAR (get (main, "d1_filter"), 0.2f, 0.001f);
     set (main, "d1_filter_on", 0.0f);   // already off
     EXPECT_EQ (clicks, 0);
     set (main, "d1_filter_on", 0.5001f);
@@ -231,7 +233,8 @@ TEST_F (DeckTargets, VolumeUnderSoftTakeoverKeepsItsPickupWithinOneDrain)
         main.midiMapper.handleIncomingMidiMessage (nullptr, juce::MidiMessage::controllerEvent (1, 7, value));
     ASSERT_TRUE (test::runMessageLoopUntil ([&] { return main.engine.deck1Player.volume.load() != 0.5f; }));
     test::runMessageLoopFor (50);
-    EXPECT_NEAR (main.engine.deck1Player.volume.load(), 80.0f / 127.0f, 1.0e-5f);
+    // 70/127 had the pickup been lost; the slider's own step rounds what its handler writes.
+    EXPECT_NEAR (main.engine.deck1Player.volume.load(), 80.0f / 127.0f, 0.001f);
     EXPECT_NEAR (main.deck1Panel->volumeSlider.getValue(), 80.0 / 127.0, 0.001);
 }
 } // namespace
