@@ -107,7 +107,7 @@ juce::String MidiMapper::getShortMappingLabel (const juce::String& id) const
 {
     for (const auto& [key, mapping] : midiMappings)
         if (mapping.param == id)
-            return numberText (mapping).replace (" ", "").replace ("Note", "N");
+            return mapping.isNote() ? "N" + juce::String (mapping.number - 128) : "CC" + juce::String (mapping.number);
     return {};
 }
 
