@@ -69,7 +69,8 @@ MainComponent::MainComponent (StationTable stations, std::function<double()> mil
     buildHeaderCueAndRecording();
     // The deck panels' last callbacks and the playlist's cue preview are installed here.
 
-    // The MIDI targets are registered and the mappings read here.
+    registerMidiParams();
+    loadMidiMappings();
     loadSamplePads();
     refreshDeckPadNames();
     // The pad names of the sample-pad panel are refreshed, and the mapper's learn
@@ -83,7 +84,7 @@ MainComponent::MainComponent (StationTable stations, std::function<double()> mil
     startTimer (timerIntervalMs);
     startTimedStartUp();
     tooltipWindow = std::make_unique<juce::TooltipWindow> (this, tooltipDelayMs);
-    // The MIDI devices' opening is scheduled here.
+    scheduleMidiDevices();
     makeButtonsTriggerOnMouseDown (*this);
 }
 

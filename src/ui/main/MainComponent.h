@@ -5,6 +5,8 @@
 #include "app/PlaylistDrawer.h"
 #include "app/SettingsDrawer.h"
 #include "engine/AudioEngine.h"
+#include "midi/DeckTargets.h"
+#include "midi/MidiMapper.h"
 #include "ui/decks/DeckContainer.h"
 #include "ui/decks/PlayerPanel.h"
 #include "ui/effects/CrossoverPanel.h"
@@ -231,6 +233,17 @@ public:
     void saveSamplePads();
 
     //==========================================================================
+    // MIDI control (MainComponentMidi.cpp). Every target the mapper may drive,
+    // registered once by the constructor before the mappings are read.
+    void registerMidiParams();
+    // "midi_mappings.xml" into the mapper; a missing, refused or foreign file
+    // leaves it empty, without a message.
+    void loadMidiMappings();
+    // The mapper's mappings written over "midi_mappings.xml" without ever losing
+    // the old file. With no mapping at all, only when allowEmpty.
+    void saveMidiMappings (bool allowEmpty);
+
+    //==========================================================================
     // Radio (MainComponentRadio.cpp): the RADIO menu, starting and stopping a
     // station, and the switch to the next station when one fails.
 
@@ -395,7 +408,9 @@ public:
     void sirenSlotDown (int slot);
     void sirenSlotUp (int slot);
 
-    // The MIDI mapper goes here.
+    // Declared after the panels and the engine its targets reach, so it goes
+    // before them: no setter or getter outlives what it calls.
+    MidiMapper midiMapper;
 
     // The next control click picks a MIDI learn / key-assign target.
     bool midiLearnClickArmed = false, keyAssignClickArmed = false;
@@ -499,6 +514,12 @@ private:
     void setEchoBandCorner (int split, float hz);
     void loadLogo();
     void startTimedStartUp();
+    // MIDI devices: every input and output opened 1.5 s after start and again
+    // 2 s later (devices plugged in during start-up are found); a menu's
+    // reopen 100 ms after the menu closed.
+    void scheduleMidiDevices();
+    void reopenMidiDevicesLater (bool inputsToo);
+    DeckTargetParts deckTargetParts (int deck);
     // The vinyl stop / rewind delay call-out while it is open; it owns itself
     // and is deleted with the main component, whose engine its knobs write.
     juce::Component::SafePointer<juce::CallOutBox> vinylDelayCallout;

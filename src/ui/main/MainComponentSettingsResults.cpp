@@ -102,6 +102,3 @@ void MainComponent::repaintAppearance()
         top->repaint();
     repaint();
 }
-
-// The MIDI and key-assignment items; they act once the MIDI mapper is built.
-void MainComponent::handleMidiSettingsItem (int) {}

@@ -1,0 +1,203 @@
+#pragma once
+
+#include "midi/MidiDevices.h"
+#include "midi/MidiEventQueue.h"
+
+#include <juce_audio_devices/juce_audio_devices.h>
+#include <juce_events/juce_events.h>
+
+#include <atomic>
+#include <functional>
+#include <map>
+#include <memory>
+#include <utility>
+#include <vector>
+
+// One control a controller or a computer key may drive, registered under a
+// lower_snake_case id. x is 0..1 both ways; switch setters read x > 0.5 as on.
+// Without a getter a target gets no feedback, no soft takeover and no Toggle.
+struct MidiTarget
+{
+    juce::String displayName;
+    std::function<void (float)> setter;
+    std::function<float()> getter;
+    bool isToggle = false;
+    bool isMomentary = false;
+};
+
+// One MIDI assignment. The last six fields are run-time state, never stored.
+struct MidiMapping
+{
+    enum Mode
+    {
+        autoMode = -1,
+        toggle = 0,
+        hold = 1,
+        direct = 2,
+        trigger = 3
+    };
+
+    int channel = -1;     // 0..15, or -1 for any channel
+    int number = 0;       // controller 0..127, or note + 128
+    juce::String param;   // target id; an unknown id is kept and ignored
+    int mode = autoMode;  // other negatives act as Auto, values above 3 as Direct
+    bool invert = false;
+    float rangeMin = 0.0f, rangeMax = 1.0f;
+    float setValue = 1.0f;
+    bool softTakeover = false;
+
+    bool pickedUp = false, havePrevious = false;
+    float lastSent = 0.0f, lastTarget = 0.0f;
+    bool seen = false, lastPressed = false;
+
+    bool isNote() const noexcept { return number >= 128; }
+};
+
+// One row of the mapping editor.
+struct MidiMappingInfo
+{
+    int key = 0, channel = -1, number = 0;
+    bool isNote = false;
+    juce::String param, displayName;
+    bool isButtonTarget = false, known = false;
+    int mode = -1, effectiveMode = 2;
+    bool invert = false;
+    float rangeMin = 0.0f, rangeMax = 1.0f, setValue = 1.0f;
+    bool softTakeover = false;
+    bool isKey = false;
+    int keyCode = 0;
+};
+
+// Any-channel mappings have keys 0..255, channel c 256 * (c + 1) onward, so the
+// ordered map lists any-channel mappings first, then channel 1, 2, ...
+constexpr int midiMappingKey (int number, int channel) noexcept { return number + (channel + 1) * 256; }
+constexpr int midiMappingKeyCount = 17 * 256;
+
+// The centre of MIDI control: the registry of targets, the MIDI and key
+// mappings, MIDI learn, the open devices and controller feedback.
+//
+// MIDI thread (the framework's, or a test's stand-in): handleIncomingMidiMessage()
+//     only; it decodes the message, reads the learn generation and pushes into a
+//     fixed lock-free ring. It never allocates, except for the one posted drain
+//     when none is pending, and never touches the maps or the targets.
+// Message thread: everything else, including every setter and getter call.
+//     Destroy it on the message thread; drains still queued then do nothing.
+class MidiMapper : public juce::MidiInputCallback, public juce::Timer
+{
+public:
+    using ClockMs = std::function<double()>;
+    // Runs a function later on the message thread (by default MessageManager::callAsync).
+    using Poster = std::function<void (std::function<void()>)>;
+
+    // A drain stops after this much message-thread time and goes on in a new message.
+    static constexpr double drainBudgetMs = 4.0;
+    static constexpr int feedbackIntervalMs = 16;
+    static constexpr double noteFeedbackHoldMs = 150.0;
+
+    // By default the framework's devices, the high-resolution counter and
+    // callAsync; tests give scripted devices, a fake clock and their own poster.
+    explicit MidiMapper (std::unique_ptr<MidiDeviceAccess> devices = makeSystemMidiDevices(), ClockMs clockMs = {},
+                         Poster poster = {});
+    ~MidiMapper() override;
+
+    std::function<void (const juce::String& id, int keyCode)> onKeyAssigned;
+    std::function<void (const juce::String& id, int number, int channel)> onLearned;
+
+    //==========================================================================
+    // Registry and mappings (MidiMapper.cpp).
+    void registerTarget (const juce::String& id, const juce::String& displayName, std::function<void (float)> setter,
+                         std::function<float()> getter, bool isToggle, bool isMomentary);
+    void startLearn (const juce::String& id);
+    void cancelLearn();
+    void removeMappingFor (const juce::String& id);
+    void clearMidiMappings();
+    bool hasMidiMapping (const juce::String& id) const;
+    juce::String getShortMappingLabel (const juce::String& id) const;
+    juce::String getMappingLabel (const juce::String& id) const;
+    std::vector<std::pair<juce::String, juce::String>> getAllTargets() const;
+    std::vector<std::pair<juce::String, juce::String>> getButtonTargets() const;
+    std::vector<MidiMappingInfo> getMidiMappingInfos() const;
+    juce::String getMappingSignature() const;
+    const MidiTarget* findTarget (const juce::String& id) const;
+
+    //==========================================================================
+    // Events (MidiMapperDispatch.cpp).
+    void handleIncomingMidiMessage (juce::MidiInput* source, const juce::MidiMessage& message) override;
+    // Queues one decoded event as the MIDI thread does; any thread.
+    void pushEvent (int number, int channel, int value) noexcept;
+    // One event through learn or the mapping; -1 skips the staleness test.
+    void dispatch (int number, int channel, int value, int generation);
+    // Applies queued events in order for at most drainBudgetMs, then reposts itself.
+    void drainEvents();
+    std::uint64_t droppedEvents() const noexcept { return eventQueue.drops(); }
+
+    //==========================================================================
+    // Devices and feedback (MidiMapperFeedback.cpp).
+    void openMidiInputs();
+    void closeMidiInputs();
+    void openMidiOutputs();
+    void sendToAllOutputs (const juce::MidiMessage& message);
+    // value -1: from the target's getter now.
+    void sendFeedback (const juce::String& id, int value);
+    void resendAllFeedback();
+    void sendAllFeedback();
+    void timerCallback() override;
+    // For tests: the devices the next open uses.
+    void setDeviceAccess (std::unique_ptr<MidiDeviceAccess> devices);
+
+    //==========================================================================
+    // The mapping document's two element children (MappingDocument.cpp).
+    void writeToXml (juce::XmlElement& parent) const;
+    void readFromXml (const juce::XmlElement& root);
+
+    //==========================================================================
+    std::map<juce::String, MidiTarget> targets;
+    std::map<int, MidiMapping> midiMappings;
+    std::map<juce::String, int> lastFeedbackValues;
+    std::map<juce::String, double> noteFeedbackTimes;
+    std::vector<std::unique_ptr<OpenMidiInput>> midiInputs;
+    std::vector<std::unique_ptr<OpenMidiOutput>> midiOutputs;
+    bool learning = false;
+    bool learnModeActive = false;
+    juce::String learnTarget;
+    std::atomic<int> learnGeneration { 0 };
+    std::map<int, juce::String> keyMappings;
+    std::map<int, bool> keyStates;
+    bool keyLearning = false;
+    juce::String keyLearnTarget;
+    std::shared_ptr<std::atomic<bool>> alive = std::make_shared<std::atomic<bool>> (true);
+
+private:
+    struct PendingEvent
+    {
+        MidiEventQueue::Event event;
+        bool superseded = false;
+    };
+
+    // Mode after Auto and out-of-range values are resolved.
+    static int effectiveMode (const MidiMapping& mapping, const MidiTarget* target) noexcept;
+    MidiMapping* findMapping (int number, int channel);
+    void completeLearn (int number, int channel);
+    void applyMode (MidiMapping& mapping, const MidiTarget& target, int value, bool rising, bool falling);
+    void applyDirect (MidiMapping& mapping, const MidiTarget& target, int value);
+    void applySoftTakeover (MidiMapping& mapping, const MidiTarget& target, float x);
+    void takeQueuedEvents();
+    void markSupersededEvents();
+    bool appliesOnlyLastValue (const MidiMapping& mapping) const;
+    void postDrain();
+    void sendFeedbackMessage (const MidiMapping& mapping, int value);
+
+    std::unique_ptr<MidiDeviceAccess> deviceAccess;
+    ClockMs clock;
+    Poster post;
+    MidiEventQueue eventQueue;
+    std::vector<PendingEvent> pendingEvents;
+    std::size_t pendingRead = 0;
+    std::vector<char> keySeenInDrain;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MidiMapper)
+};
+
+// The target's value for feedback and soft takeover: a NaN or infinite getter
+// result counts as 0, so one broken target cannot break the others.
+float readTargetValue (const MidiTarget& target);

@@ -1,0 +1,111 @@
+#include "ui/main/MainComponent.h"
+
+#include "app/AppFolders.h"
+#include "app/FileReplace.h"
+#include "midi/MappingDocument.h"
+
+namespace
+{
+constexpr double firstDeviceOpenMs = 1500.0, secondDeviceOpenMs = 3500.0;
+constexpr int menuReopenDelayMs = 100;
+
+// The deck rows of the registry, each row in the order its targets are
+// registered; the other groups' rows go between them.
+constexpr const char* deckMixRow[] = { "vol", "trim", "playstop", "filter", "filter_q",
+                                       "filter_on", "filter_step", "delay_send", "reverb_send" };
+} // namespace
+
+DeckTargetParts MainComponent::deckTargetParts (int deck)
+{
+    const auto first = deck == 1;
+    return { deck,
+             first ? engine.deck1Player : engine.deck2Player,
+             first ? engine.deck1Filter : engine.deck2Filter,
+             first ? engine.deck1Phaser : engine.deck2Phaser,
+             first ? engine.deck1Rewind : engine.deck2Rewind,
+             engine.delay,
+             engine.reverb,
+             first ? deck1Panel.get() : deck2Panel.get(),
+             [this, first] { first ? engine.playDeck1() : engine.playDeck2(); },
+             [this, first] { engine.startVinylStop (first ? 0 : 1); },
+             [this] { return vinylStopMode; } };
+}
+
+void MainComponent::registerMidiParams()
+{
+    const auto deck1 = deckTargetParts (1), deck2 = deckTargetParts (2);
+    const auto both = [&] (std::initializer_list<const char*> names) {
+        for (const auto* name : names)
+        {
+            registerDeckTarget (midiMapper, deck1, name);
+            registerDeckTarget (midiMapper, deck2, name);
+        }
+    };
+
+    // The master gain target is registered here.
+    for (const auto& parts : { deck1, deck2 })
+        for (const auto* name : deckMixRow)
+            registerDeckTarget (midiMapper, parts, name);
+    both ({ "delay_on", "reverb_on" });
+    // The delay, crossover and first siren targets are registered here.
+    both ({ "rewind", "tape_stop" });
+    // The sample pads, siren, limiter, delay tone and reverb targets are registered here.
+    for (const auto& parts : { deck1, deck2 })
+        for (const auto* name : { "phaser", "phaser_rate" })
+            registerDeckTarget (midiMapper, parts, name);
+    // The mix, equaliser, microphone, slot, delay action, playlist and view targets are registered here.
+    both ({ "dub", "throw", "phase", "pitch", "loop" });
+    // The sample-pad level targets are registered here.
+}
+
+void MainComponent::loadMidiMappings()
+{
+    if (const auto root = readMappingDocument (getMidiMappingsFile()))
+        midiMapper.readFromXml (*root);
+}
+
+void MainComponent::saveMidiMappings (bool allowEmpty)
+{
+    const auto document = makeMappingDocument (midiMapper);
+    const auto empty = midiMapper.midiMappings.empty() && midiMapper.keyMappings.empty();
+    if (empty && ! allowEmpty)
+        return;
+    // A failed write keeps the previous file whole; the mappings stay in memory
+    // and go out with the next save.
+    replaceFileWithXml (getMidiMappingsFile(), *document);
+}
+
+void MainComponent::scheduleMidiDevices()
+{
+    // Steps of the start-up schedule never run once this component is gone.
+    startUpSteps.add (firstDeviceOpenMs, [this] { midiMapper.openMidiInputs(); });
+    startUpSteps.add (secondDeviceOpenMs, [this] { midiMapper.openMidiInputs(); });
+}
+
+void MainComponent::reopenMidiDevicesLater (bool inputsToo)
+{
+    juce::Component::SafePointer<MainComponent> safeThis (this);
+    juce::Timer::callAfterDelay (menuReopenDelayMs, [safeThis, inputsToo] {
+        if (auto* self = safeThis.getComponent())
+        {
+            if (inputsToo)
+                self->midiMapper.openMidiInputs();
+            else
+                self->midiMapper.openMidiOutputs();
+        }
+    });
+}
+
+void MainComponent::handleMidiSettingsItem (int id)
+{
+    if (id == 202)
+        reopenMidiDevicesLater (true);
+    else if (id == 203)
+    {
+        midiMapper.clearMidiMappings();
+        saveMidiMappings (true);
+    }
+    else if (id == 205)
+        reopenMidiDevicesLater (false);
+    // The learn menu, the mapping editor and the key items join with their windows.
+}
