@@ -68,6 +68,12 @@ struct SetRig : PlaylistRig
         ++ticks;
     }
 
+    void tickFor (int count)
+    {
+        for (int i = 0; i < count; ++i)
+            tick();
+    }
+
     // Ticks until `done` (true) or `most` ticks (false). A deck that waits for
     // its load renders nothing, so extra ticks while it loads change nothing.
     bool tickUntil (const std::function<bool()>& done, int most = 3000)

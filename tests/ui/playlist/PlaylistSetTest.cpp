@@ -37,8 +37,7 @@ const SetCase setCases[] = {
           EXPECT_EQ (r.sirenOpens, 1);
           EXPECT_FALSE (r.gateOpen);
           // Deck 2 plays on well clear of its end: nothing more happens.
-          for (int i = 0; i < 10; ++i)
-              r.tick();
+          r.tickFor (10);
           EXPECT_EQ (r.sirenOpens, 1);
           EXPECT_EQ (r.sirenCloses, 1);
       } },
@@ -48,8 +47,7 @@ const SetCase setCases[] = {
           r.panel.autoPlay = true;
           ASSERT_TRUE (r.startEntry (0, 0));
           ASSERT_TRUE (r.tickUntil ([&] { return ! r.deck1.player.isPlaying(); }));
-          for (int i = 0; i < 10; ++i)
-              r.tick();
+          r.tickFor (10);
           EXPECT_EQ (r.sirenOpens, 0);
           EXPECT_EQ (r.deck2.player.loadGeneration.load(), 0);   // no load even asked for
       } },
@@ -60,8 +58,7 @@ const SetCase setCases[] = {
           r.tick();
           EXPECT_TRUE (r.panel.deck1EndReached);
           ASSERT_TRUE (r.tickUntil ([&] { return ! r.deck1.player.isPlaying(); }));
-          for (int i = 0; i < 10; ++i)
-              r.tick();
+          r.tickFor (10);
           EXPECT_EQ (r.sirenOpens, 0);
           EXPECT_EQ (r.deck2.player.loadGeneration.load(), 0);   // no load even asked for
       } },
@@ -72,8 +69,7 @@ const SetCase setCases[] = {
           ASSERT_TRUE (r.startEntry (0, 0));
           ASSERT_TRUE (r.tickUntil ([&] { return r.remaining (0) <= 10.0; }));
           r.deck1.player.stop();
-          for (int i = 0; i < 10; ++i)
-              r.tick();
+          r.tickFor (10);
           EXPECT_EQ (r.sirenOpens, 0);
           EXPECT_EQ (r.deck2.player.loadGeneration.load(), 0);   // no load even asked for
       } },
@@ -86,8 +82,7 @@ const SetCase setCases[] = {
           r.deck1.player.setLooping (true);
           ASSERT_TRUE (r.tickUntil ([&] { return r.panel.deck1EndReached; }));
           r.deck1.player.stop();
-          for (int i = 0; i < 10; ++i)
-              r.tick();
+          r.tickFor (10);
           EXPECT_EQ (r.deck2.player.loadGeneration.load(), 0);   // no load even asked for
       } },
     { "stopped by hand with 1.2 s left after the siren: the gate closes at the next tick, and the next end fires it again",
@@ -114,8 +109,7 @@ const SetCase setCases[] = {
           r.deck1.player.seek (0.0);
           ASSERT_TRUE (r.tickUntil ([&] { return r.remaining (0) > 2.0 && ! r.panel.deck1EndReached; }, 5));
           r.deck1.player.stop();
-          for (int i = 0; i < 10; ++i)
-              r.tick();
+          r.tickFor (10);
           EXPECT_EQ (r.deck2.player.loadGeneration.load(), 0);   // no load even asked for
           EXPECT_FALSE (r.gateOpen);
       } },
