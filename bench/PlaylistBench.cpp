@@ -55,22 +55,26 @@ void playlistTableRepaint (benchmark::State& state)
 }
 BENCHMARK (playlistTableRepaint)->Arg (100)->Arg (10000)->Unit (benchmark::kMillisecond)->UseRealTime();
 
+// Silence, 48 kHz stereo, into `file`.
+void writeSilentWav (const juce::File& file, int seconds = 1)
+{
+    juce::AudioBuffer<float> silence (2, 48000 * seconds);
+    silence.clear();
+    std::unique_ptr<juce::OutputStream> stream (file.createOutputStream());
+    juce::WavAudioFormat wav;
+    std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (stream.get(), 48000.0, 2, 16, {}, 0));
+    if (writer != nullptr)
+    {
+        stream.release();
+        writer->writeFromAudioSampleBuffer (silence, 0, silence.getNumSamples());
+    }
+}
+
 // The 100 ms tick while one deck plays and nothing moves.
 void playlistDeckStatusUnchanged (benchmark::State& state)
 {
     const juce::TemporaryFile temp (".wav");
-    {
-        juce::AudioBuffer<float> silence (2, 48000);
-        silence.clear();
-        std::unique_ptr<juce::OutputStream> stream (temp.getFile().createOutputStream());
-        juce::WavAudioFormat wav;
-        std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (stream.get(), 48000.0, 2, 16, {}, 0));
-        if (writer != nullptr)
-        {
-            stream.release();
-            writer->writeFromAudioSampleBuffer (silence, 0, silence.getNumSamples());
-        }
-    }
+    writeSilentWav (temp.getFile());
     PlaylistPanelRig p (10000);
     auto entries = makeEntries (10000);
     entries.getReference (5000).path = temp.getFile().getFullPathName();
@@ -82,4 +86,28 @@ void playlistDeckStatusUnchanged (benchmark::State& state)
         p.panel->updateDeckStatus();
 }
 BENCHMARK (playlistDeckStatusUnchanged)->Unit (benchmark::kMicrosecond)->UseRealTime();
+
+// The panel's whole 100 ms tick with AUTO on while both decks play: the play
+// buttons, the end watch of both decks and the deck status.
+void playlistTimerTickBothPlaying (benchmark::State& state)
+{
+    const juce::TemporaryFile one (".wav"), two (".wav");
+    // Mid-track, well before the end watch has anything to do.
+    writeSilentWav (one.getFile(), 10);
+    writeSilentWav (two.getFile(), 10);
+    PlaylistPanelRig p (10000);
+    auto entries = makeEntries (10000);
+    entries.getReference (100).path = one.getFile().getFullPathName();
+    entries.getReference (9000).path = two.getFile().getFullPathName();
+    p.panel->replaceEntries (entries);
+    p.panel->autoPlay = true;
+    p.deck1.loadFile (one.getFile());
+    p.deck2.loadFile (two.getFile());
+    p.deck1.play();
+    p.deck2.play();
+    p.panel->timerCallback();
+    for (auto _ : state)
+        p.panel->timerCallback();
+}
+BENCHMARK (playlistTimerTickBothPlaying)->Unit (benchmark::kMicrosecond)->UseRealTime();
 } // namespace

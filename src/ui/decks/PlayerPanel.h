@@ -268,6 +268,8 @@ public:
     std::function<void (float)> onDelayFeedbackChanged;
     std::function<void (bool)> onSampleDelaySendToggled;
     std::function<void()> onRewindStart, onRewindStop, onLoadNext, onPreviousStation, onPlay, onPause;
+    // RESTART outside radio mode; unset, it takes the deck back to 0 s.
+    std::function<void()> onRestart;
     std::function<void (bool)> onCue;
     std::function<void (int slot)> onSirenSlotDown, onSirenSlotUp, onSirenSlotStore;
     std::function<void (int pad)> onPadTriggered;

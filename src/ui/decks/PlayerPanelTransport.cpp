@@ -42,6 +42,8 @@ void PlayerPanel::wireTransport()
     restartButton.onClick = [this] {
         if (radioMode)
             callIfSet (onPreviousStation);
+        else if (onRestart)
+            onRestart();
         else
             player.seek (0.0);
     };

@@ -64,10 +64,12 @@ MainComponent::MainComponent (StationTable stations, std::function<double()> mil
 
     buildHeaderGroups();
     // The playlist panel's callbacks and the engine's deck-loaded callbacks are installed here.
+    connectPlaylistPanel();
     buildHeaderModeButtons();
     switchVinylStopModeOn();
     buildHeaderCueAndRecording();
     // The deck panels' last callbacks and the playlist's cue preview are installed here.
+    connectDecksToPlaylist();
 
     registerMidiParams();
     loadMidiMappings();

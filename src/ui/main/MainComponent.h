@@ -227,6 +227,30 @@ public:
     void showMicrophoneAccessNotice();
 
     //==========================================================================
+    // The playlist's deck, siren, rewind, load and cue callbacks, and the decks'
+    // NEXT, restart and own loads into the playlist (MainComponentPlaylist.cpp).
+
+    // PLAY beside NEXT TUNE: the idle deck takes over from the playing one.
+    // With both playing, deck 1 stops and deck 2 plays on: the room never goes
+    // silent on this button.
+    void swapPlayingDeck();
+    // The siren between tracks: a random slot other than the last one drawn
+    // (its factory sound when never stored), from its start.
+    void fireRandomSiren();
+    // A double click in the playlist: deck 1 takes the file (only cued the
+    // first time), after deck 1's vinyl stop when it plays in vinyl-stop mode.
+    void dropToDeck1 (const juce::File& file);
+    // DROP: the same, but a playing deck 1 always hands over through its vinyl stop.
+    void vinylDropToDeck1 (const juce::File& file);
+    // The cue-only player plays a regular file on the cue output (play true),
+    // or falls silent. Only the latest call counts: a load that completes after
+    // a newer preview or a stop does nothing.
+    void previewOnCue (const juce::File& file, bool play);
+    // A deck took a file by another route than the playlist's own loads: its
+    // entry becomes current and its tempo the engine's.
+    void markPlaylistTrack (int deck, const juce::File& file);
+
+    //==========================================================================
     // Sample pads: the pad file read into the engine's pads at start, and written
     // after every pad load or clear. Failures are silent.
     void loadSamplePads();
@@ -387,6 +411,10 @@ public:
     };
     SavedReverb throwSavedReverb;
     int lastRandomSirenSlot = -1;
+    // Draws the siren between tracks; seeded once, tests give their own seed.
+    juce::Random sirenRandom;
+    // Raised by every cue preview and every stop of it.
+    int cuePreviewCount = 0;
 
     // Echo and dub gestures and siren slots from the decks (MainComponentGestures.cpp).
     // Counts DUB IT events on either deck; a delayed DUB IT step runs only while
@@ -491,6 +519,12 @@ private:
     void wireDeckTransport();
     void wireDeckInputs();
     void wireDeckLoads();
+    // The playlist's callbacks and the decks' calls into it (MainComponentPlaylist.cpp).
+    void connectPlaylistPanel();
+    void connectDecksToPlaylist();
+    void stopDeckForPlaylist (int deck);
+    void loadDeck1ForPlaylist (const juce::File& file, bool start);
+    void setEngineTempo (double bpm);
 
     // Construction steps (MainComponentHeader.cpp; the playlist in MainComponent.cpp).
     void buildPlaylistPanel();

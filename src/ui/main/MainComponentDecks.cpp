@@ -71,11 +71,7 @@ void MainComponent::wireDeckTransport()
                 other->cueButton.setToggleState (false, juce::dontSendNotification);
         };
     }
-    // Only deck 1 plays the radio; the playlist's next track joins later.
-    deck1Panel->onLoadNext = [this] {
-        if (radioMode)
-            startRadioStation ((radioStationIndex + 1) % StationTable::numStations);
-    };
+    // Only deck 1 plays the radio; NEXT joins the playlist in MainComponentPlaylist.cpp.
     deck1Panel->onPreviousStation = [this] {
         if (radioMode)
             startRadioStation ((radioStationIndex + StationTable::numStations - 1) % StationTable::numStations);

@@ -27,10 +27,12 @@ void MainComponent::wireDeckLoads()
     engine.onDeck1Loaded = [this] (const juce::File& file) {
         if (deck1Panel != nullptr)
             deck1Panel->showLoadedFile (file.getFullPathName());
+        markPlaylistTrack (0, file);
     };
     engine.onDeck2Loaded = [this] (const juce::File& file) {
         if (deck2Panel != nullptr)
             deck2Panel->showLoadedFile (file.getFullPathName());
+        markPlaylistTrack (1, file);
     };
     engine.onInputAccessDenied = [this] { showMicrophoneAccessNotice(); };
 }
@@ -81,6 +83,7 @@ void MainComponent::loadDeckDirect (int deck, const juce::File& file)
             (deck == 0 ? safe->engine.deck1Player : safe->engine.deck2Player).play();
         if (auto* panel = (deck == 0 ? safe->deck1Panel : safe->deck2Panel).get())
             panel->showLoadedFile (file.getFullPathName());
+        safe->markPlaylistTrack (deck, file);
     });
 }
 

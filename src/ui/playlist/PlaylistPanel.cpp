@@ -221,9 +221,8 @@ void PlaylistPanel::wireButtons()
     saveButton.onClick = [this] { showSaveDialog(); };
     loadButton.onClick = [this] { showLoadDialog(); };
     fileMenuButton.onClick = [this] { showFileMenu(); };
-    // The cue preview comes with the deck loading.
-    cueButton.onClick = [] {};
-    cueStopButton.onClick = [] {};
+    cueButton.onClick = [this] { cueToggled (cueButton.getToggleState()); };
+    cueStopButton.onClick = [this] { stopCuePreview(); };
     fortyPlusButton.onClick = [this] { setFortyPlusMode (fortyPlusButton.getToggleState()); };
     nextTuneButton.onClick = [this] { playNextOnIdleDeck(); };
     playNextButton.onClick = [this] {

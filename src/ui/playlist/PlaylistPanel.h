@@ -46,7 +46,9 @@
 // PlaylistPanelDrags.cpp (file and row drags), PlaylistPanelFile.cpp (SAVE and
 // LOAD), PlaylistPanelTable.cpp (table model and row menu),
 // PlaylistPanelInput.cpp (keys, mouse, menus), PlaylistPanelLayout.cpp (faces,
-// paint), PlaylistPanelStatus.cpp (timer, deck status, totals).
+// paint), PlaylistPanelStatus.cpp (timer, deck status, totals),
+// PlaylistPanelDecks.cpp (loads, next, previous, cue), PlaylistPanelAdvance.cpp
+// (track ends, auto-advance, the siren between tracks).
 class PlaylistPanel final : public juce::Component,
                             public juce::DragAndDropContainer,
                             public juce::FileDragAndDropTarget,
@@ -193,11 +195,45 @@ public:
     void itemDropped (const SourceDetails& details) override;
 
     //==========================================================================
-    // Decks. Loading an entry to a deck, the next track and the cue preview come
-    // with the deck loading; until then these do nothing.
+    // Decks (PlaylistPanelDecks.cpp). Deck numbers: 1 is deck 2, anything else
+    // deck 1. Indices out of range do nothing. Loads run on the player's thread;
+    // only the latest load of a player completes, and its entry is found again
+    // by path, so a sort or a removal meanwhile cannot mark the wrong row.
+
+    // LOAD 1, LOAD 2, the row menu, space, NEXT TUNE and the auto-advance: asks
+    // "Replace Currently Playing Track?" first when the deck plays, unless
+    // vinyl-stop mode is on (then the track goes onto the deck at once).
     void loadTrackToDeck (int index, int deck, bool play);
+    // The load itself, without a question.
     void loadEntryToDeck (int index, int deck, bool play);
+    // The deck's NEXT: the entry after the current one (or the selected one), wrapping.
+    void selectNext (int deck);
+    // Deck 1's restart: back to 0 s more than 3 s in, else the entry before.
+    void previousOrRestart();
+    // NEXT TUNE: the next entry onto the deck that does not play, not started.
     void playNextOnIdleDeck();
+    // A deck loaded this file by other means: its entry (same path, as the
+    // platform compares file names) becomes current and played.
+    void markTrackLoaded (const juce::String& path, int deck);
+    // The entry after i, wrapping to 0; -1 for an empty list.
+    int nextEntryIndex (int i) const noexcept;
+    // CUE switched on or off, CUE STOP.
+    void cueToggled (bool on);
+    void stopCuePreview();
+    // The replace question's message for an entry on a deck.
+    static juce::String replaceQuestion (int deck, const juce::String& path);
+
+    //==========================================================================
+    // Running a set: the timer's end detection (PlaylistPanelAdvance.cpp). A
+    // deck seen playing with under a second left that then stops advances the
+    // set to the other deck; the siren between tracks opens 1.5 s before the
+    // end and closes when the next track is loaded, or as soon as no deck is
+    // near its end any more (stopped, moved back, looped, AUTO off, list cleared).
+    bool deck1WasPlaying = false, deck2WasPlaying = false;
+    bool deck1EndReached = false, deck2EndReached = false;
+    bool sirenFired = false;
+    int advanceHoldTicks = 0;   // ticks still to skip after an advance
+    void autoAdvance (int endedDeck);
 
     //==========================================================================
     // Table (PlaylistPanelTable.cpp).
@@ -331,7 +367,18 @@ private:
     void scrollToPlayingEntry();
     void showStatusOf (int entry, int deck);
     void keepPlayButtonsInStep();
-    void detectTrackEnds();
+
+    // Running a set (PlaylistPanelAdvance.cpp).
+    bool sirenCalled = false;   // onSirenBetweenTracks was called for the ending track
+    void followTrackEnds();
+    void markTrackEnds (bool plays1, bool plays2);
+    void advanceEndedDeck (bool plays1, bool plays2);
+    void closeStaleSiren();
+    bool deckNearItsEnd (const AudioFilePlayer* player) const;
+
+    // Decks (PlaylistPanelDecks.cpp).
+    int baseEntryIndex() const;
+    void selectEntryRow (int index);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PlaylistPanel)
 };

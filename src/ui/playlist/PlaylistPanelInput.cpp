@@ -141,8 +141,3 @@ void PlaylistPanel::showFileMenu()
                                 safe->showLoadDialog();
                         });
 }
-
-// Seams until tracks are loaded to the decks from the list.
-void PlaylistPanel::loadTrackToDeck (int, int, bool) {}
-void PlaylistPanel::loadEntryToDeck (int, int, bool) {}
-void PlaylistPanel::playNextOnIdleDeck() {}

@@ -41,8 +41,7 @@ void PlaylistPanel::timerCallback()
     endStaleFileDrag();
     if (midiLearnModeOn || keyAssignModeOn)
         repaint();   // the learn glow pulses
-    keepPlayButtonsInStep();
-    detectTrackEnds();
+    followTrackEnds();
     if (std::exchange (tableDirty, false))
     {
         // Results of the analysis since the last tick, shown together.
@@ -64,8 +63,6 @@ void PlaylistPanel::keepPlayButtonsInStep()
     }
 }
 
-// Auto-advance at the end of a track comes with the deck loading.
-void PlaylistPanel::detectTrackEnds() {}
 
 PlaylistPanel::DeckView PlaylistPanel::viewOf (const AudioFilePlayer* player) const
 {

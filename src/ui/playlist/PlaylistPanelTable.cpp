@@ -103,8 +103,7 @@ void PlaylistPanel::cellDoubleClicked (int row, int, const juce::MouseEvent&)
         return;
     if (onLoadToDeck1)
         return onLoadToDeck1 (juce::File (entries.getReference (e).path));
-    loadTrackToDeck (e, 0, false);
-    startDeck (0);
+    loadTrackToDeck (e, 0, true);   // started once it is in, not before
 }
 
 void PlaylistPanel::deleteKeyPressed (int)

@@ -1,0 +1,147 @@
+// Entries onto the decks: LOAD 1 and LOAD 2 with the replace question, the
+// decks' NEXT and restart, NEXT TUNE, the mark of a track a deck loaded by
+// other means, and the cue preview's buttons.
+
+#include "ui/playlist/PlaylistPanel.h"
+
+namespace
+{
+constexpr double restartAfterSeconds = 3.0;   // further in, restart rewinds the track instead of going back
+constexpr int replaceAnswer = 1, cancelAnswer = 0;
+
+bool plays (const AudioFilePlayer* player) { return player != nullptr && player->isPlaying(); }
+} // namespace
+
+juce::String PlaylistPanel::replaceQuestion (int deck, const juce::String& path)
+{
+    return "Deck " + juce::String (deck == 1 ? 2 : 1) + " is currently playing. Load \"" + playlistDisplayName (path)
+           + "\" and replace it?";
+}
+
+void PlaylistPanel::loadTrackToDeck (int index, int deck, bool play)
+{
+    if (! juce::isPositiveAndBelow (index, entries.size()))
+        return;
+    const auto* player = deck == 1 ? deck2Player : deck1Player;
+    const auto vinylStopMode = vinylStopModeFlag != nullptr && *vinylStopModeFlag;
+    if (! plays (player) || vinylStopMode)
+        return loadEntryToDeck (index, deck, play);
+    if (dialogs == nullptr)
+        return;
+
+    // The answer finds its entry by path: the list may be sorted or cut while
+    // the question is open, and the track named is the track loaded.
+    const auto path = entries.getReference (index).path;
+    dialogs->showBox ({ juce::MessageBoxIconType::QuestionIcon, "Replace Currently Playing Track?",
+                        replaceQuestion (deck, path), { { "Replace", replaceAnswer }, { "Cancel", cancelAnswer } } },
+                      [safe = juce::Component::SafePointer<PlaylistPanel> (this), path, deck, play] (int result) {
+                          if (safe != nullptr && result == replaceAnswer)
+                              safe->loadEntryToDeck (safe->entryIndexForPath (path), deck, play);
+                      });
+}
+
+void PlaylistPanel::loadEntryToDeck (int index, int deck, bool play)
+{
+    if (! juce::isPositiveAndBelow (index, entries.size()))
+        return;
+    auto* player = deck == 1 ? deck2Player : deck1Player;
+    if (player == nullptr)
+        return;
+    const auto path = entries.getReference (index).path;
+    player->loadFileAsync (juce::File (path), entryLoadCompletion (path, deck == 1 ? 1 : 0, play));
+}
+
+// The entry the next and previous steps count from: the current one, else the
+// selected one, else the first.
+int PlaylistPanel::baseEntryIndex() const
+{
+    if (juce::isPositiveAndBelow (currentIndex, entries.size()))
+        return currentIndex;
+    return juce::jmax (0, selectedEntryIndex());
+}
+
+void PlaylistPanel::selectEntryRow (int index)
+{
+    const auto row = rowForEntry (index);
+    if (row < 0)
+        return;
+    table.scrollToEnsureRowIsOnscreen (row);
+    table.selectRow (row);
+}
+
+int PlaylistPanel::nextEntryIndex (int i) const noexcept
+{
+    if (entries.isEmpty())
+        return -1;
+    return i < 0 || i >= entries.size() - 1 ? 0 : i + 1;
+}
+
+void PlaylistPanel::selectNext (int deck)
+{
+    if (entries.isEmpty())
+        return;
+    const auto next = nextEntryIndex (baseEntryIndex());
+    loadEntryToDeck (next, deck, true);
+    selectEntryRow (next);
+}
+
+void PlaylistPanel::previousOrRestart()
+{
+    if (deck1Player != nullptr && deck1Player->getFileSampleRate() > 0.0 && deck1Player->loaded.load()
+        && deck1Player->getPositionSeconds() > restartAfterSeconds)
+    {
+        deck1Player->seek (0.0);
+        return;
+    }
+    if (entries.isEmpty())
+        return;
+    const auto previous = juce::jmax (0, baseEntryIndex() - 1);
+    loadEntryToDeck (previous, 0, true);
+    selectEntryRow (previous);
+}
+
+void PlaylistPanel::playNextOnIdleDeck()
+{
+    if (entries.isEmpty())
+        return;
+    const auto deck = plays (deck1Player) && ! plays (deck2Player) ? 1 : 0;
+    const auto next = nextEntryIndex (currentIndex);
+    loadTrackToDeck (next, deck, false);
+    selectEntryRow (next);
+}
+
+void PlaylistPanel::markTrackLoaded (const juce::String& path, int deck)
+{
+    for (int i = 0; i < entries.size(); ++i)
+    {
+        auto& e = entries.getReference (i);
+        e.loaded = playlistSamePath (e.path, path);
+        e.playing = false;
+        if (! e.loaded)
+            continue;
+        e.played = true;
+        currentIndex = i;
+        currentDeck = deck == 1 ? 1 : 0;
+    }
+    marksStale = true;
+    table.repaint();
+    repaint();   // the summary counts the played entries
+    updateDeckStatus();
+}
+
+void PlaylistPanel::cueToggled (bool on)
+{
+    if (! onCuePreview)
+        return;
+    if (! on)
+        return onCuePreview (juce::File(), false);
+    if (const auto e = selectedEntryIndex(); e >= 0)
+        onCuePreview (juce::File (entries.getReference (e).path), true);
+}
+
+void PlaylistPanel::stopCuePreview()
+{
+    if (onCuePreview)
+        onCuePreview (juce::File(), false);
+    cueButton.setToggleState (false, juce::dontSendNotification);
+}
