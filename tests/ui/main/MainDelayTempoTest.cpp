@@ -45,6 +45,8 @@ TEST_F (MainDelayTempo, TheRequestReadsThePlayingDecksFile)
         SCOPED_TRACE (c.what);
         for (int i : { 0, 1 })
             (i == 0 ? c.deck1Plays : c.deck2Plays) ? player (i).play() : player (i).stop();
+        // A stop fades out over the next blocks.
+        ASSERT_TRUE (renderUntil ([&] { return player (0).isPlaying() == c.deck1Plays && player (1).isPlaying() == c.deck2Plays; }));
         engine().tapTempo.bpm = 0.0;
         main->delayPanel->onTempoRequest();
         ASSERT_TRUE (allAnswered());
@@ -67,7 +69,8 @@ TEST_F (MainDelayTempo, NoFileOrNoTempoLeavesTheTempo)
     EXPECT_EQ (FileTempoDetection::running(), 0) << "a folder: no thread";
     EXPECT_EQ (main->delayPanel->bpmLabel.getText(), "101.0 BPM");
 
-    ASSERT_TRUE (player (0).loadFile (test::writeWavFile ("quiet.wav", juce::AudioBuffer<float> (2, 48000 * 10), 48000.0)));
+    // Too short to time two beats: no estimate.
+    ASSERT_TRUE (player (0).loadFile (test::writeWavFile ("blip.wav", test::kickTrack (120.0, 0.05, 48000.0), 48000.0)));
     main->delayPanel->onTempoRequest();
     ASSERT_TRUE (allAnswered());
     EXPECT_EQ (engine().tapTempo.bpm, 101.0) << "an estimate of 0 keeps the tempo";
@@ -79,6 +82,7 @@ TEST_F (MainDelayTempo, OnlyTheLatestRequestIsApplied)
     ASSERT_TRUE (player (1).loadFile (kicks ("short.wav", 90.0, 10.0)));
     main->delayPanel->onTempoRequest();   // neither plays: deck 1, the long file
     player (1).play();
+    ASSERT_TRUE (player (1).isPlaying());
     main->delayPanel->onTempoRequest();   // deck 2, answered first or last
     ASSERT_TRUE (allAnswered());
     EXPECT_NEAR (engine().tapTempo.bpm, 90.0, 1.5);
