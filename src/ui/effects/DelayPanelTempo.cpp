@@ -31,11 +31,8 @@ void DelayPanel::wireTempoControls()
     syncButton.onClick = [this] { syncClicked(); };
     tapButton.onClick = [this] { tapClicked(); };
     divisionSelector.onChange = [this] { divisionChanged(); };
-    dotButton.onStateChange = [this, wasOn = false] () mutable {
-        // The framework reports every hover and press here; only a flip counts.
-        if (dotButton.getToggleState() == wasOn)
-            return;
-        wasOn = dotButton.getToggleState();
+    // Runs on every flip of DOT that notifies (a click, or a notifying set).
+    dotButton.onClick = [this] {
         if (syncOn)
             updateSyncedTime();
     };
