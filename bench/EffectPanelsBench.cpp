@@ -145,3 +145,42 @@ static void DelayTickAndRepaint (benchmark::State& state)
     }
 }
 BENCHMARK (DelayTickAndRepaint)->Arg (1)->Arg (0)->ArgName ("expanded")->Unit (benchmark::kMillisecond);
+
+// A tempo change reaching a synced echo: the time, TIME's division and its
+// readout, and the tempo read-out, all on the message thread.
+static void DelaySyncedTimeUpdate (benchmark::State& state)
+{
+    LookScope look;
+    TapeDelay echo;
+    TapTempo tempo;
+    DelayPanel panel (echo, tempo);
+    panel.stopTimer();
+    panel.setSyncMode (true);
+    int step = 0;
+    for (auto _ : state)
+    {
+        tempo.bpm = 90.0 + (++step % 60);
+        panel.updateSyncedTime();
+    }
+}
+BENCHMARK (DelaySyncedTimeUpdate)->Unit (benchmark::kMillisecond);
+
+// A delay preset file just under the reader's 1 MiB cap (the program writes
+// about 1 KB): read, checked, parsed and applied through LOAD.
+static void DelayLoadPresetAtTheCap (benchmark::State& state)
+{
+    LookScope look;
+    TapeDelay echo;
+    TapTempo tempo;
+    DelayPanel panel (echo, tempo);
+    panel.stopTimer();
+    const auto file = juce::File::createTempFile ("twdelay");
+    const juce::String head ("<DelayPreset delayMs=\"123\" pad=\""), tail ("\"/>");
+    file.replaceWithText (head + juce::String::repeatedString ("x", 1024 * 1024 - head.length() - tail.length() - 8) + tail);
+    for (auto _ : state)
+        panel.loadPresetFile (file);
+    file.deleteFile();
+    if (echo.delayMs.load() != 123.0f)
+        state.SkipWithError ("the file at the cap was not read");
+}
+BENCHMARK (DelayLoadPresetAtTheCap)->Unit (benchmark::kMillisecond);

@@ -14,13 +14,6 @@ constexpr double minTimeMs = 1.0, maxTimeMs = 1000.0, defaultTimeMs = 375.0, mid
 constexpr double maxFeedback = 1.15, defaultFeedback = 0.31;
 constexpr float dimmedAlpha = 0.4f;
 constexpr juce::uint32 onLitColour = 0xffff9800, tapeCharacterColour = 0xffaaaaaa;
-constexpr int defaultDivisionId = 12;   // "1/8 D": 375 ms at 120 BPM
-
-// The note divisions TIME steps through while the echo follows the tempo, in
-// item-id order (ids 1..19).
-constexpr const char* divisionLabels[] = { "1/1",  "1/1 D",  "1/1 T",  "3/4",  "1/2",  "1/2 D",  "1/2 T",
-                                           "1/4",  "1/4 D",  "1/4 T",  "1/8",  "1/8 D",  "1/8 T",  "1/16",
-                                           "1/16 D", "1/16 T", "1/32", "1/32 D", "1/32 T" };
 
 // A whole number for a text; anything that is not a finite number reads 0, so no
 // engine value ever reaches an integer conversion it would break.
@@ -38,12 +31,15 @@ DelayPanel::DelayPanel (TapeDelay& echo, TapTempo& tempo)
     installKnobHandlers();
     buildButtons();
     buildTempoControls();
+    wireTempoControls();
     addAndMakeVisible (levelMeter);
     for (auto* b : { &saveButton, &loadButton, &initButton })
     {
         addAndMakeVisible (*b);
         b->setTriggeredOnMouseDown (true);
     }
+    presetDialogs = PresetDialogs::makeWindowed (*this);
+    wirePresetBlock();
     startTimer (timerIntervalMs);
 }
 
@@ -152,8 +148,8 @@ void DelayPanel::buildTempoControls()
     bpmLabel.setFont (makeMonoFont (11.0f, true));
     bpmLabel.setColour (juce::Label::textColourId, juce::Colour (Palette::getColour (Palette::text)));
     bpmLabel.setJustificationType (juce::Justification::centred);
-    for (const auto* label : divisionLabels)
-        divisionSelector.addItem (label, divisionSelector.getNumItems() + 1);
+    for (const auto& division : divisions)
+        divisionSelector.addItem (division.label, divisionSelector.getNumItems() + 1);
     divisionSelector.setSelectedId (defaultDivisionId, juce::dontSendNotification);
     for (auto* c : std::initializer_list<juce::Component*> { &tapButton, &syncButton, &bpmLabel, &divisionSelector, &dotButton })
         addAndMakeVisible (c);
@@ -175,6 +171,11 @@ void DelayPanel::styleKnob (KnobComponent& knob)
 
 void DelayPanel::timeMoved()
 {
+    if (syncOn)
+    {
+        timeMovedInSync();
+        return;
+    }
     const auto ms = static_cast<float> (timeKnob->getSlider().getValue());
     delay.delayMs.store (TapeDelay::delayMsRange.sanitise (ms));
     delay.updateDelayTime();
@@ -295,9 +296,14 @@ void DelayPanel::timerCallback()
 
     // Replaced only when it changed: an unchanged tempo neither re-lays out the
     // label nor touches the echo.
+    // With SYNC on, a tempo written anywhere retunes the echo at this tick.
     const auto text = tempoText (tapTempo.bpm);
     if (text != bpmLabel.getText())
+    {
         bpmLabel.setText (text, juce::dontSendNotification);
+        if (syncOn && tapTempo.bpm > 0.0)
+            updateSyncedTime();
+    }
     repaint();
 }
 

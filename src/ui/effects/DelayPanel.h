@@ -2,12 +2,14 @@
 
 #include "engine/TapTempo.h"
 #include "engine/TapeDelay.h"
+#include "ui/effects/PresetDialogs.h"
 #include "ui/look/CustomButtons.h"
 #include "ui/look/KnobComponent.h"
 #include "ui/look/VUMeter.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -16,7 +18,9 @@
 // routed into the echo, its output meter and the tempo read-out. Folded, it is
 // one strip with DELAY, a pulsing level bar and a one-line summary. TAPE
 // CHARACTER opens a call-out with the echo's wow, flutter, drive, head low-pass
-// and sample-and-hold knobs.
+// and sample-and-hold knobs. The MS / SYNC lever locks the echo time to the
+// tempo as one of nineteen note divisions; TAP sets the tempo. Twelve factory
+// rows, ".twdelay" files and INIT recall its settings.
 // Message thread only. Controls write the echo's atomics as they move (handlers
 // write the echo first, then refresh their readout). syncFromEngine() and
 // setBandSendButtons() move controls only: they never write the echo nor call a
@@ -26,14 +30,37 @@
 class DelayPanel final : public juce::Component, public juce::Timer
 {
 public:
-    // The MS / SYNC lever; it moves the echo between free milliseconds and a
-    // tempo division once tempo sync is wired up.
+    // The MS / SYNC lever, standing upright: any press (any button) flips it,
+    // reports the new position and repaints.
     class DelayTimeModeSwitch final : public juce::Component
     {
     public:
+        ~DelayTimeModeSwitch() override = default;
+        void mouseDown (const juce::MouseEvent& e) override;
+        void paint (juce::Graphics& g) override;
+
         bool isSync = false;
         std::function<void (bool sync)> onToggle;
     };
+
+    // The lever's label bands (top and bottom), and its slot's length and
+    // thickness once stood upright, for a switch of this size.
+    struct LeverGeometry
+    {
+        float band, length, thickness;
+    };
+    static LeverGeometry timeModeSwitchGeometry (float width, float height);
+
+    // A note division of tempo sync: its selector text and its share of a whole
+    // note (four beats). Item id = index + 1.
+    struct Division
+    {
+        const char* label;
+        float factor;
+    };
+    static constexpr int numDivisions = 19;
+    static constexpr int defaultDivisionId = 12;   // "1/8 D": 375 ms at 120 BPM
+    static const std::array<Division, numDivisions> divisions;
 
     static constexpr int timerIntervalMs = 66;
     static constexpr int numLevelSegments = 12;
@@ -61,6 +88,36 @@ public:
     // The LED-dot face with the title on top, legible in every theme; the
     // caller lays the knob out again.
     static void styleKnob (KnobComponent& knob);
+
+    // Tempo sync (DelayPanelTempo.cpp). Engages or leaves SYNC: the lever, the
+    // SYNC button and TIME (a 1..19 division selector, or a 1..1000 ms knob at
+    // the echo's time) all follow. Engaged without a tempo, it asks the owner once.
+    void setSyncMode (bool on);
+    // With a tempo: the selected division's time (x 1.5 with DOT, 1..1000 ms)
+    // to the echo, TIME on the division, the read-out on the tempo. Without a
+    // tempo nothing changes.
+    void updateSyncedTime();
+    // The read-out from the tempo now; with SYNC and a tempo, re-synced too.
+    void updateBpmDisplay();
+    // The echo time of division `id` (clamped to 1..19) at `bpm`, 1..1000 ms.
+    static double syncedTimeMs (double bpm, int id, bool dotted);
+
+    // Presets (DelayPanelPresets.cpp). Rows outside 0..11 are ignored.
+    void applyFactoryPreset (int row);
+    void stepFactoryPreset (int delta);
+    void showPresetMenu();
+    juce::PopupMenu buildPresetMenu();
+    void handlePresetMenuResult (int id);
+    void showSavePresetDialog();
+    void showLoadPresetDialog();
+    // SAVE's chooser result: all 23 values, to `chosen` with the extension
+    // ".twdelay". Returns the file written, empty when cancelled or failed.
+    juce::File savePresetFile (const juce::File& chosen);
+    // LOAD's chooser result: all 23 values; a file that is not a preset changes nothing.
+    void loadPresetFile (const juce::File& chosen);
+    // A saved-preset menu item: time, feedback, wet, tone, output and division.
+    void loadSavedPreset (const juce::File& file);
+    void resetToInit();
 
     // One 66 ms step (public so tests can drive it).
     void timerCallback() override;
@@ -123,6 +180,11 @@ public:
     juce::Component::SafePointer<juce::CallOutBox> tapeCharacterCallout;
     juce::Component::SafePointer<juce::Component> tapeCharacterContent;
 
+    // The preset menu, choosers and delete question; tests put scripted ones
+    // here. The menu keeps the file list it was built from.
+    std::unique_ptr<PresetDialogs> presetDialogs;
+    juce::Array<juce::File> menuFiles;
+
 private:
     // Construction and control actions (DelayPanel.cpp).
     void buildKnobs();
@@ -142,6 +204,22 @@ private:
     void refreshKnobLabels();
     void closeTapeCharacter();
 
+    // Tempo controls' actions (DelayPanelTempo.cpp).
+    void wireTempoControls();
+    void syncClicked();
+    void tapClicked();
+    void divisionChanged();
+    void timeMovedInSync();
+    void showTimeAsDivision (int id);
+    void showTimeAsMilliseconds();
+
+    // Preset helpers (DelayPanelPresets.cpp).
+    void wirePresetBlock();
+    void applyFiveValues (float ms, float feedback, float mix, float damp, float output);
+    void showFiveValues (double ms, double feedback, double mix, double damp, double output);
+    void showPresetName();
+    void selectDivisionFromFile (int id);
+
     // Layout and drawing (DelayPanelLayout.cpp, DelayPanelPaint.cpp).
     void setUpPresetBlock();
     void layoutTitleRow (int t, int onW, int b);
@@ -154,3 +232,7 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DelayPanel)
 };
+
+// The upright MS / SYNC lever in (0, 0, width, height): "MS" on top, "SYNC"
+// below, the knob at the active end.
+void paintDelayTimeModeSwitch (juce::Graphics& g, float width, float height, bool isSync);

@@ -15,7 +15,6 @@ const juce::String presetExtension ("eqpreset");
 const juce::String rootTag ("EQPreset");
 const juce::String graphicModeText ("graphic");
 
-constexpr int saveItemId = 1, loadItemId = 2, initItemId = 3;
 constexpr int firstGraphicRowId = 800, firstParametricRowId = 850;
 // Above every fixed id: however many files, no saved-preset item meets another.
 constexpr PresetFileMenuIds fileItemIds { 1000 };
@@ -35,12 +34,7 @@ void EQPanel::showPresetMenu()
 juce::PopupMenu EQPanel::buildPresetMenu()
 {
     menuFiles = listPresetFiles (presetExtension);
-    juce::PopupMenu menu;
-    menu.addItem (saveItemId, "Save Preset...");
-    menu.addItem (loadItemId, "Load Preset...");
-    menu.addSeparator();
-    menu.addItem (initItemId, "Reset to Default (INIT)");
-    menu.addSeparator();
+    auto menu = startPresetMenu();
 
     juce::PopupMenu parametric, graphic;
     for (int row = 0; row < EqFactoryPresets::numParametricRows; ++row)
@@ -56,20 +50,18 @@ juce::PopupMenu EQPanel::buildPresetMenu()
 
 void EQPanel::handlePresetMenuResult (int id)
 {
-    if (id == saveItemId)
-        saveButton.onClick();
-    else if (id == loadItemId)
-        loadButton.onClick();
-    else if (id == initItemId)
-        initButton.onClick();
-    else if (inRowRange (id, firstGraphicRowId, EqFactoryPresets::numGraphicRows))
-        applyFactoryPreset (true, id - firstGraphicRowId);
-    else if (inRowRange (id, firstParametricRowId, EqFactoryPresets::numParametricRows))
-        applyFactoryPreset (false, id - firstParametricRowId);
-    else if (const auto item = fileItemIds.decode (id, menuFiles.size()); item.action == PresetFileMenuIds::Action::load)
-        loadSavedPreset (menuFiles[item.index]);
-    else if (item.action == PresetFileMenuIds::Action::remove)
-        askToDeletePreset (*presetDialogs, menuFiles[item.index]);
+    const auto factoryRow = [this] (int item) {
+        const auto graphic = inRowRange (item, firstGraphicRowId, EqFactoryPresets::numGraphicRows);
+        if (! graphic && ! inRowRange (item, firstParametricRowId, EqFactoryPresets::numParametricRows))
+            return false;
+        applyFactoryPreset (graphic, item - (graphic ? firstGraphicRowId : firstParametricRowId));
+        return true;
+    };
+    dispatchPresetMenuResult (id, menuFiles, fileItemIds,
+                              { [this] { saveButton.onClick(); }, [this] { loadButton.onClick(); },
+                                [this] { initButton.onClick(); }, factoryRow,
+                                [this] (const juce::File& f) { loadSavedPreset (f); },
+                                [this] (const juce::File& f) { askToDeletePreset (*presetDialogs, f); } });
 }
 
 void EQPanel::chooseAndSavePreset()

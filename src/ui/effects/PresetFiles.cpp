@@ -72,6 +72,41 @@ PresetFileMenuIds::Item PresetFileMenuIds::decode (int id, int fileCount) const 
     return { offset % 2 == 0 ? Action::load : Action::remove, index };
 }
 
+juce::PopupMenu startPresetMenu()
+{
+    juce::PopupMenu menu;
+    menu.addItem (presetSaveItemId, "Save Preset...");
+    menu.addItem (presetLoadItemId, "Load Preset...");
+    menu.addSeparator();
+    menu.addItem (presetResetItemId, "Reset to Default (INIT)");
+    menu.addSeparator();
+    return menu;
+}
+
+void dispatchPresetMenuResult (int id, const juce::Array<juce::File>& menuFiles, PresetFileMenuIds ids,
+                               const PresetMenuActions& actions)
+{
+    const auto run = [] (const std::function<void()>& action) {
+        if (action)
+            action();
+    };
+    if (id == presetSaveItemId)
+        run (actions.save);
+    else if (id == presetLoadItemId)
+        run (actions.load);
+    else if (id == presetResetItemId)
+        run (actions.reset);
+    else if (id <= 0 || (actions.factoryRow && actions.factoryRow (id)))
+        return;
+    else if (const auto item = ids.decode (id, menuFiles.size()); item.action == PresetFileMenuIds::Action::load)
+    {
+        if (actions.loadFile)
+            actions.loadFile (menuFiles[item.index]);
+    }
+    else if (item.action == PresetFileMenuIds::Action::remove && actions.deleteFile)
+        actions.deleteFile (menuFiles[item.index]);
+}
+
 void addSavedPresetItems (juce::PopupMenu& menu, const juce::Array<juce::File>& files, PresetFileMenuIds ids)
 {
     if (files.isEmpty())

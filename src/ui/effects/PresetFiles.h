@@ -81,6 +81,28 @@ struct PresetFileMenuIds
     Item decode (int id, int fileCount) const noexcept;
 };
 
+// The items every preset menu starts with: "Save Preset...", "Load Preset..."
+// and "Reset to Default (INIT)".
+constexpr int presetSaveItemId = 1, presetLoadItemId = 2, presetResetItemId = 3;
+
+// A new preset menu holding those three, each followed by a separator.
+juce::PopupMenu startPresetMenu();
+
+// What a panel does with each kind of item of its preset menu.
+struct PresetMenuActions
+{
+    std::function<void()> save, load, reset;
+    // Applies the factory row an id names and says true; false for any other id.
+    std::function<bool (int id)> factoryRow;
+    std::function<void (const juce::File&)> loadFile, deleteFile;
+};
+
+// Acts on a preset menu's result: the three fixed items, then the panel's
+// factory rows, then the saved files of the list the menu was built from.
+// A dismissed menu (0) and any unknown id do nothing.
+void dispatchPresetMenuResult (int id, const juce::Array<juce::File>& menuFiles, PresetFileMenuIds ids,
+                               const PresetMenuActions& actions);
+
 // Appends, when there are files: a separator, the header "Saved Presets", one
 // item per file (its name without extension, in list order), a separator and
 // the sub-menu "Delete Preset" with the same names. Nothing without files.

@@ -13,7 +13,7 @@ namespace
 const juce::String presetExtension ("twverb");
 const juce::String rootTag ("ReverbPreset");
 
-constexpr int saveItemId = 1, loadItemId = 2, initItemId = 3, firstFactoryId = 10;
+constexpr int firstFactoryId = 10;
 // Above every fixed id: however many files, no saved-preset item meets another.
 constexpr PresetFileMenuIds fileItemIds { 1000 };
 
@@ -82,12 +82,7 @@ void ReverbPanel::showPresetMenu()
 juce::PopupMenu ReverbPanel::buildPresetMenu()
 {
     menuFiles = listPresetFiles (presetExtension);
-    juce::PopupMenu menu;
-    menu.addItem (saveItemId, "Save Preset...");
-    menu.addItem (loadItemId, "Load Preset...");
-    menu.addSeparator();
-    menu.addItem (initItemId, "Reset to Default (INIT)");
-    menu.addSeparator();
+    auto menu = startPresetMenu();
     juce::PopupMenu factory;
     for (int row = 0; row < numFactoryRows; ++row)
         factory.addItem (firstFactoryId + row, ReverbFactoryPresets::rows[(size_t) row].name, true, row == factoryIndex);
@@ -98,28 +93,25 @@ juce::PopupMenu ReverbPanel::buildPresetMenu()
 
 void ReverbPanel::handlePresetMenuResult (int id)
 {
-    if (id == saveItemId)
-        saveButton.onClick();
-    else if (id == loadItemId)
-        loadButton.onClick();
-    else if (id == initItemId)
-    {
+    const auto reset = [this] {
         initButton.onClick();
         presetName.clear();
         showPresetName();
-    }
-    else if (isFactoryRow (id - firstFactoryId))
-    {
-        factoryIndex = id - firstFactoryId;
+    };
+    const auto factoryRow = [this] (int item) {
+        if (! isFactoryRow (item - firstFactoryId))
+            return false;
+        factoryIndex = item - firstFactoryId;
         applyFactoryPresetValues (factoryIndex);
         showFactoryPresetValues (factoryIndex);
         presetName = ReverbFactoryPresets::rows[(size_t) factoryIndex].name;
         showPresetName();
-    }
-    else if (const auto item = fileItemIds.decode (id, menuFiles.size()); item.action == PresetFileMenuIds::Action::load)
-        loadSavedPreset (menuFiles[item.index]);
-    else if (item.action == PresetFileMenuIds::Action::remove)
-        askToDeletePreset (*presetDialogs, menuFiles[item.index]);
+        return true;
+    };
+    dispatchPresetMenuResult (id, menuFiles, fileItemIds,
+                              { [this] { saveButton.onClick(); }, [this] { loadButton.onClick(); }, reset, factoryRow,
+                                [this] (const juce::File& f) { loadSavedPreset (f); },
+                                [this] (const juce::File& f) { askToDeletePreset (*presetDialogs, f); } });
 }
 
 void ReverbPanel::chooseAndSavePreset()

@@ -15,7 +15,7 @@ namespace
 {
 const juce::String presetExtension ("twsiren");
 const juce::String rootTag ("SirenPreset");
-constexpr int saveItemId = 1, loadItemId = 2, initItemId = 3, firstFactoryRowId = 700;
+constexpr int firstFactoryRowId = 700;
 // Above every fixed id: however many files, no saved-preset item meets another.
 constexpr PresetFileMenuIds fileItemIds { 1000 };
 // Numbers the file leaves unbounded still have to fit what holds them.
@@ -60,12 +60,7 @@ void SirenPanel::showPresetMenu()
 juce::PopupMenu SirenPanel::buildPresetMenu()
 {
     menuFiles = listPresetFiles (presetExtension);
-    juce::PopupMenu menu;
-    menu.addItem (saveItemId, "Save Preset...");
-    menu.addItem (loadItemId, "Load Preset...");
-    menu.addSeparator();
-    menu.addItem (initItemId, "Reset to Default (INIT)");
-    menu.addSeparator();
+    auto menu = startPresetMenu();
     juce::PopupMenu factory;
     for (int row = 0; row < numFactorySirenPresets; ++row)
         factory.addItem (firstFactoryRowId + row, factorySirenPresets[(size_t) row].name, true, row == currentFactoryPreset);
@@ -76,25 +71,22 @@ juce::PopupMenu SirenPanel::buildPresetMenu()
 
 void SirenPanel::handlePresetMenuResult (int id)
 {
-    if (id == saveItemId)
-        openSavePresetDialog();
-    else if (id == loadItemId)
-        openLoadPresetDialog();
-    else if (id == initItemId)
-    {
+    const auto reset = [this] {
         applyFactoryPreset (0);
         currentPresetName.clear();
         presetDisplay.setButtonText ("PRESET");
-    }
-    else if (id >= firstFactoryRowId && id < firstFactoryRowId + numFactorySirenPresets)
-    {
-        currentFactoryPreset = id - firstFactoryRowId;
+    };
+    const auto factoryRow = [this] (int item) {
+        if (item < firstFactoryRowId || item >= firstFactoryRowId + numFactorySirenPresets)
+            return false;
+        currentFactoryPreset = item - firstFactoryRowId;
         applyFactoryPreset (currentFactoryPreset);
-    }
-    else if (const auto item = fileItemIds.decode (id, menuFiles.size()); item.action == PresetFileMenuIds::Action::load)
-        loadPresetFile (menuFiles[item.index]);
-    else if (item.action == PresetFileMenuIds::Action::remove)
-        confirmDeletePreset (menuFiles[item.index]);
+        return true;
+    };
+    dispatchPresetMenuResult (id, menuFiles, fileItemIds,
+                              { [this] { openSavePresetDialog(); }, [this] { openLoadPresetDialog(); }, reset, factoryRow,
+                                [this] (const juce::File& f) { loadPresetFile (f); },
+                                [this] (const juce::File& f) { confirmDeletePreset (f); } });
 }
 
 void SirenPanel::openSavePresetDialog()

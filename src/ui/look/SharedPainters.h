@@ -38,6 +38,10 @@ void paintExpandIndicator (juce::Graphics& g, const juce::Component& panel, cons
 juce::Rectangle<int> foldBoxArea (int width, int height, bool expanded);
 // The two-position "MS"/"SYNC" lever with a lamp at each end, in (0, 0, width, height).
 void paintMsSyncSwitch (juce::Graphics& g, float width, float height, bool sync);
+// The same lever without its labels, lying along x from (0, 0) to (length,
+// thickness): the slot, the knob at the MS (left) or SYNC (right) end and the
+// two lamps. Callers turn it with a transform to stand it upright.
+void paintMsSyncLever (juce::Graphics& g, float length, float thickness, bool sync);
 // How far a lit lamp glows (in lamp radii) and the unlit body's darkest colour.
 struct LampStyle
 {

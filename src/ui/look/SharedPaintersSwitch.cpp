@@ -9,11 +9,12 @@ struct LeverGeometry
     float labelHeight, trackX, trackY, trackWidth, trackHeight, half, centreY, knobX, knobRadius, lampRadius, lampGap;
 };
 
-LeverGeometry leverGeometry (float width, float height, bool sync)
+// The slot, knob and lamps of a lever `length` long and `a` thick whose slot
+// band starts at `top`.
+LeverGeometry leverGeometry (float width, float a, float top, bool sync)
 {
     LeverGeometry l {};
-    l.labelHeight = std::min (0.3f * height, 12.0f);
-    const auto a = std::max (height - l.labelHeight, 12.0f);
+    l.labelHeight = top;
     l.trackHeight = 0.72f * a;
     l.half = l.trackHeight / 2.0f;
     l.knobRadius = std::max (l.half - 2.5f, 3.0f);
@@ -99,14 +100,9 @@ void paintLeverKnob (juce::Graphics& g, const LeverGeometry& l)
     g.setColour (juce::Colour (0x4dffffffu));
     g.strokePath (arc, juce::PathStrokeType (0.6f));
 }
-} // namespace
 
-void paintMsSyncSwitch (juce::Graphics& g, float width, float height, bool sync)
+void paintLeverBody (juce::Graphics& g, const LeverGeometry& l, bool sync)
 {
-    if (! (width > 0.0f && height > 0.0f && width < 10000.0f && height < 10000.0f))
-        return;
-    const auto l = leverGeometry (width, height, sync);
-    paintLeverLabels (g, width, l.labelHeight, sync);
     paintLeverTrack (g, l, sync);
     g.setColour (juce::Colours::black);
     g.drawRoundedRectangle (l.trackX + 0.5f, l.trackY + 0.5f, l.trackWidth - 1.0f, l.trackHeight - 1.0f, l.half - 0.5f, 1.0f);
@@ -115,4 +111,21 @@ void paintMsSyncSwitch (juce::Graphics& g, float width, float height, bool sync)
     paintLeverKnob (g, l);
     paintSwitchLamp (g, l.trackX - l.lampGap - l.lampRadius, l.centreY, l.lampRadius, ! sync);
     paintSwitchLamp (g, l.trackX + l.trackWidth + l.lampGap + l.lampRadius, l.centreY, l.lampRadius, sync);
+}
+} // namespace
+
+void paintMsSyncSwitch (juce::Graphics& g, float width, float height, bool sync)
+{
+    if (! (width > 0.0f && height > 0.0f && width < 10000.0f && height < 10000.0f))
+        return;
+    const auto labelHeight = std::min (0.3f * height, 12.0f);
+    paintLeverLabels (g, width, labelHeight, sync);
+    paintLeverBody (g, leverGeometry (width, std::max (height - labelHeight, 12.0f), labelHeight, sync), sync);
+}
+
+void paintMsSyncLever (juce::Graphics& g, float length, float thickness, bool sync)
+{
+    if (! (length > 0.0f && thickness > 0.0f && length < 10000.0f && thickness < 10000.0f))
+        return;
+    paintLeverBody (g, leverGeometry (length, thickness, 0.0f, sync), sync);
 }

@@ -540,6 +540,13 @@ private:
     // The delay panel's callbacks (MainComponentDelay.cpp).
     void connectDelayPanel();
     void connectDelayFeedbackAndBands();
+    // The delay's SYNC asks for a tempo: the playing deck's file is estimated in
+    // the background; only the latest request's answer is applied
+    // (MainComponentDelayTempo.cpp).
+    void connectDelayTempoRequest();
+    void requestDelayTempo();
+    void applyDetectedTempo (double bpm, int request);
+    int latestTempoRequest = 0;
     void connectCrossoverTrims();
     // Crossover panel (MainComponentCrossover.cpp).
     void buildCrossoverPanel();

@@ -9,6 +9,7 @@ void MainComponent::connectDelayPanel()
 {
     delayPanel->levelSource = [this] { return engine.delayLevel.load (std::memory_order_relaxed); };
     delayPanel->onExpandToggled = [this] { applySectionRule (ColumnSection::delayReverb, delayPanel->expanded); };
+    connectDelayTempoRequest();
 }
 
 // FEEDBACK reaches the echo once more (a controller may call this directly) and

@@ -1,5 +1,6 @@
 #include "ui/effects/DelayPanelRig.h"
 
+#include "app/AppFolders.h"
 #include "engine/TapeDelayTestSupport.h"
 #include "support/Measure.h"
 #include "support/MessageLoop.h"
@@ -11,8 +12,11 @@ void DelayPanelTest::SetUp()
     LookTest::SetUp();
     echo = std::make_unique<TapeDelay>();
     echo->prepare (test::defaultRate);
-    tempo = std::make_unique<TapTempo> ([] { return 0.0; });
+    tempo = std::make_unique<TapTempo> ([this] { return clockMs; });
     panel = std::make_unique<DelayPanel> (*echo, *tempo);
+    auto scripted = std::make_unique<ScriptedPresetDialogs>();
+    dialogs = scripted.get();
+    panel->presetDialogs = std::move (scripted);
     panel->stopTimer();   // the tests drive its ticks
 }
 
@@ -50,4 +54,23 @@ float DelayPanelTest::echoToneDb (double hz)
     const int frames = 48000;
     const auto wet = test::renderWet (*echo, test::sine (hz, 0.25f, frames));
     return test::toneDb (wet, hz, test::defaultRate, 0, frames / 2, frames / 2);
+}
+
+juce::File DelayPanelTest::presetFile (const juce::String& name)
+{
+    getPresetFolder().createDirectory();
+    return getPresetFolder().getChildFile (name + ".twdelay");
+}
+
+juce::File DelayPanelTest::writePreset (const juce::String& name, const juce::String& text)
+{
+    const auto file = presetFile (name);
+    file.replaceWithText (text);
+    return file;
+}
+
+void DelayPanelTest::tapAt (double ms)
+{
+    clockMs = ms;
+    click (panel->tapButton);
 }

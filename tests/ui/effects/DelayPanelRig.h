@@ -3,6 +3,7 @@
 #include "engine/TapTempo.h"
 #include "engine/TapeDelay.h"
 #include "ui/effects/DelayPanel.h"
+#include "ui/effects/ScriptedPresetDialogs.h"
 #include "ui/look/LookProbe.h"
 
 #include <memory>
@@ -36,6 +37,15 @@ protected:
     // for a second, with the panel's settings as they are.
     float echoToneDb (double hz);
 
+    // A ".twdelay" file of that name in the preset folder (the test's HOME).
+    static juce::File presetFile (const juce::String& name);
+    static juce::File writePreset (const juce::String& name, const juce::String& text);
+    // TAP at this reading of the tempo's clock.
+    void tapAt (double ms);
+
+    // The tempo's clock, in ms; the tests move it.
+    double clockMs = 10000.0;
+    ScriptedPresetDialogs* dialogs = nullptr;
     std::unique_ptr<TapeDelay> echo;
     std::unique_ptr<TapTempo> tempo;
     std::unique_ptr<DelayPanel> panel;

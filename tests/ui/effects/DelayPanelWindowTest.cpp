@@ -249,6 +249,12 @@ TEST_F (DelayPanelWindow, FacesAndCallOutMatchTheReferences)
         panel->expanded = false;
         panel->setSize (700, 40);
         EXPECT_TRUE (test::looksAsStored (*panel, "delay-folded" + suffix));
+        // The lever at SYNC, TIME on its division.
+        panel->expanded = true;
+        panel->setSize (700, 170);
+        panel->setSyncMode (true);
+        EXPECT_TRUE (test::looksAsStored (*panel, "delay-expanded-sync" + suffix));
+        panel->setSyncMode (false);
         if (theme == 0)
         {
             auto content = DelayPanel::makeTapeCharacterContent (*echo);
@@ -257,4 +263,34 @@ TEST_F (DelayPanelWindow, FacesAndCallOutMatchTheReferences)
         }
         click (panel->bandLowButton);
     }
+}
+
+// Left and right presses on the lever through the window: each flips SYNC once,
+// and the whole panel follows (TIME, the SYNC button, the echo at the tempo).
+TEST_F (DelayPanelWindow, LeverPressesThroughTheWindowFlipSync)
+{
+    TWH_REQUIRE_DISPLAY();
+    const test::DisplayTurn turn;
+    showExpanded();
+    tempo->bpm = 120.0;
+    panel->divisionSelector.setSelectedId (11, juce::dontSendNotification);
+    int reports = 0;
+    const auto wired = panel->timeModeSwitch.onToggle;
+    panel->timeModeSwitch.onToggle = [&] (bool sync) { ++reports; wired (sync); };
+    auto& lever = panel->timeModeSwitch;
+    const auto centre = lever.getLocalBounds().getCentre().toFloat();
+
+    test::peerClick (lever, centre);
+    EXPECT_EQ (reports, 1);
+    EXPECT_TRUE (lever.isSync);
+    EXPECT_TRUE (panel->syncOn && panel->syncButton.getToggleState());
+    EXPECT_EQ (echo->delayMs.load(), 250.0f);
+    EXPECT_EQ (panel->timeKnob->valueLabel.getText(), "1/8");
+
+    test::peerRightPress (lever, centre);
+    test::peerRightRelease (lever, centre);
+    EXPECT_EQ (reports, 2);
+    EXPECT_FALSE (lever.isSync);
+    EXPECT_FALSE (panel->syncOn);
+    EXPECT_EQ (panel->timeKnob->valueLabel.getText(), "250 ms");
 }

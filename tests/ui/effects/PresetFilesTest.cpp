@@ -113,3 +113,43 @@ TEST (PresetFiles, AFailedWriteLeavesTheOldFileWhole)
     EXPECT_TRUE (old.loadFileAsString().contains ("<EQPreset mode=\"graphic\"/>"));
     EXPECT_EQ (writePresetFile ({}, "eqpreset", preset), juce::File());
 }
+
+// One dispatch for every panel's preset menu: each id reaches exactly the
+// action it names, and factory rows are asked before the saved files.
+TEST (PresetFiles, MenuResultsReachTheirOneAction)
+{
+    const juce::Array<juce::File> files { juce::File ("/presets/a.x"), juce::File ("/presets/b.x") };
+    constexpr PresetFileMenuIds ids { 1000 };
+    juce::StringArray log;
+    const PresetMenuActions actions {
+        [&] { log.add ("save"); },
+        [&] { log.add ("load"); },
+        [&] { log.add ("reset"); },
+        [&] (int id) {
+            if (id < 800 || id > 811)
+                return false;
+            log.add ("row " + juce::String (id - 800));
+            return true;
+        },
+        [&] (const juce::File& f) { log.add ("open " + f.getFileName()); },
+        [&] (const juce::File& f) { log.add ("delete " + f.getFileName()); },
+    };
+    struct Case
+    {
+        int id;
+        const char* expected;   // "" for nothing
+    };
+    const Case cases[] = { { 0, "" },          { -3, "" },          { 1, "save" },          { 2, "load" },
+                           { 3, "reset" },      { 4, "" },           { 805, "row 5" },       { 812, "" },
+                           { 1000, "open a.x" }, { 1001, "delete a.x" }, { 1003, "delete b.x" }, { 1004, "" } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.id);
+        log.clear();
+        dispatchPresetMenuResult (c.id, files, ids, actions);
+        EXPECT_EQ (log.joinIntoString ("|"), c.expected);
+    }
+    log.clear();
+    dispatchPresetMenuResult (1, files, ids, {});
+    EXPECT_TRUE (log.isEmpty()) << "a panel without an action for an item ignores it";
+}
