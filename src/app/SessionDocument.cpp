@@ -44,12 +44,10 @@ const Section& sectionNamed (const char* tag)
     return engineSections[0];
 }
 
-// Section tags are found ignoring case; the first match counts.
 void applySection (const juce::XmlElement& document, const char* tag, AudioEngine& engine)
 {
-    for (const auto* child : document.getChildIterator())
-        if (child->getTagName().equalsIgnoreCase (tag))
-            return sectionNamed (tag).read (*child, engine);
+    if (const auto* section = findSessionSection (document, tag))
+        sectionNamed (tag).read (*section, engine);
 }
 
 void applyInputDevice (const juce::XmlElement& document, AudioEngine& engine)
@@ -69,6 +67,14 @@ std::unique_ptr<juce::XmlElement> readSessionDocument (const juce::File& file)
     if (tag != sessionRootTag && tag != sessionPresetRootTag)
         return {};
     return std::move (read.root);
+}
+
+const juce::XmlElement* findSessionSection (const juce::XmlElement& document, const char* tag)
+{
+    for (const auto* child : document.getChildIterator())
+        if (child->getTagName().equalsIgnoreCase (tag))
+            return child;
+    return nullptr;
 }
 
 juce::File getSessionCompanionFile (const juce::File& sessionFile)

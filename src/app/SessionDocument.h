@@ -29,6 +29,10 @@ inline constexpr XmlLimits sessionXmlLimits { 64 * 1024 * 1024, 8 };
 // XML, another document).
 std::unique_ptr<juce::XmlElement> readSessionDocument (const juce::File& file);
 
+// The first child of the document whose tag is `tag` ignoring case, as every
+// section is found; null when there is none.
+const juce::XmlElement* findSessionSection (const juce::XmlElement& document, const char* tag);
+
 // The companion mapping document beside a session: the session's name without
 // its extension + "_midi.xml", in the session's folder (a.b.twh -> a.b_midi.xml).
 juce::File getSessionCompanionFile (const juce::File& sessionFile);

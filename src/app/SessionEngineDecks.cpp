@@ -93,10 +93,7 @@ void readDecks (const juce::XmlElement& section, AudioEngine& engine)
 {
     for (const auto* child : section.getChildIterator())
     {
-        if (! child->hasAttribute ("index"))
-            continue;
-        const auto index = readSessionInt (*child, "index", -1);
-        if (index == 0 || index == 1)
+        if (const auto index = readSessionIndex (*child, 2); index >= 0)
             readDeck (*child, engine, index);
     }
 }

@@ -206,8 +206,8 @@ void readEq (const juce::XmlElement& section, AudioEngine& engine)
     // Every child counts as a band, whatever its tag; only its index decides which.
     for (const auto* child : section.getChildIterator())
     {
-        const auto index = readSessionInt (*child, "index", -1);
-        if (index < 0 || index >= ParametricEqualiser::numParametricBands)
+        const auto index = readSessionIndex (*child, ParametricEqualiser::numParametricBands);
+        if (index < 0)
             continue;
         auto& band = eq.bands[static_cast<size_t> (index)];
         readSessionFields (*child, eqBandFields (band));

@@ -107,15 +107,6 @@ SessionFields cueFields (AudioEngine& e)
              { "deckPL", &e.cueDeckPL, 0 },
              { "volume", &e.cueVolume, 0.7f, 0.0f, 1.0f } };
 }
-
-// The index a Pad or Deck child names, or -1 when it names none of 0..count-1.
-int childIndex (const juce::XmlElement& child, int count)
-{
-    if (! child.hasAttribute ("index"))
-        return -1;
-    const auto index = readSessionInt (child, "index", -1);
-    return index >= 0 && index < count ? index : -1;
-}
 } // namespace
 
 void writeSiren (juce::XmlElement& root, AudioEngine& engine)
@@ -208,7 +199,7 @@ void readSamples (const juce::XmlElement& section, AudioEngine& engine)
     auto& bank = engine.samplePads;
     for (const auto* child : section.getChildIterator())
     {
-        const auto index = childIndex (*child, SamplePadBank::numPads);
+        const auto index = readSessionIndex (*child, SamplePadBank::numPads);
         if (index < 0)
             continue;
         const auto path = readSessionFilePath (*child);

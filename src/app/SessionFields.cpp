@@ -17,6 +17,7 @@ struct FieldWriter
     void operator() (std::atomic<bool>* member) const { writeSessionFlag (section, field.name, member->load()); }
     void operator() (bool* member) const { writeSessionFlag (section, field.name, *member); }
     void operator() (std::atomic<int>* member) const { section.setAttribute (field.name, member->load()); }
+    void operator() (int* member) const { section.setAttribute (field.name, *member); }
 };
 
 struct FieldReader
@@ -30,10 +31,9 @@ struct FieldReader
     bool flag() const { return readSessionFlag (section, field.name, field.fallback != 0.0f); }
     void operator() (std::atomic<bool>* member) const { member->store (flag()); }
     void operator() (bool* member) const { *member = flag(); }
-    void operator() (std::atomic<int>* member) const
-    {
-        member->store (readSessionInt (section, field.name, static_cast<int> (field.fallback)));
-    }
+    int integer() const { return readSessionInt (section, field.name, static_cast<int> (field.fallback)); }
+    void operator() (std::atomic<int>* member) const { member->store (integer()); }
+    void operator() (int* member) const { *member = integer(); }
 };
 } // namespace
 
@@ -80,6 +80,16 @@ bool readSessionFlag (const juce::XmlElement& section, const juce::String& name,
 int readSessionInt (const juce::XmlElement& section, const juce::String& name, int fallback)
 {
     return section.getIntAttribute (name, fallback);
+}
+
+int readSessionIndex (const juce::XmlElement& child, int count)
+{
+    // Digits only: "abc" or "" must not read as 0 and land on the first slot.
+    const auto text = child.getStringAttribute ("index").trim();
+    if (text.isEmpty() || text.length() > 3 || ! text.containsOnly ("0123456789"))
+        return -1;
+    const auto index = text.getIntValue();
+    return index < count ? index : -1;
 }
 
 juce::String readSessionFilePath (const juce::XmlElement& element, const juce::String& name)

@@ -17,7 +17,7 @@
 // Message thread.
 struct SessionField
 {
-    using Member = std::variant<std::atomic<float>*, std::atomic<bool>*, std::atomic<int>*, float*, bool*>;
+    using Member = std::variant<std::atomic<float>*, std::atomic<bool>*, std::atomic<int>*, float*, bool*, int*>;
 
     juce::String name;
     Member member;
@@ -40,6 +40,9 @@ float readSessionFloat (const juce::XmlElement& section, const juce::String& nam
                         float maximum = std::numeric_limits<float>::max());
 bool readSessionFlag (const juce::XmlElement& section, const juce::String& name, bool fallback);
 int readSessionInt (const juce::XmlElement& section, const juce::String& name, int fallback);
+// The `index` of a Band, Pad, Deck or Slot child, or -1 when it is missing, not
+// written in digits, or outside 0..count-1.
+int readSessionIndex (const juce::XmlElement& child, int count);
 // An absolute path of an existing regular file, else empty: paths in a session
 // are never resolved against the working folder, and a pipe or device is refused.
 juce::String readSessionFilePath (const juce::XmlElement& element, const juce::String& name = "path");

@@ -44,11 +44,6 @@ juce::String nested (int depth)
     return session (juce::String::repeatedString ("<a>", depth) + juce::String::repeatedString ("</a>", depth));
 }
 
-juce::String padAt (const juce::String& attributes)
-{
-    return "<Samples><Pad " + attributes + "/></Samples>";
-}
-
 constexpr float markerGain = 0.42f;
 constexpr float markerBandHz = 777.0f;
 
@@ -99,7 +94,8 @@ std::vector<Case> hostileCases (const juce::File& fifo, const juce::File& pad)
               for (const auto& band : e.masterEq.bands)
                   EXPECT_FLOAT_EQ (markerBandHz, band.frequencyHz);
           } },
-        { "pad without index", session (padAt ("path=\"" + padPath + "\"")), true,
+        { "pad without index or with a word", session ("<Samples><Pad path=\"" + padPath + "\"/><Pad index=\"abc\" path=\""
+                                                      + padPath + "\"/></Samples>"), true,
           [] (AudioEngine& e) { EXPECT_FALSE (e.samplePads.pads[0].loaded.load()); } },
         { "two decks with one index", session ("<Decks><Deck index=\"0\" gain=\"0.2\"/><Deck index=\"0\" gain=\"0.3\"/></Decks>"), true,
           [] (AudioEngine& e) {

@@ -67,6 +67,7 @@ MainComponent::MainComponent (StationTable stations, std::function<double()> mil
     buildHeaderModeButtons();
     switchVinylStopModeOn();
     buildHeaderCueAndRecording();
+    wireSessionButtons();
     // The deck panels' last callbacks and the playlist's cue preview are installed here.
 
     // The MIDI targets are registered and the mappings read here.
