@@ -34,14 +34,9 @@ private:
     juce::Random random { 7 };
 };
 
-juce::String session (const juce::String& sections, const juce::String& root = "TarnWickHubSession")
-{
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<" + root + " version=\"1\">" + sections + "</" + root + ">\n";
-}
-
 juce::String nested (int depth)
 {
-    return session (juce::String::repeatedString ("<a>", depth) + juce::String::repeatedString ("</a>", depth));
+    return test::sessionText (juce::String::repeatedString ("<a>", depth) + juce::String::repeatedString ("</a>", depth));
 }
 
 constexpr float markerGain = 0.42f;
@@ -68,11 +63,11 @@ std::vector<Case> hostileCases (const juce::File& fifo, const juce::File& pad)
         { "empty", "", false, unchanged },
         { "DOCTYPE", "<?xml version=\"1.0\"?><!DOCTYPE x [<!ENTITY e \"1\">]><TarnWickHubSession><Master gain=\"&e;\"/></TarnWickHubSession>", false, unchanged },
         { "100 000 nested elements", nested (100000), false, unchanged },
-        { "foreign root", session ("<Master gain=\"0.3\"/>", "SomethingElse"), false, unchanged },
-        { "older root", session ("<Master gain=\"0.3\"/>", "TarnWickHubPreset"), true,
+        { "foreign root", test::sessionText ("<Master gain=\"0.3\"/>", "SomethingElse"), false, unchanged },
+        { "older root", test::sessionText ("<Master gain=\"0.3\"/>", "TarnWickHubPreset"), true,
           [] (AudioEngine& e) { EXPECT_FLOAT_EQ (0.3f, e.masterGain.load()); } },
-        { "no sections", session (""), true, unchanged },
-        { "non-finite numbers", session ("<Master gain=\"nan\"/><Delay delayMs=\"inf\"/><Reverb roomSize=\"1e999\"/>"
+        { "no sections", test::sessionText (""), true, unchanged },
+        { "non-finite numbers", test::sessionText ("<Master gain=\"nan\"/><Delay delayMs=\"inf\"/><Reverb roomSize=\"1e999\"/>"
                                          "<EQ geq0=\"-1e30\"/><Siren pitch=\"-1e300\" porta=\"nan\"/>"), true,
           [] (AudioEngine& e) {
               EXPECT_FLOAT_EQ (1.0f, e.masterGain.load());
@@ -82,28 +77,28 @@ std::vector<Case> hostileCases (const juce::File& fifo, const juce::File& pad)
               EXPECT_FLOAT_EQ (280.0f, e.siren.pitch.load());
               EXPECT_FLOAT_EQ (0.08f, e.siren.porta.load());
           } },
-        { "q 0 and room 2", session ("<Reverb roomSize=\"2\"/><EQ><Band index=\"3\" q=\"0\" gain=\"40\"/></EQ>"), true,
+        { "q 0 and room 2", test::sessionText ("<Reverb roomSize=\"2\"/><EQ><Band index=\"3\" q=\"0\" gain=\"40\"/></EQ>"), true,
           [] (AudioEngine& e) {
               EXPECT_FLOAT_EQ (1.0f, e.reverb.roomSize.load());
               EXPECT_FLOAT_EQ (0.1f, e.masterEq.bands[3].q);
               EXPECT_FLOAT_EQ (12.0f, e.masterEq.bands[3].gainDb);
           } },
-        { "bands 8, -1 and without index", session ("<EQ><Band index=\"8\" freq=\"50\"/><Band index=\"-1\" freq=\"50\"/>"
+        { "bands 8, -1 and without index", test::sessionText ("<EQ><Band index=\"8\" freq=\"50\"/><Band index=\"-1\" freq=\"50\"/>"
                                                     "<Band freq=\"50\"/></EQ>"), true,
           [] (AudioEngine& e) {
               for (const auto& band : e.masterEq.bands)
                   EXPECT_FLOAT_EQ (markerBandHz, band.frequencyHz);
           } },
-        { "pad without index or with a word", session ("<Samples><Pad path=\"" + padPath + "\"/><Pad index=\"abc\" path=\""
+        { "pad without index or with a word", test::sessionText ("<Samples><Pad path=\"" + padPath + "\"/><Pad index=\"abc\" path=\""
                                                       + padPath + "\"/></Samples>"), true,
           [] (AudioEngine& e) { EXPECT_FALSE (e.samplePads.pads[0].loaded.load()); } },
-        { "two decks with one index", session ("<Decks><Deck index=\"0\" gain=\"0.2\"/><Deck index=\"0\" gain=\"0.3\"/></Decks>"), true,
+        { "two decks with one index", test::sessionText ("<Decks><Deck index=\"0\" gain=\"0.2\"/><Deck index=\"0\" gain=\"0.3\"/></Decks>"), true,
           [] (AudioEngine& e) {
               EXPECT_FLOAT_EQ (0.3f, e.deck1Player.volume.load());
               EXPECT_FLOAT_EQ (1.0f, e.deck2Player.volume.load());
           } },
         { "relative, Windows and pipe paths",
-          session ("<Samples><Pad index=\"1\" path=\"" + pad.getFileName() + "\"/><Pad index=\"2\" path=\"C:\\pads\\"
+          test::sessionText ("<Samples><Pad index=\"1\" path=\"" + pad.getFileName() + "\"/><Pad index=\"2\" path=\"C:\\pads\\"
                    + pad.getFileName() + "\"/><Pad index=\"3\" path=\"" + fifo.getFullPathName() + "\"/></Samples>"
                    "<Decks><Deck index=\"1\" path=\"" + fifo.getFullPathName() + "\"/></Decks>"), true,
           [] (AudioEngine& e) {
@@ -111,7 +106,7 @@ std::vector<Case> hostileCases (const juce::File& fifo, const juce::File& pad)
                   EXPECT_FALSE (e.samplePads.pads[static_cast<size_t> (index)].loaded.load()) << index;
               EXPECT_FALSE (e.deck2Player.loaded.load());
           } },
-        { "sensitivity 5, cue mode 7", session ("<FeedbackKiller sensitivity=\"5\"/><Cue mode=\"7\"/>"), true,
+        { "sensitivity 5, cue mode 7", test::sessionText ("<FeedbackKiller sensitivity=\"5\"/><Cue mode=\"7\"/>"), true,
           [] (AudioEngine& e) {
               EXPECT_EQ (1, e.feedbackKiller.sensitivity.load());
               EXPECT_EQ (7, e.cueMode.load());

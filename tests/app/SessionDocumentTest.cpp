@@ -35,11 +35,6 @@ std::unique_ptr<test::TestEngine> preparedEngine()
     return engine;
 }
 
-juce::String sessionText (const juce::String& sections)
-{
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<TarnWickHubSession version=\"1\">" + sections
-           + "</TarnWickHubSession>\n";
-}
 
 // A deck file and two pad files in HOME, and the document changed everywhere
 // with them in place.
@@ -150,7 +145,7 @@ TEST (SessionDocument, PartialSectionsKeepOrDefaultAsTheyShould)
     engine->reverb.roomSize = 0.2f;
     engine->siren.pitch = 900.0f;
 
-    const auto file = test::writeHomeText ("partial.twh", sessionText (
+    const auto file = test::writeHomeText ("partial.twh", test::sessionText (
         "<Reverb damping=\"0.25\"/><Decks><Deck index=\"0\" path=\"" + test::homeFile ("gone.wav").getFullPathName()
         + "\" gain=\"0.5\" pitchPercent=\"4\"/></Decks>"));
     ASSERT_TRUE (loadSession (*engine, file));
@@ -169,7 +164,7 @@ TEST (SessionDocument, PartialSectionsKeepOrDefaultAsTheyShould)
 TEST (SessionDocument, LoadedSplitsMoveTheEchoBandCorners)
 {
     auto engine = preparedEngine();
-    const auto file = test::writeHomeText ("splits.twh", sessionText ("<Crossover freq0=\"80\" freq1=\"300\" freq2=\"3000\"/>"));
+    const auto file = test::writeHomeText ("splits.twh", test::sessionText ("<Crossover freq0=\"80\" freq1=\"300\" freq2=\"3000\"/>"));
     ASSERT_TRUE (loadSession (*engine, file));
     EXPECT_FLOAT_EQ (300.0f, engine->delay.bandCornerLow.load());
     EXPECT_FLOAT_EQ (3000.0f, engine->delay.bandCornerHigh.load());

@@ -77,6 +77,11 @@ std::string describeDifferences (const juce::XmlElement& expected, const juce::X
     return out;
 }
 
+juce::String sessionText (const juce::String& sections, const juce::String& root)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<" + root + " version=\"1\">" + sections + "</" + root + ">\n";
+}
+
 juce::File writeHomeText (const juce::String& name, const juce::String& text)
 {
     const auto file = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile (name);

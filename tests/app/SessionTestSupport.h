@@ -17,6 +17,9 @@ void changeEveryValue (juce::XmlElement& document);
 // the two documents (floats compared as floats, within a millionth), one line each.
 std::string describeDifferences (const juce::XmlElement& expected, const juce::XmlElement& actual);
 
+// A session document of these sections under `root`, as text.
+juce::String sessionText (const juce::String& sections, const juce::String& root = "TarnWickHubSession");
+
 // Writes text (or bytes) into HOME under `name` and returns the file.
 juce::File writeHomeText (const juce::String& name, const juce::String& text);
 } // namespace test

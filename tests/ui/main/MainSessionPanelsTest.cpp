@@ -29,11 +29,6 @@ protected:
     }
 };
 
-juce::String sessionText (const juce::String& sections)
-{
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<TarnWickHubSession version=\"1\">" + sections
-           + "</TarnWickHubSession>\n";
-}
 } // namespace
 
 // Twenty tracks with a search showing three: the save keeps all twenty, and the
@@ -65,7 +60,7 @@ TEST_F (MainSessionPanels, PlaylistIsSavedWholeWhileASearchShowsPart)
 TEST_F (MainSessionPanels, PlaylistSectionReplacesOrKeepsTheList)
 {
     const auto upper = tracks (1, "B"), lower = tracks (1, "a");
-    const auto file = test::writeHomeText ("order.twh", sessionText (
+    const auto file = test::writeHomeText ("order.twh", test::sessionText (
         "<Playlist autoPlay=\"1\"><Track path=\"" + upper[0] + "\" played=\"1\"/><Track path=\"" + lower[0]
         + "\"/><Track path=\"relative.wav\"/></Playlist>"));
     ASSERT_TRUE (main->loadSession (file));
@@ -76,9 +71,9 @@ TEST_F (MainSessionPanels, PlaylistSectionReplacesOrKeepsTheList)
     EXPECT_TRUE (playlist().autoPlay);
     EXPECT_TRUE (playlist().autoButton.getToggleState());
 
-    ASSERT_TRUE (main->loadSession (test::writeHomeText ("none.twh", sessionText ("<Master gain=\"0.5\"/>"))));
+    ASSERT_TRUE (main->loadSession (test::writeHomeText ("none.twh", test::sessionText ("<Master gain=\"0.5\"/>"))));
     EXPECT_EQ (2, playlist().getNumEntries());
-    ASSERT_TRUE (main->loadSession (test::writeHomeText ("empty.twh", sessionText ("<Playlist/>"))));
+    ASSERT_TRUE (main->loadSession (test::writeHomeText ("empty.twh", test::sessionText ("<Playlist/>"))));
     EXPECT_EQ (0, playlist().getNumEntries());
 }
 
@@ -89,13 +84,13 @@ TEST_F (MainSessionPanels, LoadedSlotsPlayOnTheirNextRecall)
     auto& siren = *main->sirenPanel;
     siren.recallSlot (0, true);
     const auto s2Before = siren.slots[1].pitch;
-    ASSERT_TRUE (main->loadSession (test::writeHomeText ("slots.twh", sessionText (
+    ASSERT_TRUE (main->loadSession (test::writeHomeText ("slots.twh", test::sessionText (
         "<DeckSlots><Slot index=\"0\" pitch=\"440\"/><Slot index=\"7\" pitch=\"99\"/><Slot pitch=\"99\"/></DeckSlots>"))));
     siren.recallSlot (0, false);
     EXPECT_NEAR (440.0f, engine().siren.pitch.load(), 0.01f);
     EXPECT_FLOAT_EQ (s2Before, siren.slots[1].pitch);
 
-    ASSERT_TRUE (main->loadSession (test::writeHomeText ("slot2.twh", sessionText (
+    ASSERT_TRUE (main->loadSession (test::writeHomeText ("slot2.twh", test::sessionText (
         "<DeckSlots><Slot index=\"2\" pitch=\"nan\" rate=\"0.5\"/></DeckSlots>"))));
     EXPECT_FLOAT_EQ (150.0f, siren.slots[2].pitch);
     EXPECT_FLOAT_EQ (0.5f, siren.slots[2].rate);

@@ -31,11 +31,6 @@ protected:
     juce::StringArray hooks;
 };
 
-juce::String sessionText (const juce::String& sections)
-{
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<TarnWickHubSession version=\"1\">" + sections
-           + "</TarnWickHubSession>\n";
-}
 } // namespace
 
 // Without recent sessions the menu holds exactly its fixed rows; with them a
@@ -68,7 +63,7 @@ TEST_F (MainSessions, MenuShowsItsRowsAndTheRecentSessions)
 TEST_F (MainSessions, MenuChoicesLoadOnlyFilesThatStillExist)
 {
     const auto present = sessionFile ("present.twh");
-    present.replaceWithText (sessionText ("<Master gain=\"0.25\"/>"));
+    present.replaceWithText (test::sessionText ("<Master gain=\"0.25\"/>"));
     const auto gone = sessionFile ("gone.twh");
     const juce::StringArray recent (gone.getFullPathName(), present.getFullPathName());
 
