@@ -68,6 +68,7 @@ MainComponent::MainComponent (StationTable stations, std::function<double()> mil
     buildHeaderModeButtons();
     switchVinylStopModeOn();
     buildHeaderCueAndRecording();
+    wireSessionButtons();
     // The deck panels' last callbacks and the playlist's cue preview are installed here.
     connectDecksToPlaylist();
 

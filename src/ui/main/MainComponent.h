@@ -300,6 +300,63 @@ public:
     void showRecordingFormatDialog (const juce::File& chosen);
 
     //==========================================================================
+    // Sessions (MainComponentSessions.cpp, MainComponentSessionPanels.cpp) and
+    // the reset (MainComponentReset.cpp). Failures are never shown: a session
+    // that cannot be written or read changes nothing it should not.
+
+    // SESSION's click: the menu under the button, built from the recent list of
+    // the moment, whose copy the result keeps.
+    void showSessionMenu();
+    // "SESSION" header, 1 "Save Session...", 2 "Load Session...", 4 "Load Last
+    // Session" (enabled only when that file exists), "Recent Sessions" with
+    // 100 + i for each entry i of `recent` whose file exists (only when `recent`
+    // is not empty), 3 "Reset to Defaults".
+    static juce::PopupMenu buildSessionMenu (const juce::StringArray& recent, bool lastSessionExists);
+    // 1 save dialog, 2 load dialog, 3 the reset question, 4 the last session and
+    // 100 + i entry i of `recent`, each only when its file still exists.
+    void handleSessionMenuResult (int id, const juce::StringArray& recent);
+    // "Save Session" on the sessions folder and "Session <date time>.twh".
+    void showSaveSessionDialog();
+    // The chooser's answer: the name takes the "twh" extension; an existing file
+    // is replaced only after "Replace existing session?". Empty: nothing.
+    void saveChosenSession (const juce::File& chosen);
+    static juce::File defaultSessionFile (juce::Time now);
+    void showLoadSessionDialog();
+    // The engine's sections and the panels' in one document, written in one step;
+    // then the companion and the recent list. False (old file, companion and list
+    // untouched) when it could not be written.
+    bool saveSession (const juce::File& file);
+    // A readable session is applied (engine, companion, panels) and joins the
+    // recent list; anything else only marks the echoes as the session's.
+    bool loadSession (const juce::File& file);
+    void refreshPanelsFromEngine();
+    void refreshBandButtons();
+    // INIT and "Reset to Defaults": the "Reset to Defaults?" box; Reset
+    // Everything resets, Cancel does nothing.
+    void confirmResetToDefaults();
+    // Everything back to its first-launch state (not the sessions, the mappings,
+    // the cue routing or the capture device).
+    void resetToDefaults();
+    // The companion mapping document beside a session (MainComponentSessionMappings.cpp).
+    void writeSessionMappings (const juce::File& companion);
+    void readSessionMappings (const juce::File& companion);
+    // Told after each companion write (true) or read (false), for tests.
+    std::function<void (bool written, const juce::File& companion)> onSessionMappings;
+
+private:
+    void wireSessionButtons();
+    void writePanelSections (juce::XmlElement& document);
+    void readPanelSections (const juce::XmlElement& document);
+    void readDeckSlots (const juce::XmlElement& section);
+    void readPlaylistSection (const juce::XmlElement& section);
+    void readVinylSettings (const juce::XmlElement& section);
+    void resetEngineBlocks();
+    void resetInputs();
+    void resetHeaderModes();
+    void resetPanels();
+
+public:
+    //==========================================================================
     // Members, in the order they are built.
 
     // The main window installs its compact-window geometry here.

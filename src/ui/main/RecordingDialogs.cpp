@@ -39,11 +39,7 @@ public:
     void chooseFileToSaveAs (const juce::String& title, const juce::String& patterns,
                              std::function<void (const juce::File&)> onChosen) override
     {
-        chooser = std::make_unique<juce::FileChooser> (title, juce::File(), patterns, false, false, nullptr);
-        constexpr auto flags = juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles;
-        chooser->launchAsync (flags, [callback = std::move (onChosen)] (const juce::FileChooser& finished) {
-            callback (finished.getResult());
-        });
+        chooseFileToSaveAsFrom (juce::File(), title, patterns, std::move (onChosen));
     }
 
     void chooseFilesToOpen (const juce::String& title, const juce::String& patterns, bool multiple,
@@ -52,6 +48,26 @@ public:
         chooser = std::make_unique<juce::FileChooser> (title, juce::File(), patterns, false, false, nullptr);
         const auto flags = juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles
                          | (multiple ? juce::FileBrowserComponent::canSelectMultipleItems : 0);
+        chooser->launchAsync (flags, [callback = std::move (onChosen)] (const juce::FileChooser& finished) {
+            callback (finished.getResults());
+        });
+    }
+
+    void chooseFileToSaveAsFrom (const juce::File& initial, const juce::String& title, const juce::String& patterns,
+                                 std::function<void (const juce::File&)> onChosen) override
+    {
+        chooser = std::make_unique<juce::FileChooser> (title, initial, patterns, false, false, nullptr);
+        constexpr auto flags = juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles;
+        chooser->launchAsync (flags, [callback = std::move (onChosen)] (const juce::FileChooser& finished) {
+            callback (finished.getResult());
+        });
+    }
+
+    void chooseFileToOpenFrom (const juce::File& initial, const juce::String& title, const juce::String& patterns,
+                               std::function<void (const juce::Array<juce::File>&)> onChosen) override
+    {
+        chooser = std::make_unique<juce::FileChooser> (title, initial, patterns, false, false, nullptr);
+        constexpr auto flags = juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles;
         chooser->launchAsync (flags, [callback = std::move (onChosen)] (const juce::FileChooser& finished) {
             callback (finished.getResults());
         });

@@ -48,6 +48,23 @@ public:
     virtual void chooseFilesToOpen (const juce::String& title, const juce::String& patterns, bool multiple,
                                     std::function<void (const juce::Array<juce::File>& chosen)> onChosen) = 0;
 
+    // The same two choosers starting at `initial`: a folder, or for saving a file
+    // whose name is offered. Scripted dialogs need not care where they start.
+    virtual void chooseFileToSaveAsFrom (const juce::File& initial, const juce::String& title,
+                                         const juce::String& patterns,
+                                         std::function<void (const juce::File& chosen)> onChosen)
+    {
+        juce::ignoreUnused (initial);
+        chooseFileToSaveAs (title, patterns, std::move (onChosen));
+    }
+    virtual void chooseFileToOpenFrom (const juce::File& initial, const juce::String& title,
+                                       const juce::String& patterns,
+                                       std::function<void (const juce::Array<juce::File>& chosen)> onChosen)
+    {
+        juce::ignoreUnused (initial);
+        chooseFilesToOpen (title, patterns, false, std::move (onChosen));
+    }
+
     // Shows the file in the system's file browser.
     virtual void revealToUser (const juce::File& file) = 0;
 

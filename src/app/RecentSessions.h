@@ -1,0 +1,36 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+// The session folders and the recent-session list, all in the documents folder
+// "Tarn Wick" (platform/UserFolders.h): "Sessions", "last_session.twh" and
+// "recent_sessions.txt" (one full session path per line, newest first, CR LF
+// between lines, none after the last).
+// Message thread.
+
+// documents / "Tarn Wick" / "Sessions", created when missing, at every call.
+juce::File getSessionsFolder();
+
+// documents / "Tarn Wick" / "last_session.twh"; creates the "Tarn Wick" folder.
+// Nothing in the program writes this file; a performer may put one there.
+juce::File getLastSessionFile();
+
+// documents / "Tarn Wick" / "recent_sessions.txt". Creates nothing.
+juce::File getRecentSessionsFile();
+
+inline constexpr int maxRecentSessions = 8;
+// A list longer than this was not written by the program: it counts as empty.
+inline constexpr juce::int64 maxRecentListBytes = 64 * 1024;
+
+// The list's lines in file order, each kept once (exact comparison), only when it
+// is an absolute path naming an existing regular file, at most eight. A list that
+// is missing, unreadable, not a regular file or over 64 KiB gives none.
+juce::StringArray getRecentSessions();
+
+// The session goes on top, once; entries whose files are gone drop out; the
+// oldest beyond eight falls off. A write that fails is not reported: the list
+// is a convenience, the sessions themselves are untouched.
+void addRecentSession (const juce::File& session);
+
+// The menu label of a session: its file name without the extension.
+juce::String recentSessionLabel (const juce::String& path);

@@ -1,0 +1,126 @@
+// The session document as a whole: the engine's part of writing and reading it,
+// the guarded read of a session file and the companion mapping file's name.
+#include "app/SessionDocument.h"
+
+#include "app/FileReplace.h"
+#include "app/SessionEngineSections.h"
+
+namespace
+{
+using Writer = void (*) (juce::XmlElement&, AudioEngine&);
+using Reader = void (*) (const juce::XmlElement&, AudioEngine&);
+
+struct Section
+{
+    const char* tag;
+    Writer write;
+    Reader read;
+};
+
+// Writing order; the reading order differs (see applySessionDocument).
+constexpr Section engineSections[] {
+    { "Master", sessionSections::writeMaster, sessionSections::readMaster },
+    { "Delay", sessionSections::writeDelay, sessionSections::readDelay },
+    { "VinylDelay", sessionSections::writeVinylDelay, sessionSections::readVinylDelay },
+    { "Reverb", sessionSections::writeReverb, sessionSections::readReverb },
+    { "EQ", sessionSections::writeEq, sessionSections::readEq },
+    { "Crossover", sessionSections::writeCrossover, sessionSections::readCrossover },
+    { "Siren", sessionSections::writeSiren, sessionSections::readSiren },
+    { "Mic", sessionSections::writeMic, sessionSections::readMic },
+    { "Phaser", sessionSections::writePhaser, sessionSections::readPhaser },
+    { "FeedbackKiller", sessionSections::writeFeedbackKiller, sessionSections::readFeedbackKiller },
+    { "Limiter", sessionSections::writeLimiter, sessionSections::readLimiter },
+    { "Samples", sessionSections::writeSamples, sessionSections::readSamples },
+    { "Decks", sessionSections::writeDecks, sessionSections::readDecks },
+    { "Cue", sessionSections::writeCue, sessionSections::readCue },
+};
+
+const Section& sectionNamed (const char* tag)
+{
+    for (const auto& section : engineSections)
+        if (juce::String (section.tag) == tag)
+            return section;
+    jassertfalse;
+    return engineSections[0];
+}
+
+void applySection (const juce::XmlElement& document, const char* tag, AudioEngine& engine)
+{
+    if (const auto* section = findSessionSection (document, tag))
+        sectionNamed (tag).read (*section, engine);
+}
+
+void applyInputDevice (const juce::XmlElement& document, AudioEngine& engine)
+{
+    const auto name = document.getStringAttribute ("inputDevice");
+    if (name.isNotEmpty() && engine.inputCapture.getAvailableDevices().contains (name))
+        engine.inputDeviceName = name;
+}
+} // namespace
+
+std::unique_ptr<juce::XmlElement> readSessionDocument (const juce::File& file)
+{
+    auto read = readXmlFile (file, sessionXmlLimits);
+    if (read.root == nullptr)
+        return {};
+    const auto tag = read.root->getTagName();
+    if (tag != sessionRootTag && tag != sessionPresetRootTag)
+        return {};
+    return std::move (read.root);
+}
+
+const juce::XmlElement* findSessionSection (const juce::XmlElement& document, const char* tag)
+{
+    for (const auto* child : document.getChildIterator())
+        if (child->getTagName().equalsIgnoreCase (tag))
+            return child;
+    return nullptr;
+}
+
+juce::File getSessionCompanionFile (const juce::File& sessionFile)
+{
+    return sessionFile.getParentDirectory().getChildFile (sessionFile.getFileNameWithoutExtension() + "_midi.xml");
+}
+
+std::unique_ptr<juce::XmlElement> buildSessionDocument (AudioEngine& engine)
+{
+    auto document = std::make_unique<juce::XmlElement> (sessionRootTag);
+    document->setAttribute ("version", 1);
+    for (const auto& section : engineSections)
+        section.write (*document, engine);
+    document->setAttribute ("inputDevice", getSessionInputDevice (engine));
+    return document;
+}
+
+void applySessionDocument (AudioEngine& engine, const juce::XmlElement& document)
+{
+    for (const auto* tag : { "Master", "Delay", "VinylDelay", "Reverb", "EQ", "Crossover", "Siren", "Mic",
+                             "FeedbackKiller", "Limiter", "Cue" })
+        applySection (document, tag, engine);
+    applyInputDevice (document, engine);
+    for (const auto* tag : { "Phaser", "Samples", "Decks" })
+        applySection (document, tag, engine);
+}
+
+bool saveSession (AudioEngine& engine, const juce::File& file)
+{
+    return replaceFileWithXml (file, *buildSessionDocument (engine));
+}
+
+bool loadSession (AudioEngine& engine, const juce::File& file)
+{
+    engine.echoSettingsFromSession = true;
+    const auto document = readSessionDocument (file);
+    if (document == nullptr)
+        return false;
+    applySessionDocument (engine, *document);
+    return true;
+}
+
+juce::String getSessionInputDevice (AudioEngine& engine)
+{
+    const auto captureName = engine.inputCapture.getDeviceManager().getAudioDeviceSetup().inputDeviceName;
+    if (captureName.isNotEmpty())
+        return captureName;
+    return engine.deviceManager.getAudioDeviceSetup().inputDeviceName;
+}

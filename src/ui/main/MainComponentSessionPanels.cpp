@@ -1,0 +1,144 @@
+// The panels' sections of a session: the siren's four deck slots, the playlist
+// and the vinyl-stop settings with the radio station and the filter step modes.
+#include "ui/main/MainComponent.h"
+
+#include "app/SessionDocument.h"
+#include "app/SessionFields.h"
+#include "platform/RegularFile.h"
+#include "ui/effects/SirenPanel.h"
+
+namespace
+{
+// Slot values are kept as read (finite only): recalling a slot limits them.
+SessionFields slotFields (SirenSlot& slot)
+{
+    return { { "pitch", &slot.pitch, 150.0f },      { "rate", &slot.rate, 0.35f },
+             { "depth", &slot.depth, 24.0f },       { "tone", &slot.tone, 0.3f },
+             { "porta", &slot.porta, 0.08f },       { "decay", &slot.decay, 0.3f },
+             { "delaySend", &slot.delaySend, 0.5f }, { "reverbSend", &slot.reverbSend, 0.0f },
+             { "volume", &slot.volume, 0.75f },     { "modFlags", &slot.modFlags, 1 },
+             { "wave", &slot.wave, 3 },             { "lfoWave", &slot.lfoWave, 1 },
+             { "mode", &slot.mode, 2 },             { "subOn", &slot.subOn, 0 },
+             { "tremRate", &slot.tremRate, 0.0f },  { "tremDepth", &slot.tremDepth, 0.0f },
+             { "lfo2On", &slot.lfo2On, 1 },         { "lfo2Rate", &slot.lfo2Rate, 5.0f },
+             { "lfo2Depth", &slot.lfo2Depth, 0.0f }, { "lfoRetrig", &slot.lfoRetrig, 1 },
+             { "lfoStartPh", &slot.lfoStartPh, 0.0f } };
+}
+
+void replaceSection (juce::XmlElement& document, juce::XmlElement* section)
+{
+    while (auto* old = document.getChildByName (section->getTagName()))
+        document.removeChildElement (old, true);
+    document.addChildElement (section);
+}
+
+constexpr int numRadioStations = 3;
+} // namespace
+
+void MainComponent::writePanelSections (juce::XmlElement& document)
+{
+    auto* slots = new juce::XmlElement ("DeckSlots");
+    replaceSection (document, slots);
+    for (int index = 0; index < static_cast<int> (sirenPanel->slots.size()); ++index)
+    {
+        auto& slot = sirenPanel->slots[static_cast<size_t> (index)];
+        if (! slot.valid)
+            continue;
+        auto* child = slots->createNewChildElement ("Slot");
+        child->setAttribute ("index", index);
+        writeSessionFields (*child, slotFields (slot));
+    }
+
+    auto* playlist = new juce::XmlElement ("Playlist");
+    replaceSection (document, playlist);
+    writeSessionFlag (*playlist, "autoPlay", playlistPanel->autoPlay);
+    writeSessionFlag (*playlist, "autoSiren", playlistPanel->sirenBetweenTracks);
+    // Every entry, whatever a search shows; entries whose files are gone are left out.
+    for (int index = 0; index < playlistPanel->getNumEntries(); ++index)
+    {
+        const auto path = playlistPanel->getTrackPath (index);
+        if (! isRegularFile (path))
+            continue;
+        auto* track = playlist->createNewChildElement ("Track");
+        track->setAttribute ("path", path);
+        writeSessionFlag (*track, "played", playlistPanel->isPlayed (index));
+    }
+
+    auto* vinyl = new juce::XmlElement ("VinylSettings");
+    replaceSection (document, vinyl);
+    vinyl->setAttribute ("stopMode", vinylStopMode ? 1 : 0);
+    vinyl->setAttribute ("stopSpeed", vinylStopSpeed);
+    vinyl->setAttribute ("stopDelayOn", vinylStopDelayOn ? 1 : 0);
+    vinyl->setAttribute ("rewindDelayOn", vinylRewindDelayOn ? 1 : 0);
+    vinyl->setAttribute ("radioStation", radioStationIndex);
+    vinyl->setAttribute ("filterStep1", deck1Panel->filterStepOn ? 1 : 0);
+    vinyl->setAttribute ("filterStep2", deck2Panel->filterStepOn ? 1 : 0);
+}
+
+void MainComponent::readPanelSections (const juce::XmlElement& document)
+{
+    if (const auto* slots = findSessionSection (document, "DeckSlots"))
+        readDeckSlots (*slots);
+    if (const auto* playlist = findSessionSection (document, "Playlist"))
+        readPlaylistSection (*playlist);
+    if (const auto* vinyl = findSessionSection (document, "VinylSettings"))
+        readVinylSettings (*vinyl);
+}
+
+void MainComponent::readDeckSlots (const juce::XmlElement& section)
+{
+    for (const auto* child : section.getChildIterator())
+    {
+        const auto index = readSessionIndex (*child, static_cast<int> (sirenPanel->slots.size()));
+        if (index < 0)
+            continue;
+        auto& slot = sirenPanel->slots[static_cast<size_t> (index)];
+        readSessionFields (*child, slotFields (slot));
+        slot.valid = true;
+    }
+    // No slot is current any more: pressing the one recalled last must play the
+    // slot just read, not keep the sound it had.
+    sirenPanel->currentSlot = -1;
+}
+
+void MainComponent::readPlaylistSection (const juce::XmlElement& section)
+{
+    auto& panel = *playlistPanel;
+    panel.autoPlay = readSessionFlag (section, "autoPlay", false);
+    panel.autoButton.setToggleState (panel.autoPlay, juce::dontSendNotification);
+    panel.sirenBetweenTracks = readSessionFlag (section, "autoSiren", true);
+    panel.clearPlaylist();
+
+    juce::StringArray paths;
+    for (const auto* child : section.getChildIterator())
+        if (const auto path = readSessionFilePath (*child); path.isNotEmpty())
+            paths.add (path);
+    if (! paths.isEmpty())
+        panel.addFiles (paths);
+
+    for (const auto* child : section.getChildIterator())
+        if (readSessionFlag (*child, "played", false))
+            panel.setPlayed (panel.entryIndexForPath (child->getStringAttribute ("path")));
+    panel.repaint();
+}
+
+void MainComponent::readVinylSettings (const juce::XmlElement& section)
+{
+    const auto speed = readSessionInt (section, "stopSpeed", 1);
+    setVinylStopSpeed (speed >= 0 && speed <= 2 ? speed : 1);
+    vinylStopDelayOn = readSessionFlag (section, "stopDelayOn", true);
+    vinylRewindDelayOn = readSessionFlag (section, "rewindDelayOn", true);
+    const auto station = readSessionInt (section, "radioStation", 0);
+    radioStationIndex = station >= 0 && station < numRadioStations ? station : 0;
+    for (auto [panel, name] : { std::pair { deck1Panel.get(), "filterStep1" }, std::pair { deck2Panel.get(), "filterStep2" } })
+    {
+        panel->filterStepOn = readSessionFlag (section, name, false);
+        panel->stepButton.setToggleState (panel->filterStepOn, juce::dontSendNotification);
+        panel->updateFilterStepInterval();
+    }
+    engine.stopDelayOn = vinylStopDelayOn;
+    engine.rewindDelayOn = vinylRewindDelayOn;
+    vinylStopMode = readSessionFlag (section, "stopMode", false);
+    vinylStopModeButton.setToggleState (vinylStopMode, juce::dontSendNotification);
+    engine.vinylStopMode = vinylStopMode;
+}

@@ -1,0 +1,106 @@
+// The recent-session list: what a hand-edited or hostile list yields, how saves
+// move entries, and the folders the session commands use.
+
+#include "app/RecentSessions.h"
+#include "app/SessionTestSupport.h"
+
+#include "platform/UserFolders.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace
+{
+juce::File session (const juce::String& name)
+{
+    const auto file = getSessionsFolder().getChildFile (name);
+    file.replaceWithText ("<TarnWickHubSession/>");
+    return file;
+}
+
+void writeList (const juce::String& text)
+{
+    getDocumentsFolder().createDirectory();
+    getRecentSessionsFile().replaceWithText (text, false, false, nullptr);
+}
+
+juce::StringArray names (const juce::StringArray& paths)
+{
+    juce::StringArray out;
+    for (const auto& path : paths)
+        out.add (recentSessionLabel (path));
+    return out;
+}
+} // namespace
+
+// Lines that count: absolute paths of existing regular files, each once, in file
+// order, at most eight; everything else is passed over.
+TEST (RecentSessions, HandEditedListGivesEachExistingSessionOnce)
+{
+    const auto a = session ("A.twh"), b = session ("b.set.twh"), folder = getSessionsFolder().getChildFile ("dir.twh");
+    ASSERT_TRUE (folder.createDirectory());
+    const auto pipe = getSessionsFolder().getChildFile ("pipe.twh");
+    ASSERT_EQ (0, ::mkfifo (pipe.getFullPathName().toRawUTF8(), 0600));
+    writeList (a.getFullPathName() + "\r\n\r\n" + b.getFullPathName() + "\n" + a.getFullPathName() + "\r"
+               + "A.twh\n" + "C:\\Sessions\\A.twh\n" + getSessionsFolder().getChildFile ("gone.twh").getFullPathName()
+               + "\n" + folder.getFullPathName() + "\n" + pipe.getFullPathName() + "\n   \n");
+
+    EXPECT_EQ (juce::StringArray (a.getFullPathName(), b.getFullPathName()), getRecentSessions());
+    EXPECT_EQ (juce::StringArray ({ "A", "b.set" }), names (getRecentSessions()));
+}
+
+// Ten thousand lines of sessions give the first eight; a list past 64 KiB, an
+// empty one and a folder in the list's place give none.
+TEST (RecentSessions, LongOrHostileListsAreBounded)
+{
+    juce::StringArray paths;
+    for (int i = 0; i < 12; ++i)
+        paths.add (session ("s" + juce::String (i) + ".twh").getFullPathName());
+
+    juce::StringArray lines;
+    for (int i = 0; i < 10000; ++i)
+        lines.add (paths[i % 12]);
+    writeList (lines.joinIntoString ("\n").substring (0, 60000));
+    EXPECT_EQ (maxRecentSessions, getRecentSessions().size());
+    EXPECT_EQ (paths[0], getRecentSessions()[0]);
+
+    writeList (lines.joinIntoString ("\n"));
+    EXPECT_TRUE (getRecentSessions().isEmpty());
+    writeList ("");
+    EXPECT_TRUE (getRecentSessions().isEmpty());
+    getRecentSessionsFile().deleteFile();
+    ASSERT_TRUE (getRecentSessionsFile().createDirectory());
+    EXPECT_TRUE (getRecentSessions().isEmpty());
+}
+
+// The same session saved twice stays on top once; a ninth pushes the oldest
+// out; the file is CR LF separated with nothing after the last path.
+TEST (RecentSessions, AddingKeepsNewestFirstAndAtMostEight)
+{
+    juce::StringArray paths;
+    for (int i = 0; i < 9; ++i)
+        paths.add (session ("set " + juce::String (i) + ".twh").getFullPathName());
+
+    addRecentSession (juce::File (paths[0]));
+    addRecentSession (juce::File (paths[1]));
+    addRecentSession (juce::File (paths[0]));
+    EXPECT_EQ (juce::StringArray (paths[0], paths[1]), getRecentSessions());
+    EXPECT_EQ (paths[0] + "\r\n" + paths[1], getRecentSessionsFile().loadFileAsString());
+
+    for (int i = 1; i < 9; ++i)
+        addRecentSession (juce::File (paths[i]));
+    const auto recent = getRecentSessions();
+    ASSERT_EQ (maxRecentSessions, recent.size());
+    EXPECT_EQ (paths[8], recent[0]);
+    EXPECT_FALSE (recent.contains (paths[0]));
+}
+
+// The folders: Sessions is made on asking, the last session's folder too.
+TEST (RecentSessions, FoldersAreMadeWhenAskedFor)
+{
+    EXPECT_TRUE (getSessionsFolder().isDirectory());
+    EXPECT_EQ (getDocumentsFolder().getChildFile ("Sessions"), getSessionsFolder());
+    EXPECT_EQ (getDocumentsFolder().getChildFile ("last_session.twh"), getLastSessionFile());
+    EXPECT_FALSE (getLastSessionFile().exists());
+}

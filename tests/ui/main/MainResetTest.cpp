@@ -1,0 +1,100 @@
+// INIT and "Reset to Defaults": one question, Cancel changes nothing, and the
+// reset leaves the first-launch state a performer would check.
+
+#include "app/SessionTestSupport.h"
+#include "app/SettingsFile.h"
+#include "engine/PadRig.h"
+#include "ui/effects/SirenPanel.h"
+#include "ui/look/Palette.h"
+#include "ui/main/MainDeckRig.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+class MainReset : public test::MainDeckTest
+{
+protected:
+    // Much of what a set changes: decks, pads, playlist, modes, theme, settings.
+    void playASet()
+    {
+        loadAndPlay (0, wav ("one.wav"));
+        ASSERT_TRUE (player (1).loadFile (wav ("two.wav")));
+        ASSERT_TRUE (engine().samplePads.loadPad (3, test::writePadFile ("pad.wav", test::levels ({ 0.5f }, 480))));
+        main->playlistPanel->addFiles (juce::StringArray (wav ("three.wav").getFullPathName()));
+        main->playlistPanel->autoPlay = true;
+        main->playlistPanel->autoButton.setToggleState (true, juce::dontSendNotification);
+        main->playlistPanel->setFortyPlusMode (true);
+        main->vinylStopModeButton.setToggleState (true, juce::sendNotification);
+        engine().masterGain = 0.3f;
+        engine().siren.pitch = 900.0f;
+        engine().crossover.setSplitFrequency (1, 400.0f);
+        applyTheme (3);
+        writeSettings ("uiTheme=\"SunsetDub\" audioDeviceName=\"system\"");
+    }
+};
+} // namespace
+
+// INIT and the menu's item show the same one box; Cancel leaves the set as it was.
+TEST_F (MainReset, BothWaysAskOnceAndCancelKeepsEverything)
+{
+    playASet();
+    main->initButton.onClick();
+    ASSERT_EQ (1u, dialogs->boxes.size());
+    main->handleSessionMenuResult (3, {});
+    ASSERT_EQ (2u, dialogs->boxes.size());
+    for (const auto& box : dialogs->boxes)
+    {
+        EXPECT_EQ (juce::String ("Reset to Defaults?"), box.title);
+        EXPECT_TRUE (box.message.startsWith ("This will reset everything to first-launch state:\n\n  - All EQ"));
+        EXPECT_TRUE (box.message.endsWith ("will not be affected.\n\nContinue?"));
+        ASSERT_EQ (2u, box.buttons.size());
+        EXPECT_EQ (juce::String ("Reset Everything"), box.buttons[0].text);
+    }
+    dialogs->answer (0);
+    EXPECT_FLOAT_EQ (0.3f, engine().masterGain.load());
+    EXPECT_TRUE (player (0).loaded.load());
+    EXPECT_EQ (3, Palette::currentTheme());
+}
+
+// After Reset Everything: decks empty and stopped, pads "---", playlist empty,
+// one deck, vinyl-stop mode off in header and engine, AUTO and 40+ off, radio
+// off, no recording, the black theme and a settings file of uiTheme alone.
+TEST_F (MainReset, ResetLeavesTheFirstLaunchState)
+{
+    playASet();
+    main->confirmResetToDefaults();
+    dialogs->answer (1);
+
+    for (const int deck : { 0, 1 })
+    {
+        EXPECT_FALSE (player (deck).loaded.load()) << deck;
+        EXPECT_FALSE (player (deck).isPlaying()) << deck;
+    }
+    for (const auto& pad : engine().samplePads.pads)
+    {
+        EXPECT_FALSE (pad.loaded.load());
+        EXPECT_EQ (juce::String ("---"), pad.name);
+    }
+    EXPECT_EQ (0, main->playlistPanel->getNumEntries());
+    EXPECT_TRUE (main->singleDeckView);
+    EXPECT_FALSE (main->vinylStopModeButton.getToggleState());
+    EXPECT_FALSE (engine().vinylStopMode.load());
+    EXPECT_FALSE (main->playlistPanel->autoPlay);
+    EXPECT_FALSE (main->playlistPanel->autoButton.getToggleState());
+    EXPECT_FALSE (main->playlistPanel->fortyPlusMode);
+    EXPECT_FALSE (engine().radioMode.load());
+    EXPECT_EQ (juce::String ("RADIO"), main->radioButton.getButtonText());
+    EXPECT_FALSE (engine().recorder.isRecording());
+    EXPECT_FALSE (main->recButton.getToggleState());
+    EXPECT_EQ (0, Palette::currentTheme());
+    EXPECT_FLOAT_EQ (1.0f, engine().masterGain.load());
+    EXPECT_FLOAT_EQ (0.5f, engine().sirenDelaySend.load());   // the factory sound that follows keeps the sends
+    EXPECT_FLOAT_EQ (200.0f, engine().crossover.splitFrequencies[1]);
+    EXPECT_FLOAT_EQ (200.0f, engine().delay.bandCornerLow.load());
+
+    const auto settings = juce::parseXML (SettingsFile::location());
+    ASSERT_NE (nullptr, settings);
+    EXPECT_EQ (1, settings->getNumAttributes());
+    EXPECT_EQ (juce::String ("Black"), settings->getStringAttribute ("uiTheme"));
+}

@@ -1,0 +1,128 @@
+// The panels' sections of a session through the main component: the playlist
+// whatever a search shows, the siren's deck slots, the vinyl settings and the
+// refresh of the controls after a load.
+
+#include "app/RecentSessions.h"
+#include "app/SessionTestSupport.h"
+#include "ui/effects/SirenPanel.h"
+#include "ui/main/MainDeckRig.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+class MainSessionPanels : public test::MainDeckTest
+{
+protected:
+    juce::File sessionFile (const juce::String& name) { return getSessionsFolder().getChildFile (name); }
+
+    PlaylistPanel& playlist() { return *main->playlistPanel; }
+
+    // `count` short WAV files named track00.wav.., their paths in order.
+    static juce::StringArray tracks (int count, const juce::String& prefix = "track")
+    {
+        juce::StringArray paths;
+        for (int i = 0; i < count; ++i)
+            paths.add (test::writeWavFile (prefix + juce::String (i).paddedLeft ('0', 2) + ".wav",
+                                           test::toneFile (440.0, 0.05)).getFullPathName());
+        return paths;
+    }
+};
+
+} // namespace
+
+// Twenty tracks with a search showing three: the save keeps all twenty, and the
+// load brings every played mark back onto its own path.
+TEST_F (MainSessionPanels, PlaylistIsSavedWholeWhileASearchShowsPart)
+{
+    const auto paths = tracks (20);
+    playlist().addFiles (paths);
+    for (const int index : { 1, 12, 19 })
+        playlist().setPlayed (index);
+    playlist().searchBox.setText ("track1", false);
+    playlist().applySearchFilter();
+    ASSERT_LT (playlist().getNumRows(), 20);
+
+    const auto file = sessionFile ("twenty.twh");
+    ASSERT_TRUE (main->saveSession (file));
+    EXPECT_EQ (20, juce::parseXML (file)->getChildByName ("Playlist")->getNumChildElements());
+
+    playlist().clearPlaylist();
+    ASSERT_TRUE (main->loadSession (file));
+    ASSERT_EQ (20, playlist().getNumEntries());
+    for (int index = 0; index < 20; ++index)
+        EXPECT_EQ (index == 1 || index == 12 || index == 19, playlist().isPlayed (playlist().entryIndexForPath (paths[index])))
+            << index;
+}
+
+// Tracks come back sorted ignoring case, with their marks; a Playlist without
+// tracks empties the list; a session without one leaves it.
+TEST_F (MainSessionPanels, PlaylistSectionReplacesOrKeepsTheList)
+{
+    const auto upper = tracks (1, "B"), lower = tracks (1, "a");
+    const auto file = test::writeHomeText ("order.twh", test::sessionText (
+        "<Playlist autoPlay=\"1\"><Track path=\"" + upper[0] + "\" played=\"1\"/><Track path=\"" + lower[0]
+        + "\"/><Track path=\"relative.wav\"/></Playlist>"));
+    ASSERT_TRUE (main->loadSession (file));
+    ASSERT_EQ (2, playlist().getNumEntries());
+    EXPECT_EQ (lower[0], playlist().getTrackPath (0));
+    EXPECT_TRUE (playlist().isPlayed (1));
+    EXPECT_FALSE (playlist().isPlayed (0));
+    EXPECT_TRUE (playlist().autoPlay);
+    EXPECT_TRUE (playlist().autoButton.getToggleState());
+
+    ASSERT_TRUE (main->loadSession (test::writeHomeText ("none.twh", test::sessionText ("<Master gain=\"0.5\"/>"))));
+    EXPECT_EQ (2, playlist().getNumEntries());
+    ASSERT_TRUE (main->loadSession (test::writeHomeText ("empty.twh", test::sessionText ("<Playlist/>"))));
+    EXPECT_EQ (0, playlist().getNumEntries());
+}
+
+// S1 recalled, then a session with another S1 loaded: pressing S1 plays the
+// loaded slot. A session naming only slot 2 leaves the others as they were.
+TEST_F (MainSessionPanels, LoadedSlotsPlayOnTheirNextRecall)
+{
+    auto& siren = *main->sirenPanel;
+    siren.recallSlot (0, true);
+    const auto s2Before = siren.slots[1].pitch;
+    ASSERT_TRUE (main->loadSession (test::writeHomeText ("slots.twh", test::sessionText (
+        "<DeckSlots><Slot index=\"0\" pitch=\"440\"/><Slot index=\"7\" pitch=\"99\"/><Slot pitch=\"99\"/></DeckSlots>"))));
+    siren.recallSlot (0, false);
+    EXPECT_NEAR (440.0f, engine().siren.pitch.load(), 0.01f);
+    EXPECT_FLOAT_EQ (s2Before, siren.slots[1].pitch);
+
+    ASSERT_TRUE (main->loadSession (test::writeHomeText ("slot2.twh", test::sessionText (
+        "<DeckSlots><Slot index=\"2\" pitch=\"nan\" rate=\"0.5\"/></DeckSlots>"))));
+    EXPECT_FLOAT_EQ (150.0f, siren.slots[2].pitch);
+    EXPECT_FLOAT_EQ (0.5f, siren.slots[2].rate);
+    EXPECT_FLOAT_EQ (440.0f, siren.slots[0].pitch);
+}
+
+// Vinyl settings, station and step modes come back; a station outside the three
+// reads as the first; a cue mode of 7 is kept and shown as the external device.
+TEST_F (MainSessionPanels, VinylSettingsAndCueModeComeBackAndAreShown)
+{
+    main->deck2Panel->filterStepOn = true;
+    const auto file = sessionFile ("vinyl.twh");
+    ASSERT_TRUE (main->saveSession (file));
+    auto document = juce::parseXML (file);
+    auto* vinyl = document->getChildByName ("VinylSettings");
+    EXPECT_EQ (1, vinyl->getIntAttribute ("filterStep2"));
+    vinyl->setAttribute ("stopMode", 0);
+    vinyl->setAttribute ("stopSpeed", 2);
+    vinyl->setAttribute ("radioStation", -2);
+    vinyl->setAttribute ("filterStep1", 1);
+    document->getChildByName ("Cue")->setAttribute ("mode", 7);
+    ASSERT_TRUE (document->writeTo (file));
+
+    main->deck2Panel->filterStepOn = false;
+    ASSERT_TRUE (main->loadSession (file));
+    EXPECT_FALSE (engine().vinylStopMode.load());
+    EXPECT_FALSE (main->vinylStopModeButton.getToggleState());
+    EXPECT_NEAR (1.0 / 0.4, engine().deck1TapeStop.rate.load(), 1.0e-6);
+    EXPECT_EQ (0, main->radioStationIndex);
+    EXPECT_TRUE (main->deck1Panel->filterStepOn);
+    EXPECT_TRUE (main->deck1Panel->stepButton.getToggleState());
+    EXPECT_TRUE (main->deck2Panel->filterStepOn);
+    EXPECT_EQ (7, engine().cueMode.load());
+    EXPECT_EQ (3, main->cueModeBox.getSelectedId());
+}

@@ -1,0 +1,131 @@
+// The SESSION menu, its dialogs and the whole-session save and load through the
+// main component: the panels' sections, the companion hooks, the recent list
+// and the mends around them. Handlers are called as the menu and boxes would.
+
+#include "app/RecentSessions.h"
+#include "app/SessionDocument.h"
+#include "app/SessionTestSupport.h"
+#include "ui/effects/SirenPanel.h"
+#include "ui/main/MainDeckRig.h"
+#include "ui/main/MenuItems.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using test::MenuItem;
+
+class MainSessions : public test::MainDeckTest
+{
+protected:
+    void SetUp() override
+    {
+        MainDeckTest::SetUp();
+        main->onSessionMappings = [this] (bool written, const juce::File& companion) {
+            hooks.add ((written ? "write " : "read ") + companion.getFileName());
+        };
+    }
+
+    juce::File sessionFile (const juce::String& name) { return getSessionsFolder().getChildFile (name); }
+
+    juce::StringArray hooks;
+};
+
+} // namespace
+
+// Without recent sessions the menu holds exactly its fixed rows; with them a
+// sub-menu of the files that still exist, labelled by name, follows.
+TEST_F (MainSessions, MenuShowsItsRowsAndTheRecentSessions)
+{
+    const std::vector<MenuItem> fixed {
+        { 0, "SESSION", true, false, MenuItem::Kind::header }, { 1, "Save Session...", true, false },
+        { 2, "Load Session...", true, false }, test::menuSeparator, { 4, "Load Last Session", false, false },
+        test::menuSeparator, { 3, "Reset to Defaults", true, false } };
+    EXPECT_EQ (fixed, test::itemsOf (MainComponent::buildSessionMenu ({}, false)));
+    EXPECT_TRUE (test::itemsOf (MainComponent::buildSessionMenu ({}, true))[4].enabled);
+
+    const auto kept = test::writeHomeText ("sets/Show.night.twh", "x");
+    const auto menu = MainComponent::buildSessionMenu (juce::StringArray (test::homeFile ("gone.twh").getFullPathName(),
+                                                                          kept.getFullPathName()), false);
+    const auto items = test::itemsOf (menu);
+    ASSERT_EQ (9u, items.size());
+    EXPECT_EQ (MenuItem::Kind::subMenu, items[6].kind);
+    EXPECT_EQ (juce::String ("Recent Sessions"), items[6].text);
+    EXPECT_EQ (test::menuSeparator, items[7]);
+    juce::PopupMenu::MenuItemIterator it (menu);
+    for (int i = 0; i <= 6; ++i)
+        it.next();
+    EXPECT_EQ ((std::vector<MenuItem> { { 101, "Show.night", true, false } }), test::itemsOf (*it.getItem().subMenu));
+}
+
+// A recent session or the last session whose file went after the menu was
+// built is passed over; one that is there loads.
+TEST_F (MainSessions, MenuChoicesLoadOnlyFilesThatStillExist)
+{
+    const auto present = sessionFile ("present.twh");
+    present.replaceWithText (test::sessionText ("<Master gain=\"0.25\"/>"));
+    const auto gone = sessionFile ("gone.twh");
+    const juce::StringArray recent (gone.getFullPathName(), present.getFullPathName());
+
+    main->handleSessionMenuResult (100, recent);
+    main->handleSessionMenuResult (4, recent);
+    main->handleSessionMenuResult (0, recent);
+    main->handleSessionMenuResult (108, recent);
+    EXPECT_FLOAT_EQ (1.0f, engine().masterGain.load());
+    EXPECT_FALSE (engine().echoSettingsFromSession);
+
+    main->handleSessionMenuResult (101, recent);
+    EXPECT_FLOAT_EQ (0.25f, engine().masterGain.load());
+}
+
+// show.set and show both become show.twh; an existing show.twh is replaced only
+// after the question, and Cancel leaves it byte for byte.
+TEST_F (MainSessions, SavedNamesTakeTheSessionExtensionAndAskBeforeReplacing)
+{
+    main->saveChosenSession (sessionFile ("show.set"));
+    EXPECT_TRUE (sessionFile ("show.twh").existsAsFile());
+    EXPECT_FALSE (sessionFile ("show.set").exists());
+    ASSERT_TRUE (sessionFile ("show.twh").replaceWithText ("the earlier show"));
+
+    main->saveChosenSession (sessionFile ("show"));
+    ASSERT_TRUE (dialogs->boxOpen());
+    EXPECT_EQ (juce::String ("Replace existing session?"), dialogs->boxes.back().title);
+    dialogs->answer (0);
+    EXPECT_EQ (juce::String ("the earlier show"), sessionFile ("show.twh").loadFileAsString());
+
+    main->saveChosenSession (sessionFile ("show.twh"));
+    dialogs->answer (1);
+    EXPECT_TRUE (sessionFile ("show.twh").loadFileAsString().contains ("<TarnWickHubSession"));
+    EXPECT_EQ (2, hooks.size());   // the first save and the replacement, not the cancelled one
+    main->saveChosenSession ({});
+    EXPECT_FALSE (dialogs->boxOpen());
+}
+
+// The companion hooks get a.b_midi.xml after a written save and at a load of a
+// real session; a failed save calls none, writes nothing and keeps the recent list.
+TEST_F (MainSessions, CompanionHooksFollowOnlySuccessfulSavesAndLoads)
+{
+    const auto file = sessionFile ("a.b.twh");
+    ASSERT_TRUE (main->saveSession (file));
+    ASSERT_TRUE (main->loadSession (file));
+    EXPECT_EQ (juce::StringArray ("write a.b_midi.xml", "read a.b_midi.xml"), hooks);
+    EXPECT_EQ (juce::StringArray (file.getFullPathName()), getRecentSessions());
+
+    const auto folder = sessionFile ("folder.twh");
+    ASSERT_TRUE (folder.createDirectory());
+    EXPECT_FALSE (main->saveSession (folder));
+    EXPECT_EQ (2, hooks.size());
+    EXPECT_EQ (juce::StringArray (file.getFullPathName()), getRecentSessions());
+}
+
+// A file that is no session changes nothing but the echo flag, and stays off
+// the recent list.
+TEST_F (MainSessions, UnreadableFileChangesNothingButTheEchoFlag)
+{
+    const auto junk = test::writeHomeText ("junk.twh", "<Other><Master gain=\"0.1\"/></Other>");
+    EXPECT_FALSE (main->loadSession (junk));
+    EXPECT_TRUE (engine().echoSettingsFromSession);
+    EXPECT_FLOAT_EQ (1.0f, engine().masterGain.load());
+    EXPECT_TRUE (getRecentSessions().isEmpty());
+    EXPECT_TRUE (hooks.isEmpty());
+}
