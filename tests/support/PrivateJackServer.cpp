@@ -16,6 +16,19 @@ namespace
 // A server starts in well under a second; this only bounds a broken machine.
 constexpr int startLimitMs = 20000;
 
+// libjack keeps at most this many servers on a machine.
+constexpr int tableSize = 8;
+
+// JACK servers running on this machine, whoever started them.
+int runningServers()
+{
+    int count = 0;
+    for (const auto& entry : juce::RangedDirectoryIterator (juce::File ("/proc"), false, "*", juce::File::findDirectories))
+        if (entry.getFile().getChildFile ("comm").loadFileAsString().trim() == "jackd")
+            ++count;
+    return count;
+}
+
 bool serverAnswers (const std::string& name)
 {
     ChildProgram listing ({ "jack_lsp", "-s", name });
@@ -24,8 +37,8 @@ bool serverAnswers (const std::string& name)
 }
 } // namespace
 
-PrivateJackServer::PrivateJackServer()
-    : name ("twh-private-" + std::to_string (::getpid()))
+PrivateJackServer::PrivateJackServer (int periodFrames)
+    : name ("twh-private-" + std::to_string (::getpid())), period (std::to_string (periodFrames))
 {
 }
 
@@ -61,15 +74,19 @@ bool PrivateJackServer::start()
     // libjack keeps at most eight servers on a machine. A server that finds the
     // table full (other runs on a shared machine) ends at once: it is started
     // again a moment later, until the net runs out.
+    tableFull = false;
     const auto until = juce::Time::getMillisecondCounter() + static_cast<juce::uint32> (safetyNetMs (startLimitMs));
     while (juce::Time::getMillisecondCounter() < until)
     {
         if (server == nullptr || server->waitForExit (0).has_value())
         {
             if (server != nullptr)
+            {
+                tableFull = runningServers() >= tableSize;
                 juce::Thread::sleep (1000);
+            }
             server = std::make_unique<ChildProgram> (
-                std::vector<std::string> { "jackd", "-n", name, "-d", "dummy", "-r", "48000", "-p", "512" },
+                std::vector<std::string> { "jackd", "-n", name, "-d", "dummy", "-r", "48000", "-p", period },
                 ChildProgram::Environment { { "JACK_NO_AUDIO_RESERVATION", "1" } });
             if (! server->started())
                 return false;
