@@ -31,7 +31,10 @@ if [ "$stress" != 0 ]; then
     stress-ng --cpu "$(nproc)" --timeout 0 --quiet &
     stressPid=$!
 fi
-trap '[ -z "$stressPid" ] || { kill "$stressPid" 2>/dev/null || true; wait "$stressPid" 2>/dev/null || true; }' EXIT INT TERM
+# shellcheck disable=SC2317  # called by the trap
+stopStress() { [ -z "$stressPid" ] || { kill "$stressPid" 2>/dev/null || true; wait "$stressPid" 2>/dev/null || true; }; }
+trap stopStress EXIT
+trap 'stop_test_services 2>/dev/null || true; exit 130' INT TERM
 
 # One round of the chosen tests in the normal tree, with services of its own.
 testsRound() {
@@ -49,7 +52,7 @@ soakRun() {   # soakRun LABEL [prefix command...]
     local label=$1; shift
     local log="$logs/$label.log" t0=$SECONDS
     if { if [ -n "$tests" ]; then testsRound "$@"; else CI=$ci "$@" ./test.sh; fi; } >"$log" 2>&1; then
-        echo "$label: green in $((SECONDS - t0)) s ($(grep -E '^== .*: build' "$log" | tr '\n' ' '))"
+        echo "$label: green in $((SECONDS - t0)) s ($(grep -E '^== .*: build|^Total Test time' "$log" | tr '\n' ' '))"
     else
         echo "$label: RED after $((SECONDS - t0)) s; failures:"
         grep -E '\*\*\*(Failed|Timeout)|Exception' "$log" || tail -20 "$log"

@@ -3,6 +3,7 @@
 #include "support/ChildProgram.h"
 
 #include <gtest/gtest.h>
+#include <juce_core/juce_core.h>
 
 #include <memory>
 #include <string>
@@ -30,6 +31,8 @@ public:
     // libjack's table of eight servers per machine was full (other test runs on
     // a shared machine), which says nothing about the code under test.
     bool serverTableWasFull() const noexcept { return tableFull; }
+    // After a failed start(): what the server said last.
+    std::string whyNotStarted() const;
     // Ends it (SIGTERM) and waits for it to go.
     void stop();
     // Freezes it (SIGSTOP): clients' requests then wait for good; thaw() goes on.
@@ -40,6 +43,8 @@ private:
     void pointClientsHere();
 
     std::string name, previousName, period;
+    juce::File log;
+    juce::String lastWords;
     bool tableFull = false;
     bool hadPreviousName = false, pointing = false;
     std::unique_ptr<ChildProgram> server;
@@ -57,6 +62,6 @@ private:
             if ((server).serverTableWasFull())                                                              \
                 GTEST_SKIP() << "libjack's table of eight JACK servers on this machine stayed full (other " \
                                 "test runs); no private server could start";                              \
-            FAIL() << "the private dummy server did not start";                                             \
+            FAIL() << "the private dummy server did not start: " << (server).whyNotStarted();             \
         }                                                                                                   \
     } while (false)
