@@ -2,12 +2,51 @@
 
 #include "engine/JackWorker.h"
 
+namespace
+{
+// A closed framework device on its way out. Deleting it closes its libjack
+// client, which waits on the server, so the worker deletes it; but never while
+// the message thread delivers one of the device's own updates (it posts one
+// whenever its ports connect or disconnect, the last ones during its close, and
+// the update reads the device). So a device is retired through the message
+// queue: its message arrives behind every update the device posted, none of
+// which can then still be delivered, and from there the device goes back to the
+// worker to be deleted. Whichever thread lets go of it last deletes it rightly:
+// the message thread hands it to the worker (waiting for it like any close);
+// the worker itself, when the message queue refused it (the program is
+// ending), deletes it at once, as no update can be delivered any more.
+class RetiringDevice
+{
+public:
+    explicit RetiringDevice (std::shared_ptr<juce::AudioIODevice> closed) : device (std::move (closed)) {}
+    ~RetiringDevice()
+    {
+        if (JackWorker::isWorkerThread())
+            device.reset();
+        else
+            JackWorker::finishWithin ([last = std::move (device)]() mutable { last.reset(); });
+    }
+
+private:
+    std::shared_ptr<juce::AudioIODevice> device;
+    JUCE_DECLARE_NON_COPYABLE (RetiringDevice)
+};
+
+// On the worker, once the device is closed.
+void retire (std::shared_ptr<juce::AudioIODevice> closed)
+{
+    auto retiring = std::make_shared<RetiringDevice> (std::move (closed));
+    juce::MessageManager::callAsync ([retiring]() mutable { retiring.reset(); });
+}
+} // namespace
+
 std::unique_ptr<BoundedJackDevice> BoundedJackDevice::create (std::shared_ptr<juce::AudioIODeviceType> type,
                                                               const juce::String& outputName,
                                                               const juce::String& inputName)
 {
     // Made on the worker and kept by whoever holds it last: this caller, or the
-    // late job that closes the client once the server answers.
+    // late job that closes the client once the server answers (a device never
+    // opened posts no updates, so the worker may delete it straight away).
     auto made = std::make_shared<std::shared_ptr<juce::AudioIODevice>>();
     const auto answered = JackWorker::runWithin ([type, made, outputName, inputName] {
         // The device calls back into its type when ports change: the type stays while it lives.
@@ -32,11 +71,11 @@ BoundedJackDevice::~BoundedJackDevice()
 {
     if (usable())
         inner->stop();
-    // Closing and deleting wait on the server: the worker does both, after
-    // whatever it still does for this device, and the last reference goes with it.
+    // Closing waits on the server: the worker closes, after whatever it still
+    // does for this device, and then retires it.
     JackWorker::finishWithin ([device = std::move (inner)]() mutable {
         device->close();
-        device.reset();
+        retire (std::move (device));
     });
 }
 

@@ -14,6 +14,11 @@
 // everything from then on, and its client is closed on the worker once the
 // server answers again.
 //
+// The framework's device posts updates to the message thread when its ports
+// connect or disconnect (the last ones while it closes), and those read the
+// device: once closed, it is deleted (on the worker) only after the message
+// thread has taken all of them, so no deletion ever overlaps one.
+//
 // Thread contract: message thread, like every audio device; callbacks on JACK's
 // process thread.
 class BoundedJackDevice final : public juce::AudioIODevice

@@ -15,6 +15,7 @@ constexpr int defaultAnswerLimitMs = 5000;
 
 std::atomic<int> answerLimitMs { defaultAnswerLimitMs };
 std::atomic<int> overdueCalls { 0 };
+thread_local bool onWorker = false;
 
 // One finished-or-not flag a waiting caller and the worker share.
 struct Completion
@@ -54,6 +55,7 @@ private:
     void run()
     {
         juce::Thread::setCurrentThreadName ("JACK worker");
+        onWorker = true;
         for (;;)
         {
             std::function<void()> job;
@@ -118,6 +120,8 @@ bool finishWithin (std::function<void()> job)
 }
 
 bool isAnswering() noexcept { return overdueCalls.load() == 0; }
+
+bool isWorkerThread() noexcept { return onWorker; }
 
 void setAnswerLimitMs (int milliseconds) noexcept { answerLimitMs = juce::jmax (1, milliseconds); }
 int getAnswerLimitMs() noexcept { return answerLimitMs.load(); }

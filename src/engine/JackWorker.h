@@ -36,6 +36,9 @@ bool finishWithin (std::function<void()> job);
 // False while a call that was given up on has not finished.
 bool isAnswering() noexcept;
 
+// True on the worker's own thread (inside a job).
+bool isWorkerThread() noexcept;
+
 // The limit a caller waits; tests on a slow (sanitised) build raise it.
 void setAnswerLimitMs (int milliseconds) noexcept;
 int getAnswerLimitMs() noexcept;

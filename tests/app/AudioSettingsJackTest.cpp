@@ -4,51 +4,18 @@
 #include "app/AudioSettingsWindow.h"
 
 #include "engine/AudioEngine.h"
-#include "support/ChildProgram.h"
 #include "support/MessageLoop.h"
+#include "support/PrivateJackServer.h"
 #include "support/ScreenCapture.h"
 #include "support/Services.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <memory>
 #include <string>
 
 namespace
 {
-// `jackd -d dummy -r 48000 -p 256` under a name of its own, which this process
-// uses as its JACK server until the object goes. stop() ends it (SIGTERM).
-class PrivateJackServer
-{
-public:
-    PrivateJackServer() : name ("twh-audio-page-" + std::to_string (getpid()))
-    {
-        if (const char* current = std::getenv ("JACK_DEFAULT_SERVER"))
-            previous = current;
-        setenv ("JACK_DEFAULT_SERVER", name.c_str(), 1);
-        setenv ("JACK_NO_START_SERVER", "1", 1);   // a client never starts one by itself
-        server = std::make_unique<test::ChildProgram> (
-            std::vector<std::string> { "jackd", "-n", name, "-d", "dummy", "-r", "48000", "-p", "256" },
-            test::ChildProgram::Environment { { "JACK_NO_AUDIO_RESERVATION", "1" } });
-    }
-    ~PrivateJackServer()
-    {
-        stop();
-        if (previous.empty())
-            unsetenv ("JACK_DEFAULT_SERVER");
-        else
-            setenv ("JACK_DEFAULT_SERVER", previous.c_str(), 1);
-    }
-
-    bool started() const { return server != nullptr && server->started(); }
-    void stop() { server.reset(); }
-
-private:
-    std::string name, previous;
-    std::unique_ptr<test::ChildProgram> server;
-};
-
 std::string missingJackd()
 {
     if (! juce::File ("/usr/bin/jackd").existsAsFile())
@@ -82,8 +49,8 @@ TEST (AudioSettingsJack, ShowsTheServersDeviceAndEmptiesWhenTheServerStops)
 {
     TWH_REQUIRE_DISPLAY();
     TWH_REQUIRE_SERVICE (missingJackd());
-    PrivateJackServer server;
-    ASSERT_TRUE (server.started());
+    test::PrivateJackServer server (256);
+    TWH_START_PRIVATE_JACK (server);
     {
         AudioEngine engine;
         ASSERT_EQ (openWhenReady (engine.deviceManager), "");

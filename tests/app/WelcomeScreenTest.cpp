@@ -221,12 +221,18 @@ TEST (WelcomeScreen, MainWindowShowsItOnTheDisplayAfterTheFade)
         return shot.getPixelAt (4, 4) == juce::Colours::black && std::abs (fullEdge.getRed() - over (0xff, 0.32f)) <= 10
                && std::abs (compactEdge.getGreen() - over (0xa4, 0.2f)) <= 10;
     };
+    // The still frame reaches the display some time after the repaint is asked
+    // for (later on a busy X server); until then the display still shows the
+    // fading frame before it, with the prompt, whose corners and buttons already
+    // look right. So the shot is taken again until it shows the still frame too.
+    const auto reference = "app/references/welcome-main-window.png";
     juce::Image shot;
-    for (int attempt = 0; attempt < 8 && ! (shot.isValid() && isRight (shot)); ++attempt)
+    for (int attempt = 0; attempt < 8 && ! (shot.isValid() && isRight (shot) && test::matchesReference (shot, reference));
+         ++attempt)
         shot = test::captureShowing (*window);
     ASSERT_TRUE (shot.isValid());
     EXPECT_TRUE (isRight (shot));
     EXPECT_GT (litPixels (shot, { shot.getWidth() / 2 - 200, 60, 400, 200 }), 2000);   // the artwork
-    EXPECT_TRUE (test::matchesReference (shot, "app/references/welcome-main-window.png"));
+    EXPECT_TRUE (test::matchesReference (shot, reference));
     window.reset();
 }

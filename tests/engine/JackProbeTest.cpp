@@ -34,7 +34,7 @@ protected:
     {
         TWH_REQUIRE_JACK();
         healthyLimitMs = JackWorker::getAnswerLimitMs();
-        ASSERT_TRUE (server.start()) << "the private dummy server did not start";
+        TWH_START_PRIVATE_JACK (server);
     }
     void TearDown() override
     {

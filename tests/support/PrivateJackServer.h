@@ -2,6 +2,9 @@
 
 #include "support/ChildProgram.h"
 
+#include <gtest/gtest.h>
+#include <juce_core/juce_core.h>
+
 #include <memory>
 #include <string>
 
@@ -15,7 +18,8 @@ namespace test
 class PrivateJackServer
 {
 public:
-    PrivateJackServer();
+    // A dummy server at 48 kHz with blocks of `periodFrames`.
+    explicit PrivateJackServer (int periodFrames = 512);
     ~PrivateJackServer();
 
     PrivateJackServer (const PrivateJackServer&) = delete;
@@ -23,6 +27,12 @@ public:
 
     // Starts the server and waits until it accepts clients; false when it did not.
     bool start();
+    // After a failed start(): true when the server kept ending at once while
+    // libjack's table of eight servers per machine was full (other test runs on
+    // a shared machine), which says nothing about the code under test.
+    bool serverTableWasFull() const noexcept { return tableFull; }
+    // After a failed start(): what the server said last.
+    std::string whyNotStarted() const;
     // Ends it (SIGTERM) and waits for it to go.
     void stop();
     // Freezes it (SIGSTOP): clients' requests then wait for good; thaw() goes on.
@@ -32,9 +42,26 @@ public:
 private:
     void pointClientsHere();
 
-    std::string name, previousName;
+    std::string name, previousName, period;
+    juce::File log;
+    juce::String lastWords;
+    bool tableFull = false;
     bool hadPreviousName = false, pointing = false;
     std::unique_ptr<ChildProgram> server;
     bool frozen = false;
 };
 } // namespace test
+
+// Starts `server` or ends the test: skipped, saying why, when the machine's
+// table of JACK servers stayed full; failed otherwise.
+#define TWH_START_PRIVATE_JACK(server)                                                                          \
+    do                                                                                                      \
+    {                                                                                                       \
+        if (! (server).start())                                                                             \
+        {                                                                                                   \
+            if ((server).serverTableWasFull())                                                              \
+                GTEST_SKIP() << "libjack's table of eight JACK servers on this machine stayed full (other " \
+                                "test runs); no private server could start";                              \
+            FAIL() << "the private dummy server did not start: " << (server).whyNotStarted();             \
+        }                                                                                                   \
+    } while (false)
