@@ -7,6 +7,7 @@
 #include "engine/DeckFilter.h"
 #include "ui/look/ButtonColours.h"
 #include "ui/look/Palette.h"
+#include "ui/look/ReadoutOnDark.h"
 #include "ui/look/SharedPainters.h"
 
 #include <optional>
@@ -257,6 +258,8 @@ void PlayerPanel::buildLabels()
     styleLabel (pitchValueLabel, "0%", juce::Justification::centred, mono (9, false), cream);
     for (auto* value : { &trimValueLabel, &volumeValueLabel, &qValueLabel, &pitchValueLabel })
         value->setComponentID ("valueLabel");
+    for (auto* value : { &trimValueLabel, &volumeValueLabel })
+        value->getProperties().set (readoutOnPanelProperty, true);
     for (auto* label : { &qTitleLabel, &qValueLabel, &cutoffLabel })
         label->setAlpha (0.32f);
 

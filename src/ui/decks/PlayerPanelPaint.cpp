@@ -37,7 +37,7 @@ void paintSectionTitle (juce::Graphics& g, juce::Rectangle<int> area, const juce
         g.fillRect (x + 7.0f, y - 5.5f, juce::jmax (tw - 2.0f, 0.0f), 11.0f);
     }
     g.setFont (font);
-    g.setColour (juce::Colour (sectionLine).withAlpha ((juce::uint8) 0xd9));
+    g.setColour (textOnPanel (juce::Colour (sectionLine)).withAlpha ((juce::uint8) 0xd9));
     g.drawText (title, juce::Rectangle<float> (x + 6.0f, y - 5.5f, tw, 11.0f), juce::Justification::centred, false);
 }
 

@@ -94,6 +94,10 @@ SirenPanel::SirenPanel (SirenGenerator& generator, AudioEngine& audioEngine)
     echoStrip->onButton.setToggleState (true, juce::sendNotification);
     // The knobs were built at their defaults; show what actually plays.
     showEngineState();
+    // The controls change far less often than the panel repaints (20 times a
+    // second while the siren sounds): each keeps its picture until it changes.
+    for (auto* child : getChildren())
+        keepPictureOf (*child);
     startTimer (timerMs);
 }
 

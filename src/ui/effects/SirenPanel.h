@@ -7,6 +7,7 @@
 #include "ui/effects/SirenDisplayValues.h"
 #include "ui/effects/SirenPresets.h"
 #include "ui/look/CustomButtons.h"
+#include "ui/look/KeptPictures.h"
 #include "ui/look/KnobComponent.h"
 #include "ui/look/VUMeter.h"
 #include "ui/main/SirenSlotHost.h"
@@ -280,18 +281,33 @@ private:
     void repaintWhatChanged (const TickState& now);
     juce::Rectangle<int> toastArea() const;
     void showScopeMenu();
-    void paintBackground (juce::Graphics& g, const SirenDisplayValues& d);
+
+    // What does not move between frames (the surface, the boxes, the labels,
+    // the scope's frame and grid, the knob glows) is kept as a picture per gate
+    // state, drawn again after a layout or a theme change; the scope's glass
+    // likewise. Only the scope's traces and the lamps are drawn every frame.
+    std::array<KeptLayer, 2> stillFaces;   // gate closed, gate open
+    std::array<bool, 2> stillFaceStale { true, true };
+    juce::uint64 stillFaceStamp = 0;
+    bool stillFaceExpanded = false;
+    KeptLayer scopeGlass;
+    void paintStillFace (juce::Graphics& g, bool gateOpen);
+    void drawStillFace (juce::Graphics& g, bool gateOpen);
+    void paintBackground (juce::Graphics& g, bool gateOpen);
     void paintSectionBoxes (juce::Graphics& g);
     void paintSubLabels (juce::Graphics& g);
     void paintScopeFrame (juce::Graphics& g);
-    void paintExpandedOverlays (juce::Graphics& g, const SirenDisplayValues& d);
+    void paintGateBackdropAndGroove (juce::Graphics& g);
+    void paintScope (juce::Graphics& g, const SirenDisplayValues& d);
     void paintScopeLegend (juce::Graphics& g);
     void paintScopeGlass (juce::Graphics& g);
     void paintScopeBadge (juce::Graphics& g);
     void paintLamps (juce::Graphics& g, const SirenDisplayValues& d);
-    void paintKnobGlows (juce::Graphics& g);
+    // The glows clear of the scope (kept with the still face), or those that
+    // reach into it (drawn over its traces, as every glow once was).
+    void paintKnobGlows (juce::Graphics& g, bool reachingTheScope);
     void paintSlotFlash (juce::Graphics& g);
-    void paintMiniScopeBox (juce::Graphics& g, const SirenDisplayValues& d);
+    void paintMiniScopeBox (juce::Graphics& g);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SirenPanel)
 };

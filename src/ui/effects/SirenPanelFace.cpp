@@ -29,6 +29,8 @@ constexpr ScopeMenuItem scopeMenuItems[] { { 1, "Pitch over time", SirenPanel::p
 
 void SirenPanel::resized()
 {
+    // The kept faces show where the controls stood.
+    stillFaceStale = { true, true };
     SirenPanelLayout::Input in;
     in.width = getWidth();
     in.height = getHeight();

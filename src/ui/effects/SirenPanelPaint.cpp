@@ -6,6 +6,7 @@
 
 #include "ui/effects/DarkFillText.h"
 #include "ui/effects/SirenScope.h"
+#include "ui/look/KeptPictures.h"
 #include "ui/look/Palette.h"
 #include "ui/look/SharedPainters.h"
 
@@ -51,12 +52,18 @@ void paintLamp (juce::Graphics& g, juce::Point<float> centre, bool lit, juce::Co
     }
 }
 
+juce::Rectangle<float> glowArea (const juce::Component& knob)
+{
+    const auto b = knob.getBounds().toFloat();
+    return juce::Rectangle<float> (1.1f * b.getWidth(), 0.9f * b.getHeight()).withCentre (b.getCentre());
+}
+
 void paintGlow (juce::Graphics& g, const juce::Component& knob, juce::uint8 centreAlpha)
 {
     if (knob.getWidth() <= 9)
         return;
     const auto b = knob.getBounds().toFloat();
-    const auto glow = juce::Rectangle<float> (1.1f * b.getWidth(), 0.9f * b.getHeight()).withCentre (b.getCentre());
+    const auto glow = glowArea (knob);
     g.setGradientFill (juce::ColourGradient (juce::Colour (0xffff9800).withAlpha (centreAlpha), b.getCentreX(), b.getCentreY(),
                                              juce::Colour (0x00ff9800u), b.getCentreX(), b.getBottom(), true));
     g.fillEllipse (glow);
@@ -68,20 +75,56 @@ void SirenPanel::paint (juce::Graphics& g)
     if (getWidth() < 8 || getHeight() < 8)
         return;
     const auto d = readSirenDisplay (siren);
-    paintBackground (g, d);
+    paintStillFace (g, d.gateOpen);
+    if (expanded && ! scopeArea.isEmpty())
+        paintScope (g, d);
+    else
+        scopeBadgeArea = {};
+    if (expanded && d.gateOpen)
+        paintKnobGlows (g, true);
+    if (! expanded && ! miniScopeArea.isEmpty())
+        SirenScope::paintMini (g, miniScopeArea, { d, scopePhase, pitchHistory, levelHistory, scopeMode });
+}
+
+void SirenPanel::paintStillFace (juce::Graphics& g, bool gateOpen)
+{
+    const auto stamp = Palette::appearanceStamp();
+    if (stamp != stillFaceStamp || expanded != stillFaceExpanded)
+    {
+        stillFaceStale = { true, true };
+        stillFaceStamp = stamp;
+        stillFaceExpanded = expanded;
+    }
+    const auto face = gateOpen ? 1u : 0u;
+    stillFaces[face].paint (g, getLocalBounds(), stillFaceStale[face], [this, gateOpen] (juce::Graphics& f) { drawStillFace (f, gateOpen); });
+    stillFaceStale[face] = false;
+}
+
+// In the order the layers stack; the scope's traces, legend, glass and badge
+// go over the grid afterwards, and nothing here reaches into them.
+void SirenPanel::drawStillFace (juce::Graphics& g, bool gateOpen)
+{
+    paintBackground (g, gateOpen);
     if (expanded)
     {
         paintSectionBoxes (g);
         paintSubLabels (g);
+        paintScopeFrame (g);
     }
-    paintScopeFrame (g);
     PanelFrameStyle style;
     style.expanded = expanded;
     paintExpandIndicator (g, *this, style);
     if (expanded)
-        paintExpandedOverlays (g, d);
+    {
+        paintGateBackdropAndGroove (g);
+        SirenScope::paintGraticule (g, scopeArea);
+        if (gateOpen)
+            paintKnobGlows (g, false);
+    }
     else
-        paintMiniScopeBox (g, d);
+    {
+        paintMiniScopeBox (g);
+    }
 }
 
 void SirenPanel::paintOverChildren (juce::Graphics& g)
@@ -95,7 +138,7 @@ void SirenPanel::paintOverChildren (juce::Graphics& g)
 // The panel2-to-bg gradient with a faint dark line on every second row, painted
 // as one solid row at a time (a sixth of the cost of a gradient fill), the
 // rows shortened at the top and bottom to round the corners.
-void SirenPanel::paintBackground (juce::Graphics& g, const SirenDisplayValues& d)
+void SirenPanel::paintBackground (juce::Graphics& g, bool gateOpen)
 {
     constexpr float corner = 5.0f, scanLineAlpha = 0.028f;
     const auto bounds = getLocalBounds().toFloat();
@@ -114,10 +157,10 @@ void SirenPanel::paintBackground (juce::Graphics& g, const SirenDisplayValues& d
     }
 
     outlineRounded (g, bounds.reduced (0.5f), 5.0f, 1.0f, paletteColour (Palette::border));
-    if (d.gateOpen)
+    if (gateOpen)
         outlineRounded (g, bounds.reduced (1.0f), 5.0f, 1.5f, paletteColour (Palette::green, 0.25f));
 
-    const auto stripeAlpha = d.gateOpen ? 0.85f : 0.3f;
+    const auto stripeAlpha = gateOpen ? 0.85f : 0.3f;
     const juce::Rectangle<float> stripe (2.0f, 6.0f, 4.0f, juce::jmax (0.0f, h - 12.0f));
     g.setGradientFill (juce::ColourGradient::vertical (colour (sirenRed, stripeAlpha), stripe.getY(),
                                                        colour (sirenRedDark, 0.4f * stripeAlpha), stripe.getBottom()));
@@ -189,17 +232,14 @@ void SirenPanel::paintSubLabels (juce::Graphics& g)
 
 void SirenPanel::paintScopeFrame (juce::Graphics& g)
 {
-    if (! expanded || scopeArea.isEmpty())
-    {
-        scopeBadgeArea = {};
+    if (scopeArea.isEmpty())
         return;
-    }
     const auto frame = scopeArea.expanded (2).toFloat();
     fillRounded (g, frame, 4.0f, colour (sectionFill));
     outlineRounded (g, frame, 4.0f, 1.0f, colour (sectionAccent, 0.4f));
 }
 
-void SirenPanel::paintExpandedOverlays (juce::Graphics& g, const SirenDisplayValues& d)
+void SirenPanel::paintGateBackdropAndGroove (juce::Graphics& g)
 {
     const auto gates = triggerButton.getBounds().getUnion (holdButton.getBounds()).expanded (1).toFloat();
     fillRounded (g, gates, 2.0f, colour (0xffdd6644, 0.05f));
@@ -212,16 +252,16 @@ void SirenPanel::paintExpandedOverlays (juce::Graphics& g, const SirenDisplayVal
         g.setColour (colour (0xffe8dcc8, 0.1f));
         g.fillRect (juce::Rectangle<float> (x + 1.5f, 0.08f * h, 0.8f, 0.84f * h));
     }
-    SirenScope::paintScreen (g, scopeArea, { d, scopePhase, pitchHistory, levelHistory, scopeMode });
-    if (! scopeArea.isEmpty())
-    {
-        // Over the screen, or the screen would hide it: what the two colours mean.
-        paintScopeLegend (g);
-        paintScopeGlass (g);
-        paintScopeBadge (g);
-    }
-    if (d.gateOpen)
-        paintKnobGlows (g);
+}
+
+// What moves on the screen, then over it what the two colours mean, the glass
+// and the badge (which would otherwise hide under the traces).
+void SirenPanel::paintScope (juce::Graphics& g, const SirenDisplayValues& d)
+{
+    SirenScope::paintViews (g, scopeArea, { d, scopePhase, pitchHistory, levelHistory, scopeMode });
+    paintScopeLegend (g);
+    scopeGlass.paint (g, scopeArea, false, [this] (juce::Graphics& glass) { paintScopeGlass (glass); });
+    paintScopeBadge (g);
 }
 
 void SirenPanel::paintScopeLegend (juce::Graphics& g)
@@ -296,12 +336,18 @@ void SirenPanel::paintLamps (juce::Graphics& g, const SirenDisplayValues& d)
     }
 }
 
-void SirenPanel::paintKnobGlows (juce::Graphics& g)
+void SirenPanel::paintKnobGlows (juce::Graphics& g, bool reachingTheScope)
 {
+    // The frame, and the badge standing 5 px above it.
+    const auto scope = scopeArea.isEmpty() ? juce::Rectangle<float>() : scopeArea.expanded (2, 7).toFloat();
+    auto glow = [&] (const juce::Component& knob, juce::uint8 centreAlpha) {
+        if (glowArea (knob).intersects (scope) == reachingTheScope)
+            paintGlow (g, knob, centreAlpha);
+    };
     for (auto* knob : { pitchKnob.get(), modRateKnob.get(), modDepthKnob.get(), toneKnob.get() })
-        paintGlow (g, *knob, 0x13);
+        glow (*knob, 0x13);
     for (auto* knob : { delaySendKnob.get(), reverbSendKnob.get(), outputKnob.get() })
-        paintGlow (g, *knob, 0x15);
+        glow (*knob, 0x15);
 }
 
 void SirenPanel::paintSlotFlash (juce::Graphics& g)
@@ -336,12 +382,11 @@ void SirenPanel::paintSlotFlash (juce::Graphics& g)
     g.drawText (text, toast, juce::Justification::centred, false);
 }
 
-void SirenPanel::paintMiniScopeBox (juce::Graphics& g, const SirenDisplayValues& d)
+void SirenPanel::paintMiniScopeBox (juce::Graphics& g)
 {
     if (miniScopeArea.isEmpty())
         return;
     const auto box = miniScopeArea.toFloat();
     fillRounded (g, box, 4.0f, colour (sectionFill));
     outlineRounded (g, box, 4.0f, 1.0f, colour (sectionAccent, 0.4f));
-    SirenScope::paintMini (g, miniScopeArea, { d, scopePhase, pitchHistory, levelHistory, scopeMode });
 }

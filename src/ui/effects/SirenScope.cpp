@@ -173,27 +173,6 @@ void lfoPreview (juce::Graphics& g, Area a, const SirenDisplayValues& d)
     stroke (g, shape, green (0x8c), 1.5f);
 }
 
-void paintGraticule (juce::Graphics& g, juce::Rectangle<int> screen)
-{
-    const auto s = screen.toFloat();
-    g.setColour (juce::Colour (0xff050805u));
-    g.fillRoundedRectangle (s, 3.0f);
-    g.setColour (juce::Colour (0xff1a1208u).withAlpha (0.8f));
-    g.drawRoundedRectangle (s.reduced (0.5f), 3.0f, 0.8f);
-    g.setColour (juce::Colour (0xff001a00u).withAlpha (0.3f));
-    g.fillRoundedRectangle (s.reduced (1.0f), 2.5f);
-    const auto inner = s.reduced (2.0f);
-    auto line = [&] (float alpha, Area r) {
-        g.setColour (juce::Colour (gridGreen).withAlpha (alpha));
-        g.fillRect (r);
-    };
-    line (0.18f, Area (inner.getX(), std::floor (inner.getCentreY()), inner.getWidth(), 1.0f));
-    for (const auto f : { 0.25f, 0.75f })
-        line (0.08f, Area (inner.getX(), std::floor (s.getY() + f * s.getHeight()), inner.getWidth(), 1.0f));
-    for (int k = 1; k <= 5; ++k)
-        line (k == 3 ? 0.18f : 0.08f, Area (std::floor (s.getX() + (float) k / 6.0f * s.getWidth()), inner.getY(), 1.0f, inner.getHeight()));
-}
-
 void splitView (juce::Graphics& g, Area r, const State& s)
 {
     const auto top = r.withHeight (juce::jmax (0.0f, 0.3f * r.getHeight() - 2.0f));
@@ -257,11 +236,39 @@ LadderRange ladderRange (float pitchHz, float modDepth) noexcept
     return { lowest, juce::jmin (highest, lowest + maxLadderRows - 1) };
 }
 
-void paintScreen (juce::Graphics& g, juce::Rectangle<int> screen, const State& s)
+void paintGraticule (juce::Graphics& g, juce::Rectangle<int> screen)
 {
     if (screen.getWidth() <= 20)
         return;
+    const auto s = screen.toFloat();
+    g.setColour (juce::Colour (0xff050805u));
+    g.fillRoundedRectangle (s, 3.0f);
+    g.setColour (juce::Colour (0xff1a1208u).withAlpha (0.8f));
+    g.drawRoundedRectangle (s.reduced (0.5f), 3.0f, 0.8f);
+    g.setColour (juce::Colour (0xff001a00u).withAlpha (0.3f));
+    g.fillRoundedRectangle (s.reduced (1.0f), 2.5f);
+    const auto inner = s.reduced (2.0f);
+    auto line = [&] (float alpha, Area r) {
+        g.setColour (juce::Colour (gridGreen).withAlpha (alpha));
+        g.fillRect (r);
+    };
+    line (0.18f, Area (inner.getX(), std::floor (inner.getCentreY()), inner.getWidth(), 1.0f));
+    for (const auto f : { 0.25f, 0.75f })
+        line (0.08f, Area (inner.getX(), std::floor (s.getY() + f * s.getHeight()), inner.getWidth(), 1.0f));
+    for (int k = 1; k <= 5; ++k)
+        line (k == 3 ? 0.18f : 0.08f, Area (std::floor (s.getX() + (float) k / 6.0f * s.getWidth()), inner.getY(), 1.0f, inner.getHeight()));
+}
+
+void paintScreen (juce::Graphics& g, juce::Rectangle<int> screen, const State& s)
+{
     paintGraticule (g, screen);
+    paintViews (g, screen, s);
+}
+
+void paintViews (juce::Graphics& g, juce::Rectangle<int> screen, const State& s)
+{
+    if (screen.getWidth() <= 20)
+        return;
     const auto f = screen.toFloat();
     const auto sounding = f.reduced (2.0f, 4.0f), silent = f.reduced (6.0f, 5.0f);
     const auto ladderOrPitch = s.mode == 5 || s.mode == 0;

@@ -35,8 +35,11 @@ struct State
     int mode;      // SirenPanel::ScopeMode
 };
 
-// The expanded screen in `screen` (nothing when it is 20 px wide or less).
+// The expanded screen in `screen` (nothing when it is 20 px wide or less):
+// its still face (the dark glass and the grid), then the view over it.
 void paintScreen (juce::Graphics& g, juce::Rectangle<int> screen, const State& s);
+void paintGraticule (juce::Graphics& g, juce::Rectangle<int> screen);
+void paintViews (juce::Graphics& g, juce::Rectangle<int> screen, const State& s);
 // The collapsed strip's picture inside `box` (nothing while the siren is silent).
 void paintMini (juce::Graphics& g, juce::Rectangle<int> box, const State& s);
 

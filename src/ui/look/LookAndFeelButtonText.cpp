@@ -139,6 +139,15 @@ bool isCompactLabel (const juce::String& id, const juce::String& text, int w)
     return (text == "EQ" && w >= 34) || (text == "DELAY" && w >= 66) || (text == "REVERB" && w >= 74);
 }
 
+// The standard face stays dark in every theme: a legend in the palette's text
+// colour reads there only while that colour is light. A face left transparent
+// shows the panel behind, where the palette's text always reads.
+juce::Colour legendOnFace (const juce::Button& b, juce::Colour legend)
+{
+    const auto faceDrawn = ! b.findColour (juce::TextButton::buttonColourId).isTransparent();
+    return faceDrawn && legend == palette (Palette::text) ? textOnDarkSlot() : legend;
+}
+
 bool isPadLetterLegend (const juce::String& id, const juce::String& text)
 {
     if (text.length() != 1 || text[0] < 'A' || text[0] > 'H')
@@ -247,7 +256,7 @@ void RudovEzezareLookAndFeel::drawStandardButtonText (juce::Graphics& g, juce::T
         const auto own = b.findColour (juce::TextButton::textColourOffId);
         const auto custom = ! own.isTransparent() && own != findColour (juce::TextButton::textColourOffId);
         const auto a = (text == "TRIGGER" || text == "HOLD" || text == "MAN" || text == "BEND") ? 0.9f : 0.58f;
-        g.setColour ((custom ? own : c).withAlpha (a));
+        g.setColour ((custom ? own : legendOnFace (b, c)).withAlpha (a));
     }
     g.drawText (text, 0, 0, w, h, juce::Justification::centred, false);
 }

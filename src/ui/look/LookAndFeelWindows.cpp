@@ -85,9 +85,11 @@ juce::Font RudovEzezareLookAndFeel::getComboBoxFont (juce::ComboBox&) { return m
 void RudovEzezareLookAndFeel::drawLabel (juce::Graphics& g, juce::Label& label)
 {
     g.fillAll (label.findColour (juce::Label::backgroundColourId));
-    // A knob's readout sits on its dark slot in every theme.
-    const auto onSlot = label.getComponentID() == "valueLabel";
-    const auto valueStyle = onSlot || dynamic_cast<juce::Slider*> (label.getParentComponent()) != nullptr;
+    // A knob's readout sits on its dark slot in every theme, unless it says
+    // it stands on the panel.
+    const auto valueLabel = label.getComponentID() == "valueLabel";
+    const auto onSlot = valueLabel && ! (bool) label.getProperties()[readoutOnPanelProperty];
+    const auto valueStyle = valueLabel || dynamic_cast<juce::Slider*> (label.getParentComponent()) != nullptr;
     auto outline = label.findColour (juce::Label::outlineColourId);
     if (! label.isBeingEdited())
     {

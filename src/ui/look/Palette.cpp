@@ -117,6 +117,22 @@ juce::String serialiseCustom()
 
 int currentTheme() { return theme; }
 
+juce::uint64 appearanceStamp()
+{
+    // FNV-1a over every value a painter reads here.
+    juce::uint64 stamp = 14695981039346656037ull;
+    auto mix = [&stamp] (juce::uint64 value) {
+        stamp ^= value;
+        stamp *= 1099511628211ull;
+    };
+    for (const auto c : live)
+        mix (c);
+    mix (knobRingAmber ? 1u : 0u);
+    mix (waveformMono ? 1u : 0u);
+    mix (waveformMonoColour);
+    return stamp;
+}
+
 void restoreInitialState()
 {
     live = initialColours;

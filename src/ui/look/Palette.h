@@ -33,6 +33,11 @@ juce::String serialiseCustom();
 // The last value given to applyTheme.
 int currentTheme();
 
+// Changes whenever anything a painter reads from here changes (the thirteen
+// colours, the amber ring, the mono waveform colour): pictures kept between
+// paints compare it to know when to draw themselves again.
+juce::uint64 appearanceStamp();
+
 // Back to the values the process starts with (tests start from here).
 void restoreInitialState();
 } // namespace Palette

@@ -14,3 +14,8 @@ inline bool isReadoutOnDark (const juce::Label& label)
     const auto* parent = label.getParentComponent();
     return parent != nullptr && (bool) parent->getProperties()[readoutOnDarkProperty];
 }
+
+// A value label standing straight on the panel, with no slot behind it, says so
+// with this property (true): the look keeps its readout style but draws it in
+// the palette's text colour, which reads on the panel in every theme.
+inline const juce::Identifier readoutOnPanelProperty { "readoutOnPanel" };

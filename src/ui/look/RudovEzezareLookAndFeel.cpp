@@ -46,6 +46,8 @@ void RudovEzezareLookAndFeel::writeThemeColours()
     setColour (juce::ComboBox::arrowColourId, paletteColour (accent));
     setColour (juce::PopupMenu::backgroundColourId, paletteColour (panel));
     setColour (juce::PopupMenu::textColourId, paletteColour (text));
+    // Section headers stand out in white on the dark themes' menus.
+    setColour (juce::PopupMenu::headerTextColourId, textOnPanel (juce::Colours::white));
     setColour (juce::PopupMenu::highlightedBackgroundColourId, juce::Colour (0x4c8a8a8au));
     setColour (juce::ScrollBar::thumbColourId, paletteColour (border));
     setColour (juce::Slider::thumbColourId, paletteColour (accent));

@@ -231,8 +231,17 @@ juce::String formatFrequency (double hz)
     return juce::String (juce::roundToInt (hz)) + " Hz";
 }
 
+namespace
+{
+bool paletteTextIsDark() { return juce::Colour (Palette::getColour (Palette::text)).getPerceivedBrightness() < 0.5f; }
+} // namespace
+
 juce::Colour textOnDarkSlot()
 {
-    const juce::Colour text (Palette::getColour (Palette::text));
-    return text.getPerceivedBrightness() < 0.5f ? juce::Colour (0xffe8dcc8u) : text;
+    return paletteTextIsDark() ? juce::Colour (0xffe8dcc8u) : juce::Colour (Palette::getColour (Palette::text));
+}
+
+juce::Colour textOnPanel (juce::Colour lightChoice)
+{
+    return paletteTextIsDark() ? juce::Colour (Palette::getColour (Palette::text)) : lightChoice;
 }

@@ -31,6 +31,10 @@ void paintRecessedSlot (juce::Graphics& g, juce::Rectangle<float> area, float dx
 // Text drawn on a recessed slot or a readout well, which stay dark in every
 // theme: the palette's text while it is light, a cream where a light theme made it dark.
 juce::Colour textOnDarkSlot();
+// Text drawn straight on the panel or the background: `lightChoice` while the
+// palette's text is light (the dark themes keep their own tints), the
+// palette's text where a light theme made the panel light.
+juce::Colour textOnPanel (juce::Colour lightChoice);
 void paintPanelFrame (juce::Graphics& g, const juce::Component& panel, const PanelFrameStyle& style);
 void paintExpandIndicator (juce::Graphics& g, const juce::Component& panel, const PanelFrameStyle& style);
 // Where a press flips a collapsible panel: 24 x 26 ending 6 pixels from the right

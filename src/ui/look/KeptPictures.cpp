@@ -1,0 +1,102 @@
+#include "ui/look/KeptPictures.h"
+
+#include "ui/look/LearnHighlight.h"
+#include "ui/look/Palette.h"
+
+namespace
+{
+// The framework's buffering, plus the theme: a repaint of the component (or of
+// one of its children) marks the part it names; a theme change, another size
+// or another pixel scale marks the whole picture.
+class ThemedPicture final : public juce::CachedComponentImage
+{
+public:
+    explicit ThemedPicture (juce::Component& c) : owner (c) {}
+
+    void paint (juce::Graphics& g) override
+    {
+        if (midiLearnModeOn || keyAssignModeOn)
+            return owner.paintEntireComponent (g, false);
+
+        const auto bounds = owner.getLocalBounds();
+        if (bounds.isEmpty())
+            return;
+        const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+        const auto pixels = bounds * scale;
+        const auto stamp = Palette::appearanceStamp();
+        if (picture.isNull() || picture.getBounds() != pixels || stamp != pictureStamp)
+        {
+            picture = juce::Image (juce::Image::ARGB, pixels.getWidth(), pixels.getHeight(), true);
+            valid.clear();
+            pictureStamp = stamp;
+        }
+        if (! valid.containsRectangle (bounds))
+            redrawInvalid (bounds, scale);
+        valid = bounds;
+
+        g.setColour (juce::Colours::black.withAlpha (owner.getAlpha()));
+        g.drawImageTransformed (picture, juce::AffineTransform::scale (1.0f / scale), false);
+    }
+
+    bool invalidateAll() override
+    {
+        valid.clear();
+        return true;
+    }
+
+    bool invalidate (const juce::Rectangle<int>& area) override
+    {
+        valid.subtract (area);
+        return true;
+    }
+
+    void releaseResources() override { picture = {}; }
+
+private:
+    void redrawInvalid (juce::Rectangle<int> bounds, float scale)
+    {
+        juce::Graphics layer (picture);
+        auto& context = layer.getInternalContext();
+        context.addTransform (juce::AffineTransform::scale (scale));
+        for (const auto& r : valid)
+            context.excludeClipRectangle (r);
+        context.setFill (juce::Colours::transparentBlack);
+        context.fillRect (bounds, true);
+        context.setFill (juce::Colours::black);
+        owner.paintEntireComponent (layer, true);
+    }
+
+    juce::Component& owner;
+    juce::Image picture;
+    juce::RectangleList<int> valid;
+    juce::uint64 pictureStamp = 0;
+};
+} // namespace
+
+void keepPictureOf (juce::Component& component)
+{
+    component.setCachedComponentImage (nullptr);
+    component.setCachedComponentImage (new ThemedPicture (component));
+}
+
+bool KeptLayer::needsDrawing (juce::Rectangle<int> area, float scale) const
+{
+    return picture.isNull() || area != pictureArea || scale != pictureScale;
+}
+
+void KeptLayer::startDrawing (juce::Rectangle<int> area, float scale)
+{
+    const auto pixels = area.withZeroOrigin() * scale;
+    picture = juce::Image (juce::Image::ARGB, juce::jmax (1, pixels.getWidth()), juce::jmax (1, pixels.getHeight()), true);
+    pictureArea = area;
+    pictureScale = scale;
+}
+
+void KeptLayer::copyTo (juce::Graphics& g) const
+{
+    const juce::Graphics::ScopedSaveState saved (g);
+    g.setOpacity (1.0f);
+    g.drawImageTransformed (picture, juce::AffineTransform::scale (1.0f / pictureScale)
+                                         .translated ((float) pictureArea.getX(), (float) pictureArea.getY()),
+                            false);
+}

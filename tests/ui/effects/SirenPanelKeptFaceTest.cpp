@@ -1,0 +1,74 @@
+// The siren panel keeps what does not move between frames as pictures (its
+// surface per gate state, the scope's glass, every control's face). A kept
+// picture that misses a change shows a stale panel: after each change, a panel
+// that painted before must look exactly like its twin that paints only now.
+
+#include "ui/effects/SirenPanelRig.h"
+
+#include "ui/look/Palette.h"
+#include "ui/look/WidgetTestSupport.h"
+
+#include <functional>
+
+namespace
+{
+struct Change
+{
+    const char* what;
+    // True when it changes what both panels read (the voice, the palette).
+    bool shared;
+    std::function<void (SirenPanel&)> apply;
+};
+
+void setExpanded (SirenPanel& panel, bool expanded)
+{
+    panel.expanded = expanded;
+    panel.resized();
+}
+
+int differingPixels (const juce::Image& a, const juce::Image& b)
+{
+    if (a.getBounds() != b.getBounds())
+        return a.getWidth() * a.getHeight();
+    int differing = 0;
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            differing += a.getPixelAt (x, y) != b.getPixelAt (x, y) ? 1 : 0;
+    return differing;
+}
+} // namespace
+
+TEST_F (SirenPanelTest, KeptPicturesFollowEveryChangeOfWhatTheyShow)
+{
+    const Change changes[] {
+        { "gate opens", true, [this] (SirenPanel&) { engine->siren.setTrigger (true); } },
+        { "narrower", false, [] (SirenPanel& p) { p.setSize (700, 240); } },
+        { "folds", false, [] (SirenPanel& p) { setExpanded (p, false); } },
+        { "cream theme", true, [] (SirenPanel&) { applyTheme (5); } },
+        { "amber rings", true, [] (SirenPanel&) { knobRingAmber = true; } },
+        { "knob turned", false, [] (SirenPanel& p) { p.toneKnob->getSlider().setValue (0.95, juce::sendNotificationSync); } },
+        { "saw chosen", false, [] (SirenPanel& p) { p.selectWave (2, false); } },
+        { "echo strip on SYNC", false, [] (SirenPanel& p) { p.echoStrip->setSyncMode (true); } },
+        { "HOLD latched", false, [] (SirenPanel& p) { p.holdButton.setToggleState (true, juce::sendNotificationSync); } },
+    };
+    for (const auto& change : changes)
+    {
+        SCOPED_TRACE (change.what);
+        Palette::restoreInitialState();
+        applyTheme (0);
+        engine->siren.setTrigger (false);
+        SirenPanel painted (engine->siren, *engine), fresh (engine->siren, *engine);
+        for (auto* p : { &painted, &fresh })
+        {
+            p->stopTimer();
+            p->setSize (1424, 240);
+            setExpanded (*p, true);
+        }
+        test::paintToImage (painted);   // its pictures now hold the state before
+
+        change.apply (painted);
+        if (! change.shared)
+            change.apply (fresh);
+        EXPECT_EQ (differingPixels (test::paintToImage (painted), test::paintToImage (fresh)), 0);
+    }
+}
