@@ -6,11 +6,6 @@
 #include "ui/effects/DelayPanel.h"
 #include "ui/main/FileTempoDetection.h"
 
-namespace
-{
-constexpr double lowestTempo = 20.0, highestTempo = 300.0;
-} // namespace
-
 void MainComponent::connectDelayTempoRequest()
 {
     delayPanel->onTempoRequest = [this] { requestDelayTempo(); };
@@ -42,7 +37,7 @@ void MainComponent::applyDetectedTempo (double bpm, int request)
     if (request != latestTempoRequest)
         return;
     if (std::isfinite (bpm) && bpm > 0.0)
-        engine.tapTempo.bpm = juce::jlimit (lowestTempo, highestTempo, bpm);
-    if (delayPanel != nullptr)
+        setEngineTempo (bpm);
+    else if (delayPanel != nullptr)
         delayPanel->updateBpmDisplay();
 }

@@ -5,6 +5,7 @@
 #include "ui/main/MainComponent.h"
 
 #include "platform/RegularFile.h"
+#include "ui/effects/DelayPanel.h"
 
 #include <cmath>
 
@@ -167,7 +168,8 @@ void MainComponent::setEngineTempo (double bpm)
     if (! std::isfinite (bpm))
         return;
     engine.tapTempo.bpm = juce::jlimit (slowestBpm, fastestBpm, bpm);
-    // The delay panel's tempo read-out follows here.
+    if (delayPanel != nullptr)
+        delayPanel->updateBpmDisplay();
 }
 
 void MainComponent::previewOnCue (const juce::File& file, bool play)

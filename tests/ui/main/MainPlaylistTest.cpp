@@ -1,6 +1,7 @@
 // The playlist's callbacks as the main component fills them: the hand-over
 // between the decks, the siren between tracks, loads onto deck 1, REWIND,
 // tempo, the cue preview, and the decks' NEXT, restart and own loads.
+#include "ui/effects/DelayPanel.h"
 #include "ui/main/MainDeckRig.h"
 #include "ui/main/MainComponent.h"
 
@@ -185,6 +186,8 @@ TEST_F (MainPlaylistCallbacks, TempoReachesTheEngineClamped)
     {
         panel.onBpmChanged (bpm);
         EXPECT_DOUBLE_EQ (engine().tapTempo.bpm, expected);
+        ASSERT_NE (nullptr, main->delayPanel);
+        EXPECT_EQ (main->delayPanel->bpmLabel.getText(), DelayPanel::tempoText (expected));   // the echo's read-out follows
     }
 
     // A loaded entry's tempo, and its name on the deck it went to.

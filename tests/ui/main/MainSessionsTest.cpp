@@ -118,6 +118,29 @@ TEST_F (MainSessions, CompanionHooksFollowOnlySuccessfulSavesAndLoads)
     EXPECT_EQ (juce::StringArray (file.getFullPathName()), getRecentSessions());
 }
 
+// The companion carries the mappings the session was played with: a load puts
+// them back; a companion with another root leaves the current ones.
+TEST_F (MainSessions, CompanionCarriesTheMappingsBackAndAForeignOneLeavesThem)
+{
+    const auto mapping = juce::parseXML ("<TarnWickHubMidi><MidiMappings><Map cc=\"7\" ch=\"0\" param=\"d1_vol\" mode=\"2\"/>"
+                                         "</MidiMappings><KeyMappings/></TarnWickHubMidi>");
+    ASSERT_NE (nullptr, mapping);
+    main->midiMapper.readFromXml (*mapping);
+    ASSERT_TRUE (main->midiMapper.hasMidiMapping ("d1_vol"));
+
+    const auto file = sessionFile ("set.twh");
+    ASSERT_TRUE (main->saveSession (file));
+    main->midiMapper.clearMidiMappings();
+    ASSERT_TRUE (main->loadSession (file));
+    EXPECT_TRUE (main->midiMapper.hasMidiMapping ("d1_vol"));
+
+    main->midiMapper.clearMidiMappings();
+    ASSERT_TRUE (sessionFile ("set_midi.xml").replaceWithText ("<Other><MidiMappings><Map cc=\"7\" ch=\"0\" "
+                                                               "param=\"d2_vol\"/></MidiMappings></Other>"));
+    ASSERT_TRUE (main->loadSession (file));
+    EXPECT_TRUE (main->midiMapper.midiMappings.empty());
+}
+
 // A file that is no session changes nothing but the echo flag, and stays off
 // the recent list.
 TEST_F (MainSessions, UnreadableFileChangesNothingButTheEchoFlag)
