@@ -4,6 +4,7 @@
 // timer).
 #include "ui/decks/PlayerPanel.h"
 
+#include "ui/decks/PadFace.h"
 #include "ui/look/AudioFileTypes.h"
 #include "ui/look/LearnHighlight.h"
 
@@ -29,12 +30,6 @@ constexpr std::array<float, 4> menuLevels { 0.25f, 0.5f, 0.75f, 1.0f };
 bool isPadDropFile (const juce::String& path)
 {
     return isAcceptedDropFile (path) || juce::File (path).getFileExtension().toLowerCase() == ".mp4";
-}
-
-// The slow red breath of a sounding pad (and of its bar), 0..1.
-float playingPulse()
-{
-    return 0.5f + 0.5f * (float) std::sin (0.011 * juce::Time::getMillisecondCounterHiRes());
 }
 
 void paintLearnGlow (juce::Graphics& g, float w, float h)
@@ -202,7 +197,7 @@ void Button::paint (juce::Graphics& g)
         return;
     const auto w = juce::jmax ((float) getWidth() - 4.0f, 0.0f);
     const auto h = juce::jmax ((float) getHeight() - 4.0f, 0.0f);
-    const auto pulse = playingPulse();
+    const auto pulse = padPlayingPulse();
 
     g.setColour (juce::Colour (0x66000000));
     g.fillRoundedRectangle (3.0f, 4.0f, w, h, 5.0f);
@@ -231,7 +226,7 @@ void Button::paint (juce::Graphics& g)
         g.setColour (juce::Colour (0x8c1a5228));
         g.setFont (juce::Font (juce::Font::getDefaultMonospacedFontName(),
                                juce::jlimit (0.1f, 10000.0f, juce::jmin (0.42f * h, 22.0f)), juce::Font::bold));
-        g.drawText (juce::String::charToString ((juce::juce_wchar) ('A' + juce::jlimit (0, 25, padIndex))),
+        g.drawText (padLetter (padIndex),
                     juce::Rectangle<float> (2.0f, 2.0f, w, h).toNearestInt(), juce::Justification::centred, true);
     }
 

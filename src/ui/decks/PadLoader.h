@@ -21,6 +21,9 @@
 class PadLoader final
 {
 public:
+    // What the pad choosers offer (drops also take .m4a by name).
+    static constexpr const char* chooserPatterns = "*.wav;*.aif;*.aiff;*.mp3;*.flac;*.ogg";
+
     enum class Outcome
     {
         installed,    // the pad now plays the file

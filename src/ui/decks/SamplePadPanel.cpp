@@ -185,7 +185,7 @@ void SamplePadPanel::showLoadChooser (int pad)
     if (box == nullptr || pad < 0 || pad >= (int) padButtons.size())
         return;
     juce::Component::SafePointer<SamplePadPanel> safe (this);
-    box->chooseFilesToOpen ("Load Sample", "*.wav;*.aif;*.aiff;*.mp3;*.flac;*.ogg", false,
+    box->chooseFilesToOpen ("Load Sample", PadLoader::chooserPatterns, false,
                             [safe, pad] (const juce::Array<juce::File>& chosen) {
                                 auto* panel = safe.getComponent();
                                 if (panel != nullptr && ! chosen.isEmpty() && chosen.getFirst().existsAsFile())

@@ -2,18 +2,18 @@
 // each pad's body, name and master-level strip, in the palette's colours.
 #include "ui/decks/SamplePadPanel.h"
 
+#include "ui/decks/PadFace.h"
+
 #include "ui/look/Palette.h"
 #include "ui/look/SharedPainters.h"
 
-#include <cmath>
+#include <algorithm>
 
 namespace
 {
 constexpr int minimumSize = 20;
 
 juce::Colour palette (Palette::Index index) { return juce::Colour (Palette::getColour (index)); }
-
-float playingPulse() { return 0.5f + 0.5f * (float) std::sin (0.011 * juce::Time::getMillisecondCounterHiRes()); }
 } // namespace
 
 //==============================================================================
@@ -98,7 +98,7 @@ void SamplePadPanel::PadButton::paint (juce::Graphics& g)
         return;
     const auto w = juce::jmax ((float) getWidth() - 4.0f, 0.0f);
     const auto h = juce::jmax ((float) getHeight() - 4.0f, 0.0f);
-    const auto pulse = playingPulse();
+    const auto pulse = padPlayingPulse();
 
     g.setColour (juce::Colour (0x66000000));
     g.fillRoundedRectangle (3.0f, 4.0f, w, h, 6.0f);
@@ -127,7 +127,7 @@ void SamplePadPanel::PadButton::paintNameAndBar (juce::Graphics& g, float w, flo
 {
     g.setColour (palette (Palette::textdim));
     g.setFont (juce::Font (juce::Font::getDefaultMonospacedFontName(), 9.0f, juce::Font::plain));
-    g.drawText (juce::String::charToString ((juce::juce_wchar) ('A' + juce::jlimit (0, 25, padIndex))),
+    g.drawText (padLetter (padIndex),
                 juce::Rectangle<int> (6, 4, 16, 12), juce::Justification::centred, true);
 
     const auto nameArea = juce::Rectangle<float> (6.0f, 6.0f, w - 8.0f, h - 8.0f).toNearestInt();

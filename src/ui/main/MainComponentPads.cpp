@@ -5,6 +5,7 @@
 #include "ui/main/MainComponent.h"
 
 #include "app/SamplePadsFile.h"
+#include "ui/decks/PadFace.h"
 
 #include <utility>
 
@@ -50,9 +51,8 @@ void MainComponent::choosePadFile (int pad)
 {
     if (! isPadIndex (pad) || recordingDialogs == nullptr)
         return;
-    const auto letter = juce::String::charToString ((juce::juce_wchar) ('A' + pad));
     juce::Component::SafePointer<MainComponent> safe (this);
-    recordingDialogs->chooseFilesToOpen ("Load sample for pad " + letter, "*.wav;*.aif;*.aiff;*.mp3;*.flac;*.ogg",
+    recordingDialogs->chooseFilesToOpen ("Load sample for pad " + padLetter (pad), PadLoader::chooserPatterns,
                                          false, [safe, pad] (const juce::Array<juce::File>& chosen) {
                                              if (auto* main = safe.getComponent(); main != nullptr && ! chosen.isEmpty())
                                                  main->loadPadFile (pad, chosen.getFirst());
