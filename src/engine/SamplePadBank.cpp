@@ -26,50 +26,16 @@ juce::String quoted (const juce::File& file)
     return "\"" + file.getFileName() + "\"";
 }
 
+juce::String noPadText (int index)
+{
+    return "There is no pad " + juce::String (static_cast<juce::int64> (index) + 1) + ".";
+}
+
 juce::String lengthLimitText()
 {
     const auto seconds = SamplePadBank::maxSamplesPerPad / SamplePadBank::maxChannels / referenceRateHz;
     return "a pad holds at most " + juce::String (SamplePadBank::maxSamplesPerPad) + " samples (about "
            + juce::String (seconds / 60) + " min " + juce::String (seconds % 60) + " s of stereo at 48 kHz)";
-}
-
-// Reads the whole file, at most two channels, into `into`; false with the reason
-// when it cannot be played or is too long.
-bool readWholeFile (juce::AudioFormatManager& manager, const juce::File& file, juce::AudioBuffer<float>& into,
-                    double& fileRateHz, juce::String& reason)
-{
-    juce::String whyNot;
-    const auto reader = openAudioFileReader (manager, file, whyNot);
-    if (reader == nullptr)
-    {
-        reason = quoted (file) + " cannot be played: " + whyNot + ".";
-        return false;
-    }
-
-    const auto channels = static_cast<int> (juce::jmin (reader->numChannels, static_cast<unsigned int> (SamplePadBank::maxChannels)));
-    const auto frames = reader->lengthInSamples;
-    if (frames > SamplePadBank::maxSamplesPerPad / channels)
-    {
-        reason = quoted (file) + " is too long for a pad: " + lengthLimitText() + ".";
-        return false;
-    }
-
-    try
-    {
-        into.setSize (channels, static_cast<int> (frames));
-    }
-    catch (const std::bad_alloc&)
-    {
-        reason = quoted (file) + " does not fit in memory.";
-        return false;
-    }
-    if (! reader->read (&into, 0, static_cast<int> (frames), 0, true, true))
-    {
-        reason = quoted (file) + " could not be read to its end.";
-        return false;
-    }
-    fileRateHz = reader->sampleRate;
-    return true;
 }
 
 // Adds the sample into the block from output sample `position` on, stepping
@@ -130,16 +96,59 @@ bool SamplePadBank::loadPad (int index, const juce::File& file, juce::String& re
 {
     if (! isPadIndex (index))
     {
-        reason = "There is no pad " + juce::String (static_cast<juce::int64> (index) + 1) + ".";
+        reason = noPadText (index);
+        return false;
+    }
+    // Read before touching the pad: it keeps playing, and a failed read changes nothing.
+    PadSample fresh;
+    return readPadSample (formatManager, file, fresh, reason) && installPadSample (index, std::move (fresh), reason);
+}
+
+bool SamplePadBank::readPadSample (juce::AudioFormatManager& formats, const juce::File& file, PadSample& into,
+                                   juce::String& reason)
+{
+    juce::String whyNot;
+    const auto reader = openAudioFileReader (formats, file, whyNot);
+    if (reader == nullptr)
+    {
+        reason = quoted (file) + " cannot be played: " + whyNot + ".";
         return false;
     }
 
-    // Read before touching the pad: it keeps playing, and a failed read changes nothing.
-    juce::AudioBuffer<float> fresh;
-    double freshRateHz = 0.0;
-    if (! readWholeFile (formatManager, file, fresh, freshRateHz, reason))
+    const auto channels = static_cast<int> (juce::jmin (reader->numChannels, static_cast<unsigned int> (maxChannels)));
+    const auto frames = reader->lengthInSamples;
+    if (frames > maxSamplesPerPad / channels)
+    {
+        reason = quoted (file) + " is too long for a pad: " + lengthLimitText() + ".";
         return false;
+    }
 
+    try
+    {
+        into.audio.setSize (channels, static_cast<int> (frames));
+    }
+    catch (const std::bad_alloc&)
+    {
+        reason = quoted (file) + " does not fit in memory.";
+        return false;
+    }
+    if (! reader->read (&into.audio, 0, static_cast<int> (frames), 0, true, true))
+    {
+        reason = quoted (file) + " could not be read to its end.";
+        return false;
+    }
+    into.fileRate = reader->sampleRate;
+    into.file = file;
+    return true;
+}
+
+bool SamplePadBank::installPadSample (int index, PadSample&& sample, juce::String& reason)
+{
+    if (! isPadIndex (index))
+    {
+        reason = noPadText (index);
+        return false;
+    }
     auto& pad = pads[static_cast<size_t> (index)];
     const auto wasLoaded = pad.loaded.load();
     pad.playing.store (false);
@@ -147,16 +156,16 @@ bool SamplePadBank::loadPad (int index, const juce::File& file, juce::String& re
     if (! waitUntilRenderLeaves (pad))
     {
         pad.loaded.store (wasLoaded);
-        reason = "Pad " + juce::String (index + 1) + " is busy; " + quoted (file) + " was not loaded.";
+        reason = "Pad " + juce::String (index + 1) + " is busy; " + quoted (sample.file) + " was not loaded.";
         return false;
     }
 
     // The audio thread is out and will not enter again until loaded is set: the
-    // old sample is freed here, on this thread, with `fresh`.
-    std::swap (pad.sample, fresh);
-    pad.fileRate = freshRateHz;
-    pad.name = labelFor (file);
-    pad.path = file.getFullPathName();
+    // old sample is freed with `sample`, on this thread.
+    std::swap (pad.sample, sample.audio);
+    pad.fileRate = sample.fileRate;
+    pad.name = labelFor (sample.file);
+    pad.path = sample.file.getFullPathName();
     pad.position.store (0);
     pad.restartRequested.store (false);
     pad.loaded.store (true);   // last, so the render sees the new sample whole

@@ -12,10 +12,13 @@
 // Pads play at their file's own pitch whatever the device rate.
 //
 // Thread contract
-// - Message thread: loadPad(), clearPad(), setPadVolume(), setPadRate(),
-//   setPadLoop(), and reads of a pad's name and path. loadPad() reads the file
-//   first (the pad keeps playing), then stops the pad and waits up to 500 ms for
-//   the audio thread to leave it before the new sample replaces the old.
+// - Message thread: loadPad(), installPadSample(), clearPad(), setPadVolume(),
+//   setPadRate(), setPadLoop(), and reads of a pad's name and path. loadPad()
+//   reads the file first (the pad keeps playing), then installs it: stops the
+//   pad and waits up to 500 ms for the audio thread to leave it before the new
+//   sample replaces the old.
+// - Any thread: readPadSample(), with a format manager that thread alone uses,
+//   so a long decode can run away from the message thread.
 // - Any thread, lock-free: trigger(), isAnyPadPlaying(), stores to the public
 //   atomics (a pad is stopped by storing false into its `playing`).
 // - Message thread, audio stopped: setSampleRate() (the engine's prepareToPlay).
@@ -56,11 +59,31 @@ public:
         std::atomic<bool> restartRequested { false };
     };
 
+    // A file decoded for a pad and not yet installed.
+    struct PadSample
+    {
+        juce::AudioBuffer<float> audio;   // at most two channels
+        double fileRate = 0.0;            // the file's own rate, Hz
+        juce::File file;
+    };
+
     SamplePadBank();
 
     std::array<Pad, numPads> pads;
 
-    // Loads the file into the pad. False when the pad index is outside 0..7, the
+    // Decodes the whole file into `into` (at most two channels). False, with
+    // `reason`, when it cannot be read as audio, is longer than maxSamplesPerPad
+    // or does not fit in memory; `into` is then of no use.
+    static bool readPadSample (juce::AudioFormatManager& formats, const juce::File& file, PadSample& into,
+                               juce::String& reason);
+    // Puts a decoded sample into the pad: stops it, waits for the render to
+    // leave it, swaps the sample in and names the pad after its file. False,
+    // with `reason`, for a pad outside 0..7 or one the audio thread kept for
+    // 500 ms; the pad then keeps its previous sample and state. The old sample
+    // is freed here, on the calling thread.
+    bool installPadSample (int pad, PadSample&& sample, juce::String& reason);
+
+    // Reads and installs in one call (sessions). False when the pad index is outside 0..7, the
     // file cannot be read as audio, it is longer than maxSamplesPerPad, or the
     // audio thread kept the pad for 500 ms; `reason` then says why, for the pad
     // panel to show, and the pad keeps its previous sample and state.

@@ -72,6 +72,40 @@ TEST (SamplePadBank, UnplayableFilesLeaveAPlayingPadAsItWas)
     EXPECT_NEAR (test::renderPads (bank, 512).getSample (1, 300), 0.5f * bothDefaults, 1.0e-6f);
 }
 
+// A read leaves every pad alone, even the one it is for: a playing pad goes on
+// sounding its old sample until the install, which swaps in the new one.
+TEST (SamplePadBank, ReadTouchesNoPadAndTheInstallSwapsTheSampleIn)
+{
+    const auto oldFile = test::writePadFile ("old.wav", test::levels ({ 0.25f }, 48000));
+    const auto newFile = test::writePadFile ("new.sound.wav", test::levels ({ 0.75f, 0.5f }, 4800));
+    SamplePadBank bank;
+    bank.setSampleRate (48000.0);
+    ASSERT_TRUE (bank.loadPad (0, oldFile));
+    bank.trigger (0);
+
+    SamplePadBank::PadSample fresh;
+    juce::String reason;
+    ASSERT_TRUE (SamplePadBank::readPadSample (bank.getFormatManager(), newFile, fresh, reason)) << reason;
+    EXPECT_EQ (fresh.audio.getNumChannels(), 2);
+    EXPECT_EQ (fresh.audio.getNumSamples(), 4800);
+    EXPECT_TRUE (bank.pads[0].playing.load());
+    EXPECT_NEAR (test::renderPads (bank, 512).getSample (0, 100), 0.25f * bothDefaults, 1.0e-6f);
+
+    ASSERT_TRUE (bank.installPadSample (0, std::move (fresh), reason));
+    EXPECT_EQ (bank.pads[0].name, "new.sound");
+    EXPECT_EQ (bank.pads[0].path, newFile.getFullPathName());
+    EXPECT_FALSE (bank.pads[0].playing.load());   // the install stops the old sound
+    EXPECT_NEAR (padLevel (bank), 0.75f * bothDefaults, 1.0e-6f);
+
+    for (const auto pad : { -1, 8 })
+    {
+        SamplePadBank::PadSample other;
+        ASSERT_TRUE (SamplePadBank::readPadSample (bank.getFormatManager(), oldFile, other, reason));
+        EXPECT_FALSE (bank.installPadSample (pad, std::move (other), reason));
+        EXPECT_TRUE (reason.contains ("no pad")) << reason;
+    }
+}
+
 // A pad holds at most 16,777,216 samples: 3 min 10 s of 48 kHz stereo is refused
 // with the file and the limit named, 2 min of stereo and 3 min 10 s of mono fit.
 TEST (SamplePadBank, FilesBeyondTheSampleLimitAreRefusedWithTheLimitNamed)

@@ -78,16 +78,36 @@ public:
         using HoldButton::HoldButton;
     };
 
-    // One of the deck's eight pad buttons. Its fields are what the pads' own
-    // gestures (trigger, menu, volume drag, drops) will read and report through;
-    // until those exist it only shows its place.
+    // One of the deck's eight pad buttons (DeckPadButton.cpp): a left click fires
+    // a loaded pad, a right click opens its menu (load, clear, level), Ctrl and
+    // drag or the wheel set its level, a double click on an empty pad asks for a
+    // file, and an audio file dropped on it is handed on. It knows nothing of the
+    // engine: every action leaves through its callbacks; a pad counts as loaded
+    // exactly when padName is not "---".
     class SamplePadButton final : public juce::Component,
                                   public juce::FileDragAndDropTarget,
                                   public juce::SettableTooltipClient
     {
     public:
-        bool isInterestedInFileDrag (const juce::StringArray&) override { return false; }
-        void filesDropped (const juce::StringArray&, int, int) override {}
+        void mouseDown (const juce::MouseEvent& e) override;
+        void mouseDrag (const juce::MouseEvent& e) override;
+        void mouseUp (const juce::MouseEvent& e) override;
+        void mouseDoubleClick (const juce::MouseEvent& e) override;
+        void mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel) override;
+        void paint (juce::Graphics& g) override;
+        // Audio files, ".mp4" included (the deck itself does not take those).
+        bool isInterestedInFileDrag (const juce::StringArray& files) override;
+        void fileDragEnter (const juce::StringArray& files, int x, int y) override;
+        void fileDragMove (const juce::StringArray& files, int x, int y) override;
+        void fileDragExit (const juce::StringArray& files) override;
+        // The first path goes to onFileDropped unchecked: the receiver checks it.
+        void filesDropped (const juce::StringArray& files, int x, int y) override;
+
+        bool isLoaded() const { return padName != "---"; }
+        // The right-click menu as it stands now, and what its item `result` does
+        // (0: nothing).
+        juce::PopupMenu buildMenu() const;
+        void handleMenuResult (int result);
 
         int padIndex = 0;
         juce::String padName { "---" };   // "---": the pad is empty
@@ -99,6 +119,12 @@ public:
         bool fileDragOver = false;
         bool ctrlDragActive = false;
         bool padPlaying = false;
+
+    private:
+        void setVolume (float volume);
+        void setVolumeFromPosition (float x);
+        void dragActivity();
+        void paintLoaded (juce::Graphics& g, float w, float h, float pulse) const;
     };
 
     // The deck's file player and title ("DECK 1" / "DECK 2"), the main echo, the
@@ -326,8 +352,6 @@ public:
     juce::Label remainingTimeLabel, elapsedTimeLabel, fileNameLabel;
     VUMeter vuMeter;
 
-    // Keeps LOAD's chooser alive while it is open.
-    std::shared_ptr<juce::FileChooser> fileChooser;
     TapeDelay& delay;
     SpringReverb& reverb;
 
@@ -407,6 +431,7 @@ private:
     void buildFilter();
     void buildFilterSwitches();
     void buildSirenSlotsAndPads();
+    void wirePadButton (SamplePadButton& pad);
     void buildLevelsAndPitch();
     void buildLabels();
     void colourButtons();

@@ -5,6 +5,7 @@
 #include "ui/decks/PlayerPanel.h"
 
 #include "engine/DeckFilter.h"
+#include "engine/SamplePadBank.h"
 #include "ui/look/ButtonColours.h"
 #include "ui/look/Palette.h"
 #include "ui/look/ReadoutOnDark.h"
@@ -193,7 +194,6 @@ void PlayerPanel::buildSirenSlotsAndPads()
         slot.addMouseListener (this, false);
         addAndMakeVisible (slot);
     }
-    // The pads' six callbacks are wired with the pads' gestures.
     for (size_t i = 0; i < padButtons.size(); ++i)
     {
         auto& pad = padButtons[i];
@@ -201,8 +201,39 @@ void PlayerPanel::buildSirenSlotsAndPads()
         pad.setComponentID ("sample_" + juce::String ((int) i + 1));
         pad.setTooltip (juce::String ("Sample pad: click to trigger the sample. ")
                         + "Ctrl+click and drag to set the pad volume. " + "Right-click to load, clear or set volume.");
+        wirePadButton (pad);
         addAndMakeVisible (pad);
     }
+}
+
+// Triggers, loads, clears and drops go to the main component; a level goes
+// straight into the bank.
+void PlayerPanel::wirePadButton (SamplePadButton& pad)
+{
+    pad.onTriggered = [this] (int i) {
+        if (onPadTriggered)
+            onPadTriggered (i);
+    };
+    pad.onLoadRequested = [this] (int i) {
+        if (onPadLoadRequested)
+            onPadLoadRequested (i);
+    };
+    pad.onFileDropped = [this] (int i, juce::File file) {
+        if (onPadFileDropped)
+            onPadFileDropped (i, file);
+    };
+    pad.onCleared = [this] (int i) {
+        if (onPadCleared)
+            onPadCleared (i);
+    };
+    pad.onVolumeChanged = [this] (int i, float volume) {
+        if (padBank != nullptr)
+            padBank->setPadVolume (i, volume);
+    };
+    pad.onDragActivity = [this] {
+        dragStartMs = juce::Time::getMillisecondCounter();
+        repaint();
+    };
 }
 
 void PlayerPanel::buildLevelsAndPitch()

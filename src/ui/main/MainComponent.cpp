@@ -45,7 +45,7 @@ MainComponent::MainComponent (StationTable stations, std::function<double()> mil
     // The sample-pad panel's callbacks are installed here.
     connectCrossoverTrims();
     copyCrossoverSplitsToEcho();
-    // The sample-pad panel is built here.
+    buildSamplePadPanel();
     buildCrossoverPanel();
     buildSirenPanel();
     buildPlaylistPanel();
@@ -57,6 +57,7 @@ MainComponent::MainComponent (StationTable stations, std::function<double()> mil
     deck1Panel->padBank = &engine.samplePads;
     deck2Panel->padBank = &engine.samplePads;
     wireDeckSoundCallbacks();
+    wireDeckPads();
     refreshDeckPadNames();
     wireDeckTransport();
     wireDeckInputs();
@@ -76,6 +77,7 @@ MainComponent::MainComponent (StationTable stations, std::function<double()> mil
     loadMidiMappings();
     loadSamplePads();
     refreshDeckPadNames();
+    samplePadPanel->refreshPadNames();
     // The pad names of the sample-pad panel are refreshed, and the mapper's learn
     // callbacks installed, here.
 
@@ -167,10 +169,6 @@ void MainComponent::buildPlaylistPanel()
     playlistPanel->setVinylStopModeFlag (&vinylStopMode);
     addAndMakeVisible (*playlistPanel);
 }
-
-void MainComponent::loadSamplePads() { readSamplePadsFile (engine.samplePads); }
-
-void MainComponent::saveSamplePads() { writeSamplePadsFile (engine.samplePads); }
 
 void MainComponent::applyDeckView()
 {

@@ -9,6 +9,7 @@
 #include "midi/MidiMapper.h"
 #include "ui/decks/DeckContainer.h"
 #include "ui/decks/PlayerPanel.h"
+#include "ui/decks/SamplePadPanel.h"
 #include "ui/effects/CrossoverPanel.h"
 #include "ui/effects/EQPanel.h"
 #include "ui/effects/ExtInputPanel.h"
@@ -251,10 +252,20 @@ public:
     void markPlaylistTrack (int deck, const juce::File& file);
 
     //==========================================================================
-    // Sample pads: the pad file read into the engine's pads at start, and written
-    // after every pad load or clear. Failures are silent.
+    // Sample pads (MainComponentPads.cpp): the pad file read into the engine's
+    // pads at start (in the background: pads fill in as they are read), and
+    // written after every pad load or clear. Failures are silent.
     void loadSamplePads();
     void saveSamplePads();
+    // The decks' pad callbacks: pad 0..7 restarts when loaded; the "Load sample
+    // for pad X" chooser; an existing file loaded into the pad, then every view
+    // refreshed and the pad file written; a pad emptied, refreshed and saved.
+    void triggerPad (int pad);
+    void choosePadFile (int pad);
+    void loadPadFile (int pad, const juce::File& file);
+    void clearPadFromDeck (int pad);
+    // Both decks' pads and the pad panel show the bank.
+    void refreshAllPadNames();
 
     //==========================================================================
     // MIDI control (MainComponentMidi.cpp). Every target the mapper may drive,
@@ -383,7 +394,14 @@ public:
     std::unique_ptr<ReverbPanel> reverbPanel;
     // The main tape echo, on the engine's echo and tempo.
     std::unique_ptr<DelayPanel> delayPanel;
-    // The sample-pad panel goes here.
+    // Decodes pad files in the background for the decks, the pad panel and the
+    // pad file; before the pad panel, which borrows it.
+    std::unique_ptr<PadLoader> padLoader;
+    // The eight pads, four by two; the full-control layout gives it no size.
+    std::unique_ptr<SamplePadPanel> samplePadPanel;
+    // Start-up pad loads not yet ended, and a save asked for meanwhile.
+    int startUpPadLoads = 0;
+    bool padSaveWaiting = false;
     std::unique_ptr<CrossoverPanel> crossoverPanel;
     // The dub siren, with its four slots filled; also the decks' and menus'
     // SirenSlotHost.
@@ -563,6 +581,9 @@ private:
     // (MainComponentDeckSound.cpp), and both decks' pad buttons to the pad bank.
     void wireDeckSoundCallbacks();
     void refreshDeckPadNames();
+    // The pad panel and the decks' pad callbacks (MainComponentPads.cpp).
+    void buildSamplePadPanel();
+    void wireDeckPads();
     // The decks' echo, dub and siren slot callbacks (MainComponentGestures.cpp).
     void wireDeckGestures();
     void wireDeckEcho (PlayerPanel& panel, int deck);

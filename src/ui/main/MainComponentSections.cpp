@@ -34,6 +34,7 @@ void MainComponent::applySectionRule (ColumnSection section, bool expanded)
     showExpanded (reverbPanel.get(), after.delayReverb);
     showExpanded (delayPanel.get(), after.delayReverb);
     showExpanded (sirenPanel.get(), after.siren);
+    showExpanded (samplePadPanel.get(), after.siren);
     showExpanded (crossoverPanel.get(), after.crossover);
 
     resized();

@@ -2,6 +2,7 @@
 
 #include "app/SamplePadsFile.h"
 #include "engine/PadRig.h"
+#include "support/MessageLoop.h"
 
 #include <limits>
 
@@ -101,7 +102,7 @@ TEST_F (MainDeckSound, DeckOnesVolumeSetsTheRadioLevelInRadioMode)
     EXPECT_FLOAT_EQ (engine.radioVolume.load(), 1.0f);
 }
 
-// The pads read from the pad file at start show on both decks.
+// The pads read from the pad file at start show on both decks once read.
 TEST_F (MainDeckSound, DeckPadButtonsShowThePadsOfThePadFile)
 {
     const auto sound = test::writePadFile ("Horn Blast.wav", test::levels ({ 0.5f }, 480));
@@ -111,6 +112,7 @@ TEST_F (MainDeckSound, DeckPadButtonsShowThePadsOfThePadFile)
         ASSERT_TRUE (writeSamplePadsFile (bank));
     }
     MainComponent main;
+    ASSERT_TRUE (test::runMessageLoopUntil ([&] { return ! main.padLoader->isBusy(); }));
     for (auto* panel : { main.deck1Panel.get(), main.deck2Panel.get() })
     {
         SCOPED_TRACE (panel->deckId);

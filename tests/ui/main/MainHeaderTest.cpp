@@ -2,6 +2,7 @@
 
 #include "app/SamplePadsFile.h"
 #include "engine/PadRig.h"
+#include "support/MessageLoop.h"
 
 #include <optional>
 
@@ -196,6 +197,8 @@ TEST_F (Header, PadsOfThePadFileAreLoadedAtStartAndSavedBack)
         ASSERT_TRUE (writeSamplePadsFile (bank));
     }
     MainComponent main;
+    // Read in the background: the window does not wait for it.
+    ASSERT_TRUE (test::runMessageLoopUntil ([&] { return ! main.padLoader->isBusy(); }));
     EXPECT_TRUE (main.engine.samplePads.pads[2].loaded.load());
     EXPECT_FALSE (main.engine.samplePads.pads[0].loaded.load());
 

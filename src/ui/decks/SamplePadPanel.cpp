@@ -1,0 +1,310 @@
+// The sample pad panel's controls and what they do: pad clicks, menus and
+// drops, loading and clearing, the header toggle and the 66 ms timer.
+#include "ui/decks/SamplePadPanel.h"
+
+#include "engine/SamplePadBank.h"
+#include "ui/look/AudioFileTypes.h"
+
+#include <algorithm>
+
+namespace
+{
+constexpr int timerIntervalMs = 66;
+constexpr int flashMs = 120;
+// The meter shows the bus a little under the slider while a pad sounds.
+constexpr float meterShare = 0.85f;
+constexpr int toggleSize = 26, toggleRightInset = 30, toggleWidth = 24;
+const juce::String emptyName { "---" };
+
+enum MenuItem
+{
+    loadItem = 1,
+    clearItem = 2,
+};
+
+const juce::String* firstPanelFile (const juce::StringArray& files)
+{
+    const auto found = std::find_if (files.begin(), files.end(), SamplePadPanel::isPadPanelFile);
+    return found == files.end() ? nullptr : found;
+}
+} // namespace
+
+bool SamplePadPanel::isPadPanelFile (const juce::String& path) { return isAcceptedDropFile (path); }
+
+//==============================================================================
+// One pad.
+
+juce::PopupMenu SamplePadPanel::PadButton::buildMenu()
+{
+    juce::PopupMenu menu;
+    menu.addItem (loadItem, "Load Sample...");
+    menu.addItem (clearItem, "Clear Pad");
+    return menu;
+}
+
+void SamplePadPanel::PadButton::handleMenuResult (int result)
+{
+    if (result == loadItem && onLoadRequested)
+        onLoadRequested (padIndex);
+    else if (result == clearItem && onCleared)
+        onCleared (padIndex);
+}
+
+void SamplePadPanel::PadButton::mouseDown (const juce::MouseEvent& e)
+{
+    if (e.mods.isPopupMenu())
+    {
+        juce::Component::SafePointer<PadButton> safe (this);
+        buildMenu().showMenuAsync (juce::PopupMenu::Options().withMousePosition(), [safe] (int result) {
+            if (auto* pad = safe.getComponent())
+                pad->handleMenuResult (result);
+        });
+        return;
+    }
+    if (! isLoaded())
+    {
+        if (onLoadRequested)
+            onLoadRequested (padIndex);
+        return;
+    }
+    if (onTriggered)
+        onTriggered (padIndex);
+    flash();
+}
+
+void SamplePadPanel::PadButton::flash()
+{
+    flashing = true;
+    repaint();
+    juce::Component::SafePointer<PadButton> safe (this);
+    juce::Timer::callAfterDelay (flashMs, [safe] {
+        if (auto* pad = safe.getComponent())
+        {
+            pad->flashing = false;
+            pad->repaint();
+        }
+    });
+}
+
+bool SamplePadPanel::PadButton::isInterestedInFileDrag (const juce::StringArray& files)
+{
+    return firstPanelFile (files) != nullptr;
+}
+
+void SamplePadPanel::PadButton::fileDragEnter (const juce::StringArray&, int, int)
+{
+    fileDragOver = true;
+    if (onDragActivity)
+        onDragActivity();
+    repaint();
+}
+
+void SamplePadPanel::PadButton::fileDragExit (const juce::StringArray&)
+{
+    fileDragOver = false;
+    if (onDragActivity)
+        onDragActivity();
+    repaint();
+}
+
+void SamplePadPanel::PadButton::filesDropped (const juce::StringArray& files, int, int)
+{
+    fileDragOver = false;
+    if (const auto* path = firstPanelFile (files); path != nullptr && onFileDropped)
+        onFileDropped (padIndex, juce::File (*path));
+    if (onDragActivity)
+        onDragActivity();
+    repaint();
+}
+
+//==============================================================================
+// The panel.
+
+SamplePadPanel::SamplePadPanel (SamplePadBank& bank, PadLoader& padLoader) : padBank (bank), loader (padLoader)
+{
+    buildPads();
+    buildControls();
+    startTimer (timerIntervalMs);
+}
+
+SamplePadPanel::~SamplePadPanel() { stopTimer(); }
+
+void SamplePadPanel::buildPads()
+{
+    for (size_t i = 0; i < padButtons.size(); ++i)
+    {
+        auto& pad = padButtons[i];
+        pad.padIndex = (int) i;
+        pad.setTooltip ("Sample pad - click to play; right-click to load a sample or set its volume, pitch and loop.");
+        pad.onTriggered = [this] (int p) { padBank.trigger (p); };
+        pad.onLoadRequested = [this] (int p) { showLoadChooser (p); };
+        pad.onFileDropped = [this] (int p, juce::File file) { loadFileIntoPad (p, file); };
+        pad.onCleared = [this] (int p) {
+            clearPad (p);
+            if (onPadsChanged)
+                onPadsChanged();
+        };
+        pad.onDragActivity = [this] { repaint(); };
+        addAndMakeVisible (pad);
+    }
+}
+
+void SamplePadPanel::buildControls()
+{
+    addAndMakeVisible (clearAllButton);
+    clearAllButton.setTriggeredOnMouseDown (true);
+    clearAllButton.setTooltip ("Clear all sample pads (removes every loaded sample).");
+    clearAllButton.onClick = [this] { clearAll(); };
+
+    addAndMakeVisible (volumeSlider);
+    volumeSlider.setSliderStyle (juce::Slider::LinearVertical);
+    volumeSlider.setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
+    volumeSlider.setComponentID ("padVolSlider");
+    volumeSlider.setRange (0.0, 1.0);
+    volumeSlider.setValue (0.8, juce::dontSendNotification);
+    volumeSlider.setTooltip ("Master volume for all sample pads.");
+    volumeSlider.onValueChange = [this] {
+        padBank.masterVolume.store (juce::jlimit (0.0f, 1.0f, (float) volumeSlider.getValue()));
+    };
+    addAndMakeVisible (meter);
+}
+
+void SamplePadPanel::refreshPadNames()
+{
+    for (size_t i = 0; i < padButtons.size(); ++i)
+    {
+        const auto& pad = padBank.pads[i];
+        padButtons[i].padName = pad.loaded.load() ? pad.name : emptyName;
+        padButtons[i].repaint();
+    }
+}
+
+void SamplePadPanel::showLoadChooser (int pad)
+{
+    auto* box = dialogs ? dialogs() : nullptr;
+    if (box == nullptr || pad < 0 || pad >= (int) padButtons.size())
+        return;
+    juce::Component::SafePointer<SamplePadPanel> safe (this);
+    box->chooseFilesToOpen ("Load Sample", PadLoader::chooserPatterns, false,
+                            [safe, pad] (const juce::Array<juce::File>& chosen) {
+                                auto* panel = safe.getComponent();
+                                if (panel != nullptr && ! chosen.isEmpty() && chosen.getFirst().existsAsFile())
+                                    panel->loadFileIntoPad (pad, chosen.getFirst());
+                            });
+}
+
+void SamplePadPanel::loadFileIntoPad (int pad, const juce::File& file)
+{
+    if (pad < 0 || pad >= (int) padButtons.size())
+        return;
+    juce::Component::SafePointer<SamplePadPanel> safe (this);
+    loader.load (pad, file, [safe, pad] (PadLoader::Outcome outcome) {
+        auto* panel = safe.getComponent();
+        if (panel == nullptr || outcome != PadLoader::Outcome::installed)
+            return;
+        auto& button = panel->padButtons[(size_t) pad];
+        button.padName = panel->padBank.pads[(size_t) pad].name;
+        button.repaint();
+        if (panel->onPadsChanged)
+            panel->onPadsChanged();
+    });
+}
+
+void SamplePadPanel::clearPad (int pad)
+{
+    padBank.clearPad (pad);
+    padButtons[(size_t) pad].padName = emptyName;
+    padButtons[(size_t) pad].repaint();
+}
+
+void SamplePadPanel::clearAll()
+{
+    for (int pad = 0; pad < (int) padButtons.size(); ++pad)
+        clearPad (pad);
+    if (onPadsChanged)
+        onPadsChanged();
+}
+
+//==============================================================================
+// Header toggle and drops on the panel.
+
+juce::Rectangle<int> SamplePadPanel::toggleArea() const
+{
+    const auto top = expanded ? 6 : (getHeight() - toggleSize) / 2;
+    return { getWidth() - toggleRightInset, top, toggleWidth, toggleSize };
+}
+
+void SamplePadPanel::mouseDown (const juce::MouseEvent& e)
+{
+    if (! toggleArea().contains (e.getPosition()))
+        return;
+    expanded = ! expanded;
+    if (onExpandToggled)
+        onExpandToggled();
+    resized();
+    repaint();
+}
+
+bool SamplePadPanel::isInterestedInFileDrag (const juce::StringArray& files) { return firstPanelFile (files) != nullptr; }
+
+void SamplePadPanel::fileDragEnter (const juce::StringArray&, int, int)
+{
+    fileDragOver = true;
+    repaint();
+}
+
+void SamplePadPanel::fileDragExit (const juce::StringArray&)
+{
+    fileDragOver = false;
+    repaint();
+}
+
+void SamplePadPanel::filesDropped (const juce::StringArray& files, int, int)
+{
+    fileDragOver = false;
+    if (const auto* path = firstPanelFile (files))
+    {
+        int target = 0;
+        for (int pad = 0; pad < SamplePadBank::numPads; ++pad)
+            if (! padBank.pads[(size_t) pad].loaded.load())
+            {
+                target = pad;
+                break;
+            }
+        loadFileIntoPad (target, juce::File (*path));
+    }
+    repaint();
+}
+
+//==============================================================================
+// The timer.
+
+void SamplePadPanel::tick()
+{
+    const auto anyPlaying = padBank.isAnyPadPlaying();
+    volumeSlider.setComponentID (anyPlaying ? "padVolSliderPlaying" : "padVolSlider");
+    const auto v = (float) volumeSlider.getValue();
+
+    bool repaintAll = false;
+    for (size_t i = 0; i < padButtons.size(); ++i)
+    {
+        auto& pad = padButtons[i];
+        const auto playing = padBank.pads[i].playing.load();
+        if (pad.playing != playing || pad.shownMasterVolume != v)
+        {
+            pad.playing = playing;
+            pad.shownMasterVolume = v;
+            repaintAll = true;
+        }
+        else if (playing)
+        {
+            pad.repaint();   // its pulse moves
+        }
+    }
+    if (repaintAll)
+        for (auto& pad : padButtons)
+            pad.repaint();
+
+    meterLevel = anyPlaying ? meterShare * v : 0.0f;
+    meter.setLevels (meterLevel, meterLevel);
+}
