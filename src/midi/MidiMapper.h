@@ -121,6 +121,13 @@ public:
     const MidiTarget* findTarget (const juce::String& id) const;
 
     //==========================================================================
+    // Computer keys (KeyMappings.cpp).
+    // Arms the next key press for `id` when it is a registered toggle-type or
+    // momentary target; any other id changes nothing.
+    void startKeyAssign (const juce::String& id);
+    bool hasKeyMapping (const juce::String& id) const;
+
+    //==========================================================================
     // Events (MidiMapperDispatch.cpp).
     void handleIncomingMidiMessage (juce::MidiInput* source, const juce::MidiMessage& message) override;
     // Queues one decoded event as the MIDI thread does; any thread.

@@ -328,3 +328,17 @@ void ReverbPanel::timerCallback()
     levelMeter.setLevels (level, level);
     repaint();
 }
+
+juce::Component* ReverbPanel::findControlForParam (const juce::String& suffix)
+{
+    const std::pair<const char*, juce::Component*> controls[] = {
+        { "mix", wetKnob.get() },       { "room", decayKnob.get() },    { "damp", dampKnob.get() },
+        { "width", widthKnob.get() },   { "disp", chirpKnob.get() },    { "filt", filterKnob.get() },
+        { "filtq", qKnob.get() },       { "band_low", &bandLowButton }, { "band_mid", &bandMidButton },
+        { "band_top", &bandHighButton }, { "filt_step", &stepButton },
+    };
+    for (const auto& [name, control] : controls)
+        if (suffix == name)
+            return control;
+    return nullptr;
+}

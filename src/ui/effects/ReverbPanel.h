@@ -56,6 +56,9 @@ public:
     // INIT: the reverb's reset values on the engine and the knobs, ON on. Freeze,
     // the output filter, Q, STEP, the preset index and name stay.
     void resetToInit();
+    // The control a controller target's suffix names ("mix", "room", "filtq",
+    // "band_low", ...); null for any other suffix.
+    juce::Component* findControlForParam (const juce::String& suffix);
 
     // Presets (ReverbPanelPresets.cpp). The menu keeps the file list it was built
     // from; a result refers to that list.

@@ -109,7 +109,8 @@ MainComponent::~MainComponent()
         juce::Desktop::getInstance().removeGlobalMouseListener (drawerDismissListener.get());
     if (playlistDismissListener != nullptr)
         juce::Desktop::getInstance().removeGlobalMouseListener (playlistDismissListener.get());
-    // The learn mouse listener is removed here.
+    if (learnMouseListener != nullptr)
+        juce::Desktop::getInstance().removeGlobalMouseListener (learnMouseListener.get());
     // Nothing may poll the engine or the panels while they are being taken down.
     stopTimer();
     startUpSteps.stop();

@@ -29,6 +29,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <array>
+#include <map>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -524,6 +525,36 @@ public:
     // The toast's text goes here.
     juce::uint32 toastUntil = 0;
     // The learn control map and the learn mouse listener go here.
+    // On-screen controls and the target id each stands for, rebuilt at every
+    // mode switch and learn click. Each entry holds its control weakly: a panel
+    // may delete and rebuild a control, and a dead entry is skipped, never read.
+    struct LearnEntry
+    {
+        juce::Component::SafePointer<juce::Component> control;
+        juce::String id;
+    };
+    std::map<juce::Component*, LearnEntry> learnControlMap;
+    // Sees every mouse-down of the process without taking it from the control.
+    struct LearnMouseListener final : juce::MouseListener
+    {
+        explicit LearnMouseListener (MainComponent& o) : owner (o) {}
+        void mouseDown (const juce::MouseEvent& event) override { owner.handleLearnClick (event.eventComponent); }
+        MainComponent& owner;
+    };
+    std::unique_ptr<LearnMouseListener> learnMouseListener;
+
+    // Learn by click (MainComponentLearn.cpp). Message thread only.
+    void midiLearnButtonToggled();
+    void keyAssignButtonToggled();
+    void handleLearnClick (juce::Component* clicked);
+    void rebuildLearnControlMap();
+    void addDeckPanelControls (PlayerPanel* deck, const juce::String& prefix);
+    void addEqualiserControls();
+    void addCrossoverAndSirenControls();
+    // The target id a control (or its nearest ancestor that names one) stands for; empty when none.
+    juce::String resolveControlParamId (juce::Component* control) const;
+    bool componentHasMidiMapping (juce::Component* control) const;
+    bool componentHasKeyMapping (juce::Component* control) const;
 
     // Made with the playlist drawer; removed from the desktop when the component goes.
     struct PlaylistDismissListener final : juce::MouseListener

@@ -5,6 +5,7 @@
 // MIDI LEARN and KEY ASSIGN with learning (until then these two only toggle
 // their look).
 #include "ui/look/ButtonColours.h"
+#include "ui/look/LearnHighlight.h"
 #include "ui/look/Palette.h"
 #include "ui/main/MainComponent.h"
 
@@ -84,7 +85,9 @@ void MainComponent::buildHeaderModeButtons()
     addHeaderButton (settingsButton, "Settings: Audio, MIDI, Key Assignments, Theme", false, true);
     settingsButton.onClick = [this] { showSettingsMenu(); };
     addHeaderButton (midiLearnButton, "MIDI Learn: press, then click any knob or button to assign a controller", true, true);
-    // The look-and-feel's learn predicates are installed here.
+    midiLearnButton.onClick = [this] { midiLearnButtonToggled(); };
+    learnHasMidiMapping = [this] (juce::Component& c) { return componentHasMidiMapping (&c); };
+    learnHasKeyMapping = [this] (juce::Component& c) { return componentHasKeyMapping (&c); };
     addHeaderButton (keyAssignButton, "Key Assign: press, click any button, then press a keyboard key to assign it", true, true);
     addHeaderButton (micButton, "Microphone / External Input settings", true, true);
     addHeaderButton (lineButton, "Line / stereo input settings", true, true);
@@ -96,6 +99,7 @@ void MainComponent::buildHeaderModeButtons()
     twoDecksButton.setRadioGroupId (deckViewRadioGroup);
     twoDecksButton.getProperties().set (midiParam, "view_2decks");
 
+    keyAssignButton.onClick = [this] { keyAssignButtonToggled(); };
     installHeaderModeHandlers();
 
     oneDeckButton.setToggleState (true, juce::dontSendNotification);

@@ -1,0 +1,18 @@
+#include "midi/MidiMapper.h"
+
+void MidiMapper::startKeyAssign (const juce::String& id)
+{
+    const auto* target = findTarget (id);
+    if (target == nullptr || ! (target->isToggle || target->isMomentary))
+        return;
+    keyLearnTarget = id;
+    keyLearning = true;
+}
+
+bool MidiMapper::hasKeyMapping (const juce::String& id) const
+{
+    for (const auto& [code, param] : keyMappings)
+        if (param == id)
+            return true;
+    return false;
+}

@@ -1,0 +1,140 @@
+#include "ui/main/MainComponent.h"
+
+#include "ui/look/LearnHighlight.h"
+
+namespace
+{
+const juce::Identifier midiParam { "midiParam" };
+constexpr juce::uint32 midiLearnColour = 0xff2288ee, keyAssignColour = 0xffaa44ff;
+
+// Ids a control's component ID may carry itself, tested in this order.
+const char* const idPrefixes[] = { "xover_", "d1_",     "d2_",  "siren_",  "delay_", "reverb_",
+                                   "master_", "mic_",   "sample_", "limiter", "pl_" };
+
+void setModeColour (juce::TextButton& button, std::optional<juce::uint32> colour)
+{
+    if (colour)
+        button.setColour (juce::TextButton::buttonColourId, juce::Colour (*colour));
+    else
+        button.removeColour (juce::TextButton::buttonColourId);
+}
+} // namespace
+
+void MainComponent::midiLearnButtonToggled()
+{
+    midiLearnModeOn = midiLearnButton.getToggleState();
+    learnTargetControl = nullptr;
+    repaint();
+    if (! midiLearnModeOn)
+    {
+        midiLearnClickArmed = false;
+        midiMapper.cancelLearn();
+        setModeColour (midiLearnButton, {});
+        if (learnMouseListener != nullptr)
+            juce::Desktop::getInstance().removeGlobalMouseListener (learnMouseListener.get());
+        return;
+    }
+    midiLearnClickArmed = true;
+    keyAssignClickArmed = false;
+    keyAssignButton.setToggleState (false, juce::dontSendNotification);
+    keyAssignModeOn = false;
+    setModeColour (keyAssignButton, {});
+    midiMapper.learnModeActive = true;
+    rebuildLearnControlMap();
+    setModeColour (midiLearnButton, midiLearnColour);
+    if (learnMouseListener == nullptr)
+        learnMouseListener = std::make_unique<LearnMouseListener> (*this);
+    juce::Desktop::getInstance().addGlobalMouseListener (learnMouseListener.get());
+}
+
+void MainComponent::keyAssignButtonToggled()
+{
+    learnTargetControl = nullptr;
+    if (! keyAssignButton.getToggleState())
+    {
+        // A key assignment a click already armed stays armed for the next key.
+        keyAssignClickArmed = false;
+        keyAssignModeOn = false;
+        setModeColour (keyAssignButton, {});
+        repaint();
+        if (learnMouseListener != nullptr)
+            juce::Desktop::getInstance().removeGlobalMouseListener (learnMouseListener.get());
+        return;
+    }
+    midiLearnClickArmed = false;
+    keyAssignClickArmed = true;
+    keyAssignModeOn = true;
+    midiLearnModeOn = false;
+    rebuildLearnControlMap();
+    repaint();
+    midiLearnButton.setToggleState (false, juce::dontSendNotification);
+    midiMapper.cancelLearn();
+    setModeColour (midiLearnButton, {});
+    setModeColour (keyAssignButton, keyAssignColour);
+    if (learnMouseListener == nullptr)
+        learnMouseListener = std::make_unique<LearnMouseListener> (*this);
+    juce::Desktop::getInstance().addGlobalMouseListener (learnMouseListener.get());
+}
+
+void MainComponent::handleLearnClick (juce::Component* clicked)
+{
+    if (clicked == &midiLearnButton || clicked == &keyAssignButton || ! (midiLearnClickArmed || keyAssignClickArmed))
+        return;
+    rebuildLearnControlMap();
+    const auto id = resolveControlParamId (clicked);
+    if (id.isEmpty())
+        return;   // a label, a background or another window: the mode waits for the next click
+
+    const auto forMidi = midiLearnClickArmed;
+    midiLearnClickArmed = keyAssignClickArmed = false;
+    if (learnMouseListener != nullptr)
+        juce::Desktop::getInstance().removeGlobalMouseListener (learnMouseListener.get());
+    if (forMidi)
+    {
+        if (midiMapper.learnModeActive)
+            midiMapper.startLearn (id);
+    }
+    else
+    {
+        midiMapper.startKeyAssign (id);
+        grabKeyboardFocus();
+    }
+
+    auto* target = clicked;
+    for (auto* c = clicked; c != nullptr; c = c->getParentComponent())
+        if (const auto it = learnControlMap.find (c); it != learnControlMap.end() && it->second.control != nullptr)
+        {
+            target = c;
+            break;
+        }
+    learnTargetControl = target;
+    repaint();
+}
+
+juce::String MainComponent::resolveControlParamId (juce::Component* control) const
+{
+    for (auto* c = control; c != nullptr; c = c->getParentComponent())
+    {
+        if (const auto it = learnControlMap.find (c); it != learnControlMap.end() && it->second.control != nullptr)
+            return it->second.id;
+        if (const auto property = c->getProperties()[midiParam].toString(); property.isNotEmpty())
+            return property;
+        const auto componentId = c->getComponentID();
+        for (const auto* prefix : idPrefixes)
+            if (componentId.startsWith (prefix))
+                return componentId;
+    }
+    return {};
+}
+
+bool MainComponent::componentHasMidiMapping (juce::Component* control) const
+{
+    const auto id = resolveControlParamId (control);
+    return id.isNotEmpty() && midiMapper.hasMidiMapping (id);
+}
+
+bool MainComponent::componentHasKeyMapping (juce::Component* control) const
+{
+    const auto id = resolveControlParamId (control);
+    return id.isNotEmpty() && midiMapper.hasKeyMapping (id);
+}

@@ -1,0 +1,162 @@
+// Learn by click on the main component: which target a clicked control stands
+// for, which learn the click arms, and how MIDI LEARN and KEY ASSIGN hand over.
+
+#include "ui/main/MainFaceRig.h"
+
+#include "ui/effects/ReverbPanel.h"
+#include "ui/effects/SirenPanel.h"
+
+namespace
+{
+using MainLearn = test::MainFaceTest;
+
+void switchOn (juce::TextButton& button, bool on)
+{
+    // What a click does: the toggle flips, then the handler runs.
+    button.setToggleState (on, juce::dontSendNotification);
+    button.onClick();
+}
+
+struct ClickCase
+{
+    const char* name;
+    std::function<juce::Component*(MainComponent&)> control;
+    const char* id;
+    bool registered;   // a target the mapper knows, so the learn is armed
+};
+
+const ClickCase clickCases[] = {
+    { "deck 1 volume", [] (MainComponent& m) { return m.deck1Panel->findControlForParam ("vol"); }, "d1_vol", true },
+    { "deck 2 send button", [] (MainComponent& m) { return m.deck2Panel->findControlForParam ("send_reverb"); },
+      "d2_reverb_on", true },
+    { "crossover name label", [] (MainComponent& m) { return &m.crossoverPanel->bands[2].nameLabel; }, "xover_gain_2", false },
+    { "crossover value label", [] (MainComponent& m) { return &m.crossoverPanel->bands[0].gainLabel; }, "xover_gain_0", false },
+    { "limiter SOFT", [] (MainComponent& m) { return &m.limiterTargetPanel->softButton; }, "limiter_soft", false },
+    { "limiter enable", [] (MainComponent& m) { return &m.limiterTargetPanel->limiterButton; }, "limiter_on", false },
+    { "eighth EQ gain", [] (MainComponent& m) { return m.eqPanel->findControlForParam ("gain_7"); }, "eq_gain_7", false },
+    { "reverb filter Q", [] (MainComponent& m) { return m.reverbPanel->findControlForParam ("filtq"); }, "reverb_filt_q", false },
+    { "siren trigger by its id", [] (MainComponent& m) { return &m.sirenPanel->triggerButton; }, "siren_trigger", false },
+};
+
+TEST_F (MainLearn, AClickWithMidiLearnOnResolvesTheControlAndArmsOnlyRegisteredTargets)
+{
+    MainComponent main;
+    main.toggleMasterDrawer();   // the limiter's controls exist from here on
+    for (const auto& c : clickCases)
+    {
+        SCOPED_TRACE (c.name);
+        switchOn (main.midiLearnButton, true);
+        ASSERT_TRUE (main.midiLearnClickArmed);
+        auto* control = c.control (main);
+        ASSERT_NE (control, nullptr);
+
+        main.handleLearnClick (control);
+        EXPECT_EQ (main.resolveControlParamId (control), c.id);
+        EXPECT_FALSE (main.midiLearnClickArmed);
+        EXPECT_EQ (learnTargetControl.getComponent(), control);
+        EXPECT_EQ (main.midiMapper.learning, c.registered);
+        EXPECT_EQ (main.midiMapper.learnTarget, c.registered ? c.id : "");
+        EXPECT_TRUE (midiLearnModeOn) << "the button stays on until the learn completes";
+        switchOn (main.midiLearnButton, false);
+        EXPECT_FALSE (main.midiMapper.learning);
+    }
+}
+
+TEST_F (MainLearn, LimiterControlsAreInTheMapOnlyOnceTheMasterDrawerOpened)
+{
+    MainComponent main;
+    main.rebuildLearnControlMap();
+    const auto before = main.learnControlMap.size();
+    main.toggleMasterDrawer();
+    main.rebuildLearnControlMap();
+    EXPECT_EQ (main.learnControlMap.size(), before + 8) << "seven limiter controls and MASTER";
+    EXPECT_EQ (main.resolveControlParamId (&main.masterTargetPanel->masterKnob), "master_gain");
+}
+
+TEST_F (MainLearn, AClickThatNamesNothingKeepsTheModeArmedForTheNextClick)
+{
+    MainComponent main;
+    switchOn (main.midiLearnButton, true);
+    main.handleLearnClick (&main);
+    main.handleLearnClick (nullptr);
+    main.handleLearnClick (&main.keyAssignButton);
+    EXPECT_TRUE (main.midiLearnClickArmed);
+    EXPECT_FALSE (main.midiMapper.learning);
+
+    main.handleLearnClick (main.deck1Panel->findControlForParam ("trim"));
+    EXPECT_EQ (main.midiMapper.learnTarget, "d1_trim");
+}
+
+TEST_F (MainLearn, KeyAssignOnCancelsAWaitingLearnAndMidiLearnOnEndsKeyAssign)
+{
+    MainComponent main;
+    switchOn (main.midiLearnButton, true);
+    main.handleLearnClick (main.deck1Panel->findControlForParam ("vol"));
+    const auto generation = main.midiMapper.learnGeneration.load();
+
+    switchOn (main.keyAssignButton, true);
+    EXPECT_FALSE (main.midiMapper.learning);
+    EXPECT_GT (main.midiMapper.learnGeneration.load(), generation) << "a queued controller message is stale";
+    EXPECT_FALSE (main.midiLearnButton.getToggleState());
+    EXPECT_TRUE (keyAssignModeOn);
+    EXPECT_FALSE (midiLearnModeOn);
+    EXPECT_TRUE (main.keyAssignButton.isColourSpecified (juce::TextButton::buttonColourId));
+
+    switchOn (main.midiLearnButton, true);
+    EXPECT_FALSE (main.keyAssignButton.getToggleState());
+    EXPECT_FALSE (keyAssignModeOn);
+    EXPECT_FALSE (main.keyAssignClickArmed);
+    EXPECT_FALSE (main.keyAssignButton.isColourSpecified (juce::TextButton::buttonColourId));
+}
+
+TEST_F (MainLearn, KeyAssignArmsOnlyButtonsAndOutlivesItsButtonSwitchedOff)
+{
+    MainComponent main;
+    switchOn (main.keyAssignButton, true);
+    main.handleLearnClick (main.deck1Panel->findControlForParam ("vol"));
+    EXPECT_FALSE (main.midiMapper.keyLearning) << "a knob takes no key";
+    EXPECT_TRUE (main.keyAssignButton.getToggleState());
+
+    switchOn (main.keyAssignButton, false);
+    switchOn (main.keyAssignButton, true);
+    main.handleLearnClick (main.deck1Panel->findControlForParam ("playstop"));
+    EXPECT_TRUE (main.midiMapper.keyLearning);
+    EXPECT_EQ (main.midiMapper.keyLearnTarget, "d1_playstop");
+
+    switchOn (main.keyAssignButton, false);
+    EXPECT_FALSE (keyAssignModeOn);
+    EXPECT_TRUE (main.midiMapper.keyLearning) << "the armed key assignment waits for the next key";
+}
+
+TEST_F (MainLearn, AMapEntryWhoseControlWasDeletedIsSkippedNotRead)
+{
+    MainComponent main;
+    auto gone = std::make_unique<juce::Component>();
+    auto* const address = gone.get();
+    main.learnControlMap[address] = { address, "d1_vol" };
+    gone.reset();
+    // Often built at the very address the deleted control had.
+    const auto fresh = std::make_unique<juce::Component>();
+
+    EXPECT_EQ (main.resolveControlParamId (fresh.get()), "");
+    main.midiMapper.startLearn ("d1_vol");
+    main.midiMapper.dispatch (7, 0, 64, -1);
+    EXPECT_FALSE (main.componentHasMidiMapping (fresh.get()));
+}
+
+TEST_F (MainLearn, PredicatesReportMappingsOfTheResolvedTarget)
+{
+    MainComponent main;
+    main.rebuildLearnControlMap();
+    auto* volume = main.deck1Panel->findControlForParam ("vol");
+    auto* play = main.deck1Panel->findControlForParam ("playstop");
+    EXPECT_FALSE (learnHasMidiMapping (*volume));
+
+    main.midiMapper.startLearn ("d1_vol");
+    main.midiMapper.dispatch (7, 0, 64, -1);
+    main.midiMapper.keyMappings[97] = "d1_playstop";
+    EXPECT_TRUE (learnHasMidiMapping (*volume));
+    EXPECT_FALSE (learnHasKeyMapping (*volume));
+    EXPECT_TRUE (learnHasKeyMapping (*play));
+}
+} // namespace
