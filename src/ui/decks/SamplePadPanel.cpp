@@ -4,6 +4,7 @@
 
 #include "engine/SamplePadBank.h"
 #include "ui/look/AudioFileTypes.h"
+#include "ui/look/SharedPainters.h"
 
 #include <algorithm>
 
@@ -13,7 +14,6 @@ constexpr int timerIntervalMs = 66;
 constexpr int flashMs = 120;
 // The meter shows the bus a little under the slider while a pad sounds.
 constexpr float meterShare = 0.85f;
-constexpr int toggleSize = 26, toggleRightInset = 30, toggleWidth = 24;
 const juce::String emptyName { "---" };
 
 enum MenuItem
@@ -230,8 +230,7 @@ void SamplePadPanel::clearAll()
 
 juce::Rectangle<int> SamplePadPanel::toggleArea() const
 {
-    const auto top = expanded ? 6 : (getHeight() - toggleSize) / 2;
-    return { getWidth() - toggleRightInset, top, toggleWidth, toggleSize };
+    return foldBoxArea (getWidth(), getHeight(), expanded);
 }
 
 void SamplePadPanel::mouseDown (const juce::MouseEvent& e)

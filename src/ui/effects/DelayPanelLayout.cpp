@@ -5,6 +5,7 @@
 #include "ui/effects/DelayPanel.h"
 
 #include "ui/look/Palette.h"
+#include "ui/look/SharedPainters.h"
 
 namespace
 {
@@ -15,7 +16,6 @@ constexpr int presetWidth = 120, arrowWidth = 18, titleGap = 6;
 constexpr int bandPitch = 40, bandWidth = 38, tapeCharacterWidth = 120, tapeCharacterMinWidth = 80;
 constexpr int meterWidth = 52, meterCaptionHeight = 14, knobMaxSize = 66, knobMinSize = 20;
 constexpr int numKnobs = 5;
-constexpr int foldBoxLeft = 30, foldBoxWidth = 24, foldBoxHeight = 26, foldBoxTopExpanded = 6;
 constexpr juce::uint32 presetScreenColour = 0xff020604, arrowColour = 0xff0f0b05;
 
 // Takes up to `wanted` pixels from what is left (a negative rest counts as 0).
@@ -155,8 +155,7 @@ void DelayPanel::hideExpandedControls()
 
 juce::Rectangle<int> DelayPanel::expandBox() const
 {
-    const auto top = expanded ? foldBoxTopExpanded : (getHeight() - foldBoxHeight) / 2;
-    return { getWidth() - foldBoxLeft, top, foldBoxWidth, foldBoxHeight };
+    return foldBoxArea (getWidth(), getHeight(), expanded);
 }
 
 void DelayPanel::mouseDown (const juce::MouseEvent& e)
