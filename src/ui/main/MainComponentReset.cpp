@@ -156,6 +156,8 @@ void MainComponent::resetHeaderModes()
     if (radioMode)
         stopRadio();
     radioStationIndex = 0;
+    // The next playlist drop onto deck 1 loads at once again, as on a first launch.
+    deck1LoadedOnce = false;
     if (extInButton.getToggleState())
     {
         extInButton.setToggleState (false, juce::dontSendNotification);
