@@ -223,6 +223,41 @@ TEST_F (MainLearnOverlay, BadgePaintingSkipsAControlDeletedSinceTheMapWasBuilt)
     SUCCEED();
 }
 
+// Pixels the overlay drew inside `area` of the main component.
+int drawnPixels (MainComponent& main, juce::Rectangle<int> area)
+{
+    juce::Image image (juce::Image::ARGB, main.getWidth(), main.getHeight(), true);
+    {
+        juce::Graphics g (image);
+        main.paintLearnOverlay (g);
+    }
+    int drawn = 0;
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            drawn += image.getPixelAt (x, y).getAlpha() > 0 ? 1 : 0;
+    return drawn;
+}
+
+TEST_F (MainLearnOverlay, AShowingMappedControlCarriesABadgeOnlyWhileItsModeHasSomethingToShow)
+{
+    const test::DisplayTurn turn;
+    MainComponent main;
+    ASSERT_TRUE (showOnDisplay (main));
+    main.midiMapper.startLearn ("d1_vol");
+    main.midiMapper.dispatch (74, 0, 64, -1);
+    switchOn (main.midiLearnButton, true);
+    auto gone = std::make_unique<juce::Component>();
+    main.learnControlMap[gone.get()] = { gone.get(), "d1_vol" };
+    gone.reset();
+    auto* volume = main.deck1Panel->findControlForParam ("vol");
+    const auto area = main.getLocalArea (volume, volume->getLocalBounds()).removeFromTop (14);
+
+    EXPECT_GT (drawnPixels (main, area), 0) << "CC74 badge";
+    switchOn (main.keyAssignButton, true);
+    EXPECT_EQ (drawnPixels (main, area), 0) << "no key for the volume";
+    main.removeFromDesktop();
+}
+
 TEST_F (MainLearnOverlay, ClearingAllKeyAssignmentsSavesEvenWhenNothingIsLeft)
 {
     MainComponent main;
