@@ -3,6 +3,7 @@
 #include "ui/main/MainComponent.h"
 
 #include "support/MessageLoop.h"
+#include "support/ScreenCapture.h"
 #include "support/Services.h"
 
 #include <gtest/gtest.h>
@@ -94,6 +95,9 @@ TEST (MainWindow, InitialSizeIsNineTenthsOfTheUserAreaWithinTheCaps)
 TEST (MainWindow, OpensOnTheWelcomeScreenAtTheDisplaysSize)
 {
     TWH_REQUIRE_DISPLAY();
+    // Every window these tests show would land in another test's screenshot,
+    // so each takes its turn on the display.
+    const test::DisplayTurn turn;
     const NoAudioServer noAudio;
     auto window = std::make_unique<MainWindow> ("Tarn Wick");
     EXPECT_TRUE (window->isOnDesktop());
@@ -122,6 +126,7 @@ TEST (MainWindow, OpensOnTheWelcomeScreenAtTheDisplaysSize)
 TEST (MainWindow, FullControlPutsTheMainComponentInPlace)
 {
     TWH_REQUIRE_DISPLAY();
+    const test::DisplayTurn turn;
     const NoAudioServer noAudio;
     auto window = std::make_unique<MainWindow> ("Tarn Wick");
     const auto bounds = window->getBounds();
@@ -138,6 +143,7 @@ TEST (MainWindow, FullControlPutsTheMainComponentInPlace)
 TEST (MainWindow, CompactPlayerShrinksTheWindowAndFullControlRestoresIt)
 {
     TWH_REQUIRE_DISPLAY();
+    const test::DisplayTurn turn;
     const NoAudioServer noAudio;
     auto window = std::make_unique<MainWindow> ("Tarn Wick");
     const auto fullBounds = window->getBounds();
@@ -173,6 +179,7 @@ TEST (MainWindow, CompactPlayerShrinksTheWindowAndFullControlRestoresIt)
 TEST (MainWindow, LeavingCompactRestoresTheExactBoundsItCameFrom)
 {
     TWH_REQUIRE_DISPLAY();
+    const test::DisplayTurn turn;
     const NoAudioServer noAudio;
     auto window = std::make_unique<MainWindow> ("Tarn Wick");
     choose (*window, false);
@@ -192,6 +199,7 @@ TEST (MainWindow, LeavingCompactRestoresTheExactBoundsItCameFrom)
 TEST (MainWindow, CompactWindowWithoutACompactPlayerIsTheSmallestCompactFace)
 {
     TWH_REQUIRE_DISPLAY();
+    const test::DisplayTurn turn;
     const NoAudioServer noAudio;
     auto window = std::make_unique<MainWindow> ("Tarn Wick");
     const auto fullBounds = window->getBounds();
