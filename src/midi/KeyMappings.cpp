@@ -16,5 +16,3 @@ bool MidiMapper::hasKeyMapping (const juce::String& id) const
             return true;
     return false;
 }
-
-void MidiMapper::clearKeyMappings() { keyMappings.clear(); }

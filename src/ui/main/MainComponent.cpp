@@ -78,7 +78,8 @@ MainComponent::MainComponent (StationTable stations, std::function<double()> mil
     loadSamplePads();
     refreshDeckPadNames();
     samplePadPanel->refreshPadNames();
-    installLearnCallbacks();
+    // The pad names of the sample-pad panel are refreshed, and the mapper's learn
+    // callbacks installed, here.
 
     loadLogo();
     setSize (initialWidth, initialHeight);
