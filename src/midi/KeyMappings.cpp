@@ -16,3 +16,5 @@ bool MidiMapper::hasKeyMapping (const juce::String& id) const
             return true;
     return false;
 }
+
+void MidiMapper::clearKeyMappings() { keyMappings.clear(); }

@@ -126,6 +126,8 @@ public:
     // momentary target; any other id changes nothing.
     void startKeyAssign (const juce::String& id);
     bool hasKeyMapping (const juce::String& id) const;
+    // Every key mapping goes; the MIDI mappings stay.
+    void clearKeyMappings();
 
     //==========================================================================
     // Events (MidiMapperDispatch.cpp).

@@ -78,8 +78,7 @@ MainComponent::MainComponent (StationTable stations, std::function<double()> mil
     loadSamplePads();
     refreshDeckPadNames();
     samplePadPanel->refreshPadNames();
-    // The pad names of the sample-pad panel are refreshed, and the mapper's learn
-    // callbacks installed, here.
+    installLearnCallbacks();
 
     loadLogo();
     setSize (initialWidth, initialHeight);

@@ -518,12 +518,21 @@ public:
 
     // The next control click picks a MIDI learn / key-assign target.
     bool midiLearnClickArmed = false, keyAssignClickArmed = false;
-    // The flashed control goes here.
+    // The control just learnt, flashed green until learnFlashUntil; null once it is deleted.
+    juce::Component::SafePointer<juce::Component> learnFlashControl;
     // Millisecond counter (juce::Time::getMillisecondCounter) until which the
     // learn flash / the learn toast shows; the timer repaints until then.
     juce::uint32 learnFlashUntil = 0;
-    // The toast's text goes here.
+    // The confirmation toast's words; empty means no toast.
+    juce::String toastText;
     juce::uint32 toastUntil = 0;
+    // Now for the learn overlay, in millisecond-counter units; tests hold it still.
+    std::function<juce::uint32()> learnClock { [] { return juce::Time::getMillisecondCounter(); } };
+    // Runs a step a number of milliseconds later (by default Timer::callAfterDelay);
+    // tests keep the step and run it themselves.
+    std::function<void (int, std::function<void()>)> learnDelayedCall {
+        [] (int ms, std::function<void()> step) { juce::Timer::callAfterDelay (ms, std::move (step)); }
+    };
     // The learn control map and the learn mouse listener go here.
     // On-screen controls and the target id each stands for, rebuilt at every
     // mode switch and learn click. Each entry holds its control weakly: a panel
@@ -555,6 +564,23 @@ public:
     juce::String resolveControlParamId (juce::Component* control) const;
     bool componentHasMidiMapping (juce::Component* control) const;
     bool componentHasKeyMapping (juce::Component* control) const;
+
+    // Learn overlay and completion (MainComponentLearnOverlay.cpp). Message thread only.
+    void installLearnCallbacks();
+    void paintLearnOverlay (juce::Graphics& g);
+    void paintLearnFlash (juce::Graphics& g, juce::uint32 now);
+    void paintLearnBadges (juce::Graphics& g);
+    juce::String learnBadgeText (const juce::String& id) const;
+    void drawLearnBadge (juce::Graphics& g, juce::Rectangle<float> area, const juce::String& text, bool midi);
+    void drawToast (juce::Graphics& g, juce::uint32 now);
+    // Where the toast goes for its current text.
+    juce::Rectangle<int> toastArea() const;
+    void handleMidiLearned (const juce::String& id, int number, int channel);
+    void handleKeyAssigned (const juce::String& id, int keyCode);
+    void showLearnCompletion (const juce::String& text);
+    // The mode's button shows on, then goes off a moment later without its handler.
+    void endLearnButton (bool midi);
+    static juce::String formatParamLabel (const juce::String& id);
 
     // Made with the playlist drawer; removed from the desktop when the component goes.
     struct PlaylistDismissListener final : juce::MouseListener
@@ -704,6 +730,7 @@ private:
     juce::Rectangle<int> recDotArea() const;
     juce::Rectangle<int> radioDotArea() const;
     bool dotsShown() const;
+    void paintHeaderDots (juce::Graphics& g);
 
     // Timer steps (MainComponentTimer.cpp).
     void repaintLearnOverlay();

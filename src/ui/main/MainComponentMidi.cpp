@@ -107,5 +107,10 @@ void MainComponent::handleMidiSettingsItem (int id)
     }
     else if (id == 205)
         reopenMidiDevicesLater (false);
+    else if (id == 302)
+    {
+        midiMapper.clearKeyMappings();
+        saveMidiMappings (true);
+    }
     // The learn menu, the mapping editor and the key items join with their windows.
 }

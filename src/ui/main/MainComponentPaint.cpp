@@ -141,8 +141,13 @@ void MainComponent::paint (juce::Graphics& g)
 
 void MainComponent::paintOverChildren (juce::Graphics& g)
 {
-    if (! dotsShown())
-        return;
+    if (dotsShown())
+        paintHeaderDots (g);
+    paintLearnOverlay (g);
+}
+
+void MainComponent::paintHeaderDots (juce::Graphics& g)
+{
     if (recButton.isVisible() && recButton.getToggleState())
     {
         const auto p = 0.6 + 0.4 * std::sin (0.006 * juce::Time::getMillisecondCounterHiRes());
@@ -155,7 +160,6 @@ void MainComponent::paintOverChildren (juce::Graphics& g)
         paintDot (g, dotOrigin (radioButton, radioDotFromLeft), withFraction (juce::Colour (radioGlowColour), 0.5 * p),
                   withFraction (paletteColour (Palette::green), 0.6 + 0.4 * p));
     }
-    // The learn overlay is drawn here, over everything else.
 }
 
 // The compact player covers the full-control face: nothing of it shows through.

@@ -27,7 +27,7 @@ void MainComponent::timerCallback()
 // until the flash and the toast have run out.
 void MainComponent::repaintLearnOverlay()
 {
-    const auto now = juce::Time::getMillisecondCounter();
+    const auto now = learnClock();
     if (midiLearnClickArmed || keyAssignClickArmed || now < learnFlashUntil || now < toastUntil)
         repaint();
 }

@@ -1,0 +1,277 @@
+// A completed learn on the main component: the toast's words and place, the
+// flash on a clicked control only, the mode's button on then off without its
+// handler, the mapping file saved, and the badges drawn while a click is armed.
+// Time is the test's own: the overlay's clock is held and the delayed button-off
+// step is kept and run by hand.
+
+#include "ui/main/MainFaceRig.h"
+
+#include "app/AppFolders.h"
+#include "support/MessageLoop.h"
+
+namespace
+{
+using MainLearnOverlay = test::MainFaceTest;
+
+void switchOn (juce::TextButton& button, bool on)
+{
+    button.setToggleState (on, juce::dontSendNotification);
+    button.onClick();
+}
+
+// Holds the overlay's clock and keeps the delayed steps the completion asks for.
+struct HeldTime
+{
+    juce::uint32 now = 100000;
+    std::vector<int> delays;
+    std::vector<std::function<void()>> steps;
+
+    void hold (MainComponent& main)
+    {
+        main.learnClock = [this] { return now; };
+        main.learnDelayedCall = [this] (int ms, std::function<void()> step) {
+            delays.push_back (ms);
+            steps.push_back (std::move (step));
+        };
+    }
+};
+
+void paintOverlay (MainComponent& main)
+{
+    juce::Image image (juce::Image::ARGB, std::max (main.getWidth(), 1), std::max (main.getHeight(), 1), true);
+    juce::Graphics g (image);
+    main.paintOverChildren (g);
+}
+
+struct ToastCase
+{
+    const char* name;
+    juce::MidiMessage message;
+    const char* id;
+    const char* toast;
+};
+
+TEST_F (MainLearnOverlay, ALearntControllerOrNoteToastsItsTargetWithTheNumbersTheMapperReports)
+{
+    const ToastCase cases[] = {
+        { "controller 7 on the first channel", juce::MidiMessage::controllerEvent (1, 7, 64), "d1_vol",
+          "DECK 1 VOL  ->  CC 7  ch 0" },
+        { "note 60 counts as 188", juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), "d2_playstop",
+          "DECK 2 PLAYSTOP  ->  CC 188  ch 0" },
+        { "channel 16 counts as 15", juce::MidiMessage::controllerEvent (16, 20, 1), "d1_trim",
+          "DECK 1 TRIM  ->  CC 20  ch 15" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        MainComponent main;
+        main.midiMapper.startLearn (c.id);
+        main.midiMapper.handleIncomingMidiMessage (nullptr, c.message);
+        ASSERT_TRUE (test::runMessageLoopUntil ([&] { return main.toastText.isNotEmpty(); }));
+        EXPECT_EQ (main.toastText, c.toast);
+        EXPECT_TRUE (main.midiMapper.hasMidiMapping (c.id));
+    }
+}
+
+TEST_F (MainLearnOverlay, TargetIdsBecomeGroupWordsAndUpperCaseWords)
+{
+    const std::pair<const char*, const char*> labels[] = {
+        { "d1_vol", "DECK 1 VOL" },          { "siren_trigger", "SIREN TRIGGER" }, { "limiterX", "LIMITER X" },
+        { "limiter_soft", "LIMITER SOFT" }, { "eq_gain_0", "EQ GAIN 0" },         { "pl_next", "PLAYLIST NEXT" },
+        { "xover_kill_2", "XOVER KILL 2" }, { "", "" },
+    };
+    for (const auto& [id, label] : labels)
+        EXPECT_EQ (MainComponent::formatParamLabel (id), label) << id;
+}
+
+TEST_F (MainLearnOverlay, AnAssignedKeyToastsItsCapitalLetter)
+{
+    MainComponent main;
+    main.handleKeyAssigned ("siren_trigger", 'a');
+    EXPECT_EQ (main.toastText, "SIREN TRIGGER  ->  KEY A");
+    EXPECT_FALSE (keyAssignModeOn);
+    EXPECT_TRUE (main.keyAssignButton.getToggleState());
+}
+
+TEST_F (MainLearnOverlay, TheToastIsAtLeast200WideCentredAndOverhangsANarrowWindow)
+{
+    MainComponent main;
+    main.setSize (1000, 600);
+    main.toastText = "A";
+    auto area = main.toastArea();
+    EXPECT_EQ (area.getWidth(), 200);
+    EXPECT_EQ (area.getX(), 400);
+    EXPECT_EQ (area.getY(), 600 - 72);
+    EXPECT_EQ (area.getHeight(), 34);
+
+    main.toastText = "DECK 1 FILTER STEP  ->  CC 127  ch 15 and a long tail of words";
+    area = main.toastArea();
+    EXPECT_GT (area.getWidth(), 200);
+    EXPECT_LE (std::abs (area.getCentreX() - 500), 1);
+
+    main.setSize (150, 600);
+    EXPECT_LT (main.toastArea().getX(), 0);
+}
+
+TEST_F (MainLearnOverlay, ACompletedClickLearnFlashesSavesAndTurnsTheButtonOffLaterWithoutItsHandler)
+{
+    HeldTime time;
+    std::function<void()> buttonOff;
+    {
+        MainComponent main;
+        time.hold (main);
+        int handlerRuns = 0;
+        const auto handler = main.midiLearnButton.onClick;
+        switchOn (main.midiLearnButton, true);
+        main.midiLearnButton.onClick = [&] { ++handlerRuns; handler(); };
+        auto* volume = main.deck1Panel->findControlForParam ("vol");
+        main.handleLearnClick (volume);
+        main.midiMapper.dispatch (7, 0, 64, -1);
+
+        EXPECT_EQ (main.toastText, "DECK 1 VOL  ->  CC 7  ch 0");
+        EXPECT_EQ (main.learnFlashControl.getComponent(), volume);
+        EXPECT_EQ (main.learnFlashUntil, time.now + 550);
+        EXPECT_EQ (main.toastUntil, time.now + 2200);
+        EXPECT_EQ (learnTargetControl.getComponent(), nullptr);
+        EXPECT_FALSE (midiLearnModeOn);
+        EXPECT_FALSE (main.midiLearnClickArmed);
+        EXPECT_TRUE (main.midiLearnButton.getToggleState()) << "on until the delayed step";
+        EXPECT_FALSE (main.midiLearnButton.isColourSpecified (juce::TextButton::buttonColourId));
+        const auto saved = getMidiMappingsFile().loadFileAsString();
+        EXPECT_TRUE (saved.contains ("cc=\"7\"") && saved.contains ("param=\"d1_vol\"")) << saved;
+
+        ASSERT_EQ (time.delays, std::vector<int> { 600 });
+        time.steps.front()();
+        EXPECT_FALSE (main.midiLearnButton.getToggleState());
+        EXPECT_EQ (handlerRuns, 0);
+        EXPECT_FALSE (main.midiMapper.learnModeActive);
+
+        // A second learn leaves its step to run after the component is gone.
+        switchOn (main.midiLearnButton, true);
+        main.midiMapper.startLearn ("d1_trim");
+        main.midiMapper.dispatch (8, 0, 64, -1);
+        buttonOff = time.steps.back();
+    }
+    buttonOff();   // does nothing: the component is gone
+}
+
+TEST_F (MainLearnOverlay, AMenuStartedLearnToastsWithoutAFlash)
+{
+    MainComponent main;
+    HeldTime time;
+    time.hold (main);
+    main.midiMapper.startLearn ("d2_vol");
+    main.midiMapper.dispatch (9, 2, 64, -1);
+    EXPECT_EQ (main.toastText, "DECK 2 VOL  ->  CC 9  ch 2");
+    EXPECT_EQ (main.learnFlashControl.getComponent(), nullptr);
+    paintOverlay (main);
+    EXPECT_EQ (main.toastText, "DECK 2 VOL  ->  CC 9  ch 2");
+}
+
+TEST_F (MainLearnOverlay, TheFlashAndTheToastEndAtTheFirstPaintAfterTheirTime)
+{
+    MainComponent main;
+    HeldTime time;
+    time.hold (main);
+    switchOn (main.midiLearnButton, true);
+    main.handleLearnClick (main.deck1Panel->findControlForParam ("vol"));
+    main.midiMapper.dispatch (7, 0, 64, -1);
+
+    const struct
+    {
+        juce::uint32 after;
+        bool flash, toast;
+    } steps[] = { { 549, true, true }, { 550, false, true }, { 2199, false, true }, { 2200, false, false } };
+    const auto start = time.now;
+    for (const auto& s : steps)
+    {
+        time.now = start + s.after;
+        paintOverlay (main);
+        EXPECT_EQ (main.learnFlashControl != nullptr, s.flash) << s.after;
+        EXPECT_EQ (main.toastText.isNotEmpty(), s.toast) << s.after;
+    }
+}
+
+TEST_F (MainLearnOverlay, BadgesShowTheControllerInMidiLearnAndTheKeyInKeyAssign)
+{
+    MainComponent main;
+    main.midiMapper.startLearn ("d1_vol");
+    main.midiMapper.dispatch (74, 0, 64, -1);
+    main.midiMapper.keyMappings[98] = "d1_playstop";
+    main.midiMapper.keyMappings[97] = "d1_playstop";
+
+    midiLearnModeOn = true;
+    EXPECT_EQ (main.learnBadgeText ("d1_vol"), "CC74");
+    EXPECT_EQ (main.learnBadgeText ("d1_trim"), "");
+    midiLearnModeOn = false;
+    EXPECT_EQ (main.learnBadgeText ("d1_playstop"), "A") << "the first key in key-code order";
+    EXPECT_EQ (main.learnBadgeText ("d1_vol"), "");
+}
+
+TEST_F (MainLearnOverlay, BadgePaintingSkipsAControlDeletedSinceTheMapWasBuilt)
+{
+    MainComponent main;
+    main.setSize (1000, 700);
+    switchOn (main.midiLearnButton, true);
+    auto gone = std::make_unique<juce::Component>();
+    main.learnControlMap[gone.get()] = { gone.get(), "d1_vol" };
+    gone.reset();
+    main.midiMapper.startLearn ("d1_vol");
+    main.midiMapper.dispatch (74, 0, 64, -1);
+    main.midiLearnClickArmed = midiLearnModeOn = true;
+    paintOverlay (main);   // under the address sanitiser, a read of the deleted control fails here
+    SUCCEED();
+}
+
+// Pixels the overlay drew inside `area` of the main component.
+int drawnPixels (MainComponent& main, juce::Rectangle<int> area)
+{
+    juce::Image image (juce::Image::ARGB, main.getWidth(), main.getHeight(), true);
+    {
+        juce::Graphics g (image);
+        main.paintLearnOverlay (g);
+    }
+    int drawn = 0;
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            drawn += image.getPixelAt (x, y).getAlpha() > 0 ? 1 : 0;
+    return drawn;
+}
+
+TEST_F (MainLearnOverlay, AShowingMappedControlCarriesABadgeOnlyWhileItsModeHasSomethingToShow)
+{
+    const test::DisplayTurn turn;
+    MainComponent main;
+    ASSERT_TRUE (showOnDisplay (main));
+    main.midiMapper.startLearn ("d1_vol");
+    main.midiMapper.dispatch (74, 0, 64, -1);
+    switchOn (main.midiLearnButton, true);
+    auto gone = std::make_unique<juce::Component>();
+    main.learnControlMap[gone.get()] = { gone.get(), "d1_vol" };
+    gone.reset();
+    auto* volume = main.deck1Panel->findControlForParam ("vol");
+    const auto area = main.getLocalArea (volume, volume->getLocalBounds()).removeFromTop (14);
+
+    EXPECT_GT (drawnPixels (main, area), 0) << "CC74 badge";
+    switchOn (main.keyAssignButton, true);
+    EXPECT_EQ (drawnPixels (main, area), 0) << "no key for the volume";
+    main.removeFromDesktop();
+}
+
+TEST_F (MainLearnOverlay, ClearingAllKeyAssignmentsSavesEvenWhenNothingIsLeft)
+{
+    MainComponent main;
+    main.midiMapper.keyMappings[97] = "d1_playstop";
+    main.midiMapper.startLearn ("d1_vol");
+    main.midiMapper.dispatch (7, 0, 64, -1);
+    main.handleMidiSettingsItem (302);
+    EXPECT_TRUE (main.midiMapper.keyMappings.empty());
+    EXPECT_TRUE (main.midiMapper.hasMidiMapping ("d1_vol"));
+    EXPECT_TRUE (getMidiMappingsFile().loadFileAsString().contains ("<KeyMappings/>"));
+
+    main.midiMapper.clearMidiMappings();
+    getMidiMappingsFile().deleteFile();
+    main.handleMidiSettingsItem (302);
+    EXPECT_TRUE (getMidiMappingsFile().existsAsFile()) << "written even with no mapping of either kind";
+}
+} // namespace
