@@ -528,11 +528,16 @@ public:
     juce::uint32 toastUntil = 0;
     // Now for the learn overlay, in millisecond-counter units; tests hold it still.
     std::function<juce::uint32()> learnClock { [] { return juce::Time::getMillisecondCounter(); } };
-    // Runs a step a number of milliseconds later (by default Timer::callAfterDelay);
-    // tests keep the step and run it themselves.
-    std::function<void (int, std::function<void()>)> learnDelayedCall {
-        [] (int ms, std::function<void()> step) { juce::Timer::callAfterDelay (ms, std::move (step)); }
+    // A completed learn leaves its mode's button lit for a moment; the main
+    // timer turns it off once learnClock passes the time kept here. Kept on the
+    // component, not in a framework delayed call, so nothing outlives it.
+    struct LearnButtonOff
+    {
+        bool pending = false;
+        juce::uint32 due = 0;
     };
+    LearnButtonOff midiLearnButtonOff, keyAssignButtonOff;
+    void runDueLearnButtonOffs();
     // The learn control map and the learn mouse listener go here.
     // On-screen controls and the target id each stands for, rebuilt at every
     // mode switch and learn click. Each entry holds its control weakly: a panel

@@ -22,6 +22,7 @@ void setModeColour (juce::TextButton& button, std::optional<juce::uint32> colour
 
 void MainComponent::midiLearnButtonToggled()
 {
+    midiLearnButtonOff.pending = false;   // the performer's own press wins
     midiLearnModeOn = midiLearnButton.getToggleState();
     learnTargetControl = nullptr;
     repaint();
@@ -49,6 +50,7 @@ void MainComponent::midiLearnButtonToggled()
 
 void MainComponent::keyAssignButtonToggled()
 {
+    keyAssignButtonOff.pending = false;
     learnTargetControl = nullptr;
     if (! keyAssignButton.getToggleState())
     {

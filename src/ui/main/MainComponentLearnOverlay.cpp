@@ -179,12 +179,24 @@ void MainComponent::endLearnButton (bool midi)
     auto& button = midi ? midiLearnButton : keyAssignButton;
     button.removeColour (juce::TextButton::buttonColourId);
     button.setToggleState (true, juce::dontSendNotification);
-    juce::Component::SafePointer<MainComponent> safeThis (this);
-    learnDelayedCall (buttonOffAfterMs, [safeThis, midi] {
-        if (auto* self = safeThis.getComponent())
-            (midi ? self->midiLearnButton : self->keyAssignButton).setToggleState (false, juce::dontSendNotification);
-    });
+    auto& off = midi ? midiLearnButtonOff : keyAssignButtonOff;
+    off.pending = true;
+    off.due = learnClock() + (juce::uint32) buttonOffAfterMs;
     saveMidiMappings (false);
+}
+
+// Called by the main timer: a button whose time has come goes off without
+// running its handler (the mode already ended with the learn).
+void MainComponent::runDueLearnButtonOffs()
+{
+    const auto now = learnClock();
+    for (auto [off, button] : { std::pair { &midiLearnButtonOff, &midiLearnButton },
+                                std::pair { &keyAssignButtonOff, &keyAssignButton } })
+        if (off->pending && static_cast<juce::int32> (now - off->due) >= 0)
+        {
+            off->pending = false;
+            button->setToggleState (false, juce::dontSendNotification);
+        }
 }
 
 juce::String MainComponent::formatParamLabel (const juce::String& id)

@@ -14,6 +14,7 @@ constexpr float limiterActiveAbove = 0.005f, limiterHotAbove = 0.07f;
 void MainComponent::timerCallback()
 {
     engine.processPendingDeckActions();
+    runDueLearnButtonOffs();
     repaintLearnOverlay();
     updateLimiterState();
     updateRecordingDisplay();

@@ -1,8 +1,8 @@
 // A completed learn on the main component: the toast's words and place, the
 // flash on a clicked control only, the mode's button on then off without its
 // handler, the mapping file saved, and the badges drawn while a click is armed.
-// Time is the test's own: the overlay's clock is held and the delayed button-off
-// step is kept and run by hand.
+// Time is the test's own: the overlay's clock is held, moved by hand, and the
+// button-off step runs as the main timer runs it.
 
 #include "ui/main/MainFaceRig.h"
 
@@ -19,20 +19,14 @@ void switchOn (juce::TextButton& button, bool on)
     button.onClick();
 }
 
-// Holds the overlay's clock and keeps the delayed steps the completion asks for.
+// Holds the overlay's clock.
 struct HeldTime
 {
     juce::uint32 now = 100000;
-    std::vector<int> delays;
-    std::vector<std::function<void()>> steps;
 
     void hold (MainComponent& main)
     {
         main.learnClock = [this] { return now; };
-        main.learnDelayedCall = [this] (int ms, std::function<void()> step) {
-            delays.push_back (ms);
-            steps.push_back (std::move (step));
-        };
     }
 };
 
@@ -116,7 +110,6 @@ TEST_F (MainLearnOverlay, TheToastIsAtLeast200WideCentredAndOverhangsANarrowWind
 TEST_F (MainLearnOverlay, ACompletedClickLearnFlashesSavesAndTurnsTheButtonOffLaterWithoutItsHandler)
 {
     HeldTime time;
-    std::function<void()> buttonOff;
     {
         MainComponent main;
         time.hold (main);
@@ -140,19 +133,30 @@ TEST_F (MainLearnOverlay, ACompletedClickLearnFlashesSavesAndTurnsTheButtonOffLa
         const auto saved = getMidiMappingsFile().loadFileAsString();
         EXPECT_TRUE (saved.contains ("cc=\"7\"") && saved.contains ("param=\"d1_vol\"")) << saved;
 
-        ASSERT_EQ (time.delays, std::vector<int> { 600 });
-        time.steps.front()();
-        EXPECT_FALSE (main.midiLearnButton.getToggleState());
+        time.now += 599;
+        main.timerCallback();
+        EXPECT_TRUE (main.midiLearnButton.getToggleState()) << "still on 599 ms later";
+        time.now += 1;
+        main.timerCallback();
+        EXPECT_FALSE (main.midiLearnButton.getToggleState()) << "off 600 ms later";
         EXPECT_EQ (handlerRuns, 0);
         EXPECT_FALSE (main.midiMapper.learnModeActive);
 
-        // A second learn leaves its step to run after the component is gone.
+        // A second learn completes and leaves the button lit again.
         switchOn (main.midiLearnButton, true);
         main.midiMapper.startLearn ("d1_trim");
         main.midiMapper.dispatch (8, 0, 64, -1);
-        buttonOff = time.steps.back();
-    }
-    buttonOff();   // does nothing: the component is gone
+        EXPECT_TRUE (main.midiLearnButton.getToggleState());
+
+        // The performer presses the button again before the step is due: the
+        // press wins, the button stays on and learn is armed.
+        time.now += 300;
+        switchOn (main.midiLearnButton, true);
+        time.now += 400;
+        main.timerCallback();
+        EXPECT_TRUE (main.midiLearnButton.getToggleState());
+        EXPECT_TRUE (main.midiLearnClickArmed);
+    }   // and nothing is left to run once the component is gone
 }
 
 TEST_F (MainLearnOverlay, AMenuStartedLearnToastsWithoutAFlash)
