@@ -199,11 +199,9 @@ void Button::paint (juce::Graphics& g)
     const auto h = juce::jmax ((float) getHeight() - 4.0f, 0.0f);
     const auto pulse = padPlayingPulse();
 
-    g.setColour (juce::Colour (0x66000000));
-    g.fillRoundedRectangle (3.0f, 4.0f, w, h, 5.0f);
-    g.setColour (padPlaying ? juce::Colour (0xff831414).interpolatedWith (juce::Colour (0xffd03434), pulse)
-                            : juce::Colour (0xff0c0a09));
-    g.fillRoundedRectangle (2.0f, 2.0f, w, h, 5.0f);
+    paintPadBody (g, w, h, 5.0f,
+                  padPlaying ? juce::Colour (0xff831414).interpolatedWith (juce::Colour (0xffd03434), pulse)
+                             : juce::Colour (0xff0c0a09));
 
     if (padPlaying || isLoaded())
     {

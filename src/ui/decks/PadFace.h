@@ -19,3 +19,13 @@ inline juce::String padLetter (int pad)
 {
     return juce::String::charToString ((juce::juce_wchar) ('A' + juce::jlimit (0, 25, pad)));
 }
+
+// Every pad face starts alike: a drop shadow one pixel right and two down, then
+// the body, both rounded by `radius`, over (2, 2, w, h).
+inline void paintPadBody (juce::Graphics& g, float w, float h, float radius, juce::Colour body)
+{
+    g.setColour (juce::Colour (0x66000000));
+    g.fillRoundedRectangle (3.0f, 4.0f, w, h, radius);
+    g.setColour (body);
+    g.fillRoundedRectangle (2.0f, 2.0f, w, h, radius);
+}

@@ -235,13 +235,7 @@ juce::Rectangle<int> SamplePadPanel::toggleArea() const
 
 void SamplePadPanel::mouseDown (const juce::MouseEvent& e)
 {
-    if (! toggleArea().contains (e.getPosition()))
-        return;
-    expanded = ! expanded;
-    if (onExpandToggled)
-        onExpandToggled();
-    resized();
-    repaint();
+    flipFoldOnPress (*this, toggleArea(), e.getPosition(), expanded, onExpandToggled);
 }
 
 bool SamplePadPanel::isInterestedInFileDrag (const juce::StringArray& files) { return firstPanelFile (files) != nullptr; }

@@ -100,12 +100,10 @@ void SamplePadPanel::PadButton::paint (juce::Graphics& g)
     const auto h = juce::jmax ((float) getHeight() - 4.0f, 0.0f);
     const auto pulse = padPlayingPulse();
 
-    g.setColour (juce::Colour (0x66000000));
-    g.fillRoundedRectangle (3.0f, 4.0f, w, h, 6.0f);
-    g.setColour (playing      ? juce::Colour (0xffa42929).interpolatedWith (juce::Colour (0xffff5151), pulse)
-                 : isLoaded() ? towardsWhite (palette (Palette::panel2), 1.1f)
-                              : palette (Palette::panel));
-    g.fillRoundedRectangle (2.0f, 2.0f, w, h, 6.0f);
+    paintPadBody (g, w, h, 6.0f,
+                  playing      ? juce::Colour (0xffa42929).interpolatedWith (juce::Colour (0xffff5151), pulse)
+                  : isLoaded() ? towardsWhite (palette (Palette::panel2), 1.1f)
+                               : palette (Palette::panel));
     if (isLoaded())
     {
         g.setGradientFill ({ juce::Colour (0x15ffffff), 0.0f, 2.0f, juce::Colours::transparentWhite, 0.0f, h + 2.0f, false });

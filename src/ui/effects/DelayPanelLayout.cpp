@@ -160,11 +160,5 @@ juce::Rectangle<int> DelayPanel::expandBox() const
 
 void DelayPanel::mouseDown (const juce::MouseEvent& e)
 {
-    if (! expandBox().contains (e.getPosition()))
-        return;
-    expanded = ! expanded;
-    if (onExpandToggled)
-        onExpandToggled();
-    resized();
-    repaint();
+    flipFoldOnPress (*this, expandBox(), e.getPosition(), expanded, onExpandToggled);
 }

@@ -147,11 +147,5 @@ void EQPanel::layoutParametric (juce::Rectangle<int> body)
 
 void EQPanel::mouseDown (const juce::MouseEvent& e)
 {
-    if (! foldBoxArea (getWidth(), getHeight(), expanded).contains (e.getPosition()))
-        return;
-    expanded = ! expanded;
-    if (onExpandToggled)
-        onExpandToggled();
-    resized();
-    repaint();
+    flipFoldOnPress (*this, foldBoxArea (getWidth(), getHeight(), expanded), e.getPosition(), expanded, onExpandToggled);
 }

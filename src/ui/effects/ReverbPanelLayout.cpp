@@ -105,11 +105,5 @@ void ReverbPanel::layoutFilterColumn (int columnWidth, int knobRowY, int knobSiz
 
 void ReverbPanel::mouseDown (const juce::MouseEvent& e)
 {
-    if (! foldBoxArea (getWidth(), getHeight(), expanded).contains (e.getPosition()))
-        return;
-    expanded = ! expanded;
-    if (onExpandToggled)
-        onExpandToggled();
-    resized();
-    repaint();
+    flipFoldOnPress (*this, foldBoxArea (getWidth(), getHeight(), expanded), e.getPosition(), expanded, onExpandToggled);
 }

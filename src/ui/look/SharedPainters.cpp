@@ -153,6 +153,18 @@ juce::Rectangle<int> foldBoxArea (int width, int height, bool expanded)
     return { width - boxWidth - rightInset, expanded ? openTop : (height - boxHeight) / 2, boxWidth, boxHeight };
 }
 
+void flipFoldOnPress (juce::Component& panel, juce::Rectangle<int> box, juce::Point<int> position, bool& expanded,
+                      const std::function<void()>& onExpandToggled)
+{
+    if (! box.contains (position))
+        return;
+    expanded = ! expanded;
+    if (onExpandToggled)
+        onExpandToggled();
+    panel.resized();
+    panel.repaint();
+}
+
 void paintSwitchLamp (juce::Graphics& g, float cx, float cy, float r, bool lit, const LampStyle& style)
 {
     auto radial = [&g, cx, cy] (juce::uint32 inner, float radius) {

@@ -40,6 +40,11 @@ void paintExpandIndicator (juce::Graphics& g, const juce::Component& panel, cons
 // Where a press flips a collapsible panel: 24 x 26 ending 6 pixels from the right
 // edge, in the header row when open, centred on the strip when folded.
 juce::Rectangle<int> foldBoxArea (int width, int height, bool expanded);
+// A press at `position` on a collapsible panel's fold box (`box`) flips
+// `expanded`, tells `onExpandToggled`, and lays the panel out and repaints it.
+// Presses elsewhere change nothing.
+void flipFoldOnPress (juce::Component& panel, juce::Rectangle<int> box, juce::Point<int> position, bool& expanded,
+                      const std::function<void()>& onExpandToggled);
 // The two-position "MS"/"SYNC" lever with a lamp at each end, in (0, 0, width, height).
 void paintMsSyncSwitch (juce::Graphics& g, float width, float height, bool sync);
 // The same lever without its labels, lying along x from (0, 0) to (length,
