@@ -1,6 +1,7 @@
 #include "ui/effects/MasterLimiterPanel.h"
 
 #include "ui/effects/PanelColours.h"
+#include "ui/look/KeptPictures.h"
 #include "ui/look/KnobComponent.h"
 #include "ui/look/Palette.h"
 #include "ui/look/SharedPainters.h"
@@ -112,8 +113,10 @@ void MasterLimiterPanel::buildKnob (juce::Slider& knob, juce::Label& title, cons
     knob.setColour (juce::Slider::textBoxOutlineColourId, juce::Colours::transparentBlack);
     knob.setTooltip (tooltip);
     // The knob faces are the costliest part of the panel, and they change only
-    // when moved: the drawer's slide and the meters' repaints reuse them.
-    knob.setBufferedToImage (true);
+    // when moved: the drawer's slide and the meters' repaints reuse them. Kept
+    // pictures, not the framework's buffering, so a theme change and a waiting
+    // learn (whose glow pulses) still show.
+    keepPictureOf (knob);
     knob.setValue (value, juce::dontSendNotification);
     knob.updateText();
     addAndMakeVisible (knob);

@@ -1,6 +1,7 @@
 #include "support/MessageLoop.h"
 #include "ui/effects/MasterLimiterPanel.h"
 #include "ui/effects/PanelGestures.h"
+#include "ui/look/LearnHighlight.h"
 #include "ui/look/LookProbe.h"
 #include "ui/look/WidgetTestSupport.h"
 
@@ -332,4 +333,29 @@ TEST_F (MasterLimiterPanelTest, FullScaleLightsTheOutputMeterUpToZeroDecibels)
     EXPECT_TRUE (lit (30, 55));
     EXPECT_FALSE (lit (30, 57));   // the held peak marks 56
     EXPECT_FALSE (lit (83, 0));    // the right channel is silent
+}
+
+// The knobs keep their pictures between paints, but a waiting MIDI learn must
+// still light them: a picture kept from before learn began would hide the glow.
+TEST_F (MasterLimiterPanelTest, KeptKnobPicturesStillShowTheLearnGlow)
+{
+    panel->setSize (480, 600);
+    const auto knobArea = panel->ceilingKnob.getBounds();
+    ASSERT_FALSE (knobArea.isEmpty());
+    const auto before = panel->createComponentSnapshot (knobArea, true, 1.0f);
+
+    midiLearnModeOn = true;
+    const auto during = panel->createComponentSnapshot (knobArea, true, 1.0f);
+    midiLearnModeOn = false;
+    const auto after = panel->createComponentSnapshot (knobArea, true, 1.0f);
+
+    auto differs = [] (const juce::Image& a, const juce::Image& b) {
+        for (int y = 0; y < a.getHeight(); ++y)
+            for (int x = 0; x < a.getWidth(); ++x)
+                if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+                    return true;
+        return false;
+    };
+    EXPECT_TRUE (differs (before, during)) << "the knob glows while learn waits";
+    EXPECT_FALSE (differs (before, after)) << "and looks as before once learn ends";
 }
