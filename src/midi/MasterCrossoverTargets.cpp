@@ -1,6 +1,7 @@
 #include "midi/MasterCrossoverTargets.h"
 
 #include "midi/MidiMapper.h"
+#include "midi/TargetFunctions.h"
 #include "ui/effects/CrossoverPanel.h"
 #include "ui/effects/EQPanel.h"
 #include "ui/effects/MasterLimiterPanel.h"
@@ -9,17 +10,7 @@
 
 namespace
 {
-using Setter = std::function<void (float)>;
-using Getter = std::function<float()>;
-
-struct Pair
-{
-    Setter set;
-    Getter get;
-};
-
-bool on (float x) { return x > 0.5f; }
-float flag (bool b) { return b ? 1.0f : 0.0f; }
+using namespace targets;
 
 void refresh (const MasterCrossoverParts& p)
 {

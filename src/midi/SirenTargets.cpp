@@ -1,23 +1,16 @@
 #include "midi/SirenTargets.h"
 
 #include "midi/MidiMapper.h"
+#include "midi/TargetFunctions.h"
 #include "ui/effects/SirenPanel.h"
 
 #include <cmath>
 
 namespace
 {
+using namespace targets;
 using P = SirenTargetParts;
 
-enum class Kind
-{
-    continuous,
-    toggle,
-    momentary
-};
-
-bool on (float x) { return x > 0.5f; }
-float flag (bool b) { return b ? 1.0f : 0.0f; }
 float unit (float v) { return juce::jlimit (0.0f, 1.0f, v); }
 
 // One row of the registry. Without `set`, a continuous id moves its panel knob

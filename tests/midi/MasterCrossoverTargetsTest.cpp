@@ -5,22 +5,16 @@
 #include "ui/effects/EQPanel.h"
 #include "ui/main/MainFaceRig.h"
 
+#include "midi/TargetCalls.h"
 #include "support/MessageLoop.h"
 
 namespace
 {
 using MasterCrossoverTargets = test::MainFaceTest;
 
-const MidiTarget& target (MainComponent& main, const juce::String& id)
-{
-    const auto* found = main.midiMapper.findTarget (id);
-    if (found == nullptr)
-        throw std::runtime_error ("no target " + id.toStdString());
-    return *found;
-}
-
-void set (MainComponent& main, const juce::String& id, float x) { target (main, id).setter (x); }
-float get (MainComponent& main, const juce::String& id) { return target (main, id).getter(); }
+using test::get;
+using test::set;
+using test::target;
 } // namespace
 
 TEST_F (MasterCrossoverTargets, IdsLabelsAndKindsFollowTheRegistry)

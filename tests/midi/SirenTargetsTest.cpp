@@ -7,6 +7,7 @@
 #include "ui/effects/SirenPanel.h"
 #include "ui/main/MainFaceRig.h"
 
+#include "midi/TargetCalls.h"
 #include "support/Measure.h"
 
 namespace
@@ -15,16 +16,9 @@ using SirenTargets = test::MainFaceTest;
 constexpr int block = 512;
 constexpr double rate = 48000.0;
 
-const MidiTarget& target (MainComponent& main, const juce::String& id)
-{
-    const auto* found = main.midiMapper.findTarget (id);
-    if (found == nullptr)
-        throw std::runtime_error ("no target " + id.toStdString());
-    return *found;
-}
-
-void set (MainComponent& main, const juce::String& id, float x) { target (main, id).setter (x); }
-float get (MainComponent& main, const juce::String& id) { return target (main, id).getter(); }
+using test::get;
+using test::set;
+using test::target;
 
 // The voice alone, `blocks` blocks of it, as the audio thread renders it.
 juce::AudioBuffer<float> renderVoice (SirenGenerator& siren, int blocks)
@@ -138,8 +132,9 @@ TEST_F (SirenTargets, ContinuousTargetsWriteTheVoiceThroughThePanel)
         { "siren_pitch", 0.0f, [&] { return s.pitch.load(); }, 82.41f, (82.41f - 30.0f) / 2970.0f },
         { "siren_pitch", at440, [&] { return s.pitch.load(); }, 440.0f, at440 },
         { "siren_pitch", 1.0f, [&] { return s.pitch.load(); }, 523.25f, (523.25f - 30.0f) / 2970.0f },
-        { "siren_rate", 0.0f, [&] { return s.modRate.load(); }, 0.33f, (0.33f - 0.01f) / 29.99f },
+        // A knob already on the step runs no handler: the start sound's rate sits near step 0.
         { "siren_rate", 1.0f, [&] { return s.modRate.load(); }, 16.0f, (16.0f - 0.01f) / 29.99f },
+        { "siren_rate", 0.0f, [&] { return s.modRate.load(); }, 0.33f, (0.33f - 0.01f) / 29.99f },
         { "siren_mod_depth", 0.75f, [&] { return s.modDepth.load(); }, 24.0f, 0.5f },
         { "siren_mod_depth", 0.25f, [&] { return s.modDepth.load(); }, 12.0f, 0.25f },
         { "siren_glide", 1.0f, [&] { return s.porta.load(); }, 0.5f, 1.0f },
@@ -172,7 +167,7 @@ TEST_F (SirenTargets, LadderTargetsLandOnTheNearestStep)
         EXPECT_NEAR (rig.panel.pitchKnob->getSlider().getValue(), step, 1.0e-9);
         EXPECT_NEAR (get (rig.main, "siren_pitch"), (hz - 30.0) / 2970.0, 1.0e-5) << step;
     }
-    for (int step = 0; step < (int) SirenRateLadder.size(); ++step)
+    for (int step = (int) SirenRateLadder.size(); --step >= 0;)   // from the top: every step a move
     {
         const auto hz = SirenRateLadder[(size_t) step];
         set (rig.main, "siren_rate", (float) ((hz - 0.01) / 29.99) - 0.0001f);
