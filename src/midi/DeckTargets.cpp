@@ -1,6 +1,7 @@
 #include "midi/DeckTargets.h"
 
 #include "midi/MidiMapper.h"
+#include "midi/TargetFunctions.h"
 #include "ui/decks/PlayerPanel.h"
 
 #include <cmath>
@@ -8,24 +9,7 @@
 
 namespace
 {
-using Setter = std::function<void (float)>;
-using Getter = std::function<float()>;
-
-struct Pair
-{
-    Setter set;
-    Getter get;
-};
-
-enum class Kind
-{
-    continuous,
-    toggle,
-    momentary
-};
-
-bool on (float x) { return x > 0.5f; }
-float flag (bool b) { return b ? 1.0f : 0.0f; }
+using namespace targets;
 
 // The deck's volume is written before the slider moves: the slider's handler
 // runs later from the message queue, and until then a getter reading the old

@@ -6,6 +6,8 @@
 #include "app/SettingsDrawer.h"
 #include "engine/AudioEngine.h"
 #include "midi/DeckTargets.h"
+#include "midi/MasterCrossoverTargets.h"
+#include "midi/SirenTargets.h"
 #include "midi/MidiMapper.h"
 #include "ui/decks/DeckContainer.h"
 #include "ui/decks/PlayerPanel.h"
@@ -278,6 +280,15 @@ public:
     // The mapper's mappings written over "midi_mappings.xml" without ever losing
     // the old file. With no mapping at all, only when allowEmpty.
     void saveMidiMappings (bool allowEmpty);
+    // Master, crossover and siren targets (MainComponentMasterSirenTargets.cpp).
+    // The master panel is looked up at every call: the drawer builds it late.
+    MasterCrossoverParts masterCrossoverParts();
+    SirenTargetParts sirenTargetParts();
+    // A siren slot target: on recalls slot 0..3 (or, unstored, the factory
+    // "WARBLE" for S1 and "LASER" for the others) and restarts the siren; off
+    // closes the gate; both decks' slot buttons show the state.
+    void triggerSirenSlot (int slot, float x);
+    void registerSirenSlotTarget (const juce::String& id, const juce::String& label, int slot);
 
     //==========================================================================
     // Radio (MainComponentRadio.cpp): the RADIO menu, starting and stopping a

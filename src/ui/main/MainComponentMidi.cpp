@@ -43,17 +43,26 @@ void MainComponent::registerMidiParams()
     };
 
     // The master gain target is registered here.
+    registerMasterGainTarget (midiMapper, masterCrossoverParts());
     for (const auto& parts : { deck1, deck2 })
         for (const auto* name : deckMixRow)
             registerDeckTarget (midiMapper, parts, name);
     both ({ "delay_on", "reverb_on" });
     // The delay, crossover and first siren targets are registered here.
+    registerCrossoverTargets (midiMapper, masterCrossoverParts());
+    registerSirenPlayTargets (midiMapper, sirenTargetParts());
     both ({ "rewind", "tape_stop" });
     // The sample pads, siren, limiter, delay tone and reverb targets are registered here.
+    registerSirenSoundTargets (midiMapper, sirenTargetParts());
+    registerSirenShapeTargets (midiMapper, sirenTargetParts());
     for (const auto& parts : { deck1, deck2 })
         for (const auto* name : { "phaser", "phaser_rate" })
             registerDeckTarget (midiMapper, parts, name);
     // The mix, equaliser, microphone, slot, delay action, playlist and view targets are registered here.
+    registerSirenSlotTarget ("siren_slot1", "Siren Slot 1 (Srn1)", 0);
+    registerSirenSlotTarget ("siren_slot2", "Siren Slot 2 (Srn2)", 1);
+    registerSirenSlotTarget ("siren_slot3", "Siren Slot 3 (Srn3)", 2);
+    registerSirenSlotTarget ("siren_slot4", "Siren Slot 4 (Srn4)", 3);
     both ({ "dub", "throw", "phase", "pitch", "loop" });
     // The sample-pad level targets are registered here.
 }

@@ -29,13 +29,13 @@ const ClickCase clickCases[] = {
     { "deck 1 volume", [] (MainComponent& m) { return m.deck1Panel->findControlForParam ("vol"); }, "d1_vol", true },
     { "deck 2 send button", [] (MainComponent& m) { return m.deck2Panel->findControlForParam ("send_reverb"); },
       "d2_reverb_on", true },
-    { "crossover name label", [] (MainComponent& m) { return &m.crossoverPanel->bands[2].nameLabel; }, "xover_gain_2", false },
-    { "crossover value label", [] (MainComponent& m) { return &m.crossoverPanel->bands[0].gainLabel; }, "xover_gain_0", false },
+    { "crossover name label", [] (MainComponent& m) { return &m.crossoverPanel->bands[2].nameLabel; }, "xover_gain_2", true },
+    { "crossover value label", [] (MainComponent& m) { return &m.crossoverPanel->bands[0].gainLabel; }, "xover_gain_0", true },
     { "limiter SOFT", [] (MainComponent& m) { return &m.limiterTargetPanel->softButton; }, "limiter_soft", false },
     { "limiter enable", [] (MainComponent& m) { return &m.limiterTargetPanel->limiterButton; }, "limiter_on", false },
     { "eighth EQ gain", [] (MainComponent& m) { return m.eqPanel->findControlForParam ("gain_7"); }, "eq_gain_7", false },
     { "reverb filter Q", [] (MainComponent& m) { return m.reverbPanel->findControlForParam ("filtq"); }, "reverb_filt_q", false },
-    { "siren trigger by its id", [] (MainComponent& m) { return &m.sirenPanel->triggerButton; }, "siren_trigger", false },
+    { "siren trigger by its id", [] (MainComponent& m) { return &m.sirenPanel->triggerButton; }, "siren_trigger", true },
 };
 
 TEST_F (MainLearn, AClickWithMidiLearnOnResolvesTheControlAndArmsOnlyRegisteredTargets)
