@@ -3,6 +3,7 @@
 #include "app/AppFolders.h"
 #include "app/FileReplace.h"
 #include "midi/MappingDocument.h"
+#include "ui/main/MixerTargetWiring.h"
 
 namespace
 {
@@ -50,12 +51,19 @@ void MainComponent::registerMidiParams()
     // The delay, crossover and first siren targets are registered here.
     both ({ "rewind", "tape_stop" });
     // The sample pads, siren, limiter, delay tone and reverb targets are registered here.
+    registerSamplePadTargets (midiMapper, mixerTargetParts (*this));
+    registerLimiterTargets (midiMapper, mixerTargetParts (*this));
     for (const auto& parts : { deck1, deck2 })
         for (const auto* name : { "phaser", "phaser_rate" })
             registerDeckTarget (midiMapper, parts, name);
     // The mix, equaliser, microphone, slot, delay action, playlist and view targets are registered here.
+    registerEqualiserTargets (midiMapper, mixerTargetParts (*this));
+    registerMicLevelTargets (midiMapper, mixerTargetParts (*this));
+    registerTapTarget (midiMapper, mixerTargetParts (*this));
+    registerMicSwitchTarget (midiMapper, mixerTargetParts (*this));
     both ({ "dub", "throw", "phase", "pitch", "loop" });
     // The sample-pad level targets are registered here.
+    registerSampleLevelTargets (midiMapper, mixerTargetParts (*this));
 }
 
 void MainComponent::loadMidiMappings()

@@ -1,0 +1,70 @@
+// Costs of the equaliser's controller targets on the real main component: one
+// band-gain setter with the panel's re-read, and a flood of 10 000 controller
+// messages a second spread over the 31 graphic bands (message-thread CPU
+// milliseconds per second of flood, and the longest single drain).
+#include <benchmark/benchmark.h>
+
+#include "midi/MidiMapper.h"
+#include "ui/main/MainComponent.h"
+
+#include <ctime>
+#include <random>
+
+namespace
+{
+// This thread's CPU time: on a loaded machine wall time also counts the time
+// the thread was not running at all.
+double threadCpuMs()
+{
+    timespec now {};
+    clock_gettime (CLOCK_THREAD_CPUTIME_ID, &now);
+    return (double) now.tv_sec * 1000.0 + (double) now.tv_nsec / 1.0e6;
+}
+
+void BM_EqGainSetterWithPanelSync (benchmark::State& state)
+{
+    MainComponent main;
+    main.stopTimer();
+    const auto* target = main.midiMapper.findTarget ("eq_gain_3");
+    if (target == nullptr)
+    {
+        state.SkipWithError ("eq_gain_3 is not registered");
+        return;
+    }
+    int step = 0;
+    for (auto _ : state)
+        target->setter ((float) (step++ % 128) / 127.0f);   // every call designs the band anew
+}
+BENCHMARK (BM_EqGainSetterWithPanelSync)->Unit (benchmark::kMicrosecond);
+
+// One second of flood, drained every 10 messages (a busy message thread).
+void BM_MidiFloodSecondOnGraphicBands (benchmark::State& state)
+{
+    MainComponent main;
+    main.stopTimer();
+    constexpr int bands = ParametricEqualiser::numGraphicBands;
+    for (int cc = 0; cc < bands; ++cc)
+    {
+        auto& m = main.midiMapper.midiMappings[midiMappingKey (cc, 0)];
+        m.number = cc;
+        m.channel = 0;
+        m.param = "eq_geq_" + juce::String (cc);
+    }
+    std::mt19937 random (31);
+    double longestDrainMs = 0.0, totalMs = 0.0;
+    for (auto _ : state)
+        for (int message = 0; message < 10000; message += 10)
+        {
+            for (int i = 0; i < 10; ++i)
+                main.midiMapper.pushEvent ((int) (random() % bands), 0, (int) (random() % 128));
+            const auto start = threadCpuMs();
+            main.midiMapper.drainEvents();
+            const auto spent = threadCpuMs() - start;
+            longestDrainMs = std::max (longestDrainMs, spent);
+            totalMs += spent;
+        }
+    state.counters["longestDrainMs"] = longestDrainMs;
+    state.counters["cpuMsPerSecond"] = totalMs / (double) state.iterations();
+}
+BENCHMARK (BM_MidiFloodSecondOnGraphicBands)->Unit (benchmark::kMillisecond);
+} // namespace
