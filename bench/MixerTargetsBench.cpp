@@ -1,7 +1,10 @@
 // Costs of the equaliser's controller targets on the real main component: one
-// band-gain setter with the panel's re-read, and a flood of 10 000 controller
-// messages a second spread over the 31 graphic bands (message-thread CPU
-// milliseconds per second of flood, and the longest single drain).
+// band-gain setter with the panel's re-read it schedules, and a flood of
+// 10 000 controller messages a second spread over the 31 graphic bands
+// (message-thread CPU milliseconds per second of flood, and the longest single
+// drain). The panel's re-read, queued by the setters, is run by the benchmark
+// itself right after the setter or the drain: the message loop would also run
+// every panel's timer and count it here.
 #include <benchmark/benchmark.h>
 
 #include "midi/MidiMapper.h"
@@ -33,7 +36,10 @@ void BM_EqGainSetterWithPanelSync (benchmark::State& state)
     }
     int step = 0;
     for (auto _ : state)
+    {
         target->setter ((float) (step++ % 128) / 127.0f);   // every call designs the band anew
+        main.eqPanel->syncFromEngine();   // the re-read the setter queued, run here
+    }
 }
 BENCHMARK (BM_EqGainSetterWithPanelSync)->Unit (benchmark::kMicrosecond);
 
@@ -59,6 +65,7 @@ void BM_MidiFloodSecondOnGraphicBands (benchmark::State& state)
                 main.midiMapper.pushEvent ((int) (random() % bands), 0, (int) (random() % 128));
             const auto start = threadCpuMs();
             main.midiMapper.drainEvents();
+            main.eqPanel->syncFromEngine();   // the one re-read the burst queued
             const auto spent = threadCpuMs() - start;
             longestDrainMs = std::max (longestDrainMs, spent);
             totalMs += spent;
@@ -68,3 +75,4 @@ void BM_MidiFloodSecondOnGraphicBands (benchmark::State& state)
 }
 BENCHMARK (BM_MidiFloodSecondOnGraphicBands)->Unit (benchmark::kMillisecond);
 } // namespace
+

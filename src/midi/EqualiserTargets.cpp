@@ -4,6 +4,7 @@
 #include "ui/effects/EQPanel.h"
 
 #include <cmath>
+#include <memory>
 
 using namespace mixerTargets;
 
@@ -13,21 +14,48 @@ constexpr float minGainDb = -12.0f, gainSpanDb = 24.0f;
 constexpr float minFrequencyHz = 20.0f, frequencySpan = 1000.0f;   // 20 Hz .. 20 kHz, logarithmic
 constexpr float minQ = 0.1f, qSpan = 9.9f;
 
-// The panel re-reads the equaliser without notifications: its handlers would
-// design the band a second time.
-void syncEqualiserPanel (const MixerTargetParts& p)
+// The panel re-reads the whole equaliser, without notifications (its handlers
+// would design the band a second time). A controller sweeping the graphic
+// bands sends thousands of moves a second and a re-read costs tens of
+// microseconds, so the moves of one burst share a single re-read, run from
+// the message queue right after them. The engine and the getters change at
+// once. Destroyed with the targets (before the panel), cancelling a pending
+// re-read; the panel is held weakly all the same.
+class PanelResync final : private juce::AsyncUpdater
 {
-    if (p.eqPanel != nullptr)
-        p.eqPanel->syncFromEngine();
-}
+public:
+    explicit PanelResync (EQPanel* eqPanel) : panel (eqPanel) {}
+    ~PanelResync() override { cancelPendingUpdate(); }
 
-ParametricEqualiser& eqOf (const MixerTargetParts& p) { return p.engine.masterEq; }
+    void request()
+    {
+        if (panel != nullptr)
+            triggerAsyncUpdate();
+    }
 
-Pair power (const MixerTargetParts& p)
+private:
+    void handleAsyncUpdate() override
+    {
+        if (auto* p = panel.getComponent())
+            p->syncFromEngine();
+    }
+
+    juce::Component::SafePointer<EQPanel> panel;
+};
+
+struct Context
+{
+    MixerTargetParts parts;
+    std::shared_ptr<PanelResync> resync;
+};
+
+ParametricEqualiser& eqOf (const Context& c) { return c.parts.engine.masterEq; }
+
+Pair power (const Context& p)
 {
     return { [p] (float x) {
                 eqOf (p).enabled.exchange (on (x));
-                syncEqualiserPanel (p);
+                p.resync->request();
             },
              [p] { return flag (eqOf (p).enabled.load()); } };
 }
@@ -36,22 +64,22 @@ float gainToNormal (float gainDb) { return clamp01 ((gainDb - minGainDb) / gainS
 
 // The equaliser's own setters write the record, design the band once and hand
 // it to the audio thread.
-Pair bandGain (const MixerTargetParts& p, int band)
+Pair bandGain (const Context& p, int band)
 {
     return { [p, band] (float x) {
                 eqOf (p).setBandGain (band, minGainDb + gainSpanDb * x);
-                syncEqualiserPanel (p);
+                p.resync->request();
             },
              [p, band] { return gainToNormal (eqOf (p).bands[(size_t) band].gainDb); } };
 }
 
 // A band frequency a session or preset left at zero or below reads NaN here;
 // the mapper counts a non-finite reading as 0.
-Pair bandFrequency (const MixerTargetParts& p, int band)
+Pair bandFrequency (const Context& p, int band)
 {
     return { [p, band] (float x) {
                 eqOf (p).setBandFrequency (band, minFrequencyHz * std::pow (frequencySpan, x));
-                syncEqualiserPanel (p);
+                p.resync->request();
             },
              [p, band] {
                  const auto hz = eqOf (p).bands[(size_t) band].frequencyHz;
@@ -59,30 +87,30 @@ Pair bandFrequency (const MixerTargetParts& p, int band)
              } };
 }
 
-Pair bandQ (const MixerTargetParts& p, int band)
+Pair bandQ (const Context& p, int band)
 {
     return { [p, band] (float x) {
                 eqOf (p).setBandQ (band, minQ + qSpan * x);
-                syncEqualiserPanel (p);
+                p.resync->request();
             },
              [p, band] { return clamp01 ((eqOf (p).bands[(size_t) band].q - minQ) / qSpan); } };
 }
 
 // Only the band's switch: a band at 0 dB stays silent until its gain moves.
-Pair bandEnabled (const MixerTargetParts& p, int band)
+Pair bandEnabled (const Context& p, int band)
 {
     return { [p, band] (float x) {
                 eqOf (p).setBandEnabled (band, on (x));
-                syncEqualiserPanel (p);
+                p.resync->request();
             },
              [p, band] { return flag (eqOf (p).bands[(size_t) band].enabled); } };
 }
 
-Pair graphicGain (const MixerTargetParts& p, int band)
+Pair graphicGain (const Context& p, int band)
 {
     return { [p, band] (float x) {
                 eqOf (p).setGraphicGain (band, minGainDb + gainSpanDb * x);
-                syncEqualiserPanel (p);
+                p.resync->request();
             },
              [p, band] { return gainToNormal (eqOf (p).graphicGainsDb[(size_t) band]); } };
 }
@@ -92,7 +120,7 @@ struct BandRow
     const char* id;       // the band index follows
     const char* suffix;   // follows "EQ Band <n>"
     Kind kind;
-    Pair (*make) (const MixerTargetParts&, int band);
+    Pair (*make) (const Context&, int band);
 };
 
 // Each band's four targets, registered together before the next band.
@@ -110,8 +138,9 @@ juce::String graphicLabel (int band)
 }
 } // namespace
 
-void registerEqualiserTargets (MidiMapper& mapper, const MixerTargetParts& parts)
+void registerEqualiserTargets (MidiMapper& mapper, const MixerTargetParts& mixerParts)
 {
+    const Context parts { mixerParts, std::make_shared<PanelResync> (mixerParts.eqPanel) };
     registerPair (mapper, "eq_on", "EQ On/Off", Kind::toggle, power (parts));
     for (int band = 0; band < ParametricEqualiser::numParametricBands; ++band)
         for (const auto& row : bandRows)
