@@ -10,20 +10,12 @@
 #include "midi/MidiMapper.h"
 #include "ui/main/MainComponent.h"
 
-#include <ctime>
+#include "support/TimeAllowance.h"
+
 #include <random>
 
 namespace
 {
-// This thread's CPU time: on a loaded machine wall time also counts the time
-// the thread was not running at all.
-double threadCpuMs()
-{
-    timespec now {};
-    clock_gettime (CLOCK_THREAD_CPUTIME_ID, &now);
-    return (double) now.tv_sec * 1000.0 + (double) now.tv_nsec / 1.0e6;
-}
-
 void BM_EqGainSetterWithPanelSync (benchmark::State& state)
 {
     MainComponent main;
@@ -63,10 +55,10 @@ void BM_MidiFloodSecondOnGraphicBands (benchmark::State& state)
         {
             for (int i = 0; i < 10; ++i)
                 main.midiMapper.pushEvent ((int) (random() % bands), 0, (int) (random() % 128));
-            const auto start = threadCpuMs();
+            const auto start = test::threadCpuMs();
             main.midiMapper.drainEvents();
             main.eqPanel->syncFromEngine();   // the one re-read the burst queued
-            const auto spent = threadCpuMs() - start;
+            const auto spent = test::threadCpuMs() - start;
             longestDrainMs = std::max (longestDrainMs, spent);
             totalMs += spent;
         }

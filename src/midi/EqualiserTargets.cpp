@@ -1,4 +1,5 @@
-#include "midi/MixerTargetRows.h"
+#include "midi/MixerTargets.h"
+#include "midi/TargetPair.h"
 
 #include "midi/MidiMapper.h"
 #include "ui/effects/EQPanel.h"
@@ -6,7 +7,7 @@
 #include <cmath>
 #include <memory>
 
-using namespace mixerTargets;
+using namespace midiTargets;
 
 namespace
 {

@@ -1,20 +1,12 @@
-#include "midi/MixerTargetRows.h"
+#include "midi/MixerTargets.h"
+#include "midi/TargetPair.h"
 
 #include "midi/MidiMapper.h"
 #include "ui/decks/PlayerPanel.h"
 #include "ui/effects/DelayPanel.h"
 #include "ui/effects/MasterLimiterPanel.h"
 
-namespace mixerTargets
-{
-void registerPair (MidiMapper& mapper, const juce::String& id, const juce::String& label, Kind kind, Pair pair)
-{
-    mapper.registerTarget (id, label, std::move (pair.set), std::move (pair.get), kind == Kind::toggle,
-                           kind == Kind::momentary);
-}
-} // namespace mixerTargets
-
-using namespace mixerTargets;
+using namespace midiTargets;
 
 namespace
 {

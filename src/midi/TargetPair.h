@@ -1,16 +1,14 @@
 #pragma once
 
-#include "midi/MixerTargets.h"
-
 #include <juce_core/juce_core.h>
 
 #include <functional>
 
 class MidiMapper;
 
-// Shared by the mixer target tables (MixerTargets.cpp, EqualiserTargets.cpp).
-// Message thread only.
-namespace mixerTargets
+// What every table of controller targets is made of: a setter and getter pair
+// and the target's kind. Message thread only.
+namespace midiTargets
 {
 using Setter = std::function<void (float)>;
 using Getter = std::function<float()>;
@@ -35,4 +33,4 @@ inline float flag (bool b) { return b ? 1.0f : 0.0f; }
 inline float clamp01 (float v) { return juce::jlimit (0.0f, 1.0f, v); }
 
 void registerPair (MidiMapper& mapper, const juce::String& id, const juce::String& label, Kind kind, Pair pair);
-} // namespace mixerTargets
+} // namespace midiTargets
