@@ -1,15 +1,16 @@
 #include "midi/DeckTargets.h"
 
 #include "midi/MidiMapper.h"
-#include "midi/TargetFunctions.h"
+#include "midi/TargetPair.h"
 #include "ui/decks/PlayerPanel.h"
 
 #include <cmath>
 #include <cstring>
 
+using namespace midiTargets;
+
 namespace
 {
-using namespace targets;
 
 // The deck's volume is written before the slider moves: the slider's handler
 // runs later from the message queue, and until then a getter reading the old
@@ -282,10 +283,9 @@ void registerDeckTarget (MidiMapper& mapper, const DeckTargetParts& parts, const
     for (const auto& target : deckTargets)
         if (std::strcmp (target.name, name) == 0)
         {
-            auto pair = target.make (parts);
             const auto deck = juce::String (parts.deck);
-            mapper.registerTarget ("d" + deck + "_" + name, "Deck " + deck + " " + target.label, std::move (pair.set),
-                                   std::move (pair.get), target.kind == Kind::toggle, target.kind == Kind::momentary);
+            registerPair (mapper, "d" + deck + "_" + name, "Deck " + deck + " " + target.label, target.kind,
+                          target.make (parts));
             return;
         }
 }

@@ -1,7 +1,7 @@
 #include "midi/MasterCrossoverTargets.h"
 
 #include "midi/MidiMapper.h"
-#include "midi/TargetFunctions.h"
+#include "midi/TargetPair.h"
 #include "ui/effects/CrossoverPanel.h"
 #include "ui/effects/EQPanel.h"
 #include "ui/effects/MasterLimiterPanel.h"
@@ -10,7 +10,7 @@
 
 namespace
 {
-using namespace targets;
+using namespace midiTargets;
 
 void refresh (const MasterCrossoverParts& p)
 {

@@ -1,14 +1,14 @@
 #include "midi/SirenTargets.h"
 
 #include "midi/MidiMapper.h"
-#include "midi/TargetFunctions.h"
+#include "midi/TargetPair.h"
 #include "ui/effects/SirenPanel.h"
 
 #include <cmath>
 
 namespace
 {
-using namespace targets;
+using namespace midiTargets;
 using P = SirenTargetParts;
 
 float unit (float v) { return juce::jlimit (0.0f, 1.0f, v); }

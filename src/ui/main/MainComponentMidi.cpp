@@ -3,6 +3,7 @@
 #include "app/AppFolders.h"
 #include "app/FileReplace.h"
 #include "midi/MappingDocument.h"
+#include "ui/main/MixerTargetWiring.h"
 
 namespace
 {
@@ -53,18 +54,25 @@ void MainComponent::registerMidiParams()
     registerSirenPlayTargets (midiMapper, sirenTargetParts());
     both ({ "rewind", "tape_stop" });
     // The sample pads, siren, limiter, delay tone and reverb targets are registered here.
+    registerSamplePadTargets (midiMapper, mixerTargetParts (*this));
     registerSirenSoundTargets (midiMapper, sirenTargetParts());
     registerSirenShapeTargets (midiMapper, sirenTargetParts());
+    registerLimiterTargets (midiMapper, mixerTargetParts (*this));
     for (const auto& parts : { deck1, deck2 })
         for (const auto* name : { "phaser", "phaser_rate" })
             registerDeckTarget (midiMapper, parts, name);
     // The mix, equaliser, microphone, slot, delay action, playlist and view targets are registered here.
+    registerEqualiserTargets (midiMapper, mixerTargetParts (*this));
+    registerMicLevelTargets (midiMapper, mixerTargetParts (*this));
     registerSirenSlotTarget ("siren_slot1", "Siren Slot 1 (Srn1)", 0);
     registerSirenSlotTarget ("siren_slot2", "Siren Slot 2 (Srn2)", 1);
     registerSirenSlotTarget ("siren_slot3", "Siren Slot 3 (Srn3)", 2);
     registerSirenSlotTarget ("siren_slot4", "Siren Slot 4 (Srn4)", 3);
+    registerTapTarget (midiMapper, mixerTargetParts (*this));
+    registerMicSwitchTarget (midiMapper, mixerTargetParts (*this));
     both ({ "dub", "throw", "phase", "pitch", "loop" });
     // The sample-pad level targets are registered here.
+    registerSampleLevelTargets (midiMapper, mixerTargetParts (*this));
 }
 
 void MainComponent::loadMidiMappings()
