@@ -57,6 +57,8 @@ void MidiMapper::registerTarget (const juce::String& id, const juce::String& dis
                                  std::function<void (float)> setter, std::function<float()> getter, bool isToggle,
                                  bool isMomentary)
 {
+    if (targets.find (id) == targets.end())
+        registrationOrder.push_back (id);
     targets[id] = MidiTarget { displayName, std::move (setter), std::move (getter), isToggle, isMomentary };
 }
 

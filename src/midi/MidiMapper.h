@@ -161,6 +161,8 @@ public:
 
     //==========================================================================
     std::map<juce::String, MidiTarget> targets;
+    // The ids in the order they were first registered: the registry's order.
+    std::vector<juce::String> registrationOrder;
     std::map<int, MidiMapping> midiMappings;
     std::map<juce::String, int> lastFeedbackValues;
     std::map<juce::String, double> noteFeedbackTimes;

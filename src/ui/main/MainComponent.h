@@ -6,6 +6,8 @@
 #include "app/SettingsDrawer.h"
 #include "engine/AudioEngine.h"
 #include "midi/DeckTargets.h"
+#include "midi/DelayReverbTargets.h"
+#include "midi/PlaylistViewTargets.h"
 #include "midi/MasterCrossoverTargets.h"
 #include "midi/SirenTargets.h"
 #include "midi/MidiMapper.h"
@@ -712,6 +714,9 @@ private:
     void scheduleMidiDevices();
     void reopenMidiDevicesLater (bool inputsToo);
     DeckTargetParts deckTargetParts (int deck);
+    // The delay, reverb, playlist and view targets' parts (MainComponentDelayPlaylistTargets.cpp).
+    DelayReverbParts delayReverbTargetParts();
+    PlaylistViewParts playlistViewTargetParts();
     // The vinyl stop / rewind delay call-out while it is open; it owns itself
     // and is deleted with the main component, whose engine its knobs write.
     juce::Component::SafePointer<juce::CallOutBox> vinylDelayCallout;

@@ -14,6 +14,18 @@ constexpr int menuReopenDelayMs = 100;
 // registered; the other groups' rows go between them.
 constexpr const char* deckMixRow[] = { "vol", "trim", "playstop", "filter", "filter_q",
                                        "filter_on", "filter_step", "delay_send", "reverb_send" };
+// The delay's tone and tape character, then the reverb's send filter, then both
+// blocks' send bands.
+const std::initializer_list<const char*> delayToneAndReverbRows = {
+    "delay_tone",      "delay_wow_rate",  "delay_wow_depth", "delay_flutter_rate", "delay_flutter_depth",
+    "delay_saturation", "delay_tape_lp",  "delay_sh_rate",   "delay_sh_depth",     "reverb_disp",
+    "reverb_filt",     "reverb_filt_q",   "reverb_filt_step", "delay_band_low",    "delay_band_mid",
+    "delay_band_top",  "reverb_band_low", "reverb_band_mid", "reverb_band_top"
+};
+const std::initializer_list<const char*> playlistAndViewRows = {
+    "pl_load_next", "view_1deck", "view_2decks", "view_playlist", "pl_play1",    "pl_play2",     "pl_playnext", "pl_load1",
+    "pl_load2",     "pl_drop1",   "pl_sel_up",   "pl_sel_down",   "pl_page_up",  "pl_page_down", "pl_scroll"
+};
 } // namespace
 
 DeckTargetParts MainComponent::deckTargetParts (int deck)
@@ -35,6 +47,8 @@ DeckTargetParts MainComponent::deckTargetParts (int deck)
 void MainComponent::registerMidiParams()
 {
     const auto deck1 = deckTargetParts (1), deck2 = deckTargetParts (2);
+    const auto effects = delayReverbTargetParts();
+    const auto playlistView = playlistViewTargetParts();
     const auto both = [&] (std::initializer_list<const char*> names) {
         for (const auto* name : names)
         {
@@ -50,6 +64,7 @@ void MainComponent::registerMidiParams()
             registerDeckTarget (midiMapper, parts, name);
     both ({ "delay_on", "reverb_on" });
     // The delay, crossover and first siren targets are registered here.
+    registerDelayReverbTargets (midiMapper, effects, { "delay_feedback", "delay_time", "delay_sync" });
     registerCrossoverTargets (midiMapper, masterCrossoverParts());
     registerSirenPlayTargets (midiMapper, sirenTargetParts());
     both ({ "rewind", "tape_stop" });
@@ -58,10 +73,13 @@ void MainComponent::registerMidiParams()
     registerSirenSoundTargets (midiMapper, sirenTargetParts());
     registerSirenShapeTargets (midiMapper, sirenTargetParts());
     registerLimiterTargets (midiMapper, mixerTargetParts (*this));
+    registerDelayReverbTargets (midiMapper, effects, delayToneAndReverbRows);
     for (const auto& parts : { deck1, deck2 })
         for (const auto* name : { "phaser", "phaser_rate" })
             registerDeckTarget (midiMapper, parts, name);
     // The mix, equaliser, microphone, slot, delay action, playlist and view targets are registered here.
+    registerDelayReverbTargets (midiMapper, effects,
+                                { "reverb_mix", "delay_mix", "reverb_room", "reverb_damp", "reverb_width", "delay_output" });
     registerEqualiserTargets (midiMapper, mixerTargetParts (*this));
     registerMicLevelTargets (midiMapper, mixerTargetParts (*this));
     registerSirenSlotTarget ("siren_slot1", "Siren Slot 1 (Srn1)", 0);
@@ -69,7 +87,10 @@ void MainComponent::registerMidiParams()
     registerSirenSlotTarget ("siren_slot3", "Siren Slot 3 (Srn3)", 2);
     registerSirenSlotTarget ("siren_slot4", "Siren Slot 4 (Srn4)", 3);
     registerTapTarget (midiMapper, mixerTargetParts (*this));
+    registerDelayReverbTargets (midiMapper, effects, { "delay_preset_prev", "delay_preset_next" });
+    registerDelayReverbTargets (midiMapper, effects, { "reverb_freeze", "delay_on", "reverb_on", "delay_hold" });
     registerMicSwitchTarget (midiMapper, mixerTargetParts (*this));
+    registerPlaylistViewTargets (midiMapper, playlistView, playlistAndViewRows);
     both ({ "dub", "throw", "phase", "pitch", "loop" });
     // The sample-pad level targets are registered here.
     registerSampleLevelTargets (midiMapper, mixerTargetParts (*this));

@@ -34,7 +34,7 @@ const ClickCase clickCases[] = {
     { "limiter SOFT", [] (MainComponent& m) { return &m.limiterTargetPanel->softButton; }, "limiter_soft", false },
     { "limiter enable", [] (MainComponent& m) { return &m.limiterTargetPanel->limiterButton; }, "limiter_on", false },
     { "eighth EQ gain", [] (MainComponent& m) { return m.eqPanel->findControlForParam ("gain_7"); }, "eq_gain_7", false },
-    { "reverb filter Q", [] (MainComponent& m) { return m.reverbPanel->findControlForParam ("filtq"); }, "reverb_filt_q", false },
+    { "reverb filter Q", [] (MainComponent& m) { return m.reverbPanel->findControlForParam ("filtq"); }, "reverb_filt_q", true },
     { "siren trigger by its id", [] (MainComponent& m) { return &m.sirenPanel->triggerButton; }, "siren_trigger", true },
 };
 

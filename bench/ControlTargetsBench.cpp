@@ -1,0 +1,54 @@
+// Control targets on the full-control window, on the message thread: building
+// the whole registry, a scroll over a 10 000-row playlist and one move of the
+// delay's TIME knob through its target. Times in microseconds (1000 us = 1 ms).
+#include <benchmark/benchmark.h>
+
+#include "ui/main/MainComponent.h"
+
+namespace
+{
+void BM_RegisterMidiParams (benchmark::State& state)
+{
+    MainComponent main;
+    for (auto _ : state)
+    {
+        main.midiMapper.targets.clear();
+        main.midiMapper.registrationOrder.clear();
+        main.registerMidiParams();
+    }
+    state.counters["targets"] = (double) main.midiMapper.targets.size();
+}
+BENCHMARK (BM_RegisterMidiParams)->Unit (benchmark::kMicrosecond);
+
+// A fader swept over the list: each call selects one row and scrolls it into view.
+void BM_PlaylistScroll10000Rows (benchmark::State& state)
+{
+    MainComponent main;
+    juce::Array<PlaylistEntry> entries;
+    for (int i = 0; i < 10000; ++i)
+        entries.add (PlaylistEntry::forPath ("/nowhere/tune-" + juce::String (i) + ".wav"));
+    main.playlistPanel->replaceEntries (entries);
+    const auto& scroll = main.midiMapper.findTarget ("pl_scroll")->setter;
+    float x = 0.0f;
+    for (auto _ : state)
+    {
+        scroll (x);
+        x = x >= 1.0f ? 0.0f : x + 1.0f / 127.0f;
+    }
+}
+BENCHMARK (BM_PlaylistScroll10000Rows)->Unit (benchmark::kMicrosecond);
+
+// The knob's handler sets the echo time, and both decks' knobs are refreshed.
+void BM_DelayTimeSetter (benchmark::State& state)
+{
+    MainComponent main;
+    const auto& time = main.midiMapper.findTarget ("delay_time")->setter;
+    float x = 0.0f;
+    for (auto _ : state)
+    {
+        time (x);
+        x = x >= 1.0f ? 0.0f : x + 1.0f / 127.0f;
+    }
+}
+BENCHMARK (BM_DelayTimeSetter)->Unit (benchmark::kMicrosecond);
+} // namespace

@@ -1,0 +1,22 @@
+// What the delay, reverb, playlist and view control targets reach of the main
+// component. Message thread.
+#include "ui/main/MainComponent.h"
+
+DelayReverbParts MainComponent::delayReverbTargetParts()
+{
+    return { engine.delay, engine.reverb, delayPanel, reverbPanel, deck1Panel, deck2Panel };
+}
+
+PlaylistViewParts MainComponent::playlistViewTargetParts()
+{
+    return { playlistPanel,
+             [this] (bool single) {
+                 singleDeckView = single;
+                 (single ? oneDeckButton : twoDecksButton).setToggleState (true, juce::dontSendNotification);
+                 applyDeckView();
+             },
+             [this] { return singleDeckView; },
+             [this] { return playlistDrawerOpen(); },
+             [this] { togglePlaylistDrawer(); },
+             playlistButton };
+}
