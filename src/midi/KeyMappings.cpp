@@ -18,3 +18,20 @@ bool MidiMapper::hasKeyMapping (const juce::String& id) const
 }
 
 void MidiMapper::clearKeyMappings() { keyMappings.clear(); }
+
+std::vector<MidiMappingInfo> MidiMapper::getKeyMappingInfos() const
+{
+    std::vector<MidiMappingInfo> infos;
+    for (const auto& [code, param] : keyMappings)
+    {
+        MidiMappingInfo info;
+        info.param = param;
+        const auto* target = findTarget (param);
+        info.known = target != nullptr;
+        info.displayName = target != nullptr ? target->displayName : param;
+        info.isKey = true;
+        info.keyCode = code;
+        infos.push_back (info);
+    }
+    return infos;
+}

@@ -128,6 +128,8 @@ public:
     bool hasKeyMapping (const juce::String& id) const;
     // Every key mapping goes; the MIDI mappings stay.
     void clearKeyMappings();
+    // One editor row per key mapping in key-code order (isKey true).
+    std::vector<MidiMappingInfo> getKeyMappingInfos() const;
 
     //==========================================================================
     // Events (MidiMapperDispatch.cpp).

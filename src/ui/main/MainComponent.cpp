@@ -97,7 +97,9 @@ MainComponent::~MainComponent()
     // The tool windows and the delay call-out close, and no click anywhere may
     // reach this component's listeners once it starts going.
     audioSettingsWindow = nullptr;
-    // The MIDI mapping window closes here.
+    // The MIDI mapping window closes, and a change it left pending is written.
+    mappingWindow = nullptr;
+    pendingMappingSave.flush();
     // The call-out box belongs to the framework and goes on a later message;
     // its knobs, which write the engine, go now.
     if (auto* content = vinylDelayContent.getComponent())

@@ -11,6 +11,8 @@
 #include "midi/MasterCrossoverTargets.h"
 #include "midi/SirenTargets.h"
 #include "midi/MidiMapper.h"
+#include "midi/MidiMappingEditor.h"
+#include "midi/PendingMappingSave.h"
 #include "ui/decks/DeckContainer.h"
 #include "ui/decks/PlayerPanel.h"
 #include "ui/decks/SamplePadPanel.h"
@@ -528,6 +530,15 @@ public:
     // Declared after the panels and the engine its targets reach, so it goes
     // before them: no setter or getter outlives what it calls.
     MidiMapper midiMapper;
+
+    // The mapping editor window (MainComponentMappingEditor.cpp): made on the
+    // first SETTINGS "View / Edit Mappings...", then only hidden and shown. Its
+    // changes reach the mapping file once, shortly after the last one; hiding
+    // the window and going write a pending change at once. Declared after the
+    // mapper, so both go before it.
+    void showMappingEditor();
+    PendingMappingSave pendingMappingSave { [this] { saveMidiMappings (true); } };
+    std::unique_ptr<MidiMappingWindow> mappingWindow;
 
     // The next control click picks a MIDI learn / key-assign target.
     bool midiLearnClickArmed = false, keyAssignClickArmed = false;

@@ -145,6 +145,8 @@ void MainComponent::handleMidiSettingsItem (int id)
     }
     else if (id == 205)
         reopenMidiDevicesLater (false);
+    else if (id == 201)
+        showMappingEditor();
     else if (id == 302)
     {
         midiMapper.clearKeyMappings();
