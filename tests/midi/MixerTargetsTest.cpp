@@ -105,8 +105,8 @@ TEST_F (MixerTargets, PadUnderAutoRestartsOnEveryPress)
 
 TEST_F (MixerTargets, TapTempoCountsTapsOnItsClock)
 {
+    double nowMs = 10000.0;   // outlives the component whose tap clock reads it
     MainComponent main;
-    double nowMs = 10000.0;
     main.engine.tapTempo = TapTempo ([&nowMs] { return nowMs; });
     auto& label = main.delayPanel->bpmLabel;
 
