@@ -1,4 +1,30 @@
+// Computer keys as buttons: assigning a key to a button-like target, and the
+// poll that plays the mapped keys from the keyboard's real state rather than
+// from key events, so a held key holds regardless of focus and auto-repeat.
+// Message thread only.
 #include "midi/MidiMapper.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace
+{
+bool focusedComponentIsTextEditor()
+{
+    return dynamic_cast<juce::TextEditor*> (juce::Component::getCurrentlyFocusedComponent()) != nullptr;
+}
+} // namespace
+
+void MidiMapper::useSystemKeyboard()
+{
+    keyIsDown = [this] (int keyCode) { return keyboard.isDown (keyCode); };
+    programIsInFront = [] { return KeyboardState::isProgramInFront(); };
+    textFieldHasFocus = [] { return focusedComponentIsTextEditor(); };
+}
+
+int MidiMapper::mappedKeyCode (int keyCode) noexcept
+{
+    return keyCode >= 'A' && keyCode <= 'Z' ? keyCode + ('a' - 'A') : keyCode;
+}
 
 void MidiMapper::startKeyAssign (const juce::String& id)
 {
@@ -9,29 +35,127 @@ void MidiMapper::startKeyAssign (const juce::String& id)
     keyLearning = true;
 }
 
+void MidiMapper::handleKeyAssign (int keyCode)
+{
+    if (! keyLearning || keyLearnTarget.isEmpty())
+        return;
+    const auto code = mappedKeyCode (keyCode);
+    const auto id = keyLearnTarget;
+    removeKeyMappingFor (id);
+    keyMappings[code] = id;
+    // The press that made the assignment must not also fire the target.
+    keyboard.refresh();
+    keyStates[code] = keyIsDown (code);
+    keyLearning = false;
+    keyLearnTarget.clear();
+    recountMappings();
+    startTimerIfStopped();
+    if (onKeyAssigned)
+        onKeyAssigned (id, code);
+}
+
+void MidiMapper::removeKeyMappingFor (const juce::String& id)
+{
+    for (auto it = keyMappings.begin(); it != keyMappings.end();)
+        it = it->second == id ? keyMappings.erase (it) : std::next (it);
+    recountMappings();
+}
+
 bool MidiMapper::hasKeyMapping (const juce::String& id) const
+{
+    const auto& keys = currentCounts().keys;
+    return keys.find (id) != keys.end();
+}
+
+juce::String MidiMapper::getKeyLabel (const juce::String& id) const
 {
     for (const auto& [code, param] : keyMappings)
         if (param == id)
-            return true;
-    return false;
+            return "[Key: " + juce::KeyPress (code).getTextDescription() + "]";
+    return {};
 }
-
-void MidiMapper::clearKeyMappings() { keyMappings.clear(); }
 
 std::vector<MidiMappingInfo> MidiMapper::getKeyMappingInfos() const
 {
-    std::vector<MidiMappingInfo> infos;
+    std::vector<MidiMappingInfo> rows;
     for (const auto& [code, param] : keyMappings)
     {
-        MidiMappingInfo info;
-        info.param = param;
         const auto* target = findTarget (param);
-        info.known = target != nullptr;
-        info.displayName = target != nullptr ? target->displayName : param;
-        info.isKey = true;
-        info.keyCode = code;
-        infos.push_back (info);
+        MidiMappingInfo row;
+        row.param = param;
+        row.displayName = target != nullptr ? target->displayName : param;
+        row.known = target != nullptr;
+        row.isKey = true;
+        row.keyCode = code;
+        rows.push_back (row);
     }
-    return infos;
+    return rows;
+}
+
+void MidiMapper::clearKeyMappings()
+{
+    keyMappings.clear();
+    keyStates.clear();
+    recountMappings();
+}
+
+void MidiMapper::pollKeys()
+{
+    if (keyMappings.empty() || keyLearning || ! programIsInFront() || textFieldHasFocus())
+        return;
+    keyboard.refresh();
+    for (const auto& [code, id] : keyMappings)
+    {
+        const auto down = keyIsDown (code);
+        auto& state = keyStates[code];
+        if (down == state)
+            continue;
+        state = down;
+        driveKeyTarget (id, down);
+    }
+}
+
+// A momentary target follows the key; a toggle-type one flips on each press.
+// Anything else, or an id nobody registered, is tracked but never driven.
+void MidiMapper::driveKeyTarget (const juce::String& id, bool down)
+{
+    const auto* target = findTarget (id);
+    if (target == nullptr)
+        return;
+    if (target->isMomentary)
+    {
+        if (target->setter)
+            target->setter (down ? 1.0f : 0.0f);
+    }
+    else if (target->isToggle && down && target->setter && target->getter)
+    {
+        target->setter (readTargetValue (*target) > 0.5f ? 0.0f : 1.0f);
+    }
+}
+
+void MidiMapper::startTimerIfStopped()
+{
+    if (! isTimerRunning())
+        startTimer (feedbackIntervalMs);
+}
+
+void MidiMapper::recountMappings() const
+{
+    mappingCounts.midi.clear();
+    mappingCounts.keys.clear();
+    for (const auto& [key, mapping] : midiMappings)
+        ++mappingCounts.midi[mapping.param];
+    for (const auto& [code, id] : keyMappings)
+        ++mappingCounts.keys[id];
+    mappingCounts.midiSize = midiMappings.size();
+    mappingCounts.keySize = keyMappings.size();
+}
+
+const MidiMapper::MappingCounts& MidiMapper::currentCounts() const
+{
+    // The maps are public: an editor or a test that adds or erases entries
+    // itself is caught by the sizes, so a stale count never shows a badge.
+    if (mappingCounts.midiSize != midiMappings.size() || mappingCounts.keySize != keyMappings.size())
+        recountMappings();
+    return mappingCounts;
 }

@@ -127,6 +127,7 @@ void MidiMapper::readFromXml (const juce::XmlElement& root)
             keyMappings[code] = id;
             keyStates[code] = false;
         }
+    recountMappings();
 
     if (! keyMappings.empty() && ! isTimerRunning())
         startTimer (feedbackIntervalMs);

@@ -32,6 +32,7 @@ MidiMapper::MidiMapper (std::unique_ptr<MidiDeviceAccess> devices, ClockMs clock
     // Reserved once, so a drain of a full ring never grows them.
     pendingEvents.reserve (2 * MidiEventQueue::capacity);
     keySeenInDrain.assign (midiMappingKeyCount, 0);
+    useSystemKeyboard();
 }
 
 MidiMapper::~MidiMapper()
@@ -91,18 +92,21 @@ void MidiMapper::removeMappingFor (const juce::String& id)
         if (it->second.param == id)
         {
             midiMappings.erase (it);
-            return;
+            break;
         }
+    recountMappings();
 }
 
-void MidiMapper::clearMidiMappings() { midiMappings.clear(); }
+void MidiMapper::clearMidiMappings()
+{
+    midiMappings.clear();
+    recountMappings();
+}
 
 bool MidiMapper::hasMidiMapping (const juce::String& id) const
 {
-    for (const auto& [key, mapping] : midiMappings)
-        if (mapping.param == id)
-            return true;
-    return false;
+    const auto& midi = currentCounts().midi;
+    return midi.find (id) != midi.end();
 }
 
 juce::String MidiMapper::getShortMappingLabel (const juce::String& id) const

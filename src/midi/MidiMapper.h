@@ -2,6 +2,7 @@
 
 #include "midi/MidiDevices.h"
 #include "midi/MidiEventQueue.h"
+#include "platform/KeyboardState.h"
 
 #include <juce_audio_devices/juce_audio_devices.h>
 #include <juce_events/juce_events.h>
@@ -125,11 +126,32 @@ public:
     // Arms the next key press for `id` when it is a registered toggle-type or
     // momentary target; any other id changes nothing.
     void startKeyAssign (const juce::String& id);
+    // The next key press while armed: the key (A..Z taken as a..z, no
+    // modifiers) now drives the armed target and no other; that target loses
+    // its earlier key. The press itself does not fire the target.
+    void handleKeyAssign (int keyCode);
+    // Its key states stay, so a key held across a re-assign does not fire.
+    void removeKeyMappingFor (const juce::String& id);
     bool hasKeyMapping (const juce::String& id) const;
-    // Every key mapping goes; the MIDI mappings stay.
-    void clearKeyMappings();
-    // One editor row per key mapping in key-code order (isKey true).
+    // "[Key: A]" for the target's first key in key-code order; empty without one.
+    juce::String getKeyLabel (const juce::String& id) const;
     std::vector<MidiMappingInfo> getKeyMappingInfos() const;
+    // Every key mapping and key state goes; the MIDI mappings stay.
+    void clearKeyMappings();
+    // One poll of the mapped keys: held keys hold momentary targets, presses
+    // flip toggle-type ones. Skipped while a key assignment is armed, the
+    // program is in the background or a text field has the keyboard focus;
+    // the key states then stay, so a key still held fires at the next poll.
+    void pollKeys();
+    // Letters are mapped in lower case, every other code as it comes.
+    static int mappedKeyCode (int keyCode) noexcept;
+
+    // What the key poll reads; tests script them. By default the X server's
+    // keymap (read once per poll), whether the X focus is on our window, and
+    // whether the focused component is a text editor.
+    std::function<bool (int keyCode)> keyIsDown;
+    std::function<bool()> programIsInFront;
+    std::function<bool()> textFieldHasFocus;
 
     //==========================================================================
     // Events (MidiMapperDispatch.cpp).
@@ -181,6 +203,22 @@ public:
     std::shared_ptr<std::atomic<bool>> alive = std::make_shared<std::atomic<bool>> (true);
 
 private:
+    // Mappings per target id: the learn highlight and badges ask for every
+    // control at every paint. Recounted wherever the mapper changes its maps,
+    // and whenever a map's size shows that someone else changed it.
+    struct MappingCounts
+    {
+        std::map<juce::String, int> midi, keys;
+        size_t midiSize = 0, keySize = 0;
+    };
+    void recountMappings() const;
+    const MappingCounts& currentCounts() const;
+    void driveKeyTarget (const juce::String& id, bool down);
+    void startTimerIfStopped();
+    void useSystemKeyboard();
+    mutable MappingCounts mappingCounts;
+    KeyboardState keyboard;
+
     struct PendingEvent
     {
         MidiEventQueue::Event event;

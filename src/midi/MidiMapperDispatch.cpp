@@ -137,6 +137,7 @@ void MidiMapper::completeLearn (int number, int channel)
     learned.number = number;
     learned.param = id;
     midiMappings[midiMappingKey (number, channel)] = learned;
+    recountMappings();
 
     learning = false;
     learnTarget.clear();

@@ -115,4 +115,8 @@ void MidiMapper::sendAllFeedback()
     }
 }
 
-void MidiMapper::timerCallback() { sendAllFeedback(); }
+void MidiMapper::timerCallback()
+{
+    sendAllFeedback();
+    pollKeys();
+}

@@ -12,7 +12,13 @@ void MainComponent::mouseDown (const juce::MouseEvent&) { grabKeyboardFocus(); }
 
 bool MainComponent::keyPressed (const juce::KeyPress& key, juce::Component*)
 {
-    // A key the MIDI mapper waits for as a key assignment is handed to it here.
+    // While a key assignment is armed every key is taken for it, Escape
+    // included: the performer asked for the next key, whichever it is.
+    if (midiMapper.keyLearning)
+    {
+        midiMapper.handleKeyAssign (key.getKeyCode());
+        return true;
+    }
 
     if (isCompactModeShortcut (key))
     {
@@ -21,7 +27,7 @@ bool MainComponent::keyPressed (const juce::KeyPress& key, juce::Component*)
     }
 
     // Keys the performer mapped are swallowed here; the mapper's own key poll plays them.
-    return false;
+    return midiMapper.keyMappings.count (MidiMapper::mappedKeyCode (key.getKeyCode())) > 0;
 }
 
 // Exactly Ctrl+Shift and the letter c, in either case.

@@ -6,6 +6,7 @@
 #include "ui/main/MainComponent.h"
 
 #include "ui/look/LearnHighlight.h"
+#include "ui/main/LearnBadge.h"
 
 #include <cmath>
 
@@ -110,9 +111,8 @@ juce::String MainComponent::learnBadgeText (const juce::String& id) const
 
 void MainComponent::drawLearnBadge (juce::Graphics& g, juce::Rectangle<float> area, const juce::String& text, bool midi)
 {
-    const juce::Font font (juce::Font::getDefaultMonospacedFontName(), 9.5f, juce::Font::bold);
-    const auto w = std::max (std::ceil (font.getStringWidthFloat (text) + 8.0f), 18.0f);
-    const juce::Rectangle<float> badge (std::max (area.getRight() - w - 1.0f, area.getX()), area.getY() + 1.0f, w, 13.0f);
+    const auto font = learnBadgeFont();
+    const auto badge = learnBadgeBounds (area, text);
     g.setColour (juce::Colour (midi ? midiBadgeFill : keyBadgeFill).withAlpha (0.95f));
     g.fillRoundedRectangle (badge, 3.0f);
     g.setColour (juce::Colour (midi ? midiBadgeBorder : keyBadgeBorder).withAlpha (0.95f));

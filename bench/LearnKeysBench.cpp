@@ -1,0 +1,79 @@
+// Learn and keys on the message thread: a full repaint of the main component
+// in MIDI learn mode with every registered target mapped (highlights and badges
+// drawn), a rebuild of the learn control map, and one key poll over 100 mapped
+// keys (keyboard scripted: half the keys change at each poll, the worst case
+// short of every key). Times in microseconds (1000 us = 1 ms).
+#include <benchmark/benchmark.h>
+
+#include "midi/MidiMapper.h"
+#include "ui/look/LearnHighlight.h"
+#include "ui/main/MainComponent.h"
+
+namespace
+{
+// Every registered target gets a controller of its own, as a fully mapped rig has.
+void mapEveryTarget (MidiMapper& mapper)
+{
+    auto number = 0;
+    for (const auto& [id, name] : mapper.getAllTargets())
+    {
+        MidiMapping m;
+        m.number = number % 128;
+        m.channel = number / 128;
+        m.param = id;
+        mapper.midiMappings[midiMappingKey (m.number, m.channel)] = m;
+        ++number;
+    }
+}
+
+void BM_MainRepaintInMidiLearn (benchmark::State& state)
+{
+    MainComponent main;
+    main.setSize (1440, 800);
+    mapEveryTarget (main.midiMapper);
+    main.midiLearnButton.setToggleState (true, juce::dontSendNotification);
+    main.midiLearnButton.onClick();
+    juce::Image image (juce::Image::ARGB, main.getWidth(), main.getHeight(), true, juce::SoftwareImageType());
+    for (auto _ : state)
+    {
+        juce::Graphics g (image);
+        main.paintEntireComponent (g, true);
+    }
+    state.counters["targets"] = (double) main.midiMapper.targets.size();
+    main.midiLearnButton.setToggleState (false, juce::dontSendNotification);
+    main.midiLearnButton.onClick();
+}
+BENCHMARK (BM_MainRepaintInMidiLearn)->Unit (benchmark::kMicrosecond);
+
+void BM_LearnMapRebuild (benchmark::State& state)
+{
+    MainComponent main;
+    for (auto _ : state)
+        main.rebuildLearnControlMap();
+}
+BENCHMARK (BM_LearnMapRebuild)->Unit (benchmark::kMicrosecond);
+
+void BM_KeyPoll100Mappings (benchmark::State& state)
+{
+    MidiMapper mapper (nullptr, [] { return 0.0; }, [] (std::function<void()>) {});
+    float sink = 0.0f;
+    for (int i = 0; i < 100; ++i)
+    {
+        const auto id = "key_target_" + juce::String (i);
+        mapper.registerTarget (id, id, [&sink] (float x) { sink += x; }, [&sink] { return sink; }, i % 2 == 0,
+                               i % 2 != 0);
+        mapper.keyMappings[0x100 + i] = id;
+    }
+    auto flip = false;
+    mapper.keyIsDown = [&flip] (int code) { return ((code & 1) != 0) == flip; };
+    mapper.programIsInFront = [] { return true; };
+    mapper.textFieldHasFocus = [] { return false; };
+    for (auto _ : state)
+    {
+        flip = ! flip;
+        mapper.pollKeys();
+    }
+    benchmark::DoNotOptimize (sink);
+}
+BENCHMARK (BM_KeyPoll100Mappings)->Unit (benchmark::kMicrosecond);
+} // namespace

@@ -1,0 +1,69 @@
+// The learn badges as the X server shows them, in the dark and the cream
+// theme: a controller badge on deck 1's volume while a MIDI learn click is
+// armed, and a key badge on deck 1's play button in key-assign mode. The learn
+// highlights around unmapped controls pulse, so only the badges are compared.
+
+#include "ui/main/MainFaceRig.h"
+
+#include "ui/main/LearnBadge.h"
+
+namespace
+{
+using MainLearnBadgeLook = test::MainFaceTest;
+
+struct BadgeCase
+{
+    const char* name;
+    const char* param;   // the deck panel's control
+    const char* text;    // what its badge reads
+    const char* referenceStem;
+    std::function<void (MainComponent&)> prepare;
+};
+
+void switchOn (juce::TextButton& button)
+{
+    button.setToggleState (true, juce::dontSendNotification);
+    button.onClick();
+}
+
+TEST_F (MainLearnBadgeLook, ArmedLearnModesBadgeTheMappedControls)
+{
+    const BadgeCase cases[] = {
+        { "MIDI learn armed", "vol", "CC74", "ui/main/references/learn-badge-midi-theme",
+          [] (MainComponent& main) {
+              main.midiMapper.startLearn ("d1_vol");
+              main.midiMapper.dispatch (74, 0, 64, -1);
+              switchOn (main.midiLearnButton);
+          } },
+        { "key assign", "playstop", "A", "ui/main/references/learn-badge-key-theme",
+          [] (MainComponent& main) {
+              main.midiMapper.keyMappings['a'] = "d1_playstop";
+              switchOn (main.keyAssignButton);
+          } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        inDarkAndCreamThemes ([&] (int theme) {
+            MainComponent main;
+            c.prepare (main);
+            auto* control = main.deck1Panel->findControlForParam (c.param);
+            ASSERT_NE (control, nullptr);
+            const auto badge = learnBadgeBounds (
+                                   main.getLocalArea (control, control->getLocalBounds()).toFloat(), c.text)
+                                   .getSmallestIntegerContainer();
+            const auto reference = c.referenceStem + juce::String (theme) + ".png";
+            const auto cut = [badge] (const juce::Image& shot) {
+                return shot.isValid() && shot.getBounds().contains (badge) ? shot.getClippedImage (badge).createCopy()
+                                                                           : juce::Image();
+            };
+            movePointerAway();
+            const auto shot = test::captureUntil (main, { 40, 40 }, [&] (const juce::Image& image) {
+                return (bool) test::matchesReference (cut (image), reference);
+            });
+            main.removeFromDesktop();
+            EXPECT_TRUE (test::matchesReference (cut (shot), reference));
+        });
+    }
+}
+} // namespace
