@@ -128,6 +128,10 @@ public:
     bool hasKeyMapping (const juce::String& id) const;
     // Every key mapping goes; the MIDI mappings stay.
     void clearKeyMappings();
+    // Every key mapping of `id` goes (their pressed states stay).
+    void removeKeyMappingFor (const juce::String& id);
+    // "[Key: A]" for the first key of `id` in key-code order; empty when it has none.
+    juce::String getKeyLabel (const juce::String& id) const;
 
     //==========================================================================
     // Events (MidiMapperDispatch.cpp).
