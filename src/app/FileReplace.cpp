@@ -45,10 +45,13 @@ bool replaceFileWithXml (const juce::File& target, const juce::XmlElement& docum
 {
     if (target.getParentDirectory().createDirectory().failed())
         return false;
+    return replaceFileWithText (target, document.toString(), rename);   // declaration, UTF-8, CR LF, the writer's line wrapping
+}
 
+bool replaceFileWithText (const juce::File& target, const juce::String& text, RenameFunction rename)
+{
     // A stale temporary from an interrupted save is simply written over.
     const auto temporary = target.getSiblingFile (target.getFileName() + ".tmp");
-    const auto text = document.toString();   // declaration, UTF-8, CR LF, the writer's line wrapping
     if (writeWholeFile (temporary, text.toRawUTF8(), text.getNumBytesAsUTF8()) && rename != nullptr
         && rename (temporary, target))
         return true;

@@ -23,3 +23,7 @@ bool renameOver (const juce::File& from, const juce::File& to);
 // the result is false. `rename` lets tests make the last step fail.
 bool replaceFileWithXml (const juce::File& target, const juce::XmlElement& document,
                          RenameFunction rename = renameOver);
+
+// The same for plain text, written as its UTF-8 bytes (no byte-order mark). The
+// target's folder must exist: none is created.
+bool replaceFileWithText (const juce::File& target, const juce::String& text, RenameFunction rename = renameOver);

@@ -10,6 +10,7 @@
 #include "midi/PlaylistViewTargets.h"
 #include "midi/MasterCrossoverTargets.h"
 #include "midi/SirenTargets.h"
+#include "midi/LearnAudit.h"
 #include "midi/MidiMapper.h"
 #include "midi/MidiMappingEditor.h"
 #include "midi/PendingMappingSave.h"
@@ -293,6 +294,39 @@ public:
     // closes the gate; both decks' slot buttons show the state.
     void triggerSirenSlot (int slot, float x);
     void registerSirenSlotTarget (const juce::String& id, const juce::String& label, int slot);
+
+    // The MIDI learn and key-assign menus (MainComponentMidiMenus.cpp): every
+    // registered target (buttons only for keys) by group, with its mapping or
+    // key. A builder numbers the target items from 1 across its submenus and
+    // fills `itemIds` (item k stands for itemIds[k - 1]); the shown menu's
+    // callback owns its copy of the list. Message thread only.
+    juce::PopupMenu buildMidiLearnMenu (std::vector<juce::String>& itemIds) const;
+    juce::PopupMenu buildKeyAssignMenu (std::vector<juce::String>& itemIds) const;
+    void showMidiLearnMenu();
+    void showKeyAssignMenu();
+    void handleMidiLearnMenuResult (int result, const std::vector<juce::String>& itemIds);
+    void handleKeyAssignMenuResult (int result, const std::vector<juce::String>& itemIds);
+    // The second menus of a mapped target: 1 re-learn / re-assign, 2 clear.
+    static juce::PopupMenu buildMidiRowMenu();
+    static juce::PopupMenu buildKeyRowMenu();
+    void handleMidiRowMenuResult (const juce::String& id, int choice);
+    void handleKeyRowMenuResult (const juce::String& id, int choice);
+
+    // The learn audit (LearnAudit.cpp): walks this component's whole tree,
+    // writes "TWH_MIDI_Audit.txt" to the desktop folder and shows its counts.
+    void runMidiLearnAudit();
+    void collectAuditControls (juce::Component* parent, LearnAudit& audit);
+    // The report's time; tests hold it still.
+    std::function<juce::Time()> auditClock { [] { return juce::Time::getCurrentTime(); } };
+    // A menu's device reopen, due at this learnClock time; run by the main timer,
+    // so it dies with this component. Inputs reopen the outputs as well.
+    struct MidiReopen
+    {
+        bool pending = false, inputsToo = false;
+        juce::uint32 due = 0;
+    };
+    MidiReopen midiReopen;
+    void runDueMidiReopen();
 
     //==========================================================================
     // Radio (MainComponentRadio.cpp): the RADIO menu, starting and stopping a

@@ -122,16 +122,20 @@ void MainComponent::scheduleMidiDevices()
 
 void MainComponent::reopenMidiDevicesLater (bool inputsToo)
 {
-    juce::Component::SafePointer<MainComponent> safeThis (this);
-    juce::Timer::callAfterDelay (menuReopenDelayMs, [safeThis, inputsToo] {
-        if (auto* self = safeThis.getComponent())
-        {
-            if (inputsToo)
-                self->midiMapper.openMidiInputs();
-            else
-                self->midiMapper.openMidiOutputs();
-        }
-    });
+    midiReopen.inputsToo = inputsToo || (midiReopen.pending && midiReopen.inputsToo);
+    midiReopen.pending = true;
+    midiReopen.due = learnClock() + (juce::uint32) menuReopenDelayMs;
+}
+
+void MainComponent::runDueMidiReopen()
+{
+    if (! midiReopen.pending || static_cast<juce::int32> (learnClock() - midiReopen.due) < 0)
+        return;
+    midiReopen.pending = false;
+    if (midiReopen.inputsToo)
+        midiMapper.openMidiInputs();
+    else
+        midiMapper.openMidiOutputs();
 }
 
 void MainComponent::handleMidiSettingsItem (int id)
@@ -152,5 +156,9 @@ void MainComponent::handleMidiSettingsItem (int id)
         midiMapper.clearKeyMappings();
         saveMidiMappings (true);
     }
-    // The learn menu, the mapping editor and the key items join with their windows.
+    else if (id == 200)
+        showMidiLearnMenu();
+    else if (id == 301)
+        showKeyAssignMenu();
+    // The mapping editor joins with its window.
 }

@@ -15,6 +15,7 @@ void MainComponent::timerCallback()
 {
     engine.processPendingDeckActions();
     runDueLearnButtonOffs();
+    runDueMidiReopen();
     repaintLearnOverlay();
     updateLimiterState();
     updateRecordingDisplay();
