@@ -184,7 +184,7 @@ void MainComponent::setCompactMode (bool compact)
         releasePlaylistFromDrawer();
         if (compactPlayer == nullptr)
         {
-            compactPlayer = std::make_unique<CompactPlayerComponent> (engine, deck1Panel.get(), radioClockMs);
+            compactPlayer = std::make_unique<CompactPlayerComponent> (engine, deck1Panel.get());
             compactPlayer->onHeightChanged = [this] (int height) { resizeWindowForCompactPlayer (height); };
             addChildComponent (*compactPlayer);
         }

@@ -18,6 +18,11 @@ constexpr double nextTrackDelayMs = 200.0;
 constexpr float marqueeStep = 0.85f;
 
 float finiteOr (float value, float fallback) { return std::isfinite (value) ? value : fallback; }
+
+bool noticeShows (const CompactPlayerComponent& p)
+{
+    return p.switchingNotice.isNotEmpty() && p.switchingNoticeUntil > p.clockMs();
+}
 } // namespace
 
 void CompactPlayerComponent::timerCallback()
@@ -43,7 +48,7 @@ void CompactPlayerComponent::timerCallback()
     else
         refreshFileTexts();
     refreshSwitchingNotice();
-    if (titleText.isNotEmpty() && (radioShown || deckPlays() || switchingNotice.isNotEmpty()))
+    if (titleText.isNotEmpty() && (radioShown || deckPlays() || noticeShows (*this)))
         scrollOffset += marqueeStep;
     refreshTooltips();
     refreshSectionButtons();
@@ -141,18 +146,16 @@ void CompactPlayerComponent::refreshFileTexts()
     level = finiteOr (deck.peakLevel.load(), 0.0f);
 }
 
+// The notice text stays after its deadline (the main component writes both
+// fields together); only the deadline says whether it shows.
 void CompactPlayerComponent::refreshSwitchingNotice()
 {
-    if (switchingNotice.isEmpty())
+    if (! noticeShows (*this))
         return;
-    if (switchingNoticeUntil > clockMs())
-    {
-        setTitle (switchingNotice);
-        subtitleText = "RADIO  -  SWITCHING STATION";
-    }
-    else
-        switchingNotice.clear();
+    setTitle (switchingNotice);
+    subtitleText = "RADIO  -  SWITCHING STATION";
 }
+
 
 void CompactPlayerComponent::refreshTooltips()
 {
