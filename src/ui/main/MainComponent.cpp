@@ -186,7 +186,7 @@ void MainComponent::setCompactMode (bool compact)
         releasePlaylistFromDrawer();
         if (compactPlayer == nullptr)
         {
-            compactPlayer = std::make_unique<CompactPlayerComponent>();
+            compactPlayer = std::make_unique<CompactPlayerComponent> (engine, deck1Panel.get());
             compactPlayer->onHeightChanged = [this] (int height) { resizeWindowForCompactPlayer (height); };
             addChildComponent (*compactPlayer);
         }
