@@ -743,6 +743,9 @@ private:
     void repaintPulsingDots();
     void resizeWindowForCompactPlayer (int height);
 
+    // Views and the compact player (MainComponentCompact.cpp).
+    void showDeckViewRadioTexts();
+
     // Radio (MainComponentRadio.cpp).
     const StationTable radioStations;
     const std::function<double()> radioClockMs;
