@@ -157,16 +157,15 @@ TEST (MainWindow, CompactPlayerShrinksTheWindowAndFullControlRestoresIt)
     ASSERT_TRUE (test::runMessageLoopUntil ([&] { return window->getMainComponent()->compactMode; }, 3000));
     auto& main = *window->getMainComponent();
     ASSERT_NE (main.compactPlayer, nullptr);
-    EXPECT_EQ (window->getBounds(), fullBounds.withSize (470, 635));
+    EXPECT_EQ (window->getBounds(), fullBounds.withSize (470, 278));
     EXPECT_EQ (main.compactPlayer->getBounds(), main.getLocalBounds());
     EXPECT_EQ (minimumSize (*window), juce::Point<int> (470, 278));
     EXPECT_TRUE (window->isAlwaysOnTop());
     EXPECT_EQ (window->getName(), "");
 
     // The compact player tells its new height; the window follows in place.
-    main.compactPlayer->setSectionsShown (false, true);
+    main.compactPlayer->onHeightChanged (518);
     EXPECT_EQ (window->getBounds(), fullBounds.withSize (470, 518));
-    main.compactPlayer->setSectionsShown (true, true);
 
     main.setCompactMode (false);
     EXPECT_EQ (window->getBounds(), fullBounds);
@@ -188,7 +187,7 @@ TEST (MainWindow, LeavingCompactRestoresTheExactBoundsItCameFrom)
     const juce::Rectangle<int> moved (37, 51, 1501, 833);
     window->setBounds (moved);
     main.setCompactMode (true);
-    EXPECT_EQ (window->getBounds(), moved.withSize (470, 635));
+    EXPECT_EQ (window->getBounds(), moved.withSize (470, 278));
     // A further compact request while the window is at most 470 x 278 keeps the stored bounds.
     window->setSize (470, 278);
     window->setCompactWindow (true);

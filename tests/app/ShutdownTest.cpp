@@ -84,11 +84,13 @@ TEST (Shutdown, ClosingAfterTheStartStoresTheAudioKeysAfterTheOthers)
 TEST (Shutdown, CompactPlayerTakesItsBackgroundFromTheFileAndKeepsOtherKeysWhenChanged)
 {
     writeSettings ("<TarnWickHubSettings uiTheme=\"Carbon\" compactBg=\"-16119286\"/>");   // 0xff0a0a0a
-    CompactPlayerComponent::compactBg = CompactPlayerComponent::defaultBackground;
+    CompactPlayerComponent::compactBackgroundColour = CompactPlayerComponent::defaultBackground;
+    AudioEngine engine;
     {
-        CompactPlayerComponent player;
-        EXPECT_EQ (CompactPlayerComponent::compactBg, 0xff0a0a0au);
-        player.setBackgroundColour (0xfff4ecda);
+        CompactPlayerComponent player (engine, nullptr);
+        EXPECT_EQ (CompactPlayerComponent::compactBackgroundColour, 0xff0a0a0au);
+        CompactPlayerComponent::compactBackgroundColour = 0xfff4ecda;
+        player.saveBackgroundColour();
     }
     const auto root = SettingsFile::read();
     ASSERT_NE (root, nullptr);
@@ -96,7 +98,7 @@ TEST (Shutdown, CompactPlayerTakesItsBackgroundFromTheFileAndKeepsOtherKeysWhenC
     EXPECT_EQ (root->getStringAttribute ("compactBg"), juce::String (static_cast<int> (0xfff4ecdau)));
 
     writeSettings ("<Foreign compactBg=\"1\"/>");   // a foreign file changes nothing
-    CompactPlayerComponent other;
-    EXPECT_EQ (CompactPlayerComponent::compactBg, 0xfff4ecdau);
-    CompactPlayerComponent::compactBg = CompactPlayerComponent::defaultBackground;
+    CompactPlayerComponent other (engine, nullptr);
+    EXPECT_EQ (CompactPlayerComponent::compactBackgroundColour, 0xfff4ecdau);
+    CompactPlayerComponent::compactBackgroundColour = CompactPlayerComponent::defaultBackground;
 }

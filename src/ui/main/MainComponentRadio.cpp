@@ -153,8 +153,8 @@ void MainComponent::announceFailover (const Station& failed, const Station& next
     }
     if (compactPlayer != nullptr)
     {
-        compactPlayer->noticeText = failed.name + " unavailable - switching to " + next.name;
-        compactPlayer->noticeUntil = nowMs + failoverNoticeMs;
+        compactPlayer->switchingNotice = failed.name + " unavailable - switching to " + next.name;
+        compactPlayer->switchingNoticeUntil = nowMs + failoverNoticeMs;
         compactPlayer->repaint();
     }
     repaint();

@@ -1,13 +1,43 @@
 #include "ui/playlist/CompactPlayerComponent.h"
 
-#include "app/SettingsFile.h"
+#include "ui/look/BinaryResources.h"
+#include "engine/AudioEngine.h"
+#include "ui/decks/PadLoader.h"
+#include "ui/playlist/PlaylistPanel.h"
 
-CompactPlayerComponent::CompactPlayerComponent()
+namespace
 {
-    // A missing or foreign file leaves the colour as it is.
-    if (const auto settings = SettingsFile::read())
-        compactBg = static_cast<juce::uint32> (
-            SettingsFile::readInt (settings.get(), "compactBg", static_cast<int> (defaultBackground)));
+std::function<double()> orHighResolutionClock (std::function<double()> clock)
+{
+    if (clock)
+        return clock;
+    return [] { return juce::Time::getMillisecondCounterHiRes(); };
+}
+} // namespace
+
+CompactPlayerComponent::CompactPlayerComponent (AudioEngine& e, PlayerPanel* deck1Panel,
+                                                std::function<double()> millisecondClock)
+    : clockMs (orHighResolutionClock (std::move (millisecondClock))),
+      engine (e),
+      deckPanel (deck1Panel),
+      padLoader (std::make_unique<PadLoader> (e.samplePads))
+{
+    setOpaque (true);
+    logo = juce::ImageCache::getFromMemory (BinaryResources::logoPng, BinaryResources::logoPngSize);
+    createControls();
+    loadBackgroundColour();
+    rebuildEqPresetList();
+    startTimer (timerIntervalMs);
+}
+
+CompactPlayerComponent::~CompactPlayerComponent()
+{
+    stopTimer();
+    if (colourSelector != nullptr)
+        colourSelector->removeChangeListener (this);
+    // A colour still waiting for its quiet moment is stored now.
+    if (backgroundSaveDueMs > 0.0)
+        saveBackgroundColour();
 }
 
 int CompactPlayerComponent::getCompactHeight() const noexcept
@@ -15,26 +45,40 @@ int CompactPlayerComponent::getCompactHeight() const noexcept
     return baseHeight + (crossoverPadsShown ? padsSectionHeight : 0) + (playlistShown ? playlistHeight : 0);
 }
 
-void CompactPlayerComponent::setSectionsShown (bool crossoverPads, bool playlist)
+void CompactPlayerComponent::setPlaylistPanel (PlaylistPanel* panel)
 {
-    if (crossoverPads == crossoverPadsShown && playlist == playlistShown)
-        return;
-    crossoverPadsShown = crossoverPads;
-    playlistShown = playlist;
+    if (playlistPanel != nullptr && playlistPanel != panel)
+    {
+        playlistPanel->setCompactStyle (false);
+        removeChildComponent (playlistPanel);
+    }
+    playlistPanel = panel;
+    if (panel != nullptr)
+    {
+        panel->setCompactStyle (true);
+        addAndMakeVisible (panel);
+    }
+    playlistShown = panel != nullptr;
+    listButton.setToggleState (playlistShown, juce::dontSendNotification);
     if (onHeightChanged)
         onHeightChanged (getCompactHeight());
+    resized();
 }
 
-void CompactPlayerComponent::setBackgroundColour (juce::uint32 argb)
+void CompactPlayerComponent::refreshControls()
 {
-    compactBg = argb;
-    SettingsFile::writeKeepingOthers ([argb] (juce::XmlElement& root) {
-        root.setAttribute ("compactBg", static_cast<int> (argb));   // signed decimal ARGB
-    });
-    repaint();
+    for (auto* kill : killButtons)
+        kill->setVisible (crossoverPadsShown);
+    for (auto* pad : padButtons)
+        pad->setVisible (crossoverPadsShown);
+    linkSwitch.setVisible (crossoverPadsShown);
+    presetPrevArrow.setVisible (true);
+    presetNextArrow.setVisible (true);
+    eqButton.setVisible (true);
+    eqButton.setToggleState (engine.masterEq.enabled.load(), juce::dontSendNotification);
 }
 
-void CompactPlayerComponent::paint (juce::Graphics& g)
+bool CompactPlayerComponent::deckPlays() const noexcept
 {
-    g.fillAll (juce::Colour (compactBg));
+    return engine.deck1Player.isPlaying();
 }

@@ -1,46 +1,270 @@
 #pragma once
 
+#include "ui/look/CustomButtons.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
+#include <juce_gui_extra/juce_gui_extra.h>
 
+#include <array>
 #include <functional>
+#include <memory>
+#include <vector>
 
-// The compact player: deck 1 in a 470-pixel window, with an optional crossover
-// kill and sample-pad section and an optional playlist. So far it holds the
-// pieces the main window sizes itself by and its background colour.
-// Message thread only.
-class CompactPlayerComponent final : public juce::Component
+class AudioEngine;
+class PadLoader;
+class PlayerPanel;
+class PlaylistPanel;
+class RecordingDialogs;
+
+// The compact player: engine deck 1 (a file or a radio station) in a 470-pixel
+// window with transport, the dub gestures, the siren and its trace, the master
+// volume and the equaliser presets, optionally the four crossover kills and the
+// eight sample pads (the section, 117 px) and the shared playlist (240 px).
+// Created once by the main component and laid over it; hidden, never
+// destroyed, while the full-control face shows.
+//
+// Every window and deck action beyond deck 1's own player leaves through a
+// callback member (each may be empty and is then skipped).
+//
+// Message thread only. The 41 ms timer runs from construction to destruction,
+// also while hidden, so the display, the control states and the end-of-track
+// rule stay current; it repaints only the display, the meter, the siren trace
+// and the play button. Its waits (drop highlight, the step to the next track,
+// the switching notice) are deadlines on `clockMs`, checked by the timer, so
+// nothing deferred outlives the player.
+//
+// Files: CompactPlayerComponent.cpp (construction, callbacks, hosting),
+// CompactPlayerLayout.cpp (sizes and bounds), CompactPlayerPaint.cpp (drawing),
+// CompactPlayerTimer.cpp (the periodic refresh), CompactPlayerControls.cpp
+// (buttons, mouse, drops), CompactPlayerMenus.cpp (menus, equaliser presets,
+// background colour).
+class CompactPlayerComponent final : public juce::Component,
+                                     public juce::FileDragAndDropTarget,
+                                     public juce::ChangeListener,
+                                     public juce::Timer
 {
 public:
     static constexpr int width = 470;
     static constexpr int baseHeight = 278, padsSectionHeight = 117, playlistHeight = 240;
+    static constexpr int timerIntervalMs = 41;
     static constexpr juce::uint32 defaultBackground = 0xff161616;
 
     // The background every compact player paints; read from the settings file by
     // the constructor, written there whenever the user chooses another.
-    static inline juce::uint32 compactBg = defaultBackground;
+    static inline juce::uint32 compactBackgroundColour = defaultBackground;
 
-    CompactPlayerComponent();
+    // `deck1Panel` may be null: DUB IT, THROW and PHASE then do nothing.
+    // `millisecondClock` (default: the high-resolution counter) times the
+    // notice, the drop highlight and the step to the next track.
+    CompactPlayerComponent (AudioEngine& engine, PlayerPanel* deck1Panel,
+                            std::function<double()> millisecondClock = {});
+    ~CompactPlayerComponent() override;
 
-    bool crossoverPadsShown = true;
-    bool playlistShown = true;
+    //==========================================================================
+    // Callbacks to the main component, empty until it fills them in.
+    std::function<void()> onExpandToFullControl;
+    std::function<void (bool show)> onPlaylistToggled;
+    std::function<void (int station)> onRadioStationChosen;   // 0, 1 or 2
+    std::function<void()> onRadioButton;                      // "Stop Radio"
+    std::function<void()> onEqChanged;
+    std::function<void()> onMinimise;
+    std::function<void (bool on)> onAlwaysOnTop;
+    std::function<void (int height)> onHeightChanged;         // 278, 395, 518 or 635
+    std::function<void()> onPrevious;
+    std::function<void()> onNext;
+    std::function<void()> onRewind;
+    std::function<void()> onRewindRelease;
+    std::function<void()> onSirenMenu;
+    std::function<void (juce::StringArray& files)> onFilesDropped;
 
-    // A notice (the radio's station switch) shown while the high-resolution
-    // millisecond counter is below noticeUntil; written by the main component.
-    juce::String noticeText;
-    double noticeUntil = 0.0;
+    // While this says true (the playlist's own auto-advance is on), the
+    // player's end-of-track rule stands aside, so one track end never advances
+    // twice. Installed by the main component; empty means never.
+    std::function<bool()> playlistAdvancesItself;
 
-    // Told the new height after every change of the shown sections.
-    std::function<void (int height)> onHeightChanged;
+    //==========================================================================
+    // Called by the main component.
+
+    // Hosts the shared playlist panel below the player (null releases it) and
+    // reports the new height.
+    void setPlaylistPanel (PlaylistPanel* panel);
+    // Shows the section's controls exactly when it is shown; EQ follows the engine.
+    void refreshControls();
 
     // 278 plus the sections shown: 635 with everything.
     int getCompactHeight() const noexcept;
-    void setSectionsShown (bool crossoverPads, bool playlist);
 
-    // Stores the colour for every compact player and in the settings file.
-    void setBackgroundColour (juce::uint32 argb);
+    // A notice (the radio's station switch) shown as the title while `clockMs`
+    // is below switchingNoticeUntil; written by the main component.
+    juce::String switchingNotice;
+    double switchingNoticeUntil = 0.0;
 
+    //==========================================================================
+    // Component, drops, colour selector, timer.
     void paint (juce::Graphics& g) override;
+    void resized() override;
+    void mouseDown (const juce::MouseEvent& e) override;
+    void mouseDrag (const juce::MouseEvent& e) override;
+    void mouseUp (const juce::MouseEvent& e) override;
+
+    bool isInterestedInFileDrag (const juce::StringArray& files) override;
+    void fileDragEnter (const juce::StringArray& files, int x, int y) override;
+    void fileDragMove (const juce::StringArray& files, int x, int y) override;
+    void fileDragExit (const juce::StringArray& files) override;
+    void filesDropped (const juce::StringArray& files, int x, int y) override;
+
+    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
+    void timerCallback() override;
+
+    //==========================================================================
+    // State, public for the main component and the tests.
+    const std::function<double()> clockMs;
+    double lastDragTime = 0.0;    // clockMs at the last drag enter or move
+    juce::Image logo;             // may be invalid: no logo then
+
+    AudioEngine& engine;
+    PlayerPanel* const deckPanel;
+
+    HoldTextButton fullControlButton { "FULL CONTROL" };
+    juce::TextButton radioButton { "RADIO" };
+    juce::TextButton listButton { "LIST" };
+    juce::TextButton crossoverPadsButton { "CROSSOVER & PADS" };
+    GlyphButton sirenMenuButton, minimiseButton, previousButton, playButton, nextButton;
+    juce::TextButton topButton { "TOP" };
+    HoldTextButton rewindButton { "REWIND" };
+    juce::TextButton dubItButton { "DUB IT" };
+    HoldTextButton throwButton { "THROW" }, phaseButton { "PHASE" }, sirenButton { "SIREN" };
+    VintageSwitch linkSwitch;
+    juce::OwnedArray<juce::TextButton> killButtons;      // SUB, BASS, MID, HI
+    juce::OwnedArray<SamplePadButton> padButtons;        // A .. H
+    PresetArrow presetPrevArrow { true }, presetNextArrow { false };
+    juce::TextButton eqButton { "EQ" };
+    bool lastRadioState = false;
+    std::unique_ptr<juce::FileChooser> padChooser;
+
+    // One row of the equaliser preset list.
+    struct EqPresetMenuEntry
+    {
+        int kind = 0;            // 0 parametric factory, 1 graphic factory, 2 user file
+        int index = -1;          // the factory row; -1 for a file
+        juce::String path;       // the file's full path; empty for factory rows
+        juce::String name;       // upper case
+    };
+    static constexpr int parametricKind = 0, graphicKind = 1, userFileKind = 2;
+
+    std::vector<EqPresetMenuEntry> eqPresets;
+    int eqPresetIndex = -1;      // the entry applied last; -1 before any
+    juce::String eqPresetName;
+
+    juce::Rectangle<int> presetNameArea, displayArea, meterArea, progressArea,
+                         volumeLabelArea, volumeArea, sirenTraceArea;
+
+    static constexpr int sirenTraceLength = 420;
+    std::array<float, sirenTraceLength> sirenTrace {};   // oldest first, each -0.5..0.5
+    bool sirenTraceActive = false;
+    PlaylistPanel* playlistPanel = nullptr;
+    bool wasPlaying = false;
+
+    int crossoverTop = baseHeight;
+    int playlistTop = baseHeight;
+
+    bool crossoverPadsShown = false, playlistShown = false, radioShown = false;
+    bool seeking = false, settingVolume = false, dropHighlight = false;
+
+    float level = 0.0f, progress = 0.0f, scrollOffset = 0.0f;
+    juce::String titleText, subtitleText, timeText;
+
+    // When the step to the next track is due (clockMs); 0 when none is.
+    double nextTrackDueMs = 0.0;
+    // The settings write that follows colour selector changes, due when they
+    // rest (clockMs); 0 when none is waiting. The timer makes a due write, the
+    // destructor a waiting one.
+    double backgroundSaveDueMs = 0.0;
+    // The open custom colour selector (owned by its call-out), if any; the
+    // player stops listening to it when it goes.
+    juce::Component::SafePointer<juce::ColourSelector> colourSelector;
+    // Reads chosen pad samples off the message thread.
+    std::unique_ptr<PadLoader> padLoader;
+
+    //==========================================================================
+    // Menus, equaliser presets and the stored background colour.
+    void rebuildEqPresetList();
+    void stepEqPreset (int delta);
+    void applyEqPreset (const EqPresetMenuEntry& entry);
+    void showEqPresetMenu();
+    void showRadioMenu();
+    void showPadMenu (int pad);
+    void chooseSampleForPad (int pad);
+    void showBackgroundMenu();
+    void showCustomColourChooser();
+    void loadBackgroundColour();
+    void saveBackgroundColour();
+
+    // Each menu built, and its result handled, apart from showing it, so that a
+    // result can be given by item number (CompactPlayerMenus.cpp).
+    juce::PopupMenu buildEqPresetMenu() const;
+    void handleEqPresetMenuResult (int result);
+    juce::PopupMenu buildRadioMenu() const;
+    void handleRadioMenuResult (int result);
+    juce::PopupMenu buildPadMenu (int pad) const;
+    // `path`: the pad's file when its menu opened.
+    void handlePadMenuResult (int result, int pad, const juce::String& path);
+    juce::PopupMenu buildBackgroundMenu() const;
+    void handleBackgroundMenuResult (int result);
+    // The pad chooser and the file browser: the main component's dialogs when
+    // this gives some (tests script them), else windows of the player's own.
+    std::function<RecordingDialogs*()> dialogs;
+
+    // Whether deck 1 plays: not stopped, not paused and its transport running.
+    bool deckPlays() const noexcept;
 
 private:
+    void createControls();
+    void configureHeaderButtons();
+    void configureTransportButtons();
+    void configureGestureButtons();
+    void configureSectionControls();
+    void configureEqControls();
+
+    void layoutHeader (int w, int h);
+    juce::Rectangle<int> layoutDisplayAndTransport (juce::Rectangle<int> body);
+    void layoutGesturesAndEq (juce::Rectangle<int>& body, int w);
+    void layoutBottomRow (juce::Rectangle<int> body, int h);
+    void layoutSection (int w);
+
+    void paintHeader (juce::Graphics& g, int w, int h) const;
+    void paintDisplay (juce::Graphics& g);
+    void paintDisplayTexts (juce::Graphics& g, juce::Rectangle<int> d);
+    void paintMeter (juce::Graphics& g) const;
+    void paintSirenTrace (juce::Graphics& g) const;
+    void paintVolume (juce::Graphics& g) const;
+    void paintPresetBox (juce::Graphics& g) const;
+    void paintSectionDecor (juce::Graphics& g, int w) const;
+
+    bool applyEqPresetFile (const juce::File& file);
+    void setParametricBand (int band, float hz, float gainDb, float q, bool enabled);
+    void setGraphicBand (int band, float gainDb);
+    RecordingDialogs& padDialogs();
+    std::shared_ptr<RecordingDialogs> ownDialogs;   // shared: the type stays incomplete here
+
+    void refreshToggleStates();
+    void refreshPlayButton();
+    void refreshSirenTrace();
+    void refreshRadioTexts();
+    void refreshFileTexts();
+    void refreshSwitchingNotice();
+    void refreshTooltips();
+    void refreshSectionButtons();
+    void refreshEndOfTrack();
+    void setTitle (const juce::String& title);
+
+    void playPressed();
+    void sirenHeld (bool held);
+    void killClicked (int band);
+    void padClicked (int pad);
+    void toggleCrossoverPads();
+    void seekTo (int x);
+    void setVolumeFrom (int x);
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CompactPlayerComponent)
 };

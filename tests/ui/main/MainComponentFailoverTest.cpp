@@ -43,8 +43,8 @@ void expectNotice (test::RadioControl& r, const Case& c, double failedAtMs)
     EXPECT_EQ (r.deck.stationText, failed.name + " is currently unavailable. We will automatically switch you to "
                                        + next.name + ". We apologize for the inconvenience.");
     ASSERT_NE (r.main.compactPlayer, nullptr);
-    EXPECT_EQ (r.main.compactPlayer->noticeText, failed.name + " unavailable - switching to " + next.name);
-    EXPECT_DOUBLE_EQ (r.main.compactPlayer->noticeUntil, failedAtMs + 6500.0);
+    EXPECT_EQ (r.main.compactPlayer->switchingNotice, failed.name + " unavailable - switching to " + next.name);
+    EXPECT_DOUBLE_EQ (r.main.compactPlayer->switchingNoticeUntil, failedAtMs + 6500.0);
 }
 } // namespace
 

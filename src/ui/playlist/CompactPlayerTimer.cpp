@@ -1,0 +1,3 @@
+#include "ui/playlist/CompactPlayerComponent.h"
+
+void CompactPlayerComponent::timerCallback() {}
