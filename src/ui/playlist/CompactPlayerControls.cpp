@@ -130,7 +130,7 @@ void CompactPlayerComponent::configureSectionControls()
     }
     for (int pad = 0; pad < 8; ++pad)
     {
-        auto* button = padButtons.add (new SamplePadButton (juce::String::charToString (static_cast<juce_wchar> ('A' + pad))));
+        auto* button = padButtons.add (new SamplePadButton (juce::String::charToString (static_cast<juce::juce_wchar> ('A' + pad))));
         button->padIndex = pad;
         button->setComponentID ("preset_screen");
         button->setTooltip ("Sample pad: click to trigger the sample. Right-click or Ctrl+click to load, clear or set volume.");

@@ -113,8 +113,8 @@ void CompactPlayerComponent::layoutSection (int w)
     for (int i = 0; i < killButtons.size(); ++i)
     {
         const int x = 10 + i * (killWidth + 6);
-        const int width = i == 3 ? juce::jmax (0, juce::jmin (killWidth, w - 10 - x)) : killWidth;
-        killButtons[i]->setBounds (x, 292, width, 24);
+        const int last = juce::jmax (0, juce::jmin (killWidth, w - 10 - x));   // the fourth takes what is left
+        killButtons[i]->setBounds (x, 292, i == 3 ? last : killWidth, 24);
     }
     linkSwitch.setBounds ((w - 120) / 2 + 58, 324, 62, 18);
 

@@ -1,3 +1,200 @@
 #include "ui/playlist/CompactPlayerComponent.h"
 
-void CompactPlayerComponent::timerCallback() {}
+#include "engine/AudioEngine.h"
+#include "ui/look/Palette.h"
+#include "ui/main/MinutesSeconds.h"
+
+#include <algorithm>
+#include <cmath>
+
+// The 41 ms refresh: it reads the engine's atomics, keeps the texts, the
+// control states and the siren history current and repaints only what shows
+// them. Its waits are deadlines on clockMs, so they end with the player.
+
+namespace
+{
+constexpr double dropHighlightMs = 1500.0;
+constexpr double nextTrackDelayMs = 200.0;
+constexpr float marqueeStep = 0.85f;
+
+float finiteOr (float value, float fallback) { return std::isfinite (value) ? value : fallback; }
+} // namespace
+
+void CompactPlayerComponent::timerCallback()
+{
+    const double now = clockMs();
+    if (dropHighlight && now - lastDragTime > dropHighlightMs)
+    {
+        dropHighlight = false;
+        repaint (displayArea.expanded (3));
+    }
+    if (backgroundSaveDueMs > 0.0 && now >= backgroundSaveDueMs)
+    {
+        backgroundSaveDueMs = 0.0;
+        saveBackgroundColour();
+    }
+
+    radioShown = engine.radioMode.load();
+    refreshToggleStates();
+    refreshPlayButton();
+    refreshSirenTrace();
+    if (radioShown)
+        refreshRadioTexts();
+    else
+        refreshFileTexts();
+    refreshSwitchingNotice();
+    if (titleText.isNotEmpty() && (radioShown || deckPlays() || switchingNotice.isNotEmpty()))
+        scrollOffset += marqueeStep;
+    refreshTooltips();
+    refreshSectionButtons();
+    refreshEndOfTrack();
+
+    repaint (displayArea.expanded (2));
+    repaint (meterArea);
+}
+
+void CompactPlayerComponent::refreshToggleStates()
+{
+    radioButton.setToggleState (radioShown, juce::dontSendNotification);
+    listButton.setToggleState (playlistShown, juce::dontSendNotification);
+    crossoverPadsButton.setToggleState (crossoverPadsShown, juce::dontSendNotification);
+    eqButton.setToggleState (engine.masterEq.enabled.load(), juce::dontSendNotification);
+}
+
+void CompactPlayerComponent::refreshPlayButton()
+{
+    const auto& deck = engine.deck1Player;
+    const bool held = deck.stopped.load() || deck.paused.load();
+    const bool running = ! held && deck.isTransportRunning();
+    playButton.setGlyph (running ? 2 : 1);
+    const auto colour = running ? juce::Colour (Palette::getColour (Palette::green)) : juce::Colour (0xff558855);
+    if (playButton.getGlyphColour() != colour)
+        playButton.setGlyphColour (colour);
+}
+
+void CompactPlayerComponent::refreshSirenTrace()
+{
+    auto& siren = engine.siren;
+    const bool sounds = siren.trigger.load() || finiteOr (siren.envelope.load(), 0.0f) > SirenGenerator::silenceThreshold;
+    float c = 0.0f;
+    if (! sounds)
+        sirenTraceActive = false;
+    else
+    {
+        if (! sirenTraceActive)
+            sirenTrace.fill (0.0f);
+        sirenTraceActive = true;
+        const float f = juce::jmax (finiteOr (siren.pitch.load(), 20.0f), 20.0f);
+        const float top = f * std::pow (2.0f, finiteOr (siren.modDepth.load(), 0.0f) / 12.0f);
+        if (top > f + 0.5f)
+            c = juce::jlimit (0.0f, 1.0f, (finiteOr (siren.outputFrequency.load(), f) - f) / (top - f));
+    }
+    std::move (sirenTrace.begin() + 1, sirenTrace.end(), sirenTrace.begin());
+    sirenTrace.back() = c - 0.5f;
+    if (! sirenTraceArea.isEmpty())
+        repaint (sirenTraceArea);
+}
+
+void CompactPlayerComponent::setTitle (const juce::String& title)
+{
+    if (title == titleText)
+        return;
+    titleText = title;
+    scrollOffset = 0.0f;
+}
+
+void CompactPlayerComponent::refreshRadioTexts()
+{
+    const auto station = engine.radio.getStationName();
+    const auto streamTitle = engine.radio.getDisplayText();
+    setTitle (streamTitle.isNotEmpty() ? streamTitle : station);
+    subtitleText = "ON AIR  -  " + station;
+    timeText.clear();
+    progress = 0.0f;
+    level = finiteOr (engine.radioLevel.load(), 0.0f);
+}
+
+void CompactPlayerComponent::refreshFileTexts()
+{
+    auto& deck = engine.deck1Player;
+    const auto path = deck.getCurrentPath();
+    const juce::File file (juce::File::isAbsolutePath (path) ? path : juce::String());
+    const bool exists = path.isNotEmpty() && file.existsAsFile();
+    if (exists)
+        setTitle (file.getFileNameWithoutExtension());
+    else
+        setTitle (deck.loaded.load() ? "Ready" : "No file loaded");
+
+    const double length = deck.getLengthSeconds(), position = deck.getPositionSeconds();
+    if (length > 0.1)
+    {
+        if (! seeking)
+            progress = static_cast<float> (juce::jlimit (0.0, 1.0, position / length));
+        timeText = formatMinutesSeconds (position) + " / " + formatMinutesSeconds (length);
+    }
+    else
+    {
+        progress = 0.0f;
+        timeText.clear();
+    }
+    subtitleText = exists ? file.getParentDirectory().getFileName() : juce::String();
+    level = finiteOr (deck.peakLevel.load(), 0.0f);
+}
+
+void CompactPlayerComponent::refreshSwitchingNotice()
+{
+    if (switchingNotice.isEmpty())
+        return;
+    if (switchingNoticeUntil > clockMs())
+    {
+        setTitle (switchingNotice);
+        subtitleText = "RADIO  -  SWITCHING STATION";
+    }
+    else
+        switchingNotice.clear();
+}
+
+void CompactPlayerComponent::refreshTooltips()
+{
+    if (radioShown == lastRadioState)
+        return;
+    lastRadioState = radioShown;
+    previousButton.setTooltip (radioShown ? "Previous radio station" : "Previous / restart");
+    nextButton.setTooltip (radioShown ? "Next radio station" : "Next track");
+}
+
+void CompactPlayerComponent::refreshSectionButtons()
+{
+    for (int i = 0; i < killButtons.size(); ++i)
+        killButtons[i]->setToggleState (engine.crossover.bandKill[static_cast<size_t> (i)].load(), juce::dontSendNotification);
+    const auto panel = juce::Colour (Palette::getColour (Palette::panel));
+    for (int i = 0; i < padButtons.size(); ++i)
+    {
+        const auto& pad = engine.samplePads.pads[static_cast<size_t> (i)];
+        padButtons[i]->setToggleState (pad.playing.load(), juce::dontSendNotification);
+        const auto colour = pad.loaded.load() ? juce::Colour (0xff1a5a2a) : panel;
+        if (padButtons[i]->findColour (juce::TextButton::buttonColourId) != colour)
+            padButtons[i]->setColour (juce::TextButton::buttonColourId, colour);
+    }
+}
+
+// A deck that stops within 1.5 s of its end after playing steps to the next
+// track 200 ms later, unless the radio plays, or the playlist's own
+// auto-advance already moves on: one track end never advances twice.
+void CompactPlayerComponent::refreshEndOfTrack()
+{
+    if (nextTrackDueMs > 0.0 && clockMs() >= nextTrackDueMs)
+    {
+        nextTrackDueMs = 0.0;
+        if (! radioShown && ! (playlistAdvancesItself && playlistAdvancesItself()) && onNext)
+            onNext();
+    }
+    if (radioShown)
+        return;
+    const bool plays = deckPlays();
+    const auto& deck = engine.deck1Player;
+    const double length = deck.getLengthSeconds();
+    if (wasPlaying && ! plays && length > 0.5 && deck.getPositionSeconds() >= length - 1.5)
+        nextTrackDueMs = clockMs() + nextTrackDelayMs;
+    wasPlaying = plays;
+}
