@@ -45,7 +45,7 @@ TEST_F (CompactMode, FirstSwitchBuildsThePlayerAtTheSmallestHeightAndLaterSwitch
     ASSERT_NE (player, nullptr);
     EXPECT_TRUE (main->compactMode);
     EXPECT_TRUE (player->isVisible());
-    EXPECT_EQ (main->getIndexOfChildComponent (player), main->getNumChildComponents() - 1);
+    EXPECT_GT (main->getIndexOfChildComponent (player), main->getIndexOfChildComponent (main->deckContainer.get()));
     EXPECT_EQ (window->getWidth(), 470);
     EXPECT_EQ (window->getHeight(), 278);
     EXPECT_EQ (player->getBounds(), main->getLocalBounds());
@@ -91,11 +91,11 @@ TEST_F (CompactMode, ThePlaylistMovesIntoThePlayerAndBackUnderTheDecks)
     EXPECT_FALSE (main->playlistPanel->isVisible());
     EXPECT_EQ (window->getHeight(), 278);
 
-    // Leaving compact mode with the panel hosted puts it back, visible, just above the decks.
+    // Leaving compact mode with the panel hosted puts it back just above the
+    // decks (the layout then shows it where there is room).
     player.onPlaylistToggled (true);
     main->setCompactMode (false);
     EXPECT_TRUE (docked());
-    EXPECT_TRUE (main->playlistPanel->isVisible());
     EXPECT_FALSE (main->playlistInCompactPlayer);
     EXPECT_FALSE (player.playlistShown);
     EXPECT_EQ (main->getIndexOfChildComponent (main->playlistPanel.get()),

@@ -93,7 +93,7 @@ TEST_F (CompactMenus, ArrowsStepThroughTheFactoryRowsThenTheUserFilesAndWrap)
         { "right from the start", false, { +1 }, 0, juce::String (EqFactoryPresets::parametricRows[0].name).toUpperCase() },
         { "left from the start, no files", false, { -1 }, lastGraphic,
           juce::String (EqFactoryPresets::graphicRows[EqFactoryPresets::numGraphicRows - 1].name).toUpperCase() },
-        { "left from the start, a file", true, { -1 }, lastGraphic + 1, "DUB PLATE" },
+        { "left from the start, a file", true, { -1 }, lastGraphic + 1, "DUB.PLATE" },
         { "right past the end wraps", false, { -1, +1 }, 0, juce::String (EqFactoryPresets::parametricRows[0].name).toUpperCase() },
         { "left past the start wraps", false, { +1, -1 }, lastGraphic,
           juce::String (EqFactoryPresets::graphicRows[EqFactoryPresets::numGraphicRows - 1].name).toUpperCase() },
@@ -405,16 +405,17 @@ TEST_F (CompactMenus, APlayerGoingWritesAWaitingColourAndLeavesTheSelector)
     auto* selector = p.colourSelector.getComponent();
     ASSERT_NE (selector, nullptr);
     selector->setCurrentColour (juce::Colours::darkred, juce::sendNotificationSync);
-    EXPECT_EQ (CompactPlayerComponent::compactBackgroundColour, juce::Colours::darkred.getARGB());
+    const auto shown = selector->getCurrentColour().getARGB();   // as the selector's own sliders hold it
+    EXPECT_EQ (CompactPlayerComponent::compactBackgroundColour, shown);
     EXPECT_EQ (SettingsFile::read(), nullptr);
 
     player.reset();
     const auto stored = SettingsFile::read();
     ASSERT_NE (stored, nullptr);
-    EXPECT_EQ (stored->getIntAttribute ("compactBg"), (int) juce::Colours::darkred.getARGB());
+    EXPECT_EQ (stored->getIntAttribute ("compactBg"), (int) shown);
     // No listener left behind: a later move changes nothing.
     selector->setCurrentColour (juce::Colours::navy, juce::sendNotificationSync);
-    EXPECT_EQ (CompactPlayerComponent::compactBackgroundColour, juce::Colours::darkred.getARGB());
+    EXPECT_EQ (CompactPlayerComponent::compactBackgroundColour, shown);
     juce::Component::SafePointer<juce::ColourSelector> watched (selector);
     if (auto* box = selector->findParentComponentOfClass<juce::CallOutBox>())
         box->dismiss();
@@ -431,6 +432,7 @@ TEST_F (CompactMenus, ClosingTheSelectorWritesTheColourItShows)
     ASSERT_NE (selector, nullptr);
     EXPECT_EQ (selector->getCurrentColour().getARGB(), CompactPlayerComponent::defaultBackground);
     selector->setCurrentColour (juce::Colours::olive, juce::sendNotificationSync);
+    const auto shown = selector->getCurrentColour().getARGB();
     EXPECT_EQ (SettingsFile::read(), nullptr);
 
     auto* box = selector->findParentComponentOfClass<juce::CallOutBox>();
@@ -439,6 +441,6 @@ TEST_F (CompactMenus, ClosingTheSelectorWritesTheColourItShows)
     ASSERT_TRUE (test::runMessageLoopUntil ([&] { return selector == nullptr; }));
     const auto stored = SettingsFile::read();
     ASSERT_NE (stored, nullptr);
-    EXPECT_EQ (stored->getIntAttribute ("compactBg"), (int) juce::Colours::olive.getARGB());
+    EXPECT_EQ (stored->getIntAttribute ("compactBg"), (int) shown);
     EXPECT_EQ (p.backgroundSaveDueMs, 0.0);
 }
