@@ -172,38 +172,6 @@ void MainComponent::buildPlaylistPanel()
     addAndMakeVisible (*playlistPanel);
 }
 
-void MainComponent::applyDeckView()
-{
-    // The deck container and the decks follow singleDeckView here.
-    resized();
-    repaint();
-}
-
-void MainComponent::setCompactMode (bool compact)
-{
-    if (compact)
-    {
-        releasePlaylistFromDrawer();
-        if (compactPlayer == nullptr)
-        {
-            compactPlayer = std::make_unique<CompactPlayerComponent> (engine, deck1Panel.get());
-            compactPlayer->onHeightChanged = [this] (int height) { resizeWindowForCompactPlayer (height); };
-            addChildComponent (*compactPlayer);
-        }
-        compactPlayer->setVisible (true);
-        compactPlayer->toFront (false);
-    }
-    else if (compactPlayer != nullptr)
-    {
-        compactPlayer->setVisible (false);
-    }
-    compactMode = compact;
-    resized();
-
-    if (onCompactModeChanged)
-        onCompactModeChanged (compact);
-}
-
 void MainComponent::resizeWindowForCompactPlayer (int height)
 {
     if (auto* window = findParentComponentOfClass<juce::ResizableWindow>())

@@ -804,6 +804,18 @@ private:
     void repaintPulsingDots();
     void resizeWindowForCompactPlayer (int height);
 
+    // Views and the compact player (MainComponentCompact.cpp).
+    void showDeckViewRadioTexts();
+    void buildCompactPlayer();
+    void installCompactWindowCallbacks();
+    void installCompactDeckCallbacks();
+    void showPlaylistInCompactPlayer (bool show);
+    void returnPlaylistFromCompactPlayer();
+    void showCompactPlayerSections();
+    void compactPrevious();
+    void compactNext();
+    void compactFilesDropped (const juce::StringArray& files);
+
     // Radio (MainComponentRadio.cpp).
     const StationTable radioStations;
     const std::function<double()> radioClockMs;

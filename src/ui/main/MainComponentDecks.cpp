@@ -18,10 +18,7 @@ void MainComponent::buildDeckPanels()
                                   engine.deck2Rewind, engine.deck2Filter);
     deckContainer = std::make_unique<DeckContainer> (*deck1Panel, *deck2Panel);
     deck1RadioDisplay = deck1Panel.get();
-
-    // The face starts in the single-deck view.
-    deckContainer->singleDeck = true;
-    deck1Panel->twoDeckLayout = false;
+    // The start view (one deck) is applied with the header's 1 DECK button.
 }
 
 // Each deck's meter shows the deck's level as the audio thread publishes it:

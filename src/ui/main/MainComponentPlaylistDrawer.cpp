@@ -57,7 +57,7 @@ bool MainComponent::playlistDrawerOpen() const { return playlistDrawer != nullpt
 // (the compact player took it meanwhile) leaves it where it is.
 void MainComponent::dockPlaylist()
 {
-    if (! playlistInDrawer || playlistPanel == nullptr)
+    if (! playlistInDrawer || playlistInCompactPlayer || playlistPanel == nullptr)
         return;
     if (playlistDrawer != nullptr)
         playlistDrawer->setContent (nullptr);

@@ -14,6 +14,7 @@ class AudioEngine;
 class PadLoader;
 class PlayerPanel;
 class PlaylistPanel;
+class RecordingDialogs;
 
 // The compact player: engine deck 1 (a file or a radio station) in a 470-pixel
 // window with transport, the dub gestures, the siren and its trace, the master
@@ -199,6 +200,21 @@ public:
     void loadBackgroundColour();
     void saveBackgroundColour();
 
+    // Each menu built, and its result handled, apart from showing it, so that a
+    // result can be given by item number (CompactPlayerMenus.cpp).
+    juce::PopupMenu buildEqPresetMenu() const;
+    void handleEqPresetMenuResult (int result);
+    juce::PopupMenu buildRadioMenu() const;
+    void handleRadioMenuResult (int result);
+    juce::PopupMenu buildPadMenu (int pad) const;
+    // `path`: the pad's file when its menu opened.
+    void handlePadMenuResult (int result, int pad, const juce::String& path);
+    juce::PopupMenu buildBackgroundMenu() const;
+    void handleBackgroundMenuResult (int result);
+    // The pad chooser and the file browser: the main component's dialogs when
+    // this gives some (tests script them), else windows of the player's own.
+    std::function<RecordingDialogs*()> dialogs;
+
     // Whether deck 1 plays: not stopped, not paused and its transport running.
     bool deckPlays() const noexcept;
 
@@ -224,6 +240,12 @@ private:
     void paintVolume (juce::Graphics& g) const;
     void paintPresetBox (juce::Graphics& g) const;
     void paintSectionDecor (juce::Graphics& g, int w) const;
+
+    bool applyEqPresetFile (const juce::File& file);
+    void setParametricBand (int band, float hz, float gainDb, float q, bool enabled);
+    void setGraphicBand (int band, float gainDb);
+    RecordingDialogs& padDialogs();
+    std::shared_ptr<RecordingDialogs> ownDialogs;   // shared: the type stays incomplete here
 
     void refreshToggleStates();
     void refreshPlayButton();

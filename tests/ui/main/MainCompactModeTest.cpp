@@ -1,0 +1,224 @@
+#include "ui/main/MainDeckRig.h"
+#include "ui/main/RadioControlRig.h"
+
+#include "support/Services.h"
+
+// The two views of the main component: one deck or two, and the compact
+// player built on the first switch, with the playlist moving between faces.
+namespace
+{
+class CompactMode : public test::MainDeckTest
+{
+protected:
+    // The main component inside a plain window, so the player's height requests
+    // have a window to size.
+    void putInWindow()
+    {
+        window = std::make_unique<juce::ResizableWindow> ("compact", false);
+        window->setContentNonOwned (main.get(), true);
+    }
+
+    void TearDown() override
+    {
+        if (window != nullptr)
+            window->clearContentComponent();
+        window.reset();
+        test::MainDeckTest::TearDown();
+    }
+
+    bool hostedInPlayer() const { return main->playlistPanel->getParentComponent() == main->compactPlayer.get(); }
+    bool docked() const { return main->playlistPanel->getParentComponent() == main.get(); }
+
+    std::unique_ptr<juce::ResizableWindow> window;
+};
+} // namespace
+
+TEST_F (CompactMode, FirstSwitchBuildsThePlayerAtTheSmallestHeightAndLaterSwitchesReuseIt)
+{
+    TWH_REQUIRE_DISPLAY();
+    putInWindow();
+    std::vector<bool> told;
+    main->onCompactModeChanged = [&told] (bool on) { told.push_back (on); };
+
+    main->setCompactMode (true);
+    auto* player = main->compactPlayer.get();
+    ASSERT_NE (player, nullptr);
+    EXPECT_TRUE (main->compactMode);
+    EXPECT_TRUE (player->isVisible());
+    EXPECT_GT (main->getIndexOfChildComponent (player), main->getIndexOfChildComponent (main->deckContainer.get()));
+    EXPECT_EQ (window->getWidth(), 470);
+    EXPECT_EQ (window->getHeight(), 278);
+    EXPECT_EQ (player->getBounds(), main->getLocalBounds());
+
+    main->setCompactMode (false);
+    EXPECT_FALSE (player->isVisible());
+    EXPECT_FALSE (main->compactMode);
+
+    // The section shown last time comes back with its height.
+    player->crossoverPadsShown = true;
+    main->setCompactMode (true);
+    EXPECT_EQ (main->compactPlayer.get(), player);
+    EXPECT_TRUE (player->isVisible());
+    EXPECT_TRUE (player->crossoverPadsButton.getToggleState());
+    EXPECT_EQ (window->getHeight(), 395);
+    EXPECT_EQ (told, (std::vector<bool> { true, false, true }));
+}
+
+TEST_F (CompactMode, ThePlaylistMovesIntoThePlayerAndBackUnderTheDecks)
+{
+    TWH_REQUIRE_DISPLAY();
+    putInWindow();
+    main->setCompactMode (true);
+    auto& player = *main->compactPlayer;
+
+    player.onPlaylistToggled (true);
+    EXPECT_TRUE (hostedInPlayer());
+    EXPECT_TRUE (main->playlistInCompactPlayer);
+    EXPECT_TRUE (main->playlistPanel->expanded);
+    EXPECT_TRUE (main->playlistPanel->isVisible());
+    EXPECT_EQ (window->getHeight(), 518);
+
+    // A drawer's late "slid out" never takes the panel the player hosts.
+    main->playlistInDrawer = true;
+    main->dockPlaylist();
+    EXPECT_TRUE (hostedInPlayer());
+    main->playlistInDrawer = false;
+
+    // LIST off: back in the main component, hidden until the next layout.
+    player.onPlaylistToggled (false);
+    EXPECT_TRUE (docked());
+    EXPECT_FALSE (main->playlistInCompactPlayer);
+    EXPECT_FALSE (main->playlistPanel->isVisible());
+    EXPECT_EQ (window->getHeight(), 278);
+
+    // Leaving compact mode with the panel hosted puts it back just above the
+    // decks (the layout then shows it where there is room).
+    player.onPlaylistToggled (true);
+    main->setCompactMode (false);
+    EXPECT_TRUE (docked());
+    EXPECT_FALSE (main->playlistInCompactPlayer);
+    EXPECT_FALSE (player.playlistShown);
+    EXPECT_EQ (main->getIndexOfChildComponent (main->playlistPanel.get()),
+               main->getIndexOfChildComponent (main->deckContainer.get()) + 1);
+}
+
+// LIST while the drawer holds the panel: the drawer lets go at once (no slide,
+// drawer mode off) and the player takes the panel.
+TEST_F (CompactMode, ListTakesThePanelFromAnOpenDrawer)
+{
+    TWH_REQUIRE_DISPLAY();
+    main->setCompactMode (true);
+    main->togglePlaylistDrawer();
+    ASSERT_TRUE (main->playlistInDrawer);
+
+    main->compactPlayer->onPlaylistToggled (true);
+    EXPECT_FALSE (main->playlistInDrawer);
+    EXPECT_FALSE (main->playlistDrawer->targetOpen);
+    EXPECT_FALSE (main->playlistPanel->drawerMode);
+    EXPECT_TRUE (main->playlistInCompactPlayer);
+    EXPECT_TRUE (hostedInPlayer());
+    EXPECT_EQ (main->playlistDrawer->getContent(), nullptr);
+
+    // The drawer's slide ends later: the panel stays in the player.
+    ASSERT_TRUE (test::runMessageLoopUntil ([this] { return ! main->playlistDrawer->isVisible(); }));
+    EXPECT_TRUE (hostedInPlayer());
+}
+
+TEST (CompactModeRadio, PreviousAndNextStepThroughTheStationsInRadioMode)
+{
+    TWH_REQUIRE_DISPLAY();
+    struct Case
+    {
+        const char* button;
+        int expected;
+    };
+    for (const auto& c : { Case { "previous", 2 }, Case { "next", 1 } })
+    {
+        SCOPED_TRACE (c.button);
+        test::RadioControl r;
+        r.main.setCompactMode (true);
+        r.main.startRadioStation (0);
+        auto& player = *r.main.compactPlayer;
+        (juce::String (c.button) == "previous" ? player.onPrevious : player.onNext)();
+        EXPECT_EQ (r.main.radioStationIndex, c.expected);
+        EXPECT_TRUE (r.main.radioMode);
+        EXPECT_EQ (r.deck.name, test::testStation (c.expected).name);
+        r.main.stopRadio();
+    }
+}
+
+TEST_F (CompactMode, DroppedFilesJoinThePlaylistAndAnAudioFileFirstPlaysOnDeckOne)
+{
+    TWH_REQUIRE_DISPLAY();
+    main->setCompactMode (true);
+    auto& player = *main->compactPlayer;
+    const auto folder = test::homeFile ("crates");
+    ASSERT_TRUE (folder.createDirectory());
+
+    juce::StringArray onlyFolder { folder.getFullPathName() };
+    player.onFilesDropped (onlyFolder);
+    test::runMessageLoopFor (200);
+    EXPECT_TRUE (engine().deck1Player.getCurrentPath().isEmpty());
+    EXPECT_FALSE (engine().deck1Player.isPlaying());
+
+    const auto tune = wav ("tune.wav");
+    juce::StringArray tuneFirst { tune.getFullPathName(), folder.getFullPathName() };
+    player.onFilesDropped (tuneFirst);
+    ASSERT_TRUE (test::runMessageLoopUntil ([&] { return engine().deck1Player.isPlaying(); }));
+    EXPECT_EQ (engine().deck1Player.getCurrentPath(), tune.getFullPathName());
+    ASSERT_TRUE (test::runMessageLoopUntil ([&] { return main->playlistPanel->getNumEntries() == 1; }));
+    EXPECT_EQ (main->playlistPanel->getTrackPath (0), tune.getFullPathName());
+    EXPECT_TRUE (engine().deck2Player.getCurrentPath().isEmpty());
+
+    // Back in full control, deck 1 shows what the player loaded.
+    main->setCompactMode (false);
+    EXPECT_EQ (deck (0).loadedFileName, "tune.wav");
+}
+
+// With AUTO on the playlist starts the next track itself; the player's own
+// end-of-track rule must then stand aside.
+TEST_F (CompactMode, ThePlayerLeavesTheTrackEndToThePlaylistWhileAutoIsOn)
+{
+    TWH_REQUIRE_DISPLAY();
+    main->setCompactMode (true);
+    auto& advancesItself = main->compactPlayer->playlistAdvancesItself;
+    ASSERT_TRUE (advancesItself != nullptr);
+    for (const auto autoOn : { false, true })
+    {
+        main->playlistPanel->autoPlay = autoOn;
+        EXPECT_EQ (advancesItself(), autoOn);
+    }
+}
+
+TEST_F (CompactMode, DeckViewLaysOutOneDeckOrTwo)
+{
+    TWH_REQUIRE_DISPLAY();
+    for (const auto single : { false, true })
+    {
+        SCOPED_TRACE (single);
+        main->singleDeckView = single;
+        main->applyDeckView();
+        EXPECT_EQ (main->deckContainer->singleDeck, single);
+        EXPECT_EQ (main->deck1Panel->twoDeckLayout, ! single);
+        EXPECT_TRUE (main->deck2Panel->twoDeckLayout);
+    }
+}
+
+TEST (CompactModeRadio, DeckViewShowsTheStationOnlyInRadioMode)
+{
+    TWH_REQUIRE_DISPLAY();
+    test::RadioControl r;
+    r.deck.setRadioMode (true, "stale", "stale", "stale");
+    r.main.applyDeckView();
+    EXPECT_FALSE (r.deck.radioOn);
+    EXPECT_EQ (r.deck.name + r.deck.page + r.deck.ticker, "");
+
+    r.main.startRadioStation (1);
+    r.deck.setRadioMode (false, {}, {}, {});
+    r.main.applyDeckView();
+    EXPECT_TRUE (r.deck.radioOn);
+    EXPECT_EQ (r.deck.name, test::testStation (1).name);
+    EXPECT_EQ (r.deck.page, test::testStation (1).supportPage);
+    EXPECT_EQ (r.deck.ticker, test::testStation (1).ticker);
+    r.main.stopRadio();
+}
