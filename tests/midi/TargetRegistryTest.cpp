@@ -1,6 +1,6 @@
 // The control-target registry as a whole: every id the main component
 // registers is a documented one, with its label and kind, in the documented
-// order; the families built so far are complete; a mapping read at start-up
+// order; every documented id is registered, none twice; a mapping read at start-up
 // drives a target whose section is collapsed.
 
 #include "ui/main/MainFaceRig.h"
@@ -42,19 +42,14 @@ TEST_F (TargetRegistry, EveryRegisteredIdIsDocumentedWithItsLabelKindAndPlace)
     }
 }
 
-TEST_F (TargetRegistry, TheDeckDelayReverbPlaylistAndViewFamiliesAreComplete)
+TEST_F (TargetRegistry, ExactlyTheDocumentedIdsAreRegisteredAndTheConstantGettersReadZero)
 {
     MainComponent main;
-    const auto family = [] (const juce::String& id) {
-        for (const auto* prefix : { "d1_", "d2_", "delay_", "reverb_", "pl_", "view_" })
-            if (id.startsWith (prefix))
-                return id != "delay_tap";   // the tap tempo belongs with the pads
-        return false;
-    };
-    for (const auto& row : test::registryTable())
+    const auto table = test::registryTable();
+    EXPECT_EQ (main.midiMapper.targets.size(), table.size());
+    EXPECT_EQ (main.midiMapper.registrationOrder.size(), table.size());
+    for (const auto& row : table)
     {
-        if (! family (row.id))
-            continue;
         const auto* target = main.midiMapper.findTarget (row.id);
         EXPECT_NE (target, nullptr) << "missing: " << row.id;
         if (target != nullptr && row.constantGetter)

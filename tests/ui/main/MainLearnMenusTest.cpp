@@ -4,6 +4,8 @@
 #include "ui/main/MainFaceRig.h"
 #include "ui/main/MenuItems.h"
 
+#include <algorithm>
+
 #include "app/AppFolders.h"
 #include "support/ScriptedMidiDevices.h"
 #include "support/Services.h"
@@ -51,6 +53,16 @@ const juce::PopupMenu* subMenuNamed (const juce::PopupMenu& menu, const juce::St
         if (it.getItem().subMenu != nullptr && it.getItem().text == name)
             return it.getItem().subMenu.get();
     return nullptr;
+}
+
+// True when the named submenu lists an item with exactly this text.
+bool subMenuLists (const juce::PopupMenu& menu, const juce::String& name, const juce::String& text)
+{
+    const auto* sub = subMenuNamed (menu, name);
+    if (sub == nullptr)
+        return false;
+    const auto rows = test::itemsOf (*sub);
+    return std::any_of (rows.begin(), rows.end(), [&text] (const auto& row) { return row.text == text; });
 }
 
 // Every target item (number, text, submenu name) in menu order.
@@ -134,7 +146,7 @@ TEST_F (LearnMenus, LearnMenuListsEveryTargetByGroupWithItsMappingAndNumbersMatc
     const auto deckRows = test::itemsOf (*deck1);
     EXPECT_NE (std::find_if (deckRows.begin(), deckRows.end(), [] (auto& r) { return r.text == "Deck 1 Volume  [CC 7 Ch 1]"; }),
                deckRows.end());
-    EXPECT_EQ (test::itemsOf (*subMenuNamed (menu, "Siren")).front().text, "Siren Trigger  [Note 64 Ch 16]");
+    EXPECT_TRUE (subMenuLists (menu, "Siren", "Siren Trigger  [Note 64 Ch 16]"));
 }
 
 TEST_F (LearnMenus, KeyMenuListsOnlyButtonTargetsWithTheirKeys)
@@ -160,7 +172,7 @@ TEST_F (LearnMenus, KeyMenuListsOnlyButtonTargetsWithTheirKeys)
     for (const auto* continuous : { "d1_vol", "master_gain", "eq_gain_0", "delay_time" })
         EXPECT_EQ (groupOf (items, ids, continuous), "(not listed)");
     EXPECT_EQ (groupOf (items, ids, "view_1deck"), "Other");
-    EXPECT_EQ (test::itemsOf (*subMenuNamed (menu, "Siren")).front().text, "Siren Trigger  [Key: A]");
+    EXPECT_TRUE (subMenuLists (menu, "Siren", "Siren Trigger  [Key: A]"));
 }
 
 TEST_F (LearnMenus, HeaderCountsTheOpenInputs)
