@@ -7,7 +7,7 @@
 
 namespace
 {
-using namespace targets;
+using namespace midiTargets;
 using Parts = DelayReverbParts;
 using Step = std::function<void()>;
 

@@ -5,7 +5,7 @@
 
 namespace
 {
-using namespace targets;
+using namespace midiTargets;
 using Parts = PlaylistViewParts;
 
 float none() { return 0.0f; }
