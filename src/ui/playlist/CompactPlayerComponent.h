@@ -140,7 +140,6 @@ public:
     PresetArrow presetPrevArrow { true }, presetNextArrow { false };
     juce::TextButton eqButton { "EQ" };
     bool lastRadioState = false;
-    std::unique_ptr<juce::FileChooser> padChooser;
 
     // One row of the equaliser preset list.
     struct EqPresetMenuEntry

@@ -67,3 +67,33 @@ TEST_F (MainLearnBadgeLook, ArmedLearnModesBadgeTheMappedControls)
     }
 }
 } // namespace
+
+namespace
+{
+// The confirmation toast once the learnt control's flash has ended, as the X
+// server shows it, with the overlay's clock held so the toast neither fades nor
+// goes while the capture is taken. Only the toast's own rectangle is compared.
+TEST_F (MainLearnBadgeLook, TheToastAfterTheFlashShowsTheLearntTarget)
+{
+    inDarkAndCreamThemes ([&] (int theme) {
+        MainComponent main;
+        const juce::uint32 now = 500000;
+        main.learnClock = [now] { return now; };
+        main.toastText = "DECK 1 VOL  ->  CC 7  ch 0";
+        main.toastUntil = now + 1500;   // well before its fade
+        main.learnFlashUntil = now - 1;
+        const auto reference = "ui/main/references/learn-toast-theme" + juce::String (theme) + ".png";
+        const auto cut = [&main] (const juce::Image& shot) {
+            const auto area = main.toastArea();
+            return shot.isValid() && shot.getBounds().contains (area) ? shot.getClippedImage (area).createCopy()
+                                                                      : juce::Image();
+        };
+        movePointerAway();
+        const auto shot = test::captureUntil (main, { 40, 40 }, [&] (const juce::Image& image) {
+            return (bool) test::matchesReference (cut (image), reference);
+        });
+        main.removeFromDesktop();
+        EXPECT_TRUE (test::matchesReference (cut (shot), reference));
+    });
+}
+} // namespace
