@@ -9,7 +9,25 @@
 
 namespace
 {
-using MainLearnBadgeLook = test::MainFaceTest;
+class MainLearnBadgeLook : public test::MainFaceTest
+{
+protected:
+    // Shows `main` on the display and compares only `area` of what it shows with
+    // the stored picture `reference`.
+    static void expectAreaMatches (MainComponent& main, juce::Rectangle<int> area, const juce::String& reference)
+    {
+        const auto cut = [area] (const juce::Image& shot) {
+            return shot.isValid() && shot.getBounds().contains (area) ? shot.getClippedImage (area).createCopy()
+                                                                      : juce::Image();
+        };
+        movePointerAway();
+        const auto shot = test::captureUntil (main, { 40, 40 }, [&] (const juce::Image& image) {
+            return (bool) test::matchesReference (cut (image), reference);
+        });
+        main.removeFromDesktop();
+        EXPECT_TRUE (test::matchesReference (cut (shot), reference));
+    }
+};
 
 struct BadgeCase
 {
@@ -52,24 +70,11 @@ TEST_F (MainLearnBadgeLook, ArmedLearnModesBadgeTheMappedControls)
             const auto badge = learnBadgeBounds (
                                    main.getLocalArea (control, control->getLocalBounds()).toFloat(), c.text)
                                    .getSmallestIntegerContainer();
-            const auto reference = c.referenceStem + juce::String (theme) + ".png";
-            const auto cut = [badge] (const juce::Image& shot) {
-                return shot.isValid() && shot.getBounds().contains (badge) ? shot.getClippedImage (badge).createCopy()
-                                                                           : juce::Image();
-            };
-            movePointerAway();
-            const auto shot = test::captureUntil (main, { 40, 40 }, [&] (const juce::Image& image) {
-                return (bool) test::matchesReference (cut (image), reference);
-            });
-            main.removeFromDesktop();
-            EXPECT_TRUE (test::matchesReference (cut (shot), reference));
+            expectAreaMatches (main, badge, c.referenceStem + juce::String (theme) + ".png");
         });
     }
 }
-} // namespace
 
-namespace
-{
 // The confirmation toast once the learnt control's flash has ended, as the X
 // server shows it, with the overlay's clock held so the toast neither fades nor
 // goes while the capture is taken. Only the toast's own rectangle is compared.
@@ -82,18 +87,7 @@ TEST_F (MainLearnBadgeLook, TheToastAfterTheFlashShowsTheLearntTarget)
         main.toastText = "DECK 1 VOL  ->  CC 7  ch 0";
         main.toastUntil = now + 1500;   // well before its fade
         main.learnFlashUntil = now - 1;
-        const auto reference = "ui/main/references/learn-toast-theme" + juce::String (theme) + ".png";
-        const auto cut = [&main] (const juce::Image& shot) {
-            const auto area = main.toastArea();
-            return shot.isValid() && shot.getBounds().contains (area) ? shot.getClippedImage (area).createCopy()
-                                                                      : juce::Image();
-        };
-        movePointerAway();
-        const auto shot = test::captureUntil (main, { 40, 40 }, [&] (const juce::Image& image) {
-            return (bool) test::matchesReference (cut (image), reference);
-        });
-        main.removeFromDesktop();
-        EXPECT_TRUE (test::matchesReference (cut (shot), reference));
+        expectAreaMatches (main, main.toastArea(), "ui/main/references/learn-toast-theme" + juce::String (theme) + ".png");
     });
 }
 } // namespace
