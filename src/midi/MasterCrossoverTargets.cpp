@@ -145,17 +145,13 @@ const Family crossoverFamilies[] {
 
 void registerMasterGainTarget (MidiMapper& mapper, const MasterCrossoverParts& parts)
 {
-    auto pair = masterGain (parts);
-    mapper.registerTarget ("master_gain", "Master Gain", std::move (pair.set), std::move (pair.get), false, false);
+    registerPair (mapper, "master_gain", "Master Gain", Kind::continuous, masterGain (parts));
 }
 
 void registerCrossoverTargets (MidiMapper& mapper, const MasterCrossoverParts& parts)
 {
     for (const auto& family : crossoverFamilies)
         for (int i = 0; i < family.count; ++i)
-        {
-            auto pair = family.make (parts, i);
-            mapper.registerTarget (family.prefix + juce::String (i), family.labels[(size_t) i], std::move (pair.set),
-                                   std::move (pair.get), family.toggle, false);
-        }
+            registerPair (mapper, family.prefix + juce::String (i), family.labels[(size_t) i],
+                          family.toggle ? Kind::toggle : Kind::continuous, family.make (parts, i));
 }

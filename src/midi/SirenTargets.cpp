@@ -11,8 +11,6 @@ namespace
 using namespace midiTargets;
 using P = SirenTargetParts;
 
-float unit (float v) { return juce::jlimit (0.0f, 1.0f, v); }
-
 // One row of the registry. Without `set`, a continuous id moves its panel knob
 // and a switch id sets its panel button (each as the panel's id tables say).
 struct Row
@@ -39,13 +37,13 @@ juce::Slider* echoKnob (const P& p, bool time)
 void setEchoKnob (const P& p, bool time, float x)
 {
     if (auto* slider = echoKnob (p, time))
-        slider->setValue (slider->proportionOfLengthToValue (unit (x)), juce::sendNotificationSync);
+        slider->setValue (slider->proportionOfLengthToValue (clamp01 (x)), juce::sendNotificationSync);
 }
 
 float echoKnobPosition (const P& p, bool time)
 {
     auto* slider = echoKnob (p, time);
-    return slider != nullptr ? unit ((float) slider->valueToProportionOfLength (slider->getValue())) : 0.0f;
+    return slider != nullptr ? clamp01 ((float) slider->valueToProportionOfLength (slider->getValue())) : 0.0f;
 }
 
 juce::Button* echoButton (const P& p, bool inf)
@@ -71,12 +69,12 @@ float echoButtonState (const P& p, bool inf)
 const Row playRows[] {
     { "siren_trigger", "Siren Trigger", Kind::momentary, [] (const P& p) { return flag (p.siren.trigger.load()); } },
     { "siren_pitch", "Siren Pitch", Kind::continuous, [] (const P& p) { return (p.siren.pitch.load() - 30.0f) / 2970.0f; } },
-    { "siren_rate", "Siren Rate", Kind::continuous, [] (const P& p) { return unit ((p.siren.modRate.load() - 0.01f) / 29.99f); } },
-    { "siren_volume", "Siren Volume", Kind::continuous, [] (const P& p) { return unit (p.siren.volume.load()); } },
-    { "siren_mod_depth", "Siren Mod Depth", Kind::continuous, [] (const P& p) { return unit (p.siren.modDepth.load() / 48.0f); } },
+    { "siren_rate", "Siren Rate", Kind::continuous, [] (const P& p) { return clamp01 ((p.siren.modRate.load() - 0.01f) / 29.99f); } },
+    { "siren_volume", "Siren Volume", Kind::continuous, [] (const P& p) { return clamp01 (p.siren.volume.load()); } },
+    { "siren_mod_depth", "Siren Mod Depth", Kind::continuous, [] (const P& p) { return clamp01 (p.siren.modDepth.load() / 48.0f); } },
     { "siren_tone", "Siren Tone", Kind::continuous, [] (const P& p) { return p.siren.tone.load(); } },
-    { "siren_decay", "Siren Decay", Kind::continuous, [] (const P& p) { return unit ((p.siren.decay.load() - 0.01f) / 4.99f); } },
-    { "siren_wobble", "Siren Wobble Depth", Kind::continuous, [] (const P& p) { return unit (p.siren.lfo2Depth.load() / 12.0f); } },
+    { "siren_decay", "Siren Decay", Kind::continuous, [] (const P& p) { return clamp01 ((p.siren.decay.load() - 0.01f) / 4.99f); } },
+    { "siren_wobble", "Siren Wobble Depth", Kind::continuous, [] (const P& p) { return clamp01 (p.siren.lfo2Depth.load() / 12.0f); } },
     { "siren_manual", "Siren Manual Mode", Kind::toggle, [] (const P& p) { return flag (p.panel.manualButton.getToggleState()); } },
     { "siren_bend", "Siren Bend (momentary)", Kind::momentary, [] (const P& p) { return flag (p.siren.bend.load()); } },
     { "siren_spin", "Siren Spin (momentary)", Kind::momentary, [] (const P& p) { return flag (p.panel.spinOn); } },
@@ -88,8 +86,8 @@ const Row soundRows[] {
     { "siren_sub", "Siren Sub On/Off", Kind::toggle, [] (const P& p) { return flag (p.siren.subOn.load()); } },
     { "siren_hold", "Siren Hold", Kind::toggle, [] (const P& p) { return flag (p.panel.holdButton.getToggleState()); } },
     { "siren_retrig", "Siren LFO Retrig", Kind::toggle, [] (const P& p) { return flag (p.panel.retriggerButton.getToggleState()); } },
-    { "siren_glide", "Siren Glide", Kind::continuous, [] (const P& p) { return unit (2.0f * p.siren.porta.load()); } },
-    { "siren_wob_rate", "Siren Wobble Rate", Kind::continuous, [] (const P& p) { return unit ((p.siren.lfo2Rate.load() - 0.1f) / 29.9f); } },
+    { "siren_glide", "Siren Glide", Kind::continuous, [] (const P& p) { return clamp01 (2.0f * p.siren.porta.load()); } },
+    { "siren_wob_rate", "Siren Wobble Rate", Kind::continuous, [] (const P& p) { return clamp01 ((p.siren.lfo2Rate.load() - 0.1f) / 29.9f); } },
     { "siren_dly_send", "Siren Delay Send", Kind::continuous, [] (const P& p) { return p.delaySend.load(); } },
     { "siren_rvb_send", "Siren Reverb Send", Kind::continuous, [] (const P& p) { return p.reverbSend.load(); } },
     { "siren_echo_time", "Siren Echo Time", Kind::continuous, [] (const P& p) { return echoKnobPosition (p, true); },
@@ -121,9 +119,8 @@ void registerRow (MidiMapper& mapper, const P& parts, const Row& row)
         setter = [parts, id] (float x) { parts.panel.setContinuousParameter (id, x); };
     else
         setter = [parts, id] (float x) { parts.panel.setToggleParameter (id, on (x)); };
-    mapper.registerTarget (id, juce::String::fromUTF8 (row.label), std::move (setter),
-                           [parts, get = row.get] { return get (parts); }, row.kind == Kind::toggle,
-                           row.kind == Kind::momentary);
+    registerPair (mapper, id, juce::String::fromUTF8 (row.label), row.kind,
+                  { std::move (setter), [parts, get = row.get] { return get (parts); } });
 }
 } // namespace
 
@@ -146,12 +143,11 @@ void registerSirenShapeTargets (MidiMapper& mapper, const SirenTargetParts& part
     for (const auto& [id, label] : shapeRows)
     {
         const juce::String shape (id);
-        mapper.registerTarget (
-            shape, label,
-            [parts, shape] (float x) {
-                if (on (x))
-                    parts.panel.setToggleParameter (shape, true);
-            },
-            [parts, shape] { return parts.panel.getToggleValue (shape); }, true, false);
+        registerPair (mapper, shape, label, Kind::toggle,
+                      { [parts, shape] (float x) {
+                           if (on (x))
+                               parts.panel.setToggleParameter (shape, true);
+                       },
+                        [parts, shape] { return parts.panel.getToggleValue (shape); } });
     }
 }

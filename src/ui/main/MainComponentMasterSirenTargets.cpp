@@ -2,6 +2,8 @@
 // targets, which play a slot as the decks' S1..S4 buttons do.
 #include "ui/main/MainComponent.h"
 
+#include "midi/TargetPair.h"
+
 #include "ui/effects/SirenPanel.h"
 
 MasterCrossoverParts MainComponent::masterCrossoverParts()
@@ -37,7 +39,7 @@ void MainComponent::triggerSirenSlot (int slot, float x)
 
 void MainComponent::registerSirenSlotTarget (const juce::String& id, const juce::String& label, int slot)
 {
-    midiMapper.registerTarget (
-        id, label, [this, slot] (float x) { triggerSirenSlot (slot, x); },
-        [this] { return engine.siren.trigger.load() ? 1.0f : 0.0f; }, false, true);
+    midiTargets::registerPair (midiMapper, id, label, midiTargets::Kind::momentary,
+                               { [this, slot] (float x) { triggerSirenSlot (slot, x); },
+                                 [this] { return midiTargets::flag (engine.siren.trigger.load()); } });
 }
