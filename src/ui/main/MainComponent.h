@@ -30,6 +30,7 @@
 #include "ui/main/SectionRule.h"
 #include "ui/main/SirenSlotHost.h"
 #include "ui/main/TimedSteps.h"
+#include "ui/main/TimerDeadline.h"
 #include "ui/playlist/CompactPlayerComponent.h"
 #include "ui/playlist/PlaylistPanel.h"
 
@@ -320,12 +321,8 @@ public:
     std::function<juce::Time()> auditClock { [] { return juce::Time::getCurrentTime(); } };
     // A menu's device reopen, due at this learnClock time; run by the main timer,
     // so it dies with this component. Inputs reopen the outputs as well.
-    struct MidiReopen
-    {
-        bool pending = false, inputsToo = false;
-        juce::uint32 due = 0;
-    };
-    MidiReopen midiReopen;
+    TimerDeadline midiReopen;
+    bool midiReopenInputsToo = false;
     void runDueMidiReopen();
 
     //==========================================================================
@@ -589,12 +586,7 @@ public:
     // A completed learn leaves its mode's button lit for a moment; the main
     // timer turns it off once learnClock passes the time kept here. Kept on the
     // component, not in a framework delayed call, so nothing outlives it.
-    struct LearnButtonOff
-    {
-        bool pending = false;
-        juce::uint32 due = 0;
-    };
-    LearnButtonOff midiLearnButtonOff, keyAssignButtonOff;
+    TimerDeadline midiLearnButtonOff, keyAssignButtonOff;
     void runDueLearnButtonOffs();
     // The learn control map and the learn mouse listener go here.
     // On-screen controls and the target id each stands for, rebuilt at every

@@ -179,9 +179,7 @@ void MainComponent::endLearnButton (bool midi)
     auto& button = midi ? midiLearnButton : keyAssignButton;
     button.removeColour (juce::TextButton::buttonColourId);
     button.setToggleState (true, juce::dontSendNotification);
-    auto& off = midi ? midiLearnButtonOff : keyAssignButtonOff;
-    off.pending = true;
-    off.due = learnClock() + (juce::uint32) buttonOffAfterMs;
+    (midi ? midiLearnButtonOff : keyAssignButtonOff).arm (learnClock(), buttonOffAfterMs);
     saveMidiMappings (false);
 }
 
@@ -192,11 +190,8 @@ void MainComponent::runDueLearnButtonOffs()
     const auto now = learnClock();
     for (auto [off, button] : { std::pair { &midiLearnButtonOff, &midiLearnButton },
                                 std::pair { &keyAssignButtonOff, &keyAssignButton } })
-        if (off->pending && static_cast<juce::int32> (now - off->due) >= 0)
-        {
-            off->pending = false;
+        if (off->takeIfDue (now))
             button->setToggleState (false, juce::dontSendNotification);
-        }
 }
 
 juce::String MainComponent::formatParamLabel (const juce::String& id)

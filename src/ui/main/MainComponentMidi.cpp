@@ -122,17 +122,15 @@ void MainComponent::scheduleMidiDevices()
 
 void MainComponent::reopenMidiDevicesLater (bool inputsToo)
 {
-    midiReopen.inputsToo = inputsToo || (midiReopen.pending && midiReopen.inputsToo);
-    midiReopen.pending = true;
-    midiReopen.due = learnClock() + (juce::uint32) menuReopenDelayMs;
+    midiReopenInputsToo = inputsToo || (midiReopen.pending && midiReopenInputsToo);
+    midiReopen.arm (learnClock(), menuReopenDelayMs);
 }
 
 void MainComponent::runDueMidiReopen()
 {
-    if (! midiReopen.pending || static_cast<juce::int32> (learnClock() - midiReopen.due) < 0)
+    if (! midiReopen.takeIfDue (learnClock()))
         return;
-    midiReopen.pending = false;
-    if (midiReopen.inputsToo)
+    if (midiReopenInputsToo)
         midiMapper.openMidiInputs();
     else
         midiMapper.openMidiOutputs();
