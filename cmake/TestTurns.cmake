@@ -19,13 +19,13 @@ foreach(twhTest IN LISTS twh_tests_TESTS)
     endif()
 endforeach()
 
-# A test that shows a real popup menu needs its process to hold the keyboard
-# focus: the framework closes a menu at once when a window of another process
-# takes the focus, as any window test on the shared display may. The key tests
+# A test that shows a real popup menu or call-out box needs its process to hold
+# the keyboard focus: the framework closes either at once when a window of
+# another process takes the focus, as any window test on the shared display may. The key tests
 # that read the server's keymap count the program as in front only while the X
 # focus is ours or nobody's, which such a window also takes away. These run on a
 # display of their own (started by scripts/services.sh), one at a time.
-set(twhFocusTests "^(PopupMenus\\.RealMenuTakesTheIdealItemSizes|MainComponentRadio\\.RadioButtonOpensTheMenuUnderIt|HeaderKeys\\.[A-Za-z]+|SettingsMenus\\.HeaderButtonsOpenTheirMenus|CueDeviceWindows\\.ExtDeviceOpensTheMenuOnlyWithoutARunningCueDevice|PendingResults\\.[A-Za-z]+|SirenSlotMenuFace\\.[A-Za-z]+|PlaylistInput\\.(RightClicksOpenTheAutoOptionsAndTheRowMenu|SpaceReachesThePanelInTheDrawerThroughTheWindow)|LearnMenus\\.MenusShowOnTheDisplay|KeyboardStateX\\.[A-Za-z]+)$")
+set(twhFocusTests "^(PopupMenus\\.RealMenuTakesTheIdealItemSizes|MainComponentRadio\\.RadioButtonOpensTheMenuUnderIt|HeaderKeys\\.[A-Za-z]+|SettingsMenus\\.HeaderButtonsOpenTheirMenus|CueDeviceWindows\\.ExtDeviceOpensTheMenuOnlyWithoutARunningCueDevice|PendingResults\\.[A-Za-z]+|SirenSlotMenuFace\\.[A-Za-z]+|PlaylistInput\\.(RightClicksOpenTheAutoOptionsAndTheRowMenu|SpaceReachesThePanelInTheDrawerThroughTheWindow)|LearnMenus\\.MenusShowOnTheDisplay|CrossoverDialogTest\\.SettingsOpensACallOutShowingTheSplitsInEffect|KeyboardStateX\\.[A-Za-z]+)$")
 
 if(DEFINED ENV{TWH_FOCUS_DISPLAY})
     foreach(twhTest IN LISTS twh_tests_TESTS)
