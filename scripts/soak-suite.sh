@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Proves the suite holds on a busy machine: runs `CI=true ./test.sh` N times in
-# a row on every core and then M times on two cores (taskset -c 0,1), each time
+# a row on every core and then M times on two cores (taskset -c 0,1, or TWH_SOAK_CORES), each time
 # beside stress-ng loading every core of the machine. Goes on after a red run
 # (its failures are printed) and exits non-zero if any run was red. Prints each
 # run's time and, at the end, the count and the slowest tests.
@@ -10,7 +10,10 @@
 # TWH_SOAK_TESTS=REGEX builds the normal tree once and then runs only the tests
 # whose names match, with services of their own each round (ctest -R REGEX,
 # TWH_SOAK_JOBS in parallel, default 3): a quick soak of one family of tests.
-# TWH_SOAK_STRESS=0 leaves stress-ng out: the machine's own load only.
+# TWH_SOAK_STRESS=0 leaves stress-ng out: the machine's own load only (or that
+# of a stress-ng another soak already runs).
+# TWH_SOAK_CORES=LIST names the two cores of the narrow runs (default 0,1), so
+# soaks running side by side can each take a pair of their own.
 # Logs stay in a folder below ${TMPDIR:-/tmp}, named at the start.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -20,11 +23,12 @@ twoCoreRuns=${2:-3}
 ci=${TWH_SOAK_CI:-true}
 tests=${TWH_SOAK_TESTS:-}
 stress=${TWH_SOAK_STRESS:-1}
+cores=${TWH_SOAK_CORES:-0,1}
 
 scripts/ensure-packages.sh
 logs=$(mktemp -d "${TMPDIR:-/tmp}/twh-soak-XXXXXX")
 beside=$([ "$stress" = 0 ] && echo "without stress-ng" || echo "beside stress-ng")
-echo "== soak (CI=$ci${tests:+, tests matching $tests}): $runs run(s) on $(nproc) cores, $twoCoreRuns on two, $beside; logs in $logs"
+echo "== soak (CI=$ci${tests:+, tests matching $tests}): $runs run(s) on $(nproc) cores, $twoCoreRuns on cores $cores, $beside; logs in $logs"
 
 stressPid=""
 if [ "$stress" != 0 ]; then
@@ -65,7 +69,7 @@ if [ -n "$tests" ]; then
 fi
 red=0
 for i in $(seq 1 "$runs"); do soakRun "all-cores-$i" env || red=$((red + 1)); done
-for i in $(seq 1 "$twoCoreRuns"); do soakRun "two-cores-$i" taskset -c 0,1 || red=$((red + 1)); done
+for i in $(seq 1 "$twoCoreRuns"); do soakRun "two-cores-$i" taskset -c "$cores" || red=$((red + 1)); done
 echo "== $((runs + twoCoreRuns - red)) green, $red red"
 
 echo "== slowest tests over all runs (seconds, test, run):"
