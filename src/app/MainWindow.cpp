@@ -12,7 +12,7 @@ constexpr int welcomeCleanUpMs = 650;
 } // namespace
 
 MainWindow::MainWindow (const juce::String& title)
-    : DocumentWindow (title, juce::Colours::black, DocumentWindow::allButtons, true),
+    : DocumentWindow (title, juce::Colours::black, DocumentWindow::allButtons, false),
       savedTitle (title)
 {
     setUsingNativeTitleBar (true);
@@ -31,8 +31,12 @@ MainWindow::MainWindow (const juce::String& title)
     welcomeOverlay->setSize (width, height);
     setContentNonOwned (welcomeOverlay.get(), false);
 
-    setVisible (true);
+    // One X window, made once everything that shapes it is set and shown only
+    // then: a window made earlier is made again by the title bar and resize
+    // settings, and one shown before its last remake flashes and changes its id
+    // under the window manager.
     addToDesktop();
+    setVisible (true);
     toFront (true);
     grabKeyboardFocus();
 
