@@ -170,15 +170,37 @@ void MainComponent::dubIt (int deck, bool on)
     }
 }
 
-// Runs `step` after `delayMs` unless a later DUB IT event came first or this
-// component is gone by then.
-void MainComponent::afterDubStep (int delayMs, int generation, std::function<void (MainComponent&, int)> step)
+namespace
 {
-    juce::Timer::callAfterDelay (delayMs, [safe = juce::Component::SafePointer<MainComponent> (this),
-                                           counter = dubItGeneration, generation, step = std::move (step)] {
-        if (auto* main = safe.getComponent(); main != nullptr && *counter == generation)
+using DubStep = std::function<void (MainComponent&, int)>;
+
+// The framework's one-shot timers count time the timer thread spent before they
+// were started, so on a busy machine one can fire a good part of its delay
+// early; a step that would come early waits for the rest. Early matters here:
+// the kill must not come before the first echo has left the loop.
+void runDubStepAt (juce::Component::SafePointer<MainComponent> safe, std::shared_ptr<int> counter, int generation,
+                   juce::uint32 due, DubStep step)
+{
+    const auto left = static_cast<juce::int32> (due - juce::Time::getMillisecondCounter());
+    const auto waitMs = juce::jmax (1, static_cast<int> (left));
+    juce::Timer::callAfterDelay (waitMs, [safe, counter, generation, due, step = std::move (step)]() mutable {
+        auto* main = safe.getComponent();
+        if (main == nullptr || *counter != generation)
+            return;
+        if (static_cast<juce::int32> (juce::Time::getMillisecondCounter() - due) < 0)
+            runDubStepAt (safe, std::move (counter), generation, due, std::move (step));
+        else
             step (*main, generation);
     });
+}
+} // namespace
+
+// Runs `step` once `delayMs` have passed, unless a later DUB IT event came first
+// or this component is gone by then.
+void MainComponent::afterDubStep (int delayMs, int generation, std::function<void (MainComponent&, int)> step)
+{
+    const auto due = juce::Time::getMillisecondCounter() + static_cast<juce::uint32> (delayMs);
+    runDubStepAt (this, dubItGeneration, generation, due, std::move (step));
 }
 
 //==============================================================================
