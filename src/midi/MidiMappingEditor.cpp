@@ -49,6 +49,7 @@ MidiMappingEditor::MidiMappingEditor (MidiMapper& mapperToUse, std::function<voi
     if (mapper.midiInputs.empty())
         mapper.openMidiInputs();
 
+    viewport.onVisibleAreaChanged = [this] { updateVisibleRows(); };
     viewport.setViewedComponent (&content, false);
     viewport.setScrollBarsShown (true, false);
     addAndMakeVisible (viewport);
@@ -104,27 +105,68 @@ void MidiMappingEditor::scheduleRebuild() { triggerAsyncUpdate(); }
 
 void MidiMappingEditor::handleAsyncUpdate() { rebuildRows(); }
 
-void MidiMappingEditor::addRowsFor (std::vector<MidiMappingInfo> infos)
+void MidiMappingEditor::addInfos (std::vector<MidiMappingInfo> more)
 {
-    std::stable_sort (infos.begin(), infos.end(), [] (const MidiMappingInfo& a, const MidiMappingInfo& b) {
+    std::stable_sort (more.begin(), more.end(), [] (const MidiMappingInfo& a, const MidiMappingInfo& b) {
         return a.displayName.compareIgnoreCase (b.displayName) < 0;
     });
-    for (const auto& info : infos)
-    {
-        rows.push_back (std::make_unique<Row> (*this, info));
-        content.addAndMakeVisible (*rows.back());
-    }
+    infos.insert (infos.end(), more.begin(), more.end());
 }
 
 void MidiMappingEditor::rebuildRows()
 {
     content.removeAllChildren();
     rows.clear();
-    addRowsFor (mapper.getMidiMappingInfos());
-    addRowsFor (mapper.getKeyMappingInfos());
+    infos.clear();
+    addInfos (mapper.getMidiMappingInfos());
+    addInfos (mapper.getKeyMappingInfos());
+    rows.resize (infos.size());
     lastSignature = mapper.getMappingSignature();
     resized();
+    updateVisibleRows();
     repaint();
+}
+
+MidiMappingInfo MidiMappingEditor::currentInfo (size_t index) const
+{
+    auto info = infos[index];
+    if (info.isKey)
+        return info;
+    const auto found = mapper.midiMappings.find (info.key);
+    if (found == mapper.midiMappings.end() || found->second.param != info.param)
+        return info;   // gone or re-learnt: the next rebuild drops the row
+    const auto& m = found->second;
+    info.mode = m.mode;
+    info.invert = m.invert;
+    info.rangeMin = m.rangeMin;
+    info.rangeMax = m.rangeMax;
+    info.setValue = m.setValue;
+    info.softTakeover = m.softTakeover;
+    return info;
+}
+
+void MidiMappingEditor::updateVisibleRows()
+{
+    constexpr int margin = 2;   // rows kept just out of sight, so a small scroll builds nothing
+    const auto view = viewport.getViewArea();
+    const auto count = (int) rows.size();
+    const auto first = juce::jlimit (0, count, view.getY() / rowHeight - margin);
+    const auto last = view.isEmpty() ? first : juce::jlimit (first, count, view.getBottom() / rowHeight + 1 + margin);
+    for (int i = 0; i < count; ++i)
+    {
+        auto& row = rows[(size_t) i];
+        if (i < first || i >= last)
+        {
+            row.reset();
+            continue;
+        }
+        if (row == nullptr)
+        {
+            row = std::make_unique<Row> (*this, currentInfo ((size_t) i));
+            content.addAndMakeVisible (*row);
+        }
+        row->setBounds (0, rowHeight * i, content.getWidth(), rowHeight);
+    }
 }
 
 void MidiMappingEditor::confirmClearAll()
@@ -170,8 +212,7 @@ void MidiMappingEditor::resized()
     viewport.setBounds (0, listTop, w, juce::jmax (0, h - listTop - footerHeight));
     const auto contentWidth = juce::jmax (viewport.getMaximumVisibleWidth(), contentMinWidth);
     content.setSize (contentWidth, rowHeight * (int) rows.size());
-    for (size_t i = 0; i < rows.size(); ++i)
-        rows[i]->setBounds (0, rowHeight * (int) i, contentWidth, rowHeight);
+    updateVisibleRows();
 
     const auto footerY = h - footerHeight + 8;
     closeButton.setBounds (w - 10 - 90, footerY, 90, 24);

@@ -22,7 +22,10 @@ private:
 };
 
 // The "MIDI Mappings" editor: one row per MIDI and key mapping, CLEAR ALL, and
-// the preset bar (save, step, load, delete, reveal, export, import). Every
+// the preset bar (save, step, load, delete, reveal, export, import). Only the
+// rows the list shows have components (a row costs about 0.2 ms to build, and a
+// performer's map can hold hundreds); the others are made as they scroll in,
+// from the mapping as it stands then. Every
 // change it makes to the mappings is reported through onMappingsChanged; the
 // owner saves the mapping file from there. A 125 ms timer follows mappings
 // added, removed or re-learnt elsewhere.
@@ -70,8 +73,21 @@ public:
     std::function<void()> onMappingsChanged;
     int learningKey = -1;
     juce::String lastSignature;
-    juce::Viewport viewport;
+    // Tells the editor when the list scrolls or changes size.
+    struct RowViewport : juce::Viewport
+    {
+        std::function<void()> onVisibleAreaChanged;
+        void visibleAreaChanged (const juce::Rectangle<int>&) override
+        {
+            if (onVisibleAreaChanged)
+                onVisibleAreaChanged();
+        }
+    };
+    RowViewport viewport;
     juce::Component content;
+    // One entry per mapping, in the list's order: MIDI mappings, then keys.
+    std::vector<MidiMappingInfo> infos;
+    // One slot per entry of infos; null where the row is scrolled out of sight.
     std::vector<std::unique_ptr<Row>> rows;
     juce::TextButton clearAllButton { "CLEAR ALL" }, closeButton { "CLOSE" };
     MapArrow previousButton { true }, nextButton { false };
@@ -85,7 +101,13 @@ public:
 
 private:
     void handleAsyncUpdate() override;
-    void addRowsFor (std::vector<MidiMappingInfo> infos);
+    void addInfos (std::vector<MidiMappingInfo> more);
+    // Makes the rows in (and just around) the visible part of the list and
+    // drops the others.
+    void updateVisibleRows();
+    // The entry as the mapper holds it now: a row scrolled back into sight
+    // shows edits made since the list was built.
+    MidiMappingInfo currentInfo (size_t index) const;
     void layOutPresetBar (juce::Rectangle<int> bar);
     void paintPresetBox (juce::Graphics& g);
     void paintHeaders (juce::Graphics& g);
@@ -130,6 +152,7 @@ private:
     void learnPressed();
     void deletePressed();
     void updateVisibility();
+    void showWaiting();
 };
 
 // The tool window "MIDI Mappings" holding one editor. Its close button only

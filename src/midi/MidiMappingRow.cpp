@@ -87,6 +87,8 @@ void MidiMappingEditor::Row::buildControls()
     learnButton.setTriggeredOnMouseDown (true);
     learnButton.onClick = [this] { learnPressed(); };
     addAndMakeVisible (learnButton);
+    if (editor->learningKey == info.key)
+        showWaiting();   // built again (scrolled back, or the list rebuilt) while its learn waits
     updateVisibility();
 }
 
@@ -136,6 +138,11 @@ void MidiMappingEditor::Row::learnPressed()
 {
     editor->mapper.startLearn (info.param);
     editor->learningKey = info.key;
+    showWaiting();
+}
+
+void MidiMappingEditor::Row::showWaiting()
+{
     learnButton.setButtonText ("WAIT...");
     learnButton.setColour (juce::TextButton::buttonColourId, juce::Colour (0xff2288ee));
     learnButton.setToggleState (true, juce::dontSendNotification);

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace
 {
 using test::MapperFixture;
@@ -203,6 +205,48 @@ TEST (MidiMappingEditor, RowsListMidiFirstThenKeysEachByNameIgnoringCase)
     for (const auto& row : rig.editor->rows)
         order.add ((row->info.isKey ? "key " : "midi ") + row->info.displayName);
     EXPECT_EQ (order, juce::StringArray ({ "midi Alpha", "midi beta", "midi gamma", "key Alpha", "key beta" }));
+}
+
+// A performer's map can hold hundreds of mappings: the editor builds only the
+// rows in sight, and a row scrolled back into sight shows its mapping as it is
+// now, not as it was when the list was built.
+TEST (MidiMappingEditor, ALongListBuildsTheRowsInSightAndScrolledRowsShowTheMappingNow)
+{
+    MappingEditorRig rig;
+    constexpr int count = 200;
+    for (int i = 0; i < count; ++i)
+        rig.f.map (i % 128, i / 128, "d1_vol", MidiMapping::direct);
+    rig.open();
+    auto& editor = *rig.editor;
+    const auto built = [&] {
+        return std::count_if (editor.rows.begin(), editor.rows.end(), [] (const auto& r) { return r != nullptr; });
+    };
+    ASSERT_EQ (editor.rows.size(), (size_t) count);
+    ASSERT_NE (editor.rows.front(), nullptr);
+    EXPECT_EQ (editor.rows.back(), nullptr);
+    EXPECT_LE (built(), 20);   // 13 in the 390-pixel list and a couple either side
+
+    // Changed in the mapper and through a row while out of sight.
+    auto& last = rig.f.mapper->midiMappings.at (midiMappingKey ((count - 1) % 128, (count - 1) / 128));
+    last.invert = true;
+    last.rangeMax = 0.4f;
+    test::press (rig.row (0).invButton);
+
+    editor.viewport.setViewPosition (0, editor.content.getHeight());
+    ASSERT_NE (editor.rows.back(), nullptr);
+    EXPECT_EQ (editor.rows.front(), nullptr);
+    EXPECT_LE (built(), 20);
+    EXPECT_TRUE (editor.rows.back()->invButton.getToggleState());
+    EXPECT_DOUBLE_EQ (editor.rows.back()->rangeMaxSlider.getValue(), 40.0);
+
+    // A learn waiting on the first row shows again when it comes back.
+    editor.viewport.setViewPosition (0, 0);
+    test::press (rig.row (0).learnButton);
+    editor.viewport.setViewPosition (0, editor.content.getHeight());
+    editor.viewport.setViewPosition (0, 0);
+    EXPECT_TRUE (rig.row (0).invButton.getToggleState());
+    EXPECT_EQ (rig.row (0).learnButton.getButtonText(), "WAIT...");
+    EXPECT_EQ (rig.changes, 1);
 }
 
 TEST (MidiMappingEditor, LearnWaitsUntilItCompletesOrIsCancelled)
