@@ -6,6 +6,7 @@
 #include <juce_graphics/juce_graphics.h>
 
 #include "support/ChildProgram.h"
+#include "support/HangWatchdog.h"
 #include "support/TimeAllowance.h"
 #include "support/Services.h"
 
@@ -17,7 +18,9 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <memory>
+#include <optional>
 #include <thread>
 
 namespace
@@ -59,6 +62,21 @@ DisplayPtr openDisplayAsWindowManager (const char* name)
 
 void pause (int ms) { std::this_thread::sleep_for (std::chrono::milliseconds (ms)); }
 
+// The program's exit code once it has ended; a program that is still running
+// after `timeoutMs` shows where its threads stand, so a quit that hangs on a
+// loaded machine explains itself.
+std::optional<int> exitCodeWithin (test::ChildProgram& program, int timeoutMs)
+{
+    const auto code = program.waitForExit (timeoutMs);
+    if (! code.has_value())
+    {
+        std::fprintf (stderr, "*** the program (pid %d) has not ended; where its threads stand:\n",
+                      static_cast<int> (program.processId()));
+        test::printThreadStacksOf (program.processId());
+    }
+    return code;
+}
+
 long windowPid (Display* display, Window window)
 {
     Atom type = None;
@@ -81,7 +99,6 @@ bool isMapped (Display* display, Window window)
     return XGetWindowAttributes (display, window, &attributes) != 0 && attributes.map_state == IsViewable;
 }
 
-// The mapped top-level window of process `pid`, or 0 when none shows within the time.
 // True once a client other than the server's own "system" has ports on the
 // JACK server; false when none has within the limit.
 bool waitForClientPortsOnTheServer (int timeoutMs)
@@ -99,6 +116,7 @@ bool waitForClientPortsOnTheServer (int timeoutMs)
     return false;
 }
 
+// The mapped top-level window of process `pid`, or 0 when none shows within the time.
 Window waitForWindow (Display* display, pid_t pid, int timeoutMs = 15000)
 {
     const auto deadline = Clock::now() + std::chrono::milliseconds (test::safetyNetMs (timeoutMs));
@@ -293,7 +311,7 @@ TEST (Program, StartsChoosesFullControlAndQuitsOnTheCloseMessageBesideASecondCop
     EXPECT_TRUE (isMapped (display.get(), window));
 
     sendDeleteWindow (display.get(), window);
-    EXPECT_EQ (first.waitForExit (test::safetyNetMs (15000)), 0);
+    EXPECT_EQ (exitCodeWithin (first, test::safetyNetMs (15000)), 0);
     const auto root = SettingsFile::read();
     ASSERT_NE (root, nullptr);
     EXPECT_EQ (root->getStringAttribute ("audioOutputDevice"), "system");
@@ -304,7 +322,7 @@ TEST (Program, StartsChoosesFullControlAndQuitsOnTheCloseMessageBesideASecondCop
     // The second copy never chose: it leaves the file as the first one wrote it.
     const auto written = SettingsFile::location().loadFileAsString();
     sendDeleteWindow (display.get(), secondWindow);
-    EXPECT_EQ (second.waitForExit (test::safetyNetMs (15000)), 0);
+    EXPECT_EQ (exitCodeWithin (second, test::safetyNetMs (15000)), 0);
     EXPECT_EQ (SettingsFile::location().loadFileAsString(), written);
 }
 
@@ -324,5 +342,5 @@ TEST (Program, OpensAtNineTenthsOfASmallScreen)
     EXPECT_EQ (area.getWidth(), 1229);
     EXPECT_EQ (area.getHeight(), 655);
     sendDeleteWindow (display.get(), window);
-    EXPECT_EQ (program.waitForExit (test::safetyNetMs (15000)), 0);
+    EXPECT_EQ (exitCodeWithin (program, test::safetyNetMs (15000)), 0);
 }

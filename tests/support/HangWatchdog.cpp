@@ -198,7 +198,12 @@ bool printAllThreadStacks()
     // A debugger that is our child may attach to us even where ptrace is limited
     // to ancestors (Yama's default).
     ::prctl (PR_SET_PTRACER, PR_SET_PTRACER_ANY, 0, 0, 0);
-    const auto target = std::to_string (::getpid());
+    return printThreadStacksOf (::getpid());
+}
+
+bool printThreadStacksOf (pid_t process)
+{
+    const auto target = std::to_string (process);
     const auto child = ::fork();
     if (child < 0)
     {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/types.h>
+
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -59,4 +61,6 @@ private:
 // Writes the stacks of every thread of this process to standard error through
 // gdb; false (with the reason written) when gdb could not be run.
 bool printAllThreadStacks();
+// The same for another process of ours (a program a test started).
+bool printThreadStacksOf (pid_t process);
 } // namespace test
