@@ -103,7 +103,11 @@ TEST_F (JackProbe, FrozenServerFailsTheScanInTimeAndIsListedAgainOnceItRuns)
 
     thaw();
     ASSERT_TRUE (test::runMessageLoopUntil ([] { return JackWorker::isAnswering(); }, recoveryLimitMs));
-    EXPECT_TRUE (jackOutputs (devices).contains ("system"));
+    // Just thawed, the server may still be working through what waited for it
+    // (seen under the thread sanitiser on a busy machine): a scan whose client
+    // it does not take yet lists nothing, without a problem; a later scan lists
+    // the device again.
+    EXPECT_TRUE (test::runMessageLoopUntil ([&] { return jackOutputs (devices).contains ("system"); }, recoveryLimitMs));
     EXPECT_EQ (devices.getJackProblem(), "");
 }
 
