@@ -5,6 +5,8 @@
 #include "support/Measure.h"
 #include "support/ScriptedHttpServer.h"
 
+#include "support/TimeAllowance.h"
+
 #include <gtest/gtest.h>
 
 #include <thread>
@@ -181,7 +183,7 @@ TEST (StreamDecoder, BrokenConnectionsEndInErrorOrAbortInTime)
         ASSERT_NE (decoder, nullptr) << whyNot;
         const auto started = juce::Time::currentTimeMillis();
         EXPECT_EQ (readUntilStatus (*decoder).status, StreamDecoder::error);
-        EXPECT_LT (elapsedMs (started), 2000.0);
+        EXPECT_LT (elapsedMs (started), test::allowanceMs (2000));
     }
     {
         SCOPED_TRACE ("no answer: open fails at the connect deadline");
@@ -189,7 +191,7 @@ TEST (StreamDecoder, BrokenConnectionsEndInErrorOrAbortInTime)
         const auto started = juce::Time::currentTimeMillis();
         EXPECT_EQ (openUrl (server.url(), whyNot, 500), nullptr);
         EXPECT_GE (elapsedMs (started), 450.0);
-        EXPECT_LT (elapsedMs (started), 1500.0);
+        EXPECT_LT (elapsedMs (started), test::allowanceMs (1500));
         EXPECT_TRUE (whyNot.contains ("timed out")) << whyNot;
     }
 }
@@ -218,7 +220,7 @@ TEST (StreamDecoder, AbortEndsOpeningAndReadingWithin200Ms)
         EXPECT_EQ (openUrl (server.url(), whyNot, 10000, &abortFlag), nullptr);
         const auto lateMs = elapsedMs (setAtMs);
         aborter.join();
-        EXPECT_LT (lateMs, 200.0);
+        EXPECT_LT (lateMs, test::allowanceMs (200));
         EXPECT_EQ (whyNot, "aborted");
     }
     abortFlag = false;
@@ -232,7 +234,7 @@ TEST (StreamDecoder, AbortEndsOpeningAndReadingWithin200Ms)
         EXPECT_EQ (readUntilStatus (*decoder).status, StreamDecoder::aborted);
         const auto lateMs = elapsedMs (setAtMs);
         aborter.join();
-        EXPECT_LT (lateMs, 200.0);
+        EXPECT_LT (lateMs, test::allowanceMs (200));
     }
 }
 

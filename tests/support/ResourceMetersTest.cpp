@@ -21,7 +21,11 @@ TEST (HeapBytesMeter, SeesTheHighestPointOfEveryThread)
     });
     other.join();
     std::vector<char> small (4 * megabyte, 1);
-    EXPECT_GE (heap.peakBytes(), 48 * megabyte);
+    // Counted from what the process held when the meter started: another
+    // thread (the sanitiser's, the framework's) may free a few kilobytes it held
+    // then, so the 48 MB show as a little less; the 4 MB of this thread alone
+    // are far below.
+    EXPECT_GE (heap.peakBytes(), 47 * megabyte);
     // The peak, not the sum (52 MB); the suite's own threads (the watchdog, the
     // framework's) may hold a little at that moment too.
     EXPECT_LT (heap.peakBytes(), 51 * megabyte);

@@ -109,12 +109,13 @@ TEST_F (DeckPaint, SirenFlashLightsItsSlotAndEndsAtTheFirstPaintAfterItsTime)
         test::SizedDeck deck ("DECK 1", c.width, 395);
         auto& panel = *deck.panel;
         panel.flashSlot = 1;
-        panel.flashUntilMs = juce::Time::getMillisecondCounter() + 1100;
+        // Well inside the flash however slowly a sanitised build paints.
+        panel.flashUntilMs = juce::Time::getMillisecondCounter() + 60000;
         const auto during = paintPanelOnly (panel);
         EXPECT_EQ (greenPixels (during) > 20, c.lit);
         EXPECT_EQ (panel.flashSlot, 1);
 
-        // 1100 ms on, as the millisecond counter sees it.
+        // The flash's time over, as the millisecond counter sees it.
         panel.flashUntilMs = juce::Time::getMillisecondCounter() - 1;
         const auto after = paintPanelOnly (panel);
         EXPECT_EQ (panel.flashSlot, -1);
