@@ -38,8 +38,13 @@ TEST_F (MainLearnEndToEnd, AClickedFaderLearnsTheControllerMovedNextAndFollowsIt
         record->openInputs.front()->handleIncomingMidiMessage (nullptr,
                                                                juce::MidiMessage::controllerEvent (1, 7, value));
     };
+    const auto generationBefore = main->midiMapper.learnGeneration.load();
     controller (64);
-    ASSERT_TRUE (test::runMessageLoopUntil ([&] { return main->toastText.isNotEmpty(); }));
+    ASSERT_TRUE (test::runMessageLoopUntil ([&] { return main->toastText.isNotEmpty(); }))
+        << "learning " << main->midiMapper.learning << ", target " << main->midiMapper.learnTarget
+        << ", generation " << generationBefore << " -> " << main->midiMapper.learnGeneration.load()
+        << ", inputs open " << record->openInputs.size() << ", mappings " << main->midiMapper.midiMappings.size()
+        << ", dropped " << main->midiMapper.droppedEvents() << ", learn button " << main->midiLearnButton.getToggleState();
     EXPECT_EQ (main->toastText, "DECK 1 VOL  ->  CC 7  ch 0");
     const auto saved = getMidiMappingsFile().loadFileAsString();
     EXPECT_TRUE (saved.contains ("cc=\"7\"") && saved.contains ("param=\"d1_vol\"")) << saved;
