@@ -148,16 +148,16 @@ void MainComponent::handleMidiLearned (const juce::String& id, int number, int c
 {
     midiLearnClickArmed = false;
     midiLearnModeOn = false;
-    showLearnCompletion (formatParamLabel (id) + "  ->  CC " + juce::String (number) + "  ch " + juce::String (channel));
     endLearnButton (true);
+    showLearnCompletion (formatParamLabel (id) + "  ->  CC " + juce::String (number) + "  ch " + juce::String (channel));
 }
 
 void MainComponent::handleKeyAssigned (const juce::String& id, int keyCode)
 {
     keyAssignClickArmed = false;
     keyAssignModeOn = false;
-    showLearnCompletion (formatParamLabel (id) + "  ->  KEY " + keyName (keyCode));
     endLearnButton (false);
+    showLearnCompletion (formatParamLabel (id) + "  ->  KEY " + keyName (keyCode));
 }
 
 // A learn started from a menu has no clicked control, so it toasts without a flash.
@@ -174,13 +174,16 @@ void MainComponent::showLearnCompletion (const juce::String& text)
         juce::Desktop::getInstance().removeGlobalMouseListener (learnMouseListener.get());
 }
 
+// The mapping file is written first: its synced write can take seconds on a
+// busy disk, and the button's time (and the toast's, set after this) count
+// from when the performer can see them.
 void MainComponent::endLearnButton (bool midi)
 {
+    saveMidiMappings (false);
     auto& button = midi ? midiLearnButton : keyAssignButton;
     button.removeColour (juce::TextButton::buttonColourId);
     button.setToggleState (true, juce::dontSendNotification);
     (midi ? midiLearnButtonOff : keyAssignButtonOff).arm (learnClock(), buttonOffAfterMs);
-    saveMidiMappings (false);
 }
 
 // Called by the main timer: a button whose time has come goes off without
