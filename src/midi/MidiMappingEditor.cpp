@@ -122,8 +122,7 @@ void MidiMappingEditor::rebuildRows()
     addInfos (mapper.getKeyMappingInfos());
     rows.resize (infos.size());
     lastSignature = mapper.getMappingSignature();
-    resized();
-    updateVisibleRows();
+    resized();   // sizes the list and builds the rows in sight
     repaint();
 }
 
