@@ -187,7 +187,7 @@ void runDubStepAt (juce::Component::SafePointer<MainComponent> safe, std::shared
         auto* main = safe.getComponent();
         if (main == nullptr || *counter != generation)
             return;
-        if (static_cast<juce::int32> (juce::Time::getMillisecondCounter() - due) < 0)
+        if (! TimerDeadline { true, due }.takeIfDue (juce::Time::getMillisecondCounter()))
             runDubStepAt (safe, std::move (counter), generation, due, std::move (step));
         else
             step (*main, generation);
