@@ -25,6 +25,13 @@ TEST_F (MainLearnEndToEnd, AClickedFaderLearnsTheControllerMovedNextAndFollowsIt
     main->midiMapper.openMidiInputs();
     ASSERT_EQ (record->openInputs.size(), 1u);
     ASSERT_TRUE (showAndAcceptClicks());
+    // The toast lives 2.2 s on the overlay's clock. On a saturated machine the
+    // message thread can stay inside one drain of its queue (timer after
+    // repaint after timer) for longer than that, so a real clock could set and
+    // clear the toast before this test looks again: the test holds the clock.
+    // The fixture's component outlives this body, so the clock owns its time.
+    auto now = std::make_shared<juce::uint32> (100000);
+    main->learnClock = [now] { return *now; };
 
     test::clickAsPerformer (main->midiLearnButton);
     ASSERT_TRUE (main->midiLearnClickArmed);
@@ -48,6 +55,7 @@ TEST_F (MainLearnEndToEnd, AClickedFaderLearnsTheControllerMovedNextAndFollowsIt
     EXPECT_EQ (main->toastText, "DECK 1 VOL  ->  CC 7  ch 0");
     const auto saved = getMidiMappingsFile().loadFileAsString();
     EXPECT_TRUE (saved.contains ("cc=\"7\"") && saved.contains ("param=\"d1_vol\"")) << saved;
+    *now += 10000;   // toast and flash over: the overlay stops repainting the window
 
     controller (0);
     EXPECT_TRUE (test::runMessageLoopUntil ([&] { return main->engine.deck1Player.volume.load() == 0.0f; }));
