@@ -283,7 +283,10 @@ public:
 
     // A left click in the master area (the LIM lamp box).
     std::function<void()> onMasterAreaClicked;
-    // Millisecond counter at the last drag activity over the panel or a pad.
+    // Now for the drop highlights' staleness and the siren slot flash, in
+    // millisecond-counter units; tests hold it still.
+    std::function<juce::uint32()> panelClock { [] { return juce::Time::getMillisecondCounter(); } };
+    // panelClock at the last drag activity over the panel or a pad.
     juce::uint32 dragStartMs = 0;
 
     // Outward actions, filled by the main component; an empty one is skipped.
@@ -385,7 +388,7 @@ public:
     float storedDelayMs = 375.0f;
 
     std::array<RightClickTextButton, 4> sirenSlotButtons;
-    // The siren slot 0..3 being flashed (-1 none) until the millisecond counter
+    // The siren slot 0..3 being flashed (-1 none) until panelClock
     // reaches flashUntilMs.
     int flashSlot = -1;
     juce::uint32 flashUntilMs = 0;

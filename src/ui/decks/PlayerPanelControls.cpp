@@ -231,7 +231,7 @@ void PlayerPanel::wirePadButton (SamplePadButton& pad)
             padBank->setPadVolume (i, volume);
     };
     pad.onDragActivity = [this] {
-        dragStartMs = juce::Time::getMillisecondCounter();
+        dragStartMs = panelClock();
         repaint();
     };
 }

@@ -49,14 +49,14 @@ void PlayerPanel::fileDragEnter (const juce::StringArray&, int x, int y)
 {
     fileDragActive = true;
     fileDragOverPads = padSectionArea.contains (x, y);
-    dragStartMs = juce::Time::getMillisecondCounter();
+    dragStartMs = panelClock();
     repaint();
 }
 
 void PlayerPanel::fileDragMove (const juce::StringArray&, int x, int y)
 {
     fileDragActive = true;
-    dragStartMs = juce::Time::getMillisecondCounter();
+    dragStartMs = panelClock();
     const auto overPads = padSectionArea.contains (x, y);
     if (overPads == fileDragOverPads)
         return;

@@ -206,7 +206,7 @@ void PlayerPanel::paintSirenFlash (juce::Graphics& g)
 {
     if (flashSlot < 0)
         return;
-    const auto now = juce::Time::getMillisecondCounter();
+    const auto now = panelClock();
     if (now >= flashUntilMs)
     {
         flashSlot = -1;

@@ -68,7 +68,7 @@ void PlayerPanel::flashSirenSlot (int slot)
     if (! isSlotIndex (slot))
         return;
     flashSlot = slot;
-    flashUntilMs = juce::Time::getMillisecondCounter() + flashLengthMs;
+    flashUntilMs = panelClock() + flashLengthMs;
     repaint();
 }
 
@@ -79,6 +79,6 @@ void PlayerPanel::keepSirenFlashPainted()
         return;
     repaint (sirenSlotButtons[(size_t) flashSlot].getBounds().expanded (4));
     // A slot with no size is never painted: the flash must end here too.
-    if (juce::Time::getMillisecondCounter() >= flashUntilMs)
+    if (panelClock() >= flashUntilMs)
         flashSlot = -1;
 }

@@ -68,7 +68,7 @@ void PlayerPanel::endStaleDropHighlight()
     if (auto* container = juce::DragAndDropContainer::findParentDragContainerFor (this))
         if (container->isDragAndDropActive())
             return;
-    if (juce::Time::getMillisecondCounter() - dragStartMs <= staleDragMs)
+    if (panelClock() - dragStartMs <= staleDragMs)
         return;
     fileDragActive = fileDragOverPads = false;
     for (auto& pad : padButtons)

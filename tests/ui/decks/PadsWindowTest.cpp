@@ -87,6 +87,9 @@ TEST_F (PadsWindow, DeckPadSectionShowsAsItsReferenceInTheDarkAndTheCreamTheme)
         SCOPED_TRACE (theme);
         applyTheme (theme);
         test::SizedDeck deck ("DECK 2", 712, 395);
+        // Held still: a message thread slowed past the staleness time between
+        // two of the drag's moves would otherwise end the highlight.
+        deck.panel->panelClock = [] { return juce::uint32 (100000); };
         test::runMessageLoopFor (120);
         showPads (*deck.panel);
         const HoveringDrag drag (deck.panel->padButtons[5]);

@@ -108,15 +108,14 @@ TEST_F (DeckPaint, SirenFlashLightsItsSlotAndEndsAtTheFirstPaintAfterItsTime)
         SCOPED_TRACE (c.what);
         test::SizedDeck deck ("DECK 1", c.width, 395);
         auto& panel = *deck.panel;
+        panel.panelClock = [] { return juce::uint32 (5000); };
         panel.flashSlot = 1;
-        // Well inside the flash however slowly a sanitised build paints.
-        panel.flashUntilMs = juce::Time::getMillisecondCounter() + 60000;
+        panel.flashUntilMs = 6100;
         const auto during = paintPanelOnly (panel);
         EXPECT_EQ (greenPixels (during) > 20, c.lit);
         EXPECT_EQ (panel.flashSlot, 1);
 
-        // The flash's time over, as the millisecond counter sees it.
-        panel.flashUntilMs = juce::Time::getMillisecondCounter() - 1;
+        panel.flashUntilMs = 5000;   // the flash's time just over
         const auto after = paintPanelOnly (panel);
         EXPECT_EQ (panel.flashSlot, -1);
         EXPECT_EQ (greenPixels (after), 0);

@@ -155,16 +155,18 @@ TEST_F (DeckTimer, DelayKnobInTimeModeFollowsChangesAboveHalfAMillisecond)
 
 TEST_F (DeckTimer, AStaleDropHighlightGoesOneAndAHalfSecondsAfterTheLastMove)
 {
+    auto now = std::make_shared<juce::uint32> (20000);
     DeckLoadRig rig;
     auto& p = *rig.panel;
-    const auto now = juce::Time::getMillisecondCounter();
+    p.panelClock = [now] { return *now; };
     p.fileDragActive = p.fileDragOverPads = true;
     p.padButtons[1].fileDragOver = true;
-    p.dragStartMs = now;
+    p.dragStartMs = 20000;
+    *now += 1500;
     p.tick();
     EXPECT_TRUE (p.fileDragOverPads && p.padButtons[1].fileDragOver);
 
-    p.dragStartMs = now - 1600;
+    *now += 1;
     p.tick();
     EXPECT_FALSE (p.fileDragActive || p.fileDragOverPads || p.padButtons[1].fileDragOver);
     EXPECT_FALSE (p.isDropHighlightActive());
