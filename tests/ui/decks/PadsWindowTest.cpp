@@ -20,20 +20,6 @@ juce::Point<float> inPanel (const juce::Component& panel, const juce::Component&
     return panel.getLocalPoint (&c, juce::Point<float> (x, (float) c.getHeight() / 2.0f));
 }
 
-// A file held over a pad: the window system keeps reporting moves, which keep
-// the deck's drop highlight from going stale.
-struct HoveringDrag final : juce::Timer
-{
-    explicit HoveringDrag (juce::FileDragAndDropTarget& t) : target (t)
-    {
-        target.fileDragEnter ({ "/music/dub.wav" }, 5, 5);
-        startTimer (100);
-    }
-    ~HoveringDrag() override { stopTimer(); }
-    void timerCallback() override { target.fileDragMove ({ "/music/dub.wav" }, 5, 5); }
-    juce::FileDragAndDropTarget& target;
-};
-
 // Pads 0 and 3 loaded at two levels, the rest empty.
 void showPads (PlayerPanel& deck)
 {
@@ -87,12 +73,12 @@ TEST_F (PadsWindow, DeckPadSectionShowsAsItsReferenceInTheDarkAndTheCreamTheme)
         SCOPED_TRACE (theme);
         applyTheme (theme);
         test::SizedDeck deck ("DECK 2", 712, 395);
-        // Held still: a message thread slowed past the staleness time between
-        // two of the drag's moves would otherwise end the highlight.
+        // Held still, so the file held over pad 5 below never goes stale
+        // however slowly the message thread reaches the capture.
         deck.panel->panelClock = [] { return juce::uint32 (100000); };
         test::runMessageLoopFor (120);
         showPads (*deck.panel);
-        const HoveringDrag drag (deck.panel->padButtons[5]);
+        deck.panel->padButtons[5].fileDragEnter ({ "/music/dub.wav" }, 5, 5);
         test::Backdrop window (*deck.panel);
         EXPECT_TRUE (test::showsAsReference (window, "ui/decks/references/deck-pads-theme" + juce::String (theme) + ".png"));
     }
