@@ -107,6 +107,11 @@ const SetCase setCases[] = {
           threeTrackSet (r);
           ASSERT_TRUE (r.tickUntil ([&] { return r.panel.deck1EndReached; }));
           r.deck1.player.seek (0.0);
+          // One rendered tick ends the seek's fade; the player's own timer then
+          // moves the stream on the message thread, in real time, which the
+          // 1 ms of message loop in a tick need not reach on a busy machine.
+          r.tick();
+          ASSERT_TRUE (test::runMessageLoopUntil ([&] { return r.remaining (0) > 2.0; }));
           ASSERT_TRUE (r.tickUntil ([&] { return r.remaining (0) > 2.0 && ! r.panel.deck1EndReached; }, 5));
           r.deck1.player.stop();
           r.tickFor (10);
