@@ -11,7 +11,8 @@ namespace
 class ScriptedDecoder final : public RadioDecoder
 {
 public:
-    ScriptedDecoder (const RadioScript& s, int connectionNumber) : script (s), connection (connectionNumber) {}
+    ScriptedDecoder (const RadioScript& s, int connectionNumber, std::atomic<int>& readsAfterTheEnd)
+        : script (s), connection (connectionNumber), endReads (readsAfterTheEnd) {}
 
     StreamDecoder::Info info() const override { return { changed ? script.changedRateHz : script.rateHz, script.channels }; }
     juce::StringArray responseHeaders() const override { return script.headers; }
@@ -37,7 +38,11 @@ public:
             n = static_cast<int> (juce::jmin<long long> (n, script.formatChangeAt - frame));
         }
         if (n <= 0)
+        {
+            if (script.framesPerConnection >= 0 && frame >= script.framesPerConnection)
+                ++endReads;
             return script.afterFrames;
+        }
         const auto channels = juce::jmax (1, script.channels);
         for (int i = 0; i < n; ++i, ++frame)
             for (int ch = 0; ch < channels; ++ch)
@@ -48,6 +53,7 @@ public:
 private:
     const RadioScript& script;
     const int connection;
+    std::atomic<int>& endReads;
     long long frame = 0;
     bool changed = false;
 };
@@ -65,7 +71,7 @@ RadioDecoderFactory ScriptedStation::factory()
             whyNot = "scripted failure";
             return nullptr;
         }
-        return std::make_unique<ScriptedDecoder> (script, number);
+        return std::make_unique<ScriptedDecoder> (script, number, endReads);
     };
 }
 

@@ -51,11 +51,16 @@ public:
 
     RadioDecoderFactory factory();
     int opens() const noexcept { return openCount.load(); }
+    // Reads that found a finite stream already given in full. The streamer reads
+    // again only once the frames before are in its ring, so after the first such
+    // read every frame of the stream can be read from the streamer.
+    int readsAfterTheEnd() const noexcept { return endReads.load(); }
 
     RadioScript script;   // set before the streamer starts
 
 private:
     std::atomic<int> openCount { 0 };
+    std::atomic<int> endReads { 0 };
 };
 
 // A sine for RadioScript::sample.
