@@ -68,6 +68,15 @@ protected:
         return {};
     }
 
+    // A running server is listed by a scan within the limit. Not always by the
+    // first: libjack's clients and servers of one user share a metadata store and
+    // a registry, and another server on the machine ending (another run's) can
+    // fail one open of a client here. A plain libjack loop shows the same.
+    bool listsTheServer (BoundedDeviceManager& devices)
+    {
+        return test::runMessageLoopUntil ([&] { return jackOutputs (devices).contains ("system"); }, recoveryLimitMs);
+    }
+
     test::PrivateJackServer server;
     int healthyLimitMs = 0;
 };
@@ -88,7 +97,7 @@ TEST_F (JackProbe, FrozenServerFailsTheScanInTimeAndIsListedAgainOnceItRuns)
 {
     {
         BoundedDeviceManager devices;
-        EXPECT_TRUE (jackOutputs (devices).contains ("system"));
+        EXPECT_TRUE (listsTheServer (devices));
         EXPECT_EQ (devices.getJackProblem(), "");
     }
 
@@ -107,7 +116,7 @@ TEST_F (JackProbe, FrozenServerFailsTheScanInTimeAndIsListedAgainOnceItRuns)
     // (seen under the thread sanitiser on a busy machine): a scan whose client
     // it does not take yet lists nothing, without a problem; a later scan lists
     // the device again.
-    EXPECT_TRUE (test::runMessageLoopUntil ([&] { return jackOutputs (devices).contains ("system"); }, recoveryLimitMs));
+    EXPECT_TRUE (listsTheServer (devices));
     EXPECT_EQ (devices.getJackProblem(), "");
 }
 
@@ -140,7 +149,7 @@ TEST_F (JackProbe, ServerFrozenWhileADevicePlaysLetsTheDeviceCloseAndOpenAgain)
 TEST_F (JackProbe, OpeningOnAFrozenServerFailsInTimeWithTheReason)
 {
     BoundedDeviceManager devices;
-    ASSERT_TRUE (jackOutputs (devices).contains ("system"));
+    ASSERT_TRUE (listsTheServer (devices));
     freeze();
     const auto error = openSystemOutput (devices);
     EXPECT_NE (error, "");
@@ -148,10 +157,10 @@ TEST_F (JackProbe, OpeningOnAFrozenServerFailsInTimeWithTheReason)
     EXPECT_FALSE (JackWorker::isAnswering());
 }
 
-TEST_F (JackProbe, RestartedServerIsFoundByTheNextScan)
+TEST_F (JackProbe, RestartedServerIsFoundAgain)
 {
     BoundedDeviceManager devices;
-    ASSERT_TRUE (jackOutputs (devices).contains ("system"));
+    ASSERT_TRUE (listsTheServer (devices));
 
     server.stop();
     EXPECT_TRUE (jackOutputs (devices).isEmpty());
@@ -159,7 +168,7 @@ TEST_F (JackProbe, RestartedServerIsFoundByTheNextScan)
     EXPECT_TRUE (JackWorker::isAnswering());
 
     ASSERT_TRUE (server.start());
-    EXPECT_TRUE (jackOutputs (devices).contains ("system"));
+    EXPECT_TRUE (listsTheServer (devices));
 }
 
 // libjack writes five lines of complaint to the terminal whenever no server
