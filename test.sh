@@ -20,6 +20,16 @@ done
 
 scripts/ensure-packages.sh
 
+# libjack keeps all of one user's JACK servers and clients in a shared registry
+# and metadata store under /dev/shm: a server that another run (or its tests)
+# ends can fail one of ours to open a client. Where the machine allows it, the
+# suite gets a /dev/shm of its own, so no run sees another's JACK.
+if [ -z "${TWH_OWN_SHM:-}" ] && unshare -m sh -c 'mount -t tmpfs tmpfs /dev/shm' 2>/dev/null; then
+    export TWH_OWN_SHM=1
+    # shellcheck disable=SC2016  # the inner shell expands them
+    exec unshare -m sh -c 'mount -t tmpfs tmpfs /dev/shm && exec "$0" "$@"' "$root/test.sh" "$@"
+fi
+
 # shellcheck source=scripts/services.sh
 . scripts/services.sh
 trap stop_test_services EXIT INT TERM
@@ -42,7 +52,7 @@ export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$root/tests/support/lsan.supp:p
 export TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1:suppressions=$root/tests/support/tsan.supp}
 
 start_test_services
-echo "== services: DISPLAY=$DISPLAY (focus tests: $TWH_FOCUS_DISPLAY), JACK server $JACK_DEFAULT_SERVER"
+echo "== services: DISPLAY=$DISPLAY (focus tests: $TWH_FOCUS_DISPLAY), JACK server $JACK_DEFAULT_SERVER${TWH_OWN_SHM:+ (own /dev/shm)}"
 
 case "$mode" in
     normal)
