@@ -156,32 +156,43 @@ int MidiMapper::effectiveMode (const MidiMapping& mapping, const MidiTarget* tar
     return MidiMapping::direct;
 }
 
+MidiMappingInfo MidiMapper::describeMidiMapping (int key, const MidiMapping& m) const
+{
+    const auto* target = findTarget (m.param);
+    MidiMappingInfo row;
+    row.key = key;
+    row.channel = m.channel;
+    row.number = m.number;
+    row.isNote = m.isNote();
+    row.param = m.param;
+    row.known = target != nullptr;
+    row.displayName = target != nullptr ? target->displayName : m.param;
+    row.isButtonTarget = target != nullptr && (target->isToggle || target->isMomentary);
+    row.mode = m.mode;
+    // The editor shows the stored mode as it is; out-of-range values only act as Direct.
+    row.effectiveMode = m.mode >= 0 ? m.mode : effectiveMode (m, target);
+    row.invert = m.invert;
+    row.rangeMin = m.rangeMin;
+    row.rangeMax = m.rangeMax;
+    row.setValue = m.setValue;
+    row.softTakeover = m.softTakeover;
+    return row;
+}
+
 std::vector<MidiMappingInfo> MidiMapper::getMidiMappingInfos() const
 {
     std::vector<MidiMappingInfo> rows;
     for (const auto& [key, m] : midiMappings)
-    {
-        const auto* target = findTarget (m.param);
-        MidiMappingInfo row;
-        row.key = key;
-        row.channel = m.channel;
-        row.number = m.number;
-        row.isNote = m.isNote();
-        row.param = m.param;
-        row.known = target != nullptr;
-        row.displayName = target != nullptr ? target->displayName : m.param;
-        row.isButtonTarget = target != nullptr && (target->isToggle || target->isMomentary);
-        row.mode = m.mode;
-        // The editor shows the stored mode as it is; out-of-range values only act as Direct.
-        row.effectiveMode = m.mode >= 0 ? m.mode : effectiveMode (m, target);
-        row.invert = m.invert;
-        row.rangeMin = m.rangeMin;
-        row.rangeMax = m.rangeMax;
-        row.setValue = m.setValue;
-        row.softTakeover = m.softTakeover;
-        rows.push_back (row);
-    }
+        rows.push_back (describeMidiMapping (key, m));
     return rows;
+}
+
+std::optional<MidiMappingInfo> MidiMapper::getMidiMappingInfo (int key) const
+{
+    const auto found = midiMappings.find (key);
+    if (found == midiMappings.end())
+        return std::nullopt;
+    return describeMidiMapping (key, found->second);
 }
 
 juce::String MidiMapper::getMappingSignature() const

@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -118,6 +119,8 @@ public:
     std::vector<std::pair<juce::String, juce::String>> getAllTargets() const;
     std::vector<std::pair<juce::String, juce::String>> getButtonTargets() const;
     std::vector<MidiMappingInfo> getMidiMappingInfos() const;
+    // One editor row as the mapping under key stands now; none once it is gone.
+    std::optional<MidiMappingInfo> getMidiMappingInfo (int key) const;
     juce::String getMappingSignature() const;
     const MidiTarget* findTarget (const juce::String& id) const;
 
@@ -227,6 +230,7 @@ private:
 
     // Mode after Auto and out-of-range values are resolved.
     static int effectiveMode (const MidiMapping& mapping, const MidiTarget* target) noexcept;
+    MidiMappingInfo describeMidiMapping (int key, const MidiMapping& mapping) const;
     MidiMapping* findMapping (int number, int channel);
     void completeLearn (int number, int channel);
     void applyMode (MidiMapping& mapping, const MidiTarget& target, int value, bool rising, bool falling);

@@ -128,20 +128,13 @@ void MidiMappingEditor::rebuildRows()
 
 MidiMappingInfo MidiMappingEditor::currentInfo (size_t index) const
 {
-    auto info = infos[index];
+    const auto& info = infos[index];
     if (info.isKey)
         return info;
-    const auto found = mapper.midiMappings.find (info.key);
-    if (found == mapper.midiMappings.end() || found->second.param != info.param)
+    const auto now = mapper.getMidiMappingInfo (info.key);
+    if (! now || now->param != info.param)
         return info;   // gone or re-learnt: the next rebuild drops the row
-    const auto& m = found->second;
-    info.mode = m.mode;
-    info.invert = m.invert;
-    info.rangeMin = m.rangeMin;
-    info.rangeMax = m.rangeMax;
-    info.setValue = m.setValue;
-    info.softTakeover = m.softTakeover;
-    return info;
+    return *now;
 }
 
 void MidiMappingEditor::updateVisibleRows()

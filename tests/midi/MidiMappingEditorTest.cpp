@@ -215,7 +215,7 @@ TEST (MidiMappingEditor, ALongListBuildsTheRowsInSightAndScrolledRowsShowTheMapp
     MappingEditorRig rig;
     constexpr int count = 200;
     for (int i = 0; i < count; ++i)
-        rig.f.map (i % 128, i / 128, "d1_vol", MidiMapping::direct);
+        rig.f.map (i % 128, i / 128, "d1_vol", i == count - 1 ? MidiMapping::trigger : MidiMapping::direct);
     rig.open();
     auto& editor = *rig.editor;
     const auto built = [&] {
@@ -230,6 +230,7 @@ TEST (MidiMappingEditor, ALongListBuildsTheRowsInSightAndScrolledRowsShowTheMapp
     auto& last = rig.f.mapper->midiMappings.at (midiMappingKey ((count - 1) % 128, (count - 1) / 128));
     last.invert = true;
     last.rangeMax = 0.4f;
+    last.mode = MidiMapping::autoMode;   // a knob's Auto acts as Direct, so its range controls show
     test::press (rig.row (0).invButton);
 
     editor.viewport.setViewPosition (0, editor.content.getHeight());
@@ -238,6 +239,8 @@ TEST (MidiMappingEditor, ALongListBuildsTheRowsInSightAndScrolledRowsShowTheMapp
     EXPECT_LE (built(), 20);
     EXPECT_TRUE (editor.rows.back()->invButton.getToggleState());
     EXPECT_DOUBLE_EQ (editor.rows.back()->rangeMaxSlider.getValue(), 40.0);
+    EXPECT_TRUE (editor.rows.back()->rangeMaxSlider.isVisible());
+    EXPECT_FALSE (editor.rows.back()->valueSlider.isVisible());
 
     // A learn waiting on the first row shows again when it comes back.
     editor.viewport.setViewPosition (0, 0);

@@ -11,7 +11,6 @@ namespace
 constexpr int deckTimerMs = 33;
 // The knobs take their dimmed and lit looks once the panel has settled.
 constexpr int initialLooksAfterMs = 50;
-constexpr float dimmedLabelAlpha = 0.32f;
 
 // A one-shot that lives as an invisible child of the panel, so the panel's
 // destructor can cancel it: a pending framework call could not be cancelled.
@@ -115,10 +114,10 @@ PlayerPanel::~PlayerPanel()
 
 void PlayerPanel::applyInitialLooks()
 {
-    for (auto* knob : { filterKnob.get(), qKnob.get(), phaserKnob.get() })
-        knob->setActiveLook (false);
-    for (auto* label : { &qTitleLabel, &qValueLabel, &cutoffLabel })
-        label->setAlpha (dimmedLabelAlpha);
+    // From the switches, not simply dimmed: a session, a mapping or a hand can
+    // switch the filter or PHASER on before the panel has settled.
+    showFilterLook (filterOnButton.getToggleState());
+    phaserKnob->setActiveLook (phaserButton.getToggleState());
 
     const auto delayOn = delaySendButton.getToggleState();
     delayKnobTitle.setColour (juce::TextButton::textColourOffId,
@@ -127,6 +126,7 @@ void PlayerPanel::applyInitialLooks()
     delaySendKnob->setActiveLook (delayOn);
     delayKnob->setActiveLook (delayOn);
     reverbSendKnob->setActiveLook (reverbSendButton.getToggleState());
+    initialLooksApplied = true;
 }
 
 //==============================================================================

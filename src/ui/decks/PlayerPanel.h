@@ -288,6 +288,8 @@ public:
     std::function<juce::uint32()> panelClock { [] { return juce::Time::getMillisecondCounter(); } };
     // panelClock at the last drag activity over the panel or a pad.
     juce::uint32 dragStartMs = 0;
+    // The knobs have taken their first dimmed and lit looks (50 ms after construction).
+    bool initialLooksApplied = false;
 
     // Outward actions, filled by the main component; an empty one is skipped.
     std::function<void (const juce::File&)> onFileLoaded, onLoadRequested;
@@ -438,7 +440,8 @@ private:
     void buildLevelsAndPitch();
     void buildLabels();
     void colourButtons();
-    // The dimmed and lit knob looks, 50 ms after construction.
+    // The dimmed and lit knob looks, 50 ms after construction, taken from the
+    // switches as they are then: one switched on sooner stays lit.
     void applyInitialLooks();
 
     void applyLayout (const PlayerPanelLayout::Result& layout);
@@ -453,6 +456,8 @@ private:
     void lockFilter (bool highPass, bool on);
     void morphClicked();
     void filterOnClicked();
+    // The filter and Q knobs and their readouts lit while the filter runs, dimmed otherwise.
+    void showFilterLook (bool on);
     void phaseHoldChanged (bool held);
     void showPhaser (bool on);
     void showFilterReadouts();

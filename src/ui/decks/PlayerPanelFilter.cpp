@@ -214,6 +214,11 @@ void PlayerPanel::filterOnClicked()
         applyFilter();
     else
         filter.setEnabled (false);
+    showFilterLook (on);
+}
+
+void PlayerPanel::showFilterLook (bool on)
+{
     filterKnob->setActiveLook (on);
     qKnob->setActiveLook (on);
     for (auto* label : { &qTitleLabel, &qValueLabel, &cutoffLabel })

@@ -76,7 +76,7 @@ TEST_F (PadsWindow, DeckPadSectionShowsAsItsReferenceInTheDarkAndTheCreamTheme)
         // Held still, so the file held over pad 5 below never goes stale
         // however slowly the message thread reaches the capture.
         deck.panel->panelClock = [] { return juce::uint32 (100000); };
-        test::runMessageLoopFor (120);
+        ASSERT_TRUE (test::runMessageLoopUntil ([&] { return deck.panel->initialLooksApplied; }, 5000));
         showPads (*deck.panel);
         deck.panel->padButtons[5].fileDragEnter ({ "/music/dub.wav" }, 5, 5);
         test::Backdrop window (*deck.panel);

@@ -69,8 +69,8 @@ TEST_F (DeckSoundWindow, ShapedDeckShowsAsItsReferenceInTheDarkAndTheCreamTheme)
         applyTheme (theme);
         test::SizedDeck deck ("DECK 1", 712, 395);
         auto& p = *deck.panel;
-        // Past the panel's own first looks, so they cannot land over the shaping.
-        test::runMessageLoopFor (120);
+        // The settled panel is the one a performer shapes.
+        ASSERT_TRUE (test::runMessageLoopUntil ([&] { return p.initialLooksApplied; }, 5000));
         const auto sync = juce::sendNotificationSync;
         p.filterOnButton.setToggleState (true, sync);
         p.stepButton.setToggleState (true, sync);

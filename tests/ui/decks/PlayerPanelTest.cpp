@@ -100,6 +100,27 @@ TEST_F (DeckPanel, KnobsTakeTheirDimmedLooksAfterFiftyMilliseconds)
         EXPECT_NEAR (label->getAlpha(), 0.32f, 0.005f);
 }
 
+// A filter and PHASER switched on before the panel settles (a session coming
+// back, a mapped controller at start-up) keep their lit knobs: the first looks
+// follow the switches rather than dimming them blindly.
+TEST_F (DeckPanel, FilterAndPhaserSwitchedOnBeforeTheFirstLooksStayLit)
+{
+    test::DeckBlocks blocks;
+    const auto panel = blocks.makePanel ("DECK 1");
+    ASSERT_FALSE (panel->initialLooksApplied);
+    panel->filterKnob->getSlider().setValue (-0.5, juce::sendNotificationSync);
+    panel->filterOnButton.setToggleState (true, juce::sendNotificationSync);
+    panel->phaserButton.setToggleState (true, juce::sendNotificationSync);
+    ASSERT_TRUE (test::runMessageLoopUntil ([&] { return panel->initialLooksApplied; }, 5000));
+
+    EXPECT_TRUE (blocks.filter.enabled.load());
+    for (auto* knob : { panel->filterKnob.get(), panel->qKnob.get(), panel->phaserKnob.get() })
+        EXPECT_FALSE (ringDimmed (*knob));
+    for (auto* label : { &panel->qTitleLabel, &panel->qValueLabel, &panel->cutoffLabel })
+        EXPECT_FLOAT_EQ (label->getAlpha(), 1.0f);
+    EXPECT_TRUE (ringDimmed (*panel->reverbSendKnob));
+}
+
 // The looks are scheduled for 50 ms later: a panel gone by then is left alone
 // (AddressSanitizer reports any touch of the freed panel).
 TEST_F (DeckPanel, PanelDeletedBeforeItsLooksAreAppliedIsLeftAlone)
