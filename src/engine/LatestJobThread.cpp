@@ -1,13 +1,16 @@
 #include "engine/LatestJobThread.h"
 
-LatestJobThread::LatestJobThread (const juce::String& name) : juce::Thread (name) {}
+LatestJobThread::LatestJobThread (const juce::String& name, Waiting waitingJobsKept)
+    : juce::Thread (name), waiting (waitingJobsKept)
+{
+}
 
 LatestJobThread::~LatestJobThread()
 {
     {
-        std::function<void()> dropped;   // its captures go before the wait, not after it
+        std::deque<std::function<void()>> dropped;   // their captures go before the wait, not after it
         const std::lock_guard<std::mutex> hold (jobLock);
-        dropped.swap (waitingJob);
+        dropped.swap (waitingJobs);
     }
     // No time limit: the framework kills a thread that outstays one, which can
     // abort the program, and a busy machine can make any job outstay a limit.
@@ -16,16 +19,18 @@ LatestJobThread::~LatestJobThread()
 
 bool LatestJobThread::post (std::function<void()> job)
 {
-    std::function<void()> dropped;   // destroyed after the lock is released
+    std::deque<std::function<void()>> dropped;   // destroyed after the lock is released
     {
         const std::lock_guard<std::mutex> hold (jobLock);
-        dropped.swap (waitingJob);
-        waitingJob = std::move (job);
+        if (waiting == Waiting::newestOnly)
+            dropped.swap (waitingJobs);
+        waitingJobs.push_back (std::move (job));
     }
     if (! isThreadRunning() && ! startThread())
     {
         const std::lock_guard<std::mutex> hold (jobLock);
-        dropped.swap (waitingJob);
+        dropped.push_back (std::move (waitingJobs.back()));
+        waitingJobs.pop_back();
         return false;
     }
     notify();
@@ -47,6 +52,10 @@ std::function<void()> LatestJobThread::takeJob()
 {
     std::function<void()> job;
     const std::lock_guard<std::mutex> hold (jobLock);
-    job.swap (waitingJob);
+    if (! waitingJobs.empty())
+    {
+        job = std::move (waitingJobs.front());
+        waitingJobs.pop_front();
+    }
     return job;
 }

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <memory>
+#include <vector>
 
 namespace
 {
@@ -48,6 +49,24 @@ TEST (LatestJobThread, RunsTheNewestWaitingJobAndDropsTheOthersUnrun)
     }
     EXPECT_EQ (lastRan.load(), 3);
     EXPECT_EQ (alive.load(), 0);
+}
+
+// Kept jobs wait their turn and all run, in the order they came.
+TEST (LatestJobThread, EveryJobKeptRunsInTurn)
+{
+    std::vector<int> order;   // written by the jobs only, read after the thread is gone
+    juce::WaitableEvent started, gate;
+    std::atomic<int> ran { 0 };
+    {
+        LatestJobThread thread ("test jobs", LatestJobThread::Waiting::everyJob);
+        ASSERT_TRUE (thread.post ([&] { started.signal(); gate.wait (-1); order.push_back (0); ++ran; }));
+        ASSERT_TRUE (started.wait (test::safetyNetMs (5000)));
+        for (int job = 1; job <= 3; ++job)
+            ASSERT_TRUE (thread.post ([&, job] { order.push_back (job); ++ran; }));
+        gate.signal();
+        ASSERT_TRUE (waitUntil ([&] { return ran.load() == 4; }));
+    }
+    EXPECT_EQ (order, (std::vector<int> { 0, 1, 2, 3 }));
 }
 
 // The running job ends only once the waiting one has been dropped, so the

@@ -2,6 +2,8 @@
 
 #include "support/TimeAllowance.h"
 
+#include <juce_core/juce_core.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +12,7 @@
 #include <sstream>
 #include <optional>
 #include <string>
+#include <cstring>
 #include <ctime>
 
 #include <signal.h>
@@ -70,6 +73,53 @@ double processCpuSeconds()
 {
     return treeCpuSeconds (std::to_string (::getpid()));
 }
+
+// gdb's command line for this process, made before any crash: the signal
+// handler may then only fork, exec and wait.
+char ownPid[24] = {};
+constexpr int fatalSignals[] = { SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT };
+
+void writeToStderr (const char* text)
+{
+    [[maybe_unused]] const auto written = ::write (STDERR_FILENO, text, std::strlen (text));
+}
+
+void reportFatalSignal (int signalNumber)
+{
+    writeToStderr ("\n*** crash: fatal signal ");
+    writeToStderr (signalNumber == SIGSEGV ? "SIGSEGV" : signalNumber == SIGABRT ? "SIGABRT" : signalNumber == SIGBUS ? "SIGBUS" : "SIGILL/SIGFPE");
+    writeToStderr ("; where every thread stands:\n");
+    if (const auto child = ::fork(); child == 0)
+    {
+        ::dup2 (STDERR_FILENO, STDOUT_FILENO);
+        ::execlp ("gdb", "gdb", "-nx", "-batch", "-p", ownPid, "-ex", "set pagination off", "-ex", "info threads",
+                  "-ex", "thread apply all bt", static_cast<char*> (nullptr));
+        ::_exit (127);
+    }
+    else if (child > 0)
+    {
+        for (int tenths = 0; tenths < gdbLimitSeconds * 10 && ::waitpid (child, nullptr, WNOHANG) != child; ++tenths)
+            ::usleep (100000);
+    }
+    // Die of the signal itself, so the test runner sees what it was.
+    ::signal (signalNumber, SIG_DFL);
+    ::raise (signalNumber);
+}
+
+// Passes the framework's log on to standard error as it would go anyway, and
+// prints the stacks when it kills a thread by force.
+class StacksOnForcedKill final : public juce::Logger
+{
+    void logMessage (const juce::String& message) override
+    {
+        std::fprintf (stderr, "%s\n", message.toRawUTF8());
+        if (message.contains ("killing thread by force"))
+        {
+            std::fprintf (stderr, "*** crash: a thread is killed by force; where every thread stands:\n");
+            printAllThreadStacks();
+        }
+    }
+};
 
 std::optional<int> waitForChild (pid_t child, int limitSeconds)
 {
@@ -224,5 +274,21 @@ bool printThreadStacksOf (pid_t process)
     if (! status.has_value())
         std::fprintf (stderr, "watchdog: gdb did not finish within %d s\n", gdbLimitSeconds);
     return status.has_value() && *status == 0;
+}
+
+void installCrashReport()
+{
+    static StacksOnForcedKill logger;
+    juce::Logger::setCurrentLogger (&logger);
+#if ! defined (__SANITIZE_ADDRESS__) && ! defined (__SANITIZE_THREAD__)
+    std::snprintf (ownPid, sizeof (ownPid), "%d", static_cast<int> (::getpid()));
+    ::prctl (PR_SET_PTRACER, PR_SET_PTRACER_ANY, 0, 0, 0);
+    struct sigaction action {};
+    action.sa_handler = reportFatalSignal;
+    action.sa_flags = SA_RESETHAND;
+    sigemptyset (&action.sa_mask);
+    for (const auto signalNumber : fatalSignals)
+        ::sigaction (signalNumber, &action, nullptr);
+#endif
 }
 } // namespace test

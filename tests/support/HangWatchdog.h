@@ -63,4 +63,12 @@ private:
 bool printAllThreadStacks();
 // The same for another process of ours (a program a test started).
 bool printThreadStacksOf (pid_t process);
+
+// From here on a crash explains itself: a fatal signal (a segmentation fault,
+// an abort) prints every thread's stack before the process dies of it, and so
+// does the framework's message that it is killing a thread which did not stop
+// in time (that thread is still there to be seen; the process dies of it later).
+// Left to the sanitisers in their builds, which report crashes themselves.
+// Main thread, once, before the tests run.
+void installCrashReport();
 } // namespace test

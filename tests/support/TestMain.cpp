@@ -80,6 +80,7 @@ int main (int argc, char** argv)
     // other work; a stuck libjack then fails the test instead of hanging it.
     JackWorker::setAnswerLimitMs (test::safetyNetMs (JackWorker::getAnswerLimitMs()));
 
+    test::installCrashReport();
     testing::InitGoogleTest (&argc, argv);
     testing::UnitTest::GetInstance()->listeners().Append (new FreshHomePerTest (root));
     testing::UnitTest::GetInstance()->listeners().Append (new test::HangWatchdog (test::HangWatchdog::allowanceFromEnvironment()));
@@ -97,5 +98,6 @@ int main (int argc, char** argv)
     }
 
     juce::File (root).deleteRecursively();
+    juce::Logger::setCurrentLogger (nullptr);
     return result;
 }

@@ -32,7 +32,6 @@ PadLoader::~PadLoader()
     // Results already posted find `alive` empty and do nothing; a decode in
     // hand is waited for (it ends on its own: a file has an end).
     alive.reset();
-    pool.removeAllJobs (true, -1);
 }
 
 void PadLoader::load (int pad, const juce::File& file, Done done)
@@ -47,9 +46,17 @@ void PadLoader::load (int pad, const juce::File& file, Done done)
     newest[(size_t) pad].store (generation);
     ++pending;
     // The weak pointer is made here: `alive` itself is the message thread's.
-    pool.addJob ([this, pad, generation, file, done = std::move (done), weak = std::weak_ptr<Alive> (alive)]() mutable {
-        decode (pad, generation, file, std::move (done), std::move (weak));
+    // The job shares `done` so that a refused post can still call it.
+    auto shared = std::make_shared<Done> (std::move (done));
+    const auto posted = thread.post ([this, pad, generation, file, shared, weak = std::weak_ptr<Alive> (alive)] {
+        decode (pad, generation, file, std::move (*shared), weak);
     });
+    if (! posted)
+    {
+        --pending;
+        if (*shared)
+            (*shared) (Outcome::failed);
+    }
 }
 
 bool PadLoader::isCurrent (int pad, juce::uint64 generation) const noexcept

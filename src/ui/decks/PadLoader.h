@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/LatestJobThread.h"
 #include "engine/SamplePadBank.h"
 
 #include <juce_events/juce_events.h>
@@ -68,8 +69,9 @@ private:
     std::array<std::atomic<juce::uint64>, SamplePadBank::numPads> newest {};
     int pending = 0;
     std::shared_ptr<Alive> alive;
-    // Last, so it is stopped before anything its jobs use goes.
-    juce::ThreadPool pool { 1 };
+    // Last, so it is stopped before anything its jobs use goes. Ours rather
+    // than the framework's pool, which kills a thread that is slow to stop.
+    LatestJobThread thread { "PadLoader", LatestJobThread::Waiting::everyJob };
 
     JUCE_DECLARE_NON_COPYABLE (PadLoader)
 };

@@ -8,6 +8,11 @@ DeckThumbnail::DeckThumbnail (AudioFilePlayer& deckPlayer)
 {
 }
 
+DeckThumbnail::~DeckThumbnail()
+{
+    cache.getTimeSliceThread().stopThread (-1);
+}
+
 void DeckThumbnail::showPlayerFile()
 {
     const auto path = player.getCurrentPath();

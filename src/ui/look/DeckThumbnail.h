@@ -12,6 +12,9 @@ class DeckThumbnail
 {
 public:
     explicit DeckThumbnail (AudioFilePlayer& player);
+    // Waits for a read in hand however long it takes: the cache's own teardown
+    // would kill its thread after two seconds, which can abort the program.
+    ~DeckThumbnail();
 
     // Follows the player's current file (clears the picture when none is loaded,
     // or the file can no longer be opened). Reads the file's header here.

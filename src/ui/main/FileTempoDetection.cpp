@@ -7,6 +7,8 @@
 
 #include <atomic>
 #include <memory>
+#include <system_error>
+#include <thread>
 
 namespace
 {
@@ -20,7 +22,10 @@ void start (const juce::File& file, std::function<void (double)> onResult)
     auto formats = std::make_shared<juce::AudioFormatManager>();
     registerAudioFormats (*formats);
     ++liveJobs;
-    const auto launched = juce::Thread::launch ([file, formats, onResult = std::move (onResult)]() mutable {
+    // A plain detached thread, not the framework's launch: a launched thread
+    // deletes itself when its function ends, which a quick job (a missing file)
+    // can do while the launching call still holds the thread's own lock.
+    auto job = [file, formats, onResult = std::move (onResult)]() mutable {
         const auto bpm = estimateFileTempo (file, *formats);
         formats.reset();
         // Counted as running until the result has been handed to the message
@@ -32,9 +37,15 @@ void start (const juce::File& file, std::function<void (double)> onResult)
         });
         if (! posted)
             --liveJobs;
-    });
-    if (! launched)
-        --liveJobs;
+    };
+    try
+    {
+        std::thread (std::move (job)).detach();
+    }
+    catch (const std::system_error&)
+    {
+        --liveJobs;   // no thread to be had: no result, as for an unreadable file
+    }
 }
 
 int running() noexcept
