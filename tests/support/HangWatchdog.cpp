@@ -74,6 +74,7 @@ double processCpuSeconds()
     return treeCpuSeconds (std::to_string (::getpid()));
 }
 
+#if ! defined(__SANITIZE_ADDRESS__) && ! defined(__SANITIZE_THREAD__)
 // gdb's command line for this process, made before any crash: the signal
 // handler may then only fork, exec and wait.
 char ownPid[24] = {};
@@ -105,6 +106,7 @@ void reportFatalSignal (int signalNumber)
     ::signal (signalNumber, SIG_DFL);
     ::raise (signalNumber);
 }
+#endif
 
 // Passes the framework's log on to standard error as it would go anyway, and
 // prints the stacks when it kills a thread by force.
@@ -280,7 +282,7 @@ void installCrashReport()
 {
     static StacksOnForcedKill logger;
     juce::Logger::setCurrentLogger (&logger);
-#if ! defined (__SANITIZE_ADDRESS__) && ! defined (__SANITIZE_THREAD__)
+#if ! defined(__SANITIZE_ADDRESS__) && ! defined(__SANITIZE_THREAD__)
     std::snprintf (ownPid, sizeof (ownPid), "%d", static_cast<int> (::getpid()));
     ::prctl (PR_SET_PTRACER, PR_SET_PTRACER_ANY, 0, 0, 0);
     struct sigaction action {};
