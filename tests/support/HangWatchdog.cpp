@@ -74,40 +74,6 @@ double processCpuSeconds()
     return treeCpuSeconds (std::to_string (::getpid()));
 }
 
-#if ! defined(__SANITIZE_ADDRESS__) && ! defined(__SANITIZE_THREAD__)
-// gdb's command line for this process, made before any crash: the signal
-// handler may then only fork, exec and wait.
-char ownPid[24] = {};
-constexpr int fatalSignals[] = { SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT };
-
-void writeToStderr (const char* text)
-{
-    [[maybe_unused]] const auto written = ::write (STDERR_FILENO, text, std::strlen (text));
-}
-
-void reportFatalSignal (int signalNumber)
-{
-    writeToStderr ("\n*** crash: fatal signal ");
-    writeToStderr (signalNumber == SIGSEGV ? "SIGSEGV" : signalNumber == SIGABRT ? "SIGABRT" : signalNumber == SIGBUS ? "SIGBUS" : "SIGILL/SIGFPE");
-    writeToStderr ("; where every thread stands:\n");
-    if (const auto child = ::fork(); child == 0)
-    {
-        ::dup2 (STDERR_FILENO, STDOUT_FILENO);
-        ::execlp ("gdb", "gdb", "-nx", "-batch", "-p", ownPid, "-ex", "set pagination off", "-ex", "info threads",
-                  "-ex", "thread apply all bt", static_cast<char*> (nullptr));
-        ::_exit (127);
-    }
-    else if (child > 0)
-    {
-        for (int tenths = 0; tenths < gdbLimitSeconds * 10 && ::waitpid (child, nullptr, WNOHANG) != child; ++tenths)
-            ::usleep (100000);
-    }
-    // Die of the signal itself, so the test runner sees what it was.
-    ::signal (signalNumber, SIG_DFL);
-    ::raise (signalNumber);
-}
-#endif
-
 // Passes the framework's log on to standard error as it would go anyway, and
 // prints the stacks when it kills a thread by force.
 class StacksOnForcedKill final : public juce::Logger
@@ -136,6 +102,47 @@ std::optional<int> waitForChild (pid_t child, int limitSeconds)
     ::waitpid (child, nullptr, 0);
     return std::nullopt;
 }
+
+// Starts gdb printing every thread's stack of `process` to standard error; its
+// pid, or -1. Only async-signal-safe calls, so a signal handler may use it.
+pid_t startGdbOn (const char* process)
+{
+    const auto child = ::fork();
+    if (child == 0)
+    {
+        ::dup2 (STDERR_FILENO, STDOUT_FILENO);
+        ::execlp ("gdb", "gdb", "-nx", "-batch", "-p", process, "-ex", "set pagination off", "-ex", "info threads",
+                  "-ex", "thread apply all bt", static_cast<char*> (nullptr));
+        const char message[] = "watchdog: could not run gdb (scripts/packages.txt lists it)\n";
+        [[maybe_unused]] const auto written = ::write (STDERR_FILENO, message, sizeof (message) - 1);
+        ::_exit (127);
+    }
+    return child;
+}
+
+#if ! defined(__SANITIZE_ADDRESS__) && ! defined(__SANITIZE_THREAD__)
+// gdb's command line for this process, made before any crash: the signal
+// handler may then only fork, exec and wait.
+char ownPid[24] = {};
+constexpr int fatalSignals[] = { SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT };
+
+void writeToStderr (const char* text)
+{
+    [[maybe_unused]] const auto written = ::write (STDERR_FILENO, text, std::strlen (text));
+}
+
+void reportFatalSignal (int signalNumber)
+{
+    writeToStderr ("\n*** crash: fatal signal ");
+    writeToStderr (signalNumber == SIGSEGV ? "SIGSEGV" : signalNumber == SIGABRT ? "SIGABRT" : signalNumber == SIGBUS ? "SIGBUS" : "SIGILL/SIGFPE");
+    writeToStderr ("; where every thread stands:\n");
+    if (const auto child = startGdbOn (ownPid); child > 0)
+        waitForChild (child, gdbLimitSeconds);
+    // Die of the signal itself, so the test runner sees what it was.
+    ::signal (signalNumber, SIG_DFL);
+    ::raise (signalNumber);
+}
+#endif
 } // namespace
 
 std::chrono::milliseconds HangWatchdog::allowanceFromEnvironment()
@@ -256,21 +263,11 @@ bool printAllThreadStacks()
 bool printThreadStacksOf (pid_t process)
 {
     const auto target = std::to_string (process);
-    const auto child = ::fork();
+    const auto child = startGdbOn (target.c_str());
     if (child < 0)
     {
         std::perror ("watchdog: fork");
         return false;
-    }
-    if (child == 0)
-    {
-        ::dup2 (STDERR_FILENO, STDOUT_FILENO);
-        ::execlp ("gdb", "gdb", "-nx", "-batch", "-p", target.c_str(), "-ex", "set pagination off",
-                  "-ex", "info threads", "-ex", "thread apply all bt", static_cast<char*> (nullptr));
-        // Only async-signal-safe calls between fork and exec.
-        const char message[] = "watchdog: could not run gdb (scripts/packages.txt lists it)\n";
-        [[maybe_unused]] const auto written = ::write (STDERR_FILENO, message, sizeof (message) - 1);
-        ::_exit (127);
     }
     const auto status = waitForChild (child, gdbLimitSeconds);
     if (! status.has_value())
