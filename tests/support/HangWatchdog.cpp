@@ -5,6 +5,7 @@
 #include <juce_core/juce_core.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -35,6 +36,10 @@ constexpr int samplesPerAllowance = 6;
 // gdb attaches and walks every stack in a few seconds even on a loaded machine;
 // past this it is itself stuck and the report goes out without it.
 constexpr int gdbLimitSeconds = 60;
+
+// Waits for a turn under way, and waits ended so far (see WaitingForATurn).
+std::atomic<int> turnWaitsUnderWay { 0 };
+std::atomic<unsigned> turnWaitsEnded { 0 };
 
 // CPU seconds a process has used so far (all its threads); 0 once it has gone.
 double ownCpuSeconds (const std::string& pid)
@@ -210,6 +215,13 @@ void HangWatchdog::watch()
         const auto treeCpu = processCpuSeconds();
         busySeconds += std::max (0.0, treeCpu - lastTreeCpu);
         lastTreeCpu = treeCpu;
+        // A wait for a turn sleeps by design: the stretch judged starts after it.
+        const auto waitsEnded = turnWaitsEnded.load();
+        if (turnWaitsUnderWay.load() > 0 || waitsEnded != turnWaitsSeen)
+        {
+            samples.clear();
+            turnWaitsSeen = waitsEnded;
+        }
         samples.push_back ({ Clock::now(), busySeconds });
         if (const auto reason = hangReason (Clock::now()); ! reason.empty())
             reportHangAndExit (runningTest, reason);
@@ -237,6 +249,17 @@ std::string HangWatchdog::hangReason (Clock::time_point now)
     char text[160];
     std::snprintf (text, sizeof (text), "asleep: %.1f s of CPU in the last %.0f s, after %.0f s", used, window, ran);
     return text;
+}
+
+WaitingForATurn::WaitingForATurn()
+{
+    ++turnWaitsUnderWay;
+}
+
+WaitingForATurn::~WaitingForATurn()
+{
+    ++turnWaitsEnded;
+    --turnWaitsUnderWay;
 }
 
 void HangWatchdog::reportHangAndExit (const std::string& testName, const std::string& reason)

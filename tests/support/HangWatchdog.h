@@ -54,8 +54,23 @@ private:
     Clock::time_point started {};
     std::deque<Sample> samples;   // watchdog thread: the CPU time used, one sample a period
     double lastTreeCpu = 0.0, busySeconds = 0.0;   // watchdog thread
+    unsigned turnWaitsSeen = 0;   // watchdog thread: turn waits ended by the last sample
     bool stopping = false;
     std::thread thread;   // last: starts once the members above exist
+};
+
+// While one lives, this process waits for its turn at something the test
+// processes share (the display): however long that takes, it is not a hang. The
+// watchdog judges a test asleep only over a whole allowance after its last wait
+// for a turn; the hard limit still counts from the test's start.
+// Any thread.
+class WaitingForATurn final
+{
+public:
+    WaitingForATurn();
+    ~WaitingForATurn();
+    WaitingForATurn (const WaitingForATurn&) = delete;
+    WaitingForATurn& operator= (const WaitingForATurn&) = delete;
 };
 
 // Writes the stacks of every thread of this process to standard error through

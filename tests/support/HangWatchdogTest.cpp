@@ -4,9 +4,18 @@
 #include <gtest/gtest.h>
 #include <juce_core/juce_core.h>
 
+#include "support/ScreenCapture.h"
+
+#include <chrono>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <future>
+#include <optional>
+#include <string>
 #include <thread>
+
+#include <unistd.h>
 
 namespace
 {
@@ -39,18 +48,29 @@ private:
     }
 };
 
-// Runs one of the crashing tests below in a process of its own; its output.
-juce::String runCrashingTest (const char* name)
+struct ChildRun
+{
+    juce::String output;
+    bool finished = false;
+    juce::uint32 exitCode = 0;
+};
+
+// Runs one of the disabled tests below in a process of its own, with `environment`
+// ("NAME=value" entries) added to ours.
+ChildRun runDisabledTest (const juce::String& name, const juce::StringArray& environment = {})
 {
     const auto self = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFullPathName();
+    juce::StringArray command { "env" };
+    command.addArray (environment);
+    command.addArray ({ self, "--gtest_also_run_disabled_tests", "--gtest_filter=" + name });
     juce::ChildProcess child;
-    if (! child.start (juce::StringArray { self, "--gtest_also_run_disabled_tests",
-                                           juce::String ("--gtest_filter=CrashReport.DISABLED_") + name },
-                       juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
-        return "(could not start)";
-    const auto output = child.readAllProcessOutput();
-    child.waitForProcessToFinish (10000);
-    return output;
+    if (! child.start (command, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
+        return { "(could not start)" };
+    ChildRun run;
+    run.output = child.readAllProcessOutput();
+    run.finished = child.waitForProcessToFinish (10000);
+    run.exitCode = child.getExitCode();
+    return run;
 }
 } // namespace
 
@@ -66,15 +86,12 @@ TEST (HangWatchdog, DISABLED_HangingTestShowsEveryThreadAndFails)
 
 TEST (HangWatchdog, HangingTestIsStoppedWithTheStacksOfEveryThread)
 {
-    const auto self = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFullPathName();
-    juce::ChildProcess child;
-    ASSERT_TRUE (child.start (juce::StringArray { "env", "TWH_WATCHDOG_SECONDS=1", self, "--gtest_also_run_disabled_tests",
-                                                  "--gtest_filter=HangWatchdog.DISABLED_HangingTestShowsEveryThreadAndFails" },
-                              juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr));
     // Should the watchdog fail, the child hangs and this test's own watchdog ends it.
-    const auto output = child.readAllProcessOutput();
-    ASSERT_TRUE (child.waitForProcessToFinish (10000));
-    EXPECT_EQ (child.getExitCode(), 3u);
+    const auto run = runDisabledTest ("HangWatchdog.DISABLED_HangingTestShowsEveryThreadAndFails",
+                                      { "TWH_WATCHDOG_SECONDS=1" });
+    const auto& output = run.output;
+    ASSERT_TRUE (run.finished) << output;
+    EXPECT_EQ (run.exitCode, 3u);
     EXPECT_TRUE (output.contains ("*** watchdog: HangWatchdog.DISABLED_HangingTestShowsEveryThreadAndFails FAILED"))
         << output;
     // Both waiting threads, each at its own frame.
@@ -82,6 +99,36 @@ TEST (HangWatchdog, HangingTestIsStoppedWithTheStacksOfEveryThread)
     for (const auto& line : juce::StringArray::fromLines (output))
         frames += line.contains ("waitForeverOnAPromiseNoOneKeeps") ? 1 : 0;
     EXPECT_GE (frames, 2) << output;
+}
+
+// Waits three allowances of 2 s for the display's turn, which another holder
+// (here a second descriptor of this process, on a display name of its own) gives
+// up only then; run only by the test below.
+TEST (HangWatchdog, DISABLED_LongWaitForTheDisplaysTurn)
+{
+    const auto display = ":twh-turn-test-" + std::to_string (::getpid());
+    ::setenv ("DISPLAY", display.c_str(), 1);
+    std::optional<test::DisplayTurn> otherHolder;
+    otherHolder.emplace();
+    std::thread giveUp ([&] {
+        std::this_thread::sleep_for (std::chrono::seconds (6));
+        otherHolder.reset();
+    });
+    {
+        const test::DisplayTurn turn;
+    }
+    giveUp.join();
+    std::remove (("/tmp/twh-look-display" + display + ".lock").c_str());
+}
+
+// Tests queue for the one display, and behind a few long screenshot tests of a
+// loaded run a turn can take minutes: a wait that long is not a hang.
+TEST (HangWatchdog, WaitingForTheDisplaysTurnIsNotAHang)
+{
+    const auto run = runDisabledTest ("HangWatchdog.DISABLED_LongWaitForTheDisplaysTurn", { "TWH_WATCHDOG_SECONDS=2" });
+    ASSERT_TRUE (run.finished) << run.output;
+    EXPECT_EQ (run.exitCode, 0u) << run.output;
+    EXPECT_FALSE (run.output.contains ("*** watchdog")) << run.output;
 }
 
 // Crash on purpose; run only by the test below.
@@ -116,7 +163,7 @@ TEST (CrashReport, FatalSignalsAndThreadsKilledByForceShowEveryThread)
         if (juce::String (c.test) == "SegmentationFault")
             continue;   // the sanitisers report fatal signals themselves
 #endif
-        const auto output = runCrashingTest (c.test);
+        const auto output = runDisabledTest (juce::String ("CrashReport.DISABLED_") + c.test).output;
         EXPECT_TRUE (output.contains (c.report)) << output;
         EXPECT_TRUE (output.contains (c.frame)) << output;
     }

@@ -1,5 +1,6 @@
 #include "support/ScreenCapture.h"
 
+#include "support/HangWatchdog.h"
 #include "support/MessageLoop.h"
 
 #include <X11/Xlib.h>
@@ -114,7 +115,11 @@ DisplayTurn::DisplayTurn()
     const auto path = "/tmp/twh-look-display" + juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}) + ".lock";
     fd = ::open (path.toRawUTF8(), O_CREAT | O_RDWR, 0666);
     if (fd >= 0)
+    {
+        // Behind several long screenshot tests of a loaded run this can take minutes.
+        const WaitingForATurn waiting;
         ::flock (fd, LOCK_EX);
+    }
 }
 
 DisplayTurn::~DisplayTurn()
