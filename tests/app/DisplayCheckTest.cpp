@@ -36,11 +36,9 @@ Run runUnder (const juce::StringArray& environment, const juce::String& programP
     Run run;
     if (! program.start (command, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
         return run;
-    if (! program.waitForProcessToFinish (30000))
-    {
-        program.kill();
-        return run;
-    }
+    // No time limit: a loaded machine may take long to start it, and one that
+    // hangs is the watchdog's to end.
+    program.waitForProcessToFinish (-1);
     run.exitCode = static_cast<int> (program.getExitCode());
     run.output = program.readAllProcessOutput().trim();
     return run;

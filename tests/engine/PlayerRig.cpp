@@ -33,7 +33,7 @@ bool writeMp3 (const juce::File& file, const juce::AudioBuffer<float>& audio, do
     return writeWav (wav, audio, rate, 24)
            && ffmpeg.start (juce::StringArray { "ffmpeg", "-y", "-loglevel", "error", "-i", wav.getFullPathName(),
                                                 "-codec:a", "libmp3lame", "-b:a", "320k", file.getFullPathName() })
-           && ffmpeg.waitForProcessToFinish (30000) && ffmpeg.getExitCode() == 0;
+           && ffmpeg.waitForProcessToFinish (-1) && ffmpeg.getExitCode() == 0;   // a hang is the watchdog's
 }
 } // namespace
 

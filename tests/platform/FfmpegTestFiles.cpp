@@ -11,7 +11,9 @@ bool runFfmpeg (const juce::StringArray& arguments)
     juce::StringArray command { "nice", "-n", "10", "ffmpeg", "-y", "-nostdin", "-loglevel", "error" };
     command.addArray (arguments);
     juce::ChildProcess ffmpeg;
-    return ffmpeg.start (command) && ffmpeg.waitForProcessToFinish (60000) && ffmpeg.getExitCode() == 0;
+    // No time limit: a niced encoder beside a loaded machine can take minutes, and
+    // one that hangs is the watchdog's to end (it counts the encoder's CPU as the test's).
+    return ffmpeg.start (command) && ffmpeg.waitForProcessToFinish (-1) && ffmpeg.getExitCode() == 0;
 }
 
 juce::File encodeFile (const juce::File& source, const juce::String& name, const juce::StringArray& codecArguments)

@@ -28,7 +28,7 @@ bool IcecastServer::makeCertificate()
                                                          certificate().getFullPathName(), "-days", "2", "-subj",
                                                          "/CN=localhost", "-addext",
                                                          "subjectAltName=DNS:localhost,IP:127.0.0.1" }, 0)
-                      && openssl.waitForProcessToFinish (30000) && openssl.getExitCode() == 0;
+                      && openssl.waitForProcessToFinish (-1) && openssl.getExitCode() == 0;   // a hang is the watchdog's
     if (! made)
         return false;
     return folder.getChildFile ("icecast.pem")
