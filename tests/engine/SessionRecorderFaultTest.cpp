@@ -161,7 +161,7 @@ TEST (SessionRecorderFaults, PartThatCannotBeCreatedStopsTheRecordingAndKeepsThe
     });
     ASSERT_TRUE (recorder.start (chosen, rate, 1));
     pushRamp (recorder, 0, static_cast<std::int64_t> (8 * rate), 512);   // about 2.7 parts' worth
-    const auto deadline = Clock::now() + std::chrono::seconds (5);
+    const auto deadline = Clock::now() + std::chrono::milliseconds (test::safetyNetMs (5000));
     while (recorder.getStatus().state == RecorderState::ok && Clock::now() < deadline)
         std::this_thread::sleep_for (std::chrono::milliseconds (1));
     const auto status = recorder.getStatus();
@@ -189,7 +189,7 @@ TEST (SessionRecorderFaults, StopDuringAStalledWriteWaitsForItAndCompletesTheFil
     ASSERT_TRUE (recorder.start (file, rate, 0));
     const auto frames = static_cast<std::int64_t> (1.5 * rate);   // fits the FIFO: nothing dropped
     pushRamp (recorder, 0, frames, 512, 2.0);
-    const auto deadline = Clock::now() + std::chrono::seconds (5);
+    const auto deadline = Clock::now() + std::chrono::milliseconds (test::safetyNetMs (5000));
     while (! stalled.load() && Clock::now() < deadline)
         std::this_thread::sleep_for (std::chrono::milliseconds (1));
     ASSERT_TRUE (stalled.load());

@@ -62,7 +62,7 @@ juce::String titleHeardAfterSetting (test::IcecastServer& server, const char* mo
 {
     if (! server.setTitle (mount, title))
         return "(the server refused the title)";
-    const auto until = juce::Time::getMillisecondCounter() + 10000;
+    const auto until = juce::Time::getMillisecondCounter() + static_cast<juce::uint32> (test::safetyNetMs (10000));
     while (juce::Time::getMillisecondCounter() < until && ! decoder.metadataText().contains (title))
         listen (decoder, 0.1);
     return decoder.metadataText();

@@ -6,6 +6,7 @@
 #include "ui/main/RecordingControlFixture.h"
 
 #include "support/FilePermissions.h"
+#include "support/TimeAllowance.h"
 
 #include <optional>
 #include <thread>
@@ -157,7 +158,7 @@ TEST_F (RecordingControlTest, StationStartEndsTheTakeAndReportsOnlyAFailure)
             dialogs->boxes.clear();
             pushRamp (recorder, 0, static_cast<std::int64_t> (2 * rate) - 1, 512, 2.0);
             // Wait off the message loop, so the timer cannot see the failure first.
-            const auto until = juce::Time::getMillisecondCounter() + 5000;
+            const auto until = juce::Time::getMillisecondCounter() + static_cast<juce::uint32> (test::safetyNetMs (5000));
             while (recorder.totalFrames.load() < static_cast<std::int64_t> (rate / 2)
                    && juce::Time::getMillisecondCounter() < until)
                 std::this_thread::sleep_for (std::chrono::milliseconds (5));
