@@ -1,5 +1,7 @@
 #include "engine/PlayerRig.h"
 
+#include "platform/FfmpegTestFiles.h"
+
 #include "support/MessageLoop.h"
 #include "support/OfflineRender.h"
 
@@ -29,11 +31,8 @@ bool writeWith (juce::AudioFormat& format, const juce::File& file, const juce::A
 bool writeMp3 (const juce::File& file, const juce::AudioBuffer<float>& audio, double rate)
 {
     const auto wav = homeFile ("mp3-source.wav");
-    juce::ChildProcess ffmpeg;
     return writeWav (wav, audio, rate, 24)
-           && ffmpeg.start (juce::StringArray { "ffmpeg", "-y", "-loglevel", "error", "-i", wav.getFullPathName(),
-                                                "-codec:a", "libmp3lame", "-b:a", "320k", file.getFullPathName() })
-           && ffmpeg.waitForProcessToFinish (-1) && ffmpeg.getExitCode() == 0;   // a hang is the watchdog's
+           && runFfmpeg ({ "-i", wav.getFullPathName(), "-codec:a", "libmp3lame", "-b:a", "320k", file.getFullPathName() });
 }
 } // namespace
 
