@@ -8,6 +8,7 @@
 #include "support/PrivateJackServer.h"
 #include "support/ScreenCapture.h"
 #include "support/Services.h"
+#include "support/TimeAllowance.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +30,7 @@ std::string missingJackd()
 std::string openWhenReady (juce::AudioDeviceManager& devices)
 {
     std::string error;
-    const auto deadline = juce::Time::getMillisecondCounter() + 30000;
+    const auto deadline = juce::Time::getMillisecondCounter() + static_cast<juce::uint32> (test::safetyNetMs (10000));
     do
         error = test::openJackSystemOutput (devices, 48000.0, 256);
     while (! error.empty() && juce::Time::getMillisecondCounter() < deadline);

@@ -197,7 +197,7 @@ void click (const std::string& displayName, Window window, int x, int y)
     test::ChildProgram xdotool ({ "xdotool", "mousemove", "--window", std::to_string (window), std::to_string (x),
                                   std::to_string (y), "click", "1" },
                                 { { "DISPLAY", displayName } });
-    EXPECT_EQ (xdotool.waitForExit (10000), 0);
+    EXPECT_EQ (xdotool.waitForExit (test::safetyNetMs (10000)), 0);
 }
 
 // The two choices' places in a window of this size.
@@ -290,7 +290,7 @@ TEST (Program, StartsChoosesFullControlAndQuitsOnTheCloseMessageBesideASecondCop
     // The welcome phase, fading in: the choices, and above them the artwork and words.
     // A busy machine may take a while to paint the first frame.
     LitPixels lit;
-    for (int attempt = 0; attempt < 30 && (lit.insideButtons <= 100 || lit.outsideButtons <= 1000); ++attempt)
+    for (int attempt = 0; attempt < test::safetyNetMs (15000) / 500 && (lit.insideButtons <= 100 || lit.outsideButtons <= 1000); ++attempt)
     {
         pause (500);
         lit = countLitPixels (display.get(), window, area.getWidth(), area.getHeight());

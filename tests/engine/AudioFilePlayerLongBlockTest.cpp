@@ -2,6 +2,7 @@
 #include "engine/PlayerRig.h"
 
 #include "support/MessageLoop.h"
+#include "support/TimeAllowance.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +28,7 @@ TEST (AudioFilePlayer, ALongBlockJustAfterALoadPlaysWholeOrWaits)
         SCOPED_TRACE (trial);
         ASSERT_TRUE (player.loadFile (file));
         player.play();
-        player.waitForReadAhead (1000, 1);   // the first stretch is in, the rest on its way
+        player.waitForReadAhead (test::safetyNetMs (1000), 1);   // the first stretch is in, the rest on its way
         player.renderDeckBlock (juce::AudioSourceChannelInfo (&out, 0, longBlock));
         if (out.getMagnitude (0, longBlock) > 0.0f)
         {
@@ -35,7 +36,7 @@ TEST (AudioFilePlayer, ALongBlockJustAfterALoadPlaysWholeOrWaits)
         }
     }
 
-    player.waitForReadAhead (1000);
+    player.waitForReadAhead (test::safetyNetMs (1000));
     player.renderDeckBlock (juce::AudioSourceChannelInfo (&out, 0, longBlock));
     EXPECT_NEAR (out.getMagnitude (longBlock - tailFrames, tailFrames), test::minusSixDb, 0.01f);
 }
@@ -51,12 +52,12 @@ TEST (AudioFilePlayer, AStopBetweenTwoLongBlocksStillFades)
     ASSERT_TRUE (player.loadFile (file));
     player.play();
     juce::AudioBuffer<float> out (2, hugeBlock);
-    player.waitForReadAhead (1000);
+    player.waitForReadAhead (test::safetyNetMs (1000));
     player.renderDeckBlock (juce::AudioSourceChannelInfo (&out, 0, hugeBlock));
 
     player.stop();
     test::runMessageLoopFor (300);   // the device thread is still on its way
-    player.waitForReadAhead (1000);
+    player.waitForReadAhead (test::safetyNetMs (1000));
     player.renderDeckBlock (juce::AudioSourceChannelInfo (&out, 0, hugeBlock));
     EXPECT_GT (out.getMagnitude (0, 0, test::fadeFrames / 4), 0.7f * test::minusSixDb);   // fading, not cut
     EXPECT_EQ (out.getMagnitude (test::fadeFrames, hugeBlock - test::fadeFrames), 0.0f);

@@ -4,6 +4,7 @@
 
 #include "support/MessageLoop.h"
 #include "support/OfflineRender.h"
+#include "support/TimeAllowance.h"
 
 #include <gtest/gtest.h>
 
@@ -129,7 +130,7 @@ void Deck::renderInto (juce::AudioBuffer<float>& out, int pumpMs, int blockSize)
     for (int start = 0; start < out.getNumSamples(); start += blockSize)
     {
         const auto n = std::min (blockSize, out.getNumSamples() - start);
-        player.waitForReadAhead (1000);
+        player.waitForReadAhead (test::safetyNetMs (1000));
         player.renderDeckBlock (juce::AudioSourceChannelInfo (&out, start, n));
         if (pumpMs > 0)
             runMessageLoopFor (pumpMs);

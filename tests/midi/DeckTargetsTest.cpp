@@ -6,6 +6,7 @@
 #include "ui/main/MainFaceRig.h"
 
 #include "support/MessageLoop.h"
+#include "support/TimeAllowance.h"
 
 namespace
 {
@@ -32,7 +33,7 @@ void render (MainComponent& main, int blocks)
     for (int b = 0; b < blocks; ++b)
     {
         for (auto* player : { &main.engine.deck1Player, &main.engine.deck2Player })
-            player->waitForReadAhead (1000);
+            player->waitForReadAhead (test::safetyNetMs (1000));
         main.engine.getNextAudioBlock (juce::AudioSourceChannelInfo (&out, 0, block));
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/AudioEngine.h"
+#include "support/TimeAllowance.h"
 
 #include <juce_audio_devices/juce_audio_devices.h>
 
@@ -47,7 +48,7 @@ public:
     // Lets the decks' read-ahead catch up, so a fast offline render never plays
     // an underrun's silence instead of the file. False when either deck was still
     // behind after timeoutMs.
-    bool waitForPlayers (int timeoutMs = 1000);
+    bool waitForPlayers (int timeoutMs = test::safetyNetMs (1000));
 
     // Feature `index` (any int: taken modulo the count) switched on or off. The
     // limiter and the output's split are never among them: the output stays

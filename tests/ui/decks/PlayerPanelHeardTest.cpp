@@ -7,6 +7,7 @@
 #include "engine/AudioEngine.h"
 #include "engine/PlayerRig.h"
 #include "support/Measure.h"
+#include "support/TimeAllowance.h"
 
 #include <functional>
 
@@ -33,7 +34,7 @@ juce::AudioBuffer<float> renderDeckOne (const juce::File& noise, const std::func
     out.clear();
     for (int b = 0; b < numBlocks; ++b)
     {
-        engine->deck1Player.waitForReadAhead (1000);
+        engine->deck1Player.waitForReadAhead (test::safetyNetMs (1000));
         engine->getNextAudioBlock (juce::AudioSourceChannelInfo (&out, b * block, block));
     }
     engine->releaseResources();

@@ -3,6 +3,7 @@
 #include "engine/PlayerRig.h"
 #include "ui/main/MainFaceRig.h"
 #include "ui/main/ScriptedRecordingDialogs.h"
+#include "support/TimeAllowance.h"
 
 // A ready main component whose engine the test renders offline, block by block,
 // with scripted boxes and WAV files written into HOME.
@@ -46,7 +47,7 @@ protected:
         {
             for (auto* p : { &engine().deck1Player, &engine().deck2Player })
                 if (p->loaded.load())
-                    p->waitForReadAhead (1000);
+                    p->waitForReadAhead (test::safetyNetMs (1000));
             engine().getNextAudioBlock (juce::AudioSourceChannelInfo (&out, 0, block));
         }
     }

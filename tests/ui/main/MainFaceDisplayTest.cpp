@@ -2,6 +2,7 @@
 
 #include "support/ScreenCapture.h"
 #include "support/Services.h"
+#include "support/TimeAllowance.h"
 
 namespace
 {
@@ -75,8 +76,9 @@ TEST_F (Face, RecAndRadioDotsPulseAndNothingElseInTheHeaderChanges)
     const auto recDot = dotArea (main.recButton, 6), radioDot = dotArea (main.radioButton, 7);
     bool recPulsed = false, radioPulsed = false;
     std::vector<juce::Point<int>> elsewhere;
-    // The pulses last about 1 s (REC) and 2 s (RADIO): a dozen grabs 250 ms apart see both move.
-    for (int i = 0; i < 12 && ! (recPulsed && radioPulsed); ++i)
+    // The pulses last about 1 s (REC) and 2 s (RADIO): a dozen grabs 250 ms apart see both
+    // move on a quiet machine; a busy one that paints late gets more grabs.
+    for (int i = 0; i < test::safetyNetMs (3000) / 250 && ! (recPulsed && radioPulsed); ++i)
     {
         test::runMessageLoopFor (250);
         const auto next = headerOf (test::grabFromDisplay (main));

@@ -7,6 +7,7 @@
 #include "engine/AudioFormats.h"
 #include "engine/PadRig.h"
 #include "support/Measure.h"
+#include "support/TimeAllowance.h"
 #include "ui/effects/SirenPanel.h"
 
 namespace
@@ -103,7 +104,7 @@ TEST_F (MainPads, HeldReadKeepsTheWindowFreeAndTheViewsAndFileFollowTheInstall)
     registerAudioFormats (formats);
     main->padLoader->setReader ([&] (const juce::File& f, SamplePadBank::PadSample& into, juce::String& reason) {
         ++reads;
-        gate.wait (20000);
+        gate.wait (test::safetyNetMs (20000));
         return SamplePadBank::readPadSample (formats, f, into, reason);
     });
 

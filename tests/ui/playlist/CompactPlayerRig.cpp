@@ -1,6 +1,7 @@
 #include "ui/playlist/CompactPlayerRig.h"
 
 #include "engine/PlayerRig.h"
+#include "support/TimeAllowance.h"
 
 #include <gtest/gtest.h>
 
@@ -51,8 +52,8 @@ juce::AudioBuffer<float> CompactPlayerRig::render (int numBlocks)
     out.clear();
     for (int b = 0; b < numBlocks; ++b)
     {
-        engine->deck1Player.waitForReadAhead (1000);
-        engine->deck2Player.waitForReadAhead (1000);
+        engine->deck1Player.waitForReadAhead (test::safetyNetMs (1000));
+        engine->deck2Player.waitForReadAhead (test::safetyNetMs (1000));
         engine->getNextAudioBlock (juce::AudioSourceChannelInfo (&out, b * defaultBlock, defaultBlock));
         engine->processPendingDeckActions();
     }
