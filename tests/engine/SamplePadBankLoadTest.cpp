@@ -8,6 +8,7 @@
 
 #include "support/Measure.h"
 #include "support/Signals.h"
+#include "support/TimeAllowance.h"
 
 #include <gtest/gtest.h>
 
@@ -140,10 +141,14 @@ TEST (SamplePadBank, LoadGivesUpWhenTheRenderDoesNotLeaveAndKeepsTheOldSample)
     bank.pads[0].rendering = true;   // as if the audio thread were stuck inside the pad
     juce::String reason;
     const auto started = juce::Time::getMillisecondCounterHiRes();
-    EXPECT_FALSE (bank.loadPad (0, newFile, reason));
+    bool loaded = true;
+    // The upper limit counts only the time the load slept, not the time a busy
+    // machine kept it from a core.
+    const auto blockedMs = test::blockedMsDuring ([&] { loaded = bank.loadPad (0, newFile, reason); });
     const auto waitedMs = juce::Time::getMillisecondCounterHiRes() - started;
+    EXPECT_FALSE (loaded);
     EXPECT_GE (waitedMs, 490.0);
-    EXPECT_LT (waitedMs, 1500.0);
+    EXPECT_LT (blockedMs, 1500.0);
     EXPECT_TRUE (reason.contains ("new.wav")) << reason;
     EXPECT_TRUE (bank.pads[0].loaded.load());
     EXPECT_EQ (bank.pads[0].name, "old");

@@ -42,6 +42,7 @@ TEST (SessionRecorderFaults, StalledDiskNeverBlocksPushAndCountsTheSecondItCould
     std::vector<float> left (block), right (block);
     const float* channels[] = { left.data(), right.data() };
     int pushesDuringStall = 0;
+    std::int64_t behindAtStall = 0;   // frames pushed and not yet written when the disk stopped
     const auto t0 = Clock::now();
     for (int b = 0; b < blocks; ++b)
     {
@@ -52,8 +53,8 @@ TEST (SessionRecorderFaults, StalledDiskNeverBlocksPushAndCountsTheSecondItCould
             right[(size_t) i] = -left[(size_t) i];
         }
         recorder.push (channels, block);
-        if (stalled.load())
-            ++pushesDuringStall;   // returned while the disk was stuck
+        if (stalled.load() && pushesDuringStall++ == 0)   // returned while the disk was stuck
+            behindAtStall = static_cast<std::int64_t> (b + 1) * block - recorder.totalFrames.load();
     }
     recorder.stop();
 
@@ -61,13 +62,18 @@ TEST (SessionRecorderFaults, StalledDiskNeverBlocksPushAndCountsTheSecondItCould
     const auto pushed = static_cast<std::int64_t> (blocks) * block;
     const auto dropped = recorder.getDroppedFrames();
     // Three seconds arrive while the FIFO holds two: about one is lost. On a busy
-    // machine the writer can be a moment behind when the disk stops, and that
-    // moment is lost too (1.104 s has been seen under a sanitizer on two cores,
-    // 1.253 s beside stress-ng on every core). The exact count, with a disk that
-    // stops on cue, is checked at the REC button.
+    // machine the writer can be behind when the disk stops, and what it had not
+    // taken is lost too (a moment when quiet, 0.25 s has been seen beside
+    // stress-ng on every core): that is counted as the pushes' lead over the
+    // written frames, which cannot change while the writer is stuck. Resuming
+    // may lose a little more before the writer empties the FIFO again. The exact
+    // count, with a disk that stops on cue, is checked at the REC button.
     const auto droppedSeconds = static_cast<double> (dropped) / rate;
+    const auto arrivedInTheStallSeconds = static_cast<double> (pushesDuringStall) * block / rate;
+    const auto behindSeconds = static_cast<double> (behindAtStall) / rate;
     EXPECT_GE (droppedSeconds, 0.9);
-    EXPECT_LE (droppedSeconds, 1.5);
+    EXPECT_LE (droppedSeconds, arrivedInTheStallSeconds - 2.0 + behindSeconds + 0.25)
+        << arrivedInTheStallSeconds << " s arrived in the stall, " << behindSeconds << " s not yet written";
     EXPECT_EQ (recorder.totalFrames.load(), pushed - dropped);
     EXPECT_EQ (recorder.getStatus().state, RecorderState::ok);
     EXPECT_TRUE (recorderMessages::describeDroppedAudio (dropped, rate).contains (" s of audio were lost"));

@@ -176,22 +176,29 @@ TEST (StreamDecoder, BrokenConnectionsEndInErrorOrAbortInTime)
         ASSERT_NE (decoder, nullptr) << whyNot;
         EXPECT_EQ (readUntilStatus (*decoder).status, StreamDecoder::error);
     }
+    // The deadlines are told apart by the time the reader spent blocked, which a
+    // busy machine does not stretch (time spent decoding or waiting for a core is
+    // not counted), and by deadlines far apart: the other two are 30 s.
     {
         SCOPED_TRACE ("silent mid-stream: error at the read deadline");
         Server server ({ true, audioHead, mp3, 0, {}, Server::Ending::hang });
-        auto decoder = openUrl (server.url(), whyNot, 5000, nullptr, 400);
+        auto decoder = openUrl (server.url(), whyNot, 30000, nullptr, 400);
         ASSERT_NE (decoder, nullptr) << whyNot;
-        const auto started = juce::Time::currentTimeMillis();
-        EXPECT_EQ (readUntilStatus (*decoder).status, StreamDecoder::error);
-        EXPECT_LT (elapsedMs (started), test::allowanceMs (2000));
+        // The server sends the whole stream at once: the only wait is the last one.
+        int status = 0;
+        const auto blockedMs = test::blockedMsDuring ([&] { status = readUntilStatus (*decoder).status; });
+        EXPECT_EQ (status, StreamDecoder::error);
+        EXPECT_LT (blockedMs, test::allowanceMs (2000));
     }
     {
         SCOPED_TRACE ("no answer: open fails at the connect deadline");
         Server server ({ false, {}, {}, 0, {}, Server::Ending::hang });
         const auto started = juce::Time::currentTimeMillis();
-        EXPECT_EQ (openUrl (server.url(), whyNot, 500), nullptr);
+        std::unique_ptr<StreamDecoder> decoder;
+        const auto blockedMs = test::blockedMsDuring ([&] { decoder = openUrl (server.url(), whyNot, 500, nullptr, 30000); });
+        EXPECT_EQ (decoder, nullptr);
         EXPECT_GE (elapsedMs (started), 450.0);
-        EXPECT_LT (elapsedMs (started), test::allowanceMs (1500));
+        EXPECT_LT (blockedMs, test::allowanceMs (1500));
         EXPECT_TRUE (whyNot.contains ("timed out")) << whyNot;
     }
 }
@@ -200,14 +207,32 @@ TEST (StreamDecoder, AbortEndsOpeningAndReadingWithin200Ms)
 {
     std::atomic<bool> abortFlag { false };
     juce::String whyNot;
-    const auto abortLater = [&abortFlag] (juce::int64& setAtMs)
+    // Sets the flag after 300 ms, and then notes when. The wait of the caller
+    // is measured from there to its return, less the time the caller spent
+    // waiting for a core during the call: a busy machine may keep a woken
+    // thread from running for a while, which is not the decoder's lateness.
+    struct Abort
     {
-        return std::thread ([&abortFlag, &setAtMs]
+        double setAtMs = 0.0;
+        const double runDelayAtStartMs = test::threadRunDelayMs();
+        std::thread thread;   // last: it starts once the rest is set
+
+        explicit Abort (std::atomic<bool>& flag)
+            : thread ([this, &flag] {
+                  std::this_thread::sleep_for (std::chrono::milliseconds (300));
+                  flag = true;
+                  setAtMs = juce::Time::getMillisecondCounterHiRes();
+              })
         {
-            std::this_thread::sleep_for (std::chrono::milliseconds (300));
-            setAtMs = juce::Time::currentTimeMillis();
-            abortFlag = true;
-        });
+        }
+
+        double lateMs()   // on the caller's thread, once it has returned
+        {
+            const auto returnedAtMs = juce::Time::getMillisecondCounterHiRes();
+            const auto runDelayMs = test::threadRunDelayMs() - runDelayAtStartMs;
+            thread.join();
+            return returnedAtMs - setAtMs - runDelayMs;
+        }
     };
     // While waiting for the answer, and while probing an answer with no audio yet.
     for (const bool answers : { false, true })
@@ -215,12 +240,9 @@ TEST (StreamDecoder, AbortEndsOpeningAndReadingWithin200Ms)
         SCOPED_TRACE (answers);
         abortFlag = false;
         Server server ({ answers, audioHead, {}, 0, {}, Server::Ending::hang });
-        juce::int64 setAtMs = 0;
-        auto aborter = abortLater (setAtMs);
+        Abort abort (abortFlag);
         EXPECT_EQ (openUrl (server.url(), whyNot, 10000, &abortFlag), nullptr);
-        const auto lateMs = elapsedMs (setAtMs);
-        aborter.join();
-        EXPECT_LT (lateMs, test::allowanceMs (200));
+        EXPECT_LT (abort.lateMs(), test::allowanceMs (200));
         EXPECT_EQ (whyNot, "aborted");
     }
     abortFlag = false;
@@ -229,12 +251,9 @@ TEST (StreamDecoder, AbortEndsOpeningAndReadingWithin200Ms)
         Server server ({ true, audioHead, mp3, 0, {}, Server::Ending::hang });
         auto decoder = openUrl (server.url(), whyNot, 5000, &abortFlag, 10000);
         ASSERT_NE (decoder, nullptr) << whyNot;
-        juce::int64 setAtMs = 0;
-        auto aborter = abortLater (setAtMs);
+        Abort abort (abortFlag);
         EXPECT_EQ (readUntilStatus (*decoder).status, StreamDecoder::aborted);
-        const auto lateMs = elapsedMs (setAtMs);
-        aborter.join();
-        EXPECT_LT (lateMs, test::allowanceMs (200));
+        EXPECT_LT (abort.lateMs(), test::allowanceMs (200));
     }
 }
 

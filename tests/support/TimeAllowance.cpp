@@ -5,11 +5,7 @@
 
 namespace test
 {
-namespace
-{
-// Nanoseconds the calling thread has waited for a core while ready to run. A
-// kernel without scheduler statistics gives 0, which counts such waits as blocked.
-double runDelayMs()
+double threadRunDelayMs()
 {
     std::ifstream stats ("/proc/thread-self/schedstat");
     unsigned long long onCpuNs = 0, runDelayNs = 0;
@@ -18,6 +14,8 @@ double runDelayMs()
     return static_cast<double> (runDelayNs) * 1.0e-6;
 }
 
+namespace
+{
 double wallMs()
 {
     return std::chrono::duration<double, std::milli> (std::chrono::steady_clock::now().time_since_epoch()).count();
@@ -26,9 +24,9 @@ double wallMs()
 
 double blockedMsDuring (const std::function<void()>& call)
 {
-    const auto wall = wallMs(), cpu = threadCpuMs(), delay = runDelayMs();
+    const auto wall = wallMs(), cpu = threadCpuMs(), delay = threadRunDelayMs();
     call();
-    const auto delayAfter = runDelayMs(), cpuAfter = threadCpuMs(), wallAfter = wallMs();
+    const auto delayAfter = threadRunDelayMs(), cpuAfter = threadCpuMs(), wallAfter = wallMs();
     return (wallAfter - wall) - (cpuAfter - cpu) - (delayAfter - delay);
 }
 } // namespace test

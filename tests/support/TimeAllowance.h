@@ -44,6 +44,11 @@ inline double threadCpuMs() noexcept
     return static_cast<double> (t.tv_sec) * 1000.0 + static_cast<double> (t.tv_nsec) * 1.0e-6;
 }
 
+// Milliseconds the calling thread has waited for a core while ready to run, since
+// it started: what a busy machine adds to the thread's wall-clock time. A kernel
+// without scheduler statistics gives 0.
+double threadRunDelayMs();
+
 // How long the calling thread spent blocked during `call` (asleep, or waiting
 // for a lock, an event or another thread), in milliseconds: the time it was
 // neither running nor ready to run. A busy machine makes a ready thread wait

@@ -2,6 +2,7 @@
 #include "engine/PlayerRig.h"
 #include "platform/BrowserLauncher.h"
 #include "support/MessageLoop.h"
+#include "support/TimeAllowance.h"
 #include "ui/look/DeckThumbnail.h"
 #include "ui/look/Palette.h"
 #include "ui/look/WaveformDisplay.h"
@@ -25,6 +26,7 @@ struct DeckDisplay
     std::vector<double> seeks;
     int spinStarts = 0, spinStops = 0;
     double spinStopMs = 0.0;
+    double spinStopRunDelayMs = 0.0;   // the message thread's wait for a core so far
 
     explicit DeckDisplay (double seconds, bool analyse)
     {
@@ -39,6 +41,7 @@ struct DeckDisplay
         display->onSpinStop = [this] {
             ++spinStops;
             spinStopMs = juce::Time::getMillisecondCounterHiRes();
+            spinStopRunDelayMs = test::threadRunDelayMs();
         };
         if (analyse)
         {
@@ -102,6 +105,7 @@ TEST (WaveformDisplay, FastDragLeftSpinsAndEndsAfter400To2000Ms)
         DeckDisplay rig (20.0, true);
         rig.drag (width - 10.0f, width - 10.0f - c.distance, 50.0f);
         const auto started = juce::Time::getMillisecondCounterHiRes();
+        const auto runDelayAtStartMs = test::threadRunDelayMs();
         EXPECT_EQ (rig.spinStarts, 1);
         EXPECT_TRUE (rig.display->isSpinning());
         // More dragging during the spin neither seeks nor spins again.
@@ -111,7 +115,9 @@ TEST (WaveformDisplay, FastDragLeftSpinsAndEndsAfter400To2000Ms)
         ASSERT_TRUE (test::runMessageLoopUntil ([&] { return rig.spinStops >= 1; }, 3000));
         const auto elapsed = rig.spinStopMs - started;
         EXPECT_GE (elapsed, c.minMs);
-        EXPECT_LE (elapsed, c.maxMs);
+        // A busy machine may keep the message thread from a core when the stop is
+        // due: that wait is the machine's, not the display's.
+        EXPECT_LE (elapsed - (rig.spinStopRunDelayMs - runDelayAtStartMs), c.maxMs);
         rig.display->mouseUp (test::mouseAt (*rig.display, { 5.0f, 50.0f }, {}, { width - 10.0f, 50.0f }, 1, true));
         EXPECT_TRUE (rig.seeks.empty());
         test::runMessageLoopUntil ([&] { return rig.spinStops >= 2; }, 3000);
