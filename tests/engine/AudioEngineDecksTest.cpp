@@ -4,7 +4,6 @@
 #include "support/AllocationGuard.h"
 #include "support/Measure.h"
 #include "support/MessageLoop.h"
-#include "support/TimeAllowance.h"
 
 #include <gtest/gtest.h>
 
@@ -36,7 +35,7 @@ struct EngineWithFiles
     void renderBlock (juce::AudioBuffer<float>& out, int start)
     {
         for (auto* player : { &engine->deck1Player, &engine->deck2Player, &engine->playlistPlayer })
-            player->waitForReadAhead (test::safetyNetMs (1000));
+            test::waitForReadAhead (*player);
         engine->getNextAudioBlock (juce::AudioSourceChannelInfo (&out, start, block));
     }
 
@@ -176,7 +175,7 @@ TEST (AudioEngineDecks, RendersThreePlayersWithoutAllocating)
         engine.deck1Player.pitchPercent = 18.0f * std::sin (i * 0.01f);
         engine.deck2Player.volume = 0.5f + 0.5f * std::cos (i * 0.02f);
         for (auto* player : { &engine.deck1Player, &engine.deck2Player, &engine.playlistPlayer })
-            player->waitForReadAhead (test::safetyNetMs (1000));
+            test::waitForReadAhead (*player);
         test::AllocationGuard guard;
         engine.getNextAudioBlock (juce::AudioSourceChannelInfo (&out, 0, block));
         allocations += guard.allocations();

@@ -2,7 +2,6 @@
 #include "engine/PlayerRig.h"
 
 #include "support/MessageLoop.h"
-#include "support/TimeAllowance.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +27,7 @@ TEST (AudioFilePlayer, ALongBlockJustAfterALoadPlaysWholeOrWaits)
         SCOPED_TRACE (trial);
         ASSERT_TRUE (player.loadFile (file));
         player.play();
-        player.waitForReadAhead (test::safetyNetMs (1000), 1);   // the first stretch is in, the rest on its way
+        test::waitForReadAhead (player, 1);   // the first stretch is in, the rest on its way
         player.renderDeckBlock (juce::AudioSourceChannelInfo (&out, 0, longBlock));
         if (out.getMagnitude (0, longBlock) > 0.0f)
         {
@@ -36,7 +35,7 @@ TEST (AudioFilePlayer, ALongBlockJustAfterALoadPlaysWholeOrWaits)
         }
     }
 
-    player.waitForReadAhead (test::safetyNetMs (1000));
+    test::waitForReadAhead (player);
     player.renderDeckBlock (juce::AudioSourceChannelInfo (&out, 0, longBlock));
     EXPECT_NEAR (out.getMagnitude (longBlock - tailFrames, tailFrames), test::minusSixDb, 0.01f);
 }
@@ -52,12 +51,12 @@ TEST (AudioFilePlayer, AStopBetweenTwoLongBlocksStillFades)
     ASSERT_TRUE (player.loadFile (file));
     player.play();
     juce::AudioBuffer<float> out (2, hugeBlock);
-    player.waitForReadAhead (test::safetyNetMs (1000));
+    test::waitForReadAhead (player);
     player.renderDeckBlock (juce::AudioSourceChannelInfo (&out, 0, hugeBlock));
 
     player.stop();
     test::runMessageLoopFor (300);   // the device thread is still on its way
-    player.waitForReadAhead (test::safetyNetMs (1000));
+    test::waitForReadAhead (player);
     player.renderDeckBlock (juce::AudioSourceChannelInfo (&out, 0, hugeBlock));
     EXPECT_GT (out.getMagnitude (0, 0, test::fadeFrames / 4), 0.7f * test::minusSixDb);   // fading, not cut
     EXPECT_EQ (out.getMagnitude (test::fadeFrames, hugeBlock - test::fadeFrames), 0.0f);

@@ -6,7 +6,6 @@
 #include "support/MessageLoop.h"
 #include "support/OfflineRender.h"
 #include "support/Signals.h"
-#include "support/TimeAllowance.h"
 
 #include <gtest/gtest.h>
 
@@ -84,7 +83,7 @@ TEST (AudioFilePlayer, SeekWhilePlayingFadesJumpsAndFadesInWithoutAClick)
     out.clear();
     for (int start = 0; start < out.getNumSamples(); start += block)
     {
-        deck.player.waitForReadAhead (test::safetyNetMs (1000));
+        test::waitForReadAhead (deck.player);
         deck.player.renderDeckBlock (juce::AudioSourceChannelInfo (&out, start, std::min (block, out.getNumSamples() - start)));
         // The message thread has its turn between two device blocks.
         test::runMessageLoopUntil ([&] { return ! deck.player.seekPending.load(); }, 1000);
@@ -322,7 +321,7 @@ TEST (AudioFilePlayer, RendersWithoutAllocatingThroughFadesSeeksAndRamps)
             EXPECT_TRUE (test::runMessageLoopUntil ([&] { return ! deck.player.seekPending.load(); }, 1000));
         else if (i % 10 == 0)
             test::runMessageLoopFor (0);   // the fade timer has its turn now and then, as beside a device
-        deck.player.waitForReadAhead (test::safetyNetMs (1000));
+        test::waitForReadAhead (deck.player);
 
         test::AllocationGuard guard;
         deck.player.renderDeckBlock (juce::AudioSourceChannelInfo (&out, 0, block));

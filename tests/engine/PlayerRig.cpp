@@ -120,6 +120,11 @@ float largestStep (const juce::AudioBuffer<float>& audio, int start, int numFram
     return step;
 }
 
+bool waitForReadAhead (const AudioFilePlayer& player, int numFrames)
+{
+    return player.waitForReadAhead (safetyNetMs (1000), numFrames);
+}
+
 Deck::Deck (double rate)
 {
     player.prepareToPlay (defaultBlock, rate);
@@ -130,7 +135,7 @@ void Deck::renderInto (juce::AudioBuffer<float>& out, int pumpMs, int blockSize)
     for (int start = 0; start < out.getNumSamples(); start += blockSize)
     {
         const auto n = std::min (blockSize, out.getNumSamples() - start);
-        player.waitForReadAhead (test::safetyNetMs (1000));
+        waitForReadAhead (player);
         player.renderDeckBlock (juce::AudioSourceChannelInfo (&out, start, n));
         if (pumpMs > 0)
             runMessageLoopFor (pumpMs);

@@ -34,6 +34,12 @@ double measureFrequencyHz (const juce::AudioBuffer<float>& audio, int start, int
 // The largest difference between neighbouring samples of channel 0.
 float largestStep (const juce::AudioBuffer<float>& audio, int start = 0, int numFrames = -1);
 
+// Waits until the player's read-ahead holds `numFrames` (by default half of it),
+// as a device's timing allows before each block. A late read-ahead would render
+// an underrun's silence, so the wait gives up only as a safety net; false when
+// nothing is loaded or even that ran out.
+bool waitForReadAhead (const AudioFilePlayer& player, int numFrames = AudioFileStream::readAheadFrames / 2);
+
 // A deck player on a 48 kHz engine, rendered block by block. Before each block it
 // waits for the read-ahead, as a device's timing allows; with `pumpMs` the message
 // thread runs between blocks, as it does beside a device.

@@ -6,7 +6,6 @@
 #include "ui/main/MainFaceRig.h"
 
 #include "support/MessageLoop.h"
-#include "support/TimeAllowance.h"
 
 namespace
 {
@@ -33,7 +32,7 @@ void render (MainComponent& main, int blocks)
     for (int b = 0; b < blocks; ++b)
     {
         for (auto* player : { &main.engine.deck1Player, &main.engine.deck2Player })
-            player->waitForReadAhead (test::safetyNetMs (1000));
+            test::waitForReadAhead (*player);
         main.engine.getNextAudioBlock (juce::AudioSourceChannelInfo (&out, 0, block));
     }
 }

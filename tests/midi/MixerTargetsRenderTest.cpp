@@ -6,7 +6,6 @@
 
 #include "engine/PlayerRig.h"
 #include "support/Measure.h"
-#include "support/TimeAllowance.h"
 
 namespace
 {
@@ -71,7 +70,7 @@ TEST_F (MixerTargetsRender, RandomControlChangesOnEveryTargetStayWithinTheCeilin
         if (b % 32 == 0)
             test::drainPostedCalls();   // the knobs' queued handlers run, as beside a device
         for (auto* player : { &engine.deck1Player, &engine.deck2Player })
-            player->waitForReadAhead (test::safetyNetMs (1000));
+            test::waitForReadAhead (*player);
         engine.getNextAudioBlock (juce::AudioSourceChannelInfo (&out, 0, block));
         for (int ch = 0; ch < 2; ++ch)
             for (int i = 0; i < block; ++i)

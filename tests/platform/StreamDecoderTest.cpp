@@ -213,25 +213,24 @@ TEST (StreamDecoder, AbortEndsOpeningAndReadingWithin200Ms)
     // thread from running for a while, which is not the decoder's lateness.
     struct Abort
     {
-        double setAtMs = 0.0;
-        const double runDelayAtStartMs = test::threadRunDelayMs();
-        std::thread thread;   // last: it starts once the rest is set
+        const test::ThreadMoment start = test::ThreadMoment::now();   // the caller's
+        double setAtMs = 0.0;   // on the same clock as the moments
+        std::thread thread;     // last: it starts once the rest is set
 
         explicit Abort (std::atomic<bool>& flag)
             : thread ([this, &flag] {
                   std::this_thread::sleep_for (std::chrono::milliseconds (300));
                   flag = true;
-                  setAtMs = juce::Time::getMillisecondCounterHiRes();
+                  setAtMs = test::ThreadMoment::now().wallMs;
               })
         {
         }
 
         double lateMs()   // on the caller's thread, once it has returned
         {
-            const auto returnedAtMs = juce::Time::getMillisecondCounterHiRes();
-            const auto runDelayMs = test::threadRunDelayMs() - runDelayAtStartMs;
+            const auto returned = test::ThreadMoment::now();
             thread.join();
-            return returnedAtMs - setAtMs - runDelayMs;
+            return test::lessRunDelayMs (start, returned) - (setAtMs - start.wallMs);
         }
     };
     // While waiting for the answer, and while probing an answer with no audio yet.

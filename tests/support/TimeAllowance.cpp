@@ -16,17 +16,27 @@ double threadRunDelayMs()
 
 namespace
 {
-double wallMs()
+double steadyClockMs()
 {
     return std::chrono::duration<double, std::milli> (std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 } // namespace
 
+ThreadMoment ThreadMoment::now()
+{
+    return { steadyClockMs(), threadRunDelayMs() };
+}
+
+double lessRunDelayMs (const ThreadMoment& from, const ThreadMoment& to) noexcept
+{
+    return (to.wallMs - from.wallMs) - (to.runDelayMs - from.runDelayMs);
+}
+
 double blockedMsDuring (const std::function<void()>& call)
 {
-    const auto wall = wallMs(), cpu = threadCpuMs(), delay = threadRunDelayMs();
+    const auto wall = steadyClockMs(), cpu = threadCpuMs(), delay = threadRunDelayMs();
     call();
-    const auto delayAfter = threadRunDelayMs(), cpuAfter = threadCpuMs(), wallAfter = wallMs();
+    const auto delayAfter = threadRunDelayMs(), cpuAfter = threadCpuMs(), wallAfter = steadyClockMs();
     return (wallAfter - wall) - (cpuAfter - cpu) - (delayAfter - delay);
 }
 } // namespace test

@@ -49,6 +49,21 @@ inline double threadCpuMs() noexcept
 // without scheduler statistics gives 0.
 double threadRunDelayMs();
 
+// A moment on the calling thread: the steady clock and the thread's wait for a
+// core so far. Between two moments of one thread, `lessRunDelayMs` is the time
+// that passed less what a busy machine kept the thread waiting: the upper limit
+// of something the thread must see happen in time is checked on that, so the
+// machine's load is not counted as the code's lateness.
+struct ThreadMoment
+{
+    double wallMs = 0.0;
+    double runDelayMs = 0.0;
+
+    static ThreadMoment now();
+};
+
+double lessRunDelayMs (const ThreadMoment& from, const ThreadMoment& to) noexcept;
+
 // How long the calling thread spent blocked during `call` (asleep, or waiting
 // for a lock, an event or another thread), in milliseconds: the time it was
 // neither running nor ready to run. A busy machine makes a ready thread wait

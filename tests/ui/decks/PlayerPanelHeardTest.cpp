@@ -7,7 +7,6 @@
 #include "engine/AudioEngine.h"
 #include "engine/PlayerRig.h"
 #include "support/Measure.h"
-#include "support/TimeAllowance.h"
 
 #include <functional>
 
@@ -34,7 +33,7 @@ juce::AudioBuffer<float> renderDeckOne (const juce::File& noise, const std::func
     out.clear();
     for (int b = 0; b < numBlocks; ++b)
     {
-        engine->deck1Player.waitForReadAhead (test::safetyNetMs (1000));
+        test::waitForReadAhead (engine->deck1Player);
         engine->getNextAudioBlock (juce::AudioSourceChannelInfo (&out, b * block, block));
     }
     engine->releaseResources();

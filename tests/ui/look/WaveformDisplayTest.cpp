@@ -25,8 +25,7 @@ struct DeckDisplay
     std::unique_ptr<WaveformDisplay> display;
     std::vector<double> seeks;
     int spinStarts = 0, spinStops = 0;
-    double spinStopMs = 0.0;
-    double spinStopRunDelayMs = 0.0;   // the message thread's wait for a core so far
+    test::ThreadMoment spinStop;   // on the message thread
 
     explicit DeckDisplay (double seconds, bool analyse)
     {
@@ -40,8 +39,7 @@ struct DeckDisplay
         display->onSpinStart = [this] { ++spinStarts; };
         display->onSpinStop = [this] {
             ++spinStops;
-            spinStopMs = juce::Time::getMillisecondCounterHiRes();
-            spinStopRunDelayMs = test::threadRunDelayMs();
+            spinStop = test::ThreadMoment::now();
         };
         if (analyse)
         {
@@ -104,8 +102,7 @@ TEST (WaveformDisplay, FastDragLeftSpinsAndEndsAfter400To2000Ms)
         SCOPED_TRACE (c.distance);
         DeckDisplay rig (20.0, true);
         rig.drag (width - 10.0f, width - 10.0f - c.distance, 50.0f);
-        const auto started = juce::Time::getMillisecondCounterHiRes();
-        const auto runDelayAtStartMs = test::threadRunDelayMs();
+        const auto started = test::ThreadMoment::now();
         EXPECT_EQ (rig.spinStarts, 1);
         EXPECT_TRUE (rig.display->isSpinning());
         // More dragging during the spin neither seeks nor spins again.
@@ -113,11 +110,10 @@ TEST (WaveformDisplay, FastDragLeftSpinsAndEndsAfter400To2000Ms)
         rig.display->mouseDrag (test::mouseAt (*rig.display, { 5.0f, 50.0f }, {}, { width - 10.0f, 50.0f }, 1, true));
         EXPECT_EQ (rig.spinStarts, 2);   // the second press began a new gesture
         ASSERT_TRUE (test::runMessageLoopUntil ([&] { return rig.spinStops >= 1; }, 3000));
-        const auto elapsed = rig.spinStopMs - started;
-        EXPECT_GE (elapsed, c.minMs);
+        EXPECT_GE (rig.spinStop.wallMs - started.wallMs, c.minMs);
         // A busy machine may keep the message thread from a core when the stop is
         // due: that wait is the machine's, not the display's.
-        EXPECT_LE (elapsed - (rig.spinStopRunDelayMs - runDelayAtStartMs), c.maxMs);
+        EXPECT_LE (test::lessRunDelayMs (started, rig.spinStop), c.maxMs);
         rig.display->mouseUp (test::mouseAt (*rig.display, { 5.0f, 50.0f }, {}, { width - 10.0f, 50.0f }, 1, true));
         EXPECT_TRUE (rig.seeks.empty());
         test::runMessageLoopUntil ([&] { return rig.spinStops >= 2; }, 3000);

@@ -8,7 +8,6 @@
 #include "support/ScreenCapture.h"
 #include "support/ScriptedHttpServer.h"
 #include "support/Services.h"
-#include "support/TimeAllowance.h"
 #include "ui/look/Palette.h"
 
 #include <gtest/gtest.h>
@@ -193,7 +192,7 @@ TEST (MainComponentRadio, StartingAStationStopsThePlayingDecks)
             for (int block = 0; block < 20; ++block)
             {
                 for (auto* player : { &engine.deck1Player, &engine.deck2Player })
-                    player->waitForReadAhead (test::safetyNetMs (1000));
+                    test::waitForReadAhead (*player);
                 engine.getNextAudioBlock (juce::AudioSourceChannelInfo (&device, 0, 512));
             }
         };

@@ -3,7 +3,6 @@
 #include "engine/PlayerRig.h"
 #include "ui/main/MainFaceRig.h"
 #include "ui/main/ScriptedRecordingDialogs.h"
-#include "support/TimeAllowance.h"
 
 // A ready main component whose engine the test renders offline, block by block,
 // with scripted boxes and WAV files written into HOME.
@@ -47,7 +46,7 @@ protected:
         {
             for (auto* p : { &engine().deck1Player, &engine().deck2Player })
                 if (p->loaded.load())
-                    p->waitForReadAhead (test::safetyNetMs (1000));
+                    test::waitForReadAhead (*p);
             engine().getNextAudioBlock (juce::AudioSourceChannelInfo (&out, 0, block));
         }
     }

@@ -10,7 +10,6 @@
 #include "support/FilePermissions.h"
 #include "support/MessageLoop.h"
 #include "support/ScriptedMidiDevices.h"
-#include "support/TimeAllowance.h"
 
 namespace
 {
@@ -155,7 +154,7 @@ TEST_F (MainMidi, HostileMappingValuesReadAtStartKeepTheOutputFiniteAndWithinFul
         for (int i = 0; i < 4; ++i)
             main.midiMapper.dispatch (random.nextInt (cc), 0, random.nextInt (128), -1);
         for (auto* player : { &engine.deck1Player, &engine.deck2Player })
-            player->waitForReadAhead (test::safetyNetMs (1000));
+            test::waitForReadAhead (*player);
         engine.getNextAudioBlock (juce::AudioSourceChannelInfo (&out, 0, block));
         for (int ch = 0; ch < 2; ++ch)
             for (int i = 0; i < block; ++i)

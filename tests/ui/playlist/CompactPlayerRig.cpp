@@ -1,7 +1,6 @@
 #include "ui/playlist/CompactPlayerRig.h"
 
 #include "engine/PlayerRig.h"
-#include "support/TimeAllowance.h"
 
 #include <gtest/gtest.h>
 
@@ -52,8 +51,8 @@ juce::AudioBuffer<float> CompactPlayerRig::render (int numBlocks)
     out.clear();
     for (int b = 0; b < numBlocks; ++b)
     {
-        engine->deck1Player.waitForReadAhead (test::safetyNetMs (1000));
-        engine->deck2Player.waitForReadAhead (test::safetyNetMs (1000));
+        test::waitForReadAhead (engine->deck1Player);
+        test::waitForReadAhead (engine->deck2Player);
         engine->getNextAudioBlock (juce::AudioSourceChannelInfo (&out, b * defaultBlock, defaultBlock));
         engine->processPendingDeckActions();
     }
