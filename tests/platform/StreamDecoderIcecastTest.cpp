@@ -18,15 +18,23 @@ struct Listening
     double seconds = 0.0;
 };
 
-// Reads channel 0 for `seconds` of wall time (or until a status), keeping what arrived.
-Listening listen (StreamDecoder& decoder, double seconds)
+// Reads channel 0 for `seconds` of wall time (or until a status, or until `enough`
+// says so, asked about ten times a second), keeping what arrived.
+Listening listen (StreamDecoder& decoder, double seconds, const std::function<bool()>& enough = {})
 {
     Listening result;
     std::vector<float> interleaved (8 * 4096);
     const auto started = juce::Time::getMillisecondCounterHiRes();
+    auto askedAt = started;
     std::vector<float> kept;
     while ((juce::Time::getMillisecondCounterHiRes() - started) < seconds * 1000.0)
     {
+        if (enough && juce::Time::getMillisecondCounterHiRes() - askedAt >= 100.0)
+        {
+            askedAt = juce::Time::getMillisecondCounterHiRes();
+            if (enough())
+                break;
+        }
         const auto got = decoder.read (interleaved.data(), 4096);
         if (got < 0 && got != StreamDecoder::formatChanged)
         {
@@ -86,14 +94,20 @@ TEST (StreamDecoderIcecast, StationPlaysTheSourceToneWithItsNameAndUtf8Titles)
     EXPECT_EQ (decoder->info().channels, 2);
     EXPECT_TRUE (decoder->responseHeaders().contains ("icy-name: Loopback FM")) << decoder->responseHeaders().joinIntoString ("|");
 
-    // First the burst icecast sends on connecting, then the stream in real time.
-    listen (*decoder, 1.0);
-    const auto heard = listen (*decoder, 10.0);
+    // First the burst icecast sends on connecting, then the stream as the source
+    // sends it, for ten seconds of it. What is heard is compared with what the
+    // source sent meanwhile, not with the clock: ffmpeg starved beside stress-ng
+    // falls behind real time (0.71 of it over ten seconds has been seen) and
+    // catches up later. The margin is for what is still on its way at either end;
+    // a stream read twice or half lost is far outside it.
+    listen (*decoder, 2.0);
+    const auto sentBefore = source.sentSeconds();
+    const auto heard = listen (*decoder, test::safetyNetMs (8000) / 1000.0,
+                               [&] { return source.sentSeconds() - sentBefore >= 10.0; });
+    const auto sent = source.sentSeconds() - sentBefore;
     EXPECT_EQ (heard.status, StreamDecoder::noData);
-    // Real time, within what a busy machine does to the source: ffmpeg starved
-    // beside stress-ng sends late or catches up (0.925 and 1.011 of real time over
-    // ten seconds have been seen). A stream read twice or half lost is far outside.
-    EXPECT_NEAR (heard.audio.getNumSamples() / (heard.seconds * rateHz), 1.0, 0.25);
+    ASSERT_GE (sent, 10.0) << "the source fell silent";
+    EXPECT_NEAR (heard.audio.getNumSamples() / (sent * rateHz), 1.0, 0.25) << sent << " s sent";
     EXPECT_NEAR (test::measureFrequencyHz (heard.audio, 0, heard.audio.getNumSamples(), rateHz), 1000.0, 2.0);
     EXPECT_NEAR (test::toneDb (heard.audio, 1000.0, rateHz, 0), test::FfmpegSource::levelDb, 1.0);
 

@@ -70,7 +70,14 @@ public:
     // The source's peak level, in dBFS.
     static constexpr float levelDb = -18.06f;
 
+    // Seconds of the stream ffmpeg has encoded and sent so far, from the progress
+    // it reports about ten times a second (0 before its first report). A source
+    // starved by a busy machine falls behind the clock; what a listener hears is
+    // measured against this, not against the clock.
+    double sentSeconds() const;
+
 private:
+    juce::File progress = juce::File::createTempFile (".progress");
     juce::ChildProcess process;
 };
 } // namespace test

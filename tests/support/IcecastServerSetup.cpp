@@ -80,7 +80,20 @@ FfmpegSource::FfmpegSource (const IcecastServer& server, const std::string& moun
     process.start (juce::StringArray { "nice", "-n", "10", "ffmpeg", "-nostdin", "-loglevel", "error", "-re", "-f", "lavfi", "-i",
                                        "sine=frequency=1000:sample_rate=44100", "-af", layout, "-c:a", "libmp3lame",
                                        "-b:a", "128k", "-content_type", "audio/mpeg", "-ice_name", "Loopback FM",
+                                       "-stats_period", "0.1", "-progress", "file:" + progress.getFullPathName(),
                                        "-f", "mp3", server.sourceUrl (mount) }, 0);
+}
+
+double FfmpegSource::sentSeconds() const
+{
+    // ffmpeg appends a report at a time; a line still being written is left out.
+    const auto text = progress.loadFileAsString();
+    const auto complete = text.substring (0, text.lastIndexOfChar ('\n') + 1);
+    const juce::String key ("out_time_us=");
+    const auto at = complete.lastIndexOf (key);
+    if (at < 0)
+        return 0.0;
+    return complete.substring (at + key.length()).upToFirstOccurrenceOf ("\n", false, false).getLargeIntValue() * 1.0e-6;
 }
 
 FfmpegSource::~FfmpegSource()
@@ -90,5 +103,6 @@ FfmpegSource::~FfmpegSource()
         process.kill();
         process.waitForProcessToFinish (2000);
     }
+    progress.deleteFile();
 }
 } // namespace test
