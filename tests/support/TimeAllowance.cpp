@@ -34,9 +34,10 @@ double lessRunDelayMs (const ThreadMoment& from, const ThreadMoment& to) noexcep
 
 double blockedMsDuring (const std::function<void()>& call)
 {
-    const auto wall = steadyClockMs(), cpu = threadCpuMs(), delay = threadRunDelayMs();
+    const auto before = ThreadMoment::now();
+    const auto cpu = threadCpuMs();
     call();
-    const auto delayAfter = threadRunDelayMs(), cpuAfter = threadCpuMs(), wallAfter = steadyClockMs();
-    return (wallAfter - wall) - (cpuAfter - cpu) - (delayAfter - delay);
+    const auto cpuAfter = threadCpuMs();
+    return lessRunDelayMs (before, ThreadMoment::now()) - (cpuAfter - cpu);
 }
 } // namespace test
