@@ -11,7 +11,7 @@
 # Every suite whose name ends in "Jack" is in it. A test in this list sees
 # TWH_JACK_TURN=1; a test that asks for the JACK server (TWH_REQUIRE_JACK)
 # without it fails with a message that points here.
-set(twhJackSuites "^([A-Za-z]*Jack|JackProbe|AudioStartup|Shutdown|Program|TestServices|AudioEngineLifecycle)\\.")
+set(twhJackSuites "^([A-Za-z]*Jack|JackProbe|JackThreads|AudioStartup|Shutdown|Program|TestServices|AudioEngineLifecycle)\\.")
 
 foreach(twhTest IN LISTS twh_tests_TESTS)
     if(twhTest MATCHES "${twhJackSuites}")

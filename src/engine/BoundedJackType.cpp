@@ -38,7 +38,7 @@ void BoundedJackType::scanForDevices()
 
     auto result = std::make_shared<ScanResult>();
     const auto answered = JackWorker::runWithin ([type = inner, result] {
-        JackWorker::silenceLibraryMessages();
+        JackWorker::prepareLibrary();
         type->scanForDevices();
         result->inputs = type->getDeviceNames (true);
         result->outputs = type->getDeviceNames (false);

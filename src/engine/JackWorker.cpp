@@ -3,6 +3,7 @@
 #include <condition_variable>
 #include <deque>
 #include <dlfcn.h>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -127,7 +128,50 @@ void setAnswerLimitMs (int milliseconds) noexcept { answerLimitMs = juce::jmax (
 int getAnswerLimitMs() noexcept { return answerLimitMs.load(); }
 
 
-void silenceLibraryMessages()
+namespace
+{
+// What a thread started through startRunning() is to run, and how it tells its
+// creator it has begun. It owns this once it has started.
+struct Start
+{
+    void* (*routine) (void*);
+    void* argument;
+    std::promise<void> running;
+};
+
+void* runStarted (void* opaque)
+{
+    std::unique_ptr<Start> start (static_cast<Start*> (opaque));
+    const auto routine = start->routine;
+    const auto argument = start->argument;
+    start->running.set_value();
+    start.reset();   // libjack's routines can end the thread without returning here
+    return routine (argument);
+}
+
+int createThread (pthread_t* thread, const pthread_attr_t* attributes, void* (*routine) (void*), void* argument)
+{
+    return startRunning (pthread_create, thread, attributes, routine, argument);
+}
+} // namespace
+
+int startRunning (CreateThread create, pthread_t* thread, const pthread_attr_t* attributes,
+                  void* (*routine) (void*), void* argument)
+{
+    auto start = std::make_unique<Start> (Start { routine, argument, {} });
+    auto running = start->running.get_future();
+    const auto result = create (thread, attributes, runStarted, start.get());
+    if (result != 0)
+        return result;   // no thread: the start is still ours to free
+    start.release();
+    // Only libjack's own threads come here, started from the worker, never from
+    // the message thread: waiting for a starved core costs no caller more than
+    // the answer limit.
+    running.wait();
+    return result;
+}
+
+void prepareLibrary()
 {
     static std::once_flag once;
     std::call_once (once, [] {
@@ -139,6 +183,9 @@ void silenceLibraryMessages()
         for (const auto* name : { "jack_set_error_function", "jack_set_info_function" })
             if (auto* set = reinterpret_cast<SetHandler> (dlsym (library, name)))
                 set (ignoreMessage);
+        using SetCreator = void (*) (CreateThread);
+        if (auto* set = reinterpret_cast<SetCreator> (dlsym (library, "jack_set_thread_creator")))
+            set (createThread);
     });
 }
 } // namespace JackWorker

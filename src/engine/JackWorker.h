@@ -5,6 +5,8 @@
 #include <atomic>
 #include <functional>
 
+#include <pthread.h>
+
 // Every libjack call that can wait on the JACK server runs here, on one worker
 // thread, in the order it was asked for; the caller waits for it no longer than
 // the answer limit (5 s). A server that is stopped or busy, or a libjack
@@ -43,8 +45,23 @@ bool isWorkerThread() noexcept;
 void setAnswerLimitMs (int milliseconds) noexcept;
 int getAnswerLimitMs() noexcept;
 
-// libjack writes its complaints (five lines whenever no server runs) to the
-// terminal unless told otherwise; once called, they go nowhere. The framework
-// silences them the same way once it has a client.
-void silenceLibraryMessages();
+// Readies libjack once per process, before anything here calls it (later calls
+// do nothing):
+// - its complaints (five lines whenever no server runs) go nowhere instead of to
+//   the terminal; the framework silences them the same way once it has a client;
+// - every thread it starts is already running when the call that creates it
+//   returns. libjack gives a new thread about a second to begin; when the thread
+//   is later than that (a machine with no core to spare for it), libjack frees
+//   the object the thread was started for while the thread is still on its way,
+//   and the thread then crashes the program on the freed memory.
+void prepareLibrary();
+
+// pthread_create's signature: how libjack starts its threads.
+using CreateThread = int (*) (pthread_t*, const pthread_attr_t*, void* (*) (void*), void*);
+
+// Starts `routine (argument)` on a thread made by `create`, and returns (with
+// create's result) only once that thread runs. What prepareLibrary() gives
+// libjack; tests pass a `create` whose threads start late.
+int startRunning (CreateThread create, pthread_t* thread, const pthread_attr_t* attributes,
+                  void* (*routine) (void*), void* argument);
 } // namespace JackWorker
