@@ -35,6 +35,11 @@ struct DeckDisplay
         EXPECT_TRUE (test::runMessageLoopUntil ([this] { return thumbnail.get().isFullyLoaded(); }, 10000));
         display = std::make_unique<WaveformDisplay> (&thumbnail.get(), &deck.player);
         display->setBounds (0, 0, width, height);
+        // The first mouse event a test makes creates the desktop, which asks the
+        // display server about its screens: on a busy shared display that can
+        // take hundreds of milliseconds, so it happens here, before any gesture
+        // is timed.
+        juce::Desktop::getInstance().getMainMouseSource();
         display->onSeek = [this] (double t) { seeks.push_back (t); };
         display->onSpinStart = [this] { ++spinStarts; };
         display->onSpinStop = [this] {
@@ -96,13 +101,17 @@ TEST (WaveformDisplay, StripClickSeeksProportionallyAndAboveItInsideTheWindow)
 
 TEST (WaveformDisplay, FastDragLeftSpinsAndEndsAfter400To2000Ms)
 {
+    // The spin begins inside drag(), after `started`: however long the machine
+    // keeps this thread from a core in between, the stop can only come later than
+    // the spin's length after `started` (less a microsecond, for the display's
+    // clock counting in whole microseconds).
     struct Case { float distance; double minMs, maxMs; };
-    for (const auto c : { Case { 20.0f, 380.0, 900.0 }, Case { 100.0f, 780.0, 1300.0 }, Case { 380.0f, 1980.0, 2600.0 } })
+    for (const auto c : { Case { 20.0f, 399.0, 900.0 }, Case { 100.0f, 799.0, 1300.0 }, Case { 380.0f, 1999.0, 2600.0 } })
     {
         SCOPED_TRACE (c.distance);
         DeckDisplay rig (20.0, true);
-        rig.drag (width - 10.0f, width - 10.0f - c.distance, 50.0f);
         const auto started = test::ThreadMoment::now();
+        rig.drag (width - 10.0f, width - 10.0f - c.distance, 50.0f);
         EXPECT_EQ (rig.spinStarts, 1);
         EXPECT_TRUE (rig.display->isSpinning());
         // More dragging during the spin neither seeks nor spins again.
