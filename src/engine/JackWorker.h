@@ -60,8 +60,10 @@ void prepareLibrary();
 using CreateThread = int (*) (pthread_t*, const pthread_attr_t*, void* (*) (void*), void*);
 
 // Starts `routine (argument)` on a thread made by `create`, and returns (with
-// create's result) only once that thread runs. What prepareLibrary() gives
-// libjack; tests pass a `create` whose threads start late.
+// create's result) only once that thread runs, however long a starved machine
+// keeps it from a core: never to be called on the message thread (libjack calls
+// it on the worker). What prepareLibrary() gives libjack; tests pass a `create`
+// whose threads start late.
 int startRunning (CreateThread create, pthread_t* thread, const pthread_attr_t* attributes,
                   void* (*routine) (void*), void* argument);
 } // namespace JackWorker

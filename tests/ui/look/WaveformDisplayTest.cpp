@@ -102,9 +102,9 @@ TEST (WaveformDisplay, StripClickSeeksProportionallyAndAboveItInsideTheWindow)
 TEST (WaveformDisplay, FastDragLeftSpinsAndEndsAfter400To2000Ms)
 {
     // The spin begins inside drag(), after `started`: however long the machine
-    // keeps this thread from a core in between, the stop can only come later than
-    // the spin's length after `started` (less a microsecond, for the display's
-    // clock counting in whole microseconds).
+    // keeps this thread from a core in between, the stop can only come the spin's
+    // length after `started` or later. The lower limits keep 1 ms in hand for the
+    // display's clock, which counts whole microseconds.
     struct Case { float distance; double minMs, maxMs; };
     for (const auto c : { Case { 20.0f, 399.0, 900.0 }, Case { 100.0f, 799.0, 1300.0 }, Case { 380.0f, 1999.0, 2600.0 } })
     {
