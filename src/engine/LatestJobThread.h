@@ -10,9 +10,10 @@
 // newest job handed to it. A job handed over while another runs waits for it; a
 // job still waiting when a newer one arrives is dropped unrun (its result would
 // be stale). Made with Waiting::everyJob, it keeps every waiting job instead and
-// runs them in turn (jobs that each matter, such as loads for different pads). The owner's destructor waits for the job in hand, so a job may use
-// its owner's members; a result it sends to another thread still needs a weak
-// reference, because the owner may be gone by the time it arrives.
+// runs them in turn (jobs that each matter, such as loads for different pads).
+// The owner's destructor waits for the job in hand, so a job may use its owner's
+// members; a result it sends to another thread still needs a weak reference,
+// because the owner may be gone by the time it arrives.
 //
 // Not the framework's Thread::launch: a launched thread deletes itself when its
 // function ends, which it may do while the launching call still holds the

@@ -3,6 +3,7 @@
 #include "support/AllocationGuard.h"
 #include "support/Measure.h"
 #include "support/Signals.h"
+#include "support/TimeAllowance.h"
 
 #include <gtest/gtest.h>
 
@@ -107,8 +108,16 @@ TEST (AudioEngineRadio, RenderNeverAllocatesInAnyRadioState)
         juce::AudioBuffer<float> device (2, 4096);
         bool sawSilence = false, sawSound = false;
 
+        // Every state comes from the streamer's thread, which a loaded machine can
+        // keep from a core for seconds: past its 1500 blocks the render goes on
+        // until each state was seen, or the safety net ends a streamer that never
+        // gets there.
+        const auto opensNeeded = ending == StreamDecoder::end ? 2 : 1;
+        const auto until = juce::Time::getMillisecondCounterHiRes() + test::safetyNetMs (15000);
+        const auto allSeen = [&] { return sawSilence && sawSound && r.station.opens() >= opensNeeded; };
+
         test::AllocationGuard guard;
-        for (int block = 0; block < 1500; ++block)
+        for (int block = 0; block < 1500 || (! allSeen() && juce::Time::getMillisecondCounterHiRes() < until); ++block)
         {
             const auto n = block % 13 == 0 ? 4096 : 512;
             r.engine->getNextAudioBlock (juce::AudioSourceChannelInfo (&device, 0, n));
@@ -121,6 +130,6 @@ TEST (AudioEngineRadio, RenderNeverAllocatesInAnyRadioState)
         EXPECT_EQ (guard.allocations(), 0u);
         EXPECT_TRUE (sawSilence);
         EXPECT_TRUE (sawSound);
-        EXPECT_GT (r.station.opens(), ending == StreamDecoder::end ? 1 : 0);
+        EXPECT_GE (r.station.opens(), opensNeeded);
     }
 }

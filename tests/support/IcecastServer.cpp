@@ -153,10 +153,21 @@ bool IcecastServer::setTitle (const std::string& mount, const juce::String& titl
 {
     const auto path = "/admin/metadata?mount=" + juce::URL::addEscapeChars (mount, true)
                       + "&mode=updinfo&song=" + juce::URL::addEscapeChars (title, true) + "&charset=UTF-8";
-    return fetch (path, true).contains ("successful");
+    // A machine busy with the whole suite can keep icecast from answering within
+    // one request's time-out; setting the same title twice is harmless, so the
+    // request is made again until the server confirms it or the safety net ends.
+    const auto until = juce::Time::getMillisecondCounter() + static_cast<juce::uint32> (safetyNetMs (5000));
+    for (;;)
+    {
+        if (fetch (path, true, 5000).contains ("successful"))
+            return true;
+        if (juce::Time::getMillisecondCounter() >= until)
+            return false;
+        juce::Thread::sleep (100);
+    }
 }
 
-juce::String IcecastServer::fetch (const juce::String& path, bool asAdmin) const
+juce::String IcecastServer::fetch (const juce::String& path, bool asAdmin, int timeoutMs) const
 {
     juce::String headers;
     if (asAdmin)
@@ -165,7 +176,7 @@ juce::String IcecastServer::fetch (const juce::String& path, bool asAdmin) const
     const juce::URL address ("http://127.0.0.1:" + juce::String (httpPort) + path);
     auto stream = address.createInputStream (juce::URL::InputStreamOptions (juce::URL::ParameterHandling::inAddress)
                                                  .withExtraHeaders (headers)
-                                                 .withConnectionTimeoutMs (1000));
+                                                 .withConnectionTimeoutMs (timeoutMs));
     return stream != nullptr ? stream->readEntireStreamAsString() : juce::String();
 }
 } // namespace test

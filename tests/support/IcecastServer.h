@@ -37,7 +37,8 @@ public:
     // suite, where 5 s has been seen to fall short.
     bool waitForMount (const std::string& mount, int timeoutMs = 15000) const;
 
-    // Sets the mount's song title through the admin interface (given as UTF-8).
+    // Sets the mount's song title through the admin interface (given as UTF-8);
+    // false when the server has not confirmed it within the safety net.
     bool setTitle (const std::string& mount, const juce::String& title) const;
 
     // Ends the server at once (SIGKILL), as a crash would.
@@ -50,7 +51,9 @@ private:
     bool startOnFreePorts (bool withTls);
     bool writeConfig (bool withTls);
     bool makeCertificate();
-    juce::String fetch (const juce::String& path, bool asAdmin) const;
+    // An empty answer when none came within the time-out (whole seconds, for
+    // connecting and for each second without data).
+    juce::String fetch (const juce::String& path, bool asAdmin, int timeoutMs = 1000) const;
 
     juce::File folder;
     juce::ChildProcess process;
