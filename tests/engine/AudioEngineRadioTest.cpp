@@ -53,8 +53,8 @@ TEST (AudioEngineRadio, Deck1StaysExactlySilentUntilThreeSecondsAreBuffered)
         test::RadioScript script;
         script.framesPerConnection = frames;
         RadioEngine r (script);
-        ASSERT_TRUE (test::waitFor ([&] { return r.engine->radio.connected.load(); }, 2000));
-        std::this_thread::sleep_for (std::chrono::milliseconds (200));
+        // Every frame is in the streamer's ring once the station was asked past its end.
+        ASSERT_TRUE (test::waitFor ([&] { return r.station.readsAfterTheEnd() > 0; }, 2000));
         const auto out = r.render (40);
         if (frames < 144000)
             EXPECT_EQ (out.getMagnitude (0, out.getNumSamples()), 0.0f);

@@ -99,8 +99,9 @@ TEST (RadioStreamer, SilentUntilThreeSecondsAreBuffered)
         script.framesPerConnection = frames;
         Radio r (script);
         r.start();
-        ASSERT_TRUE (test::waitFor ([&] { return r.radio.connected.load(); }, 2000));
-        std::this_thread::sleep_for (std::chrono::milliseconds (200));
+        // Once the station has given every frame and been asked again, they are all
+        // in the ring: counted, not waited for, so a starved streamer cannot fail it.
+        ASSERT_TRUE (test::waitFor ([&] { return r.station.readsAfterTheEnd() > 0; }, 2000));
         EXPECT_EQ (r.radio.buffered.load(), frames == 144000);
 
         juce::AudioBuffer<float> block (2, 512);
@@ -144,7 +145,7 @@ TEST (RadioStreamer, LevelFollowsAndSilenceCountsWhatWasDelivered)
     Radio r (script);
     r.start();
     ASSERT_TRUE (test::waitFor ([&] { return r.radio.buffered.load(); }, 5000));
-    std::this_thread::sleep_for (std::chrono::milliseconds (100));   // the last frames arrive
+    ASSERT_TRUE (test::waitFor ([&] { return r.station.readsAfterTheEnd() > 0; }, 2000));   // the last frames are in
 
     test::readBuffered (r.radio, 48000, 5000);
     EXPECT_NEAR (r.radio.level.load(), 0.5f * gain, 0.001f);
