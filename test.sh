@@ -32,7 +32,11 @@ fi
 
 # shellcheck source=scripts/services.sh
 . scripts/services.sh
-trap stop_test_services EXIT INT TERM
+# A signal ends the run once the command in hand returns (the EXIT trap then
+# stops the services); a trap that only stopped them would let the script go
+# on into the tests.
+trap stop_test_services EXIT
+trap 'exit 130' INT TERM
 
 run_suite() {   # run_suite BUILD_DIR LABEL [cmake args...]
     local dir=$1 label=$2; shift 2

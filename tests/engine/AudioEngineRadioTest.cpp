@@ -54,7 +54,7 @@ TEST (AudioEngineRadio, Deck1StaysExactlySilentUntilThreeSecondsAreBuffered)
         script.framesPerConnection = frames;
         RadioEngine r (script);
         // Every frame is in the streamer's ring once the station was asked past its end.
-        ASSERT_TRUE (test::waitFor ([&] { return r.station.readsAfterTheEnd() > 0; }, 2000));
+        ASSERT_TRUE (r.station.givenInFull());
         const auto out = r.render (40);
         if (frames < 144000)
             EXPECT_EQ (out.getMagnitude (0, out.getNumSamples()), 0.0f);

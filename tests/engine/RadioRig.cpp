@@ -87,6 +87,11 @@ bool waitFor (const std::function<bool()>& condition, int timeoutMs)
     return true;
 }
 
+bool ScriptedStation::givenInFull() const
+{
+    return waitFor ([this] { return readsAfterTheEnd() > 0; }, 2000);
+}
+
 juce::AudioBuffer<float> readBuffered (RadioStreamer& radio, int numFrames, int timeoutMs, int blockSize)
 {
     juce::AudioBuffer<float> result (2, numFrames), block (2, blockSize);

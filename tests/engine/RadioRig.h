@@ -55,6 +55,9 @@ public:
     // again only once the frames before are in its ring, so after the first such
     // read every frame of the stream can be read from the streamer.
     int readsAfterTheEnd() const noexcept { return endReads.load(); }
+    // Waits for the first of those reads (a finite stream only); true when it
+    // came, so every frame of the stream is in the streamer's ring.
+    bool givenInFull() const;
 
     RadioScript script;   // set before the streamer starts
 

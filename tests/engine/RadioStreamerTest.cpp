@@ -101,7 +101,7 @@ TEST (RadioStreamer, SilentUntilThreeSecondsAreBuffered)
         r.start();
         // Once the station has given every frame and been asked again, they are all
         // in the ring: counted, not waited for, so a starved streamer cannot fail it.
-        ASSERT_TRUE (test::waitFor ([&] { return r.station.readsAfterTheEnd() > 0; }, 2000));
+        ASSERT_TRUE (r.station.givenInFull());
         EXPECT_EQ (r.radio.buffered.load(), frames == 144000);
 
         juce::AudioBuffer<float> block (2, 512);
@@ -145,7 +145,7 @@ TEST (RadioStreamer, LevelFollowsAndSilenceCountsWhatWasDelivered)
     Radio r (script);
     r.start();
     ASSERT_TRUE (test::waitFor ([&] { return r.radio.buffered.load(); }, 5000));
-    ASSERT_TRUE (test::waitFor ([&] { return r.station.readsAfterTheEnd() > 0; }, 2000));   // the last frames are in
+    ASSERT_TRUE (r.station.givenInFull());   // the last frames are in
 
     test::readBuffered (r.radio, 48000, 5000);
     EXPECT_NEAR (r.radio.level.load(), 0.5f * gain, 0.001f);

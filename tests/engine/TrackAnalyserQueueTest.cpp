@@ -4,11 +4,11 @@
 
 #include "support/MessageLoop.h"
 #include "support/Signals.h"
+#include "support/TimeAllowance.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <ctime>
 #include <algorithm>
 #include <map>
 #include <memory>
@@ -43,16 +43,9 @@ struct TimerWatch final : juce::Timer
 {
     double lastCpuMs = -1.0, longestCpuGapMs = 0.0;
 
-    static double threadCpuMs()
-    {
-        timespec now {};
-        clock_gettime (CLOCK_THREAD_CPUTIME_ID, &now);
-        return static_cast<double> (now.tv_sec) * 1000.0 + static_cast<double> (now.tv_nsec) / 1.0e6;
-    }
-
     void timerCallback() override
     {
-        const auto nowMs = threadCpuMs();
+        const auto nowMs = test::threadCpuMs();
         if (lastCpuMs >= 0.0)
             longestCpuGapMs = juce::jmax (longestCpuGapMs, nowMs - lastCpuMs);
         lastCpuMs = nowMs;
@@ -112,7 +105,13 @@ TEST (TrackAnalyserQueue, TwentyQueuedMinuteLongFilesNeverHoldUpTheMessageThread
 
     EXPECT_FALSE (analyser.isBusy());
     EXPECT_FALSE (openedOnMessageThread.load());
-    EXPECT_LT (watch.longestCpuGapMs, 50.0);
+    // Analysing one of these files takes a few hundred milliseconds of CPU in a
+    // plain build, so a message thread that did any of it would show a gap far
+    // over this. The limit grows with the build's slowdown: a sanitised build's
+    // own bookkeeping (and the kernel work it asks for, which the thread's CPU
+    // clock counts too) has shown gaps of 100 ms between two ticks on a busy
+    // machine while the message thread only took results.
+    EXPECT_LT (watch.longestCpuGapMs, test::allowanceMs (50));
     for (const auto& [i, result] : results)
     {
         SCOPED_TRACE (i);
