@@ -8,17 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <ctime>
 
 namespace
 {
-std::int64_t threadCpuNanoseconds()
-{
-    timespec t {};
-    clock_gettime (CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<std::int64_t> (t.tv_sec) * 1000000000 + t.tv_nsec;
-}
-
 // Delivers the scene's capture block on the device thread, just before the
 // engine renders, counts the device's callbacks and starts the block's CPU clock.
 struct CaptureFeeder : juce::AudioIODeviceCallback
@@ -28,7 +20,7 @@ struct CaptureFeeder : juce::AudioIODeviceCallback
     void audioDeviceIOCallbackWithContext (const float* const*, int, float* const*, int, int,
                                            const juce::AudioIODeviceCallbackContext&) override
     {
-        blockStartNs = threadCpuNanoseconds();
+        blockStartMs = test::threadCpuMs();
         scene.deliverCapture();
         ++callbacks;
     }
@@ -37,7 +29,7 @@ struct CaptureFeeder : juce::AudioIODeviceCallback
 
     test::FullScene& scene;
     std::atomic<int> callbacks { 0 };
-    std::int64_t blockStartNs = 0;   // device thread only
+    double blockStartMs = 0.0;   // device thread only
 };
 
 // Runs after the engine on the same device thread and adds up the CPU time the
@@ -50,13 +42,13 @@ struct CpuStopwatch : juce::AudioIODeviceCallback
     void audioDeviceIOCallbackWithContext (const float* const*, int, float* const*, int, int,
                                            const juce::AudioIODeviceCallbackContext&) override
     {
-        busyNs += threadCpuNanoseconds() - feeder.blockStartNs;
+        busyMs = busyMs.load() + (test::threadCpuMs() - feeder.blockStartMs);   // the device thread is the one writer
     }
     void audioDeviceAboutToStart (juce::AudioIODevice*) override {}
     void audioDeviceStopped() override {}
 
     const CaptureFeeder& feeder;
-    std::atomic<std::int64_t> busyNs { 0 };
+    std::atomic<double> busyMs { 0.0 };
 };
 } // namespace
 
@@ -84,7 +76,7 @@ TEST (FullSceneJack, PlaysTenSecondsOnTheSystemOutputWithoutMissingABlock)
     ASSERT_NE (device, nullptr);
     const auto xrunsBefore = device->getXRunCount();
     const auto before = feeder.callbacks.load();
-    const auto busyBefore = stopwatch.busyNs.load();
+    const auto busyBefore = stopwatch.busyMs.load();
     const auto start = juce::Time::getMillisecondCounterHiRes();
     // Ten seconds of the device's own blocks, however long the wall clock takes
     // to bring them; the wall limit is only a net.
@@ -92,7 +84,7 @@ TEST (FullSceneJack, PlaysTenSecondsOnTheSystemOutputWithoutMissingABlock)
     test::runMessageLoopUntil ([&] { return feeder.callbacks.load() - before >= blocksWanted; }, 15000);
     const auto seconds = (juce::Time::getMillisecondCounterHiRes() - start) / 1000.0;
     const auto callbacks = feeder.callbacks.load() - before;
-    const auto busySeconds = static_cast<double> (stopwatch.busyNs.load() - busyBefore) * 1.0e-9;
+    const auto busySeconds = (stopwatch.busyMs.load() - busyBefore) * 1.0e-3;
     const auto cpu = busySeconds * test::FullScene::rate / (test::FullScene::block * juce::jmax (1, callbacks));
     const auto xruns = device->getXRunCount() - xrunsBefore;
     const auto outputLevel = engine.outputLevelL.load();

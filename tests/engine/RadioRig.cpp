@@ -61,9 +61,12 @@ private:
 
 RadioDecoderFactory ScriptedStation::factory()
 {
-    return [this] (const StreamDecoder::Options&, juce::String& whyNot) -> std::unique_ptr<RadioDecoder>
+    return [this] (const StreamDecoder::Options& options, juce::String& whyNot) -> std::unique_ptr<RadioDecoder>
     {
         const auto number = ++openCount;
+        const auto aborted = [&] { return options.abortFlag != nullptr && options.abortFlag->load(); };
+        while (script.holdOpens != nullptr && script.holdOpens->load() && ! aborted())
+            std::this_thread::sleep_for (std::chrono::milliseconds (1));
         if (script.millisecondsToOpen > 0)
             std::this_thread::sleep_for (std::chrono::milliseconds (script.millisecondsToOpen));
         if (script.failOpen || (script.workingOpens >= 0 && number > script.workingOpens))

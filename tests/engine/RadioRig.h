@@ -36,6 +36,10 @@ struct RadioScript
     bool failOpen = false;
     int workingOpens = -1;           // >= 0: opens after this many fail
     int millisecondsToOpen = 0;      // a real server takes a moment to answer
+    // When set, opens wait while it is true (or until the streamer aborts), as for
+    // a server that has not answered yet: what a test checks just after start()
+    // then cannot be overtaken by the streamer thread, however busy the machine.
+    const std::atomic<bool>* holdOpens = nullptr;
     long long formatChangeAt = -1;   // at this frame read() says formatChanged once...
     int changedRateHz = 0;           // ...and the stream goes on at this rate
     ReadGate* gate = nullptr;           // when set, reads wait while it is closed...

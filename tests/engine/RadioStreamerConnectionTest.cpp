@@ -216,10 +216,12 @@ TEST (RadioStreamerConnection, StatusTextsNameAndTitle)
         script.headers = c.headers;
         script.metadata = c.metadata;
         script.microsecondsPerRead = 20000;   // slow, so it is still buffering when checked
-        script.millisecondsToOpen = 300;      // so "Connecting..." is still up when first checked
+        std::atomic<bool> holdOpens { true };   // "Connecting..." stays up until checked
+        script.holdOpens = &holdOpens;
         Radio r (script);
         r.radio.start (test::loopbackStation ("scripted://texts"));
         EXPECT_EQ (r.radio.getDisplayText(), "Connecting...");
+        holdOpens = false;
         ASSERT_TRUE (test::waitFor ([&] { return r.radio.connected.load(); }, 1000));
         // The title comes with the first reads, a moment after the connection.
         EXPECT_TRUE (test::waitFor ([&] { return r.radio.getDisplayText() == c.shown; }, 1000))
@@ -258,18 +260,22 @@ TEST (RadioStreamerConnection, StopIsQuickWhileConnectingToAServerThatNeverAnswe
 
 TEST (RadioStreamerConnection, StartingAgainRestartsFromConnecting)
 {
+    std::atomic<bool> holdOpens { false };   // declared first: the streamer reads it at every open
     test::RadioScript script;
     script.headers = { "icy-name: Loopback FM" };
+    script.holdOpens = &holdOpens;
     Radio r (script);
     r.radio.start (test::loopbackStation ("scripted://again"));
     ASSERT_TRUE (test::waitFor ([&] { return r.radio.buffered.load(); }, 2000));
     r.station.script.headers = {};
     r.station.script.failOpen = true;
+    holdOpens = true;   // else the failed open can say "Retrying..." before the checks below
     r.radio.start (test::loopbackStation ("scripted://again", "Second"));
     EXPECT_FALSE (r.radio.buffered.load());
     EXPECT_FALSE (r.radio.connectFailed.load());
     EXPECT_EQ (r.radio.getDisplayText(), "Connecting...");
     EXPECT_EQ (r.radio.getStationName(), "Second");
+    holdOpens = false;
     EXPECT_TRUE (test::waitFor ([&] { return r.radio.getDisplayText() == "Retrying..."; }, 1000));
     EXPECT_EQ (r.station.opens(), 2);
 }

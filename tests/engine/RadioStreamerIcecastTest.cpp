@@ -53,7 +53,6 @@ TEST (RadioStreamerIcecast, PlaysTheStationWithItsNameAndTitleAndRetriesWhenTheS
     LoopbackRadio r;
     ASSERT_TRUE (r.radio.decoderReady.load());
     r.radio.start (test::loopbackStation (server.url ("/utf8.mp3")));
-    EXPECT_EQ (r.radio.getDisplayText(), "Connecting...");
     EXPECT_TRUE (r.showsWithin ("Loopback FM", 5000)) << r.radio.getDisplayText();
     r.expectSourceTone();
 

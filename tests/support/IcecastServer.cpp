@@ -88,17 +88,12 @@ bool IcecastServer::startOnFreePorts (bool withTls)
         failure = "could not start icecast2";
         return false;
     }
-    const auto until = juce::Time::getMillisecondCounter() + static_cast<juce::uint32> (startTimeoutMs);
-    while (juce::Time::getMillisecondCounter() < until && process.isRunning())
+    // The status names this server's own folder as its location: a server of
+    // another test that took the port first answers too, until ours gives up.
+    if (answersWith ("/status-json.xsl", false, "\"" + folder.getFileName() + "\"", startTimeoutMs))
     {
-        // The status names this server's own folder as its location: a server of
-        // another test that took the port first answers too, until ours gives up.
-        if (fetch ("/status-json.xsl", false).contains ("\"" + folder.getFileName() + "\""))
-        {
-            failure.clear();
-            return true;
-        }
-        juce::Thread::sleep (50);
+        failure.clear();
+        return true;
     }
     failure = "icecast2 did not answer within " + std::to_string (startTimeoutMs / 1000) + " s: "
               + folder.getChildFile ("log/error.log").loadFileAsString().getLastCharacters (2000).toStdString();
@@ -139,14 +134,7 @@ std::string IcecastServer::sourceUrl (const std::string& mount) const
 bool IcecastServer::waitForMount (const std::string& mount, int timeoutMs) const
 {
     // ffmpeg starts slowly on a busy machine: the limit is only a net.
-    const auto until = juce::Time::getMillisecondCounter() + static_cast<juce::uint32> (safetyNetMs (timeoutMs));
-    while (juce::Time::getMillisecondCounter() < until)
-    {
-        if (fetch ("/status-json.xsl", false).contains (juce::String (mount) + "\""))
-            return true;
-        juce::Thread::sleep (50);
-    }
-    return false;
+    return answersWith ("/status-json.xsl", false, juce::String (mount) + "\"", safetyNetMs (timeoutMs));
 }
 
 bool IcecastServer::setTitle (const std::string& mount, const juce::String& title) const
@@ -156,14 +144,20 @@ bool IcecastServer::setTitle (const std::string& mount, const juce::String& titl
     // A machine busy with the whole suite can keep icecast from answering within
     // one request's time-out; setting the same title twice is harmless, so the
     // request is made again until the server confirms it or the safety net ends.
-    const auto until = juce::Time::getMillisecondCounter() + static_cast<juce::uint32> (safetyNetMs (5000));
+    return answersWith (path, true, "successful", safetyNetMs (5000), 5000);
+}
+
+bool IcecastServer::answersWith (const juce::String& path, bool asAdmin, const juce::String& wanted,
+                                 int timeoutMs, int requestTimeoutMs) const
+{
+    const auto until = juce::Time::getMillisecondCounter() + static_cast<juce::uint32> (timeoutMs);
     for (;;)
     {
-        if (fetch (path, true, 5000).contains ("successful"))
+        if (fetch (path, asAdmin, requestTimeoutMs).contains (wanted))
             return true;
-        if (juce::Time::getMillisecondCounter() >= until)
+        if (juce::Time::getMillisecondCounter() >= until || ! process.isRunning())
             return false;
-        juce::Thread::sleep (100);
+        juce::Thread::sleep (50);
     }
 }
 

@@ -54,6 +54,10 @@ private:
     // An empty answer when none came within the time-out (whole seconds, for
     // connecting and for each second without data).
     juce::String fetch (const juce::String& path, bool asAdmin, int timeoutMs = 1000) const;
+    // Fetches `path` again until the answer contains `wanted`; false once
+    // `timeoutMs` passed or icecast2 is no longer running.
+    bool answersWith (const juce::String& path, bool asAdmin, const juce::String& wanted,
+                      int timeoutMs, int requestTimeoutMs = 1000) const;
 
     juce::File folder;
     juce::ChildProcess process;
