@@ -99,7 +99,7 @@ TEST_F (DrawStyle, StartFromButtonsMakeCustomACopyOfTheirTheme)
     applyTheme (2);
     Rig rig;
     rig.panel.startButtons[5]->triggerClick();   // CREAM
-    test::runMessageLoopFor (50);                   // triggerClick is delivered asynchronously
+    ASSERT_TRUE (test::runPostedMessages());        // triggerClick is delivered asynchronously
     EXPECT_EQ (Palette::currentTheme(), 6);
     EXPECT_EQ (livePalette(), cream);
     for (int i = 0; i < Palette::numColours; ++i)
@@ -107,7 +107,7 @@ TEST_F (DrawStyle, StartFromButtonsMakeCustomACopyOfTheirTheme)
     EXPECT_EQ (rig.changes, 1);
 
     rig.panel.resetButton.triggerClick();
-    test::runMessageLoopFor (50);
+    ASSERT_TRUE (test::runPostedMessages());
     EXPECT_EQ (Palette::currentTheme(), 6);
     EXPECT_EQ (livePalette(), black);
     EXPECT_EQ (rig.changes, 2);

@@ -1,6 +1,7 @@
 #include "engine/PlayerRig.h"
 #include "engine/RadioRig.h"
 #include "support/ScriptedHttpServer.h"
+#include "support/TimeAllowance.h"
 
 #include <gtest/gtest.h>
 
@@ -48,8 +49,11 @@ TEST (RadioStreamerConnection, FlushesNeverLetAnOlderConnectionPlayAgain)
     juce::AudioBuffer<float> block (2, 512);
     float newest = 0.0f;
     int backwards = 0, strangers = 0, played = 0;
+    // Four seconds of reading, and on while a starved streamer has not yet made
+    // the connections the checks below need (the safety net ends a real fault).
     const auto started = juce::Time::getMillisecondCounterHiRes();
-    while (millisecondsSince (started) < 4000.0)
+    const auto enough = [&] { return r.station.opens() > 20 && newest > 10.0f; };
+    while (millisecondsSince (started) < 4000.0 || (! enough() && millisecondsSince (started) < test::safetyNetMs (4000)))
     {
         r.radio.readSamples (block, 0, 512);
         for (int i = 0; i < 512; ++i)
@@ -134,8 +138,8 @@ TEST (RadioStreamerConnection, DeviceRateChangeKeepsThePitch)
     EXPECT_NEAR (test::measureFrequencyHz (heard, 0, 48000, 48000.0), 1000.0, 2.0);
 
     gate.open = false;
-    const auto heldBefore = gate.heldReads.load();
     r.radio.setDeviceSampleRate (44100.0);
+    const auto heldBefore = gate.heldReads.load();   // read after the change: no held read before it counts
     juce::AudioBuffer<float> block (2, 512);
     ASSERT_TRUE (test::waitFor ([&] { r.radio.readSamples (block, 0, 512); return gate.heldReads.load() >= heldBefore + 2; }, 2000));
     EXPECT_FALSE (r.radio.buffered.load());   // what was buffered at the old rate is gone
@@ -215,7 +219,8 @@ TEST (RadioStreamerConnection, StatusTextsNameAndTitle)
         test::RadioScript script;
         script.headers = c.headers;
         script.metadata = c.metadata;
-        script.microsecondsPerRead = 20000;   // slow, so it is still buffering when checked
+        script.microsecondsPerRead = 20000;   // slow, as a real stream arrives
+        script.framesPerConnection = 143999;  // a frame short of the 3 s: never buffered, however late the check
         std::atomic<bool> holdOpens { true };   // "Connecting..." stays up until checked
         script.holdOpens = &holdOpens;
         Radio r (script);

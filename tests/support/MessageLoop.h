@@ -13,4 +13,9 @@ void runMessageLoopFor (int milliseconds);
 // `timeoutMs` is what a quiet machine needs at most; the limit is the safety net
 // made of it (TimeAllowance.h).
 bool runMessageLoopUntil (const std::function<bool()>& done, int timeoutMs = 5000);
+
+// Runs the message loop until every message posted before the call (a button's
+// triggerClick(), an async call) has been delivered, however long the thread
+// waited for a core; false if the safety net passed first.
+bool runPostedMessages();
 } // namespace test

@@ -654,6 +654,9 @@ public:
     std::unique_ptr<DrawerDismissListener> drawerDismissListener;
     // Millisecond counter of the last click-outside dismissal; 0 when none or consumed.
     juce::uint32 lastDrawerDismissTime = 0;
+    // Now for the drawers' click guards, in millisecond-counter units as the
+    // drawers' own opening times are; tests hold it still.
+    std::function<juce::uint32()> drawerClock { [] { return juce::Time::getMillisecondCounter(); } };
     // The microphone and line panel and the drawer hosting it, built by the
     // first MIC, LINE or EXT IN.
     std::unique_ptr<ExtInputPanel> extInputPanel;

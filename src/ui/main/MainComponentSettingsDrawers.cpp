@@ -111,7 +111,7 @@ void MainComponent::installDrawerDismissListener()
 // Unsigned differences: the same decisions across the counter's wrap.
 bool MainComponent::consumeDrawerDismissClick()
 {
-    const auto now = juce::Time::getMillisecondCounter();
+    const auto now = drawerClock();
     if (lastDrawerDismissTime == 0 || now - lastDrawerDismissTime >= dismissGuardMs)
         return false;
     lastDrawerDismissTime = 0;
@@ -123,7 +123,7 @@ void MainComponent::handleDrawerDismissClick (const juce::MouseEvent& event)
     const auto position = event.getScreenPosition();
     if (midiLearnClickArmed || keyAssignClickArmed)
         return;
-    const auto now = juce::Time::getMillisecondCounter();
+    const auto now = drawerClock();
     dismissDrawerIfOutside (inputDrawer.get(), position, now);
     dismissDrawerIfOutside (masterDrawer.get(), position, now);
 }

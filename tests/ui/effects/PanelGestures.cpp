@@ -9,9 +9,7 @@ namespace test
 void clickAndWait (juce::Button& button)
 {
     button.triggerClick();
-    bool delivered = false;
-    juce::MessageManager::callAsync ([&delivered] { delivered = true; });   // queued behind the click
-    ASSERT_TRUE (runMessageLoopUntil ([&delivered] { return delivered; }, 10000));
+    ASSERT_TRUE (runPostedMessages());
 }
 
 void typeInto (juce::Label& label, const juce::String& text)

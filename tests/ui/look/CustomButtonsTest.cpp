@@ -2,6 +2,8 @@
 #include "ui/look/Palette.h"
 #include "ui/look/WidgetTestSupport.h"
 
+#include "support/MessageLoop.h"
+
 #include <gtest/gtest.h>
 
 namespace
@@ -80,7 +82,7 @@ TEST (VintageSwitch, EachClickTogglesAndNotifies)
     lever.triggerClick();
     test::paintToImage (lever);
     EXPECT_FALSE (lever.getToggleState());   // clicks arrive asynchronously
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    ASSERT_TRUE (test::runPostedMessages());
     EXPECT_TRUE (lever.getToggleState());
     EXPECT_EQ (changes, 1);
     static_cast<juce::Component&> (lever).mouseDown (test::mouseAt (lever, { 10.0f, 10.0f }, left));
@@ -111,8 +113,7 @@ TEST (GlyphButton, SameGlyphDoesNotRepaintAndOutOfRangeGlyphsDrawTheFaceAlone)
     EXPECT_TRUE (stayedStill);
     settled = button.paints;
     button.setGlyphColour (button.getGlyphColour());   // same colour: repaints anyway
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (200);
-    EXPECT_GT (button.paints, settled);
+    EXPECT_TRUE (test::runMessageLoopUntil ([&] { return button.paints > settled; }, 200));
     button.removeFromDesktop();
 
     GlyphButton plain;

@@ -53,7 +53,7 @@ TEST_F (DrawStyleEditor, MenuItemOpensItInTheMiddleAndClosesItWithoutSaving)
         EXPECT_TRUE (main.getChildComponent (i)->isAlwaysOnTop()) << i;
 
     main.drawStylePanel->startButtons[2]->triggerClick();   // CARBON: the program changes at once
-    test::runMessageLoopFor (50);
+    EXPECT_TRUE (test::runPostedMessages());
     EXPECT_EQ (Palette::currentTheme(), 6);
     main.handleSettingsMenuResult (406);
     EXPECT_EQ (main.drawStylePanel, nullptr);
@@ -72,7 +72,7 @@ TEST_F (DrawStyleEditor, CreamRecoloursDotsSlidersAtOnce)
 
     main.toggleDrawStylePanel();
     main.drawStylePanel->startButtons[5]->triggerClick();   // CREAM
-    test::runMessageLoopFor (50);
+    EXPECT_TRUE (test::runPostedMessages());
     EXPECT_EQ (Palette::currentTheme(), 6);
     EXPECT_EQ (Palette::getColour (Palette::knobRing), creamRing);
     for (auto* slider : sliders)
@@ -107,7 +107,7 @@ TEST_F (DrawStyleEditor, DoneStoresTheCustomThemeOnlyAfterAnEdit)
         if (c.edit)
         {
             panel.startButtons[3]->triggerClick();   // SUNSET
-            test::runMessageLoopFor (50);
+            EXPECT_TRUE (test::runPostedMessages());
             Palette::setCustomColour (Palette::accent, 0xff2468ac);
         }
         const auto shown = livePalette();

@@ -15,11 +15,20 @@ protected:
     // A click on the main column, outside every drawer.
     void clickOutside() { test::peerClick (*main, { 200.0f, 300.0f }); }
 
-    // The drawer is past the guard that keeps its opening click from closing it.
-    static void pretendOpenedAgo (SettingsDrawer& drawer, juce::uint32 ms)
+    // The drawer was opened `ms` ago on the drawers' clock.
+    void pretendOpenedAgo (SettingsDrawer& drawer, juce::uint32 ms)
     {
-        drawer.openedAt = juce::Time::getMillisecondCounter() - ms;
+        drawer.openedAt = main->drawerClock() - ms;
     }
+
+    // The click guards then see no time pass between the test's steps, however
+    // long its thread waits for a core: a guard of 250 ms decides by the clock.
+    void holdDrawerClockAt (juce::uint32 ms)
+    {
+        heldClockMs = ms;
+        main->drawerClock = [this] { return heldClockMs; };
+    }
+    juce::uint32 heldClockMs = 0;
 
     // A performer's next click comes after the drawer has slid in, and long after
     // any click-outside dismissal the last click caused.
@@ -152,6 +161,9 @@ TEST_F (Drawers, AClickOutsideClosesADrawerButNotItsOwnOpeningClickNorWhileLearn
     auto& m = *main;
     click (m.masterButton);
     ASSERT_TRUE (m.masterDrawer->targetOpen);
+    // Held from here: a drawer stamps its opening with the real counter, and no
+    // drawer opens again below.
+    holdDrawerClockAt (juce::Time::getMillisecondCounter());
 
     // Opened 100 ms ago: a click outside still belongs to the opening.
     pretendOpenedAgo (*m.masterDrawer, 100);
@@ -184,7 +196,8 @@ TEST_F (Drawers, AClickOutsideClosesADrawerButNotItsOwnOpeningClickNorWhileLearn
     EXPECT_EQ (lit().substr (0, 3), "000");
     EXPECT_EQ (m.lastDrawerDismissTime, 0u);
 
-    // The next MIC acts.
+    // The next MIC acts. It opens a drawer, so on the real clock again.
+    main->drawerClock = [] { return juce::Time::getMillisecondCounter(); };
     click (m.micButton);
     ASSERT_NE (m.inputDrawer, nullptr);
     EXPECT_TRUE (m.inputDrawer->targetOpen);
@@ -197,11 +210,14 @@ TEST_F (Drawers, ConsumingADismissalCountsAcrossTheMillisecondCountersWrap)
     for (const auto& c : { Case { 0, true }, Case { 249, true }, Case { 250, false }, Case { 5000, false } })
     {
         SCOPED_TRACE (c.agoMs);
-        main->lastDrawerDismissTime = juce::Time::getMillisecondCounter() - c.agoMs;
-        if (main->lastDrawerDismissTime == 0)
-            main->lastDrawerDismissTime = 1;
-        EXPECT_EQ (main->consumeDrawerDismissClick(), c.consumed);
-        EXPECT_EQ (main->lastDrawerDismissTime == 0, c.consumed);
+        for (const juce::uint32 nowMs : { 100u, 3000000000u })   // just past the wrap, and far from it
+        {
+            SCOPED_TRACE (nowMs);
+            holdDrawerClockAt (nowMs);
+            main->lastDrawerDismissTime = nowMs - c.agoMs;
+            EXPECT_EQ (main->consumeDrawerDismissClick(), c.consumed);
+            EXPECT_EQ (main->lastDrawerDismissTime == 0, c.consumed);
+        }
     }
     main->lastDrawerDismissTime = 0;
     EXPECT_FALSE (main->consumeDrawerDismissClick());

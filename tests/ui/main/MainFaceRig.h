@@ -154,7 +154,7 @@ inline void clickAsPerformer (juce::Button& button)
     else
     {
         button.triggerClick();
-        runMessageLoopFor (50);
+        EXPECT_TRUE (runPostedMessages());
     }
 }
 

@@ -27,7 +27,7 @@ protected:
         else
         {
             button.triggerClick();
-            test::runMessageLoopFor (50);   // the click is posted as a message
+            ASSERT_TRUE (test::runPostedMessages());   // the click is posted as a message
         }
     }
 };

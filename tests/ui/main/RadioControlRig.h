@@ -6,6 +6,7 @@
 #include "ui/main/RadioDeckDisplay.h"
 
 #include "support/MessageLoop.h"
+#include "support/TimeAllowance.h"
 
 #include <atomic>
 #include <chrono>
@@ -146,10 +147,10 @@ struct RadioControl
     }
 
     // Reads as a running device would (the decoder needs a reader to move on)
-    // until the condition holds; false after timeoutMs.
+    // until the condition holds; false once the safety net made of timeoutMs passed.
     bool playUntil (const std::function<bool()>& condition, int timeoutMs = 3000)
     {
-        const auto until = juce::Time::getMillisecondCounterHiRes() + timeoutMs;
+        const auto until = juce::Time::getMillisecondCounterHiRes() + test::safetyNetMs (timeoutMs);
         while (! condition())
         {
             if (juce::Time::getMillisecondCounterHiRes() > until)
