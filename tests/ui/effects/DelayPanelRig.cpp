@@ -44,9 +44,7 @@ void DelayPanelTest::click (juce::Button& button)
 
 void DelayPanelTest::settleMessages()
 {
-    bool delivered = false;
-    juce::MessageManager::callAsync ([&delivered] { delivered = true; });   // queued behind everything before it
-    ASSERT_TRUE (test::runMessageLoopUntil ([&delivered] { return delivered; }, 10000));
+    ASSERT_TRUE (test::runPostedMessages());
 }
 
 float DelayPanelTest::echoToneDb (double hz)

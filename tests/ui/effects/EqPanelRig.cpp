@@ -73,7 +73,5 @@ void EqPanelTest::typeInto (juce::Label& label, const juce::String& text)
 void EqPanelTest::clickAndWait (juce::Button& button)
 {
     button.triggerClick();
-    bool delivered = false;
-    juce::MessageManager::callAsync ([&delivered] { delivered = true; });   // queued behind the click
-    ASSERT_TRUE (test::runMessageLoopUntil ([&delivered] { return delivered; }, 10000));
+    ASSERT_TRUE (test::runPostedMessages());
 }

@@ -81,9 +81,7 @@ void SirenPanelTest::click (juce::Button& button)
 
 void SirenPanelTest::settleMessages()
 {
-    bool delivered = false;
-    juce::MessageManager::callAsync ([&delivered] { delivered = true; });   // queued behind what is pending
-    ASSERT_TRUE (test::runMessageLoopUntil ([&delivered] { return delivered; }, 10000));
+    ASSERT_TRUE (test::runPostedMessages());
 }
 
 namespace test

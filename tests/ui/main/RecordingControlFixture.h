@@ -41,9 +41,7 @@ protected:
     void pressRec()
     {
         main->recButton.triggerClick();
-        bool clicked = false;
-        juce::MessageManager::callAsync ([&clicked] { clicked = true; });   // queued behind the click
-        ASSERT_TRUE (test::runMessageLoopUntil ([&clicked] { return clicked; }, 10000));
+        ASSERT_TRUE (test::runPostedMessages());
     }
 
     // REC on, `name` chosen in the folder; for the master (recordingMode 0) the
