@@ -179,11 +179,15 @@ TEST (AudioFilePlayer, LoadOntoAPausedDeckWithNoDeviceReturnsAtOnce)
     };
     // Neither call may wait for a fade that no render will ever play (at least
     // 200 ms): counted as time blocked, which a busy machine does not stretch.
+    // Opening the file and handing the reader over can still wait a little for
+    // the disk and for the read-ahead thread's turn on a core, so the limit is
+    // just under the shortest fade.
+    constexpr double underTheShortestFadeMs = 150.0;
     ASSERT_TRUE (player.loadFile (file));
     ASSERT_TRUE (pause());
-    EXPECT_LT (test::blockedMsDuring ([&] { EXPECT_TRUE (player.loadFile (file)); }), 50.0);
+    EXPECT_LT (test::blockedMsDuring ([&] { EXPECT_TRUE (player.loadFile (file)); }), underTheShortestFadeMs);
     ASSERT_TRUE (pause());
-    EXPECT_LT (test::blockedMsDuring ([&] { player.unload(); }), 50.0);
+    EXPECT_LT (test::blockedMsDuring ([&] { player.unload(); }), underTheShortestFadeMs);
 }
 
 TEST (AudioFilePlayer, DestroyingThePlayerDuringABackgroundLoadDropsTheResult)

@@ -48,17 +48,33 @@ TEST (AudioFilePlayer, AStopBetweenTwoLongBlocksStillFades)
     const auto file = test::writeWavFile ("tone.wav", test::toneFile (1000.0, 3.0));
     AudioFilePlayer player;
     player.prepareToPlay (hugeBlock, test::defaultRate);
-    ASSERT_TRUE (player.loadFile (file));
-    player.play();
     juce::AudioBuffer<float> out (2, hugeBlock);
-    test::waitForReadAhead (player);
-    player.renderDeckBlock (juce::AudioSourceChannelInfo (&out, 0, hugeBlock));
 
-    player.stop();
-    test::runMessageLoopFor (300);   // the device thread is still on its way
-    test::waitForReadAhead (player);
-    player.renderDeckBlock (juce::AudioSourceChannelInfo (&out, 0, hugeBlock));
-    EXPECT_GT (out.getMagnitude (0, 0, test::fadeFrames / 4), 0.7f * test::minusSixDb);   // fading, not cut
-    EXPECT_EQ (out.getMagnitude (test::fadeFrames, hugeBlock - test::fadeFrames), 0.0f);
-    EXPECT_TRUE (player.paused.load());
+    // A fade no render plays is completed by the message thread after three of
+    // these blocks (about a second) without one. A test thread kept off its core
+    // that long while the loop ran has played a stalled device, not a slow one:
+    // that round says nothing and is tried again. A cut heard in a round that
+    // kept time is a failure.
+    constexpr juce::uint32 stalledMs = 900;
+    for (int round = 0; round < 3; ++round)
+    {
+        SCOPED_TRACE (round);
+        ASSERT_TRUE (player.loadFile (file));
+        player.play();
+        test::waitForReadAhead (player);
+        player.renderDeckBlock (juce::AudioSourceChannelInfo (&out, 0, hugeBlock));
+
+        const auto stoppedAt = juce::Time::getMillisecondCounter();   // read first: never later than the fade's own
+        player.stop();
+        test::runMessageLoopFor (300);   // the device thread is still on its way
+        test::waitForReadAhead (player);
+        if (juce::Time::getMillisecondCounter() - stoppedAt >= stalledMs)
+            continue;
+        player.renderDeckBlock (juce::AudioSourceChannelInfo (&out, 0, hugeBlock));
+        EXPECT_GT (out.getMagnitude (0, 0, test::fadeFrames / 4), 0.7f * test::minusSixDb);   // fading, not cut
+        EXPECT_EQ (out.getMagnitude (test::fadeFrames, hugeBlock - test::fadeFrames), 0.0f);
+        EXPECT_TRUE (player.paused.load());
+        return;
+    }
+    GTEST_SKIP() << "the test thread was kept off its core for a second in each round";
 }

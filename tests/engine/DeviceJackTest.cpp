@@ -9,6 +9,7 @@
 #include <atomic>
 #include <random>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace
@@ -40,16 +41,32 @@ double currentRate (juce::AudioDeviceManager& devices)
 
 using test::FrameCounter;
 
-// Runs the message loop until a device has run `frames` more frames (its own
-// clock, however busy the machine); the frames it did run. The wall limit is
-// only a net.
-template <typename Counter>
-double runFrames (double frames, Counter&& counter)
+// Both counts at one moment: read again when the device ran a callback between
+// the reads, so a test thread that loses its core there does not count blocks in
+// one and not in the other.
+template <typename Counter, typename Other>
+std::pair<double, double> readTogether (Counter& counter, Other& other)
 {
-    const auto before = static_cast<double> (counter());
-    test::runMessageLoopUntil ([&] { return static_cast<double> (counter()) - before >= frames; },
+    for (;;)
+    {
+        const auto first = static_cast<double> (counter());
+        const auto second = static_cast<double> (other());
+        if (static_cast<double> (counter()) == first)
+            return { first, second };
+    }
+}
+
+// Runs the message loop until a device has run `frames` more frames (its own
+// clock, however busy the machine); the frames it did run, and what `other`
+// counted meanwhile. The wall limit is only a net.
+template <typename Counter, typename Other>
+std::pair<double, double> runFrames (double frames, Counter&& counter, Other&& other)
+{
+    const auto before = readTogether (counter, other);
+    test::runMessageLoopUntil ([&] { return static_cast<double> (counter()) - before.first >= frames; },
                                8000);
-    return static_cast<double> (counter()) - before;
+    const auto after = readTogether (counter, other);
+    return { after.first - before.first, after.second - before.second };
 }
 } // namespace
 
@@ -206,9 +223,8 @@ TEST (DeviceJack, ReopeningARunningCaptureDeviceKeepsExactlyOneCallback)
     FrameCounter deviceFrames;
     capture.getDeviceManager().addAudioCallback (&deviceFrames);
     test::runMessageLoopFor (100);
-    const auto pushedBefore = capture.getFifo().getPushedFrames();
-    const auto ran = runFrames (jackRate, [&] { return deviceFrames.frames.load(); });
-    const auto delivered = static_cast<double> (capture.getFifo().getPushedFrames() - pushedBefore);
+    const auto [ran, delivered] = runFrames (jackRate, [&] { return deviceFrames.frames.load(); },
+                                             [&] { return capture.getFifo().getPushedFrames(); });
     capture.getDeviceManager().removeAudioCallback (&deviceFrames);
     EXPECT_GE (ran, jackRate);
     EXPECT_NEAR (delivered, ran, 1024.0);
@@ -248,9 +264,8 @@ TEST (DeviceJack, MainRateChangeWhileRunningConvertsAtTheNewRatio)
     FrameCounter deviceFrames;
     capture.getDeviceManager().addAudioCallback (&deviceFrames);
     test::runMessageLoopFor (100);
-    const auto pushedBefore = capture.getFifo().getPushedFrames();
-    const auto ran = runFrames (jackRate, [&] { return deviceFrames.frames.load(); });
-    const auto delivered = static_cast<double> (capture.getFifo().getPushedFrames() - pushedBefore);
+    const auto [ran, delivered] = runFrames (jackRate, [&] { return deviceFrames.frames.load(); },
+                                             [&] { return capture.getFifo().getPushedFrames(); });
     capture.getDeviceManager().removeAudioCallback (&deviceFrames);
     EXPECT_GE (ran, jackRate);
     EXPECT_NEAR (delivered, ran * 44100.0 / jackRate, 1024.0);

@@ -75,15 +75,19 @@ TEST (FullSceneJack, PlaysTenSecondsOnTheSystemOutputWithoutMissingABlock)
     auto* device = engine.deviceManager.getCurrentAudioDevice();
     ASSERT_NE (device, nullptr);
     const auto xrunsBefore = device->getXRunCount();
+    // The clock is read outside the callback counts (first at the start, last at
+    // the end), so a test thread kept off its core between two reads can only
+    // lengthen the time the callbacks are compared with, never count callbacks
+    // that came before the clock started or after it stopped.
+    const auto start = juce::Time::getMillisecondCounterHiRes();
     const auto before = feeder.callbacks.load();
     const auto busyBefore = stopwatch.busyMs.load();
-    const auto start = juce::Time::getMillisecondCounterHiRes();
     // Ten seconds of the device's own blocks, however long the wall clock takes
     // to bring them; the wall limit is only a net.
     const auto blocksWanted = static_cast<int> (10.0 * test::FullScene::rate / test::FullScene::block);
     test::runMessageLoopUntil ([&] { return feeder.callbacks.load() - before >= blocksWanted; }, 15000);
-    const auto seconds = (juce::Time::getMillisecondCounterHiRes() - start) / 1000.0;
     const auto callbacks = feeder.callbacks.load() - before;
+    const auto seconds = (juce::Time::getMillisecondCounterHiRes() - start) / 1000.0;
     const auto busySeconds = (stopwatch.busyMs.load() - busyBefore) * 1.0e-3;
     const auto cpu = busySeconds * test::FullScene::rate / (test::FullScene::block * juce::jmax (1, callbacks));
     const auto xruns = device->getXRunCount() - xrunsBefore;

@@ -91,9 +91,9 @@ TEST (RadioStreamerConnection, UnusableFormatsAreFailedAttempts)
         EXPECT_TRUE (test::waitFor ([&] { return r.radio.getDisplayText() == "Retrying..."; }, 1000));
         EXPECT_TRUE (r.radio.connectFailed.load());
         EXPECT_FALSE (r.radio.connected.load());
-        const auto started = juce::Time::getMillisecondCounterHiRes();
-        r.radio.stop();
-        EXPECT_LT (millisecondsSince (started), retryPauseMs / 2);   // the pause is cut short, not waited out
+        // The pause is cut short, not waited out. What stop() waited for is
+        // counted, not the wall clock, which a busy machine stretches.
+        EXPECT_LT (test::blockedMsDuring ([&] { r.radio.stop(); }), retryPauseMs / 2);
     }
 }
 
@@ -249,9 +249,7 @@ TEST (RadioStreamerConnection, StopIsQuickWhileConnectingToAServerThatNeverAnswe
         radio.decoderReady = true;
         radio.start (test::loopbackStation (server.url()));
         ASSERT_TRUE (test::waitFor ([&] { return server.requests() > 0; }, 2000));
-        started = juce::Time::getMillisecondCounterHiRes();
-        radio.stop();
-        EXPECT_LT (millisecondsSince (started), connectTimeoutMs / 4);
+        EXPECT_LT (test::blockedMsDuring ([&] { radio.stop(); }), connectTimeoutMs / 4);
         EXPECT_FALSE (radio.isRunning());
         EXPECT_EQ (radio.getDisplayText(), "Connecting...");
 

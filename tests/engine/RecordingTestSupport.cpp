@@ -130,8 +130,8 @@ testing::AssertionResult readerFindsRamp (const juce::File& file, std::int64_t f
 }
 
 StallingStream::StallingStream (const juce::File& file, std::int64_t stallFromByte, std::chrono::milliseconds stallFor,
-                                std::atomic<bool>& stalledFlag)
-    : inner (file, 0), stallFrom (stallFromByte), stall (stallFor), stalled (stalledFlag)
+                                std::atomic<bool>& stalledFlag, const std::atomic<bool>* releaseFlag)
+    : inner (file, 0), stallFrom (stallFromByte), stall (stallFor), stalled (stalledFlag), release (releaseFlag)
 {
 }
 
@@ -141,17 +141,26 @@ bool StallingStream::write (const void* data, size_t numBytes)
     {
         hasStalled = true;
         stalled = true;
-        std::this_thread::sleep_for (stall);
+        if (release == nullptr)
+        {
+            std::this_thread::sleep_for (stall);
+        }
+        else
+        {
+            const auto until = std::chrono::steady_clock::now() + stall;
+            while (! release->load() && std::chrono::steady_clock::now() < until)
+                std::this_thread::sleep_for (std::chrono::milliseconds (1));
+        }
         stalled = false;
     }
     return inner.write (data, numBytes);
 }
 
 SessionRecorder::StreamFactory stallingStreams (std::int64_t stallFromByte, std::chrono::milliseconds stallFor,
-                                                std::atomic<bool>& stalledFlag)
+                                                std::atomic<bool>& stalledFlag, const std::atomic<bool>* releaseFlag)
 {
     return [=, &stalledFlag] (const juce::File& file) -> std::unique_ptr<juce::OutputStream> {
-        auto stream = std::make_unique<StallingStream> (file, stallFromByte, stallFor, stalledFlag);
+        auto stream = std::make_unique<StallingStream> (file, stallFromByte, stallFor, stalledFlag, releaseFlag);
         return stream->failed() ? nullptr : std::move (stream);
     };
 }

@@ -50,11 +50,14 @@ testing::AssertionResult readerFindsRamp (const juce::File& file, std::int64_t f
 
 // A file stream whose first write beyond `stallFromByte` sleeps for `stallFor`,
 // like a disk that stops answering for a while; `stalled` is set meanwhile.
+// Given a `release` flag, the disk stays stuck until the flag is set instead (or
+// until `stallFor` has passed as a safety net): a test that must push a given
+// amount of audio into the stall then does not race a clock it cannot hold.
 class StallingStream final : public juce::OutputStream
 {
 public:
     StallingStream (const juce::File& file, std::int64_t stallFromByte, std::chrono::milliseconds stallFor,
-                    std::atomic<bool>& stalledFlag);
+                    std::atomic<bool>& stalledFlag, const std::atomic<bool>* releaseFlag = nullptr);
 
     bool failed() const { return inner.failedToOpen(); }
     void flush() override { inner.flush(); }
@@ -67,12 +70,14 @@ private:
     std::int64_t stallFrom;
     std::chrono::milliseconds stall;
     std::atomic<bool>& stalled;
+    const std::atomic<bool>* release;
     bool hasStalled = false;
 };
 
 // A recorder's factory that opens every file through a StallingStream.
 SessionRecorder::StreamFactory stallingStreams (std::int64_t stallFromByte, std::chrono::milliseconds stallFor,
-                                                std::atomic<bool>& stalledFlag);
+                                                std::atomic<bool>& stalledFlag,
+                                                const std::atomic<bool>* releaseFlag = nullptr);
 
 // Limits the size of files this process writes; over the limit a write fails
 // (SIGXFSZ ignored) instead of killing the process. Restored when it goes.

@@ -29,22 +29,28 @@ juce::File recordingsFolder()
 
 TEST (SessionRecorderFaults, StalledDiskNeverBlocksPushAndCountsTheSecondItCouldNotHold)
 {
-    // One second in, the disk stops for three seconds; the FIFO holds two.
-    std::atomic<bool> stalled { false };
+    // One second in, the disk stops while three seconds of audio arrive; the FIFO
+    // holds two. The disk is released by count of pushes, not by the clock, so a
+    // test thread that loses its core cannot shorten what reaches the stall.
+    std::atomic<bool> stalled { false }, release { false };
     const auto file = recordingsFolder().getChildFile ("slow.wav");
-    SessionRecorder recorder (stallingStreams (static_cast<std::int64_t> (rate) * 6, std::chrono::seconds (3), stalled));
+    SessionRecorder recorder (stallingStreams (static_cast<std::int64_t> (rate) * 6,
+                                               std::chrono::milliseconds (test::safetyNetMs (10000)), stalled, &release));
     ASSERT_TRUE (recorder.start (file, rate, 0));
 
-    // Pushed at the device's pace, as the audio thread would.
+    // Pushed at the device's pace, as the audio thread would; at least five and a
+    // half seconds, and on until the disk has been released.
     constexpr int block = 512;
-    const auto blocks = static_cast<int> (5.5 * rate / block);
+    const auto leastBlocks = static_cast<int> (5.5 * rate / block);
+    const auto stallBlocks = static_cast<int> (3.0 * rate / block);
     const auto period = std::chrono::duration<double> (block / rate);
     std::vector<float> left (block), right (block);
     const float* channels[] = { left.data(), right.data() };
     int pushesDuringStall = 0;
     std::int64_t behindAtStall = 0;   // frames pushed and not yet written when the disk stopped
     const auto t0 = Clock::now();
-    for (int b = 0; b < blocks; ++b)
+    int blocks = 0;
+    for (int b = 0; b < leastBlocks || (! release.load() && b < 4 * leastBlocks); ++b, ++blocks)
     {
         std::this_thread::sleep_until (t0 + std::chrono::duration_cast<Clock::duration> (period * b));
         for (int i = 0; i < block; ++i)
@@ -55,10 +61,13 @@ TEST (SessionRecorderFaults, StalledDiskNeverBlocksPushAndCountsTheSecondItCould
         recorder.push (channels, block);
         if (stalled.load() && pushesDuringStall++ == 0)   // returned while the disk was stuck
             behindAtStall = static_cast<std::int64_t> (b + 1) * block - recorder.totalFrames.load();
+        if (pushesDuringStall >= stallBlocks)
+            release = true;
     }
+    release = true;   // a disk that never stopped must not hold stop() up
     recorder.stop();
 
-    EXPECT_GT (pushesDuringStall, static_cast<int> (2.5 * rate / block));
+    EXPECT_GE (pushesDuringStall, stallBlocks);
     const auto pushed = static_cast<std::int64_t> (blocks) * block;
     const auto dropped = recorder.getDroppedFrames();
     // Three seconds arrive while the FIFO holds two: about one is lost. On a busy

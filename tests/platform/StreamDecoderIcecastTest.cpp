@@ -19,15 +19,18 @@ struct Listening
 };
 
 // Reads channel 0 for `seconds` of wall time (or until a status, or until `enough`
-// says so, asked about ten times a second), keeping what arrived.
-Listening listen (StreamDecoder& decoder, double seconds, const std::function<bool()>& enough = {})
+// says so, asked about ten times a second, or until `framesWanted` frames have
+// arrived), keeping what arrived.
+Listening listen (StreamDecoder& decoder, double seconds, const std::function<bool()>& enough = {},
+                  size_t framesWanted = 0)
 {
     Listening result;
     std::vector<float> interleaved (8 * 4096);
     const auto started = juce::Time::getMillisecondCounterHiRes();
     auto askedAt = started;
     std::vector<float> kept;
-    while ((juce::Time::getMillisecondCounterHiRes() - started) < seconds * 1000.0)
+    while ((juce::Time::getMillisecondCounterHiRes() - started) < seconds * 1000.0
+           && (framesWanted == 0 || kept.size() < framesWanted))
     {
         if (enough && juce::Time::getMillisecondCounterHiRes() - askedAt >= 100.0)
         {
@@ -129,7 +132,9 @@ TEST (StreamDecoderIcecast, MonoStationOnTheLatinMountGivesOneChannelAndItsTitle
     ASSERT_NE (decoder, nullptr) << whyNot;
     EXPECT_EQ (decoder->info().sampleRate, rateHz);
     EXPECT_EQ (decoder->info().channels, 1);
-    const auto heard = listen (*decoder, 1.0);
+    // A second of it, however long a starved source takes to send it.
+    const auto heard = listen (*decoder, test::safetyNetMs (2000) / 1000.0, {}, rateHz);
+    ASSERT_GE (heard.audio.getNumSamples(), rateHz);
     EXPECT_NEAR (test::toneDb (heard.audio, 1000.0, rateHz, 0), test::FfmpegSource::levelDb, 1.0);
 
     // Icecast sends this mount's titles as Latin-1 bytes.
@@ -176,7 +181,7 @@ TEST (StreamDecoderIcecast, HttpsPlaysLikeHttpWithATrustedCertificateAndFailsWit
     EXPECT_EQ (decoder->info().sampleRate, rateHz);
     EXPECT_EQ (decoder->info().channels, 2);
     EXPECT_TRUE (decoder->responseHeaders().contains ("icy-name: Loopback FM"));
-    const auto heard = listen (*decoder, 2.0);
+    const auto heard = listen (*decoder, test::safetyNetMs (4000) / 1000.0, {}, 2 * rateHz);
     EXPECT_EQ (heard.status, StreamDecoder::noData);
     // The first frames of a stream joined mid-way lack the frames they were built on.
     const auto settled = rateHz / 4;

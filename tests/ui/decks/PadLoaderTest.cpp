@@ -60,9 +60,8 @@ TEST (PadLoader, MessageLoopRunsWhileAReadIsHeldAndTheSampleArrivesAfterIt)
 
     loader.load (2, file, outcomes.record());
     // The call returned at once; the message loop keeps running around the read.
-    bool posted = false;
-    juce::MessageManager::callAsync ([&] { posted = true; });
-    ASSERT_TRUE (test::runMessageLoopUntil ([&] { return posted && held.started.load() == 1; }));
+    ASSERT_TRUE (test::runPostedMessages());
+    ASSERT_TRUE (test::runMessageLoopUntil ([&] { return held.started.load() == 1; }));
     EXPECT_FALSE (bank.pads[2].loaded.load());
     EXPECT_TRUE (loader.isBusy());
     EXPECT_TRUE (outcomes.seen.empty());

@@ -109,9 +109,8 @@ TEST_F (MainPads, HeldReadKeepsTheWindowFreeAndTheViewsAndFileFollowTheInstall)
     });
 
     deck (0).onPadFileDropped (6, sound);
-    bool posted = false;
-    juce::MessageManager::callAsync ([&] { posted = true; });
-    ASSERT_TRUE (test::runMessageLoopUntil ([&] { return posted && reads.load() == 1; }));
+    ASSERT_TRUE (test::runPostedMessages());
+    ASSERT_TRUE (test::runMessageLoopUntil ([&] { return reads.load() == 1; }));
     EXPECT_EQ (namesOf (6), all ("---"));
     EXPECT_FALSE (getSamplePadsFile().exists());
 

@@ -46,10 +46,11 @@ protected:
     }
 
     // A main component on the display with `open` run on it; `answer` given
-    // while it lives, then again with the component destroyed first.
+    // while it lives (and waited for until `answered` holds: an answer can take
+    // more than one posted message), then again with the component destroyed first.
     void answerBeforeAndAfterDestruction (const std::function<void (MainComponent&)>& open,
                                           const std::function<void()>& answer,
-                                          const std::function<void (MainComponent&)>& expectAnswered)
+                                          const std::function<bool (MainComponent&)>& answered)
     {
         {
             MainComponent main;
@@ -58,8 +59,7 @@ protected:
             open (main);
             ASSERT_TRUE (waitForModal());
             answer();
-            test::runMessageLoopFor (100);
-            expectAnswered (main);
+            EXPECT_TRUE (test::runMessageLoopUntil ([&] { return answered (main); }));
             closeEverything();
             main.removeFromDesktop();
         }
@@ -86,7 +86,7 @@ TEST_F (PendingResults, SirenSlotMenuChoiceAfterTheWindowWent)
     const test::DisplayTurn turn;
     // Three sub-menus, then S1 (the separator and header are skipped).
     answerBeforeAndAfterDestruction ([] (MainComponent& m) { m.showSirenSlotMenu(); }, [] { pickInOpenMenu (4); },
-                                     [this] (MainComponent&) { EXPECT_EQ (slots.recalls, 1); });
+                                     [this] (MainComponent&) { return slots.recalls == 1; });
     EXPECT_EQ (slots.recalls, 1);
 }
 
@@ -100,7 +100,7 @@ TEST_F (PendingResults, CueDeviceMenuChoiceAfterTheWindowWent)
             m.showCueDeviceMenu();
         },
         [] { pickInOpenMenu (1); },
-        [] (MainComponent& m) { EXPECT_TRUE (m.engine.cueOutput.isRunning()); });
+        [] (MainComponent& m) { return m.engine.cueOutput.isRunning(); });
 }
 
 // The radio menu is only dismissed: a chosen station would go on the air.
@@ -110,7 +110,7 @@ TEST_F (PendingResults, RadioMenuDismissedAfterTheWindowWent)
     const test::DisplayTurn turn;
     answerBeforeAndAfterDestruction ([] (MainComponent& m) { m.radioButton.triggerClick(); },
                                      [] { juce::PopupMenu::dismissAllActiveMenus(); },
-                                     [] (MainComponent& m) { EXPECT_FALSE (m.radioMode); });
+                                     [] (MainComponent& m) { return ! m.radioMode && modals().getNumModalComponents() == 0; });
 }
 
 // "Single File" pressed: a live main component starts the take; a destroyed one
@@ -132,8 +132,7 @@ TEST_F (PendingResults, RecordingFormatAnsweredAfterTheWindowWent)
         },
         press,
         [this] (MainComponent& m) {
-            EXPECT_TRUE (m.engine.recorder.isRecording());
-            EXPECT_TRUE (folder.getChildFile ("take1.wav").existsAsFile());
+            return m.engine.recorder.isRecording() && folder.getChildFile ("take1.wav").existsAsFile();
         });
     EXPECT_EQ (take, 2);
     EXPECT_FALSE (folder.getChildFile ("take2.wav").exists());

@@ -97,9 +97,11 @@ TEST_F (RecordingControlTest, StartThatFailsSaysWhichFileAndLeavesRecOff)
 TEST_F (RecordingControlTest, AudioTheDiskCouldNotTakeIsReportedWhenTheTakeEnds)
 {
     // The disk stops answering at the second write; meanwhile three seconds of
-    // audio arrive at once and the two-second FIFO keeps two of them.
-    std::atomic<bool> stalled { false };
-    main->engine.recorder.setStreamFactory (stallingStreams (1000, std::chrono::milliseconds (1500), stalled));
+    // audio arrive at once and the two-second FIFO keeps two of them. The disk is
+    // released once they have arrived, however long the test thread took.
+    std::atomic<bool> stalled { false }, release { false };
+    main->engine.recorder.setStreamFactory (
+        stallingStreams (1000, std::chrono::milliseconds (test::safetyNetMs (10000)), stalled, &release));
     startTake ("slow", 1);
     auto& recorder = main->engine.recorder;
     ASSERT_TRUE (recorder.isRecording());
@@ -111,6 +113,7 @@ TEST_F (RecordingControlTest, AudioTheDiskCouldNotTakeIsReportedWhenTheTakeEnds)
     pushRamp (recorder, 1024, static_cast<std::int64_t> (3 * rate), static_cast<int> (3 * rate), 10.0);
     EXPECT_EQ (recorder.getDroppedFrames(), static_cast<std::int64_t> (rate));
 
+    release = true;
     pressRec();   // waits for the stalled write: it is never cut short
     EXPECT_FALSE (stalled.load());
     ASSERT_FALSE (dialogs->boxes.empty());
