@@ -48,7 +48,7 @@ TEST_F (EqualiserTargets, BandTargetsWriteTheBandAndThePanelShowsIt)
     for (const auto& row : rows)
     {
         setTarget (main, row.id, row.x);
-        test::drainPostedCalls();   // the panel re-reads once after a burst of moves
+        ASSERT_TRUE (test::runPostedMessages());   // the panel re-reads once after a burst of moves
         EXPECT_NEAR (row.engineValue(), row.expected, row.tolerance) << row.id << " at " << row.x;
         // Each strip's knob spans its own band; it shows the value within that span.
         const auto shown = juce::jlimit (row.control.getMinimum(), row.control.getMaximum(), (double) row.expected);
@@ -61,7 +61,7 @@ TEST_F (EqualiserTargets, BandTargetsWriteTheBandAndThePanelShowsIt)
 
     setTarget (main, "eq_on", 0.0f);
     EXPECT_FALSE (eq.enabled.load());
-    test::drainPostedCalls();
+    ASSERT_TRUE (test::runPostedMessages());
     EXPECT_FALSE (panel.powerButton.getToggleState());
     EXPECT_EQ (getTarget (main, "eq_on"), 0.0f);
 }
@@ -78,12 +78,12 @@ TEST_F (EqualiserTargets, ABurstOfGraphicMovesReachesThePanelOnceAfterIt)
             setTarget (main, "eq_geq_" + juce::String (band), (float) band / 30.0f);
             EXPECT_NEAR (main.engine.masterEq.graphicGainsDb[(size_t) band], -12.0f + 24.0f * (float) band / 30.0f, 1.0e-4f);
         }
-        test::drainPostedCalls();
+        ASSERT_TRUE (test::runPostedMessages());
         for (int band = 0; band < ParametricEqualiser::numGraphicBands; ++band)
             EXPECT_NEAR (main.eqPanel->graphicSliders[(size_t) band].getValue(), -12.0 + 24.0 * band / 30.0, 1.0e-3) << band;
         setTarget (main, "eq_geq_5", 1.0f);   // its re-read is still queued below
     }
-    test::drainPostedCalls();
+    ASSERT_TRUE (test::runPostedMessages());
 }
 
 // Switching a band on at 0 dB leaves it silent until its gain moves.
@@ -93,11 +93,11 @@ TEST_F (EqualiserTargets, BandSwitchAtZeroDecibelsLeavesTheBandInactive)
     auto& eq = main.engine.masterEq;
     setTarget (main, "eq_gain_2", 0.5f);
     setTarget (main, "eq_ben_2", 0.0f);
-    test::drainPostedCalls();
+    ASSERT_TRUE (test::runPostedMessages());
     EXPECT_FALSE (main.eqPanel->strips[2].enableButton.getToggleState());
     setTarget (main, "eq_ben_2", 1.0f);
     EXPECT_TRUE (eq.bands[2].enabled);
-    test::drainPostedCalls();
+    ASSERT_TRUE (test::runPostedMessages());
     EXPECT_TRUE (main.eqPanel->strips[2].enableButton.getToggleState());
     EXPECT_EQ (getTarget (main, "eq_ben_2"), 1.0f);
     EXPECT_FALSE (eq.parametricActive[2].load());

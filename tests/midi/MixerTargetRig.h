@@ -38,12 +38,4 @@ inline void press (MainComponent& main, int number)
     main.midiMapper.dispatch (number, 0, 100, -1);
     main.midiMapper.dispatch (number, 0, 0, -1);
 }
-
-// Runs the message loop until every call posted before this one has run.
-inline void drainPostedCalls()
-{
-    auto done = std::make_shared<bool> (false);
-    juce::MessageManager::callAsync ([done] { *done = true; });
-    ASSERT_TRUE (test::runMessageLoopUntil ([done] { return *done; }));
-}
 } // namespace test

@@ -68,7 +68,9 @@ TEST_F (MixerTargetsRender, RandomControlChangesOnEveryTargetStayWithinTheCeilin
             main.midiMapper.dispatch (number, channel, random.nextInt (128), -1);
         }
         if (b % 32 == 0)
-            test::drainPostedCalls();   // the knobs' queued handlers run, as beside a device
+        {
+            ASSERT_TRUE (test::runPostedMessages());   // the knobs' queued handlers run, as beside a device
+        }
         for (auto* player : { &engine.deck1Player, &engine.deck2Player })
             test::waitForReadAhead (*player);
         engine.getNextAudioBlock (juce::AudioSourceChannelInfo (&out, 0, block));
@@ -84,6 +86,6 @@ TEST_F (MixerTargetsRender, RandomControlChangesOnEveryTargetStayWithinTheCeilin
     }
     EXPECT_EQ (badSamples, 0);
     EXPECT_GT (peak, 0.01f);   // the stream did not silence everything
-    test::drainPostedCalls();
+    ASSERT_TRUE (test::runPostedMessages());
 }
 } // namespace

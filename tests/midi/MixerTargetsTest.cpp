@@ -150,7 +150,7 @@ TEST_F (MixerTargets, PadLevelsWriteTheEngineAndMoveBothDecksKnobsOnce)
     setTarget (main, "sample_delay", 0.25f);
     EXPECT_FLOAT_EQ (engine.sampleDelaySend.load(), 0.25f);
     EXPECT_FLOAT_EQ (getTarget (main, "sample_delay"), 0.25f);
-    test::drainPostedCalls();
+    ASSERT_TRUE (test::runPostedMessages());
     EXPECT_EQ (volumeCalls, 2);   // one per deck
     EXPECT_EQ (sendCalls, 2);
     EXPECT_NEAR (main.deck2Panel->padVolumeKnob->getSlider().getValue(), 0.3, 1.0e-6);
