@@ -43,7 +43,8 @@ ColourBlock meanShares (const ColourAnalysisResult& result)
 void waitForJobs()
 {
     ASSERT_TRUE (test::runMessageLoopUntil ([] { return ColourAnalysisJob::runningJobs() == 0; }, 20000));
-    test::runMessageLoopFor (50);
+    // A job posts its result before its count falls: run what was posted, however late.
+    ASSERT_TRUE (test::runPostedMessages());
 }
 } // namespace
 
