@@ -40,6 +40,7 @@ void AudioEngine::startDeckCoupled (int deckIndex)
     if (vinylStopMode.load())
     {
         // The render stops the other deck when its countdown runs out.
+        deckPlayer (other).stopUnderWay = true;
         (other == 0 ? deck1TapeStop : deck2TapeStop).startStopping();
         (other == 0 ? deck1VinylStopActive : deck2VinylStopActive) = true;
         (other == 0 ? deck1StopCountdown : deck2StopCountdown) = static_cast<int> (sampleRate.load() * couplingStopSeconds);
@@ -71,6 +72,7 @@ void AudioEngine::startVinylStop (int deckIndex)
         return;
     // Active before the request, so the render never sees a stop it does not account for.
     (deckIndex == 0 ? deck1VinylStopActive : deck2VinylStopActive) = true;
+    deckPlayer (deckIndex).stopUnderWay = true;
     (deckIndex == 0 ? deck1TapeStop : deck2TapeStop).startStopping();
     (deckIndex == 0 ? deck1StopOnVinylEnd : deck2StopOnVinylEnd) = true;
 }

@@ -226,12 +226,23 @@ void AudioFilePlayer::play()
 
     paused.store (false);
     stopped.store (false);
+    stopUnderWay.store (false);
     if (loaded.load() && ! transportRunning.load())
     {
+        // PLAY at the end would end the track again at once, silent and unseen:
+        // it plays the track again instead. The transport is still, so the
+        // render reads nothing while the position moves.
+        if (hasPlayedToTheEnd())
+            stream->setPositionFrames (0);
         transportRunning.store (true);
         notifyStateChanged();
     }
     updateTimer();
+}
+
+bool AudioFilePlayer::hasPlayedToTheEnd() const noexcept
+{
+    return stream != nullptr && ! stream->isLooping() && stream->getPositionFrames() >= stream->getLengthFrames();
 }
 
 void AudioFilePlayer::stop()

@@ -39,6 +39,15 @@ public:
     std::atomic<bool> stopped { false };   // held at the start
     std::atomic<bool> loaded { false };
     std::atomic<int> loadGeneration { 0 }; // counts background loads
+    // Counts the times a file played on to its end by itself (a looping file
+    // never does). Raised by the audio thread only: a stop, a fade, a vinyl stop
+    // or a load is never counted, nor an end the file reaches while a stop is
+    // bringing the deck to rest, so whoever runs a set tells a track that ended
+    // from one that was stopped by comparing this with the count it saw last.
+    std::atomic<int> endsReached { 0 };
+    // Raised by the engine while it brings the deck to rest itself (a vinyl
+    // stop, during which the file plays on unheard); cleared by play().
+    std::atomic<bool> stopUnderWay { false };
 
     std::atomic<float> volume { 1.0f };       // 0..1
     std::atomic<float> trimGain { 1.0f };     // linear, 0..4
@@ -83,6 +92,8 @@ public:
 
     void unload();
 
+    // Starts, or resumes where the deck stands; a file that has played to its end
+    // starts again from the top.
     void play();
     void stop();
     void stopAndReturnToStart();
@@ -129,6 +140,7 @@ private:
     void retire (std::unique_ptr<AudioFileStream> old);
     void freeRetiredStreams();
     bool isAudible() const noexcept;
+    bool hasPlayedToTheEnd() const noexcept;
     void startFadeOut (FadeAction action);
     void completeUnheardFade();
     void requestRamps (int bits) noexcept;

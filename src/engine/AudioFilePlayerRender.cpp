@@ -298,5 +298,10 @@ void AudioFilePlayer::renderSilence (const juce::AudioSourceChannelInfo& info) n
 void AudioFilePlayer::finishTransport() noexcept
 {
     transportRunning.store (false);
+    // The end of a file already being stopped (faded out or wound down) is the
+    // stop's doing, not the track's.
+    const auto action = fadeAction.load();
+    if (! stopUnderWay.load() && action != fadePause && action != fadeStopToStart)
+        endsReached.fetch_add (1);
     endReachedPending.store (true);
 }

@@ -237,6 +237,41 @@ TEST (AudioFilePlayer, PlaysToTheEndThenStopsAndLoopsWhenAsked)
     EXPECT_NEAR (deck.player.getPositionSeconds(), 0.25, 0.001);
 }
 
+// PLAY on a track that has played out plays it again from the top, heard at
+// once, and only an end the track played on to is counted: a stop, a vinyl-style
+// pause or a load never is.
+TEST (AudioFilePlayer, PlayAtTheEndStartsFromTheTopAndOnlyRealEndsAreCounted)
+{
+    const auto file = test::writeWavFile ("short.wav", test::toneFile (1000.0, 0.25));
+    const auto other = test::writeWavFile ("other.wav", test::toneFile (1000.0, 0.25));
+    test::Deck deck;
+    ASSERT_TRUE (deck.start (file));
+    deck.render (48000 / 2, 2);
+    ASSERT_FALSE (deck.player.isPlaying());
+    EXPECT_EQ (deck.player.endsReached.load(), 1);
+
+    deck.player.play();
+    const auto again = deck.render (block * 4);
+    EXPECT_TRUE (deck.player.isPlaying());
+    EXPECT_NEAR (deck.player.getPositionSeconds(), 4.0 * block / 48000.0, 0.01);
+    EXPECT_NEAR (test::toneDb (again, 1000.0, 48000.0, 0, block, block * 3), test::gainToDb (test::minusSixDb), 0.3);
+    EXPECT_EQ (deck.player.endsReached.load(), 1);
+
+    // Stopped a block before its end, then paused there, then a file loaded: no end.
+    deck.render (static_cast<int> ((0.25 - deck.player.getPositionSeconds()) * 48000.0) - block);
+    deck.player.stop();
+    deck.render (block * 4);
+    deck.player.stopAndReturnToStart();
+    deck.render (block * 4);
+    ASSERT_TRUE (deck.player.loadFile (other));
+    deck.render (block * 4);
+    EXPECT_EQ (deck.player.endsReached.load(), 1);
+
+    deck.player.play();
+    deck.render (48000 / 2);
+    EXPECT_EQ (deck.player.endsReached.load(), 2);
+}
+
 TEST (AudioFilePlayer, RewindHoldSilencesAndStopWhileHeldOnlyPauses)
 {
     const auto file = test::writeWavFile ("tone.wav", test::toneFile (1000.0, 3.0));

@@ -27,6 +27,7 @@ CompactPlayerComponent::CompactPlayerComponent (AudioEngine& e, PlayerPanel* dec
     createControls();
     loadBackgroundColour();
     rebuildEqPresetList();
+    endsSeen = engine.deck1Player.endsReached.load();
     startTimer (timerIntervalMs);
 }
 

@@ -163,6 +163,7 @@ public:
     bool sirenTraceActive = false;
     PlaylistPanel* playlistPanel = nullptr;
     bool wasPlaying = false;
+    int endsSeen = 0;   // deck 1's end count taken so far
 
     int crossoverTop = baseHeight;
     int playlistTop = baseHeight;

@@ -15,6 +15,7 @@ namespace
 {
 constexpr double dropHighlightMs = 1500.0;
 constexpr double nextTrackDelayMs = 200.0;
+constexpr double shortestAdvancingSeconds = 0.5;
 constexpr float marqueeStep = 0.85f;
 
 float finiteOr (float value, float fallback) { return std::isfinite (value) ? value : fallback; }
@@ -181,9 +182,11 @@ void CompactPlayerComponent::refreshSectionButtons()
     }
 }
 
-// A deck that stops within 1.5 s of its end after playing steps to the next
-// track 200 ms later, unless the radio plays, or the playlist's own
-// auto-advance already moves on: one track end never advances twice.
+// A track that played on to its end (deck 1's player counts those ends) steps
+// to the next track 200 ms later, unless the radio plays, or the playlist's own
+// auto-advance already moves on: one track end never advances twice. A deck
+// stopped by hand, by a vinyl stop or by a load is not an end, however close
+// to it it stood.
 void CompactPlayerComponent::refreshEndOfTrack()
 {
     if (nextTrackDueMs > 0.0 && clockMs() >= nextTrackDueMs)
@@ -192,12 +195,13 @@ void CompactPlayerComponent::refreshEndOfTrack()
         if (! radioShown && ! (playlistAdvancesItself && playlistAdvancesItself()) && onNext)
             onNext();
     }
+    const auto& deck = engine.deck1Player;
+    const auto ends = deck.endsReached.load();
+    const bool ended = ends != endsSeen;
+    endsSeen = ends;   // taken in radio mode too, so leaving the radio never acts on an old end
     if (radioShown)
         return;
-    const bool plays = deckPlays();
-    const auto& deck = engine.deck1Player;
-    const double length = deck.getLengthSeconds();
-    if (wasPlaying && ! plays && length > 0.5 && deck.getPositionSeconds() >= length - 1.5)
+    if (ended && deck.getLengthSeconds() > shortestAdvancingSeconds)
         nextTrackDueMs = clockMs() + nextTrackDelayMs;
-    wasPlaying = plays;
+    wasPlaying = deckPlays();
 }

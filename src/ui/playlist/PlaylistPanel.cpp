@@ -93,6 +93,9 @@ PlaylistPanel::PlaylistPanel (AudioFilePlayer* deck1, AudioFilePlayer* deck2)
     wireButtons();
     dialogs = RecordingDialogs::makeWindowed (*this);
     updateSummary();
+    // Ends that happened before the panel existed are not this set's.
+    deck1EndsSeen = deck1 != nullptr ? deck1->endsReached.load() : 0;
+    deck2EndsSeen = deck2 != nullptr ? deck2->endsReached.load() : 0;
     startTimer (tickMs);
 }
 

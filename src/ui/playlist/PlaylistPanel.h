@@ -225,12 +225,13 @@ public:
 
     //==========================================================================
     // Running a set: the timer's end detection (PlaylistPanelAdvance.cpp). A
-    // deck seen playing with under a second left that then stops advances the
-    // set to the other deck; the siren between tracks opens 1.5 s before the
-    // end and closes when the next track is loaded, or as soon as no deck is
-    // near its end any more (stopped, moved back, looped, AUTO off, list cleared).
+    // deck whose track played on to its end (its player counts those ends)
+    // advances the set to the other deck; a deck stopped in any other way never
+    // does. The siren between tracks opens 1.5 s before the end and closes when
+    // the next track is loaded, or as soon as no deck is near its end any more
+    // (stopped, moved back, looped, AUTO off, list cleared).
     bool deck1WasPlaying = false, deck2WasPlaying = false;
-    bool deck1EndReached = false, deck2EndReached = false;
+    int deck1EndsSeen = 0, deck2EndsSeen = 0;   // the players' end counts taken so far
     bool sirenFired = false;
     int advanceHoldTicks = 0;   // ticks still to skip after an advance
     void autoAdvance (int endedDeck);
@@ -371,8 +372,8 @@ private:
     // Running a set (PlaylistPanelAdvance.cpp).
     bool sirenCalled = false;   // onSirenBetweenTracks was called for the ending track
     void followTrackEnds();
-    void markTrackEnds (bool plays1, bool plays2);
-    void advanceEndedDeck (bool plays1, bool plays2);
+    void fireSirenBeforeEnds (bool plays1, bool plays2);
+    void advanceEndedDeck();
     void closeStaleSiren();
     bool deckNearItsEnd (const AudioFilePlayer* player) const;
 

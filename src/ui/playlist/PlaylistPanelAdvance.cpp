@@ -9,9 +9,7 @@
 namespace
 {
 constexpr double sirenBeforeEndSeconds = 1.5;
-constexpr double endWithinSeconds = 1.0;        // seen playing this close to the end: the track has played out
 constexpr double autoShortestSeconds = 2.0;     // shorter tracks (jingles, drops) never fire the siren or advance
-constexpr double plainShortestSeconds = 0.1;
 constexpr int ticksHeldAfterAdvance = 8;        // 800 ms for the next deck to start before it is judged
 
 bool plays (const AudioFilePlayer* player) { return player != nullptr && player->isPlaying(); }
@@ -28,35 +26,30 @@ void PlaylistPanel::followTrackEnds()
     if (advanceHoldTicks > 0)
     {
         // The deck just asked to start may not play yet: only its state is noted.
+        // An end meanwhile waits for the first tick after the hold.
         --advanceHoldTicks;
         deck1WasPlaying = plays1;
         deck2WasPlaying = plays2;
         return;
     }
     keepPlayButtonsInStep();
-    markTrackEnds (plays1, plays2);
-    advanceEndedDeck (plays1, plays2);
+    fireSirenBeforeEnds (plays1, plays2);
+    advanceEndedDeck();
     closeStaleSiren();   // an advance has closed it already
     deck1WasPlaying = plays1;
     deck2WasPlaying = plays2;
 }
 
-void PlaylistPanel::markTrackEnds (bool plays1, bool plays2)
+void PlaylistPanel::fireSirenBeforeEnds (bool plays1, bool plays2)
 {
+    if (! autoPlay || sirenFired)
+        return;
     for (const auto deck : { 0, 1 })
     {
         if (! (deck == 0 ? plays1 : plays2))
             continue;
         const auto& player = *(deck == 0 ? deck1Player : deck2Player);
-        auto& endReached = deck == 0 ? deck1EndReached : deck2EndReached;
-        const auto length = player.getLengthSeconds(), remaining = remainingSeconds (player);
-        // A track moved back from its last second has not ended: a later stop by
-        // hand must not start the next one.
-        if (remaining > endWithinSeconds)
-            endReached = false;
-        if (length > (autoPlay ? autoShortestSeconds : plainShortestSeconds) && remaining < endWithinSeconds)
-            endReached = true;
-        if (autoPlay && length > autoShortestSeconds && remaining <= sirenBeforeEndSeconds && ! sirenFired)
+        if (player.getLengthSeconds() > autoShortestSeconds && remainingSeconds (player) <= sirenBeforeEndSeconds)
         {
             sirenFired = true;
             if (sirenBetweenTracks && onSirenBetweenTracks)
@@ -64,23 +57,28 @@ void PlaylistPanel::markTrackEnds (bool plays1, bool plays2)
                 sirenCalled = true;
                 onSirenBetweenTracks();
             }
+            return;
         }
     }
 }
 
-// At most one deck advances per tick, deck 1 first.
-void PlaylistPanel::advanceEndedDeck (bool plays1, bool plays2)
+// Only a track that played on to its end moves the set on: the player counts
+// those ends itself, so a deck stopped by STOP, by a vinyl stop, by the other
+// deck's PLAY or by a load is never taken for one, however close to its end it
+// stood. Every end is taken once, with AUTO on or off, so switching AUTO on
+// later never acts on an old one. At most one deck advances per tick, deck 1
+// first; the other's end waits for the next tick.
+void PlaylistPanel::advanceEndedDeck()
 {
     for (const auto deck : { 0, 1 })
     {
         const auto* player = deck == 0 ? deck1Player : deck2Player;
-        auto& endReached = deck == 0 ? deck1EndReached : deck2EndReached;
-        const auto wasPlaying = deck == 0 ? deck1WasPlaying : deck2WasPlaying;
-        if (wasPlaying && ! (deck == 0 ? plays1 : plays2) && endReached && player != nullptr && ! player->isLooping())
-        {
-            endReached = false;
+        auto& seen = deck == 0 ? deck1EndsSeen : deck2EndsSeen;
+        if (player == nullptr || player->endsReached.load() == seen)
+            continue;
+        seen = player->endsReached.load();
+        if (autoPlay && player->getLengthSeconds() > autoShortestSeconds)
             return autoAdvance (deck);
-        }
     }
 }
 

@@ -60,6 +60,32 @@ TEST (CompactPlayerControls, PlayStartsAStoppedDeckOneWithoutTouchingDeckTwo)
     EXPECT_GT (test::toneDb (out, deck2Hz, rate, 0, 10 * block, 20 * block), -30.0f);
 }
 
+// PLAY on a track that has played out plays it again from the top, heard and
+// shown (the play glyph turns to pause, the time runs from 00:00), as the full
+// face's PLAY does.
+TEST (CompactPlayerControls, PlayAtTheEndOfATrackPlaysItAgainFromTheTop)
+{
+    test::CompactPlayerRig rig;
+    auto& p = *rig.player;
+    rig.loadDeck1 ("short", 1.0);
+    rig.engine->deck1Player.play();
+    for (int i = 0; i < 200 && rig.deck1Plays(); ++i)
+        rig.render (1);
+    rig.render (2);
+    ASSERT_FALSE (rig.deck1Plays());
+    rig.tick();
+    ASSERT_EQ (p.timeText, "00:01 / 00:01");
+
+    test::click (p.playButton);
+    const auto out = rig.render (30);
+    rig.tick();
+    EXPECT_TRUE (rig.deck1Plays());
+    EXPECT_GT (test::toneDb (out, deck1Hz, rate, 0, 10 * block, 20 * block), -10.0f);
+    EXPECT_LT (rig.engine->deck1Player.getPositionSeconds(), 0.5);
+    EXPECT_EQ (p.timeText, "00:00 / 00:01");
+    EXPECT_EQ (p.playButton.getGlyph(), 2);
+}
+
 // The siren held open from elsewhere: each SIREN press still restarts the
 // sweep from its start, as a fresh press of a closed gate does.
 TEST (CompactPlayerControls, EverySirenPressIsANewRisingEdge)

@@ -195,6 +195,8 @@ TEST_P (CompactPlayerTrackEnd, StepsToTheNextTrackOnlyAfterANaturalEnd)
 INSTANTIATE_TEST_SUITE_P (Cases, CompactPlayerTrackEnd,
                           ::testing::Values (EndCase { "natural end", 1.0, false, false, false, 1 },
                                              EndCase { "stopped early", 10.0, true, false, false, 0 },
+                                             EndCase { "stopped within its last second and a half", 1.0, true, false,
+                                                       false, 0 },
                                              EndCase { "radio", 1.0, false, true, false, 0 },
                                              EndCase { "playlist AUTO on", 1.0, false, false, true, 0 }),
                           endCaseName);

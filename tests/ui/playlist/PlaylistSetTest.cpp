@@ -51,13 +51,13 @@ const SetCase setCases[] = {
           EXPECT_EQ (r.sirenOpens, 0);
           EXPECT_EQ (r.deck2.player.loadGeneration.load(), 0);   // no load even asked for
       } },
-    { "AUTO off: a 0.5 s track sets its end flag and advances nothing",
+    { "AUTO off: a track that ends advances nothing, and AUTO switched on later does not act on that end",
       [] (test::SetRig& r) {
-          r.listFiles ({ r.track ("jingle.wav", 0.5), r.track ("next.wav", 3.0) });
+          r.listFiles ({ r.track ("ends.wav", 2.5), r.track ("next.wav", 3.0) });
           ASSERT_TRUE (r.startEntry (0, 0));
-          r.tick();
-          EXPECT_TRUE (r.panel.deck1EndReached);
           ASSERT_TRUE (r.tickUntil ([&] { return ! r.deck1.player.isPlaying(); }));
+          r.tick();
+          r.panel.autoPlay = true;
           r.tickFor (10);
           EXPECT_EQ (r.sirenOpens, 0);
           EXPECT_EQ (r.deck2.player.loadGeneration.load(), 0);   // no load even asked for
@@ -80,7 +80,7 @@ const SetCase setCases[] = {
           r.panel.sirenBetweenTracks = false;
           ASSERT_TRUE (r.startEntry (0, 0));
           r.deck1.player.setLooping (true);
-          ASSERT_TRUE (r.tickUntil ([&] { return r.panel.deck1EndReached; }));
+          ASSERT_TRUE (r.tickUntil ([&] { return r.remaining (0) < 1.0; }));
           r.deck1.player.stop();
           r.tickFor (10);
           EXPECT_EQ (r.deck2.player.loadGeneration.load(), 0);   // no load even asked for
@@ -105,14 +105,14 @@ const SetCase setCases[] = {
     { "moved back after its last second, then stopped by hand: no advance",
       [] (test::SetRig& r) {
           threeTrackSet (r);
-          ASSERT_TRUE (r.tickUntil ([&] { return r.panel.deck1EndReached; }));
+          ASSERT_TRUE (r.tickUntil ([&] { return r.remaining (0) < 1.0; }));
           r.deck1.player.seek (0.0);
           // One rendered tick ends the seek's fade; the player's own timer then
           // moves the stream on the message thread, in real time, which the
           // 1 ms of message loop in a tick need not reach on a busy machine.
           r.tick();
           ASSERT_TRUE (test::runMessageLoopUntil ([&] { return r.remaining (0) > 2.0; }));
-          ASSERT_TRUE (r.tickUntil ([&] { return r.remaining (0) > 2.0 && ! r.panel.deck1EndReached; }, 5));
+          ASSERT_TRUE (r.tickUntil ([&] { return r.remaining (0) > 2.0; }, 5));
           r.deck1.player.stop();
           r.tickFor (10);
           EXPECT_EQ (r.deck2.player.loadGeneration.load(), 0);   // no load even asked for
