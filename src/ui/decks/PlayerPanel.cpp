@@ -98,6 +98,8 @@ PlayerPanel::PlayerPanel (AudioFilePlayer& deckPlayer, const juce::String& title
     wireSendsAndEcho();
     wireDubGestures();
     wireSirenSlots();
+    // The knobs were built at their defaults; they show what the engine holds.
+    followEngineKnobs();
     startTimer (deckTimerMs);
 }
 

@@ -237,6 +237,12 @@ public:
     // Mirror operations: show what the engine or the caller holds; no callback,
     // no engine write.
     void refreshDelayKnob();
+    // Every knob that shows an engine value shared with others (the echo's
+    // feedback or time, the phaser's rate, the pad bus level) takes the engine's
+    // value; the deck timer does this at every tick, so a change from the other
+    // deck, the delay panel, a controller, a session or a reset shows within one.
+    // A knob in the performer's hand is left alone.
+    void followEngineKnobs();
     void setEchoBands (bool low, bool mid, bool high);
     // Highlights slot 0..3 for 1100 ms, replacing any flash; other values are ignored.
     void flashSirenSlot (int slot);
@@ -313,6 +319,9 @@ public:
     std::function<void (float)> onRadioVolumeChanged;
     // The meter's levels; the player's own levels when either is empty.
     std::function<float()> levelSourceL, levelSourceR;
+    // The rate (Hz) of this deck's phaser, which the phaser knob shows; the
+    // knob keeps its own value while this is empty.
+    std::function<float()> phaserRateSource;
     std::function<void (bool)> onMicToggled;
     std::function<void()> onMicSettings, onLineSettings;
     std::function<void (bool)> onMicMute;

@@ -73,6 +73,7 @@ void PlayerPanel::syncFromEngine()
     pitchValueLabel.setText (juce::String (juce::roundToInt (pitch)) + "%", juce::dontSendNotification);
 
     refreshPadNames();
+    followEngineKnobs();
 
     const auto volume = shown (player.volume, 0.0f, 1.0f, 1.0f);
     volumeSlider.setValue (volume, juce::dontSendNotification);

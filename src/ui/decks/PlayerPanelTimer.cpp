@@ -17,7 +17,11 @@ namespace
 constexpr juce::uint32 staleDragMs = 1500;
 constexpr double redBelowSeconds = 1.5;
 constexpr juce::uint32 endingTitleColour = 0xffff3b3b;
+// Differences below these are the knobs' own rounding (half a step), not a change.
 constexpr float delayKnobFollowsAboveMs = 0.5f;
+constexpr float feedbackKnobFollowsAbove = 0.0005f;
+constexpr float phaserKnobFollowsAboveHz = 0.005f;
+constexpr float padVolumeFollowsAbove = 0.0005f;
 void setToggleIfChanged (juce::Button& button, bool on)
 {
     if (button.getToggleState() == on)
@@ -57,7 +61,7 @@ void PlayerPanel::tick()
     followPlayerFile();
     followEngineSends();
     followMicAndPads();
-    followDelayKnob();
+    followEngineKnobs();
     keepSirenFlashPainted();
 }
 
@@ -139,13 +143,23 @@ void PlayerPanel::followMicAndPads()
     }
 }
 
-void PlayerPanel::followDelayKnob()
+void PlayerPanel::followEngineKnobs()
 {
-    if (delayKnob == nullptr || ! delayKnobTimeMode)
-        return;
-    const auto ms = delay.delayMs.load();
-    if (std::abs (delayKnob->getSlider().getValue() - (double) ms) > delayKnobFollowsAboveMs)
-        delayKnob->getSlider().setValue (ms, juce::dontSendNotification);
+    followDelayKnob();
+    if (phaserKnob != nullptr && phaserRateSource)
+        phaserKnob->showOutsideValue (phaserRateSource(), phaserKnobFollowsAboveHz);
+    if (padVolumeKnob != nullptr && padBank != nullptr)
+        padVolumeKnob->showOutsideValue (padBank->masterVolume.load(), padVolumeFollowsAbove);
 }
 
-
+// The knob shows the echo's time in TIME mode and its feedback otherwise; a
+// time below the knob's 20 ms shows as 20 and is never written back.
+void PlayerPanel::followDelayKnob()
+{
+    if (delayKnob == nullptr)
+        return;
+    if (delayKnobTimeMode)
+        delayKnob->showOutsideValue (delay.delayMs.load(), delayKnobFollowsAboveMs);
+    else
+        delayKnob->showOutsideValue (delay.feedback.load(), feedbackKnobFollowsAbove);
+}

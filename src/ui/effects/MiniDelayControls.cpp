@@ -10,6 +10,8 @@ namespace
 constexpr int timerMs = 100;
 constexpr double minTimeMs = 20.0, maxTimeMs = 2000.0, defaultTimeMs = 300.0, middleTimeMs = 300.0;
 constexpr double maxFeedback = 0.95, defaultFeedback = 0.35;
+// Differences below these are rounding, not a change of the echo.
+constexpr double timeFollowsAboveMs = 0.5, feedbackFollowsAbove = 0.0005;
 constexpr juce::uint32 onColour = 0xffff9800, infColour = 0xffcc2020, boxBackground = 0xff0f0d0b;
 constexpr int numDivisions = static_cast<int> (echoDivisions.size());
 
@@ -31,6 +33,7 @@ MiniDelayControls::MiniDelayControls (TapeDelay& echo, const juce::String& strip
     buildButtons();
     buildDivisionBox();
     buildKnobs();
+    followEcho();
     for (auto* child : std::initializer_list<juce::Component*> { &onButton, &divisionBox, timeKnob.get(), feedbackKnob.get(),
                                                                  &syncButton, &infButton, &modeSwitch })
         addAndMakeVisible (child);
@@ -112,6 +115,7 @@ void MiniDelayControls::switchOn()
 
 void MiniDelayControls::setSpin (bool on)
 {
+    spinning = on;
     if (on)
     {
         delay.setFeedback (spinFeedback);
@@ -212,6 +216,15 @@ void MiniDelayControls::timerCallback()
         onButton.setToggleState (enabled, juce::dontSendNotification);
     if (infButton.getToggleState() != held)
         infButton.setToggleState (held, juce::dontSendNotification);
+    followEcho();
+}
+
+void MiniDelayControls::followEcho()
+{
+    if (! syncOn)
+        timeKnob->showOutsideValue (delay.delayMs.load(), timeFollowsAboveMs);
+    if (! spinning)
+        feedbackKnob->showOutsideValue (delay.feedback.load(), feedbackFollowsAbove);
 }
 
 MiniDelayControls::Layout MiniDelayControls::computeLayout (int width, int height)

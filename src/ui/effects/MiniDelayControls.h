@@ -13,8 +13,10 @@
 // note divisions at a fixed 120 BPM. The siren panel embeds one for the siren's
 // echo and drives its SPIN through setSpin().
 // Message thread only. Controls write the echo's atomics as they move; the
-// 100 ms timer shows ON and INF as the echo holds them (they may be switched
-// from elsewhere) and never touches the knobs.
+// 100 ms timer shows ON, INF, TIME and FDBK as the echo holds them (the engine
+// gives the siren's echo its start-up settings when the device opens, and a
+// session, a reset or a controller may change them). TIME keeps its division
+// under SYNC, FDBK its own value while SPIN drives the feedback past its reach.
 class MiniDelayControls final : public juce::Component, private juce::Timer
 {
 public:
@@ -81,6 +83,9 @@ private:
     void divisionChosen();
     void showTimeAsDivision();
     void showTimeAsMilliseconds();
+    void followEcho();
+
+    bool spinning = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MiniDelayControls)
 };

@@ -63,6 +63,18 @@ std::unique_ptr<KnobComponent> makeKnob (const juce::String& title, double minim
     return std::make_unique<KnobComponent> (title, minimum, maximum, defaultValue, unitSuffix);
 }
 
+void KnobComponent::showOutsideValue (double value, double tolerance)
+{
+    if (! std::isfinite (value) || slider.isMouseButtonDown())
+        return;
+    const auto shown = juce::jlimit (slider.getMinimum(), slider.getMaximum(), value);
+    if (std::abs (slider.getValue() - shown) <= tolerance)
+        return;
+    slider.setValue (shown, juce::dontSendNotification);
+    updateValueLabel();
+    repaint();
+}
+
 void KnobComponent::updateValueLabel()
 {
     const auto v = slider.getValue();

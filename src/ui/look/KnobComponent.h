@@ -27,6 +27,11 @@ public:
 
     // Readout from the slider's value, without a change notification.
     void updateValueLabel();
+    // Shows a value held elsewhere (an engine's), without a change notification:
+    // clamped to the knob's travel, and only when it differs by more than
+    // `tolerance` (the knob's own rounding) and the knob is not in the
+    // performer's hand. A value that is not a number changes nothing.
+    void showOutsideValue (double value, double tolerance);
     void setValueFormatter (std::function<juce::String (double)> formatter);
     // Inactive knobs dim their ring and labels but stay operable.
     void setActiveLook (bool active);

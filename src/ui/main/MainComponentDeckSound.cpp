@@ -15,6 +15,7 @@ void storeClamped (std::atomic<float>& field, float value, float minimum, float 
 
 void wirePhaser (PlayerPanel& panel, Phaser& phaser)
 {
+    panel.phaserRateSource = [&phaser] { return phaser.rate.load(); };
     panel.onPhaserToggled = [&phaser] (bool on) { phaser.enabled.store (on); };
     panel.onPhase = [&phaser] (bool held) { phaser.phaseHeld.store (held); };
     panel.onPhaserAmountChanged = [&phaser] (float hz) {
@@ -41,6 +42,9 @@ void MainComponent::wireDeckSoundCallbacks()
     }
     // Deck 1's volume knob sets the station's level while it plays the radio.
     deck1Panel->onRadioVolumeChanged = [this] (float v) { storeClamped (engine.radioVolume, v, 0.0f, 1.0f); };
+    // The phaser and pad knobs were built at their defaults: they show the engine from the start.
+    for (auto* panel : { deck1Panel.get(), deck2Panel.get() })
+        panel->followEngineKnobs();
 }
 
 void MainComponent::refreshDeckPadNames()
