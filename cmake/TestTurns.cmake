@@ -35,3 +35,20 @@ if(DEFINED ENV{TWH_FOCUS_DISPLAY})
         endif()
     endforeach()
 endif()
+
+# A test of what a window manager does to our windows (the frame it puts
+# around them, where it places a window made anew, the title it shows) runs on
+# the display that openbox manages (started by scripts/services.sh), one at a
+# time: a manager stacks, focuses and places every window on its display, so
+# two such tests at once would move each other's windows. Every suite whose
+# name ends in "UnderWindowManager" is one.
+set(twhWindowManagerSuites "^[A-Za-z]*UnderWindowManager\\.")
+
+if(DEFINED ENV{TWH_WM_DISPLAY})
+    foreach(twhTest IN LISTS twh_tests_TESTS)
+        if(twhTest MATCHES "${twhWindowManagerSuites}")
+            set_tests_properties("${twhTest}" PROPERTIES RESOURCE_LOCK twh-wm-display
+                                 ENVIRONMENT "DISPLAY=$ENV{TWH_WM_DISPLAY}")
+        endif()
+    endforeach()
+endif()

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Sourced by test.sh: starts the services the tests need and stops them again.
 #   start_test_services   -> starts Xvfb (DISPLAY), a second Xvfb for the tests
-#                            that must hold the keyboard focus (TWH_FOCUS_DISPLAY)
-#                            and a JACK dummy server
+#                            that must hold the keyboard focus (TWH_FOCUS_DISPLAY),
+#                            a third one with openbox managing its windows
+#                            (TWH_WM_DISPLAY) and a JACK dummy server
 #   stop_test_services    -> stops what start_test_services started (by PID)
 
 TWH_SERVICE_PIDS=()
@@ -37,6 +38,24 @@ start_xvfb() {   # start_xvfb VARIABLE: starts a display and exports its name in
     export "$1=:$(head -n 1 "$named")"
 }
 
+wm_answers() {   # wm_answers DISPLAY: a window manager has announced itself on the display
+    xprop -display "$1" -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"
+}
+
+# The tests of what a window manager does to our windows (frames, title bars,
+# the close button) run on a display of their own, one at a time
+# (cmake/TestTurns.cmake): the other window tests keep their bare displays,
+# where no manager moves, frames or focuses anything behind their backs.
+start_window_manager() {   # start_window_manager VARIABLE: a managed display, its name in VARIABLE
+    start_xvfb "$1" || return 1
+    local display=${!1} log="$TWH_SERVICE_DIR/openbox.log"
+    # Its own HOME: openbox keeps a session and a log there.
+    DISPLAY="$display" HOME="$TWH_SERVICE_DIR" XDG_CONFIG_HOME="$TWH_SERVICE_DIR" XDG_CACHE_HOME="$TWH_SERVICE_DIR" \
+        openbox --sm-disable >"$log" 2>&1 </dev/null &
+    TWH_SERVICE_PIDS+=($!)
+    wait_for_service "$!" wm_answers "$display" || service_failed openbox "$log"
+}
+
 jack_answers() { jack_lsp -s "$JACK_DEFAULT_SERVER" >/dev/null 2>&1; }
 
 start_jack() {
@@ -63,7 +82,7 @@ start_jack() {
 
 start_test_services() {
     TWH_SERVICE_DIR=$(mktemp -d /tmp/twh-services-XXXXXX)
-    start_xvfb DISPLAY && start_xvfb TWH_FOCUS_DISPLAY && start_jack
+    start_xvfb DISPLAY && start_xvfb TWH_FOCUS_DISPLAY && start_window_manager TWH_WM_DISPLAY && start_jack
 }
 
 stop_test_services() {

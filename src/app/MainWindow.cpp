@@ -9,6 +9,11 @@ namespace
 constexpr float displayShare = 0.9f;
 constexpr int welcomeFadeMs = 800;
 constexpr int welcomeCleanUpMs = 650;
+// A window manager frames a new window within a few event rounds; these
+// checks span about a second and end early once the window stands still.
+constexpr int placeCheckMs = 40;
+constexpr int placeChecks = 25;
+constexpr int placeChecksInPlace = 3;
 } // namespace
 
 MainWindow::MainWindow (const juce::String& title)
@@ -53,6 +58,7 @@ MainWindow::MainWindow (const juce::String& title)
 MainWindow::~MainWindow()
 {
     welcomeCleanUp.stopTimer();
+    placeKeeper.stopTimer();
     savedTitle = {};
     clearContentComponent();
     welcomeOverlay.reset();
@@ -114,6 +120,8 @@ int MainWindow::compactHeight() const
     return mainComponent->compactPlayer->getCompactHeight();
 }
 
+// Both faces keep the program's title: a title bar without one reads as a
+// stray window ("Unnamed Window" under some window managers).
 void MainWindow::setCompactWindow (bool compact)
 {
     if (compact)
@@ -123,10 +131,11 @@ void MainWindow::setCompactWindow (bool compact)
         else if (savedFullBounds.getWidth() < 1 || savedFullBounds.getHeight() < 1)
             savedFullBounds = { getX(), getY(), fullMinimumSize.x, fullMinimumSize.y };
 
+        const auto place = getPosition();
         setResizeLimits (compactWidth, compactMinimumHeight, maximumWidth, maximumHeight);
         setSize (compactWidth, compactHeight());
         setAlwaysOnTop (true);
-        setName ({});
+        keepPlaceAt (place);
         return;
     }
 
@@ -135,6 +144,39 @@ void MainWindow::setCompactWindow (bool compact)
     setName (savedTitle);
     if (savedFullBounds.getWidth() > 0 && savedFullBounds.getHeight() > 0)
         setBounds (savedFullBounds);
+    keepPlaceAt (getPosition());
+}
+
+// Changing always-on-top makes the window anew, and a window manager puts a new
+// window's frame where the window asked to stand: the window itself lands one
+// frame lower (a title bar), and again at every switch. The framework allows
+// for the frame once it knows its size, which only the manager's framing tells
+// it; until then the window is put back where it stood whenever it is seen
+// elsewhere. Without a window manager it never moves, and nothing is done.
+void MainWindow::keepPlaceAt (juce::Point<int> topLeft)
+{
+    placeToKeep = topLeft;
+    placeChecksLeft = placeChecks;
+    placeChecksInPlaceSoFar = 0;
+    placeKeeper.check = [this] { checkPlace(); };
+    placeKeeper.startTimer (placeCheckMs);
+}
+
+void MainWindow::checkPlace()
+{
+    auto* peer = getPeer();
+    const auto framed = peer != nullptr && static_cast<bool> (peer->getFrameSizeIfPresent());
+    if (framed && getPosition() != placeToKeep)
+    {
+        placeChecksInPlaceSoFar = 0;
+        setTopLeftPosition (placeToKeep);
+    }
+    else if (framed)
+    {
+        ++placeChecksInPlaceSoFar;
+    }
+    if (peer == nullptr || --placeChecksLeft <= 0 || placeChecksInPlaceSoFar >= placeChecksInPlace)
+        placeKeeper.stopTimer();
 }
 
 void MainWindow::closeButtonPressed()

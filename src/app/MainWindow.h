@@ -11,8 +11,9 @@ class WelcomeScreen;
 // The program's one main window. It opens on the welcome screen; the choice puts
 // the main component in place, starts the audio device and, for the compact
 // face, shrinks to the compact player. Afterwards the main component switches
-// it between the full-control face and the always-on-top, untitled compact face.
-// Closing it quits the application.
+// it between the full-control face and the always-on-top compact face, both
+// titled with the program's name, each where the window stood. Closing it
+// quits the application.
 // Message thread only.
 class MainWindow final : public juce::DocumentWindow
 {
@@ -44,6 +45,8 @@ private:
     void startAudioAfterChoice (bool compact);
     void deleteWelcomeScreen();
     int compactHeight() const;
+    void keepPlaceAt (juce::Point<int> topLeft);
+    void checkPlace();
 
     // Runs one action once, after a delay; goes with the window if that closes first.
     struct OneShot final : juce::Timer
@@ -64,6 +67,17 @@ private:
     juce::Rectangle<int> savedFullBounds;
     juce::String savedTitle;
     OneShot welcomeCleanUp;
+
+    // Where a face switch left the window, held until the window manager has
+    // framed the window made anew (see keepPlaceAt).
+    struct PlaceKeeper final : juce::Timer
+    {
+        std::function<void()> check;
+        void timerCallback() override { check(); }
+    };
+    PlaceKeeper placeKeeper;
+    juce::Point<int> placeToKeep;
+    int placeChecksLeft = 0, placeChecksInPlaceSoFar = 0;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (MainWindow)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainWindow)

@@ -5,6 +5,7 @@
 #include "support/MessageLoop.h"
 #include "support/ScreenCapture.h"
 #include "support/Services.h"
+#include "support/WindowManager.h"
 
 #include <gtest/gtest.h>
 
@@ -161,7 +162,7 @@ TEST (MainWindow, CompactPlayerShrinksTheWindowAndFullControlRestoresIt)
     EXPECT_EQ (main.compactPlayer->getBounds(), main.getLocalBounds());
     EXPECT_EQ (minimumSize (*window), juce::Point<int> (470, 278));
     EXPECT_TRUE (window->isAlwaysOnTop());
-    EXPECT_EQ (window->getName(), "");
+    EXPECT_EQ (window->getName(), "Tarn Wick");
 
     // The compact player tells its new height; the window follows in place.
     main.compactPlayer->onHeightChanged (518);
@@ -207,4 +208,43 @@ TEST (MainWindow, CompactWindowWithoutACompactPlayerIsTheSmallestCompactFace)
     EXPECT_TRUE (window->isAlwaysOnTop());
     window->setCompactWindow (false);
     EXPECT_EQ (window->getBounds(), fullBounds);
+}
+
+// Under a window manager every switch makes the window anew (always on top
+// comes and goes) and the manager frames it where the window asked to stand:
+// without care the window walks one title bar down the screen per switch.
+// Both faces stay where the window stood and keep the program's title.
+TEST (MainWindowUnderWindowManager, FaceSwitchesKeepTheWindowsPlaceAndTitle)
+{
+    TWH_REQUIRE_WINDOW_MANAGER();
+    const test::DisplayTurn turn;
+    const NoAudioServer noAudio;
+    auto window = std::make_unique<MainWindow> ("Tarn Wick");
+    choose (*window, false);
+    auto& main = *window->getMainComponent();
+    ASSERT_TRUE (test::runMessageLoopUntil ([&] { return test::isFramedOnDisplay (*window); }, 10000));
+    const auto place = test::screenPositionOnDisplay (*window);
+
+    // Framed anew, and standing where it stood before the switch.
+    const auto inPlace = [&] {
+        return test::runMessageLoopUntil ([&] {
+            return test::isFramedOnDisplay (*window) && test::screenPositionOnDisplay (*window) == place
+                   && window->getPosition() == place;
+        }, 10000);
+    };
+    for (int round = 0; round < 3; ++round)
+    {
+        SCOPED_TRACE (round);
+        main.setCompactMode (true);
+        EXPECT_TRUE (inPlace()) << "compact at " << test::screenPositionOnDisplay (*window).toString() << ", not at "
+                                << place.toString();
+        EXPECT_EQ (window->getWidth(), MainWindow::compactWidth);
+        EXPECT_EQ (test::titleOnDisplay (*window), "Tarn Wick");
+
+        main.setCompactMode (false);
+        EXPECT_TRUE (inPlace()) << "full control at " << test::screenPositionOnDisplay (*window).toString()
+                                << ", not at " << place.toString();
+        EXPECT_GT (window->getWidth(), MainWindow::compactWidth);
+        EXPECT_EQ (test::titleOnDisplay (*window), "Tarn Wick");
+    }
 }
