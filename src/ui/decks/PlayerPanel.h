@@ -204,8 +204,9 @@ public:
     // Shows the phaser's sweep rate (Hz) on its knob; no callback, no engine write.
     void setPhaserRate (float hz);
     // Every engine-held value of the deck back into the controls, without
-    // notifications or engine writes. Out-of-range values show clamped,
-    // non-finite ones as the control's default.
+    // notifications or engine writes: a running filter puts the knob where it
+    // runs that cutoff and lights ON, the send switches follow their flags.
+    // Out-of-range values show clamped, non-finite ones as the control's default.
     void syncFromEngine();
     // The deck to its first-start sound (volume, trim, filter, this deck's send
     // levels), then syncFromEngine. The transport is the caller's.

@@ -389,7 +389,8 @@ public:
     // recent list; anything else only marks the echoes as the session's.
     bool loadSession (const juce::File& file);
     // After each successful save or load: the session and the mappings now in
-    // use become what "Load Last Session" brings back.
+    // use become what "Load Last Session" brings back ("last_session.twh" and
+    // its companion), which itself stays off the recent list.
     LastSessionCopy lastSessionCopy;
     // "Load Last Session" has a session to load (written, or on its way).
     bool hasLastSession() const;
@@ -414,7 +415,7 @@ private:
     void readDeckSlots (const juce::XmlElement& section);
     void readPlaylistSection (const juce::XmlElement& section);
     void readVinylSettings (const juce::XmlElement& section);
-    void keepAsLastSession (const juce::File& file, std::unique_ptr<juce::XmlElement> document);
+    void rememberSession (const juce::File& file, std::unique_ptr<juce::XmlElement> document);
     // Menu item 4: the copy still being written is waited for, then loaded.
     void loadLastSession();
     void resetEngineBlocks();

@@ -132,8 +132,7 @@ bool MainComponent::saveSession (const juce::File& file)
     if (! replaceFileWithXml (file, *document))
         return false;
     writeSessionMappings (getSessionCompanionFile (file));
-    addRecentSession (file);
-    keepAsLastSession (file, std::move (document));
+    rememberSession (file, std::move (document));
     return true;
 }
 
@@ -148,19 +147,21 @@ bool MainComponent::loadSession (const juce::File& file)
     applySessionDocument (engine, *document);
     readSessionMappings (getSessionCompanionFile (file));
     readPanelSections (*document);
-    addRecentSession (file);
     refreshPanelsFromEngine();
-    keepAsLastSession (file, std::move (document));
+    rememberSession (file, std::move (document));
     return true;
 }
 
-// The copy holds the document as saved or read, and the mappings now in use:
-// those the session brought, or the ones kept when it had no companion. The
-// copy itself, loaded, is already what it would be written as.
-void MainComponent::keepAsLastSession (const juce::File& file, std::unique_ptr<juce::XmlElement> document)
+// A session saved or loaded goes on top of the recent list and becomes the last
+// session: the copy holds the document as saved or read and the mappings now in
+// use (those the session brought, or the ones kept when it had none). The copy
+// itself, loaded, is neither: it stands for the session it was taken from.
+void MainComponent::rememberSession (const juce::File& file, std::unique_ptr<juce::XmlElement> document)
 {
-    if (file != getLastSessionFile())
-        lastSessionCopy.keep (std::move (document), makeMappingDocument (midiMapper));
+    if (file == getLastSessionFile())
+        return;
+    addRecentSession (file);
+    lastSessionCopy.keep (std::move (document), makeMappingDocument (midiMapper));
 }
 
 bool MainComponent::hasLastSession() const

@@ -50,24 +50,33 @@ Reading filterReading (MainComponent& m, int deck)
                  + knobText (panel.filterKnob) + ", label " + panel.cutoffLabel.getText() };
 }
 
+// A switch of the deck panel, pressed, and the engine flag it sets.
+Row switchRow (const juce::String& name, int deck, juce::TextButton PlayerPanel::*button,
+               std::function<std::atomic<bool>& (MainComponent&)> flag)
+{
+    return { name, [deck, button] (MainComponent& m) { press (panelOf (m, deck).*button); },
+             [deck, button, flag] (MainComponent& m) -> Reading {
+                 return { onOff (flag (m).load()), onOff (panelOf (m, deck).*button) };
+             } };
+}
+
+// A knob of the deck panel, moved to `value`, and the engine value it sets.
+Row knobRow (const juce::String& name, int deck, std::unique_ptr<KnobComponent> PlayerPanel::*knob, double value,
+             std::function<std::atomic<float>& (MainComponent&)> engineValue)
+{
+    return { name, [deck, knob, value] (MainComponent& m) { move (*(panelOf (m, deck).*knob), value); },
+             [deck, knob, engineValue] (MainComponent& m) -> Reading {
+                 return { number (engineValue (m).load()), knobText (panelOf (m, deck).*knob) };
+             } };
+}
+
 // The rows of one deck; `filterMove` sets its filter. Values differ per deck so
 // a load that swaps the decks shows.
 std::vector<Row> deckRows (int deck, std::function<void (PlayerPanel&)> filterMove, const juce::File& file)
 {
     const auto d = juce::String (deck + 1);
     const auto k = (float) deck;   // moves deck 2's values a little further
-    const auto sendLevel = [deck] (MainComponent& m) -> std::atomic<float>& {
-        return deck == 0 ? m.engine.delay.deck1SendLevel : m.engine.delay.deck2SendLevel;
-    };
-    const auto reverbLevel = [deck] (MainComponent& m) -> std::atomic<float>& {
-        return deck == 0 ? m.engine.reverb.deck1SendLevel : m.engine.reverb.deck2SendLevel;
-    };
-    const auto delayOn = [deck] (MainComponent& m) -> std::atomic<bool>& {
-        return deck == 0 ? m.engine.delay.send1 : m.engine.delay.send2;
-    };
-    const auto reverbOn = [deck] (MainComponent& m) -> std::atomic<bool>& {
-        return deck == 0 ? m.engine.reverb.send1 : m.engine.reverb.send2;
-    };
+    const auto one = deck == 0;
     return {
         { "deck " + d + " file",
           [deck, file] (MainComponent& m) {
@@ -88,36 +97,22 @@ std::vector<Row> deckRows (int deck, std::function<void (PlayerPanel&)> filterMo
               return { number (filterOf (m, deck).resonance),
                        knobText (panelOf (m, deck).qKnob) + " " + panelOf (m, deck).qValueLabel.getText() };
           } },
-        { "deck " + d + " PHASER",
-          [deck] (MainComponent& m) { press (panelOf (m, deck).phaserButton); },
-          [deck] (MainComponent& m) -> Reading {
-              return { onOff (phaserOf (m, deck).enabled.load()), onOff (panelOf (m, deck).phaserButton) };
-          } },
-        { "deck " + d + " phaser rate",
-          [deck, k] (MainComponent& m) { move (*panelOf (m, deck).phaserKnob, 2.0 + 0.5 * k); },
-          [deck] (MainComponent& m) -> Reading {
-              return { number (phaserOf (m, deck).rate.load()), knobText (panelOf (m, deck).phaserKnob) };
-          } },
-        { "deck " + d + " DELAY send",
-          [deck] (MainComponent& m) { press (panelOf (m, deck).delaySendButton); },
-          [delayOn, deck] (MainComponent& m) -> Reading {
-              return { onOff (delayOn (m).load()), onOff (panelOf (m, deck).delaySendButton) };
-          } },
-        { "deck " + d + " delay send level",
-          [deck, k] (MainComponent& m) { move (*panelOf (m, deck).delaySendKnob, 0.4 + 0.1 * k); },
-          [sendLevel, deck] (MainComponent& m) -> Reading {
-              return { number (sendLevel (m).load()), knobText (panelOf (m, deck).delaySendKnob) };
-          } },
-        { "deck " + d + " REVERB send",
-          [deck] (MainComponent& m) { press (panelOf (m, deck).reverbSendButton); },
-          [reverbOn, deck] (MainComponent& m) -> Reading {
-              return { onOff (reverbOn (m).load()), onOff (panelOf (m, deck).reverbSendButton) };
-          } },
-        { "deck " + d + " reverb send level",
-          [deck, k] (MainComponent& m) { move (*panelOf (m, deck).reverbSendKnob, 0.6 + 0.1 * k); },
-          [reverbLevel, deck] (MainComponent& m) -> Reading {
-              return { number (reverbLevel (m).load()), knobText (panelOf (m, deck).reverbSendKnob) };
-          } },
+        switchRow ("deck " + d + " PHASER", deck, &PlayerPanel::phaserButton,
+                   [deck] (MainComponent& m) -> std::atomic<bool>& { return phaserOf (m, deck).enabled; }),
+        knobRow ("deck " + d + " phaser rate", deck, &PlayerPanel::phaserKnob, 2.0 + 0.5 * k,
+                 [deck] (MainComponent& m) -> std::atomic<float>& { return phaserOf (m, deck).rate; }),
+        switchRow ("deck " + d + " DELAY send", deck, &PlayerPanel::delaySendButton,
+                   [one] (MainComponent& m) -> std::atomic<bool>& { return one ? m.engine.delay.send1 : m.engine.delay.send2; }),
+        knobRow ("deck " + d + " delay send level", deck, &PlayerPanel::delaySendKnob, 0.4 + 0.1 * k,
+                 [one] (MainComponent& m) -> std::atomic<float>& {
+                     return one ? m.engine.delay.deck1SendLevel : m.engine.delay.deck2SendLevel;
+                 }),
+        switchRow ("deck " + d + " REVERB send", deck, &PlayerPanel::reverbSendButton,
+                   [one] (MainComponent& m) -> std::atomic<bool>& { return one ? m.engine.reverb.send1 : m.engine.reverb.send2; }),
+        knobRow ("deck " + d + " reverb send level", deck, &PlayerPanel::reverbSendKnob, 0.6 + 0.1 * k,
+                 [one] (MainComponent& m) -> std::atomic<float>& {
+                     return one ? m.engine.reverb.deck1SendLevel : m.engine.reverb.deck2SendLevel;
+                 }),
         { "deck " + d + " pitch",
           [deck, k] (MainComponent& m) {
               panelOf (m, deck).pitchSlider.setValue (-2.5 - k, juce::sendNotificationSync);

@@ -193,4 +193,7 @@ TEST_F (MainSessions, LoadLastSessionBringsBackTheSessionLastSavedOrLoaded)
     EXPECT_FLOAT_EQ (0.5f, engine().masterGain.load());
     EXPECT_TRUE (main->midiMapper.hasMidiMapping ("d2_vol"));
     EXPECT_FALSE (main->midiMapper.hasMidiMapping ("d1_vol"));
+    // The copy stands for the session it was taken from: the recent list names that one.
+    EXPECT_EQ (juce::StringArray (loaded.getFullPathName(), sessionFile ("saved.twh").getFullPathName()),
+               getRecentSessions());
 }
