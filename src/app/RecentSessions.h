@@ -12,7 +12,7 @@
 juce::File getSessionsFolder();
 
 // documents / "Tarn Wick" / "last_session.twh"; creates the "Tarn Wick" folder.
-// Nothing in the program writes this file; a performer may put one there.
+// Written by LastSessionCopy after each save or load.
 juce::File getLastSessionFile();
 
 // documents / "Tarn Wick" / "recent_sessions.txt". Creates nothing.

@@ -188,6 +188,9 @@ public:
 
     // What the filter knob at `knobPosition` (-1..1) means under LP, HP and STEP.
     FilterSetting computeFilterSetting (double knobPosition) const;
+    // Where the knob runs the filter at `cutoffHz` under the LP or HP lock
+    // shown now (with STEP, the nearest detent); the centre in morph.
+    double knobPositionFor (float cutoffHz) const;
     // The knob and buttons to the deck filter; every cutoff lands at once.
     void applyFilter();
     // The filter knob's detents after STEP, LP and HP; the session loader calls it
@@ -198,9 +201,12 @@ public:
     void setPhase (bool held);
     // Shows PHASER as the engine now holds it; no callback, no engine write.
     void setPhaserOn (bool on);
+    // Shows the phaser's sweep rate (Hz) on its knob; no callback, no engine write.
+    void setPhaserRate (float hz);
     // Every engine-held value of the deck back into the controls, without
-    // notifications or engine writes. Out-of-range values show clamped,
-    // non-finite ones as the control's default.
+    // notifications or engine writes: a running filter puts the knob where it
+    // runs that cutoff and lights ON, the send switches follow their flags.
+    // Out-of-range values show clamped, non-finite ones as the control's default.
     void syncFromEngine();
     // The deck to its first-start sound (volume, trim, filter, this deck's send
     // levels), then syncFromEngine. The transport is the caller's.
@@ -470,6 +476,8 @@ private:
     void phaseHoldChanged (bool held);
     void showPhaser (bool on);
     void showFilterReadouts();
+    // syncFromEngine's filter part: buttons, knob, ON and readouts from the deck filter.
+    void showEngineFilter();
     // PHASE is down: set at the first press, cleared at the release, so a second
     // press while held neither saves nor restores PHASER.
     bool phaseHoldActive = false;

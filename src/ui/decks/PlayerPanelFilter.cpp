@@ -6,6 +6,7 @@
 #include "engine/DeckFilter.h"
 
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -51,6 +52,29 @@ FilterSetting sweep (bool highPass, float d, bool stepped, float openShare)
     s.active = true;
     return s;
 }
+
+// The share of one type's travel (as sweep() takes it) at which it runs at
+// `cutoffHz`; stepped, the detent whose cutoff lies nearest in pitch.
+float shareFor (bool highPass, float cutoffHz, bool stepped)
+{
+    const auto hz = juce::jlimit (DeckFilter::minCutoffHz, DeckFilter::maxCutoffHz, cutoffHz);
+    if (! stepped)
+        return juce::jlimit (lockedOpenShare, 1.0f,
+                             highPass ? std::log (hz / DeckFilter::minCutoffHz) / std::log (highPassSpan)
+                                      : std::log (hz / DeckFilter::maxCutoffHz) / std::log (lowPassSpan));
+    auto nearest = 1;
+    auto nearestDistance = std::numeric_limits<float>::max();
+    for (int n = 1; n <= numSteps; ++n)
+    {
+        const auto stepHz = filterStepFrequencies[(size_t) (highPass ? n - 1 : numSteps - n)];
+        if (const auto distance = std::abs (std::log (hz / stepHz)); distance < nearestDistance)
+        {
+            nearest = n;
+            nearestDistance = distance;
+        }
+    }
+    return (float) nearest / (float) numSteps;
+}
 } // namespace
 
 FilterSetting PlayerPanel::computeFilterSetting (double knobPosition) const
@@ -65,6 +89,18 @@ FilterSetting PlayerPanel::computeFilterSetting (double knobPosition) const
         return {};
     // Morph: down is a low-pass, up a high-pass, each closing from the centre.
     return sweep (x > 0.0, (float) std::abs (x), stepped, 0.0f);
+}
+
+double PlayerPanel::knobPositionFor (float cutoffHz) const
+{
+    if (! std::isfinite (cutoffHz))
+        return 0.0;
+    const auto stepped = stepButton.getToggleState();
+    if (lpButton.getToggleState())
+        return 1.0 - 2.0 * shareFor (false, cutoffHz, stepped);
+    if (hpButton.getToggleState())
+        return 2.0 * shareFor (true, cutoffHz, stepped) - 1.0;
+    return 0.0;
 }
 
 void PlayerPanel::applyFilter()
@@ -278,6 +314,15 @@ void PlayerPanel::setPhase (bool held)
     phaseButton.repaint();
     if (phaseButton.onHoldChanged)
         phaseButton.onHoldChanged (held);
+}
+
+void PlayerPanel::setPhaserRate (float hz)
+{
+    if (phaserKnob == nullptr || ! std::isfinite (hz))
+        return;
+    auto& slider = phaserKnob->getSlider();
+    slider.setValue (juce::jlimit (slider.getMinimum(), slider.getMaximum(), (double) hz), juce::dontSendNotification);
+    phaserKnob->updateValueLabel();
 }
 
 void PlayerPanel::setPhaserOn (bool on)

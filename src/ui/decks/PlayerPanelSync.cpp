@@ -39,25 +39,22 @@ void setQuietly (KnobComponent* knob, float value)
 {
     if (knob == nullptr)
         return;
-    knob->getSlider().setValue (value, juce::dontSendNotification);
+    // As the decimal it was set as: 0.7f is 0.69999999 as a double, which a
+    // percent readout that truncates would show as 69 %.
+    constexpr double digits = 1.0e6;
+    knob->getSlider().setValue (std::round ((double) value * digits) / digits, juce::dontSendNotification);
     knob->updateValueLabel();
 }
 } // namespace
 
 void PlayerPanel::syncFromEngine()
 {
-    // A running filter comes back locked to its type; an idle one as morph.
-    const auto running = filter.enabled.load(), highPass = filter.highPass.load();
-    lpButton.setToggleState (running && ! highPass, juce::dontSendNotification);
-    hpButton.setToggleState (running && highPass, juce::dontSendNotification);
-    morphButton.setToggleState (! running, juce::dontSendNotification);
-    filterMorphOn = ! running;
+    showEngineFilter();
     loopButton.setToggleState (player.isLooping(), juce::dontSendNotification);
 
+    followEngineSends();
     setQuietly (delaySendKnob.get(), shown (isDeckOne ? delay.deck1SendLevel : delay.deck2SendLevel, 0.0f, 1.0f, 1.0f));
     setQuietly (reverbSendKnob.get(), shown (isDeckOne ? reverb.deck1SendLevel : reverb.deck2SendLevel, 0.0f, 1.0f, 1.0f));
-    if (filterKnob != nullptr)
-        showFilterReadouts();
 
     if (qKnob != nullptr)
     {
@@ -68,9 +65,10 @@ void PlayerPanel::syncFromEngine()
         qValueLabel.setText (juce::String (q, 2), juce::dontSendNotification);
     }
 
+    // The fader's own readout: +2.5 % set before a save reads +2.5% after the load.
     const auto pitch = shown (player.pitchPercent, -maxPitchPercent, maxPitchPercent, 0.0f);
     pitchSlider.setValue (-pitch, juce::dontSendNotification);
-    pitchValueLabel.setText (juce::String (juce::roundToInt (pitch)) + "%", juce::dontSendNotification);
+    pitchValueLabel.setText (pitchText (pitch), juce::dontSendNotification);
 
     refreshPadNames();
     followEngineKnobs();
@@ -86,6 +84,29 @@ void PlayerPanel::syncFromEngine()
         trimValueLabel.setText (trimText (dB), juce::dontSendNotification);
     }
     repaint();
+}
+
+// A running filter comes back locked to its type with the knob where it runs
+// that cutoff and ON lit, so the knob reads what is heard and the next move
+// starts from there; an idle one comes back as morph at the centre (OPEN).
+// ON is left as it is for an idle filter: either way nothing is filtered.
+void PlayerPanel::showEngineFilter()
+{
+    const auto running = filter.enabled.load(), highPass = filter.highPass.load();
+    lpButton.setToggleState (running && ! highPass, juce::dontSendNotification);
+    hpButton.setToggleState (running && highPass, juce::dontSendNotification);
+    morphButton.setToggleState (! running, juce::dontSendNotification);
+    filterMorphOn = ! running;
+    if (filterKnob == nullptr)
+        return;
+    updateFilterStepInterval();
+    filterKnob->getSlider().setValue (running ? knobPositionFor (filter.cutoff) : 0.0, juce::dontSendNotification);
+    if (running)
+    {
+        filterOnButton.setToggleState (true, juce::dontSendNotification);
+        showFilterLook (true);
+    }
+    showFilterReadouts();
 }
 
 void PlayerPanel::resetDeck()

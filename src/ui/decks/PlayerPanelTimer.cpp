@@ -134,10 +134,14 @@ void PlayerPanel::followMicAndPads()
     {
         auto& pad = padButtons[i];
         const auto playing = padBank->pads[i].playing.load();
+        // The level is the bank's: one set on the other deck's pad, by MIDI or
+        // by a session shows here too.
+        const auto volume = padBank->pads[i].volume.load();
         // A playing pad repaints at every tick: it animates.
-        if (pad.padPlaying != playing || playing)
+        if (pad.padPlaying != playing || playing || pad.padVolume != volume)
         {
             pad.padPlaying = playing;
+            pad.padVolume = volume;
             pad.repaint();
         }
     }

@@ -2,6 +2,7 @@
 
 #include "app/AudioSettingsWindow.h"
 #include "app/DrawStylePanel.h"
+#include "app/LastSessionCopy.h"
 #include "app/PlaylistDrawer.h"
 #include "app/SettingsDrawer.h"
 #include "engine/AudioEngine.h"
@@ -366,7 +367,7 @@ public:
     // the moment, whose copy the result keeps.
     void showSessionMenu();
     // "SESSION" header, 1 "Save Session...", 2 "Load Session...", 4 "Load Last
-    // Session" (enabled only when that file exists), "Recent Sessions" with
+    // Session" (enabled only when there is one), "Recent Sessions" with
     // 100 + i for each entry i of `recent` whose file exists (only when `recent`
     // is not empty), 3 "Reset to Defaults".
     static juce::PopupMenu buildSessionMenu (const juce::StringArray& recent, bool lastSessionExists);
@@ -387,6 +388,12 @@ public:
     // A readable session is applied (engine, companion, panels) and joins the
     // recent list; anything else only marks the echoes as the session's.
     bool loadSession (const juce::File& file);
+    // After each successful save or load: the session and the mappings now in
+    // use become what "Load Last Session" brings back ("last_session.twh" and
+    // its companion), which itself stays off the recent list.
+    LastSessionCopy lastSessionCopy;
+    // "Load Last Session" has a session to load (written, or on its way).
+    bool hasLastSession() const;
     void refreshPanelsFromEngine();
     void refreshBandButtons();
     // INIT and "Reset to Defaults": the "Reset to Defaults?" box; Reset
@@ -408,6 +415,9 @@ private:
     void readDeckSlots (const juce::XmlElement& section);
     void readPlaylistSection (const juce::XmlElement& section);
     void readVinylSettings (const juce::XmlElement& section);
+    void rememberSession (const juce::File& file, std::unique_ptr<juce::XmlElement> document);
+    // Menu item 4: the copy still being written is waited for, then loaded.
+    void loadLastSession();
     void resetEngineBlocks();
     void resetInputs();
     void resetHeaderModes();

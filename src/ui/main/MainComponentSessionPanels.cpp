@@ -113,8 +113,9 @@ void MainComponent::readPlaylistSection (const juce::XmlElement& section)
     for (const auto* child : section.getChildIterator())
         if (const auto path = readSessionFilePath (*child); path.isNotEmpty())
             paths.add (path);
+    // In the stored order: a running order is the performer's, not the names'.
     if (! paths.isEmpty())
-        panel.addFiles (paths);
+        panel.addFilesInOrder (paths);
 
     for (const auto* child : section.getChildIterator())
         if (readSessionFlag (*child, "played", false))

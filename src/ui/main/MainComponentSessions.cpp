@@ -6,6 +6,7 @@
 #include "app/FileReplace.h"
 #include "app/RecentSessions.h"
 #include "app/SessionDocument.h"
+#include "midi/MappingDocument.h"
 #include "platform/RegularFile.h"
 #include "ui/effects/CrossoverPanel.h"
 #include "ui/effects/DelayPanel.h"
@@ -54,7 +55,7 @@ juce::PopupMenu MainComponent::buildSessionMenu (const juce::StringArray& recent
 void MainComponent::showSessionMenu()
 {
     const auto recent = getRecentSessions();
-    buildSessionMenu (recent, getLastSessionFile().existsAsFile())
+    buildSessionMenu (recent, hasLastSession())
         .showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&sessionButton),
                         [safe = SafePointer<MainComponent> (this), recent] (int result) {
                             if (safe != nullptr)
@@ -70,8 +71,8 @@ void MainComponent::handleSessionMenuResult (int id, const juce::StringArray& re
         showLoadSessionDialog();
     else if (id == resetItem)
         confirmResetToDefaults();
-    else if (id == lastSessionItem && getLastSessionFile().existsAsFile())
-        loadSession (getLastSessionFile());
+    else if (id == lastSessionItem)
+        loadLastSession();
     else if (id >= firstRecentItem && id - firstRecentItem < recent.size() && existsAsSession (recent[id - firstRecentItem]))
         loadSession (juce::File (recent[id - firstRecentItem]));
 }
@@ -131,7 +132,7 @@ bool MainComponent::saveSession (const juce::File& file)
     if (! replaceFileWithXml (file, *document))
         return false;
     writeSessionMappings (getSessionCompanionFile (file));
-    addRecentSession (file);
+    rememberSession (file, std::move (document));
     return true;
 }
 
@@ -140,15 +141,39 @@ bool MainComponent::loadSession (const juce::File& file)
     if (! file.existsAsFile())
         return false;
     engine.echoSettingsFromSession = true;
-    const auto document = readSessionDocument (file);
+    auto document = readSessionDocument (file);
     if (document == nullptr)
         return false;
     applySessionDocument (engine, *document);
     readSessionMappings (getSessionCompanionFile (file));
     readPanelSections (*document);
-    addRecentSession (file);
     refreshPanelsFromEngine();
+    rememberSession (file, std::move (document));
     return true;
+}
+
+// A session saved or loaded goes on top of the recent list and becomes the last
+// session: the copy holds the document as saved or read and the mappings now in
+// use (those the session brought, or the ones kept when it had none). The copy
+// itself, loaded, is neither: it stands for the session it was taken from.
+void MainComponent::rememberSession (const juce::File& file, std::unique_ptr<juce::XmlElement> document)
+{
+    if (file == getLastSessionFile())
+        return;
+    addRecentSession (file);
+    lastSessionCopy.keep (std::move (document), makeMappingDocument (midiMapper));
+}
+
+bool MainComponent::hasLastSession() const
+{
+    return lastSessionCopy.isPending() || getLastSessionFile().existsAsFile();
+}
+
+void MainComponent::loadLastSession()
+{
+    lastSessionCopy.flush();   // a copy still on its way is the last session
+    if (getLastSessionFile().existsAsFile())
+        loadSession (getLastSessionFile());
 }
 
 void MainComponent::refreshBandButtons()
@@ -168,8 +193,12 @@ void MainComponent::refreshPanelsFromEngine()
     sirenPanel->refreshFromEngine();
     for (auto* panel : { deck1Panel.get(), deck2Panel.get() })
         panel->syncFromEngine();
-    deck1Panel->setPhaserOn (engine.deck1Phaser.enabled.load());
-    deck2Panel->setPhaserOn (engine.deck2Phaser.enabled.load());
+    for (auto [panel, phaser] : { std::pair { deck1Panel.get(), &engine.deck1Phaser },
+                                  std::pair { deck2Panel.get(), &engine.deck2Phaser } })
+    {
+        panel->setPhaserOn (phaser->enabled.load());
+        panel->setPhaserRate (phaser->rate.load());
+    }
     refreshBandButtons();
     reverbPanel->syncFromEngine();
     const auto mode = engine.cueMode.load();

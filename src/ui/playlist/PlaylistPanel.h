@@ -149,6 +149,9 @@ public:
     // (letter case ignored), appended at once with "..." for length, tempo and
     // key, which the analyser's worker fills in. Only the names are checked here.
     void addFiles (const juce::StringArray& paths);
+    // The same in the order given: a session's rows come back in the running
+    // order the performer left them in.
+    void addFilesInOrder (const juce::StringArray& paths);
     // The whole list in place of the current one (a playlist read): pending
     // analyses are dropped, and the new entries measured (the length alone for
     // those with a tempo).

@@ -24,9 +24,13 @@ void PlaylistPanel::addFiles (const juce::StringArray& paths)
         const auto c = a.compareIgnoreCase (b);
         return c != 0 ? c < 0 : a.compare (b) < 0;
     });
+    addFilesInOrder (sorted);
+}
 
+void PlaylistPanel::addFilesInOrder (const juce::StringArray& paths)
+{
     juce::Array<PlaylistEntry> added;
-    for (const auto& path : sorted)
+    for (const auto& path : paths)
     {
         // Cheapest first; the file system is asked last, and nothing is opened.
         if (! isAcceptedDropFile (path) || entryIndexForPath (path) >= 0 || ! isRegularFile (path))

@@ -24,16 +24,18 @@ struct ChangeCounter
 };
 } // namespace
 
+// Volume and trim by their readouts' rules; the pitch as the fader's own readout
+// shows it, so a loaded pitch reads as it did when it was set.
 TEST_F (DeckSync, ShowsTheEngineWithTheReadoutsOwnRules)
 {
     struct Case { float volume, trimGain, pitch; const char* volumeText; double trimDb; const char* trimText;
                   double fader; const char* pitchText; };
     const Case cases[] = {
-        { 1.0f, 1.0f, -2.6f, " 0.0 dB", 0.0, "0.0 dB", 2.6, "-3%" },
-        { 0.0005f, 0.00005f, 0.4f, "-inf dB", -12.0, "-12.0 dB", -0.4, "0%" },
-        { 0.5f, 4.0f, 12.0f, "-6.0 dB", 12.0, "+12.0 dB", -12.0, "12%" },
+        { 1.0f, 1.0f, -2.6f, " 0.0 dB", 0.0, "0.0 dB", 2.6, "-2.6%" },
+        { 0.0005f, 0.00005f, 0.4f, "-inf dB", -12.0, "-12.0 dB", -0.4, "+0.4%" },
+        { 0.5f, 4.0f, 12.0f, "-6.0 dB", 12.0, "+12.0 dB", -12.0, "+12%" },
         // Out of range: clamped.
-        { 3.0f, 100.0f, 40.0f, " 0.0 dB", 12.0, "+12.0 dB", -18.0, "18%" },
+        { 3.0f, 100.0f, 40.0f, " 0.0 dB", 12.0, "+12.0 dB", -18.0, "+18%" },
         { -1.0f, -1.0f, -40.0f, "-inf dB", -12.0, "-12.0 dB", 18.0, "-18%" },
         // Not a number: the control's default, never "nan".
         { notANumber, notANumber, notANumber, " 0.0 dB", 0.0, "0.0 dB", 0.0, "0%" },
@@ -166,5 +168,5 @@ TEST_F (DeckSync, ResetDeckRestoresThisDecksSoundAndLeavesTheRest)
     EXPECT_DOUBLE_EQ (panel->trimKnob->getSlider().getValue(), 0.0);
     EXPECT_EQ (panel->trimValueLabel.getText(), "0.0 dB");
     EXPECT_DOUBLE_EQ (panel->delaySendKnob->getSlider().getValue(), 1.0);
-    EXPECT_EQ (panel->pitchValueLabel.getText(), "3%");
+    EXPECT_EQ (panel->pitchValueLabel.getText(), "+3.0%");
 }

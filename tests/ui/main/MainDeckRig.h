@@ -16,6 +16,19 @@ protected:
     void SetUp() override
     {
         ReadyMainFaceTest::SetUp();
+        script();
+    }
+
+    // The program quits and starts again in the same HOME, ready as before.
+    void restart()
+    {
+        main.reset();
+        main = makeMain();
+        script();
+    }
+
+    void script()
+    {
         auto scripted = std::make_unique<ScriptedRecordingDialogs>();
         dialogs = scripted.get();
         main->recordingDialogs = std::move (scripted);

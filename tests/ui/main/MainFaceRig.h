@@ -167,7 +167,12 @@ protected:
     void SetUp() override
     {
         MainFaceTest::SetUp();
-        main = std::make_unique<MainComponent> (StationTable(), std::function<double()> {},
+        main = makeMain();
+    }
+
+    static std::unique_ptr<MainComponent> makeMain()
+    {
+        return std::make_unique<MainComponent> (StationTable(), std::function<double()> {},
                                                 [reads = 0]() mutable { return reads++ == 0 ? 0.0 : 1.0e9; });
     }
 

@@ -55,7 +55,7 @@ TEST_F (MainSessionPanels, PlaylistIsSavedWholeWhileASearchShowsPart)
             << index;
 }
 
-// Tracks come back sorted ignoring case, with their marks; a Playlist without
+// Tracks come back in their stored order, with their marks; a Playlist without
 // tracks empties the list; a session without one leaves it.
 TEST_F (MainSessionPanels, PlaylistSectionReplacesOrKeepsTheList)
 {
@@ -65,9 +65,9 @@ TEST_F (MainSessionPanels, PlaylistSectionReplacesOrKeepsTheList)
         + "\"/><Track path=\"relative.wav\"/></Playlist>"));
     ASSERT_TRUE (main->loadSession (file));
     ASSERT_EQ (2, playlist().getNumEntries());
-    EXPECT_EQ (lower[0], playlist().getTrackPath (0));
-    EXPECT_TRUE (playlist().isPlayed (1));
-    EXPECT_FALSE (playlist().isPlayed (0));
+    EXPECT_EQ (upper[0], playlist().getTrackPath (0));
+    EXPECT_TRUE (playlist().isPlayed (0));
+    EXPECT_FALSE (playlist().isPlayed (1));
     EXPECT_TRUE (playlist().autoPlay);
     EXPECT_TRUE (playlist().autoButton.getToggleState());
 
@@ -75,6 +75,39 @@ TEST_F (MainSessionPanels, PlaylistSectionReplacesOrKeepsTheList)
     EXPECT_EQ (2, playlist().getNumEntries());
     ASSERT_TRUE (main->loadSession (test::writeHomeText ("empty.twh", test::sessionText ("<Playlist/>"))));
     EXPECT_EQ (0, playlist().getNumEntries());
+}
+
+// A running order no sort gives, with two tracks played, saved and loaded after
+// a restart: the rows come back in that order and the played ones show played.
+TEST_F (MainSessionPanels, RunningOrderAndPlayedMarksComeBackAfterARestart)
+{
+    juce::StringArray paths;
+    for (const auto* name : { "A", "b", "c", "d" })
+        paths.add (tracks (1, name)[0]);
+    playlist().addFiles (paths);
+    // The performer's order: c, A, d, b.
+    for (const auto& [row, moves] : { std::pair { 2, 2 }, std::pair { 3, 1 } })
+    {
+        playlist().table.selectRow (row);
+        for (int i = 0; i < moves; ++i)
+            playlist().moveSelected (-1);
+    }
+    const juce::StringArray order { paths[2], paths[0], paths[3], paths[1] };
+    for (const auto played : { 1, 3 })
+        playlist().setPlayed (played);
+    ASSERT_EQ (order[0], playlist().getTrackPath (0));
+    ASSERT_EQ (order[2], playlist().getTrackPath (2));
+    const auto file = sessionFile ("running order.twh");
+    ASSERT_TRUE (main->saveSession (file));
+
+    restart();
+    ASSERT_TRUE (main->loadSession (file));
+    ASSERT_EQ (4, playlist().getNumEntries());
+    for (int i = 0; i < 4; ++i)
+    {
+        EXPECT_EQ (order[i], playlist().getTrackPath (i)) << i;
+        EXPECT_EQ (i == 1 || i == 3, playlist().getEntry (i).played) << i;
+    }
 }
 
 // S1 recalled, then a session with another S1 loaded: pressing S1 plays the

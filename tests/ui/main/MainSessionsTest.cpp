@@ -152,3 +152,48 @@ TEST_F (MainSessions, UnreadableFileChangesNothingButTheEchoFlag)
     EXPECT_TRUE (getRecentSessions().isEmpty());
     EXPECT_TRUE (hooks.isEmpty());
 }
+
+// "Load Last Session" after a restart brings back the session saved last, then
+// the one loaded last, each with the mappings it was played with; a save that
+// fails leaves the last session as it was.
+TEST_F (MainSessions, LoadLastSessionBringsBackTheSessionLastSavedOrLoaded)
+{
+    const auto mapped = [] (const char* param) {
+        return juce::parseXML ("<TarnWickHubMidi><MidiMappings><Map cc=\"7\" ch=\"0\" param=\"" + juce::String (param)
+                               + "\" mode=\"2\"/></MidiMappings><KeyMappings/></TarnWickHubMidi>");
+    };
+    const auto lastSessionEnabled = [this] {
+        return test::itemsOf (MainComponent::buildSessionMenu ({}, main->hasLastSession()))[4].enabled;
+    };
+    EXPECT_FALSE (lastSessionEnabled());
+
+    main->midiMapper.readFromXml (*mapped ("d1_vol"));
+    engine().masterGain = 0.25f;
+    ASSERT_TRUE (main->saveSession (sessionFile ("saved.twh")));
+    EXPECT_TRUE (lastSessionEnabled());
+    engine().masterGain = 0.75f;
+    const auto folder = sessionFile ("folder.twh");
+    ASSERT_TRUE (folder.createDirectory());
+    EXPECT_FALSE (main->saveSession (folder));
+
+    restart();
+    EXPECT_TRUE (lastSessionEnabled());
+    main->handleSessionMenuResult (4, {});
+    EXPECT_FLOAT_EQ (0.25f, engine().masterGain.load());
+    EXPECT_TRUE (main->midiMapper.hasMidiMapping ("d1_vol"));
+
+    const auto loaded = test::writeHomeText ("elsewhere/other.twh", test::sessionText ("<Master gain=\"0.5\"/>"));
+    ASSERT_TRUE (test::writeHomeText ("elsewhere/other_midi.xml", mapped ("d2_vol")->toString()).existsAsFile());
+    ASSERT_TRUE (main->loadSession (loaded));
+    engine().masterGain = 0.75f;
+    main->midiMapper.clearMidiMappings();
+
+    restart();
+    main->handleSessionMenuResult (4, {});
+    EXPECT_FLOAT_EQ (0.5f, engine().masterGain.load());
+    EXPECT_TRUE (main->midiMapper.hasMidiMapping ("d2_vol"));
+    EXPECT_FALSE (main->midiMapper.hasMidiMapping ("d1_vol"));
+    // The copy stands for the session it was taken from: the recent list names that one.
+    EXPECT_EQ (juce::StringArray (loaded.getFullPathName(), sessionFile ("saved.twh").getFullPathName()),
+               getRecentSessions());
+}
