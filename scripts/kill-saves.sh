@@ -4,6 +4,7 @@
 # session never beside a companion of an older save, a recent list of existing
 # sessions, and no temporary file anywhere.
 #   scripts/kill-saves.sh [KILLS_PER_KIND] [BUILD_DIR]
+#   TWH_SAVE_KINDS="mapping recent" scripts/kill-saves.sh    only those kinds
 # KILLS_PER_KIND defaults to 100, for each of the session (with its companion
 # and the recent list), playlist, mapping and recent-list saves. The saves are
 # made by twh_save_loop (tests/tools/SaveLoop.cpp) through the program's own
@@ -90,7 +91,7 @@ PY
 }
 
 total=0
-for kind in session playlist mapping recent; do
+for kind in ${TWH_SAVE_KINDS:-session playlist mapping recent}; do
     home="$work/$kind"
     mkdir -p "$home"
     cuts=0
