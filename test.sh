@@ -58,10 +58,21 @@ export TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1:supp
 start_test_services
 echo "== services: DISPLAY=$DISPLAY (focus tests: $TWH_FOCUS_DISPLAY, window manager tests: $TWH_WM_DISPLAY), JACK server $JACK_DEFAULT_SERVER${TWH_OWN_SHM:+ (own /dev/shm)}"
 
+# ---- fuzz build (CI only): every libFuzzer target compiled with clang, none run,
+# so scripts/fuzz.sh never stops building. Small: the targets link their own core
+# library, not the whole program.
+build_fuzz_targets() {
+    local t0=$SECONDS
+    echo "== build (fuzz targets, clang; not run)"
+    scripts/fuzz.sh --build
+    echo "== fuzz targets: build $((SECONDS - t0)) s"
+}
+
 case "$mode" in
     normal)
         run_suite "$root/build" normal
         if [ "${CI:-}" = "true" ]; then
+            build_fuzz_targets
             run_suite "$root/build-asan" "address+undefined" -DTWH_SANITIZE=address -DCMAKE_BUILD_TYPE=RelWithDebInfo
         fi ;;
     address) run_suite "$root/build-asan" "address+undefined" -DTWH_SANITIZE=address -DCMAKE_BUILD_TYPE=RelWithDebInfo ;;

@@ -129,12 +129,17 @@ void BM_ReadLargestMappingDocument (benchmark::State& state)
     makeMappingDocument (source)->writeTo (temporary.getFile());
     MidiMapper reader (nullptr);
     const auto parseOnly = state.range (0) == 1;
+    const auto parsed = readMappingDocument (temporary.getFile());
     for (auto _ : state)
-        if (const auto root = readMappingDocument (temporary.getFile()); root != nullptr && ! parseOnly)
-            reader.readFromXml (*root);
+        if (parseOnly)
+            benchmark::DoNotOptimize (readMappingDocument (temporary.getFile()));
+        else if (parsed != nullptr)
+            reader.readFromXml (*parsed);
     state.counters["fileKB"] = (double) temporary.getFile().getSize() / 1024.0;
     state.counters["mappings"] = (double) reader.midiMappings.size();
 }
-// 0: read and taken into the mapper; 1: the guarded read and parse alone.
+// 0: a parsed document taken into the mapper, what the message thread does;
+// 1: the guarded read and parse alone, what a session load's worker does for
+// the companion.
 BENCHMARK (BM_ReadLargestMappingDocument)->Arg (0)->Arg (1)->Unit (benchmark::kMillisecond);
 } // namespace

@@ -80,16 +80,24 @@ void playlistDeliveredResult (benchmark::State& state)
 }
 BENCHMARK (playlistDeliveredResult)->Unit (benchmark::kMicrosecond)->UseRealTime();
 
-// The list a playlist read gives, swapped in: the table, the filter, the path
-// index, the totals and the length requests for every entry.
+// The list a playlist read gives, swapped in as the loader hands it over (moved,
+// not copied): the table, the filter, the totals and the length requests for
+// every entry; the old list goes to the worker's thread. CPU time is the
+// message thread's.
 void playlistSwapInRead (benchmark::State& state)
 {
     PlaylistPanelRig p (0);
     const auto read = asRead (makeEntries (static_cast<int> (state.range (0))));
     for (auto _ : state)
-        p.panel->replaceEntries (read);
+    {
+        state.PauseTiming();
+        auto entries = read;
+        p.panel->worker.waitUntilIdle();
+        state.ResumeTiming();
+        p.panel->replaceEntries (std::move (entries));
+    }
 }
-BENCHMARK (playlistSwapInRead)->Arg (10000)->Arg (100000)->Unit (benchmark::kMillisecond)->UseRealTime();
+BENCHMARK (playlistSwapInRead)->Arg (10000)->Arg (100000)->Unit (benchmark::kMillisecond);
 
 // The loader's worker: the guarded read, the parse and a path check per track.
 void playlistFileReadTenThousand (benchmark::State& state)

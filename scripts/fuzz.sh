@@ -1,21 +1,29 @@
 #!/usr/bin/env bash
 # Builds one libFuzzer target with clang and runs it, in one process, for a while.
 #   scripts/fuzz.sh NAME SECONDS [libFuzzer options...]
+#   scripts/fuzz.sh --build      builds every fuzz target and runs none (what CI does)
 # NAME is the <Name> of tests/fuzz/<Name>Fuzzer.cpp (target twh_fuzz_<Name>).
 # Seeds come from tests/fuzz/corpus/<Name>/ (only read), tokens from
 # tests/fuzz/<Name>.dict when there is one. What the run makes stays in the
 # build folder, never in tests/: new inputs in build-fuzz/corpus/<Name>/, crashing
 # or hanging inputs in build-fuzz/findings/<Name>/. The exit status is libFuzzer's
 # (non-zero on a find).
-# Fuzzing is a developer tool, not CI: clang is installed here when missing, not
-# through scripts/packages.txt. TWH_JOBS caps the compile jobs as in build.sh.
+# Running a fuzzer is a developer tool; CI only builds the targets, so they never
+# stop compiling. clang and its libFuzzer runtime are in scripts/packages.txt; they
+# are installed here too when missing. TWH_JOBS caps the compile jobs as in build.sh.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-name=${1:?usage: scripts/fuzz.sh NAME SECONDS [libFuzzer options...]}
-seconds=${2:?usage: scripts/fuzz.sh NAME SECONDS [libFuzzer options...]}
-shift 2
-source_file="$root/tests/fuzz/${name}Fuzzer.cpp"
-[ -f "$source_file" ] || { echo "no fuzz target $source_file" >&2; exit 2; }
+usage="usage: scripts/fuzz.sh NAME SECONDS [libFuzzer options...] | scripts/fuzz.sh --build"
+name=${1:?$usage}
+build_only=""
+if [ "$name" = "--build" ]; then
+    build_only=1
+else
+    seconds=${2:?$usage}
+    shift 2
+    source_file="$root/tests/fuzz/${name}Fuzzer.cpp"
+    [ -f "$source_file" ] || { echo "no fuzz target $source_file" >&2; exit 2; }
+fi
 
 # clang with libFuzzer's runtime: compile and link an empty target to be sure.
 can_fuzz() {
@@ -39,8 +47,11 @@ if ! can_fuzz; then
 fi
 
 build="$root/build-fuzz"
-CC=clang CXX=clang++ TWH_TARGETS="twh_fuzz_$name" "$root/scripts/build.sh" "$build" \
+target="twh_fuzz_$name"
+[ -n "$build_only" ] && target=twh_fuzz_all
+CC=clang CXX=clang++ TWH_TARGETS="$target" "$root/scripts/build.sh" "$build" \
     -DTWH_FUZZ=ON -DTWH_SANITIZE=address -DCMAKE_BUILD_TYPE=RelWithDebInfo
+[ -n "$build_only" ] && exit 0
 
 work="$build/corpus/$name"
 findings="$build/findings/$name"

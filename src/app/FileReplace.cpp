@@ -1,35 +1,77 @@
 #include "app/FileReplace.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
+#include <utility>
 
 namespace
 {
-// Writes all bytes and syncs them to the disk; false on any short or failed write
-// (the framework's buffered stream would not report a short one, such as a full disk).
-bool writeWholeFile (const juce::File& file, const char* bytes, size_t size)
+constexpr int maxLinkHops = 40;   // the kernel's own limit for a chain of links
+
+const char* pathOf (const juce::File& file) { return file.getFullPathName().toRawUTF8(); }
+
+juce::File temporaryOf (const juce::File& destination)
 {
-    const int fd = ::open (file.getFullPathName().toRawUTF8(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0)
-        return false;
-    bool ok = true;
-    while (ok && size > 0)
+    return destination.getSiblingFile (destination.getFileName() + ".tmp");
+}
+
+// Writes all bytes; false on any short or failed write (the framework's buffered
+// stream would not report a short one, such as a full disk).
+bool writeAll (int fd, const char* bytes, size_t size)
+{
+    while (size > 0)
     {
         const auto done = ::write (fd, bytes, size);
         if (done < 0 && errno == EINTR)
             continue;
-        ok = done > 0;
-        if (ok)
-        {
-            bytes += done;
-            size -= static_cast<size_t> (done);
-        }
+        if (done <= 0)
+            return false;
+        bytes += done;
+        size -= static_cast<size_t> (done);
     }
-    ok = ok && ::fsync (fd) == 0;
-    return ::close (fd) == 0 && ok;
+    return true;
+}
+
+// An unnamed file in the folder, or -1 with errno set.
+int openUnnamedIn (const juce::File& folder)
+{
+#ifdef O_TMPFILE
+    // Linking it into the folder needs /proc; without it the named way is taken.
+    if (::access ("/proc/self/fd", X_OK) != 0)
+    {
+        errno = EOPNOTSUPP;
+        return -1;
+    }
+    return ::open (pathOf (folder), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0644);
+#else
+    juce::ignoreUnused (folder);
+    errno = EOPNOTSUPP;
+    return -1;
+#endif
+}
+
+// The new file keeps the permissions of the one it replaces (a private file stays private).
+void keepModeOf (const juce::File& destination, int fd)
+{
+    struct stat old {};
+    if (::stat (pathOf (destination), &old) == 0 && S_ISREG (old.st_mode))
+        ::fchmod (fd, old.st_mode & 07777);
+}
+
+// After a rename the folder's own entry must reach the disk, or a power cut can
+// bring the old name back. A failure here changes nothing already replaced.
+void syncFolder (const juce::File& folder)
+{
+    const int fd = ::open (pathOf (folder), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync (fd);
+    ::close (fd);
 }
 } // namespace
 
@@ -38,24 +80,131 @@ bool renameOver (const juce::File& from, const juce::File& to)
     // Not the framework's replaceFileIn: when its rename fails it falls back to a
     // copy over the target, and a copy that fails half-way can leave the target
     // cut short or deleted. A bare rename either replaces the file whole or leaves it.
-    return std::rename (from.getFullPathName().toRawUTF8(), to.getFullPathName().toRawUTF8()) == 0;
+    return std::rename (pathOf (from), pathOf (to)) == 0;
+}
+
+juce::File resolveLinks (const juce::File& target)
+{
+    auto current = target;
+    for (int hop = 0; hop < maxLinkHops; ++hop)
+    {
+        struct stat info {};
+        if (::lstat (pathOf (current), &info) != 0)
+            return target;   // a dangling link: replaced itself, nothing is made where it points
+        if (S_ISREG (info.st_mode))
+            return current;
+        if (! S_ISLNK (info.st_mode))
+            return target;   // a link to a device or a folder is never written through
+        char link[PATH_MAX];
+        const auto length = ::readlink (pathOf (current), link, sizeof (link) - 1);
+        if (length <= 0)
+            return target;
+        const auto text = juce::String::fromUTF8 (link, static_cast<int> (length));
+        current = juce::File::isAbsolutePath (text) ? juce::File (text) : current.getParentDirectory().getChildFile (text);
+    }
+    return target;   // a loop: the rename replaces the link
+}
+
+PreparedReplace::PreparedReplace (const juce::File& target, const juce::String& text, RenameFunction rename)
+    : destination (resolveLinks (target)), renameFunction (rename)
+{
+    // A folder in the target's place can never be replaced: known now, before a
+    // file that belongs with this one is replaced.
+    if (destination.isDirectory())
+        return;
+    descriptor = openUnnamedIn (destination.getParentDirectory());
+    if (descriptor < 0 && (errno == EOPNOTSUPP || errno == EISDIR))
+    {
+        named = true;
+        descriptor = ::open (pathOf (temporaryOf (destination)), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    }
+    if (descriptor < 0)
+    {
+        discard();
+        return;
+    }
+
+    keepModeOf (destination, descriptor);
+    ready = writeAll (descriptor, text.toRawUTF8(), text.getNumBytesAsUTF8()) && ::fsync (descriptor) == 0;
+    if (named)
+    {
+        ready = ::close (descriptor) == 0 && ready;
+        descriptor = -1;
+    }
+    if (! ready)
+        discard();
+}
+
+PreparedReplace::~PreparedReplace() { discard(); }
+
+PreparedReplace::PreparedReplace (PreparedReplace&& other) noexcept { *this = std::move (other); }
+
+PreparedReplace& PreparedReplace::operator= (PreparedReplace&& other) noexcept
+{
+    if (this != &other)
+    {
+        discard();
+        destination = other.destination;
+        descriptor = std::exchange (other.descriptor, -1);
+        named = other.named;
+        ready = std::exchange (other.ready, false);
+        renameFunction = other.renameFunction;
+    }
+    return *this;
+}
+
+bool PreparedReplace::commit (bool syncTheFolder)
+{
+    if (! ready)
+        return false;
+    const auto temporary = temporaryOf (destination);
+    if (! named)
+    {
+        // The name exists only from here to the rename, a few system calls.
+        ::unlink (pathOf (temporary));
+        const auto self = "/proc/self/fd/" + juce::String (descriptor);
+        if (::linkat (AT_FDCWD, self.toRawUTF8(), AT_FDCWD, pathOf (temporary), AT_SYMLINK_FOLLOW) != 0)
+        {
+            discard();
+            return false;
+        }
+        named = true;
+        ::close (std::exchange (descriptor, -1));
+    }
+    if (renameFunction == nullptr || ! renameFunction (temporary, destination))
+    {
+        discard();
+        return false;
+    }
+    named = ready = false;
+    if (syncTheFolder)
+        syncFolder (destination.getParentDirectory());
+    return true;
+}
+
+void PreparedReplace::discard()
+{
+    if (descriptor >= 0)
+        ::close (std::exchange (descriptor, -1));
+    if (named && destination != juce::File())
+        ::unlink (pathOf (temporaryOf (destination)));
+    named = ready = false;
+}
+
+juce::String xmlFileText (const juce::XmlElement& document)
+{
+    return document.toString();   // declaration, UTF-8, CR LF, the writer's line wrapping
 }
 
 bool replaceFileWithXml (const juce::File& target, const juce::XmlElement& document, RenameFunction rename)
 {
     if (target.getParentDirectory().createDirectory().failed())
         return false;
-    return replaceFileWithText (target, document.toString(), rename);   // declaration, UTF-8, CR LF, the writer's line wrapping
+    return replaceFileWithText (target, xmlFileText (document), rename);
 }
 
 bool replaceFileWithText (const juce::File& target, const juce::String& text, RenameFunction rename)
 {
-    // A stale temporary from an interrupted save is simply written over.
-    const auto temporary = target.getSiblingFile (target.getFileName() + ".tmp");
-    if (writeWholeFile (temporary, text.toRawUTF8(), text.getNumBytesAsUTF8()) && rename != nullptr
-        && rename (temporary, target))
-        return true;
-
-    temporary.deleteFile();
-    return false;
+    PreparedReplace replace (target, text, rename);
+    return replace.commit();
 }

@@ -3,11 +3,22 @@
 #include <juce_core/juce_core.h>
 
 // Replacing a user's file without ever losing it: the new content is written
-// beside the target (target name + ".tmp") and then renamed over it in one step,
-// so the target holds either the whole old content or the whole new content,
-// whatever fails or crashes on the way. Used by the settings, sample-pad and
-// mapping writers.
-// Message thread (or any thread, as long as one writer at a time owns a target).
+// beside the target and synced to the disk, then renamed over it in one step and
+// the folder synced, so the target holds either the whole old content or the
+// whole new content, whatever fails or crashes on the way, and the new name
+// survives a power cut. Used by every writer of the program's own files.
+//
+// A target that is a symbolic link to a file (dotfiles kept in one folder) stays
+// a link: the file it points to is the one replaced, so it never goes stale.
+//
+// The content goes to an unnamed file in the target's folder where the file
+// system has them, and gets the name target + ".tmp" only for the instant before
+// the rename: a process killed while writing leaves nothing behind. Elsewhere the
+// content is written to target + ".tmp" directly. A stale temporary of that name
+// from an interrupted save is written over.
+//
+// Any thread, as long as one writer at a time owns a target. Writing syncs to the
+// disk, which can take long: a writer on the message thread keeps to small files.
 
 // Renames `from` onto `to` in one step, replacing `to`; false when it could not.
 using RenameFunction = bool (*) (const juce::File& from, const juce::File& to);
@@ -15,9 +26,51 @@ using RenameFunction = bool (*) (const juce::File& from, const juce::File& to);
 // The rename of the file system: atomic within one folder.
 bool renameOver (const juce::File& from, const juce::File& to);
 
+// The file a save of `target` replaces: the regular file its chain of symbolic
+// links ends at; `target` itself when it is no link, or when the chain dangles,
+// loops or ends at anything but a regular file (a device or a folder is never
+// written through, nothing is made where a dangling link points).
+juce::File resolveLinks (const juce::File& target);
+
+// A new content written beside its target and synced, not yet in its place;
+// commit() puts it there. Two files that belong together (a session and its
+// mappings) are both prepared first and then committed back to back, so a
+// failure while writing either leaves both as they were.
+// Destroying an uncommitted one leaves the target untouched and no temporary file.
+class PreparedReplace
+{
+public:
+    PreparedReplace() = default;
+    PreparedReplace (const juce::File& target, const juce::String& text, RenameFunction rename = renameOver);
+    ~PreparedReplace();
+
+    PreparedReplace (PreparedReplace&& other) noexcept;
+    PreparedReplace& operator= (PreparedReplace&& other) noexcept;
+    PreparedReplace (const PreparedReplace&) = delete;
+    PreparedReplace& operator= (const PreparedReplace&) = delete;
+
+    // The whole content is written and synced beside the target (never when a
+    // folder stands in the target's place).
+    bool isReady() const noexcept { return ready; }
+
+    // Renames the content over the target and syncs the folder; false (the target
+    // as it was, no temporary left) when it was not ready or the rename failed.
+    // Once only. Of two files in one folder replaced back to back, the first may
+    // leave the folder's sync to the second, so nothing slow stands between them.
+    bool commit (bool syncTheFolder = true);
+
+private:
+    void discard();
+
+    juce::File destination;   // the target with its links resolved
+    int descriptor = -1;      // the unnamed file, or -1
+    bool named = false;       // the content is already at destination + ".tmp"
+    bool ready = false;
+    RenameFunction renameFunction = renameOver;
+};
+
 // Writes the document with the framework's XML writer in its default format
-// (declaration, UTF-8, CR LF line ends) to target + ".tmp", synced to the disk,
-// then renames that
+// (declaration, UTF-8, CR LF line ends) beside the target, synced, then renames it
 // over the target; creates the target's folder when missing. On any failure the
 // target is left byte for byte as it was, no temporary file stays behind, and
 // the result is false. `rename` lets tests make the last step fail.
@@ -27,3 +80,6 @@ bool replaceFileWithXml (const juce::File& target, const juce::XmlElement& docum
 // The same for plain text, written as its UTF-8 bytes (no byte-order mark). The
 // target's folder must exist: none is created.
 bool replaceFileWithText (const juce::File& target, const juce::String& text, RenameFunction rename = renameOver);
+
+// The framework's default XML text of a document, as replaceFileWithXml writes it.
+juce::String xmlFileText (const juce::XmlElement& document);

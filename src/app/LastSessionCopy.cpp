@@ -1,6 +1,5 @@
 #include "app/LastSessionCopy.h"
 
-#include "app/FileReplace.h"
 #include "app/RecentSessions.h"
 #include "app/SessionDocument.h"
 
@@ -43,9 +42,12 @@ void LastSessionCopy::writeWaitingCopy()
     }
     if (copy.session != nullptr)
     {
-        // The session first: its companion is only worth having beside it.
-        if (replaceFileWithXml (copy.target, *copy.session) && copy.mappings != nullptr)
-            replaceFileWithXml (getSessionCompanionFile (copy.target), *copy.mappings);
+        // As every session is written: the pair replaced back to back, the
+        // companion never newer than its session.
+        SessionSnapshot pair;
+        pair.document = std::move (copy.session);
+        pair.mappings = std::move (copy.mappings);
+        writeSessionFiles (copy.target, pair);
     }
     const std::lock_guard<std::mutex> hold (waitingLock);
     writing = waiting.session != nullptr;

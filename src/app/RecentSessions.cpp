@@ -1,24 +1,44 @@
 #include "app/RecentSessions.h"
 
+#include "app/FileReplace.h"
+#include "app/RefusedFile.h"
 #include "platform/RegularFile.h"
 #include "platform/UserFolders.h"
 
 namespace
 {
-// The list's text, or nothing when it is not a small regular file.
+// The list's text, or the reason it is refused.
+juce::String readRecentListText (juce::String& refusal)
+{
+    const auto file = getRecentSessionsFile();
+    if (! isRegularFile (file.getFullPathName()))
+    {
+        refusal = "not a regular file";
+        return {};
+    }
+    juce::FileInputStream stream (file);
+    juce::MemoryBlock bytes;
+    if (stream.openedOk())
+        stream.readIntoMemoryBlock (bytes, static_cast<ssize_t> (maxRecentListBytes + 1));
+    if (! stream.openedOk())
+        refusal = "unreadable";
+    else if (bytes.getSize() > static_cast<size_t> (maxRecentListBytes))
+        refusal = "too large";
+    return refusal.isEmpty() ? bytes.toString() : juce::String();
+}
+
+// The list's text, or nothing when it is missing or refused; a refused list that
+// is there is moved aside (RefusedFile.h), so the next save does not replace it.
 juce::String readRecentListText()
 {
     const auto file = getRecentSessionsFile();
-    if (! isRegularFile (file.getFullPathName()) || file.getSize() > maxRecentListBytes)
+    if (! file.exists() && ! file.isSymbolicLink())
         return {};
-    juce::FileInputStream stream (file);
-    if (! stream.openedOk())
-        return {};
-    juce::MemoryBlock bytes;
-    stream.readIntoMemoryBlock (bytes, static_cast<ssize_t> (maxRecentListBytes + 1));
-    if (bytes.getSize() > static_cast<size_t> (maxRecentListBytes))
-        return {};
-    return bytes.toString();
+    juce::String refusal;
+    auto text = readRecentListText (refusal);
+    if (refusal.isNotEmpty())
+        keepRefusedFile (file, "recent-session list", refusal);
+    return text;
 }
 } // namespace
 
@@ -62,7 +82,7 @@ void addRecentSession (const juce::File& session)
     recent.insert (0, session.getFullPathName());
     while (recent.size() > maxRecentSessions)
         recent.remove (recent.size() - 1);
-    getRecentSessionsFile().replaceWithText (recent.joinIntoString ("\n"), false, false, "\r\n");
+    replaceFileWithText (getRecentSessionsFile(), recent.joinIntoString ("\r\n"));
 }
 
 juce::String recentSessionLabel (const juce::String& path)

@@ -1,6 +1,7 @@
 #include "app/SamplePadsFile.h"
 
 #include "app/FileReplace.h"
+#include "app/RefusedFile.h"
 #include "app/XmlFileReader.h"
 
 #include <filesystem>
@@ -38,8 +39,13 @@ SamplePadFiles findSamplePadFiles (const juce::File& padsFile)
 {
     SamplePadFiles files;
     // Eight paths fit in a few kilobytes: the default limits are ample.
-    const auto document = readXmlFile (padsFile).root;
-    if (document == nullptr || document->getTagName() != rootTag)
+    auto read = readXmlFile (padsFile);
+    if (read.outcome == XmlReadResult::Outcome::parsed && read.root->getTagName() != rootTag)
+        read = { XmlReadResult::Outcome::refused, nullptr, "its root element is not " + juce::String (rootTag) };
+    if (read.outcome == XmlReadResult::Outcome::refused)
+        keepRefusedFile (padsFile, "sample-pad file", read.reason);   // the next pad save must not replace it
+    const auto document = std::move (read.root);
+    if (document == nullptr)
         return files;
 
     for (const auto* child : document->getChildIterator())

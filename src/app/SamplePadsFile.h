@@ -19,7 +19,9 @@ using SamplePadFiles = std::array<juce::File, SamplePadBank::numPads>;
 // What the pad file asks for, trusting nothing in it: a file the guarded reader
 // refuses (XmlFileReader.h, default limits: over 1 MiB, nested deeper than 32, a
 // DOCTYPE, not UTF-8, ...) or whose root is not exactly TarnWickHubSamplePads asks
-// for nothing. A child counts only with an index written as one digit 0..7
+// for nothing; such a file is moved aside as "sample_pads.xml.refused-<date and
+// time>" with one line on standard error (RefusedFile.h), so the next save does
+// not replace it. A child counts only with an index written as one digit 0..7
 // and an absolute path of an existing regular file; of several children for one
 // pad the last that counts wins.
 SamplePadFiles findSamplePadFiles (const juce::File& padsFile);

@@ -4,6 +4,9 @@
 
 #include "app/FileReplace.h"
 #include "app/SessionEngineSections.h"
+#include "app/SessionFields.h"
+#include "app/XmlChildren.h"
+#include "platform/RegularFile.h"
 
 namespace
 {
@@ -48,6 +51,29 @@ void applySection (const juce::XmlElement& document, const char* tag, AudioEngin
 {
     if (const auto* section = findSessionSection (document, tag))
         sectionNamed (tag).read (*section, engine);
+}
+
+// A session and its companion copied together in any order (a plain copy gives
+// each its copy's time) are at most this far apart; a save cut off between its
+// two replaces leaves a companion as much newer as the time since the session's
+// previous save.
+constexpr juce::int64 companionCopySlackMs = 2000;
+
+void addPlaylistTracks (juce::XmlElement& document, const std::vector<SessionSnapshot::Track>& tracks)
+{
+    auto* playlist = document.getChildByName ("Playlist");
+    if (playlist == nullptr)
+        return;
+    // Entries whose files are gone are left out.
+    addChildrenInOrder (*playlist, static_cast<int> (tracks.size()), [&tracks] (int index) -> juce::XmlElement* {
+        const auto& track = tracks[static_cast<size_t> (index)];
+        if (! isRegularFile (track.path))
+            return nullptr;
+        auto* element = new juce::XmlElement ("Track");
+        element->setAttribute ("path", track.path);
+        writeSessionFlag (*element, "played", track.played);
+        return element;
+    });
 }
 
 void applyInputDevice (const juce::XmlElement& document, AudioEngine& engine)
@@ -105,6 +131,31 @@ void applySessionDocument (AudioEngine& engine, const juce::XmlElement& document
 bool saveSession (AudioEngine& engine, const juce::File& file)
 {
     return replaceFileWithXml (file, *buildSessionDocument (engine));
+}
+
+bool writeSessionFiles (const juce::File& sessionFile, SessionSnapshot& snapshot)
+{
+    if (snapshot.document == nullptr || sessionFile.getParentDirectory().createDirectory().failed())
+        return false;
+    addPlaylistTracks (*snapshot.document, snapshot.tracks);
+    // The companion is written first, so its time is never later than the session's.
+    PreparedReplace companion;
+    if (snapshot.mappings != nullptr)
+        companion = PreparedReplace (getSessionCompanionFile (sessionFile), xmlFileText (*snapshot.mappings));
+    PreparedReplace session (sessionFile, xmlFileText (*snapshot.document));
+    if (! session.isReady() || (snapshot.mappings != nullptr && ! companion.isReady()))
+        return false;
+    if (snapshot.mappings != nullptr && ! companion.commit (false))
+        return false;
+    return session.commit();   // and the folder's sync, for both names
+}
+
+bool isCompanionOfSession (const juce::File& sessionFile, const juce::File& companion)
+{
+    if (! companion.existsAsFile())
+        return false;
+    const auto sessionTime = sessionFile.getLastModificationTime().toMilliseconds();
+    return companion.getLastModificationTime().toMilliseconds() <= sessionTime + companionCopySlackMs;
 }
 
 bool loadSession (AudioEngine& engine, const juce::File& file)

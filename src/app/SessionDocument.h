@@ -6,6 +6,7 @@
 #include <juce_core/juce_core.h>
 
 #include <memory>
+#include <vector>
 
 // The session file (".twh"): the performer's whole working state in one XML
 // document with root TarnWickHubSession. The engine's sections (Master, Delay,
@@ -51,6 +52,37 @@ void applySessionDocument (AudioEngine& engine, const juce::XmlElement& document
 // Writes the engine's document in one step; false (the old file untouched)
 // when it could not.
 bool saveSession (AudioEngine& engine, const juce::File& file);
+
+// A whole session as the message thread hands it to the file worker's thread: the
+// document with every section but the playlist's tracks, which are only copied
+// (a long list takes longer than a frame to turn into elements, check and
+// format), and the companion mapping document. Owned by one thread at a time.
+struct SessionSnapshot
+{
+    struct Track
+    {
+        juce::String path;
+        bool played = false;
+    };
+
+    std::unique_ptr<juce::XmlElement> document;   // with a "Playlist" section, or none
+    std::vector<Track> tracks;                    // in list order
+    std::unique_ptr<juce::XmlElement> mappings;   // null: no companion is written
+};
+
+// The worker's thread: adds the tracks whose files are still there to the Playlist
+// section (a "Track" each with "path" and "played"), formats both documents and
+// writes them beside their targets, then replaces the companion and the session
+// back to back (FileReplace.h), so a failure while writing either leaves both
+// as they were, and a companion is never newer than its session unless a save
+// was cut off between the two replaces. False when the session was not replaced.
+bool writeSessionFiles (const juce::File& sessionFile, SessionSnapshot& snapshot);
+
+// Whether the companion beside a session holds that session's mappings: it is
+// there and was not written after the session (see writeSessionFiles). A
+// companion newer than its session by more than a copy of the pair takes comes
+// from a later save that never replaced the session.
+bool isCompanionOfSession (const juce::File& sessionFile, const juce::File& companion);
 
 // Marks the input echoes as the session's (from now on device starts leave
 // them alone), then reads and applies the file; false, with nothing else

@@ -1,6 +1,7 @@
 #include "app/SettingsFile.h"
 
 #include "app/FileReplace.h"
+#include "app/RefusedFile.h"
 #include "app/XmlFileReader.h"
 #include "platform/UserFolders.h"
 
@@ -21,19 +22,6 @@ juce::String rawValue (const juce::XmlElement* root, const juce::String& key)
     return root->getStringAttribute (key).trim();
 }
 
-// One line on standard error for a settings file that is there but not used, so a
-// performer whose theme and device came back as defaults can find out why. Every
-// reader and writer reads the file, so a reason is told once until the file changes.
-void reportRefusal (const juce::File& file, const juce::String& reason)
-{
-    static juce::String lastReported;
-    if (reason == lastReported)
-        return;
-    lastReported = reason;
-    if (reason.isNotEmpty())
-        std::fprintf (stderr, "Tarn Wick Hub: settings file \"%s\" not used (%s); using the defaults\n",
-                      file.getFullPathName().toRawUTF8(), reason.toRawUTF8());
-}
 } // namespace
 
 juce::File SettingsFile::location()
@@ -47,7 +35,10 @@ std::unique_ptr<juce::XmlElement> SettingsFile::read()
     auto result = readXmlFile (file);
     if (result.outcome == XmlReadResult::Outcome::parsed && ! result.root->getTagName().equalsIgnoreCase (rootTag))
         result = { XmlReadResult::Outcome::refused, nullptr, "its root element is not " + juce::String (rootTag) };
-    reportRefusal (file, result.reason);
+    // Moved aside before any writer can replace it: the next write then starts
+    // from the defaults, and the performer's settings stay in the kept copy.
+    if (result.outcome == XmlReadResult::Outcome::refused)
+        keepRefusedFile (file, "settings file", result.reason);
     return std::move (result.root);
 }
 

@@ -21,9 +21,10 @@ public:
 
     // The root element when the file passes the guarded reader (XmlFileReader.h,
     // default limits: 1 MiB, nesting 32) and its root is named rootTag (letter case
-    // ignored); nullptr otherwise. A file that is there but refused gets one line on
-    // standard error naming it and the reason; the file itself is left as it is
-    // until a writer replaces it.
+    // ignored); nullptr otherwise. A file that is there but refused is moved aside
+    // as "settings.xml.refused-<date and time>" (RefusedFile.h) with one line on
+    // standard error naming it, the copy and the reason, so the next writer starts
+    // from the defaults without losing what the file held.
     static std::unique_ptr<juce::XmlElement> read();
 
     // Attribute readers: the fallback unless the value is what the key holds.

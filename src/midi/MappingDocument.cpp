@@ -1,5 +1,6 @@
 #include "midi/MappingDocument.h"
 
+#include "app/RefusedFile.h"
 #include "app/XmlFileReader.h"
 #include "midi/MidiMapper.h"
 
@@ -58,19 +59,27 @@ std::optional<MidiMapping> mappingFrom (const juce::XmlElement& entry)
 }
 } // namespace
 
-std::unique_ptr<juce::XmlElement> readMappingDocument (const juce::File& file)
+std::unique_ptr<juce::XmlElement> readMappingDocument (const juce::File& file, MappingRefusal onRefusal)
 {
+    XmlReadResult result;
     try
     {
-        auto result = readXmlFile (file, { MappingDocument::maxBytes, MappingDocument::maxDepth });
-        if (result.root == nullptr || result.root->getTagName() != MappingDocument::rootTag)
-            return {};
-        return std::move (result.root);
+        result = readXmlFile (file, { MappingDocument::maxBytes, MappingDocument::maxDepth });
+        if (result.outcome == XmlReadResult::Outcome::parsed && result.root->getTagName() != MappingDocument::rootTag)
+            result = { XmlReadResult::Outcome::refused, nullptr,
+                       "its root element is not " + juce::String (MappingDocument::rootTag) };
     }
     catch (const std::exception&)
     {
-        return {};
+        result = { XmlReadResult::Outcome::refused, nullptr, "unreadable" };
     }
+    if (result.outcome != XmlReadResult::Outcome::refused)
+        return std::move (result.root);
+    if (onRefusal == MappingRefusal::keepAside)
+        keepRefusedFile (file, "mapping file", result.reason);
+    else
+        tellRefusedFile (file, "mapping file", result.reason);
+    return {};
 }
 
 std::unique_ptr<juce::XmlElement> makeMappingDocument (const MidiMapper& mapper)

@@ -23,9 +23,21 @@ inline constexpr int maxKeyMappings = 512;
 inline constexpr double valueLimit = 1000.0;
 } // namespace MappingDocument
 
+// What becomes of a mapping file that is there but refused: a preset, an import
+// or a session's companion is the user's to mend and stays as it is; the
+// program's own mapping file, which the next save would replace, is moved aside.
+enum class MappingRefusal
+{
+    leaveInPlace,
+    keepAside
+};
+
 // The document's root, or null when the file is missing, refused by the guarded
-// reader, not XML or has another root (the tag is compared exactly).
-std::unique_ptr<juce::XmlElement> readMappingDocument (const juce::File& file);
+// reader, not XML or has another root (the tag is compared exactly). A refused
+// file gets one line on standard error naming it and the reason; with keepAside it
+// is moved to "<name>.refused-<date and time>" first (RefusedFile.h).
+std::unique_ptr<juce::XmlElement> readMappingDocument (const juce::File& file,
+                                                       MappingRefusal onRefusal = MappingRefusal::leaveInPlace);
 
 // A new root with both children written from the mapper.
 class MidiMapper;

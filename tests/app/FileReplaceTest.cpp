@@ -1,5 +1,6 @@
 // Replacing a user's file: the new content arrives whole, and whatever fails on
-// the way, the old file stays byte for byte and no temporary is left behind.
+// the way, the old file stays byte for byte and no temporary is left behind; a
+// link stays a link.
 
 #include "app/FileReplace.h"
 
@@ -7,7 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -94,4 +98,118 @@ TEST (FileReplace, FailedReplacementKeepsTheOldFileByteForByte)
         EXPECT_EQ (target.loadFileAsString(), oldBytes);
         EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1);
     }
+}
+
+namespace
+{
+juce::String linkTextOf (const juce::File& link)
+{
+    char text[4096];
+    const auto length = ::readlink (link.getFullPathName().toRawUTF8(), text, sizeof (text) - 1);
+    return length > 0 ? juce::String::fromUTF8 (text, static_cast<int> (length)) : juce::String();
+}
+
+bool foldersHaveUnnamedFiles (const juce::File& folder)
+{
+    const int fd = ::open (folder.getFullPathName().toRawUTF8(), O_TMPFILE | O_WRONLY, 0600);
+    if (fd < 0)
+        return false;
+    ::close (fd);
+    return true;
+}
+} // namespace
+
+// Dotfiles kept in one folder and linked into place: a save replaces the file the
+// link points to, through a chain of links too, and the link stays a link. A link
+// that dangles or points at a device is replaced itself: nothing is written
+// through it.
+TEST (FileReplace, ALinkedTargetStaysALinkAndItsFileIsReplaced)
+{
+    const auto dotfiles = home().getChildFile ("dotfiles");
+    const auto folder = home().getChildFile ("Tarn Wick");
+    ASSERT_TRUE (dotfiles.createDirectory());
+    ASSERT_TRUE (folder.createDirectory());
+    const auto kept = dotfiles.getChildFile ("pads.xml");
+    ASSERT_TRUE (kept.replaceWithText ("<Old/>"));
+    const auto hop = dotfiles.getChildFile ("hop.xml");
+    ASSERT_EQ (::symlink ("pads.xml", hop.getFullPathName().toRawUTF8()), 0);
+
+    struct Case { const char* what; juce::String pointsAt; juce::File written; };
+    for (const auto& c : { Case { "absolute link", kept.getFullPathName(), kept },
+                           Case { "relative link", "../dotfiles/pads.xml", kept },
+                           Case { "chain of two links", hop.getFullPathName(), kept },
+                           Case { "dangling link", dotfiles.getChildFile ("gone.xml").getFullPathName(), {} },
+                           Case { "link to a device", "/dev/null", {} } })
+    {
+        SCOPED_TRACE (c.what);
+        const auto link = folder.getChildFile ("pads.xml");
+        link.deleteFile();
+        ASSERT_EQ (::symlink (c.pointsAt.toRawUTF8(), link.getFullPathName().toRawUTF8()), 0);
+        ASSERT_TRUE (kept.replaceWithText ("<Old/>"));
+
+        ASSERT_TRUE (replaceFileWithXml (link, newDocument()));
+        if (c.written != juce::File())
+        {
+            EXPECT_TRUE (link.isSymbolicLink());
+            EXPECT_EQ (linkTextOf (link), c.pointsAt);
+            EXPECT_TRUE (c.written.loadFileAsString().contains ("<Pad index=\"2\"/>"));
+        }
+        else
+        {
+            EXPECT_FALSE (link.isSymbolicLink());
+            EXPECT_TRUE (link.loadFileAsString().contains ("<Pad index=\"2\"/>"));
+            EXPECT_FALSE (dotfiles.getChildFile ("gone.xml").exists());
+            EXPECT_EQ (kept.loadFileAsString(), "<Old/>");
+        }
+        EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1);
+        EXPECT_EQ (dotfiles.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 2);
+    }
+}
+
+// A process killed while it writes must leave nothing beside the target: the
+// content has no name until the instant of the rename. Two files that belong
+// together are both written before either is replaced, so a failure on the
+// second leaves the first as it was.
+TEST (FileReplace, PreparedContentHasNoNameUntilItsRenameAndDiesWithoutATrace)
+{
+    const auto folder = home().getChildFile ("pair");
+    ASSERT_TRUE (folder.createDirectory());
+    const auto first = folder.getChildFile ("set.twh"), second = folder.getChildFile ("set_midi.xml");
+    ASSERT_TRUE (first.replaceWithText ("old set"));
+    ASSERT_TRUE (second.replaceWithText ("old mappings"));
+    const auto unnamed = foldersHaveUnnamedFiles (folder);
+
+    {
+        PreparedReplace set (first, "new set");
+        ASSERT_TRUE (set.isReady());
+        if (unnamed)
+        {
+            EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 2);
+        }
+        ASSERT_TRUE (second.deleteFile() && second.createDirectory());   // the second cannot be replaced
+        PreparedReplace mappings (second, "new mappings");
+        EXPECT_FALSE (mappings.isReady());
+        EXPECT_FALSE (mappings.commit());
+    }   // neither committed
+    EXPECT_EQ (first.loadFileAsString(), "old set");
+    EXPECT_TRUE (second.isDirectory());
+    EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 2);
+
+    PreparedReplace set (first, "new set");
+    ASSERT_TRUE (set.commit());
+    EXPECT_FALSE (set.commit());   // once only
+    EXPECT_EQ (first.loadFileAsString(), "new set");
+    EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 2);
+}
+
+// A private file stays private when it is replaced.
+TEST (FileReplace, TheReplacedFileKeepsItsPermissions)
+{
+    const auto target = home().getChildFile ("private.xml");
+    ASSERT_TRUE (target.replaceWithText ("<Old/>"));
+    ASSERT_EQ (::chmod (target.getFullPathName().toRawUTF8(), 0600), 0);
+    ASSERT_TRUE (replaceFileWithXml (target, newDocument()));
+    struct stat info {};
+    ASSERT_EQ (::stat (target.getFullPathName().toRawUTF8(), &info), 0);
+    EXPECT_EQ (info.st_mode & 0777, 0600u);
 }

@@ -1,6 +1,7 @@
 // Hostile files in the places of "settings.xml" and "sample_pads.xml", read by
 // both readers and by the guarded reader beneath them: each gives its fallback,
-// leaves the file as it was, never blocks and never reads past the size limit.
+// keeps the file as it was (moved aside when refused, so no write replaces it),
+// never blocks and never reads past the size limit.
 
 #include "app/AppFolders.h"
 #include "app/SamplePadsFile.h"
@@ -108,6 +109,18 @@ struct Case
     const char* reason;   // nullptr: read; "" : missing
 };
 
+// The copy a refused file was moved to, or juce::File().
+juce::File keptCopyOf (const juce::File& target)
+{
+    const auto kept = target.getParentDirectory().findChildFiles (juce::File::findFilesAndDirectories, false,
+                                                                  target.getFileName() + ".refused-*");
+    return kept.size() == 1 ? kept[0] : juce::File();
+}
+
+// A refused file that could hold the user's data is moved aside whole.
+bool keptAside (const Case& c) { return c.reason != nullptr && *c.reason != 0 && c.make != nullptr; }
+bool movable (const Case& c) { return juce::String (c.what) != "a folder" && juce::String (c.what) != "a FIFO without a writer"; }
+
 // The readers see the file as the user would: without root's power over permissions.
 void readAs (const Case& c, const juce::File& target, const std::function<void()>& readAll)
 {
@@ -117,7 +130,12 @@ void readAs (const Case& c, const juce::File& target, const std::function<void()
     test::runObeyingFilePermissions (readAll);   // a reader that blocked would hang here
     const auto bytesRead = bytesReadByProcess() - readBefore;
 
-    EXPECT_EQ (fingerprint (target), before) << c.what;
+    const auto moved = keptAside (c) && movable (c);
+    EXPECT_EQ (fingerprint (moved ? keptCopyOf (target) : target), before) << c.what;
+    if (moved)
+    {
+        EXPECT_EQ (fingerprint (target), "gone");
+    }
     constexpr long long slack = 64 * 1024;   // the process's own small reads meanwhile
     EXPECT_LE (bytesRead, 3 * fileBytes + slack) << "read past the limit";
 }
@@ -205,10 +223,14 @@ TEST (HostileXmlFiles, EveryReaderFallsBackLeavesTheFileAndNeverBlocksOrOverread
         EXPECT_EQ (direct.reason, juce::String (accepted ? "" : c.reason));
         EXPECT_EQ (SettingsFile::readText (settingsRoot.get(), "uiTheme", "Black"), accepted ? "Carbon" : "Black");
         EXPECT_EQ (padFiles[0], accepted ? homeFile ("pad.wav") : juce::File());
+        const auto refusedLine = "Tarn Wick Hub: settings file \"" + settings.getFullPathName().toStdString() + "\" not used ("
+                                 + (accepted ? "" : c.reason) + "); ";
         if (accepted || *c.reason == 0)
             EXPECT_EQ (told, "");
+        else if (movable (c))
+            EXPECT_EQ (told, refusedLine + "kept as \"" + keptCopyOf (settings).getFileName().toStdString()
+                                 + "\", using the defaults\n");
         else
-            EXPECT_EQ (told, "Tarn Wick Hub: settings file \"" + settings.getFullPathName().toStdString() + "\" not used ("
-                                 + c.reason + "); using the defaults\n");
+            EXPECT_EQ (told, refusedLine + "using the defaults\n");
     }
 }

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -103,4 +104,38 @@ TEST (RecentSessions, FoldersAreMadeWhenAskedFor)
     EXPECT_EQ (getDocumentsFolder().getChildFile ("Sessions"), getSessionsFolder());
     EXPECT_EQ (getDocumentsFolder().getChildFile ("last_session.twh"), getLastSessionFile());
     EXPECT_FALSE (getLastSessionFile().exists());
+}
+
+// The list is written like every file of the program: a list kept in another
+// folder and linked into place stays a link and gets the new list, nothing is
+// left beside it, and a list the reader refuses (over 64 KiB) is moved aside
+// whole, told once, before the next save writes a new one.
+TEST (RecentSessions, TheListIsReplacedSafelyAndARefusedOneIsKeptAside)
+{
+    const auto a = session ("a.twh"), b = session ("b.twh");
+    const auto dotfiles = getDocumentsFolder().getSiblingFile ("dotfiles");
+    ASSERT_TRUE (dotfiles.createDirectory());
+    const auto real = dotfiles.getChildFile ("recent.txt");
+    ASSERT_TRUE (real.replaceWithText (a.getFullPathName()));
+    ASSERT_EQ (0, ::symlink (real.getFullPathName().toRawUTF8(), getRecentSessionsFile().getFullPathName().toRawUTF8()));
+
+    addRecentSession (b);
+    EXPECT_TRUE (getRecentSessionsFile().isSymbolicLink());
+    EXPECT_EQ (b.getFullPathName() + "\r\n" + a.getFullPathName(), real.loadFileAsString());
+    EXPECT_EQ (getDocumentsFolder().getNumberOfChildFiles (juce::File::findFilesAndDirectories), 2);   // Sessions, the link
+
+    getRecentSessionsFile().deleteFile();
+    const auto tooLarge = juce::String::repeatedString (a.getFullPathName() + "\n", 4000);
+    writeList (tooLarge);
+    testing::internal::CaptureStderr();
+    addRecentSession (b);
+    const auto told = juce::String (testing::internal::GetCapturedStderr());
+    const auto kept = getDocumentsFolder().findChildFiles (juce::File::findFiles, false, "recent_sessions.txt.refused-*");
+    ASSERT_EQ (kept.size(), 1);
+    EXPECT_EQ (kept[0].loadFileAsString(), tooLarge);
+    EXPECT_TRUE (told.contains ("recent-session list \"" + getRecentSessionsFile().getFullPathName()
+                                + "\" not used (too large); kept as \"" + kept[0].getFileName() + "\"")) << told;
+    addRecentSession (a);
+    EXPECT_EQ (juce::StringArray (a.getFullPathName(), b.getFullPathName()), getRecentSessions());
+    EXPECT_EQ (kept[0].loadFileAsString(), tooLarge);
 }

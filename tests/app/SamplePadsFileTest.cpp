@@ -182,3 +182,33 @@ TEST (SamplePadsFile, SaveReplacesTheFileInItsFolderAndKeepsItWhenItCannot)
     EXPECT_EQ (target.loadFileAsString(), before);
     EXPECT_FALSE (stale.exists());
 }
+
+// A pad file that is refused (one bad byte) names nothing, and is moved aside
+// whole with one line saying which file and why, so the next pad save, which
+// holds only the pads loaded since, never replaces it.
+TEST (SamplePadsFile, ARefusedFileIsKeptAsideAndToldBeforeTheNextSave)
+{
+    const auto refused = document (padXml ("1", writeSound ("a.wav").getFullPathName())).toStdString() + "\xff";
+    ASSERT_TRUE (padsFile().getParentDirectory().createDirectory());
+    ASSERT_TRUE (padsFile().replaceWithData (refused.data(), refused.size()));
+
+    testing::internal::CaptureStderr();
+    EXPECT_EQ (slotsOf (findSamplePadFiles (padsFile())), "- - - - - - - -");
+    const auto told = juce::String (testing::internal::GetCapturedStderr());
+    const auto kept = padsFile().getParentDirectory().findChildFiles (juce::File::findFiles, false, "sample_pads.xml.refused-*");
+    ASSERT_EQ (kept.size(), 1);
+    const auto bytesOf = [] (const juce::File& file) {
+        juce::MemoryBlock data;
+        file.loadFileAsData (data);
+        return std::string (static_cast<const char*> (data.getData()), data.getSize());
+    };
+    EXPECT_EQ (bytesOf (kept[0]), refused);
+    EXPECT_EQ (told, "Tarn Wick Hub: sample-pad file \"" + padsFile().getFullPathName() + "\" not used (not UTF-8); kept as \""
+                         + kept[0].getFileName() + "\", using the defaults\n");
+
+    SamplePadBank bank;
+    ASSERT_TRUE (bank.loadPad (0, writeSound ("b.wav")));
+    ASSERT_TRUE (writeSamplePadsFile (bank, padsFile()));
+    EXPECT_EQ (slotsOf (findSamplePadFiles (padsFile())), "b.wav - - - - - - -");
+    EXPECT_EQ (bytesOf (kept[0]), refused);
+}

@@ -5,6 +5,7 @@
 #include <csignal>
 #include <string>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace
 {
@@ -68,29 +69,79 @@ TEST (SettingsFile, UnusableFilesReadAsMissingAndAreReplacedByTheNextWriter)
     }
 }
 
-// Every reader and writer reads the file, so a refused one is told once on standard
-// error, however often it is read; reading never changes it; the program's own
-// next write replaces it.
-TEST (SettingsFile, ARefusedFileIsToldOnceAndStaysUntilTheNextWrite)
+namespace
 {
-    std::string deep = "<TarnWickHubSettings uiTheme=\"Carbon\">";
-    for (int level = 0; level < 40; ++level)
-        deep += "<a>";
-    writeRaw (deep);
+// Copies kept aside in the settings folder, oldest name first.
+juce::Array<juce::File> keptCopies()
+{
+    auto kept = settingsFolder().findChildFiles (juce::File::findFiles, false, "settings.xml.refused-*");
+    kept.sort();
+    return kept;
+}
+} // namespace
+
+// Eight settings and one bad byte: the file is refused, and before any writer can
+// replace it, it is moved aside whole under a name that says so and told once
+// on standard error. The next write starts from the defaults; no later write,
+// nor a second refused file in the same second, touches the kept copy.
+TEST (SettingsFile, ARefusedFileIsKeptAsideToldOnceAndNeverOverwritten)
+{
+    const std::string eightSettings = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<TarnWickHubSettings "
+                                      "audioOutputDevice=\"system\" audioSampleRate=\"48000.0\" audioBufferSize=\"256\" "
+                                      "uiTheme=\"Custom\" customPalette=\"bg:ff101010;\" knobRingAmber=\"1\" "
+                                      "waveformMono=\"1\" compactBg=\"-15329770\"\xff/>\r\n";
+    writeRaw (eightSettings);
     const auto before = bytesOf (SettingsFile::location());
 
     testing::internal::CaptureStderr();
     EXPECT_EQ (SettingsFile::read(), nullptr);
     EXPECT_EQ (SettingsFile::read(), nullptr);
     const auto told = juce::String (testing::internal::GetCapturedStderr());
+    const auto kept = keptCopies();
+    ASSERT_EQ (kept.size(), 1);
+    EXPECT_EQ (bytesOf (kept[0]), before);
+    EXPECT_FALSE (SettingsFile::location().exists());
     EXPECT_EQ (juce::StringArray::fromLines (told.trimEnd()).size(), 1) << told;
-    EXPECT_TRUE (told.contains (SettingsFile::location().getFullPathName() + "\" not used (nested too deep)")) << told;
-    EXPECT_EQ (bytesOf (SettingsFile::location()), before);
+    EXPECT_TRUE (told.contains (SettingsFile::location().getFullPathName() + "\" not used (not UTF-8); kept as \""
+                                + kept[0].getFileName() + "\"")) << told;
 
+    ASSERT_TRUE (SettingsFile::writeKeepingOthers ([] (juce::XmlElement& root) { root.setAttribute ("uiTheme", "Carbon"); }));
     writeOneAudioKey();
     const auto root = SettingsFile::read();
     ASSERT_NE (root, nullptr);
-    EXPECT_EQ (root->getNumAttributes(), 1);
+    EXPECT_EQ (root->getNumAttributes(), 2);
+    EXPECT_EQ (bytesOf (kept[0]), before);
+
+    writeRaw ("<TarnWickHubSettings uiTheme=\"Carbon\"><a><a>");   // refused again, the same second or not
+    EXPECT_EQ (SettingsFile::read(), nullptr);
+    ASSERT_TRUE (SettingsFile::writeReset());
+    const auto both = keptCopies();
+    ASSERT_EQ (both.size(), 2);
+    EXPECT_TRUE (both.contains (kept[0]));
+    EXPECT_EQ (bytesOf (kept[0]), before);
+}
+
+// Dotfiles kept in one folder: a settings.xml that is a link stays a link through
+// every write, and the file it points to holds what was written.
+TEST (SettingsFile, ALinkedSettingsFileStaysALinkThroughEveryWrite)
+{
+    const auto dotfiles = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("dotfiles");
+    ASSERT_TRUE (dotfiles.createDirectory());
+    const auto real = dotfiles.getChildFile ("twh-settings.xml");
+    ASSERT_TRUE (real.replaceWithText ("<TarnWickHubSettings uiTheme=\"Carbon\"/>"));
+    settingsFolder().createDirectory();
+    ASSERT_EQ (::symlink (real.getFullPathName().toRawUTF8(), SettingsFile::location().getFullPathName().toRawUTF8()), 0);
+
+    writeOneAudioKey();
+    ASSERT_TRUE (SettingsFile::writeKeepingOthers ([] (juce::XmlElement& root) { root.setAttribute ("knobRingAmber", 1); }));
+    EXPECT_TRUE (SettingsFile::location().isSymbolicLink());
+    EXPECT_EQ (SettingsFile::location().getLinkedTarget(), real);
+    const auto root = juce::parseXML (real);
+    ASSERT_NE (root, nullptr);
+    EXPECT_EQ (root->getStringAttribute ("uiTheme"), "Carbon");
+    EXPECT_EQ (root->getStringAttribute ("audioSampleRate"), "44100.0");
+    EXPECT_EQ (root->getStringAttribute ("knobRingAmber"), "1");
+    EXPECT_EQ (settingsFolder().getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1);
 }
 
 TEST (SettingsFile, AFolderNamedLikeTheFileReadsAsMissingAndSurvivesAWrite)

@@ -28,6 +28,11 @@ void dropPermissionOverrides()
 }
 } // namespace
 
+void obeyFilePermissionsOnThisThread()
+{
+    dropPermissionOverrides();
+}
+
 void runObeyingFilePermissions (const std::function<void()>& action)
 {
     std::thread worker ([&action] {

@@ -12,6 +12,10 @@ namespace test
 // ignore file permissions, and waits for it to finish.
 void runObeyingFilePermissions (const std::function<void()>& action);
 
+// Gives up root's power over file permissions for the calling thread, for good:
+// for a worker thread that lives on (a writer's) and must meet a locked folder.
+void obeyFilePermissionsOnThisThread();
+
 // Makes a folder read-only (r-x for everyone) for the life of the object.
 class ReadOnlyFolder
 {

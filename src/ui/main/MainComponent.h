@@ -1,6 +1,8 @@
 #pragma once
 
 #include "app/AudioSettingsWindow.h"
+#include "app/FileWorker.h"
+#include "app/SessionDocument.h"
 #include "app/DrawStylePanel.h"
 #include "app/LastSessionCopy.h"
 #include "app/PlaylistDrawer.h"
@@ -282,7 +284,7 @@ public:
     // registered once by the constructor before the mappings are read.
     void registerMidiParams();
     // "midi_mappings.xml" into the mapper; a missing, refused or foreign file
-    // leaves it empty, without a message.
+    // leaves it empty; a refused one is moved aside and told on standard error.
     void loadMidiMappings();
     // The mapper's mappings written over "midi_mappings.xml" without ever losing
     // the old file. With no mapping at all, only when allowEmpty.
@@ -381,13 +383,24 @@ public:
     void saveChosenSession (const juce::File& chosen);
     static juce::File defaultSessionFile (juce::Time now);
     void showLoadSessionDialog();
-    // The engine's sections and the panels' in one document, written in one step;
-    // then the companion and the recent list. False (old file, companion and list
-    // untouched) when it could not be written.
-    bool saveSession (const juce::File& file);
-    // A readable session is applied (engine, companion, panels) and joins the
-    // recent list; anything else only marks the echoes as the session's.
-    bool loadSession (const juce::File& file);
+    // The engine's sections and the panels' in one document with its companion,
+    // both replaced back to back on the session worker's thread, then the recent
+    // list; only the snapshot is taken here. A save that fails leaves the old
+    // file, companion and list untouched. onSessionMappings hears of the
+    // companion once both are in place, `onSaved` whether the session was written.
+    void saveSession (const juce::File& file, std::function<void (bool written)> onSaved = {});
+    // A session and its companion as the worker's thread reads them.
+    struct SessionRead
+    {
+        std::unique_ptr<juce::XmlElement> document, mappings;
+    };
+    // Reads the session and its companion on the session worker's thread, then
+    // applies a readable session here (engine, companion, panels) and puts it on
+    // the recent list; anything else only marks the echoes as the session's.
+    // False, with nothing read, when there is no such file; `onLoaded` hears
+    // whether the file was a session.
+    bool loadSession (const juce::File& file, std::function<void (bool loaded)> onLoaded = {});
+    void applyLoadedSession (const juce::File& file, const SessionRead& read);
     // After each successful save or load: the session and the mappings now in
     // use become what "Load Last Session" brings back ("last_session.twh" and
     // its companion), which itself stays off the recent list.
@@ -402,15 +415,17 @@ public:
     // Everything back to its first-launch state (not the sessions, the mappings,
     // the cue routing or the capture device).
     void resetToDefaults();
-    // The companion mapping document beside a session (MainComponentSessionMappings.cpp).
-    void writeSessionMappings (const juce::File& companion);
-    void readSessionMappings (const juce::File& companion);
+    // The companion mapping document beside a session, when it is the session's
+    // (MainComponentSessionMappings.cpp): read on any thread, applied here.
+    static std::unique_ptr<juce::XmlElement> readSessionCompanion (const juce::File& sessionFile);
+    void applySessionMappings (const juce::File& sessionFile, const juce::XmlElement* mappings);
     // Told after each companion write (true) or read (false), for tests.
     std::function<void (bool written, const juce::File& companion)> onSessionMappings;
 
 private:
     void wireSessionButtons();
-    void writePanelSections (juce::XmlElement& document);
+    // The panels' sections; the playlist's tracks only copied, for the worker's thread.
+    std::vector<SessionSnapshot::Track> writePanelSections (juce::XmlElement& document);
     void readPanelSections (const juce::XmlElement& document);
     void readDeckSlots (const juce::XmlElement& section);
     void readPlaylistSection (const juce::XmlElement& section);
@@ -472,6 +487,10 @@ public:
     // drawer or in the compact player, never rebuilt. Its callbacks stay empty
     // until deck loading is wired: PLAY and space then drive the players.
     std::unique_ptr<PlaylistPanel> playlistPanel;
+
+    // Session saves and the recent list, one write at a time off the message
+    // thread; its destruction waits for a save in hand.
+    FileWorker sessionFiles;
 
     // Empty until the first switch to the compact face.
     std::unique_ptr<CompactPlayerComponent> compactPlayer;

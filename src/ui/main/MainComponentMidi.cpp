@@ -98,7 +98,7 @@ void MainComponent::registerMidiParams()
 
 void MainComponent::loadMidiMappings()
 {
-    if (const auto root = readMappingDocument (getMidiMappingsFile()))
+    if (const auto root = readMappingDocument (getMidiMappingsFile(), MappingRefusal::keepAside))
         midiMapper.readFromXml (*root);
 }
 

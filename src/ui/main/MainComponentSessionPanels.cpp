@@ -35,7 +35,7 @@ void replaceSection (juce::XmlElement& document, juce::XmlElement* section)
 constexpr int numRadioStations = 3;
 } // namespace
 
-void MainComponent::writePanelSections (juce::XmlElement& document)
+std::vector<SessionSnapshot::Track> MainComponent::writePanelSections (juce::XmlElement& document)
 {
     auto* slots = new juce::XmlElement ("DeckSlots");
     replaceSection (document, slots);
@@ -53,16 +53,12 @@ void MainComponent::writePanelSections (juce::XmlElement& document)
     replaceSection (document, playlist);
     writeSessionFlag (*playlist, "autoPlay", playlistPanel->autoPlay);
     writeSessionFlag (*playlist, "autoSiren", playlistPanel->sirenBetweenTracks);
-    // Every entry, whatever a search shows; entries whose files are gone are left out.
+    // Every entry, whatever a search shows, only copied: the worker's thread
+    // makes the elements and leaves out entries whose files are gone.
+    std::vector<SessionSnapshot::Track> tracks;
+    tracks.reserve (static_cast<size_t> (playlistPanel->getNumEntries()));
     for (int index = 0; index < playlistPanel->getNumEntries(); ++index)
-    {
-        const auto path = playlistPanel->getTrackPath (index);
-        if (! isRegularFile (path))
-            continue;
-        auto* track = playlist->createNewChildElement ("Track");
-        track->setAttribute ("path", path);
-        writeSessionFlag (*track, "played", playlistPanel->isPlayed (index));
-    }
+        tracks.push_back ({ playlistPanel->getTrackPath (index), playlistPanel->isPlayed (index) });
 
     auto* vinyl = new juce::XmlElement ("VinylSettings");
     replaceSection (document, vinyl);
@@ -73,6 +69,7 @@ void MainComponent::writePanelSections (juce::XmlElement& document)
     vinyl->setAttribute ("radioStation", radioStationIndex);
     vinyl->setAttribute ("filterStep1", deck1Panel->filterStepOn ? 1 : 0);
     vinyl->setAttribute ("filterStep2", deck2Panel->filterStepOn ? 1 : 0);
+    return tracks;
 }
 
 void MainComponent::readPanelSections (const juce::XmlElement& document)

@@ -3,7 +3,6 @@
 // (MainComponentSessionPanels.cpp), the companion mapping file and the recent list.
 #include "ui/main/MainComponent.h"
 
-#include "app/FileReplace.h"
 #include "app/RecentSessions.h"
 #include "app/SessionDocument.h"
 #include "midi/MappingDocument.h"
@@ -123,44 +122,90 @@ void MainComponent::showLoadSessionDialog()
                                             });
 }
 
-bool MainComponent::saveSession (const juce::File& file)
+void MainComponent::saveSession (const juce::File& file, std::function<void (bool written)> onSaved)
 {
-    // The whole document is built first and written once, so a failed write
-    // leaves the previous session exactly as it was.
-    auto document = buildSessionDocument (engine);
-    writePanelSections (*document);
-    if (! replaceFileWithXml (file, *document))
-        return false;
-    writeSessionMappings (getSessionCompanionFile (file));
-    rememberSession (file, std::move (document));
-    return true;
+    // Only the snapshot is taken here; the playlist's elements, the formatting and
+    // the synced writes of the session and its companion are the worker's. The
+    // whole document is written once, so a failed write leaves the previous
+    // session exactly as it was.
+    auto snapshot = std::make_shared<SessionSnapshot>();
+    snapshot->document = buildSessionDocument (engine);
+    snapshot->tracks = writePanelSections (*snapshot->document);
+    snapshot->mappings = makeMappingDocument (midiMapper);
+    sessionFiles.run (
+        file.getFullPathName(),
+        [file, snapshot] {
+            if (! writeSessionFiles (file, *snapshot))
+                return false;
+            if (file != getLastSessionFile())
+                addRecentSession (file);
+            return true;
+        },
+        [safe = SafePointer<MainComponent> (this), file, snapshot, onSaved = std::move (onSaved)] (bool written) {
+            if (safe == nullptr)
+                return;
+            if (written)
+                safe->rememberSession (file, std::move (snapshot->document));   // the worker is done with it
+            if (written && safe->onSessionMappings)
+                safe->onSessionMappings (true, getSessionCompanionFile (file));
+            if (onSaved)
+                onSaved (written);
+        });
 }
 
-bool MainComponent::loadSession (const juce::File& file)
+bool MainComponent::loadSession (const juce::File& file, std::function<void (bool loaded)> onLoaded)
 {
     if (! file.existsAsFile())
         return false;
     engine.echoSettingsFromSession = true;
-    auto document = readSessionDocument (file);
-    if (document == nullptr)
-        return false;
-    applySessionDocument (engine, *document);
-    readSessionMappings (getSessionCompanionFile (file));
-    readPanelSections (*document);
-    refreshPanelsFromEngine();
-    rememberSession (file, std::move (document));
+    // Parsed on the worker's thread (a long playlist's session takes longer than
+    // a frame), after any save of the same file asked for before.
+    auto read = std::make_shared<SessionRead>();
+    sessionFiles.run (
+        "load " + file.getFullPathName(),
+        [file, read] {
+            read->document = readSessionDocument (file);
+            if (read->document != nullptr)
+                read->mappings = readSessionCompanion (file);
+            return read->document != nullptr;
+        },
+        [safe = SafePointer<MainComponent> (this), file, read, onLoaded = std::move (onLoaded)] (bool loaded) {
+            if (safe == nullptr)
+                return;
+            if (loaded)
+            {
+                safe->applyLoadedSession (file, *read);
+                safe->rememberSession (file, std::move (read->document));
+            }
+            if (onLoaded)
+                onLoaded (loaded);
+        });
     return true;
 }
 
-// A session saved or loaded goes on top of the recent list and becomes the last
-// session: the copy holds the document as saved or read and the mappings now in
-// use (those the session brought, or the ones kept when it had none). The copy
-// itself, loaded, is neither: it stands for the session it was taken from.
+void MainComponent::applyLoadedSession (const juce::File& file, const SessionRead& read)
+{
+    applySessionDocument (engine, *read.document);
+    applySessionMappings (file, read.mappings.get());
+    readPanelSections (*read.document);
+    // Through the worker, so it never races the list a save in hand writes. The
+    // last session's copy stands for the session it was taken from.
+    if (file != getLastSessionFile())
+        sessionFiles.run ("recent list", [file] {
+            addRecentSession (file);
+            return true;
+        });
+    refreshPanelsFromEngine();
+}
+
+// A session saved or loaded becomes the last session: the copy holds the
+// document as saved or read and the mappings now in use (those the session
+// brought, or the ones kept when it had none). The copy itself, loaded, is not:
+// it stands for the session it was taken from.
 void MainComponent::rememberSession (const juce::File& file, std::unique_ptr<juce::XmlElement> document)
 {
     if (file == getLastSessionFile())
         return;
-    addRecentSession (file);
     lastSessionCopy.keep (std::move (document), makeMappingDocument (midiMapper));
 }
 

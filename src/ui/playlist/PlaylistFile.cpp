@@ -1,6 +1,7 @@
 #include "ui/playlist/PlaylistFile.h"
 
 #include "app/FileReplace.h"
+#include "app/XmlChildren.h"
 #include "platform/RegularFile.h"
 
 #include <cmath>
@@ -42,14 +43,15 @@ std::unique_ptr<juce::XmlElement> build (const juce::Array<PlaylistEntry>& entri
 {
     auto root = std::make_unique<juce::XmlElement> (rootTag);
     root->setAttribute (versionAttribute, "1");
-    for (const auto& e : entries)
-    {
-        auto* track = root->createNewChildElement (trackTag);
+    addChildrenInOrder (*root, entries.size(), [&entries] (int index) {
+        const auto& e = entries.getReference (index);
+        auto* track = new juce::XmlElement (trackTag);
         track->setAttribute (pathAttribute, e.path);
         track->setAttribute (bpmAttribute, static_cast<double> (e.bpm));
         track->setAttribute (keyAttribute, e.keyText);
         track->setAttribute (keyIndexAttribute, e.keyIndex);
-    }
+        return track;
+    });
     return root;
 }
 

@@ -78,9 +78,9 @@ juce::Line<float> divider (float x, Rect row)
 void layOutCompact (Builder& b, Rect area, bool listEmpty)
 {
     b.empty ({ PlaylistLayout::clear, PlaylistLayout::load1, PlaylistLayout::play1, PlaylistLayout::drop,
-               PlaylistLayout::load2, PlaylistLayout::play2, PlaylistLayout::remove, PlaylistLayout::autoPlay,
+               PlaylistLayout::load2, PlaylistLayout::play2, PlaylistLayout::removeTrack, PlaylistLayout::autoPlay,
                PlaylistLayout::fileMenu, PlaylistLayout::cue, PlaylistLayout::cueStop, PlaylistLayout::fortyPlus,
-               PlaylistLayout::nextTune, PlaylistLayout::playNext, PlaylistLayout::s1, PlaylistLayout::rewind,
+               PlaylistLayout::nextTune, PlaylistLayout::playNext, PlaylistLayout::s1, PlaylistLayout::rewindDeck,
                PlaylistLayout::nowPlaying, PlaylistLayout::remaining, PlaylistLayout::total });
     auto row = area.removeFromTop (compactRowHeight);
     const auto column = (area.getWidth() - 8) / 3;
@@ -98,7 +98,7 @@ void layOutCollapsed (Builder& b)
 {
     b.empty ({ PlaylistLayout::nowPlaying, PlaylistLayout::remaining, PlaylistLayout::total, PlaylistLayout::search,
                PlaylistLayout::table, PlaylistLayout::dropZone });
-    for (int c = 0; c <= PlaylistLayout::rewind; ++c)
+    for (int c = 0; c <= PlaylistLayout::rewindDeck; ++c)
         if (c != PlaylistLayout::fileMenu && c != PlaylistLayout::fortyPlus)
             b.put (static_cast<Control> (c), {});
     b.keep ({ PlaylistLayout::fileMenu, PlaylistLayout::fortyPlus });
@@ -108,7 +108,7 @@ void layOutCollapsed (Builder& b)
 void layOutDockedRow (Builder& b, Rect& area)
 {
     b.empty ({ PlaylistLayout::fortyPlus, PlaylistLayout::nextTune, PlaylistLayout::playNext, PlaylistLayout::s1,
-               PlaylistLayout::rewind, PlaylistLayout::fileMenu, PlaylistLayout::remove, PlaylistLayout::load1,
+               PlaylistLayout::rewindDeck, PlaylistLayout::fileMenu, PlaylistLayout::removeTrack, PlaylistLayout::load1,
                PlaylistLayout::play1, PlaylistLayout::drop, PlaylistLayout::load2, PlaylistLayout::play2,
                PlaylistLayout::autoPlay, PlaylistLayout::nowPlaying, PlaylistLayout::remaining,
                PlaylistLayout::total },
@@ -147,7 +147,7 @@ void layOutDrawerSecondRow (Builder& b, Rect row)
     b.placeRow (row, { { PlaylistLayout::load1, 62, 2 }, { PlaylistLayout::play1, 44, 10, true },
                   { PlaylistLayout::load2, 62, 2 }, { PlaylistLayout::play2, 44, 16, true },
                   { PlaylistLayout::nextTune, 84, 2 }, { PlaylistLayout::playNext, 44, 16, true },
-                  { PlaylistLayout::s1, 38, 6 }, { PlaylistLayout::drop, 52, 6 }, { PlaylistLayout::rewind, 64, 6 },
+                  { PlaylistLayout::s1, 38, 6 }, { PlaylistLayout::drop, 52, 6 }, { PlaylistLayout::rewindDeck, 64, 6 },
                   { PlaylistLayout::cue, 44 } });
     for (const auto c : { PlaylistLayout::play2, PlaylistLayout::playNext })
         b.layout.separators.push_back (divider ((float) b.at (c).getRight() + 8.0f, whole));
@@ -155,7 +155,7 @@ void layOutDrawerSecondRow (Builder& b, Rect row)
 
 void layOutDrawerRows (Builder& b, Rect& area, bool fortyPlus)
 {
-    b.empty ({ PlaylistLayout::addFiles, PlaylistLayout::remove, PlaylistLayout::clear, PlaylistLayout::save,
+    b.empty ({ PlaylistLayout::addFiles, PlaylistLayout::removeTrack, PlaylistLayout::clear, PlaylistLayout::save,
                PlaylistLayout::load, PlaylistLayout::cueStop },
              Show::shown);
     const auto rowHeight = fortyPlus ? bigDrawerRowHeight : drawerRowHeight;

@@ -19,8 +19,8 @@ struct PlaylistLayout
     // Every placed control, in the panel's button order, then the rest.
     enum Control
     {
-        addFiles, clear, load1, play1, drop, load2, play2, remove, autoPlay, save, load, fileMenu, cue, cueStop,
-        fortyPlus, nextTune, playNext, s1, rewind,
+        addFiles, clear, load1, play1, drop, load2, play2, removeTrack, autoPlay, save, load, fileMenu, cue, cueStop,
+        fortyPlus, nextTune, playNext, s1, rewindDeck,
         nowPlaying, remaining, total, search, table, dropZone,
         numControls
     };

@@ -38,7 +38,7 @@ const ButtonLook buttonLooks[] = {
       "Load + play selected on Deck 1 (vinyl-stop the current track first)", "pl_drop1" },
     { PlaylistLayout::load2, false, false, 0xff201008, noColour, paletteText, noColour, "Load selected track to Deck 2", "pl_load2" },
     { PlaylistLayout::play2, true, true, noColour, noColour, noColour, noColour, "Play / Pause Deck 2", "pl_play2" },
-    { PlaylistLayout::remove, true, false, noColour, noColour, paletteText, noColour, "Remove selected track", nullptr },
+    { PlaylistLayout::removeTrack, true, false, noColour, noColour, paletteText, noColour, "Remove selected track", nullptr },
     { PlaylistLayout::autoPlay, false, true, noColour, 0xffffffff, paletteText, 0xffff9800,
       "Auto-play next track when current ends", nullptr },
     { PlaylistLayout::save, true, false, noColour, noColour, paletteText, noColour, "Save playlist to file", nullptr },
@@ -53,7 +53,7 @@ const ButtonLook buttonLooks[] = {
     { PlaylistLayout::playNext, true, false, 0xff081410, 0xff00aaaa, paletteText, 0xff001a1a,
       "Play next: load next track to idle deck and play", "pl_playnext" },
     { PlaylistLayout::s1, false, false, 0xff1a140a, noColour, paletteText, noColour, "S1 siren: hold to play, release to stop", nullptr },
-    { PlaylistLayout::rewind, false, false, noColour, noColour, paletteText, noColour,
+    { PlaylistLayout::rewindDeck, false, false, noColour, noColour, paletteText, noColour,
       "Rewind: hold to rewind active deck, release to stop", nullptr },
 };
 
@@ -176,8 +176,8 @@ juce::TextButton& PlaylistPanel::button (PlaylistLayout::Control control)
                                           &autoButton,     &saveButton,   &loadButton,     &fileMenuButton,
                                           &cueButton,      &cueStopButton, &fortyPlusButton, &nextTuneButton,
                                           &playNextButton, &s1Button,     &rewindButton };
-    jassert (control <= PlaylistLayout::rewind);
-    return *buttons[juce::jlimit (0, (int) PlaylistLayout::rewind, (int) control)];
+    jassert (control <= PlaylistLayout::rewindDeck);
+    return *buttons[juce::jlimit (0, (int) PlaylistLayout::rewindDeck, (int) control)];
 }
 
 void PlaylistPanel::setUpButtons()

@@ -2,6 +2,7 @@
 
 #include "engine/AudioFilePlayer.h"
 #include "engine/TrackAnalyser.h"
+#include "app/FileWorker.h"
 #include "ui/main/RecordingDialogs.h"
 #include "ui/playlist/PlaylistDropZone.h"
 #include "ui/playlist/PlaylistEntry.h"
@@ -92,6 +93,8 @@ public:
     // After the formats it reads with: it goes first.
     TrackAnalyser analyser;
     PlaylistLoader loader;
+    // Playlist saves: the list is copied here, formatted and written there.
+    FileWorker worker;
     juce::TextEditor searchBox;
     juce::Label nowPlayingLabel { "np" }, remainingLabel { "tr" }, totalLabel { "td" };
     PlaylistDropZone dropZone;
@@ -178,7 +181,8 @@ public:
     // Playlist" choosers, and what they lead to.
     void showSaveDialog();
     void showLoadDialog();
-    // Writes the list; asks before replacing a file, reports a failed write.
+    // Writes the list on the worker's thread; asks before replacing a file,
+    // reports a failed write once it is known.
     void savePlaylist (const juce::File& chosen);
     // Reads on the loader's thread; the list changes when the read is done.
     void loadPlaylist (const juce::File& file);
@@ -352,6 +356,7 @@ private:
     // Playlist files (PlaylistPanelFile.cpp).
     void playlistRead (const juce::File& file, PlaylistFile::ReadResult result);
     void writePlaylist (const juce::File& target);
+    void reportPlaylistNotSaved (const juce::File& target);
 
     // Drags (PlaylistPanelDrags.cpp).
     int rowDropTarget (juce::Point<int> panelPosition) const;

@@ -14,6 +14,7 @@
 namespace
 {
 const juce::String pending ("..."), unknown ("--"), unknownLength ("--:--");
+constexpr int longListEntries = 2000;
 }
 
 void PlaylistPanel::addFiles (const juce::StringArray& paths)
@@ -62,6 +63,9 @@ void PlaylistPanel::replaceEntries (juce::Array<PlaylistEntry> newEntries)
     updateSummary();
     resized();
     repaint();
+    // Freeing a long list takes longer than a frame: the worker's thread lets go of it.
+    if (newEntries.size() > longListEntries)
+        worker.run ("let go of a list", [old = std::move (newEntries)] { return ! old.isEmpty(); });
 }
 
 // Entries showing "..." are measured: the length alone for those that know

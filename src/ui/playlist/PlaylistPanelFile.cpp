@@ -51,12 +51,21 @@ void PlaylistPanel::savePlaylist (const juce::File& chosen)
     });
 }
 
-// A failed write leaves the file that was there untouched, and says so: a set
-// the performer believes saved must not be lost unnoticed.
+// Only the copy of the list is made here; a long list takes longer than a frame
+// to format and sync, so that happens on the worker's thread. A failed write
+// leaves the file that was there untouched, and says so: a set the performer
+// believes saved must not be lost unnoticed.
 void PlaylistPanel::writePlaylist (const juce::File& target)
 {
-    if (PlaylistFile::write (target, entries))
-        return;
+    worker.run (target.getFullPathName(), [target, snapshot = entries] { return PlaylistFile::write (target, snapshot); },
+                  [safe = juce::Component::SafePointer<PlaylistPanel> (this), target] (bool written) {
+                      if (safe != nullptr && ! written)
+                          safe->reportPlaylistNotSaved (target);
+                  });
+}
+
+void PlaylistPanel::reportPlaylistNotSaved (const juce::File& target)
+{
     RecordingDialogs::Box box;
     box.icon = juce::MessageBoxIconType::WarningIcon;
     box.title = "Playlist Not Saved";

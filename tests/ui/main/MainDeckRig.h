@@ -3,6 +3,9 @@
 #include "engine/PlayerRig.h"
 #include "ui/main/MainFaceRig.h"
 #include "ui/main/ScriptedRecordingDialogs.h"
+#include "support/MessageLoop.h"
+
+#include <memory>
 
 // A ready main component whose engine the test renders offline, block by block,
 // with scripted boxes and WAV files written into HOME.
@@ -36,6 +39,32 @@ protected:
     }
 
     AudioEngine& engine() { return main->engine; }
+
+    // Runs what the session worker was asked for and the completions it posted.
+    void waitForSessionWrites()
+    {
+        main->sessionFiles.waitUntilIdle();
+        ASSERT_TRUE (runPostedMessages());
+    }
+
+    // A session load, waited for; whether the file was a session.
+    bool loadSessionAndWait (const juce::File& file)
+    {
+        auto loaded = std::make_shared<bool> (false);
+        if (! main->loadSession (file, [loaded] (bool ok) { *loaded = ok; }))
+            return false;
+        waitForSessionWrites();
+        return *loaded;
+    }
+
+    // A whole session save, waited for; whether it was written.
+    bool saveSessionAndWait (const juce::File& file)
+    {
+        auto written = std::make_shared<bool> (false);
+        main->saveSession (file, [written] (bool ok) { *written = ok; });
+        waitForSessionWrites();
+        return *written;
+    }
     PlayerPanel& deck (int index) { return index == 0 ? *main->deck1Panel : *main->deck2Panel; }
     AudioFilePlayer& player (int index) { return index == 0 ? engine().deck1Player : engine().deck2Player; }
 

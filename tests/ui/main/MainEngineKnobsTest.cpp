@@ -87,13 +87,13 @@ TEST_F (MainEngineKnobs, EveryKnobShowsTheEnginesValueWhoeverSetIt)
     expectKnobsShowTheEngine (m, "engine values set by a controller");
 
     const auto session = test::homeFile ("knobs.twh");
-    ASSERT_TRUE (m.saveSession (session));
+    ASSERT_TRUE (saveSessionAndWait (session));
     m.engine.delay.setFeedback (1.1f);
     m.engine.deck2Phaser.rate = 2.9f;
     m.engine.samplePads.masterVolume = 0.9f;
     m.engine.sirenEcho.setFeedback (0.1f);
     expectKnobsShowTheEngine (m, "more engine values set by a controller");
-    ASSERT_TRUE (m.loadSession (session));
+    ASSERT_TRUE (loadSessionAndWait (session));
     expectKnobsShowTheEngine (m, "after a session load");
 
     m.resetToDefaults();

@@ -75,6 +75,39 @@ TEST_F (MainMidi, ASaveThatCannotWriteKeepsTheOldFile)
     EXPECT_TRUE (getMidiMappingsFile().loadFileAsString().contains ("d2_vol"));
 }
 
+// A mapping file the reader refuses (here one nested too deep) leaves the mapper
+// empty, is moved aside whole with a line naming it and the reason, and the
+// next save never replaces it. A preset or a companion that is refused is told
+// the same way but stays where it is: it is not the program's to move.
+TEST_F (MainMidi, ARefusedMappingFileIsKeptAsideAndToldBeforeTheNextSave)
+{
+    const auto deep = juce::String (oneVolumeMapping).replace ("<KeyMappings/>", "<KeyMappings>" + juce::String::repeatedString ("<a>", 20)
+                                                                                     + juce::String::repeatedString ("</a>", 20) + "</KeyMappings>");
+    writeMappingsFile (deep);
+    testing::internal::CaptureStderr();
+    auto main = std::make_unique<MainComponent>();
+    const auto told = juce::String (testing::internal::GetCapturedStderr());
+    EXPECT_FALSE (main->midiMapper.hasMidiMapping ("d1_vol"));
+    const auto kept = getMidiMappingsFile().getParentDirectory().findChildFiles (juce::File::findFiles, false,
+                                                                                 "midi_mappings.xml.refused-*");
+    ASSERT_EQ (kept.size(), 1);
+    EXPECT_EQ (kept[0].loadFileAsString(), deep);
+    EXPECT_TRUE (told.contains ("mapping file \"" + getMidiMappingsFile().getFullPathName()
+                                + "\" not used (nested too deep); kept as \"" + kept[0].getFileName() + "\"")) << told;
+
+    main->saveMidiMappings (true);
+    EXPECT_EQ (kept[0].loadFileAsString(), deep);
+
+    const auto preset = test::homeFile ("preset.xml");
+    ASSERT_TRUE (preset.replaceWithText ("<Other/>"));
+    testing::internal::CaptureStderr();
+    EXPECT_EQ (readMappingDocument (preset), nullptr);
+    EXPECT_EQ (juce::String (testing::internal::GetCapturedStderr()),
+               "Tarn Wick Hub: mapping file \"" + preset.getFullPathName()
+                   + "\" not used (its root element is not TarnWickHubMidi)\n");
+    EXPECT_EQ (preset.loadFileAsString(), "<Other/>");
+}
+
 TEST_F (MainMidi, DevicesOpenAtOneAndAHalfAndThreeAndAHalfSeconds)
 {
     test::StartUpClock clock;

@@ -201,7 +201,7 @@ TEST_F (MainSessionDecks, EveryStoredDeckValueComesBackOnEngineAndPanel)
         saved.push_back (row.read (*main));
     ASSERT_EQ (juce::String ("on LP 44.2"), saved[1].engine);
     const auto file = getSessionsFolder().getChildFile ("set.twh");
-    ASSERT_TRUE (main->saveSession (file));
+    ASSERT_TRUE (saveSessionAndWait (file));
 
     restart();
     for (size_t i = 0; i < rows.size(); ++i)
@@ -213,7 +213,7 @@ TEST_F (MainSessionDecks, EveryStoredDeckValueComesBackOnEngineAndPanel)
             EXPECT_NE (saved[i].shown, fresh.shown) << rows[i].name << " starts where it was set";
         }
     }
-    ASSERT_TRUE (main->loadSession (file));
+    ASSERT_TRUE (loadSessionAndWait (file));
     for (size_t i = 0; i < rows.size(); ++i)
     {
         const auto loaded = rows[i].read (*main);

@@ -44,11 +44,11 @@ TEST_F (MainSessionPanels, PlaylistIsSavedWholeWhileASearchShowsPart)
     ASSERT_LT (playlist().getNumRows(), 20);
 
     const auto file = sessionFile ("twenty.twh");
-    ASSERT_TRUE (main->saveSession (file));
+    ASSERT_TRUE (saveSessionAndWait (file));
     EXPECT_EQ (20, juce::parseXML (file)->getChildByName ("Playlist")->getNumChildElements());
 
     playlist().clearPlaylist();
-    ASSERT_TRUE (main->loadSession (file));
+    ASSERT_TRUE (loadSessionAndWait (file));
     ASSERT_EQ (20, playlist().getNumEntries());
     for (int index = 0; index < 20; ++index)
         EXPECT_EQ (index == 1 || index == 12 || index == 19, playlist().isPlayed (playlist().entryIndexForPath (paths[index])))
@@ -63,7 +63,7 @@ TEST_F (MainSessionPanels, PlaylistSectionReplacesOrKeepsTheList)
     const auto file = test::writeHomeText ("order.twh", test::sessionText (
         "<Playlist autoPlay=\"1\"><Track path=\"" + upper[0] + "\" played=\"1\"/><Track path=\"" + lower[0]
         + "\"/><Track path=\"relative.wav\"/></Playlist>"));
-    ASSERT_TRUE (main->loadSession (file));
+    ASSERT_TRUE (loadSessionAndWait (file));
     ASSERT_EQ (2, playlist().getNumEntries());
     EXPECT_EQ (upper[0], playlist().getTrackPath (0));
     EXPECT_TRUE (playlist().isPlayed (0));
@@ -71,9 +71,9 @@ TEST_F (MainSessionPanels, PlaylistSectionReplacesOrKeepsTheList)
     EXPECT_TRUE (playlist().autoPlay);
     EXPECT_TRUE (playlist().autoButton.getToggleState());
 
-    ASSERT_TRUE (main->loadSession (test::writeHomeText ("none.twh", test::sessionText ("<Master gain=\"0.5\"/>"))));
+    ASSERT_TRUE (loadSessionAndWait (test::writeHomeText ("none.twh", test::sessionText ("<Master gain=\"0.5\"/>"))));
     EXPECT_EQ (2, playlist().getNumEntries());
-    ASSERT_TRUE (main->loadSession (test::writeHomeText ("empty.twh", test::sessionText ("<Playlist/>"))));
+    ASSERT_TRUE (loadSessionAndWait (test::writeHomeText ("empty.twh", test::sessionText ("<Playlist/>"))));
     EXPECT_EQ (0, playlist().getNumEntries());
 }
 
@@ -98,10 +98,10 @@ TEST_F (MainSessionPanels, RunningOrderAndPlayedMarksComeBackAfterARestart)
     ASSERT_EQ (order[0], playlist().getTrackPath (0));
     ASSERT_EQ (order[2], playlist().getTrackPath (2));
     const auto file = sessionFile ("running order.twh");
-    ASSERT_TRUE (main->saveSession (file));
+    ASSERT_TRUE (saveSessionAndWait (file));
 
     restart();
-    ASSERT_TRUE (main->loadSession (file));
+    ASSERT_TRUE (loadSessionAndWait (file));
     ASSERT_EQ (4, playlist().getNumEntries());
     for (int i = 0; i < 4; ++i)
     {
@@ -117,13 +117,13 @@ TEST_F (MainSessionPanels, LoadedSlotsPlayOnTheirNextRecall)
     auto& siren = *main->sirenPanel;
     siren.recallSlot (0, true);
     const auto s2Before = siren.slots[1].pitch;
-    ASSERT_TRUE (main->loadSession (test::writeHomeText ("slots.twh", test::sessionText (
+    ASSERT_TRUE (loadSessionAndWait (test::writeHomeText ("slots.twh", test::sessionText (
         "<DeckSlots><Slot index=\"0\" pitch=\"440\"/><Slot index=\"7\" pitch=\"99\"/><Slot pitch=\"99\"/></DeckSlots>"))));
     siren.recallSlot (0, false);
     EXPECT_NEAR (440.0f, engine().siren.pitch.load(), 0.01f);
     EXPECT_FLOAT_EQ (s2Before, siren.slots[1].pitch);
 
-    ASSERT_TRUE (main->loadSession (test::writeHomeText ("slot2.twh", test::sessionText (
+    ASSERT_TRUE (loadSessionAndWait (test::writeHomeText ("slot2.twh", test::sessionText (
         "<DeckSlots><Slot index=\"2\" pitch=\"nan\" rate=\"0.5\"/></DeckSlots>"))));
     EXPECT_FLOAT_EQ (150.0f, siren.slots[2].pitch);
     EXPECT_FLOAT_EQ (0.5f, siren.slots[2].rate);
@@ -136,7 +136,7 @@ TEST_F (MainSessionPanels, VinylSettingsAndCueModeComeBackAndAreShown)
 {
     main->deck2Panel->filterStepOn = true;
     const auto file = sessionFile ("vinyl.twh");
-    ASSERT_TRUE (main->saveSession (file));
+    ASSERT_TRUE (saveSessionAndWait (file));
     auto document = juce::parseXML (file);
     auto* vinyl = document->getChildByName ("VinylSettings");
     EXPECT_EQ (1, vinyl->getIntAttribute ("filterStep2"));
@@ -148,7 +148,7 @@ TEST_F (MainSessionPanels, VinylSettingsAndCueModeComeBackAndAreShown)
     ASSERT_TRUE (document->writeTo (file));
 
     main->deck2Panel->filterStepOn = false;
-    ASSERT_TRUE (main->loadSession (file));
+    ASSERT_TRUE (loadSessionAndWait (file));
     EXPECT_FALSE (engine().vinylStopMode.load());
     EXPECT_FALSE (main->vinylStopModeButton.getToggleState());
     EXPECT_NEAR (1.0 / 0.4, engine().deck1TapeStop.rate.load(), 1.0e-6);

@@ -71,10 +71,12 @@ TEST_F (MainSessions, MenuChoicesLoadOnlyFilesThatStillExist)
     main->handleSessionMenuResult (4, recent);
     main->handleSessionMenuResult (0, recent);
     main->handleSessionMenuResult (108, recent);
+    waitForSessionWrites();
     EXPECT_FLOAT_EQ (1.0f, engine().masterGain.load());
     EXPECT_FALSE (engine().echoSettingsFromSession);
 
     main->handleSessionMenuResult (101, recent);
+    waitForSessionWrites();
     EXPECT_FLOAT_EQ (0.25f, engine().masterGain.load());
 }
 
@@ -83,6 +85,7 @@ TEST_F (MainSessions, MenuChoicesLoadOnlyFilesThatStillExist)
 TEST_F (MainSessions, SavedNamesTakeTheSessionExtensionAndAskBeforeReplacing)
 {
     main->saveChosenSession (sessionFile ("show.set"));
+    waitForSessionWrites();
     EXPECT_TRUE (sessionFile ("show.twh").existsAsFile());
     EXPECT_FALSE (sessionFile ("show.set").exists());
     ASSERT_TRUE (sessionFile ("show.twh").replaceWithText ("the earlier show"));
@@ -95,6 +98,7 @@ TEST_F (MainSessions, SavedNamesTakeTheSessionExtensionAndAskBeforeReplacing)
 
     main->saveChosenSession (sessionFile ("show.twh"));
     dialogs->answer (1);
+    waitForSessionWrites();
     EXPECT_TRUE (sessionFile ("show.twh").loadFileAsString().contains ("<TarnWickHubSession"));
     EXPECT_EQ (2, hooks.size());   // the first save and the replacement, not the cancelled one
     main->saveChosenSession ({});
@@ -106,14 +110,14 @@ TEST_F (MainSessions, SavedNamesTakeTheSessionExtensionAndAskBeforeReplacing)
 TEST_F (MainSessions, CompanionHooksFollowOnlySuccessfulSavesAndLoads)
 {
     const auto file = sessionFile ("a.b.twh");
-    ASSERT_TRUE (main->saveSession (file));
-    ASSERT_TRUE (main->loadSession (file));
+    ASSERT_TRUE (saveSessionAndWait (file));
+    ASSERT_TRUE (loadSessionAndWait (file));
     EXPECT_EQ (juce::StringArray ("write a.b_midi.xml", "read a.b_midi.xml"), hooks);
     EXPECT_EQ (juce::StringArray (file.getFullPathName()), getRecentSessions());
 
     const auto folder = sessionFile ("folder.twh");
     ASSERT_TRUE (folder.createDirectory());
-    EXPECT_FALSE (main->saveSession (folder));
+    EXPECT_FALSE (saveSessionAndWait (folder));
     EXPECT_EQ (2, hooks.size());
     EXPECT_EQ (juce::StringArray (file.getFullPathName()), getRecentSessions());
 }
@@ -129,15 +133,15 @@ TEST_F (MainSessions, CompanionCarriesTheMappingsBackAndAForeignOneLeavesThem)
     ASSERT_TRUE (main->midiMapper.hasMidiMapping ("d1_vol"));
 
     const auto file = sessionFile ("set.twh");
-    ASSERT_TRUE (main->saveSession (file));
+    ASSERT_TRUE (saveSessionAndWait (file));
     main->midiMapper.clearMidiMappings();
-    ASSERT_TRUE (main->loadSession (file));
+    ASSERT_TRUE (loadSessionAndWait (file));
     EXPECT_TRUE (main->midiMapper.hasMidiMapping ("d1_vol"));
 
     main->midiMapper.clearMidiMappings();
     ASSERT_TRUE (sessionFile ("set_midi.xml").replaceWithText ("<Other><MidiMappings><Map cc=\"7\" ch=\"0\" "
                                                                "param=\"d2_vol\"/></MidiMappings></Other>"));
-    ASSERT_TRUE (main->loadSession (file));
+    ASSERT_TRUE (loadSessionAndWait (file));
     EXPECT_TRUE (main->midiMapper.midiMappings.empty());
 }
 
@@ -146,7 +150,7 @@ TEST_F (MainSessions, CompanionCarriesTheMappingsBackAndAForeignOneLeavesThem)
 TEST_F (MainSessions, UnreadableFileChangesNothingButTheEchoFlag)
 {
     const auto junk = test::writeHomeText ("junk.twh", "<Other><Master gain=\"0.1\"/></Other>");
-    EXPECT_FALSE (main->loadSession (junk));
+    EXPECT_FALSE (loadSessionAndWait (junk));
     EXPECT_TRUE (engine().echoSettingsFromSession);
     EXPECT_FLOAT_EQ (1.0f, engine().masterGain.load());
     EXPECT_TRUE (getRecentSessions().isEmpty());
@@ -169,12 +173,12 @@ TEST_F (MainSessions, LoadLastSessionBringsBackTheSessionLastSavedOrLoaded)
 
     main->midiMapper.readFromXml (*mapped ("d1_vol"));
     engine().masterGain = 0.25f;
-    ASSERT_TRUE (main->saveSession (sessionFile ("saved.twh")));
+    ASSERT_TRUE (saveSessionAndWait (sessionFile ("saved.twh")));
     EXPECT_TRUE (lastSessionEnabled());
     engine().masterGain = 0.75f;
     const auto folder = sessionFile ("folder.twh");
     ASSERT_TRUE (folder.createDirectory());
-    EXPECT_FALSE (main->saveSession (folder));
+    EXPECT_FALSE (saveSessionAndWait (folder));
 
     restart();
     EXPECT_TRUE (lastSessionEnabled());
@@ -184,7 +188,7 @@ TEST_F (MainSessions, LoadLastSessionBringsBackTheSessionLastSavedOrLoaded)
 
     const auto loaded = test::writeHomeText ("elsewhere/other.twh", test::sessionText ("<Master gain=\"0.5\"/>"));
     ASSERT_TRUE (test::writeHomeText ("elsewhere/other_midi.xml", mapped ("d2_vol")->toString()).existsAsFile());
-    ASSERT_TRUE (main->loadSession (loaded));
+    ASSERT_TRUE (loadSessionAndWait (loaded));
     engine().masterGain = 0.75f;
     main->midiMapper.clearMidiMappings();
 
@@ -196,4 +200,50 @@ TEST_F (MainSessions, LoadLastSessionBringsBackTheSessionLastSavedOrLoaded)
     // The copy stands for the session it was taken from: the recent list names that one.
     EXPECT_EQ (juce::StringArray (loaded.getFullPathName(), sessionFile ("saved.twh").getFullPathName()),
                getRecentSessions());
+}
+
+// A session and its companion are replaced back to back, the companion first:
+// when the companion cannot be replaced, the session is not either, so the
+// pair never holds a new session beside old mappings.
+TEST_F (MainSessions, ASessionIsReplacedOnlyTogetherWithItsCompanion)
+{
+    const auto file = sessionFile ("pair.twh");
+    ASSERT_TRUE (file.replaceWithText ("the earlier session"));
+    ASSERT_TRUE (sessionFile ("pair_midi.xml").createDirectory());   // a companion that cannot be replaced
+
+    EXPECT_FALSE (saveSessionAndWait (file));
+    EXPECT_EQ (juce::String ("the earlier session"), file.loadFileAsString());
+    EXPECT_TRUE (hooks.isEmpty());
+    EXPECT_EQ (getSessionsFolder().getNumberOfChildFiles (juce::File::findFilesAndDirectories), 2);   // nothing beside
+}
+
+// A save cut off between its two replaces leaves a companion newer than its
+// session: it is not that session's, and a load leaves the mappings as they are
+// and says so. A companion older than its session, or as new as a copy of the
+// pair makes it, is the session's.
+TEST_F (MainSessions, ACompanionNewerThanItsSessionIsNotTheSessions)
+{
+    const auto mapping = juce::parseXML ("<TarnWickHubMidi><MidiMappings><Map cc=\"7\" ch=\"0\" param=\"d1_vol\" mode=\"2\"/>"
+                                         "</MidiMappings><KeyMappings/></TarnWickHubMidi>");
+    main->midiMapper.readFromXml (*mapping);
+    const auto file = sessionFile ("cut.twh");
+    ASSERT_TRUE (saveSessionAndWait (file));
+    const auto companion = sessionFile ("cut_midi.xml");
+    const auto saved = file.getLastModificationTime();
+
+    struct Case { const char* what; juce::RelativeTime companionAfterSession; bool used; };
+    for (const auto& c : { Case { "an hour older", juce::RelativeTime::hours (-1), true },
+                           Case { "a copy a second later", juce::RelativeTime::seconds (1), true },
+                           Case { "a save cut off an hour later", juce::RelativeTime::hours (1), false } })
+    {
+        SCOPED_TRACE (c.what);
+        ASSERT_TRUE (companion.setLastModificationTime (saved + c.companionAfterSession));
+        ASSERT_TRUE (file.setLastModificationTime (saved));
+        main->midiMapper.clearMidiMappings();
+        testing::internal::CaptureStderr();
+        ASSERT_TRUE (loadSessionAndWait (file));
+        const auto told = juce::String (testing::internal::GetCapturedStderr());
+        EXPECT_EQ (c.used, main->midiMapper.hasMidiMapping ("d1_vol"));
+        EXPECT_EQ (c.used, ! told.contains ("\"" + companion.getFullPathName() + "\" not used (newer than its session)")) << told;
+    }
 }

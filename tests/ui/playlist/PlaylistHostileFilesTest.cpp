@@ -162,6 +162,11 @@ TEST (PlaylistSaving, AsksBeforeReplacingAndReportsAFailedWrite)
     EXPECT_EQ (r.dialogs.saveChoosers[0].title, "Save Playlist");
     EXPECT_EQ (r.dialogs.saveChoosers[0].patterns, "*.twhpl");
     r.dialogs.choose (test::homeFile ("list.txt"));
+    const auto waitForWrites = [&r] {
+        r.panel.worker.waitUntilIdle();
+        ASSERT_TRUE (test::runPostedMessages());
+    };
+    waitForWrites();
     const auto written = test::homeFile ("list.twhpl");
     EXPECT_TRUE (written.existsAsFile());
     EXPECT_FALSE (test::homeFile ("list.txt").exists());
@@ -178,27 +183,26 @@ TEST (PlaylistSaving, AsksBeforeReplacingAndReportsAFailedWrite)
     r.dialogs.answer (0);
     EXPECT_EQ (written.loadFileAsString(), before);
     r.panel.savePlaylist (test::homeFile ("list.TWHPL"));   // kept as named: another file on Linux
+    waitForWrites();
     EXPECT_TRUE (test::homeFile ("list.TWHPL").existsAsFile());
     r.panel.savePlaylist (test::homeFile ("list"));
     r.dialogs.answer (1);
+    waitForWrites();
     EXPECT_NE (written.loadFileAsString(), before);
 
-    // A folder that cannot be written: the old file stays, and the performer is told.
+    // A folder that cannot be written: the old file stays, and the performer is
+    // told once the worker's thread, which meets the lock as the user would, knows.
     const auto kept = written.loadFileAsString();
     r.setTracks (test::sixTracks());
+    r.panel.worker.run ("as the user", [] {
+        test::obeyFilePermissionsOnThisThread();
+        return true;
+    });
     {
         const test::ReadOnlyFolder locked (written.getParentDirectory());
-        std::atomic<bool> done { false };
-        std::thread saver ([&] {
-            test::runObeyingFilePermissions ([&] {
-                const juce::MessageManagerLock lock;
-                r.panel.savePlaylist (written);
-                r.dialogs.answer (1);
-            });
-            done = true;
-        });
-        test::runMessageLoopUntil ([&] { return done.load(); }, 5000);
-        saver.join();
+        r.panel.savePlaylist (written);
+        r.dialogs.answer (1);
+        waitForWrites();
     }
     ASSERT_EQ (r.dialogs.boxes.size(), 4u);
     EXPECT_EQ (r.dialogs.boxes.back().title, "Playlist Not Saved");

@@ -32,7 +32,7 @@ TEST (PlaylistLayout, DrawerFaceWithAndWithoutFortyPlus)
                            Case { PlaylistLayout::nowPlaying, { 171, 10, 219, 24 } },
                            Case { PlaylistLayout::search, { 6, 69, 688, 24 } },
                            Case { PlaylistLayout::table, { 6, 97, 688, 273 } },
-                           Case { PlaylistLayout::addFiles, {} }, Case { PlaylistLayout::remove, {} },
+                           Case { PlaylistLayout::addFiles, {} }, Case { PlaylistLayout::removeTrack, {} },
                            Case { PlaylistLayout::cueStop, {} } })
     {
         SCOPED_TRACE (c.control);
