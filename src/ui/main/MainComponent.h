@@ -64,7 +64,10 @@ std::unique_ptr<PlayerPanel> makePlayerPanel (AudioFilePlayer& player, const juc
 // the look-and-feel): a new member goes at its marked place below.
 // Message thread only.
 class MainComponent final : public juce::Component,
-                            // The drag-and-drop container base goes here.
+                            // The window's one drag-and-drop container: a playlist row
+                            // dragged to a deck runs here, where the deck's timer asks
+                            // whether a drag is still in progress.
+                            public juce::DragAndDropContainer,
                             public juce::FileDragAndDropTarget,
                             public juce::KeyListener,
                             public juce::Timer
