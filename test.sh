@@ -56,7 +56,7 @@ export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$root/tests/support/lsan.supp:p
 export TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1:suppressions=$root/tests/support/tsan.supp}
 
 start_test_services
-echo "== services: DISPLAY=$DISPLAY (focus tests: $TWH_FOCUS_DISPLAY), JACK server $JACK_DEFAULT_SERVER${TWH_OWN_SHM:+ (own /dev/shm)}"
+echo "== services: DISPLAY=$DISPLAY (focus tests: $TWH_FOCUS_DISPLAY, window manager tests: $TWH_WM_DISPLAY), JACK server $JACK_DEFAULT_SERVER${TWH_OWN_SHM:+ (own /dev/shm)}"
 
 case "$mode" in
     normal)

@@ -35,3 +35,19 @@ if(DEFINED ENV{TWH_FOCUS_DISPLAY})
         endif()
     endforeach()
 endif()
+
+# What a window does under a window manager (a tool window that closes) is
+# tried on a display where openbox runs (started by scripts/services.sh), one
+# test at a time: the manager's framing, stacking and focus never meet the
+# other tests' bare windows, nor each other's. Every suite whose name ends in
+# "UnderWindowManager" is in it.
+set(twhWindowManagerTests "^[A-Za-z]*UnderWindowManager\\.[A-Za-z]+$")
+
+if(DEFINED ENV{TWH_WM_DISPLAY})
+    foreach(twhTest IN LISTS twh_tests_TESTS)
+        if(twhTest MATCHES "${twhWindowManagerTests}")
+            set_tests_properties("${twhTest}" PROPERTIES RESOURCE_LOCK twh-wm-display
+                                 ENVIRONMENT "DISPLAY=$ENV{TWH_WM_DISPLAY}")
+        endif()
+    endforeach()
+endif()

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Sourced by test.sh: starts the services the tests need and stops them again.
 #   start_test_services   -> starts Xvfb (DISPLAY), a second Xvfb for the tests
-#                            that must hold the keyboard focus (TWH_FOCUS_DISPLAY)
+#                            that must hold the keyboard focus (TWH_FOCUS_DISPLAY),
+#                            a third with openbox as window manager for the tests
+#                            of what windows do under one (TWH_WM_DISPLAY)
 #                            and a JACK dummy server
 #   stop_test_services    -> stops what start_test_services started (by PID)
 
@@ -37,6 +39,19 @@ start_xvfb() {   # start_xvfb VARIABLE: starts a display and exports its name in
     export "$1=:$(head -n 1 "$named")"
 }
 
+window_manager_runs() { DISPLAY=$TWH_WM_DISPLAY xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+
+# A display of its own, so the windows the manager frames, stacks and focuses
+# never meet the other tests' bare ones; the tests on it take turns
+# (cmake/TestTurns.cmake).
+start_window_manager() {
+    start_xvfb TWH_WM_DISPLAY || return 1
+    local log="$TWH_SERVICE_DIR/openbox.log"
+    DISPLAY=$TWH_WM_DISPLAY openbox --sm-disable >"$log" 2>&1 &
+    TWH_SERVICE_PIDS+=($!)
+    wait_for_service "$!" window_manager_runs || service_failed openbox "$log"
+}
+
 jack_answers() { jack_lsp -s "$JACK_DEFAULT_SERVER" >/dev/null 2>&1; }
 
 start_jack() {
@@ -63,7 +78,7 @@ start_jack() {
 
 start_test_services() {
     TWH_SERVICE_DIR=$(mktemp -d /tmp/twh-services-XXXXXX)
-    start_xvfb DISPLAY && start_xvfb TWH_FOCUS_DISPLAY && start_jack
+    start_xvfb DISPLAY && start_xvfb TWH_FOCUS_DISPLAY && start_window_manager && start_jack
 }
 
 stop_test_services() {
