@@ -200,7 +200,8 @@ public:
     // middle of this component, or closes it without saving when it is open.
     void toggleDrawStylePanel();
     // After every colour change of the editor: "dots" sliders take the new ring
-    // colour and the whole window repaints.
+    // colour, every panel takes its palette colours again (a look-and-feel
+    // change) and the whole window repaints.
     void refreshThemeColours();
     // Every slider named "dots" under `root` (itself included) takes the palette's knobRing.
     static void recolourDotsSliders (juce::Component& root);
@@ -778,6 +779,7 @@ private:
     bool handleAudioItem (int id);
     void setVinylStopSpeed (int speed);
     void chooseWaveformColour (int item);
+    // After a theme or appearance choice: as refreshThemeColours, for this component's tree.
     void repaintAppearance();
 
     // Header click handlers (MainComponentHeader.cpp).
