@@ -76,7 +76,8 @@ void CompactPlayerComponent::paintDisplay (juce::Graphics& g)
 
 void CompactPlayerComponent::paintDisplayTexts (juce::Graphics& g, juce::Rectangle<int> d)
 {
-    const auto green = palette (Palette::green);
+    // The theme's green, lightened where it is too deep for thin type on the dark screen.
+    const auto green = readableOn (palette (Palette::green), Colour (0xff020604), thinTypeRatio);
     const int x0 = d.getX() + 10, tw = d.getWidth() - 20;
     int y = d.getY() + 7, budget = d.getHeight() - 14;
     auto take = [&budget] (int wanted) { const int got = juce::jlimit (0, juce::jmax (budget, 0), wanted); budget -= got; return got; };
