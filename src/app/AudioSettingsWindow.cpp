@@ -176,7 +176,7 @@ void CustomAudioSettings::MidiToggleRow::paintButton (juce::Graphics& g, bool hi
 }
 
 AudioSettingsWindow::AudioSettingsWindow (juce::AudioDeviceManager& manager)
-    : juce::DocumentWindow ("Audio Settings", palette (Palette::bg), juce::DocumentWindow::closeButton, true),
+    : ToolWindow ("Audio Settings", palette (Palette::bg), juce::DocumentWindow::closeButton, true),
       page (std::make_unique<CustomAudioSettings> (manager))
 {
     setUsingNativeTitleBar (false);
@@ -194,14 +194,9 @@ AudioSettingsWindow::~AudioSettingsWindow()
     page.reset();
 }
 
-void AudioSettingsWindow::closeButtonPressed()
-{
-    setVisible (false);
-}
-
 void AudioSettingsWindow::visibilityChanged()
 {
-    juce::DocumentWindow::visibilityChanged();
+    ToolWindow::visibilityChanged();
     // Shown again: whatever changed while it was hidden (a MIDI device plugged in) shows too.
     if (isVisible() && page != nullptr)
         page->refresh();

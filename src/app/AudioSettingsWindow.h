@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/ToolWindow.h"
+
 #include <juce_audio_devices/juce_audio_devices.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -91,13 +93,12 @@ public:
 // The "Audio Settings" tool window: always on top, fixed in size, owning one
 // page. Its close button only hides it; showing it again rebuilds the page.
 // Message thread only.
-class AudioSettingsWindow final : public juce::DocumentWindow
+class AudioSettingsWindow final : public ToolWindow
 {
 public:
     explicit AudioSettingsWindow (juce::AudioDeviceManager& manager);
     ~AudioSettingsWindow() override;
 
-    void closeButtonPressed() override;
     void visibilityChanged() override;
 
     CustomAudioSettings& getPage() noexcept { return *page; }

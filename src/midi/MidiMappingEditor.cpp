@@ -64,7 +64,7 @@ MidiMappingEditor::MidiMappingEditor (MidiMapper& mapperToUse, std::function<voi
     clearAllButton.onClick = [this] { confirmClearAll(); };
     closeButton.onClick = [this] {
         if (auto* window = findParentComponentOfClass<juce::DocumentWindow>())
-            window->setVisible (false);
+            window->closeButtonPressed();
     };
     previousButton.onClick = [this] { stepPreset (-1); };
     nextButton.onClick = [this] { stepPreset (1); };
@@ -285,7 +285,7 @@ void MidiMappingEditor::paint (juce::Graphics& g)
 
 MidiMappingWindow::MidiMappingWindow (MidiMapper& mapper, std::function<void()> onMappingsChanged,
                                       std::unique_ptr<MappingDialogs> dialogs)
-    : juce::DocumentWindow ("MIDI Mappings", juce::Colour (0xff0f0d0b), juce::DocumentWindow::closeButton, true)
+    : ToolWindow ("MIDI Mappings", juce::Colour (0xff0f0d0b), juce::DocumentWindow::closeButton, true)
 {
     setUsingNativeTitleBar (false);
     setResizable (true, false);
@@ -296,11 +296,9 @@ MidiMappingWindow::MidiMappingWindow (MidiMapper& mapper, std::function<void()> 
     setVisible (true);
 }
 
-void MidiMappingWindow::closeButtonPressed() { setVisible (false); }
-
 void MidiMappingWindow::visibilityChanged()
 {
-    juce::DocumentWindow::visibilityChanged();
+    ToolWindow::visibilityChanged();
     if (! isVisible() && onHidden)
         onHidden();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/FileReplace.h"
+#include "app/ToolWindow.h"
 #include "midi/MappingDialogs.h"
 #include "midi/MidiMapper.h"
 
@@ -155,14 +156,13 @@ private:
     void showWaiting();
 };
 
-// The tool window "MIDI Mappings" holding one editor. Its close button only
-// hides it; the owner deletes it.
-class MidiMappingWindow : public juce::DocumentWindow
+// The tool window "MIDI Mappings" holding one editor. Closing it (its title
+// bar's button or CLOSE) only hides it; the owner deletes it.
+class MidiMappingWindow : public ToolWindow
 {
 public:
     MidiMappingWindow (MidiMapper& mapper, std::function<void()> onMappingsChanged,
                        std::unique_ptr<MappingDialogs> dialogs = {});
-    void closeButtonPressed() override;
     // Called whenever the window is hidden (its owner writes a pending save).
     std::function<void()> onHidden;
     MidiMappingEditor& editor() const;

@@ -75,7 +75,7 @@ TEST (AudioSettingsJack, ShowsTheServersDeviceAndEmptiesWhenTheServerStops)
         EXPECT_EQ (page.outputChannelsBox.getNumItems(), 0);
         page.refresh();
         window.closeButtonPressed();
-        window.setVisible (true);
+        window.show();
         EXPECT_EQ (page.sampleRateBox.getNumItems(), 0);
     }
 }

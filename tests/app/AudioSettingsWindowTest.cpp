@@ -106,7 +106,7 @@ TEST (AudioSettingsWindow, IsAFixedAlwaysOnTopToolWindowThatHidesOnClose)
     // Meanwhile a controller is plugged in (nobody announces that); showing again rebuilds.
     page.listMidiDevices = someMidiDevices;
     EXPECT_EQ (page.midiRows.size(), 1);
-    window.setVisible (true);
+    window.show();
     EXPECT_EQ (page.midiRows.size(), 3);
     EXPECT_EQ (&window.getPage(), &page);   // the same page
 }

@@ -1,3 +1,7 @@
+// The framework's X declarations come only where this is set before its first include.
+#define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
+#include <juce_gui_basics/juce_gui_basics.h>
+
 #include "support/WindowManager.h"
 
 #include "support/Services.h"
@@ -5,8 +9,10 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 namespace test
 {
@@ -14,18 +20,65 @@ namespace
 {
 struct DisplayCloser
 {
-    void operator() (Display* display) const { XCloseDisplay (display); }
+    void operator() (Display* d) const { XCloseDisplay (d); }
 };
-using DisplayPtr = std::unique_ptr<Display, DisplayCloser>;
+using OwnDisplay = std::unique_ptr<Display, DisplayCloser>;
 
-DisplayPtr openDisplay() { return DisplayPtr (XOpenDisplay (nullptr)); }
+// Asking about a window that is gone is an error the server reports; here
+// that is an answer, not a fault.
+int ignoreErrors (Display*, XErrorEvent*) { return 0; }
 
-Window nativeWindow (const juce::Component& window)
+class ErrorsIgnored
 {
-    auto* peer = window.getPeer();
-    return peer != nullptr ? reinterpret_cast<Window> (peer->getNativeHandle()) : 0;
+public:
+    ErrorsIgnored() : previous (XSetErrorHandler (ignoreErrors)) {}
+    ~ErrorsIgnored() { XSetErrorHandler (previous); }
+
+private:
+    XErrorHandler previous;
+};
+
+// The framework's queued requests (maps, unmaps, destroys) reach the server
+// before we ask it anything on our own connection.
+void sendFrameworkRequests()
+{
+    if (auto* system = juce::XWindowSystem::getInstanceWithoutCreating())
+        if (auto* display = system->getDisplay())
+        {
+            const juce::XWindowSystemUtilities::ScopedXLock lock;
+            juce::X11Symbols::getInstance()->xSync (display, False);
+        }
 }
 
+OwnDisplay openDisplay()
+{
+    sendFrameworkRequests();
+    return OwnDisplay (XOpenDisplay (nullptr));
+}
+
+// The windows a root property lists (a window manager's check window, its clients).
+std::vector<Window> windowsListed (Display* display, const char* property)
+{
+    const auto atom = XInternAtom (display, property, True);
+    if (atom == None)
+        return {};
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::vector<Window> windows;
+    if (XGetWindowProperty (display, DefaultRootWindow (display), atom, 0, 4096, False, XA_WINDOW, &type, &format,
+                            &count, &after, &data)
+            == Success
+        && data != nullptr)
+    {
+        if (type == XA_WINDOW && format == 32)
+            for (unsigned long i = 0; i < count; ++i)
+                windows.push_back (reinterpret_cast<const Window*> (data)[i]);
+        XFree (data);
+    }
+    return windows;
+}
 // The text of a window property, empty when it is missing.
 std::string textProperty (Display* display, Window window, Atom property)
 {
@@ -48,31 +101,72 @@ std::string missingWindowManager()
 {
     if (auto why = missingDisplay(); ! why.empty())
         return why;
-    const auto display = openDisplay();
+    const OwnDisplay display (XOpenDisplay (nullptr));
     if (display == nullptr)
-        return "the X display cannot be opened";
-    // A window manager names its check window on the root (EWMH).
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    const auto check = XInternAtom (display.get(), "_NET_SUPPORTING_WM_CHECK", False);
-    const auto found = XGetWindowProperty (display.get(), DefaultRootWindow (display.get()), check, 0, 1, False, XA_WINDOW,
-                                           &type, &format, &count, &after, &data)
-                           == Success
-                       && data != nullptr && count == 1;
-    if (data != nullptr)
-        XFree (data);
-    if (! found)
-        return "no window manager runs on this display: the suite runs this test on TWH_WM_DISPLAY "
-               "(scripts/services.sh, cmake/TestTurns.cmake)";
+        return "the X display does not answer";
+    if (windowsListed (display.get(), "_NET_SUPPORTING_WM_CHECK").empty())
+        return "no window manager runs on this display; ./test.sh runs openbox on a display of its own "
+               "for the suites named in cmake/TestTurns.cmake";
     return {};
 }
 
+unsigned long nativeWindowOf (const juce::Component& window)
+{
+    auto* peer = window.getPeer();
+    return peer != nullptr ? (unsigned long) (juce::pointer_sized_uint) peer->getNativeHandle() : 0;
+}
+
+NativeWindow nativeWindowState (unsigned long id)
+{
+    const auto display = openDisplay();
+    if (display == nullptr || id == 0)
+        return NativeWindow::gone;
+    const ErrorsIgnored ignored;
+    XWindowAttributes attributes {};
+    if (XGetWindowAttributes (display.get(), (Window) id, &attributes) == 0)
+        return NativeWindow::gone;
+    return attributes.map_state == IsViewable ? NativeWindow::shown : NativeWindow::unmapped;
+}
+
+bool managedByWindowManager (unsigned long id)
+{
+    const auto display = openDisplay();
+    if (display == nullptr)
+        return false;
+    const auto clients = windowsListed (display.get(), "_NET_CLIENT_LIST");
+    return std::find (clients.begin(), clients.end(), (Window) id) != clients.end();
+}
+
+void clickFromWindowSystem (unsigned long id)
+{
+    const auto display = openDisplay();
+    if (display == nullptr)
+        return;
+    const ErrorsIgnored ignored;
+    XWindowAttributes attributes {};
+    if (XGetWindowAttributes (display.get(), (Window) id, &attributes) == 0)
+        return;
+    for (const auto type : { ButtonPress, ButtonRelease })
+    {
+        XEvent event {};
+        auto& button = event.xbutton;
+        button.type = type;
+        button.display = display.get();
+        button.window = (Window) id;
+        button.root = DefaultRootWindow (display.get());
+        button.x = attributes.width / 2;
+        button.y = attributes.height / 2;
+        button.state = type == ButtonRelease ? Button1Mask : 0;
+        button.button = Button1;
+        button.same_screen = True;
+        XSendEvent (display.get(), (Window) id, True, type == ButtonPress ? ButtonPressMask : ButtonReleaseMask, &event);
+    }
+    XSync (display.get(), False);
+}
 juce::Point<int> screenPositionOnDisplay (const juce::Component& window)
 {
     const auto display = openDisplay();
-    const auto handle = nativeWindow (window);
+    const auto handle = (Window) nativeWindowOf (window);
     if (display == nullptr || handle == 0)
         return {};
     int x = 0, y = 0;
@@ -84,7 +178,7 @@ juce::Point<int> screenPositionOnDisplay (const juce::Component& window)
 std::string titleOnDisplay (const juce::Component& window)
 {
     const auto display = openDisplay();
-    const auto handle = nativeWindow (window);
+    const auto handle = (Window) nativeWindowOf (window);
     if (display == nullptr || handle == 0)
         return {};
     const auto netName = textProperty (display.get(), handle, XInternAtom (display.get(), "_NET_WM_NAME", False));
@@ -94,7 +188,7 @@ std::string titleOnDisplay (const juce::Component& window)
 bool isFramedOnDisplay (const juce::Component& window)
 {
     const auto display = openDisplay();
-    const auto handle = nativeWindow (window);
+    const auto handle = (Window) nativeWindowOf (window);
     if (display == nullptr || handle == 0)
         return false;
     Window root = 0, parent = 0, *children = nullptr;

@@ -4,14 +4,34 @@
 
 #include <string>
 
-// The tests of what a window manager does to our windows run on the display
-// openbox manages (scripts/services.sh, cmake/TestTurns.cmake). These read
-// what the X server itself holds for a window, as a performer's screen shows it.
+// A window as the X server and the window manager on the test display see it,
+// whatever the framework believes: what a performer sees of a tool window.
+// The framework's own requests are sent to the server before each look.
+// Message thread only.
 namespace test
 {
-// Empty when a window manager runs on DISPLAY; otherwise why not.
+// Empty when a window manager runs on the display; otherwise why not
+// (./test.sh runs openbox on a display of its own for the suites that ask).
 std::string missingWindowManager();
 
+enum class NativeWindow
+{
+    gone,       // destroyed: nothing can show it again
+    unmapped,   // still there, hidden
+    shown       // mapped and viewable
+};
+
+// The native window of `window` while it has one; 0 otherwise.
+unsigned long nativeWindowOf (const juce::Component& window);
+
+NativeWindow nativeWindowState (unsigned long id);
+// The window manager lists it among the windows it manages (frames and stacks).
+bool managedByWindowManager (unsigned long id);
+
+// A left click the window system delivers to `id` at its middle, as one it had
+// already queued for the window when the window was hidden. Nothing happens
+// to a window that is gone.
+void clickFromWindowSystem (unsigned long id);
 // Where the top-left of the window's content stands on the screen, and the title
 // its title bar shows, as the X server has them (not as the framework believes).
 juce::Point<int> screenPositionOnDisplay (const juce::Component& window);
@@ -21,4 +41,5 @@ std::string titleOnDisplay (const juce::Component& window);
 bool isFramedOnDisplay (const juce::Component& window);
 } // namespace test
 
+// Beside support/Services.h.
 #define TWH_REQUIRE_WINDOW_MANAGER() TWH_REQUIRE_SERVICE (test::missingWindowManager())

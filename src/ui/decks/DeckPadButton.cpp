@@ -7,6 +7,7 @@
 #include "ui/decks/PadFace.h"
 #include "ui/look/AudioFileTypes.h"
 #include "ui/look/LearnHighlight.h"
+#include "ui/look/ReadableInk.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,6 +19,8 @@ using Button = PlayerPanel::SamplePadButton;
 constexpr float wheelStep = 0.5f;
 // The volume bar starts 8 pixels in and is 16 narrower than the button.
 constexpr float barLeft = 8.0f, trackInset = 12.0f;
+// The face of a pad that is not playing, where its letter or name is written.
+constexpr juce::uint32 idleBody = 0xff0c0a09;
 
 enum MenuItem
 {
@@ -201,7 +204,7 @@ void Button::paint (juce::Graphics& g)
 
     paintPadBody (g, w, h, 5.0f,
                   padPlaying ? juce::Colour (0xff831414).interpolatedWith (juce::Colour (0xffd03434), pulse)
-                             : juce::Colour (0xff0c0a09));
+                             : juce::Colour (idleBody));
 
     if (padPlaying || isLoaded())
     {
@@ -221,7 +224,7 @@ void Button::paint (juce::Graphics& g)
     }
     else
     {
-        g.setColour (juce::Colour (0x8c1a5228));
+        g.setColour (readableOn (juce::Colour (0x8c1a5228), juce::Colour (idleBody)));
         g.setFont (juce::Font (juce::Font::getDefaultMonospacedFontName(),
                                juce::jlimit (0.1f, 10000.0f, juce::jmin (0.42f * h, 22.0f)), juce::Font::bold));
         g.drawText (padLetter (padIndex),
@@ -245,7 +248,7 @@ void Button::paintLoaded (juce::Graphics& g, float w, float h, float pulse) cons
     const auto textHeight = (int) (h + 2.0f) - 10;
     if (textHeight > 4)
     {
-        g.setColour (juce::Colour (padPlaying ? 0xf2fff0e8u : 0xe6236131u));
+        g.setColour (padPlaying ? juce::Colour (0xf2fff0e8u) : readableOn (juce::Colour (0xe6236131u), juce::Colour (idleBody)));
         g.setFont (juce::Font (juce::Font::getDefaultSansSerifFontName(),
                                juce::jlimit (7.0f, 10.0f, 0.55f * (float) textHeight), juce::Font::plain));
         g.drawFittedText (padName, { 6, 4, (int) w - 8, textHeight }, juce::Justification::centred, 2, 0.8f);

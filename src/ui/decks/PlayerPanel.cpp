@@ -122,8 +122,7 @@ void PlayerPanel::applyInitialLooks()
     phaserKnob->setActiveLook (phaserButton.getToggleState());
 
     const auto delayOn = delaySendButton.getToggleState();
-    delayKnobTitle.setColour (juce::TextButton::textColourOffId,
-                              juce::Colour (Palette::getColour (delayOn ? Palette::text : Palette::textdim)));
+    delayKnobTitle.setColour (juce::TextButton::textColourOffId, delayTitleColour (delayOn));
     delayKnobTitle.repaint();
     delaySendKnob->setActiveLook (delayOn);
     delayKnob->setActiveLook (delayOn);

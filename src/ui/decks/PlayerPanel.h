@@ -142,6 +142,8 @@ public:
     void paintOverChildren (juce::Graphics& g) override;
     // Below 20 x 20 the children keep their bounds.
     void resized() override;
+    // A new theme: the colours the panel took from the palette, taken again.
+    void lookAndFeelChanged() override;
 
     // The controls no layout shows: zero size at every size, alive for menus,
     // MIDI and learn-by-click.
@@ -455,6 +457,7 @@ private:
     void buildLevelsAndPitch();
     void buildLabels();
     void colourButtons();
+    void colourLabels();
     // The dimmed and lit knob looks, 50 ms after construction, taken from the
     // switches as they are then: one switched on sooner stays lit.
     void applyInitialLooks();
@@ -473,6 +476,9 @@ private:
     void filterOnClicked();
     // The filter and Q knobs and their readouts lit while the filter runs, dimmed otherwise.
     void showFilterLook (bool on);
+    // The echo knob's title on the SENDS fill: lit while the deck feeds the echo,
+    // dim otherwise; both read there in every theme (PlayerPanelPaint.cpp).
+    static juce::Colour delayTitleColour (bool on);
     void phaseHoldChanged (bool held);
     void showPhaser (bool on);
     void showFilterReadouts();

@@ -8,6 +8,7 @@
 #include "engine/SamplePadBank.h"
 #include "ui/look/ButtonColours.h"
 #include "ui/look/Palette.h"
+#include "ui/look/ReadableInk.h"
 #include "ui/look/ReadoutOnDark.h"
 #include "ui/look/SharedPainters.h"
 
@@ -16,7 +17,7 @@
 namespace
 {
 const juce::Identifier midiParam { "midiParam" };
-constexpr juce::uint32 readoutCream = 0xfff2ecdc, qTitleCream = 0xffe6decb;
+constexpr juce::uint32 readoutCream = 0xfff2ecdc;
 constexpr int resonanceRadioGroup = 55;
 
 juce::Colour paletteColour (int index) { return juce::Colour (Palette::getColour (index)); }
@@ -49,13 +50,15 @@ std::unique_ptr<KnobComponent> dotKnob (juce::Component& owner, const juce::Stri
     return knob;
 }
 
+// Without a colour: the label takes the palette's (colourLabels).
 void styleLabel (juce::Label& label, const juce::String& text, juce::Justification justification, juce::Font font,
-                 juce::Colour colour)
+                 std::optional<juce::Colour> colour = {})
 {
     label.setText (text, juce::dontSendNotification);
     label.setJustificationType (justification);
     label.setFont (font);
-    label.setColour (juce::Label::textColourId, colour);
+    if (colour)
+        label.setColour (juce::Label::textColourId, *colour);
 }
 } // namespace
 
@@ -272,32 +275,57 @@ void PlayerPanel::buildLabels()
 {
     const auto cream = juce::Colour (readoutCream);
     const auto mono = [] (float height, bool bold) { return makeMonoFont (height, bold); };
-    styleLabel (trimTitleLabel, "Trim", juce::Justification::centredRight, mono (10, true), paletteColour (Palette::text));
+    styleLabel (trimTitleLabel, "Trim", juce::Justification::centredRight, mono (10, true));
     styleLabel (trimValueLabel, "0.0 dB", juce::Justification::centredLeft, mono (10, false), cream);
-    styleLabel (qTitleLabel, "Q", juce::Justification::centred, mono (10, true), juce::Colour (qTitleCream));
+    styleLabel (qTitleLabel, "Q", juce::Justification::centred, mono (10, true));
     styleLabel (qValueLabel, "0.71", juce::Justification::centred, mono (10, false), cream);
-    styleLabel (volumeTitleLabel, "VOL", juce::Justification::centred, mono (9, false), paletteColour (Palette::textdim));
+    styleLabel (volumeTitleLabel, "VOL", juce::Justification::centred, mono (9, false));
     styleLabel (volumeValueLabel, "92%", juce::Justification::centred, mono (9, false), cream);
     volumeValueLabel.setText (" 0.0 dB", juce::dontSendNotification);
     styleLabel (remainingTimeLabel, "00:00.000", juce::Justification::centredRight, mono (18, true), cream);
-    styleLabel (elapsedTimeLabel, "/ 00:00.000", juce::Justification::centredLeft, mono (11, false),
-                paletteColour (Palette::textdim));
-    styleLabel (fileNameLabel, "No file loaded", juce::Justification::centred, mono (16, true), paletteColour (Palette::text));
+    styleLabel (elapsedTimeLabel, "/ 00:00.000", juce::Justification::centredLeft, mono (11, false));
+    styleLabel (fileNameLabel, "No file loaded", juce::Justification::centred, mono (16, true));
     styleLabel (cutoffLabel, "20kHz", juce::Justification::centred, mono (10, false), cream);
-    styleLabel (resonanceLabel, "Q:0.7", juce::Justification::centred, mono (9, false), paletteColour (Palette::text));
-    styleLabel (pitchTitleLabel, "PITCH", juce::Justification::centred, makeUiFont (9, true), paletteColour (Palette::textdim));
+    styleLabel (resonanceLabel, "Q:0.7", juce::Justification::centred, mono (9, false));
+    styleLabel (pitchTitleLabel, "PITCH", juce::Justification::centred, makeUiFont (9, true));
+    colourLabels();
     styleLabel (pitchValueLabel, "0%", juce::Justification::centred, mono (9, false), cream);
     for (auto* value : { &trimValueLabel, &volumeValueLabel, &qValueLabel, &pitchValueLabel })
         value->setComponentID ("valueLabel");
     for (auto* value : { &trimValueLabel, &volumeValueLabel })
         value->getProperties().set (readoutOnPanelProperty, true);
-    for (auto* label : { &qTitleLabel, &qValueLabel, &cutoffLabel })
+    for (auto* label : { &qValueLabel, &cutoffLabel })
         label->setAlpha (0.32f);
 
     for (auto* label : { &trimTitleLabel, &trimValueLabel, &qTitleLabel, &qValueLabel, &volumeTitleLabel,
                          &volumeValueLabel, &remainingTimeLabel, &elapsedTimeLabel, &pitchTitleLabel, &pitchValueLabel })
         addAndMakeVisible (*label);
     addAndMakeVisible (vuMeter);
+}
+
+// The labels written in the palette's own colours; the readouts keep their cream.
+void PlayerPanel::colourLabels()
+{
+    for (auto* label : { &trimTitleLabel, &fileNameLabel, &resonanceLabel })
+        label->setColour (juce::Label::textColourId, paletteColour (Palette::text));
+    // The dim ones, where the dim colour may be too dim to read: on the panel,
+    // or (VOL) in the meter's box of the background colour.
+    const auto dim = paletteColour (Palette::textdim);
+    for (auto* label : { &elapsedTimeLabel, &pitchTitleLabel })
+        label->setColour (juce::Label::textColourId, readableOn (dim, paletteColour (Palette::panel)));
+    volumeTitleLabel.setColour (juce::Label::textColourId, readableOn (dim, paletteColour (Palette::bg)));
+    // Q stands on the filter's fill, as the echo knob's title stands on the sends'.
+    qTitleLabel.setColour (juce::Label::textColourId, delayTitleColour (filterOnButton.getToggleState()));
+}
+
+void PlayerPanel::lookAndFeelChanged()
+{
+    colourButtons();
+    colourLabels();
+    volumeSlider.setColour (juce::Slider::thumbColourId, paletteColour (Palette::knobRing));
+    if (initialLooksApplied)
+        applyInitialLooks();
+    repaint();
 }
 
 void PlayerPanel::colourButtons()
@@ -314,6 +342,8 @@ void PlayerPanel::colourButtons()
     setButtonColours (reverbSendButton, juce::Colour (0xff143a1e), green, green, juce::Colour (0xff0a140a));
     for (auto* b : { &delayKnobTitle, &padVolumeTitle })
         setButtonColours (*b, juce::Colours::transparentBlack, juce::Colours::transparentBlack, text, {});
+    // Written on the pads' fill, as the echo knob's title is.
+    padVolumeTitle.setColour (juce::TextButton::textColourOffId, delayTitleColour (true));
     setButtonColours (killButton, dark, juce::Colour (0xff802020), text, text);
     setButtonColours (infButton, dark, juce::Colour (0xff006060), text, juce::Colour (0xff00ffff));
     for (auto* b : { &lpButton, &hpButton, &morphButton })

@@ -10,7 +10,8 @@
 
 namespace
 {
-constexpr float dimmedLabelAlpha = 0.32f;
+// Dimmed, but the cream readouts still read at 3:1 on their dark slots.
+constexpr float dimmedLabelAlpha = 0.45f;
 // Below this share of its travel from the open end a locked knob stays open,
 // so a knob resting a hair off its end does not run a filter at 20 kHz.
 constexpr float lockedOpenShare = 0.01f;
@@ -257,8 +258,11 @@ void PlayerPanel::showFilterLook (bool on)
 {
     filterKnob->setActiveLook (on);
     qKnob->setActiveLook (on);
-    for (auto* label : { &qTitleLabel, &qValueLabel, &cutoffLabel })
+    for (auto* label : { &qValueLabel, &cutoffLabel })
         label->setAlpha (on ? 1.0f : dimmedLabelAlpha);
+    // The title dims by its colour, which still reads on the filter's fill where
+    // a faded one would not (a light theme's fill is a mid grey).
+    qTitleLabel.setColour (juce::Label::textColourId, delayTitleColour (on));
 }
 
 //==============================================================================

@@ -6,6 +6,7 @@
 #include "ui/decks/PlayerPanel.h"
 
 #include "ui/look/Palette.h"
+#include "ui/look/ReadableInk.h"
 #include "ui/look/SharedPainters.h"
 
 #include <cmath>
@@ -119,6 +120,13 @@ void paintHighlight (juce::Graphics& g, juce::Rectangle<float> area, float corne
 }
 } // namespace
 
+juce::Colour PlayerPanel::delayTitleColour (bool on)
+{
+    const auto ground = paletteColour (Palette::panel).overlaidWith (juce::Colour (sectionFill));
+    const auto lit = textOnDarkSlot();
+    return readableOn (on ? lit : lit.withAlpha (0.45f), ground);
+}
+
 void PlayerPanel::paint (juce::Graphics& g)
 {
     const auto w = getWidth(), h = getHeight();
@@ -181,7 +189,7 @@ void PlayerPanel::paintLimLamp (juce::Graphics& g) const
         paintDarkLamp (g, centre, r);
 
     g.setFont (makeMonoFont (9.0f, true));
-    g.setColour (juce::Colour (limLampLit ? 0xffff4444 : 0xff555555));
+    g.setColour (limLampLit ? juce::Colour (0xffff4444) : readableOn (juce::Colour (0xff555555), paletteColour (Palette::panel)));
     const auto textX = centre.x + r + 4.0f;
     g.drawText ("LIM", juce::Rectangle<float> (textX, area.getY(), area.getRight() - 2.0f - textX, area.getHeight()),
                 juce::Justification::centredLeft, true);

@@ -127,8 +127,7 @@ void PlayerPanel::wireDubGestures()
 // the echo; they stay operable either way.
 void PlayerPanel::showDelaySendLook (bool on)
 {
-    delayKnobTitle.setColour (juce::TextButton::textColourOffId,
-                              juce::Colour (Palette::getColour (on ? Palette::text : Palette::textdim)));
+    delayKnobTitle.setColour (juce::TextButton::textColourOffId, delayTitleColour (on));
     delayKnobTitle.repaint();
     delaySendKnob->setActiveLook (on);
     delayKnob->setActiveLook (on);

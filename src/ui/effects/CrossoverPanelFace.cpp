@@ -3,6 +3,7 @@
 
 #include "ui/effects/PanelColours.h"
 #include "ui/look/Palette.h"
+#include "ui/look/ReadableInk.h"
 #include "ui/look/SharedPainters.h"
 
 #include <cmath>
@@ -143,7 +144,7 @@ void CrossoverPanel::resized()
 void CrossoverPanel::styleExpandedBand (int i)
 {
     auto& band = bands[(size_t) i];
-    const auto colour = juce::Colour (bandLabelColours[(size_t) i]);
+    const auto colour = readableOn (juce::Colour (bandLabelColours[(size_t) i]), juce::Colour (Palette::getColour (Palette::panel)));
     band.nameLabel.setFont (makeUiFont (11.0f, true).withExtraKerningFactor (0.05f));
     band.nameLabel.setColour (juce::Label::textColourId, colour);
     // The timer writes its own " - " form at its next tick.

@@ -14,6 +14,8 @@ constexpr double minTimeMs = 1.0, maxTimeMs = 1000.0, defaultTimeMs = 375.0, mid
 constexpr double maxFeedback = 1.15, defaultFeedback = 0.31;
 constexpr float dimmedAlpha = 0.4f;
 constexpr juce::uint32 onLitColour = 0xffff9800, tapeCharacterColour = 0xffaaaaaa;
+// The knobs' pale titles on the dark themes' panels.
+constexpr juce::uint32 knobTitleCream = 0xffe8dcc8;
 
 // A whole number for a text; anything that is not a finite number reads 0, so no
 // engine value ever reaches an integer conversion it would break.
@@ -162,11 +164,29 @@ void DelayPanel::styleKnob (KnobComponent& knob)
 {
     knob.titleOnTop = true;
     knob.setDotsStyle (Palette::getColour (Palette::knobRing));
-    // The LED face's pale titles sit on the panel itself: where a light theme
-    // made the panel pale too, they take the theme's dark text to stay legible.
-    const juce::Colour text (Palette::getColour (Palette::text));
-    if (text.getPerceivedBrightness() < 0.5f)
-        knob.setLabelColours (text, textOnDarkSlot());
+    colourKnobTitle (knob);
+}
+
+// The LED face's pale titles sit on the panel itself: where a light theme made
+// the panel pale too, they take the theme's dark text to stay legible. The
+// readout on its dark slot follows the theme by itself.
+void DelayPanel::colourKnobTitle (KnobComponent& knob)
+{
+    knob.titleLabel.setColour (juce::Label::textColourId, textOnPanel (juce::Colour (knobTitleCream)));
+}
+
+void DelayPanel::lookAndFeelChanged()
+{
+    for (auto* knob : { timeKnob.get(), feedbackKnob.get(), wetKnob.get(), toneKnob.get(), outputKnob.get() })
+    {
+        knob->getSlider().setColour (juce::Slider::thumbColourId, juce::Colour (Palette::getColour (Palette::knobRing)));
+        colourKnobTitle (*knob);
+    }
+    bpmLabel.setColour (juce::Label::textColourId, juce::Colour (Palette::getColour (Palette::text)));
+    presetDisplay.setColour (juce::TextButton::textColourOffId, juce::Colour (Palette::getColour (Palette::green)));
+    for (auto* arrow : { &prevPresetArrow, &nextPresetArrow })
+        arrow->setColour (juce::TextButton::textColourOffId, juce::Colour (Palette::getColour (Palette::text)));
+    repaint();
 }
 
 void DelayPanel::timeMoved()

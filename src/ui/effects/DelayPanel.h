@@ -88,6 +88,7 @@ public:
     // The LED-dot face with the title on top, legible in every theme; the
     // caller lays the knob out again.
     static void styleKnob (KnobComponent& knob);
+    static void colourKnobTitle (KnobComponent& knob);
 
     // Tempo sync (DelayPanelTempo.cpp). Engages or leaves SYNC: the lever, the
     // SYNC button and TIME (a 1..19 division selector, or a 1..1000 ms knob at
@@ -125,6 +126,8 @@ public:
     void mouseDown (const juce::MouseEvent& e) override;
     void paint (juce::Graphics& g) override;
     void resized() override;
+    // A new theme: the titles and legends written in the palette's colours take them again.
+    void lookAndFeelChanged() override;
 
     // What the face draws, computed the way paint computes it.
     // "TIME 375ms  •  FB 31%  •  WET 100%": whole parts; a non-finite value reads 0.

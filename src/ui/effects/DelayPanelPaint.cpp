@@ -6,6 +6,7 @@
 #include "ui/effects/DelayPanel.h"
 
 #include "ui/look/Palette.h"
+#include "ui/look/ReadableInk.h"
 #include "ui/look/SharedPainters.h"
 
 #include <cmath>
@@ -57,14 +58,14 @@ void DelayPanel::paintExpandedCaptions (juce::Graphics& g)
         auto font = makeMonoFont (7.5f, true);
         font.setExtraKerningFactor (0.14f);
         g.setFont (font);
-        g.setColour (juce::Colour (captionColour).withAlpha (0.8f));
+        g.setColour (readableOn (juce::Colour (captionColour).withAlpha (0.8f), juce::Colour (Palette::getColour (Palette::panel))));
         g.drawText ("OUTPUT", outputCaptionArea, juce::Justification::centred, false);
     }
     if (bandLowButton.getWidth() > 0)
     {
         const auto band = bandLowButton.getBounds();
         g.setFont (makeMonoFont (10.0f, true));
-        g.setColour (juce::Colour (captionColour).withAlpha (0.75f));
+        g.setColour (readableOn (juce::Colour (captionColour).withAlpha (0.75f), juce::Colour (Palette::getColour (Palette::panel))));
         g.drawText ("INPUT FILTER", juce::Rectangle<int> (band.getX() - 86, band.getY(), 80, band.getHeight()),
                     juce::Justification::centredRight, true);
     }

@@ -3,6 +3,8 @@
 
 #include "ui/effects/DelayPanel.h"
 
+#include "ui/look/Palette.h"
+#include "ui/look/ReadableInk.h"
 #include "ui/look/SharedPainters.h"
 
 namespace
@@ -36,9 +38,13 @@ void paintDelayTimeModeSwitch (juce::Graphics& g, float width, float height, boo
     const auto l = DelayPanel::timeModeSwitchGeometry (width, height);
     g.setFont (juce::Font (juce::Font::getDefaultSansSerifFontName(), std::max (0.82f * l.band, 7.0f), juce::Font::bold));
     const auto w = static_cast<int> (width), d = static_cast<int> (l.band);
-    g.setColour (juce::Colour (isSync ? quietLabelColour : activeLabelColour));
+    // On the panel itself: white and the quiet tint on the dark themes', the
+    // theme's text and a darker tint on a light one's.
+    const juce::Colour panel (Palette::getColour (Palette::panel));
+    const auto active = textOnPanel (juce::Colour (activeLabelColour)), quiet = readableOn (juce::Colour (quietLabelColour), panel);
+    g.setColour (isSync ? quiet : active);
     g.drawText ("MS", 0, 0, w, d, juce::Justification::centred, true);
-    g.setColour (juce::Colour (isSync ? activeLabelColour : quietLabelColour));
+    g.setColour (isSync ? active : quiet);
     g.drawText ("SYNC", 0, static_cast<int> (height - l.band), w, d, juce::Justification::centred, true);
 
     // Drawn lying down, then turned a quarter about its centre and stood in the

@@ -3,6 +3,7 @@
 
 #include "ui/effects/EQPanel.h"
 
+#include "ui/look/ReadableInk.h"
 #include "ui/look/SharedPainters.h"
 
 namespace
@@ -59,9 +60,11 @@ void EQPanel::EQModeSwitch::paint (juce::Graphics& g)
 
     g.setFont (makeMonoFont (std::max (0.44f * th, 6.5f), true));
     const auto letterWidth = (int) (2.0f * kr + 5.0f);
-    g.setColour (juce::Colour (isGraphic ? 0x4d2c2822u : 0x99a09682u));
+    // The side the lever is at reads brighter; the other still reads.
+    const juce::Colour lit (0xd9a09682u), unlit = readableOn (juce::Colour (0x4d2c2822u), juce::Colour (0xff0c0b09u));
+    g.setColour (isGraphic ? unlit : lit);
     g.drawText ("P", (int) tx, (int) ty, letterWidth, (int) th, juce::Justification::centred);
-    g.setColour (juce::Colour (isGraphic ? 0x99a09682u : 0x4d2c2822u));
+    g.setColour (isGraphic ? lit : unlit);
     g.drawText ("G", (int) (tx + tw - 2.0f * kr - 5.0f), (int) ty, letterWidth, (int) th, juce::Justification::centred);
 
     g.setColour (juce::Colours::black);

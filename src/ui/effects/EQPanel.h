@@ -28,6 +28,8 @@ public:
     static constexpr int numPairs = 4;
     static constexpr float defaultQ = 0.707f;
     static constexpr float minGainDb = -12.0f, maxGainDb = 12.0f, minQ = 0.1f, maxQ = 10.0f;
+    // The lighter end of the dark wells under the readouts.
+    static constexpr juce::uint32 readoutWell = 0xff0e0a04;
 
     // One parametric band's strip: its knob range, start value, the frequency at
     // the middle of the knob's travel, and its colour (0: the palette's text).

@@ -4,6 +4,7 @@
 
 #include "ui/effects/EQPanel.h"
 
+#include "ui/look/ReadableInk.h"
 #include "ui/look/SharedPainters.h"
 
 namespace
@@ -135,7 +136,7 @@ void EQPanel::layoutParametric (juce::Rectangle<int> body)
         {
             label->setBounds (left + 1, y, std::max (0, width - 2), 14);
             label->setFont (valueFont);
-            label->setColour (juce::Label::textColourId, readoutColour (i).withAlpha (alpha));
+            label->setColour (juce::Label::textColourId, readableOn (readoutColour (i).withAlpha (alpha), juce::Colour (readoutWell)));
         }
         if (i % 2 == 0)
         {

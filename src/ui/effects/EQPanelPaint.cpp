@@ -6,6 +6,7 @@
 #include "ui/effects/EQPanel.h"
 
 #include "ui/look/Palette.h"
+#include "ui/look/ReadableInk.h"
 #include "ui/look/SharedPainters.h"
 
 #include <cmath>
@@ -15,7 +16,7 @@ namespace
 constexpr int minPaintedSize = 4;
 constexpr juce::uint32 frameAccent = 0xffefa403;
 constexpr juce::uint32 dimCaption = 0xff4a4035, columnLine = 0xff2a2520, zeroLine = 0xff6060ff, zeroScale = 0xffff9800;
-constexpr juce::uint32 wellTop = 0xff050402, wellBottom = 0xff0e0a04;
+constexpr juce::uint32 wellTop = 0xff050402;
 constexpr float summaryThresholdDb = 0.1f;
 
 juce::Colour paletteText()
@@ -78,9 +79,10 @@ void EQPanel::paintModeCaptions (juce::Graphics& g)
 {
     const auto lever = modeSwitch.getBounds();
     g.setFont (makeMonoFont (11.0f, true));
-    g.setColour (graphicMode ? juce::Colour (dimCaption) : paletteText());
+    const auto dim = readableOn (juce::Colour (dimCaption), juce::Colour (Palette::getColour (Palette::panel)));
+    g.setColour (graphicMode ? dim : paletteText());
     g.drawText ("PARAMETRIC", lever.getX() - 100, lever.getY(), 96, lever.getHeight(), juce::Justification::centredRight);
-    g.setColour (graphicMode ? paletteText() : juce::Colour (dimCaption));
+    g.setColour (graphicMode ? paletteText() : dim);
     g.drawText ("GRAPHIC", lever.getRight() + 4, lever.getY(), 90, lever.getHeight(), juce::Justification::centredLeft);
 }
 
@@ -171,7 +173,7 @@ void EQPanel::paintPairGroups (juce::Graphics& g)
         g.fillRoundedRectangle (tab, 3.0f);
         g.setColour (colour.withAlpha (0.5f));
         g.drawRoundedRectangle (tab, 3.0f, 0.8f);
-        g.setColour (colour);
+        g.setColour (readableOn (colour, juce::Colour (Palette::getColour (Palette::panel))));
         g.setFont (makeUiFont (10.0f, true));
         g.drawText (pairNames[(size_t) group], tab, juce::Justification::centred);
     }
@@ -188,7 +190,7 @@ void EQPanel::paintValueWells (juce::Graphics& g)
             const juce::Rectangle<float> well (b.getX() + 0.15f * b.getWidth(), b.getY() + 1.0f,
                                                std::max (0.0f, 0.7f * b.getWidth()), std::max (0.0f, b.getHeight() - 2.0f));
             const auto corner = 0.35f * well.getHeight();
-            g.setGradientFill (juce::ColourGradient (juce::Colour (wellTop), 0.0f, well.getY(), juce::Colour (wellBottom),
+            g.setGradientFill (juce::ColourGradient (juce::Colour (wellTop), 0.0f, well.getY(), juce::Colour (readoutWell),
                                                      0.0f, well.getBottom(), false));
             g.fillRoundedRectangle (well, corner);
             g.setColour (bandColour (band).withAlpha (0.4f));

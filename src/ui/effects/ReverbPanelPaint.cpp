@@ -5,6 +5,7 @@
 #include "ui/effects/ReverbPanel.h"
 
 #include "ui/look/Palette.h"
+#include "ui/look/ReadableInk.h"
 #include "ui/look/SharedPainters.h"
 
 #include <cmath>
@@ -68,7 +69,7 @@ void ReverbPanel::paintExpandedDetails (juce::Graphics& g)
     if (levelMeter.getWidth() > 4 && levelMeter.getHeight() > 8)
     {
         g.setFont (makeMonoFont (7.5f, true).withExtraKerningFactor (0.14f));
-        g.setColour (juce::Colour (meterCaptionColour));
+        g.setColour (readableOn (juce::Colour (meterCaptionColour), juce::Colour (Palette::getColour (Palette::panel))));
         g.drawText ("OUTPUT", meterCaptionArea, juce::Justification::centred, false);
     }
     const auto line = separatorArea.toFloat();
@@ -86,7 +87,7 @@ void ReverbPanel::paintExpandedDetails (juce::Graphics& g)
 
     const auto low = bandLowButton.getBounds();
     g.setFont (makeMonoFont (10.0f, true));
-    g.setColour (juce::Colour (bandCaptionColour));
+    g.setColour (readableOn (juce::Colour (bandCaptionColour), juce::Colour (Palette::getColour (Palette::panel))));
     g.drawText ("INPUT FILTER", low.getX() - 4 - 88, low.getY(), 88, low.getHeight(), juce::Justification::centredRight,
                 false);
 }

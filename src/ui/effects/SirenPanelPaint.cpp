@@ -8,6 +8,7 @@
 #include "ui/effects/SirenScope.h"
 #include "ui/look/KeptPictures.h"
 #include "ui/look/Palette.h"
+#include "ui/look/ReadableInk.h"
 #include "ui/look/SharedPainters.h"
 
 #include <cmath>
@@ -268,9 +269,11 @@ void SirenPanel::paintScopeLegend (juce::Graphics& g)
 {
     const auto s = scopeArea.toFloat();
     g.setFont (makeUiFont (9.0f, true));
-    g.setColour (paletteColour (Palette::green, 0.9f));
+    // On the scope's screen, dark green in every theme, under the glass's lines.
+    const juce::Colour screen (0xff07210eu);
+    g.setColour (readableOn (paletteColour (Palette::green, 0.9f), screen, thinTypeRatio));
     g.drawText ("PITCH", juce::Rectangle<float> (s.getX() + 6, s.getY() + 3, 40, 12), juce::Justification::centredLeft, false);
-    g.setColour (colour (lfoTrace, 0.9f));
+    g.setColour (readableOn (colour (lfoTrace, 0.9f), screen, thinTypeRatio));
     g.drawText ("LFO", juce::Rectangle<float> (s.getX() + 48, s.getY() + 3, 30, 12), juce::Justification::centredLeft, false);
 }
 

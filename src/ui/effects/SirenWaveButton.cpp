@@ -5,6 +5,7 @@
 
 #include "ui/look/CustomButtons.h"
 #include "ui/look/LearnHighlight.h"
+#include "ui/look/ReadableInk.h"
 #include "ui/look/SharedPainters.h"
 
 #include <cmath>
@@ -138,7 +139,8 @@ void SirenPanel::WaveButton::paint (juce::Graphics& g)
 
     if (wave == 4)
     {
-        g.setColour (selected ? juce::Colours::black : juce::Colour (0xffaaaaaau));
+        // Thin 8 px type on the key's grey face: lighter than the wave's grey.
+        g.setColour (selected ? juce::Colours::black : readableOn (juce::Colour (0xffaaaaaau), juce::Colour (0xff403e38u), thinTypeRatio));
         g.setFont (makeUiFont (8.0f, true));
         g.drawText ("-1", juce::Rectangle<int> ((int) (W - 15.5f), (int) (H - 11.5f), 12, 9), juce::Justification::centredRight, false);
     }

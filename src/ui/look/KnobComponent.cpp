@@ -11,7 +11,8 @@ constexpr int titleHeight = 13;
 constexpr int readoutHeight = 15;
 constexpr int smallestKnob = 8;
 constexpr int largestKnob = 72;
-constexpr float dimmedLabelAlpha = 0.3f;
+// Dimmed, but its cream readout still reads at 3:1 on the dark slot.
+constexpr float dimmedLabelAlpha = 0.45f;
 constexpr juce::uint32 dotsLabelColour = 0xffe8dcc8;
 
 juce::Font readoutFont() { return makeMonoFont (11.0f, true); }

@@ -1,4 +1,5 @@
 #include "ui/look/RudovEzezareLookAndFeel.h"
+#include "ui/look/ReadableInk.h"
 #include "ui/look/SharedPainters.h"
 
 #include "ui/look/ButtonSelectors.h"
@@ -12,6 +13,26 @@ using namespace lookdraw;
 
 namespace
 {
+// The lightest parts of the faces an unlit legend is written on (the standard
+// lamp, a lens, a siren key, the siren button), where a dim legend reads worst.
+constexpr juce::uint32 unlitLampGround = 0xff221e18, lensGround = 0xff161412, sirenKeyGround = 0xff343432,
+                       sirenFaceGround = 0xff5a3a1a, screenGround = 0xff020604;
+
+// What an unlit legend of `b` lies on: its face, or behind a button without one
+// the panel, or the colour its owner gives as its "legendGround" property.
+juce::Colour unlitLegendGround (const juce::Button& b)
+{
+    if (b.findColour (juce::TextButton::buttonColourId).isTransparent())
+    {
+        if (const auto* ground = b.getProperties().getVarPointer ("legendGround"))
+            return juce::Colour ((juce::uint32) (juce::int64) *ground);
+        return palette (Palette::panel);
+    }
+    if (b.getComponentID() == "preset_screen")
+        return argb (screenGround);
+    return argb (b.getButtonText().startsWith ("SIREN") ? sirenFaceGround : unlitLampGround);
+}
+
 void fillTriangle (juce::Graphics& g, float x1, float y1, float x2, float y2, float x3, float y3)
 {
     juce::Path p;
@@ -78,7 +99,7 @@ void drawHeaderText (juce::Graphics& g, juce::TextButton& b, int w, int h)
                 : text.containsIgnoreCase ("DECK")     ? argb (0xffffb41f)
                                                        : argb (0xfff0e6d0);
     if (! b.getToggleState())
-        g.setColour (base.withAlpha (0.85f));
+        g.setColour (readableOn (base.withAlpha (0.85f), unlitLegendGround (b)));
     else if (text.containsIgnoreCase ("RADIO ON"))
         g.setColour (juce::Colours::black);
     else if (text.containsIgnoreCase ("KILL") || text.containsIgnoreCase ("MUTE"))
@@ -101,7 +122,7 @@ void drawSirenSlotText (juce::Graphics& g, juce::TextButton& b, bool down, int w
     const auto o = pressed ? 1.5f : 0.0f;
     g.setColour (argb (0x55000000));
     g.drawText (text, rect (0, o + 1, (float) w, (float) h), juce::Justification::centred, true);
-    g.setColour (colour);
+    g.setColour (readableOn (colour, argb (sirenKeyGround)));
     g.drawText (text, rect (0, o, (float) w, (float) h), juce::Justification::centred, true);
 }
 
@@ -229,7 +250,7 @@ void RudovEzezareLookAndFeel::drawLensFaceText (juce::Graphics& g, juce::TextBut
         g.drawText (b.getButtonText(), 0, 0, w, h, juce::Justification::centred, false);
         return;
     }
-    drawGlowLegend (g, b.getButtonText(), w, h, lensFaceColour (b));
+    drawGlowLegend (g, b.getButtonText(), w, h, readableOn (lensFaceColour (b), argb (lensGround)));
 }
 
 void RudovEzezareLookAndFeel::drawStandardButtonText (juce::Graphics& g, juce::TextButton& b)
@@ -256,7 +277,7 @@ void RudovEzezareLookAndFeel::drawStandardButtonText (juce::Graphics& g, juce::T
         const auto own = b.findColour (juce::TextButton::textColourOffId);
         const auto custom = ! own.isTransparent() && own != findColour (juce::TextButton::textColourOffId);
         const auto a = (text == "TRIGGER" || text == "HOLD" || text == "MAN" || text == "BEND") ? 0.9f : 0.58f;
-        g.setColour ((custom ? own : legendOnFace (b, c)).withAlpha (a));
+        g.setColour (readableOn ((custom ? own : legendOnFace (b, c)).withAlpha (a), unlitLegendGround (b)));
     }
     g.drawText (text, 0, 0, w, h, juce::Justification::centred, false);
 }

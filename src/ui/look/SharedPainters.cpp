@@ -1,6 +1,7 @@
 #include "ui/look/SharedPainters.h"
 
 #include "ui/look/Palette.h"
+#include "ui/look/ReadableInk.h"
 
 #include <cmath>
 
@@ -142,7 +143,7 @@ void paintExpandIndicator (juce::Graphics& g, const juce::Component& panel, cons
     const auto w = panel.getWidth();
     const auto h = panel.getHeight();
     g.setFont (juce::Font (juce::Font::getDefaultSansSerifFontName(), 16.0f, juce::Font::bold));
-    g.setColour (juce::Colour (0xffaaaaaau));
+    g.setColour (readableOn (juce::Colour (0xffaaaaaau), juce::Colour (Palette::getColour (Palette::panel))));
     const auto y = style.expanded ? 6 : (h - 20) / 2;
     g.drawText (style.expanded ? "-" : "+", w - 28, y, 20, 20, juce::Justification::centred, true);
 }

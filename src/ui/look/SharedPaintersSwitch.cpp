@@ -2,6 +2,8 @@
 
 #include "ui/look/SharedPainters.h"
 
+#include "ui/look/ReadableInk.h"
+
 namespace
 {
 struct LeverGeometry
@@ -35,9 +37,11 @@ void paintLeverLabels (juce::Graphics& g, float width, float labelHeight, bool s
                            juce::Font::bold));
     const auto halfWidth = static_cast<int> (width / 2.0f);
     const auto lh = static_cast<int> (labelHeight);
-    g.setColour (juce::Colour (sync ? 0x59a09682u : 0xffffffffu));
+    // The lever stands on the dark fills of the echo strips; the quiet side still reads there.
+    const auto quiet = readableOn (juce::Colour (0x59a09682u), juce::Colour (0xff1a1612u));
+    g.setColour (sync ? quiet : juce::Colours::white);
     g.drawText ("MS", 0, 0, halfWidth, lh, juce::Justification::centred, true);
-    g.setColour (juce::Colour (sync ? 0xffffffffu : 0x59a09682u));
+    g.setColour (sync ? juce::Colours::white : quiet);
     g.drawText ("SYNC", halfWidth, 0, halfWidth, lh, juce::Justification::centred, true);
 }
 

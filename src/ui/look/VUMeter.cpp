@@ -1,6 +1,7 @@
 #include "ui/look/VUMeter.h"
 
 #include "ui/look/Palette.h"
+#include "ui/look/ReadableInk.h"
 #include "ui/look/SharedPainters.h"
 
 #include <cmath>
@@ -144,7 +145,7 @@ void VUMeter::paintScale (juce::Graphics& g, const Geometry& geo) const
         g.setColour (juce::Colour (0x8cbbbbbbu));
         g.fillRect (geo.scaleX, yi, 2.5f, 1.0f);
         g.fillRect (geo.scaleX + geo.scaleWidth - 2.5f, yi, 2.5f, 1.0f);
-        g.setColour (juce::Colour (0xd1aaaaaau));
+        g.setColour (readableOn (juce::Colour (0xd1aaaaaau), juce::Colour (Palette::getColour (Palette::bg))));
         g.drawText (juce::String (dB), static_cast<int> (geo.scaleX) - 3, static_cast<int> (y) - 5,
                     static_cast<int> (geo.scaleWidth) + 6, 11, juce::Justification::centred, false);
     }

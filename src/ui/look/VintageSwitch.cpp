@@ -2,8 +2,13 @@
 
 #include "ui/look/CustomButtons.h"
 
+#include "ui/look/ReadableInk.h"
+
 namespace
 {
+// The track's darkest band, where the labels are written.
+constexpr juce::uint32 trackGround = 0xff0c0b09u;
+
 struct SwitchGeometry
 {
     float w, h, th, r, y, cy, tw, kr, kx, lx;
@@ -31,7 +36,7 @@ void paintTrack (juce::Graphics& g, const SwitchGeometry& s, bool on)
     g.fillRoundedRectangle (4.0f, s.y + 2.0f, s.tw + 2.0f, s.th, s.r + 1.0f);
     juce::ColourGradient body (juce::Colour (0xff141210u), s.w / 2.0f, s.y, juce::Colour (0xff181614u), s.w / 2.0f,
                                s.y + s.th, false);
-    body.addColour (0.45, juce::Colour (0xff0c0b09u));
+    body.addColour (0.45, juce::Colour (trackGround));
     g.setGradientFill (body);
     g.fillRoundedRectangle (5.0f, s.y, s.tw, s.th, s.r);
 
@@ -56,9 +61,11 @@ void paintLabels (juce::Graphics& g, const SwitchGeometry& s, bool on)
     const auto labelWidth = 2.0f * s.kr + 4.0f;
     const juce::Rectangle<float> offArea (5.0f, s.y, labelWidth, s.th);
     const juce::Rectangle<float> onArea (5.0f + s.tw - labelWidth, s.y, labelWidth, s.th);
-    g.setColour (juce::Colour (on ? 0x4c2c2822u : 0x99a09682u));
+    // The position the switch is at reads brighter; the other still reads.
+    const juce::Colour lit (0xd9a09682u), unlit = readableOn (juce::Colour (0x4c2c2822u), juce::Colour (trackGround));
+    g.setColour (on ? unlit : lit);
     g.drawText ("OFF", offArea, juce::Justification::centred, false);
-    g.setColour (juce::Colour (on ? 0x99a09682u : 0x4c2c2822u));
+    g.setColour (on ? lit : unlit);
     g.drawText ("ON", onArea, juce::Justification::centred, false);
 }
 

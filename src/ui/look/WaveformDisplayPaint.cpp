@@ -4,6 +4,7 @@
 #include "ui/look/WaveformDisplay.h"
 
 #include "ui/look/Palette.h"
+#include "ui/look/ReadableInk.h"
 #include "ui/look/SharedPainters.h"
 
 #include <cmath>
@@ -11,6 +12,24 @@
 namespace
 {
 juce::Colour palette (int index) { return juce::Colour (Palette::getColour (index)); }
+
+// How the played part of the detail view is dimmed, so the eye finds the
+// playhead: the waveform's opacity there and the veil laid over it. On a dark
+// ground, a faint waveform under a dark blue veil; on a light theme's ground
+// that same dimming leaves a flat grey, the ground's own, so there the waveform
+// keeps more of its colour under a veil of the ground's.
+struct PlayedPartLook
+{
+    float waveformOpacity;
+    juce::Colour veil;
+};
+
+PlayedPartLook playedPartLook (juce::Colour ground)
+{
+    if (ground.getPerceivedBrightness() < 0.5f)
+        return { 0.2f, juce::Colour (0xff1a2030u).withAlpha (0.32f) };
+    return { 0.6f, ground.withAlpha (0.35f) };
+}
 
 // Desaturated towards its luminance, for the overview strip.
 juce::Colour desaturated (juce::Colour c)
@@ -104,7 +123,7 @@ void WaveformDisplay::paintEmptyDeck (juce::Graphics& g)
         g.drawImage (emblem, square, juce::RectanglePlacement::centred);
         g.setOpacity (1.0f);
     }
-    g.setColour (towardsWhite (palette (Palette::textdim), 1.0f / 0.71428573f));
+    g.setColour (readableOn (towardsWhite (palette (Palette::textdim), 1.0f / 0.71428573f), towardsBlack (palette (Palette::bg), 1.3f)));
     g.setFont (juce::Font (13.0f));
     g.drawText ("Drop an audio file or click Load", juce::Rectangle<float> (0.0f, 0.65f * h, w, h - 0.65f * h),
                 juce::Justification::centred, true);
@@ -138,9 +157,10 @@ void WaveformDisplay::paintAnalysedDetail (juce::Graphics& g, juce::Rectangle<fl
         juce::Graphics::ScopedSaveState saved (g);
         g.reduceClipRegion (juce::Rectangle<float> (detail.getX(), detail.getY(), split - detail.getX(), detail.getHeight())
                                 .getSmallestIntegerContainer());
-        g.setOpacity (0.2f);
+        const auto played = playedPartLook (towardsBlack (palette (Palette::bg), 1.3f));
+        g.setOpacity (played.waveformOpacity);
         g.drawImageAt (cacheImage, static_cast<int> (detail.getX()), static_cast<int> (detail.getY()));
-        g.setColour (juce::Colour (0xff1a2030u).withAlpha (0.32f));
+        g.setColour (played.veil);
         g.fillRect (detail.withRight (split));
     }
     juce::Graphics::ScopedSaveState saved (g);

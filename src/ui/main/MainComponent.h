@@ -67,7 +67,10 @@ std::unique_ptr<PlayerPanel> makePlayerPanel (AudioFilePlayer& player, const juc
 // the look-and-feel): a new member goes at its marked place below.
 // Message thread only.
 class MainComponent final : public juce::Component,
-                            // The drag-and-drop container base goes here.
+                            // The window's one drag-and-drop container: a playlist row
+                            // dragged to a deck runs here, where the deck's timer asks
+                            // whether a drag is still in progress.
+                            public juce::DragAndDropContainer,
                             public juce::FileDragAndDropTarget,
                             public juce::KeyListener,
                             public juce::Timer
@@ -200,7 +203,8 @@ public:
     // middle of this component, or closes it without saving when it is open.
     void toggleDrawStylePanel();
     // After every colour change of the editor: "dots" sliders take the new ring
-    // colour and the whole window repaints.
+    // colour, every panel takes its palette colours again (a look-and-feel
+    // change) and the whole window repaints.
     void refreshThemeColours();
     // Every slider named "dots" under `root` (itself included) takes the palette's knobRing.
     static void recolourDotsSliders (juce::Component& root);
@@ -804,6 +808,7 @@ private:
     bool handleAudioItem (int id);
     void setVinylStopSpeed (int speed);
     void chooseWaveformColour (int item);
+    // After a theme or appearance choice: as refreshThemeColours, for this component's tree.
     void repaintAppearance();
 
     // Header click handlers (MainComponentHeader.cpp).

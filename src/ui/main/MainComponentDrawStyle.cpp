@@ -30,6 +30,7 @@ void MainComponent::refreshThemeColours()
 {
     auto* top = getTopLevelComponent();
     recolourDotsSliders (*top);
+    sendLookAndFeelChange();
     top->repaint();
     repaint();
 }

@@ -10,8 +10,7 @@ void MainComponent::showAudioSettingsWindow()
 {
     if (audioSettingsWindow != nullptr)
     {
-        audioSettingsWindow->setVisible (true);
-        audioSettingsWindow->toFront (true);
+        audioSettingsWindow->show();
         return;
     }
     audioSettingsWindow = std::make_unique<AudioSettingsWindow> (engine.deviceManager);

@@ -7,8 +7,7 @@ void MainComponent::showMappingEditor()
         // The editor opened the inputs when it was made; a device may have come since.
         if (midiMapper.midiInputs.empty())
             midiMapper.openMidiInputs();
-        mappingWindow->setVisible (true);
-        mappingWindow->toFront (true);
+        mappingWindow->show();
         return;
     }
     // The editor opens the inputs first when none is open.

@@ -219,6 +219,12 @@ void MainComponent::resized()
         crossoverPanel->setBounds (layout.crossover);
     popOutButton.setBounds (layout.popOutButton);
     popOutButton.setButtonText (layout.popOutText);
+    // Its legend is written on the playlist's panel, or beside it on the window's
+    // dark background, whose lightest end its ink must read on.
+    if (layout.playlistVisible && layout.playlist.contains (layout.popOutButton.getCentre()))
+        popOutButton.getProperties().remove ("legendGround");
+    else
+        popOutButton.getProperties().set ("legendGround", (juce::int64) juce::Colour (backgroundTop).getARGB());
     popOutButton.toFront (false);
 }
 

@@ -48,7 +48,7 @@ void MainComponent::handleSettingsMenuResult (int id)
     else if ((id >= 401 && id <= 405) || id == 407)
     {
         applyTheme (id == 407 ? 5 : id - 401);   // for this run only
-        repaint();
+        repaintAppearance();
     }
     else if (id == 406)
         toggleDrawStylePanel();
@@ -98,6 +98,9 @@ void MainComponent::chooseWaveformColour (int item)
 
 void MainComponent::repaintAppearance()
 {
+    // What the panels took from the palette when they were built follows it too.
+    recolourDotsSliders (*this);
+    sendLookAndFeelChange();
     if (auto* top = getTopLevelComponent(); top != this)
         top->repaint();
     repaint();

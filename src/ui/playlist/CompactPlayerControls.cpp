@@ -8,6 +8,7 @@ namespace
 {
 constexpr const char* bandNames[] = { "SUB", "BASS", "MID", "HI" };
 juce::uint32 green() { return Palette::getColour (Palette::green); }
+constexpr juce::uint32 topLampGreen = 0xff33dd77;
 
 void setColours (juce::TextButton& b, juce::uint32 off, juce::uint32 on, juce::uint32 textOff, juce::uint32 textOn)
 {
@@ -48,7 +49,9 @@ void CompactPlayerComponent::configureHeaderButtons()
     topButton.setTooltip ("Keep the player window always on top");
     topButton.setClickingTogglesState (true);
     topButton.setToggleState (true, juce::dontSendNotification);
-    setColours (topButton, 0xff141414, green(), 0xff888888, 0xff000000);
+    // Lit in the bright green of the dark themes in every theme: a light theme's
+    // deeper green is too dark under the lamp's black legend.
+    setColours (topButton, 0xff141414, topLampGreen, 0xff888888, 0xff000000);
     topButton.onClick = [this] { if (onAlwaysOnTop) onAlwaysOnTop (topButton.getToggleState()); };
 
     for (auto* c : std::initializer_list<juce::Component*> { &fullControlButton, &minimiseButton, &topButton })

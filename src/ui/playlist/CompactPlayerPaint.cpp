@@ -2,6 +2,7 @@
 
 #include "engine/AudioEngine.h"
 #include "ui/look/Palette.h"
+#include "ui/look/ReadableInk.h"
 #include "ui/look/SharedPainters.h"
 #include "ui/playlist/CompactPlayerPainters.h"
 
@@ -75,7 +76,8 @@ void CompactPlayerComponent::paintDisplay (juce::Graphics& g)
 
 void CompactPlayerComponent::paintDisplayTexts (juce::Graphics& g, juce::Rectangle<int> d)
 {
-    const auto green = palette (Palette::green);
+    // The theme's green, lightened where it is too deep for thin type on the dark screen.
+    const auto green = readableOn (palette (Palette::green), Colour (0xff020604), thinTypeRatio);
     const int x0 = d.getX() + 10, tw = d.getWidth() - 20;
     int y = d.getY() + 7, budget = d.getHeight() - 14;
     auto take = [&budget] (int wanted) { const int got = juce::jlimit (0, juce::jmax (budget, 0), wanted); budget -= got; return got; };
@@ -99,7 +101,7 @@ void CompactPlayerComponent::paintDisplayTexts (juce::Graphics& g, juce::Rectang
     else
     {
         const bool plays = deckPlays();
-        g.setColour (plays ? green : Colour (0xff446644));
+        g.setColour (plays ? green : readableOn (Colour (0xff446644), Colour (0xff020604)));
         g.setFont (makeMonoFont (9.0f, true));
         g.drawText (plays ? "PLAYING" : "STOPPED", x0, y, tw, row1, juce::Justification::centredLeft, false);
     }
@@ -136,7 +138,7 @@ void CompactPlayerComponent::paintMeter (juce::Graphics& g) const
     g.drawRoundedRectangle (back.reduced (0.5f), 3.0f, 0.8f);
 
     const int half = (m.getWidth() - 3) / 2;
-    g.setColour (Colour (0xff2a6a2a));
+    g.setColour (readableOn (Colour (0xff2a6a2a), Colour (0xff050605)));
     g.setFont (makeUiFont (6.5f, true));
     g.drawText ("L", m.getX(), m.getY() - 1, half, 7, juce::Justification::centred, false);
     g.drawText ("R", m.getX() + half + 3, m.getY() - 1, half, 7, juce::Justification::centred, false);

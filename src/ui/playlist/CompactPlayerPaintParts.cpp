@@ -2,6 +2,7 @@
 
 #include "engine/AudioEngine.h"
 #include "ui/look/Palette.h"
+#include "ui/look/ReadableInk.h"
 #include "ui/look/SharedPainters.h"
 #include "ui/playlist/CompactPlayerPainters.h"
 
@@ -10,6 +11,12 @@
 
 using juce::Colour;
 using CompactPlayerPainters::palette;
+using CompactPlayerPainters::readableOnBackground;
+
+namespace
+{
+constexpr juce::uint32 screenGround = 0xff020604;
+} // namespace
 
 void CompactPlayerComponent::paintSirenTrace (juce::Graphics& g) const
 {
@@ -30,7 +37,9 @@ void CompactPlayerComponent::paintSirenTrace (juce::Graphics& g) const
                     juce::jmax (0, sirenTraceArea.getHeight() - 6));
     if (! active)
     {
-        g.setColour (Colour (0xff00aa22).withAlpha (0.16f));
+        // Over the trace's centre line, in thin type.
+        const auto traceGround = Colour (screenGround).overlaidWith (Colour (0xff00cc33).withAlpha (0.28f));
+        g.setColour (readableOn (Colour (0xff00aa22).withAlpha (0.16f), traceGround, thinTypeRatio));
         g.setFont (makeUiFont (7.0f, true).withExtraKerningFactor (0.2f));
         g.drawText ("SIREN", sirenTraceArea.reduced (5), juce::Justification::centredRight, false);
     }
@@ -57,10 +66,10 @@ void CompactPlayerComponent::paintVolume (juce::Graphics& g) const
     const float rawGain = engine.masterGain.load();
     const float v = std::isfinite (rawGain) ? juce::jlimit (0.0f, 1.0f, rawGain) : 0.0f;
     auto label = volumeLabelArea;
-    g.setColour (palette (Palette::textdim));
+    g.setColour (readableOnBackground (palette (Palette::textdim)));
     g.setFont (makeUiFont (8.5f, true).withExtraKerningFactor (0.1f));
     g.drawText ("VOL", label.removeFromLeft (26), juce::Justification::centredLeft, false);
-    g.setColour (palette (Palette::text).withAlpha (0.65f));
+    g.setColour (readableOnBackground (palette (Palette::text).withAlpha (0.65f)));
     g.setFont (makeMonoFont (9.0f, true));
     g.drawText (juce::String (int (v * 100.0f)) + "%", label, juce::Justification::centredRight, false);
 
@@ -105,7 +114,7 @@ void CompactPlayerComponent::paintPresetBox (juce::Graphics& g) const
     outline.addRoundedRectangle (p.reduced (0.5f), 3.0f);
     g.setColour (Colour (0xff009922).withAlpha (none ? 0.25f : 0.55f));
     g.strokePath (outline, juce::PathStrokeType (0.8f));
-    g.setColour (none ? Colour (0xff226622) : Colour (0xff66ff88));
+    g.setColour (readableOn (none ? Colour (0xff226622) : Colour (0xff66ff88), Colour (screenGround), thinTypeRatio));
     g.setFont (makeMonoFont (9.0f, ! none));
     g.drawText (none ? juce::String ("select preset") : eqPresetName,
                 presetNameArea.getX() + 6, presetNameArea.getY(), presetNameArea.getWidth() - 12,

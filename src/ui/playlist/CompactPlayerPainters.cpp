@@ -1,7 +1,9 @@
 #include "ui/playlist/CompactPlayerPainters.h"
 
 #include "ui/look/Palette.h"
+#include "ui/look/ReadableInk.h"
 #include "ui/look/SharedPainters.h"
+#include "ui/playlist/CompactPlayerComponent.h"
 
 #include <cmath>
 
@@ -25,6 +27,11 @@ juce::Colour segmentColour (int i)
 } // namespace
 
 juce::Colour palette (int index) { return juce::Colour (Palette::getColour (index)); }
+
+juce::Colour readableOnBackground (juce::Colour ink)
+{
+    return readableOn (ink, juce::Colour (CompactPlayerComponent::compactBackgroundColour));
+}
 
 void paintLedColumn (juce::Graphics& g, juce::Rectangle<int> r, float value)
 {
@@ -91,14 +98,14 @@ void paintSectionHeader (juce::Graphics& g, const juce::String& text, int y)
 {
     g.setColour (palette (Palette::accent).withAlpha (static_cast<juce::uint8> (217)));
     g.fillRect (12.0f, float (y) + 1.5f, 2.5f, 8.0f);
-    g.setColour (palette (Palette::text).withAlpha (static_cast<juce::uint8> (224)));
+    g.setColour (readableOnBackground (palette (Palette::text).withAlpha (static_cast<juce::uint8> (224))));
     g.setFont (makeUiFont (9.0f, true).withExtraKerningFactor (0.14f));
     g.drawText (text, 19, y, 193, 11, juce::Justification::centredLeft, false);
 }
 
 void paintSwitchLabel (juce::Graphics& g, const juce::String& text, int x, int y)
 {
-    g.setColour (palette (Palette::text).withAlpha (static_cast<juce::uint8> (117)));
+    g.setColour (readableOnBackground (palette (Palette::text).withAlpha (static_cast<juce::uint8> (117))));
     g.setFont (makeUiFont (7.5f, true).withExtraKerningFactor (0.1f));
     g.drawText (text, x, y, 56, 12, juce::Justification::centredLeft, false);
 }

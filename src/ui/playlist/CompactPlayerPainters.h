@@ -9,6 +9,9 @@ namespace CompactPlayerPainters
 {
 // The live palette colour at `index` (Palette::Index).
 juce::Colour palette (int index);
+// `ink` where it reads on the player's background (the performer's choice,
+// dark or light), else the least change of it that does.
+juce::Colour readableOnBackground (juce::Colour ink);
 
 // 24 segments from the bottom, round (value x 24) of them lit; the top one
 // red, the two below amber, the rest green.

@@ -6,6 +6,7 @@
 
 #include "platform/FfmpegAudioFormat.h"
 #include "ui/look/Palette.h"
+#include "ui/look/ReadableInk.h"
 #include "ui/look/SharedPainters.h"
 
 namespace
@@ -13,6 +14,8 @@ namespace
 constexpr int tickMs = 100;
 constexpr int normalRowHeight = 30;
 constexpr juce::uint32 noColour = 0;
+// The search box stays dark in every theme.
+constexpr juce::uint32 searchGround = 0xff0e0e0c;
 
 juce::Colour palette (Palette::Index index) { return juce::Colour (Palette::getColour (index)); }
 
@@ -137,8 +140,8 @@ void PlaylistPanel::setUpTable()
 void PlaylistPanel::setUpSearchBox()
 {
     searchBox.setMultiLine (false);
-    searchBox.setTextToShowWhenEmpty ("Search...", juce::Colour (0xff6a6a6a));
-    searchBox.setColour (juce::TextEditor::backgroundColourId, juce::Colour (0xff0e0e0c));
+    searchBox.setTextToShowWhenEmpty ("Search...", readableOn (juce::Colour (0xff6a6a6a), juce::Colour (searchGround)));
+    searchBox.setColour (juce::TextEditor::backgroundColourId, juce::Colour (searchGround));
     searchBox.setColour (juce::TextEditor::textColourId, palette (Palette::text));
     searchBox.setColour (juce::TextEditor::outlineColourId, palette (Palette::border));
     searchBox.setColour (juce::TextEditor::focusedOutlineColourId, palette (Palette::accent));

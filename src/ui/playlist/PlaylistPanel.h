@@ -51,7 +51,6 @@
 // PlaylistPanelDecks.cpp (loads, next, previous, cue), PlaylistPanelAdvance.cpp
 // (track ends, auto-advance, the siren between tracks).
 class PlaylistPanel final : public juce::Component,
-                            public juce::DragAndDropContainer,
                             public juce::FileDragAndDropTarget,
                             public juce::DragAndDropTarget,
                             public juce::TableListBoxModel,
@@ -189,7 +188,10 @@ public:
 
     //==========================================================================
     // Drags (PlaylistPanelDrags.cpp): audio files from the desktop, and rows
-    // dragged within the list or out to a deck.
+    // dragged within the list or out to a deck. A row's drag runs on the
+    // drag-and-drop container the panel sits in (the main component's, wherever
+    // it moves the panel), so the decks see it in progress; outside one, rows
+    // do not drag.
     bool isInterestedInFileDrag (const juce::StringArray& files) override;
     void fileDragEnter (const juce::StringArray& files, int x, int y) override;
     void fileDragMove (const juce::StringArray& files, int x, int y) override;

@@ -7,6 +7,7 @@
 #include "platform/RegularFile.h"
 #include "ui/look/AudioFileTypes.h"
 #include "ui/look/Palette.h"
+#include "ui/look/ReadableInk.h"
 #include "ui/look/SharedPainters.h"
 
 #include <algorithm>
@@ -164,11 +165,19 @@ void PlaylistPanel::paintOverChildren (juce::Graphics& g)
     if (analyzing && ! table.getBounds().isEmpty())
     {
         const auto area = table.getBounds();
-        g.setColour (juce::Colour (Palette::getColour (Palette::bg)).withAlpha ((juce::uint8) 0x99));
+        const auto veil = juce::Colour (Palette::getColour (Palette::bg)).withAlpha ((juce::uint8) 0x99);
+        g.setColour (veil);
         g.fillRect (area);
-        g.setColour (juce::Colour (Palette::getColour (Palette::accent)).withAlpha ((juce::uint8) 0xd9));
-        g.setFont (makeMonoFont (12.0f, true));
-        g.drawText (analysisProgressText(), area, juce::Justification::centred, true);
+        // On a plate of the background's colour, so it reads over rows of any shade.
+        const auto font = makeMonoFont (12.0f, true);
+        const auto text = analysisProgressText();
+        const auto ground = juce::Colour (Palette::getColour (Palette::bg));
+        const auto plate = area.withSizeKeepingCentre (juce::jmin (area.getWidth(), font.getStringWidth (text) + 16), 20);
+        g.setColour (ground);
+        g.fillRoundedRectangle (plate.toFloat(), 4.0f);
+        g.setColour (readableOn (juce::Colour (Palette::getColour (Palette::accent)).withAlpha ((juce::uint8) 0xd9), ground));
+        g.setFont (font);
+        g.drawText (text, area, juce::Justification::centred, true);
     }
     if (fileDragHover)
     {

@@ -5,6 +5,7 @@
 #include "ui/playlist/PlaylistPanel.h"
 
 #include "ui/look/Palette.h"
+#include "ui/look/ReadableInk.h"
 
 namespace
 {
@@ -141,9 +142,15 @@ void PlaylistPanel::paint (juce::Graphics& g)
     g.setColour (palette (autoPlay ? Palette::green : Palette::border));
     g.drawRoundedRectangle (bounds.reduced (0.5f), cornerSize, autoPlay ? 2.0f : 1.0f);
 
-    g.setColour (palette (Palette::text));
-    g.setFont (titleFont);
-    g.drawText ("PLAYLIST", juce::Rectangle<int> (10, 8, 80, 22), juce::Justification::centredLeft, true);
+    // The title where the button row leaves it room; a face that puts its
+    // buttons there has them say what the panel is.
+    const juce::Rectangle<int> titleArea (10, 8, 80, 22);
+    if (! (addFilesButton.isVisible() && addFilesButton.getBounds().intersects (titleArea)))
+    {
+        g.setColour (palette (Palette::text));
+        g.setFont (titleFont);
+        g.drawText ("PLAYLIST", titleArea, juce::Justification::centredLeft, true);
+    }
 
     if (drawerMode)
     {
@@ -184,7 +191,7 @@ void PlaylistPanel::paintSummary (juce::Graphics& g)
 void PlaylistPanel::paintCollapseGlyph (juce::Graphics& g)
 {
     const auto y = expanded ? 8 : (getHeight() - 22) / 2;
-    g.setColour (juce::Colour (glyphGrey));
+    g.setColour (readableOn (juce::Colour (glyphGrey), juce::Colour (Palette::getColour (Palette::panel))));
     g.setFont (glyphFont);
     g.drawText (expanded ? "-" : "+", juce::Rectangle<int> (getWidth() - 30, y, 22, 22), juce::Justification::centred,
                 false);

@@ -147,8 +147,8 @@ TEST (KnobComponent, InactiveLookDimsLabelsButStaysOperable)
 {
     auto knob = makeKnob ("FB", 0.0, 1.0, 0.5);
     knob->setActiveLook (false);
-    EXPECT_NEAR (knob->titleLabel.getAlpha(), 0.3f, 0.01f);
-    EXPECT_NEAR (knob->valueLabel.getAlpha(), 0.3f, 0.01f);
+    EXPECT_NEAR (knob->titleLabel.getAlpha(), 0.45f, 0.01f);
+    EXPECT_NEAR (knob->valueLabel.getAlpha(), 0.45f, 0.01f);
     EXPECT_TRUE (static_cast<bool> (knob->getSlider().getProperties()["ringDimmed"]));
     typeInto (*knob, "0.8");
     EXPECT_DOUBLE_EQ (knob->getSlider().getValue(), 0.8);

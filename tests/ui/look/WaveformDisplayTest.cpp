@@ -27,9 +27,11 @@ struct DeckDisplay
     int spinStarts = 0, spinStops = 0;
     test::ThreadMoment spinStop;   // on the message thread
 
-    explicit DeckDisplay (double seconds, bool analyse)
+    DeckDisplay (double seconds, bool analyse) : DeckDisplay (test::toneFile (100.0, seconds), analyse) {}
+
+    DeckDisplay (const juce::AudioBuffer<float>& audio, bool analyse)
     {
-        const auto file = test::writeWavFile ("track.wav", test::toneFile (100.0, seconds));
+        const auto file = test::writeWavFile ("track.wav", audio);
         EXPECT_TRUE (deck.start (file));
         thumbnail.showPlayerFile();
         EXPECT_TRUE (test::runMessageLoopUntil ([this] { return thumbnail.get().isFullyLoaded(); }, 10000));
@@ -243,3 +245,78 @@ TEST (WaveformDisplay, RadioScreenTickerAndSupportButton)
     // The real launcher never hands an empty address to the system.
     EXPECT_FALSE (BrowserLauncher::openPage (""));
 }
+
+namespace
+{
+// The mean colour of `columns` of `image` along row y.
+juce::Colour meanAlongRow (const juce::Image& image, const std::vector<int>& columns, int y)
+{
+    double r = 0, g = 0, b = 0;
+    for (const auto x : columns)
+    {
+        const auto c = image.getPixelAt (x, y);
+        r += c.getRed(), g += c.getGreen(), b += c.getBlue();
+    }
+    const auto n = juce::jmax (1.0, (double) columns.size());
+    return juce::Colour ((juce::uint8) (r / n), (juce::uint8) (g / n), (juce::uint8) (b / n));
+}
+
+double distance (juce::Colour a, juce::Colour b)
+{
+    const auto d = [] (int x, int y) { return double (x - y) * double (x - y); };
+    return std::sqrt (d (a.getRed(), b.getRed()) + d (a.getGreen(), b.getGreen()) + d (a.getBlue(), b.getBlue()));
+}
+} // namespace
+
+// The played part is dimmed so the eye finds the playhead, but it stays a
+// coloured waveform on its ground in every theme: under the light theme it
+// washed out to a flat grey, the same as its ground.
+TEST (WaveformDisplay, PlayedPartStaysAColouredWaveformInEveryTheme)
+{
+    // Half-second bursts of a low tone with silences between, so the ground shows between the bars.
+    auto audio = test::toneFile (100.0, 20.0);
+    const auto half = (int) (test::fileRate / 2);
+    for (int start = half; start < audio.getNumSamples(); start += 2 * half)
+        audio.clear (start, juce::jmin (half, audio.getNumSamples() - start));
+    DeckDisplay rig (audio, true);
+    rig.deck.player.seek (10.25);
+    for (int block = 0; block < 400 && rig.deck.player.getPositionSeconds() < 10.25; ++block)
+        rig.deck.render (480, 1);
+    ASSERT_GE (rig.deck.player.getPositionSeconds(), 10.25);
+    const auto view = 7.0, first = rig.deck.player.getPositionSeconds() - view / 2.0;
+    const auto detailWidth = width - 8;
+    const auto xAt = [&] (double seconds) { return 4 + (int) ((seconds - first) / view * detailWidth); };
+    // Columns well inside a burst or a silence, in the played half and the half to come.
+    std::vector<int> playedBars, playedGround, comingBars, comingGround;
+    for (double t = std::ceil (first * 2.0) / 2.0; t + 0.5 < first + view; t += 0.5)
+    {
+        const auto burst = std::fmod (t, 1.0) < 0.25;
+        const auto played = t + 0.5 < first + view / 2.0;
+        const auto coming = t > first + view / 2.0;
+        for (auto x = xAt (t + 0.15); x < xAt (t + 0.35); ++x)
+        {
+            if (played)
+                (burst ? playedBars : playedGround).push_back (x);
+            if (coming)
+                (burst ? comingBars : comingGround).push_back (x);
+        }
+    }
+    ASSERT_FALSE (playedBars.empty() || playedGround.empty() || comingBars.empty() || comingGround.empty());
+    const auto row = 6 + (height - 12 - 32) / 4;   // halfway up the upper half of the bars, off the grid's middle line
+
+    for (int theme = 0; theme <= 5; ++theme)
+    {
+        SCOPED_TRACE (theme);
+        applyTheme (theme);
+        const auto image = test::paintToImage (*rig.display);
+        const auto bar = meanAlongRow (image, playedBars, row), ground = meanAlongRow (image, playedGround, row);
+        const auto comingBar = meanAlongRow (image, comingBars, row), comingGroundColour = meanAlongRow (image, comingGround, row);
+        // The played bars stand apart from their ground and keep their colour,
+        // dimmer than the bars still to come.
+        EXPECT_GE (distance (bar, ground), 20.0) << bar.toDisplayString (false) << " on " << ground.toDisplayString (false);
+        EXPECT_GE (bar.getSaturation(), 0.2f) << bar.toDisplayString (false);
+        EXPECT_LT (distance (bar, ground), distance (comingBar, comingGroundColour));
+    }
+    Palette::restoreInitialState();
+}
+

@@ -4,6 +4,9 @@
 #include "ui/effects/DelayPanel.h"
 #include "ui/main/MainDeckRig.h"
 #include "ui/main/MainComponent.h"
+#include "ui/playlist/PlaylistPanel.h"
+
+#include "support/Services.h"
 
 #include <gtest/gtest.h>
 
@@ -261,4 +264,45 @@ TEST_F (MainPlaylistCallbacks, DeckNextRestartAndOwnLoadsGoThroughThePlaylist)
     deck (1).loadFileAsync (c);
     ASSERT_TRUE (test::runMessageLoopUntil ([&] { return panel.currentIndex == 2 && panel.currentDeck == 1; }));
     EXPECT_DOUBLE_EQ (engine().tapTempo.bpm, 140.0);
+}
+
+// The deck's timer ends a drop highlight whose drag is gone, but not while the
+// window's drag is still running: a row held over the deck keeps it lit however
+// long the performer takes, and the drop puts it out.
+TEST_F (MainPlaylistCallbacks, ARowHeldOverADeckKeepsItLitUntilItIsDropped)
+{
+    TWH_REQUIRE_DISPLAY();
+    const test::DisplayTurn turn;
+    const auto row = wav ("row.wav");
+    main->playlistPanel->addFiles ({ row.getFullPathName() });
+    ASSERT_TRUE (showAndAcceptClicks());
+    auto& table = main->playlistPanel->table;
+    auto& target = deck (0);
+    juce::uint32 now = 0;
+    target.panelClock = [&now] { return now; };
+
+    const auto from = main->getLocalPoint (&table, table.getRowPosition (0, true).getCentre()).toFloat();
+    const auto to = main->getLocalPoint (&target, target.getLocalBounds().getCentre()).toFloat();
+    test::peerMove (*main, from);
+    test::peerPress (*main, from);
+    for (int step = 1; step <= 8; ++step)
+        test::peerPress (*main, from + (to - from) * ((float) step / 8.0f));
+    ASSERT_TRUE (target.fileDragActive);
+
+    // Ticks long past the stale limit, the row still held there.
+    now = 100000;
+    for (int tick = 0; tick < 5; ++tick)
+    {
+        target.tick();
+        ASSERT_TRUE (test::runPostedMessages());
+        EXPECT_TRUE (target.fileDragActive) << "tick " << tick;
+    }
+
+    test::peerRelease (*main, to);
+    EXPECT_FALSE (target.fileDragActive);
+    target.tick();
+    EXPECT_FALSE (target.fileDragActive);
+    EXPECT_TRUE (test::runMessageLoopUntil ([&] { return player (0).getCurrentPath() == row.getFullPathName(); }));
+    // The dragged row's picture fades out on the desktop before the window goes.
+    EXPECT_TRUE (test::runMessageLoopUntil ([] { return ! juce::Desktop::getInstance().getAnimator().isAnimating(); }));
 }
