@@ -193,6 +193,7 @@ void DeckFilter::filterRun (float* const* channels, size_t numChannels, size_t s
         auto* samples = channels[ch] + start;
         auto& filter = *filters[ch];
         for (size_t i = 0; i < length; ++i)
-            samples[i] = saturate (gain * filter.processSample (samples[i]));
+            samples[i] = gain * filter.processSample (samples[i]);
+        saturate.run (samples, length);
     }
 }

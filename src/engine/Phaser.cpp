@@ -118,6 +118,7 @@ Phaser::Sweep Phaser::sweepAt (float phase) const noexcept
 // Samples up to the next redesign of the sweep: every step is the same for both sides.
 void Phaser::processRun (float* left, float* right, int numSamples, const BlockSettings& s) noexcept
 {
+    auto peak = Lanes::expand (phasedPeak);
     for (int i = 0; i < numSamples; ++i)
     {
         wet = wet < s.wetTarget ? std::min (s.wetTarget, wet + s.wetStep) : std::max (s.wetTarget, wet - s.wetStep);
@@ -131,30 +132,45 @@ void Phaser::processRun (float* left, float* right, int numSamples, const BlockS
 
         const auto input = StereoBiquad::frame (left[i], right != nullptr ? right[i] : 0.0f);
         const auto phased = processFrame (input, coefficient, s.saturate);
-        phasedPeak = std::max ({ phasedPeak, std::abs (StereoBiquad::left (phased)), std::abs (StereoBiquad::right (phased)) });
+        peak = Lanes::max (Lanes::abs (phased), peak);   // a NaN leaves the peak as it was
         const auto output = Lanes::expand (1.0 - wetShare) * input + Lanes::expand (wetShare) * phased;
         left[i] = StereoBiquad::left (output);
         if (right != nullptr)
             right[i] = StereoBiquad::right (output);
     }
+    // Each side as the output rounds it to float.
+    phasedPeak = std::max (StereoBiquad::left (peak), StereoBiquad::right (peak));
     sweepCountdown -= numSamples;
 }
 
 Phaser::Lanes Phaser::processFrame (Lanes input, Lanes coefficient, FastMath::Tanh saturate) noexcept
 {
-    auto u = input + Lanes::expand (feedback) * feedbackSample;
-    // Each stage's part that does not wait for its input is worked out aside, so
-    // the chain through the stages is one multiply and one add long per stage.
+    // Every stage is y = c u + (its last input - c its last output): affine in its
+    // input u, and so is the chain of them. What each stage adds that does not
+    // wait for this frame is carried down the chain first; the frame's input then
+    // reaches the last stage in one multiply and one add, and the feedback loop
+    // through the saturation is not eight stages long but one.
+    Lanes carried[numStages];
+    auto sum = Lanes::expand (0.0);
     for (int stage = 0; stage < numStages; ++stage)
     {
-        const auto y = coefficient * u + (stageIn[stage] - coefficient * stageOut[stage]);
-        stageIn[stage] = u;
-        stageOut[stage] = y;
-        u = y;
+        sum = coefficient * sum + (stageIn[stage] - coefficient * stageOut[stage]);
+        carried[stage] = sum;
     }
-    const auto blocked = u - blockerIn + Lanes::expand (blockerPole) * blockerOut;
-    blockerIn = u;
+
+    auto u = input + Lanes::expand (feedback) * feedbackSample;
+    auto gain = coefficient;   // c to the power of the stages passed
+    for (int stage = 0; stage < numStages; ++stage)
+    {
+        const auto y = gain * u + carried[stage];
+        gain = gain * coefficient;
+        stageIn[stage] = stage == 0 ? u : stageOut[stage - 1];
+        stageOut[stage] = y;
+    }
+    const auto last = stageOut[numStages - 1];
+    const auto blocked = last - blockerIn + Lanes::expand (blockerPole) * blockerOut;
+    blockerIn = last;
     blockerOut = blocked;
-    feedbackSample = StereoBiquad::frame (saturate (StereoBiquad::left (blocked)), saturate (StereoBiquad::right (blocked)));
-    return u;
+    feedbackSample = Lanes::fromNative (saturate.pair (blocked.value));
+    return last;
 }

@@ -38,12 +38,49 @@ juce::String lengthLimitText()
            + juce::String (seconds / 60) + " min " + juce::String (seconds % 60) + " s of stereo at 48 kHz)";
 }
 
+// At the file's own rate every output sample is the next file sample and the
+// interpolation adds nothing: whole runs up to the sample's end are added at
+// once, each sample as the stepping loop would add it.
+int addSampleAtFileRate (const juce::AudioBuffer<float>& sample, juce::dsp::AudioBlock<float>& block, int position,
+                         float gain, bool loop, bool& ended) noexcept
+{
+    const auto length = sample.getNumSamples();
+    const auto sampleChannels = static_cast<size_t> (sample.getNumChannels());
+    const auto numFrames = static_cast<int> (block.getNumSamples());
+    auto p = position;
+    for (int t = 0; t < numFrames;)
+    {
+        if (p >= length)
+        {
+            if (! loop)
+            {
+                ended = true;
+                return p;
+            }
+            p = 0;
+        }
+        const auto run = juce::jmin (numFrames - t, length - p);
+        for (size_t ch = 0; ch < block.getNumChannels(); ++ch)
+        {
+            // A mono pad sounds on every channel.
+            const auto* s = sample.getReadPointer (static_cast<int> (ch < sampleChannels ? ch : 0));
+            juce::FloatVectorOperations::addWithMultiply (block.getChannelPointer (ch) + t, s + p, gain, run);
+        }
+        t += run;
+        p += run;
+    }
+    return p;
+}
+
 // Adds the sample into the block from output sample `position` on, stepping
 // `step` file samples per output sample with linear interpolation. Returns the
 // position after the block; `ended` tells that a one-shot ran out.
 int addSample (const juce::AudioBuffer<float>& sample, juce::dsp::AudioBlock<float>& block, int position,
                double step, float gain, bool loop, bool& ended) noexcept
 {
+    if (step == 1.0)
+        return addSampleAtFileRate (sample, block, position, gain, loop, ended);
+
     const auto length = sample.getNumSamples();
     const auto sampleChannels = static_cast<size_t> (sample.getNumChannels());
     const auto* const* source = sample.getArrayOfReadPointers();

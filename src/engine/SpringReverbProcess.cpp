@@ -177,8 +177,9 @@ void SpringReverb::renderWet (const juce::dsp::AudioBlock<float>& chunk, int off
 
         const auto mid = 0.5f * (groupA + groupB);
         const auto side = 0.5f * settings.width * (groupA - groupB);
-        auto left = saturate (saturationDrive * (mid + side));
-        auto right = saturate (saturationDrive * (mid - side));
+        const auto sides = saturate.pair (FastMath::DoublePair { saturationDrive * (mid + side), saturationDrive * (mid - side) });
+        auto left = static_cast<float> (sides[0]);
+        auto right = static_cast<float> (sides[1]);
 
         // The equalisers run all the time so the colour fades in without a start-up
         // transient; their drive is only worked out while the colour is heard.
@@ -187,8 +188,9 @@ void SpringReverb::renderWet (const juce::dsp::AudioBlock<float>& chunk, int off
         const auto thrownRight = throwEqRight.processSample (right);
         if (blend > 0.0f)
         {
-            left += (saturate (thrownLeft) - left) * blend;
-            right += (saturate (thrownRight) - right) * blend;
+            const auto thrown = saturate.pair (FastMath::DoublePair { thrownLeft, thrownRight });
+            left += (static_cast<float> (thrown[0]) - left) * blend;
+            right += (static_cast<float> (thrown[1]) - right) * blend;
         }
 
         const auto gain = wetOutputScale * wetRamp.getNextValue();

@@ -154,11 +154,14 @@ private:
         FastMath::Tanh tanhCurve;
     };
 
-    // What the microphone echo holds fixed over one block.
+    // What the microphone echo holds fixed over one block, and its input.
     struct InputEcho
     {
         double delay = 1;
-        float loopGain = 0, wetGain = 0, driveNormal = 1;
+        float inputGain = 0, loopGain = 0, wetGain = 0, driveNormal = 1;
+        const float* inL = nullptr;
+        const float* inR = nullptr;
+        int inputFrames = 0;   // past these, silence enters the loop
     };
 
     bool isPrepared() const noexcept { return bufferLength > 1; }
@@ -173,6 +176,30 @@ private:
     Design toneDesign() const noexcept;
     Design sendHighPassDesign() const noexcept;
 
+    // Shared by the block steps (TapeDelayRender.cpp) and the runs (TapeDelayRuns.cpp).
+    static constexpr double delayGlidePerSample = 0.0008;   // a time change glides (and bends pitch) over ~26 ms at 48 kHz
+    static constexpr float sendLimit = 1.0f;
+    static constexpr float activeAbove = 0.01f;             // drive, gate and tone below this count as off
+
+    // A block runs in chunks of chunkFrames. First the heads' positions and the
+    // ramps are worked out sample by sample (planHeads); then, over each run of
+    // the chunk that reads nothing the run itself writes, the tape reads, the
+    // tape filters and the loop each go over the whole run, with the same
+    // arithmetic, sample for sample, as one sample at a time.
+    static constexpr int chunkFrames = 64;
+    struct Chunk
+    {
+        std::array<int, chunkFrames> readIndex {};
+        std::array<float, chunkFrames> readFraction {}, loopGain {}, wetGain {}, gate {};
+        std::array<float, chunkFrames> readL {}, readR {}, filteredL {}, filteredR {};
+    };
+
+    // The wet output's peak and a sum any NaN or infinity survives in.
+    struct WetTotals
+    {
+        float peak = 0.0f, sum = 0.0f;
+    };
+
     BlockSettings readBlockSettings() const noexcept;
     int tailSamples (const BlockSettings& s) const noexcept;
     bool loopMayGrow() const noexcept;
@@ -182,16 +209,19 @@ private:
     float nextModulationSamples (const BlockSettings& s) noexcept;
     void advanceSampleAndHold (const BlockSettings& s) noexcept;
     double nextReadDelay (const BlockSettings& s) noexcept;
-    void renderSample (const BlockSettings& s, float& wetL, float& wetR) noexcept;
-    void renderInputSample (const BlockSettings& s, const InputEcho& echo, float inL, float inR,
-                            float& wetL, float& wetR) noexcept;
-    void readTape (double position, float& xL, float& xR) const noexcept;
-    void filterTape (float& yL, float& yR, bool toneOn) noexcept;
+    void planHeads (const BlockSettings& s, int numFrames) noexcept;
+    void planInputHeads (const BlockSettings& s, double delay, int numFrames) noexcept;
+    void planRead (int frame, double position) noexcept;
+    int runEnd (int start, int numFrames) const noexcept;
+    void readAndFilterRun (int start, int end, bool toneOn) noexcept;
+    void loopRun (const BlockSettings& s, int start, int end, float* outL, float* outR, WetTotals& wet) noexcept;
+    void inputLoopRun (const BlockSettings& s, const InputEcho& echo, int chunkStart, int start, int end, float* outL,
+                       float* outR, WetTotals& wet) noexcept;
+    void advanceWritePosition (int numFrames) noexcept;
     static float limitLoop (float f, float gate, float loopGain, const BlockSettings& s) noexcept;
     static float limitInputLoop (float f, float loopGain, const BlockSettings& s, float driveNormal) noexcept;
     static float softenWet (float x) noexcept;
     static float softenInputWet (float x, FastMath::Tanh tanhCurve) noexcept;
-    void advanceWritePosition() noexcept { writePosition = writePosition + 1 < bufferLength ? writePosition + 1 : 0; }
     void clearAfterFault() noexcept;
 
     juce::AudioBuffer<float> line, sendRing;
@@ -201,6 +231,7 @@ private:
     float* ringR = nullptr;
     juce::Random random;
     std::array<StereoBiquad, numPairs> filters;
+    Chunk chunk;
 
     // Designs made off the audio thread wait here until the next block adopts them.
     HandOverLock designLock;

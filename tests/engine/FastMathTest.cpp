@@ -109,6 +109,40 @@ TEST (FastMath, TanhIsOddUnitySlopedAndSaturatesExactly)
     EXPECT_TRUE (std::isnan (FastMath::tanh (std::numeric_limits<float>::quiet_NaN())));
 }
 
+// The blocks saturate a stereo frame with one call on a pair of doubles: each
+// side must come out bit for bit as the single curve gives it, whatever the
+// other side holds, including the ends, NaN and infinity.
+TEST (FastMath, TanhOfPairGivesEachSideExactlyWhatTanhGivesIt)
+{
+    constexpr auto infinity = std::numeric_limits<float>::infinity();
+    const auto nan = std::numeric_limits<float>::quiet_NaN();
+    const auto sameBits = [] (double lane, float expected) {
+        return bitsOf (static_cast<float> (lane)) == bitsOf (expected) || (std::isnan (lane) && std::isnan (expected));
+    };
+    std::uint64_t mismatches = 0;
+    float firstMismatch = 0.0f;
+    // Every 61st float from 0 to beyond the saturation, each paired with a
+    // negative partner from elsewhere on the curve.
+    for (auto bits = bitsOf (0.0f); bits <= bitsOf (30.0f); bits += 61)
+    {
+        const auto x = floatFromBits (bits);
+        const auto partner = -floatFromBits (bitsOf (30.0f) - (bits - bitsOf (0.0f)));
+        const auto y = FastMath::tanhOfPair (FastMath::DoublePair { x, partner });
+        if (! sameBits (y[0], FastMath::tanh (x)) || ! sameBits (y[1], FastMath::tanh (partner)))
+            firstMismatch = mismatches++ == 0 ? x : firstMismatch;
+    }
+    EXPECT_EQ (mismatches, 0u) << "first at " << firstMismatch;
+
+    for (const auto x : { 0.0f, -0.0f, 8.19f, -8.19f, 1e30f, -infinity, infinity, nan, 1e-30f, 3.0e-39f })
+    {
+        SCOPED_TRACE (x);
+        // A double just off a float rounds as a float sample would before the curve.
+        const auto y = FastMath::tanhOfPair (FastMath::DoublePair { static_cast<double> (x) * (1.0 + 1e-12), 0.5 });
+        EXPECT_TRUE (sameBits (y[0], FastMath::tanh (x)));
+        EXPECT_TRUE (sameBits (y[1], FastMath::tanh (0.5f)));
+    }
+}
+
 TEST (FastMath, SineOfPhaseStaysWithinItsBoundOverTheWholeCycle)
 {
     constexpr int steps = 1 << 20;
