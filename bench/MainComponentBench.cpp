@@ -14,11 +14,14 @@ struct RadioFace final : RadioDeckDisplay
 {
     void setRadioMode (bool, const juce::String&, const juce::String&, const juce::String&) override {}
     void setStationName (const juce::String& text) override { station = text; }
+    void showStationNotice (const juce::String&, const juce::String&, const juce::String&) override {}
+    void setRadioLive (bool isLive) override { live = isLive; }
     bool isInRadioMode() const override { return true; }
     void setRadioLevel (float l) override { level = l; }
     void addRadioScope (const std::array<float, scopeSize>& oldestFirst) override { scope = oldestFirst; }
 
     juce::String station;
+    bool live = false;
     float level = 0.0f;
     std::array<float, scopeSize> scope {};
 };

@@ -14,6 +14,11 @@ juce::File getMidiMappingsFile()
     return getAppDataFolder().getChildFile ("midi_mappings.xml");
 }
 
+juce::File getStationsFile()
+{
+    return getAppDataFolder().getChildFile ("stations.xml");
+}
+
 juce::File getPresetFolder()
 {
     return getAppDataFolder().getChildFile ("Presets");

@@ -3,8 +3,8 @@
 #include <juce_core/juce_core.h>
 
 // The program's files inside the application-data folder "Tarn Wick" (found by
-// platform/UserFolders.h): the sample-pad file, the mapping file and the shared
-// preset folder, whose files the effect panels tell apart by extension.
+// platform/UserFolders.h): the sample-pad file, the mapping file, the stations
+// file and the shared preset folder, whose files the effect panels tell apart by extension.
 // Message thread.
 
 // app data / "Tarn Wick" / "sample_pads.xml". Creates nothing.
@@ -12,6 +12,10 @@ juce::File getSamplePadsFile();
 
 // app data / "Tarn Wick" / "midi_mappings.xml". Creates nothing.
 juce::File getMidiMappingsFile();
+
+// app data / "Tarn Wick" / "stations.xml", written by a deployment, only read
+// here. Creates nothing.
+juce::File getStationsFile();
 
 // app data / "Tarn Wick" / "Presets", shared by every kind of preset. Creates nothing.
 juce::File getPresetFolder();

@@ -1,5 +1,6 @@
 #include "app/MainWindow.h"
 
+#include "app/StationsFile.h"
 #include "app/TarnWickHubApplication.h"
 #include "app/WelcomeScreen.h"
 #include "ui/main/MainComponent.h"
@@ -27,7 +28,7 @@ MainWindow::MainWindow (const juce::String& title)
     const auto width = fullMinimumSize.x, height = fullMinimumSize.y;
     setResizeLimits (width, height, maximumWidth, maximumHeight);
 
-    mainComponent = std::make_unique<MainComponent>();
+    mainComponent = std::make_unique<MainComponent> (loadStations());
     mainComponent->onCompactModeChanged = [this] (bool compact) { setCompactWindow (compact); };
     mainComponent->setSize (width, height);
     centreWithSize (width, height);

@@ -1,4 +1,5 @@
 #include "engine/AudioEngine.h"
+#include "engine/InputDeviceOffer.h"
 #include "engine/RecordingFiles.h"
 
 #include <cmath>
@@ -212,6 +213,9 @@ bool AudioEngine::ensureInputCapture()
         inputCaptureActive = true;
         return true;
     }
+    // On JACK no choice is needed: the server's capture ports are taken.
+    if (inputDeviceName.isEmpty())
+        inputDeviceOffer::offer (*this);
     const auto name = inputDeviceName;
     if (name.isEmpty())
         return false;

@@ -140,26 +140,51 @@ std::vector<double> onsetStrengths (const std::vector<double>& energies)
     return onsets;
 }
 
-// The lag at which the onsets best repeat (mean product of onset pairs); ties
-// and an all-zero search keep the shorter lag.
-int strongestLag (const std::vector<double>& onsets, int smallestLag, int largestLag)
+// How far the best lag's score must stand above the mean score for the onsets to
+// count as a beat. The mean is taken over every lag from one frame to twice the
+// slowest beat, so that it spans whole cycles of any slow energy ripple. A beat's
+// onsets are sharp and sparse: a click track stands 25 times above the mean and
+// drum grooves 4 times and more. A steady tone still ripples in 512-sample frame
+// energies (its rectified ripple stands about 2.5 times above, 2.7 at most),
+// noise about 1.1, and silence has no onsets at all.
+constexpr double minBeatProminence = 3.2;
+
+// The mean product of onset pairs `lag` frames apart.
+double onsetPairScore (const std::vector<double>& onsets, int lag)
 {
     const auto numFrames = static_cast<int> (onsets.size());
-    auto bestLag = smallestLag;
+    double sum = 0.0;
+    for (int j = 0; j + lag < numFrames; ++j)
+        sum += onsets[static_cast<size_t> (j)] * onsets[static_cast<size_t> (j + lag)];
+    return sum / (numFrames - lag);
+}
+
+// The lag at which the onsets best repeat (ties keep the shorter lag), or 0 when
+// they do not repeat: no onsets paired within the search, or a best lag that does
+// not stand out of the rest (a tone, noise).
+int beatLag (const std::vector<double>& onsets, int smallestLag, int largestLag)
+{
+    const auto numFrames = static_cast<int> (onsets.size());
+    auto bestLag = 0;
     auto bestScore = 0.0;
     for (int lag = smallestLag; lag <= largestLag && lag < numFrames; ++lag)
     {
-        double sum = 0.0;
-        for (int j = 0; j + lag < numFrames; ++j)
-            sum += onsets[static_cast<size_t> (j)] * onsets[static_cast<size_t> (j + lag)];
-        const auto score = sum / (numFrames - lag);
+        const auto score = onsetPairScore (onsets, lag);
         if (score > bestScore)
         {
             bestScore = score;
             bestLag = lag;
         }
     }
-    return bestLag;
+    if (bestLag == 0)
+        return 0;
+
+    const auto lastLag = std::min (2 * largestLag, numFrames - 1);
+    double sum = 0.0;
+    for (int lag = 1; lag <= lastLag; ++lag)
+        sum += onsetPairScore (onsets, lag);
+    const auto mean = sum / lastLag;
+    return bestScore >= minBeatProminence * mean ? bestLag : 0;
 }
 
 // Into 70..170 BPM. Only a finite, positive tempo folds (anything else would
@@ -188,8 +213,8 @@ double estimateFileTempo (const juce::File& file, juce::AudioFormatManager& form
         return 0.0;
 
     const auto found = scan (*reader, plan, false, nullptr);
-    const auto lag = strongestLag (onsetStrengths (found.frameEnergies), plan.smallestLag, plan.largestLag);
-    return foldTempo (plan.framesPerMinute / lag);
+    const auto lag = beatLag (onsetStrengths (found.frameEnergies), plan.smallestLag, plan.largestLag);
+    return lag > 0 ? foldTempo (plan.framesPerMinute / lag) : 0.0;
 }
 
 TrackAnalyser::Result TrackAnalyser::measureLength (const juce::AudioFormatReader* reader)
@@ -213,17 +238,16 @@ TrackAnalyser::Result TrackAnalyser::measure (juce::AudioFormatReader* reader, c
 
     const auto plan = planFor (*reader);
     const auto found = scan (*reader, plan, true, abandon);
-    // The playlist still wants a tempo for files too short to compare two lags.
-    const auto lag = plan.largestLag < plan.smallestLag
-                         ? plan.smallestLag
-                         : strongestLag (onsetStrengths (found.frameEnergies), plan.smallestLag, plan.largestLag);
-    const auto bpm = foldTempo (plan.framesPerMinute / lag);
-    if (bpm <= 0.0)
-        return result;
+    // A file too short to hold two beats at the slowest tempo shows no beat either.
+    const auto lag = beatLag (onsetStrengths (found.frameEnergies), plan.smallestLag, plan.largestLag);
+    const auto bpm = lag > 0 ? foldTempo (plan.framesPerMinute / lag) : 0.0;
 
     result.analysed = true;
-    result.bpm = static_cast<float> (bpm);
-    result.bpmText = juce::String (static_cast<int> (std::lround (bpm)));
+    if (bpm > 0.0)
+    {
+        result.bpm = static_cast<float> (bpm);
+        result.bpmText = juce::String (static_cast<int> (std::lround (bpm)));
+    }
     result.keyIndex = keyForChroma (found.chroma);
     result.keyText = keyText (result.keyIndex);
     return result;

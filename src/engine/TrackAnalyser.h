@@ -9,7 +9,8 @@
 
 // The estimated tempo of an audio file for the echo's tempo sync, in beats per
 // minute folded into 70..170; 0 when the file cannot be read, is too short (under
-// 8 frames of 512 samples, or too short for two lags to compare) or gives no tempo.
+// 8 frames of 512 samples, or too short for two lags to compare) or has no beat
+// (a steady tone, noise, silence: its onsets do not repeat).
 // Any thread: it opens, reads and closes its own reader and shares nothing, so
 // the deck's tempo detection runs it in the background. The manager must not be
 // changed meanwhile.
@@ -31,11 +32,12 @@ public:
     // What analysis writes into an entry; the names are the playlist entry's.
     struct Result
     {
-        float bpm = 0.0f;               // 70..170
+        float bpm = 0.0f;               // 70..170; 0 when the music has no beat
         juce::String bpmText { "--" };  // the tempo as a whole number, "--" when none
         juce::String keyText { "--" };  // "C" .. "B", minor with "m" ("Am"); "--" when none
         int keyIndex = 0;               // 0..11 major keys C..B, 12..23 minor keys C..B
         bool analysed = false;          // false: only the two "--" texts mean anything
+                                        // (true with bpm 0 and "--": a key but no beat)
 
         // From the file's header: whether a reader opened at all (false: not
         // audio this program reads) and the length; 0 when unknown.
@@ -90,7 +92,8 @@ public:
 
     // Tempo and key of the reader's file into the entry (the playlist's entry,
     // or a Result). With no usable reader, or 1023 frames or fewer, both texts
-    // become "--" and the numbers stay. The caller keeps the reader, which may be null.
+    // become "--" and the numbers stay. Music without a beat gets its key, tempo
+    // 0 and "--". The caller keeps the reader, which may be null.
     template <typename Entry>
     static void analyse (Entry& entry, juce::AudioFormatReader* reader)
     {

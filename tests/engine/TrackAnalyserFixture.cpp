@@ -88,6 +88,81 @@ juce::AudioBuffer<float> cadence (int key, double rate, const Playing& playing)
     return audio;
 }
 
+juce::AudioBuffer<float> clickTrack (double bpm, double seconds, double rate)
+{
+    constexpr double clickHz = 1000.0, decaySeconds = 0.0025, clickSeconds = 0.01;
+    juce::AudioBuffer<float> audio (1, static_cast<int> (seconds * rate));
+    audio.clear();
+    auto* out = audio.getWritePointer (0);
+    const auto clickFrames = static_cast<int> (clickSeconds * rate);
+    for (int beat = 0;; ++beat)
+    {
+        const auto start = static_cast<int> (std::lround (beat * 60.0 / bpm * rate));
+        if (start >= audio.getNumSamples())
+            break;
+        for (int i = 0; i < clickFrames && start + i < audio.getNumSamples(); ++i)
+            out[start + i] = static_cast<float> (0.8 * std::sin (juce::MathConstants<double>::twoPi * clickHz * i / rate)
+                                                 * std::exp (-i / (decaySeconds * rate)));
+    }
+    return audio;
+}
+
+namespace
+{
+// One struck sound from `start`, added into `out` up to its length or the end.
+template <typename Sample>
+void addHit (juce::AudioBuffer<float>& out, int start, double seconds, double rate, Sample sample)
+{
+    auto* x = out.getWritePointer (0);
+    const auto frames = juce::jmin (static_cast<int> (seconds * rate), out.getNumSamples() - start);
+    for (int i = 0; i < frames; ++i)
+        x[start + i] += static_cast<float> (sample (i / rate));
+}
+} // namespace
+
+juce::AudioBuffer<float> grooveTrack (double bpm, double seconds, double rate, juce::uint32 seed)
+{
+    constexpr double twoPi = juce::MathConstants<double>::twoPi;
+    juce::AudioBuffer<float> audio (1, static_cast<int> (seconds * rate));
+    juce::Random random (static_cast<juce::int64> (seed));
+    const auto noise = [&random] { return 2.0 * random.nextDouble() - 1.0; };
+    auto* x = audio.getWritePointer (0);
+    for (int i = 0; i < audio.getNumSamples(); ++i)
+        x[i] = static_cast<float> (0.1 * std::sin (twoPi * 220.0 * i / rate) + 0.08 * std::sin (twoPi * 277.18 * i / rate)
+                                   + 0.02 * noise());
+
+    const auto beatSeconds = 60.0 / bpm;
+    for (int step = 0;; ++step)   // sixteenths
+    {
+        const auto start = static_cast<int> (std::lround (step * beatSeconds / 4.0 * rate));
+        if (start >= audio.getNumSamples())
+            break;
+        if (step % 4 == 0)
+        {
+            double phase = 0.0;
+            addHit (audio, start, 0.2, rate, [&] (double t) {
+                phase += twoPi * (50.0 + 100.0 * std::exp (-t / 0.02)) / rate;
+                return 0.7 * std::sin (phase) * std::exp (-t / 0.06);
+            });
+        }
+        if (step % 16 == 4 || step % 16 == 12)
+            addHit (audio, start, 0.15, rate, [&] (double t) { return 0.45 * noise() * std::exp (-t / 0.03); });
+        if (step % 2 == 0)
+        {
+            const auto strength = 0.05 + 0.1 * random.nextDouble();
+            addHit (audio, start, 0.05, rate, [&] (double t) { return strength * noise() * std::exp (-t / 0.006); });
+        }
+        if (step % 4 == 2)
+        {
+            const auto hz = 49.0 * std::pow (2.0, random.nextInt (5) / 12.0);
+            addHit (audio, start, beatSeconds / 2.0, rate, [&] (double t) {
+                return 0.3 * std::sin (twoPi * hz * t) * std::exp (-t / (beatSeconds / 3.0));
+            });
+        }
+    }
+    return audio;
+}
+
 TrackAnalyser::Result analyseInMemory (const juce::AudioBuffer<float>& audio, double rate)
 {
     const auto bytes = floatWavBytes (audio, rate);

@@ -38,6 +38,16 @@ inline juce::AudioBuffer<float> kickTrack (double bpm, double seconds, double ra
     return audio;
 }
 
+// A metronome: a 1 kHz click of 10 ms, decaying, on every beat from the first
+// frame. Mono.
+juce::AudioBuffer<float> clickTrack (double bpm, double seconds, double rate);
+
+// A drum machine and a band, reproducible from the seed: a kick falling from
+// 150 to 50 Hz on every beat, a snare on 2 and 4, hi-hats of varying strength
+// on the eighths, a bass note on every off-beat (pitches from the seed), under a
+// held two-note pad and a little hiss. Mono.
+juce::AudioBuffer<float> grooveTrack (double bpm, double seconds, double rate, juce::uint32 seed = 1);
+
 // A chord: a bass note and a triad, as MIDI note numbers.
 struct Chord
 {

@@ -151,14 +151,15 @@ TEST (TrackAnalyserSafety, AnEndlessLengthIsReadForThirtySeconds)
 }
 
 // A failed read counts as silence, whatever the reader left in the buffer, and
-// the analysis goes on: all-zero onsets keep the shortest lag (184.6 BPM,
-// halved) and an all-zero chroma reads C. A non-number counts as a zero.
+// the analysis goes on: silence has no beat (no tempo, "--") and an all-zero
+// chroma reads C. A non-number counts as a zero.
 TEST (TrackAnalyserSafety, ReadErrorsAndNonNumbersCountAsSilence)
 {
     const Claim file { "a minute at 44.1 kHz", 44100.0, 2, minute };
     FakeReader failing (file, true);
     const auto silent = TrackAnalyser::analyse (&failing);
-    EXPECT_NEAR (silent.bpm, 92.29, 0.005);
+    EXPECT_EQ (silent.bpm, 0.0f);
+    EXPECT_EQ (silent.bpmText, "--");
     EXPECT_EQ (silent.keyText, "C");
 
     FakeReader clean (file), poisoned (file, false, true);

@@ -80,6 +80,60 @@ TEST (TrackAnalyser, KicksAt48kReadWithinOneAndAHalfPercent)
     }
 }
 
+// A steady tone, noise or silence has no beat: no tempo for the echo and "--" in
+// the playlist, where its key still shows. A tone's 512-sample frame energies
+// ripple, and before this that ripple read as 75 to 125 BPM.
+TEST (TrackAnalyser, MusicWithoutABeatHasNoTempoButKeepsItsKey)
+{
+    struct Case { const char* what; juce::AudioBuffer<float> (*make) (double); };
+    constexpr double seconds = 30.0;
+    const auto frames = [] (double rate) { return static_cast<int> (seconds * rate); };
+    const Case cases[] = {
+        { "220 Hz", [] (double rate) { return test::sine (220.0, 0.5f, static_cast<int> (seconds * rate), rate); } },
+        { "440 Hz", [] (double rate) { return test::sine (440.0, 0.5f, static_cast<int> (seconds * rate), rate); } },
+        { "1 kHz", [] (double rate) { return test::sine (1000.0, 0.5f, static_cast<int> (seconds * rate), rate); } },
+        { "3187 Hz", [] (double rate) { return test::sine (3187.6, 0.5f, static_cast<int> (seconds * rate), rate); } },
+        { "held C major", [] (double rate) { return test::chordTrack ({ cMajor }, rate, seconds); } },
+        { "white noise", [] (double rate) { return test::whiteNoise (0.3f, static_cast<int> (seconds * rate)); } },
+        { "quiet noise", [] (double rate) { return test::whiteNoise (0.0003f, static_cast<int> (seconds * rate), 2, 7); } },
+        { "silence", [] (double rate) { return test::constant (0.0f, static_cast<int> (seconds * rate)); } },
+    };
+    for (const auto rate : { 44100.0, 48000.0 })
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (testing::Message() << c.what << " at " << rate);
+            const auto audio = c.make (rate);
+            ASSERT_EQ (audio.getNumSamples(), frames (rate));
+            const auto file = test::writeFloatWavFile ("beatless.wav", audio, rate);
+            EXPECT_EQ (fileTempo (file), 0.0);
+
+            TrackAnalyser::Result entry;   // as if it had read 133 before
+            entry.bpm = 133.0f;
+            entry.bpmText = "133";
+            test::analyseFile (file).writeInto (entry);
+            EXPECT_EQ (entry.bpmText, "--");
+            EXPECT_EQ (entry.bpm, 0.0f);
+            EXPECT_NE (entry.keyText, "--");
+        }
+}
+
+// What has a beat still reads it: a metronome, and a band whose pad, bass and
+// hiss keep the frame energies busy between the drums.
+TEST (TrackAnalyser, ClicksAndGroovesStillReadTheirTempo)
+{
+    struct Case { const char* what; double bpm; juce::AudioBuffer<float> (*make) (double bpm, double rate); };
+    const auto clicks = [] (double bpm, double rate) { return test::clickTrack (bpm, 30.0, rate); };
+    const auto groove = [] (double bpm, double rate) { return test::grooveTrack (bpm, 30.0, rate); };
+    const Case cases[] = { { "clicks", 120.0, clicks }, { "clicks", 90.0, clicks }, { "clicks", 128.0, clicks },
+                           { "groove", 85.0, groove },  { "groove", 120.0, groove }, { "groove", 140.0, groove } };
+    for (const auto rate : { 44100.0, 48000.0 })
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (testing::Message() << c.what << " at " << c.bpm << " BPM, " << rate);
+            expectTempo (test::writeFloatWavFile ("beats.wav", c.make (c.bpm, rate), rate), c.bpm, 0.015 * c.bpm);
+        }
+}
+
 TEST (TrackAnalyser, ChordProgressionsReadTheirKey)
 {
     struct Case { const char* key; int index; juce::AudioBuffer<float> (*make) (double); };
@@ -135,15 +189,15 @@ TEST (TrackAnalyser, ShortFilesAndMissingReaders)
         return entry;
     };
     const auto tone = test::sine (440.0, 0.5f, 44100, 44100.0);
-    const auto kicks = test::kickTrack (120.0, 1.0, 44100.0);
+    const auto kicks = test::kickTrack (180.0, 1.0, 44100.0);
 
-    // 1024 frames are enough for the playlist (the shortest lag stands in for
-    // the search), not for the file tempo, which needs eight frames of 512.
+    // 1024 frames are enough for the playlist's key; far too short to hold a
+    // beat, they get no tempo, and no file tempo either (eight frames of 512 at least).
     const auto justEnough = test::writeWavFile ("1024.wav", firstFrames (tone, 1024), 44100.0);
     auto entry = analysedBefore();
     test::analyseFile (justEnough).writeInto (entry);
-    EXPECT_NEAR (entry.bpm, 92.29, 0.005);
-    EXPECT_EQ (entry.bpmText, "92");
+    EXPECT_EQ (entry.bpm, 0.0f);
+    EXPECT_EQ (entry.bpmText, "--");
     EXPECT_NE (entry.keyText, "--");
     EXPECT_EQ (fileTempo (justEnough), 0.0);
 
@@ -165,9 +219,10 @@ TEST (TrackAnalyser, ShortFilesAndMissingReaders)
     EXPECT_EQ (fileTempo (tooShort), 0.0);
     EXPECT_EQ (fileTempo (test::homeFile ("missing.wav")), 0.0);
 
-    // The file tempo needs at least two lags to compare: 29 x 1024 frames at 44.1 kHz.
+    // The file tempo needs at least two lags to compare: 29 x 1024 frames at 44.1 kHz,
+    // which hold three kicks at 180 BPM (read folded, as 90).
     EXPECT_EQ (fileTempo (test::writeWavFile ("short.wav", firstFrames (kicks, 29 * 1024 - 1), 44100.0)), 0.0);
-    EXPECT_GT (fileTempo (test::writeWavFile ("long-enough.wav", firstFrames (kicks, 29 * 1024), 44100.0)), 70.0);
+    EXPECT_NEAR (fileTempo (test::writeWavFile ("long-enough.wav", firstFrames (kicks, 29 * 1024), 44100.0)), 90.0, 2.7);
 }
 
 // A track bought as AAC in an .m4a reads the tempo of the same audio as WAV.

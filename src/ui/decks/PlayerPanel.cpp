@@ -175,19 +175,50 @@ void PlayerPanel::mouseUp (const juce::MouseEvent& e)
 void PlayerPanel::setRadioMode (bool on, const juce::String& stationName, const juce::String& page,
                                 const juce::String& ticker)
 {
+    showRadioFace (on, stationName, page, ticker);
+    if (waveformDisplay != nullptr)
+    {
+        waveformDisplay->setRadioInfo (on, on ? stationName : juce::String(), page, ticker, stationName);
+        waveformDisplay->setLive (false);
+    }
+    repaint();
+}
+
+void PlayerPanel::showStationNotice (const juce::String& title, const juce::String& page, const juce::String& notice)
+{
+    showRadioFace (true, title, page, {});
+    // The notice is no station: the support button keeps the one it named.
+    if (waveformDisplay != nullptr)
+    {
+        waveformDisplay->setRadioInfo (true, notice, page, {}, {});
+        waveformDisplay->setLive (false);
+    }
+    repaint();
+}
+
+void PlayerPanel::showRadioFace (bool on, const juce::String& title, const juce::String& page, const juce::String& ticker)
+{
     radioMode = on;
     stationPage = page;
     stationTicker = ticker;
 
     restartButton.setTooltip (on ? "Previous radio station" : restartFileTip);
     nextButton.setTooltip (on ? "Next radio station" : nextFileTip);
-    const auto shown = on ? (stationName.isEmpty() ? juce::String ("Radio") : stationName)
+    const auto shown = on ? (title.isEmpty() ? juce::String ("Radio") : title)
                           : (loadedFileName.isEmpty() ? juce::String ("No file loaded") : loadedFileName);
     fileNameLabel.setText (shown, juce::dontSendNotification);
+}
 
+void PlayerPanel::setRadioLive (bool live)
+{
     if (waveformDisplay != nullptr)
-        waveformDisplay->setRadioInfo (on, on ? stationName : juce::String(), page, ticker, stationName);
-    repaint();
+        waveformDisplay->setLive (live);
+}
+
+void PlayerPanel::setStations (const StationTable& table)
+{
+    if (waveformDisplay != nullptr)
+        waveformDisplay->setStations (table);
 }
 
 void PlayerPanel::setStationName (const juce::String& title)

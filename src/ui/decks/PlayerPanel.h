@@ -176,6 +176,10 @@ public:
     // waveform's radio screen show the station. Off: the file's title again.
     void setRadioMode (bool on, const juce::String& stationName, const juce::String& page,
                        const juce::String& ticker) override;
+    void showStationNotice (const juce::String& title, const juce::String& page, const juce::String& notice) override;
+    void setRadioLive (bool live) override;
+    // The stations whose first support page stands in for a station without one.
+    void setStations (const StationTable& table);
     // The status or track title on the radio screen; nothing changes in file mode.
     void setStationName (const juce::String& title) override;
     bool isInRadioMode() const override { return radioMode; }
@@ -446,6 +450,9 @@ private:
     void askThenLoad (const juce::File& file);
     // The drops' and the chooser's one file: to onLoadRequested, else loaded here.
     void takeDroppedFile (const juce::File& file);
+
+    // The radio face's members, tooltips and title line (PlayerPanel.cpp).
+    void showRadioFace (bool on, const juce::String& title, const juce::String& page, const juce::String& ticker);
 
     // Construction steps (PlayerPanel.cpp, PlayerPanelControls.cpp).
     void buildTransportButtons();

@@ -1,5 +1,7 @@
 #include "ui/effects/ExtInputPanel.h"
 
+#include "engine/InputDeviceOffer.h"
+
 #include "ui/look/ButtonColours.h"
 #include "ui/look/Palette.h"
 #include "ui/look/SharedPainters.h"
@@ -45,35 +47,18 @@ void ExtInputPanel::buildDeviceChooser()
     deviceBox.setTextWhenNothingSelected ("NO INPUT DEVICE");
     deviceBox.setTextWhenNoChoicesAvailable ("NO INPUT DEVICE");
     deviceBox.clear (juce::dontSendNotification);
-    matchCaptureTypeToMainDevice();
-    deviceNames = engine.inputCapture.getAvailableDevices();
+    deviceNames = inputDeviceOffer::offer (engine);
     for (int i = 0; i < deviceNames.size(); ++i)
         deviceBox.addItem (deviceNames[i], i + 1);
+    // The device the engine captures from, when there is one (on JACK the
+    // server's capture ports by default), shows as chosen.
+    deviceBox.setSelectedId (deviceNames.indexOf (engine.inputDeviceName) + 1, juce::dontSendNotification);
+    offeredChannels = inputDeviceOffer::countInputChannels (engine.inputCapture, engine.inputDeviceName);
     deviceBox.setComponentID ("preset_screen");
     deviceBox.setColour (juce::ComboBox::textColourId, palette (Palette::green));
     deviceBox.setColour (juce::ComboBox::arrowColourId, palette (Palette::green));
     deviceBox.onChange = [this] { deviceChosen(); };
     addAndMakeVisible (deviceBox);
-}
-
-// With the main output on JACK the capture clients are JACK's too; the capture
-// manager would otherwise start on the first type (ALSA) and list nothing useful.
-void ExtInputPanel::matchCaptureTypeToMainDevice()
-{
-    auto& capture = engine.inputCapture.getDeviceManager();
-    engine.inputCapture.getAvailableDevices();   // settles the manager on its first type
-    const auto mainType = engine.deviceManager.getCurrentAudioDeviceType();
-    if (mainType.isEmpty() || capture.getCurrentAudioDeviceType() == mainType)
-        return;
-    for (auto* type : capture.getAvailableDeviceTypes())
-    {
-        if (type->getTypeName() != mainType)
-            continue;
-        type->scanForDevices();
-        if (! type->getDeviceNames (true).isEmpty())
-            capture.setCurrentAudioDeviceType (mainType, true);
-        return;
-    }
 }
 
 void ExtInputPanel::buildMicControls()
@@ -138,6 +123,7 @@ void ExtInputPanel::deviceChosen()
     if (id < 1 || id > deviceNames.size())
         return;
     engine.inputDeviceName = deviceNames[id - 1];
+    offeredChannels = inputDeviceOffer::countInputChannels (engine.inputCapture, engine.inputDeviceName);
     // An open device stays open; the new one is used the next time capture opens.
     if (engine.micEnabled.load() || engine.lineEnabled.load() || engine.line2Enabled.load())
     {
@@ -246,7 +232,10 @@ void ExtInputPanel::refreshFromEngine()
         refreshLineLook();
     refreshMicLook();
 
-    const auto channels = engine.inputCapture.getNumActiveInputChannels();
+    // While capture is closed, the channels the chosen device offers, when it can
+    // tell without opening (a JACK server's ports): lines can be switched on then.
+    const auto channels = engine.inputCapture.isRunning() ? engine.inputCapture.getNumActiveInputChannels()
+                                                          : juce::jmax (0, offeredChannels);
     if (channels != lastChannelCount)
     {
         lastChannelCount = channels;

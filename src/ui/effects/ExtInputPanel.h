@@ -15,8 +15,9 @@
 //
 // Writes the engine's input fields directly and has no callbacks; its owner
 // only chooses the view (setViewMode). The device list is read once, at
-// construction. Capture opens inside the engine when an input goes on, never
-// here; destroying the panel leaves capture as it was.
+// construction, from the main device's type (on JACK the server's clients,
+// its capture ports chosen by default). Capture opens inside the engine when
+// an input goes on, never here; destroying the panel leaves capture as it was.
 //
 // Message thread only. The 16 ms timer moves the meters and shows what the
 // engine holds (a controller, a session, a refused device) within one tick.
@@ -69,6 +70,8 @@ public:
     juce::Label deviceLabel;
     juce::ComboBox deviceBox, micChannelBox;
     juce::StringArray deviceNames;
+    // The channels of the chosen device while capture is closed; -1 unknown.
+    int offeredChannels = -1;
     juce::Label micChannelLabel, micGainLabel;
     juce::TextButton micOnButton { "ON" }, muteButton { "MUTE" };
     juce::Slider micGainSlider;
@@ -135,7 +138,6 @@ private:
     void showTimeAsMilliseconds();
 
     void deviceChosen();
-    void matchCaptureTypeToMainDevice();
     void channelChosen (juce::ComboBox& box, std::atomic<int>& channel);
     void chooseSensitivity (int sensitivity);
     void refreshMicLook();

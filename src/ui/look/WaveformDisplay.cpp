@@ -42,6 +42,14 @@ void WaveformDisplay::setRadioInfo (bool radio, const juce::String& text, const 
     repaint();
 }
 
+void WaveformDisplay::setLive (bool isLive)
+{
+    if (live == isLive)
+        return;
+    live = isLive;
+    repaint();
+}
+
 void WaveformDisplay::cancelRunningJob()
 {
     if (jobCancelled != nullptr)

@@ -18,7 +18,8 @@ class AudioFilePlayer;
 // overview strip of the whole track, with a playhead, a blinking warning near the
 // end, click and drag to seek, a fast drag left to spin the record back, and the
 // wheel to zoom. Empty deck: a faint emblem and a hint. Radio mode: a ticker with
-// a LIVE badge, the station or track text and a button to the station's page.
+// a LIVE badge while the stream plays, the station or track text and a button to
+// the station's page.
 // The waveform comes from the deck's thumbnail, the position from its player; the
 // colours from an analysis of the file on the display's own thread.
 // Message thread only; the analysis job keeps its own reader and results until
@@ -37,6 +38,8 @@ public:
     // The station name is kept when `stationName` is empty.
     void setRadioInfo (bool radio, const juce::String& text, const juce::String& page, const juce::String& ticker,
                        const juce::String& stationName);
+    // Whether a stream plays now: the LIVE badge shows only then.
+    void setLive (bool live);
     // Drops the current colours and analyses the file; the reader is opened here,
     // with `formats`, and handed to the job.
     void startColourAnalysis (const juce::String& path, juce::AudioFormatManager& formats);
@@ -58,9 +61,12 @@ public:
     bool isSpinning() const noexcept { return spinning; }
     juce::String getShownTicker() const;
     bool showsRadio() const noexcept { return radioMode; }
+    bool showsLive() const noexcept { return radioMode && live; }
     // The status or title line of the radio screen.
     const juce::String& getRadioText() const noexcept { return radioText; }
     juce::Rectangle<int> getSupportButtonArea() const noexcept { return supportButtonArea; }
+    // "Support " and the station's name.
+    juce::String getSupportButtonText() const;
 
 private:
     struct ViewWindow
@@ -127,6 +133,7 @@ private:
     bool dragged = false;
 
     bool radioMode = false;
+    bool live = false;
     juce::String radioText, radioStationName, supportPage, tickerText;
     juce::Rectangle<int> supportButtonArea;
     float tickerOffset = 0.0f;

@@ -20,12 +20,16 @@ void WaveformDisplay::paintRadioMode (juce::Graphics& g)
     const juce::Rectangle<float> band (detail.getX(), 6.0f, detail.getWidth(), 32.0f);
     paintTicker (g, band);
 
-    const juce::Rectangle<float> badge (band.getRight() - 54.0f, 10.0f, 46.0f, 22.0f);
-    g.setColour (juce::Colour (0xffdd2222u));
-    g.fillRoundedRectangle (badge, 3.0f);
-    g.setColour (juce::Colours::white);
-    g.setFont (juce::Font (12.0f, juce::Font::bold));
-    g.drawText ("LIVE", badge, juce::Justification::centred, false);
+    // Only a playing stream is live: not while connecting, retrying or failing over.
+    if (live)
+    {
+        const juce::Rectangle<float> badge (band.getRight() - 54.0f, 10.0f, 46.0f, 22.0f);
+        g.setColour (juce::Colour (0xffdd2222u));
+        g.fillRoundedRectangle (badge, 3.0f);
+        g.setColour (juce::Colours::white);
+        g.setFont (juce::Font (12.0f, juce::Font::bold));
+        g.drawText ("LIVE", badge, juce::Justification::centred, false);
+    }
 
     paintRadioText (g, detail);
     paintSupportButton (g);
@@ -89,6 +93,10 @@ void WaveformDisplay::paintSupportButton (juce::Graphics& g)
     g.drawRoundedRectangle (area, 14.0f, 1.2f);
     g.setColour (palette (Palette::text));
     g.setFont (juce::Font (12.0f, juce::Font::bold));
-    g.drawText ("Support " + (radioStationName.isNotEmpty() ? radioStationName : juce::String ("the Station")), area,
-                juce::Justification::centred, true);
+    g.drawText (getSupportButtonText(), area, juce::Justification::centred, true);
+}
+
+juce::String WaveformDisplay::getSupportButtonText() const
+{
+    return "Support " + (radioStationName.isNotEmpty() ? radioStationName : juce::String ("the Station"));
 }

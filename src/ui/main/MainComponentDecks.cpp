@@ -18,6 +18,7 @@ void MainComponent::buildDeckPanels()
                                   engine.deck2Rewind, engine.deck2Filter);
     deckContainer = std::make_unique<DeckContainer> (*deck1Panel, *deck2Panel);
     deck1RadioDisplay = deck1Panel.get();
+    deck1Panel->setStations (radioStations);
     // The start view (one deck) is applied with the header's 1 DECK button.
 }
 

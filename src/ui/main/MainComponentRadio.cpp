@@ -146,11 +146,9 @@ void MainComponent::failOverStation()
 void MainComponent::announceFailover (const Station& failed, const Station& next, double nowMs)
 {
     if (deck1RadioDisplay != nullptr)
-    {
-        deck1RadioDisplay->setRadioMode (true, "STATION UNAVAILABLE", failed.supportPage, {});
-        deck1RadioDisplay->setStationName (failed.name + " is currently unavailable. We will automatically switch you to "
-                                           + next.name + ". We apologize for the inconvenience.");
-    }
+        deck1RadioDisplay->showStationNotice ("STATION UNAVAILABLE", failed.supportPage,
+                                              failed.name + " is currently unavailable. We will automatically switch you to "
+                                                  + next.name + ". We apologize for the inconvenience.");
     if (compactPlayer != nullptr)
     {
         compactPlayer->switchingNotice = failed.name + " unavailable - switching to " + next.name;
@@ -174,6 +172,8 @@ void MainComponent::feedRadioDisplay (RadioDeckDisplay& deck)
 {
     deck.setStationName (engine.radio.getDisplayText());   // a copy taken under the streamer's lock
     deck.setRadioLevel (engine.radioLevel.load());
+    const auto health = engine.radio.health();
+    deck.setRadioLive (health.connected && health.buffered);
     if (! deck.isInRadioMode())
         return;
 

@@ -21,6 +21,13 @@ public:
                                const juce::String& ticker) = 0;
     // The status, server name or title under the station's name.
     virtual void setStationName (const juce::String& text) = 0;
+    // A station that failed: the deck's title reads `title` and its radio screen
+    // `notice`, with no ticker; the support button still names the station it
+    // showed and opens `page`.
+    virtual void showStationNotice (const juce::String& title, const juce::String& page, const juce::String& notice) = 0;
+    // Whether a stream plays now (the LIVE badge); each radio mode or notice
+    // starts without it.
+    virtual void setRadioLive (bool live) = 0;
     // Whether the deck currently shows a station.
     virtual bool isInRadioMode() const = 0;
     // The radio bus level after its loudness control (linear).

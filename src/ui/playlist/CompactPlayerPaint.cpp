@@ -87,11 +87,15 @@ void CompactPlayerComponent::paintDisplayTexts (juce::Graphics& g, juce::Rectang
     if (radioShown)
     {
         const int badge = juce::jmin (tw, 32);
-        g.setColour (Colour (0xffcc2020));
-        g.fillRoundedRectangle (float (x0), float (y + 1), float (badge), 11.0f, 2.5f);
-        g.setColour (juce::Colours::white);
-        g.setFont (makeUiFont (8.5f, true));
-        g.drawText ("LIVE", x0, y, badge, 13, juce::Justification::centred, false);
+        // Only a playing stream is live: not while connecting, retrying or failing over.
+        if (const auto health = engine.radio.health(); health.connected && health.buffered)
+        {
+            g.setColour (Colour (0xffcc2020));
+            g.fillRoundedRectangle (float (x0), float (y + 1), float (badge), 11.0f, 2.5f);
+            g.setColour (juce::Colours::white);
+            g.setFont (makeUiFont (8.5f, true));
+            g.drawText ("LIVE", x0, y, badge, 13, juce::Justification::centred, false);
+        }
         textLeft = x0 + badge + 4;
         g.setColour (green);
         g.setFont (makeMonoFont (9.0f, false));

@@ -4,6 +4,8 @@
 
 #include "support/Services.h"
 
+#include <juce_core/juce_core.h>
+
 namespace
 {
 class ExtInputJack : public test::ExtInputTest
@@ -23,22 +25,101 @@ protected:
     }
 
     static int idOf (ExtInputPanel& p, const juce::String& name) { return p.deviceNames.indexOf (name) + 1; }
+
+    // The main output on the server's "system" ports.
+    void openMainOnJack()
+    {
+        const auto error = test::openJackSystemOutput (engine->deviceManager, 48000.0, 512);
+        ASSERT_TRUE (error.empty()) << error;
+        ASSERT_EQ (engine->deviceManager.getCurrentAudioDeviceType(), "JACK");
+    }
+
+    // The panel, once the server lists its own capture ports to a new client.
+    ExtInputPanel& buildOnJack()
+    {
+        EXPECT_TRUE (test::untilJackAccepts ([this] {
+            panel.reset();
+            build (300, ExtInputPanel::lineViewHeight);
+            return panel->deviceNames.contains ("system");
+        }));
+        return *panel;
+    }
 };
+
+// The ports of other clients connected to a port of the server, as JACK's own
+// jack_lsp -c lists them (under the port, indented).
+juce::StringArray connectionsOf (const juce::String& port)
+{
+    juce::ChildProcess listing;
+    if (! listing.start (juce::StringArray { "jack_lsp", "-c", port }, juce::ChildProcess::wantStdOut))
+        return {};
+    juce::StringArray connected;
+    for (const auto& line : juce::StringArray::fromLines (listing.readAllProcessOutput()))
+        if (line.startsWithChar (' ') && line.trim().isNotEmpty())
+            connected.add (line.trim());
+    return connected;
+}
 } // namespace
+
+// With the main output on the server, the drawer offers the server's capture
+// ports without a choice and knows their two channels before anything opens:
+// LINE 1 can go on at once, and the server's capture ports then feed the
+// program's inputs.
+TEST_F (ExtInputJack, TheServersCapturePortsAreOfferedAndCapturedByDefault)
+{
+    TWH_REQUIRE_JACK();
+    ASSERT_NO_FATAL_FAILURE (openMainOnJack());
+    auto& p = buildOnJack();
+    p.setViewMode (2);
+    EXPECT_EQ (engine->inputDeviceName, "system");
+    EXPECT_EQ (p.deviceBox.getText(), "system");
+    EXPECT_FALSE (engine->inputCaptureActive.load());   // offering opens nothing
+    tick();
+    EXPECT_EQ (p.line1LeftBox.getNumItems(), 2);
+    EXPECT_TRUE (p.line1Available);
+    EXPECT_TRUE (p.line1OnButton.isEnabled());
+    EXPECT_FALSE (p.line2Available);   // the dummy server has two capture ports
+
+    test::ExtInputTest::toggleNow (p.line1OnButton);
+    ASSERT_TRUE (engine->lineEnabled.load());
+    ASSERT_TRUE (engine->inputCaptureActive.load());
+    EXPECT_EQ (engine->inputCapture.getNumActiveInputChannels(), 2);
+    for (const auto* port : { "system:capture_1", "system:capture_2" })
+    {
+        SCOPED_TRACE (port);
+        const auto connected = connectionsOf (port);
+        EXPECT_EQ (connected.size(), 1) << connected.joinIntoString (", ");
+        EXPECT_FALSE (connected[0].startsWith ("system:"));
+    }
+
+    // Off again: capture stops, the offer stays.
+    test::ExtInputTest::toggleNow (p.line1OnButton);
+    EXPECT_FALSE (engine->inputCaptureActive.load());
+    tick();
+    EXPECT_EQ (p.line1LeftBox.getNumItems(), 2);
+    EXPECT_TRUE (p.line1OnButton.isEnabled());
+}
+
+// A deck's MIC ON needs no drawer: on JACK the microphone captures the
+// server's first capture port.
+TEST_F (ExtInputJack, MicOnWithoutTheDrawerCapturesTheServersPorts)
+{
+    TWH_REQUIRE_JACK();
+    ASSERT_NO_FATAL_FAILURE (openMainOnJack());
+    ASSERT_TRUE (test::untilJackAccepts ([this] {
+        engine->setMicEnabled (true);
+        return engine->micEnabled.load();
+    }));
+    EXPECT_EQ (engine->inputDeviceName, "system");
+    EXPECT_TRUE (engine->inputCaptureActive.load());
+    EXPECT_EQ (connectionsOf ("system:capture_1").size(), 1);
+}
 
 TEST_F (ExtInputJack, CapturesFromTheServersPortsAndLeavesCaptureToTheEngine)
 {
     TWH_REQUIRE_JACK();
-    const auto error = test::openJackSystemOutput (engine->deviceManager, 48000.0, 512);
-    ASSERT_TRUE (error.empty()) << error;
-    ASSERT_EQ (engine->deviceManager.getCurrentAudioDeviceType(), "JACK");
-
-    ASSERT_TRUE (test::untilJackAccepts ([this] {
-        panel.reset();
-        build (300, ExtInputPanel::lineViewHeight);
-        return panel->deviceNames.contains ("system");
-    }));
-    auto& p = *panel;
+    ASSERT_NO_FATAL_FAILURE (openMainOnJack());
+    auto& p = buildOnJack();
     p.setViewMode (2);
     EXPECT_EQ (engine->inputCapture.getDeviceManager().getCurrentAudioDeviceType(), "JACK");
 
@@ -67,8 +148,8 @@ TEST_F (ExtInputJack, CapturesFromTheServersPortsAndLeavesCaptureToTheEngine)
     test::ExtInputTest::toggleNow (again.micOnButton);
     test::ExtInputTest::toggleNow (again.line1OnButton);
     EXPECT_FALSE (engine->inputCaptureActive.load());
+    // Closed, the server's ports are still known: the lines stay ready to go on.
     tick();
-    EXPECT_EQ (again.line1LeftBox.getNumItems(), 0);
-    EXPECT_FALSE (again.line1LeftBox.isEnabled());
-    EXPECT_FALSE (again.line1Available);
+    EXPECT_EQ (again.line1LeftBox.getNumItems(), 2);
+    EXPECT_TRUE (again.line1Available);
 }

@@ -1,7 +1,9 @@
 #include "ui/main/MainDeckRig.h"
 #include "ui/main/RadioControlRig.h"
 
+#include "engine/RadioRig.h"
 #include "support/Services.h"
+#include "ui/look/WidgetTestSupport.h"
 
 // The two views of the main component: one deck or two, and the compact
 // player built on the first switch, with the playlist moving between faces.
@@ -145,6 +147,34 @@ TEST (CompactModeRadio, PreviousAndNextStepThroughTheStationsInRadioMode)
         EXPECT_EQ (r.deck.name, test::testStation (c.expected).name);
         r.main.stopRadio();
     }
+}
+
+// The player's LIVE badge, like deck 1's, stands only while the stream plays:
+// not while the station connects.
+TEST (CompactModeRadio, LiveShowsOnlyWhileTheStationPlays)
+{
+    TWH_REQUIRE_DISPLAY();
+    test::RadioControl r;
+    r.main.setCompactMode (true);
+    auto& player = *r.main.compactPlayer;
+    const auto badgePixels = [&player] {
+        const auto& d = player.displayArea;
+        return test::countPixelsNear (test::paintToImage (player), { d.getX() + 10, d.getY() + 7, 32, 13 },
+                                      juce::Colour (0xffcc2020));
+    };
+
+    r.station.open = test::SteeredStation::Open::hangs;
+    r.main.startRadioStation (1);
+    ASSERT_TRUE (test::waitFor ([&] { return r.station.opens.load() > 0; }, 3000));
+    r.tickAt (100.0);
+    ASSERT_TRUE (player.radioShown);
+    EXPECT_EQ (badgePixels(), 0);
+
+    r.station.open = test::SteeredStation::Open::plays;
+    ASSERT_TRUE (r.playUntil ([&] { return r.main.engine.radio.buffered.load(); }));
+    r.tickAt (200.0);
+    EXPECT_GT (badgePixels(), 100);
+    r.main.stopRadio();
 }
 
 TEST_F (CompactMode, DroppedFilesJoinThePlaylistAndAnAudioFileFirstPlaysOnDeckOne)

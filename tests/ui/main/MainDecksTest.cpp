@@ -4,6 +4,7 @@
 #include "engine/RadioRig.h"
 #include "support/ScreenCapture.h"
 #include "support/Services.h"
+#include "ui/look/WidgetTestSupport.h"
 
 namespace
 {
@@ -23,6 +24,20 @@ void showTwoDecks (MainComponent& main, bool two)
     main.deck1Panel->twoDeckLayout = two;
     main.deckContainer->resized();
     main.deck1Panel->resized();
+}
+
+// The radio control with deck 1's real panel as its display.
+struct DeckOneRadio : test::RadioControl
+{
+    DeckOneRadio() { main.deck1RadioDisplay = main.deck1Panel.get(); }
+};
+
+// Pixels of the LIVE badge's red in the ticker band of deck 1's radio screen.
+int liveBadgePixels (WaveformDisplay& display)
+{
+    if (display.getBounds().isEmpty())
+        display.setBounds (0, 0, 420, 140);
+    return test::countPixelsNear (test::paintToImage (display), { 0, 6, display.getWidth(), 32 }, juce::Colour (0xffdd2222));
 }
 
 Rect layoutDeckArea (const MainComponent& main)
@@ -167,9 +182,8 @@ TEST_F (MainDecks, LimiterLightsBothLampsAndRepaintsEachDeckOnlyWhenItsStateFlip
 // Deck 1's real panel as the radio's display, fed by the steered station.
 TEST_F (MainDecks, RadioPutsDeckOneOnItsRadioScreenAndStopBringsTheFileBack)
 {
-    test::RadioControl r;
+    DeckOneRadio r;
     auto& deck = *r.main.deck1Panel;
-    r.main.deck1RadioDisplay = &deck;
     const auto station = test::testStation (1);
 
     r.main.startRadioStation (1);
@@ -199,9 +213,8 @@ TEST_F (MainDecks, RadioPutsDeckOneOnItsRadioScreenAndStopBringsTheFileBack)
 
 TEST_F (MainDecks, FailedStationShowsTheNoticeOnDeckOne)
 {
-    test::RadioControl r;
+    DeckOneRadio r;
     auto& deck = *r.main.deck1Panel;
-    r.main.deck1RadioDisplay = &deck;
     r.station.open = test::SteeredStation::Open::fails;
     r.main.startRadioStation (0);
     ASSERT_TRUE (test::waitFor ([&] { return r.main.engine.radio.connectFailed.load(); }, 3000));
@@ -211,4 +224,31 @@ TEST_F (MainDecks, FailedStationShowsTheNoticeOnDeckOne)
     EXPECT_EQ (deck.fileNameLabel.getText(), "STATION UNAVAILABLE");
     EXPECT_TRUE (deck.waveformDisplay->getRadioText().startsWith ("Test Zero is currently unavailable"));
     EXPECT_EQ (deck.stationPage, test::testStation (0).supportPage);
+    // The station failed: nothing is live, and the button still asks support for it.
+    EXPECT_EQ (liveBadgePixels (*deck.waveformDisplay), 0);
+    EXPECT_EQ (deck.waveformDisplay->getSupportButtonText(), "Support Test Zero");
+}
+
+// LIVE stands on deck 1 only while the stream plays: not while the station
+// connects, and not once it has stopped.
+TEST_F (MainDecks, DeckOneIsLiveOnlyWhileTheStationPlays)
+{
+    DeckOneRadio r;
+    auto& deck = *r.main.deck1Panel;
+    r.station.open = test::SteeredStation::Open::hangs;
+    r.main.startRadioStation (1);
+    ASSERT_TRUE (test::waitFor ([&] { return r.station.opens.load() > 0; }, 3000));
+    r.tickAt (100.0);
+    EXPECT_EQ (r.main.engine.radio.getDisplayText(), "Connecting...");
+    EXPECT_EQ (liveBadgePixels (*deck.waveformDisplay), 0);
+
+    r.station.open = test::SteeredStation::Open::plays;
+    ASSERT_TRUE (r.playUntil ([&] { return r.main.engine.radio.buffered.load(); }));
+    r.tickAt (200.0);
+    EXPECT_GT (liveBadgePixels (*deck.waveformDisplay), 100);
+    EXPECT_EQ (deck.waveformDisplay->getSupportButtonText(), "Support Test One");
+
+    r.main.stopRadio();
+    r.main.startRadioStation (1);   // again from "Connecting...": not live until it plays again
+    EXPECT_EQ (liveBadgePixels (*deck.waveformDisplay), 0);
 }

@@ -74,6 +74,13 @@ TEST_F (MainDelayTempo, NoFileOrNoTempoLeavesTheTempo)
     main->delayPanel->onTempoRequest();
     ASSERT_TRUE (allAnswered());
     EXPECT_EQ (engine().tapTempo.bpm, 101.0) << "an estimate of 0 keeps the tempo";
+
+    // A steady tone has no beat: nothing reaches the echo.
+    ASSERT_TRUE (player (0).loadFile (test::writeWavFile ("tone.wav", test::sine (440.0, 0.5f, 12 * 48000), 48000.0)));
+    main->delayPanel->onTempoRequest();
+    ASSERT_TRUE (allAnswered());
+    EXPECT_EQ (engine().tapTempo.bpm, 101.0);
+    EXPECT_EQ (main->delayPanel->bpmLabel.getText(), "101.0 BPM");
 }
 
 TEST_F (MainDelayTempo, OnlyTheLatestRequestIsApplied)

@@ -78,7 +78,7 @@ private:
 // Deck 1's radio face as the main component drives it.
 struct RecordingDeck final : RadioDeckDisplay
 {
-    bool radioOn = false;
+    bool radioOn = false, live = false;
     juce::String name, page, ticker, stationText;
     float level = -1.0f;
     int modeCalls = 0, scopeCalls = 0;
@@ -87,12 +87,19 @@ struct RecordingDeck final : RadioDeckDisplay
     void setRadioMode (bool on, const juce::String& n, const juce::String& p, const juce::String& t) override
     {
         radioOn = on;
+        live = false;   // as the deck: a new face is not live until the timer says so
         name = n;
         page = p;
         ticker = t;
         ++modeCalls;
     }
     void setStationName (const juce::String& text) override { stationText = text; }
+    void showStationNotice (const juce::String& title, const juce::String& p, const juce::String& notice) override
+    {
+        setRadioMode (true, title, p, {});
+        stationText = notice;
+    }
+    void setRadioLive (bool isLive) override { live = isLive; }
     bool isInRadioMode() const override { return radioOn; }
     void setRadioLevel (float l) override { level = l; }
     void addRadioScope (const std::array<float, scopeSize>& oldestFirst) override

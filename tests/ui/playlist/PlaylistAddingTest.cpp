@@ -74,6 +74,19 @@ TEST (PlaylistAdding, EachFileGetsItsLengthThenItsTempoAndKey)
     EXPECT_EQ (r.panel.totalLabel.getText(), "TOTAL  0m 05s");
 }
 
+// A steady tone has no beat: its row shows "--" for the tempo, as for an
+// unknown key, and the key it has.
+TEST (PlaylistAdding, ASteadyToneShowsNoTempoButItsKey)
+{
+    test::PlaylistRig r;
+    const auto tone = test::writeWavFile ("tone.wav", test::sine (440.0, 0.5f, 5 * 48000), 48000.0);
+    r.panel.addFiles ({ tone.getFullPathName() });
+    ASSERT_TRUE (r.waitUntilMeasured());
+    EXPECT_EQ (r.textsOf (0), "0:05 -- A");
+    EXPECT_EQ (r.panel.getEntry (0).bpm, 0.0f);
+    EXPECT_EQ (r.panel.getBpmForPath (tone.getFullPathName()), 0.0f);
+}
+
 // FLAC and MP3 (made by ffmpeg) are measured as WAV is: the length first,
 // then what the analyser gives. One path 10 000 times is listed once.
 TEST (PlaylistAdding, FlacAndMp3AreMeasuredAndRepeatsListedOnce)

@@ -1,0 +1,95 @@
+#include "app/StationsFile.h"
+
+#include "app/XmlFileReader.h"
+
+#include <cstdio>
+
+namespace
+{
+constexpr const char* rootTag = "TarnWickHubStations";
+constexpr const char* stationTag = "Station";
+// Three short rows fit in a few hundred bytes.
+const XmlLimits stationsLimits { 64 * 1024, 4 };
+constexpr int maxAddressLength = 2048;
+
+// The station a row names: "1" to "3", nothing else ("01" and "1.0" are no station).
+int stationIndexOf (const juce::XmlElement& row)
+{
+    const auto text = row.getStringAttribute ("number");
+    if (text.length() != 1 || text[0] < '1' || text[0] >= '1' + StationTable::numStations)
+        return -1;
+    return text[0] - '1';
+}
+
+// An http:// or https:// address of printable characters without blanks: a line
+// break could end the stream request early and add headers of the file's own.
+bool isWebAddress (const juce::String& address)
+{
+    const auto lower = address.toLowerCase();
+    if (address.length() > maxAddressLength || ! (lower.startsWith ("http://") || lower.startsWith ("https://")))
+        return false;
+    for (const auto c : address)
+        if (c <= ' ' || c == 0x7f)
+            return false;
+    return address.fromFirstOccurrenceOf ("://", false, false).isNotEmpty();
+}
+
+// Takes the row's attribute into `field` when it is a web address; otherwise the
+// field keeps its value and the problem is noted.
+void takeAddress (const juce::XmlElement& row, const char* attribute, const char* what, int index,
+                  juce::String& field, StationsRead& read)
+{
+    if (! row.hasAttribute (attribute))
+        return;
+    const auto value = row.getStringAttribute (attribute).trim();
+    if (isWebAddress (value))
+    {
+        field = value;
+        return;
+    }
+    read.problems.add ("station " + juce::String (index + 1) + "'s " + what
+                       + " is not an http:// or https:// address; its built-in one stays");
+}
+} // namespace
+
+StationsRead readStationsFile (const juce::File& file)
+{
+    const StationTable builtIn;
+    std::array<Station, StationTable::numStations> rows;
+    for (int i = 0; i < StationTable::numStations; ++i)
+        rows[static_cast<size_t> (i)] = builtIn.stationAt (i);
+
+    StationsRead read;
+    const auto xml = readXmlFile (file, stationsLimits);
+    if (xml.outcome == XmlReadResult::Outcome::refused)
+        read.problems.add ("not used (" + xml.reason + "); the built-in stations stay");
+    else if (xml.outcome == XmlReadResult::Outcome::parsed && xml.root->getTagName() != rootTag)
+        read.problems.add ("not used (its root element is not " + juce::String (rootTag) + "); the built-in stations stay");
+    if (xml.outcome != XmlReadResult::Outcome::parsed || xml.root->getTagName() != rootTag)
+        return read;
+
+    for (const auto* row : xml.root->getChildWithTagNameIterator (stationTag))
+    {
+        const auto index = stationIndexOf (*row);
+        if (index < 0)
+        {
+            read.problems.add ("a Station without a number from 1 to " + juce::String (StationTable::numStations)
+                               + " is left out");
+            continue;
+        }
+        auto& station = rows[static_cast<size_t> (index)];
+        takeAddress (*row, "stream", "stream address", index, station.streamUrl, read);
+        takeAddress (*row, "support", "support page", index, station.supportPage, read);
+    }
+    read.stations = StationTable (rows);
+    return read;
+}
+
+StationTable loadStations (const juce::File& file)
+{
+    auto read = readStationsFile (file);
+    for (const auto& problem : read.problems)
+        std::fprintf (stderr, "Tarn Wick Hub: stations file \"%s\": %s\n", file.getFullPathName().toRawUTF8(),
+                      problem.toRawUTF8());
+    return std::move (read.stations);
+}
