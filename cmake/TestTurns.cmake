@@ -19,6 +19,19 @@ foreach(twhTest IN LISTS twh_tests_TESTS)
     endif()
 endforeach()
 
+# The tests matching `pattern` run one at a time, under `lock`, on the display
+# the environment variable `displayVariable` names, when it names one.
+function(twh_tests_on_display pattern displayVariable lock)
+    if(DEFINED ENV{${displayVariable}})
+        foreach(twhTest IN LISTS twh_tests_TESTS)
+            if(twhTest MATCHES "${pattern}")
+                set_tests_properties("${twhTest}" PROPERTIES RESOURCE_LOCK ${lock}
+                                     ENVIRONMENT "DISPLAY=$ENV{${displayVariable}}")
+            endif()
+        endforeach()
+    endif()
+endfunction()
+
 # A test that shows a real popup menu or call-out box needs its process to hold
 # the keyboard focus: the framework closes either at once when a window of
 # another process takes the focus, as any window test on the shared display may. The key tests
@@ -27,14 +40,7 @@ endforeach()
 # display of their own (started by scripts/services.sh), one at a time.
 set(twhFocusTests "^(PopupMenus\\.RealMenuTakesTheIdealItemSizes|MainComponentRadio\\.RadioButtonOpensTheMenuUnderIt|HeaderKeys\\.[A-Za-z]+|SettingsMenus\\.HeaderButtonsOpenTheirMenus|CueDeviceWindows\\.ExtDeviceOpensTheMenuOnlyWithoutARunningCueDevice|PendingResults\\.[A-Za-z]+|SirenSlotMenuFace\\.[A-Za-z]+|PlaylistInput\\.(RightClicksOpenTheAutoOptionsAndTheRowMenu|SpaceReachesThePanelInTheDrawerThroughTheWindow)|LearnMenus\\.MenusShowOnTheDisplay|CrossoverDialogTest\\.SettingsOpensACallOutShowingTheSplitsInEffect|KeyboardStateX\\.[A-Za-z]+)$")
 
-if(DEFINED ENV{TWH_FOCUS_DISPLAY})
-    foreach(twhTest IN LISTS twh_tests_TESTS)
-        if(twhTest MATCHES "${twhFocusTests}")
-            set_tests_properties("${twhTest}" PROPERTIES RESOURCE_LOCK twh-focus-display
-                                 ENVIRONMENT "DISPLAY=$ENV{TWH_FOCUS_DISPLAY}")
-        endif()
-    endforeach()
-endif()
+twh_tests_on_display("${twhFocusTests}" TWH_FOCUS_DISPLAY twh-focus-display)
 
 # What a window does under a window manager (a tool window that closes) is
 # tried on a display where openbox runs (started by scripts/services.sh), one
@@ -43,11 +49,4 @@ endif()
 # "UnderWindowManager" is in it.
 set(twhWindowManagerTests "^[A-Za-z]*UnderWindowManager\\.[A-Za-z]+$")
 
-if(DEFINED ENV{TWH_WM_DISPLAY})
-    foreach(twhTest IN LISTS twh_tests_TESTS)
-        if(twhTest MATCHES "${twhWindowManagerTests}")
-            set_tests_properties("${twhTest}" PROPERTIES RESOURCE_LOCK twh-wm-display
-                                 ENVIRONMENT "DISPLAY=$ENV{TWH_WM_DISPLAY}")
-        endif()
-    endforeach()
-endif()
+twh_tests_on_display("${twhWindowManagerTests}" TWH_WM_DISPLAY twh-wm-display)
