@@ -317,8 +317,6 @@ juce::String describeComponent (const juce::Component* c)
 }
 } // namespace
 
-double test::contrastRatio (juce::Colour a, juce::Colour b) { return ratioOf (luminance (a), luminance (b)); }
-
 std::vector<test::TextContrast> test::measureTextContrast (juce::Component& component)
 {
     dropKeptPictures (component);

@@ -31,10 +31,6 @@ struct TextContrast
 // One entry per visible run of glyphs.
 std::vector<TextContrast> measureTextContrast (juce::Component& component);
 
-// The contrast ratio of two opaque colours from their relative luminance: 1 (the
-// same) to 21 (black on white).
-double contrastRatio (juce::Colour a, juce::Colour b);
-
 // "'FEEDBACK' on DECK 1 / TextButton at (x, y w x h): 1.4 (ink #..., ground #...)".
 juce::String describe (const TextContrast& run);
 } // namespace test

@@ -1,5 +1,6 @@
 #include "support/TextContrast.h"
 
+#include "ui/look/ReadableInk.h"
 #include "ui/look/SharedPainters.h"
 
 #include <gtest/gtest.h>
@@ -49,7 +50,7 @@ TEST (TextContrast, MeasuresTheRatioOfTheInkAsItShows)
         const auto runs = test::measureTextContrast (caption);
         ASSERT_EQ (runs.size(), 1u);
         const auto shown = caption.ground.overlaidWith (caption.ink);
-        const auto expected = test::contrastRatio (shown, caption.ground);
+        const auto expected = contrastRatio (shown, caption.ground);
         EXPECT_EQ (runs[0].text, "STOPPED");
         EXPECT_LE (runs[0].ratio, 1.03 * expected) << test::describe (runs[0]);
         EXPECT_GE (runs[0].ratio, (c.height >= 20.0f ? 0.9 : 0.6) * expected) << test::describe (runs[0]);
