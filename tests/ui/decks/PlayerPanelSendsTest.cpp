@@ -105,7 +105,8 @@ TEST_F (DeckSends, DelayKnobReadsPercentOnFeedbackAndMillisecondsOrSecondsOnTime
 {
     test::DeckBlocks blocks;
     const auto panel = blocks.makePanel ("DECK 1");
-    EXPECT_EQ (readout (*panel->delayKnob), "50%");
+    // The echo's own feedback, whatever the knob's default.
+    EXPECT_EQ (readout (*panel->delayKnob), juce::String (juce::roundToInt (blocks.delay.feedback.load() * 100.0f)) + "%");
     EXPECT_EQ (readout (*panel->delaySendKnob), "100%");
     EXPECT_EQ (panel->delayKnobTitle.getButtonText(), "FEEDBACK");
 

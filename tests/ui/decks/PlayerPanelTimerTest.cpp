@@ -146,11 +146,13 @@ TEST_F (DeckTimer, DelayKnobInTimeModeFollowsChangesAboveHalfAMillisecond)
     rig.panel->tick();
     EXPECT_NEAR (knob.getValue(), 400.6, 1e-4);
 
-    // In FEEDBACK mode the knob is not the time's.
+    // In FEEDBACK mode the knob shows the echo's feedback, never its time.
     rig.panel->delayKnobTimeMode = false;
+    knob.setRange (0.0, 1.2, 0.0);
     rig.blocks.delay.delayMs = 900.0f;
+    rig.blocks.delay.feedback = 0.45f;
     rig.panel->tick();
-    EXPECT_NEAR (knob.getValue(), 400.6, 1e-4);
+    EXPECT_NEAR (knob.getValue(), 0.45, 1e-4);
 }
 
 TEST_F (DeckTimer, AStaleDropHighlightGoesOneAndAHalfSecondsAfterTheLastMove)

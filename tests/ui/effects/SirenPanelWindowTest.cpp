@@ -120,6 +120,7 @@ TEST_F (SirenPanelTest, TriggerBendAndSpinPlayWhileHeld)
     EXPECT_FALSE (s.bend.load());
 
     auto& echo = engine->sirenEcho;
+    panel->echoStrip->feedbackKnob->getSlider().setValue (0.35, juce::sendNotificationSync);
     echo.enabled = false;
     test::mouseDownThroughPeer (panel->spinButton, centreOf (panel->spinButton));
     EXPECT_TRUE (echo.enabled.load());

@@ -54,6 +54,7 @@ void expectKnobsShowTheEngine (MainComponent& m, const char* moment)
     m.deck1Panel->tick();
     m.deck2Panel->tick();
     m.sirenPanel->echoStrip->timerCallback();
+    m.delayPanel->timerCallback();
     for (const auto& row : knobRows)
     {
         auto* knob = row.knob (m);

@@ -183,6 +183,7 @@ TEST_F (MainSessions, LoadLastSessionBringsBackTheSessionLastSavedOrLoaded)
     restart();
     EXPECT_TRUE (lastSessionEnabled());
     main->handleSessionMenuResult (4, {});
+    waitForSessionWrites();
     EXPECT_FLOAT_EQ (0.25f, engine().masterGain.load());
     EXPECT_TRUE (main->midiMapper.hasMidiMapping ("d1_vol"));
 
@@ -194,6 +195,7 @@ TEST_F (MainSessions, LoadLastSessionBringsBackTheSessionLastSavedOrLoaded)
 
     restart();
     main->handleSessionMenuResult (4, {});
+    waitForSessionWrites();
     EXPECT_FLOAT_EQ (0.5f, engine().masterGain.load());
     EXPECT_TRUE (main->midiMapper.hasMidiMapping ("d2_vol"));
     EXPECT_FALSE (main->midiMapper.hasMidiMapping ("d1_vol"));
