@@ -1,8 +1,12 @@
 // The full-control window's own message-thread work at 1440 x 800: a new layout,
-// a full paint of the header and background (dots included), and one 100 ms
-// timer tick, idle and in radio mode. Times in microseconds (1000 us = 1 ms).
+// a full paint of the header and background (dots included), one 100 ms timer
+// tick, idle and in radio mode, and 33 ms of the whole face with both decks
+// playing. Times in microseconds (1000 us = 1 ms).
 #include <benchmark/benchmark.h>
 
+#include "support/PlayingDecks.h"
+#include "support/RepaintRecorder.h"
+#include "support/TimerFrames.h"
 #include "ui/main/MainComponent.h"
 
 #include <array>
@@ -77,4 +81,40 @@ void BM_MainTickRadio (benchmark::State& state)
     benchmark::DoNotOptimize (face.scope);
 }
 BENCHMARK (BM_MainTickRadio)->Unit (benchmark::kMicrosecond);
+
+// Both decks playing in the 2 DECKS view, every meter moving: two 60 Hz frames,
+// each the timers that fall due (the deck panels' 33 ms ticks, the waveforms' and
+// meters' frames, the effect panels and the main timer at their own rates) and
+// the areas they asked for painted through the component tree into the window's
+// picture, as the window system's repaint manager paints them. The offline audio
+// render between the frames is not counted. pixels: repainted per 33 ms.
+void BM_MainTwoDecksPlaying33ms (benchmark::State& state)
+{
+    constexpr double frameMs = 1000.0 / 60.0;
+    const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("twh-playing-decks-bench");
+    folder.createDirectory();
+    {
+        MainComponent main;
+        test::PlayingDecks decks (main, folder);
+        if (! decks.ready())
+            state.SkipWithError ("the decks did not load, draw or analyse their tracks");
+        test::RepaintRecorder window (main);
+        test::TimerFrames timers (main);
+        double pixels = 0.0;
+        for (auto _ : state)
+        {
+            for (int frame = 0; frame < 2; ++frame)
+            {
+                state.PauseTiming();
+                decks.render (frameMs);
+                state.ResumeTiming();
+                timers.advance (frameMs);
+                pixels += window.paintPending();
+            }
+        }
+        state.counters["pixels"] = benchmark::Counter (pixels, benchmark::Counter::kAvgIterations);
+    }
+    folder.deleteRecursively();
+}
+BENCHMARK (BM_MainTwoDecksPlaying33ms)->Unit (benchmark::kMicrosecond);
 } // namespace
