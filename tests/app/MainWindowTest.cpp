@@ -222,15 +222,20 @@ TEST (MainWindowUnderWindowManager, FaceSwitchesKeepTheWindowsPlaceAndTitle)
     auto window = std::make_unique<MainWindow> ("Tarn Wick");
     choose (*window, false);
     auto& main = *window->getMainComponent();
-    ASSERT_TRUE (test::runMessageLoopUntil ([&] { return test::isFramedOnDisplay (*window); }, 10000));
+    // Framed, and the window has heard where the manager put it.
+    ASSERT_TRUE (test::runMessageLoopUntil ([&] {
+        return test::isFramedOnDisplay (*window) && window->getPosition() == test::screenPositionOnDisplay (*window);
+    }, 10000));
     const auto place = test::screenPositionOnDisplay (*window);
 
-    // Framed anew, and standing where it stood before the switch.
+    // The switch is over once the window has stopped keeping its place, which
+    // it does when the manager has framed and shown it anew however long that
+    // takes; it then stands where it stood before the switch.
     const auto inPlace = [&] {
-        return test::runMessageLoopUntil ([&] {
-            return test::isFramedOnDisplay (*window) && test::screenPositionOnDisplay (*window) == place
-                   && window->getPosition() == place;
+        const auto settled = test::runMessageLoopUntil ([&] {
+            return ! window->isKeepingPlace() && test::isFramedOnDisplay (*window);
         }, 10000);
+        return settled && test::screenPositionOnDisplay (*window) == place && window->getPosition() == place;
     };
     for (int round = 0; round < 3; ++round)
     {
