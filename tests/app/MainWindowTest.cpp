@@ -237,16 +237,28 @@ TEST (MainWindowUnderWindowManager, FaceSwitchesKeepTheWindowsPlaceAndTitle)
         }, 10000);
         return settled && test::screenPositionOnDisplay (*window) == place && window->getPosition() == place;
     };
+    // In the last round the manager is as slow as on a busy machine: it frames
+    // the new window only seconds after the switch.
+    const auto switchFace = [&] (bool compact, bool slowManager) {
+        if (! slowManager)
+        {
+            main.setCompactMode (compact);
+            return;
+        }
+        const test::WindowManagerHold hold;
+        main.setCompactMode (compact);
+        test::runMessageLoopFor (2000);
+    };
     for (int round = 0; round < 3; ++round)
     {
         SCOPED_TRACE (round);
-        main.setCompactMode (true);
+        switchFace (true, round == 2);
         EXPECT_TRUE (inPlace()) << "compact at " << test::screenPositionOnDisplay (*window).toString() << ", not at "
                                 << place.toString();
         EXPECT_EQ (window->getWidth(), MainWindow::compactWidth);
         EXPECT_EQ (test::titleOnDisplay (*window), "Tarn Wick");
 
-        main.setCompactMode (false);
+        switchFace (false, round == 2);
         EXPECT_TRUE (inPlace()) << "full control at " << test::screenPositionOnDisplay (*window).toString()
                                 << ", not at " << place.toString();
         EXPECT_GT (window->getWidth(), MainWindow::compactWidth);

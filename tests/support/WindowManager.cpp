@@ -5,6 +5,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <memory>
 
@@ -115,5 +116,19 @@ bool isFramedOnDisplay (const juce::Component& window)
     if (data != nullptr)
         XFree (data);
     return parent != root && told;
+}
+
+WindowManagerHold::WindowManagerHold()
+{
+    const auto* named = std::getenv ("TWH_WM_PID");
+    const auto candidate = named != nullptr ? std::atoi (named) : 0;
+    if (candidate > 0 && kill (candidate, SIGSTOP) == 0)
+        pid = candidate;
+}
+
+WindowManagerHold::~WindowManagerHold()
+{
+    if (pid > 0)
+        kill (pid, SIGCONT);
 }
 } // namespace test
