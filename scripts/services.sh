@@ -54,6 +54,8 @@ start_window_manager() {   # start_window_manager VARIABLE: a managed display, i
         openbox --sm-disable >"$log" 2>&1 </dev/null &
     TWH_SERVICE_PIDS+=($!)
     wait_for_service "$!" wm_answers "$display" || service_failed openbox "$log"
+    # The tests hold the manager back (SIGSTOP) to play a slow one.
+    export TWH_WM_PID=$!
 }
 
 jack_answers() { jack_lsp -s "$JACK_DEFAULT_SERVER" >/dev/null 2>&1; }
@@ -88,7 +90,8 @@ start_test_services() {
 stop_test_services() {
     local pid
     for pid in "${TWH_SERVICE_PIDS[@]}"; do
-        kill "$pid" 2>/dev/null || true
+        # A manager a crashed test left held back takes its TERM only once let go.
+        kill "$pid" 2>/dev/null && kill -CONT "$pid" 2>/dev/null || true
     done
     for pid in "${TWH_SERVICE_PIDS[@]}"; do
         wait "$pid" 2>/dev/null || true

@@ -3,6 +3,7 @@
 #include "app/StationsFile.h"
 #include "app/TarnWickHubApplication.h"
 #include "app/WelcomeScreen.h"
+#include "platform/WindowOnScreen.h"
 #include "ui/main/MainComponent.h"
 
 namespace
@@ -10,11 +11,13 @@ namespace
 constexpr float displayShare = 0.9f;
 constexpr int welcomeFadeMs = 800;
 constexpr int welcomeCleanUpMs = 650;
-// A window manager frames a new window within a few event rounds; these
-// checks span about a second and end early once the window stands still.
-constexpr int placeCheckMs = 40;
-constexpr int placeChecks = 25;
-constexpr int placeChecksInPlace = 3;
+// How often the window's place is read while a face switch waits for the
+// window manager; the wait itself ends on what the X server shows, however
+// long the manager takes.
+constexpr int placeCheckMs = 20;
+// A manager that answers this many requests to put the window back with
+// another place (one that keeps windows on the screen, say) has the last word.
+constexpr int placeRequests = 3;
 } // namespace
 
 MainWindow::MainWindow (const juce::String& title)
@@ -152,13 +155,15 @@ void MainWindow::setCompactWindow (bool compact)
 // window's frame where the window asked to stand: the window itself lands one
 // frame lower (a title bar), and again at every switch. The framework allows
 // for the frame once it knows its size, which only the manager's framing tells
-// it; until then the window is put back where it stood whenever it is seen
-// elsewhere. Without a window manager it never moves, and nothing is done.
+// it. So the place is held until the X server shows the window standing there:
+// once the manager has framed and shown it elsewhere, and the framework has
+// heard where, it is asked back. The keeping ends there, so a window the
+// performer drags afterwards stays where it is put. Without a window manager
+// the window shows where it stood and nothing is moved.
 void MainWindow::keepPlaceAt (juce::Point<int> topLeft)
 {
     placeToKeep = topLeft;
-    placeChecksLeft = placeChecks;
-    placeChecksInPlaceSoFar = 0;
+    placeRequestsLeft = placeRequests;
     placeKeeper.check = [this] { checkPlace(); };
     placeKeeper.startTimer (placeCheckMs);
 }
@@ -166,18 +171,30 @@ void MainWindow::keepPlaceAt (juce::Point<int> topLeft)
 void MainWindow::checkPlace()
 {
     auto* peer = getPeer();
-    const auto framed = peer != nullptr && static_cast<bool> (peer->getFrameSizeIfPresent());
-    if (framed && getPosition() != placeToKeep)
+    if (peer == nullptr || ! isVisible())
     {
-        placeChecksInPlaceSoFar = 0;
-        setTopLeftPosition (placeToKeep);
-    }
-    else if (framed)
-    {
-        ++placeChecksInPlaceSoFar;
-    }
-    if (peer == nullptr || --placeChecksLeft <= 0 || placeChecksInPlaceSoFar >= placeChecksInPlace)
         placeKeeper.stopTimer();
+        return;
+    }
+    const auto shownAt = WindowOnScreen::shownPosition (*peer);
+    if (! shownAt)
+        return;   // not framed and shown yet
+    if (*shownAt == placeToKeep && getScreenPosition() == placeToKeep)
+    {
+        placeKeeper.stopTimer();
+        return;
+    }
+    // Elsewhere: asked back once the frame's size is known (the request allows
+    // for it) and the framework has heard where the window stands (a request
+    // still on its way is not asked again).
+    if (*shownAt == placeToKeep || ! peer->getFrameSizeIfPresent() || getScreenPosition() != *shownAt)
+        return;
+    if (placeRequestsLeft-- <= 0)
+    {
+        placeKeeper.stopTimer();
+        return;
+    }
+    setTopLeftPosition (placeToKeep);
 }
 
 void MainWindow::closeButtonPressed()

@@ -40,6 +40,8 @@ public:
     MainComponent* getMainComponent() const noexcept { return mainComponent.get(); }
     WelcomeScreen* getWelcomeScreen() const noexcept { return welcomeScreen.get(); }
     juce::Point<int> getFullMinimumSize() const noexcept { return fullMinimumSize; }
+    // A face switch still waits for the window to show where it stood.
+    bool isKeepingPlace() const { return placeKeeper.isTimerRunning(); }
 
 private:
     void startAudioAfterChoice (bool compact);
@@ -77,7 +79,7 @@ private:
     };
     PlaceKeeper placeKeeper;
     juce::Point<int> placeToKeep;
-    int placeChecksLeft = 0, placeChecksInPlaceSoFar = 0;
+    int placeRequestsLeft = 0;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (MainWindow)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainWindow)

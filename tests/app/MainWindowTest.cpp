@@ -222,26 +222,43 @@ TEST (MainWindowUnderWindowManager, FaceSwitchesKeepTheWindowsPlaceAndTitle)
     auto window = std::make_unique<MainWindow> ("Tarn Wick");
     choose (*window, false);
     auto& main = *window->getMainComponent();
-    ASSERT_TRUE (test::runMessageLoopUntil ([&] { return test::isFramedOnDisplay (*window); }, 10000));
+    // Framed, and the window has heard where the manager put it.
+    ASSERT_TRUE (test::runMessageLoopUntil ([&] {
+        return test::isFramedOnDisplay (*window) && window->getPosition() == test::screenPositionOnDisplay (*window);
+    }, 10000));
     const auto place = test::screenPositionOnDisplay (*window);
 
-    // Framed anew, and standing where it stood before the switch.
+    // The switch is over once the window has stopped keeping its place, which
+    // it does when the manager has framed and shown it anew however long that
+    // takes; it then stands where it stood before the switch.
     const auto inPlace = [&] {
-        return test::runMessageLoopUntil ([&] {
-            return test::isFramedOnDisplay (*window) && test::screenPositionOnDisplay (*window) == place
-                   && window->getPosition() == place;
+        const auto settled = test::runMessageLoopUntil ([&] {
+            return ! window->isKeepingPlace() && test::isFramedOnDisplay (*window);
         }, 10000);
+        return settled && test::screenPositionOnDisplay (*window) == place && window->getPosition() == place;
+    };
+    // In the last round the manager is as slow as on a busy machine: it frames
+    // the new window only seconds after the switch.
+    const auto switchFace = [&] (bool compact, bool slowManager) {
+        if (! slowManager)
+        {
+            main.setCompactMode (compact);
+            return;
+        }
+        const test::WindowManagerHold hold;
+        main.setCompactMode (compact);
+        test::runMessageLoopFor (2000);
     };
     for (int round = 0; round < 3; ++round)
     {
         SCOPED_TRACE (round);
-        main.setCompactMode (true);
+        switchFace (true, round == 2);
         EXPECT_TRUE (inPlace()) << "compact at " << test::screenPositionOnDisplay (*window).toString() << ", not at "
                                 << place.toString();
         EXPECT_EQ (window->getWidth(), MainWindow::compactWidth);
         EXPECT_EQ (test::titleOnDisplay (*window), "Tarn Wick");
 
-        main.setCompactMode (false);
+        switchFace (false, round == 2);
         EXPECT_TRUE (inPlace()) << "full control at " << test::screenPositionOnDisplay (*window).toString()
                                 << ", not at " << place.toString();
         EXPECT_GT (window->getWidth(), MainWindow::compactWidth);

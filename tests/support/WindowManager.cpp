@@ -4,12 +4,11 @@
 
 #include "support/WindowManager.h"
 
-#include "support/Services.h"
-
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -99,8 +98,9 @@ std::string textProperty (Display* display, Window window, Atom property)
 
 std::string missingWindowManager()
 {
-    if (auto why = missingDisplay(); ! why.empty())
-        return why;
+    const char* name = std::getenv ("DISPLAY");
+    if (name == nullptr || *name == '\0')
+        return "no X display (DISPLAY is not set)";
     const OwnDisplay display (XOpenDisplay (nullptr));
     if (display == nullptr)
         return "the X display does not answer";
@@ -209,5 +209,19 @@ bool isFramedOnDisplay (const juce::Component& window)
     if (data != nullptr)
         XFree (data);
     return parent != root && told;
+}
+
+WindowManagerHold::WindowManagerHold()
+{
+    const auto* named = std::getenv ("TWH_WM_PID");
+    const auto candidate = named != nullptr ? std::atoi (named) : 0;
+    if (candidate > 0 && kill (candidate, SIGSTOP) == 0)
+        pid = candidate;
+}
+
+WindowManagerHold::~WindowManagerHold()
+{
+    if (pid > 0)
+        kill (pid, SIGCONT);
 }
 } // namespace test

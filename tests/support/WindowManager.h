@@ -39,6 +39,21 @@ std::string titleOnDisplay (const juce::Component& window);
 // True once the window manager has taken the window in: put it into a frame of
 // its own and told it the frame's size.
 bool isFramedOnDisplay (const juce::Component& window);
+
+// Holds the window manager of TWH_WM_PID back (SIGSTOP) while it lives, as a
+// manager on a busy machine can be for seconds; lets it go when it goes.
+// isHeld() is false where the suite has not said which process manages the
+// display.
+class WindowManagerHold
+{
+public:
+    WindowManagerHold();
+    ~WindowManagerHold();
+    bool isHeld() const noexcept { return pid > 0; }
+
+private:
+    int pid = 0;
+};
 } // namespace test
 
 // Beside support/Services.h.
