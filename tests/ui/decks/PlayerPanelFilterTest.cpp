@@ -168,8 +168,11 @@ TEST_F (DeckFilterPanel, StepSetsTheKnobsDetentsAndOnSwitchesTheFilter)
     EXPECT_FALSE (blocks.filter.enabled.load());
     EXPECT_TRUE (ringDimmed (*panel->filterKnob));
     EXPECT_TRUE (ringDimmed (*panel->qKnob));
-    for (auto* label : { &panel->qTitleLabel, &panel->qValueLabel, &panel->cutoffLabel })
-        EXPECT_NEAR (label->getAlpha(), 0.32f, 0.005f);
+    // Q's title dims by its colour, which stays readable on every theme's fill.
+    EXPECT_NE (panel->qTitleLabel.findColour (juce::Label::textColourId).getARGB(), Palette::getColour (Palette::text));
+    EXPECT_FLOAT_EQ (panel->qTitleLabel.getAlpha(), 1.0f);
+    for (auto* label : { &panel->qValueLabel, &panel->cutoffLabel })
+        EXPECT_NEAR (label->getAlpha(), 0.45f, 0.005f);
     // Knob moves while ON is off keep the filter bypassed.
     moveKnob (*panel->filterKnob, -0.25);
     EXPECT_FALSE (blocks.filter.enabled.load());

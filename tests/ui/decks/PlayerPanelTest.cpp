@@ -96,8 +96,11 @@ TEST_F (DeckPanel, KnobsTakeTheirDimmedLooksAfterFiftyMilliseconds)
     EXPECT_TRUE (ringDimmed (*panel->reverbSendKnob));
     EXPECT_EQ (panel->delayKnobTitle.findColour (juce::TextButton::textColourOffId).getARGB(),
                Palette::getColour (Palette::text));
-    for (auto* label : { &panel->qTitleLabel, &panel->qValueLabel, &panel->cutoffLabel })
-        EXPECT_NEAR (label->getAlpha(), 0.32f, 0.005f);
+    // Q's title dims by its colour, which stays readable on every theme's fill.
+    EXPECT_NE (panel->qTitleLabel.findColour (juce::Label::textColourId).getARGB(), Palette::getColour (Palette::text));
+    EXPECT_FLOAT_EQ (panel->qTitleLabel.getAlpha(), 1.0f);
+    for (auto* label : { &panel->qValueLabel, &panel->cutoffLabel })
+        EXPECT_NEAR (label->getAlpha(), 0.45f, 0.005f);
 }
 
 // A filter and PHASER switched on before the panel settles (a session coming
