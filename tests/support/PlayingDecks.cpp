@@ -49,8 +49,11 @@ PlayingDecks::PlayingDecks (MainComponent& mainToPlay, const juce::File& folder,
     const auto session = folder.getChildFile ("two decks.twh");
     session.replaceWithText ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<TarnWickHubSession version=\"1\"><Decks>"
                              "<Deck index=\"0\" path=\"" + track1.getFullPathName() + "\"/>"
-                             "<Deck index=\"1\" path=\"" + track2.getFullPathName() + "\"/></Decks></TarnWickHubSession>\n");
-    if (! main.loadSession (session))
+                             "<Deck index=\"1\" path=\"" + track2.getFullPathName() + "\"/></Decks>"
+                             "<Cue mode=\"1\" deck1=\"1\"/></TarnWickHubSession>\n");
+    // The session is read on a worker and applied later: the decks play once it is.
+    bool loaded = false;
+    if (! main.loadSession (session, [&loaded] (bool) { loaded = true; }) || ! runMessageLoopUntil ([&loaded] { return loaded; }, 20000))
         return;
     main.engine.prepareToPlay (block, rate);
     main.engine.deck1Player.play();
@@ -59,6 +62,8 @@ PlayingDecks::PlayingDecks (MainComponent& mainToPlay, const juce::File& folder,
         deck->tick();
     isReady = runMessageLoopUntil ([this] { return deckReady (*main.deck1Panel) && deckReady (*main.deck2Panel); }, 20000);
     render (100.0);
+    isReady = isReady && main.engine.deck1Player.isPlaying() && main.engine.deck2Player.isPlaying()
+              && main.engine.deck1Player.getPositionSeconds() > 0.0 && main.engine.deck2Player.getPositionSeconds() > 0.0;
 }
 
 void PlayingDecks::render (double ms)
