@@ -33,12 +33,15 @@ protected:
         const auto id = test::nativeWindowOf (window);
         ASSERT_NE (id, 0u);
         const auto centre = button.getLocalBounds().getCentre().toFloat();
+        // The title bar's close button is made anew when the window leaves the
+        // desktop, within its own press: nothing of it is read after the press.
+        const auto actsOnPress = button.getTriggeredOnMouseDown();
         test::peerMove (button, centre);
         test::peerPress (button, centre);
-        if (! button.getTriggeredOnMouseDown())
+        if (! actsOnPress)
             test::peerRelease (button, centre);
         test::clickFromWindowSystem (id);
-        if (button.getTriggeredOnMouseDown())
+        if (actsOnPress)
             test::peerRelease (*main, { 1.0f, 1.0f });
 
         EXPECT_TRUE (test::runMessageLoopUntil ([id] {
