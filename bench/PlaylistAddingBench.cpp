@@ -1,8 +1,9 @@
 // Adding tracks and reading playlist files with long lists. On the message
 // thread (budget: no turn over 16 ms): adding 500 dropped files to 10 000
-// entries, one analysis result delivered, a read playlist swapped in. On the
-// loader's worker: reading and checking a playlist file of 10 000 tracks.
-// Times per call in ms (the delivered result in µs).
+// entries, one analysis result delivered, a read playlist swapped in and each
+// later part of its requests. On the loader's worker: reading and checking a
+// playlist file of 10 000 tracks. Times per call in ms (the delivered result in
+// µs); the swap-in's are the message thread's CPU time.
 
 #include <benchmark/benchmark.h>
 
@@ -81,23 +82,82 @@ void playlistDeliveredResult (benchmark::State& state)
 BENCHMARK (playlistDeliveredResult)->Unit (benchmark::kMicrosecond)->UseRealTime();
 
 // The list a playlist read gives, swapped in as the loader hands it over (moved,
-// not copied): the table, the filter, the totals and the length requests for
-// every entry; the old list goes to the worker's thread. CPU time is the
-// message thread's.
+// with the path index the loader's thread made): the table, the filter, the
+// totals and the first part of the length requests, in place of a list of the
+// same length whose requests all still wait (the worst case: every one of them
+// dropped); the old list, its index and its requests are let go of on the
+// worker's thread. CPU time is the message thread's.
 void playlistSwapInRead (benchmark::State& state)
 {
     PlaylistPanelRig p (0);
     const auto read = asRead (makeEntries (static_cast<int> (state.range (0))));
+    std::unordered_map<juce::String, int> index;
+    for (int i = 0; i < read.size(); ++i)
+        index.emplace (playlistPathKey (read.getReference (i).path), i);
     for (auto _ : state)
     {
         state.PauseTiming();
         auto entries = read;
+        auto entriesIndex = index;
+        while (p.panel->hasUnaskedMeasurements())
+            p.panel->requestNextMeasurements();
         p.panel->worker.waitUntilIdle();
         state.ResumeTiming();
-        p.panel->replaceEntries (std::move (entries));
+        p.panel->replaceEntries (std::move (entries), std::move (entriesIndex));
     }
 }
 BENCHMARK (playlistSwapInRead)->Arg (10000)->Arg (100000)->Unit (benchmark::kMillisecond);
+
+// Each later message turn of that swap-in: the next part of the length requests.
+void playlistSwapInLaterPart (benchmark::State& state)
+{
+    PlaylistPanelRig p (0);
+    const auto read = asRead (makeEntries (100000));
+    std::unordered_map<juce::String, int> index;
+    for (int i = 0; i < read.size(); ++i)
+        index.emplace (playlistPathKey (read.getReference (i).path), i);
+    for (auto _ : state)
+    {
+        if (! p.panel->hasUnaskedMeasurements())
+        {
+            state.PauseTiming();
+            auto entries = read;
+            auto entriesIndex = index;
+            p.panel->replaceEntries (std::move (entries), std::move (entriesIndex));
+            p.panel->worker.waitUntilIdle();
+            state.ResumeTiming();
+        }
+        p.panel->requestNextMeasurements();
+    }
+}
+BENCHMARK (playlistSwapInLaterPart)->Unit (benchmark::kMillisecond);
+
+// The first result delivered after that swap-in: found by path through the
+// index the loader's thread made, not one made here for 100 000 entries.
+void playlistFirstResultAfterSwapIn (benchmark::State& state)
+{
+    PlaylistPanelRig p (0);
+    const auto read = asRead (makeEntries (100000));
+    std::unordered_map<juce::String, int> index;
+    for (int i = 0; i < read.size(); ++i)
+        index.emplace (playlistPathKey (read.getReference (i).path), i);
+    TrackAnalyser::Result length;
+    length.readerOpened = true;
+    length.lengthSeconds = 251.0;
+    length.stage = TrackAnalyser::Result::Stage::length;
+    length.isLast = false;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        auto entries = read;
+        auto entriesIndex = index;
+        p.panel->worker.waitUntilIdle();
+        p.panel->replaceEntries (std::move (entries), std::move (entriesIndex));
+        state.ResumeTiming();
+        p.panel->measurementArrived (read.getReference (5000).path, length);
+    }
+}
+BENCHMARK (playlistFirstResultAfterSwapIn)->Unit (benchmark::kMillisecond);
 
 // The loader's worker: the guarded read, the parse and a path check per track.
 void playlistFileReadTenThousand (benchmark::State& state)

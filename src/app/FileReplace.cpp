@@ -191,6 +191,39 @@ void PreparedReplace::discard()
     named = ready = false;
 }
 
+namespace
+{
+// ".<name>_temp<1 to 8 lower-case hex digits><.extension>", as the framework's
+// hidden temporary file names the file it replaces.
+bool isFrameworkTemporaryOf (const juce::String& candidate, const juce::File& target)
+{
+    const auto start = "." + target.getFileNameWithoutExtension() + "_temp";
+    const auto end = target.getFileExtension();
+    if (! candidate.startsWith (start) || ! candidate.endsWith (end))
+        return false;
+    const auto digits = candidate.substring (start.length(), candidate.length() - end.length());
+    return digits.length() >= 1 && digits.length() <= 8 && digits.containsOnly ("0123456789abcdef");
+}
+
+bool removeRegularFile (const juce::File& file)
+{
+    struct stat info {};
+    return ::lstat (pathOf (file), &info) == 0 && S_ISREG (info.st_mode) && ::unlink (pathOf (file)) == 0;
+}
+} // namespace
+
+int removeStaleTemporaries (const juce::File& target)
+{
+    const auto destination = resolveLinks (target);
+    auto removed = removeRegularFile (temporaryOf (destination)) ? 1 : 0;
+    for (const auto& entry : juce::RangedDirectoryIterator (destination.getParentDirectory(), false,
+                                                            "." + destination.getFileNameWithoutExtension() + "_temp*",
+                                                            juce::File::findFiles))
+        if (isFrameworkTemporaryOf (entry.getFile().getFileName(), destination) && removeRegularFile (entry.getFile()))
+            ++removed;
+    return removed;
+}
+
 juce::String xmlFileText (const juce::XmlElement& document)
 {
     return document.toString();   // declaration, UTF-8, CR LF, the writer's line wrapping

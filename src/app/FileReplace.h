@@ -69,6 +69,18 @@ private:
     RenameFunction renameFunction = renameOver;
 };
 
+// At start, before `target` is read or written: the temporaries an interrupted
+// save of it can have left (a kill between naming the new content and the
+// rename, or while writing where files cannot be unnamed) are removed. Those are
+// target + ".tmp" beside the file its links end at, and the hidden
+// ".<name>_temp<hex digits>.<extension>" beside it that the framework's own writer
+// made, which an earlier version of the list of recent sessions went through.
+// Only regular files of exactly those names go: never the target, a kept
+// ".refused-" copy, a link, a folder or a file of any other name. Another copy
+// of the program saving the same file at that instant would fail that save (and
+// say so) rather than lose anything. Returns how many were removed.
+int removeStaleTemporaries (const juce::File& target);
+
 // Writes the document with the framework's XML writer in its default format
 // (declaration, UTF-8, CR LF line ends) beside the target, synced, then renames it
 // over the target; creates the target's folder when missing. On any failure the

@@ -52,7 +52,7 @@ juce::File getSessionsFolder()
 juce::File getLastSessionFile()
 {
     getDocumentsFolder().createDirectory();
-    return getDocumentsFolder().getChildFile ("last_session.twh");
+    return getDocumentsFolder().getChildFile (lastSessionFileName);
 }
 
 juce::File getRecentSessionsFile()

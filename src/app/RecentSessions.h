@@ -11,6 +11,8 @@
 // documents / "Tarn Wick" / "Sessions", created when missing, at every call.
 juce::File getSessionsFolder();
 
+inline constexpr const char* lastSessionFileName = "last_session.twh";
+
 // documents / "Tarn Wick" / "last_session.twh"; creates the "Tarn Wick" folder.
 // Written by LastSessionCopy after each save or load.
 juce::File getLastSessionFile();

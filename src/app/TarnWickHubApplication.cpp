@@ -1,6 +1,7 @@
 #include "app/TarnWickHubApplication.h"
 
 #include "app/MainWindow.h"
+#include "app/StaleTemporaries.h"
 
 TarnWickHubApplication::TarnWickHubApplication() = default;
 
@@ -11,6 +12,8 @@ TarnWickHubApplication::~TarnWickHubApplication()
 
 void TarnWickHubApplication::initialise (const juce::String&)
 {
+    // Before any of the program's files is read or written.
+    removeOwnStaleTemporaries();
     createMainWindow();
 }
 

@@ -122,7 +122,8 @@ public:
 
     // The entry with this path left the list: its pending result is dropped.
     void cancel (const juce::String& path);
-    // The list was cleared: every pending result is dropped.
+    // The list was cleared: every pending result is dropped. What a long list
+    // queued is let go of on the worker's thread, not the caller's.
     void cancelAll();
 
     // True until the last current request has delivered its result.

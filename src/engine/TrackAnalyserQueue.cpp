@@ -11,7 +11,9 @@
 
 #include <deque>
 #include <unordered_map>
+#include <memory>
 #include <optional>
+#include <vector>
 
 namespace
 {
@@ -42,6 +44,14 @@ struct TrackAnalyser::Shared
     // Hashed: a playlist of 100 000 tracks queues as many at once.
     std::unordered_map<juce::String, int> currentRequests;  // key -> request number; guarded by lock
     std::atomic<bool> closing { false };          // the owner is going: drop the file being read
+    // Queues and requests cancelled all at once, for the worker to free: a
+    // hundred thousand of them take longer than a frame to let go of.
+    struct Dropped
+    {
+        std::deque<Job> lengths, analyses;
+        std::unordered_map<juce::String, int> requests;
+    };
+    std::vector<std::unique_ptr<Dropped>> dropped;  // guarded by lock
 
     // Caller holds lock.
     bool isCurrent (const juce::String& key, int requestNumber) const
@@ -63,6 +73,7 @@ public:
     {
         while (! threadShouldExit())
         {
+            letGoOfDropped();
             if (auto length = takeNextCurrentJob (shared->lengthQueue))
                 probeAndPost (std::move (*length));
             else if (auto analysis = takeNextCurrentJob (shared->analysisQueue))
@@ -73,6 +84,15 @@ public:
     }
 
 private:
+    void letGoOfDropped()
+    {
+        std::vector<std::unique_ptr<Shared::Dropped>> letGo;
+        {
+            const juce::ScopedLock hold (shared->lock);
+            letGo.swap (shared->dropped);
+        }
+    }
+
     // Jobs cancelled or replaced while they waited are skipped unread.
     std::optional<Job> takeNextCurrentJob (std::deque<Job>& queue)
     {
@@ -204,13 +224,17 @@ void TrackAnalyser::cancel (const juce::String& path)
 
 void TrackAnalyser::cancelAll()
 {
-    std::deque<Job> droppedLengths, droppedAnalyses;   // completions are let go of outside the lock
+    auto dropped = std::make_unique<Shared::Dropped>();
     {
         const juce::ScopedLock hold (shared->lock);
-        shared->currentRequests.clear();
-        droppedLengths.swap (shared->lengthQueue);
-        droppedAnalyses.swap (shared->analysisQueue);
+        if (shared->currentRequests.empty() && shared->lengthQueue.empty() && shared->analysisQueue.empty())
+            return;
+        dropped->requests.swap (shared->currentRequests);
+        dropped->lengths.swap (shared->lengthQueue);
+        dropped->analyses.swap (shared->analysisQueue);
+        shared->dropped.push_back (std::move (dropped));
     }
+    worker->notify();
 }
 
 bool TrackAnalyser::isBusy() const

@@ -3,6 +3,8 @@
 // link stays a link.
 
 #include "app/FileReplace.h"
+#include "app/StaleTemporaries.h"
+#include "platform/UserFolders.h"
 
 #include "support/FilePermissions.h"
 
@@ -212,4 +214,65 @@ TEST (FileReplace, TheReplacedFileKeepsItsPermissions)
     struct stat info {};
     ASSERT_EQ (::stat (target.getFullPathName().toRawUTF8(), &info), 0);
     EXPECT_EQ (info.st_mode & 0777, 0600u);
+}
+
+// A save killed between naming its content and the rename leaves target + ".tmp",
+// and the recent list's earlier writer left hidden ".recent_sessions_temp<hex>.txt"
+// files: at start those of the program's own files go, through a settings link
+// too, and nothing else does: not the files themselves, a kept refused copy, a
+// user's file of a like name, a link or a folder of the temporary's name, or
+// anything in the performer's session folder.
+TEST (FileReplace, AtStartOnlyTheProgramsOwnStaleTemporariesGo)
+{
+    const auto appData = getAppDataFolder(), documents = getDocumentsFolder();
+    const auto dotfiles = home().getChildFile ("dotfiles");
+    for (const auto& folder : { appData, documents, dotfiles, documents.getChildFile ("Sessions") })
+        ASSERT_TRUE (folder.createDirectory());
+    ASSERT_TRUE (dotfiles.getChildFile ("midi_mappings.xml").replaceWithText ("<Mine/>"));
+    ASSERT_EQ (::symlink (dotfiles.getChildFile ("midi_mappings.xml").getFullPathName().toRawUTF8(),
+                          appData.getChildFile ("midi_mappings.xml").getFullPathName().toRawUTF8()), 0);
+    const auto usersFile = home().getChildFile ("letter.txt");
+    ASSERT_TRUE (usersFile.replaceWithText ("dear"));
+
+    const juce::Array<juce::File> stale {
+        appData.getChildFile ("settings.xml.tmp"),
+        dotfiles.getChildFile ("midi_mappings.xml.tmp"),   // the link's file's
+        documents.getChildFile (".recent_sessions_temp1a2b3c4d.txt"),
+        documents.getChildFile ("last_session.twh.tmp"),
+        documents.getChildFile ("last_session_midi.xml.tmp")
+    };
+    const juce::Array<juce::File> kept {
+        appData.getChildFile ("settings.xml"),
+        appData.getChildFile ("settings.xml.refused-2026-12-15_21-00-00"),
+        appData.getChildFile ("settings.xml.tmp.bak"),
+        appData.getChildFile ("notes.tmp"),
+        appData.getChildFile ("stations.xml.tmp"),                        // read only, never saved
+        documents.getChildFile ("recent_sessions.txt"),
+        documents.getChildFile (".recent_sessions_temp1a2b3c4dx.txt"),    // not hex digits
+        documents.getChildFile (".recent_sessions_temp123456789.txt"),    // more than eight
+        documents.getChildFile ("Sessions").getChildFile ("gig.twh.tmp"),
+        documents.getChildFile ("Sessions").getChildFile ("gig_midi.xml.tmp"),
+        dotfiles.getChildFile ("midi_mappings.xml"),
+    };
+    for (const auto& file : stale)
+        ASSERT_TRUE (file.replaceWithText ("half a save"));
+    for (const auto& file : kept)
+        if (! file.exists())
+            ASSERT_TRUE (file.replaceWithText ("the performer's"));
+    // A link and a folder of a temporary's name are not the program's.
+    ASSERT_TRUE (documents.getChildFile ("recent_sessions.txt.tmp").createDirectory());
+    ASSERT_EQ (::symlink (usersFile.getFullPathName().toRawUTF8(),
+                          appData.getChildFile ("sample_pads.xml.tmp").getFullPathName().toRawUTF8()), 0);
+
+    EXPECT_EQ (removeOwnStaleTemporaries(), stale.size());
+    for (const auto& file : stale)
+        EXPECT_FALSE (file.exists()) << file.getFullPathName();
+    for (const auto& file : kept)
+        EXPECT_TRUE (file.existsAsFile()) << file.getFullPathName();
+    EXPECT_TRUE (appData.getChildFile ("sample_pads.xml.tmp").isSymbolicLink());
+    EXPECT_TRUE (documents.getChildFile ("recent_sessions.txt.tmp").isDirectory());
+    EXPECT_TRUE (appData.getChildFile ("midi_mappings.xml").isSymbolicLink());
+    EXPECT_EQ (dotfiles.getChildFile ("midi_mappings.xml").loadFileAsString(), "<Mine/>");
+    EXPECT_EQ (usersFile.loadFileAsString(), "dear");
+    EXPECT_EQ (removeOwnStaleTemporaries(), 0);
 }

@@ -5,7 +5,6 @@
 #include "platform/RegularFile.h"
 
 #include <cmath>
-#include <unordered_set>
 
 namespace
 {
@@ -79,13 +78,12 @@ ReadResult readDocument (const juce::XmlElement& root)
         return result;
     }
     result.loaded = true;
-    std::unordered_set<juce::String> listed;
     for (auto* track : root.getChildWithTagNameIterator (trackTag))
     {
         const auto path = track->getStringAttribute (pathAttribute);
         // Absolute paths of regular files only: a relative one would name a file
         // wherever the program runs, and a pipe or device would hold a reader.
-        if (! isRegularFile (path) || ! listed.insert (playlistPathKey (path)).second)
+        if (! isRegularFile (path) || ! result.pathIndex.emplace (playlistPathKey (path), result.entries.size()).second)
         {
             ++result.skipped;
             continue;

@@ -6,6 +6,7 @@
 #include <juce_core/juce_core.h>
 
 #include <memory>
+#include <unordered_map>
 
 // The playlist file (".twhpl"): an XML document with each track's path, tempo
 // and key in list order, so a playlist loads without analysing its tracks
@@ -39,6 +40,9 @@ struct ReadResult
     bool loaded = false;                  // false: the current list is to stay
     juce::String reason;                  // why not, when not loaded
     juce::Array<PlaylistEntry> entries;   // in file order, each path once
+    // playlistPathKey of each entry's path -> its index, made with the list on the
+    // reading thread so the panel need not make it on the message thread.
+    std::unordered_map<juce::String, int> pathIndex;
     int skipped = 0;                      // tracks left out: missing, no file, relative, repeated
 };
 

@@ -92,7 +92,8 @@ public:
     // After the formats it reads with: it goes first.
     TrackAnalyser analyser;
     PlaylistLoader loader;
-    // Playlist saves: the list is copied here, formatted and written there.
+    // Playlist saves: the list is copied here, formatted and written there. A
+    // replaced long list is freed there too.
     FileWorker worker;
     juce::TextEditor searchBox;
     juce::Label nowPlayingLabel { "np" }, remainingLabel { "tr" }, totalLabel { "td" };
@@ -156,8 +157,18 @@ public:
     void addFilesInOrder (const juce::StringArray& paths);
     // The whole list in place of the current one (a playlist read): pending
     // analyses are dropped, and the new entries measured (the length alone for
-    // those with a tempo).
-    void replaceEntries (juce::Array<PlaylistEntry> newEntries);
+    // those with a tempo). A long list's measurements are asked for a part a
+    // message turn (measurementsPerTurn), so the window answers between parts;
+    // a track removed meanwhile is measured to no effect. `index` (path key ->
+    // entry index, as a read makes it on the loader's thread) is taken as it is;
+    // without one the index is made at the first lookup. The old list and its
+    // index are let go of on the file worker's thread.
+    void replaceEntries (juce::Array<PlaylistEntry> newEntries, std::unordered_map<juce::String, int> index = {});
+    static const int measurementsPerTurn;
+    // The replaced list's measurements not yet asked for.
+    bool hasUnaskedMeasurements() const noexcept { return nextUnasked < unasked.size(); }
+    // Asks for the next part of them now (a posted turn does this by itself).
+    void requestNextMeasurements();
     // One result of the analyser's worker, as it is delivered: updates the entry
     // with this path (none: nothing) for the next tick to show.
     void measurementArrived (const juce::String& path, const TrackAnalyser::Result& result);
@@ -324,6 +335,17 @@ private:
     std::unordered_set<juce::String> awaitingAnalysis;
     int analysesRequested = 0, analysesDone = 0;
     int nextRequestNumber = 0;
+    // A replaced list's entries still to be asked for, a part a turn; the
+    // round tells a posted part of a list since replaced or cleared to do nothing.
+    struct MeasurementWant
+    {
+        juce::String path;
+        bool tempoToo = false;
+    };
+    std::vector<MeasurementWant> unasked;
+    size_t nextUnasked = 0;
+    int measurementRound = 0;
+    int letGoJobs = 0;         // names each hand-over to the worker, so none replaces another
     bool tableDirty = false;   // results arrived: the next tick repaints and sums
 
     std::vector<juce::Line<float>> separatorLines;
@@ -351,6 +373,12 @@ private:
 
     // Adding and analysis (PlaylistPanelAdding.cpp).
     void requestMeasurements (const juce::Array<PlaylistEntry>& added);
+    void addRequestFor (std::vector<TrackAnalyser::Request>& requests, const juce::String& path, bool tempoToo);
+    void sendRequests (const std::vector<TrackAnalyser::Request>& requests);
+    void postNextMeasurements();
+    // Hands what a long list held to the file worker's thread, which frees it.
+    template <typename Owned>
+    void letGoOnWorker (Owned owned);
     void forgetMeasurement (const juce::String& path);
     void forgetAllMeasurements();
     void endBatchWhenDone();

@@ -18,6 +18,9 @@ const juce::String pending ("..."), unknown ("--"), unknownLength ("--:--");
 constexpr int longListEntries = 2000;
 }
 
+// A part's requests take well under a frame, the window answers between parts.
+const int PlaylistPanel::measurementsPerTurn = 500;
+
 void PlaylistPanel::addFiles (const juce::StringArray& paths)
 {
     // Letter case ignored (A.wav, b.wav, z.wav); names equal but for it in code-point order.
@@ -53,20 +56,69 @@ void PlaylistPanel::addFilesInOrder (const juce::StringArray& paths)
     repaint();
 }
 
-void PlaylistPanel::replaceEntries (juce::Array<PlaylistEntry> newEntries)
+// Freeing what a long list held (a hundred thousand strings) takes longer than
+// a frame; a short one is let go of here.
+template <typename Owned>
+void PlaylistPanel::letGoOnWorker (Owned owned)
+{
+    if (static_cast<size_t> (owned.size()) <= static_cast<size_t> (longListEntries))
+        return;
+    // Each its own name: a hand-over that replaced a waiting one would free that one here.
+    worker.run ("let go of list " + juce::String (++letGoJobs),
+                [held = std::make_shared<Owned> (std::move (owned))]() mutable {
+                    held.reset();
+                    return true;
+                });
+}
+
+void PlaylistPanel::replaceEntries (juce::Array<PlaylistEntry> newEntries, std::unordered_map<juce::String, int> index)
 {
     forgetAllMeasurements();
     entries.swapWith (newEntries);
     currentIndex = -1;
     listChanged();
-    requestMeasurements (entries);
+    // The old index goes with the old list; without a new one, one is made at the first lookup.
+    pathIndexStale = index.empty() && ! entries.isEmpty();
+    pathIndex.swap (index);
+
+    unasked.reserve (static_cast<size_t> (entries.size()));
+    for (const auto& e : entries)
+        if (e.bpmText == pending || e.durationText == pending)
+            unasked.push_back ({ e.path, e.bpmText == pending });
+    requestNextMeasurements();
+
     updateDeckStatus();
     updateSummary();
     resized();
     repaint();
     // Freeing a long list takes longer than a frame: the worker's thread lets go of it.
-    if (newEntries.size() > longListEntries)
-        worker.run ("let go of a list", [old = std::move (newEntries)] { return ! old.isEmpty(); });
+    letGoOnWorker (std::move (newEntries));
+    letGoOnWorker (std::move (index));
+}
+
+void PlaylistPanel::requestNextMeasurements()
+{
+    if (! hasUnaskedMeasurements())
+        return;
+    std::vector<TrackAnalyser::Request> requests;
+    const auto end = std::min (unasked.size(), nextUnasked + static_cast<size_t> (measurementsPerTurn));
+    requests.reserve (end - nextUnasked);
+    for (; nextUnasked < end; ++nextUnasked)
+        addRequestFor (requests, unasked[nextUnasked].path, unasked[nextUnasked].tempoToo);
+    sendRequests (requests);
+    if (hasUnaskedMeasurements())
+        return postNextMeasurements();
+    // All asked for.
+    letGoOnWorker (std::exchange (unasked, {}));
+    nextUnasked = 0;
+}
+
+void PlaylistPanel::postNextMeasurements()
+{
+    juce::MessageManager::callAsync ([safe = juce::Component::SafePointer<PlaylistPanel> (this), round = measurementRound] {
+        if (safe != nullptr && safe->measurementRound == round)
+            safe->requestNextMeasurements();
+    });
 }
 
 // Entries showing "..." are measured: the length alone for those that know
@@ -75,15 +127,21 @@ void PlaylistPanel::requestMeasurements (const juce::Array<PlaylistEntry>& added
 {
     std::vector<TrackAnalyser::Request> requests;
     for (const auto& e : added)
-    {
-        const auto wantsTempo = e.bpmText == pending;
-        if (! wantsTempo && e.durationText != pending)
-            continue;
-        requests.push_back ({ e.path, ++nextRequestNumber,
-                              wantsTempo ? TrackAnalyser::Want::lengthAndAnalysis : TrackAnalyser::Want::lengthOnly });
-        if (wantsTempo && awaitingAnalysis.insert (playlistPathKey (e.path)).second)
-            ++analysesRequested;
-    }
+        if (e.bpmText == pending || e.durationText == pending)
+            addRequestFor (requests, e.path, e.bpmText == pending);
+    sendRequests (requests);
+}
+
+void PlaylistPanel::addRequestFor (std::vector<TrackAnalyser::Request>& requests, const juce::String& path, bool tempoToo)
+{
+    requests.push_back ({ path, ++nextRequestNumber,
+                          tempoToo ? TrackAnalyser::Want::lengthAndAnalysis : TrackAnalyser::Want::lengthOnly });
+    if (tempoToo && awaitingAnalysis.insert (playlistPathKey (path)).second)
+        ++analysesRequested;
+}
+
+void PlaylistPanel::sendRequests (const std::vector<TrackAnalyser::Request>& requests)
+{
     if (requests.empty())
         return;
     analyzing = analysesDone < analysesRequested;
@@ -135,8 +193,11 @@ void PlaylistPanel::forgetMeasurement (const juce::String& path)
 // The list was cleared or replaced: every request is dropped.
 void PlaylistPanel::forgetAllMeasurements()
 {
+    ++measurementRound;
+    letGoOnWorker (std::exchange (unasked, {}));
+    nextUnasked = 0;
     analyser.cancelAll();
-    awaitingAnalysis.clear();
+    letGoOnWorker (std::exchange (awaitingAnalysis, {}));
     analysesDone = analysesRequested;
     endBatchWhenDone();
 }

@@ -193,3 +193,55 @@ TEST (PlaylistAdding, DestructionDropsTheQueueAndJoinsTheWorker)
     test::runMessageLoopFor (300);
     EXPECT_EQ (opens.count.load(), afterDestruction);
 }
+
+// A read playlist of many tracks is asked for a part a message turn, so the
+// window answers between parts; a list swapped in again, or a panel gone, hears
+// nothing more of the parts its old list still had to ask for.
+TEST (PlaylistAdding, ALongReadListIsAskedForAPartATurn)
+{
+    const int part = PlaylistPanel::measurementsPerTurn;
+    // Never analysed, and no file behind them: each is asked for its length,
+    // tempo and key, and told "--" at once.
+    const auto unanalysed = [] (const juce::String& stem, int count) {
+        juce::Array<PlaylistEntry> list;
+        for (int i = 0; i < count; ++i)
+        {
+            auto e = PlaylistEntry::forPath (at ((stem + juce::String (i) + ".wav").toRawUTF8()));
+            e.durationText = e.bpmText = e.keyText = "...";
+            list.add (e);
+        }
+        return list;
+    };
+    const auto requested = [] (const PlaylistPanel& panel) {
+        return panel.analysisProgressText().fromLastOccurrenceOf ("/ ", false, false).getIntValue();
+    };
+
+    // Results and posted parts wait for the message loop: each step is counted.
+    test::PlaylistRig r;
+    r.panel.replaceEntries (unanalysed ("first", 2 * part + 5));
+    EXPECT_EQ (requested (r.panel), part);   // the first part only, in this turn
+    EXPECT_TRUE (r.panel.hasUnaskedMeasurements());
+    r.panel.requestNextMeasurements();
+    EXPECT_EQ (requested (r.panel), 2 * part);
+    r.panel.requestNextMeasurements();
+    EXPECT_EQ (requested (r.panel), 2 * part + 5);
+    EXPECT_FALSE (r.panel.hasUnaskedMeasurements());
+    r.panel.requestNextMeasurements();   // nothing left: nothing more
+    EXPECT_EQ (requested (r.panel), 2 * part + 5);
+
+    r.panel.replaceEntries (unanalysed ("second", 3 * part));
+    r.panel.replaceEntries (unanalysed ("third", 2 * part));   // the second's parts dropped
+    EXPECT_EQ (requested (r.panel), part);
+    // The posted turns ask for the rest by themselves.
+    ASSERT_TRUE (r.waitUntilMeasured());
+    EXPECT_EQ (r.panel.getNumEntries(), 2 * part);
+    for (const auto i : { 0, part, 2 * part - 1 })
+        EXPECT_EQ (r.textsOf (i), "--:-- -- --") << i;
+    EXPECT_EQ (r.panel.getEntry (0).shownName(), "third0");
+
+    {
+        PlaylistPanel gone (nullptr, nullptr);
+        gone.replaceEntries (unanalysed ("gone", 2 * part));
+    }
+    EXPECT_TRUE (test::runPostedMessages());   // its posted part finds no panel
+}

@@ -54,7 +54,8 @@ TEST (PlaylistFile, NamesSettleOnThePlaylistExtension)
 }
 
 // Paths with characters XML escapes, letters beyond ASCII and a tab survive;
-// tempo and key come back as stored, and a tempo outside 1..999 reads 0.
+// tempo and key come back as stored, and a tempo outside 1..999 reads 0; each
+// path once, with its index.
 TEST (PlaylistFile, RoundTripsPathsTempoAndKey)
 {
     juce::Array<PlaylistEntry> entries;
@@ -70,11 +71,17 @@ TEST (PlaylistFile, RoundTripsPathsTempoAndKey)
         e.keyIndex = 21;
         entries.add (e);
     }
+    entries.add (entries.getFirst());   // a repeat is left out
     const auto file = test::homeFile ("round.twhpl");
     ASSERT_TRUE (PlaylistFile::write (file, entries));
     const auto read = PlaylistFile::read (file);
     ASSERT_TRUE (read.loaded) << read.reason;
     ASSERT_EQ (read.entries.size(), 5);
+    EXPECT_EQ (read.skipped, 1);
+    // The path index comes with the list, made where it was read.
+    ASSERT_EQ (read.pathIndex.size(), 5u);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ (read.pathIndex.at (playlistPathKey (entries.getReference (i).path)), i);
     for (int i = 0; i < 5; ++i)
     {
         const auto& e = read.entries.getReference (i);

@@ -132,7 +132,8 @@ void PlaylistRig::watchWavReaders (ReaderOpens& opens)
 
 bool PlaylistRig::waitUntilMeasured (int timeoutMs)
 {
-    return runMessageLoopUntil ([this] { return ! panel.analyzing && ! panel.analyser.isBusy(); }, timeoutMs);
+    return runMessageLoopUntil (
+        [this] { return ! panel.analyzing && ! panel.analyser.isBusy() && ! panel.hasUnaskedMeasurements(); }, timeoutMs);
 }
 
 juce::String PlaylistRig::textsOf (int entry)
