@@ -44,6 +44,15 @@ juce::Array<PlaylistEntry> asRead (juce::Array<PlaylistEntry> entries)
     return entries;
 }
 
+// The path index the loader's thread makes with a read list.
+std::unordered_map<juce::String, int> indexOf (const juce::Array<PlaylistEntry>& read)
+{
+    std::unordered_map<juce::String, int> index;
+    for (int i = 0; i < read.size(); ++i)
+        index.emplace (playlistPathKey (read.getReference (i).path), i);
+    return index;
+}
+
 void playlistAddFiveHundredToTenThousand (benchmark::State& state)
 {
     PlaylistPanelRig p (10000);
@@ -91,9 +100,7 @@ void playlistSwapInRead (benchmark::State& state)
 {
     PlaylistPanelRig p (0);
     const auto read = asRead (makeEntries (static_cast<int> (state.range (0))));
-    std::unordered_map<juce::String, int> index;
-    for (int i = 0; i < read.size(); ++i)
-        index.emplace (playlistPathKey (read.getReference (i).path), i);
+    const auto index = indexOf (read);
     for (auto _ : state)
     {
         state.PauseTiming();
@@ -113,9 +120,7 @@ void playlistSwapInLaterPart (benchmark::State& state)
 {
     PlaylistPanelRig p (0);
     const auto read = asRead (makeEntries (100000));
-    std::unordered_map<juce::String, int> index;
-    for (int i = 0; i < read.size(); ++i)
-        index.emplace (playlistPathKey (read.getReference (i).path), i);
+    const auto index = indexOf (read);
     for (auto _ : state)
     {
         if (! p.panel->hasUnaskedMeasurements())
@@ -138,9 +143,7 @@ void playlistFirstResultAfterSwapIn (benchmark::State& state)
 {
     PlaylistPanelRig p (0);
     const auto read = asRead (makeEntries (100000));
-    std::unordered_map<juce::String, int> index;
-    for (int i = 0; i < read.size(); ++i)
-        index.emplace (playlistPathKey (read.getReference (i).path), i);
+    const auto index = indexOf (read);
     TrackAnalyser::Result length;
     length.readerOpened = true;
     length.lengthSeconds = 251.0;

@@ -9,6 +9,7 @@
 
 #include <juce_events/juce_events.h>
 
+#include <algorithm>
 #include <deque>
 #include <unordered_map>
 #include <memory>
@@ -204,7 +205,11 @@ void TrackAnalyser::analyseAsync (const std::vector<Request>& requests, juce::Au
     const auto heardBy = std::make_shared<BatchCompletion> (std::move (completion));
     {
         const juce::ScopedLock hold (shared->lock);
-        shared->currentRequests.reserve (shared->currentRequests.size() + requests.size());
+        // Grown at least twofold: a long list asked for a part at a time would
+        // otherwise rehash every request already there at each part.
+        auto& current = shared->currentRequests;
+        if (const auto needed = current.size() + requests.size(); needed > current.bucket_count())
+            current.reserve (std::max (needed, 2 * current.size()));
         for (const auto& request : requests)
         {
             Job job { request.path, requestKey (request.path), &formatManager, request.requestNumber, heardBy,

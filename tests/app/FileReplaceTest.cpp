@@ -257,8 +257,7 @@ TEST (FileReplace, AtStartOnlyTheProgramsOwnStaleTemporariesGo)
     for (const auto& file : stale)
         ASSERT_TRUE (file.replaceWithText ("half a save"));
     for (const auto& file : kept)
-        if (! file.exists())
-            ASSERT_TRUE (file.replaceWithText ("the performer's"));
+        ASSERT_TRUE (file.exists() || file.replaceWithText ("the performer's"));
     // A link and a folder of a temporary's name are not the program's.
     ASSERT_TRUE (documents.getChildFile ("recent_sessions.txt.tmp").createDirectory());
     ASSERT_EQ (::symlink (usersFile.getFullPathName().toRawUTF8(),
