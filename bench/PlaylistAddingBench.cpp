@@ -9,7 +9,11 @@
 
 #include "PlaylistBenchRig.h"
 
+#include "support/MessageLoop.h"
+#include "support/TimeAllowance.h"
 #include "ui/playlist/PlaylistFile.h"
+
+#include <algorithm>
 
 namespace
 {
@@ -44,13 +48,30 @@ juce::Array<PlaylistEntry> asRead (juce::Array<PlaylistEntry> entries)
     return entries;
 }
 
-// The path index the loader's thread makes with a read list.
-std::unordered_map<juce::String, int> indexOf (const juce::Array<PlaylistEntry>& read)
+// A read list as the loader's thread hands it over: its path index and what of
+// it is to be measured made there.
+PlaylistFile::ReadResult readOf (const juce::Array<PlaylistEntry>& entries)
 {
-    std::unordered_map<juce::String, int> index;
-    for (int i = 0; i < read.size(); ++i)
-        index.emplace (playlistPathKey (read.getReference (i).path), i);
-    return index;
+    PlaylistFile::ReadResult read;
+    read.loaded = true;
+    read.entries = entries;
+    for (int i = 0; i < entries.size(); ++i)
+        read.pathIndex.emplace (playlistPathKey (entries.getReference (i).path), i);
+    read.wanted = playlistMeasurementsWanted (entries);
+    return read;
+}
+
+// Between rounds, off the clock: the earlier list's parts all asked for, what
+// it held let go of, and the analyser's results for it (none of these paths
+// exists) delivered and dropped, so no round's turns queue behind a pile of
+// undelivered messages a real message loop would have run.
+void settle (PlaylistPanel& panel)
+{
+    while (panel.hasUnaskedMeasurements())
+        panel.requestNextMeasurements();
+    panel.analyser.cancelAll();
+    panel.worker.waitUntilIdle();
+    test::runPostedMessages();
 }
 
 void playlistAddFiveHundredToTenThousand (benchmark::State& state)
@@ -91,26 +112,25 @@ void playlistDeliveredResult (benchmark::State& state)
 BENCHMARK (playlistDeliveredResult)->Unit (benchmark::kMicrosecond)->UseRealTime();
 
 // The list a playlist read gives, swapped in as the loader hands it over (moved,
-// with the path index the loader's thread made): the table, the filter, the
-// totals and the first part of the length requests, in place of a list of the
-// same length whose requests all still wait (the worst case: every one of them
-// dropped); the old list, its index and its requests are let go of on the
-// worker's thread. CPU time is the message thread's.
+// with the path index and the wanted measurements the loader's thread made):
+// the table, the filter, the totals and the first part of the length requests,
+// in place of a list of the same length whose requests all still wait (the
+// worst case: every one of them dropped); the old list, its index and its
+// requests are let go of on the worker's thread. CPU time is the message thread's.
 void playlistSwapInRead (benchmark::State& state)
 {
     PlaylistPanelRig p (0);
-    const auto read = asRead (makeEntries (static_cast<int> (state.range (0))));
-    const auto index = indexOf (read);
+    const auto read = readOf (asRead (makeEntries (static_cast<int> (state.range (0)))));
     for (auto _ : state)
     {
         state.PauseTiming();
-        auto entries = read;
-        auto entriesIndex = index;
-        while (p.panel->hasUnaskedMeasurements())
+        auto handedOver = read;
+        settle (*p.panel);
+        p.panel->replaceEntries (readOf (asRead (makeEntries (static_cast<int> (state.range (0))))));
+        while (p.panel->hasUnaskedMeasurements())   // all of its requests waiting
             p.panel->requestNextMeasurements();
-        p.panel->worker.waitUntilIdle();
         state.ResumeTiming();
-        p.panel->replaceEntries (std::move (entries), std::move (entriesIndex));
+        p.panel->replaceEntries (std::move (handedOver));
     }
 }
 BENCHMARK (playlistSwapInRead)->Arg (10000)->Arg (100000)->Unit (benchmark::kMillisecond);
@@ -119,17 +139,14 @@ BENCHMARK (playlistSwapInRead)->Arg (10000)->Arg (100000)->Unit (benchmark::kMil
 void playlistSwapInLaterPart (benchmark::State& state)
 {
     PlaylistPanelRig p (0);
-    const auto read = asRead (makeEntries (100000));
-    const auto index = indexOf (read);
+    const auto read = readOf (asRead (makeEntries (100000)));
     for (auto _ : state)
     {
         if (! p.panel->hasUnaskedMeasurements())
         {
             state.PauseTiming();
-            auto entries = read;
-            auto entriesIndex = index;
-            p.panel->replaceEntries (std::move (entries), std::move (entriesIndex));
-            p.panel->worker.waitUntilIdle();
+            settle (*p.panel);
+            p.panel->replaceEntries (PlaylistFile::ReadResult (read));
             state.ResumeTiming();
         }
         p.panel->requestNextMeasurements();
@@ -137,13 +154,43 @@ void playlistSwapInLaterPart (benchmark::State& state)
 }
 BENCHMARK (playlistSwapInLaterPart)->Unit (benchmark::kMillisecond);
 
+// The whole swap-in of a read 100 000-track list, turn by turn as the message
+// loop runs it: the first turn, then every part of the requests. Time is the
+// whole's message-thread CPU time; "largestTurnMs" the largest single turn's.
+void playlistSwapInWhole (benchmark::State& state)
+{
+    PlaylistPanelRig p (0);
+    const auto read = readOf (asRead (makeEntries (100000)));
+    double largestTurnMs = 0.0;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        auto handedOver = read;
+        settle (*p.panel);
+        p.panel->replaceEntries (readOf (asRead (makeEntries (100000))));
+        while (p.panel->hasUnaskedMeasurements())   // all of its requests waiting
+            p.panel->requestNextMeasurements();
+        state.ResumeTiming();
+        auto start = test::threadCpuMs();
+        p.panel->replaceEntries (std::move (handedOver));
+        largestTurnMs = std::max (largestTurnMs, test::threadCpuMs() - start);
+        while (p.panel->hasUnaskedMeasurements())
+        {
+            start = test::threadCpuMs();
+            p.panel->requestNextMeasurements();
+            largestTurnMs = std::max (largestTurnMs, test::threadCpuMs() - start);
+        }
+    }
+    state.counters["largestTurnMs"] = largestTurnMs;
+}
+BENCHMARK (playlistSwapInWhole)->Unit (benchmark::kMillisecond);
+
 // The first result delivered after that swap-in: found by path through the
 // index the loader's thread made, not one made here for 100 000 entries.
 void playlistFirstResultAfterSwapIn (benchmark::State& state)
 {
     PlaylistPanelRig p (0);
-    const auto read = asRead (makeEntries (100000));
-    const auto index = indexOf (read);
+    const auto read = readOf (asRead (makeEntries (100000)));
     TrackAnalyser::Result length;
     length.readerOpened = true;
     length.lengthSeconds = 251.0;
@@ -152,12 +199,10 @@ void playlistFirstResultAfterSwapIn (benchmark::State& state)
     for (auto _ : state)
     {
         state.PauseTiming();
-        auto entries = read;
-        auto entriesIndex = index;
-        p.panel->worker.waitUntilIdle();
-        p.panel->replaceEntries (std::move (entries), std::move (entriesIndex));
+        settle (*p.panel);
+        p.panel->replaceEntries (PlaylistFile::ReadResult (read));
         state.ResumeTiming();
-        p.panel->measurementArrived (read.getReference (5000).path, length);
+        p.panel->measurementArrived (read.entries.getReference (5000).path, length);
     }
 }
 BENCHMARK (playlistFirstResultAfterSwapIn)->Unit (benchmark::kMillisecond);

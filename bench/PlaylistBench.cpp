@@ -1,11 +1,13 @@
 // Message-thread costs of the playlist panel with long lists: sorting, one
-// search keystroke, repainting the table and the 100 ms deck-status tick when
-// nothing changed. Times per call in ms (the tick in µs); the message thread has
+// search keystroke, repainting the table, the 100 ms deck-status tick when
+// nothing changed, and what a performer does to a whole list of 100 000. Times per call in ms (the tick in µs); the message thread has
 // 16 ms a frame for everything.
 
 #include <benchmark/benchmark.h>
 
 #include "PlaylistBenchRig.h"
+
+#include "support/MessageLoop.h"
 
 namespace
 {
@@ -110,4 +112,43 @@ void playlistTimerTickBothPlaying (benchmark::State& state)
         p.panel->timerCallback();
 }
 BENCHMARK (playlistTimerTickBothPlaying)->Unit (benchmark::kMicrosecond)->UseRealTime();
+// Whole-list operations on 100 000 entries, each one message turn, CPU time of
+// the message thread: CLEAR, REMOVE of every row selected, a sort by name and a
+// search keystroke; the list is put back off the clock, and what an earlier
+// round handed to the worker is let go of first.
+enum class WholeList { clear, removeAll, sortByName, search };
+void playlistWholeList (benchmark::State& state)
+{
+    const auto operation = static_cast<WholeList> (state.range (0));
+    PlaylistPanelRig p (0);
+    const auto entries = makeEntries (100000);
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        p.panel->searchBox.setText ({}, juce::dontSendNotification);
+        p.panel->applySearchFilter();
+        p.panel->replaceEntries (entries);
+        p.panel->entryIndexForPath ({});   // the path index as a list in use has it
+        while (p.panel->hasUnaskedMeasurements())
+            p.panel->requestNextMeasurements();
+        p.panel->worker.waitUntilIdle();
+        test::runPostedMessages();
+        if (operation == WholeList::removeAll)
+            p.panel->table.selectRangeOfRows (0, p.panel->getNumRows() - 1, true);
+        if (operation == WholeList::search)
+            p.panel->searchBox.setText ("roots dub", juce::dontSendNotification);
+        state.ResumeTiming();
+        switch (operation)
+        {
+            case WholeList::clear:      p.panel->clearPlaylist(); break;
+            case WholeList::removeAll:  p.panel->removeSelected(); break;
+            case WholeList::sortByName: p.panel->sortOrderChanged (PlaylistColumn::name, false); break;
+            case WholeList::search:     p.panel->applySearchFilter(); break;
+        }
+    }
+}
+BENCHMARK (playlistWholeList)
+    ->ArgName ("clear0_removeAll1_sortByName2_search3")
+    ->DenseRange (0, 3)
+    ->Unit (benchmark::kMillisecond);
 } // namespace

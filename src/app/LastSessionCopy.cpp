@@ -42,6 +42,8 @@ void LastSessionCopy::writeWaitingCopy()
     }
     if (copy.session != nullptr)
     {
+        if (beforeEachWrite)
+            beforeEachWrite();
         // As every session is written: the pair replaced back to back, the
         // companion never newer than its session.
         SessionSnapshot pair;

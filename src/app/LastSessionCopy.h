@@ -4,6 +4,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <functional>
 #include <memory>
 #include <mutex>
 
@@ -16,8 +17,9 @@
 // than they are written only the newest is written. A copy that cannot be
 // written leaves the previous one whole.
 //
-// Message thread: keep(), isPending(), flush(), the destructor (which writes the
-// copy still waiting, so a save right before quitting is not lost).
+// Message thread: keep(), isPending(), the destructor (which writes the copy
+// still waiting, so a save right before quitting is not lost). flush() from any
+// thread: it waits for the disk, so the program calls it on a worker's.
 class LastSessionCopy
 {
 public:
@@ -32,6 +34,10 @@ public:
 
     // Waits for the copy being written and writes the one still waiting, here.
     void flush();
+
+    // Tests only, set before the first keep(): runs on the writing thread just
+    // before a copy is written, so a test can hold a write in progress.
+    std::function<void()> beforeEachWrite;
 
 private:
     struct Copy

@@ -405,6 +405,10 @@ public:
     // whether the file was a session.
     bool loadSession (const juce::File& file, std::function<void (bool loaded)> onLoaded = {});
     void applyLoadedSession (const juce::File& file, const SessionRead& read);
+    // loadSession() without the check for the file: `beforeRead` runs first on
+    // the worker's thread (the last session's copy still being written).
+    void readSession (const juce::File& file, std::function<void()> beforeRead,
+                      std::function<void (bool loaded)> onLoaded = {});
     // After each successful save or load: the session and the mappings now in
     // use become what "Load Last Session" brings back ("last_session.twh" and
     // its companion), which itself stays off the recent list.

@@ -157,13 +157,22 @@ bool MainComponent::loadSession (const juce::File& file, std::function<void (boo
 {
     if (! file.existsAsFile())
         return false;
+    readSession (file, {}, std::move (onLoaded));
+    return true;
+}
+
+void MainComponent::readSession (const juce::File& file, std::function<void()> beforeRead,
+                                 std::function<void (bool loaded)> onLoaded)
+{
     engine.echoSettingsFromSession = true;
     // Parsed on the worker's thread (a long playlist's session takes longer than
     // a frame), after any save of the same file asked for before.
     auto read = std::make_shared<SessionRead>();
     sessionFiles.run (
         "load " + file.getFullPathName(),
-        [file, read] {
+        [file, read, beforeRead = std::move (beforeRead)] {
+            if (beforeRead)
+                beforeRead();
             read->document = readSessionDocument (file);
             if (read->document != nullptr)
                 read->mappings = readSessionCompanion (file);
@@ -180,7 +189,6 @@ bool MainComponent::loadSession (const juce::File& file, std::function<void (boo
             if (onLoaded)
                 onLoaded (loaded);
         });
-    return true;
 }
 
 void MainComponent::applyLoadedSession (const juce::File& file, const SessionRead& read)
@@ -216,9 +224,12 @@ bool MainComponent::hasLastSession() const
 
 void MainComponent::loadLastSession()
 {
-    lastSessionCopy.flush();   // a copy still on its way is the last session
-    if (getLastSessionFile().existsAsFile())
-        loadSession (getLastSessionFile());
+    if (! hasLastSession())
+        return;
+    // A copy still on its way is the last session: the worker's thread waits
+    // for it to be on disk before reading, the window never does. The copy
+    // outlives the worker, which is joined first.
+    readSession (getLastSessionFile(), [copy = &lastSessionCopy] { copy->flush(); });
 }
 
 void MainComponent::refreshBandButtons()

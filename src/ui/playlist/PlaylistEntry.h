@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <vector>
+
 // One playlist row: a track's file, the texts its columns show, its tempo, key
 // and length, and where the decks stand with it. A plain value, copied freely;
 // the default entry (empty texts, zero numbers, no deck) is what an index out
@@ -31,6 +33,18 @@ struct PlaylistEntry
     // The name shown: displayName, or the name from the path when that is empty.
     juce::String shownName() const;
 };
+
+// A track whose length, or tempo and key too, the analyser is still to measure.
+struct PlaylistMeasurementWant
+{
+    juce::String path;
+    bool tempoToo = false;
+};
+
+// The entries that show "..." for their length or tempo, in list order: those
+// without a tempo want it measured too. A read list's are made with it on the
+// reading thread, since going through a hundred thousand entries takes a frame.
+std::vector<PlaylistMeasurementWant> playlistMeasurementsWanted (const juce::Array<PlaylistEntry>& entries);
 
 // The file name without its extension: the text after the last '/' up to its
 // last dot, or the whole name when it has no dot past its first character (as
@@ -70,4 +84,15 @@ inline juce::String playlistDisplayName (const juce::String& path)
     const auto name = path.fromLastOccurrenceOf ("/", false, false);
     const auto dot = name.lastIndexOfChar ('.');
     return dot > 0 ? name.substring (0, dot) : name;
+}
+
+inline std::vector<PlaylistMeasurementWant> playlistMeasurementsWanted (const juce::Array<PlaylistEntry>& entries)
+{
+    static const juce::String pending ("...");
+    std::vector<PlaylistMeasurementWant> wanted;
+    wanted.reserve (static_cast<size_t> (entries.size()));
+    for (const auto& e : entries)
+        if (e.bpmText == pending || e.durationText == pending)
+            wanted.push_back ({ e.path, e.bpmText == pending });
+    return wanted;
 }

@@ -90,6 +90,7 @@ ReadResult readDocument (const juce::XmlElement& root)
         }
         result.entries.add (entryFor (path, *track));
     }
+    result.wanted = playlistMeasurementsWanted (result.entries);
     return result;
 }
 

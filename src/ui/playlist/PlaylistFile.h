@@ -43,6 +43,8 @@ struct ReadResult
     // playlistPathKey of each entry's path -> its index, made with the list on the
     // reading thread so the panel need not make it on the message thread.
     std::unordered_map<juce::String, int> pathIndex;
+    // What of the entries is to be measured (playlistMeasurementsWanted), made there too.
+    std::vector<PlaylistMeasurementWant> wanted;
     int skipped = 0;                      // tracks left out: missing, no file, relative, repeated
 };
 

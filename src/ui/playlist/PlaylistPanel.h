@@ -164,6 +164,9 @@ public:
     // without one the index is made at the first lookup. The old list and its
     // index are let go of on the file worker's thread.
     void replaceEntries (juce::Array<PlaylistEntry> newEntries, std::unordered_map<juce::String, int> index = {});
+    // The same with a read's list, its index and what it wants measured, all
+    // made on the loader's thread: the message thread goes through no entry.
+    void replaceEntries (PlaylistFile::ReadResult read);
     static const int measurementsPerTurn;
     // The replaced list's measurements not yet asked for.
     bool hasUnaskedMeasurements() const noexcept { return nextUnasked < unasked.size(); }
@@ -337,12 +340,7 @@ private:
     int nextRequestNumber = 0;
     // A replaced list's entries still to be asked for, a part a turn; the
     // round tells a posted part of a list since replaced or cleared to do nothing.
-    struct MeasurementWant
-    {
-        juce::String path;
-        bool tempoToo = false;
-    };
-    std::vector<MeasurementWant> unasked;
+    std::vector<PlaylistMeasurementWant> unasked;
     size_t nextUnasked = 0;
     int measurementRound = 0;
     int letGoJobs = 0;         // names each hand-over to the worker, so none replaces another
@@ -373,10 +371,13 @@ private:
 
     // Adding and analysis (PlaylistPanelAdding.cpp).
     void requestMeasurements (const juce::Array<PlaylistEntry>& added);
+    void swapIn (juce::Array<PlaylistEntry> newEntries, std::unordered_map<juce::String, int> index,
+                 std::vector<PlaylistMeasurementWant> wanted);
     void addRequestFor (std::vector<TrackAnalyser::Request>& requests, const juce::String& path, bool tempoToo);
     void sendRequests (const std::vector<TrackAnalyser::Request>& requests);
     void postNextMeasurements();
     // Hands what a long list held to the file worker's thread, which frees it.
+    static constexpr int longListEntries = 2000;
     template <typename Owned>
     void letGoOnWorker (Owned owned);
     void forgetMeasurement (const juce::String& path);
@@ -421,3 +422,18 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PlaylistPanel)
 };
+
+// Freeing what a long list held (a hundred thousand strings) takes longer than
+// a frame; a short one is let go of here.
+template <typename Owned>
+inline void PlaylistPanel::letGoOnWorker (Owned owned)
+{
+    if (static_cast<size_t> (owned.size()) <= static_cast<size_t> (longListEntries))
+        return;
+    // Each its own name: a hand-over that replaced a waiting one would free that one here.
+    worker.run ("let go of list " + juce::String (++letGoJobs),
+                [held = std::make_shared<Owned> (std::move (owned))]() mutable {
+                    held.reset();
+                    return true;
+                });
+}

@@ -15,7 +15,6 @@
 namespace
 {
 const juce::String pending ("..."), unknown ("--"), unknownLength ("--:--");
-constexpr int longListEntries = 2000;
 }
 
 // A part's requests take well under a frame, the window answers between parts.
@@ -56,22 +55,19 @@ void PlaylistPanel::addFilesInOrder (const juce::StringArray& paths)
     repaint();
 }
 
-// Freeing what a long list held (a hundred thousand strings) takes longer than
-// a frame; a short one is let go of here.
-template <typename Owned>
-void PlaylistPanel::letGoOnWorker (Owned owned)
+void PlaylistPanel::replaceEntries (juce::Array<PlaylistEntry> newEntries, std::unordered_map<juce::String, int> index)
 {
-    if (static_cast<size_t> (owned.size()) <= static_cast<size_t> (longListEntries))
-        return;
-    // Each its own name: a hand-over that replaced a waiting one would free that one here.
-    worker.run ("let go of list " + juce::String (++letGoJobs),
-                [held = std::make_shared<Owned> (std::move (owned))]() mutable {
-                    held.reset();
-                    return true;
-                });
+    auto wanted = playlistMeasurementsWanted (newEntries);
+    swapIn (std::move (newEntries), std::move (index), std::move (wanted));
 }
 
-void PlaylistPanel::replaceEntries (juce::Array<PlaylistEntry> newEntries, std::unordered_map<juce::String, int> index)
+void PlaylistPanel::replaceEntries (PlaylistFile::ReadResult read)
+{
+    swapIn (std::move (read.entries), std::move (read.pathIndex), std::move (read.wanted));
+}
+
+void PlaylistPanel::swapIn (juce::Array<PlaylistEntry> newEntries, std::unordered_map<juce::String, int> index,
+                            std::vector<PlaylistMeasurementWant> wanted)
 {
     forgetAllMeasurements();
     entries.swapWith (newEntries);
@@ -81,10 +77,7 @@ void PlaylistPanel::replaceEntries (juce::Array<PlaylistEntry> newEntries, std::
     pathIndexStale = index.empty() && ! entries.isEmpty();
     pathIndex.swap (index);
 
-    unasked.reserve (static_cast<size_t> (entries.size()));
-    for (const auto& e : entries)
-        if (e.bpmText == pending || e.durationText == pending)
-            unasked.push_back ({ e.path, e.bpmText == pending });
+    unasked.swap (wanted);   // the list left behind by forgetAllMeasurements() is empty
     requestNextMeasurements();
 
     updateDeckStatus();
@@ -126,9 +119,8 @@ void PlaylistPanel::postNextMeasurements()
 void PlaylistPanel::requestMeasurements (const juce::Array<PlaylistEntry>& added)
 {
     std::vector<TrackAnalyser::Request> requests;
-    for (const auto& e : added)
-        if (e.bpmText == pending || e.durationText == pending)
-            addRequestFor (requests, e.path, e.bpmText == pending);
+    for (const auto& want : playlistMeasurementsWanted (added))
+        addRequestFor (requests, want.path, want.tempoToo);
     sendRequests (requests);
 }
 

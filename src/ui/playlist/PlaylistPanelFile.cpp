@@ -88,7 +88,7 @@ void PlaylistPanel::loadPlaylist (const juce::File& file)
 void PlaylistPanel::playlistRead (const juce::File& file, PlaylistFile::ReadResult result)
 {
     if (result.loaded)
-        return replaceEntries (std::move (result.entries), std::move (result.pathIndex));
+        return replaceEntries (std::move (result));
 
     RecordingDialogs::Box box;
     box.icon = juce::MessageBoxIconType::WarningIcon;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <utility>
 
 namespace
 {
@@ -238,8 +239,9 @@ void PlaylistPanel::dropSelectedToDeck1()
 void PlaylistPanel::clearPlaylist()
 {
     forgetAllMeasurements();
-    entries.clear();
-    entries.minimiseStorageOverheads();
+    // A long list and its index take longer than a frame to free: the worker's thread does it.
+    letGoOnWorker (std::exchange (entries, {}));
+    letGoOnWorker (std::exchange (pathIndex, {}));
     currentIndex = -1;
     listChanged();
     updateDeckStatus();

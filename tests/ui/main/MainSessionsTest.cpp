@@ -8,6 +8,9 @@
 #include "ui/effects/SirenPanel.h"
 #include "ui/main/MainDeckRig.h"
 #include "ui/main/MenuItems.h"
+#include "support/TimeAllowance.h"
+
+#include <atomic>
 
 #include <gtest/gtest.h>
 
@@ -202,6 +205,32 @@ TEST_F (MainSessions, LoadLastSessionBringsBackTheSessionLastSavedOrLoaded)
     // The copy stands for the session it was taken from: the recent list names that one.
     EXPECT_EQ (juce::StringArray (loaded.getFullPathName(), sessionFile ("saved.twh").getFullPathName()),
                getRecentSessions());
+}
+
+// "Load Last Session" while the last session's copy is still being written
+// hands the wait to the worker: the menu's call returns with the write still
+// held, and once the write ends the copy is what is loaded.
+TEST_F (MainSessions, LoadLastSessionLeavesTheWaitForTheCopyToTheWorker)
+{
+    juce::WaitableEvent release;
+    std::atomic<bool> writeHeld { false }, holdEnded { false };
+    main->lastSessionCopy.beforeEachWrite = [&] {
+        writeHeld = true;
+        release.wait (test::safetyNetMs (2000));   // a safety net only: the test releases it
+        holdEnded = true;
+    };
+    engine().masterGain = 0.25f;
+    ASSERT_TRUE (saveSessionAndWait (sessionFile ("held.twh")));
+    ASSERT_TRUE (test::runMessageLoopUntil ([&] { return writeHeld.load(); }));
+    engine().masterGain = 0.75f;
+
+    main->handleSessionMenuResult (4, {});
+    EXPECT_FALSE (holdEnded.load());   // it returned without waiting for the write
+    release.signal();
+    waitForSessionWrites();
+    EXPECT_TRUE (holdEnded.load());
+    EXPECT_FLOAT_EQ (0.25f, engine().masterGain.load());
+    main->lastSessionCopy.beforeEachWrite = {};
 }
 
 // A session and its companion are replaced back to back, the companion first:
