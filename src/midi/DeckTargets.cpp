@@ -77,15 +77,18 @@ juce::Slider* knobSlider (const std::unique_ptr<KnobComponent>& knob)
     return knob != nullptr ? &knob->getSlider() : nullptr;
 }
 
+// The Q knob's travel, the deck filter's whole resonance range.
+constexpr float resonanceSpan = DeckFilter::maxResonance - DeckFilter::minResonance;
+
 Pair filterQ (const DeckTargetParts& p)
 {
     return { [p] (float x) {
-                const auto q = 0.1f + 9.9f * x;
+                const auto q = DeckFilter::minResonance + resonanceSpan * x;
                 p.filter.setResonance (q);
                 if (p.panel != nullptr && p.panel->qKnob != nullptr)
                     p.panel->qKnob->getSlider().setValue (q, juce::sendNotificationAsync);
             },
-             [p] { return (p.filter.resonance - 0.1f) / 9.9f; } };
+             [p] { return (p.filter.resonance - DeckFilter::minResonance) / resonanceSpan; } };
 }
 
 using ButtonOf = juce::Button& (*) (PlayerPanel&);
