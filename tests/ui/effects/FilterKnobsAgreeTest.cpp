@@ -41,6 +41,7 @@ TEST_F (FilterKnobsAgree, EveryDetentAndEndReadsTheSameCutoffOnDeckAndReverb)
     test::DeckBlocks blocks;
     const auto deck = blocks.makePanel ("DECK 1");
     deck->stepButton.setToggleState (true, juce::dontSendNotification);
+    test::clickAndWait (panel->stepButton);   // the reverb's STEP off: its knob takes positions between detents
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.text + std::string (" at ") + std::to_string (c.knob));
@@ -51,8 +52,8 @@ TEST_F (FilterKnobsAgree, EveryDetentAndEndReadsTheSameCutoffOnDeckAndReverb)
         panel->filterKnob->getSlider().setValue (c.knob, juce::dontSendNotification);
         panel->filterKnob->updateValueLabel();
 
-        EXPECT_EQ (withoutStar (deck->filterKnob->valueLabel.getText()), c.text);
-        EXPECT_EQ (panel->filterKnob->valueLabel.getText(), c.text);
+        EXPECT_EQ (withoutStar (deck->filterKnob->valueLabel.getText()), juce::String (c.text));
+        EXPECT_EQ (panel->filterKnob->valueLabel.getText(), juce::String (c.text));
     }
 }
 
@@ -81,7 +82,7 @@ TEST_F (FilterKnobsAgree, AStoredCutoffPlacesBothKnobsAlike)
 
         EXPECT_NEAR (deck->filterKnob->getSlider().getValue(), c.knob, 0.001);
         EXPECT_NEAR (panel->filterKnob->getSlider().getValue(), c.knob, 0.001);
-        EXPECT_EQ (deck->cutoffLabel.getText(), c.text);
-        EXPECT_EQ (panel->cutoffLabel.getText(), c.text);
+        EXPECT_EQ (deck->cutoffLabel.getText(), juce::String (c.text));
+        EXPECT_EQ (panel->cutoffLabel.getText(), juce::String (c.text));
     }
 }
