@@ -7,7 +7,6 @@
 
 namespace
 {
-constexpr int customTheme = 6;
 constexpr int margin = 16, titleHeight = 40, startRowHeight = 26, startRowGap = 12;
 constexpr int buttonRowHeight = 28, buttonRowGap = 10, bottomButtonWidth = 84, bottomButtonGap = 8;
 constexpr int headingHeight = 16, headingStep = 20, rowGap = 8, swatchGap = 10, swatchesPerRow = 3;

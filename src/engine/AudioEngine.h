@@ -29,6 +29,18 @@
 #include <atomic>
 #include <functional>
 
+// What AudioEngine::cueMode holds. Sessions store the number, so these values
+// stay; any other number a file brings is kept as it is.
+namespace CueMode
+{
+enum : int
+{
+    off = 0,
+    split = 1,            // the master in mono on the left, the cue on the right
+    externalDevice = 2    // the cue bus on a second output device
+};
+} // namespace CueMode
+
 // The one engine: owns the main output device, every sound source and every
 // processing block, and renders the whole mix once per device block.
 //
@@ -195,9 +207,9 @@ public:
     // Cue.
     std::atomic<bool> cueDeck1 { false }, cueDeck2 { false }, cueDeckPL { false };
     std::atomic<float> cueVolume { 0.8f };
-    std::atomic<int> cueMode { 0 };   // 0 off, 1 split (left master, right cue), 2 external device
+    std::atomic<int> cueMode { CueMode::off };
 
-    CueOutputManager cueOutput;   // the cue bus on a second output device (cue mode 2)
+    CueOutputManager cueOutput;   // the cue bus on a second output device (CueMode::externalDevice)
 
     // Inputs (microphone and two stereo line inputs on the capture device).
     juce::String inputDeviceName;   // message thread only

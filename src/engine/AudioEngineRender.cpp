@@ -235,7 +235,7 @@ bool AudioEngine::buildCueBus (int n) noexcept
     const auto deck1 = cueDeck1.load();
     const auto deck2 = cueDeck2.load();
     const auto preview = cueDeckPL.load() && isPreviewLoaded();
-    if (cueMode.load() == 0 || ! (deck1 || deck2 || preview))
+    if (cueMode.load() == CueMode::off || ! (deck1 || deck2 || preview))
         return false;
 
     const auto gain = sanitised (cueVolume, 0.0f, 1.0f, 0.8f);
@@ -368,7 +368,7 @@ void AudioEngine::handOverCue (bool cueActive, int n, int numOutputChannels) noe
         zeroNonFinite (cueBuffer, n);
 
     const auto mode = cueMode.load();
-    if (mode == 2)
+    if (mode == CueMode::externalDevice)
     {
         // With no cue source the device hears silence, never an old block.
         if (cueOutput.isRunning())
@@ -380,7 +380,7 @@ void AudioEngine::handOverCue (bool cueActive, int n, int numOutputChannels) noe
         }
         return;
     }
-    if (mode != 1 || ! cueActive || numOutputChannels < 2)
+    if (mode != CueMode::split || ! cueActive || numOutputChannels < 2)
         return;
 
     // Split: the master in mono on the left, the cue in mono on the right.

@@ -28,9 +28,7 @@ Pair volume (const DeckTargetParts& p)
 Pair trim (const DeckTargetParts& p)
 {
     return { [p] (float x) {
-                const auto dB = 24.0f * (x - 0.5f);
-                const auto gain = dB > -100.0f ? std::pow (10.0f, dB / 20.0f) : 0.0f;
-                p.player.trimGain.exchange (juce::jlimit (0.0f, 4.0f, gain));
+                p.player.trimGain.exchange (PlayerPanel::trimGainFor (24.0f * (x - 0.5f)));
                 if (p.panel != nullptr && p.panel->trimKnob != nullptr)
                     p.panel->trimKnob->getSlider().setValue (24.0 * x - 12.0, juce::sendNotificationAsync);
             },
@@ -79,15 +77,18 @@ juce::Slider* knobSlider (const std::unique_ptr<KnobComponent>& knob)
     return knob != nullptr ? &knob->getSlider() : nullptr;
 }
 
+// The Q knob's travel, the deck filter's whole resonance range.
+constexpr float resonanceSpan = DeckFilter::maxResonance - DeckFilter::minResonance;
+
 Pair filterQ (const DeckTargetParts& p)
 {
     return { [p] (float x) {
-                const auto q = 0.1f + 9.9f * x;
+                const auto q = DeckFilter::minResonance + resonanceSpan * x;
                 p.filter.setResonance (q);
                 if (p.panel != nullptr && p.panel->qKnob != nullptr)
                     p.panel->qKnob->getSlider().setValue (q, juce::sendNotificationAsync);
             },
-             [p] { return (p.filter.resonance - 0.1f) / 9.9f; } };
+             [p] { return (p.filter.resonance - DeckFilter::minResonance) / resonanceSpan; } };
 }
 
 using ButtonOf = juce::Button& (*) (PlayerPanel&);

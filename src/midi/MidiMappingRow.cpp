@@ -6,6 +6,10 @@ namespace
 {
 juce::Colour palette (int index) { return juce::Colour (Palette::getColour (index)); }
 
+// The mode box's item ids: a combo box id must not be 0, so Auto (-1) is 1.
+constexpr int modeBoxIdOffset = 2;
+constexpr int modeBoxId (int mode) { return mode + modeBoxIdOffset; }
+
 juce::String sourceText (const MidiMappingInfo& info)
 {
     if (info.isKey)
@@ -46,16 +50,16 @@ void MidiMappingEditor::Row::setUpSlider (juce::Slider& slider, float value)
 
 void MidiMappingEditor::Row::buildControls()
 {
-    modeBox.addItem ("Auto", 1);
+    modeBox.addItem ("Auto", modeBoxId (MidiMapping::autoMode));
     if (info.isButtonTarget)
     {
-        modeBox.addItem ("Toggle", 2);
-        modeBox.addItem ("Hold", 3);
-        modeBox.addItem ("Trigger", 5);
+        modeBox.addItem ("Toggle", modeBoxId (MidiMapping::toggle));
+        modeBox.addItem ("Hold", modeBoxId (MidiMapping::hold));
+        modeBox.addItem ("Trigger", modeBoxId (MidiMapping::trigger));
     }
     else
-        modeBox.addItem ("Direct", 4);
-    modeBox.setSelectedId (info.mode + 2, juce::dontSendNotification);
+        modeBox.addItem ("Direct", modeBoxId (MidiMapping::direct));
+    modeBox.setSelectedId (modeBoxId (info.mode), juce::dontSendNotification);
     modeBox.setColour (juce::ComboBox::textColourId, palette (Palette::text));
     modeBox.setColour (juce::ComboBox::arrowColourId, juce::Colour (0xff9a9a9a));
     modeBox.onChange = [this] { modeChosen(); };
@@ -94,7 +98,7 @@ void MidiMappingEditor::Row::buildControls()
 
 void MidiMappingEditor::Row::modeChosen()
 {
-    const auto mode = modeBox.getSelectedId() - 2;
+    const auto mode = modeBox.getSelectedId() - modeBoxIdOffset;
     if (auto* mapping = ownMapping())
         mapping->mode = mode;
     editor->onMappingsChanged();

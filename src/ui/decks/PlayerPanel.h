@@ -2,7 +2,7 @@
 
 #include "ui/decks/PlayerPanelLayout.h"
 #include "ui/look/DeckThumbnail.h"
-#include "ui/look/FilterStepping.h"
+#include "ui/look/FilterKnobLaw.h"
 #include "ui/look/KnobComponent.h"
 #include "ui/look/VUMeter.h"
 #include "ui/look/WaveformDisplay.h"
@@ -192,6 +192,8 @@ public:
     // trim and pad levels (PlayerPanelLevels.cpp); mirrors and reset
     // (PlayerPanelSync.cpp).
 
+    // MORPH, LP or HP as the buttons show it now.
+    FilterKnobMode filterKnobMode() const;
     // What the filter knob at `knobPosition` (-1..1) means under LP, HP and STEP.
     FilterSetting computeFilterSetting (double knobPosition) const;
     // Where the knob runs the filter at `cutoffHz` under the LP or HP lock
@@ -225,6 +227,9 @@ public:
     static juce::String pitchText (float percent);
     static juce::String volumeText (float volume);
     static juce::String trimText (float dB);
+    // The player gain a trim of `dB` runs: silence at -100 dB and below, at most x4.
+    // The knob and the MIDI target both write it so.
+    static float trimGainFor (float dB);
 
     // Sends, echo and dub gestures, siren slots (PlayerPanelSends.cpp,
     // PlayerPanelSirenSlots.cpp, PlayerPanelLearn.cpp).

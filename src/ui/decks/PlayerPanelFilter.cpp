@@ -6,102 +6,37 @@
 #include "engine/DeckFilter.h"
 
 #include <cmath>
-#include <limits>
 
 namespace
 {
 // Dimmed, but the cream readouts still read at 3:1 on their dark slots.
 constexpr float dimmedLabelAlpha = 0.45f;
-// Below this share of its travel from the open end a locked knob stays open,
-// so a knob resting a hair off its end does not run a filter at 20 kHz.
-constexpr float lockedOpenShare = 0.01f;
-// The morph knob's "off" band around its centre.
-constexpr double morphDeadZone = 0.03;
-// A low-pass sweeps down from 20 kHz by this factor at full travel (to 38 Hz);
-// a high-pass up from 38 Hz by its inverse.
-constexpr float lowPassSpan = 0.0019f;
-constexpr float highPassSpan = DeckFilter::maxCutoffHz / DeckFilter::minCutoffHz;
-constexpr int numSteps = (int) filterStepFrequencies.size();
-
-// The detent a share `d` of the knob's travel falls on: 0 (open) .. 8.
-int stepNumber (float d)
-{
-    // Ties go to the even detent, as the readouts have always shown them.
-    return juce::jlimit (0, numSteps, (int) std::nearbyint (d * (float) numSteps));
-}
-
-// One filter type over a share `d` (0 open .. 1 fully closed) of its travel.
-FilterSetting sweep (bool highPass, float d, bool stepped, float openShare)
-{
-    FilterSetting s;
-    s.highPass = highPass;
-    s.cutoffHz = highPass ? DeckFilter::minCutoffHz : DeckFilter::maxCutoffHz;
-    if (stepped)
-    {
-        const auto n = stepNumber (d);
-        if (n == 0)
-            return s;
-        s.cutoffHz = filterStepFrequencies[(size_t) (highPass ? n - 1 : numSteps - n)];
-    }
-    else
-    {
-        if (d < openShare)
-            return s;
-        s.cutoffHz = highPass ? DeckFilter::minCutoffHz * std::pow (highPassSpan, d)
-                              : DeckFilter::maxCutoffHz * std::pow (lowPassSpan, d);
-    }
-    s.active = true;
-    return s;
-}
-
-// The share of one type's travel (as sweep() takes it) at which it runs at
-// `cutoffHz`; stepped, the detent whose cutoff lies nearest in pitch.
-float shareFor (bool highPass, float cutoffHz, bool stepped)
-{
-    const auto hz = juce::jlimit (DeckFilter::minCutoffHz, DeckFilter::maxCutoffHz, cutoffHz);
-    if (! stepped)
-        return juce::jlimit (lockedOpenShare, 1.0f,
-                             highPass ? std::log (hz / DeckFilter::minCutoffHz) / std::log (highPassSpan)
-                                      : std::log (hz / DeckFilter::maxCutoffHz) / std::log (lowPassSpan));
-    auto nearest = 1;
-    auto nearestDistance = std::numeric_limits<float>::max();
-    for (int n = 1; n <= numSteps; ++n)
-    {
-        const auto stepHz = filterStepFrequencies[(size_t) (highPass ? n - 1 : numSteps - n)];
-        if (const auto distance = std::abs (std::log (hz / stepHz)); distance < nearestDistance)
-        {
-            nearest = n;
-            nearestDistance = distance;
-        }
-    }
-    return (float) nearest / (float) numSteps;
-}
 } // namespace
+
+FilterKnobMode PlayerPanel::filterKnobMode() const
+{
+    if (lpButton.getToggleState())
+        return FilterKnobMode::lowPass;
+    if (hpButton.getToggleState())
+        return FilterKnobMode::highPass;
+    return FilterKnobMode::morph;
+}
 
 FilterSetting PlayerPanel::computeFilterSetting (double knobPosition) const
 {
-    const auto x = std::isfinite (knobPosition) ? juce::jlimit (-1.0, 1.0, knobPosition) : 0.0;
-    const auto stepped = stepButton.getToggleState();
-    if (lpButton.getToggleState())
-        return sweep (false, juce::jlimit (0.0f, 1.0f, (float) (1.0 - x) * 0.5f), stepped, lockedOpenShare);
-    if (hpButton.getToggleState())
-        return sweep (true, juce::jlimit (0.0f, 1.0f, (float) (x + 1.0) * 0.5f), stepped, lockedOpenShare);
-    if (std::abs (x) < morphDeadZone)
-        return {};
-    // Morph: down is a low-pass, up a high-pass, each closing from the centre.
-    return sweep (x > 0.0, (float) std::abs (x), stepped, 0.0f);
+    return FilterKnobLaw::settingAt (knobPosition, filterKnobMode(), stepButton.getToggleState());
 }
 
 double PlayerPanel::knobPositionFor (float cutoffHz) const
 {
-    if (! std::isfinite (cutoffHz))
+    const auto mode = filterKnobMode();
+    if (! std::isfinite (cutoffHz) || mode == FilterKnobMode::morph)
         return 0.0;
+    const auto highPass = mode == FilterKnobMode::highPass;
     const auto stepped = stepButton.getToggleState();
-    if (lpButton.getToggleState())
-        return 1.0 - 2.0 * shareFor (false, cutoffHz, stepped);
-    if (hpButton.getToggleState())
-        return 2.0 * shareFor (true, cutoffHz, stepped) - 1.0;
-    return 0.0;
+    // Continuous, a locked knob never rests inside its open band: the cutoff it shows must run.
+    const auto share = FilterKnobLaw::shareFor (highPass, cutoffHz, stepped);
+    return FilterKnobLaw::knobAt (highPass, stepped ? share : juce::jmax (FilterKnobLaw::lockedOpenShare, share));
 }
 
 void PlayerPanel::applyFilter()
@@ -155,13 +90,10 @@ void PlayerPanel::wireSoundControls()
 void PlayerPanel::wireFilterKnobs()
 {
     filterKnob->setValueFormatter ([this] (double value) {
+        // The star marks a stepped knob.
         const auto s = computeFilterSetting (value);
-        if (! s.active)
-            return juce::String ("OPEN");
-        const auto mode = juce::String (s.highPass ? " HP" : " LP") + (stepButton.getToggleState() ? " *" : "");
-        if (s.cutoffHz < 1000.0f)
-            return juce::String ((int) s.cutoffHz) + " Hz" + mode;
-        return juce::String (s.cutoffHz / 1000.0f, 1) + "k" + mode;
+        const auto text = FilterKnobLaw::describe (s);
+        return s.active && stepButton.getToggleState() ? text + " *" : text;
     });
     filterKnob->getSlider().onValueChange = [this] { filterKnobMoved(); };
 

@@ -46,6 +46,12 @@ juce::String PlayerPanel::trimText (float dB)
     return (dB > 0.0f ? "+" : "") + juce::String (dB, 1) + " dB";
 }
 
+float PlayerPanel::trimGainFor (float dB)
+{
+    const auto gain = dB > floorDb ? std::pow (10.0f, dB / 20.0f) : 0.0f;
+    return juce::jlimit (0.0f, maxTrimGain, gain);
+}
+
 void PlayerPanel::wirePitchAndVolume()
 {
     // The fader is upside down: its top plays slower. Nudges go through it, so
@@ -69,8 +75,7 @@ void PlayerPanel::wirePitchAndVolume()
 
     trimKnob->getSlider().onValueChange = [this] {
         const auto dB = (float) trimKnob->getSlider().getValue();
-        const auto gain = dB > floorDb ? std::pow (10.0f, dB / 20.0f) : 0.0f;
-        player.trimGain.store (juce::jlimit (0.0f, maxTrimGain, gain));
+        player.trimGain.store (trimGainFor (dB));
         trimValueLabel.setText (trimText (dB), juce::dontSendNotification);
         trimKnob->updateValueLabel();
     };

@@ -17,11 +17,8 @@ namespace
 constexpr juce::uint32 staleDragMs = 1500;
 constexpr double redBelowSeconds = 1.5;
 constexpr juce::uint32 endingTitleColour = 0xffff3b3b;
-// Differences below these are the knobs' own rounding (half a step), not a change.
-constexpr float delayKnobFollowsAboveMs = 0.5f;
-constexpr float feedbackKnobFollowsAbove = 0.0005f;
+// Differences below this are the knob's own rounding (half a step), not a change.
 constexpr float phaserKnobFollowsAboveHz = 0.005f;
-constexpr float padVolumeFollowsAbove = 0.0005f;
 void setToggleIfChanged (juce::Button& button, bool on)
 {
     if (button.getToggleState() == on)
@@ -153,7 +150,7 @@ void PlayerPanel::followEngineKnobs()
     if (phaserKnob != nullptr && phaserRateSource)
         phaserKnob->showOutsideValue (phaserRateSource(), phaserKnobFollowsAboveHz);
     if (padVolumeKnob != nullptr && padBank != nullptr)
-        padVolumeKnob->showOutsideValue (padBank->masterVolume.load(), padVolumeFollowsAbove);
+        padVolumeKnob->showOutsideValue (padBank->masterVolume.load(), KnobComponent::followsAboveShare);
 }
 
 // The knob shows the echo's time in TIME mode and its feedback otherwise; a
@@ -163,7 +160,7 @@ void PlayerPanel::followDelayKnob()
     if (delayKnob == nullptr)
         return;
     if (delayKnobTimeMode)
-        delayKnob->showOutsideValue (delay.delayMs.load(), delayKnobFollowsAboveMs);
+        delayKnob->showOutsideValue (delay.delayMs.load(), KnobComponent::followsAboveMs);
     else
-        delayKnob->showOutsideValue (delay.feedback.load(), feedbackKnobFollowsAbove);
+        delayKnob->showOutsideValue (delay.feedback.load(), KnobComponent::followsAboveShare);
 }

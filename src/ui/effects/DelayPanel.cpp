@@ -12,8 +12,6 @@ namespace
 {
 constexpr double minTimeMs = 1.0, maxTimeMs = 1000.0, defaultTimeMs = 375.0, middleTimeMs = 500.0;
 constexpr double maxFeedback = 1.15, defaultFeedback = 0.31;
-// A change of the echo's feedback smaller than this is not shown again.
-constexpr double feedbackFollowsAbove = 0.0005;
 constexpr float dimmedAlpha = 0.4f;
 constexpr juce::uint32 onLitColour = 0xffff9800, tapeCharacterColour = 0xffaaaaaa;
 // The knobs' pale titles on the dark themes' panels.
@@ -317,7 +315,7 @@ void DelayPanel::timerCallback()
     levelMeter.setLevels (level, level);
     // The echo's feedback is also set by the decks, DUB IT, a controller and a
     // session: the knob shows what the echo runs.
-    feedbackKnob->showOutsideValue (delay.feedback.load(), feedbackFollowsAbove);
+    feedbackKnob->showOutsideValue (delay.feedback.load(), KnobComponent::followsAboveShare);
 
     // Replaced only when it changed: an unchanged tempo neither re-lays out the
     // label nor touches the echo.

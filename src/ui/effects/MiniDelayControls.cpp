@@ -10,8 +10,6 @@ namespace
 constexpr int timerMs = 100;
 constexpr double minTimeMs = 20.0, maxTimeMs = 2000.0, defaultTimeMs = 300.0, middleTimeMs = 300.0;
 constexpr double maxFeedback = 0.95, defaultFeedback = 0.35;
-// Differences below these are rounding, not a change of the echo.
-constexpr double timeFollowsAboveMs = 0.5, feedbackFollowsAbove = 0.0005;
 constexpr juce::uint32 onColour = 0xffff9800, infColour = 0xffcc2020, boxBackground = 0xff0f0d0b;
 constexpr int numDivisions = static_cast<int> (echoDivisions.size());
 
@@ -222,9 +220,9 @@ void MiniDelayControls::timerCallback()
 void MiniDelayControls::followEcho()
 {
     if (! syncOn)
-        timeKnob->showOutsideValue (delay.delayMs.load(), timeFollowsAboveMs);
+        timeKnob->showOutsideValue (delay.delayMs.load(), KnobComponent::followsAboveMs);
     if (! spinning)
-        feedbackKnob->showOutsideValue (delay.feedback.load(), feedbackFollowsAbove);
+        feedbackKnob->showOutsideValue (delay.feedback.load(), KnobComponent::followsAboveShare);
 }
 
 MiniDelayControls::Layout MiniDelayControls::computeLayout (int width, int height)

@@ -3,7 +3,7 @@
 #include "engine/SpringReverb.h"
 #include "ui/effects/PresetDialogs.h"
 #include "ui/look/CustomButtons.h"
-#include "ui/look/FilterStepping.h"
+#include "ui/look/FilterKnobLaw.h"
 #include "ui/look/KnobComponent.h"
 #include "ui/look/VUMeter.h"
 

@@ -8,62 +8,19 @@
 
 namespace
 {
-constexpr int steps = (int) filterStepFrequencies.size();
-constexpr double openZone = 0.03;             // MORPH: this close to the centre is open
-constexpr float highPassOpenHz = 38.0f;       // what an inactive high-pass rests at
 constexpr double oneWayDetent = 0.25, morphDetent = 0.125;
-// The knob's continuous law, so a refresh places it where the stored cutoff lies:
-// low-pass 20000 Hz at +1 down to 38 Hz at -1; high-pass 38 Hz at -1 up to 20000 Hz at +1.
-constexpr double lowPassSpan = 0.0019, highPassSpan = 526.3157894736842;
-
-// The table point n steps in (1..8), limited to the table; halves go to the even step.
-int stepsFor (double share)
-{
-    return std::min (steps, (int) std::nearbyint (steps * share));
-}
-
-FilterSetting lowPassAt (int n)
-{
-    if (n <= 0)
-        return {};
-    return { filterStepFrequencies[(size_t) (steps - n)], false, true };
-}
-
-FilterSetting highPassAt (int n)
-{
-    if (n <= 0)
-        return { highPassOpenHz, true, false };
-    return { filterStepFrequencies[(size_t) (n - 1)], true, true };
-}
-
-double knobForCutoff (float cutoffHz, bool highPass)
-{
-    const auto c = (double) juce::jlimit (DeckFilter::minCutoffHz, DeckFilter::maxCutoffHz, cutoffHz);
-    const auto k = highPass ? 2.0 * std::log (c / DeckFilter::minCutoffHz) / std::log (highPassSpan) - 1.0
-                            : 1.0 - 2.0 * std::log (c / DeckFilter::maxCutoffHz) / std::log (lowPassSpan);
-    return juce::jlimit (-1.0, 1.0, k);
-}
 } // namespace
 
+// The knob always falls on the shared detents here: STEP only makes it click to them.
 FilterSetting ReverbPanel::computeFilterSetting (double k) const
 {
-    if (lpButton.getToggleState())
-        return lowPassAt (stepsFor (juce::jlimit (0.0, 1.0, (1.0 - k) / 2.0)));
-    if (hpButton.getToggleState())
-        return highPassAt (stepsFor (juce::jlimit (0.0, 1.0, (k + 1.0) / 2.0)));
-    if (std::abs (k) < openZone)
-        return {};
-    return k < 0.0 ? lowPassAt (stepsFor (-k)) : highPassAt (stepsFor (k));
+    const auto mode = lpButton.getToggleState()   ? FilterKnobMode::lowPass
+                      : hpButton.getToggleState() ? FilterKnobMode::highPass
+                                                  : FilterKnobMode::morph;
+    return FilterKnobLaw::settingAt (k, mode, true);
 }
 
-juce::String ReverbPanel::describeFilterSetting (const FilterSetting& setting)
-{
-    if (! setting.active)
-        return "OPEN";
-    const auto hz = setting.cutoffHz;
-    const auto frequency = hz >= 1000.0f ? juce::String (hz / 1000.0f, 1) + "k" : juce::String ((int) hz) + " Hz";
-    return frequency + (setting.highPass ? " HP" : " LP");
-}
+juce::String ReverbPanel::describeFilterSetting (const FilterSetting& setting) { return FilterKnobLaw::describe (setting); }
 
 juce::String ReverbPanel::formatFilterValue (double k) const
 {
@@ -122,7 +79,9 @@ void ReverbPanel::showFilterFromEngine()
         return;
     }
     const auto cutoff = std::isfinite (filter.cutoff) ? filter.cutoff : DeckFilter::maxCutoffHz;
-    slider.setValue (knobForCutoff (cutoff, highPass), juce::dontSendNotification);
+    // The knob sits on the continuous law, so a refresh places it where the stored cutoff lies.
+    slider.setValue (FilterKnobLaw::knobAt (highPass, FilterKnobLaw::shareFor (highPass, cutoff, false)),
+                     juce::dontSendNotification);
     filterKnob->updateValueLabel();
     const auto shown = juce::jlimit (DeckFilter::minCutoffHz, DeckFilter::maxCutoffHz, cutoff);
     cutoffLabel.setText (describeFilterSetting ({ shown, highPass, true }), juce::dontSendNotification);

@@ -32,6 +32,11 @@ public:
     // `tolerance` (the knob's own rounding) and the knob is not in the
     // performer's hand. A value that is not a number changes nothing.
     void showOutsideValue (double value, double tolerance);
+    // The tolerances the knobs that follow an engine share: half a step of their
+    // readouts, the rounding of a knob's own value rather than a change. Shares
+    // (feedback, levels) show three decimals, echo times whole milliseconds.
+    static constexpr double followsAboveShare = 0.0005;
+    static constexpr double followsAboveMs = 0.5;
     void setValueFormatter (std::function<juce::String (double)> formatter);
     // Inactive knobs dim their ring and labels but stay operable.
     void setActiveLook (bool active);

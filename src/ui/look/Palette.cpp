@@ -31,8 +31,6 @@ constexpr std::array<Colours, 6> themeColours { {
 constexpr std::array<int, 5> sharedIndices { Palette::accent, Palette::accent2, Palette::green, Palette::red, Palette::knobRing };
 constexpr std::array<juce::uint32, 5> sharedColours { 0xffffb41f, 0xffff6b35, 0xff33dd77, 0xffff3b3b, 0xff74cc3e };
 
-constexpr int customTheme = 6, creamTheme = 5;
-
 Colours live = initialColours;
 Colours custom {};
 bool customInitialised = false;
@@ -43,7 +41,7 @@ bool isIndex (int index) noexcept { return index >= 0 && index < Palette::numCol
 void applyFixedTheme (int column)
 {
     live = themeColours[static_cast<size_t> (column)];
-    if (column == creamTheme)
+    if (column == creamWhiteTheme)
         return;
     for (size_t i = 0; i < sharedIndices.size(); ++i)
         live[static_cast<size_t> (sharedIndices[i])] = sharedColours[i];
@@ -156,7 +154,7 @@ void applyTheme (int newTheme)
     }
     else
     {
-        applyFixedTheme (newTheme >= 1 && newTheme <= creamTheme ? newTheme : 0);
+        applyFixedTheme (newTheme >= 1 && newTheme <= creamWhiteTheme ? newTheme : 0);
     }
 
     if (auto* ours = dynamic_cast<RudovEzezareLookAndFeel*> (&juce::LookAndFeel::getDefaultLookAndFeel()))

@@ -42,6 +42,10 @@ juce::uint64 appearanceStamp();
 void restoreInitialState();
 } // namespace Palette
 
+// The themes known by name: 0 "Dark Gray" to 4 "Walnut Gold" are dark, then
+// the light one and the user's own. Settings store the number.
+inline constexpr int creamWhiteTheme = 5, customTheme = 6;
+
 // Makes a theme current: 0 to 5 are built in, 6 is Custom, anything else acts as
 // 0 but is remembered as given. Then rewrites the theme colours of the default
 // look-and-feel when it is ours. Callers repaint.

@@ -27,6 +27,7 @@
 #include "ui/look/RudovEzezareLookAndFeel.h"
 #include "ui/main/HeaderLogo.h"
 #include "ui/main/MainLayout.h"
+#include "ui/main/MainMenuItems.h"
 #include "ui/main/RadioDeckDisplay.h"
 #include "ui/main/RecordingDialogs.h"
 #include "ui/main/ReverbTailRestorer.h"
@@ -197,7 +198,8 @@ public:
     void handleSettingsMenuResult (int id);
     void handleThemeMenuResult (int id);
     void handleAudioMenuResult (int id);
-    // The MIDI and key-assignment items of the SETTINGS menu (200..205, 301, 302).
+    // The MIDI and key-assignment items of the SETTINGS menu (SettingsMenuItem::midiLearn
+    // to resendMidiState, keyAssign, clearKeyAssignments).
     void handleMidiSettingsItem (int id);
     // The draw-style colour editor (MainComponentDrawStyle.cpp): opens it over the
     // middle of this component, or closes it without saving when it is open.
@@ -708,7 +710,7 @@ public:
 
     // 0 records the stereo master (one file or parts), 1 the three stems; the
     // SETTINGS menu writes it, a recording reads it when it starts.
-    int recordingMode = 0;
+    int recordingMode = RecordingMode::stereoMix;
     // The running recording: the chosen file (parts and stems take their names
     // from it), whether it is split into parts, whether it is the three stems.
     // Set when it starts; the path is emptied when it stops.

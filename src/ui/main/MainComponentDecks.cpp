@@ -80,7 +80,7 @@ void MainComponent::playDeckFromPanel (int deck)
 {
     if (radioMode)
         stopRadio();
-    const auto besideTheOther = engine.cueMode.load() != 0 && (engine.cueDeck1.load() || engine.cueDeck2.load());
+    const auto besideTheOther = engine.cueMode.load() != CueMode::off && (engine.cueDeck1.load() || engine.cueDeck2.load());
     if (besideTheOther)
         (deck == 0 ? engine.deck1Player : engine.deck2Player).play();
     else if (deck == 0)

@@ -4,11 +4,6 @@
 #include "ui/look/Palette.h"
 #include "ui/main/MainComponent.h"
 
-namespace
-{
-constexpr int customTheme = 6;
-} // namespace
-
 void MainComponent::toggleDrawStylePanel()
 {
     if (drawStylePanel != nullptr)

@@ -143,10 +143,10 @@ void MainComponent::switchVinylStopModeOn()
 // The cue-mode box (starting at "CUE OFF"), EXT IN, REC with its clock, CUE DEV.
 void MainComponent::buildHeaderCueAndRecording()
 {
-    cueModeBox.addItem ("CUE OFF", 1);
-    cueModeBox.addItem ("SPLIT L/R", 2);
-    cueModeBox.addItem ("EXT DEVICE", 3);
-    cueModeBox.setSelectedId (1, juce::dontSendNotification);
+    cueModeBox.addItem ("CUE OFF", CueModeBoxItem::off);
+    cueModeBox.addItem ("SPLIT L/R", CueModeBoxItem::split);
+    cueModeBox.addItem ("EXT DEVICE", CueModeBoxItem::externalDevice);
+    cueModeBox.setSelectedId (CueModeBoxItem::off, juce::dontSendNotification);
     addAndMakeVisible (cueModeBox);
 
     addHeaderButton (extInButton, nullptr, true, false);
@@ -173,10 +173,10 @@ void MainComponent::cueModeChanged()
 {
     switch (cueModeBox.getSelectedId())
     {
-        case 1: engine.cueMode = 0; break;
-        case 2: engine.cueMode = 1; break;
-        case 3:
-            engine.cueMode = 2;
+        case CueModeBoxItem::off: engine.cueMode = CueMode::off; break;
+        case CueModeBoxItem::split: engine.cueMode = CueMode::split; break;
+        case CueModeBoxItem::externalDevice:
+            engine.cueMode = CueMode::externalDevice;
             if (! engine.cueOutput.isRunning())
                 showCueDeviceMenu();
             break;

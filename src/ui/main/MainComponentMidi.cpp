@@ -138,25 +138,25 @@ void MainComponent::runDueMidiReopen()
 
 void MainComponent::handleMidiSettingsItem (int id)
 {
-    if (id == 202)
+    if (id == SettingsMenuItem::refreshMidiDevices)
         reopenMidiDevicesLater (true);
-    else if (id == 203)
+    else if (id == SettingsMenuItem::clearMidiMappings)
     {
         midiMapper.clearMidiMappings();
         saveMidiMappings (true);
     }
-    else if (id == 205)
+    else if (id == SettingsMenuItem::resendMidiState)
         reopenMidiDevicesLater (false);
-    else if (id == 201)
+    else if (id == SettingsMenuItem::mappingEditor)
         showMappingEditor();
-    else if (id == 302)
+    else if (id == SettingsMenuItem::clearKeyAssignments)
     {
         midiMapper.clearKeyMappings();
         saveMidiMappings (true);
     }
-    else if (id == 200)
+    else if (id == SettingsMenuItem::midiLearn)
         showMidiLearnMenu();
-    else if (id == 301)
+    else if (id == SettingsMenuItem::keyAssign)
         showKeyAssignMenu();
     // The mapping editor joins with its window.
 }

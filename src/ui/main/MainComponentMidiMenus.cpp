@@ -104,16 +104,16 @@ juce::PopupMenu MainComponent::buildKeyAssignMenu (std::vector<juce::String>& it
 juce::PopupMenu MainComponent::buildMidiRowMenu()
 {
     juce::PopupMenu menu;
-    menu.addItem (1, "Re-learn");
-    menu.addItem (2, "Clear mapping");
+    menu.addItem (MappingRowMenuItem::assignAgain, "Re-learn");
+    menu.addItem (MappingRowMenuItem::clear, "Clear mapping");
     return menu;
 }
 
 juce::PopupMenu MainComponent::buildKeyRowMenu()
 {
     juce::PopupMenu menu;
-    menu.addItem (1, "Re-assign");
-    menu.addItem (2, "Clear key");
+    menu.addItem (MappingRowMenuItem::assignAgain, "Re-assign");
+    menu.addItem (MappingRowMenuItem::clear, "Clear key");
     return menu;
 }
 
@@ -156,7 +156,7 @@ void MainComponent::handleMidiLearnMenuResult (int result, const std::vector<juc
     else if (const auto id = itemIdOf (result, itemIds); id.isNotEmpty())
     {
         if (! midiMapper.hasMidiMapping (id))
-            return handleMidiRowMenuResult (id, 1);
+            return handleMidiRowMenuResult (id, MappingRowMenuItem::assignAgain);
         buildMidiRowMenu().showMenuAsync ({}, [safe = juce::Component::SafePointer<MainComponent> (this), id] (int choice) {
             if (auto* self = safe.getComponent())
                 self->handleMidiRowMenuResult (id, choice);
@@ -174,7 +174,7 @@ void MainComponent::handleKeyAssignMenuResult (int result, const std::vector<juc
     else if (const auto id = itemIdOf (result, itemIds); id.isNotEmpty())
     {
         if (! midiMapper.hasKeyMapping (id))
-            return handleKeyRowMenuResult (id, 1);
+            return handleKeyRowMenuResult (id, MappingRowMenuItem::assignAgain);
         buildKeyRowMenu().showMenuAsync ({}, [safe = juce::Component::SafePointer<MainComponent> (this), id] (int choice) {
             if (auto* self = safe.getComponent())
                 self->handleKeyRowMenuResult (id, choice);
@@ -186,10 +186,10 @@ void MainComponent::handleKeyAssignMenuResult (int result, const std::vector<juc
 // controller move completes it and replaces any other mapping of the target.
 void MainComponent::handleMidiRowMenuResult (const juce::String& id, int choice)
 {
-    if (choice != 1 && choice != 2)
+    if (choice != MappingRowMenuItem::assignAgain && choice != MappingRowMenuItem::clear)
         return;
     midiMapper.removeMappingFor (id);
-    if (choice == 2)
+    if (choice == MappingRowMenuItem::clear)
         return saveMidiMappings (false);
     midiMapper.startLearn (id);
     midiLearnButton.setToggleState (true, juce::dontSendNotification);
@@ -197,10 +197,10 @@ void MainComponent::handleMidiRowMenuResult (const juce::String& id, int choice)
 
 void MainComponent::handleKeyRowMenuResult (const juce::String& id, int choice)
 {
-    if (choice != 1 && choice != 2)
+    if (choice != MappingRowMenuItem::assignAgain && choice != MappingRowMenuItem::clear)
         return;
     midiMapper.removeKeyMappingFor (id);
-    if (choice == 2)
+    if (choice == MappingRowMenuItem::clear)
         return saveMidiMappings (false);
     midiMapper.startKeyAssign (id);
     keyAssignButton.setToggleState (true, juce::dontSendNotification);

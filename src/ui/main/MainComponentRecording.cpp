@@ -101,7 +101,7 @@ void MainComponent::showRecordingFormatDialog (const juce::File& chosen)
         return;
     }
     const auto file = recordingFiles::withWavExtension (chosen);
-    if (recordingMode == 1)
+    if (recordingMode == RecordingMode::multitrack)
     {
         confirmReplaceThenStart (file, chosen, false, true);
         return;

@@ -258,7 +258,11 @@ void MainComponent::refreshPanelsFromEngine()
     refreshBandButtons();
     reverbPanel->syncFromEngine();
     const auto mode = engine.cueMode.load();
-    cueModeBox.setSelectedId (mode == 0 ? 1 : mode == 1 ? 2 : 3, juce::dontSendNotification);
+    // Any number a file brings beyond the known modes shows as the external device, as it always has.
+    cueModeBox.setSelectedId (mode == CueMode::off     ? CueModeBoxItem::off
+                              : mode == CueMode::split ? CueModeBoxItem::split
+                                                       : CueModeBoxItem::externalDevice,
+                              juce::dontSendNotification);
     deck1Panel->cueButton.setToggleState (engine.cueDeck1.load(), juce::dontSendNotification);
     deck2Panel->cueButton.setToggleState (engine.cueDeck2.load(), juce::dontSendNotification);
     if (extInputPanel != nullptr)

@@ -9,10 +9,6 @@
 namespace
 {
 const char* const waveformColourNames[] = { "Amber", "Green", "Cyan", "Blue", "Magenta", "White" };
-// The SETTINGS menu's device and vinyl items are the AUDIO menu's plus this.
-constexpr int settingsAudioOffset = 100;
-// The SETTINGS menu's waveform items are the THEME menu's plus this.
-constexpr int settingsWaveformOffset = 403;
 
 // "Spectrum" and the six single colours, from `firstId` on.
 void addWaveformItems (juce::PopupMenu& menu, int firstId)
@@ -26,8 +22,8 @@ void addWaveformItems (juce::PopupMenu& menu, int firstId)
 juce::PopupMenu recordingModeMenu (const char* line1, const char* line2, int useId, bool ticked)
 {
     juce::PopupMenu menu;
-    menu.addItem (699, line1, false, false);
-    menu.addItem (699, line2, false, false);
+    menu.addItem (SettingsMenuItem::description, line1, false, false);
+    menu.addItem (SettingsMenuItem::description, line2, false, false);
     menu.addSeparator();
     menu.addItem (useId, "Use this mode", true, ticked);
     return menu;
@@ -35,19 +31,20 @@ juce::PopupMenu recordingModeMenu (const char* line1, const char* line2, int use
 } // namespace
 
 // The AUDIO menu's items after its header; the SETTINGS menu's "Audio" submenu
-// holds the same with `offset` 100.
+// holds the same with `offset` AudioMenuItem::inSettingsMenu.
 void MainComponent::addAudioItems (juce::PopupMenu& menu, int offset) const
 {
-    menu.addItem (offset + 1, "Audio Device Settings...");
+    menu.addItem (offset + AudioMenuItem::deviceSettings, "Audio Device Settings...");
     menu.addSeparator();
     juce::PopupMenu cue;
     const char* cueNames[] = { "CUE OFF", "SPLIT L/R", "EXT DEVICE" };
     for (int i = 0; i < 3; ++i)
-        cue.addItem (offset + 10 + i, cueNames[i], true, cueModeBox.getSelectedId() == i + 1);
+        cue.addItem (offset + AudioMenuItem::firstCueMode + i, cueNames[i], true,
+                     cueModeBox.getSelectedId() == CueModeBoxItem::off + i);
     menu.addSubMenu ("Cue Mode", cue);
-    menu.addItem (offset + 2, "Cue Device...");
+    menu.addItem (offset + AudioMenuItem::cueDevice, "Cue Device...");
     menu.addSeparator();
-    menu.addItem (offset + 3, "Vinyl Stop Mode", true, vinylStopMode);
+    menu.addItem (offset + AudioMenuItem::vinylStopMode, "Vinyl Stop Mode", true, vinylStopMode);
     if (! vinylStopMode)
         return;
 
@@ -55,12 +52,12 @@ void MainComponent::addAudioItems (juce::PopupMenu& menu, int offset) const
     options.addSectionHeader ("Stop Speed");
     const char* speedNames[] = { "Slow", "Medium", "Fast" };
     for (int i = 0; i < 3; ++i)
-        options.addItem (offset + 20 + i, speedNames[i], true, vinylStopSpeed == i);
+        options.addItem (offset + AudioMenuItem::firstStopSpeed + i, speedNames[i], true, vinylStopSpeed == i);
     options.addSeparator();
     options.addSectionHeader ("Delay");
-    options.addItem (offset + 23, "Stop Delay On/Off", true, vinylStopDelayOn);
-    options.addItem (offset + 24, "Rewind Delay On/Off", true, vinylRewindDelayOn);
-    options.addItem (offset + 25, "Delay Settings...");
+    options.addItem (offset + AudioMenuItem::stopDelay, "Stop Delay On/Off", true, vinylStopDelayOn);
+    options.addItem (offset + AudioMenuItem::rewindDelay, "Rewind Delay On/Off", true, vinylRewindDelayOn);
+    options.addItem (offset + AudioMenuItem::delaySettings, "Delay Settings...");
     menu.addSubMenu ("Vinyl Stop Options", options);
 }
 
@@ -68,35 +65,39 @@ juce::PopupMenu MainComponent::buildSettingsMenu() const
 {
     juce::PopupMenu menu, audio, midi, keys;
     menu.addSectionHeader ("SETUP");
-    addAudioItems (audio, settingsAudioOffset);
+    addAudioItems (audio, AudioMenuItem::inSettingsMenu);
     menu.addSubMenu ("Audio", audio);
-    midi.addItem (200, "Assign a Control (MIDI Learn)...");
+    midi.addItem (SettingsMenuItem::midiLearn, "Assign a Control (MIDI Learn)...");
     midi.addSeparator();
-    midi.addItem (201, "View / Edit Mappings...");
+    midi.addItem (SettingsMenuItem::mappingEditor, "View / Edit Mappings...");
     midi.addSeparator();
-    midi.addItem (202, "Refresh MIDI Devices");
-    midi.addItem (205, "Resend MIDI State (Relight LEDs)");
-    midi.addItem (203, "Clear All Mappings");
+    midi.addItem (SettingsMenuItem::refreshMidiDevices, "Refresh MIDI Devices");
+    midi.addItem (SettingsMenuItem::resendMidiState, "Resend MIDI State (Relight LEDs)");
+    midi.addItem (SettingsMenuItem::clearMidiMappings, "Clear All Mappings");
     menu.addSubMenu ("MIDI", midi);
-    keys.addItem (301, "View / Edit Assignments...");
+    keys.addItem (SettingsMenuItem::keyAssign, "View / Edit Assignments...");
     keys.addSeparator();
-    keys.addItem (302, "Clear All Assignments");
+    keys.addItem (SettingsMenuItem::clearKeyAssignments, "Clear All Assignments");
     menu.addSubMenu ("Key Assignments", keys);
     addAppearanceItems (menu);
 
     menu.addSeparator();
     menu.addSectionHeader ("RECORDING");
+    const auto stereoMix = recordingMode == RecordingMode::stereoMix;
+    const auto multitrack = recordingMode == RecordingMode::multitrack;
     menu.addSubMenu ("Stereo Mixer",
                      recordingModeMenu ("Records the full session as a single stereo mix.",
-                                        "All sources blended together, ready to share or upload.", 601, recordingMode == 0),
-                     true, nullptr, recordingMode == 0);
+                                        "All sources blended together, ready to share or upload.",
+                                        SettingsMenuItem::recordStereoMix, stereoMix),
+                     true, nullptr, stereoMix);
     menu.addSubMenu ("Multitrack",
                      recordingModeMenu ("Records each source to its own separate dry file.",
-                                        "Keeps music, mic and line in apart for re-mixing later.", 602, recordingMode == 1),
-                     true, nullptr, recordingMode == 1);
+                                        "Keeps music, mic and line in apart for re-mixing later.",
+                                        SettingsMenuItem::recordMultitrack, multitrack),
+                     true, nullptr, multitrack);
     menu.addSeparator();
     menu.addSectionHeader ("VIEW");
-    menu.addItem (501, "Compact Player Mode", true, compactMode);
+    menu.addItem (SettingsMenuItem::compactPlayer, "Compact Player Mode", true, compactMode);
     return menu;
 }
 
@@ -106,13 +107,14 @@ void MainComponent::addAppearanceItems (juce::PopupMenu& menu) const
     menu.addSectionHeader ("APPEARANCE");
     juce::PopupMenu theme, waveform;
     theme.addSectionHeader ("UI THEME");
-    const std::pair<int, const char*> themes[] = { { 401, "Dark Gray (Default)" }, { 402, "Studio Blue" }, { 403, "Carbon" },
-                                                   { 404, "Sunset Dub" }, { 405, "Walnut Gold" }, { 407, "Cream White (light)" } };
-    for (int i = 0; i < 6; ++i)
-        theme.addItem (themes[i].first, themes[i].second, true, Palette::currentTheme() == i);
+    // The light theme came after "Draw Style...", so its id follows that item's.
+    const char* const themes[] = { "Dark Gray (Default)", "Studio Blue", "Carbon", "Sunset Dub", "Walnut Gold" };
+    for (int i = 0; i < 5; ++i)
+        theme.addItem (SettingsMenuItem::firstTheme + i, themes[i], true, Palette::currentTheme() == i);
+    theme.addItem (SettingsMenuItem::creamWhiteTheme, "Cream White (light)", true, Palette::currentTheme() == creamWhiteTheme);
     theme.addSeparator();
-    theme.addItem (406, "Draw Style... (Custom)", true, Palette::currentTheme() == 6);
-    addWaveformItems (waveform, 7 + settingsWaveformOffset);
+    theme.addItem (SettingsMenuItem::drawStyle, "Draw Style... (Custom)", true, Palette::currentTheme() == customTheme);
+    addWaveformItems (waveform, SettingsMenuItem::firstWaveformColour);
     theme.addSubMenu ("Waveform Colour", waveform);
     menu.addSubMenu ("Theme", theme);
 }
@@ -126,14 +128,14 @@ juce::PopupMenu MainComponent::buildThemeMenu()
     const char* names[] = { "Black", "StudioBlue", "Carbon", "SunsetDub" };
     const char* texts[] = { "Black", "Studio Blue (deep navy)", "Carbon (pro charcoal)", "Sunset Dub (aubergine)" };
     for (int i = 0; i < 4; ++i)
-        menu.addItem (i + 1, texts[i], true, stored == names[i]);
+        menu.addItem (ThemeMenuItem::firstTheme + i, texts[i], true, stored == names[i]);
     menu.addSeparator();
     menu.addSectionHeader ("KNOB RINGS");
-    menu.addItem (5, "Phosphor green", true, ! knobRingAmber);
-    menu.addItem (6, "Amber gold", true, knobRingAmber);
+    menu.addItem (ThemeMenuItem::greenKnobRings, "Phosphor green", true, ! knobRingAmber);
+    menu.addItem (ThemeMenuItem::amberKnobRings, "Amber gold", true, knobRingAmber);
     menu.addSeparator();
     menu.addSectionHeader ("WAVEFORM");
-    addWaveformItems (menu, 7);
+    addWaveformItems (menu, ThemeMenuItem::firstWaveformColour);
     return menu;
 }
 

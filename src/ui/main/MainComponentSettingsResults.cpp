@@ -8,23 +8,33 @@ namespace
 constexpr float vinylStopSeconds[] = { 1.8f, 0.9f, 0.4f };   // Slow, Medium, Fast
 } // namespace
 
-// The AUDIO menu's ids; the SETTINGS menu's are these plus 100. False for any other id.
+// The AUDIO menu's ids; the SETTINGS menu's are these plus AudioMenuItem::inSettingsMenu.
+// False for any other id.
 bool MainComponent::handleAudioItem (int id)
 {
+    namespace Item = AudioMenuItem;
+    if (id >= Item::firstCueMode && id <= Item::firstCueMode + 2)
+    {
+        cueModeBox.setSelectedId (CueModeBoxItem::off + id - Item::firstCueMode, juce::sendNotificationSync);
+        return true;
+    }
+    if (id >= Item::firstStopSpeed && id <= Item::firstStopSpeed + 2)
+    {
+        setVinylStopSpeed (id - Item::firstStopSpeed);
+        return true;
+    }
     switch (id)
     {
-        case 1: showAudioSettingsWindow(); return true;
-        case 2: showCueDeviceMenu(); return true;
-        case 3:
+        case Item::deviceSettings: showAudioSettingsWindow(); return true;
+        case Item::cueDevice: showCueDeviceMenu(); return true;
+        case Item::vinylStopMode:
             vinylStopMode = ! vinylStopMode;
             vinylStopModeButton.setToggleState (vinylStopMode, juce::dontSendNotification);
             engine.vinylStopMode = vinylStopMode;
             return true;
-        case 10: case 11: case 12: cueModeBox.setSelectedId (id - 9, juce::sendNotificationSync); return true;
-        case 20: case 21: case 22: setVinylStopSpeed (id - 20); return true;
-        case 23: vinylStopDelayOn = ! vinylStopDelayOn; engine.stopDelayOn = vinylStopDelayOn; return true;
-        case 24: vinylRewindDelayOn = ! vinylRewindDelayOn; engine.rewindDelayOn = vinylRewindDelayOn; return true;
-        case 25: showVinylDelayCallout(); return true;
+        case Item::stopDelay: vinylStopDelayOn = ! vinylStopDelayOn; engine.stopDelayOn = vinylStopDelayOn; return true;
+        case Item::rewindDelay: vinylRewindDelayOn = ! vinylRewindDelayOn; engine.rewindDelayOn = vinylRewindDelayOn; return true;
+        case Item::delaySettings: showVinylDelayCallout(); return true;
         default: return false;
     }
 }
@@ -41,41 +51,46 @@ void MainComponent::handleAudioMenuResult (int id) { handleAudioItem (id); }
 
 void MainComponent::handleSettingsMenuResult (int id)
 {
-    if (id > 100 && id < 200 && handleAudioItem (id - 100))
+    namespace Item = SettingsMenuItem;
+    const auto audioId = id - AudioMenuItem::inSettingsMenu;
+    if (audioId > 0 && id < Item::midiLearn && handleAudioItem (audioId))
         return;
-    if ((id >= 200 && id <= 205) || id == 301 || id == 302)
+    if ((id >= Item::midiLearn && id <= Item::resendMidiState) || id == Item::keyAssign || id == Item::clearKeyAssignments)
         handleMidiSettingsItem (id);
-    else if ((id >= 401 && id <= 405) || id == 407)
+    else if ((id >= Item::firstTheme && id <= Item::lastBuiltInDarkTheme) || id == Item::creamWhiteTheme)
     {
-        applyTheme (id == 407 ? 5 : id - 401);   // for this run only
+        applyTheme (id == Item::creamWhiteTheme ? creamWhiteTheme : id - Item::firstTheme);   // for this run only
         repaintAppearance();
     }
-    else if (id == 406)
+    else if (id == Item::drawStyle)
         toggleDrawStylePanel();
-    else if (id >= 410 && id <= 416)
-        chooseWaveformColour (id - 410);
-    else if (id == 501)
+    else if (id >= Item::firstWaveformColour && id <= Item::lastWaveformColour)
+        chooseWaveformColour (id - Item::firstWaveformColour);
+    else if (id == Item::compactPlayer)
         setCompactMode (! compactMode);
-    else if (id == 601 || id == 602)
-        recordingMode = id - 601;
+    else if (id == Item::recordStereoMix)
+        recordingMode = RecordingMode::stereoMix;
+    else if (id == Item::recordMultitrack)
+        recordingMode = RecordingMode::multitrack;
 }
 
 void MainComponent::handleThemeMenuResult (int id)
 {
-    if (id >= 1 && id <= 4)
+    namespace Item = ThemeMenuItem;
+    if (id >= Item::firstTheme && id <= Item::lastTheme)
     {
         const char* names[] = { "Black", "StudioBlue", "Carbon", "SunsetDub" };
-        applyTheme (id - 1);
-        SettingsFile::writeKeepingOthers ([name = names[id - 1]] (juce::XmlElement& root) { root.setAttribute ("uiTheme", name); });
+        applyTheme (id - Item::firstTheme);
+        SettingsFile::writeKeepingOthers ([name = names[id - Item::firstTheme]] (juce::XmlElement& root) { root.setAttribute ("uiTheme", name); });
     }
-    else if (id == 5 || id == 6)
+    else if (id == Item::greenKnobRings || id == Item::amberKnobRings)
     {
-        knobRingAmber = id == 6;
+        knobRingAmber = id == Item::amberKnobRings;
         SettingsFile::writeKeepingOthers ([] (juce::XmlElement& root) { root.setAttribute ("knobRingAmber", knobRingAmber ? 1 : 0); });
     }
-    else if (id >= 7 && id <= 13)
+    else if (id >= Item::firstWaveformColour && id <= Item::lastWaveformColour)
     {
-        chooseWaveformColour (id - 7);
+        chooseWaveformColour (id - Item::firstWaveformColour);
         return;
     }
     else

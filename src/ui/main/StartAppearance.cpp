@@ -5,7 +5,6 @@
 
 namespace
 {
-constexpr int customTheme = 6;
 constexpr juce::uint32 defaultWaveformColour = 0xffe08040;
 
 int themeFromName (const juce::String& name)
