@@ -40,13 +40,8 @@ void MainComponent::updateLimiterState()
     limiterActive = reduction > limiterActiveAbove;
     limiterHot = reduction > limiterHotAbove;
     for (auto* panel : { deck1Panel.get(), deck2Panel.get() })
-    {
-        if (panel == nullptr || (panel->limLampLit == limiterActive && panel->limLampHot == limiterHot))
-            continue;
-        panel->limLampLit = limiterActive;
-        panel->limLampHot = limiterHot;
-        panel->repaint();
-    }
+        if (panel != nullptr)
+            panel->showLimiter (limiterActive, limiterHot);
 }
 
 // The REC and RADIO dots pulse while their buttons are on; only their own
