@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
 namespace
 {
 constexpr double frameMs = 1000.0 / 60.0;
@@ -65,5 +68,36 @@ TEST_F (PlayingRepaint, PlayingDecksRepaintOnlyWhatMoved)
     // displays, which repainting them whole (let alone the deck panels) costs.
     EXPECT_GT (perFrame, 0.0);
     EXPECT_LT (perFrame, 0.9 * waveformPixels (main)) << "pixels a frame: " << perFrame;
+}
+
+// What the window keeps after frames of repainting only what moved is what a
+// fresh paint of everything shows, through play, pause, a return to the start and
+// a seek: a change the repaint areas miss would stay on screen. The renderer may
+// round a pixel on the edge of a repainted area by a level or two; a stale picture
+// differs by far more.
+TEST_F (PlayingRepaint, KeptPictureMatchesAFreshPaint)
+{
+    MainComponent main;
+    test::PlayingDecks decks (main, folder, 60.0);
+    ASSERT_TRUE (decks.ready());
+    test::RepaintRecorder window (main);
+    test::TimerFrames timers (main);
+    window.paintPending();
+
+    const std::pair<const char*, std::function<void (AudioFilePlayer&)>> steps[] = {
+        { "playing", [] (AudioFilePlayer&) {} },
+        { "paused", [] (AudioFilePlayer& p) { p.stop(); } },
+        { "playing again", [] (AudioFilePlayer& p) { p.play(); } },
+        { "back at the start", [] (AudioFilePlayer& p) { p.stopAndReturnToStart(); } },
+        { "sought while still", [] (AudioFilePlayer& p) { p.seek (30.0); } },
+        { "playing from there", [] (AudioFilePlayer& p) { p.play(); } },
+    };
+    for (const auto& [name, step] : steps)
+    {
+        step (main.engine.deck1Player);
+        step (main.engine.deck2Player);
+        runFrames (decks, timers, window, 30);
+        EXPECT_EQ (test::countDifferentPixels (window.picture(), window.freshPicture(), 2), 0) << name;
+    }
 }
 } // namespace
