@@ -27,19 +27,32 @@ protected:
     }
     void TearDown() override { folder.deleteRecursively(); }
 
-    // Runs `frames` 60 Hz frames; returns the pixels they repainted.
-    static double runFrames (test::PlayingDecks& decks, test::TimerFrames& timers, test::RepaintRecorder& window,
-                             int frames)
+    // Both decks playing in a window that keeps its picture, its first frame painted.
+    struct Scene
     {
-        double pixels = 0.0;
-        for (int i = 0; i < frames; ++i)
+        explicit Scene (const juce::File& folder) : decks (main, folder, 60.0), window (main), timers (main)
         {
-            decks.render (frameMs);
-            timers.advance (frameMs);
-            pixels += window.paintPending();
+            window.paintPending();
         }
-        return pixels;
-    }
+
+        // Runs `frames` 60 Hz frames; returns the pixels they repainted.
+        double runFrames (int frames)
+        {
+            double pixels = 0.0;
+            for (int i = 0; i < frames; ++i)
+            {
+                decks.render (frameMs);
+                timers.advance (frameMs);
+                pixels += window.paintPending();
+            }
+            return pixels;
+        }
+
+        MainComponent main;
+        test::PlayingDecks decks;
+        test::RepaintRecorder window;
+        test::TimerFrames timers;
+    };
 
     static double waveformPixels (MainComponent& main)
     {
@@ -54,20 +67,16 @@ protected:
 
 TEST_F (PlayingRepaint, PlayingDecksRepaintOnlyWhatMoved)
 {
-    MainComponent main;
-    test::PlayingDecks decks (main, folder, 60.0);
-    ASSERT_TRUE (decks.ready());
-    test::RepaintRecorder window (main);
-    test::TimerFrames timers (main);
-    window.paintPending();
+    Scene scene (folder);
+    ASSERT_TRUE (scene.decks.ready());
 
     constexpr int frames = 60;
-    const auto perFrame = runFrames (decks, timers, window, frames) / frames;
+    const auto perFrame = scene.runFrames (frames) / frames;
     // Each frame moves both waveforms' detail areas (about four fifths of the
     // displays), their overview marks and every meter: less than the two whole
     // displays, which repainting them whole (let alone the deck panels) costs.
     EXPECT_GT (perFrame, 0.0);
-    EXPECT_LT (perFrame, 0.9 * waveformPixels (main)) << "pixels a frame: " << perFrame;
+    EXPECT_LT (perFrame, 0.9 * waveformPixels (scene.main)) << "pixels a frame: " << perFrame;
 }
 
 // What the window keeps after frames of repainting only what moved is what a
@@ -77,12 +86,8 @@ TEST_F (PlayingRepaint, PlayingDecksRepaintOnlyWhatMoved)
 // differs by far more.
 TEST_F (PlayingRepaint, KeptPictureMatchesAFreshPaint)
 {
-    MainComponent main;
-    test::PlayingDecks decks (main, folder, 60.0);
-    ASSERT_TRUE (decks.ready());
-    test::RepaintRecorder window (main);
-    test::TimerFrames timers (main);
-    window.paintPending();
+    Scene scene (folder);
+    ASSERT_TRUE (scene.decks.ready());
 
     const std::pair<const char*, std::function<void (AudioFilePlayer&)>> steps[] = {
         { "playing", [] (AudioFilePlayer&) {} },
@@ -94,10 +99,10 @@ TEST_F (PlayingRepaint, KeptPictureMatchesAFreshPaint)
     };
     for (const auto& [name, step] : steps)
     {
-        step (main.engine.deck1Player);
-        step (main.engine.deck2Player);
-        runFrames (decks, timers, window, 30);
-        EXPECT_EQ (test::countDifferentPixels (window.picture(), window.freshPicture(), 2), 0) << name;
+        step (scene.main.engine.deck1Player);
+        step (scene.main.engine.deck2Player);
+        scene.runFrames (30);
+        EXPECT_EQ (test::countDifferentPixels (scene.window.picture(), scene.window.freshPicture(), 2), 0) << name;
     }
 }
 } // namespace
