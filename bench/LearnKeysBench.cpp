@@ -28,13 +28,31 @@ void mapEveryTarget (MidiMapper& mapper)
     }
 }
 
+// The full-control face at 1440 x 800 in MIDI learn mode, every target mapped,
+// for the life of the object.
+struct LearningFace
+{
+    LearningFace()
+    {
+        main.setSize (1440, 800);
+        mapEveryTarget (main.midiMapper);
+        switchLearn (true);
+    }
+    ~LearningFace() { switchLearn (false); }
+
+    void switchLearn (bool on)
+    {
+        main.midiLearnButton.setToggleState (on, juce::dontSendNotification);
+        main.midiLearnButton.onClick();
+    }
+
+    MainComponent main;
+};
+
 void BM_MainRepaintInMidiLearn (benchmark::State& state)
 {
-    MainComponent main;
-    main.setSize (1440, 800);
-    mapEveryTarget (main.midiMapper);
-    main.midiLearnButton.setToggleState (true, juce::dontSendNotification);
-    main.midiLearnButton.onClick();
+    LearningFace face;
+    auto& main = face.main;
     juce::Image image (juce::Image::ARGB, main.getWidth(), main.getHeight(), true, juce::SoftwareImageType());
     for (auto _ : state)
     {
@@ -42,8 +60,6 @@ void BM_MainRepaintInMidiLearn (benchmark::State& state)
         main.paintEntireComponent (g, true);
     }
     state.counters["targets"] = (double) main.midiMapper.targets.size();
-    main.midiLearnButton.setToggleState (false, juce::dontSendNotification);
-    main.midiLearnButton.onClick();
 }
 BENCHMARK (BM_MainRepaintInMidiLearn)->Unit (benchmark::kMicrosecond);
 
@@ -51,11 +67,8 @@ BENCHMARK (BM_MainRepaintInMidiLearn)->Unit (benchmark::kMicrosecond);
 // repainted per tick.
 void BM_MainLearnTick (benchmark::State& state)
 {
-    MainComponent main;
-    main.setSize (1440, 800);
-    mapEveryTarget (main.midiMapper);
-    main.midiLearnButton.setToggleState (true, juce::dontSendNotification);
-    main.midiLearnButton.onClick();
+    LearningFace face;
+    auto& main = face.main;
     main.stopTimer();
     double pixels = 0.0;
     {
@@ -68,8 +81,6 @@ void BM_MainLearnTick (benchmark::State& state)
         }
     }
     state.counters["pixels"] = benchmark::Counter (pixels, benchmark::Counter::kAvgIterations);
-    main.midiLearnButton.setToggleState (false, juce::dontSendNotification);
-    main.midiLearnButton.onClick();
 }
 BENCHMARK (BM_MainLearnTick)->Unit (benchmark::kMicrosecond);
 
