@@ -1,11 +1,13 @@
 // Learn and keys on the message thread: a full repaint of the main component
 // in MIDI learn mode with every registered target mapped (highlights and badges
-// drawn), a rebuild of the learn control map, and one key poll over 100 mapped
+// drawn), one main timer tick in that mode with the areas it asks for painted
+// through the component tree as the window would paint them, a rebuild of the learn control map, and one key poll over 100 mapped
 // keys (keyboard scripted: half the keys change at each poll, the worst case
 // short of every key). Times in microseconds (1000 us = 1 ms).
 #include <benchmark/benchmark.h>
 
 #include "midi/MidiMapper.h"
+#include "support/RepaintRecorder.h"
 #include "ui/look/LearnHighlight.h"
 #include "ui/main/MainComponent.h"
 
@@ -26,13 +28,31 @@ void mapEveryTarget (MidiMapper& mapper)
     }
 }
 
+// The full-control face at 1440 x 800 in MIDI learn mode, every target mapped,
+// for the life of the object.
+struct LearningFace
+{
+    LearningFace()
+    {
+        main.setSize (1440, 800);
+        mapEveryTarget (main.midiMapper);
+        switchLearn (true);
+    }
+    ~LearningFace() { switchLearn (false); }
+
+    void switchLearn (bool on)
+    {
+        main.midiLearnButton.setToggleState (on, juce::dontSendNotification);
+        main.midiLearnButton.onClick();
+    }
+
+    MainComponent main;
+};
+
 void BM_MainRepaintInMidiLearn (benchmark::State& state)
 {
-    MainComponent main;
-    main.setSize (1440, 800);
-    mapEveryTarget (main.midiMapper);
-    main.midiLearnButton.setToggleState (true, juce::dontSendNotification);
-    main.midiLearnButton.onClick();
+    LearningFace face;
+    auto& main = face.main;
     juce::Image image (juce::Image::ARGB, main.getWidth(), main.getHeight(), true, juce::SoftwareImageType());
     for (auto _ : state)
     {
@@ -40,10 +60,29 @@ void BM_MainRepaintInMidiLearn (benchmark::State& state)
         main.paintEntireComponent (g, true);
     }
     state.counters["targets"] = (double) main.midiMapper.targets.size();
-    main.midiLearnButton.setToggleState (false, juce::dontSendNotification);
-    main.midiLearnButton.onClick();
 }
 BENCHMARK (BM_MainRepaintInMidiLearn)->Unit (benchmark::kMicrosecond);
+
+// What the window repaints each tick while MIDI learn shows its badges. pixels:
+// repainted per tick.
+void BM_MainLearnTick (benchmark::State& state)
+{
+    LearningFace face;
+    auto& main = face.main;
+    main.stopTimer();
+    double pixels = 0.0;
+    {
+        test::RepaintRecorder window (main);
+        window.paintPending();
+        for (auto _ : state)
+        {
+            main.timerCallback();
+            pixels += window.paintPending();
+        }
+    }
+    state.counters["pixels"] = benchmark::Counter (pixels, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK (BM_MainLearnTick)->Unit (benchmark::kMicrosecond);
 
 void BM_LearnMapRebuild (benchmark::State& state)
 {

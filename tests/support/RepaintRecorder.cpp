@@ -98,7 +98,7 @@ juce::Image RepaintRecorder::freshPicture() const
     return fresh;
 }
 
-int countDifferentPixels (const juce::Image& a, const juce::Image& b)
+int countDifferentPixels (const juce::Image& a, const juce::Image& b, int tolerance)
 {
     if (a.getBounds() != b.getBounds())
         return -1;
@@ -106,8 +106,14 @@ int countDifferentPixels (const juce::Image& a, const juce::Image& b)
     int different = 0;
     for (int y = 0; y < a.getHeight(); ++y)
         for (int x = 0; x < a.getWidth(); ++x)
-            if (da.getPixelColour (x, y) != db.getPixelColour (x, y))
+        {
+            const auto ca = da.getPixelColour (x, y), cb = db.getPixelColour (x, y);
+            const auto apart = [] (juce::uint8 p, juce::uint8 q) { return std::abs ((int) p - (int) q); };
+            if (juce::jmax (apart (ca.getRed(), cb.getRed()), apart (ca.getGreen(), cb.getGreen()),
+                            apart (ca.getBlue(), cb.getBlue()), apart (ca.getAlpha(), cb.getAlpha()))
+                > tolerance)
                 ++different;
+        }
     return different;
 }
 } // namespace test

@@ -44,7 +44,7 @@ private:
     JUCE_DECLARE_NON_COPYABLE (RepaintRecorder)
 };
 
-// Pixels that differ between two pictures of the same size (any channel);
-// -1 when the sizes differ.
-int countDifferentPixels (const juce::Image& a, const juce::Image& b);
+// Pixels that differ between two pictures of the same size by more than
+// `tolerance` levels in any channel; -1 when the sizes differ.
+int countDifferentPixels (const juce::Image& a, const juce::Image& b, int tolerance = 0);
 } // namespace test

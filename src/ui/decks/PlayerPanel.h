@@ -347,9 +347,13 @@ public:
     std::function<void (int pad, juce::File)> onPadFileDropped;
     std::function<void (int pad)> onPadCleared;
 
-    // Written by the main timer: the limiter takes more than 0.5 % (lights the
-    // LIM lamp) / 7 % of the gain.
+    // Written by the main timer through showLimiter: the limiter takes more than
+    // 0.5 % (lights the LIM lamp) / 7 % of the gain.
     bool limLampLit = false, limLampHot = false;
+    // Sets both and repaints the lamp (its glow and its caption), when they changed.
+    void showLimiter (bool lit, bool hot);
+    // Where the lamp draws, lit or dark.
+    juce::Rectangle<int> limLampArea() const;
     // The deck shows and plays the radio.
     bool radioMode = false;
     // The radio level the main timer writes, for the meter in radio mode.

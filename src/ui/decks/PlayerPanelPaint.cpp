@@ -17,6 +17,8 @@ constexpr juce::uint32 sectionFill = 0x80020604, sectionLine = 0xfff0e6d0, divid
 constexpr juce::uint32 meterLine = 0x47f0e6d0, dropFill = 0x26aaaaaa, dropLine = 0xffaaaaaa;
 constexpr juce::uint32 padDropFill = 0x298fe39a, padDropLine = 0xff8fe39a, flashGreen = 0xff22dd66;
 constexpr float flashMs = 1100.0f;
+// The LIM lamp's radius as a share of its area's height, and its widest glow in radii.
+constexpr float lampRadiusShare = 0.285f, lampGlowRadii = 3.2f;
 
 juce::Colour paletteColour (int index) { return juce::Colour (Palette::getColour (index)); }
 
@@ -78,7 +80,7 @@ void paintGlow (juce::Graphics& g, juce::Point<float> centre, juce::uint32 colou
 
 void paintLitLamp (juce::Graphics& g, juce::Point<float> c, float r)
 {
-    paintGlow (g, c, 0x38d21403, 3.2f * r);
+    paintGlow (g, c, 0x38d21403, lampGlowRadii * r);
     paintGlow (g, c, 0x61f02805, 2.2f * r);
     paintGlow (g, c, 0x99ff3c0a, 1.5f * r);
     const auto body = juce::Rectangle<float> (2.0f * r, 2.0f * r).withCentre (c);
@@ -176,13 +178,37 @@ void PlayerPanel::paintPadSection (juce::Graphics& g) const
     paintSectionTitle (g, padSectionArea, "SAMPLES", true);
 }
 
-void PlayerPanel::paintLimLamp (juce::Graphics& g) const
+namespace
+{
+juce::Point<float> lampCentre (juce::Rectangle<float> area, float r) { return { area.getX() + r + 5.0f, area.getCentreY() }; }
+} // namespace
+
+void PlayerPanel::showLimiter (bool lit, bool hot)
+{
+    if (limLampLit == lit && limLampHot == hot)
+        return;
+    limLampLit = lit;
+    limLampHot = hot;
+    repaint (limLampArea());
+}
+
+juce::Rectangle<int> PlayerPanel::limLampArea() const
 {
     if (masterArea.isEmpty())
+        return {};
+    const auto area = masterArea.toFloat();
+    const auto glow = 2.0f * lampGlowRadii * lampRadiusShare * area.getHeight();
+    const auto halo = juce::Rectangle<float> (glow, glow).withCentre (lampCentre (area, lampRadiusShare * area.getHeight()));
+    return masterArea.getUnion (halo.getSmallestIntegerContainer().expanded (1));
+}
+
+void PlayerPanel::paintLimLamp (juce::Graphics& g) const
+{
+    if (masterArea.isEmpty() || ! g.clipRegionIntersects (limLampArea()))
         return;
     const auto area = masterArea.toFloat();
-    const auto r = 0.285f * area.getHeight();
-    const juce::Point<float> centre (area.getX() + r + 5.0f, area.getCentreY());
+    const auto r = lampRadiusShare * area.getHeight();
+    const auto centre = lampCentre (area, r);
     if (limLampLit)
         paintLitLamp (g, centre, r);
     else

@@ -286,7 +286,7 @@ void CrossoverPanel::timerCallback()
         updateBandFromEngine (i);
     // The collapsed face draws the level bars itself.
     if (! expanded)
-        repaint();
+        repaintChangedChips();
 }
 
 void CrossoverPanel::updateBandFromEngine (int i)

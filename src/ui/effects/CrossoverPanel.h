@@ -135,6 +135,19 @@ private:
     juce::String rangeText (int band, const juce::String& dash) const;
     float bandEdgeHz (int edge) const;
 
+    // The collapsed chips as the last tick saw them: a chip is repainted when its
+    // face changed, its level bar when the bar lights more or fewer segments; the
+    // bar is drawn with the level of that tick.
+    struct ChipShown
+    {
+        juce::Rectangle<int> area;
+        bool killed = false, soloed = false, hovered = false;
+        double gainDb = 0.0;
+        float level = 0.0f;
+    };
+    std::array<ChipShown, numBands> shownChips {};
+    void repaintChangedChips();
+
     void paintStripe (juce::Graphics& g) const;
     void paintExpandedBody (juce::Graphics& g) const;
     void paintColumn (juce::Graphics& g, int band, int columnWidth) const;

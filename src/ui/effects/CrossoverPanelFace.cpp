@@ -279,7 +279,7 @@ void CrossoverPanel::paintCollapsedBody (juce::Graphics& g) const
     for (int i = 0; i < numBands; ++i)
     {
         const auto chip = chipBounds (strip, i);
-        if (! chip.isEmpty())
+        if (! chip.isEmpty() && g.clipRegionIntersects (chip))
             paintChip (g, i, chip);
     }
 }
@@ -319,20 +319,70 @@ void CrossoverPanel::paintChip (juce::Graphics& g, int i, juce::Rectangle<int> c
     paintChipLevel (g, i, chipArea);
 }
 
+namespace
+{
+// A chip's level bar: where it lies and how many segments it has (none below 18 x 9).
+struct ChipBar
+{
+    float x = 0.0f, y = 0.0f, width = 0.0f;
+    int segments = 0;
+};
+
+ChipBar chipBar (juce::Rectangle<int> chip)
+{
+    const auto mw = static_cast<float> (chip.getWidth() - 16);
+    if (chip.getHeight() < 18 || mw <= 8.0f)
+        return {};
+    return { static_cast<float> (chip.getX() + 8), static_cast<float> (chip.getHeight() - 3), mw,
+             std::max (6, static_cast<int> ((mw + 0.6f) / 7.6f + 0.5f)) };
+}
+
+int litChipSegments (float level, int segments)
+{
+    int lit = 0;
+    while (lit < segments && static_cast<float> (segments) * level > static_cast<float> (lit))
+        ++lit;
+    return lit;
+}
+} // namespace
+
+void CrossoverPanel::repaintChangedChips()
+{
+    const auto strip = collapsedStrip (getWidth(), getHeight());
+    for (int i = 0; i < numBands; ++i)
+    {
+        const auto& band = bands[(size_t) i];
+        ChipShown now;
+        now.area = chipBounds (strip, i);
+        now.killed = band.killButton.getToggleState();
+        now.soloed = band.soloButton.getToggleState();
+        now.hovered = collapsedKillButtons[(size_t) i].isMouseOver (false);
+        now.gainDb = band.fader.getValue();
+        now.level = now.killed ? 0.0f : meters[(size_t) i].level;
+        auto& shown = shownChips[(size_t) i];
+        const auto bar = chipBar (now.area);
+        if (now.area != shown.area || now.killed != shown.killed || now.soloed != shown.soloed
+            || now.hovered != shown.hovered || now.gainDb != shown.gainDb)
+            repaint (now.area);
+        else if (litChipSegments (now.level, bar.segments) != litChipSegments (shown.level, bar.segments))
+            repaint (juce::Rectangle<float> (bar.x, bar.y, bar.width, 4.0f).getSmallestIntegerContainer());
+        shown = now;
+    }
+}
+
 void CrossoverPanel::paintChipLevel (juce::Graphics& g, int i, juce::Rectangle<int> chip) const
 {
-    const auto hIn = chip.getHeight();
-    const auto mw = static_cast<float> (chip.getWidth() - 16);
-    if (hIn < 18 || mw <= 8.0f)
+    const auto bar = chipBar (chip);
+    if (bar.segments == 0)
         return;
     const auto killed = bands[(size_t) i].killButton.getToggleState();
-    const auto lvl = killed ? 0.0f : meters[(size_t) i].level;
-    const auto mx = static_cast<float> (chip.getX() + 8);
-    const auto y = static_cast<float> (hIn - 3);
+    // The level of the last tick: the tick repaints the bar when its lit segments change.
+    const auto lvl = killed ? 0.0f : shownChips[(size_t) i].level;
+    const auto mx = bar.x, y = bar.y, mw = bar.width;
     g.setColour (juce::Colour (wellBlack));
     g.fillRoundedRectangle (mx, y, mw, 4.0f, 1.5f);
 
-    const auto n = std::max (6, static_cast<int> ((mw + 0.6f) / 7.6f + 0.5f));
+    const auto n = bar.segments;
     const auto s = (mw - static_cast<float> (n - 1) * 0.6f) / static_cast<float> (n);
     for (int k = 0; k < n; ++k)
     {

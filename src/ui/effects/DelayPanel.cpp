@@ -327,7 +327,9 @@ void DelayPanel::timerCallback()
         if (syncOn && tapTempo.bpm > 0.0)
             updateSyncedTime();
     }
-    repaint();
+    stripRepaint.update (*this, expanded,
+                         { stripeLit(), litSegmentCount (level), { delay.delayMs.load(), delay.feedback.load(), delay.mix.load() } },
+                         levelBarArea(), summaryArea());
 }
 
 float DelayPanel::currentLevel() const

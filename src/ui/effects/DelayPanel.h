@@ -2,6 +2,7 @@
 
 #include "engine/TapTempo.h"
 #include "engine/TapeDelay.h"
+#include "ui/effects/FoldedStripRepaint.h"
 #include "ui/effects/PresetDialogs.h"
 #include "ui/look/CustomButtons.h"
 #include "ui/look/KnobComponent.h"
@@ -189,6 +190,11 @@ public:
     juce::Array<juce::File> menuFiles;
 
 private:
+    // The folded strip's level bar and summary (DelayPanelPaint.cpp).
+    juce::Rectangle<int> levelBarArea() const;
+    juce::Rectangle<int> summaryArea() const;
+    FoldedStripRepaint stripRepaint;
+
     // Construction and control actions (DelayPanel.cpp).
     void buildKnobs();
     void installKnobHandlers();

@@ -71,6 +71,15 @@ void DelayPanel::paintExpandedCaptions (juce::Graphics& g)
     }
 }
 
+juce::Rectangle<int> DelayPanel::levelBarArea() const
+{
+    return juce::Rectangle<float> (static_cast<float> (getWidth()) - 168.0f, static_cast<float> (getHeight()) / 2.0f - 2.5f,
+                                   112.0f, 5.0f)
+        .getSmallestIntegerContainer();
+}
+
+juce::Rectangle<int> DelayPanel::summaryArea() const { return { 110, 0, juce::jmax (0, getWidth() - 180), getHeight() }; }
+
 void DelayPanel::paintLevelBar (juce::Graphics& g)
 {
     const auto w = static_cast<float> (getWidth());
@@ -80,7 +89,8 @@ void DelayPanel::paintLevelBar (juce::Graphics& g)
 
     // One pulse cycle in about 785 ms keeps a sounding echo visibly alive.
     const auto pulse = 0.7f + 0.3f * static_cast<float> (std::sin (0.008 * juce::Time::getMillisecondCounterHiRes()));
-    const auto lit = litSegmentCount (currentLevel());
+    // As the last tick saw it: the tick repaints the bar when that changes.
+    const auto lit = stripRepaint.litSegments();
     for (int i = 0; i < numLevelSegments; ++i)
     {
         g.setColour (segmentColour (i).withAlpha (i < lit ? pulse : unlitSegmentAlpha));
@@ -92,7 +102,6 @@ void DelayPanel::paintSummary (juce::Graphics& g)
 {
     g.setFont (makeMonoFont (12.0f, false));
     g.setColour (juce::Colour (Palette::getColour (Palette::text)).withAlpha (0.85f));
-    g.drawText (collapsedSummary (delay.delayMs.load(), delay.feedback.load(), delay.mix.load()),
-                juce::Rectangle<int> (110, 0, juce::jmax (0, getWidth() - 180), getHeight()),
+    g.drawText (collapsedSummary (delay.delayMs.load(), delay.feedback.load(), delay.mix.load()), summaryArea(),
                 juce::Justification::centred, true);
 }

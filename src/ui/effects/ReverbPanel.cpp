@@ -326,7 +326,10 @@ void ReverbPanel::timerCallback()
     send2Button.setToggleState (reverb.send2.load(), juce::dontSendNotification);
     const auto level = levelSource ? levelSource() : 0.0f;
     levelMeter.setLevels (level, level);
-    repaint();
+    stripRepaint.update (*this, expanded,
+                         { send1Button.getToggleState() || send2Button.getToggleState(), litFoldedSegments (level),
+                           { reverb.roomSize.load(), reverb.damping.load(), reverb.wetLevel.load() } },
+                         levelBarArea(), summaryArea());
 }
 
 juce::Component* ReverbPanel::findControlForParam (const juce::String& suffix)

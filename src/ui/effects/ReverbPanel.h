@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/SpringReverb.h"
+#include "ui/effects/FoldedStripRepaint.h"
 #include "ui/effects/PresetDialogs.h"
 #include "ui/look/CustomButtons.h"
 #include "ui/look/FilterKnobLaw.h"
@@ -82,8 +83,10 @@ public:
     // the summary line of the engine's decay, damping and wet.
     static int litFoldedSegments (float level);
     juce::String summaryText() const;
+    juce::Rectangle<int> levelBarArea() const;
+    juce::Rectangle<int> summaryArea() const;
 
-    // One meter tick: the send mirrors, the meter's level, a repaint.
+    // One meter tick: the send mirrors, the meter's level, a repaint of what moved.
     void timerCallback() override;
     void mouseDown (const juce::MouseEvent& e) override;
     void paint (juce::Graphics& g) override;
@@ -111,6 +114,7 @@ public:
     VUMeter levelMeter;
     juce::Rectangle<int> meterCaptionArea;
     juce::Rectangle<int> separatorArea;
+    FoldedStripRepaint stripRepaint;
 
     // The preset menu, choosers and delete question; tests put scripted ones here.
     std::unique_ptr<PresetDialogs> presetDialogs;

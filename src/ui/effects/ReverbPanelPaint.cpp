@@ -92,13 +92,22 @@ void ReverbPanel::paintExpandedDetails (juce::Graphics& g)
                 false);
 }
 
+juce::Rectangle<int> ReverbPanel::levelBarArea() const
+{
+    return juce::Rectangle<float> ((float) getWidth() - 168.0f, (float) getHeight() / 2.0f - 2.5f, 112.0f, 5.0f)
+        .getSmallestIntegerContainer();
+}
+
+juce::Rectangle<int> ReverbPanel::summaryArea() const { return { 110, 0, std::max (0, getWidth() - 140), getHeight() }; }
+
 void ReverbPanel::paintFoldedStrip (juce::Graphics& g)
 {
     const auto w = (float) getWidth(), h = (float) getHeight();
     g.setColour (juce::Colour (stripBackground));
     g.fillRoundedRectangle (w - 168.0f, h / 2.0f - 2.5f, 112.0f, 5.0f, 2.0f);
 
-    const auto lit = litFoldedSegments (levelSource ? levelSource() : 0.0f);
+    // As the last tick saw it: the tick repaints the bar when that changes.
+    const auto lit = stripRepaint.litSegments();
     const auto pulse = 0.7f + 0.3f * (float) std::sin (0.008 * juce::Time::getMillisecondCounterHiRes());
     for (int i = 0; i < foldedSegments; ++i)
     {
@@ -108,6 +117,5 @@ void ReverbPanel::paintFoldedStrip (juce::Graphics& g)
 
     g.setFont (makeMonoFont (12.0f, false));
     g.setColour (juce::Colour (Palette::getColour (Palette::text)).withAlpha (summaryAlpha));
-    g.drawText (summaryText(), juce::Rectangle<int> (110, 0, std::max (0, getWidth() - 140), getHeight()),
-                juce::Justification::centred, true);
+    g.drawText (summaryText(), summaryArea(), juce::Justification::centred, true);
 }

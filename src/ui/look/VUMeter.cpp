@@ -50,8 +50,52 @@ bool VUMeter::advance (double nowMs)
 
 void VUMeter::timerCallback()
 {
-    if (advance (juce::Time::getMillisecondCounterHiRes()))
+    if (! advance (juce::Time::getMillisecondCounterHiRes()))
+        return;
+    const auto geo = computeGeometry (getWidth(), getHeight(), segmentHeight);
+    if (! geo.valid)
+        return;
+    repaintChanges (geo, geo.leftBarX, shownLeft, shownFor (levelLeft, peakLeft, geo.segments));
+    repaintChanges (geo, geo.rightBarX, shownRight, shownFor (levelRight, peakRight, geo.segments));
+}
+
+// A new size is painted whole.
+void VUMeter::resized()
+{
+    shownLeft = shownRight = {};
+    repaint();
+}
+
+VUMeter::Shown VUMeter::shownFor (float level, float peak, int segments)
+{
+    Shown shown;
+    shown.segments = segments;
+    shown.lit = juce::jlimit (0, segments, static_cast<int> (std::ceil (litSegments (level, segments))));
+    if (peak > peakVisible)
+        shown.peak = juce::jlimit (0, segments - 1, static_cast<int> (litSegments (peak, segments)));
+    return shown;
+}
+
+void VUMeter::repaintChanges (const Geometry& geo, float barX, Shown& shown, const Shown& now)
+{
+    if (shown.segments != now.segments)
+    {
         repaint();
+        shown = now;
+        return;
+    }
+    auto repaintSegments = [&] (int from, int to) {   // segments from..to - 1
+        if (from < to)
+            repaint (geo.segment (barX, to - 1).getUnion (geo.segment (barX, from)).getSmallestIntegerContainer());
+    };
+    repaintSegments (std::min (shown.lit, now.lit), std::max (shown.lit, now.lit));
+    if (shown.peak != now.peak)
+    {
+        for (const auto k : { shown.peak, now.peak })
+            if (k >= 0)
+                repaintSegments (k, k + 1);
+    }
+    shown = now;
 }
 
 juce::Rectangle<float> VUMeter::Geometry::segment (float barX, int index) const
@@ -98,18 +142,26 @@ void VUMeter::paint (juce::Graphics& g)
         return;
     paintChannel (g, geo, geo.leftBarX, levelLeft, peakLeft);
     paintChannel (g, geo, geo.rightBarX, levelRight, peakRight);
-    paintScale (g, geo);
+    // The scale's marks and numbers stand still: a frame that repainted segments leaves them.
+    if (g.clipRegionIntersects (juce::Rectangle<float> (geo.scaleX - 4.0f, 0.0f, geo.scaleWidth + 8.0f,
+                                                        static_cast<float> (getHeight())).getSmallestIntegerContainer()))
+        paintScale (g, geo);
 }
 
 void VUMeter::paintChannel (juce::Graphics& g, const Geometry& geo, float barX, float level, float peak) const
 {
+    const juce::Rectangle<float> well (barX, 2.0f, geo.barWidth, geo.innerHeight);
+    if (! g.clipRegionIntersects (well.getSmallestIntegerContainer()))
+        return;
     g.setColour (juce::Colour (0xff020604u));
-    g.fillRoundedRectangle (barX, 2.0f, geo.barWidth, geo.innerHeight, 2.0f);
+    g.fillRoundedRectangle (well, 2.0f);
     const auto n = geo.segments;
     const auto lit = litSegments (level, n);
     for (int j = 0; j < n; ++j)
     {
         const auto area = geo.segment (barX, j);
+        if (! g.clipRegionIntersects (area.getSmallestIntegerContainer()))
+            continue;
         if (lit > static_cast<float> (j))
         {
             paintMeterBar (g, area, zoneColour (static_cast<float> (j) / static_cast<float> (n - 1)));

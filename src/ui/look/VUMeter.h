@@ -6,8 +6,8 @@
 
 // The stereo segment meter of the effect, deck and pad panels, scaled from
 // -48 dB to +6 dB. Owners push peak levels; the meter's own 16 ms timer smooths
-// them, keeps a held peak marker per channel and repaints only when something
-// visibly moved.
+// them, keeps a held peak marker per channel and repaints only the segments that
+// changed.
 // Any thread: setLevels(). Everything else: message thread.
 class VUMeter : public juce::Component, private juce::Timer
 {
@@ -47,8 +47,18 @@ public:
     static float litSegments (float level, int segments);
 
     void paint (juce::Graphics& g) override;
+    void resized() override;
 
 private:
+    // What a channel shows: its lit segments and the segment of its peak marker
+    // (-1: none), on a scale of `segments`.
+    struct Shown
+    {
+        int segments = 0, lit = 0, peak = -1;
+    };
+    static Shown shownFor (float level, float peak, int segments);
+    void repaintChanges (const Geometry& geo, float barX, Shown& shown, const Shown& now);
+
     void timerCallback() override;
     void paintChannel (juce::Graphics& g, const Geometry& geo, float barX, float level, float peak) const;
     void paintScale (juce::Graphics& g, const Geometry& geo) const;
@@ -58,6 +68,7 @@ private:
     float peakLeft = 0.0f, peakRight = 0.0f;
     float holdLeft = 0.0f, holdRight = 0.0f;
     double lastTickMs = 0.0;
+    Shown shownLeft, shownRight;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VUMeter)
 };

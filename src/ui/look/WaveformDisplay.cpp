@@ -14,8 +14,9 @@ constexpr int stripReach = 32;   // the strip's gestures start this far above th
 } // namespace
 
 WaveformDisplay::WaveformDisplay (juce::AudioThumbnail* thumbnailToShow, AudioFilePlayer* player)
-    : thumbnail (thumbnailToShow), transport (player)
+    : thumbnail (thumbnailToShow), transport (player), detailView (std::make_unique<DetailView> (*this))
 {
+    addChildComponent (*detailView);
     if (thumbnail != nullptr)
         thumbnail->addChangeListener (this);
     emblem = juce::ImageFileFormat::loadFrom (BinaryResources::emblemPng, static_cast<size_t> (BinaryResources::emblemPngSize));
@@ -39,6 +40,7 @@ void WaveformDisplay::setRadioInfo (bool radio, const juce::String& text, const 
     tickerText = ticker;
     if (stationName.isNotEmpty())
         radioStationName = stationName;
+    updateDetailView();
     repaint();
 }
 
@@ -62,6 +64,7 @@ void WaveformDisplay::startColourAnalysis (const juce::String& path, juce::Audio
     colourBlocks.clear();
     analysisReady = false;
     invalidateCache();
+    updateDetailView();
     repaint();
     const auto request = ++analysisRequest;
     cancelRunningJob();
@@ -87,6 +90,14 @@ void WaveformDisplay::deliver (ColourAnalysisResult result)
     blocksPerSecond = result.blocksPerSecond;
     analysisReady = true;
     invalidateCache();
+    updateDetailView();
+    repaint();
+}
+
+void WaveformDisplay::changeListenerCallback (juce::ChangeBroadcaster*)
+{
+    invalidateCache();
+    updateDetailView();
     repaint();
 }
 
@@ -137,6 +148,11 @@ WaveformDisplay::ViewWindow WaveformDisplay::viewWindow() const
     view.start = std::max (0.0, view.start);
     view.span = std::max (0.1, view.end - view.start);
     return view;
+}
+
+float WaveformDisplay::analysedPlayheadX (const ViewWindow& view) const
+{
+    return 4.0f + static_cast<float> ((playPosition() - view.start) / view.span) * detailArea().getWidth();
 }
 
 juce::Rectangle<float> WaveformDisplay::detailArea() const

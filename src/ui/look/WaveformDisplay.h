@@ -22,6 +22,10 @@ class AudioFilePlayer;
 // the station's page.
 // The waveform comes from the deck's thumbnail, the position from its player; the
 // colours from an analysis of the file on the display's own thread.
+// A playing deck's frames repaint only what moved: the detail view (an opaque
+// child, so the panels behind it are not painted again), the playhead when it
+// moves, the overview strip's mark and window, the seconds left; a frame where
+// nothing moved repaints nothing.
 // Message thread only; the analysis job keeps its own reader and results until
 // it hands them over through the message queue.
 class WaveformDisplay : public juce::Component, public juce::ChangeListener, private juce::Timer
@@ -46,12 +50,16 @@ public:
     // The stations whose first page the support button falls back to (the built-in ones by default).
     void setStations (const StationTable& table) { stations = table; }
 
-    void changeListenerCallback (juce::ChangeBroadcaster*) override { repaint(); }
+    // The thumbnail has more of the track: everything is drawn again.
+    void changeListenerCallback (juce::ChangeBroadcaster*) override;
     void mouseDown (const juce::MouseEvent& e) override;
     void mouseDrag (const juce::MouseEvent& e) override;
     void mouseUp (const juce::MouseEvent& e) override;
     void mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel) override;
     void paint (juce::Graphics& g) override;
+    // The playhead and the seconds left, over the detail view.
+    void paintOverChildren (juce::Graphics& g) override;
+    void resized() override;
 
     // What the display shows, for its owner and for tests.
     bool hasAnalysis() const noexcept { return analysisReady; }
@@ -74,6 +82,36 @@ private:
         double start = 0.0, end = 0.0, span = 0.1;
     };
 
+    // Where the moving parts of a file-mode frame are: what the timer compares
+    // with the last frame to repaint only what moved.
+    struct FrameMarks
+    {
+        bool fileShown = false;   // file mode with a track, big enough to draw
+        bool analysed = false;
+        bool warn = false;
+        int secondsLeft = -1;     // shown near the end; -1: not shown
+        float playheadX = 0.0f;
+        double viewStart = 0.0, position = 0.0;
+        float stripPlayX = 0.0f;
+        juce::Rectangle<float> stripWindowArea;
+
+        bool operator== (const FrameMarks& other) const noexcept;
+        bool operator!= (const FrameMarks& other) const noexcept { return ! (*this == other); }
+    };
+
+    // The detail area of a file with colours, over an opaque background: it paints
+    // that area alone (WaveformDisplayPaint.cpp), so repainting it leaves the
+    // panels behind the display alone. Mouse events go through to the display.
+    class DetailView final : public juce::Component
+    {
+    public:
+        explicit DetailView (WaveformDisplay& owner);
+        void paint (juce::Graphics& g) override;
+
+    private:
+        WaveformDisplay& display;
+    };
+
     void timerCallback() override;
     void deliver (ColourAnalysisResult result);
     void cancelRunningJob();
@@ -83,6 +121,15 @@ private:
     bool isNearEnd() const;
     ViewWindow viewWindow() const;
     juce::Rectangle<float> detailArea() const;
+    float analysedPlayheadX (const ViewWindow& view) const;
+    // Where the playhead stands: in the view with colours, in the whole track without.
+    float playheadX() const;
+    FrameMarks frameMarks() const;
+    // Repaints the parts of the display that differ between two frames.
+    void repaintChanges (const FrameMarks& before, const FrameMarks& now);
+    bool wantsDetailView() const;
+    // Shows the detail view over the detail area while it can stand for it.
+    void updateDetailView();
     double timeAt (float x, float y) const;
     void seekTo (float x, float y);
     void startSpin (float dx);
@@ -91,23 +138,43 @@ private:
 
     // Painting (WaveformDisplayPaint.cpp, WaveformDisplayCache.cpp, WaveformDisplayRadio.cpp).
     void paintFileMode (juce::Graphics& g);
-    void paintBackgroundAndGrid (juce::Graphics& g, juce::Rectangle<float> detail);
+    void paintBackground (juce::Graphics& g);
+    void paintShade (juce::Graphics& g);
+    void paintGrid (juce::Graphics& g, juce::Rectangle<float> detail);
+    // Where the grid's vertical line 1..9 runs.
+    static int gridLineX (juce::Rectangle<float> detail, int line);
+    // The detail view's area (WaveformDisplayDetail.cpp).
+    void paintDetail (juce::Graphics& g);
+    // The detail area as the display draws it behind the playhead, in the display's coordinates.
+    void paintDetailLayers (juce::Graphics& g, juce::Rectangle<float> detail, const ViewWindow& view, bool warn);
     void paintEmptyDeck (juce::Graphics& g);
     void paintFrame (juce::Graphics& g, bool warn);
     void paintAnalysedDetail (juce::Graphics& g, juce::Rectangle<float> detail, const ViewWindow& view, float playheadX);
     void paintOverviewStrip (juce::Graphics& g, const ViewWindow& view);
+    void renderStripBars (int width);
+    juce::Rectangle<float> stripWindow (const ViewWindow& view) const;
     void paintPlainWaveform (juce::Graphics& g, juce::Rectangle<float> detail, float playheadX);
     void paintPlayhead (juce::Graphics& g, float x, juce::Rectangle<float> detail);
     void paintRemainingTime (juce::Graphics& g);
+    juce::Rectangle<int> remainingTimeArea() const;
     void paintRadioMode (juce::Graphics& g);
     void paintTicker (juce::Graphics& g, juce::Rectangle<float> band);
     void paintRadioText (juce::Graphics& g, juce::Rectangle<float> detail);
     void paintSupportButton (juce::Graphics& g);
-    bool cacheNeedsRender (juce::Rectangle<float> detail, const ViewWindow& view) const;
+    // The detail cache (WaveformDisplayCache.cpp).
+    void updateCache (juce::Rectangle<float> detail, const ViewWindow& view);
     void renderCache (juce::Rectangle<float> detail, const ViewWindow& view);
-    void measureColumns (double length);
+    void scrollCache (int columnsOn);
+    ColourBlock measureColumn (int index, double length) const;
+    void smoothColumns();
+    float columnGain() const;
     void drawCacheColumns();
-    void invalidateCache() noexcept { cacheStart = cacheEnd = -1.0; }
+    void drawCacheColumn (juce::Graphics& g, int column);
+    void invalidateCache() noexcept
+    {
+        cacheStart = -1.0;
+        stripBarsWidth = 0;
+    }
 
     juce::AudioThumbnail* thumbnail = nullptr;
     AudioFilePlayer* transport = nullptr;
@@ -118,12 +185,35 @@ private:
     std::shared_ptr<std::atomic<bool>> jobCancelled;
     ColourAnalysisJob colourJob;   // the destructor cancels its job, then this waits for it
 
+    // The coloured waveform of the view window, one column per pixel on a grid
+    // of columns fixed in time: column c shows grid column cacheShift + c, which
+    // starts at cacheStart + (cacheShift + c) * cacheSpan / cacheWidth. While the
+    // view moves the image scrolls and only the columns that changed are drawn.
     juce::Image cacheImage;
-    bool cacheMono = false;
-    juce::uint32 cacheMonoColour = 0;
-    double cacheStart = -1.0, cacheEnd = -1.0;
+    juce::uint64 cacheAppearance = 0;
+    double cacheStart = -1.0, cacheSpan = 0.0;
+    juce::int64 cacheShift = 0;
     int cacheWidth = 0, cacheHeight = 0;
-    std::vector<ColourBlock> columns, smoothedColumns;
+    float cacheGain = 1.0f;
+    std::vector<ColourBlock> columns, smoothedColumns, previousSmoothed;
+    std::vector<int> changedColumns;
+    // Which drawing each column of the cache holds: a new number whenever it is drawn.
+    std::vector<juce::uint32> columnDrawings;
+    juce::uint32 lastDrawing = 0;
+
+    // The overview strip's bars, kept until the track, its colours, the width or
+    // the look change.
+    struct StripBar
+    {
+        float halfHeight = 0.0f;
+        juce::Colour played, unplayed;
+    };
+    std::vector<StripBar> stripBars;
+    int stripBarsWidth = 0;
+    juce::uint64 stripAppearance = 0;
+
+    std::unique_ptr<DetailView> detailView;
+    FrameMarks shownMarks;
 
     double zoomSeconds = 7.0;
     bool blinkOn = false;
@@ -137,7 +227,6 @@ private:
     juce::String radioText, radioStationName, supportPage, tickerText;
     juce::Rectangle<int> supportButtonArea;
     float tickerOffset = 0.0f;
-    double lastPosition = -1.0;
     juce::Image emblem;
     StationTable stations;
 

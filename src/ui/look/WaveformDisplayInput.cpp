@@ -1,4 +1,4 @@
-// The waveform display's mouse gestures, wheel zoom and frame timer.
+// The waveform display's mouse gestures and wheel zoom.
 
 #include "ui/look/WaveformDisplay.h"
 
@@ -9,8 +9,6 @@
 
 namespace
 {
-constexpr int blinkTicks = 5;              // 80 ms half period
-constexpr float tickerStep = 1.2f;         // 75 pixels a second
 constexpr float spinDistance = 12.0f;      // pixels left of the press
 constexpr float clickSlack = 5.0f;
 constexpr double minZoomSeconds = 2.0, maxZoomSeconds = 60.0;
@@ -99,41 +97,4 @@ void WaveformDisplay::mouseWheelMove (const juce::MouseEvent&, const juce::Mouse
     zoomSeconds = juce::jlimit (minZoomSeconds, maxZoomSeconds, zoomSeconds * (wheel.deltaY > 0.0f ? 0.8 : 1.25));
     invalidateCache();
     repaint();
-}
-
-void WaveformDisplay::timerCallback()
-{
-    if (radioMode)
-    {
-        tickerOffset += tickerStep;
-        if (tickerOffset > 1.0e6f)
-            tickerOffset = 0.0f;
-        repaint();
-        return;
-    }
-    if (transport == nullptr)
-        return;
-    if (isNearEnd())
-    {
-        if (++blinkCount >= blinkTicks)
-        {
-            blinkCount = 0;
-            blinkOn = ! blinkOn;
-        }
-    }
-    else
-    {
-        blinkCount = 0;
-        blinkOn = false;
-    }
-    const auto position = playPosition();
-    if (transport->isPlaying() || blinkOn)
-    {
-        repaint();
-    }
-    else if (position != lastPosition)
-    {
-        lastPosition = position;
-        repaint();
-    }
 }

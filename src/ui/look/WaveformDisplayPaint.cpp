@@ -13,6 +13,21 @@ namespace
 {
 juce::Colour palette (int index) { return juce::Colour (Palette::getColour (index)); }
 
+// The rows the shade under the top edge can darken: its gradient ends at row 6,
+// and the renderer's rounding lets it touch the next row.
+constexpr int shadeRows = 8;
+
+// The waveform's colours that are not the music's own, in one place.
+namespace look
+{
+juce::Colour background() { return towardsBlack (palette (Palette::bg), 1.3f); }
+const juce::Colour grid (0xff1c3322u);
+// The overview strip: its box, its played part and its bars.
+const juce::Colour stripBox (0xff020604u);
+juce::Colour stripPlayedVeil() { return juce::Colour (0xff1a2030u).withAlpha (0.14f); }
+constexpr float stripPlayedAlpha = 0.35f, stripUnplayedAlpha = 0.72f;
+} // namespace look
+
 // How the played part of the detail view is dimmed, so the eye finds the
 // playhead: the waveform's opacity there and the veil laid over it. On a dark
 // ground, a faint waveform under a dark blue veil; on a light theme's ground
@@ -40,6 +55,15 @@ juce::Colour desaturated (juce::Colour c)
 }
 } // namespace
 
+bool WaveformDisplay::wantsDetailView() const
+{
+    if (radioMode || getWidth() <= 19 || getHeight() <= 39 || ! analysisReady || colourBlocks.empty() || trackLength() <= 0.0)
+        return false;
+    const auto detail = detailArea();
+    // Over a see-through background the display draws the area itself, over what lies behind it.
+    return detail.getWidth() > 3.0f && detail.getHeight() > 3.0f && look::background().isOpaque();
+}
+
 void WaveformDisplay::paint (juce::Graphics& g)
 {
     if (getWidth() <= 19 || getHeight() <= 39)
@@ -53,60 +77,97 @@ void WaveformDisplay::paint (juce::Graphics& g)
 void WaveformDisplay::paintFileMode (juce::Graphics& g)
 {
     const auto detail = detailArea();
-    paintBackgroundAndGrid (g, detail);
+    const auto detailShown = detailView->isVisible();
+    paintBackground (g);
+    if (! detailShown)
+        paintGrid (g, detail);
     const auto length = trackLength();
     if (length <= 0.0)
     {
         paintEmptyDeck (g);
         return;
     }
-    const auto warn = isNearEnd() && blinkOn;
-    paintFrame (g, warn);
+    paintFrame (g, isNearEnd() && blinkOn);
     if (detail.getWidth() <= 3.0f || detail.getHeight() <= 3.0f)
         return;
-    const auto position = playPosition();
     const auto view = viewWindow();
     if (analysisReady && ! colourBlocks.empty())
     {
-        const auto playheadX = 4.0f + static_cast<float> ((position - view.start) / view.span) * detail.getWidth();
-        paintAnalysedDetail (g, detail, view, playheadX);
+        if (! detailShown)
+            paintAnalysedDetail (g, detail, view, analysedPlayheadX (view));
         paintOverviewStrip (g, view);
-        paintPlayhead (g, playheadX, detail);
     }
     else
     {
-        const auto playheadX = std::min (static_cast<float> (getWidth()),
-                                         static_cast<float> (position / length) * static_cast<float> (getWidth()));
-        paintPlainWaveform (g, detail, playheadX);
-        paintPlayhead (g, playheadX, detail);
+        paintPlainWaveform (g, detail, playheadX());
     }
+}
+
+void WaveformDisplay::paintDetailLayers (juce::Graphics& g, juce::Rectangle<float> detail, const ViewWindow& view, bool warn)
+{
+    g.setColour (look::background());
+    g.fillRect (detail);
+    {
+        juce::Graphics::ScopedSaveState saved (g);
+        if (g.reduceClipRegion ({ 0, 0, getWidth(), shadeRows }))
+            paintShade (g);
+    }
+    paintGrid (g, detail);
+    if (warn)
+    {
+        g.setColour (palette (Palette::red).withAlpha (0.07f));
+        g.fillRect (detail);
+    }
+    paintAnalysedDetail (g, detail, view, analysedPlayheadX (view));
+}
+
+void WaveformDisplay::paintOverChildren (juce::Graphics& g)
+{
+    if (radioMode || getWidth() <= 19 || getHeight() <= 39 || trackLength() <= 0.0)
+        return;
+    const auto detail = detailArea();
+    if (detail.getWidth() <= 3.0f || detail.getHeight() <= 3.0f)
+        return;
+    paintPlayhead (g, playheadX(), detail);
     if (isNearEnd())
         paintRemainingTime (g);
 }
 
-void WaveformDisplay::paintBackgroundAndGrid (juce::Graphics& g, juce::Rectangle<float> detail)
+void WaveformDisplay::paintBackground (juce::Graphics& g)
 {
-    const auto bounds = getLocalBounds().toFloat();
-    g.setColour (towardsBlack (palette (Palette::bg), 1.3f));
-    g.fillRoundedRectangle (bounds, 4.0f);
+    g.setColour (look::background());
+    g.fillRoundedRectangle (getLocalBounds().toFloat(), 4.0f);
+    if (g.clipRegionIntersects ({ 0, 0, getWidth(), shadeRows }))
+        paintShade (g);
+}
+
+// The shade under the top edge.
+void WaveformDisplay::paintShade (juce::Graphics& g)
+{
     g.setGradientFill (juce::ColourGradient (juce::Colour (0x30000000u), 0.0f, 0.0f, juce::Colours::transparentBlack, 0.0f,
                                              6.0f, false));
-    g.fillRoundedRectangle (bounds, 4.0f);
+    g.fillRoundedRectangle (getLocalBounds().toFloat(), 4.0f);
+}
 
+void WaveformDisplay::paintGrid (juce::Graphics& g, juce::Rectangle<float> detail)
+{
     juce::Graphics::ScopedSaveState saved (g);
     g.reduceClipRegion (detail.getSmallestIntegerContainer());
-    const juce::Colour grid (0xff1c3322u);
     for (int i = 1; i <= 9; ++i)
     {
-        g.setColour (grid.withAlpha (i == 5 ? 0.42f : 0.2f));
-        const auto x = detail.getX() + static_cast<float> (i) * detail.getWidth() / 10.0f;
-        g.drawVerticalLine (static_cast<int> (x), detail.getY(), detail.getBottom());
+        g.setColour (look::grid.withAlpha (i == 5 ? 0.42f : 0.2f));
+        g.drawVerticalLine (gridLineX (detail, i), detail.getY(), detail.getBottom());
     }
     for (int j = 1; j <= 7; ++j)
     {
-        g.setColour (grid.withAlpha (j == 4 ? 0.5f : 0.2f));
+        g.setColour (look::grid.withAlpha (j == 4 ? 0.5f : 0.2f));
         g.fillRect (detail.getX(), detail.getY() + static_cast<float> (j) * detail.getHeight() / 8.0f, detail.getWidth(), 1.0f);
     }
+}
+
+int WaveformDisplay::gridLineX (juce::Rectangle<float> detail, int line)
+{
+    return static_cast<int> (detail.getX() + static_cast<float> (line) * detail.getWidth() / 10.0f);
 }
 
 void WaveformDisplay::paintEmptyDeck (juce::Graphics& g)
@@ -146,18 +207,17 @@ void WaveformDisplay::paintFrame (juce::Graphics& g, bool warn)
 }
 
 void WaveformDisplay::paintAnalysedDetail (juce::Graphics& g, juce::Rectangle<float> detail, const ViewWindow& view,
-                                           float playheadX)
+                                           float playheadAt)
 {
-    if (cacheNeedsRender (detail, view))
-        renderCache (detail, view);
+    updateCache (detail, view);
     if (! cacheImage.isValid())
         return;
-    const auto split = juce::jlimit (detail.getX(), detail.getRight(), playheadX);
+    const auto split = juce::jlimit (detail.getX(), detail.getRight(), playheadAt);
     {
         juce::Graphics::ScopedSaveState saved (g);
         g.reduceClipRegion (juce::Rectangle<float> (detail.getX(), detail.getY(), split - detail.getX(), detail.getHeight())
                                 .getSmallestIntegerContainer());
-        const auto played = playedPartLook (towardsBlack (palette (Palette::bg), 1.3f));
+        const auto played = playedPartLook (look::background());
         g.setOpacity (played.waveformOpacity);
         g.drawImageAt (cacheImage, static_cast<int> (detail.getX()), static_cast<int> (detail.getY()));
         g.setColour (played.veil);
@@ -169,6 +229,29 @@ void WaveformDisplay::paintAnalysedDetail (juce::Graphics& g, juce::Rectangle<fl
     g.drawImageAt (cacheImage, static_cast<int> (detail.getX()), static_cast<int> (detail.getY()));
 }
 
+void WaveformDisplay::renderStripBars (int width)
+{
+    const auto length = trackLength();
+    const auto last = static_cast<int> (colourBlocks.size()) - 1;
+    stripBars.resize (static_cast<size_t> (width));
+    for (int i = 0; i < width; ++i)
+    {
+        const auto from = i / static_cast<double> (width) * length;
+        const auto to = (i + 1) / static_cast<double> (width) * length;
+        float low = 0.0f, high = 0.0f;
+        thumbnail->getApproximateMinMax (from, to, 0, low, high);
+        const auto peak = std::min (1.0f, std::max (std::abs (low), std::abs (high)));
+        const auto index = juce::jlimit (0, last, static_cast<int> (blocksPerSecond * from));
+        const auto colour = desaturated (colourForBlock (colourBlocks[static_cast<size_t> (index)]));
+        auto& bar = stripBars[static_cast<size_t> (i)];
+        bar.halfHeight = std::max (0.5f, peak * 13.0f * 0.96f);
+        bar.played = applyWaveformMono (colour.withAlpha (look::stripPlayedAlpha));
+        bar.unplayed = applyWaveformMono (colour.withAlpha (look::stripUnplayedAlpha));
+    }
+    stripBarsWidth = width;
+    stripAppearance = Palette::appearanceStamp();
+}
+
 void WaveformDisplay::paintOverviewStrip (juce::Graphics& g, const ViewWindow& view)
 {
     const auto length = trackLength();
@@ -176,51 +259,57 @@ void WaveformDisplay::paintOverviewStrip (juce::Graphics& g, const ViewWindow& v
     const auto width = static_cast<float> (std::max (1, getWidth() - 8));
     const auto centre = top + 14.0f;
     const auto playX = 4.0f + static_cast<float> (playPosition() / length) * width;
+    if (! g.clipRegionIntersects (juce::Rectangle<float> (3.0f, top - 2.0f, width + 2.0f, 31.0f).getSmallestIntegerContainer()))
+        return;
 
     g.setColour (palette (Palette::accent).withAlpha (0.15f));
     g.fillRect (4.0f, top - 2.0f, width, 1.0f);
-    g.setColour (juce::Colour (0xff020604u));
+    g.setColour (look::stripBox);
     g.fillRoundedRectangle (3.0f, top - 1.0f, width + 2.0f, 30.0f, 3.0f);
     g.setColour (palette (Palette::border).withAlpha (0.25f));
     g.drawRoundedRectangle (3.0f, top - 1.0f, width + 2.0f, 30.0f, 3.0f, 0.5f);
 
-    const auto last = static_cast<int> (colourBlocks.size()) - 1;
-    for (int i = 0; i < static_cast<int> (width); ++i)
+    const auto bars = static_cast<int> (width);
+    if (stripBarsWidth != bars || stripAppearance != Palette::appearanceStamp())
+        renderStripBars (bars);
+    // Only the bars the repainted area reaches: a frame repaints a few around the mark.
+    const auto clip = g.getClipBounds();
+    const auto first = juce::jlimit (0, bars, clip.getX() - 4), end = juce::jlimit (0, bars, clip.getRight() - 4);
+    for (int i = first; i < end; ++i)
     {
-        const auto from = i / static_cast<double> (width) * length;
-        const auto to = (i + 1) / static_cast<double> (width) * length;
-        float low = 0.0f, high = 0.0f;
-        thumbnail->getApproximateMinMax (from, to, 0, low, high);
-        const auto peak = std::min (1.0f, std::max (std::abs (low), std::abs (high)));
-        const auto half = std::max (0.5f, peak * 13.0f * 0.96f);
-        const auto index = juce::jlimit (0, last, static_cast<int> (blocksPerSecond * from));
         const auto x = 4.0f + static_cast<float> (i);
-        auto colour = desaturated (colourForBlock (colourBlocks[static_cast<size_t> (index)]));
-        colour = applyWaveformMono (colour.withAlpha (x < playX ? 0.35f : 0.72f));
-        g.setColour (colour);
-        g.fillRect (x, centre - half, 1.0f, 2.0f * half);
+        const auto& bar = stripBars[static_cast<size_t> (i)];
+        g.setColour (x < playX ? bar.played : bar.unplayed);
+        g.fillRect (x, centre - bar.halfHeight, 1.0f, 2.0f * bar.halfHeight);
     }
-    g.setColour (juce::Colour (0xff1a2030u).withAlpha (0.14f));
+    g.setColour (look::stripPlayedVeil());
     g.fillRect (4.0f, top, std::max (0.0f, playX - 4.0f), 28.0f);
     g.setColour (juce::Colour (0x14ffffffu));
     g.fillRect (4.0f, centre, width, 1.0f);
     g.setColour (juce::Colours::white.withAlpha (static_cast<juce::uint8> (0xd9)));
     g.fillRect (playX, top, 1.0f, 28.0f);
-    const juce::Rectangle<float> window (4.0f + static_cast<float> (view.start / length) * width, top,
-                                         std::max (2.0f, static_cast<float> (view.span / length) * width), 28.0f);
+    const auto window = stripWindow (view);
     g.setColour (juce::Colour (0x1affffffu));
     g.fillRect (window);
     g.setColour (juce::Colours::white);
     g.drawRect (window, 1.4f);
 }
 
-void WaveformDisplay::paintPlainWaveform (juce::Graphics& g, juce::Rectangle<float> detail, float playheadX)
+juce::Rectangle<float> WaveformDisplay::stripWindow (const ViewWindow& view) const
+{
+    const auto length = trackLength();
+    const auto width = static_cast<float> (std::max (1, getWidth() - 8));
+    return { 4.0f + static_cast<float> (view.start / length) * width, static_cast<float> (getHeight() - 30),
+             std::max (2.0f, static_cast<float> (view.span / length) * width), 28.0f };
+}
+
+void WaveformDisplay::paintPlainWaveform (juce::Graphics& g, juce::Rectangle<float> detail, float playheadAt)
 {
     if (thumbnail == nullptr)
         return;
     const auto length = trackLength();
     const auto area = detail.getSmallestIntegerContainer();
-    const auto split = juce::jlimit (area.getX(), area.getRight(), static_cast<int> (playheadX));
+    const auto split = juce::jlimit (area.getX(), area.getRight(), static_cast<int> (playheadAt));
     {
         juce::Graphics::ScopedSaveState saved (g);
         g.reduceClipRegion (area.withRight (split));
@@ -251,9 +340,13 @@ void WaveformDisplay::paintPlayhead (juce::Graphics& g, float x, juce::Rectangle
 void WaveformDisplay::paintRemainingTime (juce::Graphics& g)
 {
     const auto left = static_cast<int> (std::ceil (trackLength() - playPosition()));
-    const auto boxWidth = std::min (getWidth(), 44) - 8;
     g.setFont (juce::Font (11.0f, juce::Font::bold));
     g.setColour (palette (Palette::red));
-    g.drawText ("-" + juce::String (left) + "s", getWidth() - 4 - boxWidth, 2, boxWidth, 14,
-                juce::Justification::centredRight, false);
+    g.drawText ("-" + juce::String (left) + "s", remainingTimeArea(), juce::Justification::centredRight, false);
+}
+
+juce::Rectangle<int> WaveformDisplay::remainingTimeArea() const
+{
+    const auto boxWidth = std::min (getWidth(), 44) - 8;
+    return { getWidth() - 4 - boxWidth, 2, boxWidth, 14 };
 }

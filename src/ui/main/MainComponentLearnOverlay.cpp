@@ -94,8 +94,14 @@ void MainComponent::paintLearnBadges (juce::Graphics& g)
         auto* control = entry.second.control.getComponent();
         if (control == nullptr || ! control->isShowing())
             continue;   // deleted or hidden since the map was built
-        if (const auto text = learnBadgeText (entry.second.id); text.isNotEmpty())
-            drawLearnBadge (g, getLocalArea (control, control->getLocalBounds()).toFloat(), text, midiLearnModeOn);
+        const auto text = learnBadgeText (entry.second.id);
+        if (text.isEmpty())
+            continue;
+        // A tick repaints only the glowing controls: the badges elsewhere are
+        // not drawn again, which keeps a clip of many small areas cheap.
+        const auto area = getLocalArea (control, control->getLocalBounds()).toFloat();
+        if (g.clipRegionIntersects (learnBadgeBounds (area, text).getSmallestIntegerContainer().expanded (1)))
+            drawLearnBadge (g, area, text, midiLearnModeOn);
     }
 }
 

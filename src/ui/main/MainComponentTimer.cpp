@@ -2,6 +2,7 @@
 // audio thread asks of the message thread and polls the engine for the
 // interface. It never waits; the only lock it takes is the radio streamer's text
 // lock, for one string copy. Each step repaints only what it changed.
+#include "ui/look/ButtonSelectors.h"
 #include "ui/look/LearnHighlight.h"
 #include "ui/main/MainComponent.h"
 
@@ -9,6 +10,35 @@ namespace
 {
 // Share of the gain the limiter removed in its last block.
 constexpr float limiterActiveAbove = 0.005f, limiterHotAbove = 0.07f;
+
+// Whether `control` pulses while a learn mode waits. Only sliders, buttons and
+// the deck pads draw the glow (sliders only in MIDI learn); the siren's keycaps
+// glow mapped or not.
+bool glowsWhileLearning (juce::Component& control)
+{
+    if (dynamic_cast<juce::Slider*> (&control) != nullptr)
+        return isLearnHighlightTarget (control, true);
+    if (auto* button = dynamic_cast<juce::Button*> (&control))
+        return isSirenSlotButton (*button) || isLearnHighlightTarget (control, false);
+    if (dynamic_cast<PlayerPanel::SamplePadButton*> (&control) != nullptr)
+        return isLearnHighlightTarget (control, false);
+    return false;
+}
+
+// The controls waiting to be learnt pulse; everything else of a learn stands
+// still (the badges are redrawn over whatever repaints beneath them), so only
+// the glowing controls are repainted, not the whole face.
+void repaintGlowingControls (juce::Component& parent)
+{
+    for (auto* child : parent.getChildren())
+    {
+        if (! child->isVisible())
+            continue;
+        if (glowsWhileLearning (*child))
+            child->repaint();
+        repaintGlowingControls (*child);
+    }
+}
 } // namespace
 
 void MainComponent::timerCallback()
@@ -21,17 +51,20 @@ void MainComponent::timerCallback()
     updateRecordingDisplay();
     updateRadioDisplay();
     if (midiLearnModeOn || keyAssignModeOn)
-        repaint();   // the controls waiting to be learnt glow
+        repaintGlowingControls (*this);
     repaintPulsingDots();
 }
 
-// The overlay drawn over the children animates while a learn click is armed and
-// until the flash and the toast have run out.
+// The flash and the toast animate until they have run out; each is repainted
+// alone, once more after its time so that its last frame is cleared (their
+// painters forget them then).
 void MainComponent::repaintLearnOverlay()
 {
-    const auto now = learnClock();
-    if (midiLearnClickArmed || keyAssignClickArmed || now < learnFlashUntil || now < toastUntil)
-        repaint();
+    constexpr int strokeMargin = 2;   // their outlines stand a little outside their areas
+    if (auto* control = learnFlashControl.getComponent())
+        repaint (getLocalArea (control, control->getLocalBounds()).expanded (strokeMargin));
+    if (toastText.isNotEmpty())
+        repaint (toastArea().expanded (strokeMargin));
 }
 
 void MainComponent::updateLimiterState()
@@ -40,13 +73,8 @@ void MainComponent::updateLimiterState()
     limiterActive = reduction > limiterActiveAbove;
     limiterHot = reduction > limiterHotAbove;
     for (auto* panel : { deck1Panel.get(), deck2Panel.get() })
-    {
-        if (panel == nullptr || (panel->limLampLit == limiterActive && panel->limLampHot == limiterHot))
-            continue;
-        panel->limLampLit = limiterActive;
-        panel->limLampHot = limiterHot;
-        panel->repaint();
-    }
+        if (panel != nullptr)
+            panel->showLimiter (limiterActive, limiterHot);
 }
 
 // The REC and RADIO dots pulse while their buttons are on; only their own

@@ -100,7 +100,7 @@ TEST_F (MainDecks, DeckMetersReadTheirOwnDecksLevels)
     main.deck1Panel->onMasterAreaClicked();
 }
 
-// A probe in each deck counts the deck's repaints; a marker beside the decks,
+// A probe over each deck's LIM lamp counts the lamp's repaints; a marker beside the decks,
 // repainted after each step, marks the paint pass that carries what it asked for.
 // The window system repaints the whole window now and then on its own: a control
 // probe outside the decks counts those, and they are not the timer's.
@@ -113,7 +113,7 @@ TEST_F (MainDecks, LimiterLightsBothLampsAndRepaintsEachDeckOnlyWhenItsStateFlip
     PaintCounter probe1, probe2, marker, control;
     for (auto [panel, probe] : { std::pair { main.deck1Panel.get(), &probe1 }, { main.deck2Panel.get(), &probe2 } })
     {
-        probe->setBounds (panel->padSectionArea.getX() + 8, panel->padSectionArea.getY() + 8, 10, 10);
+        probe->setBounds (juce::Rectangle<int> (10, 10).withCentre (panel->limLampArea().getCentre()));
         panel->addAndMakeVisible (*probe);
     }
     marker.setBounds (1000, 700, 10, 10);

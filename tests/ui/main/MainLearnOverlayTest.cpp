@@ -8,6 +8,7 @@
 
 #include "app/AppFolders.h"
 #include "support/MessageLoop.h"
+#include "support/RepaintRecorder.h"
 
 namespace
 {
@@ -260,6 +261,77 @@ TEST_F (MainLearnOverlay, AShowingMappedControlCarriesABadgeOnlyWhileItsModeHasS
     switchOn (main.keyAssignButton, true);
     EXPECT_EQ (drawnPixels (main, area), 0) << "no key for the volume";
     main.removeFromDesktop();
+}
+
+// While a learn mode waits, only the controls that can still be learnt pulse:
+// a tick repaints them, not the controls already mapped nor the rest of the face.
+TEST_F (MainLearnOverlay, ALearnTickRepaintsTheWaitingControlsAlone)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void (MainComponent&)> start;
+        std::vector<const char*> pulsing, still;   // deck 1's controls
+    } cases[] = {
+        { "MIDI learn",
+          [] (MainComponent& main) {
+              main.midiMapper.startLearn ("d1_vol");
+              main.midiMapper.dispatch (74, 0, 64, -1);
+              switchOn (main.midiLearnButton, true);
+          },
+          { "trim", "rewind" }, { "vol" } },
+        { "key assign",
+          [] (MainComponent& main) {
+              main.midiMapper.keyMappings['a'] = "d1_playstop";
+              switchOn (main.keyAssignButton, true);
+          },
+          { "rewind" }, { "playstop", "vol", "trim" } },   // sliders never glow for a key
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        MainComponent main;
+        main.stopTimer();
+        c.start (main);
+        test::RepaintRecorder window (main);
+        window.paintPending();
+        main.timerCallback();
+        const auto centreOf = [&main] (const char* param) {
+            auto* control = main.deck1Panel->findControlForParam (param);
+            return control == nullptr ? juce::Point<int> (-1, -1)
+                                      : main.getLocalArea (control, control->getLocalBounds()).getCentre();
+        };
+        for (const auto* param : c.pulsing)
+            EXPECT_TRUE (window.pending().containsPoint (centreOf (param))) << param << " pulses";
+        for (const auto* param : c.still)
+            EXPECT_FALSE (window.pending().containsPoint (centreOf (param))) << param << " stands still";
+    }
+}
+
+// The flash and the toast are repainted alone while they run, and once more
+// after their time: the window then shows what a fresh paint shows.
+TEST_F (MainLearnOverlay, TheFlashAndTheToastLeaveNothingBehindInTheWindow)
+{
+    MainComponent main;
+    main.stopTimer();
+    HeldTime time;
+    time.hold (main);
+    switchOn (main.midiLearnButton, true);
+    test::RepaintRecorder window (main);
+    main.handleLearnClick (main.deck1Panel->findControlForParam ("vol"));
+    main.midiMapper.dispatch (7, 0, 64, -1);
+    window.paintPending();
+    for (juce::uint32 elapsed = 0; elapsed <= 2400; elapsed += 100)
+    {
+        time.now += 100;
+        main.timerCallback();
+        window.paintPending();
+    }
+    EXPECT_EQ (main.learnFlashControl.getComponent(), nullptr);
+    EXPECT_TRUE (main.toastText.isEmpty());
+    // A faint last frame left behind differs by tens of levels; a few levels is
+    // the renderer's rounding where a repainted area cuts through a button's face.
+    EXPECT_EQ (test::countDifferentPixels (window.picture(), window.freshPicture(), 3), 0);
 }
 
 TEST_F (MainLearnOverlay, ClearingAllKeyAssignmentsSavesEvenWhenNothingIsLeft)

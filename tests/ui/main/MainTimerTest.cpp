@@ -15,6 +15,14 @@ struct PaintCounter final : juce::Component
     int paints = 0;
     void paint (juce::Graphics&) override { ++paints; }
 };
+
+// A control no mapping names: it glows while either learn mode waits.
+struct PaintCounterButton final : juce::Button
+{
+    PaintCounterButton() : juce::Button ("probe") {}
+    int paints = 0;
+    void paintButton (juce::Graphics&, bool, bool) override { ++paints; }
+};
 } // namespace
 
 TEST_F (MainTimer, LimiterIsActiveAboveHalfAPercentAndHotAboveSevenPercent)
@@ -37,14 +45,18 @@ TEST_F (MainTimer, LimiterIsActiveAboveHalfAPercentAndHotAboveSevenPercent)
 }
 
 // A probe child counts its paints; a second child, repainted after each tick,
-// marks the paint pass that carries everything the tick asked for.
-TEST_F (MainTimer, WholeComponentRepaintsEachTickOnlyWhileLearnNeedsIt)
+// marks the paint pass that carries everything the tick asked for. A tick
+// repaints what a learn animates (the waiting controls' glow, the flash, the
+// toast) and nothing else: an armed click's badges stand still.
+TEST_F (MainTimer, TicksRepaintOnlyWhatALearnAnimates)
 {
     TWH_REQUIRE_DISPLAY();
     const test::DisplayTurn turn;
     MainComponent main;
-    PaintCounter probe, marker;
-    probe.setBounds (300, 300, 10, 10);
+    PaintCounterButton probe;
+    PaintCounter marker;
+    const juce::Rectangle<int> probeHome (300, 300, 10, 10);
+    probe.setBounds (probeHome);
     marker.setBounds (1000, 300, 10, 10);
     main.addAndMakeVisible (probe);
     main.addAndMakeVisible (marker);
@@ -70,11 +82,21 @@ TEST_F (MainTimer, WholeComponentRepaintsEachTickOnlyWhileLearnNeedsIt)
         { "idle", [] {}, false },
         { "MIDI learn mode", [] { midiLearnModeOn = true; }, true },
         { "key assign mode", [] { keyAssignModeOn = true; }, true },
-        { "MIDI learn click armed", [&] { main.midiLearnClickArmed = true; }, true },
-        { "key assign click armed", [&] { main.keyAssignClickArmed = true; }, true },
-        { "toast showing", [&] { main.toastUntil = now + 600000; }, true },
-        { "flash showing", [&] { main.learnFlashUntil = now + 600000; }, true },
-        { "toast over", [&] { main.toastUntil = now - 1; main.learnFlashUntil = now - 1; }, false },
+        { "MIDI learn click armed", [&] { main.midiLearnClickArmed = true; }, false },
+        { "key assign click armed", [&] { main.keyAssignClickArmed = true; }, false },
+        { "toast showing", [&] {
+              main.toastText = "DECK 1 VOL";
+              main.toastUntil = now + 600000;
+              probe.setBounds (main.toastArea().withSizeKeepingCentre (10, 10));
+          }, true },
+        { "flash showing", [&] { main.learnFlashControl = &probe; main.learnFlashUntil = now + 600000; }, true },
+        { "toast over", [&] {
+              main.toastText = "DECK 1 VOL";
+              main.toastUntil = now - 1;
+              main.learnFlashControl = &probe;
+              main.learnFlashUntil = now - 1;
+              probe.setBounds (main.toastArea().withSizeKeepingCentre (10, 10));
+          }, false },
         { "REC and RADIO dots pulsing", [&] {
               main.recButton.setToggleState (true, juce::dontSendNotification);
               main.radioButton.setToggleState (true, juce::dontSendNotification);
@@ -86,6 +108,9 @@ TEST_F (MainTimer, WholeComponentRepaintsEachTickOnlyWhileLearnNeedsIt)
         restore();
         main.midiLearnClickArmed = main.keyAssignClickArmed = false;
         main.toastUntil = main.learnFlashUntil = 0;
+        main.toastText.clear();
+        main.learnFlashControl = nullptr;
+        probe.setBounds (probeHome);
         c.set();
         tick();   // settles whatever the change itself repainted
         // A late exposure or a background result (a pad read, a device list)

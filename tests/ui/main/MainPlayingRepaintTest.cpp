@@ -1,0 +1,108 @@
+// What the full-control face repaints, frame by frame, while both decks play: the
+// areas its timers ask for, painted through the component tree as the window
+// would paint them and counted in pixels. A change that makes a playing deck
+// repaint its whole panel again shows here.
+#include "support/PlayingDecks.h"
+#include "support/RepaintRecorder.h"
+#include "support/TimerFrames.h"
+#include "ui/decks/PlayerPanel.h"
+#include "ui/main/MainComponent.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <utility>
+
+namespace
+{
+constexpr double frameMs = 1000.0 / 60.0;
+
+class PlayingRepaint : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        folder = juce::File::createTempFile ("twh-playing-repaint");
+        ASSERT_TRUE (folder.createDirectory());
+    }
+    void TearDown() override { folder.deleteRecursively(); }
+
+    // Both decks playing in a window that keeps its picture, its first frame painted.
+    struct Scene
+    {
+        explicit Scene (const juce::File& folder) : decks (main, folder, 60.0), window (main), timers (main)
+        {
+            window.paintPending();
+        }
+
+        // Runs `frames` 60 Hz frames; returns the pixels they repainted.
+        double runFrames (int frames)
+        {
+            double pixels = 0.0;
+            for (int i = 0; i < frames; ++i)
+            {
+                decks.render (frameMs);
+                timers.advance (frameMs);
+                pixels += window.paintPending();
+            }
+            return pixels;
+        }
+
+        MainComponent main;
+        test::PlayingDecks decks;
+        test::RepaintRecorder window;
+        test::TimerFrames timers;
+    };
+
+    static double waveformPixels (MainComponent& main)
+    {
+        double pixels = 0.0;
+        for (auto* deck : { main.deck1Panel.get(), main.deck2Panel.get() })
+            pixels += (double) deck->waveformDisplay->getWidth() * deck->waveformDisplay->getHeight();
+        return pixels;
+    }
+
+    juce::File folder;
+};
+
+TEST_F (PlayingRepaint, PlayingDecksRepaintOnlyWhatMoved)
+{
+    Scene scene (folder);
+    ASSERT_TRUE (scene.decks.ready());
+
+    constexpr int frames = 60;
+    const auto perFrame = scene.runFrames (frames) / frames;
+    // Each frame moves both waveforms' detail areas (about four fifths of the
+    // displays), their overview marks and every meter: less than the two whole
+    // displays, which repainting them whole (let alone the deck panels) costs.
+    EXPECT_GT (perFrame, 0.0);
+    EXPECT_LT (perFrame, 0.9 * waveformPixels (scene.main)) << "pixels a frame: " << perFrame;
+}
+
+// What the window keeps after frames of repainting only what moved is what a
+// fresh paint of everything shows, through play, pause, a return to the start and
+// a seek: a change the repaint areas miss would stay on screen. The renderer may
+// round a pixel on the edge of a repainted area by a level or two; a stale picture
+// differs by far more.
+TEST_F (PlayingRepaint, KeptPictureMatchesAFreshPaint)
+{
+    Scene scene (folder);
+    ASSERT_TRUE (scene.decks.ready());
+
+    const std::pair<const char*, std::function<void (AudioFilePlayer&)>> steps[] = {
+        { "playing", [] (AudioFilePlayer&) {} },
+        { "paused", [] (AudioFilePlayer& p) { p.stop(); } },
+        { "playing again", [] (AudioFilePlayer& p) { p.play(); } },
+        { "back at the start", [] (AudioFilePlayer& p) { p.stopAndReturnToStart(); } },
+        { "sought while still", [] (AudioFilePlayer& p) { p.seek (30.0); } },
+        { "playing from there", [] (AudioFilePlayer& p) { p.play(); } },
+    };
+    for (const auto& [name, step] : steps)
+    {
+        step (scene.main.engine.deck1Player);
+        step (scene.main.engine.deck2Player);
+        scene.runFrames (30);
+        EXPECT_EQ (test::countDifferentPixels (scene.window.picture(), scene.window.freshPicture(), 2), 0) << name;
+    }
+}
+} // namespace
