@@ -15,7 +15,7 @@
 
 namespace
 {
-juce::File home()
+juce::File homeFolder()
 {
     return juce::File::getSpecialLocation (juce::File::userHomeDirectory);
 }
@@ -48,7 +48,7 @@ TEST (FileReplace, NewDocumentReplacesTheTargetWholeAndNoTemporaryStays)
                           Case { "old file and stale temporary", true, true } })
     {
         SCOPED_TRACE (c.what);
-        const auto target = home().getChildFile (juce::String ("Tarn Wick ") + c.what).getChildFile ("pads.xml");
+        const auto target = homeFolder().getChildFile (juce::String ("Tarn Wick ") + c.what).getChildFile ("pads.xml");
         if (c.oldFile)
         {
             target.getParentDirectory().createDirectory();
@@ -76,7 +76,7 @@ TEST (FileReplace, FailedReplacementKeepsTheOldFileByteForByte)
     for (const auto c : { Case { "rename fails", false, failingRename }, Case { "read-only folder", true, renameOver } })
     {
         SCOPED_TRACE (c.what);
-        const auto folder = home().getChildFile (c.what);
+        const auto folder = homeFolder().getChildFile (c.what);
         const auto target = folder.getChildFile ("pads.xml");
         folder.createDirectory();
         ASSERT_TRUE (target.replaceWithText (oldBytes));

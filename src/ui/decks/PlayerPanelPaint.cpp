@@ -18,8 +18,6 @@ constexpr juce::uint32 meterLine = 0x47f0e6d0, dropFill = 0x26aaaaaa, dropLine =
 constexpr juce::uint32 padDropFill = 0x298fe39a, padDropLine = 0xff8fe39a, flashGreen = 0xff22dd66;
 constexpr float flashMs = 1100.0f;
 
-juce::Colour paletteColour (int index) { return juce::Colour (Palette::getColour (index)); }
-
 juce::Font sectionTitleFont()
 {
     return juce::Font (resolveFontFamily (juce::Font::getDefaultSansSerifFontName()), 9.5f, juce::Font::bold);
@@ -34,7 +32,7 @@ void paintSectionTitle (juce::Graphics& g, juce::Rectangle<int> area, const juce
     const auto x = (float) area.getX(), y = (float) area.getY();
     if (knockOut)
     {
-        g.setColour (paletteColour (Palette::panel));
+        g.setColour (Palette::colour (Palette::panel));
         g.fillRect (x + 7.0f, y - 5.5f, juce::jmax (tw - 2.0f, 0.0f), 11.0f);
     }
     g.setFont (font);
@@ -132,7 +130,7 @@ void PlayerPanel::paint (juce::Graphics& g)
     const auto w = getWidth(), h = getHeight();
     if (w <= 3 || h <= 3)
         return;
-    g.setColour (paletteColour (Palette::panel));
+    g.setColour (Palette::colour (Palette::panel));
     g.fillRoundedRectangle (getLocalBounds().toFloat(), 6.0f);
 
     if (! transportRowArea.isEmpty())
@@ -153,7 +151,7 @@ void PlayerPanel::paint (juce::Graphics& g)
 
     if (! meterArea.isEmpty())
     {
-        g.setColour (paletteColour (Palette::bg));
+        g.setColour (Palette::colour (Palette::bg));
         g.fillRoundedRectangle (meterArea.toFloat(), 4.0f);
         g.setColour (juce::Colour (meterLine));
         g.drawRoundedRectangle (meterArea.toFloat().reduced (0.5f), 4.0f, 1.0f);

@@ -8,7 +8,7 @@
 
 namespace
 {
-constexpr int steps = (int) filterStepFrequencies.size();
+constexpr int filterSteps = (int) filterStepFrequencies.size();
 constexpr double openZone = 0.03;             // MORPH: this close to the centre is open
 constexpr float highPassOpenHz = 38.0f;       // what an inactive high-pass rests at
 constexpr double oneWayDetent = 0.25, morphDetent = 0.125;
@@ -19,14 +19,14 @@ constexpr double lowPassSpan = 0.0019, highPassSpan = 526.3157894736842;
 // The table point n steps in (1..8), limited to the table; halves go to the even step.
 int stepsFor (double share)
 {
-    return std::min (steps, (int) std::nearbyint (steps * share));
+    return std::min (filterSteps, (int) std::nearbyint (filterSteps * share));
 }
 
 FilterSetting lowPassAt (int n)
 {
     if (n <= 0)
         return {};
-    return { filterStepFrequencies[(size_t) (steps - n)], false, true };
+    return { filterStepFrequencies[(size_t) (filterSteps - n)], false, true };
 }
 
 FilterSetting highPassAt (int n)

@@ -11,8 +11,6 @@
 
 namespace
 {
-juce::Colour palette (int index) { return juce::Colour (Palette::getColour (index)); }
-
 // How the played part of the detail view is dimmed, so the eye finds the
 // playhead: the waveform's opacity there and the veil laid over it. On a dark
 // ground, a faint waveform under a dark blue veil; on a light theme's ground
@@ -87,7 +85,7 @@ void WaveformDisplay::paintFileMode (juce::Graphics& g)
 void WaveformDisplay::paintBackgroundAndGrid (juce::Graphics& g, juce::Rectangle<float> detail)
 {
     const auto bounds = getLocalBounds().toFloat();
-    g.setColour (towardsBlack (palette (Palette::bg), 1.3f));
+    g.setColour (towardsBlack (Palette::colour (Palette::bg), 1.3f));
     g.fillRoundedRectangle (bounds, 4.0f);
     g.setGradientFill (juce::ColourGradient (juce::Colour (0x30000000u), 0.0f, 0.0f, juce::Colours::transparentBlack, 0.0f,
                                              6.0f, false));
@@ -113,7 +111,7 @@ void WaveformDisplay::paintEmptyDeck (juce::Graphics& g)
 {
     const auto w = static_cast<float> (getWidth());
     const auto h = static_cast<float> (getHeight());
-    g.setColour (palette (Palette::border));
+    g.setColour (Palette::colour (Palette::border));
     g.drawRoundedRectangle (getLocalBounds().toFloat().reduced (0.5f), 4.0f, 1.0f);
     if (emblem.isValid())
     {
@@ -123,7 +121,7 @@ void WaveformDisplay::paintEmptyDeck (juce::Graphics& g)
         g.drawImage (emblem, square, juce::RectanglePlacement::centred);
         g.setOpacity (1.0f);
     }
-    g.setColour (readableOn (towardsWhite (palette (Palette::textdim), 1.0f / 0.71428573f), towardsBlack (palette (Palette::bg), 1.3f)));
+    g.setColour (readableOn (towardsWhite (Palette::colour (Palette::textdim), 1.0f / 0.71428573f), towardsBlack (Palette::colour (Palette::bg), 1.3f)));
     g.setFont (juce::Font (13.0f));
     g.drawText ("Drop an audio file or click Load", juce::Rectangle<float> (0.0f, 0.65f * h, w, h - 0.65f * h),
                 juce::Justification::centred, true);
@@ -134,14 +132,14 @@ void WaveformDisplay::paintFrame (juce::Graphics& g, bool warn)
     const auto bounds = getLocalBounds().toFloat();
     if (warn)
     {
-        const auto red = palette (Palette::red);
+        const auto red = Palette::colour (Palette::red);
         g.setColour (red.withAlpha (0.07f));
         g.fillRoundedRectangle (bounds, 4.0f);
         g.setColour (red.withAlpha (0.85f));
         g.drawRoundedRectangle (bounds.reduced (0.5f), 4.0f, 3.0f);
         return;
     }
-    g.setColour (palette (Palette::border));
+    g.setColour (Palette::colour (Palette::border));
     g.drawRoundedRectangle (bounds.reduced (0.5f), 4.0f, 1.0f);
 }
 
@@ -157,7 +155,7 @@ void WaveformDisplay::paintAnalysedDetail (juce::Graphics& g, juce::Rectangle<fl
         juce::Graphics::ScopedSaveState saved (g);
         g.reduceClipRegion (juce::Rectangle<float> (detail.getX(), detail.getY(), split - detail.getX(), detail.getHeight())
                                 .getSmallestIntegerContainer());
-        const auto played = playedPartLook (towardsBlack (palette (Palette::bg), 1.3f));
+        const auto played = playedPartLook (towardsBlack (Palette::colour (Palette::bg), 1.3f));
         g.setOpacity (played.waveformOpacity);
         g.drawImageAt (cacheImage, static_cast<int> (detail.getX()), static_cast<int> (detail.getY()));
         g.setColour (played.veil);
@@ -177,11 +175,11 @@ void WaveformDisplay::paintOverviewStrip (juce::Graphics& g, const ViewWindow& v
     const auto centre = top + 14.0f;
     const auto playX = 4.0f + static_cast<float> (playPosition() / length) * width;
 
-    g.setColour (palette (Palette::accent).withAlpha (0.15f));
+    g.setColour (Palette::colour (Palette::accent).withAlpha (0.15f));
     g.fillRect (4.0f, top - 2.0f, width, 1.0f);
     g.setColour (juce::Colour (0xff020604u));
     g.fillRoundedRectangle (3.0f, top - 1.0f, width + 2.0f, 30.0f, 3.0f);
-    g.setColour (palette (Palette::border).withAlpha (0.25f));
+    g.setColour (Palette::colour (Palette::border).withAlpha (0.25f));
     g.drawRoundedRectangle (3.0f, top - 1.0f, width + 2.0f, 30.0f, 3.0f, 0.5f);
 
     const auto last = static_cast<int> (colourBlocks.size()) - 1;
@@ -244,7 +242,7 @@ void WaveformDisplay::paintPlayhead (juce::Graphics& g, float x, juce::Rectangle
     marks.addTriangle (x - 7.0f, 0.0f, x + 7.0f, 0.0f, x, 9.8f);
     marks.addTriangle (x - 7.0f, h, x + 7.0f, h, x, h - 9.8f);
     g.fillPath (marks);
-    g.setColour (palette (Palette::accent));
+    g.setColour (Palette::colour (Palette::accent));
     g.fillEllipse (x - 3.0f, 6.0f + detail.getHeight() / 2.0f - 3.0f, 6.0f, 6.0f);
 }
 
@@ -253,7 +251,7 @@ void WaveformDisplay::paintRemainingTime (juce::Graphics& g)
     const auto left = static_cast<int> (std::ceil (trackLength() - playPosition()));
     const auto boxWidth = std::min (getWidth(), 44) - 8;
     g.setFont (juce::Font (11.0f, juce::Font::bold));
-    g.setColour (palette (Palette::red));
+    g.setColour (Palette::colour (Palette::red));
     g.drawText ("-" + juce::String (left) + "s", getWidth() - 4 - boxWidth, 2, boxWidth, 14,
                 juce::Justification::centredRight, false);
 }

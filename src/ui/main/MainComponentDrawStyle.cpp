@@ -4,11 +4,6 @@
 #include "ui/look/Palette.h"
 #include "ui/main/MainComponent.h"
 
-namespace
-{
-constexpr int customTheme = 6;
-} // namespace
-
 void MainComponent::toggleDrawStylePanel()
 {
     if (drawStylePanel != nullptr)
@@ -48,7 +43,7 @@ void MainComponent::recolourDotsSliders (juce::Component& root)
 void MainComponent::saveCustomTheme()
 {
     // One write, so the file never holds the Custom theme without its colours.
-    if (Palette::currentTheme() == customTheme)
+    if (Palette::currentTheme() == Palette::customTheme)
         SettingsFile::writeKeepingOthers ([] (juce::XmlElement& root) {
             root.setAttribute ("uiTheme", "Custom");
             root.setAttribute ("customPalette", Palette::serialiseCustom());

@@ -111,7 +111,7 @@ void MainComponent::addAppearanceItems (juce::PopupMenu& menu) const
     for (int i = 0; i < 6; ++i)
         theme.addItem (themes[i].first, themes[i].second, true, Palette::currentTheme() == i);
     theme.addSeparator();
-    theme.addItem (406, "Draw Style... (Custom)", true, Palette::currentTheme() == 6);
+    theme.addItem (406, "Draw Style... (Custom)", true, Palette::currentTheme() == Palette::customTheme);
     addWaveformItems (waveform, 7 + settingsWaveformOffset);
     theme.addSubMenu ("Waveform Colour", waveform);
     menu.addSubMenu ("Theme", theme);

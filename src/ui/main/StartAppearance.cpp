@@ -5,7 +5,6 @@
 
 namespace
 {
-constexpr int customTheme = 6;
 constexpr juce::uint32 defaultWaveformColour = 0xffe08040;
 
 int themeFromName (const juce::String& name)
@@ -17,7 +16,7 @@ int themeFromName (const juce::String& name)
     if (name == "SunsetDub")
         return 3;
     if (name == "Custom")
-        return customTheme;
+        return Palette::customTheme;
     return 0;   // "Black", and every name we never write
 }
 } // namespace
@@ -31,7 +30,7 @@ void applyStartAppearance (const juce::XmlElement* settings)
     }
 
     const auto theme = themeFromName (SettingsFile::readText (settings, "uiTheme"));
-    if (theme == customTheme)
+    if (theme == Palette::customTheme)
         Palette::parseCustom (SettingsFile::readText (settings, "customPalette"));
     applyTheme (theme);
 

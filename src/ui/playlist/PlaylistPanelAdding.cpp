@@ -14,7 +14,7 @@
 
 namespace
 {
-const juce::String pending ("..."), unknown ("--"), unknownLength ("--:--");
+const juce::String pendingText ("..."), unknown ("--"), unknownLength ("--:--");
 constexpr int longListEntries = 2000;
 }
 
@@ -38,7 +38,7 @@ void PlaylistPanel::addFilesInOrder (const juce::StringArray& paths)
         if (! isAcceptedDropFile (path) || entryIndexForPath (path) >= 0 || ! isRegularFile (path))
             continue;
         auto entry = PlaylistEntry::forPath (path);
-        entry.durationText = entry.bpmText = entry.keyText = pending;
+        entry.durationText = entry.bpmText = entry.keyText = pendingText;
         entries.add (entry);
         pathIndex[playlistPathKey (path)] = entries.size() - 1;   // later paths of this batch see it
         added.add (std::move (entry));
@@ -76,8 +76,8 @@ void PlaylistPanel::requestMeasurements (const juce::Array<PlaylistEntry>& added
     std::vector<TrackAnalyser::Request> requests;
     for (const auto& e : added)
     {
-        const auto wantsTempo = e.bpmText == pending;
-        if (! wantsTempo && e.durationText != pending)
+        const auto wantsTempo = e.bpmText == pendingText;
+        if (! wantsTempo && e.durationText != pendingText)
             continue;
         requests.push_back ({ e.path, ++nextRequestNumber,
                               wantsTempo ? TrackAnalyser::Want::lengthAndAnalysis : TrackAnalyser::Want::lengthOnly });

@@ -10,11 +10,7 @@ namespace
 {
 using MainTimer = test::MainFaceTest;
 
-struct PaintCounter final : juce::Component
-{
-    int paints = 0;
-    void paint (juce::Graphics&) override { ++paints; }
-};
+using test::PaintCounter;
 } // namespace
 
 TEST_F (MainTimer, LimiterIsActiveAboveHalfAPercentAndHotAboveSevenPercent)
