@@ -9,6 +9,7 @@
 
 #include "midi/TargetCalls.h"
 #include "support/Measure.h"
+#include "support/Signals.h"
 
 namespace
 {
