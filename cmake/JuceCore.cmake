@@ -69,6 +69,10 @@ target_link_libraries(twh_juce
 # misuse of framework memory is still caught, and the sanitised tree builds much
 # faster. (ThreadSanitizer needs every line instrumented, so it keeps them.) This
 # also keeps UBSan off JUCE's FLAC reader, which left-shifts negative samples.
+# Plain means with none of the sanitised tree's options at all: with the same
+# build type (test.sh builds both as Release) the modules then compile exactly
+# as in the normal tree, and a sanitised build after a normal one takes them
+# from the compiler cache instead of compiling them again.
 #
 # A fuzz build is the exception: the framework's parsers and readers are what the
 # fuzz targets drive, so they keep AddressSanitizer and libFuzzer's coverage (which
@@ -76,5 +80,5 @@ target_link_libraries(twh_juce
 if(TWH_FUZZ)
     target_compile_options(twh_juce PRIVATE -fno-sanitize=undefined)
 elseif(TWH_SANITIZE STREQUAL "address")
-    target_compile_options(twh_juce PRIVATE -fno-sanitize=all -g0)
+    set_property(TARGET twh_juce PROPERTY COMPILE_OPTIONS "")
 endif()

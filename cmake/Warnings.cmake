@@ -9,3 +9,9 @@ endif()
 function(twh_own_warnings target)
     target_compile_options(${target} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:${TWH_WARNING_FLAGS}>)
 endfunction()
+
+# For a target that also compiles the framework's module sources (the fuzz
+# targets' core library): flag our files one by one.
+function(twh_own_source_warnings)
+    set_source_files_properties(${ARGN} PROPERTIES COMPILE_OPTIONS "${TWH_WARNING_FLAGS}")
+endfunction()

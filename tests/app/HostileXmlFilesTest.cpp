@@ -118,8 +118,8 @@ juce::File keptCopyOf (const juce::File& target)
 }
 
 // A refused file that could hold the user's data is moved aside whole.
-bool keptAside (const Case& c) { return c.reason != nullptr && *c.reason != 0 && c.make != nullptr; }
-bool movable (const Case& c) { return juce::String (c.what) != "a folder" && juce::String (c.what) != "a FIFO without a writer"; }
+bool keptAside (const HostileFile& c) { return c.reason != nullptr && *c.reason != 0 && c.make != nullptr; }
+bool movable (const HostileFile& c) { return juce::String (c.what) != "a folder" && juce::String (c.what) != "a FIFO without a writer"; }
 
 // The readers see the file as the user would: without root's power over permissions.
 void readAs (const HostileFile& c, const juce::File& target, const std::function<void()>& readAll)

@@ -250,20 +250,20 @@ TEST (AudioFilePlayer, PlayAtTheEndStartsFromTheTopAndOnlyRealEndsAreCounted)
     EXPECT_EQ (deck.player.endsReached.load(), 1);
 
     deck.player.play();
-    const auto again = deck.render (block * 4);
+    const auto again = deck.render (test::defaultBlock * 4);
     EXPECT_TRUE (deck.player.isPlaying());
-    EXPECT_NEAR (deck.player.getPositionSeconds(), 4.0 * block / 48000.0, 0.01);
-    EXPECT_NEAR (test::toneDb (again, 1000.0, 48000.0, 0, block, block * 3), test::gainToDb (test::minusSixDb), 0.3);
+    EXPECT_NEAR (deck.player.getPositionSeconds(), 4.0 * test::defaultBlock / 48000.0, 0.01);
+    EXPECT_NEAR (test::toneDb (again, 1000.0, 48000.0, 0, test::defaultBlock, test::defaultBlock * 3), test::gainToDb (test::minusSixDb), 0.3);
     EXPECT_EQ (deck.player.endsReached.load(), 1);
 
     // Stopped a block before its end, then paused there, then a file loaded: no end.
-    deck.render (static_cast<int> ((0.25 - deck.player.getPositionSeconds()) * 48000.0) - block);
+    deck.render (static_cast<int> ((0.25 - deck.player.getPositionSeconds()) * 48000.0) - test::defaultBlock);
     deck.player.stop();
-    deck.render (block * 4);
+    deck.render (test::defaultBlock * 4);
     deck.player.stopAndReturnToStart();
-    deck.render (block * 4);
+    deck.render (test::defaultBlock * 4);
     ASSERT_TRUE (deck.player.loadFile (other));
-    deck.render (block * 4);
+    deck.render (test::defaultBlock * 4);
     EXPECT_EQ (deck.player.endsReached.load(), 1);
 
     deck.player.play();

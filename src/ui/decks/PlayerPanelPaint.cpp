@@ -120,7 +120,7 @@ void paintHighlight (juce::Graphics& g, juce::Rectangle<float> area, float corne
 
 juce::Colour PlayerPanel::delayTitleColour (bool on)
 {
-    const auto ground = paletteColour (Palette::panel).overlaidWith (juce::Colour (sectionFill));
+    const auto ground = Palette::colour (Palette::panel).overlaidWith (juce::Colour (sectionFill));
     const auto lit = textOnDarkSlot();
     return readableOn (on ? lit : lit.withAlpha (0.45f), ground);
 }
@@ -187,7 +187,7 @@ void PlayerPanel::paintLimLamp (juce::Graphics& g) const
         paintDarkLamp (g, centre, r);
 
     g.setFont (makeMonoFont (9.0f, true));
-    g.setColour (limLampLit ? juce::Colour (0xffff4444) : readableOn (juce::Colour (0xff555555), paletteColour (Palette::panel)));
+    g.setColour (limLampLit ? juce::Colour (0xffff4444) : readableOn (juce::Colour (0xff555555), Palette::colour (Palette::panel)));
     const auto textX = centre.x + r + 4.0f;
     g.drawText ("LIM", juce::Rectangle<float> (textX, area.getY(), area.getRight() - 2.0f - textX, area.getHeight()),
                 juce::Justification::centredLeft, true);

@@ -78,7 +78,7 @@ TEST (CompactPlayerControls, PlayAtTheEndOfATrackPlaysItAgainFromTheTop)
     const auto out = rig.render (30);
     rig.tick();
     EXPECT_TRUE (rig.deck1Plays());
-    EXPECT_GT (test::toneDb (out, deck1Hz, rate, 0, 10 * block, 20 * block), -10.0f);
+    EXPECT_GT (test::toneDb (out, deck1Hz, test::defaultRate, 0, 10 * test::defaultBlock, 20 * test::defaultBlock), -10.0f);
     EXPECT_LT (rig.engine->deck1Player.getPositionSeconds(), 0.5);
     EXPECT_EQ (p.timeText, "00:00 / 00:01");
     EXPECT_EQ (p.playButton.getGlyph(), 2);
