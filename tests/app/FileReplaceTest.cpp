@@ -125,8 +125,8 @@ bool foldersHaveUnnamedFiles (const juce::File& folder)
 // through it.
 TEST (FileReplace, ALinkedTargetStaysALinkAndItsFileIsReplaced)
 {
-    const auto dotfiles = home().getChildFile ("dotfiles");
-    const auto folder = home().getChildFile ("Tarn Wick");
+    const auto dotfiles = homeFolder().getChildFile ("dotfiles");
+    const auto folder = homeFolder().getChildFile ("Tarn Wick");
     ASSERT_TRUE (dotfiles.createDirectory());
     ASSERT_TRUE (folder.createDirectory());
     const auto kept = dotfiles.getChildFile ("pads.xml");
@@ -172,7 +172,7 @@ TEST (FileReplace, ALinkedTargetStaysALinkAndItsFileIsReplaced)
 // second leaves the first as it was.
 TEST (FileReplace, PreparedContentHasNoNameUntilItsRenameAndDiesWithoutATrace)
 {
-    const auto folder = home().getChildFile ("pair");
+    const auto folder = homeFolder().getChildFile ("pair");
     ASSERT_TRUE (folder.createDirectory());
     const auto first = folder.getChildFile ("set.twh"), second = folder.getChildFile ("set_midi.xml");
     ASSERT_TRUE (first.replaceWithText ("old set"));
@@ -205,7 +205,7 @@ TEST (FileReplace, PreparedContentHasNoNameUntilItsRenameAndDiesWithoutATrace)
 // A private file stays private when it is replaced.
 TEST (FileReplace, TheReplacedFileKeepsItsPermissions)
 {
-    const auto target = home().getChildFile ("private.xml");
+    const auto target = homeFolder().getChildFile ("private.xml");
     ASSERT_TRUE (target.replaceWithText ("<Old/>"));
     ASSERT_EQ (::chmod (target.getFullPathName().toRawUTF8(), 0600), 0);
     ASSERT_TRUE (replaceFileWithXml (target, newDocument()));
