@@ -21,7 +21,10 @@
 # compiles that file only); TWH_UNITY_BATCH sets the most files in one batch.
 
 option(TWH_UNITY "Compile each target's sources in batches of one folder" ON)
-set(TWH_UNITY_BATCH 16 CACHE STRING "Most source files compiled in one batch")
+# Every batch first loads the precompiled header, which costs about as much as
+# compiling a dozen of our files: two batches of 16 files merged into one take a
+# quarter less processor time.
+set(TWH_UNITY_BATCH 32 CACHE STRING "Most source files compiled in one batch")
 
 # The framework's module headers our sources include; the standard library comes with them.
 set(TWH_PRECOMPILED_HEADERS
