@@ -45,7 +45,9 @@ run_suite() {   # run_suite BUILD_DIR LABEL [cmake args...]
     scripts/build.sh "$dir" "$@"
     local t1=$SECONDS
     echo "== tests ($label)"
-    TWH_SERVICES_REQUIRED=1 ctest --test-dir "$dir" --output-on-failure --timeout 600 -j "$(nproc)"
+    # One process per test suite (cmake/TestProcesses.cmake).
+    TWH_SERVICES_REQUIRED=1 TWH_TEST_PROCESSES=suite ctest --test-dir "$dir" -L suite-process \
+        --output-on-failure -j "${TWH_TEST_JOBS:-$(nproc)}"
     echo "== $label: build $((t1 - t0)) s, tests $((SECONDS - t1)) s"
 }
 
@@ -73,8 +75,8 @@ case "$mode" in
         run_suite "$root/build" normal
         if [ "${CI:-}" = "true" ]; then
             build_fuzz_targets
-            run_suite "$root/build-asan" "address+undefined" -DTWH_SANITIZE=address -DCMAKE_BUILD_TYPE=RelWithDebInfo
+            run_suite "$root/build-asan" "address+undefined" -DTWH_SANITIZE=address -DCMAKE_BUILD_TYPE=Release
         fi ;;
-    address) run_suite "$root/build-asan" "address+undefined" -DTWH_SANITIZE=address -DCMAKE_BUILD_TYPE=RelWithDebInfo ;;
+    address) run_suite "$root/build-asan" "address+undefined" -DTWH_SANITIZE=address -DCMAKE_BUILD_TYPE=Release ;;
     thread)  run_suite "$root/build-tsan" thread -DTWH_SANITIZE=thread -DCMAKE_BUILD_TYPE=RelWithDebInfo ;;
 esac

@@ -6,16 +6,6 @@
 
 namespace
 {
-juce::AudioBuffer<float> noiseBlock()
-{
-    juce::AudioBuffer<float> buffer (2, bench::blockSize);
-    juce::Random random (1);
-    for (int ch = 0; ch < 2; ++ch)
-        for (int i = 0; i < bench::blockSize; ++i)
-            buffer.setSample (ch, i, random.nextFloat() - 0.5f);
-    return buffer;
-}
-
 // Runs the crossover on one block per iteration; `eachBlock` may move parameters.
 template <typename EachBlock>
 void run (benchmark::State& state, bool linearPhase, EachBlock&& eachBlock)
@@ -23,7 +13,7 @@ void run (benchmark::State& state, bool linearPhase, EachBlock&& eachBlock)
     BandCrossover crossover;
     crossover.firMode = linearPhase;
     crossover.prepare (bench::sampleRate, bench::blockSize);
-    auto buffer = noiseBlock();
+    auto buffer = bench::noiseBlock (1, 0.5f);
     juce::dsp::AudioBlock<float> block (buffer);
     int index = 0;
     for (auto _ : state)

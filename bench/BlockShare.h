@@ -1,6 +1,7 @@
 #pragma once
 
 #include <benchmark/benchmark.h>
+#include <juce_audio_basics/juce_audio_basics.h>
 
 // Every audio benchmark reports its cost as a share of one 512-frame block at
 // 48 kHz (10.67 ms): 0.02 means the block used 2 % of the time the device gives it.
@@ -26,5 +27,16 @@ inline void reportDecodeCost (benchmark::State& state, int framesPerIteration, d
         audioSeconds / 60.0, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.counters["blockShare"] = benchmark::Counter (
         audioSeconds, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+// One stereo block of white noise between -peak and peak, the same for a seed on every run.
+inline juce::AudioBuffer<float> noiseBlock (juce::int64 seed, float peak)
+{
+    juce::AudioBuffer<float> block (2, blockSize);
+    juce::Random random (seed);
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < blockSize; ++i)
+            block.setSample (ch, i, random.nextFloat() * (2.0f * peak) - peak);
+    return block;
 }
 } // namespace bench

@@ -5,24 +5,16 @@
 // tick with its paint, and a delay tick with its whole repaint, expanded and folded.
 
 #include "BlockShare.h"   // sampleRate, blockSize
+#include "LookScope.h"
 
 #include "engine/AudioEngine.h"
 #include "engine/BandCrossover.h"
 #include "ui/effects/CrossoverPanel.h"
 #include "ui/effects/DelayPanel.h"
 #include "ui/effects/MasterLimiterPanel.h"
-#include "ui/look/RudovEzezareLookAndFeel.h"
 
 namespace
 {
-// Our look-and-feel as the default, as in the program.
-struct LookScope
-{
-    LookScope() { juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel); }
-    ~LookScope() { juce::LookAndFeel::setDefaultLookAndFeel (nullptr); }
-    RudovEzezareLookAndFeel lookAndFeel;
-};
-
 // Every band moving and set away from 0 dB, one killed and one soloed: the
 // busiest face either way.
 void busyCrossover (BandCrossover& crossover, CrossoverPanel& panel)

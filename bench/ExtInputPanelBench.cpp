@@ -3,20 +3,10 @@
 // from the engine, no paint) and a full paint of the microphone view.
 
 #include "BlockShare.h"
+#include "LookScope.h"
 
 #include "engine/AudioEngine.h"
 #include "ui/effects/ExtInputPanel.h"
-#include "ui/look/RudovEzezareLookAndFeel.h"
-
-namespace
-{
-struct LookScope
-{
-    LookScope() { juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel); }
-    ~LookScope() { juce::LookAndFeel::setDefaultLookAndFeel (nullptr); }
-    RudovEzezareLookAndFeel lookAndFeel;
-};
-} // namespace
 
 static void ExtInputPanelTick (benchmark::State& state)
 {

@@ -6,19 +6,9 @@
 
 namespace
 {
-juce::AudioBuffer<float> noiseBlock()
-{
-    juce::AudioBuffer<float> buffer (2, bench::blockSize);
-    juce::Random random (1);
-    for (int ch = 0; ch < 2; ++ch)
-        for (int i = 0; i < bench::blockSize; ++i)
-            buffer.setSample (ch, i, random.nextFloat() * 0.5f - 0.25f);
-    return buffer;
-}
-
 void run (benchmark::State& state, ParametricEqualiser& eq)
 {
-    auto buffer = noiseBlock();
+    auto buffer = bench::noiseBlock (1, 0.25f);
     for (auto _ : state)
     {
         eq.process (juce::dsp::AudioBlock<float> (buffer));

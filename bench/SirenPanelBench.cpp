@@ -46,7 +46,7 @@ struct SirenScene
     std::unique_ptr<SirenPanel> panel;
 };
 
-void measure (benchmark::State& state, bool expanded)
+void measureSirenPanel (benchmark::State& state, bool expanded)
 {
     SirenScene scene (expanded);
     juce::Image image (juce::Image::ARGB, scene.panel->getWidth(), scene.panel->getHeight(), true, juce::SoftwareImageType());
@@ -55,8 +55,8 @@ void measure (benchmark::State& state, bool expanded)
 }
 } // namespace
 
-static void SirenPanelTickAndPaintExpanded (benchmark::State& state) { measure (state, true); }
+static void SirenPanelTickAndPaintExpanded (benchmark::State& state) { measureSirenPanel (state, true); }
 BENCHMARK (SirenPanelTickAndPaintExpanded)->Unit (benchmark::kMillisecond);
 
-static void SirenPanelTickAndPaintCollapsed (benchmark::State& state) { measure (state, false); }
+static void SirenPanelTickAndPaintCollapsed (benchmark::State& state) { measureSirenPanel (state, false); }
 BENCHMARK (SirenPanelTickAndPaintCollapsed)->Unit (benchmark::kMillisecond);

@@ -25,22 +25,13 @@ void setEverythingOn (TapeDelay& delay)
     delay.prepare (bench::sampleRate);
 }
 
-juce::AudioBuffer<float> noiseBlock()
-{
-    juce::AudioBuffer<float> block (2, bench::blockSize);
-    juce::Random random (7);
-    for (int ch = 0; ch < 2; ++ch)
-        for (int i = 0; i < bench::blockSize; ++i)
-            block.setSample (ch, i, random.nextFloat() - 0.5f);
-    return block;
-}
 } // namespace
 
 static void TapeDelayEverythingOn (benchmark::State& state)
 {
     TapeDelay delay;
     setEverythingOn (delay);
-    const auto input = noiseBlock();
+    const auto input = bench::noiseBlock (7, 0.5f);
     auto out = input;
     for (auto _ : state)
     {
@@ -60,7 +51,7 @@ static void TapeDelayAllFourEchoes (benchmark::State& state)
     setEverythingOn (main);
     for (auto* d : { &vinyl, &siren, &mic })
         d->prepare (bench::sampleRate);
-    const auto input = noiseBlock();
+    const auto input = bench::noiseBlock (7, 0.5f);
     auto out = input, micEcho = input;
     for (auto _ : state)
     {
@@ -86,7 +77,7 @@ static void TapeDelayInputEcho (benchmark::State& state)
     mic.flutterDepth = 0.5f;
     mic.setFeedback (1.1f);
     mic.prepare (bench::sampleRate);
-    const auto input = noiseBlock();
+    const auto input = bench::noiseBlock (7, 0.5f);
     auto echo = input;
     for (auto _ : state)
     {

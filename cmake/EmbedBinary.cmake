@@ -28,4 +28,6 @@ function(twh_embed_binary target input name)
         DEPENDS "${input}" "${TWH_EMBED_SCRIPT}"
         COMMENT "Embedding ${name}")
     target_sources(${target} PRIVATE "${output}")
+    # A byte array needs no framework header.
+    set_source_files_properties("${output}" TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
 endfunction()

@@ -1,5 +1,5 @@
 # Debian's JUCE: module targets are INTERFACE libraries that inject their .cpp
-# files into whoever links them. They are linked PRIVATE into twh_core alone, and
+# files into whoever links them. They are linked PRIVATE into twh_juce alone, and
 # what consumers need to include the headers (include path, module switches,
 # configuration) is re-exported through twh_juce_config.
 
@@ -57,25 +57,28 @@ foreach(module IN LISTS TWH_JUCE_MODULES)
     list(APPEND TWH_JUCE_TARGETS juce::${module})
 endforeach()
 
-function(twh_link_juce target)
-    target_link_libraries(${target}
-        PUBLIC twh_juce_config PkgConfig::TWH_CODECS PkgConfig::TWH_FFMPEG PkgConfig::TWH_FFTW Threads::Threads ${CMAKE_DL_LIBS}
-        PRIVATE ${TWH_JUCE_TARGETS} juce::pkgconfig_JUCE_CURL_LINUX_DEPS)
-endfunction()
+# twh_juce: the modules compiled once, for every target of the tree. What a
+# consumer needs to include their headers and link comes with it.
+add_library(twh_juce STATIC)
+target_link_libraries(twh_juce
+    PUBLIC twh_juce_config PkgConfig::TWH_CODECS PkgConfig::TWH_FFMPEG PkgConfig::TWH_FFTW Threads::Threads ${CMAKE_DL_LIBS}
+    PRIVATE ${TWH_JUCE_TARGETS} juce::pkgconfig_JUCE_CURL_LINUX_DEPS)
 
 # Under AddressSanitizer the framework's own sources are compiled plain: its
 # allocations are still tracked (the sanitizer replaces malloc), so our code's
 # misuse of framework memory is still caught, and the sanitised tree builds much
 # faster. (ThreadSanitizer needs every line instrumented, so it keeps them.) This
 # also keeps UBSan off JUCE's FLAC reader, which left-shifts negative samples.
+# Plain means with none of the sanitised tree's options at all: with the same
+# build type (test.sh builds both as Release) the modules then compile exactly
+# as in the normal tree, and a sanitised build after a normal one takes them
+# from the compiler cache instead of compiling them again.
 #
 # A fuzz build is the exception: the framework's parsers and readers are what the
 # fuzz targets drive, so they keep AddressSanitizer and libFuzzer's coverage (which
 # guides the fuzzer into them); only UBSan stays off them, for the FLAC reader.
-file(GLOB TWH_JUCE_MODULE_SOURCES ${JUCE_MODULES_DIR}/juce_*/juce_*.cpp)
 if(TWH_FUZZ)
-    set_source_files_properties(${TWH_JUCE_MODULE_SOURCES} PROPERTIES COMPILE_OPTIONS "-fno-sanitize=undefined")
+    target_compile_options(twh_juce PRIVATE -fno-sanitize=undefined)
 elseif(TWH_SANITIZE STREQUAL "address")
-    set_source_files_properties(${TWH_JUCE_MODULE_SOURCES}
-        PROPERTIES COMPILE_OPTIONS "-fno-sanitize=all;-g0")
+    set_property(TARGET twh_juce PROPERTY COMPILE_OPTIONS "")
 endif()

@@ -8,9 +8,11 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build}
 shift || true
 
-# ccache: our files hit across clones and folders; juce_core uses __DATE__/__TIME__.
+# ccache: our files hit across clones and folders; juce_core uses __DATE__/__TIME__;
+# every batch of our files includes the precompiled header its target made just
+# before (cmake/CompileTime.cmake), which ccache takes as it is.
 export CCACHE_BASEDIR="$root"
-export CCACHE_SLOPPINESS=time_macros
+export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
 export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/ccache}
 export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-5G}
 

@@ -9,10 +9,8 @@
 
 namespace
 {
-juce::Colour palette (int index) { return juce::Colour (Palette::getColour (index)); }
-
 // The boxes' and the MIDI list's background.
-juce::Colour wellColour() { return towardsBlack (palette (Palette::bg), 1.3f); }
+juce::Colour wellColour() { return towardsBlack (Palette::colour (Palette::bg), 1.3f); }
 
 constexpr int labelX = 24, labelWidth = 132, rowHeight = 30, boxX = 172;
 constexpr int midiRowHeight = 26;
@@ -26,7 +24,7 @@ CustomAudioSettings::CustomAudioSettings (juce::AudioDeviceManager& manager) : d
     {
         labels[i].setText (labelTexts[i], juce::dontSendNotification);
         labels[i].setFont (makeUiFont (13.5f, false));
-        labels[i].setColour (juce::Label::textColourId, palette (Palette::text));
+        labels[i].setColour (juce::Label::textColourId, Palette::colour (Palette::text));
         labels[i].setJustificationType (juce::Justification::centredRight);
         addAndMakeVisible (labels[i]);
     }
@@ -62,9 +60,9 @@ CustomAudioSettings::~CustomAudioSettings()
 void CustomAudioSettings::setUpBox (juce::ComboBox& box)
 {
     box.setColour (juce::ComboBox::backgroundColourId, wellColour());
-    box.setColour (juce::ComboBox::textColourId, palette (Palette::text));
-    box.setColour (juce::ComboBox::outlineColourId, palette (Palette::border));
-    box.setColour (juce::ComboBox::arrowColourId, palette (Palette::accent));
+    box.setColour (juce::ComboBox::textColourId, Palette::colour (Palette::text));
+    box.setColour (juce::ComboBox::outlineColourId, Palette::colour (Palette::border));
+    box.setColour (juce::ComboBox::arrowColourId, Palette::colour (Palette::accent));
     box.setJustificationType (juce::Justification::centredLeft);
     addAndMakeVisible (box);
 }
@@ -130,15 +128,15 @@ void CustomAudioSettings::layoutMidiRows()
 
 void CustomAudioSettings::paint (juce::Graphics& g)
 {
-    g.fillAll (palette (Palette::bg));
+    g.fillAll (Palette::colour (Palette::bg));
     const auto well = midiViewport.getBounds().toFloat();
     g.setColour (wellColour());
     g.fillRoundedRectangle (well, 4.0f);
-    g.setColour (palette (Palette::border));
+    g.setColour (Palette::colour (Palette::border));
     g.drawRoundedRectangle (well, 4.0f, 1.0f);
     if (separatorY >= 1)
     {
-        g.setColour (palette (Palette::border).withAlpha (static_cast<juce::uint8> (0xcc)));
+        g.setColour (Palette::colour (Palette::border).withAlpha (static_cast<juce::uint8> (0xcc)));
         g.fillRect (24, separatorY, juce::jmax (getWidth() - 48, 0), 1);
     }
 }
@@ -156,9 +154,9 @@ void CustomAudioSettings::MidiToggleRow::paintButton (juce::Graphics& g, bool hi
     const auto h = juce::jmax (getHeight() - 4, 0);
     const auto by = static_cast<float> (h / 2 - 7);
     const juce::Rectangle<float> box (2.0f, by, 18.0f, 18.0f);
-    g.setColour (towardsWhite (palette (Palette::bg), 1.22f));
+    g.setColour (towardsWhite (Palette::colour (Palette::bg), 1.22f));
     g.fillRoundedRectangle (box, 3.0f);
-    g.setColour (on ? palette (Palette::accent) : palette (Palette::textdim).withAlpha (lit ? 1.0f : 0.9f));
+    g.setColour (on ? Palette::colour (Palette::accent) : Palette::colour (Palette::textdim).withAlpha (lit ? 1.0f : 0.9f));
     g.drawRoundedRectangle (box, 3.0f, on ? 1.7f : 1.3f);
     if (on)
     {
@@ -169,14 +167,14 @@ void CustomAudioSettings::MidiToggleRow::paintButton (juce::Graphics& g, bool hi
         g.strokePath (tick, juce::PathStrokeType (2.0f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
     }
     g.setFont (makeUiFont (13.5f, false));
-    g.setColour (! isEnabled() ? palette (Palette::textdim)
-                               : palette (Palette::text).withAlpha (static_cast<juce::uint8> (lit ? 255 : 230)));
+    g.setColour (! isEnabled() ? Palette::colour (Palette::textdim)
+                               : Palette::colour (Palette::text).withAlpha (static_cast<juce::uint8> (lit ? 255 : 230)));
     g.drawText (getButtonText(), juce::Rectangle<int> (30, 2, juce::jmax (getWidth() - 32, 0), h),
                 juce::Justification::centredLeft, true);
 }
 
 AudioSettingsWindow::AudioSettingsWindow (juce::AudioDeviceManager& manager)
-    : ToolWindow ("Audio Settings", palette (Palette::bg), juce::DocumentWindow::closeButton, true),
+    : ToolWindow ("Audio Settings", Palette::colour (Palette::bg), juce::DocumentWindow::closeButton, true),
       page (std::make_unique<CustomAudioSettings> (manager))
 {
     setUsingNativeTitleBar (false);

@@ -7,7 +7,7 @@
 
 namespace
 {
-constexpr int margin = 16, titleHeight = 40, startRowHeight = 26, startRowGap = 12;
+constexpr int panelMargin = 16, titleHeight = 40, startRowHeight = 26, startRowGap = 12;
 constexpr int buttonRowHeight = 28, buttonRowGap = 10, bottomButtonWidth = 84, bottomButtonGap = 8;
 constexpr int headingHeight = 16, headingStep = 20, rowGap = 8, swatchGap = 10, swatchesPerRow = 3;
 constexpr int startButtonGap = 6, minimumRowHeight = 28;
@@ -31,8 +31,6 @@ constexpr SwatchRow swatchTable[] = {
 
 // Start-from buttons, theme i for caption i.
 constexpr const char* startCaptions[] = { "BLACK", "STUDIO", "CARBON", "SUNSET", "WALNUT", "CREAM" };
-
-juce::Colour paletteColour (int index) { return juce::Colour (Palette::getColour (index)); }
 
 juce::Font boldFont (float height) { return juce::Font (height, juce::Font::bold); }
 
@@ -74,7 +72,7 @@ void DrawStylePanel::Swatch::paint (juce::Graphics& g)
     g.drawText ("#" + juce::String::toHexString ((int) (argb & 0xffffffu)).paddedLeft ('0', 6).toUpperCase(),
                 box, juce::Justification::centred, false);
 
-    g.setColour (paletteColour (Palette::text));
+    g.setColour (Palette::colour (Palette::text));
     g.setFont (boldFont (10.0f));
     g.drawText (label, juce::Rectangle<int> (0, h - captionHeight, w, captionHeight), juce::Justification::centred, false);
 }
@@ -95,7 +93,7 @@ DrawStylePanel::DrawStylePanel (std::function<void()> coloursChanged, std::funct
     for (int theme = 0; theme < (int) std::size (startCaptions); ++theme)
     {
         auto* button = startButtons.add (std::make_unique<juce::TextButton> (startCaptions[theme]));
-        button->setColour (juce::TextButton::textColourOffId, paletteColour (Palette::text));
+        button->setColour (juce::TextButton::textColourOffId, Palette::colour (Palette::text));
         button->onClick = [this, theme] { startFromTheme (theme); };
         addAndMakeVisible (button);
     }
@@ -179,26 +177,26 @@ void DrawStylePanel::changeListenerCallback (juce::ChangeBroadcaster* source)
 void DrawStylePanel::paint (juce::Graphics& g)
 {
     const auto bounds = getLocalBounds().toFloat();
-    g.setColour (paletteColour (Palette::panel));
+    g.setColour (Palette::colour (Palette::panel));
     g.fillRoundedRectangle (bounds, 6.0f);
-    g.setColour (paletteColour (Palette::border));
+    g.setColour (Palette::colour (Palette::border));
     g.drawRoundedRectangle (bounds.reduced (0.5f), 6.0f, 1.2f);
 
-    const auto textWidth = juce::jmax (getWidth() - 2 * margin, 0);
-    g.setColour (paletteColour (Palette::accent));
+    const auto textWidth = juce::jmax (getWidth() - 2 * panelMargin, 0);
+    g.setColour (Palette::colour (Palette::accent));
     g.setFont (boldFont (15.0f));
-    g.drawText ("DRAW STYLE", margin, 12, textWidth, 20, juce::Justification::centredLeft, true);
-    g.setColour (paletteColour (Palette::textdim));
+    g.drawText ("DRAW STYLE", panelMargin, 12, textWidth, 20, juce::Justification::centredLeft, true);
+    g.setColour (Palette::colour (Palette::textdim));
     g.setFont (boldFont (11.0f));
-    g.drawText ("Customise every colour - saved as your Custom theme", margin, 29, textWidth, 20,
+    g.drawText ("Customise every colour - saved as your Custom theme", panelMargin, 29, textWidth, 20,
                 juce::Justification::centredLeft, true);
 
     g.setFont (boldFont (10.0f));
     for (const auto& [name, area] : groupHeadings)
     {
-        g.setColour (paletteColour (Palette::textdim));
+        g.setColour (Palette::colour (Palette::textdim));
         g.drawText (name, area, juce::Justification::centredLeft, false);
-        g.setColour (paletteColour (Palette::border));
+        g.setColour (Palette::colour (Palette::border));
         const auto lineStart = (float) area.getX() + std::ceil (g.getCurrentFont().getStringWidthFloat (name)) + 8.0f;
         const auto middle = (float) area.getCentreY();
         g.drawLine (lineStart, middle, (float) area.getRight(), middle, 1.0f);
@@ -207,7 +205,7 @@ void DrawStylePanel::paint (juce::Graphics& g)
 
 void DrawStylePanel::resized()
 {
-    auto area = getLocalBounds().reduced (margin);
+    auto area = getLocalBounds().reduced (panelMargin);
     const auto width = area.getWidth();
     area.removeFromTop (titleHeight);
 
@@ -215,7 +213,7 @@ void DrawStylePanel::resized()
     const auto count = startButtons.size();
     const auto buttonWidth = (width - startButtonGap * count + startButtonGap) / count;
     for (int i = 0; i < count; ++i)
-        startButtons[i]->setBounds (margin + i * (buttonWidth + startButtonGap), startRow.getY(), buttonWidth,
+        startButtons[i]->setBounds (panelMargin + i * (buttonWidth + startButtonGap), startRow.getY(), buttonWidth,
                                     startRow.getHeight());
     area.removeFromTop (startRowGap);
 
@@ -245,11 +243,11 @@ int DrawStylePanel::layOutGroup (size_t group, int y, int width, int rowHeight)
 {
     const auto first = groups[group].second;
     const auto end = group + 1 < groups.size() ? groups[group + 1].second : swatches.size();
-    groupHeadings.emplace_back (groups[group].first, juce::Rectangle<int> (margin, y, width, headingHeight));
+    groupHeadings.emplace_back (groups[group].first, juce::Rectangle<int> (panelMargin, y, width, headingHeight));
 
     const auto swatchWidth = (width - 2 * swatchGap) / swatchesPerRow;
     for (int j = 0; j < end - first; ++j)
-        swatches[first + j]->setBounds (margin + (j % swatchesPerRow) * (swatchWidth + swatchGap),
+        swatches[first + j]->setBounds (panelMargin + (j % swatchesPerRow) * (swatchWidth + swatchGap),
                                         y + headingStep + (j / swatchesPerRow) * (rowHeight + rowGap), swatchWidth,
                                         rowHeight);
     return y + (rowHeight + rowGap) * rowsOf (end - first) + headingStep;

@@ -5,7 +5,7 @@
 
 namespace
 {
-constexpr int closeWidth = 26, margin = 8, inset = 2;
+constexpr int listCloseWidth = 26, listMargin = 8, listInset = 2;
 } // namespace
 
 PlaylistDrawer::PlaylistDrawer()
@@ -109,11 +109,11 @@ void PlaylistDrawer::resized()
     const auto hh = headerVisible ? juce::jmin (getHeight(), headerHeight) : 0;
     if (headerVisible)
     {
-        const auto inner = juce::jmax (getWidth() - 2 * margin, 0);
-        const auto cw = juce::jmin (inner, closeWidth);
+        const auto inner = juce::jmax (getWidth() - 2 * listMargin, 0);
+        const auto cw = juce::jmin (inner, listCloseWidth);
         const auto buttonHeight = juce::jmax (hh - 10, 0);
-        closeButton.setBounds (margin + inner - cw, 5, cw, buttonHeight);
-        titleLabel.setBounds (margin, 5, juce::jmax (closeButton.getX() - margin - 4, 0), buttonHeight);
+        closeButton.setBounds (listMargin + inner - cw, 5, cw, buttonHeight);
+        titleLabel.setBounds (listMargin, 5, juce::jmax (closeButton.getX() - listMargin - 4, 0), buttonHeight);
     }
     else
     {
@@ -121,7 +121,7 @@ void PlaylistDrawer::resized()
         titleLabel.setBounds ({});
     }
     if (auto* hosted = content.getComponent())
-        hosted->setBounds (inset, hh + inset, juce::jmax (getWidth() - 2 * inset, 0), juce::jmax (getHeight() - hh - 2 * inset, 0));
+        hosted->setBounds (listInset, hh + listInset, juce::jmax (getWidth() - 2 * listInset, 0), juce::jmax (getHeight() - hh - 2 * listInset, 0));
 }
 
 void PlaylistDrawer::parentSizeChanged()

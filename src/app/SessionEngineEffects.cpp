@@ -108,11 +108,6 @@ SessionFields crossoverBandFields (BandCrossover& x)
     }
     return fields;
 }
-
-juce::XmlElement& addSection (juce::XmlElement& root, const char* tag)
-{
-    return *root.createNewChildElement (tag);
-}
 } // namespace
 
 void writeMaster (juce::XmlElement& root, AudioEngine& engine)

@@ -10,6 +10,12 @@
 // Message thread.
 namespace sessionSections
 {
+// Appends an empty section to the root for a writer to fill.
+inline juce::XmlElement& addSection (juce::XmlElement& root, const char* tag)
+{
+    return *root.createNewChildElement (tag);
+}
+
 void writeMaster (juce::XmlElement& root, AudioEngine& engine);
 void readMaster (const juce::XmlElement& section, AudioEngine& engine);
 void writeDelay (juce::XmlElement& root, AudioEngine& engine);

@@ -8,11 +8,6 @@ namespace sessionSections
 {
 namespace
 {
-juce::XmlElement& addSection (juce::XmlElement& root, const char* tag)
-{
-    return *root.createNewChildElement (tag);
-}
-
 SessionFields sirenFields (AudioEngine& engine)
 {
     auto& s = engine.siren;

@@ -6,7 +6,7 @@
 
 namespace
 {
-constexpr const char* rootTag = "TarnWickHubStations";
+constexpr const char* stationsRootTag = "TarnWickHubStations";
 constexpr const char* stationTag = "Station";
 // Three short rows fit in a few hundred bytes.
 const XmlLimits stationsLimits { 64 * 1024, 4 };
@@ -63,9 +63,9 @@ StationsRead readStationsFile (const juce::File& file)
     const auto xml = readXmlFile (file, stationsLimits);
     if (xml.outcome == XmlReadResult::Outcome::refused)
         read.problems.add ("not used (" + xml.reason + "); the built-in stations stay");
-    else if (xml.outcome == XmlReadResult::Outcome::parsed && xml.root->getTagName() != rootTag)
-        read.problems.add ("not used (its root element is not " + juce::String (rootTag) + "); the built-in stations stay");
-    if (xml.outcome != XmlReadResult::Outcome::parsed || xml.root->getTagName() != rootTag)
+    else if (xml.outcome == XmlReadResult::Outcome::parsed && xml.root->getTagName() != stationsRootTag)
+        read.problems.add ("not used (its root element is not " + juce::String (stationsRootTag) + "); the built-in stations stay");
+    if (xml.outcome != XmlReadResult::Outcome::parsed || xml.root->getTagName() != stationsRootTag)
         return read;
 
     for (const auto* row : xml.root->getChildWithTagNameIterator (stationTag))

@@ -12,7 +12,7 @@ constexpr double maxSampleRate = 384000.0;
 // an absurd block never makes us allocate an absurd buffer.
 constexpr int maxPreparedBlock = 8192;
 constexpr double rampSeconds = 0.02;
-constexpr int workChannels = 2;
+constexpr int masterChannels = 2;
 constexpr float minHighPassHz = 40.0f, maxHighPassHz = 400.0f;
 
 bool isUsableRate (double rate) noexcept
@@ -60,8 +60,8 @@ void AudioEngine::prepareToPlay (int samplesPerBlockExpected, double newSampleRa
     cueOutput.prepare (newSampleRate, blockSize);
     for (auto* player : { &deck1Player, &deck2Player, &playlistPlayer })
         player->prepareToPlay (blockSize, newSampleRate);
-    masterEq.prepare ({ newSampleRate, (juce::uint32) blockSize, (juce::uint32) workChannels });
-    reverb.prepare ({ newSampleRate, (juce::uint32) blockSize, (juce::uint32) workChannels });
+    masterEq.prepare ({ newSampleRate, (juce::uint32) blockSize, (juce::uint32) masterChannels });
+    reverb.prepare ({ newSampleRate, (juce::uint32) blockSize, (juce::uint32) masterChannels });
     prepareEchoes (newSampleRate);   // all four, with the vinyl echo's fixed and the start-up settings
     samplePads.setSampleRate (newSampleRate);
     crossover.prepare (newSampleRate, blockSize);
@@ -91,7 +91,7 @@ void AudioEngine::releaseResources()
 
 void AudioEngine::prepareDeckEffects (double rate, int blockSize)
 {
-    const juce::dsp::ProcessSpec spec { rate, static_cast<juce::uint32> (blockSize), workChannels };
+    const juce::dsp::ProcessSpec spec { rate, static_cast<juce::uint32> (blockSize), masterChannels };
     for (auto* tapeStop : { &deck1TapeStop, &deck2TapeStop })
         tapeStop->prepare (spec);
     deck1Filter.prepare (spec);
@@ -107,12 +107,12 @@ void AudioEngine::sizeBuffers (int blockSize)
     for (auto* buffer : { &mixBuffer, &deck2Buffer, &sirenBuffer, &padBuffer, &sirenEchoBuffer, &micEchoBuffer,
                           &cueBuffer, &preCrossoverBuffer, &previewBuffer })
     {
-        buffer->setSize (workChannels, blockSize, false, false, true);
+        buffer->setSize (masterChannels, blockSize, false, false, true);
         buffer->clear();
     }
     for (auto* buffer : { &micBuffer, &micStemBuffer, &lineBuffer, &line2Buffer })
     {
-        buffer->setSize (workChannels, blockSize, false, false, true);
+        buffer->setSize (masterChannels, blockSize, false, false, true);
         buffer->clear();
     }
 }

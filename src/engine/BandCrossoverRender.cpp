@@ -22,7 +22,7 @@ void zeroNonFinite (float* samples, size_t numSamples) noexcept
         if (! std::isfinite (samples[i]))
             samples[i] = 0.0f;
 }
-constexpr size_t numKernels = BandCrossover::numSplits;
+constexpr size_t kernelCount = BandCrossover::numSplits;
 } // namespace
 
 void BandCrossover::process (juce::dsp::AudioBlock<float> block) noexcept
@@ -217,7 +217,7 @@ void BandCrossover::convolveChunk (const juce::dsp::AudioBlock<float>& chunk, bo
         if (combined)
             convolveInto (combinedSpectra.data(), lowPassed[0]);
         else
-            for (size_t k = 0; k < numKernels; ++k)
+            for (size_t k = 0; k < kernelCount; ++k)
                 convolveInto (kernelSpectra.data() + k * spectraSize, lowPassed[k]);
         convolver.endStep();
         done += step;

@@ -12,7 +12,7 @@ constexpr int lastBlockFlag = 0x80;
 // Real files hold a few metadata blocks; this bounds the walk of a hostile one.
 constexpr int maxBlocksWalked = 10000;
 
-bool readAt (juce::InputStream& in, juce::int64 at, void* dest, int count)
+bool readFlacBytes (juce::InputStream& in, juce::int64 at, void* dest, int count)
 {
     return in.setPosition (at) && in.read (dest, count) == count;
 }
@@ -23,7 +23,7 @@ unsigned int byteAt (const unsigned char* bytes, int index) { return static_cast
 juce::int64 skipId3Tag (juce::InputStream& in)
 {
     unsigned char tag[id3HeaderBytes];
-    if (! readAt (in, 0, tag, id3HeaderBytes) || std::memcmp (tag, "ID3", 3) != 0)
+    if (! readFlacBytes (in, 0, tag, id3HeaderBytes) || std::memcmp (tag, "ID3", 3) != 0)
         return 0;
     const auto size = (byteAt (tag, 6) & 0x7f) << 21 | (byteAt (tag, 7) & 0x7f) << 14 | (byteAt (tag, 8) & 0x7f) << 7
                       | (byteAt (tag, 9) & 0x7f);
@@ -50,7 +50,7 @@ juce::int64 findFirstFrame (juce::InputStream& in, juce::int64 at, bool lastBloc
     for (int walked = 0; ! lastBlock; ++walked)
     {
         unsigned char block[blockHeaderBytes];
-        if (walked == maxBlocksWalked || ! readAt (in, at, block, blockHeaderBytes))
+        if (walked == maxBlocksWalked || ! readFlacBytes (in, at, block, blockHeaderBytes))
         {
             whyNot = walked == maxBlocksWalked ? "its metadata never ends" : "its metadata is cut short";
             return -1;
@@ -76,7 +76,7 @@ unsigned int frameChannels (unsigned int assignment)
 juce::String checkFirstFrame (juce::InputStream& in, juce::int64 at, const FlacHeader& header)
 {
     unsigned char frame[frameHeaderBytes];
-    if (! readAt (in, at, frame, frameHeaderBytes))
+    if (! readFlacBytes (in, at, frame, frameHeaderBytes))
         return "it holds no audio";
     if (frame[0] != 0xff || (frame[1] & 0xfe) != 0xf8)
         return "its first audio frame is damaged";
@@ -92,12 +92,12 @@ std::optional<FlacHeader> flacHeader::scan (juce::InputStream& in, juce::String&
 {
     const auto start = skipId3Tag (in);
     unsigned char opening[4 + blockHeaderBytes + streamInfoBytes];
-    if (! readAt (in, start, opening, 4) || std::memcmp (opening, "fLaC", 4) != 0)
+    if (! readFlacBytes (in, start, opening, 4) || std::memcmp (opening, "fLaC", 4) != 0)
     {
         whyNot = in.getTotalLength() == 0 ? "it is empty" : "it is not a FLAC file";
         return std::nullopt;
     }
-    if (! readAt (in, start + 4, opening + 4, static_cast<int> (sizeof (opening)) - 4))
+    if (! readFlacBytes (in, start + 4, opening + 4, static_cast<int> (sizeof (opening)) - 4))
     {
         whyNot = "its header is cut short";
         return std::nullopt;

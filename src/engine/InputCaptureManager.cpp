@@ -6,14 +6,14 @@
 namespace
 {
 // Device frames converted per step; longer device blocks go in pieces.
-constexpr int stagingFrames = 8192;
-constexpr int requestedBufferSize = 512;
+constexpr int captureStagingFrames = 8192;
+constexpr int captureBufferSize = 512;
 } // namespace
 
 InputCaptureManager::InputCaptureManager()
     : block (numChannels, maxBlockFrames),
-      deviceInput (numChannels, stagingFrames),
-      converted (numChannels, stagingFrames)
+      deviceInput (numChannels, captureStagingFrames),
+      converted (numChannels, captureStagingFrames)
 {
     for (auto* buffer : { &block, &deviceInput, &converted })
         buffer->clear();
@@ -61,7 +61,7 @@ bool InputCaptureManager::open (const juce::String& name)
     setup.outputChannels.clear();
     setup.useDefaultOutputChannels = false;
     setup.sampleRate = juce::jmax (0.0, mainRate.load());   // 0: the device's own rate
-    setup.bufferSize = requestedBufferSize;
+    setup.bufferSize = captureBufferSize;
     if (deviceManager.setAudioDeviceSetup (setup, true).isNotEmpty() || deviceManager.getCurrentAudioDevice() == nullptr)
         return false;
 
@@ -198,7 +198,7 @@ void InputCaptureManager::pushConverted (const float* const* inputs, int numFram
     for (int offset = 0; offset < numFrames;)
     {
         // Device frames join the ones carried from the last block...
-        const auto taken = juce::jmin (numFrames - offset, stagingFrames - carriedFrames);
+        const auto taken = juce::jmin (numFrames - offset, captureStagingFrames - carriedFrames);
         for (int ch = 0; ch < numChannels; ++ch)
         {
             if (inputs[ch] != nullptr)
@@ -210,7 +210,7 @@ void InputCaptureManager::pushConverted (const float* const* inputs, int numFram
 
         // ...become as many main-rate frames as they fully cover...
         const auto available = carriedFrames + taken;
-        const auto made = converter.outputFramesFrom (available, stagingFrames);
+        const auto made = converter.outputFramesFrom (available, captureStagingFrames);
         const auto used = converter.process (deviceInput.getArrayOfReadPointers(), converted.getArrayOfWritePointers(),
                                              numChannels, made);
         fifo.push (converted.getArrayOfReadPointers(), numChannels, made);

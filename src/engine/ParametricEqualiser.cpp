@@ -7,7 +7,7 @@ namespace
 {
 constexpr float minFrequencyHz = 20.0f;
 // The lowest section (20 Hz, Q 10) rings out within this once the mix falls quiet.
-constexpr double ringOutSeconds = 0.25;
+constexpr double eqRingOutSeconds = 0.25;
 constexpr double maxFrequencyShareOfRate = 0.45;   // keeps every design clear of Nyquist
 
 // The controls never go past these; the design limits stored values to them so
@@ -167,7 +167,7 @@ void ParametricEqualiser::process (juce::dsp::AudioBlock<float> block) noexcept
         }
     const auto quietOutput = SilenceWatch::isSilent (left, numSamples)
                              && (right == nullptr || SilenceWatch::isSilent (right, numSamples));
-    silence.noteBlock (silentInput && quietOutput, numSamples, static_cast<int> (ringOutSeconds * sampleRateHz));
+    silence.noteBlock (silentInput && quietOutput, numSamples, static_cast<int> (eqRingOutSeconds * sampleRateHz));
 }
 
 int ParametricEqualiser::collectActiveSections() noexcept

@@ -3,6 +3,7 @@
 #include "engine/AudioFileLimits.h"
 
 #include <cmath>
+#include <algorithm>
 #include <cstring>
 
 namespace
@@ -108,7 +109,7 @@ std::optional<juce::MemoryBlock> readFormatBytes (juce::InputStream& in, const C
                                                   juce::int64 keptBytes, juce::String& whyNot)
 {
     const auto kept = juce::jmin (chunk.size, keptBytes);
-    juce::MemoryBlock bytes (static_cast<size_t> (juce::jmax<juce::int64> (kept, 0)), true);
+    juce::MemoryBlock bytes (static_cast<size_t> (std::max<juce::int64> (kept, 0)), true);
     if (chunk.size < minBytes || chunk.body + chunk.size > in.getTotalLength()
         || ! readAt (in, chunk.body, bytes.getData(), static_cast<int> (kept)))
     {

@@ -5,7 +5,7 @@
 
 namespace
 {
-constexpr float fadeSeconds = 0.04f;       // on/off fade of the phased part
+constexpr float switchFadeSeconds = 0.04f;       // on/off fade of the phased part
 constexpr float bypassBelowWet = 0.0001f;  // faded out: skip the block
 constexpr float maxMix = 0.45f;            // share of the phased signal when fully on
 constexpr float feedbackGoal = 0.72f;
@@ -16,9 +16,9 @@ constexpr float minStageHz = 20.0f;
 constexpr float maxStageHz = 18000.0f;
 constexpr float maxCoefficient = 0.95f;
 constexpr float blockerPole = 0.999f;      // keeps direct current out of the feedback
-constexpr float twoPi = 6.2832f;
+constexpr float lfoTwoPi = 6.2832f;
 constexpr float quarterCycle = 0.25f;
-constexpr double ringOutSeconds = 0.1;     // the blocker's and the stages' memory, many times over
+constexpr double phaserRingOutSeconds = 0.1;     // the blocker's and the stages' memory, many times over
 } // namespace
 
 void Phaser::prepare (double sampleRateHz)
@@ -49,7 +49,7 @@ void Phaser::process (const juce::dsp::AudioBlock<float>& block) noexcept
     auto rateHz = rate.load (std::memory_order_relaxed);
     rateHz = std::isnan (rateHz) ? defaultRateHz : juce::jlimit (minRateHz, maxRateHz, rateHz);
     const auto fs = static_cast<float> (sampleRate);
-    const BlockSettings s { rateHz / fs, 1.0f / (fadeSeconds * fs), on ? 1.0f : 0.0f, FastMath::tanhForThisBlock() };
+    const BlockSettings s { rateHz / fs, 1.0f / (switchFadeSeconds * fs), on ? 1.0f : 0.0f, FastMath::tanhForThisBlock() };
 
     // The left side takes a mono block; channels past the second are left alone.
     auto* left = block.getChannelPointer (0);
@@ -75,7 +75,7 @@ void Phaser::process (const juce::dsp::AudioBlock<float>& block) noexcept
         done += run;
     }
     silence.noteBlock (silentInput && SilenceWatch::isQuiet (phasedPeak), numSamples,
-                       static_cast<int> (ringOutSeconds * sampleRate));
+                       static_cast<int> (phaserRingOutSeconds * sampleRate));
 }
 
 // Asleep, the sweep, the fade and the feedback glide still move as if the chain
@@ -112,7 +112,7 @@ Phaser::Sweep Phaser::sweepAt (float phase) const noexcept
         const auto t = std::tan (juce::MathConstants<float>::pi * hz / static_cast<float> (sampleRate));
         return juce::jlimit (-maxCoefficient, maxCoefficient, (t - 1.0f) / (t + 1.0f));
     };
-    return { coefficientFor (0.5f + 0.5f * std::sin (twoPi * phase)), coefficientFor (0.5f + 0.5f * std::sin (twoPi * rightPhase)) };
+    return { coefficientFor (0.5f + 0.5f * std::sin (lfoTwoPi * phase)), coefficientFor (0.5f + 0.5f * std::sin (lfoTwoPi * rightPhase)) };
 }
 
 // Samples up to the next redesign of the sweep: every step is the same for both sides.

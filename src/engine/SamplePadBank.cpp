@@ -15,7 +15,7 @@ constexpr int maxPosition = std::numeric_limits<int>::max();
 // Only for the wording of the length limit.
 constexpr int referenceRateHz = 48000;
 
-float sanitised (const std::atomic<float>& parameter, float lowest, float highest, float fallback) noexcept
+float sanitisedParameter (const std::atomic<float>& parameter, float lowest, float highest, float fallback) noexcept
 {
     const auto value = parameter.load (std::memory_order_relaxed);
     return std::isnan (value) ? fallback : juce::jlimit (lowest, highest, value);
@@ -297,7 +297,7 @@ void SamplePadBank::render (juce::dsp::AudioBlock<float> block) noexcept
     if (block.getNumChannels() == 0 || block.getNumSamples() == 0)
         return;
 
-    const auto masterGain = sanitised (masterVolume, 0.0f, 1.0f, defaultVolume);
+    const auto masterGain = sanitisedParameter (masterVolume, 0.0f, 1.0f, defaultVolume);
     const auto deviceRateHz = sampleRate.load (std::memory_order_relaxed);
     for (auto& pad : pads)
         if (pad.loaded.load() && pad.playing.load())
@@ -311,10 +311,10 @@ void SamplePadBank::renderPad (Pad& pad, juce::dsp::AudioBlock<float>& block, fl
     // A load may have taken the pad between the caller's check and the flag.
     if (pad.loaded.load() && pad.sample.getNumSamples() > 0)
     {
-        const auto gain = sanitised (pad.volume, 0.0f, 1.0f, defaultVolume) * masterGain;
+        const auto gain = sanitisedParameter (pad.volume, 0.0f, 1.0f, defaultVolume) * masterGain;
         // File samples per output sample: the pad's rate on the file's own clock,
         // so a 44.1 kHz pad on a 48 kHz device keeps its pitch and length.
-        const auto step = sanitised (pad.rate, minRate, maxRate, 1.0f) * pad.fileRate / deviceRateHz;
+        const auto step = sanitisedParameter (pad.rate, minRate, maxRate, 1.0f) * pad.fileRate / deviceRateHz;
         // position is public: a negative one stored from outside would read before the sample.
         const auto start = pad.restartRequested.exchange (false) ? 0 : juce::jmax (0, pad.position.load());
         bool ended = false;

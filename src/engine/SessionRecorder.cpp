@@ -26,7 +26,7 @@ std::unique_ptr<juce::OutputStream> openFileStream (const juce::File& file)
     return stream;
 }
 
-bool isUsableRate (double rate) noexcept
+bool isRecordableRate (double rate) noexcept
 {
     return std::isfinite (rate) && rate > 0.0 && rate <= SessionRecorder::maxSampleRate;
 }
@@ -76,7 +76,7 @@ bool SessionRecorder::start (const juce::File& file, double rate, int splitMB)
     diskFailed = false;
     filePath = file;
 
-    if (! isUsableRate (rate))
+    if (! isRecordableRate (rate))
     {
         fail (RecorderState::badSampleRate, file);
         return false;

@@ -1,10 +1,11 @@
 #include "engine/SplicedInputStream.h"
 
+#include <algorithm>
 #include <cstring>
 
 SplicedInputStream::SplicedInputStream (juce::MemoryBlock headerBytes, juce::InputStream& sourceStream,
                                         juce::int64 start, juce::int64 bytes)
-    : header (std::move (headerBytes)), source (sourceStream), stretchStart (start), stretchBytes (juce::jmax<juce::int64> (0, bytes))
+    : header (std::move (headerBytes)), source (sourceStream), stretchStart (start), stretchBytes (std::max<juce::int64> (0, bytes))
 {
 }
 
@@ -38,7 +39,7 @@ int SplicedInputStream::read (void* destBuffer, int maxBytesToRead)
     int done = 0;
     if (position < headerBytes)
     {
-        done = static_cast<int> (juce::jmin<juce::int64> (wanted, headerBytes - position));
+        done = static_cast<int> (std::min<juce::int64> (wanted, headerBytes - position));
         std::memcpy (dest, static_cast<const char*> (header.getData()) + position, static_cast<size_t> (done));
         position += done;
     }

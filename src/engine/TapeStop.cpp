@@ -9,7 +9,7 @@ constexpr double minStartSpeed = 0.01;  // a stop asked for at standstill still 
 constexpr double fadeBelowSpeed = 0.15; // raised-cosine fade to silence near standstill
 constexpr double maxRatePerSecond = 1000.0;
 
-float gainForSpeed (double speed) noexcept
+float stopGainForSpeed (double speed) noexcept
 {
     const auto s = std::abs (speed);
     if (s < fadeBelowSpeed)
@@ -127,7 +127,7 @@ void TapeStop::process (const juce::dsp::AudioBlock<float>& block) noexcept
         const auto i0 = static_cast<int> (readPosition) % length;
         const auto i1 = (i0 + 1) % length;
         const auto frac = static_cast<float> (readPosition - std::floor (readPosition));
-        const auto gain = gainForSpeed (speed);
+        const auto gain = stopGainForSpeed (speed);
         // On a whole sample (always at full speed) the next ring sample is left out,
         // so the deck passes bit for bit and an old bad sample is never mixed in.
         for (int ch = 0; ch < numChannels; ++ch)

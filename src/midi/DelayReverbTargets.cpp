@@ -8,22 +8,22 @@
 namespace
 {
 using namespace midiTargets;
-using Parts = DelayReverbParts;
+using EchoParts = DelayReverbParts;
 using Step = std::function<void()>;
 
-void syncDelay (const Parts& p)
+void syncDelay (const EchoParts& p)
 {
     if (p.delayPanel != nullptr)
         p.delayPanel->syncFromEngine();
 }
 
-void syncReverb (const Parts& p)
+void syncReverb (const EchoParts& p)
 {
     if (p.reverbPanel != nullptr)
         p.reverbPanel->syncFromEngine();
 }
 
-void refreshDecks (const Parts& p)
+void refreshDecks (const EchoParts& p)
 {
     for (const auto* panel : { &p.deck1Panel, &p.deck2Panel })
         if (*panel != nullptr)
@@ -67,7 +67,7 @@ Pair clickedButton (std::function<juce::Button*()> buttonOf)
 
 // A reverb knob set to low + (high - low) * x; its handler runs from the
 // message queue, as after a mouse drag.
-Pair reverbKnob (const Parts& p, std::unique_ptr<KnobComponent> ReverbPanel::*knob, double low, double high,
+Pair reverbKnob (const EchoParts& p, std::unique_ptr<KnobComponent> ReverbPanel::*knob, double low, double high,
                  float fallback)
 {
     const auto sliderOf = [p, knob]() -> juce::Slider* {
@@ -87,7 +87,7 @@ Pair reverbKnob (const Parts& p, std::unique_ptr<KnobComponent> ReverbPanel::*kn
 
 //==============================================================================
 // The delay.
-Pair feedback (const Parts& p)
+Pair feedback (const EchoParts& p)
 {
     return { [p] (float x) {
                 p.delay.setFeedback (TapeDelay::feedbackRange.maximum * x);
@@ -99,7 +99,7 @@ Pair feedback (const Parts& p)
 
 // Through the TIME knob's own range and skew, so the controller's travel feels
 // like the knob's; in SYNC mode the knob picks the division.
-Pair delayTime (const Parts& p)
+Pair delayTime (const EchoParts& p)
 {
     const auto sliderOf = [p]() -> juce::Slider* {
         if (p.delayPanel == nullptr || p.delayPanel->timeKnob == nullptr)
@@ -118,14 +118,14 @@ Pair delayTime (const Parts& p)
              } };
 }
 
-Pair delaySync (const Parts& p)
+Pair delaySync (const EchoParts& p)
 {
     return clickedButton ([p]() -> juce::Button* {
         return p.delayPanel != nullptr ? &p.delayPanel->syncButton : nullptr;
     });
 }
 
-Pair tone (const Parts& p)
+Pair tone (const EchoParts& p)
 {
     return linear (p.delay.damp, 0.0f, 1.0f, [p] {
         p.delay.updateToneFilter();
@@ -135,20 +135,20 @@ Pair tone (const Parts& p)
 
 // The tape character: the echo hears it at its next block; the panel shows it
 // the next time it re-reads the engine.
-Pair wowRate (const Parts& p) { return linear (p.delay.wowRate, 0.0f, 3.0f); }
-Pair wowDepth (const Parts& p) { return linear (p.delay.wowDepth, 0.0f, 2.0f); }
-Pair flutterRate (const Parts& p) { return linear (p.delay.flutterRate, 0.0f, 15.0f); }
-Pair flutterDepth (const Parts& p) { return linear (p.delay.flutterDepth, 0.0f, 0.5f); }
-Pair saturation (const Parts& p) { return linear (p.delay.saturation, 0.0f, 4.0f); }
-Pair sandHRate (const Parts& p) { return linear (p.delay.sandHRate, 0.1f, 20.0f); }
-Pair sandHDepth (const Parts& p) { return linear (p.delay.sandHDepth, 0.0f, 500.0f); }
+Pair wowRate (const EchoParts& p) { return linear (p.delay.wowRate, 0.0f, 3.0f); }
+Pair wowDepth (const EchoParts& p) { return linear (p.delay.wowDepth, 0.0f, 2.0f); }
+Pair flutterRate (const EchoParts& p) { return linear (p.delay.flutterRate, 0.0f, 15.0f); }
+Pair flutterDepth (const EchoParts& p) { return linear (p.delay.flutterDepth, 0.0f, 0.5f); }
+Pair saturation (const EchoParts& p) { return linear (p.delay.saturation, 0.0f, 4.0f); }
+Pair sandHRate (const EchoParts& p) { return linear (p.delay.sandHRate, 0.1f, 20.0f); }
+Pair sandHDepth (const EchoParts& p) { return linear (p.delay.sandHDepth, 0.0f, 500.0f); }
 
-Pair tapeLowPass (const Parts& p)
+Pair tapeLowPass (const EchoParts& p)
 {
     return linear (p.delay.tapeLPFreq, 1000.0f, 20000.0f, [p] { p.delay.updateTapeFilters(); });
 }
 
-Pair delayBand (const Parts& p, std::atomic<bool>& band)
+Pair delayBand (const EchoParts& p, std::atomic<bool>& band)
 {
     return engineSwitch (band, [p] {
         p.delay.updateBandRouting();
@@ -156,17 +156,17 @@ Pair delayBand (const Parts& p, std::atomic<bool>& band)
     });
 }
 
-Pair delayBandLow (const Parts& p) { return delayBand (p, p.delay.bandLow); }
-Pair delayBandMid (const Parts& p) { return delayBand (p, p.delay.bandMid); }
-Pair delayBandTop (const Parts& p) { return delayBand (p, p.delay.bandTop); }
-Pair delayMix (const Parts& p) { return linear (p.delay.mix, 0.0f, 1.0f, [p] { syncDelay (p); }); }
-Pair delayOutput (const Parts& p) { return linear (p.delay.output, 0.0f, 1.0f, [p] { syncDelay (p); }); }
-Pair delayOn (const Parts& p) { return engineSwitch (p.delay.enabled, [p] { syncDelay (p); }); }
+Pair delayBandLow (const EchoParts& p) { return delayBand (p, p.delay.bandLow); }
+Pair delayBandMid (const EchoParts& p) { return delayBand (p, p.delay.bandMid); }
+Pair delayBandTop (const EchoParts& p) { return delayBand (p, p.delay.bandTop); }
+Pair delayMix (const EchoParts& p) { return linear (p.delay.mix, 0.0f, 1.0f, [p] { syncDelay (p); }); }
+Pair delayOutput (const EchoParts& p) { return linear (p.delay.output, 0.0f, 1.0f, [p] { syncDelay (p); }); }
+Pair delayOn (const EchoParts& p) { return engineSwitch (p.delay.enabled, [p] { syncDelay (p); }); }
 
 // DUB IT: the loop holds within 50 ms and lets go over 2.2 s; meanwhile the
 // decks' delay knobs sweep the echo time. A release with no hold held leaves
 // the glide alone, but the knobs still go back to FEEDBACK.
-Pair hold (const Parts& p)
+Pair hold (const EchoParts& p)
 {
     return { [p] (float x) {
                 p.delay.setHold (on (x));
@@ -179,7 +179,7 @@ Pair hold (const Parts& p)
 
 // The panel's own preset arrows: from no preset, back gives the last row and
 // on gives the second.
-Pair presetStep (const Parts& p, int delta)
+Pair presetStep (const EchoParts& p, int delta)
 {
     return { [p, delta] (float x) {
                 if (on (x) && p.delayPanel != nullptr)
@@ -188,23 +188,23 @@ Pair presetStep (const Parts& p, int delta)
              [] { return 0.0f; } };
 }
 
-Pair presetPrev (const Parts& p) { return presetStep (p, -1); }
-Pair presetNext (const Parts& p) { return presetStep (p, 1); }
+Pair presetPrev (const EchoParts& p) { return presetStep (p, -1); }
+Pair presetNext (const EchoParts& p) { return presetStep (p, 1); }
 
 //==============================================================================
 // The reverb.
-Pair dispersion (const Parts& p) { return reverbKnob (p, &ReverbPanel::chirpKnob, 0.0, 0.9, 0.0f); }
-Pair sendFilter (const Parts& p) { return reverbKnob (p, &ReverbPanel::filterKnob, -1.0, 1.0, 0.5f); }
-Pair sendFilterQ (const Parts& p) { return reverbKnob (p, &ReverbPanel::qKnob, 0.1, 10.0, 0.0f); }
+Pair dispersion (const EchoParts& p) { return reverbKnob (p, &ReverbPanel::chirpKnob, 0.0, 0.9, 0.0f); }
+Pair sendFilter (const EchoParts& p) { return reverbKnob (p, &ReverbPanel::filterKnob, -1.0, 1.0, 0.5f); }
+Pair sendFilterQ (const EchoParts& p) { return reverbKnob (p, &ReverbPanel::qKnob, 0.1, 10.0, 0.0f); }
 
-Pair filterStep (const Parts& p)
+Pair filterStep (const EchoParts& p)
 {
     return clickedButton ([p]() -> juce::Button* {
         return p.reverbPanel != nullptr ? &p.reverbPanel->stepButton : nullptr;
     });
 }
 
-Pair reverbBand (const Parts& p, std::atomic<bool>& band)
+Pair reverbBand (const EchoParts& p, std::atomic<bool>& band)
 {
     return engineSwitch (band, [p] {
         p.reverb.updateSendBandFilter();
@@ -212,11 +212,11 @@ Pair reverbBand (const Parts& p, std::atomic<bool>& band)
     });
 }
 
-Pair reverbBandLow (const Parts& p) { return reverbBand (p, p.reverb.bandLow); }
-Pair reverbBandMid (const Parts& p) { return reverbBand (p, p.reverb.bandMid); }
-Pair reverbBandTop (const Parts& p) { return reverbBand (p, p.reverb.bandTop); }
+Pair reverbBandLow (const EchoParts& p) { return reverbBand (p, p.reverb.bandLow); }
+Pair reverbBandMid (const EchoParts& p) { return reverbBand (p, p.reverb.bandMid); }
+Pair reverbBandTop (const EchoParts& p) { return reverbBand (p, p.reverb.bandTop); }
 
-Pair combs (const Parts& p, std::atomic<float>& field)
+Pair combs (const EchoParts& p, std::atomic<float>& field)
 {
     return linear (field, 0.0f, 1.0f, [p] {
         p.reverb.updateCombs();
@@ -224,12 +224,12 @@ Pair combs (const Parts& p, std::atomic<float>& field)
     });
 }
 
-Pair wet (const Parts& p) { return linear (p.reverb.wetLevel, 0.0f, 1.0f, [p] { syncReverb (p); }); }
-Pair room (const Parts& p) { return combs (p, p.reverb.roomSize); }
-Pair damping (const Parts& p) { return combs (p, p.reverb.damping); }
-Pair width (const Parts& p) { return linear (p.reverb.width, 0.0f, 1.0f, [p] { syncReverb (p); }); }
+Pair wet (const EchoParts& p) { return linear (p.reverb.wetLevel, 0.0f, 1.0f, [p] { syncReverb (p); }); }
+Pair room (const EchoParts& p) { return combs (p, p.reverb.roomSize); }
+Pair damping (const EchoParts& p) { return combs (p, p.reverb.damping); }
+Pair width (const EchoParts& p) { return linear (p.reverb.width, 0.0f, 1.0f, [p] { syncReverb (p); }); }
 
-Pair freeze (const Parts& p)
+Pair freeze (const EchoParts& p)
 {
     return engineSwitch (p.reverb.freeze, [p] {
         p.reverb.updateCombs();
@@ -237,9 +237,9 @@ Pair freeze (const Parts& p)
     });
 }
 
-Pair reverbOn (const Parts& p) { return engineSwitch (p.reverb.enabled, [p] { syncReverb (p); }); }
+Pair reverbOn (const EchoParts& p) { return engineSwitch (p.reverb.enabled, [p] { syncReverb (p); }); }
 
-const Row<Parts> rows[] = {
+const Row<EchoParts> echoRows[] = {
     { "delay_feedback", "Delay Feedback", Kind::continuous, feedback },
     { "delay_time", "Delay Time", Kind::continuous, delayTime },
     { "delay_sync", "Delay SYNC (BPM)", Kind::toggle, delaySync },
@@ -280,5 +280,5 @@ const Row<Parts> rows[] = {
 void registerDelayReverbTargets (MidiMapper& mapper, const DelayReverbParts& parts,
                                  std::initializer_list<const char*> ids)
 {
-    registerRows (mapper, rows, parts, ids);
+    registerRows (mapper, echoRows, parts, ids);
 }

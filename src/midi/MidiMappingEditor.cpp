@@ -8,8 +8,6 @@ namespace
 {
 constexpr int rowHeight = 30, listTop = 84, footerHeight = 40, contentMinWidth = 730;
 
-juce::Colour palette (int index) { return juce::Colour (Palette::getColour (index)); }
-
 void makeHeaderButton (juce::TextButton& button)
 {
     button.setComponentID ("header");
@@ -229,9 +227,9 @@ void MidiMappingEditor::paintPresetBox (juce::Graphics& g)
 
 void MidiMappingEditor::paintHeaders (juce::Graphics& g)
 {
-    g.setColour (palette (Palette::panel2));
+    g.setColour (Palette::colour (Palette::panel2));
     g.fillRect (0, 64, getWidth(), 20);
-    g.setColour (palette (Palette::textdim));
+    g.setColour (Palette::colour (Palette::textdim));
     g.setFont (juce::Font (10.0f, juce::Font::bold));
     struct Header
     {
@@ -247,20 +245,20 @@ void MidiMappingEditor::paintHeaders (juce::Graphics& g)
 void MidiMappingEditor::paint (juce::Graphics& g)
 {
     const auto w = getWidth(), h = getHeight();
-    g.fillAll (palette (Palette::bg));
-    g.setColour (palette (Palette::panel));
+    g.fillAll (Palette::colour (Palette::bg));
+    g.setColour (Palette::colour (Palette::panel));
     g.fillRect (0, 0, w, juce::jmin (h, 30));
-    g.setColour (palette (Palette::text));
+    g.setColour (Palette::colour (Palette::text));
     g.setFont (juce::Font (13.0f, juce::Font::bold));
     g.drawText ("MIDI & KEY MAPPINGS", 12, 0, w - 24, 30, juce::Justification::centredLeft);
-    g.setColour (palette (Palette::textdim));
+    g.setColour (Palette::colour (Palette::textdim));
     g.setFont (juce::Font (10.0f));
     g.drawText ("Add with MIDI LEARN or KEY ASSIGN - edit them here", 12, 0, w - 24, 30,
                 juce::Justification::centredRight);
 
-    g.setColour (palette (Palette::panel2));
+    g.setColour (Palette::colour (Palette::panel2));
     g.fillRect (0, 30, w, 34);
-    g.setColour (palette (Palette::textdim));
+    g.setColour (Palette::colour (Palette::textdim));
     g.setFont (juce::Font (10.0f, juce::Font::bold));
     g.drawText ("PRESET", 10, 36, 56, 22, juce::Justification::centredLeft);
     paintPresetBox (g);
@@ -268,15 +266,15 @@ void MidiMappingEditor::paint (juce::Graphics& g)
 
     if (rows.empty())
     {
-        g.setColour (palette (Palette::textdim));
+        g.setColour (Palette::colour (Palette::textdim));
         g.setFont (juce::Font (12.0f));
         g.drawText ("No mappings yet. Press MIDI LEARN or KEY ASSIGN, then click a control.", 0, listTop, w,
                     juce::jmax (0, h - listTop - footerHeight), juce::Justification::centred);
     }
 
-    g.setColour (palette (Palette::panel));
+    g.setColour (Palette::colour (Palette::panel));
     g.fillRect (0, h - footerHeight, w, footerHeight);
-    g.setColour (palette (Palette::textdim));
+    g.setColour (Palette::colour (Palette::textdim));
     g.setFont (juce::Font (10.0f));
     const auto devices = (int) mapper.midiInputs.size();
     g.drawText (juce::String (devices) + (devices == 1 ? " MIDI device" : " MIDI devices"), 12, h - footerHeight,

@@ -4,8 +4,6 @@
 
 namespace
 {
-juce::Colour palette (int index) { return juce::Colour (Palette::getColour (index)); }
-
 // The mode box's item ids: a combo box id must not be 0, so Auto (-1) is 1.
 constexpr int modeBoxIdOffset = 2;
 constexpr int modeBoxId (int mode) { return mode + modeBoxIdOffset; }
@@ -22,7 +20,7 @@ juce::String sourceText (const MidiMappingInfo& info)
 MidiMappingEditor::Row::Row (MidiMappingEditor& owner, const MidiMappingInfo& infoToShow)
     : editor (&owner), info (infoToShow)
 {
-    deleteButton.setColour (juce::TextButton::textColourOffId, palette (Palette::red));
+    deleteButton.setColour (juce::TextButton::textColourOffId, Palette::colour (Palette::red));
     deleteButton.onClick = [this] { deletePressed(); };
     addAndMakeVisible (deleteButton);
     if (hasControls())
@@ -60,7 +58,7 @@ void MidiMappingEditor::Row::buildControls()
     else
         modeBox.addItem ("Direct", modeBoxId (MidiMapping::direct));
     modeBox.setSelectedId (modeBoxId (info.mode), juce::dontSendNotification);
-    modeBox.setColour (juce::ComboBox::textColourId, palette (Palette::text));
+    modeBox.setColour (juce::ComboBox::textColourId, Palette::colour (Palette::text));
     modeBox.setColour (juce::ComboBox::arrowColourId, juce::Colour (0xff9a9a9a));
     modeBox.onChange = [this] { modeChosen(); };
     addAndMakeVisible (modeBox);
@@ -68,9 +66,9 @@ void MidiMappingEditor::Row::buildControls()
     for (auto* button : { &invButton, &stButton })
     {
         button->setClickingTogglesState (true);
-        button->setColour (juce::TextButton::buttonOnColourId, palette (Palette::text));
-        button->setColour (juce::TextButton::textColourOnId, palette (Palette::bg));
-        button->setColour (juce::TextButton::textColourOffId, palette (Palette::textdim));
+        button->setColour (juce::TextButton::buttonOnColourId, Palette::colour (Palette::text));
+        button->setColour (juce::TextButton::textColourOnId, Palette::colour (Palette::bg));
+        button->setColour (juce::TextButton::textColourOffId, Palette::colour (Palette::textdim));
         addChildComponent (*button);
     }
     invButton.setToggleState (info.invert, juce::dontSendNotification);
@@ -193,24 +191,24 @@ void MidiMappingEditor::Row::resized()
 
 void MidiMappingEditor::Row::paint (juce::Graphics& g)
 {
-    g.fillAll (palette ((getY() / 30) % 2 == 0 ? Palette::panel2 : Palette::panel));
+    g.fillAll (Palette::colour ((getY() / 30) % 2 == 0 ? Palette::panel2 : Palette::panel));
     g.setFont (juce::Font (11.0f, juce::Font::bold));
     if (info.known)
     {
-        g.setColour (palette (Palette::text));
+        g.setColour (Palette::colour (Palette::text));
         g.drawText (info.displayName, 10, 0, 168, getHeight(), juce::Justification::centredLeft);
-        g.setColour (palette (Palette::textdim));
+        g.setColour (Palette::colour (Palette::textdim));
         g.setFont (juce::Font (10.0f));
         g.drawText (sourceText (info), 182, 0, 104, getHeight(), juce::Justification::centredLeft);
     }
     else
     {
-        g.setColour (palette (Palette::red));
+        g.setColour (Palette::colour (Palette::red));
         g.drawText (info.param + "  (unknown)", 10, 0, 276, getHeight(), juce::Justification::centredLeft);
     }
     if (editor->learningKey == info.key && ! info.isKey)
     {
-        g.setColour (palette (Palette::text));
+        g.setColour (Palette::colour (Palette::text));
         g.drawRect (getLocalBounds(), 2);
     }
 }

@@ -12,7 +12,7 @@ namespace
 {
 using Make = Pair (*) (const MixerTargetParts&);
 
-struct Row
+struct MixerRow
 {
     const char* id;
     const char* label;
@@ -21,7 +21,7 @@ struct Row
 };
 
 template <size_t N>
-void registerRows (MidiMapper& mapper, const MixerTargetParts& parts, const Row (&rows)[N])
+void registerRows (MidiMapper& mapper, const MixerTargetParts& parts, const MixerRow (&rows)[N])
 {
     for (const auto& row : rows)
         registerPair (mapper, row.id, row.label, row.kind, row.make (parts));
@@ -109,7 +109,7 @@ Pair hardKnee (const MixerTargetParts& p)
     return knee (p, [] (MasterLimiterPanel& panel) -> juce::Button& { return panel.hardButton; });
 }
 
-const Row limiterRows[] = {
+const MixerRow limiterRows[] = {
     { "limiter_on", "Limiter On/Off", Kind::toggle, limiterOn },
     { "limiter_soft", "Limiter Knee: SOFT", Kind::toggle, softKnee },
     { "limiter_medium", "Limiter Knee: MEDIUM", Kind::toggle, mediumKnee },
@@ -140,12 +140,12 @@ Pair micOn (const MixerTargetParts& p)
     return { [p] (float x) { p.engine.setMicEnabled (on (x)); }, [p] { return flag (p.engine.micEnabled.load()); } };
 }
 
-const Row micLevelRows[] = {
+const MixerRow micLevelRows[] = {
     { "mic_gain", "Mic Gain", Kind::continuous, micGain },
     { "mic_mute", "Mic Mute (toggle)", Kind::toggle, micMute },
 };
 
-const Row micSwitchRows[] = {
+const MixerRow micSwitchRows[] = {
     { "mic_on", "Mic On/Off", Kind::toggle, micOn },
 };
 
@@ -165,7 +165,7 @@ Pair tap (const MixerTargetParts& p)
              [] { return 0.0f; } };
 }
 
-const Row tapRows[] = {
+const MixerRow tapRows[] = {
     { "delay_tap", "Delay Tap Tempo", Kind::momentary, tap },
 };
 
@@ -203,7 +203,7 @@ Pair sampleDelay (const MixerTargetParts& p)
                      [] (PlayerPanel& panel) -> std::unique_ptr<KnobComponent>& { return panel.padDelayKnob; });
 }
 
-const Row sampleLevelRows[] = {
+const MixerRow sampleLevelRows[] = {
     { "sample_vol", "Sample Master Volume", Kind::continuous, sampleVolume },
     { "sample_delay", "Sample Delay Send", Kind::continuous, sampleDelay },
 };

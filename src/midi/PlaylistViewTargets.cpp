@@ -6,12 +6,12 @@
 namespace
 {
 using namespace midiTargets;
-using Parts = PlaylistViewParts;
+using ViewParts = PlaylistViewParts;
 
 float none() { return 0.0f; }
 
 // A one-shot action on the panel, run only above 0.5; it keeps no state.
-Pair action (const Parts& p, void (*act) (PlaylistPanel&))
+Pair action (const ViewParts& p, void (*act) (PlaylistPanel&))
 {
     return { [p, act] (float x) {
                 if (on (x) && p.playlist != nullptr)
@@ -20,13 +20,13 @@ Pair action (const Parts& p, void (*act) (PlaylistPanel&))
              none };
 }
 
-Pair loadNext (const Parts& p)
+Pair loadNext (const ViewParts& p)
 {
     return action (p, [] (PlaylistPanel& panel) { panel.playNextOnIdleDeck(); });
 }
 
 // The click handler starts or stops the deck; a state already shown is no click.
-Pair playButton (const Parts& p, juce::TextButton PlaylistPanel::*button)
+Pair playButton (const ViewParts& p, juce::TextButton PlaylistPanel::*button)
 {
     return { [p, button] (float x) {
                 if (p.playlist != nullptr && on (x) != (*p.playlist.*button).getToggleState())
@@ -35,11 +35,11 @@ Pair playButton (const Parts& p, juce::TextButton PlaylistPanel::*button)
              [p, button] { return p.playlist != nullptr ? flag ((*p.playlist.*button).getToggleState()) : 0.0f; } };
 }
 
-Pair play1 (const Parts& p) { return playButton (p, &PlaylistPanel::play1Button); }
-Pair play2 (const Parts& p) { return playButton (p, &PlaylistPanel::play2Button); }
+Pair play1 (const ViewParts& p) { return playButton (p, &PlaylistPanel::play1Button); }
+Pair play2 (const ViewParts& p) { return playButton (p, &PlaylistPanel::play2Button); }
 
 // The click runs later from the message queue, and not at all once the panel is gone.
-Pair playNext (const Parts& p)
+Pair playNext (const ViewParts& p)
 {
     return action (p, [] (PlaylistPanel& panel) { panel.playNextButton.triggerClick(); });
 }
@@ -53,46 +53,46 @@ void loadSelected (PlaylistPanel& panel, int deck)
         panel.loadTrackToDeck (panel.entryIndexForRow (row), deck, false);
 }
 
-Pair load1 (const Parts& p)
+Pair load1 (const ViewParts& p)
 {
     return action (p, [] (PlaylistPanel& panel) { loadSelected (panel, 0); });
 }
 
-Pair load2 (const Parts& p)
+Pair load2 (const ViewParts& p)
 {
     return action (p, [] (PlaylistPanel& panel) { loadSelected (panel, 1); });
 }
 
-Pair drop1 (const Parts& p)
+Pair drop1 (const ViewParts& p)
 {
     return action (p, [] (PlaylistPanel& panel) { panel.dropSelectedToDeck1(); });
 }
 
-Pair selUp (const Parts& p)
+Pair selUp (const ViewParts& p)
 {
     return action (p, [] (PlaylistPanel& panel) { panel.moveSelection (-1); });
 }
 
-Pair selDown (const Parts& p)
+Pair selDown (const ViewParts& p)
 {
     return action (p, [] (PlaylistPanel& panel) { panel.moveSelection (1); });
 }
 
 int pageOf (PlaylistPanel& panel) { return playlistPageRows (panel.table.getHeight(), panel.table.getRowHeight()); }
 
-Pair pageUp (const Parts& p)
+Pair pageUp (const ViewParts& p)
 {
     return action (p, [] (PlaylistPanel& panel) { panel.moveSelection (-pageOf (panel)); });
 }
 
-Pair pageDown (const Parts& p)
+Pair pageDown (const ViewParts& p)
 {
     return action (p, [] (PlaylistPanel& panel) { panel.moveSelection (pageOf (panel)); });
 }
 
 // A fader over the list: its travel picks one row, which is selected alone and
 // scrolled into view.
-Pair scroll (const Parts& p)
+Pair scroll (const ViewParts& p)
 {
     return { [p] (float x) {
                 if (p.playlist == nullptr)
@@ -111,7 +111,7 @@ Pair scroll (const Parts& p)
 }
 
 // Selects a view rather than toggling it: a press while it shows changes nothing.
-Pair deckView (const Parts& p, bool single)
+Pair deckView (const ViewParts& p, bool single)
 {
     return { [p, single] (float x) {
                 if (on (x))
@@ -120,12 +120,12 @@ Pair deckView (const Parts& p, bool single)
              [p, single] { return flag (p.singleDeckView() == single); } };
 }
 
-Pair oneDeck (const Parts& p) { return deckView (p, true); }
-Pair twoDecks (const Parts& p) { return deckView (p, false); }
+Pair oneDeck (const ViewParts& p) { return deckView (p, true); }
+Pair twoDecks (const ViewParts& p) { return deckView (p, false); }
 
 // PLAYLIST then shows what the drawer does, so a drawer that cannot open (the
 // compact player holds the panel) never leaves the button lit.
-Pair playlistView (const Parts& p)
+Pair playlistView (const ViewParts& p)
 {
     return { [p] (float x) {
                 if (on (x) != p.playlistDrawerOpen())
@@ -135,7 +135,7 @@ Pair playlistView (const Parts& p)
              [p] { return flag (p.playlistDrawerOpen()); } };
 }
 
-const Row<Parts> rows[] = {
+const Row<ViewParts> viewRows[] = {
     { "pl_load_next", "Load Next Track to Idle Deck", Kind::toggle, loadNext },
     { "view_1deck", "View: Single Deck", Kind::toggle, oneDeck },
     { "view_2decks", "View: Two Decks", Kind::toggle, twoDecks },
@@ -168,5 +168,5 @@ int playlistScrollRow (int numRows, float x)
 void registerPlaylistViewTargets (MidiMapper& mapper, const PlaylistViewParts& parts,
                                   std::initializer_list<const char*> ids)
 {
-    registerRows (mapper, rows, parts, ids);
+    registerRows (mapper, viewRows, parts, ids);
 }

@@ -13,7 +13,7 @@ using P = SirenTargetParts;
 
 // One row of the registry. Without `set`, a continuous id moves its panel knob
 // and a switch id sets its panel button (each as the panel's id tables say).
-struct Row
+struct SirenRow
 {
     const char* id;
     const char* label;
@@ -66,7 +66,7 @@ float echoButtonState (const P& p, bool inf)
     return button != nullptr ? flag (button->getToggleState()) : 0.0f;
 }
 
-const Row playRows[] {
+const SirenRow playRows[] {
     { "siren_trigger", "Siren Trigger", Kind::momentary, [] (const P& p) { return flag (p.siren.trigger.load()); } },
     { "siren_pitch", "Siren Pitch", Kind::continuous, [] (const P& p) { return (p.siren.pitch.load() - 30.0f) / 2970.0f; } },
     { "siren_rate", "Siren Rate", Kind::continuous, [] (const P& p) { return clamp01 ((p.siren.modRate.load() - 0.01f) / 29.99f); } },
@@ -82,7 +82,7 @@ const Row playRows[] {
     { "siren_reverbsend", "Siren Reverb Send", Kind::toggle, [] (const P& p) { return flag (p.panel.reverbSendButton.getToggleState()); } },
 };
 
-const Row soundRows[] {
+const SirenRow soundRows[] {
     { "siren_sub", "Siren Sub On/Off", Kind::toggle, [] (const P& p) { return flag (p.siren.subOn.load()); } },
     { "siren_hold", "Siren Hold", Kind::toggle, [] (const P& p) { return flag (p.panel.holdButton.getToggleState()); } },
     { "siren_retrig", "Siren LFO Retrig", Kind::toggle, [] (const P& p) { return flag (p.panel.retriggerButton.getToggleState()); } },
@@ -109,7 +109,7 @@ const std::pair<const char*, const char*> shapeRows[] {
     { "siren_lfo_saw", "Siren LFO: Saw" },       { "siren_lfo_pulse", "Siren LFO: Pulse" },
 };
 
-void registerRow (MidiMapper& mapper, const P& parts, const Row& row)
+void registerRow (MidiMapper& mapper, const P& parts, const SirenRow& row)
 {
     const juce::String id (row.id);
     std::function<void (float)> setter;

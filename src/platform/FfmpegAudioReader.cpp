@@ -1,5 +1,6 @@
 #include "platform/FfmpegAudioReader.h"
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -228,7 +229,7 @@ bool FfmpegAudioReader::readSamples (int* const* destChannels, int numDestChanne
         const auto decodedEnd = decodedStart + decodedCount;
         if (start >= decodedStart && start < decodedEnd)
         {
-            take (static_cast<int> (juce::jmin<juce::int64> (left, decodedEnd - start)), true);
+            take (static_cast<int> (std::min<juce::int64> (left, decodedEnd - start)), true);
             continue;
         }
         if (start >= soundEnd)   // no seek finds more: a header that claims more than the file holds
@@ -247,7 +248,7 @@ bool FfmpegAudioReader::readSamples (int* const* destChannels, int numDestChanne
             break;
         }
         if (decodedStart > start)   // the stream skips ahead: a gap in the file
-            take (static_cast<int> (juce::jmin<juce::int64> (left, decodedStart - start)), false);
+            take (static_cast<int> (std::min<juce::int64> (left, decodedStart - start)), false);
     }
     return true;
 }

@@ -17,7 +17,7 @@
 
 namespace
 {
-juce::File home()
+juce::File homeFolder()
 {
     return juce::File::getSpecialLocation (juce::File::userHomeDirectory);
 }
@@ -50,7 +50,7 @@ TEST (FileReplace, NewDocumentReplacesTheTargetWholeAndNoTemporaryStays)
                           Case { "old file and stale temporary", true, true } })
     {
         SCOPED_TRACE (c.what);
-        const auto target = home().getChildFile (juce::String ("Tarn Wick ") + c.what).getChildFile ("pads.xml");
+        const auto target = homeFolder().getChildFile (juce::String ("Tarn Wick ") + c.what).getChildFile ("pads.xml");
         if (c.oldFile)
         {
             target.getParentDirectory().createDirectory();
@@ -78,7 +78,7 @@ TEST (FileReplace, FailedReplacementKeepsTheOldFileByteForByte)
     for (const auto c : { Case { "rename fails", false, failingRename }, Case { "read-only folder", true, renameOver } })
     {
         SCOPED_TRACE (c.what);
-        const auto folder = home().getChildFile (c.what);
+        const auto folder = homeFolder().getChildFile (c.what);
         const auto target = folder.getChildFile ("pads.xml");
         folder.createDirectory();
         ASSERT_TRUE (target.replaceWithText (oldBytes));
@@ -127,8 +127,8 @@ bool foldersHaveUnnamedFiles (const juce::File& folder)
 // through it.
 TEST (FileReplace, ALinkedTargetStaysALinkAndItsFileIsReplaced)
 {
-    const auto dotfiles = home().getChildFile ("dotfiles");
-    const auto folder = home().getChildFile ("Tarn Wick");
+    const auto dotfiles = homeFolder().getChildFile ("dotfiles");
+    const auto folder = homeFolder().getChildFile ("Tarn Wick");
     ASSERT_TRUE (dotfiles.createDirectory());
     ASSERT_TRUE (folder.createDirectory());
     const auto kept = dotfiles.getChildFile ("pads.xml");
@@ -174,7 +174,7 @@ TEST (FileReplace, ALinkedTargetStaysALinkAndItsFileIsReplaced)
 // second leaves the first as it was.
 TEST (FileReplace, PreparedContentHasNoNameUntilItsRenameAndDiesWithoutATrace)
 {
-    const auto folder = home().getChildFile ("pair");
+    const auto folder = homeFolder().getChildFile ("pair");
     ASSERT_TRUE (folder.createDirectory());
     const auto first = folder.getChildFile ("set.twh"), second = folder.getChildFile ("set_midi.xml");
     ASSERT_TRUE (first.replaceWithText ("old set"));
@@ -207,7 +207,7 @@ TEST (FileReplace, PreparedContentHasNoNameUntilItsRenameAndDiesWithoutATrace)
 // A private file stays private when it is replaced.
 TEST (FileReplace, TheReplacedFileKeepsItsPermissions)
 {
-    const auto target = home().getChildFile ("private.xml");
+    const auto target = homeFolder().getChildFile ("private.xml");
     ASSERT_TRUE (target.replaceWithText ("<Old/>"));
     ASSERT_EQ (::chmod (target.getFullPathName().toRawUTF8(), 0600), 0);
     ASSERT_TRUE (replaceFileWithXml (target, newDocument()));

@@ -102,7 +102,7 @@ std::string fingerprint (const juce::File& file)
     return print;
 }
 
-struct Case
+struct HostileFile
 {
     const char* what;
     Maker make;   // nullptr: no file
@@ -118,11 +118,11 @@ juce::File keptCopyOf (const juce::File& target)
 }
 
 // A refused file that could hold the user's data is moved aside whole.
-bool keptAside (const Case& c) { return c.reason != nullptr && *c.reason != 0 && c.make != nullptr; }
-bool movable (const Case& c) { return juce::String (c.what) != "a folder" && juce::String (c.what) != "a FIFO without a writer"; }
+bool keptAside (const HostileFile& c) { return c.reason != nullptr && *c.reason != 0 && c.make != nullptr; }
+bool movable (const HostileFile& c) { return juce::String (c.what) != "a folder" && juce::String (c.what) != "a FIFO without a writer"; }
 
 // The readers see the file as the user would: without root's power over permissions.
-void readAs (const Case& c, const juce::File& target, const std::function<void()>& readAll)
+void readAs (const HostileFile& c, const juce::File& target, const std::function<void()>& readAll)
 {
     const auto before = fingerprint (target);
     const auto fileBytes = static_cast<long long> (std::min<juce::int64> (target.getSize(), limitBytes + 1));
@@ -157,7 +157,7 @@ TEST (HostileXmlFiles, EveryReaderFallsBackLeavesTheFileAndNeverBlocksOrOverread
     const auto laughs = "<!ENTITY a \"" + repeated ("ha", 10) + "\">" + "<!ENTITY b \"" + repeated ("&a;", 10) + "\">"
                         + "<!ENTITY c \"" + repeated ("&b;", 10) + "\">" + "<!ENTITY d \"" + repeated ("&c;", 10) + "\">";
 
-    const Case cases[] = {
+    const HostileFile cases[] = {
         { "missing", nullptr, "" },
         { "valid", bytes ([] (const std::string& r) { return document (r); }), nullptr },
         { "UTF-8 byte-order mark", bytes ([] (const std::string& r) { return "\xef\xbb\xbf" + document (r); }), nullptr },

@@ -42,7 +42,7 @@ juce::String nested (int depth)
 constexpr float markerGain = 0.42f;
 constexpr float markerBandHz = 777.0f;
 
-struct Case
+struct HostileSession
 {
     const char* name;
     juce::String text;
@@ -55,7 +55,7 @@ void unchanged (AudioEngine& e)
     EXPECT_FLOAT_EQ (markerGain, e.masterGain.load());
 }
 
-std::vector<Case> hostileCases (const juce::File& fifo, const juce::File& pad)
+std::vector<HostileSession> hostileCases (const juce::File& fifo, const juce::File& pad)
 {
     const auto padPath = pad.getFullPathName();
     return {

@@ -12,7 +12,7 @@
 
 namespace
 {
-void writeSettings (const juce::String& text)
+void writeSettingsText (const juce::String& text)
 {
     SettingsFile::location().getParentDirectory().createDirectory();
     SettingsFile::location().replaceWithText (text);
@@ -34,7 +34,7 @@ TEST (Shutdown, ClosingOnTheWelcomeScreenOpensNoDeviceAndWritesNothing)
         SettingsFile::location().getParentDirectory().deleteRecursively();
         const juce::String text = "<TarnWickHubSettings uiTheme=\"Carbon\" compactBg=\"-15329770\"/>\n";
         if (withFile)
-            writeSettings (text);
+            writeSettingsText (text);
         const auto before = SettingsFile::location().loadFileAsString();
 
         auto window = std::make_unique<MainWindow> ("Tarn Wick");
@@ -56,7 +56,7 @@ TEST (Shutdown, ClosingAfterTheStartStoresTheAudioKeysAfterTheOthers)
 {
     TWH_REQUIRE_DISPLAY();
     TWH_REQUIRE_JACK();
-    writeSettings ("<TarnWickHubSettings uiTheme=\"Carbon\" compactBg=\"-15329770\"/>");
+    writeSettingsText ("<TarnWickHubSettings uiTheme=\"Carbon\" compactBg=\"-15329770\"/>");
 
     auto window = std::make_unique<MainWindow> ("Tarn Wick");
     EXPECT_EQ (Palette::currentTheme(), 2);   // the start theme came from the file
@@ -83,7 +83,7 @@ TEST (Shutdown, ClosingAfterTheStartStoresTheAudioKeysAfterTheOthers)
 
 TEST (Shutdown, CompactPlayerTakesItsBackgroundFromTheFileAndKeepsOtherKeysWhenChanged)
 {
-    writeSettings ("<TarnWickHubSettings uiTheme=\"Carbon\" compactBg=\"-16119286\"/>");   // 0xff0a0a0a
+    writeSettingsText ("<TarnWickHubSettings uiTheme=\"Carbon\" compactBg=\"-16119286\"/>");   // 0xff0a0a0a
     CompactPlayerComponent::compactBackgroundColour = CompactPlayerComponent::defaultBackground;
     AudioEngine engine;
     {
@@ -97,7 +97,7 @@ TEST (Shutdown, CompactPlayerTakesItsBackgroundFromTheFileAndKeepsOtherKeysWhenC
     EXPECT_EQ (root->getAttributeName (0), "uiTheme");
     EXPECT_EQ (root->getStringAttribute ("compactBg"), juce::String (static_cast<int> (0xfff4ecdau)));
 
-    writeSettings ("<Foreign compactBg=\"1\"/>");   // a foreign file changes nothing
+    writeSettingsText ("<Foreign compactBg=\"1\"/>");   // a foreign file changes nothing
     CompactPlayerComponent other (engine, nullptr);
     EXPECT_EQ (CompactPlayerComponent::compactBackgroundColour, 0xfff4ecdau);
     CompactPlayerComponent::compactBackgroundColour = CompactPlayerComponent::defaultBackground;

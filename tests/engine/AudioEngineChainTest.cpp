@@ -13,8 +13,6 @@
 
 namespace
 {
-constexpr int block = test::defaultBlock;
-constexpr double rate = test::defaultRate;
 constexpr int captureChannels = 4;
 
 // The engine with a stand-in capture device that delivers a constant level on
@@ -23,12 +21,12 @@ struct ChainRig
 {
     std::unique_ptr<test::TestEngine> engine = std::make_unique<test::TestEngine>();
     std::array<float, captureChannels> captureLevels {};
-    test::FakeAudioDevice device { rate, block, captureChannels, 0 };
-    juce::AudioBuffer<float> captureBlock { captureChannels, block };
+    test::FakeAudioDevice device { test::defaultRate, test::defaultBlock, captureChannels, 0 };
+    juce::AudioBuffer<float> captureBlock { captureChannels, test::defaultBlock };
 
     ChainRig()
     {
-        engine->prepareToPlay (block, rate);
+        engine->prepareToPlay (test::defaultBlock, test::defaultRate);
         engine->captureRunning = true;
         engine->inputCaptureActive = true;
         engine->inputCapture.audioDeviceAboutToStart (&device);
@@ -39,11 +37,11 @@ struct ChainRig
         // Two blocks wait before the capture plays; the first one popped is the signal's start.
         deliver();
         deliver();
-        juce::AudioBuffer<float> out (2, numBlocks * block);
+        juce::AudioBuffer<float> out (2, numBlocks * test::defaultBlock);
         for (int b = 0; b < numBlocks; ++b)
         {
             deliver();
-            engine->getNextAudioBlock (juce::AudioSourceChannelInfo (&out, b * block, block));
+            engine->getNextAudioBlock (juce::AudioSourceChannelInfo (&out, b * test::defaultBlock, test::defaultBlock));
         }
         return out;
     }
@@ -51,9 +49,9 @@ struct ChainRig
     void deliver()
     {
         for (int ch = 0; ch < captureChannels; ++ch)
-            juce::FloatVectorOperations::fill (captureBlock.getWritePointer (ch), captureLevels[(size_t) ch], block);
+            juce::FloatVectorOperations::fill (captureBlock.getWritePointer (ch), captureLevels[(size_t) ch], test::defaultBlock);
         engine->inputCapture.audioDeviceIOCallbackWithContext (captureBlock.getArrayOfReadPointers(), captureChannels,
-                                                               nullptr, 0, block, {});
+                                                               nullptr, 0, test::defaultBlock, {});
     }
 };
 

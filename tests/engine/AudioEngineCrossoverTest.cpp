@@ -19,11 +19,6 @@ std::unique_ptr<test::TestEngine> engineWithDecks (bool linearPhase)
     return engine;
 }
 
-juce::AudioBuffer<float> render (AudioEngine& engine, int frames)
-{
-    return test::renderSource (engine, frames / test::defaultBlock);
-}
-
 // The pre-crossover copy of the last block rendered.
 float preCrossoverPeakDb (const AudioEngine& engine)
 {
@@ -39,12 +34,12 @@ TEST (AudioEngineCrossover, AllFourKillsSilenceTheDeckMixAtOnce)
     {
         SCOPED_TRACE (linearPhase ? "linear-phase" : "standard");
         auto engine = engineWithDecks (linearPhase);
-        render (*engine, 4096);
+        test::renderFrames (*engine, 4096);
         for (int band = 0; band < 4; ++band)
             engine->crossover.setBandKill (band, true);
 
         // At once: only what was already in the limiter's look-ahead still leaves.
-        EXPECT_EQ (test::peakDb (render (*engine, 4096), -1, engine->limiter.getLookAheadSamples()), test::silenceDb);
+        EXPECT_EQ (test::peakDb (test::renderFrames (*engine, 4096), -1, engine->limiter.getLookAheadSamples()), test::silenceDb);
         EXPECT_GT (preCrossoverPeakDb (*engine), test::gainToDb (0.5f));   // the sends still get the decks
     }
 }
@@ -62,7 +57,7 @@ TEST (AudioEngineCrossover, AKillOrSoloKeepsTheDeckMixFromBeforeTheCrossover)
             else
                 engine->crossover.setBandKill (c.band, true);
 
-            const auto out = render (*engine, 48000);
+            const auto out = test::renderFrames (*engine, 48000);
             EXPECT_LT (test::toneDb (out, 1000.0, test::defaultRate, 0, 24000, 24000), -40.0f);
             EXPECT_GT (test::toneDb (out, 100.0, test::defaultRate, 0, 24000, 24000), -20.0f);   // still clearly heard
             EXPECT_GT (preCrossoverPeakDb (*engine), test::gainToDb (0.6f));   // both decks, whole
@@ -88,7 +83,7 @@ TEST (AudioEngineCrossover, WhatJoinsAfterTheCrossoverIsStillHeardWhenEveryBandI
         engine->siren.setTrigger (c.siren);
         for (int band = 0; band < 4; ++band)
             engine->crossover.setBandKill (band, true);
-        const auto out = render (*engine, 24576);
+        const auto out = test::renderFrames (*engine, 24576);
         if (c.siren)
         {
             EXPECT_GT (test::toneDb (out, 400.0, test::defaultRate, 0, 12288), -20.0f);
@@ -116,7 +111,7 @@ TEST (AudioEngineCrossover, TheDeckMixIsLateByTheCrossoverLatency)
         const auto latency = engine->crossover.getLatencySamples();
         EXPECT_EQ (latency, linearPhase ? 511 : 0);
 
-        const auto out = render (*engine, 2048);
+        const auto out = test::renderFrames (*engine, 2048);
         const auto total = latency + engine->limiter.getLookAheadSamples();
         EXPECT_LT (test::peakDb (out, 0, 0, total), -100.0f);
         EXPECT_NEAR (out.getSample (0, total), 0.5f, 1e-5f);

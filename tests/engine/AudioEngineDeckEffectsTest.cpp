@@ -9,21 +9,16 @@
 namespace
 {
 constexpr double deck1Hz = 2000.0, deck2Hz = 3000.0;
-constexpr float tonePeak = 0.2f;
+constexpr float deckTonePeak = 0.2f;
 
 std::unique_ptr<test::TestEngine> engineWithTwoTones()
 {
     auto engine = std::make_unique<test::TestEngine>();
     engine->crossover.firMode = false;   // the timings below are read without the linear-phase crossover's latency
     engine->prepareToPlay (test::defaultBlock, test::defaultRate);
-    engine->deck1 = { deck1Hz, tonePeak, tonePeak };
-    engine->deck2 = { deck2Hz, tonePeak, tonePeak };
+    engine->deck1 = { deck1Hz, deckTonePeak, deckTonePeak };
+    engine->deck2 = { deck2Hz, deckTonePeak, deckTonePeak };
     return engine;
-}
-
-juce::AudioBuffer<float> render (AudioEngine& engine, int frames)
-{
-    return test::renderSource (engine, frames / test::defaultBlock, test::defaultBlock, 2);
 }
 } // namespace
 
@@ -47,16 +42,16 @@ TEST (AudioEngineDeckEffects, EachDeckRunsItsOwnEffects)
         if (c.radio)
         {
             engine->deck1 = {};
-            engine->radioTone = { deck1Hz, tonePeak, tonePeak };
+            engine->radioTone = { deck1Hz, deckTonePeak, deckTonePeak };
             engine->radioMode = true;
         }
-        const auto before = render (*engine, frames);
+        const auto before = test::renderFrames (*engine, frames);
         for (const auto hz : { deck1Hz, deck2Hz })
-            ASSERT_GT (test::toneDb (before, hz, test::defaultRate, 0, 8192), test::gainToDb (tonePeak) - 1.0f) << hz;
+            ASSERT_GT (test::toneDb (before, hz, test::defaultRate, 0, 8192), test::gainToDb (deckTonePeak) - 1.0f) << hz;
         c.apply (*engine);
-        const auto out = render (*engine, 2 * frames + 8192); // the tail is past the 0.9 s vinyl stop
+        const auto out = test::renderFrames (*engine, 2 * frames + 8192); // the tail is past the 0.9 s vinyl stop
         const auto tail = out.getNumSamples() - 8192;
-        const auto change = [&] (double hz) { return test::toneDb (out, hz, test::defaultRate, 0, tail) - test::gainToDb (tonePeak); };
+        const auto change = [&] (double hz) { return test::toneDb (out, hz, test::defaultRate, 0, tail) - test::gainToDb (deckTonePeak); };
         for (const auto& [measured, expected] : { std::pair { change (deck1Hz), c.deck1ChangeDb }, { change (deck2Hz), c.deck2ChangeDb } })
         {
             if (expected == 0.0f)
@@ -79,11 +74,11 @@ TEST (AudioEngineDeckEffects, BackspinIsHeardWithoutTheDeckFilter)
     engine->deck1Filter.setHighPass (true);
     engine->deck1Filter.setCutoff (1000.0f);
     engine->deck1Filter.setEnabled (true);
-    const auto filtered = render (*engine, 96 * test::defaultBlock);
+    const auto filtered = test::renderFrames (*engine, 96 * test::defaultBlock);
     EXPECT_LT (test::peakDb (filtered, -1, 48 * test::defaultBlock), -60.0f);
 
     engine->deck1Rewind.trigger();
-    const auto spinning = render (*engine, 48 * test::defaultBlock);
+    const auto spinning = test::renderFrames (*engine, 48 * test::defaultBlock);
     EXPECT_NEAR (test::peakDb (spinning, -1, 0, 24000), test::gainToDb (0.5f), 0.1f);
     EXPECT_EQ (engine->deck1Rewind.active.load(), 1);
 }
@@ -105,7 +100,7 @@ TEST (AudioEngineDeckEffects, DeviceRestartKeepsTheChosenVinylStopSpeed)
         engine->prepareToPlay (test::defaultBlock, test::defaultRate);
         engine->deck1TapeStop.startStopping();
         engine->deck2 = {};
-        const auto out = render (*engine, 200 * test::defaultBlock);
+        const auto out = test::renderFrames (*engine, 200 * test::defaultBlock);
         int silentFrom = out.getNumSamples();
         while (silentFrom > 0 && out.getSample (0, silentFrom - 1) == 0.0f)
             --silentFrom;

@@ -11,8 +11,6 @@
 
 namespace
 {
-constexpr int block = test::defaultBlock;
-constexpr double rate = test::defaultRate;
 constexpr float cueVolume = 0.8f;
 
 // The engine with a file on each of its three players, rendered as the device
@@ -26,7 +24,7 @@ struct EngineWithFiles
 
     EngineWithFiles()
     {
-        engine->prepareToPlay (block, rate);
+        engine->prepareToPlay (test::defaultBlock, test::defaultRate);
         EXPECT_TRUE (engine->deck1Player.loadFile (deck1File));
         EXPECT_TRUE (engine->deck2Player.loadFile (deck2File));
         EXPECT_TRUE (engine->playlistPlayer.loadFile (previewFile));
@@ -36,15 +34,15 @@ struct EngineWithFiles
     {
         for (auto* player : { &engine->deck1Player, &engine->deck2Player, &engine->playlistPlayer })
             test::waitForReadAhead (*player);
-        engine->getNextAudioBlock (juce::AudioSourceChannelInfo (&out, start, block));
+        engine->getNextAudioBlock (juce::AudioSourceChannelInfo (&out, start, test::defaultBlock));
     }
 
     juce::AudioBuffer<float> render (int numBlocks)
     {
-        juce::AudioBuffer<float> out (2, numBlocks * block);
+        juce::AudioBuffer<float> out (2, numBlocks * test::defaultBlock);
         out.clear();
         for (int b = 0; b < numBlocks; ++b)
-            renderBlock (out, b * block);
+            renderBlock (out, b * test::defaultBlock);
         return out;
     }
 };
@@ -52,8 +50,8 @@ struct EngineWithFiles
 // The level of a tone in the rendered range, skipping the first blocks (fades).
 float levelDb (const juce::AudioBuffer<float>& out, double freqHz, int channel)
 {
-    constexpr int settleFrames = 4 * block;
-    return test::toneDb (out, freqHz, rate, channel, settleFrames, out.getNumSamples() - settleFrames);
+    constexpr int settleFrames = 4 * test::defaultBlock;
+    return test::toneDb (out, freqHz, test::defaultRate, channel, settleFrames, out.getNumSamples() - settleFrames);
 }
 } // namespace
 
@@ -118,7 +116,7 @@ TEST (AudioEngineDecks, HandedOverDeckActionsMoveThePlayers)
     out = rig.render (8);
     EXPECT_LT (test::peakDb (out, 0, 0, 64), test::gainToDb (0.2f * test::minusSixDb));
     EXPECT_NEAR (levelDb (out, 3000.0, 0), test::gainToDb (test::minusSixDb), 0.2);
-    EXPECT_NEAR (engine.deck1Player.getPositionSeconds(), 8.0 * block / rate, 0.002);
+    EXPECT_NEAR (engine.deck1Player.getPositionSeconds(), 8.0 * test::defaultBlock / test::defaultRate, 0.002);
 }
 
 TEST (AudioEngineDecks, QueuedLoadIsSilentFromStandstillAndAnUnreadableFileLeavesTheDeckPaused)
@@ -143,15 +141,15 @@ TEST (AudioEngineDecks, QueuedLoadIsSilentFromStandstillAndAnUnreadableFileLeave
     untilLoadRaised (broken);
     // The 100 ms the message thread may take to act: the old track must not come back.
     // (From the second block: the first still carries the last of the stop's fade.)
-    EXPECT_LT (test::peakDb (rig.render (10), -1, block, 9 * block), -80.0f);
+    EXPECT_LT (test::peakDb (rig.render (10), -1, test::defaultBlock, 9 * test::defaultBlock), -80.0f);
     engine.processPendingDeckActions();
     EXPECT_EQ (announced, juce::File());
     EXPECT_TRUE (engine.deck1Player.paused.load());
     EXPECT_EQ (engine.deck1Player.getCurrentPath(), rig.deck1File.getFullPathName());
-    EXPECT_LT (test::peakDb (rig.render (10), -1, 0, 10 * block), -80.0f);
+    EXPECT_LT (test::peakDb (rig.render (10), -1, 0, 10 * test::defaultBlock), -80.0f);
 
     untilLoadRaised (rig.previewFile);
-    EXPECT_LT (test::peakDb (rig.render (10), -1, block, 9 * block), -80.0f);
+    EXPECT_LT (test::peakDb (rig.render (10), -1, test::defaultBlock, 9 * test::defaultBlock), -80.0f);
     engine.processPendingDeckActions();
     EXPECT_EQ (announced, rig.previewFile);
     EXPECT_NEAR (levelDb (rig.render (48), 3000.0, 0), test::gainToDb (test::minusSixDb), 0.2);
@@ -168,7 +166,7 @@ TEST (AudioEngineDecks, RendersThreePlayersWithoutAllocating)
     engine.deck2Player.play();
     engine.playlistPlayer.play();
 
-    juce::AudioBuffer<float> out (2, block);
+    juce::AudioBuffer<float> out (2, test::defaultBlock);
     std::size_t allocations = 0;
     for (int i = 0; i < 800; ++i)   // within the ten seconds of the files
     {
@@ -177,7 +175,7 @@ TEST (AudioEngineDecks, RendersThreePlayersWithoutAllocating)
         for (auto* player : { &engine.deck1Player, &engine.deck2Player, &engine.playlistPlayer })
             test::waitForReadAhead (*player);
         test::AllocationGuard guard;
-        engine.getNextAudioBlock (juce::AudioSourceChannelInfo (&out, 0, block));
+        engine.getNextAudioBlock (juce::AudioSourceChannelInfo (&out, 0, test::defaultBlock));
         allocations += guard.allocations();
     }
     EXPECT_EQ (allocations, 0u);

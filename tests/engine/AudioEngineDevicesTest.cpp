@@ -17,7 +17,7 @@ namespace
 {
 constexpr double mainRate = 48000.0;
 
-std::unique_ptr<test::TestEngine> preparedEngine (int block = 512)
+std::unique_ptr<test::TestEngine> deviceEngine (int block = 512)
 {
     auto engine = std::make_unique<test::TestEngine>();
     engine->crossover.firMode = false;   // no crossover latency in what the cue device hears
@@ -40,7 +40,7 @@ TEST (AudioEngineDevices, CueDeviceHearsTheCueBusAndSilenceWithoutACueSource)
                            Case { "split mode", 1, true, 0.0f, false } })    // the cue goes to the main device
     {
         SCOPED_TRACE (c.name);
-        auto engine = preparedEngine();
+        auto engine = deviceEngine();
         // A headphone output that only runs at 44.1 kHz: the cue is converted on its thread.
         test::useFakeDevices (engine->cueOutput, { { "headphones", 44100.0, 480, 0, 2 } });
         ASSERT_TRUE (engine->cueOutput.openDevice ("headphones"));
@@ -94,7 +94,7 @@ TEST (AudioEngineDevices, RenderTakesExactlyOneCaptureBlockPerRenderBlock)
     {
         SCOPED_TRACE (juce::String (c.mainBlock) + " from " + juce::String (c.deviceBlock) + " at "
                       + juce::String (c.deviceRate));
-        auto engine = preparedEngine (c.mainBlock);
+        auto engine = deviceEngine (c.mainBlock);
         test::useFakeDevices (engine->inputCapture,
                               { { "interface", c.deviceRate, c.deviceBlock, c.deviceChannels, 0 } });
         engine->inputDeviceName = "interface";
@@ -143,7 +143,7 @@ TEST (AudioEngineDevices, DevicesThatWillNotOpenAreRefusedAndLeaveNoCallback)
     for (const auto c : { Case { "interface", true }, Case { "busy", false }, Case { "", false }, Case { "missing", false } })
     {
         SCOPED_TRACE (c.name);
-        auto engine = preparedEngine();
+        auto engine = deviceEngine();
         auto& cue = engine->cueOutput;
         auto& capture = engine->inputCapture;
         test::useFakeDevices (cue, { { "interface", mainRate, 512, 0, 2 }, { "busy", mainRate, 512, 0, 2, false } });

@@ -12,14 +12,12 @@
 
 namespace
 {
-constexpr int block = test::defaultBlock;
-constexpr double rate = test::defaultRate;
-constexpr int tenBlocks = 10 * block;   // about 107 ms of deck sound
+constexpr int tenBlocks = 10 * test::defaultBlock;   // about 107 ms of deck sound
 
-std::unique_ptr<test::TestEngine> preparedEngine()
+std::unique_ptr<test::TestEngine> echoEngine()
 {
     auto engine = std::make_unique<test::TestEngine>();
-    engine->prepareToPlay (block, rate);
+    engine->prepareToPlay (test::defaultBlock, test::defaultRate);
     return engine;
 }
 
@@ -30,12 +28,12 @@ juce::AudioBuffer<float> playThenListen (test::TestEngine& engine, float peak, i
 {
     engine.deck1 = { 1000.0, peak, peak };
     whilePlaying (true);
-    const auto first = test::renderSource (engine, 10, block, 2);
+    const auto first = test::renderSource (engine, 10, test::defaultBlock, 2);
     engine.deck1 = {};
     whilePlaying (false);
-    const auto rest = test::renderSource (engine, totalBlocks - 10, block, 2);
+    const auto rest = test::renderSource (engine, totalBlocks - 10, test::defaultBlock, 2);
 
-    juce::AudioBuffer<float> all (2, totalBlocks * block);
+    juce::AudioBuffer<float> all (2, totalBlocks * test::defaultBlock);
     for (int ch = 0; ch < 2; ++ch)
     {
         all.copyFrom (ch, 0, first, ch, 0, first.getNumSamples());
@@ -47,13 +45,13 @@ juce::AudioBuffer<float> playThenListen (test::TestEngine& engine, float peak, i
 // The 1 kHz level of the echo that starts `delayFrames` after the deck started.
 float echoDb (const juce::AudioBuffer<float>& out, int delayFrames, int repeat = 1)
 {
-    return test::toneDb (out, 1000.0, rate, 0, repeat * delayFrames + 400, tenBlocks - 800);
+    return test::toneDb (out, 1000.0, test::defaultRate, 0, repeat * delayFrames + 400, tenBlocks - 800);
 }
 } // namespace
 
 TEST (AudioEngineEchoes, VinylStopFeedsTheVinylEchoWithItsFixedSettingsAfterEveryDeviceStart)
 {
-    auto engine = preparedEngine();
+    auto engine = echoEngine();
     // Whatever a session or panel left in the vinyl echo...
     engine->vinylDelay.setDelayMs (1000.0f);
     engine->vinylDelay.setFeedback (0.9f);
@@ -61,7 +59,7 @@ TEST (AudioEngineEchoes, VinylStopFeedsTheVinylEchoWithItsFixedSettingsAfterEver
     engine->vinylDelay.setDamp (1.0f);
     engine->vinylDelay.output = 0.3f;
     engine->vinylDelay.enabled = false;
-    engine->prepareToPlay (block, rate);   // ...a device start puts it back
+    engine->prepareToPlay (test::defaultBlock, test::defaultRate);   // ...a device start puts it back
 
     const auto out = playThenListen (*engine, 0.25f, 90, [&] (bool on) { engine->deck1VinylStopActive = on; });
     EXPECT_EQ (test::peakDb (out, -1, tenBlocks + 1000, 18000 - tenBlocks - 1000), test::silenceDb);
@@ -72,7 +70,7 @@ TEST (AudioEngineEchoes, VinylStopFeedsTheVinylEchoWithItsFixedSettingsAfterEver
     for (const bool stopOn : { false, true })
     {
         SCOPED_TRACE (stopOn);
-        auto quiet = preparedEngine();
+        auto quiet = echoEngine();
         quiet->stopDelayOn = false;
         const auto dry = playThenListen (*quiet, 0.25f, 40, [&] (bool on) { quiet->deck1VinylStopActive = on && stopOn; });
         EXPECT_EQ (test::peakDb (dry, -1, tenBlocks + 1000), test::silenceDb);
@@ -84,7 +82,7 @@ TEST (AudioEngineEchoes, RewindFeedsTheVinylEchoUnlessSwitchedOff)
     for (const bool rewindDelayOn : { true, false })
     {
         SCOPED_TRACE (rewindDelayOn);
-        auto engine = preparedEngine();
+        auto engine = echoEngine();
         engine->rewindDelayOn = rewindDelayOn;
         const auto out = playThenListen (*engine, 0.25f, 40, [&] (bool on) { engine->deck2RewindActive = on; });
         if (rewindDelayOn)
@@ -107,13 +105,13 @@ TEST (AudioEngineEchoes, DecksReachTheMainEchoAtTheLargerEnabledSend)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (testing::Message() << c.send1 << " " << c.level1 << " " << c.send2 << " " << c.level2);
-        auto engine = preparedEngine();
+        auto engine = echoEngine();
         engine->delay.setFeedback (0.0f);
         engine->delay.send1 = c.send1;
         engine->delay.deck1SendLevel = c.level1;
         engine->delay.send2 = c.send2;
         engine->delay.deck2SendLevel = c.level2;
-        engine->prepareToPlay (block, rate);
+        engine->prepareToPlay (test::defaultBlock, test::defaultRate);
         const auto out = playThenListen (*engine, 0.25f, 50, [] (bool) {});
         if (c.expectedGain > 0.0f)
             EXPECT_NEAR (echoDb (out, 18000), test::gainToDb (0.25f * c.expectedGain), 0.5f);
@@ -124,7 +122,7 @@ TEST (AudioEngineEchoes, DecksReachTheMainEchoAtTheLargerEnabledSend)
 
 TEST (AudioEngineEchoes, EchoLevelIsPublishedWithinZeroToOne)
 {
-    auto engine = preparedEngine();
+    auto engine = echoEngine();
     engine->delay.send1 = true;
     engine->delay.setFeedback (1.15f);
     engine->delay.wowDepth = 0.0f;   // 375 ms is a whole number of 1 kHz cycles: every repeat adds up
@@ -145,7 +143,7 @@ TEST (AudioEngineEchoes, SirenAndMicEchoesTakeStartUpSettingsUntilASessionLoadBe
 {
     auto engine = std::make_unique<test::TestEngine>();
     engine->delay.setDelayMs (1000.0f);
-    engine->prepareToPlay (block, rate);
+    engine->prepareToPlay (test::defaultBlock, test::defaultRate);
     EXPECT_TRUE (engine->sirenEcho.enabled.load());
     EXPECT_FLOAT_EQ (engine->sirenEcho.delayMs.load(), 750.0f);   // three quarters of the main echo
     EXPECT_FLOAT_EQ (engine->sirenEcho.feedback.load(), 0.62f);
@@ -154,7 +152,7 @@ TEST (AudioEngineEchoes, SirenAndMicEchoesTakeStartUpSettingsUntilASessionLoadBe
     EXPECT_FLOAT_EQ (engine->micEcho.feedback.load(), 0.3f);
 
     engine->delay.setDelayMs (200.0f);
-    engine->prepareToPlay (block, rate);
+    engine->prepareToPlay (test::defaultBlock, test::defaultRate);
     EXPECT_FLOAT_EQ (engine->sirenEcho.delayMs.load(), 330.0f);   // never shorter than this
 
     // Once a session load has begun, device starts leave both echoes alone.
@@ -163,7 +161,7 @@ TEST (AudioEngineEchoes, SirenAndMicEchoesTakeStartUpSettingsUntilASessionLoadBe
     engine->sirenEcho.setDelayMs (123.0f);
     engine->micEcho.enabled = true;
     engine->micEcho.setFeedback (0.7f);
-    engine->prepareToPlay (block, rate);
+    engine->prepareToPlay (test::defaultBlock, test::defaultRate);
     EXPECT_FALSE (engine->sirenEcho.enabled.load());
     EXPECT_FLOAT_EQ (engine->sirenEcho.delayMs.load(), 123.0f);
     EXPECT_TRUE (engine->micEcho.enabled.load());
@@ -175,7 +173,7 @@ TEST (AudioEngineEchoes, SirenEchoRepeatsTheSirenWhileSwitchedOn)
     for (const bool echoOn : { true, false })
     {
         SCOPED_TRACE (echoOn);
-        auto engine = preparedEngine();
+        auto engine = echoEngine();
         engine->sirenEcho.enabled = echoOn;
         engine->siren.mode = 0;   // steady 400 Hz with a short release
         engine->siren.waveform = 0;
@@ -187,7 +185,7 @@ TEST (AudioEngineEchoes, SirenEchoRepeatsTheSirenWhileSwitchedOn)
         engine->siren.setTrigger (false);
         // The echo (330 ms after the siren) sounds after the siren's own tail is gone.
         const auto after = test::renderSource (*engine, 40);
-        const auto echoWindowDb = test::toneDb (after, 400.0, rate, 0, 15840 - tenBlocks + 400, 4000);
+        const auto echoWindowDb = test::toneDb (after, 400.0, test::defaultRate, 0, 15840 - tenBlocks + 400, 4000);
         if (echoOn)
             EXPECT_GT (echoWindowDb, -30.0f);
         else
@@ -197,7 +195,7 @@ TEST (AudioEngineEchoes, SirenEchoRepeatsTheSirenWhileSwitchedOn)
 
 TEST (AudioEngineEchoes, AllFourEchoesRenderWithoutAllocating)
 {
-    auto engine = preparedEngine();
+    auto engine = echoEngine();
     engine->delay.send1 = true;
     engine->micEcho.enabled = true;
     engine->micEnabled = true;   // as if the capture device ran
@@ -205,7 +203,7 @@ TEST (AudioEngineEchoes, AllFourEchoesRenderWithoutAllocating)
     engine->micDelaySendOn = true;
     engine->micDelaySend = 0.5f;
     engine->deck1 = { 300.0, 0.5f, 0.5f };
-    juce::AudioBuffer<float> device (2, block);
+    juce::AudioBuffer<float> device (2, test::defaultBlock);
 
     test::AllocationGuard guard;
     for (int i = 0; i < 3000; ++i)
@@ -217,7 +215,7 @@ TEST (AudioEngineEchoes, AllFourEchoesRenderWithoutAllocating)
         engine->deck2RewindActive = i % 200 < 100;
         if (i % 50 == 0)
             engine->siren.setTrigger (! engine->siren.trigger.load());
-        engine->getNextAudioBlock (juce::AudioSourceChannelInfo (&device, 0, block));
+        engine->getNextAudioBlock (juce::AudioSourceChannelInfo (&device, 0, test::defaultBlock));
     }
     EXPECT_EQ (guard.allocations(), 0u);
     EXPECT_TRUE (test::allFinite (device));

@@ -15,13 +15,6 @@ using namespace test::recording;
 
 namespace
 {
-juce::File recordingsFolder()
-{
-    auto folder = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("Recordings");
-    folder.createDirectory();
-    return folder;
-}
-
 // The codes a file holds against the floats that were pushed: each within one
 // code (the writer rounds; which way at a step's edge is its business).
 testing::AssertionResult matches (const WavFile& wav, const juce::AudioBuffer<float>& heard, int leftChannel = 0,

@@ -18,7 +18,7 @@ std::unique_ptr<test::TestEngine> preparedEngine (double rate = test::defaultRat
 }
 
 // Renders `frames` frames in device blocks of `block` into a buffer of `channels`.
-juce::AudioBuffer<float> render (AudioEngine& engine, int frames, int block = test::defaultBlock, int channels = 2)
+juce::AudioBuffer<float> renderEngine (AudioEngine& engine, int frames, int block = test::defaultBlock, int channels = 2)
 {
     return test::renderSource (engine, frames / block, block, channels);
 }
@@ -33,11 +33,11 @@ TEST (AudioEngineRender, MasterGainRampsToSilenceIn20Milliseconds)
         auto engine = preparedEngine (48000.0);
         engine->prepareToPlay (test::defaultBlock, c.rate);   // a rate change re-prepares everything
         engine->deck1 = { 0.0, 0.5f, 0.5f };
-        const auto before = render (*engine, 512);
+        const auto before = renderEngine (*engine, 512);
         EXPECT_NEAR (before.getSample (0, 511), 0.5f, 1e-6f);
 
         engine->masterGain = 0.0f;
-        const auto out = render (*engine, 4096);
+        const auto out = renderEngine (*engine, 4096);
         const auto lookAhead = engine->limiter.getLookAheadSamples();   // the mix leaves this much later
         const auto half = c.zeroFrom / 2 + lookAhead;
         EXPECT_NEAR (out.getSample (0, half), 0.25f, 1e-3f);
@@ -53,12 +53,12 @@ TEST (AudioEngineRender, DeviceStartJumpsToTheMasterGainWithoutARamp)
     auto engine = preparedEngine();
     engine->deck1 = { 0.0, 0.5f, 0.5f };
     engine->masterGain = 1.0f;
-    render (*engine, 512);
+    renderEngine (*engine, 512);
     engine->masterGain = 0.5f;
-    render (*engine, 512);   // halfway down the ramp when the device restarts
+    renderEngine (*engine, 512);   // halfway down the ramp when the device restarts
 
     engine->prepareToPlay (test::defaultBlock, test::defaultRate);
-    const auto out = render (*engine, 512);
+    const auto out = renderEngine (*engine, 512);
     EXPECT_NEAR (out.getSample (0, engine->limiter.getLookAheadSamples()), 0.25f, 1e-6f);
     EXPECT_NEAR (out.getSample (1, 511), 0.25f, 1e-6f);
 }
@@ -95,7 +95,7 @@ TEST (AudioEngineRender, CueSplitPutsMasterLeftAndCueRightInMono)
         engine->cueDeck2 = c.cue2;
         engine->cueDeckPL = c.cuePreview;
 
-        const auto out = render (*engine, 16384, 512, c.outputChannels);
+        const auto out = renderEngine (*engine, 16384, 512, c.outputChannels);
         const auto expectTone = [&] (int channel, double hz, float peak) {
             SCOPED_TRACE (hz);
             const auto db = test::toneDb (out, hz, test::defaultRate, channel, 4096, 8192);
@@ -133,7 +133,7 @@ TEST (AudioEngineRender, AnyDeviceBlockLengthMatchesRegularBlocks)
     };
     auto regular = preparedEngine();
     setUp (*regular);
-    const auto reference = render (*regular, 8192);
+    const auto reference = renderEngine (*regular, 8192);
 
     // Irregular device blocks, written at an offset inside a larger buffer.
     auto irregular = preparedEngine();
@@ -238,7 +238,7 @@ TEST (AudioEngineRender, HostileParametersNeverReachTheOutput)
             engine->radioMode = m % 2 == 0;
             engine->radioTone = { 0.0, 0.25f, 0.25f };
             ((*engine).*member) = value;
-            const auto out = render (*engine, 4096);
+            const auto out = renderEngine (*engine, 4096);
             EXPECT_TRUE (test::allFinite (out));
             EXPECT_LE (test::peakDb (out), 0.0f);
         }
@@ -253,7 +253,7 @@ TEST (AudioEngineRender, NonFiniteSamplesFromABlockAreSilenced)
         engine->deck1 = { 440.0, 0.25f, 0.25f, 7 };
         engine->cueMode = mode;
         engine->cueDeck1 = true;
-        const auto out = render (*engine, 4096);
+        const auto out = renderEngine (*engine, 4096);
         EXPECT_TRUE (test::allFinite (out));
         EXPECT_LE (test::peakDb (out), 0.0f);
         EXPECT_GT (test::peakDb (out), -20.0f);   // the rest of the signal still plays
@@ -301,9 +301,9 @@ TEST (AudioEngineRender, CouplingStopRaisesItsPendingStopInTheBlockItEnds)
     EXPECT_TRUE (engine->deck2VinylStopActive.load());
     const auto lastBlock = (countdown + 511) / 512;
     for (int block = 1; block < lastBlock; ++block)
-        render (*engine, 512);
+        renderEngine (*engine, 512);
     EXPECT_FALSE (engine->pendingDeck2Stop.load());
-    render (*engine, 512);
+    renderEngine (*engine, 512);
     EXPECT_TRUE (engine->pendingDeck2Stop.load());
     EXPECT_FALSE (engine->deck2VinylStopActive.load());
     EXPECT_EQ (engine->deck2StopCountdown.load(), 0);
@@ -375,8 +375,8 @@ TEST (AudioEngineRender, OneChannelDeviceGetsTheLeftSideOfEveryStep)
     };
     auto stereo = busyEngine();
     auto mono = busyEngine();
-    const auto stereoOut = render (*stereo, 48 * 1024, 1024, 2);   // device blocks twice the prepared size
-    const auto monoOut = render (*mono, 48 * 1024, 1024, 1);
+    const auto stereoOut = renderEngine (*stereo, 48 * 1024, 1024, 2);   // device blocks twice the prepared size
+    const auto monoOut = renderEngine (*mono, 48 * 1024, 1024, 1);
 
     ASSERT_TRUE (test::allFinite (monoOut));
     EXPECT_GT (test::peakDb (monoOut), -30.0f);

@@ -11,20 +11,14 @@
 
 namespace
 {
-constexpr int block = test::defaultBlock;
-constexpr int quarterSecond = 24 * block;
+constexpr int quarterSecond = 24 * test::defaultBlock;
 
-std::unique_ptr<test::TestEngine> preparedEngine()
+std::unique_ptr<test::TestEngine> reverbEngine()
 {
     auto engine = std::make_unique<test::TestEngine>();
     engine->crossover.firMode = false;   // silence right after the deck stops: no linear-phase latency tail
-    engine->prepareToPlay (block, test::defaultRate);
+    engine->prepareToPlay (test::defaultBlock, test::defaultRate);
     return engine;
-}
-
-juce::AudioBuffer<float> render (AudioEngine& engine, int frames)
-{
-    return test::renderSource (engine, frames / block, block, 2);
 }
 } // namespace
 
@@ -33,14 +27,14 @@ TEST (AudioEngineReverb, DeckSendRingsOnAfterTheDeckStopsAndTheMeterFollows)
     for (const bool sendOn : { true, false })
     {
         SCOPED_TRACE (sendOn);
-        auto engine = preparedEngine();
+        auto engine = reverbEngine();
         engine->reverb.send1 = sendOn;
         engine->deck1 = { 300.0, 0.5f, 0.5f };
-        render (*engine, quarterSecond);
+        test::renderFrames (*engine, quarterSecond);
         const auto levelWhilePlaying = engine->reverbLevel.load();
 
         engine->deck1 = {};
-        const auto after = render (*engine, quarterSecond);
+        const auto after = test::renderFrames (*engine, quarterSecond);
         if (sendOn)
         {
             EXPECT_GT (test::rmsDb (after), -50.0f);
@@ -68,13 +62,13 @@ TEST (AudioEngineReverb, SirenSendCountsOnlyAboveItsThreshold)
     for (const auto c : cases)
     {
         SCOPED_TRACE (c.sirenSend);
-        auto dry = preparedEngine();
-        auto sent = preparedEngine();
+        auto dry = reverbEngine();
+        auto sent = reverbEngine();
         sent->sirenReverbSend = c.sirenSend;
         for (auto* engine : { dry.get(), sent.get() })
             engine->siren.setTrigger (true);
 
-        const auto difference = test::maxDifference (render (*dry, quarterSecond), render (*sent, quarterSecond));
+        const auto difference = test::maxDifference (test::renderFrames (*dry, quarterSecond), test::renderFrames (*sent, quarterSecond));
         if (c.rings)
             EXPECT_GT (difference, 0.1f * c.sirenSend);   // the wet follows the send
         else
@@ -96,10 +90,10 @@ TEST (AudioEngineReverb, PublishedLevelStaysWithinZeroToOne)
     for (const auto c : cases)
     {
         SCOPED_TRACE (c.held);
-        auto engine = preparedEngine();
+        auto engine = reverbEngine();
         engine->reverb.enabled = false;
         engine->reverb.outputLevel = c.held;
-        render (*engine, block);
+        test::renderFrames (*engine, test::defaultBlock);
         EXPECT_EQ (engine->reverbLevel.load(), c.published);
     }
 }
@@ -112,16 +106,16 @@ TEST (AudioEngineReverb, EchoReturnsRingInTheReverb)
         juce::AudioBuffer<float> outputs[2];
         for (const bool reverbOn : { true, false })
         {
-            auto engine = preparedEngine();
+            auto engine = reverbEngine();
             engine->delay.send1 = echoOn;
             engine->delay.delayMs = 300.0f;
             engine->delay.feedback = 0.0f;
             engine->reverb.send1 = true;
             engine->reverb.enabled = reverbOn;
             engine->deck1 = { 1000.0, 0.5f, 0.5f };
-            render (*engine, block);
+            test::renderFrames (*engine, test::defaultBlock);
             engine->deck1 = {};
-            auto rest = render (*engine, 2 * quarterSecond);
+            auto rest = test::renderFrames (*engine, 2 * quarterSecond);
             outputs[reverbOn ? 0 : 1] = std::move (rest);
         }
         auto wet = outputs[0];
@@ -136,6 +130,6 @@ TEST (AudioEngineReverb, EchoReturnsRingInTheReverb)
     for (int ch = 0; ch < 2; ++ch)
         echoInReverb.addFrom (ch, 0, withoutEcho, ch, 0, withoutEcho.getNumSamples(), -1.0f);
     const auto echoArrives = static_cast<int> (0.3 * test::defaultRate);
-    EXPECT_LT (test::peakDb (echoInReverb, -1, 0, echoArrives - block), -100.0f);
+    EXPECT_LT (test::peakDb (echoInReverb, -1, 0, echoArrives - test::defaultBlock), -100.0f);
     EXPECT_GT (test::rmsDb (echoInReverb, -1, echoArrives, quarterSecond), -50.0f);
 }

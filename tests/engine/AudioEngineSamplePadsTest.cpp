@@ -15,15 +15,13 @@
 
 namespace
 {
-constexpr int block = test::defaultBlock;
-constexpr double rate = test::defaultRate;
-constexpr int echoFrames = 18000;   // the main echo's 375 ms at 48 kHz
+constexpr int padEchoFrames = 18000;   // the main echo's 375 ms at 48 kHz
 constexpr float padLevel = 0.5f * 0.8f * 0.8f;   // file peak, pad volume, masterVolume
 
-std::unique_ptr<test::TestEngine> engineWithPad (const juce::File& file, double deviceRate = rate)
+std::unique_ptr<test::TestEngine> engineWithPad (const juce::File& file, double deviceRate = test::defaultRate)
 {
     auto engine = std::make_unique<test::TestEngine>();
-    engine->prepareToPlay (block, deviceRate);
+    engine->prepareToPlay (test::defaultBlock, deviceRate);
     EXPECT_TRUE (engine->samplePads.loadPad (2, file));
     return engine;
 }
@@ -33,7 +31,7 @@ std::unique_ptr<test::TestEngine> engineWithPad (const juce::File& file, double 
 // and its echo follows sampleDelaySend.
 TEST (AudioEngineSamplePads, PadsPassTheCrossoverAndFeedTheEchoAtTheirSend)
 {
-    const auto burst = test::writePadFile ("burst.wav", test::toneFile (1000.0, 0.05, 0.5f, rate), rate);
+    const auto burst = test::writePadFile ("burst.wav", test::toneFile (1000.0, 0.05, 0.5f, test::defaultRate), test::defaultRate);
     auto echoDb = [&] (float send) {
         auto engine = engineWithPad (burst);
         engine->deck1 = { 1000.0, 0.25f, 0.25f };
@@ -43,10 +41,10 @@ TEST (AudioEngineSamplePads, PadsPassTheCrossoverAndFeedTheEchoAtTheirSend)
         engine->samplePads.trigger (2);
         const auto out = test::renderSource (*engine, 45);
 
-        EXPECT_NEAR (test::toneDb (out, 1000.0, rate, 0, 200, 2000), test::gainToDb (padLevel), 0.3f);
-        EXPECT_NEAR (test::toneDb (out, 1000.0, rate, 1, 200, 2000), test::gainToDb (padLevel), 0.3f);
-        EXPECT_LT (test::peakDb (out, -1, 3000, echoFrames - 3000), -100.0f) << "only the pad, once";
-        return test::toneDb (out, 1000.0, rate, 0, echoFrames + 200, 2000);
+        EXPECT_NEAR (test::toneDb (out, 1000.0, test::defaultRate, 0, 200, 2000), test::gainToDb (padLevel), 0.3f);
+        EXPECT_NEAR (test::toneDb (out, 1000.0, test::defaultRate, 1, 200, 2000), test::gainToDb (padLevel), 0.3f);
+        EXPECT_LT (test::peakDb (out, -1, 3000, padEchoFrames - 3000), -100.0f) << "only the pad, once";
+        return test::toneDb (out, 1000.0, test::defaultRate, 0, padEchoFrames + 200, 2000);
     };
     const auto full = echoDb (1.0f), quarter = echoDb (0.25f);
     EXPECT_GT (full, test::gainToDb (padLevel) - 3.0f);
@@ -58,7 +56,7 @@ TEST (AudioEngineSamplePads, PadsPassTheCrossoverAndFeedTheEchoAtTheirSend)
 // a 44.1 kHz device.
 TEST (AudioEngineSamplePads, PadsPlayAtTheirOwnPitchOnTheDeviceRate)
 {
-    auto engine = engineWithPad (test::writePadFile ("tone.wav", test::toneFile (1000.0, 1.0, 0.5f, rate), rate), 44100.0);
+    auto engine = engineWithPad (test::writePadFile ("tone.wav", test::toneFile (1000.0, 1.0, 0.5f, test::defaultRate), test::defaultRate), 44100.0);
     engine->sampleDelaySend = 0.0f;
     engine->samplePads.trigger (2);
     const auto out = test::renderSource (*engine, 100);
@@ -72,7 +70,7 @@ TEST (AudioEngineSamplePads, RendersWithoutAllocatingWhilePadsPlay)
 {
     auto engine = engineWithPad (test::writePadFile ("short.wav", test::toneFile (300.0, 0.2, 0.5f, 44100.0), 44100.0));
     engine->samplePads.setPadLoop (2, true);
-    juce::AudioBuffer<float> device (2, block);
+    juce::AudioBuffer<float> device (2, test::defaultBlock);
     test::AllocationGuard guard;
     for (int i = 0; i < 3000; ++i)
     {
@@ -81,7 +79,7 @@ TEST (AudioEngineSamplePads, RendersWithoutAllocatingWhilePadsPlay)
         if (i % 100 == 50)
             engine->samplePads.pads[2].playing = false;
         engine->sampleDelaySend = static_cast<float> (i % 11) * 0.1f;
-        engine->getNextAudioBlock (juce::AudioSourceChannelInfo (&device, 0, block));
+        engine->getNextAudioBlock (juce::AudioSourceChannelInfo (&device, 0, test::defaultBlock));
     }
     EXPECT_EQ (guard.allocations(), 0u);
     EXPECT_TRUE (test::allFinite (device));

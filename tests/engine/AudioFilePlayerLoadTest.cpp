@@ -17,7 +17,6 @@
 
 namespace
 {
-constexpr int block = test::defaultBlock;
 
 // Writes a copy of a WAV or AIFF file with some 16-bit fields of one chunk changed;
 // each offset counts from the chunk's size field.
@@ -115,7 +114,7 @@ TEST (AudioFilePlayer, UnplayableFilesLeaveAPlayingDeckAsItWas)
         EXPECT_TRUE (deck.player.loaded.load());
         EXPECT_TRUE (deck.player.isPlaying());
         EXPECT_EQ (deck.player.getCurrentPath(), good.getFullPathName());
-        EXPECT_NEAR (test::toneDb (deck.render (block * 8), 1000.0), test::gainToDb (test::minusSixDb), 0.2);
+        EXPECT_NEAR (test::toneDb (deck.render (test::defaultBlock * 8), 1000.0), test::gainToDb (test::minusSixDb), 0.2);
     }
 }
 
@@ -160,7 +159,7 @@ TEST (AudioFilePlayer, DamagedFilesOfEveryFormatLoadOrFailWithoutHarm)
             if (deck.player.loadFile (file))
             {
                 deck.player.play();
-                EXPECT_TRUE (test::allFinite (deck.render (block * 16)));
+                EXPECT_TRUE (test::allFinite (deck.render (test::defaultBlock * 16)));
             }
             deck.player.unload();
             EXPECT_FALSE (deck.player.loaded.load());

@@ -10,7 +10,7 @@
 namespace
 {
 constexpr int longBlock = 8192;
-constexpr int tailFrames = 1024;
+constexpr int longBlockTailFrames = 1024;
 } // namespace
 
 // Just after a load the read-ahead holds the start of the file but not yet all a
@@ -31,13 +31,13 @@ TEST (AudioFilePlayer, ALongBlockJustAfterALoadPlaysWholeOrWaits)
         player.renderDeckBlock (juce::AudioSourceChannelInfo (&out, 0, longBlock));
         if (out.getMagnitude (0, longBlock) > 0.0f)
         {
-            EXPECT_NEAR (out.getMagnitude (longBlock - tailFrames, tailFrames), test::minusSixDb, 0.01f);
+            EXPECT_NEAR (out.getMagnitude (longBlock - longBlockTailFrames, longBlockTailFrames), test::minusSixDb, 0.01f);
         }
     }
 
     test::waitForReadAhead (player);
     player.renderDeckBlock (juce::AudioSourceChannelInfo (&out, 0, longBlock));
-    EXPECT_NEAR (out.getMagnitude (longBlock - tailFrames, tailFrames), test::minusSixDb, 0.01f);
+    EXPECT_NEAR (out.getMagnitude (longBlock - longBlockTailFrames, longBlockTailFrames), test::minusSixDb, 0.01f);
 }
 
 // Between two long device blocks no render runs for a long while: a stop asked for

@@ -16,7 +16,6 @@
 
 namespace
 {
-constexpr int block = test::defaultBlock;
 } // namespace
 
 TEST (AudioFilePlayer, PitchChangesToneAndSpeedTogether)
@@ -44,25 +43,25 @@ TEST (AudioFilePlayer, StopFadesToSilenceIn8msAndPlayDuringTheFadeRestoresFullLe
     ASSERT_TRUE (deck.start (file));
 
     deck.player.stop();
-    auto out = deck.render (block);
+    auto out = deck.render (test::defaultBlock);
     EXPECT_NEAR (out.getSample (0, 0), 0.5f, 0.01f);
     EXPECT_NEAR (out.getSample (0, test::fadeFrames / 2), 0.25f, 0.01f);
     EXPECT_EQ (test::peakDb (out, -1, test::fadeFrames - 1), test::silenceDb);
     EXPECT_TRUE (deck.player.paused.load());
     EXPECT_FALSE (deck.player.isPlaying());
-    EXPECT_EQ (test::peakDb (deck.render (block * 4)), test::silenceDb);
+    EXPECT_EQ (test::peakDb (deck.render (test::defaultBlock * 4)), test::silenceDb);
 
     // Stop again, then play while the fade is half way down.
     deck.player.play();
-    deck.render (block * 2);
+    deck.render (test::defaultBlock * 2);
     deck.player.stop();
     juce::AudioBuffer<float> half (2, test::fadeFrames / 2);
     deck.renderInto (half, 0, test::fadeFrames / 2);
     deck.player.play();
-    out = deck.render (block);
+    out = deck.render (test::defaultBlock);
     EXPECT_NEAR (out.getSample (0, 0), 0.5f, 0.005f);
     EXPECT_NEAR (test::peakDb (out), test::gainToDb (0.5f), 0.05f);
-    EXPECT_GT (out.getSample (0, block - 1), 0.495f);
+    EXPECT_GT (out.getSample (0, test::defaultBlock - 1), 0.495f);
     EXPECT_FALSE (deck.player.paused.load());
 }
 
@@ -81,10 +80,10 @@ TEST (AudioFilePlayer, SeekWhilePlayingFadesJumpsAndFadesInWithoutAClick)
     deck.player.seek (3.0);
     juce::AudioBuffer<float> out (2, 48000 / 2);
     out.clear();
-    for (int start = 0; start < out.getNumSamples(); start += block)
+    for (int start = 0; start < out.getNumSamples(); start += test::defaultBlock)
     {
         test::waitForReadAhead (deck.player);
-        deck.player.renderDeckBlock (juce::AudioSourceChannelInfo (&out, start, std::min (block, out.getNumSamples() - start)));
+        deck.player.renderDeckBlock (juce::AudioSourceChannelInfo (&out, start, std::min (test::defaultBlock, out.getNumSamples() - start)));
         // The message thread has its turn between two device blocks.
         test::runMessageLoopUntil ([&] { return ! deck.player.seekPending.load(); }, 1000);
     }
@@ -100,7 +99,7 @@ TEST (AudioFilePlayer, SeekWhilePlayingFadesJumpsAndFadesInWithoutAClick)
     int silentFrames = 0;
     for (int i = 0; i < 4800; ++i)
         silentFrames += out.getSample (0, i) == 0.0f ? 1 : 0;
-    EXPECT_LT (silentFrames, block);
+    EXPECT_LT (silentFrames, test::defaultBlock);
 }
 
 TEST (AudioFilePlayer, SeekWhilePausedJumpsAtOnceAndStaysSilent)
@@ -109,12 +108,12 @@ TEST (AudioFilePlayer, SeekWhilePausedJumpsAtOnceAndStaysSilent)
     test::Deck deck;
     ASSERT_TRUE (deck.start (file));
     deck.player.stop();
-    deck.render (block * 2);
+    deck.render (test::defaultBlock * 2);
     ASSERT_TRUE (deck.player.paused.load());
 
     deck.player.seek (2.5);
     EXPECT_NEAR (deck.player.getPositionSeconds(), 2.5, 0.001);
-    EXPECT_EQ (test::peakDb (deck.render (block * 8, 2)), test::silenceDb);
+    EXPECT_EQ (test::peakDb (deck.render (test::defaultBlock * 8, 2)), test::silenceDb);
     EXPECT_NEAR (deck.player.getPositionSeconds(), 2.5, 0.001);
 }
 
@@ -139,7 +138,7 @@ TEST (AudioFilePlayer, VolumeChangeRampsLinearlyOver20ms)
     test::Deck deck;
     ASSERT_TRUE (deck.start (file));
     deck.player.setVolume (0.5f);
-    const auto out = deck.render (block * 3);
+    const auto out = deck.render (test::defaultBlock * 3);
 
     EXPECT_NEAR (out.getSample (0, 480), 0.75f * 0.5f, 0.75f * 0.5f * 0.01f);
     EXPECT_NEAR (out.getSample (0, 240), 0.875f * 0.5f, 0.005f);
@@ -156,7 +155,7 @@ TEST (AudioFilePlayer, MetersReadTheBlockPeakAndMonoBlocksCopyLeftToRight)
         SCOPED_TRACE (channels);
         test::Deck deck;
         ASSERT_TRUE (deck.start (file));
-        deck.render (block, 0, channels);
+        deck.render (test::defaultBlock, 0, channels);
         EXPECT_NEAR (deck.player.peakLeft.load(), test::minusSixDb, 0.005f);
         EXPECT_NEAR (deck.player.peakRight.load(), test::minusSixDb, 0.005f);
         EXPECT_NEAR (deck.player.peakLevel.load(), test::minusSixDb, 0.005f);
@@ -170,7 +169,7 @@ TEST (AudioFilePlayer, RendersAnyChannelCountAnyBlockLengthAndEmptyBlocks)
     const auto ownStep = test::minusSixDb * juce::MathConstants<float>::twoPi * 1000.0f / 48000.0f;
     // Blocks longer than 1024 frames are resampled in several passes that must join seamlessly.
     struct Case { int channels, blockFrames; };
-    for (const auto c : { Case { 1, block }, Case { 2, 8192 }, Case { 3, 1500 }, Case { 8, block } })
+    for (const auto c : { Case { 1, test::defaultBlock }, Case { 2, 8192 }, Case { 3, 1500 }, Case { 8, test::defaultBlock } })
     {
         SCOPED_TRACE (testing::Message() << c.channels << " channels, blocks of " << c.blockFrames);
         test::Deck deck;
@@ -197,7 +196,7 @@ TEST (AudioFilePlayer, NewDeviceRateKeepsThePitchRight)
     for (const double rate : { 96000.0, 44100.0 })
     {
         SCOPED_TRACE (rate);
-        deck.player.prepareToPlay (block, rate);
+        deck.player.prepareToPlay (test::defaultBlock, rate);
         const auto out = deck.render (static_cast<int> (rate));
         EXPECT_NEAR (test::measureFrequencyHz (out, 4096, out.getNumSamples() - 4096, rate), 1080.0, 2.0);
     }
@@ -214,12 +213,12 @@ TEST (AudioFilePlayer, PlaysToTheEndThenStopsAndLoopsWhenAsked)
     EXPECT_FALSE (deck.player.isPlaying());
     EXPECT_NEAR (deck.player.getPositionSeconds(), 0.25, 0.001);
     EXPECT_TRUE (test::runMessageLoopUntil ([&] { return changes >= 3; }, 1000));   // load, start, end
-    EXPECT_EQ (test::peakDb (deck.render (block)), test::silenceDb);
+    EXPECT_EQ (test::peakDb (deck.render (test::defaultBlock)), test::silenceDb);
 
     deck.player.seek (0.0);
     deck.player.setLooping (true);
     deck.player.play();
-    const auto out = deck.render (48000 + block * 5);
+    const auto out = deck.render (48000 + test::defaultBlock * 5);
     EXPECT_TRUE (deck.player.isPlaying());
     EXPECT_NEAR (test::toneDb (out, 1000.0, 48000.0, 0, 24000, 24000), test::gainToDb (test::minusSixDb), 0.3);
 
@@ -227,12 +226,12 @@ TEST (AudioFilePlayer, PlaysToTheEndThenStopsAndLoopsWhenAsked)
     // deck stops at the end of this lap.
     const auto lapLeftSeconds = 0.25 - deck.player.getPositionSeconds();
     deck.player.setLooping (false);
-    juce::AudioBuffer<float> next (2, block);
-    deck.player.renderDeckBlock (juce::AudioSourceChannelInfo (&next, 0, block));
-    EXPECT_NEAR (next.getMagnitude (0, block), test::minusSixDb, 0.005f);
+    juce::AudioBuffer<float> next (2, test::defaultBlock);
+    deck.player.renderDeckBlock (juce::AudioSourceChannelInfo (&next, 0, test::defaultBlock));
+    EXPECT_NEAR (next.getMagnitude (0, test::defaultBlock), test::minusSixDb, 0.005f);
     const auto ownStep = test::minusSixDb * juce::MathConstants<float>::twoPi * 1000.0f / 48000.0f;
     EXPECT_LT (std::abs (next.getSample (0, 0) - out.getSample (0, out.getNumSamples() - 1)), ownStep + 0.01f);
-    deck.render (static_cast<int> (lapLeftSeconds * 48000.0) + block, 2);
+    deck.render (static_cast<int> (lapLeftSeconds * 48000.0) + test::defaultBlock, 2);
     EXPECT_FALSE (deck.player.isPlaying());
     EXPECT_NEAR (deck.player.getPositionSeconds(), 0.25, 0.001);
 }
@@ -251,20 +250,20 @@ TEST (AudioFilePlayer, PlayAtTheEndStartsFromTheTopAndOnlyRealEndsAreCounted)
     EXPECT_EQ (deck.player.endsReached.load(), 1);
 
     deck.player.play();
-    const auto again = deck.render (block * 4);
+    const auto again = deck.render (test::defaultBlock * 4);
     EXPECT_TRUE (deck.player.isPlaying());
-    EXPECT_NEAR (deck.player.getPositionSeconds(), 4.0 * block / 48000.0, 0.01);
-    EXPECT_NEAR (test::toneDb (again, 1000.0, 48000.0, 0, block, block * 3), test::gainToDb (test::minusSixDb), 0.3);
+    EXPECT_NEAR (deck.player.getPositionSeconds(), 4.0 * test::defaultBlock / 48000.0, 0.01);
+    EXPECT_NEAR (test::toneDb (again, 1000.0, 48000.0, 0, test::defaultBlock, test::defaultBlock * 3), test::gainToDb (test::minusSixDb), 0.3);
     EXPECT_EQ (deck.player.endsReached.load(), 1);
 
     // Stopped a block before its end, then paused there, then a file loaded: no end.
-    deck.render (static_cast<int> ((0.25 - deck.player.getPositionSeconds()) * 48000.0) - block);
+    deck.render (static_cast<int> ((0.25 - deck.player.getPositionSeconds()) * 48000.0) - test::defaultBlock);
     deck.player.stop();
-    deck.render (block * 4);
+    deck.render (test::defaultBlock * 4);
     deck.player.stopAndReturnToStart();
-    deck.render (block * 4);
+    deck.render (test::defaultBlock * 4);
     ASSERT_TRUE (deck.player.loadFile (other));
-    deck.render (block * 4);
+    deck.render (test::defaultBlock * 4);
     EXPECT_EQ (deck.player.endsReached.load(), 1);
 
     deck.player.play();
@@ -278,7 +277,7 @@ TEST (AudioFilePlayer, RewindHoldSilencesAndStopWhileHeldOnlyPauses)
     test::Deck deck;
     ASSERT_TRUE (deck.start (file));
     deck.player.rewindHold = true;
-    EXPECT_EQ (test::peakDb (deck.render (block * 2)), test::silenceDb);
+    EXPECT_EQ (test::peakDb (deck.render (test::defaultBlock * 2)), test::silenceDb);
     EXPECT_EQ (deck.player.peakLevel.load(), 0.0f);
 
     deck.player.stop();
@@ -290,10 +289,10 @@ TEST (AudioFilePlayer, RewindHoldSilencesAndStopWhileHeldOnlyPauses)
     deck.player.restartFadeIn();
     deck.player.rewindHold = false;
     deck.player.play();
-    const auto out = deck.render (block * 4);
+    const auto out = deck.render (test::defaultBlock * 4);
     EXPECT_LT (test::peakDb (out, 0, 0, 96), test::gainToDb (test::minusSixDb * 0.3f));   // still fading in
     EXPECT_NEAR (test::toneDb (out, 1000.0, 48000.0, 0, 512, 1536), test::gainToDb (test::minusSixDb), 0.2);
-    EXPECT_NEAR (deck.player.getPositionSeconds(), 4.0 * block / 48000.0, 0.002);
+    EXPECT_NEAR (deck.player.getPositionSeconds(), 4.0 * test::defaultBlock / 48000.0, 0.002);
 }
 
 // Files no deck can play: each load fails, and a playing deck plays on untouched.
@@ -335,7 +334,7 @@ TEST (AudioFilePlayer, RendersWithoutAllocatingThroughFadesSeeksAndRamps)
     deck.player.pitchPercent = 8.0f;
     ASSERT_TRUE (deck.start (file));
 
-    juce::AudioBuffer<float> out (2, block);
+    juce::AudioBuffer<float> out (2, test::defaultBlock);
     std::size_t allocations = 0;
     for (int i = 0; i < 10000; ++i)
     {
@@ -359,7 +358,7 @@ TEST (AudioFilePlayer, RendersWithoutAllocatingThroughFadesSeeksAndRamps)
         test::waitForReadAhead (deck.player);
 
         test::AllocationGuard guard;
-        deck.player.renderDeckBlock (juce::AudioSourceChannelInfo (&out, 0, block));
+        deck.player.renderDeckBlock (juce::AudioSourceChannelInfo (&out, 0, test::defaultBlock));
         allocations += guard.allocations();
     }
     EXPECT_EQ (allocations, 0u);
@@ -371,7 +370,7 @@ TEST (AudioFilePlayer, StopsAndSeeksTakeEffectWhenNoRenderPullsTheDeck)
 {
     const auto file = test::writeWavFile ("tone.wav", test::toneFile (1000.0, 5.0));
     AudioFilePlayer player;
-    player.prepareToPlay (block, 48000.0);
+    player.prepareToPlay (test::defaultBlock, 48000.0);
     ASSERT_TRUE (player.loadFile (file));
     player.play();
 
@@ -396,19 +395,19 @@ TEST (AudioFilePlayer, MessageThreadCallsWhileAnotherThreadRenders)
     const auto low = test::writeWavFile ("low.wav", test::toneFile (500.0, 3.0));
     const auto high = test::writeWavFile ("high.wav", test::toneFile (2000.0, 3.0, 0.5f, 48000.0), 48000.0);
     AudioFilePlayer player;
-    player.prepareToPlay (block, 48000.0);
+    player.prepareToPlay (test::defaultBlock, 48000.0);
 
     std::atomic<bool> finished { false };
     std::atomic<int> blocksRendered { 0 };
     float loudest = 0.0f;
     bool finite = true;
     std::thread device ([&] {
-        juce::AudioBuffer<float> out (2, block);
+        juce::AudioBuffer<float> out (2, test::defaultBlock);
         while (! finished.load())
         {
-            player.renderDeckBlock (juce::AudioSourceChannelInfo (&out, 0, block));
+            player.renderDeckBlock (juce::AudioSourceChannelInfo (&out, 0, test::defaultBlock));
             finite = finite && test::allFinite (out);
-            loudest = std::max (loudest, out.getMagnitude (0, block));
+            loudest = std::max (loudest, out.getMagnitude (0, test::defaultBlock));
             ++blocksRendered;
             std::this_thread::sleep_for (std::chrono::microseconds (300));
         }

@@ -11,26 +11,26 @@
 
 namespace
 {
-constexpr double mainRate = 48000.0;
-constexpr int mainBlock = 512;
+constexpr double cueMainRate = 48000.0;
+constexpr int cueMainBlock = 512;
 
 // The engine's side: a continuous sine pushed one main block at a time.
 struct CueSource
 {
-    double freqHz = 1000.0, phase = 0.0, rate = mainRate;
+    double freqHz = 1000.0, phase = 0.0, rate = cueMainRate;
     float peak = 0.5f;
-    juce::AudioBuffer<float> bus { 2, mainBlock };
+    juce::AudioBuffer<float> bus { 2, cueMainBlock };
 
     void push (CueOutputManager& cue)
     {
-        for (int i = 0; i < mainBlock; ++i)
+        for (int i = 0; i < cueMainBlock; ++i)
         {
             const auto sample = peak * static_cast<float> (std::sin (phase));
             bus.setSample (0, i, sample);
             bus.setSample (1, i, -sample);
             phase += juce::MathConstants<double>::twoPi * freqHz / rate;
         }
-        cue.pushCue (bus, mainBlock);
+        cue.pushCue (bus, cueMainBlock);
     }
 };
 
@@ -76,7 +76,7 @@ TEST (CueOutputManager, DeviceAtAnotherRateKeepsThePitchWithoutGaps)
         SCOPED_TRACE (juce::String (deviceRate) + ", blocks of " + juce::String (c.deviceBlock));
         CueOutputManager cue;
         cue.gain = 1.0f;
-        cue.prepare (mainRate, mainBlock);
+        cue.prepare (cueMainRate, cueMainBlock);
         test::FakeAudioDevice device (deviceRate, c.deviceBlock, 0, 2);
         cue.audioDeviceAboutToStart (&device);
 
@@ -84,7 +84,7 @@ TEST (CueOutputManager, DeviceAtAnotherRateKeepsThePitchWithoutGaps)
         CueDevice output (c.deviceBlock, 2);
         // Long enough for 2 s of sound after the prefill.
         const auto seconds = 2.2 + 2.0 * c.deviceBlock / deviceRate;
-        test::runPaced (seconds, mainRate, mainBlock, deviceRate, output.block, [&] { source.push (cue); },
+        test::runPaced (seconds, cueMainRate, cueMainBlock, deviceRate, output.block, [&] { source.push (cue); },
                         [&] { output.pull (cue); });
 
         const auto heard = afterOnset (output.heardLeft, deviceRate);
@@ -113,12 +113,12 @@ TEST (CueOutputManager, GainAndTheDevicesChannelsShapeWhatIsHeard)
         SCOPED_TRACE (juce::String (c.deviceChannels) + " channels, gain " + juce::String (c.gain));
         CueOutputManager cue;
         cue.gain = c.gain;
-        cue.prepare (mainRate, mainBlock);
-        test::FakeAudioDevice device (mainRate, mainBlock, 0, c.deviceChannels);
+        cue.prepare (cueMainRate, cueMainBlock);
+        test::FakeAudioDevice device (cueMainRate, cueMainBlock, 0, c.deviceChannels);
         cue.audioDeviceAboutToStart (&device);
 
         CueSource source;
-        CueDevice output (mainBlock, c.deviceChannels);
+        CueDevice output (cueMainBlock, c.deviceChannels);
         for (int i = 0; i < 100; ++i)
         {
             source.push (cue);
@@ -127,7 +127,7 @@ TEST (CueOutputManager, GainAndTheDevicesChannelsShapeWhatIsHeard)
         const auto tail = std::vector<float> (output.heardLeft.end() - 4800, output.heardLeft.end());
         EXPECT_NEAR (*std::max_element (tail.begin(), tail.end()), c.expectedPeak, 0.005f);
         for (int ch = 2; ch < c.deviceChannels; ++ch)
-            EXPECT_EQ (output.output.getMagnitude (ch, 0, mainBlock), 0.0f);
+            EXPECT_EQ (output.output.getMagnitude (ch, 0, cueMainBlock), 0.0f);
     }
 }
 
@@ -138,11 +138,11 @@ TEST (CueOutputManager, NonFiniteGainKeepsThePreviousLevel)
         SCOPED_TRACE (hostile);
         CueOutputManager cue;
         cue.gain = 0.5f;
-        cue.prepare (mainRate, mainBlock);
-        test::FakeAudioDevice device (mainRate, mainBlock, 0, 2);
+        cue.prepare (cueMainRate, cueMainBlock);
+        test::FakeAudioDevice device (cueMainRate, cueMainBlock, 0, 2);
         cue.audioDeviceAboutToStart (&device);
         CueSource source;
-        CueDevice output (mainBlock, 2);
+        CueDevice output (cueMainBlock, 2);
         for (int i = 0; i < 50; ++i)
         {
             if (i == 10)
@@ -158,7 +158,7 @@ TEST (CueOutputManager, NonFiniteGainKeepsThePreviousLevel)
 TEST (CueOutputManager, PushAndDeviceCallbackAllocateNothing)
 {
     CueOutputManager cue;
-    cue.prepare (mainRate, mainBlock);
+    cue.prepare (cueMainRate, cueMainBlock);
     test::FakeAudioDevice device (44100.0, 480, 0, 2);
     cue.audioDeviceAboutToStart (&device);
     CueSource source;
@@ -166,12 +166,12 @@ TEST (CueOutputManager, PushAndDeviceCallbackAllocateNothing)
     output.heardLeft.reserve (1);
 
     test::AllocationGuard guard;
-    test::runPaced (60.0, mainRate, mainBlock, 44100.0, 480, [&] { source.push (cue); },
+    test::runPaced (60.0, cueMainRate, cueMainBlock, 44100.0, 480, [&] { source.push (cue); },
                     [&] {
                         cue.gain = cue.gain.load() > 0.5f ? 0.3f : 0.9f;
                         output.pull (cue, false);
                     });
-    cue.pushSilence (mainBlock);
+    cue.pushSilence (cueMainBlock);
     EXPECT_EQ (guard.allocations(), 0u);
     EXPECT_GT (cue.getFifo().getPoppedFrames(), 2000000u);
 }
@@ -185,22 +185,22 @@ TEST (CueOutputManager, MainRateChangeWhileRunningFollowsTheNewRatioWithoutAlloc
         SCOPED_TRACE (juce::String (c.rateBefore) + " -> " + juce::String (c.rateAfter));
         CueOutputManager cue;
         cue.gain = 1.0f;
-        cue.prepare (c.rateBefore, mainBlock);
-        test::FakeAudioDevice device (48000.0, mainBlock, 0, 2);
+        cue.prepare (c.rateBefore, cueMainBlock);
+        test::FakeAudioDevice device (48000.0, cueMainBlock, 0, 2);
         cue.audioDeviceAboutToStart (&device);
         CueSource source;
-        CueDevice output (mainBlock, 2);
+        CueDevice output (cueMainBlock, 2);
         output.heardLeft.reserve (200000);
         output.heardRight.reserve (200000);
 
         test::AllocationGuard guard;
         source.rate = c.rateBefore;
-        test::runPaced (1.0, c.rateBefore, mainBlock, 48000.0, mainBlock, [&] { source.push (cue); },
+        test::runPaced (1.0, c.rateBefore, cueMainBlock, 48000.0, cueMainBlock, [&] { source.push (cue); },
                         [&] { output.pull (cue); });
-        cue.prepare (c.rateAfter, mainBlock);
+        cue.prepare (c.rateAfter, cueMainBlock);
         source.rate = c.rateAfter;
         const auto changedAt = output.heardLeft.size();
-        test::runPaced (2.0, c.rateAfter, mainBlock, 48000.0, mainBlock, [&] { source.push (cue); },
+        test::runPaced (2.0, c.rateAfter, cueMainBlock, 48000.0, cueMainBlock, [&] { source.push (cue); },
                         [&] { output.pull (cue); });
         EXPECT_EQ (guard.allocations(), 0u);
 

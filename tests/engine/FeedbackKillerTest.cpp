@@ -15,14 +15,13 @@
 
 namespace
 {
-constexpr double rate = 48000.0;
 constexpr float binWidth = 48000.0f / 1024.0f;   // 46.875 Hz
 
-int frames (double seconds) { return static_cast<int> (seconds * rate); }
+int killerFrames (double seconds) { return static_cast<int> (seconds * test::defaultRate); }
 
 struct Killer
 {
-    explicit Killer (int sensitivity = 1, double sampleRate = rate)
+    explicit Killer (int sensitivity = 1, double sampleRate = test::defaultRate)
     {
         killer.enabled = true;
         killer.sensitivity = sensitivity;
@@ -42,7 +41,7 @@ struct Killer
 
 juce::AudioBuffer<float> tone (double hz, float peak, int numFrames)
 {
-    return test::sine (hz, peak, numFrames, rate, 1);
+    return test::sine (hz, peak, numFrames, test::defaultRate, 1);
 }
 
 juce::AudioBuffer<float> noise (float peak, int numFrames, std::uint32_t seed = 5)
@@ -63,11 +62,11 @@ juce::AudioBuffer<float> sum (std::initializer_list<juce::AudioBuffer<float>> pa
 float changeDb (const juce::AudioBuffer<float>& in, const juce::AudioBuffer<float>& out, double hz, double fromSeconds,
                 double seconds)
 {
-    return test::toneDb (out, hz, rate, 0, frames (fromSeconds), frames (seconds))
-           - test::toneDb (in, hz, rate, 0, frames (fromSeconds), frames (seconds));
+    return test::toneDb (out, hz, test::defaultRate, 0, killerFrames (fromSeconds), killerFrames (seconds))
+           - test::toneDb (in, hz, test::defaultRate, 0, killerFrames (fromSeconds), killerFrames (seconds));
 }
 
-float largestMagnitude (const juce::AudioBuffer<float>& buffer, int from = 0)
+float peakMagnitude (const juce::AudioBuffer<float>& buffer, int from = 0)
 {
     return buffer.getMagnitude (0, from, buffer.getNumSamples() - from);
 }
@@ -76,11 +75,11 @@ float largestMagnitude (const juce::AudioBuffer<float>& buffer, int from = 0)
 TEST (FeedbackKiller, NotchesAHowlWithinFourLooksAndLeavesItsNeighboursAlone)
 {
     constexpr double howlHz = 21 * binWidth;   // 984.375 Hz, centred on its bin
-    const auto input = sum ({ tone (howlHz, 0.3f, frames (0.5)), tone (800.0, 0.01f, frames (0.5)),
-                              noise (0.01f, frames (0.5)) });
+    const auto input = sum ({ tone (howlHz, 0.3f, killerFrames (0.5)), tone (800.0, 0.01f, killerFrames (0.5)),
+                              noise (0.01f, killerFrames (0.5)) });
     Killer k;
     auto first = juce::AudioBuffer<float> (input);
-    first.setSize (1, frames (0.027), true);   // 27 ms: four looks and a bit
+    first.setSize (1, killerFrames (0.027), true);   // 27 ms: four looks and a bit
     k.run (first, 256);
     EXPECT_EQ (k.killer.lastNotchFrequency.load(), static_cast<float> (howlHz));
 
@@ -96,7 +95,7 @@ TEST (FeedbackKiller, NotchSitsWithinOneBinOfTheHowl)
     {
         SCOPED_TRACE (hz);
         Killer k;
-        const auto input = sum ({ tone (hz, 0.3f, frames (0.3)), noise (0.01f, frames (0.3)) });
+        const auto input = sum ({ tone (hz, 0.3f, killerFrames (0.3)), noise (0.01f, killerFrames (0.3)) });
         k.run (input);
         EXPECT_NEAR (k.killer.lastNotchFrequency.load(), hz, binWidth);
     }
@@ -108,7 +107,7 @@ TEST (FeedbackKiller, TonesBelowAndAboveTheSearchRangeAreNeverNotched)
     {
         SCOPED_TRACE (hz);
         Killer k (2);   // the most eager setting
-        const auto input = sum ({ tone (hz, 0.5f, frames (2.0)), noise (0.001f, frames (2.0)) });
+        const auto input = sum ({ tone (hz, 0.5f, killerFrames (2.0)), noise (0.001f, killerFrames (2.0)) });
         const auto out = k.run (input);
         EXPECT_EQ (k.killer.lastNotchFrequency.load(), 0.0f);
         EXPECT_NEAR (changeDb (input, out, hz, 0.5, 1.5), 0.0f, 0.05f);
@@ -149,7 +148,7 @@ float peakOverMean (const juce::AudioBuffer<float>& signal, int start, int bin)
 
 TEST (FeedbackKiller, SensitivitySetsHowFarAPeakMustStandOut)
 {
-    const auto input = steadyPeakOverClicks (frames (1.0));
+    const auto input = steadyPeakOverClicks (killerFrames (1.0));
     const auto ratio = peakOverMean (input, 2048, 20);
     ASSERT_GT (ratio, 10.5f);   // between the medium (9) and low (14) thresholds
     ASSERT_LT (ratio, 12.5f);
@@ -178,11 +177,11 @@ TEST (FeedbackKiller, SeventhHowlTakesTheShallowestNotch)
     Killer k;
     // Six howls, then the first stops: its notch is released after 1.28 s and
     // starts to fade, so it is the shallowest when the seventh howl comes.
-    k.run (sum ({ steadyFive (frames (0.3)), tone (howls[0], 0.1f, frames (0.3)) }));
-    k.run (steadyFive (frames (1.5)));
+    k.run (sum ({ steadyFive (killerFrames (0.3)), tone (howls[0], 0.1f, killerFrames (0.3)) }));
+    k.run (steadyFive (killerFrames (1.5)));
     // The seventh, with a faint probe at the first howl's frequency (far too
     // faint to be taken for a howl) to hear whether its notch is still there.
-    const auto last = sum ({ steadyFive (frames (0.5)), tone (seventh, 0.1f, frames (0.5)), tone (howls[0], 1.0e-5f, frames (0.5)) });
+    const auto last = sum ({ steadyFive (killerFrames (0.5)), tone (seventh, 0.1f, killerFrames (0.5)), tone (howls[0], 1.0e-5f, killerFrames (0.5)) });
     const auto out = k.run (last);
 
     EXPECT_EQ (k.killer.lastNotchFrequency.load(), static_cast<float> (seventh));
@@ -196,11 +195,11 @@ TEST (FeedbackKiller, ReleasedNotchFadesOverAboutSevenSeconds)
 {
     constexpr double howlHz = 21 * binWidth;
     Killer k;
-    k.run (tone (howlHz, 0.3f, frames (0.2)));
+    k.run (tone (howlHz, 0.3f, killerFrames (0.2)));
 
     // Then only a probe too faint for the analysis (it counts as silence), to
     // hear the notch: held for 61440 samples, then fading about 0.144 per second.
-    const auto probe = tone (howlHz, 1.0e-6f, frames (9.0));
+    const auto probe = tone (howlHz, 1.0e-6f, killerFrames (9.0));
     const auto out = k.run (probe);
     EXPECT_LE (changeDb (probe, out, howlHz, 0.3, 0.8), -30.0f);           // held
     EXPECT_NEAR (changeDb (probe, out, howlHz, 4.5, 0.5), -6.0f, 1.5f);    // half depth after about 4.8 s
@@ -214,9 +213,9 @@ TEST (FeedbackKiller, SafetyCeilingFollowsTheSensitivity)
     {
         SCOPED_TRACE (c.sensitivity);
         Killer k (c.sensitivity);
-        const auto out = k.run (tone (60.0, 1.0f, frames (0.5)));   // full scale, below the search range
-        EXPECT_LE (largestMagnitude (out), c.ceiling);
-        EXPECT_GT (largestMagnitude (out, frames (0.4)), c.ceiling - 0.01f);
+        const auto out = k.run (tone (60.0, 1.0f, killerFrames (0.5)));   // full scale, below the search range
+        EXPECT_LE (peakMagnitude (out), c.ceiling);
+        EXPECT_GT (peakMagnitude (out, killerFrames (0.4)), c.ceiling - 0.01f);
     }
 }
 
@@ -225,7 +224,7 @@ TEST (FeedbackKiller, LeavesTheSignalAloneWhenOffUnpreparedOrGivenNothing)
     const auto input = sum ({ tone (1000.0, 1.0f, 8192), noise (0.01f, 8192) });
 
     FeedbackKiller off;
-    off.prepare (rate);
+    off.prepare (test::defaultRate);
     auto out = input;
     off.process (out.getWritePointer (0), out.getNumSamples());
     EXPECT_EQ (test::maxDifference (out, input), 0.0f);
@@ -244,7 +243,7 @@ TEST (FeedbackKiller, LeavesTheSignalAloneWhenOffUnpreparedOrGivenNothing)
 
 TEST (FeedbackKiller, NonFiniteSamplesAreSilencedAndTheHowlStillFound)
 {
-    auto input = sum ({ tone (1500.0, 0.3f, frames (0.3)), noise (0.01f, frames (0.3)) });
+    auto input = sum ({ tone (1500.0, 0.3f, killerFrames (0.3)), noise (0.01f, killerFrames (0.3)) });
     for (int i = 100; i < input.getNumSamples(); i += 997)
         input.setSample (0, i, i % 2 == 0 ? std::numeric_limits<float>::quiet_NaN() : std::numeric_limits<float>::infinity());
     Killer k;
@@ -256,7 +255,7 @@ TEST (FeedbackKiller, NonFiniteSamplesAreSilencedAndTheHowlStillFound)
 TEST (FeedbackKiller, PrepareAtANewRateForgetsEveryNotch)
 {
     Killer k;
-    k.run (tone (21 * binWidth, 0.3f, frames (0.3)));
+    k.run (tone (21 * binWidth, 0.3f, killerFrames (0.3)));
     ASSERT_GT (k.killer.lastNotchFrequency.load(), 0.0f);
 
     k.killer.prepare (44100.0);

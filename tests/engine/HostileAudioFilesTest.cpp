@@ -26,7 +26,7 @@ using Expect = test::HostileFile::Expect;
 constexpr std::size_t maxHeapBytes = 64u << 20;
 constexpr int secondsRead = 10;
 
-struct Outcome
+struct FileOutcome
 {
     bool opened = true;   // false: refused, with `why`
     juce::String why;
@@ -37,7 +37,7 @@ using test::allFinite;
 
 // Through the formats every manager of the program holds (a reader needs its
 // manager only while it opens).
-std::unique_ptr<juce::AudioFormatReader> openAsTheProgramDoes (const juce::File& file, Outcome& outcome)
+std::unique_ptr<juce::AudioFormatReader> openAsTheProgramDoes (const juce::File& file, FileOutcome& outcome)
 {
     juce::AudioFormatManager formats;
     registerAudioFormats (formats);
@@ -48,9 +48,9 @@ std::unique_ptr<juce::AudioFormatReader> openAsTheProgramDoes (const juce::File&
 
 // Reads up to ten seconds in 4096-frame reads, then jumps back to the middle,
 // as a deck's read-ahead does.
-Outcome openAndRead (const juce::File& file)
+FileOutcome openAndRead (const juce::File& file)
 {
-    Outcome outcome;
+    FileOutcome outcome;
     const auto reader = openAsTheProgramDoes (file, outcome);
     if (reader == nullptr)
         return outcome;
@@ -66,10 +66,10 @@ Outcome openAndRead (const juce::File& file)
     return outcome;
 }
 
-Outcome deckLoad (const juce::File& file)
+FileOutcome deckLoad (const juce::File& file)
 {
     test::Deck deck;
-    Outcome outcome;
+    FileOutcome outcome;
     outcome.opened = deck.player.loadFile (file);
     outcome.why = deck.player.getLoadProblem();
     if (outcome.opened)
@@ -80,11 +80,11 @@ Outcome deckLoad (const juce::File& file)
     return outcome;
 }
 
-Outcome padLoad (const juce::File& file)
+FileOutcome padLoad (const juce::File& file)
 {
     SamplePadBank bank;
     bank.setSampleRate (test::defaultRate);
-    Outcome outcome;
+    FileOutcome outcome;
     outcome.opened = bank.loadPad (0, file, outcome.why);
     if (outcome.opened)
     {
@@ -95,9 +95,9 @@ Outcome padLoad (const juce::File& file)
 }
 
 // As the playlist's worker does: its own reader, then tempo and key.
-Outcome playlistAnalysis (const juce::File& file)
+FileOutcome playlistAnalysis (const juce::File& file)
 {
-    Outcome outcome;
+    FileOutcome outcome;
     const auto reader = openAsTheProgramDoes (file, outcome);
     outcome.finite = std::isfinite (TrackAnalyser::analyse (reader.get()).bpm);
     return outcome;
@@ -118,7 +118,7 @@ struct Waveform
         loaded = player.loadFile (file) && player.waitForReadAhead (5000);
     }
 
-    Outcome draw()
+    FileOutcome draw()
     {
         DeckThumbnail thumbnail (player);
         thumbnail.showPlayerFile();
@@ -129,7 +129,7 @@ struct Waveform
         while (! drawn.isFullyLoaded() && drawn.getNumSamplesFinished() < enough
                && juce::Time::getMillisecondCounterHiRes() < until)
             std::this_thread::sleep_for (std::chrono::milliseconds (2));
-        Outcome outcome;
+        FileOutcome outcome;
         outcome.opened = drawn.isFullyLoaded() || drawn.getNumSamplesFinished() >= enough;
         outcome.finite = std::isfinite (drawn.getApproximatePeak());
         return outcome;
@@ -138,12 +138,12 @@ struct Waveform
 
 struct Measured
 {
-    Outcome outcome;
+    FileOutcome outcome;
     std::size_t heapBytes = 0;
     std::int64_t bytesRead = 0;
 };
 
-Measured measure (const juce::File& file, const std::function<Outcome (const juce::File&)>& path)
+Measured measure (const juce::File& file, const std::function<FileOutcome (const juce::File&)>& path)
 {
     Measured result;
     const test::HeapBytesMeter heap;
@@ -171,7 +171,7 @@ void expectBounded (const Measured& m, const juce::File& file)
 
 // The expectation a path can see: whether it opened and what it heard. A pad
 // may also refuse a file whose header claims more than a pad holds.
-void expectOutcome (const test::HostileFile& hostile, const Outcome& outcome, bool padPath = false)
+void expectOutcome (const test::HostileFile& hostile, const FileOutcome& outcome, bool padPath = false)
 {
     EXPECT_TRUE (outcome.finite);
     EXPECT_TRUE (outcome.opened || outcome.why.isNotEmpty());
@@ -180,7 +180,7 @@ void expectOutcome (const test::HostileFile& hostile, const Outcome& outcome, bo
         << outcome.why;
 }
 
-void runTable (const std::function<Outcome (const juce::File&)>& path, bool padPath = false)
+void runTable (const std::function<FileOutcome (const juce::File&)>& path, bool padPath = false)
 {
     for (const auto& hostile : test::hostileAudioFiles())
     {

@@ -10,7 +10,7 @@
 
 namespace
 {
-constexpr double mainRate = 48000.0;
+constexpr double captureMainRate = 48000.0;
 
 // The capture device's side: every input channel c carries (c + 1) x (frame index + 1),
 // or a sine when freqHz is set, so channel routing and continuity can be read back.
@@ -64,7 +64,7 @@ struct MainReader
     }
 };
 
-std::vector<float> fromFirstSound (const std::vector<float>& samples, double settleSeconds = 0.0, double rate = mainRate)
+std::vector<float> fromFirstSound (const std::vector<float>& samples, double settleSeconds = 0.0, double rate = captureMainRate)
 {
     auto first = std::find_if (samples.begin(), samples.end(), [] (float s) { return s != 0.0f; });
     first += std::min (static_cast<long> (settleSeconds * rate), static_cast<long> (samples.end() - first));
@@ -73,7 +73,7 @@ std::vector<float> fromFirstSound (const std::vector<float>& samples, double set
 
 void start (InputCaptureManager& capture, juce::AudioIODevice& device, int mainBlock)
 {
-    capture.prepare (mainRate, mainBlock);
+    capture.prepare (captureMainRate, mainBlock);
     capture.audioDeviceAboutToStart (&device);
 }
 } // namespace
@@ -90,11 +90,11 @@ TEST (InputCaptureManager, DeviceChannelsReachTheirCaptureChannels)
     {
         SCOPED_TRACE (c.deviceChannels);
         InputCaptureManager capture;
-        test::FakeAudioDevice device (mainRate, 512, c.deviceChannels, 0);
+        test::FakeAudioDevice device (captureMainRate, 512, c.deviceChannels, 0);
         start (capture, device, 512);
         EXPECT_EQ (capture.getNumActiveInputChannels(), c.deviceChannels);
 
-        CaptureDevice source (mainRate, 512, c.deviceChannels);
+        CaptureDevice source (captureMainRate, 512, c.deviceChannels);
         for (int i = 0; i < 4; ++i)
             source.deliver (capture);
         ASSERT_TRUE (capture.popBlock (512));
@@ -119,11 +119,11 @@ TEST (InputCaptureManager, CaptureBlocksOfAnyLengthReachMainBlocksWithoutGapOrRe
     {
         SCOPED_TRACE (juce::String (c.captureBlock) + " -> " + juce::String (c.mainBlock));
         InputCaptureManager capture;
-        test::FakeAudioDevice device (mainRate, c.captureBlock, 2, 0);
+        test::FakeAudioDevice device (captureMainRate, c.captureBlock, 2, 0);
         start (capture, device, c.mainBlock);
-        CaptureDevice source (mainRate, c.captureBlock, 2);
+        CaptureDevice source (captureMainRate, c.captureBlock, 2);
         MainReader reader (c.mainBlock);
-        test::runPaced (2.0, mainRate, c.captureBlock, mainRate, c.mainBlock, [&] { source.deliver (capture); },
+        test::runPaced (2.0, captureMainRate, c.captureBlock, captureMainRate, c.mainBlock, [&] { source.deliver (capture); },
                         [&] { reader.read (capture); });
 
         const auto heard = fromFirstSound (reader.heardLeft);
@@ -149,13 +149,13 @@ TEST (InputCaptureManager, DeviceAtAnotherRateKeepsThePitchWithoutGaps)
         CaptureDevice source (c.deviceRate, c.deviceBlock, 1);
         source.freqHz = 1000.0;
         MainReader reader (512);
-        test::runPaced (2.2, c.deviceRate, c.deviceBlock, mainRate, 512, [&] { source.deliver (capture); },
+        test::runPaced (2.2, c.deviceRate, c.deviceBlock, captureMainRate, 512, [&] { source.deliver (capture); },
                         [&] { reader.read (capture); });
 
         const auto heard = fromFirstSound (reader.heardLeft, 0.01);
         ASSERT_GT (heard.size(), 96000u);   // 2 s of sound
-        EXPECT_NEAR (test::zeroCrossingFrequency (heard, mainRate), 1000.0, 1.0);
-        const auto steepest = 0.5 * juce::MathConstants<double>::twoPi * 1000.0 / mainRate;
+        EXPECT_NEAR (test::zeroCrossingFrequency (heard, captureMainRate), 1000.0, 1.0);
+        const auto steepest = 0.5 * juce::MathConstants<double>::twoPi * 1000.0 / captureMainRate;
         EXPECT_LT (test::largestStep (heard), steepest * 1.1);
         EXPECT_NEAR (*std::max_element (heard.begin(), heard.end()), 0.5f, 0.01f);
         EXPECT_EQ (capture.getFifo().getUnderruns(), 0u);
@@ -166,7 +166,7 @@ TEST (InputCaptureManager, DeviceAtAnotherRateKeepsThePitchWithoutGaps)
 TEST (InputCaptureManager, HostileReadsAreRefused)
 {
     InputCaptureManager capture;
-    test::FakeAudioDevice device (mainRate, 512, 2, 0);
+    test::FakeAudioDevice device (captureMainRate, 512, 2, 0);
     start (capture, device, 512);
     std::vector<float> left (512, 3.0f), right (512, 3.0f);
 
@@ -174,7 +174,7 @@ TEST (InputCaptureManager, HostileReadsAreRefused)
     EXPECT_FALSE (capture.readStereo (left.data(), right.data(), 512));
     EXPECT_EQ (left[0], 3.0f);
 
-    CaptureDevice source (mainRate, 512, 2);
+    CaptureDevice source (captureMainRate, 512, 2);
     for (int i = 0; i < 3; ++i)
         source.deliver (capture);
     ASSERT_TRUE (capture.popBlock (512));
@@ -213,7 +213,7 @@ TEST (InputCaptureManager, DeviceCallbackAndEngineReadsAllocateNothing)
     std::vector<float> left (256), right (256), line (256);
 
     test::AllocationGuard guard;
-    test::runPaced (60.0, 44100.0, 1024, mainRate, 256, [&] { source.deliver (capture); },
+    test::runPaced (60.0, 44100.0, 1024, captureMainRate, 256, [&] { source.deliver (capture); },
                     [&] {
                         capture.popBlock (256);
                         capture.readStereo (left.data(), right.data(), 256);
@@ -247,10 +247,10 @@ TEST (InputCaptureManager, DeviceBlockLongerThanTheFifoIsChunkedAndItsSurplusCou
         MainReader reader (4096);
         for (int i = 0; i < fifo.getCapacity() / 4096; ++i)
             reader.read (capture);
-        const auto step = static_cast<float> (deviceRate / mainRate);
+        const auto step = static_cast<float> (deviceRate / captureMainRate);
         const auto& heard = reader.heardLeft;
         ASSERT_EQ (heard.size(), 8u * 4096u);
-        EXPECT_NEAR (heard[0], 1.0f, deviceRate == mainRate ? 0.0f : 1.0f);
+        EXPECT_NEAR (heard[0], 1.0f, deviceRate == captureMainRate ? 0.0f : 1.0f);
         // A lost or repeated frame would be off by a whole step; float rounding of a
         // ramp this high stays far below that.
         for (size_t i = 8; i < heard.size(); ++i)   // past the interpolator's start from silence

@@ -11,10 +11,10 @@
 
 namespace
 {
-constexpr double rate = 44100.0;
+constexpr double estimateRate = 44100.0;
 constexpr size_t pitchClassOfA = 9;
 
-std::array<double, 12> chromaOf (const std::vector<double>& signal, double sampleRate = rate)
+std::array<double, 12> chromaOf (const std::vector<double>& signal, double sampleRate = estimateRate)
 {
     ChromaMeter meter (sampleRate);
     meter.push (signal.data(), static_cast<int> (signal.size()));
@@ -22,7 +22,7 @@ std::array<double, 12> chromaOf (const std::vector<double>& signal, double sampl
 }
 
 // A sine of peak 0.5 starting at `phase`, for `seconds`.
-std::vector<double> sineWave (double hz, double seconds, double sampleRate = rate, double phase = 0.0)
+std::vector<double> sineWave (double hz, double seconds, double sampleRate = estimateRate, double phase = 0.0)
 {
     std::vector<double> wave (static_cast<size_t> (seconds * sampleRate));
     for (size_t i = 0; i < wave.size(); ++i)
@@ -71,7 +71,7 @@ TEST (ChromaMeter, ANoteStruckTwiceCountsTwiceWhateverItsPhase)
     {
         SCOPED_TRACE (testing::Message() << phase << " pi");
         auto twice = sineWave (440.0, 1.0);
-        const auto again = sineWave (440.0, 1.0, rate, phase * juce::MathConstants<double>::pi);
+        const auto again = sineWave (440.0, 1.0, estimateRate, phase * juce::MathConstants<double>::pi);
         twice.insert (twice.end(), again.begin(), again.end());
         EXPECT_NEAR (chromaOf (twice)[pitchClassOfA] / once, 2.0, 0.2);
     }
@@ -93,7 +93,7 @@ TEST (ChromaMeter, EveryRateHearsTheSamePitch)
 // Silence measures nothing, and nothing reads as C major.
 TEST (ChromaMeter, SilenceIsAllZeroAndReadsC)
 {
-    const auto chroma = chromaOf (std::vector<double> (static_cast<size_t> (rate), 0.0));
+    const auto chroma = chromaOf (std::vector<double> (static_cast<size_t> (estimateRate), 0.0));
     EXPECT_TRUE (std::all_of (chroma.begin(), chroma.end(), [] (double c) { return c == 0.0; }));
     EXPECT_EQ (keyForChroma (chroma), 0);
     EXPECT_EQ (keyText (keyForChroma (chroma)), "C");
@@ -109,7 +109,7 @@ TEST (ChromaMeter, HostileSamplesNeverGiveANonNumber)
     for (const auto hostile : { notANumber, infinity, -infinity, floatMax, -floatMax, 1.0e300, 1.0e-300 })
     {
         SCOPED_TRACE (hostile);
-        EXPECT_TRUE (allFinite (chromaOf (std::vector<double> (static_cast<size_t> (rate), hostile))));
+        EXPECT_TRUE (allFinite (chromaOf (std::vector<double> (static_cast<size_t> (estimateRate), hostile))));
 
         auto tone = sineWave (440.0, 1.0);
         for (size_t i = 999; i < tone.size(); i += 1000)
@@ -131,7 +131,7 @@ TEST (ChromaMeter, HostileSamplesNeverGiveANonNumber)
         EXPECT_TRUE (allFinite (meter.finish()));
     }
 
-    const auto noise = test::whiteNoise (1.0f, static_cast<int> (10 * rate), 1, 7);
+    const auto noise = test::whiteNoise (1.0f, static_cast<int> (10 * estimateRate), 1, 7);
     std::vector<double> samples (noise.getReadPointer (0), noise.getReadPointer (0) + noise.getNumSamples());
     const auto chroma = chromaOf (samples);
     EXPECT_TRUE (allFinite (chroma));

@@ -17,8 +17,8 @@
 
 namespace
 {
-constexpr float inf = std::numeric_limits<float>::infinity();
-constexpr float notANumber = std::numeric_limits<float>::quiet_NaN();
+using test::infinity;
+using test::notANumber;
 constexpr float tailLevel = 0.25f;   // below every ceiling: the limiter should leave it alone once recovered
 
 // Runs the limiter over the buffer (one or two channels) in blocks whose
@@ -69,7 +69,7 @@ float largestMagnitude (const juce::AudioBuffer<float>& buffer, int from = 0)
 
 float smallestMagnitude (const juce::AudioBuffer<float>& buffer, int from)
 {
-    float smallest = inf;
+    float smallest = infinity;
     for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
         for (int i = from; i < buffer.getNumSamples(); ++i)
             smallest = juce::jmin (smallest, std::abs (buffer.getSample (ch, i)));
@@ -95,9 +95,9 @@ std::vector<Event> hostileEvents()
         { "NaN and infinities in a sine", 0.977f, [] (double rate) {
               auto s = test::sine (1000.0, 1.0f, (int) (0.02 * rate), rate);
               s.setSample (0, 100, notANumber);
-              s.setSample (1, 200, inf);
-              s.setSample (0, 300, -inf);
-              s.setSample (1, 300, -inf);
+              s.setSample (1, 200, infinity);
+              s.setSample (0, 300, -infinity);
+              s.setSample (1, 300, -infinity);
               return s;
           } },
     };
@@ -225,7 +225,7 @@ TEST (MasterLimiter, HostileSettingsAreReadWithinTheirRanges)
         { "ceiling 0 from a session", [] (MasterLimiter& l) { l.ceiling = 0.0f; }, 0.5f, 0.99f },
         { "ceiling NaN", [] (MasterLimiter& l) { l.ceiling = notANumber; }, 0.977f, 0.99f },
         { "attack NaN", [] (MasterLimiter& l) { l.attackMs = notANumber; }, 0.977f, 0.99f },
-        { "attack infinite", [] (MasterLimiter& l) { l.attackMs = inf; }, 0.977f, 0.99f },
+        { "attack infinite", [] (MasterLimiter& l) { l.attackMs = infinity; }, 0.977f, 0.99f },
         { "coefficient NaN", [] (MasterLimiter& l) { l.releaseCoeff = notANumber; }, 0.977f, 0.99f },
         { "coefficient NaN, release NaN", [] (MasterLimiter& l) { l.releaseCoeff = notANumber; l.releaseMs = notANumber; }, 0.977f, 0.99f },
         { "coefficient negative", [] (MasterLimiter& l) { l.releaseCoeff = -1.0f; }, 0.977f, 0.99f },
@@ -255,7 +255,7 @@ TEST (MasterLimiter, ReleaseSetterClampsAndIgnoresNotANumber)
     limiter.prepare (48000.0);
     struct Case { float ms, expected; };
     for (const auto c : { Case { 5.0f, 10.0f }, Case { 2000.0f, 1000.0f }, Case { notANumber, 1000.0f },
-                          Case { -inf, 10.0f }, Case { 250.0f, 250.0f } })
+                          Case { -infinity, 10.0f }, Case { 250.0f, 250.0f } })
     {
         limiter.setReleaseMs (c.ms);
         EXPECT_EQ (limiter.releaseMs.load(), c.expected);

@@ -19,10 +19,8 @@
 
 namespace
 {
-constexpr double rate = test::defaultRate;
-constexpr int block = test::defaultBlock;
-constexpr float notANumber = std::numeric_limits<float>::quiet_NaN();
-constexpr float inf = std::numeric_limits<float>::infinity();
+using test::notANumber;
+using test::infinity;
 
 // Runs gate and drive over a copy of the mono input with the envelope starting
 // at `envelope`; returns the left output.
@@ -62,7 +60,7 @@ TEST (MicChain, DriveKeepsEvenHugeInputAtOrBelow085)
     for (const auto peak : { 0.5f, 1.0f, 4.0f, 1000.0f })
     {
         SCOPED_TRACE (peak);
-        const auto tone = test::sine (300.0, peak, 4800, rate, 1);
+        const auto tone = test::sine (300.0, peak, 4800, test::defaultRate, 1);
         const auto out = gateAndDrive ({ tone.getReadPointer (0), tone.getReadPointer (0) + 4800 }, 0.0f, false, 0.02f);
         const auto largest = std::abs (*std::max_element (out.begin(), out.end(), [] (float a, float b) { return std::abs (a) < std::abs (b); }));
         EXPECT_LE (largest, 0.85f);
@@ -73,7 +71,7 @@ TEST (MicChain, DriveKeepsEvenHugeInputAtOrBelow085)
 TEST (MicChain, GateClosesOnQuietAndOpensOnTheVoice)
 {
     // A voice at 0.1, then a faint hum at 0.004 under a 0.02 threshold.
-    auto input = test::sine (250.0, 0.1f, 9600, rate, 1);
+    auto input = test::sine (250.0, 0.1f, 9600, test::defaultRate, 1);
     input.setSize (1, 9600 + 48000, true);
     for (int i = 9600; i < input.getNumSamples(); ++i)
         input.setSample (0, i, 0.004f * static_cast<float> (std::sin (0.03 * i)));
@@ -98,7 +96,7 @@ using test::InputRig;
 
 float toneDb (const juce::AudioBuffer<float>& buffer, double hz, int channel = 0, int fromBlock = 20)
 {
-    return test::toneDb (buffer, hz, rate, channel, fromBlock * block);
+    return test::toneDb (buffer, hz, test::defaultRate, channel, fromBlock * test::defaultBlock);
 }
 
 // What the drive makes of a tone at `peak` (for the tones used here, within 0.05 dB).
@@ -131,7 +129,7 @@ TEST (MicChain, MicrophoneGainRampsOver20MillisecondsAndStaysInRange)
 {
     struct Case { float gain, settled; };
     for (const auto c : { Case { 2.0f, 0.5f }, Case { 0.0f, 0.0f }, Case { 10.0f, 1.0f }, Case { notANumber, 0.25f },
-                          Case { -inf, 0.0f } })
+                          Case { -infinity, 0.0f } })
     {
         SCOPED_TRACE (c.gain);
         InputRig rig;
@@ -175,7 +173,7 @@ TEST (MicChain, NewHighPassCornerArrivesInTheNextBlockUnlessTheLockIsHeld)
     rig.render (30);   // settled on the 120 Hz start-up corner: 150 Hz passes at about -1.5 dB
 
     // The level over the second half of the next block, past the switch's own transient.
-    const auto blockPeak = [&] { return rig.render (1).micStem.getMagnitude (0, block / 2, block / 2) / 0.1f; };
+    const auto blockPeak = [&] { return rig.render (1).micStem.getMagnitude (0, test::defaultBlock / 2, test::defaultBlock / 2) / 0.1f; };
     rig.engine->setMicHighPassFrequency (400.0f);
     {
         HandOverLock::ScopedWrite writer (rig.engine->hpfLock);   // the panel is still writing
@@ -190,9 +188,9 @@ TEST (MicChain, NewHighPassCornerArrivesInTheNextBlockUnlessTheLockIsHeld)
 TEST (MicChain, HighPassCornerOutsideItsRangeIsLimitedAndNotANumberIgnored)
 {
     AudioEngine engine;
-    engine.prepareToPlay (block, rate);
+    engine.prepareToPlay (test::defaultBlock, test::defaultRate);
     struct Case { float hz, stored; };
-    for (const auto c : { Case { 250.0f, 250.0f }, Case { notANumber, 250.0f }, Case { inf, 400.0f }, Case { -inf, 40.0f },
+    for (const auto c : { Case { 250.0f, 250.0f }, Case { notANumber, 250.0f }, Case { infinity, 400.0f }, Case { -infinity, 40.0f },
                           Case { 1.0e6f, 400.0f }, Case { 0.0f, 40.0f } })
     {
         engine.setMicHighPassFrequency (c.hz);
@@ -283,7 +281,7 @@ TEST (MicChain, LineChannelsTheDeviceLacksContributeNothing)
 TEST (MicChain, NonFiniteCaptureNeverReachesTheMix)
 {
     InputRig rig (4);
-    rig.channels = { { 0.0, 0.0f, notANumber }, { 0.0, 0.0f, inf }, { 0.0, 0.0f, -inf }, { 0.0, 0.0f, notANumber } };
+    rig.channels = { { 0.0, 0.0f, notANumber }, { 0.0, 0.0f, infinity }, { 0.0, 0.0f, -infinity }, { 0.0, 0.0f, notANumber } };
     rig.engine->micEnabled = rig.engine->lineEnabled = rig.engine->line2Enabled = true;
     rig.engine->feedbackKiller.enabled = rig.engine->hpfEnabled = true;
     const auto heard = rig.render (40);

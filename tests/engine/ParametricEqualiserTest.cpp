@@ -18,8 +18,8 @@ namespace
 {
 using Eq = ParametricEqualiser;
 
-constexpr float notANumber = std::numeric_limits<float>::quiet_NaN();
-constexpr float infinity = std::numeric_limits<float>::infinity();
+using test::notANumber;
+using test::infinity;
 
 std::unique_ptr<Eq> preparedEq (double rate = test::defaultRate)
 {

@@ -2,6 +2,7 @@
 
 #include "support/TimeAllowance.h"
 
+#include <algorithm>
 #include <thread>
 
 namespace test
@@ -26,7 +27,7 @@ public:
             return ++script.gate->heldReads, 0;
         auto n = juce::jmin (maxFrames, script.maxFramesPerRead);
         if (script.framesPerConnection >= 0)
-            n = static_cast<int> (juce::jmin<long long> (n, script.framesPerConnection - frame));
+            n = static_cast<int> (std::min<long long> (n, script.framesPerConnection - frame));
         if (script.formatChangeAt >= 0 && ! changed)
         {
             if (frame == script.formatChangeAt)
@@ -35,7 +36,7 @@ public:
                     script.gate->open = false;
                 return changed = true, StreamDecoder::formatChanged;
             }
-            n = static_cast<int> (juce::jmin<long long> (n, script.formatChangeAt - frame));
+            n = static_cast<int> (std::min<long long> (n, script.formatChangeAt - frame));
         }
         if (n <= 0)
         {

@@ -9,18 +9,7 @@
 
 namespace
 {
-struct Radio
-{
-    explicit Radio (test::RadioScript script, double deviceRate = 48000.0) : station (std::move (script))
-    {
-        radio.setDecoderFactory (station.factory());
-        radio.setDeviceSampleRate (deviceRate);
-        radio.decoderReady = true;
-    }
-
-    test::ScriptedStation station;
-    RadioStreamer radio;
-};
+using Radio = test::ScriptedRadio;
 
 double millisecondsSince (double started) { return juce::Time::getMillisecondCounterHiRes() - started; }
 

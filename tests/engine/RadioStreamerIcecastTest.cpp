@@ -9,13 +9,13 @@
 
 namespace
 {
-constexpr double deviceRate = 48000.0;
+constexpr double icecastDeviceRate = 48000.0;
 
 struct LoopbackRadio
 {
     LoopbackRadio()
     {
-        radio.setDeviceSampleRate (deviceRate);
+        radio.setDeviceSampleRate (icecastDeviceRate);
         radio.decoderReady = StreamDecoder::initialiseNetworking();
     }
 
@@ -30,11 +30,11 @@ struct LoopbackRadio
     void expectSourceTone()
     {
         ASSERT_TRUE (test::waitFor ([&] { return radio.buffered.load(); }, 10000));
-        const auto burst = static_cast<int> (deviceRate / 2), measured = 2 * static_cast<int> (deviceRate);
+        const auto burst = static_cast<int> (icecastDeviceRate / 2), measured = 2 * static_cast<int> (icecastDeviceRate);
         const auto heard = test::readBuffered (radio, burst + measured, 1000);
         ASSERT_EQ (heard.getNumSamples(), burst + measured);
-        EXPECT_NEAR (test::measureFrequencyHz (heard, burst, measured, deviceRate), 1000.0, 2.0);
-        EXPECT_NEAR (test::toneDb (heard, 1000.0, deviceRate, 0, burst, measured),
+        EXPECT_NEAR (test::measureFrequencyHz (heard, burst, measured, icecastDeviceRate), 1000.0, 2.0);
+        EXPECT_NEAR (test::toneDb (heard, 1000.0, icecastDeviceRate, 0, burst, measured),
                      test::FfmpegSource::levelDb + test::gainToDb (RadioStreamer::outputGain), 0.5f);
     }
 

@@ -10,54 +10,7 @@ namespace
 {
 constexpr float gain = RadioStreamer::outputGain;
 
-struct Radio
-{
-    explicit Radio (test::RadioScript script, double deviceRate = 48000.0) : station (std::move (script))
-    {
-        radio.setDecoderFactory (station.factory());
-        radio.setDeviceSampleRate (deviceRate);
-        radio.decoderReady = true;
-    }
-
-    void start (const juce::String& url = "scripted://station") { radio.start (test::loopbackStation (url)); }
-
-    // Every frame the scripted station gave, read once it has given them all
-    // (non-zero frames only). The end is a fact the station reports, not a pause
-    // in the stream: a decoder thread starved on a busy machine pauses too.
-    juce::AudioBuffer<float> drain (int expectedFrames)
-    {
-        EXPECT_TRUE (test::waitFor ([this] { return radio.buffered.load(); }, 5000));
-        juce::AudioBuffer<float> all (2, expectedFrames + 4096), block (2, 512);
-        const auto until = juce::Time::getMillisecondCounterHiRes() + test::safetyNetMs (5000);
-        int kept = 0;
-        while (kept + 512 <= all.getNumSamples())
-        {
-            const auto allGiven = station.readsAfterTheEnd() > 0;   // before the read it vouches for
-            radio.readSamples (block, 0, 512);
-            int got = 0;
-            while (got < 512 && (block.getSample (0, got) != 0.0f || block.getSample (1, got) != 0.0f))
-                ++got;
-            for (int ch = 0; ch < 2; ++ch)
-                all.copyFrom (ch, kept, block, ch, 0, got);
-            kept += got;
-            if (got == 512)
-                continue;
-            if (allGiven)
-                break;
-            if (juce::Time::getMillisecondCounterHiRes() > until)
-            {
-                ADD_FAILURE() << "the station never gave its last frame";
-                break;
-            }
-            std::this_thread::sleep_for (std::chrono::milliseconds (2));
-        }
-        all.setSize (2, kept, true);
-        return all;
-    }
-
-    test::ScriptedStation station;
-    RadioStreamer radio;
-};
+using Radio = test::ScriptedRadio;
 } // namespace
 
 TEST (RadioStreamer, StreamRateBecomesTheDeviceRate)

@@ -17,6 +17,14 @@ namespace test::recording
 {
 constexpr double rate = 48000.0;
 
+// The Recordings folder in the test's home, made if missing.
+inline juce::File recordingsFolder()
+{
+    auto folder = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("Recordings");
+    folder.createDirectory();
+    return folder;
+}
+
 // Left carries code (frame - rampOffset) as the value in the middle of that
 // code's step; right carries the negated value, whose code is -code - 1.
 constexpr std::int64_t rampOffset = 1000000;

@@ -21,7 +21,7 @@ namespace
 constexpr float bothDefaults = 0.8f * 0.8f;
 
 // The level pad 0 plays at, read in the middle of its first block.
-float padLevel (SamplePadBank& bank)
+float padLevelOf (SamplePadBank& bank)
 {
     bank.trigger (0);
     return test::renderPads (bank, 512).getSample (0, 256);
@@ -96,7 +96,7 @@ TEST (SamplePadBank, ReadTouchesNoPadAndTheInstallSwapsTheSampleIn)
     EXPECT_EQ (bank.pads[0].name, "new.sound");
     EXPECT_EQ (bank.pads[0].path, newFile.getFullPathName());
     EXPECT_FALSE (bank.pads[0].playing.load());   // the install stops the old sound
-    EXPECT_NEAR (padLevel (bank), 0.75f * bothDefaults, 1.0e-6f);
+    EXPECT_NEAR (padLevelOf (bank), 0.75f * bothDefaults, 1.0e-6f);
 
     for (const auto pad : { -1, 8 })
     {
@@ -154,9 +154,9 @@ TEST (SamplePadBank, LoadGivesUpWhenTheRenderDoesNotLeaveAndKeepsTheOldSample)
     EXPECT_EQ (bank.pads[0].name, "old");
 
     bank.pads[0].rendering = false;
-    EXPECT_NEAR (padLevel (bank), 0.25f * bothDefaults, 1.0e-6f);
+    EXPECT_NEAR (padLevelOf (bank), 0.25f * bothDefaults, 1.0e-6f);
     ASSERT_TRUE (bank.loadPad (0, newFile));
-    EXPECT_NEAR (padLevel (bank), 0.75f * bothDefaults, 1.0e-6f);
+    EXPECT_NEAR (padLevelOf (bank), 0.75f * bothDefaults, 1.0e-6f);
 }
 
 // The device thread renders while the message thread loads, clears, fires and

@@ -17,16 +17,15 @@
 
 namespace
 {
-constexpr double rate = test::defaultRate;
-constexpr float bothDefaults = 0.8f * 0.8f;   // pad volume times masterVolume
-constexpr float inf = std::numeric_limits<float>::infinity();
+constexpr float padAndMasterDefaults = 0.8f * 0.8f;   // pad volume times masterVolume
+using test::infinity;
 
 // A bank on a 48 kHz device with one file on pad 0.
 struct OnePad
 {
     SamplePadBank bank;
 
-    explicit OnePad (const juce::File& file, double deviceRate = rate)
+    explicit OnePad (const juce::File& file, double deviceRate = test::defaultRate)
     {
         bank.setSampleRate (deviceRate);
         EXPECT_TRUE (bank.loadPad (0, file));
@@ -57,7 +56,7 @@ TEST (SamplePadBank, PadsKeepTheirFilePitchAndLengthOnAnyDeviceRate)
 // goes with it.
 TEST (SamplePadBank, OneShotLengthFollowsTheRateAndThenStops)
 {
-    OnePad rig (test::writePadFile ("half-second.wav", test::toneFile (1000.0, 0.5, 0.5f, rate), rate));
+    OnePad rig (test::writePadFile ("half-second.wav", test::toneFile (1000.0, 0.5, 0.5f, test::defaultRate), test::defaultRate));
     struct Case { float rate; int frames; double toneHz; };
     for (const auto c : { Case { 1.0f, 24000, 1000.0 }, Case { 2.0f, 12000, 2000.0 }, Case { 0.5f, 48000, 500.0 } })
     {
@@ -66,7 +65,7 @@ TEST (SamplePadBank, OneShotLengthFollowsTheRateAndThenStops)
         rig.bank.trigger (0);
         const auto out = test::renderPads (rig.bank, 60000);
         EXPECT_NEAR (test::soundingFrames (out), c.frames, 1);
-        EXPECT_NEAR (test::measureFrequencyHz (out, 0, c.frames, rate), c.toneHz, 1.0);
+        EXPECT_NEAR (test::measureFrequencyHz (out, 0, c.frames, test::defaultRate), c.toneHz, 1.0);
         EXPECT_FALSE (rig.bank.pads[0].playing.load());
     }
 }
@@ -81,7 +80,7 @@ TEST (SamplePadBank, LoopWrapsToTheFirstSample)
     const auto out = test::renderPads (rig.bank, 2500);
 
     for (const int t : { 0, 999, 1000, 1001, 2000, 2499 })
-        EXPECT_NEAR (out.getSample (0, t), bothDefaults * static_cast<float> (t % length + 1) / length, 1.0e-6f) << t;
+        EXPECT_NEAR (out.getSample (0, t), padAndMasterDefaults * static_cast<float> (t % length + 1) / length, 1.0e-6f) << t;
     EXPECT_TRUE (rig.bank.pads[0].playing.load());
 }
 
@@ -97,8 +96,8 @@ TEST (SamplePadBank, ChannelsReachTheirSides)
         OnePad rig (test::writePadFile ("levels.wav", test::levels (c.file, 4800)));
         rig.bank.trigger (0);
         const auto out = test::renderPads (rig.bank, 1024);
-        EXPECT_NEAR (out.getSample (0, 700), c.left * bothDefaults, 1.0e-6f);
-        EXPECT_NEAR (out.getSample (1, 700), c.right * bothDefaults, 1.0e-6f);
+        EXPECT_NEAR (out.getSample (0, 700), c.left * padAndMasterDefaults, 1.0e-6f);
+        EXPECT_NEAR (out.getSample (1, 700), c.right * padAndMasterDefaults, 1.0e-6f);
         EXPECT_EQ (rig.bank.pads[0].sample.getNumChannels(), c.kept);
     }
 }
@@ -114,9 +113,9 @@ TEST (SamplePadBank, LevelIsPadVolumeTimesMasterVolumeWithHostileValuesTamed)
     const Case cases[] = {
         { "defaults", [&] { pad.volume = 0.8f; rig.bank.masterVolume = 0.8f; }, 0.64f },
         { "NaN stored", [&] { pad.volume = nan; rig.bank.masterVolume = nan; }, 0.64f },
-        { "+inf set", [&] { rig.bank.setPadVolume (0, inf); rig.bank.masterVolume = 0.5f; }, 0.5f },
+        { "+inf set", [&] { rig.bank.setPadVolume (0, infinity); rig.bank.masterVolume = 0.5f; }, 0.5f },
         { "NaN set is ignored", [&] { rig.bank.setPadVolume (0, nan); }, 0.5f },
-        { "-inf set", [&] { rig.bank.setPadVolume (0, -inf); }, 0.0f },
+        { "-inf set", [&] { rig.bank.setPadVolume (0, -infinity); }, 0.0f },
         { "stored out of range", [&] { pad.volume = 3.0f; rig.bank.masterVolume = 7.0f; }, 1.0f },
     };
     for (const auto& c : cases)
@@ -137,9 +136,9 @@ TEST (SamplePadBank, HostileRatesAreClampedOrIgnored)
     auto& pad = rig.bank.pads[0];
     struct Case { const char* what; std::function<void()> set; int frames; };
     const Case cases[] = {
-        { "+inf", [&] { rig.bank.setPadRate (0, inf); }, 1200 },
+        { "+inf", [&] { rig.bank.setPadRate (0, infinity); }, 1200 },
         { "NaN set is ignored", [&] { rig.bank.setPadRate (0, std::nanf ("")); }, 1200 },
-        { "-inf", [&] { rig.bank.setPadRate (0, -inf); }, 19200 },
+        { "-inf", [&] { rig.bank.setPadRate (0, -infinity); }, 19200 },
         { "NaN stored", [&] { pad.rate = std::nanf (""); }, 4800 },
         { "stored too fast", [&] { pad.rate = 100.0f; }, 1200 },
     };
@@ -161,7 +160,7 @@ TEST (SamplePadBank, TriggerRestartsAPlayingPadAndIgnoresAnEmptyOne)
     test::renderPads (rig.bank, 1000);
     rig.bank.trigger (0);
     const auto out = test::renderPads (rig.bank, 512);
-    EXPECT_NEAR (out.getSample (0, 0), bothDefaults / 4800.0f, 1.0e-7f);
+    EXPECT_NEAR (out.getSample (0, 0), padAndMasterDefaults / 4800.0f, 1.0e-7f);
 
     rig.bank.pads[0].playing = false;
     rig.bank.trigger (1);
@@ -202,7 +201,7 @@ TEST (SamplePadBank, PadIndicesOutsideTheBankAreIgnored)
 TEST (SamplePadBank, RendersWithoutAllocatingWhilePadsFireAndMove)
 {
     SamplePadBank bank;
-    bank.setSampleRate (rate);
+    bank.setSampleRate (test::defaultRate);
     const auto shortFile = test::writePadFile ("short.wav", test::toneFile (700.0, 0.05, 0.5f, 44100.0), 44100.0);
     const auto mono = test::writePadFile ("mono.wav", test::levels ({ 0.1f }, 3000));
     for (int i = 0; i < SamplePadBank::numPads; ++i)

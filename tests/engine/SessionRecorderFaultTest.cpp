@@ -18,13 +18,6 @@ using namespace test::recording;
 namespace
 {
 using Clock = std::chrono::steady_clock;
-
-juce::File recordingsFolder()
-{
-    auto folder = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("Recordings");
-    folder.createDirectory();
-    return folder;
-}
 } // namespace
 
 TEST (SessionRecorderFaults, StalledDiskNeverBlocksPushAndCountsTheSecondItCouldNotHold)

@@ -12,10 +12,9 @@ namespace
 {
 using test::play;
 using test::Siren;
-constexpr double rate = test::defaultRate;
 
 // The fundamental of a steady tone from the spacing of its rising zero crossings.
-double measuredHz (const juce::AudioBuffer<float>& buffer, double fromSeconds, double toSeconds, double sampleRate = rate)
+double measuredHz (const juce::AudioBuffer<float>& buffer, double fromSeconds, double toSeconds, double sampleRate = test::defaultRate)
 {
     const auto* x = buffer.getReadPointer (0);
     const int start = static_cast<int> (fromSeconds * sampleRate), end = static_cast<int> (toSeconds * sampleRate);
@@ -181,7 +180,7 @@ TEST (SirenGenerator, OneShotRiseHoldsItsTopUntilARetriggeredStart)
     s.siren.setTrigger (false);
     play (s.siren, 0.2);
     s.siren.setTrigger (true);
-    play (s.siren, 32.0 / rate);
+    play (s.siren, 32.0 / test::defaultRate);
     EXPECT_NEAR (s.siren.outputFrequency.load(), 300.0f, 3.0f) << "a retriggered start rises again";
 }
 
@@ -198,7 +197,7 @@ TEST (SirenGenerator, ClearedSweepStartsFromItsBeginningWithinOneBlock)
     s.siren.clearSweepState();
     s.siren.mode = 7;
     s.siren.clearSweepState();
-    play (s.siren, test::defaultBlock / rate);
+    play (s.siren, test::defaultBlock / test::defaultRate);
     EXPECT_NEAR (s.siren.outputFrequency.load(), 300.0f, 3.0f);
 }
 
@@ -219,7 +218,7 @@ TEST (SirenGenerator, RetriggeredNoteSkipsTheGlideAndRestartsTheLfo)
         play (s.siren, 0.1);
         s.siren.pitch = 800.0f;
         s.siren.setTrigger (true);
-        play (s.siren, 32.0 / rate);
+        play (s.siren, 32.0 / test::defaultRate);
         if (retrig)
             EXPECT_NEAR (s.siren.outputFrequency.load(), 800.0f, 8.0f);
         else
@@ -249,7 +248,7 @@ TEST (SirenGenerator, RetriggeredNoteSkipsTheGlideAndRestartsTheLfo)
     broken.siren.setTrigger (false);
     play (broken.siren, 0.2);
     broken.siren.setTrigger (true);
-    play (broken.siren, 16.0 / rate);
+    play (broken.siren, 16.0 / test::defaultRate);
     EXPECT_NEAR (broken.siren.outputFrequency.load(), 280.0f, 1.5f);
 }
 
@@ -264,7 +263,7 @@ TEST (SirenGenerator, SubOctaveSitsUnderTheToneAndRisesWhenSwitchedOn)
         s.siren.subOn = subOn;
         s.siren.setTrigger (true);
         const auto out = play (s.siren, 1.0);
-        return test::toneDb (out, 200.0, rate, 0, 4800) - test::toneDb (out, 400.0, rate, 0, 4800);
+        return test::toneDb (out, 200.0, test::defaultRate, 0, 4800) - test::toneDb (out, 400.0, test::defaultRate, 0, 4800);
     };
     const auto off = subBelowFundamentalDb (false), on = subBelowFundamentalDb (true);
     EXPECT_GT (off, -36.0f);
@@ -283,7 +282,7 @@ TEST (SirenGenerator, SquareTremoloAlternatesTheLevelEvery100ms)
     s.siren.tremDepth = 0.5f;
     s.siren.setTrigger (true);
     const auto out = play (s.siren, 1.0);
-    const int tenthSecond = static_cast<int> (rate / 10), window = tenthSecond * 3 / 5;
+    const int tenthSecond = static_cast<int> (test::defaultRate / 10), window = tenthSecond * 3 / 5;
     for (int half = 2; half < 9; ++half)
     {
         const auto here = test::rmsDb (out, 0, half * tenthSecond + tenthSecond / 5, window);

@@ -22,10 +22,10 @@
 
 namespace
 {
-constexpr int oneSecond = 48000;
+constexpr int secondFrames = 48000;
 constexpr int burstFrames = 48 * test::defaultBlock;   // whole blocks, about half a second
-constexpr int silenceFrames = 20 * oneSecond;   // longer than the longest tail asked for below
-constexpr int checkedQuietFrames = oneSecond / 2;
+constexpr int silenceFrames = 20 * secondFrames;   // longer than the longest tail asked for below
+constexpr int checkedQuietFrames = secondFrames / 2;
 // Only what a sleeping block left in its state may tell the two renders apart.
 constexpr float maxDifferenceDb = -90.0f;
 
@@ -79,7 +79,7 @@ InPlace makeLinearPhaseCrossover()
     return own<BandCrossover> (crossover, [] (BandCrossover& x, juce::dsp::AudioBlock<float>& b) { x.process (b); });
 }
 
-InPlace makeReverb()
+InPlace makeInPlaceReverb()
 {
     auto reverb = std::make_shared<SpringReverb>();
     reverb->send1 = true;
@@ -106,7 +106,7 @@ const SleepCase sleepCases[] = {
     { "master equaliser", makeEqualiser, 0, true },
     { "deck filter at full resonance", makeDeckFilter, 0, false },
     { "linear-phase crossover", makeLinearPhaseCrossover, 96 * test::defaultBlock, true },
-    { "spring reverb", makeReverb, 0, true },
+    { "spring reverb", makeInPlaceReverb, 0, true },
     { "tape echo", makeEcho, 0, false },
 };
 
@@ -180,11 +180,11 @@ TEST (SleepThroughSilence, AHostileSampleReachingASleepingBlockLeavesNothingBehi
             SCOPED_TRACE (juce::String (c.name) + " given " + juce::String (hostile));
             auto block = c.make();
             test::renderInPlace (lead, test::defaultBlock, block);
-            auto after = test::constant (0.0f, oneSecond);
+            auto after = test::constant (0.0f, secondFrames);
             after.setSample (0, 100, hostile);
             after.setSample (1, 100, hostile);
             const auto out = test::renderInPlace (after, test::defaultBlock, block);
-            juce::AudioBuffer<float> later (2, oneSecond - test::defaultBlock);
+            juce::AudioBuffer<float> later (2, secondFrames - test::defaultBlock);
             for (int ch = 0; ch < 2; ++ch)
                 later.copyFrom (ch, 0, out, ch, test::defaultBlock, later.getNumSamples());
             EXPECT_TRUE (test::allFinite (later));

@@ -15,8 +15,6 @@ using test::makeReverb;
 using test::render;
 using test::silence;
 using test::wetOf;
-constexpr int block = test::defaultBlock;
-constexpr int oneSecond = test::oneSecond;
 } // namespace
 
 TEST (SpringReverbSafety, HostileSettingsFallBackToDefaultsOrClamp)
@@ -52,7 +50,7 @@ TEST (SpringReverbSafety, HostileSettingsFallBackToDefaultsOrClamp)
           },
           [] (SpringReverb& r) { r.lpOn = true; } },
     };
-    const auto music = test::whiteNoise (0.5f, oneSecond / 2);
+    const auto music = test::whiteNoise (0.5f, test::oneSecond / 2);
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
@@ -133,8 +131,8 @@ TEST (SpringReverbSafety, ResetRestoresThePanelDefaultsAndKeepsTheRest)
 TEST (SpringReverbSafety, RendersWithoutAllocatingWhileEverythingMoves)
 {
     auto reverb = makeReverb();
-    auto buffer = test::whiteNoise (0.3f, block);
-    const auto siren = test::sine (700.0, 0.5f, block);
+    auto buffer = test::whiteNoise (0.3f, test::defaultBlock);
+    const auto siren = test::sine (700.0, 0.5f, test::defaultBlock);
     juce::dsp::AudioBlock<float> audio (buffer);
 
     test::AllocationGuard guard;
@@ -154,7 +152,7 @@ TEST (SpringReverbSafety, RendersWithoutAllocatingWhileEverythingMoves)
         reverb->enabled = i % 1000 < 990;
         reverb->outputFilter.targetCutoff = 200.0f + 5000.0f * phase;
         reverb->outputFilter.setEnabled (i % 600 < 500);
-        reverb->addToSend (siren, 0, block, 0.5f);
+        reverb->addToSend (siren, 0, test::defaultBlock, 0.5f);
         reverb->process (audio);
         buffer.applyGain (0.5f);   // keep the block bounded while the wet piles up
     }

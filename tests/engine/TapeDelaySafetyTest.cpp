@@ -11,10 +11,9 @@
 
 namespace
 {
-constexpr double rate = test::defaultRate;
-constexpr int echoFrames = 18000;
-constexpr float notANumber = std::numeric_limits<float>::quiet_NaN();
-constexpr float infinite = std::numeric_limits<float>::infinity();
+constexpr int echoDelayFrames = 18000;
+using test::notANumber;
+using test::infinity;
 } // namespace
 
 TEST (TapeDelaySafety, LeavesBlocksUntouchedBeforePrepare)
@@ -37,38 +36,38 @@ TEST (TapeDelaySafety, NonFiniteParametersFallBackToTheirDefaults)
     TapeDelay delay;
     test::prepareSteadyDelay (delay, 375.0f, 0.5f);
     delay.wowDepth = notANumber;
-    delay.delayMs = infinite;
+    delay.delayMs = infinity;
     delay.updateDelayTime();   // what the tempo sync and the session reader call after storing
-    delay.flutterDepth = -infinite;
-    delay.sandHDepth = -infinite;
+    delay.flutterDepth = -infinity;
+    delay.sandHDepth = -infinity;
     delay.sandHRate = notANumber;
-    delay.wowRate = infinite;
+    delay.wowRate = infinity;
     delay.saturation = notANumber;
     delay.feedback = notANumber;
-    delay.feedbackRampSeconds = -infinite;
+    delay.feedbackRampSeconds = -infinity;
     delay.mix = notANumber;
-    delay.output = infinite;
+    delay.output = infinity;
     delay.damp = notANumber;
 
-    const auto wet = test::renderWet (delay, test::impulse (3 * echoFrames, 0, 0.5f));
+    const auto wet = test::renderWet (delay, test::impulse (3 * echoDelayFrames, 0, 0.5f));
     EXPECT_TRUE (test::allFinite (wet));
     // The default time, give or take the default wow and flutter (0.48 ms).
-    EXPECT_NEAR (test::firstAbove (wet, 1.0e-3f), echoFrames, 24);
-    EXPECT_GT (test::peakDb (wet, -1, 2 * echoFrames - 100, echoFrames), -60.0f);   // the default feedback repeats
+    EXPECT_NEAR (test::firstAbove (wet, 1.0e-3f), echoDelayFrames, 24);
+    EXPECT_GT (test::peakDb (wet, -1, 2 * echoDelayFrames - 100, echoDelayFrames), -60.0f);   // the default feedback repeats
 
     // The sample-and-hold with hostile depth and rate still reads inside the line.
     delay.sandHOn = true;
     delay.delaySamples = std::numeric_limits<int>::max();
     delay.sandHDelaySamples = -5;
-    const auto held = test::renderWet (delay, test::whiteNoise (0.5f, 2 * echoFrames));
+    const auto held = test::renderWet (delay, test::whiteNoise (0.5f, 2 * echoDelayFrames));
     EXPECT_TRUE (test::allFinite (held));
 }
 
 TEST (TapeDelaySafety, SettersClampAndIgnoreNonFiniteValues)
 {
     struct Case { float delayMs; int expectedFrames; };
-    for (const auto c : { Case { 5000.0f, 96000 }, Case { 0.0f, 48 }, Case { -3.0f, 48 }, Case { notANumber, echoFrames },
-                          Case { infinite, echoFrames } })
+    for (const auto c : { Case { 5000.0f, 96000 }, Case { 0.0f, 48 }, Case { -3.0f, 48 }, Case { notANumber, echoDelayFrames },
+                          Case { infinity, echoDelayFrames } })
     {
         SCOPED_TRACE (c.delayMs);
         TapeDelay delay;
@@ -77,9 +76,9 @@ TEST (TapeDelaySafety, SettersClampAndIgnoreNonFiniteValues)
         delay.setFeedback (notANumber);
         delay.setMix (notANumber);
         delay.setDamp (notANumber);
-        delay.setSandHRate (infinite);
+        delay.setSandHRate (infinity);
         delay.setHighPassFrequency (notANumber);
-        delay.prepare (rate);   // settle the glide at the new time
+        delay.prepare (test::defaultRate);   // settle the glide at the new time
         const auto wet = test::renderWet (delay, test::impulse (c.expectedFrames + 2000, 0, 0.5f));
         EXPECT_EQ (test::firstAbove (wet, 0.0f), c.expectedFrames);
         EXPECT_NEAR (test::peakDb (wet), test::peakDb (wet, -1, c.expectedFrames, 2000), 0.01f);   // one repeat only
@@ -105,13 +104,13 @@ TEST (TapeDelaySafety, NonFiniteInputClearsTheLoopForACleanNextBlock)
         SCOPED_TRACE (c.name);
         TapeDelay delay;
         test::prepareSteadyDelay (delay, 375.0f, 0.9f);
-        auto signal = test::whiteNoise (0.25f, 4 * echoFrames);
+        auto signal = test::whiteNoise (0.25f, 4 * echoDelayFrames);
         signal.setSample (0, 100, notANumber);
-        signal.setSample (1, 200, infinite);
+        signal.setSample (1, 200, infinity);
         const auto wet = c.inputEcho ? test::renderInputEcho (delay, signal, 0.8f) : test::renderWet (delay, signal);
 
         // The block that read the fault may carry it; every block after it is clean.
-        const int cleanFrom = (echoFrames / test::defaultBlock + 2) * test::defaultBlock;
+        const int cleanFrom = (echoDelayFrames / test::defaultBlock + 2) * test::defaultBlock;
         juce::AudioBuffer<float> after (2, wet.getNumSamples() - cleanFrom);
         for (int ch = 0; ch < 2; ++ch)
             after.copyFrom (ch, 0, wet, ch, cleanFrom, after.getNumSamples());
@@ -125,9 +124,9 @@ TEST (TapeDelaySafety, OneChannelSendFeedsBothSides)
 {
     TapeDelay delay;
     test::prepareSteadyDelay (delay, 375.0f, 0.0f);
-    const auto mono = test::sine (1000.0, 0.25f, 30000, rate, 1);
+    const auto mono = test::sine (1000.0, 0.25f, 30000, test::defaultRate, 1);
     const auto wet = test::renderWet (delay, mono);
-    EXPECT_GT (test::toneDb (wet, 1000.0, rate, 1, 20000, 8000), -13.0f);
+    EXPECT_GT (test::toneDb (wet, 1000.0, test::defaultRate, 1, 20000, 8000), -13.0f);
     EXPECT_LT (test::maxDifference (wet, [&] {
                    auto swapped = wet;
                    swapped.copyFrom (0, 0, wet, 1, 0, wet.getNumSamples());
@@ -153,7 +152,7 @@ TEST (TapeDelaySafety, SwitchedOffTheLoopStandsStillAndResumes)
     const auto impulse = test::impulse (80000, 0, 0.5f);
     const auto wet = run (impulse);
     // The impulse comes back after 375 ms of running time...
-    EXPECT_EQ (test::firstAbove (wet, 0.0f), echoFrames + (onAt - offAt));
+    EXPECT_EQ (test::firstAbove (wet, 0.0f), echoDelayFrames + (onAt - offAt));
     // ...and a burst sent while the echo was off never entered it.
     const auto withBurst = run (test::mix (impulse, test::burst (1000.0, 0.5f, 10000, 4800, 80000)));
     EXPECT_EQ (test::maxDifference (wet, withBurst), 0.0f);
@@ -163,7 +162,7 @@ TEST (TapeDelaySafety, EchoesRenderWithoutAllocatingWhileKnobsMove)
 {
     TapeDelay main, siren, mic, vinyl;
     for (auto* d : { &main, &siren, &mic, &vinyl })
-        d->prepare (rate);
+        d->prepare (test::defaultRate);
     main.send1 = true;
     main.setSandHOn (true);
     main.setSandHRate (20.0f);
@@ -219,7 +218,7 @@ TEST (TapeDelaySafety, DesignsFromAnotherThreadNeverDisturbTheLoop)
         }
     });
 
-    const auto wet = test::renderWet (delay, test::whiteNoise (0.5f, 20 * echoFrames), true, [&] (int frame) {
+    const auto wet = test::renderWet (delay, test::whiteNoise (0.5f, 20 * echoDelayFrames), true, [&] (int frame) {
         const auto t = static_cast<float> (frame % 25600) / 25600.0f;   // sweeps every 50 blocks
         main.damp = t;                                                  // the tone stage in and out
         main.hpFreq = 20.0f + 7980.0f * t;

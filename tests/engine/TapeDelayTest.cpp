@@ -1,19 +1,19 @@
 // What a performer hears from the tape echo: timing, repeats, INF, send bands,
 // time changes, wow, drive and tone.
 
+#include "engine/PlayerRig.h"
 #include "engine/TapeDelayTestSupport.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-constexpr double rate = test::defaultRate;
 constexpr int echoFrames = 18000;   // 375 ms at 48 kHz
 
 // Level of one repeat of a burst that starts at frame 0, measured inside its window.
 float repeatDb (const juce::AudioBuffer<float>& wet, double freqHz, int repeat, int delayFrames, int length = 4000)
 {
-    return test::toneDb (wet, freqHz, rate, 0, repeat * delayFrames + 400, length);
+    return test::toneDb (wet, freqHz, test::defaultRate, 0, repeat * delayFrames + 400, length);
 }
 } // namespace
 
@@ -64,7 +64,7 @@ TEST (TapeDelay, FeedbackAboveOneStaysBoundedAndSingsBelowFullScale)
 {
     TapeDelay delay;
     test::prepareSteadyDelay (delay, 375.0f, 1.15f);
-    const auto seconds = [] (double s) { return static_cast<int> (s * rate); };
+    const auto seconds = [] (double s) { return static_cast<int> (s * test::defaultRate); };
 
     // A minute of full-scale noise into a loop that gains 15 % a pass.
     auto send = test::whiteNoise (1.0f, seconds (60.0));
@@ -112,8 +112,8 @@ TEST (TapeDelay, InfHoldsTheLoopShutsTheSendAndLetsGoSlowly)
         EXPECT_NEAR (repeatDb (wet, 1000.0, repeat, echoFrames), repeatDb (wet, 1000.0, 2, echoFrames), 3.0f) << repeat;
 
     // The send closed within 10 ms of INF: the late burst never reaches the loop.
-    EXPECT_LT (test::toneDb (wet, 500.0, rate, 0, lateSendAt + echoFrames, 4800), -90.0f);
-    EXPECT_GT (test::toneDb (free, 500.0, rate, 0, lateSendAt + echoFrames, 4800), -21.0f);
+    EXPECT_LT (test::toneDb (wet, 500.0, test::defaultRate, 0, lateSendAt + echoFrames, 4800), -90.0f);
+    EXPECT_GT (test::toneDb (free, 500.0, test::defaultRate, 0, lateSendAt + echoFrames, 4800), -21.0f);
 
     // It lets go slowly: the pass a quarter of a second after release keeps nearly all of it...
     EXPECT_LT (repeatDb (wet, 1000.0, 28, echoFrames) - repeatDb (wet, 1000.0, 29, echoFrames), 2.0f);
@@ -137,10 +137,10 @@ TEST (TapeDelay, InfTakesTheLoopToFullFeedbackWithinFiftyMilliseconds)
             delay.setHold (true);
     });
 
-    const auto freeDb = test::toneDb (wet, 1000.0, rate, 0, holdAt - 4800, 4800);
+    const auto freeDb = test::toneDb (wet, 1000.0, test::defaultRate, 0, holdAt - 4800, 4800);
     // What passed the head 50 to 100 ms after INF plays back at the held wet level
     // (0.85): the loop gain stood at 1 by then, and no send was added to it.
-    const auto heldDb = test::toneDb (wet, 1000.0, rate, 0, holdAt + echoFrames + 2400, 2400);
+    const auto heldDb = test::toneDb (wet, 1000.0, test::defaultRate, 0, holdAt + echoFrames + 2400, 2400);
     EXPECT_NEAR (heldDb - freeDb, test::gainToDb (0.85f), 0.35f);
 }
 
@@ -171,7 +171,7 @@ TEST (TapeDelay, SendBandsShapeWhatEntersTheLoop)
             delay.bandTop = c.top;
             delay.updateBandRouting();
             test::prepareSteadyDelay (delay, 375.0f, 0.0f);
-            return test::toneDb (test::renderWet (delay, tone, filtered), c.freqHz, rate, 0, 20000, 8000);
+            return test::toneDb (test::renderWet (delay, tone, filtered), c.freqHz, test::defaultRate, 0, 20000, 8000);
         };
         const auto bandDb = echoDb (true) - echoDb (false);
         EXPECT_GE (bandDb, c.minDb);
@@ -317,7 +317,7 @@ TEST (TapeDelay, CopiedEchoSoundsLikeTheOneItFollows)
     {
         d->setDelayMs (200.0f);
         d->setFeedback (0.7f);
-        d->prepare (rate);
+        d->prepare (test::defaultRate);
     }
 
     // ...reaches an echo that copies it every block as if it had been set there.
@@ -341,8 +341,8 @@ TEST (TapeDelay, MicrophoneEchoRepeatsItsInputAtTheSetTime)
     auto out = test::renderInputEcho (echo, input, 0.8f);
     EXPECT_EQ (test::firstAbove (out, 0.0f), echoFrames);
     EXPECT_EQ (test::firstAbove (out, 0.0f, 0, 1), echoFrames);
-    const auto first = test::toneDb (out, 1000.0, rate, 1, 2000 + echoFrames + 400, 4000);
-    const auto second = test::toneDb (out, 1000.0, rate, 1, 2000 + 2 * echoFrames + 400, 4000);
+    const auto first = test::toneDb (out, 1000.0, test::defaultRate, 1, 2000 + echoFrames + 400, 4000);
+    const auto second = test::toneDb (out, 1000.0, test::defaultRate, 1, 2000 + 2 * echoFrames + 400, 4000);
     EXPECT_NEAR (first, test::gainToDb (0.5f * 0.8f * 0.85f), 0.5f);
     EXPECT_LT (second, first - 3.0f);
     EXPECT_GT (second, first - 20.0f);
@@ -395,7 +395,7 @@ TEST (TapeDelay, ResetToDefaultsBringsBackTheStandardEcho)
     // After the release ramp: 375 ms, full wet, each repeat 0.31 of the one before.
     const int settle = 3 * 48000;
     const auto wet = test::renderWet (delay, test::burst (1000.0, 0.1f, settle, 4800, settle + 3 * echoFrames));
-    const auto repeat = [&] (int n) { return test::toneDb (wet, 1000.0, rate, 0, settle + n * echoFrames + 400, 4000); };
+    const auto repeat = [&] (int n) { return test::toneDb (wet, 1000.0, test::defaultRate, 0, settle + n * echoFrames + 400, 4000); };
     EXPECT_EQ (test::firstAbove (wet, 0.0f), settle + echoFrames + 1);   // the burst's first sample is 0
     EXPECT_NEAR (repeat (1), -20.0f, 0.5f);
     EXPECT_NEAR (repeat (2) - repeat (1), test::gainToDb (0.31f), 0.6f);

@@ -80,13 +80,4 @@ inline int firstAbove (const juce::AudioBuffer<float>& buffer, float threshold, 
             return i;
     return -1;
 }
-
-// The largest jump between neighbouring samples of channel 0 in a range.
-inline float largestStep (const juce::AudioBuffer<float>& buffer, int from, int length)
-{
-    float largest = 0.0f;
-    for (int i = from + 1; i < from + length; ++i)
-        largest = juce::jmax (largest, std::abs (buffer.getSample (0, i) - buffer.getSample (0, i - 1)));
-    return largest;
-}
 } // namespace test

@@ -11,7 +11,7 @@
 
 namespace
 {
-constexpr int rate = 48000;
+constexpr int stopRate = 48000;
 
 void prepare (TapeStop& stop, double ratePerSecond = TapeStop::defaultRatePerSecond, int channels = 2)
 {
@@ -49,7 +49,7 @@ double sineHz (const juce::AudioBuffer<float>& out, int start, int length)
     for (int i = start + 1; i < start + length; ++i)
         if ((out.getSample (0, i - 1) < 0.0f) != (out.getSample (0, i) < 0.0f))
             ++crossings;
-    return crossings * 0.5 * rate / length;
+    return crossings * 0.5 * stopRate / length;
 }
 } // namespace
 
@@ -57,7 +57,7 @@ TEST (TapeStop, FullSpeedPassesBitForBit)
 {
     // Negative zeros and one bad sample too: the stop adds nothing of its own, so a
     // bad sample is not heard again when the ring comes round four seconds later.
-    auto input = test::whiteNoise (0.8f, 5 * rate);
+    auto input = test::whiteNoise (0.8f, 5 * stopRate);
     for (int i = 0; i < input.getNumSamples(); i += 97)
         input.setSample (i % 2, i, -0.0f);
     input.setSample (0, 1000, std::numeric_limits<float>::quiet_NaN());
@@ -71,8 +71,8 @@ TEST (TapeStop, FullSpeedPassesBitForBit)
     }
     TapeStop mono;
     prepare (mono, TapeStop::defaultRatePerSecond, 1);
-    juce::AudioBuffer<float> monoInput (1, rate);
-    monoInput.copyFrom (0, 0, input, 0, 0, rate);
+    juce::AudioBuffer<float> monoInput (1, stopRate);
+    monoInput.copyFrom (0, 0, input, 0, 0, stopRate);
     EXPECT_TRUE (sameBits (run (mono, monoInput), monoInput));
 }
 
@@ -84,15 +84,15 @@ TEST (TapeStop, SlowsDownToSilenceInTheSetTime)
         SCOPED_TRACE (c.stopSeconds);
         TapeStop stop;
         prepare (stop, 1.0 / c.stopSeconds);
-        run (stop, test::sine (1000.0, 0.5f, rate)); // a second of music before the stop
+        run (stop, test::sine (1000.0, 0.5f, stopRate)); // a second of music before the stop
         stop.startStopping();
-        const auto out = run (stop, test::sine (1000.0, 0.5f, 3 * rate));
+        const auto out = run (stop, test::sine (1000.0, 0.5f, 3 * stopRate));
 
-        EXPECT_NEAR (silentFrom (out), c.stopSeconds * rate, test::defaultBlock);
+        EXPECT_NEAR (silentFrom (out), c.stopSeconds * stopRate, test::defaultBlock);
         EXPECT_TRUE (stop.stopped.load());
         EXPECT_FALSE (stop.stopping.load());
         // Half way down the record plays at half speed: an octave lower.
-        const auto halfWay = static_cast<int> (c.stopSeconds * rate / 2);
+        const auto halfWay = static_cast<int> (c.stopSeconds * stopRate / 2);
         EXPECT_NEAR (sineHz (out, halfWay - 480, 960), 500.0, 30.0);
     }
 }
@@ -106,9 +106,9 @@ TEST (TapeStop, ResetReturnsToFullSpeedAtOnce)
         SCOPED_TRACE (fromAudioThread ? "audio thread" : "message thread");
         TapeStop stop;
         prepare (stop);
-        run (stop, test::whiteNoise (0.5f, rate));
+        run (stop, test::whiteNoise (0.5f, stopRate));
         stop.startStopping();
-        run (stop, test::whiteNoise (0.5f, rate / 2, 2, 3)); // mid-stop
+        run (stop, test::whiteNoise (0.5f, stopRate / 2, 2, 3)); // mid-stop
         ASSERT_TRUE (stop.stopping.load());
         if (fromAudioThread)
             stop.resetNow();
@@ -124,12 +124,12 @@ TEST (TapeStop, ResetReturnsToFullSpeedAtOnce)
 TEST (TapeStop, RequestsTakeEffectInCallOrder)
 {
     // Reset then start: the stop runs. Start then reset: the reset cancels it.
-    const auto input = test::constant (0.5f, 2 * rate);
+    const auto input = test::constant (0.5f, 2 * stopRate);
     TapeStop resetThenStart;
     prepare (resetThenStart);
     resetThenStart.reset();
     resetThenStart.startStopping();
-    EXPECT_NEAR (silentFrom (run (resetThenStart, input)), 0.9 * rate, test::defaultBlock);
+    EXPECT_NEAR (silentFrom (run (resetThenStart, input)), 0.9 * stopRate, test::defaultBlock);
 
     TapeStop startThenReset;
     prepare (startThenReset);
@@ -140,7 +140,7 @@ TEST (TapeStop, RequestsTakeEffectInCallOrder)
 
 TEST (TapeStop, HostileRateMeansTheDefaultStop)
 {
-    const auto input = test::whiteNoise (0.5f, 2 * rate);
+    const auto input = test::whiteNoise (0.5f, 2 * stopRate);
     TapeStop sane;
     prepare (sane, TapeStop::defaultRatePerSecond);
     sane.startStopping();

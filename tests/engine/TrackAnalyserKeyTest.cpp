@@ -10,7 +10,7 @@
 
 namespace
 {
-constexpr double rate = 44100.0;
+constexpr double keyRate = 44100.0;
 constexpr int numKeys = 24;
 
 juce::String describe (int key, const test::Playing& playing)
@@ -20,7 +20,7 @@ juce::String describe (int key, const test::Playing& playing)
 }
 
 // The key of a cadence, through everything the playlist's analysis does.
-int keyOf (int key, const test::Playing& playing, double sampleRate = rate)
+int keyOf (int key, const test::Playing& playing, double sampleRate = keyRate)
 {
     return test::analyseInMemory (test::cadence (key, sampleRate, playing), sampleRate).keyIndex;
 }
@@ -67,14 +67,14 @@ TEST (TrackAnalyserKey, TheSameCadenceReadsTheSameKeyAtEveryRate)
 // (nothing to choose between); noise reads as some key, like any other sound.
 TEST (TrackAnalyserKey, ToneSilenceAndNoiseEachReadAKey)
 {
-    const auto tone = test::analyseInMemory (test::sine (440.0, 0.5f, static_cast<int> (10 * rate), rate, 1), rate);
+    const auto tone = test::analyseInMemory (test::sine (440.0, 0.5f, static_cast<int> (10 * keyRate), keyRate, 1), keyRate);
     EXPECT_TRUE (tone.keyIndex % 12 == 9 || tone.keyIndex % 12 == 2) << tone.keyText;   // A or D
 
-    const auto silence = test::analyseInMemory (test::constant (0.0f, static_cast<int> (10 * rate), 1), rate);
+    const auto silence = test::analyseInMemory (test::constant (0.0f, static_cast<int> (10 * keyRate), 1), keyRate);
     EXPECT_EQ (silence.keyText, "C");
     EXPECT_EQ (silence.keyIndex, 0);
 
-    const auto noise = test::analyseInMemory (test::whiteNoise (0.5f, static_cast<int> (10 * rate), 2, 11), rate);
+    const auto noise = test::analyseInMemory (test::whiteNoise (0.5f, static_cast<int> (10 * keyRate), 2, 11), keyRate);
     EXPECT_TRUE (noise.analysed);
     EXPECT_GE (noise.keyIndex, 0);
     EXPECT_LT (noise.keyIndex, numKeys);
@@ -87,9 +87,9 @@ TEST (TrackAnalyserKey, AnMp3ReadsTheKeyOfItsWav)
 {
     const auto key = 17;   // Fm
     const test::Playing playing { 10.0, -20.0, 3 };
-    const auto music = test::cadence (key, rate, playing);
-    const auto wav = test::writeWavFile ("cadence.wav", music, rate);
-    const auto mp3 = test::writeAudioFile ("mp3", music, rate);
+    const auto music = test::cadence (key, keyRate, playing);
+    const auto wav = test::writeWavFile ("cadence.wav", music, keyRate);
+    const auto mp3 = test::writeAudioFile ("mp3", music, keyRate);
     ASSERT_TRUE (mp3.existsAsFile()) << "ffmpeg could not make the MP3";
     EXPECT_EQ (test::analyseFile (wav).keyText, keyText (key));
     EXPECT_EQ (test::analyseFile (mp3).keyText, keyText (key));
@@ -100,12 +100,12 @@ TEST (TrackAnalyserKey, AnMp3ReadsTheKeyOfItsWav)
 TEST (TrackAnalyserKey, NonNumbersInAFileCountAsSilence)
 {
     const auto key = 10;   // Bb
-    auto music = test::cadence (key, rate, { 5.0, 0.0, 9 });
+    auto music = test::cadence (key, keyRate, { 5.0, 0.0, 9 });
     const float hostile[] = { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
                               -std::numeric_limits<float>::infinity() };
     for (int i = 999; i < music.getNumSamples(); i += 1000)
         music.setSample (0, i, hostile[(i / 1000) % 3]);
-    const auto result = test::analyseFile (test::writeFloatWavFile ("hostile.wav", music, rate));
+    const auto result = test::analyseFile (test::writeFloatWavFile ("hostile.wav", music, keyRate));
     EXPECT_TRUE (result.analysed);
     EXPECT_EQ (result.keyText, keyText (key));
 }

@@ -16,13 +16,13 @@
 
 namespace
 {
-constexpr double rate = 44100.0;
+constexpr double queueRate = 44100.0;
 
 // Kicks at the tempo over a chord progression repeated to fill the length, mono.
 juce::AudioBuffer<float> song (double bpm, std::initializer_list<test::Chord> chords, double seconds)
 {
-    const auto kicks = test::kickTrack (bpm, seconds, rate);
-    const auto progression = test::chordTrack (chords, rate);
+    const auto kicks = test::kickTrack (bpm, seconds, queueRate);
+    const auto progression = test::chordTrack (chords, queueRate);
     juce::AudioBuffer<float> mono (1, kicks.getNumSamples());
     mono.copyFrom (0, 0, kicks, 0, 0, kicks.getNumSamples());
     for (int i = 0; i < mono.getNumSamples(); ++i)
@@ -82,7 +82,7 @@ TEST (TrackAnalyserQueue, TwentyQueuedMinuteLongFilesNeverHoldUpTheMessageThread
                                                song (140.0, { c, f, g, c }, 60.0), song (100.0, { am, dm, e, am }, 60.0) };
     std::vector<juce::File> files;
     for (int i = 0; i < 20; ++i)
-        files.push_back (test::writeWavFile ("song-" + juce::String (i) + ".wav", songs[i % 4], rate));
+        files.push_back (test::writeWavFile ("song-" + juce::String (i) + ".wav", songs[i % 4], queueRate));
 
     std::atomic<bool> openedOnMessageThread { false };
     juce::AudioFormatManager watchedFormats;
@@ -127,7 +127,7 @@ TEST (TrackAnalyserQueue, OnlyCurrentRequestsAreDelivered)
 {
     std::vector<juce::String> paths;
     for (const auto* name : { "a.wav", "b.wav", "c.wav", "d.wav", "e.wav" })
-        paths.push_back (test::writeWavFile (name, test::kickTrack (120.0, 5.0, rate), rate).getFullPathName());
+        paths.push_back (test::writeWavFile (name, test::kickTrack (120.0, 5.0, queueRate), queueRate).getFullPathName());
 
     Formats formats;
     TrackAnalyser analyser;
@@ -164,7 +164,7 @@ TEST (TrackAnalyserQueue, OnlyCurrentRequestsAreDelivered)
 
 TEST (TrackAnalyserQueue, AFileGoneBeforeItsTurnReadsAsUnknown)
 {
-    const auto file = test::writeWavFile ("deleted.wav", test::kickTrack (120.0, 5.0, rate), rate);
+    const auto file = test::writeWavFile ("deleted.wav", test::kickTrack (120.0, 5.0, queueRate), queueRate);
     ASSERT_TRUE (file.deleteFile());
 
     Formats formats;
@@ -188,7 +188,7 @@ TEST (TrackAnalyserQueue, DestroyingTheAnalyserDropsItsJobsAndResults)
 {
     std::vector<juce::String> paths;
     for (int i = 0; i < 5; ++i)
-        paths.push_back (test::writeWavFile ("long-" + juce::String (i) + ".wav", song (120.0, { { { 48, 60, 64, 67 } } }, 40.0), rate)
+        paths.push_back (test::writeWavFile ("long-" + juce::String (i) + ".wav", song (120.0, { { { 48, 60, 64, 67 } } }, 40.0), queueRate)
                              .getFullPathName());
 
     Formats formats;
@@ -212,7 +212,7 @@ TEST (TrackAnalyserQueue, ABatchHearsEveryLengthBeforeAnyTempo)
 {
     std::vector<TrackAnalyser::Request> requests;
     for (int i = 0; i < 4; ++i)
-        requests.push_back ({ test::writeWavFile ("batch-" + juce::String (i) + ".wav", test::kickTrack (120.0, 3.0 + i, rate), rate)
+        requests.push_back ({ test::writeWavFile ("batch-" + juce::String (i) + ".wav", test::kickTrack (120.0, 3.0 + i, queueRate), queueRate)
                                   .getFullPathName(),
                               i + 1, i == 2 ? TrackAnalyser::Want::lengthOnly : TrackAnalyser::Want::lengthAndAnalysis });
     const auto text = test::homeFile ("notes.wav");

@@ -103,8 +103,8 @@ double fileTempoFromClaim (const Claim& claim)
 double cpuMsSince (double startMs) { return test::threadCpuMs() - startMs; }
 const double analysisBudgetMs = test::allowanceMs (1000);
 
-constexpr auto infinity = std::numeric_limits<double>::infinity();
-constexpr auto notANumber = std::numeric_limits<double>::quiet_NaN();
+constexpr auto infiniteValue = std::numeric_limits<double>::infinity();
+constexpr auto nanValue = std::numeric_limits<double>::quiet_NaN();
 constexpr juce::int64 minute = 44100 * 60;
 } // namespace
 
@@ -113,8 +113,8 @@ constexpr juce::int64 minute = 44100 * 60;
 TEST (TrackAnalyserSafety, UnusableHeadersGiveNoTempoAtOnce)
 {
     const Claim claims[] = {
-        { "rate 0", 0.0, 2, minute },           { "rate +inf", infinity, 2, minute },
-        { "rate NaN", notANumber, 2, minute },  { "rate 4 kHz", 4000.0, 2, minute },
+        { "rate 0", 0.0, 2, minute },           { "rate +inf", infiniteValue, 2, minute },
+        { "rate NaN", nanValue, 2, minute },  { "rate 4 kHz", 4000.0, 2, minute },
         { "rate 1 MHz", 1.0e6, 2, minute },     { "no channels", 44100.0, 0, minute },
         { "100000 channels", 44100.0, 100000, minute }, { "length -5", 44100.0, 2, -5 },
     };

@@ -3,6 +3,7 @@
 // vinyl stop judged by the rendered decks.
 
 #include "engine/PlayerRig.h"
+#include "midi/TargetCalls.h"
 #include "ui/main/MainFaceRig.h"
 
 #include "support/MessageLoop.h"
@@ -10,30 +11,19 @@
 namespace
 {
 using DeckTargets = test::MainFaceTest;
-constexpr int block = 512;
 
-void set (MainComponent& main, const juce::String& id, float x)
-{
-    const auto* target = main.midiMapper.findTarget (id);
-    ASSERT_NE (target, nullptr) << id;
-    target->setter (x);
-}
-
-float get (MainComponent& main, const juce::String& id)
-{
-    const auto* target = main.midiMapper.findTarget (id);
-    return target != nullptr ? target->getter() : -100.0f;
-}
+using test::get;
+using test::set;
 
 // Renders blocks as the device would, each after the decks' read-ahead has it.
 void render (MainComponent& main, int blocks)
 {
-    juce::AudioBuffer<float> out (2, block);
+    juce::AudioBuffer<float> out (2, test::defaultBlock);
     for (int b = 0; b < blocks; ++b)
     {
         for (auto* player : { &main.engine.deck1Player, &main.engine.deck2Player })
             test::waitForReadAhead (*player);
-        main.engine.getNextAudioBlock (juce::AudioSourceChannelInfo (&out, 0, block));
+        main.engine.getNextAudioBlock (juce::AudioSourceChannelInfo (&out, 0, test::defaultBlock));
     }
 }
 
@@ -154,7 +144,7 @@ TEST_F (DeckTargets, PlayStopFollowsWhatTheDeckReallyDoes)
 {
     MainComponent main;
     auto& engine = main.engine;
-    engine.prepareToPlay (block, 48000.0);
+    engine.prepareToPlay (test::defaultBlock, 48000.0);
     const auto file = test::writeWavFile ("tone.wav", test::toneFile (440.0, 20.0));
     ASSERT_TRUE (engine.deck1Player.loadFile (file));
     ASSERT_TRUE (engine.deck2Player.loadFile (file));
@@ -208,7 +198,7 @@ TEST_F (DeckTargets, VinylStopFiresOnEveryPressAndLoopNeedsAFile)
 
     set (main, "d2_loop", 1.0f);   // no file: nothing
     EXPECT_EQ (get (main, "d2_loop"), 0.0f);
-    engine.prepareToPlay (block, 48000.0);
+    engine.prepareToPlay (test::defaultBlock, 48000.0);
     ASSERT_TRUE (engine.deck2Player.loadFile (test::writeWavFile ("loop.wav", test::toneFile (440.0, 1.0))));
     EXPECT_EQ (get (main, "d2_loop"), 0.0f);
     set (main, "d2_loop", 1.0f);

@@ -16,7 +16,6 @@ namespace
 using test::getTarget;
 using test::setTarget;
 
-constexpr double rate = 48000.0;
 constexpr int block = 480;   // 10 ms
 
 const char* const allIds[] = {
@@ -50,9 +49,9 @@ struct Alone
     // of each block.
     std::vector<float> echoOfBurst (int blocks)
     {
-        delay.prepare (rate);
+        delay.prepare (test::defaultRate);
         delay.setDelayMs (100.0f);
-        const auto burst = test::sine (1000.0, 0.5f, block * 2, rate);
+        const auto burst = test::sine (1000.0, 0.5f, block * 2, test::defaultRate);
         std::vector<float> peaks;
         juce::AudioBuffer<float> out (2, block);
         for (int b = 0; b < blocks; ++b)

@@ -13,7 +13,7 @@ namespace
 using test::MapperFixture;
 using Kind = MapperFixture::Kind;
 
-struct Step
+struct DispatchStep
 {
     enum Type
     {
@@ -33,26 +33,26 @@ struct DispatchCase
     bool invert;
     float rangeMin, rangeMax, setValue;
     float startValue;
-    std::vector<Step> steps;
+    std::vector<DispatchStep> steps;
     std::vector<float> expected;
 };
 
 const std::vector<DispatchCase> dispatchCases {
-    { "Cc64PressesAnd63Releases", Kind::momentary, false, -1, false, 0, 1, 1, 0, { { Step::cc, 64 }, { Step::cc, 63 } }, { 1, 0 } },
-    { "NoteVelocityOnePresses", Kind::momentary, true, -1, false, 0, 1, 1, 0, { { Step::noteOn, 1 }, { Step::noteOff, 0 } }, { 1, 0 } },
+    { "Cc64PressesAnd63Releases", Kind::momentary, false, -1, false, 0, 1, 1, 0, { { DispatchStep::cc, 64 }, { DispatchStep::cc, 63 } }, { 1, 0 } },
+    { "NoteVelocityOnePresses", Kind::momentary, true, -1, false, 0, 1, 1, 0, { { DispatchStep::noteOn, 1 }, { DispatchStep::noteOff, 0 } }, { 1, 0 } },
     { "ToggleFlipsOncePerCrossing", Kind::toggle, false, -1, false, 0, 1, 1, 0,
-      { { Step::cc, 0 }, { Step::cc, 127 }, { Step::cc, 100 }, { Step::cc, 127 }, { Step::cc, 63 }, { Step::cc, 127 } }, { 1, 0 } },
+      { { DispatchStep::cc, 0 }, { DispatchStep::cc, 127 }, { DispatchStep::cc, 100 }, { DispatchStep::cc, 127 }, { DispatchStep::cc, 63 }, { DispatchStep::cc, 127 } }, { 1, 0 } },
     { "HoldIgnoresANoteOffBeforeAnyNoteOn", Kind::momentary, true, 1, false, 0, 1, 1, 0,
-      { { Step::noteOff, 0 }, { Step::noteOn, 90 }, { Step::noteOff, 0 } }, { 1, 0 } },
-    { "TriggerAboveOneWritesOne", Kind::continuous, false, 3, false, 0, 1, 1.5f, 0, { { Step::cc, 127 }, { Step::cc, 0 } }, { 1 } },
-    { "TriggerBelowZeroWritesZero", Kind::continuous, false, 3, false, 0, 1, -0.2f, 0.5f, { { Step::cc, 127 } }, { 0 } },
-    { "DirectInvertedRange", Kind::continuous, false, 2, true, 0.2f, 0.8f, 1, 0, { { Step::cc, 0 }, { Step::cc, 127 } }, { 0.8f, 0.2f } },
+      { { DispatchStep::noteOff, 0 }, { DispatchStep::noteOn, 90 }, { DispatchStep::noteOff, 0 } }, { 1, 0 } },
+    { "TriggerAboveOneWritesOne", Kind::continuous, false, 3, false, 0, 1, 1.5f, 0, { { DispatchStep::cc, 127 }, { DispatchStep::cc, 0 } }, { 1 } },
+    { "TriggerBelowZeroWritesZero", Kind::continuous, false, 3, false, 0, 1, -0.2f, 0.5f, { { DispatchStep::cc, 127 } }, { 0 } },
+    { "DirectInvertedRange", Kind::continuous, false, 2, true, 0.2f, 0.8f, 1, 0, { { DispatchStep::cc, 0 }, { DispatchStep::cc, 127 } }, { 0.8f, 0.2f } },
     { "DirectNoteWritesRangeMaxAndIgnoresNoteOff", Kind::continuous, true, 2, false, 0, 0.7f, 1, 0,
-      { { Step::noteOn, 127 }, { Step::noteOff, 0 } }, { 0.7f } },
-    { "ModeSevenActsAsDirect", Kind::toggle, false, 7, false, 0, 1, 1, 0, { { Step::cc, 127 }, { Step::cc, 0 } }, { 1, 0 } },
-    { "ModeMinusFiveActsAsAuto", Kind::toggle, false, -5, false, 0, 1, 1, 0, { { Step::cc, 127 }, { Step::cc, 0 } }, { 1 } },
-    { "ToggleWithoutGetterDoesNothing", Kind::noGetter, false, 0, false, 0, 1, 1, 0, { { Step::cc, 127 } }, {} },
-    { "RangeBeyondOneIsClamped", Kind::continuous, false, 2, false, -3, 5, 1, 0, { { Step::cc, 0 }, { Step::cc, 127 } }, { 0, 1 } },
+      { { DispatchStep::noteOn, 127 }, { DispatchStep::noteOff, 0 } }, { 0.7f } },
+    { "ModeSevenActsAsDirect", Kind::toggle, false, 7, false, 0, 1, 1, 0, { { DispatchStep::cc, 127 }, { DispatchStep::cc, 0 } }, { 1, 0 } },
+    { "ModeMinusFiveActsAsAuto", Kind::toggle, false, -5, false, 0, 1, 1, 0, { { DispatchStep::cc, 127 }, { DispatchStep::cc, 0 } }, { 1 } },
+    { "ToggleWithoutGetterDoesNothing", Kind::noGetter, false, 0, false, 0, 1, 1, 0, { { DispatchStep::cc, 127 } }, {} },
+    { "RangeBeyondOneIsClamped", Kind::continuous, false, 2, false, -3, 5, 1, 0, { { DispatchStep::cc, 0 }, { DispatchStep::cc, 127 } }, { 0, 1 } },
 };
 
 class MidiDispatch : public testing::TestWithParam<DispatchCase>
@@ -72,9 +72,9 @@ TEST_P (MidiDispatch, WritesWhatTheModeSays)
 
     for (const auto& step : c.steps)
     {
-        if (step.type == Step::cc)
+        if (step.type == DispatchStep::cc)
             f.cc (0, 20, step.value);
-        else if (step.type == Step::noteOn)
+        else if (step.type == DispatchStep::noteOn)
             f.noteOn (0, 60, step.value);
         else
             f.noteOff (0, 60);

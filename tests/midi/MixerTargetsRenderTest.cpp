@@ -10,8 +10,6 @@
 namespace
 {
 using MixerTargetsRender = test::MainFaceTest;
-constexpr int block = 512;
-constexpr double rate = 48000.0;
 
 // Kept out of the stream: the limiter stays on (the ±1 promise is its), and
 // DUB IT's gesture schedules delayed steps on the framework's timers that
@@ -43,7 +41,7 @@ TEST_F (MixerTargetsRender, RandomControlChangesOnEveryTargetStayWithinTheCeilin
 {
     MainComponent main;
     auto& engine = main.engine;
-    engine.prepareToPlay (block, rate);
+    engine.prepareToPlay (test::defaultBlock, test::defaultRate);
     engine.limiter.enabled = true;
     const auto tone = test::writeWavFile ("tone.wav", test::toneFile (220.0, 12.0, 0.9f));
     ASSERT_TRUE (engine.deck1Player.loadFile (tone));
@@ -56,8 +54,8 @@ TEST_F (MixerTargetsRender, RandomControlChangesOnEveryTargetStayWithinTheCeilin
     const auto sources = mapEveryTarget (main);
     ASSERT_FALSE (sources.empty());
     juce::Random random (55);
-    juce::AudioBuffer<float> out (2, block);
-    const auto blocks = (int) (10.0 * rate) / block;
+    juce::AudioBuffer<float> out (2, test::defaultBlock);
+    const auto blocks = (int) (10.0 * test::defaultRate) / test::defaultBlock;
     int badSamples = 0;
     float peak = 0.0f;
     for (int b = 0; b < blocks; ++b)
@@ -73,9 +71,9 @@ TEST_F (MixerTargetsRender, RandomControlChangesOnEveryTargetStayWithinTheCeilin
         }
         for (auto* player : { &engine.deck1Player, &engine.deck2Player })
             test::waitForReadAhead (*player);
-        engine.getNextAudioBlock (juce::AudioSourceChannelInfo (&out, 0, block));
+        engine.getNextAudioBlock (juce::AudioSourceChannelInfo (&out, 0, test::defaultBlock));
         for (int ch = 0; ch < 2; ++ch)
-            for (int i = 0; i < block; ++i)
+            for (int i = 0; i < test::defaultBlock; ++i)
             {
                 const auto s = out.getSample (ch, i);
                 if (! std::isfinite (s) || std::abs (s) > 1.0f)

@@ -13,16 +13,15 @@ namespace
 using MixerTargets = test::MainFaceTest;
 using test::getTarget;
 using test::setTarget;
-constexpr int block = 512;
 
 juce::AudioBuffer<float> renderBlocks (AudioEngine& engine, int blocks)
 {
-    juce::AudioBuffer<float> all (2, blocks * block), out (2, block);
+    juce::AudioBuffer<float> all (2, blocks * test::defaultBlock), out (2, test::defaultBlock);
     for (int b = 0; b < blocks; ++b)
     {
-        engine.getNextAudioBlock (juce::AudioSourceChannelInfo (&out, 0, block));
+        engine.getNextAudioBlock (juce::AudioSourceChannelInfo (&out, 0, test::defaultBlock));
         for (int ch = 0; ch < 2; ++ch)
-            all.copyFrom (ch, b * block, out, ch, 0, block);
+            all.copyFrom (ch, b * test::defaultBlock, out, ch, 0, test::defaultBlock);
     }
     return all;
 }
@@ -68,7 +67,7 @@ TEST_F (MixerTargets, PadTriggersRestartAPlayingPadAndSkipAnEmptyOne)
 {
     MainComponent main;
     auto& engine = main.engine;
-    engine.prepareToPlay (block, 48000.0);
+    engine.prepareToPlay (test::defaultBlock, 48000.0);
     engine.sampleDelaySend = 0.0f;   // no echo repeats of the click
     loadClickPad (engine, 3);
 
@@ -91,7 +90,7 @@ TEST_F (MixerTargets, PadUnderAutoRestartsOnEveryPress)
 {
     MainComponent main;
     auto& engine = main.engine;
-    engine.prepareToPlay (block, 48000.0);
+    engine.prepareToPlay (test::defaultBlock, 48000.0);
     engine.sampleDelaySend = 0.0f;
     loadClickPad (engine, 0);
     test::mapTo (main, 128 + 40, "sample_1");
@@ -165,7 +164,7 @@ TEST_F (MixerTargets, EverySwitchIsOffAtOneHalfAndOnJustAbove)
     MainComponent main;
     auto& engine = main.engine;
     main.toggleMasterDrawer();
-    engine.prepareToPlay (block, 48000.0);
+    engine.prepareToPlay (test::defaultBlock, 48000.0);
     loadClickPad (engine, 7);
 
     struct Row

@@ -9,12 +9,11 @@
 
 #include "midi/TargetCalls.h"
 #include "support/Measure.h"
+#include "support/Signals.h"
 
 namespace
 {
 using SirenTargets = test::MainFaceTest;
-constexpr int block = 512;
-constexpr double rate = 48000.0;
 
 using test::get;
 using test::set;
@@ -23,12 +22,12 @@ using test::target;
 // The voice alone, `blocks` blocks of it, as the audio thread renders it.
 juce::AudioBuffer<float> renderVoice (SirenGenerator& siren, int blocks)
 {
-    juce::AudioBuffer<float> out (2, block * blocks);
+    juce::AudioBuffer<float> out (2, test::defaultBlock * blocks);
     out.clear();
     for (int b = 0; b < blocks; ++b)
     {
         juce::dsp::AudioBlock<float> whole (out);
-        siren.render (whole.getSubBlock ((size_t) (b * block), (size_t) block));
+        siren.render (whole.getSubBlock ((size_t) (b * test::defaultBlock), (size_t) test::defaultBlock));
     }
     return out;
 }
@@ -54,7 +53,7 @@ struct Rig
     {
         main.stopTimer();
         panel.stopTimer();
-        siren.prepare (rate);
+        siren.prepare (test::defaultRate);
     }
 
     // A mapping of note `note` on channel 1 to `id` in `mode`.
@@ -189,7 +188,7 @@ TEST_F (SirenTargets, HoldKeepsTheGateOpenAndItsReleaseClosesIt)
     set (rig.main, "siren_hold", 0.0f);
     EXPECT_EQ (get (rig.main, "siren_trigger"), 0.0f);
     EXPECT_FALSE (rig.panel.holdButton.getToggleState());
-    renderVoice (rig.siren, (int) (rate * 5.2 / block));   // past the longest release
+    renderVoice (rig.siren, (int) (test::defaultRate * 5.2 / test::defaultBlock));   // past the longest release
     EXPECT_FALSE (sounding (rig.siren));
 }
 
@@ -326,7 +325,7 @@ TEST_F (SirenTargets, SlotWithoutAStoredSoundPlaysTheFactoryLaser)
     EXPECT_EQ (get (rig.main, "siren_slot2"), 0.0f);
     for (auto* deck : { rig.main.deck1Panel.get(), rig.main.deck2Panel.get() })
         EXPECT_FALSE (deck->sirenSlotButtons[1].getToggleState());
-    renderVoice (rig.siren, (int) (rate * 5.2 / block));
+    renderVoice (rig.siren, (int) (test::defaultRate * 5.2 / test::defaultBlock));
     EXPECT_FALSE (sounding (rig.siren));
 }
 

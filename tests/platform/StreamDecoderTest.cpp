@@ -14,7 +14,7 @@
 namespace
 {
 using Server = test::ScriptedHttpServer;
-constexpr int rateHz = 44100;
+constexpr int sourceRateHz = 44100;
 // Long enough that the MP3 coder's own delay and padding stay within 1 %.
 constexpr double streamSeconds = 5.0;
 // As icecast answers: the end of the stream is the end of the connection.
@@ -103,16 +103,16 @@ TEST (StreamDecoder, ScriptedStationPlaysWithItsNameAndCleanTitleThenEndsWithout
     juce::String whyNot;
     auto decoder = openUrl (server.url(), whyNot);
     ASSERT_NE (decoder, nullptr) << whyNot;
-    EXPECT_EQ (decoder->info().sampleRate, rateHz);
+    EXPECT_EQ (decoder->info().sampleRate, sourceRateHz);
     EXPECT_EQ (decoder->info().channels, 2);
     EXPECT_TRUE (decoder->responseHeaders().contains ("icy-name: Loopback FM"));
     EXPECT_NE (server.lastRequest().find ("Icy-MetaData: 1"), std::string::npos);
 
     const auto outcome = readUntilStatus (*decoder);
     EXPECT_EQ (outcome.status, StreamDecoder::end);
-    EXPECT_NEAR (outcome.audio.getNumSamples(), streamSeconds * rateHz, 0.01 * streamSeconds * rateHz);
-    EXPECT_NEAR (test::measureFrequencyHz (outcome.audio, rateHz / 2, rateHz, rateHz), 1000.0, 2.0);
-    EXPECT_NEAR (test::toneDb (outcome.audio, 1000.0, rateHz, 1, rateHz / 2, rateHz), -6.02, 1.0);
+    EXPECT_NEAR (outcome.audio.getNumSamples(), streamSeconds * sourceRateHz, 0.01 * streamSeconds * sourceRateHz);
+    EXPECT_NEAR (test::measureFrequencyHz (outcome.audio, sourceRateHz / 2, sourceRateHz, sourceRateHz), 1000.0, 2.0);
+    EXPECT_NEAR (test::toneDb (outcome.audio, 1000.0, sourceRateHz, 1, sourceRateHz / 2, sourceRateHz), -6.02, 1.0);
     EXPECT_EQ (decoder->metadataText(), juce::String::fromUTF8 ("StreamTitle='Caf\xc3\xa9 Dub';"));
 
     float sink[8];
@@ -141,7 +141,7 @@ TEST (StreamDecoder, SmallReadsGetEveryDecodedFrameInOrder)
             run.samples.insert (run.samples.end(), interleaved.begin(), interleaved.begin() + 2 * std::max (0, got));
         }
     }
-    EXPECT_GT (runs[0].samples.size(), 2u * rateHz);
+    EXPECT_GT (runs[0].samples.size(), 2u * sourceRateHz);
     EXPECT_EQ (runs[0].samples, runs[1].samples);
 }
 
@@ -161,7 +161,7 @@ TEST (StreamDecoder, MetadataIsKeptWholeUpToTheLongestBlockAndAbsentWithoutAnInt
     ASSERT_NE (plainDecoder, nullptr) << whyNot;
     const auto outcome = readUntilStatus (*plainDecoder);
     EXPECT_EQ (outcome.status, StreamDecoder::end);
-    EXPECT_GT (outcome.audio.getNumSamples(), rateHz);
+    EXPECT_GT (outcome.audio.getNumSamples(), sourceRateHz);
     EXPECT_EQ (plainDecoder->metadataText(), juce::String());
 }
 

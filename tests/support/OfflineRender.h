@@ -34,6 +34,12 @@ juce::AudioBuffer<float> renderInPlace (juce::AudioBuffer<float> input, int bloc
 juce::AudioBuffer<float> renderSource (juce::AudioSource& source, int numBlocks,
                                        int blockSize = defaultBlock, int numChannels = 2);
 
+// renderSource for `numFrames` frames in whole blocks of the default size (rounded down).
+inline juce::AudioBuffer<float> renderFrames (juce::AudioSource& source, int numFrames)
+{
+    return renderSource (source, numFrames / defaultBlock);
+}
+
 // Writes a buffer as a 24-bit WAV file (for player and pad tests). Returns false on failure.
 bool writeWav (const juce::File& file, const juce::AudioBuffer<float>& buffer,
                double rate = defaultRate, int bitsPerSample = 24);

@@ -7,17 +7,17 @@ namespace test
 {
 namespace
 {
-constexpr double rate = 48000.0, fileRate = 44100.0;
+constexpr double rate = 48000.0, deckFileRate = 44100.0;
 constexpr int block = 512;
 
 juce::File writeTrack (const juce::File& file, double toneHz, double seconds, juce::uint32 seed)
 {
-    const auto frames = (int) (seconds * fileRate);
+    const auto frames = (int) (seconds * deckFileRate);
     juce::AudioBuffer<float> audio (2, frames);
     juce::Random noise ((juce::int64) seed);
     for (int i = 0; i < frames; ++i)
     {
-        const auto t = (double) i / fileRate;
+        const auto t = (double) i / deckFileRate;
         const auto tremolo = 1.0 - 0.35 * (1.0 + std::sin (juce::MathConstants<double>::twoPi * 3.0 * t));
         const auto sample = (0.45 * std::sin (juce::MathConstants<double>::twoPi * toneHz * t)
                              + 0.1 * (noise.nextDouble() * 2.0 - 1.0))
@@ -28,7 +28,7 @@ juce::File writeTrack (const juce::File& file, double toneHz, double seconds, ju
     file.deleteFile();
     juce::WavAudioFormat wav;
     if (auto writer = std::unique_ptr<juce::AudioFormatWriter> (
-            wav.createWriterFor (file.createOutputStream().release(), fileRate, 2, 16, {}, 0)))
+            wav.createWriterFor (file.createOutputStream().release(), deckFileRate, 2, 16, {}, 0)))
         writer->writeFromAudioSampleBuffer (audio, 0, frames);
     return file;
 }

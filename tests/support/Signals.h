@@ -3,12 +3,16 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include <cstdint>
+#include <limits>
 
 // Test signals. Every generator returns a fresh buffer; rates default to 48 kHz.
 namespace test
 {
 constexpr double defaultRate = 48000.0;
 constexpr int defaultBlock = 512;
+// What hostile parameters and samples are made of.
+constexpr float notANumber = std::numeric_limits<float>::quiet_NaN();
+constexpr float infinity = std::numeric_limits<float>::infinity();
 
 // A sine of the given peak on every channel, starting at phase 0.
 juce::AudioBuffer<float> sine (double freqHz, float peak, int numFrames,

@@ -8,7 +8,7 @@ namespace
 constexpr int inset = 4;
 // Each panel gives up 3 pixels of its half: 6 between the two panels.
 constexpr int halfGap = 3;
-constexpr float corner = 8.0f;
+constexpr float containerCorner = 8.0f;
 // A faint lightening behind deck 2.
 constexpr juce::uint32 deck2Tint = 0x06ffffff;
 } // namespace
@@ -41,7 +41,7 @@ void DeckContainer::paint (juce::Graphics& g)
     if (w < 4 || h < 4)
         return;
     g.setColour (juce::Colour (Palette::getColour (Palette::panel2)));
-    g.fillRoundedRectangle (getLocalBounds().toFloat(), corner);
+    g.fillRoundedRectangle (getLocalBounds().toFloat(), containerCorner);
     if (! singleDeck && h > 16)
     {
         const auto half = (float) w * 0.5f;
@@ -49,5 +49,5 @@ void DeckContainer::paint (juce::Graphics& g)
         g.fillRect (half + 1.0f, 4.0f, juce::jmax ((float) w - half - 5.0f, 1.0f), juce::jmax ((float) h - 8.0f, 1.0f));
     }
     g.setColour (juce::Colour (Palette::getColour (Palette::border)));
-    g.drawRoundedRectangle (0.5f, 0.5f, (float) w - 1.0f, (float) h - 1.0f, corner, 1.5f);
+    g.drawRoundedRectangle (0.5f, 0.5f, (float) w - 1.0f, (float) h - 1.0f, containerCorner, 1.5f);
 }

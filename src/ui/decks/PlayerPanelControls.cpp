@@ -20,8 +20,6 @@ const juce::Identifier midiParam { "midiParam" };
 constexpr juce::uint32 readoutCream = 0xfff2ecdc;
 constexpr int resonanceRadioGroup = 55;
 
-juce::Colour paletteColour (int index) { return juce::Colour (Palette::getColour (index)); }
-
 // A button fired on the press (the main component later makes every button do so).
 void pressButton (juce::Component& owner, juce::TextButton& button, const char* tooltip, bool toggles)
 {
@@ -250,7 +248,7 @@ void PlayerPanel::buildLevelsAndPitch()
     volumeSlider.setValue (1.0, juce::dontSendNotification);
     volumeSlider.setDoubleClickReturnValue (true, 1.0);
     volumeSlider.setComponentID ("dots");
-    volumeSlider.setColour (juce::Slider::thumbColourId, paletteColour (Palette::knobRing));
+    volumeSlider.setColour (juce::Slider::thumbColourId, Palette::colour (Palette::knobRing));
     volumeSlider.setTooltip ("Deck volume: 0 dB (unity) to -inf. No boost. Use TRIM for gain. Double-click to reset.");
     addAndMakeVisible (volumeSlider);
 
@@ -307,13 +305,13 @@ void PlayerPanel::buildLabels()
 void PlayerPanel::colourLabels()
 {
     for (auto* label : { &trimTitleLabel, &fileNameLabel, &resonanceLabel })
-        label->setColour (juce::Label::textColourId, paletteColour (Palette::text));
+        label->setColour (juce::Label::textColourId, Palette::colour (Palette::text));
     // The dim ones, where the dim colour may be too dim to read: on the panel,
     // or (VOL) in the meter's box of the background colour.
-    const auto dim = paletteColour (Palette::textdim);
+    const auto dim = Palette::colour (Palette::textdim);
     for (auto* label : { &elapsedTimeLabel, &pitchTitleLabel })
-        label->setColour (juce::Label::textColourId, readableOn (dim, paletteColour (Palette::panel)));
-    volumeTitleLabel.setColour (juce::Label::textColourId, readableOn (dim, paletteColour (Palette::bg)));
+        label->setColour (juce::Label::textColourId, readableOn (dim, Palette::colour (Palette::panel)));
+    volumeTitleLabel.setColour (juce::Label::textColourId, readableOn (dim, Palette::colour (Palette::bg)));
     // Q stands on the filter's fill, as the echo knob's title stands on the sends'.
     qTitleLabel.setColour (juce::Label::textColourId, delayTitleColour (filterOnButton.getToggleState()));
 }
@@ -322,7 +320,7 @@ void PlayerPanel::lookAndFeelChanged()
 {
     colourButtons();
     colourLabels();
-    volumeSlider.setColour (juce::Slider::thumbColourId, paletteColour (Palette::knobRing));
+    volumeSlider.setColour (juce::Slider::thumbColourId, Palette::colour (Palette::knobRing));
     if (initialLooksApplied)
         applyInitialLooks();
     repaint();
@@ -330,8 +328,8 @@ void PlayerPanel::lookAndFeelChanged()
 
 void PlayerPanel::colourButtons()
 {
-    const auto text = paletteColour (Palette::text), accent = paletteColour (Palette::accent);
-    const auto green = paletteColour (Palette::green);
+    const auto text = Palette::colour (Palette::text), accent = Palette::colour (Palette::accent);
+    const auto green = Palette::colour (Palette::green);
     const auto dark = juce::Colour (0xff0f0b05);
     for (auto* b : { &loadButton, &clearButton, &nudgeUpButton, &nudgeDownButton })
         setButtonColours (*b, {}, {}, text, {});

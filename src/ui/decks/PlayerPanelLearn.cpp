@@ -9,7 +9,7 @@
 
 namespace
 {
-const juce::Identifier midiParam { "midiParam" };
+const juce::Identifier learnParam { "midiParam" };
 // The delay knob's time face: whole milliseconds from 20 up to the echo's 2 s.
 constexpr double timeKnobMinimumMs = 20.0, timeKnobStepMs = 1.0;
 constexpr double feedbackKnobStep = 0.001;
@@ -61,7 +61,7 @@ void PlayerPanel::setDelayKnobMode (bool timeMode)
         slider.setRange (TapeDelay::feedbackRange.minimum, TapeDelay::feedbackRange.maximum, feedbackKnobStep);
     installDelayKnobFormatter();
     delayKnobTitle.setButtonText (timeMode ? "TIME" : "FEEDBACK");
-    delayKnob->getProperties().set (midiParam, timeMode ? "delay_time" : "delay_feedback");
+    delayKnob->getProperties().set (learnParam, timeMode ? "delay_time" : "delay_feedback");
     refreshDelayKnob();
     resized();
 }

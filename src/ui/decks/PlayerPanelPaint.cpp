@@ -20,8 +20,6 @@ constexpr float flashMs = 1100.0f;
 // The LIM lamp's radius as a share of its area's height, and its widest glow in radii.
 constexpr float lampRadiusShare = 0.285f, lampGlowRadii = 3.2f;
 
-juce::Colour paletteColour (int index) { return juce::Colour (Palette::getColour (index)); }
-
 juce::Font sectionTitleFont()
 {
     return juce::Font (resolveFontFamily (juce::Font::getDefaultSansSerifFontName()), 9.5f, juce::Font::bold);
@@ -36,7 +34,7 @@ void paintSectionTitle (juce::Graphics& g, juce::Rectangle<int> area, const juce
     const auto x = (float) area.getX(), y = (float) area.getY();
     if (knockOut)
     {
-        g.setColour (paletteColour (Palette::panel));
+        g.setColour (Palette::colour (Palette::panel));
         g.fillRect (x + 7.0f, y - 5.5f, juce::jmax (tw - 2.0f, 0.0f), 11.0f);
     }
     g.setFont (font);
@@ -124,7 +122,7 @@ void paintHighlight (juce::Graphics& g, juce::Rectangle<float> area, float corne
 
 juce::Colour PlayerPanel::delayTitleColour (bool on)
 {
-    const auto ground = paletteColour (Palette::panel).overlaidWith (juce::Colour (sectionFill));
+    const auto ground = Palette::colour (Palette::panel).overlaidWith (juce::Colour (sectionFill));
     const auto lit = textOnDarkSlot();
     return readableOn (on ? lit : lit.withAlpha (0.45f), ground);
 }
@@ -134,7 +132,7 @@ void PlayerPanel::paint (juce::Graphics& g)
     const auto w = getWidth(), h = getHeight();
     if (w <= 3 || h <= 3)
         return;
-    g.setColour (paletteColour (Palette::panel));
+    g.setColour (Palette::colour (Palette::panel));
     g.fillRoundedRectangle (getLocalBounds().toFloat(), 6.0f);
 
     if (! transportRowArea.isEmpty())
@@ -155,7 +153,7 @@ void PlayerPanel::paint (juce::Graphics& g)
 
     if (! meterArea.isEmpty())
     {
-        g.setColour (paletteColour (Palette::bg));
+        g.setColour (Palette::colour (Palette::bg));
         g.fillRoundedRectangle (meterArea.toFloat(), 4.0f);
         g.setColour (juce::Colour (meterLine));
         g.drawRoundedRectangle (meterArea.toFloat().reduced (0.5f), 4.0f, 1.0f);
@@ -215,7 +213,7 @@ void PlayerPanel::paintLimLamp (juce::Graphics& g) const
         paintDarkLamp (g, centre, r);
 
     g.setFont (makeMonoFont (9.0f, true));
-    g.setColour (limLampLit ? juce::Colour (0xffff4444) : readableOn (juce::Colour (0xff555555), paletteColour (Palette::panel)));
+    g.setColour (limLampLit ? juce::Colour (0xffff4444) : readableOn (juce::Colour (0xff555555), Palette::colour (Palette::panel)));
     const auto textX = centre.x + r + 4.0f;
     g.drawText ("LIM", juce::Rectangle<float> (textX, area.getY(), area.getRight() - 2.0f - textX, area.getHeight()),
                 juce::Justification::centredLeft, true);

@@ -17,7 +17,7 @@ namespace
 constexpr float dimmedBandAlpha = 0.3f;
 // The value times 100, whole, then "%". A hair is added first so a value such as
 // 0.57, stored a little under, still reads 57 %.
-juce::String percentText (double value)
+juce::String sendPercentText (double value)
 {
     if (! std::isfinite (value))
         return "0%";
@@ -50,7 +50,7 @@ void PlayerPanel::wireSendsAndEcho()
     // The levels are written whether the send is on or not: switch and level are
     // separate in the engine, so a level set while off is there when it opens.
     const auto wireLevel = [] (KnobComponent& knob, juce::Label& readout, std::atomic<float>& level) {
-        knob.setValueFormatter (percentText);
+        knob.setValueFormatter (sendPercentText);
         knob.getSlider().onValueChange = [&knob, &readout, &level] {
             const auto value = knob.getSlider().getValue();
             level.store (sendLevel (value));
@@ -140,7 +140,7 @@ void PlayerPanel::installDelayKnobFormatter()
     if (delayKnobTimeMode)
         delayKnob->setValueFormatter ([] (double ms) { return formatEchoTime (ms); });
     else
-        delayKnob->setValueFormatter (percentText);
+        delayKnob->setValueFormatter (sendPercentText);
 }
 
 //==============================================================================

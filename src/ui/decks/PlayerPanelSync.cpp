@@ -13,7 +13,7 @@
 
 namespace
 {
-constexpr float maxPitchPercent = 18.0f;
+constexpr float pitchRangePercent = 18.0f;
 constexpr float trimRangeDb = 12.0f;
 // Below this trim gain the knob rests at its bottom.
 constexpr float silentTrimGain = 0.0001f;
@@ -66,7 +66,7 @@ void PlayerPanel::syncFromEngine()
     }
 
     // The fader's own readout: +2.5 % set before a save reads +2.5% after the load.
-    const auto pitch = shown (player.pitchPercent, -maxPitchPercent, maxPitchPercent, 0.0f);
+    const auto pitch = shown (player.pitchPercent, -pitchRangePercent, pitchRangePercent, 0.0f);
     pitchSlider.setValue (-pitch, juce::dontSendNotification);
     pitchValueLabel.setText (pitchText (pitch), juce::dontSendNotification);
 

@@ -11,15 +11,15 @@
 namespace
 {
 constexpr int timerIntervalMs = 66;
-constexpr int flashMs = 120;
+constexpr int padFlashMs = 120;
 // The meter shows the bus a little under the slider while a pad sounds.
 constexpr float meterShare = 0.85f;
 const juce::String emptyName { "---" };
 
-enum MenuItem
+enum PanelMenuItem
 {
-    loadItem = 1,
-    clearItem = 2,
+    panelLoadItem = 1,
+    panelClearItem = 2,
 };
 
 const juce::String* firstPanelFile (const juce::StringArray& files)
@@ -37,16 +37,16 @@ bool SamplePadPanel::isPadPanelFile (const juce::String& path) { return isAccept
 juce::PopupMenu SamplePadPanel::PadButton::buildMenu()
 {
     juce::PopupMenu menu;
-    menu.addItem (loadItem, "Load Sample...");
-    menu.addItem (clearItem, "Clear Pad");
+    menu.addItem (panelLoadItem, "Load Sample...");
+    menu.addItem (panelClearItem, "Clear Pad");
     return menu;
 }
 
 void SamplePadPanel::PadButton::handleMenuResult (int result)
 {
-    if (result == loadItem && onLoadRequested)
+    if (result == panelLoadItem && onLoadRequested)
         onLoadRequested (padIndex);
-    else if (result == clearItem && onCleared)
+    else if (result == panelClearItem && onCleared)
         onCleared (padIndex);
 }
 
@@ -77,7 +77,7 @@ void SamplePadPanel::PadButton::flash()
     flashing = true;
     repaint();
     juce::Component::SafePointer<PadButton> safe (this);
-    juce::Timer::callAfterDelay (flashMs, [safe] {
+    juce::Timer::callAfterDelay (padFlashMs, [safe] {
         if (auto* pad = safe.getComponent())
         {
             pad->flashing = false;

@@ -13,7 +13,6 @@ namespace
 {
 constexpr int minimumSize = 20;
 
-juce::Colour palette (Palette::Index index) { return juce::Colour (Palette::getColour (index)); }
 } // namespace
 
 //==============================================================================
@@ -52,13 +51,13 @@ void SamplePadPanel::paint (juce::Graphics& g)
     const auto w = (float) getWidth(), h = (float) getHeight();
     if (getWidth() < minimumSize || getHeight() < minimumSize)
         return;
-    g.setColour (palette (Palette::panel));
+    g.setColour (Palette::colour (Palette::panel));
     g.fillRoundedRectangle (0.0f, 0.0f, w, h, 6.0f);
-    g.setColour (palette (Palette::border));
+    g.setColour (Palette::colour (Palette::border));
     g.drawRoundedRectangle (0.5f, 0.5f, w - 1.0f, h - 1.0f, 6.0f, 1.0f);
     if (h > 16.0f)
     {
-        g.setColour (palette (Palette::accent).withAlpha ((juce::uint8) 0x99));
+        g.setColour (Palette::colour (Palette::accent).withAlpha ((juce::uint8) 0x99));
         g.fillRoundedRectangle (1.0f, 4.0f, 3.0f, juce::jmax (h - 8.0f, 1.0f), 1.5f);
     }
     paintHeader (g);
@@ -71,7 +70,7 @@ void SamplePadPanel::paintHeader (juce::Graphics& g) const
     g.drawText ("SAMPLE PADS", juce::Rectangle<int> (10, 4, 200, 22), juce::Justification::centredLeft, true);
 
     const auto top = expanded ? 6 : (getHeight() - 20) / 2;
-    g.setColour (palette (Palette::text));
+    g.setColour (Palette::colour (Palette::text));
     g.setFont (juce::Font (juce::Font::getDefaultSansSerifFontName(), 16.0f, juce::Font::bold));
     g.drawText (expanded ? "-" : "+", juce::Rectangle<int> (getWidth() - 28, top, 20, 20), juce::Justification::centred,
                 false);
@@ -85,9 +84,9 @@ void SamplePadPanel::paintOverChildren (juce::Graphics& g)
     if (! fileDragOver && ! anyPad)
         return;
     const auto w = (float) getWidth(), h = (float) getHeight();
-    g.setColour (palette (Palette::green).withAlpha ((juce::uint8) 0x2e));
+    g.setColour (Palette::colour (Palette::green).withAlpha ((juce::uint8) 0x2e));
     g.fillRoundedRectangle (0.0f, 0.0f, w, h, 6.0f);
-    g.setColour (palette (Palette::green));
+    g.setColour (Palette::colour (Palette::green));
     g.drawRoundedRectangle (0.5f, 0.5f, w - 1.0f, h - 1.0f, 6.0f, 2.5f);
 }
 
@@ -102,20 +101,20 @@ void SamplePadPanel::PadButton::paint (juce::Graphics& g)
 
     paintPadBody (g, w, h, 6.0f,
                   playing      ? juce::Colour (0xffa42929).interpolatedWith (juce::Colour (0xffff5151), pulse)
-                  : isLoaded() ? towardsWhite (palette (Palette::panel2), 1.1f)
-                               : palette (Palette::panel));
+                  : isLoaded() ? towardsWhite (Palette::colour (Palette::panel2), 1.1f)
+                               : Palette::colour (Palette::panel));
     if (isLoaded())
     {
         g.setGradientFill ({ juce::Colour (0x15ffffff), 0.0f, 2.0f, juce::Colours::transparentWhite, 0.0f, h + 2.0f, false });
         g.fillRoundedRectangle (2.0f, 2.0f, w, h, 6.0f);
     }
-    g.setColour (playing ? juce::Colour (0xffff4040) : flashing ? palette (Palette::accent) : palette (Palette::border));
+    g.setColour (playing ? juce::Colour (0xffff4040) : flashing ? Palette::colour (Palette::accent) : Palette::colour (Palette::border));
     g.drawRoundedRectangle (2.0f, 2.0f, w, h, 6.0f, playing || flashing ? 2.0f : 1.0f);
     if (fileDragOver)
     {
-        g.setColour (palette (Palette::green).withAlpha ((juce::uint8) 0x4c));
+        g.setColour (Palette::colour (Palette::green).withAlpha ((juce::uint8) 0x4c));
         g.fillRoundedRectangle (2.0f, 2.0f, w, h, 6.0f);
-        g.setColour (palette (Palette::green));
+        g.setColour (Palette::colour (Palette::green));
         g.drawRoundedRectangle (2.0f, 2.0f, w, h, 6.0f, 2.5f);
     }
     paintNameAndBar (g, w, h, pulse);
@@ -123,7 +122,7 @@ void SamplePadPanel::PadButton::paint (juce::Graphics& g)
 
 void SamplePadPanel::PadButton::paintNameAndBar (juce::Graphics& g, float w, float h, float pulse) const
 {
-    g.setColour (palette (Palette::textdim));
+    g.setColour (Palette::colour (Palette::textdim));
     g.setFont (juce::Font (juce::Font::getDefaultMonospacedFontName(), 9.0f, juce::Font::plain));
     g.drawText (padLetter (padIndex),
                 juce::Rectangle<int> (6, 4, 16, 12), juce::Justification::centred, true);
@@ -131,13 +130,13 @@ void SamplePadPanel::PadButton::paintNameAndBar (juce::Graphics& g, float w, flo
     const auto nameArea = juce::Rectangle<float> (6.0f, 6.0f, w - 8.0f, h - 8.0f).toNearestInt();
     if (nameArea.getWidth() > 0 && nameArea.getHeight() > 0)
     {
-        g.setColour (palette (isLoaded() ? Palette::text : Palette::textdim));
+        g.setColour (Palette::colour (isLoaded() ? Palette::text : Palette::textdim));
         g.setFont (makeUiFont (10.0f, false));
         g.drawText (padName, nameArea, juce::Justification::centred, true);
     }
     if (flashing)
     {
-        g.setColour (palette (Palette::accent).withAlpha ((juce::uint8) 0x40));
+        g.setColour (Palette::colour (Palette::accent).withAlpha ((juce::uint8) 0x40));
         g.fillRoundedRectangle (2.0f, 2.0f, w, h, 6.0f);
     }
 
@@ -148,7 +147,7 @@ void SamplePadPanel::PadButton::paintNameAndBar (juce::Graphics& g, float w, flo
     if (filled <= 1.0f)
         return;
     const auto bar = playing ? juce::Colour (0xff7a1414).interpolatedWith (juce::Colour (0xffe83a3a), pulse)
-                             : palette (Palette::green);
+                             : Palette::colour (Palette::green);
     g.setColour (bar.withAlpha ((juce::uint8) 0xd9));
     g.fillRoundedRectangle (6.0f, y, filled, 3.5f, 1.5f);
 }

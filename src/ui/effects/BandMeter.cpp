@@ -6,13 +6,13 @@
 
 namespace
 {
-constexpr float floorDb = -48.0f, ceilingDb = 6.0f;
+constexpr float bandFloorDb = -48.0f, bandCeilingDb = 6.0f;
 constexpr double firstTickSeconds = 1.0 / 60.0;
 constexpr double shortestTickSeconds = 0.001, longestTickSeconds = 0.1;
 
-constexpr juce::uint32 killRed = 0xffcc2020, soloOrange = 0xffff9800;
+constexpr juce::uint32 bandKillRed = 0xffcc2020, bandSoloOrange = 0xffff9800;
 
-juce::Colour segmentColour (int k, int n)
+juce::Colour bandSegmentColour (int k, int n)
 {
     const auto p = n > 1 ? static_cast<float> (k) / static_cast<float> (n - 1) : 0.0f;
     if (p > 0.95f) return juce::Colour (0xffdd3030u);
@@ -47,8 +47,8 @@ float BandMeter::scalePosition (float value)
 {
     if (! std::isfinite (value) || value < silentLevel)
         return 0.0f;
-    const auto dB = juce::jlimit (floorDb, ceilingDb, 20.0f * std::log10 (value));
-    return (dB - floorDb) / (ceilingDb - floorDb);
+    const auto dB = juce::jlimit (bandFloorDb, bandCeilingDb, 20.0f * std::log10 (value));
+    return (dB - bandFloorDb) / (bandCeilingDb - bandFloorDb);
 }
 
 int BandMeter::litSegments (float value, int segments)
@@ -82,8 +82,8 @@ void BandMeter::paintFrame (juce::Graphics& g, float w, float h) const
 {
     if (killed || soloed)
     {
-        g.setColour (killed ? juce::Colour (killRed).withAlpha (static_cast<juce::uint8> (0x40))
-                            : juce::Colour (soloOrange).withAlpha (static_cast<juce::uint8> (0x4c)));
+        g.setColour (killed ? juce::Colour (bandKillRed).withAlpha (static_cast<juce::uint8> (0x40))
+                            : juce::Colour (bandSoloOrange).withAlpha (static_cast<juce::uint8> (0x4c)));
         g.fillRoundedRectangle (-2.0f, -2.0f, w + 4.0f, h + 4.0f, 4.0f);
     }
     g.setColour (juce::Colours::black);
@@ -96,7 +96,7 @@ void BandMeter::paintFrame (juce::Graphics& g, float w, float h) const
     const juce::Rectangle<float> well (1.5f, 1.5f, std::max (w - 3.0f, 0.0f), std::max (h - 3.0f, 0.0f));
     g.setColour (juce::Colour (0xff020604u));
     g.fillRoundedRectangle (well, 1.5f);
-    const auto edge = soloed ? soloOrange : killed ? killRed : 0xffef8c20u;
+    const auto edge = soloed ? bandSoloOrange : killed ? bandKillRed : 0xffef8c20u;
     g.setColour (juce::Colour (edge).withAlpha (static_cast<juce::uint8> (0x2e)));
     g.drawRoundedRectangle (well, 1.5f, 0.5f);
 }
@@ -115,7 +115,7 @@ void BandMeter::paintSegments (juce::Graphics& g, float iw, float ih) const
     {
         if (k < lit)
         {
-            paintMeterBar (g, segment (k), segmentColour (k, n));
+            paintMeterBar (g, segment (k), bandSegmentColour (k, n));
         }
         else
         {

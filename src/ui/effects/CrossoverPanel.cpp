@@ -15,8 +15,6 @@ constexpr juce::uint32 soloButtonColour = 0xffff9800, soloOnColour = 0xff3a2800,
                        soloTextOn = 0xffff9800;
 constexpr float lowestHz = 20.0f, highestHz = 20000.0f;
 
-juce::Colour palette (int index) { return juce::Colour (Palette::getColour (index)); }
-
 juce::String gainText (double dB) { return juce::String (dB, 1) + " dB"; }
 
 } // namespace
@@ -70,7 +68,7 @@ void CrossoverPanel::buildBand (int i)
     gain.setText (gainText (0.0), juce::dontSendNotification);
     gain.setJustificationType (juce::Justification::centred);
     gain.setFont (makeMonoFont (9.5f, true));
-    gain.setColour (juce::Label::textColourId, palette (Palette::text));
+    gain.setColour (juce::Label::textColourId, Palette::colour (Palette::text));
     gain.setColour (juce::Label::backgroundColourId, juce::Colours::transparentBlack);
     gain.setComponentID ("valueLabel");
     gain.getProperties().set (readoutOnDarkProperty, true);   // over its dark read-out slot
@@ -87,7 +85,7 @@ void CrossoverPanel::buildBand (int i)
     nameLabel.setText (name, juce::dontSendNotification);
     nameLabel.setJustificationType (juce::Justification::centred);
     nameLabel.setFont (makeUiFont (12.0f, true));
-    nameLabel.setColour (juce::Label::textColourId, palette (Palette::text));
+    nameLabel.setColour (juce::Label::textColourId, Palette::colour (Palette::text));
     addAndMakeVisible (nameLabel);
 
     auto& range = band.rangeLabel;
@@ -96,7 +94,7 @@ void CrossoverPanel::buildBand (int i)
     range.setText (startRanges[i], juce::dontSendNotification);
     range.setJustificationType (juce::Justification::centredLeft);
     range.setFont (makeMonoFont (8.0f, false));
-    range.setColour (juce::Label::textColourId, palette (Palette::textdim));
+    range.setColour (juce::Label::textColourId, Palette::colour (Palette::textdim));
     addAndMakeVisible (range);
 }
 
@@ -142,7 +140,7 @@ void CrossoverPanel::buildSettingsButton()
 {
     addAndMakeVisible (settingsButton);
     settingsButton.setTriggeredOnMouseDown (true);
-    settingsButton.setColour (juce::TextButton::buttonColourId, palette (Palette::border));
+    settingsButton.setColour (juce::TextButton::buttonColourId, Palette::colour (Palette::border));
     settingsButton.setColour (juce::TextButton::textColourOffId, textOnDarkSlot());
     settingsButton.setTooltip ("Crossover settings: band frequencies and filter mode.");
     settingsButton.onClick = [this] { showSettingsDialog(); };
@@ -153,9 +151,9 @@ void CrossoverPanel::buildSplitLabel (int s)
     auto& label = splitLabels[(size_t) s];
     label.setEditable (true, true, false);
     label.setFont (makeMonoFont (11.0f, false));
-    label.setColour (juce::Label::textColourId, palette (Palette::text));
-    label.setColour (juce::Label::backgroundColourId, palette (Palette::bg));
-    label.setColour (juce::Label::outlineColourId, palette (Palette::border));
+    label.setColour (juce::Label::textColourId, Palette::colour (Palette::text));
+    label.setColour (juce::Label::backgroundColourId, Palette::colour (Palette::bg));
+    label.setColour (juce::Label::outlineColourId, Palette::colour (Palette::border));
     label.setJustificationType (juce::Justification::centred);
     label.setText (wholeHertz (crossover.splitFrequencies[(size_t) s]), juce::dontSendNotification);
     label.onTextChange = [this, s] { splitTextChanged (s); };

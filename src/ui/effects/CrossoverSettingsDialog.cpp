@@ -10,7 +10,7 @@
 
 namespace
 {
-constexpr float lowestHz = 20.0f, highestHz = 20000.0f;
+constexpr float lowestSplitHz = 20.0f, highestSplitHz = 20000.0f;
 constexpr int columnStep = 140;
 
 const char* const splitNameTexts[] = { "SUB / BASS", "BASS / MID", "MID / HIGH" };
@@ -26,10 +26,9 @@ std::optional<float> typedSplitHz (const juce::String& text)
     const auto number = parseTypedKnobValue (text);
     if (! number.has_value())
         return std::nullopt;
-    return static_cast<float> (juce::jlimit (static_cast<double> (lowestHz), static_cast<double> (highestHz), *number));
+    return static_cast<float> (juce::jlimit (static_cast<double> (lowestSplitHz), static_cast<double> (highestSplitHz), *number));
 }
 
-juce::Colour palette (int index) { return juce::Colour (Palette::getColour (index)); }
 } // namespace
 
 //==============================================================================
@@ -69,7 +68,7 @@ void CrossoverPanel::splitTextChanged (int split)
 CrossoverSettingsContent::CrossoverSettingsContent (CrossoverPanel& owner) : panel (&owner)
 {
     setSize (width, height);
-    const auto text = palette (Palette::text);
+    const auto text = Palette::colour (Palette::text);
     addCaption (title, "CROSSOVER FREQUENCIES", { 0, 4, width, 18 }, 15.0f, true, text, juce::Justification::centred);
     for (int s = 0; s < 3; ++s)
     {

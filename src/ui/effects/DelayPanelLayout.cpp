@@ -25,12 +25,6 @@ int take (int& rest, int wanted)
     rest -= taken;
     return taken;
 }
-
-void setZero (std::initializer_list<juce::Component*> components)
-{
-    for (auto* c : components)
-        c->setBounds ({});
-}
 } // namespace
 
 void DelayPanel::resized()
@@ -49,7 +43,7 @@ void DelayPanel::resized()
     onButton.setBounds (6, titleTop, onW, t - 2);
     b -= onW;
     const auto g = take (b, 4);
-    setZero ({ &saveButton, &loadButton, &initButton });
+    setZeroBounds ({ &saveButton, &loadButton, &initButton });
     if (! expanded)
     {
         hideExpandedControls();
@@ -102,7 +96,7 @@ void DelayPanel::layoutSecondRow (int y2, int rh)
     const auto bh = juce::jmax (0, rh - 2);
     tapButton.setBounds (12, y2 + 1, 34, bh);
     bpmLabel.setBounds (52, y2, 56, rh);
-    setZero ({ &syncButton, &divisionSelector });
+    setZeroBounds ({ &syncButton, &divisionSelector });
 
     const auto xb = juce::jmax ((getWidth() - 12) / 2 - 112, 110);
     auto x = xb + 86;
@@ -119,7 +113,7 @@ void DelayPanel::layoutSecondRow (int y2, int rh)
 
 void DelayPanel::layoutKnobRow (int yk, int r)
 {
-    setZero ({ &sampleHoldButton, &send1Button, &send2Button, &dotButton });
+    setZeroBounds ({ &sampleHoldButton, &send1Button, &send2Button, &dotButton });
     auto a = getWidth() - 12;
     a -= juce::jmin (a, 14);
     const auto mw = juce::jmin (a, meterWidth);
@@ -147,7 +141,7 @@ void DelayPanel::layoutKnobRow (int yk, int r)
 
 void DelayPanel::hideExpandedControls()
 {
-    setZero ({ &presetDisplay, &prevPresetArrow, &nextPresetArrow, &tapeCharacterButton, timeKnob.get(),
+    setZeroBounds ({ &presetDisplay, &prevPresetArrow, &nextPresetArrow, &tapeCharacterButton, timeKnob.get(),
                feedbackKnob.get(), wetKnob.get(), toneKnob.get(), outputKnob.get(), &sampleHoldButton, &send1Button,
                &send2Button, &bandLowButton, &bandMidButton, &bandHighButton, &tapButton, &syncButton, &bpmLabel,
                &divisionSelector, &dotButton, &timeModeSwitch, &levelMeter });

@@ -11,7 +11,7 @@
 
 namespace
 {
-constexpr double minSyncedMs = 1.0, maxSyncedMs = 1000.0, middleTimeMs = 500.0;
+constexpr double minSyncedMs = 1.0, maxSyncedMs = 1000.0, middleSyncedMs = 500.0;
 constexpr double dottedFactor = 1.5;
 const juce::String detectingText ("...detecting");
 } // namespace
@@ -114,7 +114,7 @@ void DelayPanel::showTimeAsMilliseconds()
 {
     auto& slider = timeKnob->getSlider();
     slider.setRange (minSyncedMs, maxSyncedMs, 0.0);
-    slider.setSkewFactorFromMidPoint (middleTimeMs);
+    slider.setSkewFactorFromMidPoint (middleSyncedMs);
     timeKnob->setValueFormatter (formatEchoTime);
     slider.setValue (TapeDelay::delayMsRange.sanitise (delay.delayMs.load()), juce::dontSendNotification);
     timeKnob->updateValueLabel();

@@ -12,7 +12,7 @@ namespace
 {
 constexpr juce::uint32 editingBackground = 0xff020604, editingText = 0xffff9800, editingOutline = 0xff3a2d14,
                        editingHighlight = 0x40d49a1e;
-constexpr juce::uint32 presetScreenColour = 0xff020604, arrowColour = 0xff0f0b05, arrowTextColour = 0xffff9800;
+constexpr juce::uint32 eqScreenColour = 0xff020604, eqArrowColour = 0xff0f0b05, arrowTextColour = 0xffff9800;
 
 juce::String wholeHzOrKhz (double hz)
 {
@@ -253,14 +253,14 @@ void EQPanel::buildHeader()
 void EQPanel::buildPresetScreen()
 {
     presetButton.setComponentID ("preset_screen");
-    presetButton.setColour (juce::TextButton::buttonColourId, juce::Colour (presetScreenColour));
+    presetButton.setColour (juce::TextButton::buttonColourId, juce::Colour (eqScreenColour));
     presetButton.setColour (juce::TextButton::textColourOffId, juce::Colour (Palette::getColour (Palette::green)));
     presetButton.setTooltip ("EQ preset menu.");
     presetButton.onClick = [this] { showPresetMenu(); };
 
     for (auto* arrow : { &prevPresetButton, &nextPresetButton })
     {
-        arrow->setColour (juce::TextButton::buttonColourId, juce::Colour (arrowColour));
+        arrow->setColour (juce::TextButton::buttonColourId, juce::Colour (eqArrowColour));
         arrow->setColour (juce::TextButton::textColourOffId, juce::Colour (arrowTextColour));
     }
     prevPresetButton.setTooltip ("Previous preset");

@@ -9,19 +9,13 @@
 
 namespace
 {
-constexpr int minLaidOutSize = 20;
-constexpr int inset = 6;
+constexpr int eqMinLaidOutSize = 20;
+constexpr int eqInset = 6;
 constexpr int headerHeight = 28;
 constexpr int expandBoxWidth = 28;
 
 // Graphic face: dB scales left and right, frequency captions above, value labels below.
 constexpr int scaleWidth = 34, captionHeight = 18, bottomGap = 16, labelHeight = 11;
-
-void setZero (std::initializer_list<juce::Component*> components)
-{
-    for (auto* c : components)
-        c->setBounds ({});
-}
 
 void placeFront (juce::Component& c, bool visible)
 {
@@ -34,10 +28,10 @@ void placeFront (juce::Component& c, bool visible)
 
 void EQPanel::resized()
 {
-    if (getWidth() < minLaidOutSize || getHeight() < minLaidOutSize)
+    if (getWidth() < eqMinLaidOutSize || getHeight() < eqMinLaidOutSize)
         return;
-    auto area = juce::Rectangle<int> (inset, inset, std::max (0, getWidth() - 2 * inset),
-                                      std::max (0, getHeight() - 2 * inset));
+    auto area = juce::Rectangle<int> (eqInset, eqInset, std::max (0, getWidth() - 2 * eqInset),
+                                      std::max (0, getHeight() - 2 * eqInset));
     layoutHeader (area);
     if (! expanded)
         return;
@@ -55,14 +49,14 @@ void EQPanel::layoutHeader (juce::Rectangle<int>& area)
     header.removeFromRight (expandBoxWidth);
     header.removeFromLeft (40);
     const auto b = std::min (22, hh - 2);
-    powerButton.setBounds (inset, inset + (hh - b) / 2, 40, b);
+    powerButton.setBounds (eqInset, eqInset + (hh - b) / 2, 40, b);
     header.removeFromLeft (4);
 
     for (auto* button : { &parametricButton, &graphicButton, &initButton, &saveButton, &loadButton })
         placeFront (*button, expanded);
     if (! expanded)
     {
-        setZero ({ &presetButton, &prevPresetButton, &nextPresetButton, &modeSwitch });
+        setZeroBounds ({ &presetButton, &prevPresetButton, &nextPresetButton, &modeSwitch });
         for (auto& knob : trimKnobs)
             knob->setBounds ({});
         hideBody();
@@ -81,10 +75,10 @@ void EQPanel::layoutHeader (juce::Rectangle<int>& area)
 void EQPanel::hideBody()
 {
     for (auto& s : strips)
-        setZero ({ &s.gainKnob, &s.freqKnob, &s.qKnob, &s.titleLabel, &s.gainValueLabel, &s.freqValueLabel,
+        setZeroBounds ({ &s.gainKnob, &s.freqKnob, &s.qKnob, &s.titleLabel, &s.gainValueLabel, &s.freqValueLabel,
                    &s.qValueLabel, &s.freqCaption, &s.qCaption, &s.enableButton });
     for (int k = 0; k < numGraphicBands; ++k)
-        setZero ({ &graphicSliders[(size_t) k], &graphicLabels[(size_t) k] });
+        setZeroBounds ({ &graphicSliders[(size_t) k], &graphicLabels[(size_t) k] });
 }
 
 void EQPanel::layoutGraphic (juce::Rectangle<int> body)
@@ -118,8 +112,8 @@ void EQPanel::layoutParametric (juce::Rectangle<int> body)
     for (int i = 0; i < numBands; ++i)
     {
         auto& s = strips[(size_t) i];
-        const auto left = i * bw / numBands + inset;
-        const auto width = (i + 1) * bw / numBands + inset - left;
+        const auto left = i * bw / numBands + eqInset;
+        const auto width = (i + 1) * bw / numBands + eqInset - left;
         const auto knobX = left + (width - a) / 2;
         const auto colour = bandColour (i);
         for (auto* knob : { &s.gainKnob, &s.freqKnob })
@@ -141,7 +135,7 @@ void EQPanel::layoutParametric (juce::Rectangle<int> body)
         if (i % 2 == 0)
         {
             const auto r = std::max (0, std::min (54, column - 2));
-            trimKnobs[(size_t) (i / 2)]->setBounds ((i + 1) * bw / numBands - r / 2 + inset, top + 6 + a / 4, r, a);
+            trimKnobs[(size_t) (i / 2)]->setBounds ((i + 1) * bw / numBands - r / 2 + eqInset, top + 6 + a / 4, r, a);
         }
     }
 }

@@ -13,8 +13,8 @@
 
 namespace
 {
-constexpr int minPaintedSize = 4;
-constexpr juce::uint32 frameAccent = 0xffefa403;
+constexpr int eqMinPaintedSize = 4;
+constexpr juce::uint32 eqFrameAccent = 0xffefa403;
 constexpr juce::uint32 dimCaption = 0xff4a4035, columnLine = 0xff2a2520, zeroLine = 0xff6060ff, zeroScale = 0xffff9800;
 constexpr juce::uint32 wellTop = 0xff050402;
 constexpr float summaryThresholdDb = 0.1f;
@@ -26,7 +26,7 @@ juce::Colour paletteText()
 
 PanelFrameStyle frameStyle (bool expanded)
 {
-    return { {}, expanded, false, frameAccent, true };
+    return { {}, expanded, false, eqFrameAccent, true };
 }
 } // namespace
 
@@ -58,7 +58,7 @@ juce::String EQPanel::graphicFrequencyText (float hz)
 
 void EQPanel::paint (juce::Graphics& g)
 {
-    if (getWidth() < minPaintedSize || getHeight() < minPaintedSize)
+    if (getWidth() < eqMinPaintedSize || getHeight() < eqMinPaintedSize)
         return;
     paintPanelFrame (g, *this, frameStyle (expanded));
     if (expanded && modeSwitch.getWidth() > 0)

@@ -11,13 +11,13 @@
 
 namespace
 {
-const juce::String presetExtension ("eqpreset");
-const juce::String rootTag ("EQPreset");
+const juce::String eqPresetExtension ("eqpreset");
+const juce::String eqRootTag ("EQPreset");
 const juce::String graphicModeText ("graphic");
 
 constexpr int firstGraphicRowId = 800, firstParametricRowId = 850;
 // Above every fixed id: however many files, no saved-preset item meets another.
-constexpr PresetFileMenuIds fileItemIds { 1000 };
+constexpr PresetFileMenuIds eqFileItemIds { 1000 };
 
 bool inRowRange (int id, int first, int rows)
 {
@@ -33,7 +33,7 @@ void EQPanel::showPresetMenu()
 
 juce::PopupMenu EQPanel::buildPresetMenu()
 {
-    menuFiles = listPresetFiles (presetExtension);
+    menuFiles = listPresetFiles (eqPresetExtension);
     auto menu = startPresetMenu();
 
     juce::PopupMenu parametric, graphic;
@@ -44,7 +44,7 @@ juce::PopupMenu EQPanel::buildPresetMenu()
     menu.addSubMenu ("Factory: Parametric", parametric);
     menu.addSubMenu ("Factory: Graphic", graphic);
 
-    addSavedPresetItems (menu, menuFiles, fileItemIds);
+    addSavedPresetItems (menu, menuFiles, eqFileItemIds);
     return menu;
 }
 
@@ -57,7 +57,7 @@ void EQPanel::handlePresetMenuResult (int id)
         applyFactoryPreset (graphic, item - (graphic ? firstGraphicRowId : firstParametricRowId));
         return true;
     };
-    dispatchPresetMenuResult (id, menuFiles, fileItemIds,
+    dispatchPresetMenuResult (id, menuFiles, eqFileItemIds,
                               { [this] { saveButton.onClick(); }, [this] { loadButton.onClick(); },
                                 [this] { initButton.onClick(); }, factoryRow,
                                 [this] (const juce::File& f) { loadSavedPreset (f); },
@@ -66,20 +66,20 @@ void EQPanel::handlePresetMenuResult (int id)
 
 void EQPanel::chooseAndSavePreset()
 {
-    choosePresetFileFor (*this, makePresetChooser ("Save EQ Preset", presetExtension, true),
+    choosePresetFileFor (*this, makePresetChooser ("Save EQ Preset", eqPresetExtension, true),
                          [] (EQPanel& panel, const juce::File& chosen) { panel.savePresetFile (chosen); });
 }
 
 void EQPanel::chooseAndLoadPreset()
 {
-    choosePresetFileFor (*this, makePresetChooser ("Load EQ Preset", presetExtension, false),
+    choosePresetFileFor (*this, makePresetChooser ("Load EQ Preset", eqPresetExtension, false),
                          [] (EQPanel& panel, const juce::File& chosen) { panel.loadPresetFile (chosen); });
 }
 
 // From the controls, not the engine: what the performer sees is what is kept.
 juce::File EQPanel::savePresetFile (const juce::File& chosen)
 {
-    juce::XmlElement preset (rootTag);
+    juce::XmlElement preset (eqRootTag);
     preset.setAttribute ("mode", graphicMode ? graphicModeText : juce::String ("parametric"));
     if (graphicMode)
     {
@@ -98,7 +98,7 @@ juce::File EQPanel::savePresetFile (const juce::File& chosen)
             preset.setAttribute ("en" + n, s.enableButton.getToggleState() ? "1" : "0");
         }
     }
-    return writePresetFile (chosen, presetExtension, preset);
+    return writePresetFile (chosen, eqPresetExtension, preset);
 }
 
 void EQPanel::loadPresetFile (const juce::File& file)
@@ -114,7 +114,7 @@ void EQPanel::loadSavedPreset (const juce::File& file)
 // A file that is not a preset (refused, not XML, another root) changes nothing.
 void EQPanel::recallPresetFile (const juce::File& file, bool withQAndSwitches)
 {
-    const auto preset = readPresetFile (file, rootTag);
+    const auto preset = readPresetFile (file, eqRootTag);
     if (preset == nullptr)
         return;
     // Only exactly "graphic" is the graphic face; older files may say anything.

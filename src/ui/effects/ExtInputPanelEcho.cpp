@@ -8,11 +8,11 @@ using namespace extinput;
 
 namespace
 {
-constexpr double minTimeMs = 20.0, maxTimeMs = 2000.0, middleTimeMs = 300.0;
-constexpr double maxFeedback = 0.95;
+constexpr double minEchoMs = 20.0, maxEchoMs = 2000.0, middleEchoMs = 300.0;
+constexpr double maxEchoFeedback = 0.95;
 // Taps closer than this are a double press, further apart a new start.
 constexpr double shortestTapMs = 100.0, longestTapMs = 3000.0;
-constexpr int numDivisions = (int) echoDivisions.size();
+constexpr int numEchoDivisions = (int) echoDivisions.size();
 } // namespace
 
 void ExtInputPanel::buildEchoControls()
@@ -22,7 +22,7 @@ void ExtInputPanel::buildEchoControls()
     colourDarkButton (echoOnButton, juce::Colour (0xffff9800));
     echoOnButton.setTooltip ("Enable the dedicated microphone echo (tape-style delay on the mic signal only).");
 
-    for (int i = 0; i < numDivisions; ++i)
+    for (int i = 0; i < numEchoDivisions; ++i)
         divisionBox.addItem (echoDivisions[(size_t) i].text, i + 1);
     divisionBox.setSelectedId (defaultEchoDivisionId, juce::dontSendNotification);
     divisionBox.setComponentID ("preset_screen");
@@ -43,14 +43,14 @@ void ExtInputPanel::buildEchoControls()
     for (auto* button : { &syncButton, &infButton, &tapButton })
         addAndMakeVisible (*button);
 
-    timeKnob = makeKnob ("TIME", minTimeMs, maxTimeMs, juce::jlimit (minTimeMs, maxTimeMs, (double) engine.micEcho.delayMs.load()));
+    timeKnob = makeKnob ("TIME", minEchoMs, maxEchoMs, juce::jlimit (minEchoMs, maxEchoMs, (double) engine.micEcho.delayMs.load()));
     timeKnob->setDotsStyle (0);
     timeKnob->titleOnTop = true;
     showTimeAsMilliseconds();
     timeKnob->getSlider().onValueChange = [this] { timeMoved(); };
     timeKnob->getSlider().setTooltip ("Mic echo time in milliseconds (20-2000 ms). Ignored while SYNC is engaged.");
 
-    feedbackKnob = makeKnob ("FEEDBACK", 0.0, maxFeedback, juce::jlimit (0.0, maxFeedback, (double) engine.micEcho.feedback.load()));
+    feedbackKnob = makeKnob ("FEEDBACK", 0.0, maxEchoFeedback, juce::jlimit (0.0, maxEchoFeedback, (double) engine.micEcho.feedback.load()));
     feedbackKnob->setDotsStyle (0);
     feedbackKnob->titleOnTop = true;
     feedbackKnob->setValueFormatter ([] (double v) { return juce::String ((int) (v * 100.0)) + "%"; });
@@ -73,14 +73,14 @@ void ExtInputPanel::timeMoved()
     const auto value = timeKnob->getSlider().getValue();
     if (syncOn)
     {
-        const auto id = (int) juce::jlimit (1.0, (double) numDivisions, value);
+        const auto id = (int) juce::jlimit (1.0, (double) numEchoDivisions, value);
         if (id != divisionBox.getSelectedId())
             divisionBox.setSelectedId (id, juce::dontSendNotification);
         applyTempoSync();
     }
     else
     {
-        engine.micEcho.delayMs = (float) juce::jlimit (1.0, maxTimeMs, value);
+        engine.micEcho.delayMs = (float) juce::jlimit (1.0, maxEchoMs, value);
         engine.micEcho.updateDelayTime();
     }
     timeKnob->updateValueLabel();
@@ -129,7 +129,7 @@ void ExtInputPanel::tapPressed()
                 applyTempoSync();
             else
             {
-                const auto ms = juce::jlimit (minTimeMs, maxTimeMs, interval);
+                const auto ms = juce::jlimit (minEchoMs, maxEchoMs, interval);
                 engine.micEcho.delayMs = (float) ms;
                 engine.micEcho.updateDelayTime();
                 timeKnob->getSlider().setValue (ms, juce::dontSendNotification);
@@ -167,9 +167,9 @@ void ExtInputPanel::showTimeAsDivision()
 {
     auto& slider = timeKnob->getSlider();
     slider.setSkewFactor (1.0, false);
-    slider.setRange (1.0, (double) juce::jmax (numDivisions, 1), 1.0);
+    slider.setRange (1.0, (double) juce::jmax (numEchoDivisions, 1), 1.0);
     timeKnob->setValueFormatter ([] (double v) {
-        const auto index = juce::jlimit (0, numDivisions - 1, (int) v - 1);
+        const auto index = juce::jlimit (0, numEchoDivisions - 1, (int) v - 1);
         return juce::String (echoDivisions[(size_t) index].text);
     });
     slider.setValue (divisionBox.getSelectedId(), juce::dontSendNotification);
@@ -179,22 +179,22 @@ void ExtInputPanel::showTimeAsDivision()
 void ExtInputPanel::showTimeAsMilliseconds()
 {
     auto& slider = timeKnob->getSlider();
-    slider.setRange (minTimeMs, maxTimeMs, 0.0);
-    slider.setSkewFactorFromMidPoint (middleTimeMs);
+    slider.setRange (minEchoMs, maxEchoMs, 0.0);
+    slider.setSkewFactorFromMidPoint (middleEchoMs);
     timeKnob->setValueFormatter ([] (double v) { return formatEchoTime (v); });
     // The echo keeps the time the division gave it; the knob now shows it.
-    slider.setValue (juce::jlimit (minTimeMs, maxTimeMs, (double) engine.micEcho.delayMs.load()), juce::dontSendNotification);
+    slider.setValue (juce::jlimit (minEchoMs, maxEchoMs, (double) engine.micEcho.delayMs.load()), juce::dontSendNotification);
     timeKnob->updateValueLabel();
 }
 
 void ExtInputPanel::applyTempoSync()
 {
     const auto id = divisionBox.getSelectedId();
-    if (! syncOn || id < 1 || id > numDivisions)
+    if (! syncOn || id < 1 || id > numEchoDivisions)
         return;
-    const auto ms = juce::jlimit (minTimeMs, maxTimeMs,
+    const auto ms = juce::jlimit (minEchoMs, maxEchoMs,
                                   60000.0 / juce::jmax (tempoBpm, 1.0) * echoDivisions[(size_t) (id - 1)].beats);
-    engine.micEcho.delayMs = (float) juce::jlimit (1.0, maxTimeMs, ms);
+    engine.micEcho.delayMs = (float) juce::jlimit (1.0, maxEchoMs, ms);
     engine.micEcho.updateDelayTime();
 }
 

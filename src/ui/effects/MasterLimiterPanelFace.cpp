@@ -12,7 +12,7 @@ constexpr float floorDb = -48.0f, ceilingDb = 6.0f;
 constexpr float silentLevel = 0.00004f;
 constexpr int meterTop = 60;
 constexpr int leftMeterX = 18, rightMeterX = 71, outputMeterWidth = 24, grMeterX = 107, grMeterWidth = 20;
-constexpr juce::uint32 wellBlack = 0xff020604, unlitSegment = 0xff12100b;
+constexpr juce::uint32 limiterWellBlack = 0xff020604, unlitSegment = 0xff12100b;
 
 juce::Rectangle<int> sized (int x, int y, int w, int h) { return { x, y, std::max (w, 0), std::max (h, 0) }; }
 
@@ -156,7 +156,7 @@ void MasterLimiterPanel::paintMeterColumn (juce::Graphics& g, const MeterScale& 
 void MasterLimiterPanel::paintOutputMeter (juce::Graphics& g, const MeterScale& scale, int x, float level, float peak) const
 {
     const auto n = scale.segments, h = scale.segmentHeight, b = scale.bottom;
-    g.setColour (juce::Colour (wellBlack));
+    g.setColour (juce::Colour (limiterWellBlack));
     g.fillRoundedRectangle (juce::Rectangle<int> (x, scale.top, outputMeterWidth, b - scale.top).toFloat(), 2.0f);
     const auto p = segmentPosition (level, n);
     for (int i = 0; i < n; ++i)
@@ -186,7 +186,7 @@ void MasterLimiterPanel::paintOutputMeter (juce::Graphics& g, const MeterScale& 
 void MasterLimiterPanel::paintReductionMeter (juce::Graphics& g, const MeterScale& scale) const
 {
     const auto n = scale.segments, h = scale.segmentHeight;
-    g.setColour (juce::Colour (wellBlack));
+    g.setColour (juce::Colour (limiterWellBlack));
     g.fillRoundedRectangle (juce::Rectangle<int> (grMeterX, scale.top, grMeterWidth, scale.bottom - scale.top).toFloat(), 2.0f);
     const auto lit = juce::roundToInt (grLevel * static_cast<float> (n));
     for (int i = 0; i < n; ++i)

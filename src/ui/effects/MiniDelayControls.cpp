@@ -8,18 +8,16 @@
 namespace
 {
 constexpr int timerMs = 100;
-constexpr double minTimeMs = 20.0, maxTimeMs = 2000.0, defaultTimeMs = 300.0, middleTimeMs = 300.0;
-constexpr double maxFeedback = 0.95, defaultFeedback = 0.35;
+constexpr double miniMinTimeMs = 20.0, miniMaxTimeMs = 2000.0, miniDefaultTimeMs = 300.0, miniMiddleTimeMs = 300.0;
+constexpr double miniMaxFeedback = 0.95, miniDefaultFeedback = 0.35;
 constexpr juce::uint32 onColour = 0xffff9800, infColour = 0xffcc2020, boxBackground = 0xff0f0d0b;
 constexpr int numDivisions = static_cast<int> (echoDivisions.size());
-
-juce::Colour paletteColour (int index) { return juce::Colour (Palette::getColour (index)); }
 
 void styleKnob (KnobComponent& knob)
 {
     auto& slider = knob.getSlider();
     slider.setComponentID ("dots");
-    slider.setColour (juce::Slider::thumbColourId, paletteColour (Palette::knobRing));
+    slider.setColour (juce::Slider::thumbColourId, Palette::colour (Palette::knobRing));
     knob.setLabelColours (textOnDarkFill(), textOnDarkFill());
 }
 } // namespace
@@ -52,7 +50,7 @@ void MiniDelayControls::buildButtons()
     onButton.onClick = [this] { delay.enabled.store (onButton.getToggleState()); };
 
     syncButton.setClickingTogglesState (true);
-    syncButton.setColour (juce::TextButton::buttonColourId, paletteColour (Palette::green));
+    syncButton.setColour (juce::TextButton::buttonColourId, Palette::colour (Palette::green));
     syncButton.setTooltip ("Lock the echo time to the tempo instead of free-running milliseconds.");
     syncButton.onClick = [this] { setSyncMode (syncButton.getToggleState()); };
 
@@ -73,8 +71,8 @@ void MiniDelayControls::buildDivisionBox()
         divisionBox.addItem (echoDivisions[(size_t) i].text, i + 1);
     divisionBox.setSelectedId (defaultEchoDivisionId, juce::dontSendNotification);
     divisionBox.setColour (juce::ComboBox::backgroundColourId, juce::Colour (boxBackground));
-    divisionBox.setColour (juce::ComboBox::textColourId, paletteColour (Palette::text));
-    divisionBox.setColour (juce::ComboBox::outlineColourId, paletteColour (Palette::border));
+    divisionBox.setColour (juce::ComboBox::textColourId, Palette::colour (Palette::text));
+    divisionBox.setColour (juce::ComboBox::outlineColourId, Palette::colour (Palette::border));
     divisionBox.setTooltip ("Note division used when SYNC is on - sets the echo time as a musical fraction of the "
                             "tempo (1/4, 1/8, dotted, etc.).");
     divisionBox.onChange = [this] { divisionChosen(); };
@@ -82,8 +80,8 @@ void MiniDelayControls::buildDivisionBox()
 
 void MiniDelayControls::buildKnobs()
 {
-    timeKnob = makeKnob ("TIME", minTimeMs, maxTimeMs, defaultTimeMs);
-    timeKnob->getSlider().setSkewFactorFromMidPoint (middleTimeMs);
+    timeKnob = makeKnob ("TIME", miniMinTimeMs, miniMaxTimeMs, miniDefaultTimeMs);
+    timeKnob->getSlider().setSkewFactorFromMidPoint (miniMiddleTimeMs);
     timeKnob->getSlider().setTooltip ("Echo time in milliseconds (ignored while SYNC is engaged).");
     timeKnob->getSlider().onValueChange = [this] { timeMoved(); };
     timeKnob->setValueFormatter ([this] (double v) {
@@ -94,7 +92,7 @@ void MiniDelayControls::buildKnobs()
     });
     styleKnob (*timeKnob);
 
-    feedbackKnob = makeKnob ("FDBK", 0.0, maxFeedback, defaultFeedback);
+    feedbackKnob = makeKnob ("FDBK", 0.0, miniMaxFeedback, miniDefaultFeedback);
     feedbackKnob->getSlider().setTooltip ("Echo feedback - amount fed back into itself; higher = more repeats.");
     feedbackKnob->setValueFormatter ([] (double v) { return juce::String (static_cast<int> (v * 100.0)) + "%"; });
     feedbackKnob->getSlider().onValueChange = [this] {
@@ -143,7 +141,7 @@ void MiniDelayControls::timeMoved()
     }
     else
     {
-        delay.delayMs.store (static_cast<float> (juce::jlimit (1.0, maxTimeMs, value)));
+        delay.delayMs.store (static_cast<float> (juce::jlimit (1.0, miniMaxTimeMs, value)));
         delay.updateDelayTime();
     }
     timeKnob->updateValueLabel();
@@ -189,8 +187,8 @@ void MiniDelayControls::showTimeAsDivision()
 void MiniDelayControls::showTimeAsMilliseconds()
 {
     auto& slider = timeKnob->getSlider();
-    slider.setRange (minTimeMs, maxTimeMs, 0.0);
-    slider.setSkewFactorFromMidPoint (middleTimeMs);
+    slider.setRange (miniMinTimeMs, miniMaxTimeMs, 0.0);
+    slider.setSkewFactorFromMidPoint (miniMiddleTimeMs);
     // The echo keeps the time the division gave it; the knob now shows it.
     slider.setValue (TapeDelay::delayMsRange.sanitise (delay.delayMs.load()), juce::dontSendNotification);
     timeKnob->updateValueLabel();
@@ -202,8 +200,8 @@ void MiniDelayControls::applyTempoSync()
     if (! syncOn || id < 1 || id > numDivisions)
         return;
     const auto beatMs = 60000.0 / juce::jmax (tempoBpm, 1.0);
-    const auto ms = juce::jlimit (minTimeMs, maxTimeMs, beatMs * echoDivisions[(size_t) (id - 1)].beats);
-    delay.delayMs.store (static_cast<float> (juce::jlimit (1.0, maxTimeMs, ms)));
+    const auto ms = juce::jlimit (miniMinTimeMs, miniMaxTimeMs, beatMs * echoDivisions[(size_t) (id - 1)].beats);
+    delay.delayMs.store (static_cast<float> (juce::jlimit (1.0, miniMaxTimeMs, ms)));
     delay.updateDelayTime();
 }
 

@@ -12,17 +12,12 @@
 namespace
 {
 constexpr int meterTickMs = 66;
-constexpr float dimmedAlpha = 0.4f;
+constexpr float reverbDimmedAlpha = 0.4f;
 constexpr float meterSegmentPitch = 5.0f;
 constexpr int startRow = 1;   // "DUB SPRING": the engine's reset sound
-constexpr juce::uint32 presetScreenColour = 0xff020604, arrowColour = 0xff0f0b05;
+constexpr juce::uint32 reverbScreenColour = 0xff020604, reverbArrowColour = 0xff0f0b05;
 constexpr juce::uint32 stepTextOff = 0xff6ed080, stepTextOn = 0xff0a140a;
 constexpr juce::uint32 readoutText = 0xfff2ecdc;
-
-juce::Colour paletteColour (Palette::Index index)
-{
-    return juce::Colour (Palette::getColour (index));
-}
 
 // The filter and Q knobs: the rotary fills the knob's area; the panel's own
 // labels show their values.
@@ -107,15 +102,15 @@ void ReverbPanel::buildButtons()
 void ReverbPanel::buildPresetControls()
 {
     presetButton.setComponentID ("preset_screen");
-    presetButton.setColour (juce::TextButton::buttonColourId, juce::Colour (presetScreenColour));
-    presetButton.setColour (juce::TextButton::textColourOffId, paletteColour (Palette::green));
+    presetButton.setColour (juce::TextButton::buttonColourId, juce::Colour (reverbScreenColour));
+    presetButton.setColour (juce::TextButton::textColourOffId, Palette::colour (Palette::green));
     presetButton.setTooltip ("Browse and select a built-in reverb preset.");
     presetButton.onClick = [this] { showPresetMenu(); };
 
     for (auto* arrow : { &prevPresetButton, &nextPresetButton })
     {
-        arrow->setColour (juce::TextButton::buttonColourId, juce::Colour (arrowColour));
-        arrow->setColour (juce::TextButton::textColourOffId, paletteColour (Palette::text));
+        arrow->setColour (juce::TextButton::buttonColourId, juce::Colour (reverbArrowColour));
+        arrow->setColour (juce::TextButton::textColourOffId, Palette::colour (Palette::text));
     }
     prevPresetButton.setTooltip ("Previous preset");
     nextPresetButton.setTooltip ("Next preset");
@@ -244,7 +239,7 @@ void ReverbPanel::onClicked()
 void ReverbPanel::showOn (bool on)
 {
     // Dimmed, not disabled: every control stays live while the reverb is off.
-    setAlpha (on ? 1.0f : dimmedAlpha);
+    setAlpha (on ? 1.0f : reverbDimmedAlpha);
 }
 
 void ReverbPanel::bandClicked()

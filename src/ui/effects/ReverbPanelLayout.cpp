@@ -7,35 +7,29 @@
 
 namespace
 {
-constexpr int minLaidOutSize = 20;
-constexpr int inset = 6;
+constexpr int reverbMinLaidOutSize = 20;
+constexpr int reverbInset = 6;
 constexpr int foldBoxWidth = 28;
 constexpr int onButtonWidth = 80;
-constexpr int presetX = 96, presetWidth = 120, arrowWidth = 18, arrowGap = 6;
-constexpr int bodyTop = 34, bandRowHeight = 22, bandButtonWidth = 38, bandButtonHeight = 18, bandPitch = 40;
-constexpr int meterMargin = 14, meterWidth = 52, meterGap = 6, meterCaptionHeight = 14;
+constexpr int presetX = 96, reverbPresetWidth = 120, reverbArrowWidth = 18, arrowGap = 6;
+constexpr int bodyTop = 34, bandRowHeight = 22, bandButtonWidth = 38, bandButtonHeight = 18, reverbBandPitch = 40;
+constexpr int meterMargin = 14, reverbMeterWidth = 52, meterGap = 6, reverbMeterCaptionHeight = 14;
 constexpr int knobColumns = 6, knobExtraHeight = 32, largestKnob = 66, smallestKnob = 20;
 constexpr int qKnobSize = 28, qLabelWidth = 40;
-
-void setZero (std::initializer_list<juce::Component*> components)
-{
-    for (auto* c : components)
-        c->setBounds ({});
-}
 } // namespace
 
 void ReverbPanel::resized()
 {
     const auto w = getWidth(), h = getHeight();
-    if (w < minLaidOutSize || h < minLaidOutSize)
+    if (w < reverbMinLaidOutSize || h < reverbMinLaidOutSize)
         return;
-    const auto headerHeight = std::min (26, h - 2 * inset);
-    onButton.setBounds (inset, 7, std::min (onButtonWidth, std::max (0, w - 2 * inset - foldBoxWidth)),
+    const auto headerHeight = std::min (26, h - 2 * reverbInset);
+    onButton.setBounds (reverbInset, 7, std::min (onButtonWidth, std::max (0, w - 2 * reverbInset - foldBoxWidth)),
                         std::max (0, headerHeight - 2));
-    setZero ({ &send1Button, &send2Button, &saveButton, &loadButton, &initButton, &morphButton, &lpButton, &hpButton });
+    setZeroBounds ({ &send1Button, &send2Button, &saveButton, &loadButton, &initButton, &morphButton, &lpButton, &hpButton });
     if (! expanded)
     {
-        setZero ({ &presetButton, &prevPresetButton, &nextPresetButton, &bandLowButton, &bandMidButton, &bandHighButton,
+        setZeroBounds ({ &presetButton, &prevPresetButton, &nextPresetButton, &bandLowButton, &bandMidButton, &bandHighButton,
                    decayKnob.get(), dampKnob.get(), wetKnob.get(), widthKnob.get(), chirpKnob.get(), filterKnob.get(),
                    qKnob.get(), &stepButton, &cutoffLabel, &outputFilterLabel, &qLabel, &qValueLabel, &levelMeter });
         meterCaptionArea = separatorArea = {};
@@ -48,42 +42,42 @@ void ReverbPanel::resized()
 void ReverbPanel::layoutHeader (int headerHeight)
 {
     const auto buttonHeight = std::max (0, headerHeight - 2);
-    presetButton.setBounds (presetX, 7, presetWidth, buttonHeight);
-    const auto arrowX = presetX + presetWidth + arrowGap;
-    prevPresetButton.setBounds (arrowX, 7, arrowWidth, buttonHeight);
-    nextPresetButton.setBounds (arrowX + arrowWidth, 7, arrowWidth, buttonHeight);
+    presetButton.setBounds (presetX, 7, reverbPresetWidth, buttonHeight);
+    const auto arrowX = presetX + reverbPresetWidth + arrowGap;
+    prevPresetButton.setBounds (arrowX, 7, reverbArrowWidth, buttonHeight);
+    nextPresetButton.setBounds (arrowX + reverbArrowWidth, 7, reverbArrowWidth, buttonHeight);
 }
 
 void ReverbPanel::layoutBody()
 {
     const auto w = getWidth(), h = getHeight();
-    const auto meterX = w - inset - meterMargin - meterWidth;
-    const auto knobArea = std::max (0, meterX - meterGap - inset);
+    const auto meterX = w - reverbInset - meterMargin - reverbMeterWidth;
+    const auto knobArea = std::max (0, meterX - meterGap - reverbInset);
 
-    const auto bandX = (knobArea - 118) / 2 + inset;
+    const auto bandX = (knobArea - 118) / 2 + reverbInset;
     const auto bandY = bodyTop + (bandRowHeight - bandButtonHeight) / 2;
     bandLowButton.setBounds (bandX, bandY, bandButtonWidth, bandButtonHeight);
-    bandMidButton.setBounds (bandX + bandPitch, bandY, bandButtonWidth, bandButtonHeight);
-    bandHighButton.setBounds (bandX + 2 * bandPitch, bandY, bandButtonWidth, bandButtonHeight);
+    bandMidButton.setBounds (bandX + reverbBandPitch, bandY, bandButtonWidth, bandButtonHeight);
+    bandHighButton.setBounds (bandX + 2 * reverbBandPitch, bandY, bandButtonWidth, bandButtonHeight);
 
     const auto rowTop = bodyTop + bandRowHeight + 4;
-    const auto knobRowY = rowTop + std::min (4, std::max (0, h - inset - rowTop));
+    const auto knobRowY = rowTop + std::min (4, std::max (0, h - reverbInset - rowTop));
     const auto columnWidth = std::max (0, (knobArea - 40) / knobColumns);
     const auto heightLeft = h - knobRowY - 2;
     const auto knobSize = std::max (smallestKnob, std::min ({ largestKnob, columnWidth - 12, heightLeft - knobExtraHeight }));
     KnobComponent* knobs[] = { decayKnob.get(), dampKnob.get(), wetKnob.get(), widthKnob.get(), chirpKnob.get() };
     for (int i = 0; i < 5; ++i)
-        knobs[i]->setBounds ((columnWidth - knobSize) / 2 + inset + i * columnWidth, knobRowY, knobSize,
+        knobs[i]->setBounds ((columnWidth - knobSize) / 2 + reverbInset + i * columnWidth, knobRowY, knobSize,
                              knobSize + knobExtraHeight);
 
     layoutFilterColumn (columnWidth, knobRowY, knobSize);
-    meterCaptionArea = { meterX, knobRowY, meterWidth, meterCaptionHeight };
-    levelMeter.setBounds (meterX, knobRowY + meterCaptionHeight, meterWidth, knobSize + 18);
+    meterCaptionArea = { meterX, knobRowY, reverbMeterWidth, reverbMeterCaptionHeight };
+    levelMeter.setBounds (meterX, knobRowY + reverbMeterCaptionHeight, reverbMeterWidth, knobSize + 18);
 }
 
 void ReverbPanel::layoutFilterColumn (int columnWidth, int knobRowY, int knobSize)
 {
-    const auto x0 = 5 * columnWidth + inset;
+    const auto x0 = 5 * columnWidth + reverbInset;
     const auto bottom = knobRowY + knobSize + knobExtraHeight;
     outputFilterLabel.setBounds (x0 - 15, bodyTop + (bandRowHeight - 20) / 2, columnWidth + 70, 20);
 

@@ -12,7 +12,7 @@
 
 namespace
 {
-constexpr int minPaintedSize = 4;
+constexpr int reverbMinPaintedSize = 4;
 constexpr juce::uint32 meterCaptionColour = 0xcc999999, separatorColour = 0xfff0e6d0, bandCaptionColour = 0xbfaaaaaa;
 constexpr juce::uint8 separatorPeakAlpha = 0x4c, summaryAlpha = 0xd9;
 constexpr juce::uint32 stripBackground = 0xff030403;
@@ -26,7 +26,7 @@ int percent (float value)
     return std::isfinite (value) ? (int) std::floor (100.0f * juce::jlimit (0.0f, 1.0f, value)) : 0;
 }
 
-juce::Colour segmentColour (int index)
+juce::Colour reverbSegmentColour (int index)
 {
     return juce::Colour (index < 9 ? segmentGreen : index < 11 ? segmentAmber : segmentOrange);
 }
@@ -50,7 +50,7 @@ juce::String ReverbPanel::summaryText() const
 
 void ReverbPanel::paint (juce::Graphics& g)
 {
-    if (getWidth() < minPaintedSize || getHeight() < minPaintedSize)
+    if (getWidth() < reverbMinPaintedSize || getHeight() < reverbMinPaintedSize)
         return;
     const auto sending = send1Button.getToggleState() || send2Button.getToggleState();
     const auto accent = juce::Colour (Palette::getColour (Palette::accent));
@@ -111,7 +111,7 @@ void ReverbPanel::paintFoldedStrip (juce::Graphics& g)
     const auto pulse = 0.7f + 0.3f * (float) std::sin (0.008 * juce::Time::getMillisecondCounterHiRes());
     for (int i = 0; i < foldedSegments; ++i)
     {
-        g.setColour (segmentColour (i).withAlpha (i < lit ? pulse : unlitAlpha));
+        g.setColour (reverbSegmentColour (i).withAlpha (i < lit ? pulse : unlitAlpha));
         g.fillRoundedRectangle (w - 167.0f + 9.0f * (float) i, h / 2.0f - 1.5f, 7.0f, 3.0f, 0.8f);
     }
 

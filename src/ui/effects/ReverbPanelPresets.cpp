@@ -10,14 +10,14 @@
 
 namespace
 {
-const juce::String presetExtension ("twverb");
-const juce::String rootTag ("ReverbPreset");
+const juce::String reverbPresetExtension ("twverb");
+const juce::String reverbRootTag ("ReverbPreset");
 
-constexpr int firstFactoryId = 10;
+constexpr int firstFactoryReverbId = 10;
 // Above every fixed id: however many files, no saved-preset item meets another.
-constexpr PresetFileMenuIds fileItemIds { 1000 };
+constexpr PresetFileMenuIds reverbFileItemIds { 1000 };
 
-bool isFactoryRow (int index)
+bool isFactoryReverb (int index)
 {
     return index >= 0 && index < ReverbFactoryPresets::numRows;
 }
@@ -34,7 +34,7 @@ FactoryReverbPreset readSoundValues (const juce::XmlElement& preset)
              (float) readPresetNumber (preset, "dispersion", 0.0, ReverbPanel::maxDispersion).value_or (0.62) };
 }
 
-const char* flag (bool on)
+const char* reverbFlag (bool on)
 {
     return on ? "1" : "0";
 }
@@ -51,7 +51,7 @@ void ReverbPanel::stepFactoryPreset (int delta)
 
 void ReverbPanel::applyFactoryPresetValues (int index)
 {
-    if (! isFactoryRow (index))
+    if (! isFactoryReverb (index))
         return;
     const auto& row = ReverbFactoryPresets::rows[(size_t) index];
     reverb.setRoomSize (row.room);
@@ -63,7 +63,7 @@ void ReverbPanel::applyFactoryPresetValues (int index)
 
 void ReverbPanel::showFactoryPresetValues (int index)
 {
-    if (! isFactoryRow (index))
+    if (! isFactoryReverb (index))
         return;
     const auto& row = ReverbFactoryPresets::rows[(size_t) index];
     showSoundValues (row.room, row.damp, row.wet, row.width, row.dispersion);
@@ -81,13 +81,13 @@ void ReverbPanel::showPresetMenu()
 
 juce::PopupMenu ReverbPanel::buildPresetMenu()
 {
-    menuFiles = listPresetFiles (presetExtension);
+    menuFiles = listPresetFiles (reverbPresetExtension);
     auto menu = startPresetMenu();
     juce::PopupMenu factory;
     for (int row = 0; row < numFactoryRows; ++row)
-        factory.addItem (firstFactoryId + row, ReverbFactoryPresets::rows[(size_t) row].name, true, row == factoryIndex);
+        factory.addItem (firstFactoryReverbId + row, ReverbFactoryPresets::rows[(size_t) row].name, true, row == factoryIndex);
     menu.addSubMenu ("Factory Presets", factory);
-    addSavedPresetItems (menu, menuFiles, fileItemIds);
+    addSavedPresetItems (menu, menuFiles, reverbFileItemIds);
     return menu;
 }
 
@@ -99,16 +99,16 @@ void ReverbPanel::handlePresetMenuResult (int id)
         showPresetName();
     };
     const auto factoryRow = [this] (int item) {
-        if (! isFactoryRow (item - firstFactoryId))
+        if (! isFactoryReverb (item - firstFactoryReverbId))
             return false;
-        factoryIndex = item - firstFactoryId;
+        factoryIndex = item - firstFactoryReverbId;
         applyFactoryPresetValues (factoryIndex);
         showFactoryPresetValues (factoryIndex);
         presetName = ReverbFactoryPresets::rows[(size_t) factoryIndex].name;
         showPresetName();
         return true;
     };
-    dispatchPresetMenuResult (id, menuFiles, fileItemIds,
+    dispatchPresetMenuResult (id, menuFiles, reverbFileItemIds,
                               { [this] { saveButton.onClick(); }, [this] { loadButton.onClick(); }, reset, factoryRow,
                                 [this] (const juce::File& f) { loadSavedPreset (f); },
                                 [this] (const juce::File& f) { askToDeletePreset (*presetDialogs, f); } });
@@ -116,13 +116,13 @@ void ReverbPanel::handlePresetMenuResult (int id)
 
 void ReverbPanel::chooseAndSavePreset()
 {
-    choosePresetFileFor (*this, makePresetChooser ("Save Reverb Preset", presetExtension, true),
+    choosePresetFileFor (*this, makePresetChooser ("Save Reverb Preset", reverbPresetExtension, true),
                          [] (ReverbPanel& panel, const juce::File& chosen) { panel.savePresetFile (chosen); });
 }
 
 void ReverbPanel::chooseAndLoadPreset()
 {
-    choosePresetFileFor (*this, makePresetChooser ("Load Reverb Preset", presetExtension, false),
+    choosePresetFileFor (*this, makePresetChooser ("Load Reverb Preset", reverbPresetExtension, false),
                          [] (ReverbPanel& panel, const juce::File& chosen) { panel.loadPresetFile (chosen); });
 }
 
@@ -130,21 +130,21 @@ void ReverbPanel::chooseAndLoadPreset()
 juce::File ReverbPanel::savePresetFile (const juce::File& chosen)
 {
     const auto& filter = reverb.outputFilter;
-    juce::XmlElement preset (rootTag);
+    juce::XmlElement preset (reverbRootTag);
     preset.setAttribute ("room", (double) reverb.roomSize.load());
     preset.setAttribute ("damp", (double) reverb.damping.load());
     preset.setAttribute ("wet", (double) reverb.wetLevel.load());
     preset.setAttribute ("width", (double) reverb.width.load());
     preset.setAttribute ("dispersion", (double) reverb.dispersion.load());
-    preset.setAttribute ("bandLow", flag (reverb.bandLow.load()));
-    preset.setAttribute ("bandMid", flag (reverb.bandMid.load()));
-    preset.setAttribute ("bandTop", flag (reverb.bandTop.load()));
-    preset.setAttribute ("enabled", flag (reverb.enabled.load()));
-    preset.setAttribute ("outFiltEnabled", flag (filter.enabled.load()));
-    preset.setAttribute ("outFiltHighPass", flag (filter.highPass.load()));
+    preset.setAttribute ("bandLow", reverbFlag (reverb.bandLow.load()));
+    preset.setAttribute ("bandMid", reverbFlag (reverb.bandMid.load()));
+    preset.setAttribute ("bandTop", reverbFlag (reverb.bandTop.load()));
+    preset.setAttribute ("enabled", reverbFlag (reverb.enabled.load()));
+    preset.setAttribute ("outFiltEnabled", reverbFlag (filter.enabled.load()));
+    preset.setAttribute ("outFiltHighPass", reverbFlag (filter.highPass.load()));
     preset.setAttribute ("outFiltCutoff", (double) filter.cutoff);
     preset.setAttribute ("outFiltResonance", (double) filter.resonance);
-    return writePresetFile (chosen, presetExtension, preset);
+    return writePresetFile (chosen, reverbPresetExtension, preset);
 }
 
 void ReverbPanel::loadPresetFile (const juce::File& file)
@@ -161,7 +161,7 @@ void ReverbPanel::loadSavedPreset (const juce::File& file)
 // Every number is checked and limited before anything is written.
 void ReverbPanel::recallFile (const juce::File& file, bool everything)
 {
-    const auto preset = readPresetFile (file, rootTag);
+    const auto preset = readPresetFile (file, reverbRootTag);
     if (preset == nullptr)
         return;
     const auto sound = readSoundValues (*preset);

@@ -15,7 +15,7 @@ namespace
 constexpr juce::uint32 keep = 0;   // leave the look-and-feel's colour
 constexpr juce::uint32 cream = 0xffe8dcc8, presetScreen = 0xff020604, arrowFace = 0xff0f0b05, arrowFaceOn = 0xff1a140a;
 
-juce::uint32 palette (int index) { return Palette::getColour (index); }
+juce::uint32 paletteArgb (int index) { return Palette::getColour (index); }
 
 // Button / button when on / text when off / text when on.
 struct ButtonColours
@@ -46,11 +46,11 @@ void makeToggle (juce::TextButton& button, bool startsOn, int radioGroup = 0)
 // The whole part of a shown number. A value read back from the voice was
 // stored in single precision (0.35 comes back as 0.3499999...), which must not
 // read one less than was set.
-int wholePart (double v) { return static_cast<int> (v + 0.001); }
+int wholeOf (double v) { return static_cast<int> (v + 0.001); }
 
-juce::String percentText (double v) { return juce::String (wholePart (v * 100.0)) + "%"; }
+juce::String percentText (double v) { return juce::String (wholeOf (v * 100.0)) + "%"; }
 
-juce::String millisecondsText (double seconds) { return juce::String (wholePart (seconds * 1000.0)) + " ms"; }
+juce::String millisecondsText (double seconds) { return juce::String (wholeOf (seconds * 1000.0)) + " ms"; }
 
 juce::String outputText (double v)
 {
@@ -138,7 +138,7 @@ void SirenPanel::buildSendToggles()
     addAndMakeVisible (delaySendButton);
 
     styleButton (reverbSendButton, "siren_reverbsend", "Send the siren to the reverb.",
-                 { 0xff143a1e, palette (Palette::green), palette (Palette::green), 0xff0a140a });
+                 { 0xff143a1e, paletteArgb (Palette::green), paletteArgb (Palette::green), 0xff0a140a });
     makeToggle (reverbSendButton, true);
     reverbSendButton.onClick = [this] { sendToggleClicked (reverbSendButton, *reverbSendKnob, savedReverbSend); };
     addAndMakeVisible (reverbSendButton);
@@ -270,7 +270,7 @@ void SirenPanel::buildGlyphButtons()
     for (int i = 0; i < 4; ++i)
     {
         auto& wave = waveButtons[(size_t) i];
-        wave = std::make_unique<WaveButton> (i, juce::Colour (palette (Palette::knobRing)));
+        wave = std::make_unique<WaveButton> (i, juce::Colour (paletteArgb (Palette::knobRing)));
         wave->setComponentID (waveIds[i]);
         wave->selected = i == 3;
         wave->onClick = [this, i] { selectWave (i, false); };
@@ -293,7 +293,7 @@ void SirenPanel::buildGlyphButtons()
 void SirenPanel::buildTargetButtons()
 {
     styleButton (modPitchButton, "siren_mod_pitch", "LFO modulates pitch (vibrato / siren sweep)",
-                 { 0xff0f1a0a, palette (Palette::knobRing), palette (Palette::knobRing), 0xff0a140a });
+                 { 0xff0f1a0a, paletteArgb (Palette::knobRing), paletteArgb (Palette::knobRing), 0xff0a140a });
     styleButton (modAmpButton, "siren_mod_amp", "LFO modulates amplitude (tremolo / gating)",
                  { 0xff0a1618, 0xff3a9aaa, 0xff3a9aaa, 0xff08120f });
     makeToggle (modPitchButton, true, 66);
@@ -326,7 +326,7 @@ void SirenPanel::buildPresetButtons()
     static const char* const quickTips[] { "DEEP - long slow wail, deep and heavy", "MID - classic siren sweep",
                                            "SHARP - fast, cutting, aggressive", "GATE - gated rhythm, staccato",
                                            "DUB - deep dub siren with tremolo" };
-    const ButtonColours screen { presetScreen, keep, palette (Palette::green), keep };
+    const ButtonColours screen { presetScreen, keep, paletteArgb (Palette::green), keep };
     for (int i = 0; i < numQuickPresets; ++i)
     {
         auto& quick = quickPresetButtons[(size_t) i];
@@ -343,11 +343,11 @@ void SirenPanel::buildPresetButtons()
     styleButton (loadButton, "preset_screen", "Load siren settings from a file", screen);
     styleButton (initButton, "preset_screen", "Reset all siren parameters to defaults", screen);
     styleButton (presetDisplay, "preset_screen", "Save, load or reset siren presets",
-                 { presetScreen, presetScreen, palette (Palette::green), keep });
-    const ButtonColours arrow { arrowFace, keep, palette (Palette::text), keep };
+                 { presetScreen, presetScreen, paletteArgb (Palette::green), keep });
+    const ButtonColours arrow { arrowFace, keep, paletteArgb (Palette::text), keep };
     styleButton (prevPresetArrow, {}, "Previous preset", arrow);
     styleButton (nextPresetArrow, {}, "Next preset", arrow);
-    styleButton (factoryPresetButton, {}, "Choose a siren preset", { arrowFace, arrowFaceOn, palette (Palette::text), keep });
+    styleButton (factoryPresetButton, {}, "Choose a siren preset", { arrowFace, arrowFaceOn, paletteArgb (Palette::text), keep });
     for (auto* b : { &saveButton, &loadButton, &initButton, &presetDisplay, &factoryPresetButton })
         b->setTriggeredOnMouseDown (true);
     initButton.onClick = [this] { applyFactoryPreset (0); };
@@ -371,7 +371,7 @@ void SirenPanel::buildSlotButtons()
         const auto slotName = "S" + juce::String (i + 1);
         set.setButtonText ("SET " + slotName);
         styleButton (set, {}, "Assign current siren settings to " + slotName + " deck button",
-                     { arrowFace, arrowFaceOn, palette (Palette::text), keep });
+                     { arrowFace, arrowFaceOn, paletteArgb (Palette::text), keep });
         set.setTriggeredOnMouseDown (true);
         set.onClick = [this, i] { storeSlot (i); };
         addAndMakeVisible (set);

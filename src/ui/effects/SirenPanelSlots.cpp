@@ -9,7 +9,7 @@
 
 namespace
 {
-constexpr int manualMode = 1, sweepMode = 2;
+constexpr int slotManualMode = 1, slotSweepMode = 2;
 
 float finiteOr (float value, float fallback) { return std::isfinite (value) ? value : fallback; }
 
@@ -32,7 +32,7 @@ SirenSlot playable (const SirenSlot& s)
     return p;
 }
 
-void store (std::atomic<float>& field, double value, double lowest, double highest)
+void storeInRange (std::atomic<float>& field, double value, double lowest, double highest)
 {
     field.store (static_cast<float> (juce::jlimit (lowest, highest, value)));
 }
@@ -147,25 +147,25 @@ void SirenPanel::recallSlot (int slot, bool force)
 
 void SirenPanel::writeSlotIntoVoice (const SirenSlot& s)
 {
-    store (siren.pitch, snapToSemitone (s.pitch), 30, 3000);
-    store (siren.modRate, s.rate, 0.01, 30);
-    store (siren.modDepth, s.depth, 0, 48);
-    store (siren.tone, s.tone, 0, 1);
+    storeInRange (siren.pitch, snapToSemitone (s.pitch), 30, 3000);
+    storeInRange (siren.modRate, s.rate, 0.01, 30);
+    storeInRange (siren.modDepth, s.depth, 0, 48);
+    storeInRange (siren.tone, s.tone, 0, 1);
     siren.porta.store (s.porta);
-    store (siren.decay, s.decay, 0.01, 5);
+    storeInRange (siren.decay, s.decay, 0.01, 5);
     siren.modDestFlags.store (s.modFlags);
     siren.waveform.store (s.wave);
     siren.lfoWave.store (s.lfoWave);
     setMode (s.mode);
     siren.subOn.store (s.subOn);
-    store (siren.volume, s.volume, 0, 1);
-    store (siren.tremRate, s.tremRate, 0, 30);
-    store (siren.tremDepth, s.tremDepth, 0, 1);
+    storeInRange (siren.volume, s.volume, 0, 1);
+    storeInRange (siren.tremRate, s.tremRate, 0, 30);
+    storeInRange (siren.tremDepth, s.tremDepth, 0, 1);
     siren.lfo2On.store (s.lfo2On);
-    store (siren.lfo2Rate, s.lfo2Rate, 0.1, 30);
-    store (siren.lfo2Depth, s.lfo2Depth, 0, 12);
+    storeInRange (siren.lfo2Rate, s.lfo2Rate, 0.1, 30);
+    storeInRange (siren.lfo2Depth, s.lfo2Depth, 0, 12);
     siren.lfoRetrig.store (s.lfoRetrig);
-    store (siren.lfoStartPh, s.lfoStartPh, 0, 2);
+    storeInRange (siren.lfoStartPh, s.lfoStartPh, 0, 2);
 }
 
 void SirenPanel::showSlotOnControls (const SirenSlot& s)
@@ -181,9 +181,9 @@ void SirenPanel::showSlotOnControls (const SirenSlot& s)
         setKnobQuietly (*knob, value);
 
     retriggerButton.setToggleState (s.lfoRetrig, juce::dontSendNotification);
-    manualButton.setToggleState (s.mode == manualMode, juce::dontSendNotification);
-    if (s.mode == manualMode && modeBeforeManual < 0)
-        modeBeforeManual = sweepMode;
+    manualButton.setToggleState (s.mode == slotManualMode, juce::dontSendNotification);
+    if (s.mode == slotManualMode && modeBeforeManual < 0)
+        modeBeforeManual = slotSweepMode;
     showWaveButtons (s.subOn ? -1 : s.wave, s.subOn);
     showLfoShapeButtons (s.lfoWave);
     showModTargets (s.modFlags);
@@ -195,17 +195,17 @@ void SirenPanel::applyFactoryPreset (int index)
         return;
     const auto& row = factorySirenPresets[(size_t) index];
     const auto snapped = snapToSemitone (row.pitch);
-    store (siren.pitch, snapped, 30, 3000);
-    store (siren.modRate, row.rate, 0.01, 30);
-    store (siren.tone, row.tone, 0, 1);
+    storeInRange (siren.pitch, snapped, 30, 3000);
+    storeInRange (siren.modRate, row.rate, 0.01, 30);
+    storeInRange (siren.tone, row.tone, 0, 1);
     siren.porta.store (row.glide);
     setMode (row.mode);
     siren.waveform.store (row.wave);
-    store (siren.tremRate, row.tremRate, 0, 30);
-    store (siren.tremDepth, row.tremDepth, 0, 1);
+    storeInRange (siren.tremRate, row.tremRate, 0, 30);
+    storeInRange (siren.tremDepth, row.tremDepth, 0, 1);
     // The depth lands on a whole semitone the knob can show (LASER's 42 plays 24).
     const auto depthStep = nearestLadderStep (SirenDepthLadder, row.depth);
-    store (siren.modDepth, SirenDepthLadder[(size_t) depthStep], 0, 48);
+    storeInRange (siren.modDepth, SirenDepthLadder[(size_t) depthStep], 0, 48);
     siren.lfo2On.store (true);
     siren.lfo2Rate.store (5.0f);
     siren.lfo2Depth.store (0.0f);
@@ -216,7 +216,7 @@ void SirenPanel::applyFactoryPreset (int index)
     siren.modDestFlags.store (row.modFlags);
     if (row.hasEnvelope)
     {
-        store (siren.decay, row.decay, 0.01, 5);
+        storeInRange (siren.decay, row.decay, 0.01, 5);
         siren.subOn.store (row.sub);
     }
     showFactoryRowOnControls (row, snapped);
@@ -237,7 +237,7 @@ void SirenPanel::showFactoryRowOnControls (const FactorySirenPreset& row, double
     setKnobQuietly (*wobRateKnob, 5.0);
     setKnobQuietly (*wobbleKnob, 0.0);
     retriggerButton.setToggleState (true, juce::dontSendNotification);
-    manualButton.setToggleState (row.mode == manualMode, juce::dontSendNotification);
+    manualButton.setToggleState (row.mode == slotManualMode, juce::dontSendNotification);
     showWaveButtons (row.wave, false);
     if (row.lfoShape >= 0)
         showLfoShapeButtons (row.lfoShape);

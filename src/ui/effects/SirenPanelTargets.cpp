@@ -11,8 +11,8 @@
 
 namespace
 {
-constexpr int manualMode = 1, sweepMode = 2;
-constexpr int pitchTarget = 1, amplitudeTarget = 4;
+constexpr int targetManualMode = 1, targetSweepMode = 2;
+constexpr int pitchDestination = 1, amplitudeDestination = 4;
 
 const char* const waveIds[] { "siren_wave_sine", "siren_wave_tri", "siren_wave_saw", "siren_wave_pulse" };
 const char* const lfoIds[] { "siren_lfo_sine", "siren_lfo_tri", "siren_lfo_saw", "siren_lfo_pulse" };
@@ -156,15 +156,15 @@ bool SirenPanel::setModeParameter (const juce::String& id, bool on)
     else if (id == "siren_manual")
     {
         showQuietly (manualButton, on);
-        if (on && siren.mode.load() != manualMode)
+        if (on && siren.mode.load() != targetManualMode)
             modeBeforeManual = siren.mode.load();
-        setMode (on ? manualMode : (modeBeforeManual >= 0 ? modeBeforeManual : sweepMode));
+        setMode (on ? targetManualMode : (modeBeforeManual >= 0 ? modeBeforeManual : targetSweepMode));
     }
     else if (id == "siren_mod_pitch" || id == "siren_mod_amp")
     {
         showQuietly (id == "siren_mod_pitch" ? modPitchButton : modAmpButton, on);
-        siren.modDestFlags.store ((modAmpButton.getToggleState() ? amplitudeTarget : 0)
-                                  + (modPitchButton.getToggleState() ? pitchTarget : 0));
+        siren.modDestFlags.store ((modAmpButton.getToggleState() ? amplitudeDestination : 0)
+                                  + (modPitchButton.getToggleState() ? pitchDestination : 0));
     }
     else
     {

@@ -13,11 +13,11 @@
 
 namespace
 {
-const juce::String presetExtension ("twsiren");
-const juce::String rootTag ("SirenPreset");
+const juce::String sirenPresetExtension ("twsiren");
+const juce::String sirenRootTag ("SirenPreset");
 constexpr int firstFactoryRowId = 700;
 // Above every fixed id: however many files, no saved-preset item meets another.
-constexpr PresetFileMenuIds fileItemIds { 1000 };
+constexpr PresetFileMenuIds sirenFileItemIds { 1000 };
 // Numbers the file leaves unbounded still have to fit what holds them.
 constexpr double noLimit = std::numeric_limits<float>::max(), intLimit = 1.0e6;
 
@@ -59,13 +59,13 @@ void SirenPanel::showPresetMenu()
 
 juce::PopupMenu SirenPanel::buildPresetMenu()
 {
-    menuFiles = listPresetFiles (presetExtension);
+    menuFiles = listPresetFiles (sirenPresetExtension);
     auto menu = startPresetMenu();
     juce::PopupMenu factory;
     for (int row = 0; row < numFactorySirenPresets; ++row)
         factory.addItem (firstFactoryRowId + row, factorySirenPresets[(size_t) row].name, true, row == currentFactoryPreset);
     menu.addSubMenu ("Factory Presets", factory);
-    addSavedPresetItems (menu, menuFiles, fileItemIds);
+    addSavedPresetItems (menu, menuFiles, sirenFileItemIds);
     return menu;
 }
 
@@ -83,7 +83,7 @@ void SirenPanel::handlePresetMenuResult (int id)
         applyFactoryPreset (currentFactoryPreset);
         return true;
     };
-    dispatchPresetMenuResult (id, menuFiles, fileItemIds,
+    dispatchPresetMenuResult (id, menuFiles, sirenFileItemIds,
                               { [this] { openSavePresetDialog(); }, [this] { openLoadPresetDialog(); }, reset, factoryRow,
                                 [this] (const juce::File& f) { loadPresetFile (f); },
                                 [this] (const juce::File& f) { confirmDeletePreset (f); } });
@@ -91,13 +91,13 @@ void SirenPanel::handlePresetMenuResult (int id)
 
 void SirenPanel::openSavePresetDialog()
 {
-    choosePresetFileFor (*this, makePresetChooser ("Save Siren Preset", presetExtension, true),
+    choosePresetFileFor (*this, makePresetChooser ("Save Siren Preset", sirenPresetExtension, true),
                          [] (SirenPanel& panel, const juce::File& chosen) { panel.savePresetFile (chosen); });
 }
 
 void SirenPanel::openLoadPresetDialog()
 {
-    choosePresetFileFor (*this, makePresetChooser ("Load Siren Preset", presetExtension, false),
+    choosePresetFileFor (*this, makePresetChooser ("Load Siren Preset", sirenPresetExtension, false),
                          [] (SirenPanel& panel, const juce::File& chosen) { panel.loadPresetFromDialog (chosen); });
 }
 
@@ -105,7 +105,7 @@ void SirenPanel::openLoadPresetDialog()
 // their knobs. Neither the name shown nor the current preset changes.
 juce::File SirenPanel::savePresetFile (const juce::File& chosen)
 {
-    juce::XmlElement p (rootTag);
+    juce::XmlElement p (sirenRootTag);
     const auto real = [&p] (const char* name, const std::atomic<float>& field) { p.setAttribute (name, (double) field.load()); };
     const auto flag = [&p] (const char* name, const std::atomic<bool>& field) { p.setAttribute (name, field.load() ? 1 : 0); };
     real ("pitch", siren.pitch);
@@ -129,7 +129,7 @@ juce::File SirenPanel::savePresetFile (const juce::File& chosen)
     real ("lfoStartPh", siren.lfoStartPh);
     p.setAttribute ("dly", delaySendKnob->getSlider().getValue());
     p.setAttribute ("rvb", reverbSendKnob->getSlider().getValue());
-    return writePresetFile (chosen, presetExtension, p);
+    return writePresetFile (chosen, sirenPresetExtension, p);
 }
 
 void SirenPanel::loadPresetFile (const juce::File& file)
@@ -145,7 +145,7 @@ void SirenPanel::loadPresetFromDialog (const juce::File& file)
 // A file that is not a siren preset (missing, refused, another root) changes nothing.
 void SirenPanel::recallPresetFile (const juce::File& file, bool everyAttribute)
 {
-    const auto preset = readPresetFile (file, rootTag);
+    const auto preset = readPresetFile (file, sirenRootTag);
     if (preset == nullptr)
         return;
     applyPresetToVoice (*preset, everyAttribute);

@@ -14,8 +14,6 @@ bool isOneOf (const juce::String& text, std::initializer_list<const char*> words
     return false;
 }
 
-juce::Colour palette (int index) { return juce::Colour (Palette::getColour (index)); }
-
 struct TextRule
 {
     bool (*matches) (const juce::String&);
@@ -107,7 +105,7 @@ juce::Colour colourForButtonText (const juce::String& text)
 {
     for (const auto& rule : textRules)
         if (rule.matches (text))
-            return rule.paletteIndex == fixed ? juce::Colour (rule.argb) : palette (rule.paletteIndex);
+            return rule.paletteIndex == fixed ? juce::Colour (rule.argb) : Palette::colour (rule.paletteIndex);
     return juce::Colour (unknownWordColour);
 }
 
@@ -115,23 +113,23 @@ juce::Colour lensFaceColour (const juce::Button& button)
 {
     const auto id = button.getComponentID();
     const auto text = button.getButtonText();
-    if (id.startsWith ("xover_kill_")) return palette (Palette::red);
+    if (id.startsWith ("xover_kill_")) return Palette::colour (Palette::red);
     if (id.startsWith ("xover_solo_")) return juce::Colour (0xffffb41fu);
-    if (text == "DUB IT" || text == "DUB") return palette (Palette::red);
-    if (text == "PHASE") return palette (Palette::accent);
-    if (text == "THROW") return palette (Palette::green);
+    if (text == "DUB IT" || text == "DUB") return Palette::colour (Palette::red);
+    if (text == "PHASE") return Palette::colour (Palette::accent);
+    if (text == "THROW") return Palette::colour (Palette::green);
     if (text == "SPIN") return juce::Colour (0xffe08040u);
     if (id == "dubSiren") return juce::Colour (0xffcf4418u);
     if (id == "cp_drawer_tab") return juce::Colour (0xffa06e16u);
-    if (id == "lim_soft") return palette (Palette::green);
+    if (id == "lim_soft") return Palette::colour (Palette::green);
     if (id == "lim_medium") return juce::Colour (0xffffb41fu);
     if (id == "lim_hard") return juce::Colour (0xffff4040u);
-    if (id == "lim_enable") return palette (Palette::green);
+    if (id == "lim_enable") return Palette::colour (Palette::green);
     if (id == "xover_dlg_solo") return juce::Colour (0xffffb41fu);
-    if (id == "xover_dlg_link") return palette (Palette::green);
+    if (id == "xover_dlg_link") return Palette::colour (Palette::green);
     if (id == "xover_dlg_fir") return juce::Colour (0xff3a9aaau);
     if (id == "xover_dlg_iir") return juce::Colour (0xffaaaaaau);
-    if (id.startsWith ("xover_dlg")) return palette (Palette::green);
+    if (id.startsWith ("xover_dlg")) return Palette::colour (Palette::green);
     return juce::Colour (0xffe08040u);
 }
 

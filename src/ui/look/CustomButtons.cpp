@@ -11,8 +11,6 @@ juce::Path triangle (float x1, float y1, float x2, float y2, float x3, float y3)
     return p;
 }
 
-juce::Colour paletteColour (int index) { return juce::Colour (Palette::getColour (index)); }
-
 juce::Colour scaledBrightness (juce::Colour colour, float factor)
 {
     return colour.withBrightness (std::min (1.0f, colour.getBrightness() * factor));
@@ -27,7 +25,7 @@ juce::Colour withAlphaRounded (juce::Colour colour, float alpha)
 
 // ---- GlyphButton ----
 
-GlyphButton::GlyphButton() : juce::Button (juce::String()), glyphColour (paletteColour (Palette::text)) {}
+GlyphButton::GlyphButton() : juce::Button (juce::String()), glyphColour (Palette::colour (Palette::text)) {}
 
 void GlyphButton::setGlyph (int newGlyph)
 {
@@ -138,7 +136,7 @@ void PresetArrow::paintButton (juce::Graphics& g, bool highlighted, bool)
     g.fillRoundedRectangle (0.0f, 0.0f, w, h, 3.0f);
     g.setColour (juce::Colour (0x5200aa22u));
     g.drawRoundedRectangle (0.5f, 0.5f, std::max (w - 1.0f, 0.0f), std::max (h - 1.0f, 0.0f), 3.0f, 0.8f);
-    g.setColour (withAlphaRounded (paletteColour (Palette::green), highlighted ? 1.0f : 0.8f));
+    g.setColour (withAlphaRounded (Palette::colour (Palette::green), highlighted ? 1.0f : 0.8f));
     if (pointsLeft)
         g.fillPath (triangle (0.66f * w, 0.3f * h, 0.66f * w, 0.7f * h, 0.34f * w, 0.5f * h));
     else
@@ -185,7 +183,7 @@ void twh::StepArrowButton::paintButton (juce::Graphics& g, bool highlighted, boo
     const auto w = static_cast<float> (getWidth());
     const auto h = static_cast<float> (getHeight());
     getLookAndFeel().drawButtonBackground (g, *this, findColour (juce::TextButton::buttonColourId), highlighted, down);
-    const auto colour = getComponentID() == "preset_screen" ? juce::Colour (0xffaaaaaau) : paletteColour (Palette::green);
+    const auto colour = getComponentID() == "preset_screen" ? juce::Colour (0xffaaaaaau) : Palette::colour (Palette::green);
     g.setColour (colour.withAlpha (static_cast<juce::uint8> (highlighted ? 255 : 191)));
     if (pointsDown)
         g.fillPath (triangle (0.3f * w, 0.37f * h, 0.7f * w, 0.37f * h, 0.5f * w, 0.63f * h));

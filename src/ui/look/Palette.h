@@ -1,6 +1,6 @@
 #pragma once
 
-#include <juce_core/juce_core.h>
+#include <juce_graphics/juce_graphics.h>
 
 // The thirteen process-wide colours every custom painter reads at paint time,
 // the user's copy of them for the Custom theme, and the three display settings
@@ -20,6 +20,8 @@ juce::String colourName (int index);
 juce::uint32* slot (int index);
 // The live colour; opaque black outside 0..12.
 juce::uint32 getColour (int index);
+// The same as a colour to paint with.
+inline juce::Colour colour (int index) { return juce::Colour (getColour (index)); }
 
 // The Custom theme's colours: a copy of the live palette until set otherwise.
 void initCustom();

@@ -10,10 +10,6 @@ using namespace lookdraw;
 
 namespace
 {
-juce::Colour paletteColour (int index) { return juce::Colour (Palette::getColour (index)); }
-
-juce::Colour paletteColour (int index, juce::uint8 alpha) { return paletteColour (index).withAlpha (alpha); }
-
 constexpr float popupFontHeight = 14.0f;
 } // namespace
 
@@ -38,30 +34,30 @@ void RudovEzezareLookAndFeel::applyThemeColours()
 void RudovEzezareLookAndFeel::writeThemeColours()
 {
     using namespace Palette;
-    setColour (juce::ResizableWindow::backgroundColourId, paletteColour (bg));
-    setColour (juce::Label::textColourId, paletteColour (text));
-    setColour (juce::ComboBox::backgroundColourId, paletteColour (panel2));
-    setColour (juce::ComboBox::outlineColourId, paletteColour (border));
-    setColour (juce::ComboBox::textColourId, paletteColour (text));
-    setColour (juce::ComboBox::arrowColourId, paletteColour (accent));
-    setColour (juce::PopupMenu::backgroundColourId, paletteColour (panel));
-    setColour (juce::PopupMenu::textColourId, paletteColour (text));
+    setColour (juce::ResizableWindow::backgroundColourId, Palette::colour (bg));
+    setColour (juce::Label::textColourId, Palette::colour (text));
+    setColour (juce::ComboBox::backgroundColourId, Palette::colour (panel2));
+    setColour (juce::ComboBox::outlineColourId, Palette::colour (border));
+    setColour (juce::ComboBox::textColourId, Palette::colour (text));
+    setColour (juce::ComboBox::arrowColourId, Palette::colour (accent));
+    setColour (juce::PopupMenu::backgroundColourId, Palette::colour (panel));
+    setColour (juce::PopupMenu::textColourId, Palette::colour (text));
     // Section headers stand out in white on the dark themes' menus.
     setColour (juce::PopupMenu::headerTextColourId, textOnPanel (juce::Colours::white));
     setColour (juce::PopupMenu::highlightedBackgroundColourId, juce::Colour (0x4c8a8a8au));
-    setColour (juce::ScrollBar::thumbColourId, paletteColour (border));
-    setColour (juce::Slider::thumbColourId, paletteColour (accent));
-    setColour (juce::Slider::trackColourId, paletteColour (accent, 0x66));
-    setColour (juce::TextButton::buttonColourId, paletteColour (panel2));
-    setColour (juce::TextButton::buttonOnColourId, paletteColour (accent, 0x40));
-    setColour (juce::TextButton::textColourOffId, paletteColour (text));
-    setColour (juce::TextButton::textColourOnId, paletteColour (accent));
-    setColour (juce::ListBox::backgroundColourId, paletteColour (bg));
-    setColour (juce::ListBox::outlineColourId, paletteColour (border));
-    setColour (juce::TableHeaderComponent::backgroundColourId, paletteColour (panel2));
-    setColour (juce::TableHeaderComponent::textColourId, paletteColour (text));
-    setColour (juce::TableHeaderComponent::outlineColourId, paletteColour (border));
-    setColour (juce::ScrollBar::backgroundColourId, paletteColour (bg));
+    setColour (juce::ScrollBar::thumbColourId, Palette::colour (border));
+    setColour (juce::Slider::thumbColourId, Palette::colour (accent));
+    setColour (juce::Slider::trackColourId, palette (accent, 0x66));
+    setColour (juce::TextButton::buttonColourId, Palette::colour (panel2));
+    setColour (juce::TextButton::buttonOnColourId, palette (accent, 0x40));
+    setColour (juce::TextButton::textColourOffId, Palette::colour (text));
+    setColour (juce::TextButton::textColourOnId, Palette::colour (accent));
+    setColour (juce::ListBox::backgroundColourId, Palette::colour (bg));
+    setColour (juce::ListBox::outlineColourId, Palette::colour (border));
+    setColour (juce::TableHeaderComponent::backgroundColourId, Palette::colour (panel2));
+    setColour (juce::TableHeaderComponent::textColourId, Palette::colour (text));
+    setColour (juce::TableHeaderComponent::outlineColourId, Palette::colour (border));
+    setColour (juce::ScrollBar::backgroundColourId, Palette::colour (bg));
 }
 
 // Written once at construction; a theme change leaves these to the dark scheme.
@@ -69,24 +65,24 @@ void RudovEzezareLookAndFeel::writeConstructorOnlyColours()
 {
     using namespace Palette;
     setColour (juce::Label::backgroundColourId, juce::Colour (0x00000000u));
-    setColour (juce::AlertWindow::backgroundColourId, paletteColour (panel));
-    setColour (juce::AlertWindow::textColourId, paletteColour (text));
+    setColour (juce::AlertWindow::backgroundColourId, Palette::colour (panel));
+    setColour (juce::AlertWindow::textColourId, Palette::colour (text));
     setColour (juce::AlertWindow::outlineColourId, juce::Colour (0x8c888888u));
-    setColour (juce::TextEditor::backgroundColourId, paletteColour (bg));
-    setColour (juce::TextEditor::textColourId, paletteColour (accent));
-    setColour (juce::TextEditor::highlightColourId, paletteColour (accent, 0x4c));
-    setColour (juce::TextEditor::outlineColourId, paletteColour (border));
-    setColour (juce::TextEditor::focusedOutlineColourId, paletteColour (accent, 0xb2));
+    setColour (juce::TextEditor::backgroundColourId, Palette::colour (bg));
+    setColour (juce::TextEditor::textColourId, Palette::colour (accent));
+    setColour (juce::TextEditor::highlightColourId, palette (accent, 0x4c));
+    setColour (juce::TextEditor::outlineColourId, Palette::colour (border));
+    setColour (juce::TextEditor::focusedOutlineColourId, palette (accent, 0xb2));
 }
 
 void RudovEzezareLookAndFeel::drawPopupMenuBackground (juce::Graphics& g, int width, int height)
 {
-    g.setGradientFill (linear (paletteColour (Palette::panel).brighter (0.04f), 0, 0,
-                               paletteColour (Palette::bg), 0, (float) height));
+    g.setGradientFill (linear (Palette::colour (Palette::panel).brighter (0.04f), 0, 0,
+                               Palette::colour (Palette::bg), 0, (float) height));
     g.fillRect (0, 0, width, height);
-    g.setColour (paletteColour (Palette::border, 0xe6));
+    g.setColour (palette (Palette::border, 0xe6));
     g.drawRect (0, 0, width, height, 1);
-    g.setColour (paletteColour (Palette::accent, 0x1a));
+    g.setColour (palette (Palette::accent, 0x1a));
     g.drawRect (1, 1, width - 2, height - 2, 1);
 }
 
@@ -99,20 +95,20 @@ void RudovEzezareLookAndFeel::drawPopupMenuItem (juce::Graphics& g, const juce::
     const auto x = area.getX(), y = area.getY(), w = area.getWidth(), h = juce::jmax (area.getHeight(), 0);
     if (isSeparator)
     {
-        g.setColour (paletteColour (Palette::border, 0xcc));
+        g.setColour (palette (Palette::border, 0xcc));
         g.fillRect (juce::Rectangle<float> ((float) x + 10, (float) y + 0.5f * (float) h,
                                             (float) juce::jmax (w - 20, 0), 1.0f));
         return;
     }
 
     const juce::Rectangle<int> r (x + 4, y + 1, juce::jmax (w - 8, 0), juce::jmax (h - 2, 0));
-    const auto textColour = ! isActive     ? paletteColour (Palette::textdim, 0x99)
-                            : isHighlighted ? paletteColour (Palette::text).brighter (0.1f)
-                                            : paletteColour (Palette::text);
+    const auto textColour = ! isActive     ? palette (Palette::textdim, 0x99)
+                            : isHighlighted ? Palette::colour (Palette::text).brighter (0.1f)
+                                            : Palette::colour (Palette::text);
     if (isHighlighted && isActive)
     {
-        fillRounded (g, r.toFloat(), 4.0f, paletteColour (Palette::accent, 0x2e));
-        g.setColour (paletteColour (Palette::accent));
+        fillRounded (g, r.toFloat(), 4.0f, palette (Palette::accent, 0x2e));
+        g.setColour (Palette::colour (Palette::accent));
         g.fillRect (r.getX(), r.getY(), 3, r.getHeight());
     }
 
@@ -127,7 +123,7 @@ void RudovEzezareLookAndFeel::drawPopupMenuItem (juce::Graphics& g, const juce::
         tick.startNewSubPath (tx, cy);
         tick.lineTo (tx + 4, cy + 4);
         tick.lineTo (tx + 11, cy - 5);
-        g.setColour (paletteColour (Palette::accent));
+        g.setColour (Palette::colour (Palette::accent));
         g.strokePath (tick, juce::PathStrokeType (1.8f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
         g.setColour (textColour);
         t.removeFromLeft (16);
@@ -152,7 +148,7 @@ void RudovEzezareLookAndFeel::drawPopupMenuItem (juce::Graphics& g, const juce::
 
     if (shortcutKeyText.isNotEmpty())
     {
-        g.setColour (paletteColour (Palette::textdim));
+        g.setColour (Palette::colour (Palette::textdim));
         g.setFont (getPopupMenuFont().withHeight (12.0f));
         g.drawText (shortcutKeyText, juce::Rectangle<int> (x + 16, y, juce::jmax (w - 32, 0), h),
                     juce::Justification::centredRight, true);

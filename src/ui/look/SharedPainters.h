@@ -26,6 +26,13 @@ bool applyMeterBallistics (float& level, float target, float dtSeconds);
 // 0.4 s time constant. True when the level or the peak moved by more than 0.0005.
 bool applyMeterBallisticsWithPeak (float& level, float& peak, float& holdSeconds, float target, float dtSeconds);
 
+// Lays the components out at no size at all, where a panel too small for them shows none.
+inline void setZeroBounds (std::initializer_list<juce::Component*> components)
+{
+    for (auto* c : components)
+        c->setBounds ({});
+}
+
 void paintMeterBar (juce::Graphics& g, juce::Rectangle<float> bar, juce::Colour colour);
 void paintRecessedSlot (juce::Graphics& g, juce::Rectangle<float> area, float dx, float dy);
 // Text drawn on a recessed slot or a readout well, which stay dark in every

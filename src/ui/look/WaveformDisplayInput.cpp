@@ -13,7 +13,7 @@ constexpr float spinDistance = 12.0f;      // pixels left of the press
 constexpr float clickSlack = 5.0f;
 constexpr double minZoomSeconds = 2.0, maxZoomSeconds = 60.0;
 constexpr int minSpinMs = 400, maxSpinMs = 2000;
-constexpr int stripReach = 32;
+constexpr int inputStripReach = 32;
 } // namespace
 
 void WaveformDisplay::mouseDown (const juce::MouseEvent& e)
@@ -68,7 +68,7 @@ void WaveformDisplay::mouseDrag (const juce::MouseEvent& e)
     if (spinning)
         return;
     const auto dx = e.position.x - downX;
-    const auto inStrip = e.position.y >= static_cast<float> (getHeight() - stripReach);
+    const auto inStrip = e.position.y >= static_cast<float> (getHeight() - inputStripReach);
     if (dx < -spinDistance && ! inStrip)
         startSpin (dx);
     else if (inStrip)

@@ -11,8 +11,6 @@
 
 namespace
 {
-juce::Colour palette (int index) { return juce::Colour (Palette::getColour (index)); }
-
 // The rows the shade under the top edge can darken: its gradient ends at row 6,
 // and the renderer's rounding lets it touch the next row.
 constexpr int shadeRows = 8;
@@ -20,7 +18,7 @@ constexpr int shadeRows = 8;
 // The waveform's colours that are not the music's own, in one place.
 namespace look
 {
-juce::Colour background() { return towardsBlack (palette (Palette::bg), 1.3f); }
+juce::Colour background() { return towardsBlack (Palette::colour (Palette::bg), 1.3f); }
 const juce::Colour grid (0xff1c3322u);
 // The overview strip: its box, its played part and its bars.
 const juce::Colour stripBox (0xff020604u);
@@ -115,7 +113,7 @@ void WaveformDisplay::paintDetailLayers (juce::Graphics& g, juce::Rectangle<floa
     paintGrid (g, detail);
     if (warn)
     {
-        g.setColour (palette (Palette::red).withAlpha (0.07f));
+        g.setColour (Palette::colour (Palette::red).withAlpha (0.07f));
         g.fillRect (detail);
     }
     paintAnalysedDetail (g, detail, view, analysedPlayheadX (view));
@@ -174,7 +172,7 @@ void WaveformDisplay::paintEmptyDeck (juce::Graphics& g)
 {
     const auto w = static_cast<float> (getWidth());
     const auto h = static_cast<float> (getHeight());
-    g.setColour (palette (Palette::border));
+    g.setColour (Palette::colour (Palette::border));
     g.drawRoundedRectangle (getLocalBounds().toFloat().reduced (0.5f), 4.0f, 1.0f);
     if (emblem.isValid())
     {
@@ -184,7 +182,7 @@ void WaveformDisplay::paintEmptyDeck (juce::Graphics& g)
         g.drawImage (emblem, square, juce::RectanglePlacement::centred);
         g.setOpacity (1.0f);
     }
-    g.setColour (readableOn (towardsWhite (palette (Palette::textdim), 1.0f / 0.71428573f), towardsBlack (palette (Palette::bg), 1.3f)));
+    g.setColour (readableOn (towardsWhite (Palette::colour (Palette::textdim), 1.0f / 0.71428573f), towardsBlack (Palette::colour (Palette::bg), 1.3f)));
     g.setFont (juce::Font (13.0f));
     g.drawText ("Drop an audio file or click Load", juce::Rectangle<float> (0.0f, 0.65f * h, w, h - 0.65f * h),
                 juce::Justification::centred, true);
@@ -195,14 +193,14 @@ void WaveformDisplay::paintFrame (juce::Graphics& g, bool warn)
     const auto bounds = getLocalBounds().toFloat();
     if (warn)
     {
-        const auto red = palette (Palette::red);
+        const auto red = Palette::colour (Palette::red);
         g.setColour (red.withAlpha (0.07f));
         g.fillRoundedRectangle (bounds, 4.0f);
         g.setColour (red.withAlpha (0.85f));
         g.drawRoundedRectangle (bounds.reduced (0.5f), 4.0f, 3.0f);
         return;
     }
-    g.setColour (palette (Palette::border));
+    g.setColour (Palette::colour (Palette::border));
     g.drawRoundedRectangle (bounds.reduced (0.5f), 4.0f, 1.0f);
 }
 
@@ -262,11 +260,11 @@ void WaveformDisplay::paintOverviewStrip (juce::Graphics& g, const ViewWindow& v
     if (! g.clipRegionIntersects (juce::Rectangle<float> (3.0f, top - 2.0f, width + 2.0f, 31.0f).getSmallestIntegerContainer()))
         return;
 
-    g.setColour (palette (Palette::accent).withAlpha (0.15f));
+    g.setColour (Palette::colour (Palette::accent).withAlpha (0.15f));
     g.fillRect (4.0f, top - 2.0f, width, 1.0f);
     g.setColour (look::stripBox);
     g.fillRoundedRectangle (3.0f, top - 1.0f, width + 2.0f, 30.0f, 3.0f);
-    g.setColour (palette (Palette::border).withAlpha (0.25f));
+    g.setColour (Palette::colour (Palette::border).withAlpha (0.25f));
     g.drawRoundedRectangle (3.0f, top - 1.0f, width + 2.0f, 30.0f, 3.0f, 0.5f);
 
     const auto bars = static_cast<int> (width);
@@ -333,7 +331,7 @@ void WaveformDisplay::paintPlayhead (juce::Graphics& g, float x, juce::Rectangle
     marks.addTriangle (x - 7.0f, 0.0f, x + 7.0f, 0.0f, x, 9.8f);
     marks.addTriangle (x - 7.0f, h, x + 7.0f, h, x, h - 9.8f);
     g.fillPath (marks);
-    g.setColour (palette (Palette::accent));
+    g.setColour (Palette::colour (Palette::accent));
     g.fillEllipse (x - 3.0f, 6.0f + detail.getHeight() / 2.0f - 3.0f, 6.0f, 6.0f);
 }
 
@@ -341,7 +339,7 @@ void WaveformDisplay::paintRemainingTime (juce::Graphics& g)
 {
     const auto left = static_cast<int> (std::ceil (trackLength() - playPosition()));
     g.setFont (juce::Font (11.0f, juce::Font::bold));
-    g.setColour (palette (Palette::red));
+    g.setColour (Palette::colour (Palette::red));
     g.drawText ("-" + juce::String (left) + "s", remainingTimeArea(), juce::Justification::centredRight, false);
 }
 

@@ -7,11 +7,6 @@
 
 #include <cmath>
 
-namespace
-{
-juce::Colour palette (int index) { return juce::Colour (Palette::getColour (index)); }
-} // namespace
-
 void WaveformDisplay::paintRadioMode (juce::Graphics& g)
 {
     g.setColour (juce::Colour (0xff0a0a12u));
@@ -89,9 +84,9 @@ void WaveformDisplay::paintSupportButton (juce::Graphics& g)
     const auto area = supportButtonArea.toFloat();
     g.setColour (juce::Colour (0xee1a1008u));
     g.fillRoundedRectangle (area, 14.0f);
-    g.setColour (palette (Palette::text).withAlpha (0.65f));
+    g.setColour (Palette::colour (Palette::text).withAlpha (0.65f));
     g.drawRoundedRectangle (area, 14.0f, 1.2f);
-    g.setColour (palette (Palette::text));
+    g.setColour (Palette::colour (Palette::text));
     g.setFont (juce::Font (12.0f, juce::Font::bold));
     g.drawText (getSupportButtonText(), area, juce::Justification::centred, true);
 }

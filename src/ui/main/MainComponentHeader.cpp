@@ -22,7 +22,6 @@ constexpr int deckViewRadioGroup = 77;
 constexpr juce::uint32 settingsBlue = 0xff3c7fb8, sessionOrange = 0xffff9800, popOutGrey = 0xffaaaaaa;
 constexpr juce::uint32 recRed = 0xffcc2020, recTextOff = 0xffaa4444;
 
-juce::Colour paletteColour (int index) { return juce::Colour (Palette::getColour (index)); }
 } // namespace
 
 void MainComponent::addHeaderButton (juce::TextButton& button, const char* tooltip, bool toggles, bool headerId)
@@ -59,7 +58,7 @@ void MainComponent::buildHeaderGroups()
     };
 
     addHeaderButton (radioButton, "Switch Deck 1 to internet radio streaming mode", false, true);
-    const auto green = paletteColour (Palette::green);
+    const auto green = Palette::colour (Palette::green);
     setButtonColours (radioButton, green, green, green, juce::Colour (0xff000000));
     buildRadioButton();
 
@@ -154,7 +153,7 @@ void MainComponent::buildHeaderCueAndRecording()
 
     // REC's tooltip and click come with the recording control.
     addHeaderButton (recButton, nullptr, true, true);
-    setButtonColours (recButton, juce::Colour (recRed), juce::Colour (recRed), juce::Colour (recTextOff), paletteColour (Palette::text));
+    setButtonColours (recButton, juce::Colour (recRed), juce::Colour (recRed), juce::Colour (recTextOff), Palette::colour (Palette::text));
     buildRecordingControl();
 
     recordClockLabel.setFont (juce::Font (juce::Font::getDefaultMonospacedFontName(), 10.0f, juce::Font::bold));

@@ -4,7 +4,7 @@
 
 namespace
 {
-const juce::Identifier midiParam { "midiParam" };
+const juce::Identifier learnParam { "midiParam" };
 constexpr juce::uint32 midiLearnColour = 0xff2288ee, keyAssignColour = 0xffaa44ff;
 
 // Ids a control's component ID may carry itself, tested in this order.
@@ -119,7 +119,7 @@ juce::String MainComponent::resolveControlParamId (juce::Component* control) con
     {
         if (const auto it = learnControlMap.find (c); it != learnControlMap.end() && it->second.control != nullptr)
             return it->second.id;
-        if (const auto property = c->getProperties()[midiParam].toString(); property.isNotEmpty())
+        if (const auto property = c->getProperties()[learnParam].toString(); property.isNotEmpty())
             return property;
         const auto componentId = c->getComponentID();
         for (const auto* prefix : idPrefixes)

@@ -18,8 +18,6 @@ constexpr juce::uint32 recDotColour = 0xffcc2020, radioGlowColour = 0xff22dd44;
 constexpr float boxTop = 9.0f, boxHeight = 34.0f, boxCorner = 4.0f, boxLine = 0.8f;
 constexpr float dotSize = 6.0f, glowSize = 10.0f;
 
-juce::Colour paletteColour (int index) { return juce::Colour (Palette::getColour (index)); }
-
 // Alpha from a fraction, clamped to 0..1.
 juce::Colour withFraction (juce::Colour colour, double fraction)
 {
@@ -53,9 +51,9 @@ void fillVerticalGradient (juce::Graphics& g, juce::Rectangle<int> area, juce::C
 
 void paintHeaderStrip (juce::Graphics& g, int width, int headerHeight)
 {
-    fillVerticalGradient (g, { 0, 0, width, headerHeight }, paletteColour (Palette::panel), paletteColour (Palette::bg));
+    fillVerticalGradient (g, { 0, 0, width, headerHeight }, Palette::colour (Palette::panel), Palette::colour (Palette::bg));
 
-    const auto border = paletteColour (Palette::border);
+    const auto border = Palette::colour (Palette::border);
     const auto w = (float) width, hh = (float) headerHeight;
     g.setGradientFill ({ border.withAlpha ((juce::uint8) 0x80), 0.0f, hh - 1.0f, border.withAlpha ((juce::uint8) 0), 0.0f, hh + 4.0f, false });
     g.fillRect (0.0f, hh - 1.0f, w, 5.0f);
@@ -86,7 +84,7 @@ void paintRadioBox (juce::Graphics& g, const juce::Component& radio, bool radioM
     if (radio.getWidth() <= 0)
         return;
     const juce::Rectangle<float> box ((float) radio.getX() - 5.0f, boxTop, (float) radio.getWidth() + 10.0f, boxHeight);
-    const auto green = paletteColour (Palette::green);
+    const auto green = Palette::colour (Palette::green);
     if (radioMode)
     {
         g.setColour (green.withAlpha ((juce::uint8) 0x1a));
@@ -158,7 +156,7 @@ void MainComponent::paintHeaderDots (juce::Graphics& g)
     {
         const auto p = 0.5 + 0.5 * std::sin (0.003 * (double) juce::Time::getMillisecondCounter());
         paintDot (g, dotOrigin (radioButton, radioDotFromLeft), withFraction (juce::Colour (radioGlowColour), 0.5 * p),
-                  withFraction (paletteColour (Palette::green), 0.6 + 0.4 * p));
+                  withFraction (Palette::colour (Palette::green), 0.6 + 0.4 * p));
     }
 }
 

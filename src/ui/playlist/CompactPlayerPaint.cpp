@@ -7,13 +7,12 @@
 #include "ui/playlist/CompactPlayerPainters.h"
 
 using juce::Colour;
-using CompactPlayerPainters::palette;
 
 void CompactPlayerComponent::paint (juce::Graphics& g)
 {
     const int w = getWidth(), h = getHeight();
     g.fillAll (Colour (compactBackgroundColour));
-    g.setColour (palette (Palette::accent).withAlpha (0.28f));
+    g.setColour (Palette::colour (Palette::accent).withAlpha (0.28f));
     g.drawRect (getLocalBounds().toFloat(), 1.2f);
 
     paintHeader (g, w, h);
@@ -28,9 +27,9 @@ void CompactPlayerComponent::paint (juce::Graphics& g)
 void CompactPlayerComponent::paintHeader (juce::Graphics& g, int w, int h) const
 {
     const int hh = juce::jmin (h, 32);
-    g.setColour (palette (Palette::panel));
+    g.setColour (Palette::colour (Palette::panel));
     g.fillRect (0, 0, w, hh);
-    g.setColour (palette (Palette::border));
+    g.setColour (Palette::colour (Palette::border));
     g.fillRect (0, hh - 1, w, 1);
     if (! logo.isValid())
         return;
@@ -60,7 +59,7 @@ void CompactPlayerComponent::paintDisplay (juce::Graphics& g)
 
     g.setColour (Colour (0xff00aa22).withAlpha (radioShown ? 0.55f : 0.28f));
     g.drawRoundedRectangle (d.reduced (0.5f), 5.0f, 1.0f);
-    const auto green = palette (Palette::green);
+    const auto green = Palette::colour (Palette::green);
     if (dropHighlight)
     {
         g.setColour (green.withAlpha (0.9f));
@@ -77,7 +76,7 @@ void CompactPlayerComponent::paintDisplay (juce::Graphics& g)
 void CompactPlayerComponent::paintDisplayTexts (juce::Graphics& g, juce::Rectangle<int> d)
 {
     // The theme's green, lightened where it is too deep for thin type on the dark screen.
-    const auto green = readableOn (palette (Palette::green), Colour (0xff020604), thinTypeRatio);
+    const auto green = readableOn (Palette::colour (Palette::green), Colour (0xff020604), thinTypeRatio);
     const int x0 = d.getX() + 10, tw = d.getWidth() - 20;
     int y = d.getY() + 7, budget = d.getHeight() - 14;
     auto take = [&budget] (int wanted) { const int got = juce::jlimit (0, juce::jmax (budget, 0), wanted); budget -= got; return got; };

@@ -10,7 +10,6 @@
 // equaliser preset box and the decoration of the two optional sections.
 
 using juce::Colour;
-using CompactPlayerPainters::palette;
 using CompactPlayerPainters::readableOnBackground;
 
 namespace
@@ -55,7 +54,7 @@ void CompactPlayerComponent::paintSirenTrace (juce::Graphics& g) const
         else
             trace.lineTo (x, y);
     }
-    g.setColour (active ? palette (Palette::green).withAlpha (0.9f) : Colour (0xff00aa22).withAlpha (0.3f));
+    g.setColour (active ? Palette::colour (Palette::green).withAlpha (0.9f) : Colour (0xff00aa22).withAlpha (0.3f));
     g.strokePath (trace, juce::PathStrokeType (1.0f));
 }
 
@@ -66,24 +65,24 @@ void CompactPlayerComponent::paintVolume (juce::Graphics& g) const
     const float rawGain = engine.masterGain.load();
     const float v = std::isfinite (rawGain) ? juce::jlimit (0.0f, 1.0f, rawGain) : 0.0f;
     auto label = volumeLabelArea;
-    g.setColour (readableOnBackground (palette (Palette::textdim)));
+    g.setColour (readableOnBackground (Palette::colour (Palette::textdim)));
     g.setFont (makeUiFont (8.5f, true).withExtraKerningFactor (0.1f));
     g.drawText ("VOL", label.removeFromLeft (26), juce::Justification::centredLeft, false);
-    g.setColour (readableOnBackground (palette (Palette::text).withAlpha (0.65f)));
+    g.setColour (readableOnBackground (Palette::colour (Palette::text).withAlpha (0.65f)));
     g.setFont (makeMonoFont (9.0f, true));
     g.drawText (juce::String (int (v * 100.0f)) + "%", label, juce::Justification::centredRight, false);
 
     const auto V = volumeArea.toFloat();
     g.setColour (Colour (0xff0c0a08));
     g.fillRoundedRectangle (V, 3.0f);
-    g.setColour (palette (Palette::text).withAlpha (static_cast<juce::uint8> (41)));
+    g.setColour (Palette::colour (Palette::text).withAlpha (static_cast<juce::uint8> (41)));
     g.drawRoundedRectangle (V.reduced (0.5f), 3.0f, 1.4f);
     g.setColour (Colour (0xff1e1a16));
     for (int i = 1; i <= 9; ++i)
         g.fillRect (int (V.getX() + float (i) * V.getWidth() / 10.0f), volumeArea.getY() + 2, 1,
                     juce::jmax (0, volumeArea.getHeight() - 4));
 
-    const auto accent = palette (Palette::accent);
+    const auto accent = Palette::colour (Palette::accent);
     if (v > 0.001f)
     {
         g.setGradientFill (juce::ColourGradient (accent.darker (0.72f), V.getX(), 0.0f,
@@ -123,7 +122,7 @@ void CompactPlayerComponent::paintPresetBox (juce::Graphics& g) const
 
 void CompactPlayerComponent::paintSectionDecor (juce::Graphics& g, int w) const
 {
-    const auto border = palette (Palette::border);
+    const auto border = Palette::colour (Palette::border);
     if (crossoverPadsShown)
     {
         g.setColour (border);
@@ -136,7 +135,7 @@ void CompactPlayerComponent::paintSectionDecor (juce::Graphics& g, int w) const
     }
     if (playlistShown)
     {
-        g.setColour (palette (Palette::panel));
+        g.setColour (Palette::colour (Palette::panel));
         g.fillRect (0, playlistTop, w, 240);
         g.setColour (border);
         g.fillRect (4, playlistTop, w - 8, 1);

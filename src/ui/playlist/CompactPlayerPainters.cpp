@@ -26,8 +26,6 @@ juce::Colour segmentColour (int i)
 }
 } // namespace
 
-juce::Colour palette (int index) { return juce::Colour (Palette::getColour (index)); }
-
 juce::Colour readableOnBackground (juce::Colour ink)
 {
     return readableOn (ink, juce::Colour (CompactPlayerComponent::compactBackgroundColour));
@@ -60,7 +58,7 @@ void paintProgressBar (juce::Graphics& g, juce::Rectangle<int> r, float p)
     if (p > 0.001f)
     {
         g.setGradientFill (juce::ColourGradient (juce::Colour (0xff1a6a1a), rf.getX(), 0.0f,
-                                                 palette (Palette::green), rf.getX() + fill, 0.0f, false));
+                                                 Palette::colour (Palette::green), rf.getX() + fill, 0.0f, false));
         g.fillRoundedRectangle (rf.withWidth (fill), 2.0f);
     }
     const float kx = rf.getX() + fill, cy = rf.getCentreY();
@@ -96,23 +94,23 @@ void paintMarquee (juce::Graphics& g, const juce::String& text, juce::Rectangle<
 
 void paintSectionHeader (juce::Graphics& g, const juce::String& text, int y)
 {
-    g.setColour (palette (Palette::accent).withAlpha (static_cast<juce::uint8> (217)));
+    g.setColour (Palette::colour (Palette::accent).withAlpha (static_cast<juce::uint8> (217)));
     g.fillRect (12.0f, float (y) + 1.5f, 2.5f, 8.0f);
-    g.setColour (readableOnBackground (palette (Palette::text).withAlpha (static_cast<juce::uint8> (224))));
+    g.setColour (readableOnBackground (Palette::colour (Palette::text).withAlpha (static_cast<juce::uint8> (224))));
     g.setFont (makeUiFont (9.0f, true).withExtraKerningFactor (0.14f));
     g.drawText (text, 19, y, 193, 11, juce::Justification::centredLeft, false);
 }
 
 void paintSwitchLabel (juce::Graphics& g, const juce::String& text, int x, int y)
 {
-    g.setColour (readableOnBackground (palette (Palette::text).withAlpha (static_cast<juce::uint8> (117))));
+    g.setColour (readableOnBackground (Palette::colour (Palette::text).withAlpha (static_cast<juce::uint8> (117))));
     g.setFont (makeUiFont (7.5f, true).withExtraKerningFactor (0.1f));
     g.drawText (text, x, y, 56, 12, juce::Justification::centredLeft, false);
 }
 
 void paintFadingDivider (juce::Graphics& g, int y, int width)
 {
-    const auto accent = palette (Palette::accent);
+    const auto accent = Palette::colour (Palette::accent);
     juce::ColourGradient fade (accent.withAlpha (0.0f), 10.0f, 0.0f, accent.withAlpha (0.0f), float (width - 10), 0.0f, false);
     fade.addColour (0.5, accent.withAlpha (static_cast<juce::uint8> (56)));
     g.setGradientFill (fade);

@@ -7,8 +7,6 @@
 // functions of what they are given. Message thread only.
 namespace CompactPlayerPainters
 {
-// The live palette colour at `index` (Palette::Index).
-juce::Colour palette (int index);
 // `ink` where it reads on the player's background (the performer's choice,
 // dark or light), else the least change of it that does.
 juce::Colour readableOnBackground (juce::Colour ink);

@@ -17,8 +17,6 @@ constexpr juce::uint32 noColour = 0;
 // The search box stays dark in every theme.
 constexpr juce::uint32 searchGround = 0xff0e0e0c;
 
-juce::Colour palette (Palette::Index index) { return juce::Colour (Palette::getColour (index)); }
-
 // One button's face and role: press acts on mouse-down, toggle flips on click.
 struct ButtonLook
 {
@@ -63,7 +61,7 @@ const ButtonLook buttonLooks[] = {
 void setColourUnlessDefault (juce::Component& c, int id, juce::uint32 argb)
 {
     if (argb == paletteText)
-        c.setColour (id, palette (Palette::text));
+        c.setColour (id, Palette::colour (Palette::text));
     else if (argb != noColour)
         c.setColour (id, juce::Colour (argb));
 }
@@ -117,13 +115,13 @@ void PlaylistPanel::setUpTable()
     table.setRowSelectedOnMouseDown (false);
     table.setOutlineThickness (1);
     table.setRowHeight (normalRowHeight);
-    table.setColour (juce::ListBox::backgroundColourId, palette (Palette::bg));
-    table.setColour (juce::ListBox::outlineColourId, palette (Palette::border));
+    table.setColour (juce::ListBox::backgroundColourId, Palette::colour (Palette::bg));
+    table.setColour (juce::ListBox::outlineColourId, Palette::colour (Palette::border));
 
     auto& header = table.getHeader();
-    header.setColour (juce::TableHeaderComponent::backgroundColourId, palette (Palette::panel2));
-    header.setColour (juce::TableHeaderComponent::textColourId, palette (Palette::text));
-    header.setColour (juce::TableHeaderComponent::outlineColourId, palette (Palette::border));
+    header.setColour (juce::TableHeaderComponent::backgroundColourId, Palette::colour (Palette::panel2));
+    header.setColour (juce::TableHeaderComponent::textColourId, Palette::colour (Palette::text));
+    header.setColour (juce::TableHeaderComponent::outlineColourId, Palette::colour (Palette::border));
     struct Column { const char* title; int id, width, minimum, maximum; };
     for (const auto& c : { Column { "#", PlaylistColumn::number, 30, 30, 60 },
                            Column { "Status", PlaylistColumn::status, 58, 46, 90 },
@@ -142,10 +140,10 @@ void PlaylistPanel::setUpSearchBox()
     searchBox.setMultiLine (false);
     searchBox.setTextToShowWhenEmpty ("Search...", readableOn (juce::Colour (0xff6a6a6a), juce::Colour (searchGround)));
     searchBox.setColour (juce::TextEditor::backgroundColourId, juce::Colour (searchGround));
-    searchBox.setColour (juce::TextEditor::textColourId, palette (Palette::text));
-    searchBox.setColour (juce::TextEditor::outlineColourId, palette (Palette::border));
-    searchBox.setColour (juce::TextEditor::focusedOutlineColourId, palette (Palette::accent));
-    searchBox.setColour (juce::CaretComponent::caretColourId, palette (Palette::accent));
+    searchBox.setColour (juce::TextEditor::textColourId, Palette::colour (Palette::text));
+    searchBox.setColour (juce::TextEditor::outlineColourId, Palette::colour (Palette::border));
+    searchBox.setColour (juce::TextEditor::focusedOutlineColourId, Palette::colour (Palette::accent));
+    searchBox.setColour (juce::CaretComponent::caretColourId, Palette::colour (Palette::accent));
     searchBox.setFont (juce::Font (14.0f));
     searchBox.setJustification (juce::Justification::centredLeft);
     addAndMakeVisible (searchBox);
@@ -165,9 +163,9 @@ void PlaylistPanel::setUpLabels()
         label.setJustificationType (where);
         addChildComponent (label);
     };
-    setUp (nowPlayingLabel, makeMonoFont (14.0f, true), palette (Palette::textdim), juce::Justification::centredLeft);
+    setUp (nowPlayingLabel, makeMonoFont (14.0f, true), Palette::colour (Palette::textdim), juce::Justification::centredLeft);
     setUp (remainingLabel, makeMonoFont (19.0f, true), juce::Colour (0xffff9800), juce::Justification::centredRight);
-    setUp (totalLabel, makeMonoFont (11.0f, false), palette (Palette::text), juce::Justification::centredRight);
+    setUp (totalLabel, makeMonoFont (11.0f, false), Palette::colour (Palette::text), juce::Justification::centredRight);
     remainingLabel.setVisible (true);
     totalLabel.setVisible (true);
 }
@@ -190,7 +188,7 @@ void PlaylistPanel::setUpButtons()
     fortyPlusButton.setComponentID ("plainDialog");
     fortyPlusButton.setColour (juce::TextButton::buttonColourId, juce::Colour (0xff1a140a));
     fortyPlusButton.setColour (juce::TextButton::buttonOnColourId, juce::Colour (0xff3e2e0e));
-    fortyPlusButton.setColour (juce::TextButton::textColourOffId, palette (Palette::text));
+    fortyPlusButton.setColour (juce::TextButton::textColourOffId, Palette::colour (Palette::text));
     fortyPlusButton.setColour (juce::TextButton::textColourOnId, juce::Colour (0xffff9800));
     fortyPlusButton.setTooltip ("40+ mode: big high-contrast display for dark stages and 40+ year old eyes");
     fortyPlusButton.setButtonText ("BIG");

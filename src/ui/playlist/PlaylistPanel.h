@@ -298,6 +298,8 @@ public:
     double totalSeconds = 0.0;
 
 private:
+    static bool plays (const AudioFilePlayer* player);   // a deck there, and playing
+
     // One deck as the status last saw it; a tick compares, and does nothing
     // more, when neither deck changed.
     struct DeckView

@@ -14,7 +14,7 @@
 
 namespace
 {
-const juce::String pending ("..."), unknown ("--"), unknownLength ("--:--");
+const juce::String pendingText ("..."), unknown ("--"), unknownLength ("--:--");
 }
 
 // A part's requests take well under a frame, the window answers between parts.
@@ -40,7 +40,7 @@ void PlaylistPanel::addFilesInOrder (const juce::StringArray& paths)
         if (! isAcceptedDropFile (path) || entryIndexForPath (path) >= 0 || ! isRegularFile (path))
             continue;
         auto entry = PlaylistEntry::forPath (path);
-        entry.durationText = entry.bpmText = entry.keyText = pending;
+        entry.durationText = entry.bpmText = entry.keyText = pendingText;
         entries.add (entry);
         pathIndex[playlistPathKey (path)] = entries.size() - 1;   // later paths of this batch see it
         added.add (std::move (entry));

@@ -12,8 +12,6 @@ constexpr double sirenBeforeEndSeconds = 1.5;
 constexpr double autoShortestSeconds = 2.0;     // shorter tracks (jingles, drops) never fire the siren or advance
 constexpr int ticksHeldAfterAdvance = 8;        // 800 ms for the next deck to start before it is judged
 
-bool plays (const AudioFilePlayer* player) { return player != nullptr && player->isPlaying(); }
-
 double remainingSeconds (const AudioFilePlayer& player)
 {
     return player.getLengthSeconds() - player.getPositionSeconds();

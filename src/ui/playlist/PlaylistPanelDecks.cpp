@@ -8,9 +8,12 @@ namespace
 {
 constexpr double restartAfterSeconds = 3.0;   // further in, restart rewinds the track instead of going back
 constexpr int replaceAnswer = 1, cancelAnswer = 0;
-
-bool plays (const AudioFilePlayer* player) { return player != nullptr && player->isPlaying(); }
 } // namespace
+
+bool PlaylistPanel::plays (const AudioFilePlayer* player)
+{
+    return player != nullptr && player->isPlaying();
+}
 
 juce::String PlaylistPanel::replaceQuestion (int deck, const juce::String& path)
 {

@@ -10,8 +10,6 @@ constexpr int savePlaylistItem = 1, loadPlaylistItem = 2;
 
 // The collapse toggle: 24 x 26 px at the right edge, beside the "-"/"+" glyph.
 constexpr int toggleRightInset = 30, toggleRightEnd = 6, toggleHeight = 26, toggleTopExpanded = 6;
-
-bool plays (const AudioFilePlayer* player) { return player != nullptr && player->isPlaying(); }
 } // namespace
 
 void PlaylistPanel::playOrStop (int deck, bool play)

@@ -9,11 +9,10 @@
 
 namespace
 {
-constexpr int normalRowHeight = 30, bigRowHeight = 60;
+constexpr int layoutRowHeight = 30, bigRowHeight = 60;
 constexpr float cornerSize = 6.0f;
 constexpr juce::uint32 compactButtonFace = 0xff0e0e0c, compactButtonText = 0xff8a9060, glyphGrey = 0xffaaaaaa;
 
-juce::Colour palette (Palette::Index index) { return juce::Colour (Palette::getColour (index)); }
 } // namespace
 
 PlaylistLayout::Face PlaylistPanel::currentFace() const noexcept
@@ -83,7 +82,7 @@ void PlaylistPanel::styleForFace (PlaylistLayout::Face face)
     styledFace = face;
     table.setOutlineThickness (compact ? 0 : 1);
     table.setColour (juce::ListBox::outlineColourId,
-                     compact ? juce::Colours::transparentBlack : palette (Palette::border));
+                     compact ? juce::Colours::transparentBlack : Palette::colour (Palette::border));
     for (auto* b : { &addFilesButton, &saveButton, &loadButton })
     {
         if (compact)
@@ -91,7 +90,7 @@ void PlaylistPanel::styleForFace (PlaylistLayout::Face face)
         else
             b->removeColour (juce::TextButton::buttonColourId);
         b->setColour (juce::TextButton::textColourOffId,
-                      compact ? juce::Colour (compactButtonText) : palette (Palette::text));
+                      compact ? juce::Colour (compactButtonText) : Palette::colour (Palette::text));
     }
 }
 
@@ -109,7 +108,7 @@ void PlaylistPanel::setDrawerMode (bool on)
     {
         fortyPlusMode = false;
         fortyPlusButton.setToggleState (false, juce::dontSendNotification);
-        table.setRowHeight (normalRowHeight);
+        table.setRowHeight (layoutRowHeight);
     }
     resized();
     repaint();
@@ -119,7 +118,7 @@ void PlaylistPanel::setFortyPlusMode (bool on)
 {
     fortyPlusMode = on;
     fortyPlusButton.setToggleState (on, juce::dontSendNotification);
-    table.setRowHeight (on ? bigRowHeight : normalRowHeight);
+    table.setRowHeight (on ? bigRowHeight : layoutRowHeight);
     table.updateContent();
     resized();
     repaint();
@@ -132,14 +131,14 @@ void PlaylistPanel::paint (juce::Graphics& g)
         return;
 
     const auto bounds = getLocalBounds().toFloat();
-    g.setColour (palette (Palette::panel));
+    g.setColour (Palette::colour (Palette::panel));
     g.fillRoundedRectangle (bounds, cornerSize);
     if (autoPlay)
     {
-        g.setColour (palette (Palette::green).withAlpha (0.08f));
+        g.setColour (Palette::colour (Palette::green).withAlpha (0.08f));
         g.fillRoundedRectangle (bounds, cornerSize);
     }
-    g.setColour (palette (autoPlay ? Palette::green : Palette::border));
+    g.setColour (Palette::colour (autoPlay ? Palette::green : Palette::border));
     g.drawRoundedRectangle (bounds.reduced (0.5f), cornerSize, autoPlay ? 2.0f : 1.0f);
 
     // The title where the button row leaves it room; a face that puts its
@@ -147,20 +146,20 @@ void PlaylistPanel::paint (juce::Graphics& g)
     const juce::Rectangle<int> titleArea (10, 8, 80, 22);
     if (! (addFilesButton.isVisible() && addFilesButton.getBounds().intersects (titleArea)))
     {
-        g.setColour (palette (Palette::text));
+        g.setColour (Palette::colour (Palette::text));
         g.setFont (titleFont);
         g.drawText ("PLAYLIST", titleArea, juce::Justification::centredLeft, true);
     }
 
     if (drawerMode)
     {
-        g.setColour (palette (Palette::border).withAlpha (0.4f));
+        g.setColour (Palette::colour (Palette::border).withAlpha (0.4f));
         for (const auto& line : separatorLines)
             g.drawLine (line, 1.0f);
     }
     if (expanded && table.getWidth() > 0)
     {
-        g.setColour (palette (Palette::accent).withAlpha (0.45f));
+        g.setColour (Palette::colour (Palette::accent).withAlpha (0.45f));
         g.fillRect (table.getX(), table.getY() + table.getHeaderHeight() - 1, table.getWidth(), 2);
     }
     paintSummary (g);
@@ -173,15 +172,15 @@ void PlaylistPanel::paintSummary (juce::Graphics& g)
     if (summaryArea.isEmpty())
         return;
     const auto area = summaryArea.toFloat();
-    g.setColour (palette (Palette::panel2));
+    g.setColour (Palette::colour (Palette::panel2));
     g.fillRect (summaryArea);
-    g.setColour (palette (Palette::border).withAlpha (0.6f));
+    g.setColour (Palette::colour (Palette::border).withAlpha (0.6f));
     g.drawLine (area.getX(), area.getY() + 0.5f, area.getRight(), area.getY() + 0.5f);
 
     int numPlayed = 0;
     for (const auto& e : entries)
         numPlayed += e.played ? 1 : 0;
-    g.setColour (palette (Palette::textdim));
+    g.setColour (Palette::colour (Palette::textdim));
     g.setFont (summaryFont);
     g.drawText (formatSummary (entries.size(), totalSeconds, numPlayed),
                 summaryArea.withTrimmedLeft (12).withWidth (juce::jmax (0, summaryArea.getWidth() - 24)),

@@ -16,8 +16,6 @@ constexpr juce::uint32 remainingOrange = 0xffff9800;
 // Seconds beyond this would not fit a 64-bit count; no file is that long.
 constexpr double mostSeconds = 9.0e18;
 
-juce::Colour palette (Palette::Index index) { return juce::Colour (Palette::getColour (index)); }
-
 // Whole seconds, truncated; negative and non-finite times read 0.
 juce::int64 wholeSeconds (double seconds)
 {
@@ -178,11 +176,11 @@ void PlaylistPanel::showStatusOf (int entry, int deck)
     const auto name = playlistDisplayName (entries.getReference (entry).path);
     nowPlayingLabel.setText ((next.playing ? ">> DECK " : "|| DECK ") + juce::String (deck + 1) + ": " + name,
                              juce::dontSendNotification);
-    nowPlayingLabel.setColour (juce::Label::textColourId, palette (next.playing ? Palette::accent : Palette::textdim));
+    nowPlayingLabel.setColour (juce::Label::textColourId, Palette::colour (next.playing ? Palette::accent : Palette::textdim));
     remainingLabel.setText ("-" + juce::String (next.remainingSeconds / 60) + ":" + twoDigits (next.remainingSeconds % 60),
                             juce::dontSendNotification);
     remainingLabel.setColour (juce::Label::textColourId,
-                              next.playing ? juce::Colour (remainingOrange) : palette (Palette::textdim));
+                              next.playing ? juce::Colour (remainingOrange) : Palette::colour (Palette::textdim));
 }
 
 void PlaylistPanel::updateSummary()

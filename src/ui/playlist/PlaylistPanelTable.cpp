@@ -5,7 +5,7 @@
 
 namespace
 {
-constexpr int compactRowHeight = 22, normalRowHeight = 30;
+constexpr int tableCompactRowHeight = 22, tableNormalRowHeight = 30;
 
 enum RowMenuItem
 {
@@ -116,7 +116,7 @@ void PlaylistPanel::setCompactStyle (bool compact)
     compactStyle = compact;
     table.setHeaderHeight (compact ? 0 : tableHeaderHeight);
     table.getHeader().setVisible (! compact);
-    table.setRowHeight (compact ? compactRowHeight : normalRowHeight);
+    table.setRowHeight (compact ? tableCompactRowHeight : tableNormalRowHeight);
     table.updateContent();
     resized();
     repaint();

@@ -12,8 +12,6 @@ constexpr juce::uint32 selectedText = 0xff111111, playingRed = 0xffcc2020, orang
 constexpr juce::uint32 playingRowFill = 0xff3a0808;
 const juce::String checkMark = juce::String::charToString (0x2713);
 
-juce::Colour palette (Palette::Index index) { return juce::Colour (Palette::getColour (index)); }
-
 // No glyph is narrower than two pixels at these sizes, so a text longer than
 // half its width in characters cannot fit anyway: only that much is laid out,
 // and a 10 000-character name costs what a short one does.
@@ -36,8 +34,8 @@ juce::Colour normalTextColour (const PlaylistEntry& e, bool selected)
     if (e.playing)
         return juce::Colour (playingRed);
     if (e.loaded)
-        return palette (Palette::accent);
-    return palette (e.played ? Palette::textdim : Palette::text);
+        return Palette::colour (Palette::accent);
+    return Palette::colour (e.played ? Palette::textdim : Palette::text);
 }
 
 juce::Colour bigTextColour (const PlaylistEntry& e, bool selected)
@@ -68,18 +66,18 @@ void paintNormalBackground (juce::Graphics& g, const PlaylistEntry& e, int row, 
     else
     {
         g.fillAll (e.playing ? juce::Colour (playingRowFill).withAlpha ((juce::uint8) 0x99)
-                             : palette (row % 2 == 0 ? Palette::panel : Palette::panel2));
+                             : Palette::colour (row % 2 == 0 ? Palette::panel : Palette::panel2));
         if (e.playing)
         {
             g.setColour (juce::Colour (playingRed).withAlpha ((juce::uint8) 0x99));
             g.drawRect (area, 1.0f);
         }
         if (e.loaded)
-            g.fillAll (palette (Palette::accent).withAlpha ((juce::uint8) 0x0f));
+            g.fillAll (Palette::colour (Palette::accent).withAlpha ((juce::uint8) 0x0f));
         if (e.played && ! e.playing)
             g.fillAll (juce::Colours::black.withAlpha ((juce::uint8) 0x38));
     }
-    g.setColour (palette (Palette::border).withAlpha ((juce::uint8) 0x4c));
+    g.setColour (Palette::colour (Palette::border).withAlpha ((juce::uint8) 0x4c));
     g.drawLine (0.0f, (float) h - 0.5f, (float) w, (float) h - 0.5f, 0.5f);
 }
 
@@ -132,13 +130,13 @@ void PlaylistRowPainter::paintCell (juce::Graphics& g, const PlaylistEntry& entr
 void PlaylistRowPainter::paintNormalCell (juce::Graphics& g, const PlaylistEntry& e, int entryIndex, int columnId,
                                           int w, int h, bool selected) const
 {
-    const auto plain = selected ? juce::Colour (selectedText) : palette (Palette::text);
+    const auto plain = selected ? juce::Colour (selectedText) : Palette::colour (Palette::text);
     switch (columnId)
     {
         case PlaylistColumn::number:
             g.setFont (normal.number);
             if (e.playing)
-                g.setColour (palette (Palette::green));
+                g.setColour (Palette::colour (Palette::green));
             else
                 g.setColour (e.played ? juce::Colour (0xff666666) : normalTextColour (e, selected));
             drawText (g, e.playing ? ">" : (e.played ? checkMark : juce::String (entryIndex + 1)), { w, h },
@@ -156,7 +154,7 @@ void PlaylistRowPainter::paintNormalCell (juce::Graphics& g, const PlaylistEntry
             return drawText (g, e.keyText, { w, h }, juce::Justification::centred);
         case PlaylistColumn::duration:
             g.setFont (normal.duration);
-            g.setColour (selected ? juce::Colour (selectedText) : palette (Palette::textdim));
+            g.setColour (selected ? juce::Colour (selectedText) : Palette::colour (Palette::textdim));
             return drawText (g, e.durationText, { std::max (w - 6, 1), h }, juce::Justification::centredRight);
         default:
             return paintName (g, e, w, h, selected, false);
@@ -203,7 +201,7 @@ void PlaylistRowPainter::paintName (juce::Graphics& g, const PlaylistEntry& e, i
     if (selected)
         g.setColour (juce::Colour (selectedText));
     else
-        g.setColour (struck ? palette (Palette::textdim).withAlpha (0.55f) : normalTextColour (e, false));
+        g.setColour (struck ? Palette::colour (Palette::textdim).withAlpha (0.55f) : normalTextColour (e, false));
     const juce::Rectangle<int> area (4, 0, std::max (w - 8, 1), h);
     const auto shown = fitted (text, area.getWidth());
     g.drawText (shown, area, juce::Justification::centredLeft, true);

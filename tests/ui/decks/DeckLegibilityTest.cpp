@@ -29,7 +29,6 @@ juce::Rectangle<int> titleTab (juce::Rectangle<int> section) { return { section.
 // The button's lamp, inside its bevel, where the legend is written.
 juce::Rectangle<int> legendArea (const juce::Component& button) { return button.getBounds().reduced (5); }
 
-juce::Colour paletteColour (int index) { return juce::Colour (Palette::getColour (index)); }
 } // namespace
 
 TEST_F (DeckLegibility, TitlesLegendsAndReadoutsStandOutInEveryTheme)
@@ -40,7 +39,7 @@ TEST_F (DeckLegibility, TitlesLegendsAndReadoutsStandOutInEveryTheme)
         applyTheme (theme);
         test::SizedDeck deck ("DECK 1", 1424, 395, false);
         auto& panel = *deck.panel;
-        const auto panelColour = paletteColour (Palette::panel);
+        const auto panelColour = Palette::colour (Palette::panel);
 
         for (const auto& [name, section] : { std::pair { "SENDS", panel.sendsArea }, std::pair { "SIREN", panel.sirenArea },
                                              std::pair { "SAMPLES", panel.padSectionArea } })
@@ -56,7 +55,7 @@ TEST_F (DeckLegibility, TitlesLegendsAndReadoutsStandOutInEveryTheme)
 
         // Trim stands on the panel, the volume under the meter on the background.
         EXPECT_GE (standingOut (panel, panel.trimValueLabel.getBounds(), panelColour), 10);
-        EXPECT_GE (standingOut (panel, panel.volumeValueLabel.getBounds(), paletteColour (Palette::bg)), 10);
+        EXPECT_GE (standingOut (panel, panel.volumeValueLabel.getBounds(), Palette::colour (Palette::bg)), 10);
     }
 }
 

@@ -32,6 +32,12 @@ struct DeckBlocks
 
 using DeckPanelTest = LookTest;
 
+// A knob whose ring is drawn dimmed (its section is off).
+inline bool ringDimmed (KnobComponent& knob) { return (bool) knob.getSlider().getProperties()["ringDimmed"]; }
+
+// Flips a button as code does, without a click; its listeners hear at once.
+inline void clickFromCode (juce::Button& button) { button.setToggleState (! button.getToggleState(), juce::sendNotificationSync); }
+
 // A panel of `title` at `width` x `height`.
 struct SizedDeck
 {

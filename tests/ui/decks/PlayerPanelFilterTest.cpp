@@ -27,7 +27,7 @@ void setButtons (PlayerPanel& panel, bool lp, bool hp, bool step)
 
 void moveKnob (KnobComponent& knob, double value) { knob.getSlider().setValue (value, juce::sendNotificationSync); }
 
-bool ringDimmed (KnobComponent& knob) { return (bool) knob.getSlider().getProperties()["ringDimmed"]; }
+using test::ringDimmed;
 } // namespace
 
 TEST_F (DeckFilterPanel, KnobPositionsMapToCutoffTypeAndReadout)

@@ -13,28 +13,27 @@
 namespace
 {
 using DeckHeard = test::DeckPanelTest;
-constexpr int block = test::defaultBlock;
 constexpr int numBlocks = 60;
 // Skips the start's fade-in and the filter's first slices.
-constexpr int settleFrames = 8 * block;
+constexpr int settleFrames = 8 * test::defaultBlock;
 
 // A fresh engine playing the noise on deck 1 from its start, so every render
 // hears the same samples; `shape` works the panel before the deck starts.
 juce::AudioBuffer<float> renderDeckOne (const juce::File& noise, const std::function<void (PlayerPanel&)>& shape)
 {
     auto engine = std::make_unique<AudioEngine>();
-    engine->prepareToPlay (block, test::defaultRate);
+    engine->prepareToPlay (test::defaultBlock, test::defaultRate);
     PlayerPanel panel (engine->deck1Player, "DECK 1", engine->delay, engine->reverb, engine->deck1TapeStop,
                        engine->deck1Rewind, engine->deck1Filter);
     EXPECT_TRUE (engine->deck1Player.loadFile (noise));
     shape (panel);
     EXPECT_TRUE (engine->playDeck1());
-    juce::AudioBuffer<float> out (2, numBlocks * block);
+    juce::AudioBuffer<float> out (2, numBlocks * test::defaultBlock);
     out.clear();
     for (int b = 0; b < numBlocks; ++b)
     {
         test::waitForReadAhead (engine->deck1Player);
-        engine->getNextAudioBlock (juce::AudioSourceChannelInfo (&out, b * block, block));
+        engine->getNextAudioBlock (juce::AudioSourceChannelInfo (&out, b * test::defaultBlock, test::defaultBlock));
     }
     engine->releaseResources();
     return out;
@@ -45,7 +44,7 @@ float bandDb (const juce::AudioBuffer<float>& out, double hz)
     return test::toneDb (out, hz, test::defaultRate, 0, settleFrames, out.getNumSamples() - settleFrames);
 }
 
-void click (juce::Button& button) { button.setToggleState (! button.getToggleState(), juce::sendNotificationSync); }
+using test::clickFromCode;
 void moveFilter (PlayerPanel& panel, double x) { panel.filterKnob->getSlider().setValue (x, juce::sendNotificationSync); }
 } // namespace
 
@@ -56,7 +55,7 @@ TEST_F (DeckHeard, FilterKnobIsHeardAndOffOrOpenSettingsSoundLikeBypass)
     ASSERT_GT (test::rmsDb (bypassed, -1, settleFrames), -40.0f);
 
     const auto lowPass = renderDeckOne (noise, [] (PlayerPanel& panel) {
-        click (panel.filterOnButton);
+        clickFromCode (panel.filterOnButton);
         moveFilter (panel, -0.5);   // about 872 Hz
     });
     const auto bassLoss = bandDb (bypassed, 200.0) - bandDb (lowPass, 200.0);
@@ -67,14 +66,14 @@ TEST_F (DeckHeard, FilterKnobIsHeardAndOffOrOpenSettingsSoundLikeBypass)
     struct Bypass { const char* why; std::function<void (PlayerPanel&)> shape; };
     const Bypass bypasses[] = {
         { "ON off", [] (PlayerPanel& panel) {
-              click (panel.filterOnButton);
+              clickFromCode (panel.filterOnButton);
               moveFilter (panel, -0.5);
-              click (panel.filterOnButton);
+              clickFromCode (panel.filterOnButton);
           } },
         { "HP lock at the knob's bottom", [] (PlayerPanel& panel) {
-              click (panel.filterOnButton);
+              clickFromCode (panel.filterOnButton);
               moveFilter (panel, -0.5);
-              click (panel.hpButton);
+              clickFromCode (panel.hpButton);
               moveFilter (panel, -0.9);
               moveFilter (panel, -1.0);
           } },

@@ -11,9 +11,9 @@ namespace
 {
 using DeckSends = test::DeckPanelTest;
 
-bool ringDimmed (KnobComponent& knob) { return (bool) knob.getSlider().getProperties()["ringDimmed"]; }
+using test::ringDimmed;
 
-void clickFromCode (juce::Button& button) { button.setToggleState (! button.getToggleState(), juce::sendNotificationSync); }
+using test::clickFromCode;
 
 void turn (KnobComponent& knob, double value) { knob.getSlider().setValue (value, juce::sendNotificationSync); }
 

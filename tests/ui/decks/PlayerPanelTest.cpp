@@ -13,7 +13,7 @@ namespace
 {
 using DeckPanel = test::DeckPanelTest;
 
-bool ringDimmed (KnobComponent& knob) { return (bool) knob.getSlider().getProperties()["ringDimmed"]; }
+using test::ringDimmed;
 } // namespace
 
 // A deck knows itself by its title: "1" anywhere makes it deck 1, so its

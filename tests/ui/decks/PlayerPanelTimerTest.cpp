@@ -12,7 +12,7 @@ using test::DeckLoadRig;
 
 juce::Colour titleColour (PlayerPanel& panel) { return panel.fileNameLabel.findColour (juce::Label::textColourId); }
 juce::Colour paletteText() { return juce::Colour (Palette::getColour (Palette::text)); }
-bool ringDimmed (KnobComponent& knob) { return (bool) knob.getSlider().getProperties()["ringDimmed"]; }
+using test::ringDimmed;
 } // namespace
 
 TEST_F (DeckTimer, TitleShowsTheNameWithoutExtensionAndTheTimeLeft)

@@ -3,6 +3,7 @@
 // (and that they write nothing), and what the timer mirrors.
 
 #include "ui/effects/DelayPanelRig.h"
+#include "ui/effects/PanelGestures.h"
 
 #include "engine/TapeDelayTestSupport.h"
 
@@ -35,10 +36,7 @@ struct EchoSnapshot
     }
 };
 
-void turn (KnobComponent& knob, double value)
-{
-    knob.getSlider().setValue (value, juce::sendNotificationSync);
-}
+using test::turn;
 
 // Counts the label's text changes; each arrives as an asynchronous value notification.
 struct TextChanges final : juce::Value::Listener

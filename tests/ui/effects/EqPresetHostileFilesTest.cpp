@@ -11,7 +11,7 @@
 
 namespace
 {
-juce::File presetFile (const juce::String& name)
+juce::File eqPresetFile (const juce::String& name)
 {
     getPresetFolder().createDirectory();
     return getPresetFolder().getChildFile (name + ".eqpreset");
@@ -19,7 +19,7 @@ juce::File presetFile (const juce::String& name)
 
 juce::File withText (const juce::String& name, const juce::String& text)
 {
-    const auto file = presetFile (name);
+    const auto file = eqPresetFile (name);
     file.replaceWithText (text);
     return file;
 }
@@ -70,8 +70,8 @@ TEST_F (EqPanelTest, HostileFilesThroughBothReadersLeaveEverythingSane)
           nothing },
         { "50 000 nested elements", [] { return nested (50000); }, false, nothing },
         { "10 MB", [] { return tenMegabytes(); }, false, nothing },
-        { "a folder", [] { auto f = presetFile ("folder"); f.createDirectory(); return f; }, false, nothing },
-        { "missing", [] { return presetFile ("never-written"); }, false, nothing },
+        { "a folder", [] { auto f = eqPresetFile ("folder"); f.createDirectory(); return f; }, false, nothing },
+        { "missing", [] { return eqPresetFile ("never-written"); }, false, nothing },
         { "root in another letter case", [] { return withText ("lower", "<eqpreset gain0=\"4\"/>"); }, true,
           [] (const ParametricEqualiser& e, bool) { EXPECT_FLOAT_EQ (e.bands[0].gainDb, 4.0f); } },
         { "mode Graphic", [] { return withText ("capital", "<EQPreset mode=\"Graphic\" g4=\"5\" gain1=\"2\"/>"); }, true,

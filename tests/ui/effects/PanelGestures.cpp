@@ -21,6 +21,11 @@ void typeInto (juce::Label& label, const juce::String& text)
     label.hideEditor (false);
 }
 
+void turn (KnobComponent& knob, double value)
+{
+    knob.getSlider().setValue (value, juce::sendNotificationSync);
+}
+
 juce::Label& valueBoxOf (juce::Slider& slider)
 {
     for (auto* child : slider.getChildren())

@@ -9,10 +9,7 @@
 
 namespace
 {
-void turn (KnobComponent& knob, double value)
-{
-    knob.getSlider().setValue (value, juce::sendNotificationSync);
-}
+using test::turn;
 
 // The filter mode as refresh would leave it: MORPH, LP or HP.
 void selectMode (ReverbPanel& panel, const juce::String& mode)

@@ -7,13 +7,12 @@
 
 namespace
 {
-constexpr double rate = test::defaultRate;
 constexpr int oneSecond = test::oneSecond;
 
 // Level of the wet tail in the second after an impulse has had `afterSeconds` to decay.
 float tailDb (SpringReverb& reverb, double afterSeconds)
 {
-    const auto start = (int) (afterSeconds * rate);
+    const auto start = (int) (afterSeconds * test::defaultRate);
     const auto wet = test::wetOf (reverb, test::impulse (start + oneSecond / 4, 0, 0.5f));
     return test::rmsDb (wet, -1, start, oneSecond / 4);
 }
@@ -22,13 +21,13 @@ float tailDb (SpringReverb& reverb, double afterSeconds)
 TEST_F (ReverbPanelTest, FilterKnobAt330HzLowPassTakesTheTrebleOutOfTheWet)
 {
     const auto tone = test::sine (4000.0, 0.05f, 2 * oneSecond);
-    const auto open = test::toneDb (test::wetOf (*reverb, tone), 4000.0, rate, 0, oneSecond, oneSecond);
+    const auto open = test::toneDb (test::wetOf (*reverb, tone), 4000.0, test::defaultRate, 0, oneSecond, oneSecond);
 
     auto filtered = test::makeReverb();
     ReverbPanel filteredPanel (*filtered);
     filteredPanel.filterKnob->getSlider().setValue (-0.75, juce::sendNotificationSync);
     ASSERT_EQ (filteredPanel.cutoffLabel.getText(), "330 Hz LP");
-    const auto low = test::toneDb (test::wetOf (*filtered, tone), 4000.0, rate, 0, oneSecond, oneSecond);
+    const auto low = test::toneDb (test::wetOf (*filtered, tone), 4000.0, test::defaultRate, 0, oneSecond, oneSecond);
 
     EXPECT_GT (open, -60.0f);
     EXPECT_LE (low, open - 20.0f);

@@ -12,7 +12,7 @@
 
 namespace
 {
-juce::String everyNumberAs (const juce::String& number)
+juce::String everyReverbNumberAs (const juce::String& number)
 {
     juce::String text ("<ReverbPreset");
     for (const auto* name : { "room", "damp", "wet", "width", "dispersion", "outFiltCutoff", "outFiltResonance" })
@@ -57,10 +57,10 @@ TEST_F (ReverbPanelTest, HostileFilesThroughBothReadersLeaveEverythingSane)
         { "root DelayPreset", [] { return writePreset ("delay", "<DelayPreset room=\"0.2\"/>"); }, false, nothing },
         { "root in lower case", [] { return writePreset ("lower", "<reverbpreset room=\"0.2\"/>"); }, true,
           [] (const SpringReverb& r, bool) { EXPECT_FLOAT_EQ (r.roomSize, 0.2f); } },
-        { "NaN everywhere", [] { return writePreset ("nan", everyNumberAs ("nan")); }, true, defaults },
-        { "inf everywhere", [] { return writePreset ("inf", everyNumberAs ("inf")); }, true, defaults },
-        { "1e999 everywhere", [] { return writePreset ("huge-number", everyNumberAs ("1e999")); }, true, defaults },
-        { "-1e30 everywhere", [] { return writePreset ("minus", everyNumberAs ("-1e30")); }, true,
+        { "NaN everywhere", [] { return writePreset ("nan", everyReverbNumberAs ("nan")); }, true, defaults },
+        { "inf everywhere", [] { return writePreset ("inf", everyReverbNumberAs ("inf")); }, true, defaults },
+        { "1e999 everywhere", [] { return writePreset ("huge-number", everyReverbNumberAs ("1e999")); }, true, defaults },
+        { "-1e30 everywhere", [] { return writePreset ("minus", everyReverbNumberAs ("-1e30")); }, true,
           [] (const SpringReverb& r, bool load) {
               EXPECT_EQ (r.roomSize, 0.0f);
               EXPECT_EQ (r.dispersion, 0.0f);

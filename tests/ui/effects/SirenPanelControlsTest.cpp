@@ -14,7 +14,7 @@ juce::String textOf (KnobComponent& knob) { return knob.valueLabel.getText(); }
 
 // Sets a knob with a synchronous notification, from a different value first so
 // that the handler always runs.
-void turn (KnobComponent& knob, double value)
+void turnFromAway (KnobComponent& knob, double value)
 {
     auto& slider = knob.getSlider();
     const auto away = std::abs (value - slider.getMinimum()) > std::abs (value - slider.getMaximum()) ? slider.getMinimum()
@@ -71,7 +71,7 @@ TEST_F (SirenPanelTest, KnobsWriteTheVoiceAndShowTheirValues)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.knob->getComponentID() + " at " + juce::String (c.value));
-        turn (*c.knob, c.value);
+        turnFromAway (*c.knob, c.value);
         EXPECT_FLOAT_EQ (c.field->load(), c.played);
         EXPECT_EQ (textOf (*c.knob), c.text);
     }

@@ -46,4 +46,7 @@ namespace test
 // Puts `component` on the desktop as a borderless window and waits until it
 // shows; false when it never did.
 bool showInWindow (juce::Component& component, juce::Point<int> position = { 40, 40 });
+
+// The step a stepped knob stands on.
+inline int stepOf (KnobComponent& knob) { return (int) knob.getSlider().getValue(); }
 } // namespace test

@@ -23,7 +23,7 @@ std::vector<float> voiceOf (const SirenGenerator& s)
              (float) s.lfoRetrig.load() };
 }
 
-juce::File presetFile (const juce::String& name)
+juce::File sirenPresetFile (const juce::String& name)
 {
     getPresetFolder().createDirectory();
     return getPresetFolder().getChildFile (name);
@@ -45,7 +45,7 @@ TEST_P (SirenPresetRowTest, RowSurvivesAFileAndSounds)
     panel->reverbSendKnob->getSlider().setValue (0.6, juce::sendNotificationSync);
     const auto voice = voiceOf (engine->siren);
     const auto sends = std::pair (engine->sirenDelaySend.load(), engine->sirenReverbSend.load());
-    ASSERT_NE (panel->savePresetFile (presetFile ("row")), juce::File());
+    ASSERT_NE (panel->savePresetFile (sirenPresetFile ("row")), juce::File());
 
     panel->applyFactoryPreset ((row + 31) % 63);
     panel->pitchKnob->getSlider().setValue (2.0, juce::sendNotificationSync);
@@ -154,7 +154,7 @@ TEST_F (SirenPresetFileTest, HostileFilesLeaveAPlayableVoice)
     int index = 0;
     for (const auto& c : hostileCases())
     {
-        const auto file = presetFile ("hostile" + juce::String (index++) + ".twsiren");
+        const auto file = sirenPresetFile ("hostile" + juce::String (index++) + ".twsiren");
         c.write (file);
         for (const auto dialogReader : { false, true })
         {
@@ -190,9 +190,9 @@ TEST_F (SirenPresetFileTest, HostileFilesLeaveAPlayableVoice)
 TEST_F (SirenPresetFileTest, ReadersLimitWhatTheFileOverstates)
 {
     auto& s = engine->siren;
-    panel->loadPresetFile (presetFile ("x.twsiren"));   // missing: nothing
+    panel->loadPresetFile (sirenPresetFile ("x.twsiren"));   // missing: nothing
     const auto write = [] (const juce::String& content) {
-        const auto f = presetFile ("limits.twsiren");
+        const auto f = sirenPresetFile ("limits.twsiren");
         EXPECT_TRUE (f.replaceWithText (content));
         return f;
     };
@@ -214,7 +214,7 @@ TEST_F (SirenPresetFileTest, ReadersLimitWhatTheFileOverstates)
 // A preset the program may not read is refused like any other bad file.
 TEST_F (SirenPresetFileTest, UnreadableFileChangesNothing)
 {
-    const auto file = presetFile ("locked.twsiren");
+    const auto file = sirenPresetFile ("locked.twsiren");
     ASSERT_TRUE (file.replaceWithText ("<SirenPreset pitch=\"440\"/>"));
     ASSERT_EQ (chmod (file.getFullPathName().toRawUTF8(), 0), 0);
     panel->applyFactoryPreset (20);

@@ -10,7 +10,7 @@
 
 namespace
 {
-int stepOf (KnobComponent& knob) { return (int) knob.getSlider().getValue(); }
+using test::stepOf;
 
 SirenSlot slotWith (float pitch, float rate)
 {

@@ -6,7 +6,7 @@
 
 namespace
 {
-int stepOf (KnobComponent& knob) { return (int) knob.getSlider().getValue(); }
+using test::stepOf;
 } // namespace
 
 TEST_F (SirenPanelTest, ContinuousIdsMoveTheirKnobs)

@@ -13,7 +13,7 @@ namespace
 {
 using Open = test::SteeredStation::Open;
 
-struct Case
+struct FailoverCase
 {
     const char* what;
     int row;
@@ -28,7 +28,7 @@ bool opening (test::RadioControl& r) { return r.station.opens.load() > 0; }
 bool connected (test::RadioControl& r) { return r.main.engine.radio.connected.load(); }
 bool buffered (test::RadioControl& r) { return r.main.engine.radio.buffered.load(); }
 
-void expectNotice (test::RadioControl& r, const Case& c, double failedAtMs)
+void expectNotice (test::RadioControl& r, const FailoverCase& c, double failedAtMs)
 {
     const auto failed = test::testStation (c.row), next = test::testStation ((c.row + 1) % 3);
     EXPECT_EQ (r.main.failoverStation, (c.row + 1) % 3);
@@ -54,7 +54,7 @@ void expectNotice (test::RadioControl& r, const Case& c, double failedAtMs)
 TEST (MainComponentFailover, UnavailableStationGivesWayToTheNextAfterTheNotice)
 {
     TWH_REQUIRE_DISPLAY();
-    const Case cases[] = {
+    const FailoverCase cases[] = {
         { "an open fails", 0, Open::fails, openFailed, 5900.0, 6000.0 },
         { "an open fails on the last row", 2, Open::fails, openFailed, 5900.0, 6000.0 },
         { "never connects", 1, Open::hangs, opening, 24900.0, 25100.0 },

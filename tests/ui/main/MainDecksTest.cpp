@@ -11,11 +11,7 @@ namespace
 using Rect = juce::Rectangle<int>;
 using MainDecks = test::MainFaceTest;
 
-struct PaintCounter final : juce::Component
-{
-    int paints = 0;
-    void paint (juce::Graphics&) override { ++paints; }
-};
+using test::PaintCounter;
 
 // The view the deck view switch of the header will set.
 void showTwoDecks (MainComponent& main, bool two)

@@ -13,7 +13,7 @@ namespace
 {
 using MainDelay = test::MainFaceTest;
 
-void pressFoldBox (MainComponent& main)
+void pressDelayFoldBox (MainComponent& main)
 {
     auto& panel = *main.delayPanel;
     test::peerClick (panel, { (float) panel.getWidth() - 20.0f, 20.0f });
@@ -38,7 +38,7 @@ TEST_F (MainDelay, FoldBoxOpensTheDelayRowAndTheRuleFoldsTheRest)
     // 800 pixels high with the siren open: the delay row (200) beside it does
     // not fit, so it is left the only open section.
     main.sirenExpanded = true;
-    pressFoldBox (main);
+    pressDelayFoldBox (main);
     EXPECT_TRUE (main.delayReverbExpanded);
     EXPECT_TRUE (main.delayPanel->expanded);
     EXPECT_FALSE (main.sirenExpanded);
@@ -46,7 +46,7 @@ TEST_F (MainDelay, FoldBoxOpensTheDelayRowAndTheRuleFoldsTheRest)
     EXPECT_GT (main.delayPanel->timeKnob->getWidth(), 0);
     EXPECT_LT (main.delayPanel->getWidth(), main.getWidth() / 2);   // the reverb takes the other half
 
-    pressFoldBox (main);
+    pressDelayFoldBox (main);
     EXPECT_FALSE (main.delayReverbExpanded);
     EXPECT_FALSE (main.delayPanel->expanded);
     EXPECT_EQ (main.delayPanel->getBounds(), folded);

@@ -30,7 +30,7 @@ std::vector<juce::Slider*> dotsSliders (juce::Component& root)
     return found;
 }
 
-std::unique_ptr<juce::XmlElement> settingsOnDisk() { return juce::parseXML (SettingsFile::location()); }
+using test::settingsOnDisk;
 
 // The editor's posted close has run.
 bool closes (MainComponent& main)

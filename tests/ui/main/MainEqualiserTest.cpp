@@ -14,16 +14,13 @@ namespace
 using MainEqualiser = test::MainFaceTest;
 
 // A press on the equaliser's fold box, through the window's peer.
-void pressFoldBox (MainComponent& main)
+void pressEqFoldBox (MainComponent& main)
 {
     auto& panel = *main.eqPanel;
     test::peerClick (panel, { (float) panel.getWidth() - 20.0f, 20.0f });
 }
 
-ColumnSections sectionsOf (const MainComponent& main)
-{
-    return { main.sirenExpanded, main.eqExpanded, main.delayReverbExpanded, main.crossoverExpanded };
-}
+using test::sectionsOf;
 } // namespace
 
 TEST_F (MainEqualiser, FoldBoxOpensTheEqualiserAtTheFootOfTheColumnAndFoldsItAgain)
@@ -41,7 +38,7 @@ TEST_F (MainEqualiser, FoldBoxOpensTheEqualiserAtTheFootOfTheColumnAndFoldsItAga
     // Opened beside an open siren section in 800 pixels: it does not fit, so it
     // is left the only open section.
     main.sirenExpanded = true;
-    pressFoldBox (main);
+    pressEqFoldBox (main);
     EXPECT_TRUE (main.eqExpanded);
     EXPECT_TRUE (main.eqPanel->expanded);
     EXPECT_FALSE (main.sirenExpanded);
@@ -57,7 +54,7 @@ TEST_F (MainEqualiser, FoldBoxOpensTheEqualiserAtTheFootOfTheColumnAndFoldsItAga
     test::peerRelease (next, centre);
     EXPECT_EQ (main.eqPanel->factoryIndex, 1);
 
-    pressFoldBox (main);
+    pressEqFoldBox (main);
     EXPECT_FALSE (main.eqExpanded);
     EXPECT_FALSE (main.eqPanel->expanded);
     EXPECT_EQ (main.eqPanel->getBounds(), juce::Rectangle<int> (8, 620, 1424, 40));

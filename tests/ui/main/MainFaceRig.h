@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/AppFolders.h"
 #include "app/PeerMouse.h"
 #include "app/SettingsFile.h"
 #include "ui/look/LearnHighlight.h"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 
 // Main components built as the program builds them, in the test's own HOME, and
 // put on the test display where the screen captures read them.
@@ -34,6 +36,30 @@ struct StartUpClock
         return [this] { return ms; };
     }
 };
+
+// The four column sections' open states, as the fold rule sees them.
+inline ColumnSections sectionsOf (const MainComponent& main)
+{
+    return { main.sirenExpanded, main.eqExpanded, main.delayReverbExpanded, main.crossoverExpanded };
+}
+
+// A component that counts its paints.
+struct PaintCounter final : juce::Component
+{
+    int paints = 0;
+    void paint (juce::Graphics&) override { ++paints; }
+};
+
+// What the settings file on disk holds now; nullptr when there is none.
+inline std::unique_ptr<juce::XmlElement> settingsOnDisk() { return juce::parseXML (SettingsFile::location()); }
+
+// Writes the MIDI mappings file the main component reads at start.
+inline void writeMappingsFile (const juce::String& text)
+{
+    const auto file = getMidiMappingsFile();
+    ASSERT_TRUE (file.getParentDirectory().createDirectory());
+    ASSERT_TRUE (file.replaceWithText (text));
+}
 
 // The main component takes clicks again (its timed start-up let them through).
 inline bool acceptsClicks (juce::Component& main)

@@ -36,7 +36,7 @@ using HeaderKeys = HeaderClicks;
 
 juce::KeyPress key (int code, int modifiers = 0) { return juce::KeyPress (code, juce::ModifierKeys (modifiers), 0); }
 
-constexpr int ctrl = juce::ModifierKeys::ctrlModifier, shift = juce::ModifierKeys::shiftModifier,
+constexpr int ctrlKey = juce::ModifierKeys::ctrlModifier, shiftKey = juce::ModifierKeys::shiftModifier,
               alt = juce::ModifierKeys::altModifier;
 } // namespace
 
@@ -142,11 +142,11 @@ TEST_F (HeaderKeys, CtrlShiftCSwitchesFacesBothWaysAndNothingElseDoes)
         bool consumed, compactAfter;
     };
     const Case cases[] = {
-        { "Ctrl+Shift+C", key ('C', ctrl | shift), true, true },
-        { "Ctrl+Shift+c", key ('c', ctrl | shift), true, false },
-        { "Ctrl+C", key ('C', ctrl), false, false },
-        { "Shift+C", key ('C', shift), false, false },
-        { "Ctrl+Shift+Alt+C", key ('C', ctrl | shift | alt), false, false },
+        { "Ctrl+Shift+C", key ('C', ctrlKey | shiftKey), true, true },
+        { "Ctrl+Shift+c", key ('c', ctrlKey | shiftKey), true, false },
+        { "Ctrl+C", key ('C', ctrlKey), false, false },
+        { "Shift+C", key ('C', shiftKey), false, false },
+        { "Ctrl+Shift+Alt+C", key ('C', ctrlKey | shiftKey | alt), false, false },
         { "c", key ('c'), false, false },
         { "Escape", key (juce::KeyPress::escapeKey), false, false },
     };
@@ -194,12 +194,12 @@ TEST (CompactShortcut, OnlyCtrlShiftAndTheLetterCOfEveryModifierMixAndCode)
         for (const auto code : codes)
         {
             SCOPED_TRACE (juce::String (modifiers) + " " + juce::String (code));
-            const auto expected = modifiers == (ctrl | shift) && (code == 'c' || code == 'C');
+            const auto expected = modifiers == (ctrlKey | shiftKey) && (code == 'c' || code == 'C');
             EXPECT_EQ (MainComponent::isCompactModeShortcut (key (code, modifiers)), expected);
         }
     }
     // A held mouse button does not change what the keys mean.
-    EXPECT_TRUE (MainComponent::isCompactModeShortcut (key ('c', ctrl | shift | juce::ModifierKeys::leftButtonModifier)));
+    EXPECT_TRUE (MainComponent::isCompactModeShortcut (key ('c', ctrlKey | shiftKey | juce::ModifierKeys::leftButtonModifier)));
 }
 
 TEST (DropInterest, AcceptedAudioExtensionsByTheLastDotOfTheName)

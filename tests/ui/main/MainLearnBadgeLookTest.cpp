@@ -38,7 +38,7 @@ struct BadgeCase
     std::function<void (MainComponent&)> prepare;
 };
 
-void switchOn (juce::TextButton& button)
+void switchOnNow (juce::TextButton& button)
 {
     button.setToggleState (true, juce::dontSendNotification);
     button.onClick();
@@ -51,12 +51,12 @@ TEST_F (MainLearnBadgeLook, ArmedLearnModesBadgeTheMappedControls)
           [] (MainComponent& main) {
               main.midiMapper.startLearn ("d1_vol");
               main.midiMapper.dispatch (74, 0, 64, -1);
-              switchOn (main.midiLearnButton);
+              switchOnNow (main.midiLearnButton);
           } },
         { "key assign", "playstop", "A", "ui/main/references/learn-badge-key-theme",
           [] (MainComponent& main) {
               main.midiMapper.keyMappings['a'] = "d1_playstop";
-              switchOn (main.keyAssignButton);
+              switchOnNow (main.keyAssignButton);
           } },
     };
     for (const auto& c : cases)

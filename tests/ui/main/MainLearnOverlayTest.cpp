@@ -14,7 +14,7 @@ namespace
 {
 using MainLearnOverlay = test::MainFaceTest;
 
-void switchOn (juce::TextButton& button, bool on)
+void switchLearnOn (juce::TextButton& button, bool on)
 {
     button.setToggleState (on, juce::dontSendNotification);
     button.onClick();
@@ -116,7 +116,7 @@ TEST_F (MainLearnOverlay, ACompletedClickLearnFlashesSavesAndTurnsTheButtonOffLa
         time.hold (main);
         int handlerRuns = 0;
         const auto handler = main.midiLearnButton.onClick;
-        switchOn (main.midiLearnButton, true);
+        switchLearnOn (main.midiLearnButton, true);
         main.midiLearnButton.onClick = [&] { ++handlerRuns; handler(); };
         auto* volume = main.deck1Panel->findControlForParam ("vol");
         main.handleLearnClick (volume);
@@ -144,7 +144,7 @@ TEST_F (MainLearnOverlay, ACompletedClickLearnFlashesSavesAndTurnsTheButtonOffLa
         EXPECT_FALSE (main.midiMapper.learnModeActive);
 
         // A second learn completes and leaves the button lit again.
-        switchOn (main.midiLearnButton, true);
+        switchLearnOn (main.midiLearnButton, true);
         main.midiMapper.startLearn ("d1_trim");
         main.midiMapper.dispatch (8, 0, 64, -1);
         EXPECT_TRUE (main.midiLearnButton.getToggleState());
@@ -152,7 +152,7 @@ TEST_F (MainLearnOverlay, ACompletedClickLearnFlashesSavesAndTurnsTheButtonOffLa
         // The performer presses the button again before the step is due: the
         // press wins, the button stays on and learn is armed.
         time.now += 300;
-        switchOn (main.midiLearnButton, true);
+        switchLearnOn (main.midiLearnButton, true);
         time.now += 400;
         main.timerCallback();
         EXPECT_TRUE (main.midiLearnButton.getToggleState());
@@ -178,7 +178,7 @@ TEST_F (MainLearnOverlay, TheFlashAndTheToastEndAtTheFirstPaintAfterTheirTime)
     MainComponent main;
     HeldTime time;
     time.hold (main);
-    switchOn (main.midiLearnButton, true);
+    switchLearnOn (main.midiLearnButton, true);
     main.handleLearnClick (main.deck1Panel->findControlForParam ("vol"));
     main.midiMapper.dispatch (7, 0, 64, -1);
 
@@ -217,7 +217,7 @@ TEST_F (MainLearnOverlay, BadgePaintingSkipsAControlDeletedSinceTheMapWasBuilt)
 {
     MainComponent main;
     main.setSize (1000, 700);
-    switchOn (main.midiLearnButton, true);
+    switchLearnOn (main.midiLearnButton, true);
     auto gone = std::make_unique<juce::Component>();
     main.learnControlMap[gone.get()] = { gone.get(), "d1_vol" };
     gone.reset();
@@ -250,7 +250,7 @@ TEST_F (MainLearnOverlay, AShowingMappedControlCarriesABadgeOnlyWhileItsModeHasS
     ASSERT_TRUE (showOnDisplay (main));
     main.midiMapper.startLearn ("d1_vol");
     main.midiMapper.dispatch (74, 0, 64, -1);
-    switchOn (main.midiLearnButton, true);
+    switchLearnOn (main.midiLearnButton, true);
     auto gone = std::make_unique<juce::Component>();
     main.learnControlMap[gone.get()] = { gone.get(), "d1_vol" };
     gone.reset();
@@ -258,7 +258,7 @@ TEST_F (MainLearnOverlay, AShowingMappedControlCarriesABadgeOnlyWhileItsModeHasS
     const auto area = main.getLocalArea (volume, volume->getLocalBounds()).removeFromTop (14);
 
     EXPECT_GT (drawnPixels (main, area), 0) << "CC74 badge";
-    switchOn (main.keyAssignButton, true);
+    switchLearnOn (main.keyAssignButton, true);
     EXPECT_EQ (drawnPixels (main, area), 0) << "no key for the volume";
     main.removeFromDesktop();
 }

@@ -20,12 +20,7 @@ const char* oneVolumeMapping = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r
 const char* emptyDocument = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<TarnWickHubMidi>\r\n  <MidiMappings/>\r\n"
                             "  <KeyMappings/>\r\n</TarnWickHubMidi>\r\n";
 
-void writeMappingsFile (const juce::String& text)
-{
-    const auto file = getMidiMappingsFile();
-    ASSERT_TRUE (file.getParentDirectory().createDirectory());
-    ASSERT_TRUE (file.replaceWithText (text));
-}
+using test::writeMappingsFile;
 
 void scriptOneInput (MainComponent& main)
 {

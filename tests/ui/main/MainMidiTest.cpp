@@ -15,16 +15,11 @@ namespace
 {
 using MainMidi = test::MainFaceTest;
 
-const char* oneVolumeMapping = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<TarnWickHubMidi>\r\n"
+const char* volumeMapping = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<TarnWickHubMidi>\r\n"
                                "  <MidiMappings>\r\n    <Map cc=\"7\" ch=\"0\" param=\"d1_vol\" mode=\"2\"/>\r\n"
                                "  </MidiMappings>\r\n  <KeyMappings/>\r\n</TarnWickHubMidi>\r\n";
 
-void writeMappingsFile (const juce::String& text)
-{
-    const auto file = getMidiMappingsFile();
-    ASSERT_TRUE (file.getParentDirectory().createDirectory());
-    ASSERT_TRUE (file.replaceWithText (text));
-}
+using test::writeMappingsFile;
 
 std::shared_ptr<test::ScriptedMidiRecord> scriptDevices (MainComponent& main)
 {
@@ -37,7 +32,7 @@ std::shared_ptr<test::ScriptedMidiRecord> scriptDevices (MainComponent& main)
 
 TEST_F (MainMidi, TheFileReadAtConstructionDrivesTheDeckVolume)
 {
-    writeMappingsFile (oneVolumeMapping);
+    writeMappingsFile (volumeMapping);
     MainComponent main;
     ASSERT_TRUE (main.midiMapper.hasMidiMapping ("d1_vol"));
 
@@ -47,11 +42,11 @@ TEST_F (MainMidi, TheFileReadAtConstructionDrivesTheDeckVolume)
 
 TEST_F (MainMidi, ClearingAllSavesTheEmptyDocumentButAnEmptyOrdinarySaveKeepsTheFile)
 {
-    writeMappingsFile (oneVolumeMapping);
+    writeMappingsFile (volumeMapping);
     MainComponent main;
     main.midiMapper.removeMappingFor ("d1_vol");
     main.saveMidiMappings (false);   // nothing left, not allowed empty: the file stays
-    EXPECT_EQ (getMidiMappingsFile().loadFileAsString(), oneVolumeMapping);
+    EXPECT_EQ (getMidiMappingsFile().loadFileAsString(), volumeMapping);
 
     main.handleMidiSettingsItem (203);
     EXPECT_EQ (getMidiMappingsFile().loadFileAsString(),
@@ -62,14 +57,14 @@ TEST_F (MainMidi, ClearingAllSavesTheEmptyDocumentButAnEmptyOrdinarySaveKeepsThe
 
 TEST_F (MainMidi, ASaveThatCannotWriteKeepsTheOldFile)
 {
-    writeMappingsFile (oneVolumeMapping);
+    writeMappingsFile (volumeMapping);
     MainComponent main;
     main.midiMapper.midiMappings.begin()->second.param = "d2_vol";
     {
         test::ReadOnlyFolder locked (getMidiMappingsFile().getParentDirectory());
         test::runObeyingFilePermissions ([&] { main.saveMidiMappings (true); });
     }
-    EXPECT_EQ (getMidiMappingsFile().loadFileAsString(), oneVolumeMapping);
+    EXPECT_EQ (getMidiMappingsFile().loadFileAsString(), volumeMapping);
 
     main.saveMidiMappings (true);   // and the next save that can, writes
     EXPECT_TRUE (getMidiMappingsFile().loadFileAsString().contains ("d2_vol"));

@@ -19,7 +19,7 @@ namespace
 {
 using MainPlaylistCallbacks = test::MainDeckTest;
 
-struct RecordingSlotHost final : SirenSlotHost
+struct PlaylistSlotHost final : SirenSlotHost
 {
     std::array<bool, 4> stored {};
     std::vector<juce::String> calls;
@@ -70,7 +70,7 @@ TEST_F (MainPlaylistCallbacks, SwapHandsOverAndNeverSilencesBothDecks)
 
 TEST_F (MainPlaylistCallbacks, RandomSirenNeverRepeatsASlotAndFallsBackToFactorySounds)
 {
-    RecordingSlotHost host;
+    PlaylistSlotHost host;
     host.stored = { false, true, false, true };
     main->sirenSlotHost = &host;
     main->sirenRandom.setSeed (20261213);

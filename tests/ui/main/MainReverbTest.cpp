@@ -14,16 +14,7 @@ namespace
 {
 using MainReverb = test::MainFaceTest;
 
-struct StartUpClock
-{
-    double ms = 0.0;
-    std::function<double()> source()
-    {
-        return [this] { return ms; };
-    }
-};
-
-void pressFoldBox (MainComponent& main)
+void pressReverbFoldBox (MainComponent& main)
 {
     auto& panel = *main.reverbPanel;
     // The box sits in the header row when open, centred on the strip when folded.
@@ -31,10 +22,7 @@ void pressFoldBox (MainComponent& main)
     test::peerClick (panel, { (float) panel.getWidth() - 20.0f, y });
 }
 
-ColumnSections sectionsOf (const MainComponent& main)
-{
-    return { main.sirenExpanded, main.eqExpanded, main.delayReverbExpanded, main.crossoverExpanded };
-}
+using test::sectionsOf;
 
 // The right half of the column: x 8 + half of the column's width.
 void expectInTheRightHalf (const MainComponent& main, int height)
@@ -68,7 +56,7 @@ TEST_F (MainReverb, FoldBoxOpensTheDelayAndReverbRowAndFoldsItAgain)
 {
     TWH_REQUIRE_DISPLAY();
     const test::DisplayTurn turn;
-    StartUpClock clock;
+    test::StartUpClock clock;
     MainComponent main { StationTable(), {}, clock.source() };
     ASSERT_TRUE (showOnDisplay (main));
     clock.ms = 1.0e6;
@@ -83,14 +71,14 @@ TEST_F (MainReverb, FoldBoxOpensTheDelayAndReverbRowAndFoldsItAgain)
     // Opened beside an open siren section in 800 pixels it does not fit, so it
     // is left the only open section.
     main.sirenExpanded = true;
-    pressFoldBox (main);
+    pressReverbFoldBox (main);
     EXPECT_TRUE (main.delayReverbExpanded);
     EXPECT_TRUE (main.reverbPanel->expanded);
     EXPECT_FALSE (main.sirenExpanded);
     expectInTheRightHalf (main, 170);
     EXPECT_GT (main.reverbPanel->decayKnob->getWidth(), 0);
 
-    pressFoldBox (main);
+    pressReverbFoldBox (main);
     EXPECT_FALSE (main.delayReverbExpanded);
     EXPECT_FALSE (main.reverbPanel->expanded);
     expectInTheRightHalf (main, 40);

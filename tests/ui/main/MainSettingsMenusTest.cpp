@@ -62,7 +62,7 @@ std::vector<int> tickedAmong (const juce::PopupMenu& menu, std::initializer_list
     return result;
 }
 
-std::unique_ptr<juce::XmlElement> settingsOnDisk() { return juce::parseXML (SettingsFile::location()); }
+using test::settingsOnDisk;
 } // namespace
 
 TEST_F (SettingsMenus, VinylOptionsShowOnlyInVinylStopModeAndKeepTheirChoices)

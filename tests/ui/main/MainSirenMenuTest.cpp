@@ -14,7 +14,7 @@ namespace
 using Kind = test::MenuItem::Kind;
 
 // A host that names its rows "row N" and writes down every call.
-struct RecordingSlotHost final : SirenSlotHost
+struct MenuSlotHost final : SirenSlotHost
 {
     std::array<bool, 4> stored { true, false, true, true };
     std::vector<juce::String> calls;
@@ -48,7 +48,7 @@ protected:
         MainFaceTest::TearDown();
     }
 
-    RecordingSlotHost host;
+    MenuSlotHost host;
     std::unique_ptr<MainComponent> main;
 };
 

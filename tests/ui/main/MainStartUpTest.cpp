@@ -9,7 +9,7 @@ namespace
 using StartUp = test::MainFaceTest;
 
 // The start-up clock, told by the test what time it is.
-struct StartUpClock
+struct CountingClock
 {
     double ms = 0.0;
     int reads = 0;
@@ -45,7 +45,7 @@ TEST_F (StartUp, ClicksCountAfterTwoAndAHalfSecondsAndActOnThePressFocusComesAtA
 {
     TWH_REQUIRE_DISPLAY();
     const test::DisplayTurn turn;
-    StartUpClock clock;
+    CountingClock clock;
     MainComponent main { StationTable(), {}, clock.source() };
     ASSERT_TRUE (showOnDisplay (main));
 

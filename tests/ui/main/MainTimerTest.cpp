@@ -10,11 +10,7 @@ namespace
 {
 using MainTimer = test::MainFaceTest;
 
-struct PaintCounter final : juce::Component
-{
-    int paints = 0;
-    void paint (juce::Graphics&) override { ++paints; }
-};
+using test::PaintCounter;
 
 // A control no mapping names: it glows while either learn mode waits.
 struct PaintCounterButton final : juce::Button

@@ -8,8 +8,6 @@
 
 namespace
 {
-constexpr double rate = test::defaultRate;
-constexpr int block = test::defaultBlock;
 constexpr double deck1Hz = 440.0, deck2Hz = 2000.0;
 } // namespace
 
@@ -24,7 +22,7 @@ TEST (CompactPlayerControls, PlayStopsDeckOneByVinylStopOrFadeAndLeavesDeckTwoPl
         test::CompactPlayerRig rig;
         auto& e = *rig.engine;
         rig.loadDeck1 ("one", 10.0);
-        ASSERT_TRUE (e.deck2Player.loadFile (test::writeWavFile ("two.wav", test::toneFile (deck2Hz, 10.0, 0.25f, rate), rate)));
+        ASSERT_TRUE (e.deck2Player.loadFile (test::writeWavFile ("two.wav", test::toneFile (deck2Hz, 10.0, 0.25f, test::defaultRate), test::defaultRate)));
         e.deck2Player.setVolume (0.0f);
         e.deck1Player.play();
         e.deck2Player.play();
@@ -33,7 +31,7 @@ TEST (CompactPlayerControls, PlayStopsDeckOneByVinylStopOrFadeAndLeavesDeckTwoPl
 
         test::click (rig.player->playButton);
         const auto after = rig.render (30);
-        const float lastingDb = test::rmsDb (after, 0, 10 * block, 16 * block);   // 0.1 .. 0.28 s after
+        const float lastingDb = test::rmsDb (after, 0, 10 * test::defaultBlock, 16 * test::defaultBlock);   // 0.1 .. 0.28 s after
         if (vinyl)
             EXPECT_GT (lastingDb, -40.0f);
         else
@@ -50,14 +48,14 @@ TEST (CompactPlayerControls, PlayStartsAStoppedDeckOneWithoutTouchingDeckTwo)
     test::CompactPlayerRig rig;
     auto& e = *rig.engine;
     rig.loadDeck1 ("one", 10.0);
-    ASSERT_TRUE (e.deck2Player.loadFile (test::writeWavFile ("two.wav", test::toneFile (deck2Hz, 10.0, 0.25f, rate), rate)));
+    ASSERT_TRUE (e.deck2Player.loadFile (test::writeWavFile ("two.wav", test::toneFile (deck2Hz, 10.0, 0.25f, test::defaultRate), test::defaultRate)));
     e.deck2Player.play();
     test::click (rig.player->playButton);
     const auto out = rig.render (30);
     EXPECT_TRUE (rig.deck1Plays());
     EXPECT_TRUE (e.deck2Player.isPlaying());
-    EXPECT_GT (test::toneDb (out, deck1Hz, rate, 0, 10 * block, 20 * block), -30.0f);
-    EXPECT_GT (test::toneDb (out, deck2Hz, rate, 0, 10 * block, 20 * block), -30.0f);
+    EXPECT_GT (test::toneDb (out, deck1Hz, test::defaultRate, 0, 10 * test::defaultBlock, 20 * test::defaultBlock), -30.0f);
+    EXPECT_GT (test::toneDb (out, deck2Hz, test::defaultRate, 0, 10 * test::defaultBlock, 20 * test::defaultBlock), -30.0f);
 }
 
 // PLAY on a track that has played out plays it again from the top, heard and
@@ -80,7 +78,7 @@ TEST (CompactPlayerControls, PlayAtTheEndOfATrackPlaysItAgainFromTheTop)
     const auto out = rig.render (30);
     rig.tick();
     EXPECT_TRUE (rig.deck1Plays());
-    EXPECT_GT (test::toneDb (out, deck1Hz, rate, 0, 10 * block, 20 * block), -10.0f);
+    EXPECT_GT (test::toneDb (out, deck1Hz, test::defaultRate, 0, 10 * test::defaultBlock, 20 * test::defaultBlock), -10.0f);
     EXPECT_LT (rig.engine->deck1Player.getPositionSeconds(), 0.5);
     EXPECT_EQ (p.timeText, "00:00 / 00:01");
     EXPECT_EQ (p.playButton.getGlyph(), 2);

@@ -45,7 +45,7 @@ struct Scene : test::PlaylistRig
     }
 };
 
-juce::String reference (const char* face, int theme)
+juce::String playlistReference (const char* face, int theme)
 {
     return "ui/playlist/references/playlist-" + juce::String (face) + "-theme" + juce::String (theme) + ".png";
 }
@@ -65,7 +65,7 @@ TEST_F (PlaylistLook, FacesMatchTheReferencesInTheDarkAndTheLightTheme)
             Scene docked (true);
             Ground ground (docked.panel);
             ground.setSize (760, 260);
-            EXPECT_TRUE (test::showsAsReference (ground, reference ("docked", theme)));
+            EXPECT_TRUE (test::showsAsReference (ground, playlistReference ("docked", theme)));
         }
         {
             Scene drawer (false);
@@ -73,23 +73,23 @@ TEST_F (PlaylistLook, FacesMatchTheReferencesInTheDarkAndTheLightTheme)
             ground.setSize (760, 400);
             drawer.panel.setDrawerMode (true);
             drawer.panel.timerCallback();
-            EXPECT_TRUE (test::showsAsReference (ground, reference ("drawer", theme)));
+            EXPECT_TRUE (test::showsAsReference (ground, playlistReference ("drawer", theme)));
             drawer.panel.setFortyPlusMode (true);
-            EXPECT_TRUE (test::showsAsReference (ground, reference ("drawer-big", theme)));
+            EXPECT_TRUE (test::showsAsReference (ground, playlistReference ("drawer-big", theme)));
         }
         {
             Scene compact (true);
             Ground ground (compact.panel);
             ground.setSize (462, 232);
             compact.panel.setCompactStyle (true);
-            EXPECT_TRUE (test::showsAsReference (ground, reference ("compact", theme)));
+            EXPECT_TRUE (test::showsAsReference (ground, playlistReference ("compact", theme)));
         }
         {
             Scene collapsed (true);
             Ground ground (collapsed.panel);
             collapsed.panel.expanded = false;
             ground.setSize (760, 32);
-            EXPECT_TRUE (test::showsAsReference (ground, reference ("collapsed", theme)));
+            EXPECT_TRUE (test::showsAsReference (ground, playlistReference ("collapsed", theme)));
         }
     }
 }
@@ -110,7 +110,7 @@ TEST_F (PlaylistLook, DropZoneAndAnalysisOverlayMatchTheReferences)
             PlaylistDropZone zone;
             Ground ground (zone);
             ground.setSize (300, height);
-            EXPECT_TRUE (test::showsAsReference (ground, reference (height == 200 ? "dropzone" : "dropzone-low", theme)));
+            EXPECT_TRUE (test::showsAsReference (ground, playlistReference (height == 200 ? "dropzone" : "dropzone-low", theme)));
         }
 
         test::PlaylistRig r;
@@ -131,6 +131,6 @@ TEST_F (PlaylistLook, DropZoneAndAnalysisOverlayMatchTheReferences)
         EXPECT_EQ (r.panel.analysisProgressText(), "ANALYZING... 3 / 8");
         Ground ground (r.panel);
         ground.setSize (760, 260);
-        EXPECT_TRUE (test::showsAsReference (ground, reference ("analysing", theme)));
+        EXPECT_TRUE (test::showsAsReference (ground, playlistReference ("analysing", theme)));
     }
 }
