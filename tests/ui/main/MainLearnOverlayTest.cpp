@@ -277,13 +277,13 @@ TEST_F (MainLearnOverlay, ALearnTickRepaintsTheWaitingControlsAlone)
           [] (MainComponent& main) {
               main.midiMapper.startLearn ("d1_vol");
               main.midiMapper.dispatch (74, 0, 64, -1);
-              switchOn (main.midiLearnButton, true);
+              switchLearnOn (main.midiLearnButton, true);
           },
           { "trim", "rewind" }, { "vol" } },
         { "key assign",
           [] (MainComponent& main) {
               main.midiMapper.keyMappings['a'] = "d1_playstop";
-              switchOn (main.keyAssignButton, true);
+              switchLearnOn (main.keyAssignButton, true);
           },
           { "rewind" }, { "playstop", "vol", "trim" } },   // sliders never glow for a key
     };
@@ -316,7 +316,7 @@ TEST_F (MainLearnOverlay, TheFlashAndTheToastLeaveNothingBehindInTheWindow)
     main.stopTimer();
     HeldTime time;
     time.hold (main);
-    switchOn (main.midiLearnButton, true);
+    switchLearnOn (main.midiLearnButton, true);
     test::RepaintRecorder window (main);
     main.handleLearnClick (main.deck1Panel->findControlForParam ("vol"));
     main.midiMapper.dispatch (7, 0, 64, -1);
