@@ -106,11 +106,21 @@ bool waitForClientPortsOnTheServer (int timeoutMs)
     const auto until = juce::Time::getMillisecondCounter() + static_cast<juce::uint32> (timeoutMs);
     do
     {
+        // libjack can hang a client that connects while another one closes: a
+        // listing that does not end is ended and asked again. Its few lines fit
+        // the pipe, so it never waits on us.
         juce::ChildProcess listing;
         if (listing.start ("jack_lsp", juce::ChildProcess::wantStdOut))
+        {
+            if (! listing.waitForProcessToFinish (test::safetyNetMs (5000)))
+            {
+                listing.kill();
+                continue;
+            }
             for (const auto& port : juce::StringArray::fromLines (listing.readAllProcessOutput()))
                 if (port.isNotEmpty() && ! port.startsWith ("system:"))
                     return true;
+        }
         pause (100);
     } while (juce::Time::getMillisecondCounter() < until);
     return false;
