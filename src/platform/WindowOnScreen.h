@@ -12,6 +12,7 @@ namespace WindowOnScreen
 {
 // The logical screen position of the window's content once the window shows
 // (mapped, by the window manager where one runs); nothing while it is not
-// shown yet or without an X display.
+// shown yet or without an X display. Asking is a round trip, which leaves the
+// events read on the way in Xlib's queue (see X11EventWake).
 std::optional<juce::Point<int>> shownPosition (const juce::ComponentPeer& peer);
 } // namespace WindowOnScreen
