@@ -4,6 +4,8 @@
 
 #include "support/WindowManager.h"
 
+#include "platform/X11EventWake.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
@@ -38,14 +40,20 @@ private:
 };
 
 // The framework's queued requests (maps, unmaps, destroys) reach the server
-// before we ask it anything on our own connection.
+// before we ask it anything on our own connection. The round trip reads in the
+// events that came first (the manager's news of where it put a window), and the
+// framework would not look at them until more traffic came: as the program's
+// own waker does, the framework is woken to take them.
 void sendFrameworkRequests()
 {
     if (auto* system = juce::XWindowSystem::getInstanceWithoutCreating())
         if (auto* display = system->getDisplay())
         {
-            const juce::XWindowSystemUtilities::ScopedXLock lock;
-            juce::X11Symbols::getInstance()->xSync (display, False);
+            {
+                const juce::XWindowSystemUtilities::ScopedXLock lock;
+                juce::X11Symbols::getInstance()->xSync (display, False);
+            }
+            X11EventWake (0).wakeIfEventsWait();
         }
 }
 
