@@ -102,7 +102,16 @@ TEST_F (PlayingRepaint, KeptPictureMatchesAFreshPaint)
         step (scene.main.engine.deck1Player);
         step (scene.main.engine.deck2Player);
         scene.runFrames (30);
-        EXPECT_EQ (test::countDifferentPixels (scene.window.picture(), scene.window.freshPicture(), 2), 0) << name;
+        // A change made off the frames (a deck's fade ending on its own timer, the
+        // read-ahead thread) between the last tick and the fresh paint is taken by
+        // the next tick; what a missed repaint area leaves behind stays.
+        auto differing = test::countDifferentPixels (scene.window.picture(), scene.window.freshPicture(), 2);
+        for (int extra = 0; differing != 0 && extra < 3; ++extra)
+        {
+            scene.runFrames (1);
+            differing = test::countDifferentPixels (scene.window.picture(), scene.window.freshPicture(), 2);
+        }
+        EXPECT_EQ (differing, 0) << name;
     }
 }
 } // namespace
