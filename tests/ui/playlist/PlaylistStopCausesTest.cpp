@@ -129,7 +129,13 @@ TEST (PlaylistStopCauses, OnlyATrackThatPlaysToItsEndStartsTheNextRow)
             s.tick();
 
         EXPECT_EQ (s.movedOn(), c.advances);
-        EXPECT_EQ (s.panel.currentIndex, c.advances ? 1 : 0);
+        // The next row becomes current once its load onto deck 2 ends, on the
+        // loader's thread, which a busy machine may not have run yet.
+        if (c.advances)
+            EXPECT_TRUE (test::runMessageLoopUntil ([&] { return s.panel.currentIndex == 1; }))
+                << "current row " << s.panel.currentIndex;
+        else
+            EXPECT_EQ (s.panel.currentIndex, 0);
         if (c.advances)
         {
             ASSERT_TRUE (test::runMessageLoopUntil ([&] { return s.player (1).isPlaying(); }));
