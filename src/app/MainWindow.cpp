@@ -177,11 +177,6 @@ void MainWindow::checkPlace()
         return;
     }
     const auto shownAt = WindowOnScreen::shownPosition (*peer);
-    // Asking the server reads in the events that came before its answer, and
-    // the framework does not look at them until more arrives: the manager's
-    // news of where it put the window would wait there for as long as the
-    // window repaints nothing, and the place be kept for ever.
-    placeCheckWake.wakeIfEventsWait();
     if (! shownAt)
         return;   // not framed and shown yet
     if (*shownAt == placeToKeep && getScreenPosition() == placeToKeep)

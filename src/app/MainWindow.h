@@ -2,7 +2,6 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include "platform/X11EventWake.h"
 
 #include <functional>
 #include <memory>
@@ -82,7 +81,6 @@ private:
     PlaceKeeper placeKeeper;
     juce::Point<int> placeToKeep;
     int placeRequestsLeft = 0;
-    X11EventWake placeCheckWake { 0 };   // woken by each check, never polls
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (MainWindow)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainWindow)

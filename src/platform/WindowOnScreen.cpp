@@ -3,10 +3,13 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "platform/WindowOnScreen.h"
+#include "platform/X11EventWake.h"
 
 namespace WindowOnScreen
 {
-std::optional<juce::Point<int>> shownPosition (const juce::ComponentPeer& peer)
+namespace
+{
+std::optional<juce::Point<int>> askServer (const juce::ComponentPeer& peer)
 {
     auto* system = juce::XWindowSystem::getInstanceWithoutCreating();
     auto* display = system != nullptr ? system->getDisplay() : nullptr;
@@ -24,5 +27,17 @@ std::optional<juce::Point<int>> shownPosition (const juce::ComponentPeer& peer)
     if (x.xTranslateCoordinates (display, window, attributes.root, 0, 0, &left, &top, &child) == 0)
         return {};
     return juce::Desktop::getInstance().getDisplays().physicalToLogical (juce::Point<int> (left, top));
+}
+} // namespace
+
+std::optional<juce::Point<int>> shownPosition (const juce::ComponentPeer& peer)
+{
+    const auto shownAt = askServer (peer);
+    // The round trip read in the events that came before the answer, and the
+    // framework does not look at them until more traffic arrives: the manager's
+    // news of where it put the window would wait there for as long as nothing
+    // else happens. Wake it here, so no caller has to know.
+    X11EventWake (0).wakeIfEventsWait();
+    return shownAt;
 }
 } // namespace WindowOnScreen

@@ -12,7 +12,8 @@ namespace WindowOnScreen
 {
 // The logical screen position of the window's content once the window shows
 // (mapped, by the window manager where one runs); nothing while it is not
-// shown yet or without an X display. Asking is a round trip, which leaves the
-// events read on the way in Xlib's queue (see X11EventWake).
+// shown yet or without an X display. Asking is a round trip; the events it
+// reads on the way into Xlib's queue are handed on to the framework (see
+// X11EventWake).
 std::optional<juce::Point<int>> shownPosition (const juce::ComponentPeer& peer);
 } // namespace WindowOnScreen
