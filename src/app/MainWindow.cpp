@@ -117,6 +117,16 @@ void MainWindow::deleteWelcomeScreen()
         mainComponent->grabKeyboardFocus();
 }
 
+// A window made anew (each face switch makes one) gets the keyboard with no
+// component of its own holding it, and the window itself then takes it: the
+// keys the main component answers (the face shortcut, mapped keys) would go
+// nowhere until a click. The main component takes it on instead.
+void MainWindow::focusGained (FocusChangeType)
+{
+    if (getContentComponent() == mainComponent.get() && mainComponent->isShowing())
+        mainComponent->grabKeyboardFocus();
+}
+
 int MainWindow::compactHeight() const
 {
     if (mainComponent->compactPlayer == nullptr)

@@ -37,6 +37,7 @@ public:
     void setCompactWindow (bool compact);
 
     void closeButtonPressed() override;
+    void focusGained (FocusChangeType) override;
 
     MainComponent* getMainComponent() const noexcept { return mainComponent.get(); }
     WelcomeScreen* getWelcomeScreen() const noexcept { return welcomeScreen.get(); }

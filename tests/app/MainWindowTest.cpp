@@ -2,6 +2,7 @@
 #include "app/WelcomeScreen.h"
 #include "ui/main/MainComponent.h"
 
+#include "PeerMouse.h"
 #include "support/MessageLoop.h"
 #include "support/ScreenCapture.h"
 #include "support/Services.h"
@@ -263,5 +264,36 @@ TEST (MainWindowUnderWindowManager, FaceSwitchesKeepTheWindowsPlaceAndTitle)
                                 << ", not at " << place.toString();
         EXPECT_GT (window->getWidth(), MainWindow::compactWidth);
         EXPECT_EQ (test::titleOnDisplay (*window), "Tarn Wick");
+    }
+}
+
+// Each switch makes the window anew, and the new window gets the keyboard from
+// the window manager with no component of its own holding it: the shortcut
+// must still reach the main component, in both directions, as often as the
+// performer presses it.
+TEST (MainWindowUnderWindowManager, TheShortcutSwitchesFacesBackAndForth)
+{
+    TWH_REQUIRE_WINDOW_MANAGER();
+    const test::DisplayTurn turn;
+    const NoAudioServer noAudio;
+    auto window = std::make_unique<MainWindow> ("Tarn Wick");
+    choose (*window, false);
+    auto& main = *window->getMainComponent();
+    const juce::KeyPress shortcut ('c', juce::ModifierKeys::ctrlModifier | juce::ModifierKeys::shiftModifier, 0);
+    // The manager has framed the window and handed it the keyboard.
+    const auto focused = [&] {
+        return test::runMessageLoopUntil ([&] {
+            auto* peer = window->getPeer();
+            return ! window->isKeepingPlace() && test::isFramedOnDisplay (*window) && peer != nullptr
+                   && peer->isFocused() && juce::Component::getCurrentlyFocusedComponent() != nullptr;
+        }, 10000);
+    };
+    for (int press = 0; press < 4; ++press)
+    {
+        SCOPED_TRACE (press);
+        ASSERT_TRUE (focused());
+        const bool wasCompact = main.compactMode;
+        EXPECT_TRUE (test::peerKey (*window, shortcut));
+        EXPECT_NE (main.compactMode, wasCompact);
     }
 }
