@@ -12,20 +12,20 @@
 namespace
 {
 constexpr double fileRate = 44100.0;
-constexpr int fileSeconds = 60;
+constexpr int analysedSeconds = 60;
 
 void reportSecondsPerMinute (benchmark::State& state)
 {
     // CPU seconds per iteration, each iteration being one minute of audio.
     state.counters["cpuSecondsPerMinute"] = benchmark::Counter (
-        fileSeconds / 60.0, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+        analysedSeconds / 60.0, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 // A minute of stereo music-like sound: kicks twice a second over a chord and
 // a little noise, so every stage of the analysis has work to do.
 juce::AudioBuffer<float> makeMinute()
 {
-    const auto numFrames = static_cast<int> (fileSeconds * fileRate);
+    const auto numFrames = static_cast<int> (analysedSeconds * fileRate);
     juce::AudioBuffer<float> audio (2, numFrames);
     juce::Random noise (1);
     constexpr double twoPi = juce::MathConstants<double>::twoPi;

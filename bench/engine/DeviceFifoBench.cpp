@@ -4,7 +4,7 @@
 
 #include "BlockShare.h"
 
-#include "../tests/engine/DeviceTestSupport.h"
+#include "engine/DeviceTestSupport.h"
 #include "engine/CueOutputManager.h"
 #include "engine/InputCaptureManager.h"
 #include "engine/SpscAudioFifo.h"

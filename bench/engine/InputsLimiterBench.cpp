@@ -6,7 +6,7 @@
 #include "BlockShare.h"
 #include "EngineBlocks.h"
 
-#include "../tests/engine/DeviceTestSupport.h"
+#include "engine/DeviceTestSupport.h"
 #include "engine/AudioEngine.h"
 #include "engine/FeedbackKiller.h"
 #include "engine/MasterLimiter.h"
