@@ -5,9 +5,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include "app/AudioSettingsWindow.h"
-#include "app/SettingsDrawer.h"
-#include "app/WelcomeScreen.h"
+#include "ui/windows/AudioSettingsWindow.h"
+#include "ui/windows/SettingsDrawer.h"
+#include "ui/windows/WelcomeScreen.h"
 #include "engine/DeviceTestSupport.h"
 
 namespace

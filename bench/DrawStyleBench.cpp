@@ -5,7 +5,7 @@
 // editor at 520 x 620. Times in microseconds (1000 us = 1 ms).
 #include <benchmark/benchmark.h>
 
-#include "app/DrawStylePanel.h"
+#include "ui/windows/DrawStylePanel.h"
 #include "ui/look/Palette.h"
 #include "ui/main/MainComponent.h"
 

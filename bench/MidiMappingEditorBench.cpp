@@ -5,7 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include "midi/MappingDocument.h"
-#include "midi/MidiMappingEditor.h"
+#include "ui/midi/MidiMappingEditor.h"
 
 namespace
 {

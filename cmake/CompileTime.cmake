@@ -4,8 +4,10 @@
 # batch per folder, or a few for a large one, each including its files in turn.
 # A first build then takes a fraction of the time a file-by-file one does.
 #
-#   twh_compile_fast(<target> [HEADERS <header>...] [PCH_FROM <target>])
+#   twh_compile_fast(<target> [WITHOUT_GUI] [HEADERS <header>...] [PCH_FROM <target>])
 #
+# WITHOUT_GUI precompiles only the modules without a GUI (twh_juce_base's), for
+# the engine and what lies beneath it;
 # HEADERS are precompiled beside the framework's (a test framework, say);
 # PCH_FROM reuses another target's precompiled header instead of making one, for
 # a target whose compile options and definitions match that target's.
@@ -27,23 +29,27 @@ option(TWH_UNITY "Compile each target's sources in batches of one folder" ON)
 set(TWH_UNITY_BATCH 32 CACHE STRING "Most source files compiled in one batch")
 
 # The framework's module headers our sources include; the standard library comes with them.
-set(TWH_PRECOMPILED_HEADERS
+set(TWH_PRECOMPILED_BASE_HEADERS
     <juce_core/juce_core.h>
     <juce_events/juce_events.h>
     <juce_data_structures/juce_data_structures.h>
-    <juce_graphics/juce_graphics.h>
-    <juce_gui_basics/juce_gui_basics.h>
-    <juce_gui_extra/juce_gui_extra.h>
     <juce_audio_basics/juce_audio_basics.h>
     <juce_audio_devices/juce_audio_devices.h>
     <juce_audio_formats/juce_audio_formats.h>
-    <juce_audio_utils/juce_audio_utils.h>
     <juce_dsp/juce_dsp.h>)
+set(TWH_PRECOMPILED_HEADERS
+    ${TWH_PRECOMPILED_BASE_HEADERS}
+    <juce_graphics/juce_graphics.h>
+    <juce_gui_basics/juce_gui_basics.h>
+    <juce_gui_extra/juce_gui_extra.h>
+    <juce_audio_utils/juce_audio_utils.h>)
 
 function(twh_compile_fast target)
-    cmake_parse_arguments(PARSE_ARGV 1 arg "" "PCH_FROM" "HEADERS")
+    cmake_parse_arguments(PARSE_ARGV 1 arg "WITHOUT_GUI" "PCH_FROM" "HEADERS")
     if(arg_PCH_FROM)
         target_precompile_headers(${target} REUSE_FROM ${arg_PCH_FROM})
+    elseif(arg_WITHOUT_GUI)
+        target_precompile_headers(${target} PRIVATE ${TWH_PRECOMPILED_BASE_HEADERS} ${arg_HEADERS})
     else()
         target_precompile_headers(${target} PRIVATE ${TWH_PRECOMPILED_HEADERS} ${arg_HEADERS})
     endif()

@@ -28,6 +28,17 @@
 #include <array>
 #include <atomic>
 #include <functional>
+#include <optional>
+
+// The main device as a performer last had it. An empty text or a number that is
+// not positive means none is stored: the framework's default is taken instead.
+struct StoredAudioDevice
+{
+    juce::String type;
+    juce::String outputName;
+    double sampleRate = 0.0;
+    int bufferSize = 0;
+};
 
 // What AudioEngine::cueMode holds. Sessions store the number, so these values
 // stay; any other number a file brings is kept as it is.
@@ -77,14 +88,15 @@ public:
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
 
     //==========================================================================
-    // Message thread. Defined with the settings file (src/app/AudioStartup.cpp),
-    // so the engine itself never reads or writes settings.
-    // Opens the main device from the settings file: its type, name, rate and
-    // block size where stored and usable, the defaults otherwise; no input, two
-    // outputs. Failures are silent: no device then.
-    void startAudio();
-    // Stores the open device's type, name, rate and block size; nothing without one.
-    void saveAudioSettings();
+    // Message thread (src/engine/AudioStartup.cpp). The engine never reads or
+    // writes settings: the application passes what it stored and stores what
+    // openAudioDevice() says.
+    // Opens the main device: the stored type, name, rate and block size where
+    // usable, the defaults otherwise; no input, two outputs. Failures are
+    // silent: no device then.
+    void startAudio (const StoredAudioDevice& stored);
+    // The open device's type, name, rate and block size; nothing without one.
+    std::optional<StoredAudioDevice> openAudioDevice() const;
 
     //==========================================================================
     // Message thread.

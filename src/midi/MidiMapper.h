@@ -2,7 +2,7 @@
 
 #include "midi/MidiDevices.h"
 #include "midi/MidiEventQueue.h"
-#include "platform/KeyboardState.h"
+#include "platform/window/KeyboardState.h"
 
 #include <juce_audio_devices/juce_audio_devices.h>
 #include <juce_events/juce_events.h>

@@ -1,3 +1,4 @@
+#include "app/AudioDeviceSettings.h"
 #include "app/SettingsFile.h"
 #include "engine/TestEngine.h"
 
@@ -22,7 +23,7 @@ void writeSettings (const juce::String& attributes)
 
 juce::AudioIODevice* startedDevice (AudioEngine& engine)
 {
-    engine.startAudio();
+    AudioDeviceSettings::startEngine (engine);
     return engine.deviceManager.getCurrentAudioDevice();
 }
 } // namespace
@@ -83,7 +84,7 @@ TEST_F (AudioStartup, UnknownDeviceOpensNothingStaysClosedAndSavesNothing)
     test::runMessageLoopFor (500);
     EXPECT_EQ (engine->deviceManager.getCurrentAudioDevice(), nullptr);
 
-    engine->saveAudioSettings();
+    AudioDeviceSettings::save (*engine);
     EXPECT_EQ (SettingsFile::location().loadFileAsString(), before);
 }
 
@@ -106,7 +107,7 @@ TEST_F (AudioStartup, SavedKeysFollowTheOthersAndReadBackAsTheSameDevice)
 {
     writeSettings ("uiTheme=\"Carbon\" compactBg=\"-15329770\"");
     ASSERT_NE (startedDevice (*engine), nullptr);
-    engine->saveAudioSettings();
+    AudioDeviceSettings::save (*engine);
 
     const auto text = SettingsFile::location().loadFileAsString();
     const auto at = [&] (const char* key) { return text.indexOf (juce::String (key) + "="); };

@@ -2,7 +2,7 @@
 // three stations: what it gives, what it cannot, and a station it names playing
 // through the real window.
 
-#include "app/MainWindow.h"
+#include "ui/windows/MainWindow.h"
 #include "app/StationsFile.h"
 #include "ui/main/MainComponent.h"
 

@@ -5,7 +5,7 @@
 // one timer tick the test runs itself.
 
 #include "midi/MapperFixture.h"
-#include "platform/KeyboardState.h"
+#include "platform/window/KeyboardState.h"
 
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>

@@ -4,7 +4,7 @@
 
 #include "support/WindowManager.h"
 
-#include "platform/X11EventWake.h"
+#include "platform/window/X11EventWake.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>

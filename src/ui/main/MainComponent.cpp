@@ -1,5 +1,6 @@
 #include "ui/main/MainComponent.h"
 
+#include "app/AudioDeviceSettings.h"
 #include "app/SamplePadsFile.h"
 #include "app/SettingsFile.h"
 #include "ui/effects/ReverbPanel.h"
@@ -117,7 +118,7 @@ MainComponent::~MainComponent()
     startUpSteps.stop();
     // A room restore still waiting for a THROW's tail would write the reverb.
     reverbTailRestorer = nullptr;
-    engine.saveAudioSettings();
+    AudioDeviceSettings::save (engine);
     // A take still running when the window closes ends here, with its files
     // complete, before the engine and its devices go.
     stopRecorders();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "midi/MixerTargets.h"
+#include "ui/midi/MixerTargets.h"
 
 class MainComponent;
 

@@ -4,8 +4,8 @@
 #include "ui/decks/DeckPanelRig.h"
 #include "ui/decks/SamplePadPanel.h"
 
-#include "app/DesktopHost.h"
-#include "app/PeerMouse.h"
+#include "ui/windows/DesktopHost.h"
+#include "ui/windows/PeerMouse.h"
 #include "engine/PadRig.h"
 #include "support/MessageLoop.h"
 #include "support/ScreenCapture.h"

@@ -2,8 +2,8 @@
 // window's peer, and the shaped deck as the X server shows it.
 #include "ui/decks/DeckPanelRig.h"
 
-#include "app/DesktopHost.h"
-#include "app/PeerMouse.h"
+#include "ui/windows/DesktopHost.h"
+#include "ui/windows/PeerMouse.h"
 #include "support/MessageLoop.h"
 #include "support/ScreenCapture.h"
 #include "support/Services.h"

@@ -1,5 +1,5 @@
-#include "app/DesktopHost.h"
-#include "app/PeerMouse.h"
+#include "ui/windows/DesktopHost.h"
+#include "ui/windows/PeerMouse.h"
 #include "support/MessageLoop.h"
 #include "support/ScreenCapture.h"
 #include "support/Services.h"

@@ -7,8 +7,8 @@
 
 #include "engine/TapeDelayTestSupport.h"
 
-#include "app/DesktopHost.h"
-#include "app/PeerMouse.h"
+#include "ui/windows/DesktopHost.h"
+#include "ui/windows/PeerMouse.h"
 #include "ui/effects/PanelGestures.h"
 #include "ui/effects/PanelShots.h"
 

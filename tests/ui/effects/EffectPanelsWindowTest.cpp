@@ -1,8 +1,8 @@
 // The crossover and limiter panels in real windows on the test display: presses
 // through the window's peer, and screenshots against stored references in the
 // dark theme (0) and the cream theme (5).
-#include "app/DesktopHost.h"
-#include "app/PeerMouse.h"
+#include "ui/windows/DesktopHost.h"
+#include "ui/windows/PeerMouse.h"
 #include "support/MessageLoop.h"
 #include "support/ScreenCapture.h"
 #include "support/Services.h"

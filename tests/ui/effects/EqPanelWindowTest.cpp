@@ -3,8 +3,8 @@
 
 #include "ui/effects/EqPanelRig.h"
 
-#include "app/DesktopHost.h"
-#include "app/PeerMouse.h"
+#include "ui/windows/DesktopHost.h"
+#include "ui/windows/PeerMouse.h"
 
 #include "support/MessageLoop.h"
 #include "support/ScreenCapture.h"

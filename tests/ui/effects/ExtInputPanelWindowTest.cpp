@@ -2,7 +2,7 @@
 // and the cream theme (5), against stored screenshots.
 #include "ExtInputRig.h"
 
-#include "app/PeerMouse.h"
+#include "ui/windows/PeerMouse.h"
 #include "support/ScreenCapture.h"
 #include "support/Services.h"
 

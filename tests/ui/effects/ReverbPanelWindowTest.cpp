@@ -4,8 +4,8 @@
 
 #include "ui/effects/ReverbPanelRig.h"
 
-#include "app/DesktopHost.h"
-#include "app/PeerMouse.h"
+#include "ui/windows/DesktopHost.h"
+#include "ui/windows/PeerMouse.h"
 #include "engine/SpringReverbFixture.h"
 #include "ui/look/SharedPainters.h"
 

@@ -2,7 +2,7 @@
 // behind MASTER, as the main component wires them to the engine.
 #include "ui/main/MainFaceRig.h"
 
-#include "app/PeerMouse.h"
+#include "ui/windows/PeerMouse.h"
 #include "engine/TapeDelayTestSupport.h"
 #include "support/ScreenCapture.h"
 #include "support/Services.h"

@@ -1,6 +1,6 @@
 #include "ui/main/MainFaceRig.h"
 
-#include "app/PeerMouse.h"
+#include "ui/windows/PeerMouse.h"
 #include "support/ScreenCapture.h"
 #include "support/Services.h"
 #include "ui/look/PaletteColours.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/AppFolders.h"
-#include "app/PeerMouse.h"
+#include "ui/windows/PeerMouse.h"
 #include "app/SettingsFile.h"
 #include "ui/look/LearnHighlight.h"
 #include "ui/look/Palette.h"

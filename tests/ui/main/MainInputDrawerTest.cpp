@@ -1,6 +1,6 @@
 #include "ui/main/MainFaceRig.h"
 
-#include "app/PeerMouse.h"
+#include "ui/windows/PeerMouse.h"
 #include "support/Services.h"
 
 // MIC and LINE open the input drawer on the one input panel, in its view.

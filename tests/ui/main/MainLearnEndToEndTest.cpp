@@ -7,7 +7,7 @@
 #include "ui/main/MainFaceRig.h"
 
 #include "app/AppFolders.h"
-#include "app/PeerMouse.h"
+#include "ui/windows/PeerMouse.h"
 #include "support/ScriptedMidiDevices.h"
 
 namespace

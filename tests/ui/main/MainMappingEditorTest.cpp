@@ -6,7 +6,7 @@
 #include "ui/main/MainFaceRig.h"
 
 #include "app/AppFolders.h"
-#include "midi/MappingEditorRig.h"
+#include "ui/midi/MappingEditorRig.h"
 #include "support/MessageLoop.h"
 #include "support/ScriptedMidiDevices.h"
 

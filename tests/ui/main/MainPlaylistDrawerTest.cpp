@@ -1,6 +1,6 @@
 #include "ui/main/MainFaceRig.h"
 
-#include "app/PeerMouse.h"
+#include "ui/windows/PeerMouse.h"
 #include "support/Services.h"
 
 // PLAYLIST and "^" move the one playlist panel into the wide drawer and back

@@ -4,7 +4,7 @@
 
 #include "ui/main/MainFaceRig.h"
 
-#include "app/PeerMouse.h"
+#include "ui/windows/PeerMouse.h"
 #include "ui/effects/ReverbPanel.h"
 #include "ui/main/SectionRuleCases.h"
 #include "support/ScreenCapture.h"

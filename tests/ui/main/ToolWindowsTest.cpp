@@ -3,8 +3,8 @@
 // good, even when the window system still had a press queued for them (a
 // button that acts on mouse-down can act on the motion just before its press
 // arrives), and the menus bring back the same window, content and all.
-#include "app/AudioSettingsWindow.h"
-#include "midi/MidiMappingEditor.h"
+#include "ui/windows/AudioSettingsWindow.h"
+#include "ui/midi/MidiMappingEditor.h"
 #include "ui/main/MainFaceRig.h"
 
 #include "support/Services.h"

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "platform/window/X11EventWake.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <memory>
+
+class MainWindow;
+
+// The application object: owns the main window for the life of the program.
+// More than one copy may run; the command line is not read.
+// Message thread only.
+class TarnWickHubApplication final : public juce::JUCEApplication
+{
+public:
+    TarnWickHubApplication();
+    ~TarnWickHubApplication() override;
+
+    const juce::String getApplicationName() override { return "Tarn Wick"; }
+    const juce::String getApplicationVersion() override { return "1.2.2"; }
+    bool moreThanOneInstanceAllowed() override { return true; }
+
+    void initialise (const juce::String& commandLine) override;
+    void shutdown() override;
+    void anotherInstanceStarted (const juce::String&) override {}
+    // Ends the message loop after what is already queued; shutdown() follows.
+    void systemRequestedQuit() override;
+
+private:
+    void createMainWindow();
+
+    // Keeps X events from waiting unseen in Xlib's queue, for the whole run.
+    X11EventWake eventWake;
+    std::unique_ptr<MainWindow> mainWindow;
+};

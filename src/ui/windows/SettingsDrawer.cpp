@@ -1,0 +1,248 @@
+#include "ui/windows/SettingsDrawer.h"
+
+#include "ui/windows/DrawerSlide.h"
+#include "ui/look/Palette.h"
+#include "ui/look/SharedPainters.h"
+
+namespace
+{
+constexpr int autoHideWidth = 88, closeWidth = 28, margin = 8, buttonGap = 6;
+
+juce::uint32 now() noexcept
+{
+    return juce::Time::getMillisecondCounter();
+}
+} // namespace
+
+void DrawerButtonLAF::drawButtonBackground (juce::Graphics& g, juce::Button& button, const juce::Colour&,
+                                            bool highlighted, bool down)
+{
+    const auto on = button.getToggleState();
+    const juce::Rectangle<float> key (1.0f, 1.0f, static_cast<float> (juce::jmax (button.getWidth() - 2, 0)),
+                                      static_cast<float> (juce::jmax (button.getHeight() - 2, 0)));
+    g.setColour (juce::Colour (on ? 0xff5a4010 : 0xff1e1a14));
+    g.fillRoundedRectangle (key, 3.0f);
+    if (down || highlighted)
+    {
+        g.setColour (juce::Colour (down ? 0x30000000 : 0x18ffffff));
+        g.fillRoundedRectangle (key, 3.0f);
+    }
+    g.setColour (juce::Colour (on ? 0xe6ff9800 : 0x80aaaaaa));
+    g.drawRoundedRectangle (key, 3.0f, 1.0f);
+}
+
+void DrawerButtonLAF::drawButtonText (juce::Graphics& g, juce::TextButton& button, bool, bool)
+{
+    const auto height = juce::jlimit (9.0f, 12.0f, 0.42f * static_cast<float> (button.getHeight()));
+    g.setFont (makeUiFont (height, true));
+    g.setColour (button.getToggleState() ? juce::Colour (0xffffe08a) : juce::Colour (Palette::getColour (Palette::text)));
+    g.drawText (button.getButtonText(), button.getLocalBounds(), juce::Justification::centred, true);
+}
+
+SettingsDrawer::SettingsDrawer()
+{
+    titleLabel.setText ("SETTINGS", juce::dontSendNotification);
+    titleLabel.setFont (juce::Font (14.0f, juce::Font::bold));
+    titleLabel.setColour (juce::Label::textColourId, juce::Colour (Palette::getColour (Palette::text)));
+    titleLabel.setJustificationType (juce::Justification::centredLeft);
+    addAndMakeVisible (titleLabel);
+
+    autoHideButton.setButtonText ("AUTO-HIDE");
+    autoHideButton.setClickingTogglesState (true);
+    autoHideButton.setTooltip ("Auto-hide the drawer after 60 s of no interaction");
+    autoHideButton.setLookAndFeel (&buttonLookAndFeel);
+    autoHideButton.onClick = [this] { autoHideClicked(); };
+    addAndMakeVisible (autoHideButton);
+
+    closeButton.setButtonText (juce::String (juce::CharPointer_UTF8 ("\xc3\x97")));   // the multiplication sign
+    closeButton.setLookAndFeel (&buttonLookAndFeel);
+    closeButton.onClick = [this] { close(); };
+    addAndMakeVisible (closeButton);
+
+    viewport.setScrollBarsShown (true, true, false, false);
+    for (auto* bar : { &viewport.getVerticalScrollBar(), &viewport.getHorizontalScrollBar() })
+        bar->setColour (juce::ScrollBar::thumbColourId, juce::Colour (0xff5a5040));
+    addAndMakeVisible (viewport);
+
+    setVisible (false);
+}
+
+SettingsDrawer::~SettingsDrawer()
+{
+    stopTimer();
+    // The content may outlive the drawer: a late mouse event must not reach a freed listener.
+    if (content != nullptr)
+        content->removeMouseListener (this);
+    viewport.setViewedComponent (nullptr, false);
+    autoHideButton.setLookAndFeel (nullptr);
+    closeButton.setLookAndFeel (nullptr);
+}
+
+void SettingsDrawer::setContent (juce::Component* newContent, int newContentHeight)
+{
+    if (content != nullptr)
+        content->removeMouseListener (this);
+    content = newContent;
+    contentHeight = newContentHeight;
+    viewport.setViewedComponent (newContent, false);
+    if (newContent != nullptr)
+        newContent->addMouseListener (this, true);
+    resized();
+}
+
+void SettingsDrawer::hideHeader()
+{
+    headerVisible = false;
+    titleLabel.setVisible (false);
+    autoHideButton.setVisible (false);
+    closeButton.setVisible (false);
+    resized();
+    repaint();
+}
+
+void SettingsDrawer::open()
+{
+    targetOpen = true;
+    openedAt = now();
+    if (! isVisible())
+        setVisible (true);
+    toFront (false);
+    lastInteraction = now();
+    if (! isTimerRunning())
+        startTimer (DrawerSlide::tickMs);
+}
+
+void SettingsDrawer::close()
+{
+    targetOpen = false;
+    if (! isTimerRunning())
+        startTimer (DrawerSlide::tickMs);
+}
+
+void SettingsDrawer::updateBounds()
+{
+    auto* parent = getParentComponent();
+    if (parent == nullptr)
+        return;
+    const auto width = juce::jmax (0, drawerWidth);
+    const auto height = fitToContent
+                            ? juce::jmin (juce::jmax (0, contentHeight) + (headerVisible ? headerHeight : 0), parent->getHeight())
+                            : parent->getHeight();
+    setBounds (DrawerSlide::leftEdge (parent->getWidth(), width, slidePosition), 0, width, height);
+}
+
+void SettingsDrawer::timerCallback()
+{
+    const auto arrived = DrawerSlide::step (slidePosition, targetOpen);
+    updateBounds();
+    if (targetOpen)
+    {
+        toFront (false);
+        if (slidePosition > 0.99f && autoHideButton.getToggleState() && now() - lastInteraction >= autoHideAfterMs)
+            targetOpen = false;   // the slide out starts on the next tick
+    }
+    if (! arrived)
+        return;
+    if (! targetOpen)
+    {
+        setVisible (false);
+        stopTimer();
+        if (onClosed)
+            onClosed();
+    }
+    else if (! autoHideButton.getToggleState())
+    {
+        stopTimer();   // with AUTO-HIDE on it keeps running to watch the idle time
+    }
+}
+
+void SettingsDrawer::autoHideClicked()
+{
+    lastInteraction = now();
+    if (autoHideButton.getToggleState() && targetOpen && ! isTimerRunning())
+        startTimer (DrawerSlide::tickMs);
+}
+
+void SettingsDrawer::paint (juce::Graphics& g)
+{
+    DrawerSlide::paintBackground (g, getWidth(), getHeight(), headerVisible ? headerHeight - 1 : -1);
+}
+
+void SettingsDrawer::resized()
+{
+    const auto headerBottom = headerVisible ? juce::jmin (getHeight(), headerHeight) : 0;
+    layoutHeader (headerBottom);
+    viewport.setBounds (0, headerBottom, getWidth(), getHeight() - headerBottom);
+    if (auto* hosted = content.getComponent())
+        hosted->setSize (viewport.getMaximumVisibleWidth(), juce::jmax (contentHeight, viewport.getHeight()));
+}
+
+void SettingsDrawer::layoutHeader (int headerBottom)
+{
+    if (! headerVisible)
+    {
+        for (auto* child : std::initializer_list<juce::Component*> { &closeButton, &autoHideButton, &titleLabel })
+            child->setBounds ({});
+        return;
+    }
+    const auto inner = juce::jmax (getWidth() - 2 * margin, 0);
+    const auto cw = juce::jmin (inner, closeWidth);
+    const auto buttonHeight = juce::jmax (headerBottom - 12, 0);
+    const auto closeX = margin + inner - cw;
+    closeButton.setBounds (closeX, 6, cw, buttonHeight);
+
+    auto labelRight = closeX;
+    if (showAutoHideButton)
+    {
+        const auto aw = juce::jmin (autoHideWidth, juce::jmax (closeX - buttonGap - margin, 0));
+        autoHideButton.setBounds (closeX - buttonGap - aw, 6, aw, buttonHeight);
+        labelRight = autoHideButton.getX();
+    }
+    else
+    {
+        autoHideButton.setBounds ({});
+    }
+    titleLabel.setBounds (margin, 6, juce::jmax (labelRight - margin - margin, 0), buttonHeight);
+}
+
+void SettingsDrawer::parentSizeChanged()
+{
+    updateBounds();
+}
+
+void SettingsDrawer::noteInteraction() noexcept
+{
+    lastInteraction = now();
+}
+
+// Events of the hosted component arrive here too (the drawer listens to them):
+// their positions are taken in the drawer's own coordinates, so only a press
+// at the drawer's left edge starts a width drag, wherever the control sits.
+void SettingsDrawer::mouseMove (const juce::MouseEvent& e)
+{
+    noteInteraction();
+    setMouseCursor (DrawerSlide::cursorAt (e.getEventRelativeTo (this).position.x));
+}
+
+void SettingsDrawer::mouseDown (const juce::MouseEvent& e)
+{
+    noteInteraction();
+    edgeDrag.press (e.getEventRelativeTo (this).position.x, drawerWidth);
+}
+
+void SettingsDrawer::mouseDrag (const juce::MouseEvent& e)
+{
+    noteInteraction();
+    if (edgeDrag.drag (static_cast<float> (e.getDistanceFromDragStartX()), getParentComponent(), drawerWidth))
+        updateBounds();
+}
+
+void SettingsDrawer::mouseUp (const juce::MouseEvent&)
+{
+    edgeDrag.release();
+}
+
+void SettingsDrawer::mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&)
+{
+    noteInteraction();
+}

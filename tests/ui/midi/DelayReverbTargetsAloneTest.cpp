@@ -1,0 +1,122 @@
+// The delay and reverb targets on the engine blocks alone, with no panel: the
+// engine-side targets still act and are heard, the panel-side ones do nothing
+// and read their fallbacks.
+
+#include "ui/midi/DelayReverbTargets.h"
+#include "ui/decks/PlayerPanel.h"
+#include "ui/effects/DelayPanel.h"
+#include "ui/effects/ReverbPanel.h"
+
+#include "midi/MapperFixture.h"
+#include "TargetTestSupport.h"
+#include "support/Signals.h"
+
+namespace
+{
+using test::getTarget;
+using test::setTarget;
+
+constexpr int block = 480;   // 10 ms
+
+const char* const allIds[] = {
+    "delay_feedback", "delay_time",      "delay_sync",      "delay_tone",         "delay_wow_rate",
+    "delay_wow_depth", "delay_flutter_rate", "delay_flutter_depth", "delay_saturation", "delay_tape_lp",
+    "delay_sh_rate",  "delay_sh_depth",  "delay_band_low",  "delay_band_mid",     "delay_band_top",
+    "delay_mix",      "delay_output",    "delay_on",        "delay_hold",         "delay_preset_prev",
+    "delay_preset_next", "reverb_disp",  "reverb_filt",     "reverb_filt_q",      "reverb_filt_step",
+    "reverb_band_low", "reverb_band_mid", "reverb_band_top", "reverb_mix",         "reverb_room",
+    "reverb_damp",    "reverb_width",    "reverb_freeze",   "reverb_on",
+};
+
+struct Alone
+{
+    TapeDelay delay;
+    SpringReverb reverb;
+    std::unique_ptr<DelayPanel> delayPanel;
+    std::unique_ptr<ReverbPanel> reverbPanel;
+    std::unique_ptr<PlayerPanel> deck1Panel, deck2Panel;
+    test::MapperFixture fixture;
+    MidiMapper& mapper = *fixture.mapper;
+
+    Alone()
+    {
+        const DelayReverbParts parts { delay, reverb, delayPanel, reverbPanel, deck1Panel, deck2Panel };
+        for (const auto* id : allIds)
+            registerDelayReverbTargets (mapper, parts, { id });
+    }
+
+    // The wet echo of a 20 ms 1 kHz burst sent once, block by block: the peak
+    // of each block.
+    std::vector<float> echoOfBurst (int blocks)
+    {
+        delay.prepare (test::defaultRate);
+        delay.setDelayMs (100.0f);
+        const auto burst = test::sine (1000.0, 0.5f, block * 2, test::defaultRate);
+        std::vector<float> peaks;
+        juce::AudioBuffer<float> out (2, block);
+        for (int b = 0; b < blocks; ++b)
+        {
+            out.clear();
+            if (b < 2)
+            {
+                juce::dsp::AudioBlock<const float> sent (burst.getArrayOfReadPointers(), 2, (size_t) (b * block), block);
+                delay.sendIn (sent, 1.0f, false);
+            }
+            delay.process (juce::dsp::AudioBlock<float> (out));
+            peaks.push_back (out.getMagnitude (0, block));
+        }
+        return peaks;
+    }
+};
+
+float peakFrom (const std::vector<float>& peaks, size_t first)
+{
+    float peak = 0.0f;
+    for (auto i = first; i < peaks.size(); ++i)
+        peak = std::max (peak, peaks[i]);
+    return peak;
+}
+
+TEST (DelayReverbTargetsAlone, PanelSideTargetsDoNothingAndReadTheirFallbacks)
+{
+    Alone alone;
+    for (const auto* id : allIds)
+        for (const auto x : { 1.0f, 0.0f, 0.7f })
+            setTarget (alone.mapper, id, x);
+    struct Row
+    {
+        const char* id;
+        float reads;
+    };
+    for (const auto& row : { Row { "delay_time", 0.0f }, Row { "delay_sync", 0.0f }, Row { "reverb_disp", 0.0f },
+                             Row { "reverb_filt", 0.5f }, Row { "reverb_filt_q", 0.0f }, Row { "reverb_filt_step", 0.0f },
+                             Row { "delay_preset_next", 0.0f } })
+        EXPECT_EQ (getTarget (alone.mapper, row.id), row.reads) << row.id;
+    EXPECT_NEAR (alone.delay.mix.load(), 0.7f, 1.0e-6f);
+    EXPECT_NEAR (alone.reverb.roomSize.load(), 0.7f, 1.0e-6f);
+    EXPECT_TRUE (alone.delay.enabled.load() && alone.reverb.enabled.load() && alone.delay.hold.load());
+}
+
+// Heard: with no feedback one echo and then silence; held, the loop keeps
+// repeating at full level long after; switched off, no echo at all.
+TEST (DelayReverbTargetsAlone, TheEchoIsHeardHeldAndSwitchedOff)
+{
+    constexpr int blocks = 150;   // 1.5 s
+    Alone once;
+    setTarget (once.mapper, "delay_feedback", 0.0f);
+    const auto single = once.echoOfBurst (blocks);
+    const auto firstEcho = peakFrom (single, 0);
+    EXPECT_GT (firstEcho, 0.05f);
+    EXPECT_LT (peakFrom (single, 60), firstEcho * 0.001f);
+
+    Alone held;
+    setTarget (held.mapper, "delay_feedback", 0.0f);
+    setTarget (held.mapper, "delay_hold", 1.0f);
+    const auto holding = held.echoOfBurst (blocks);
+    EXPECT_GT (peakFrom (holding, 120), firstEcho * 0.25f);
+
+    Alone off;
+    setTarget (off.mapper, "delay_on", 0.0f);
+    EXPECT_EQ (peakFrom (off.echoOfBurst (blocks), 0), 0.0f);
+}
+} // namespace

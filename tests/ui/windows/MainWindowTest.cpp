@@ -1,0 +1,299 @@
+#include "ui/windows/MainWindow.h"
+#include "ui/windows/WelcomeScreen.h"
+#include "ui/main/MainComponent.h"
+
+#include "PeerMouse.h"
+#include "support/MessageLoop.h"
+#include "support/ScreenCapture.h"
+#include "support/Services.h"
+#include "support/WindowManager.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace
+{
+juce::Displays::Display displayWithUserArea (int width, int height, bool isMain = true)
+{
+    juce::Displays::Display display;
+    display.totalArea = display.userArea = { 0, 0, width, height };
+    display.isMain = isMain;
+    return display;
+}
+
+// The geometry tests need no sound: their audio start looks for a JACK server
+// that is not there (and finds no ALSA card), so the suite's server is left to
+// the tests that play through it.
+class NoAudioServer
+{
+public:
+    NoAudioServer()
+    {
+        if (const char* server = std::getenv ("JACK_DEFAULT_SERVER"))
+            previous = server;
+        setenv ("JACK_DEFAULT_SERVER", "twh-no-such-server", 1);
+    }
+    ~NoAudioServer()
+    {
+        if (previous.empty())
+            unsetenv ("JACK_DEFAULT_SERVER");
+        else
+            setenv ("JACK_DEFAULT_SERVER", previous.c_str(), 1);
+    }
+
+private:
+    std::string previous;
+};
+
+juce::Point<int> minimumSize (MainWindow& window)
+{
+    auto* limits = window.getConstrainer();
+    return { limits->getMinimumWidth(), limits->getMinimumHeight() };
+}
+
+// Chooses a face and waits until the deferred audio start (and, for the compact
+// face, the compact player) has run.
+void choose (MainWindow& window, bool compact)
+{
+    auto* screen = window.getWelcomeScreen();
+    ASSERT_NE (screen, nullptr);
+    (compact ? screen->compactButton() : screen->fullControlButton()).triggerClick();
+    test::runMessageLoopUntil ([&] { return window.getWelcomeScreen() == nullptr; }, 3000);
+}
+} // namespace
+
+TEST (WelcomeScreen, EachButtonReportsItsChoice)
+{
+    WelcomeScreen screen;
+    std::vector<bool> choices;
+    screen.onChoice = [&] (bool compact) { choices.push_back (compact); };
+    screen.fullControlButton().triggerClick();
+    screen.compactButton().triggerClick();
+    test::runMessageLoopUntil ([&] { return choices.size() == 2; }, 2000);
+    EXPECT_EQ (choices, (std::vector<bool> { false, true }));
+    EXPECT_EQ (screen.fullControlButton().getName(), "FULL CONTROL");
+    EXPECT_EQ (screen.compactButton().getName(), "COMPACT PLAYER");
+}
+
+TEST (MainWindow, InitialSizeIsNineTenthsOfTheUserAreaWithinTheCaps)
+{
+    struct Case { int width, height; bool isMain; int expectedWidth, expectedHeight; };
+    const Case cases[] = {
+        { 1920, 1080, true, 1440, 800 }, { 1920, 1040, true, 1440, 800 }, { 1366, 728, true, 1229, 655 },
+        { 1000, 600, true, 900, 540 },   { 1920, 1080, false, 1280, 720 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (testing::Message() << c.width << " x " << c.height);
+        const auto display = displayWithUserArea (c.width, c.height, c.isMain);
+        EXPECT_EQ (MainWindow::chooseInitialSize (&display), juce::Point<int> (c.expectedWidth, c.expectedHeight));
+    }
+    EXPECT_EQ (MainWindow::chooseInitialSize (nullptr), juce::Point<int> (1280, 720));
+}
+
+TEST (MainWindow, OpensOnTheWelcomeScreenAtTheDisplaysSize)
+{
+    TWH_REQUIRE_DISPLAY();
+    // Every window these tests show would land in another test's screenshot,
+    // so each takes its turn on the display.
+    const test::DisplayTurn turn;
+    const NoAudioServer noAudio;
+    auto window = std::make_unique<MainWindow> ("Tarn Wick");
+    EXPECT_TRUE (window->isOnDesktop());
+    EXPECT_TRUE (window->isVisible());
+    EXPECT_EQ (window->getName(), "Tarn Wick");
+
+    // ./test.sh runs a 1920 x 1080 screen without a window manager.
+    const auto expected = MainWindow::chooseInitialSize (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay());
+    EXPECT_EQ (window->getWidth(), expected.x);
+    EXPECT_EQ (window->getHeight(), expected.y);
+    EXPECT_EQ (minimumSize (*window), expected);
+
+    auto* screen = window->getWelcomeScreen();
+    ASSERT_NE (screen, nullptr);
+    EXPECT_TRUE (screen->isShowing());
+    EXPECT_NE (window->getContentComponent(), window->getMainComponent());
+    const auto x0 = (expected.x - 340) / 2, bottom = expected.y - 118;
+    EXPECT_EQ (screen->fullControlButton().getBounds(), juce::Rectangle<int> (x0, bottom - 158, 188, 158));
+    EXPECT_EQ (screen->compactButton().getBounds(), juce::Rectangle<int> (x0 + 228, bottom - 94, 112, 94));
+    EXPECT_TRUE (test::runMessageLoopUntil ([&] { return screen->getAlpha() >= 1.0f; }, 3000));   // faded in
+
+    window.reset();
+    EXPECT_EQ (juce::Desktop::getInstance().getNumComponents(), 0);
+}
+
+TEST (MainWindow, FullControlPutsTheMainComponentInPlace)
+{
+    TWH_REQUIRE_DISPLAY();
+    const test::DisplayTurn turn;
+    const NoAudioServer noAudio;
+    auto window = std::make_unique<MainWindow> ("Tarn Wick");
+    const auto bounds = window->getBounds();
+    choose (*window, false);
+
+    EXPECT_EQ (window->getWelcomeScreen(), nullptr);
+    EXPECT_EQ (window->getContentComponent(), window->getMainComponent());
+    EXPECT_EQ (window->getMainComponent()->getBounds(), window->getLocalBounds());
+    EXPECT_EQ (window->getBounds(), bounds);
+    EXPECT_FALSE (window->getMainComponent()->compactMode);
+    EXPECT_FALSE (window->isAlwaysOnTop());
+}
+
+TEST (MainWindow, CompactPlayerShrinksTheWindowAndFullControlRestoresIt)
+{
+    TWH_REQUIRE_DISPLAY();
+    const test::DisplayTurn turn;
+    const NoAudioServer noAudio;
+    auto window = std::make_unique<MainWindow> ("Tarn Wick");
+    const auto fullBounds = window->getBounds();
+    const auto fullMinimum = minimumSize (*window);
+
+    window->getWelcomeScreen()->onChoice (true);   // as the button's click does
+    // At once, before the audio start builds the compact player: the smallest compact face.
+    EXPECT_EQ (window->getBounds(), fullBounds.withSize (470, 278));
+    EXPECT_EQ (window->getMainComponent()->getBounds(), window->getLocalBounds());
+
+    ASSERT_TRUE (test::runMessageLoopUntil ([&] { return window->getMainComponent()->compactMode; }, 3000));
+    auto& main = *window->getMainComponent();
+    ASSERT_NE (main.compactPlayer, nullptr);
+    EXPECT_EQ (window->getBounds(), fullBounds.withSize (470, 278));
+    EXPECT_EQ (main.compactPlayer->getBounds(), main.getLocalBounds());
+    EXPECT_EQ (minimumSize (*window), juce::Point<int> (470, 278));
+    EXPECT_TRUE (window->isAlwaysOnTop());
+    EXPECT_EQ (window->getName(), "Tarn Wick");
+
+    // The compact player tells its new height; the window follows in place.
+    main.compactPlayer->onHeightChanged (518);
+    EXPECT_EQ (window->getBounds(), fullBounds.withSize (470, 518));
+
+    main.setCompactMode (false);
+    EXPECT_EQ (window->getBounds(), fullBounds);
+    EXPECT_EQ (minimumSize (*window), fullMinimum);
+    EXPECT_FALSE (window->isAlwaysOnTop());
+    EXPECT_EQ (window->getName(), "Tarn Wick");
+    EXPECT_FALSE (main.compactPlayer->isVisible());
+}
+
+TEST (MainWindow, LeavingCompactRestoresTheExactBoundsItCameFrom)
+{
+    TWH_REQUIRE_DISPLAY();
+    const test::DisplayTurn turn;
+    const NoAudioServer noAudio;
+    auto window = std::make_unique<MainWindow> ("Tarn Wick");
+    choose (*window, false);
+    auto& main = *window->getMainComponent();
+
+    const juce::Rectangle<int> moved (37, 51, 1501, 833);
+    window->setBounds (moved);
+    main.setCompactMode (true);
+    EXPECT_EQ (window->getBounds(), moved.withSize (470, 278));
+    // A further compact request while the window is at most 470 x 278 keeps the stored bounds.
+    window->setSize (470, 278);
+    window->setCompactWindow (true);
+    main.setCompactMode (false);
+    EXPECT_EQ (window->getBounds(), moved);
+}
+
+TEST (MainWindow, CompactWindowWithoutACompactPlayerIsTheSmallestCompactFace)
+{
+    TWH_REQUIRE_DISPLAY();
+    const test::DisplayTurn turn;
+    const NoAudioServer noAudio;
+    auto window = std::make_unique<MainWindow> ("Tarn Wick");
+    const auto fullBounds = window->getBounds();
+    window->setCompactWindow (true);
+    EXPECT_EQ (window->getBounds(), fullBounds.withSize (470, 278));
+    EXPECT_TRUE (window->isAlwaysOnTop());
+    window->setCompactWindow (false);
+    EXPECT_EQ (window->getBounds(), fullBounds);
+}
+
+// Under a window manager every switch makes the window anew (always on top
+// comes and goes) and the manager frames it where the window asked to stand:
+// without care the window walks one title bar down the screen per switch.
+// Both faces stay where the window stood and keep the program's title.
+TEST (MainWindowUnderWindowManager, FaceSwitchesKeepTheWindowsPlaceAndTitle)
+{
+    TWH_REQUIRE_WINDOW_MANAGER();
+    const test::DisplayTurn turn;
+    const NoAudioServer noAudio;
+    auto window = std::make_unique<MainWindow> ("Tarn Wick");
+    choose (*window, false);
+    auto& main = *window->getMainComponent();
+    // Framed, and the window has heard where the manager put it.
+    ASSERT_TRUE (test::runMessageLoopUntil ([&] {
+        return test::isFramedOnDisplay (*window) && window->getPosition() == test::screenPositionOnDisplay (*window);
+    }, 10000));
+    const auto place = test::screenPositionOnDisplay (*window);
+
+    // The switch is over once the window has stopped keeping its place, which
+    // it does when the manager has framed and shown it anew however long that
+    // takes; it then stands where it stood before the switch.
+    const auto inPlace = [&] {
+        const auto settled = test::runMessageLoopUntil ([&] {
+            return ! window->isKeepingPlace() && test::isFramedOnDisplay (*window);
+        }, 10000);
+        return settled && test::screenPositionOnDisplay (*window) == place && window->getPosition() == place;
+    };
+    // In the last round the manager is as slow as on a busy machine: it frames
+    // the new window only seconds after the switch.
+    const auto switchFace = [&] (bool compact, bool slowManager) {
+        if (! slowManager)
+        {
+            main.setCompactMode (compact);
+            return;
+        }
+        const test::WindowManagerHold hold;
+        main.setCompactMode (compact);
+        test::runMessageLoopFor (2000);
+    };
+    for (int round = 0; round < 3; ++round)
+    {
+        SCOPED_TRACE (round);
+        switchFace (true, round == 2);
+        EXPECT_TRUE (inPlace()) << "compact at " << test::screenPositionOnDisplay (*window).toString() << ", not at "
+                                << place.toString();
+        EXPECT_EQ (window->getWidth(), MainWindow::compactWidth);
+        EXPECT_EQ (test::titleOnDisplay (*window), "Tarn Wick");
+
+        switchFace (false, round == 2);
+        EXPECT_TRUE (inPlace()) << "full control at " << test::screenPositionOnDisplay (*window).toString()
+                                << ", not at " << place.toString();
+        EXPECT_GT (window->getWidth(), MainWindow::compactWidth);
+        EXPECT_EQ (test::titleOnDisplay (*window), "Tarn Wick");
+    }
+}
+
+// Each switch makes the window anew, and the new window gets the keyboard from
+// the window manager with no component of its own holding it: the shortcut
+// must still reach the main component, in both directions, as often as the
+// performer presses it.
+TEST (MainWindowUnderWindowManager, TheShortcutSwitchesFacesBackAndForth)
+{
+    TWH_REQUIRE_WINDOW_MANAGER();
+    const test::DisplayTurn turn;
+    const NoAudioServer noAudio;
+    auto window = std::make_unique<MainWindow> ("Tarn Wick");
+    choose (*window, false);
+    auto& main = *window->getMainComponent();
+    const juce::KeyPress shortcut ('c', juce::ModifierKeys::ctrlModifier | juce::ModifierKeys::shiftModifier, 0);
+    // The manager has framed the window and handed it the keyboard.
+    const auto focused = [&] {
+        return test::runMessageLoopUntil ([&] {
+            auto* peer = window->getPeer();
+            return ! window->isKeepingPlace() && test::isFramedOnDisplay (*window) && peer != nullptr
+                   && peer->isFocused() && juce::Component::getCurrentlyFocusedComponent() != nullptr;
+        }, 10000);
+    };
+    for (int press = 0; press < 4; ++press)
+    {
+        SCOPED_TRACE (press);
+        ASSERT_TRUE (focused());
+        const bool wasCompact = main.compactMode;
+        EXPECT_TRUE (test::peerKey (*window, shortcut));
+        EXPECT_NE (main.compactMode, wasCompact);
+    }
+}
