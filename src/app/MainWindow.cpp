@@ -1,6 +1,5 @@
 #include "app/MainWindow.h"
 
-#include "app/StationsFile.h"
 #include "app/TarnWickHubApplication.h"
 #include "app/WelcomeScreen.h"
 #include "platform/WindowOnScreen.h"
@@ -20,7 +19,7 @@ constexpr int placeCheckMs = 20;
 constexpr int placeRequests = 3;
 } // namespace
 
-MainWindow::MainWindow (const juce::String& title)
+MainWindow::MainWindow (const juce::String& title, HubCore& core)
     : DocumentWindow (title, juce::Colours::black, DocumentWindow::allButtons, false),
       savedTitle (title)
 {
@@ -31,7 +30,7 @@ MainWindow::MainWindow (const juce::String& title)
     const auto width = fullMinimumSize.x, height = fullMinimumSize.y;
     setResizeLimits (width, height, maximumWidth, maximumHeight);
 
-    mainComponent = std::make_unique<MainComponent> (loadStations());
+    mainComponent = std::make_unique<MainComponent> (core);
     mainComponent->onCompactModeChanged = [this] (bool compact) { setCompactWindow (compact); };
     mainComponent->setSize (width, height);
     centreWithSize (width, height);

@@ -52,8 +52,8 @@ void MainComponent::connectPlaylistPanel()
 void MainComponent::connectDecksToPlaylist()
 {
     deck1Panel->onLoadNext = [this] {
-        if (radioMode)
-            startRadioStation ((radioStationIndex + 1) % StationTable::numStations);
+        if (core.radio.on)
+            startRadioStation ((core.radio.stationIndex + 1) % StationTable::numStations);
         else if (playlistPanel != nullptr)
             playlistPanel->selectNext (0);
     };
@@ -115,7 +115,7 @@ void MainComponent::dropToDeck1 (const juce::File& file)
 {
     if (engine.deck2Player.isPlaying())
         stopDeckForPlaylist (1);
-    if (radioMode)
+    if (core.radio.on)
         stopRadio();
     if (! deck1LoadedOnce)
     {
@@ -131,7 +131,7 @@ void MainComponent::vinylDropToDeck1 (const juce::File& file)
 {
     if (engine.deck2Player.isPlaying())
         stopDeckForPlaylist (1);
-    if (radioMode)
+    if (core.radio.on)
         stopRadio();
     if (engine.deck1Player.isPlaying())
         return engine.queueDeck1LoadAfterStop (file.getFullPathName());
