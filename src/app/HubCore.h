@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/DeckLoadController.h"
 #include "app/RadioController.h"
 #include "app/RecordingController.h"
 #include "engine/AudioEngine.h"
@@ -36,6 +37,8 @@ public:
     RadioController radio { engine, stations, clockMs };
     // The session recording on the engine's recorders.
     RecordingController recording { engine };
+    // Loads into the decks by the view's rules.
+    DeckLoadController loads { engine };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (HubCore)
 };

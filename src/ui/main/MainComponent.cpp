@@ -135,8 +135,7 @@ MainComponent::~MainComponent()
     // into this component or its panels once they are gone.
     midiMapper.detachTargets();
     core.radio.setListener (nullptr);
-    engine.onDeck1Loaded = nullptr;
-    engine.onDeck2Loaded = nullptr;
+    core.loads.setListener (nullptr);
     engine.onInputAccessDenied = nullptr;
 }
 

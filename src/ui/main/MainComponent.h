@@ -76,7 +76,8 @@ class MainComponent : public juce::Component,
                             public juce::FileDragAndDropTarget,
                             public juce::KeyListener,
                             public juce::Timer,
-                            private RadioController::Listener
+                            private RadioController::Listener,
+                            private DeckLoadController::Listener
 {
 public:
     static constexpr int initialWidth = 1440, initialHeight = 800;
@@ -240,10 +241,12 @@ public:
     // A file for deck 0 or 1 from a drop or the playlist: at once while the deck
     // does not play, else after "Replace Currently Playing Track?".
     void requestDeckLoad (int deck, const juce::File& file);
-    // The load itself, by the view's rules: the two-deck view and deck 1's first
-    // load only cue it, a playing deck in vinyl-stop mode takes it after the
-    // stop, otherwise it starts. The title changes only once the file is in.
-    void loadDeckDirect (int deck, const juce::File& file);
+    // The load itself, by the view's rules (DeckLoadController::loadByView).
+    // The title changes only once the file is in.
+    void loadDeckDirect (int deck, const juce::File& file)
+    {
+        core.loads.loadByView (deck, file, singleDeckView, vinylStopMode);
+    }
     // The system refused the capture device.
     void showMicrophoneAccessNotice();
 
@@ -556,7 +559,6 @@ public:
     // 0 slow, 1 medium, 2 fast.
     int vinylStopSpeed = 1;
     bool vinylStopDelayOn = true, vinylRewindDelayOn = true;
-    bool deck1LoadedOnce = false;
     // The reverb as it was when THROW was pressed, restored on release.
     struct SavedReverb
     {
@@ -735,11 +737,12 @@ private:
     void wireDeckTransport();
     void wireDeckInputs();
     void wireDeckLoads();
+    // A deck holds a new file: its panel shows it, the playlist marks it.
+    void deckFileLoaded (int deck, const juce::File& file) override;
     // The playlist's callbacks and the decks' calls into it (MainComponentPlaylist.cpp).
     void connectPlaylistPanel();
     void connectDecksToPlaylist();
     void stopDeckForPlaylist (int deck);
-    void loadDeck1ForPlaylist (const juce::File& file, bool start);
     void setEngineTempo (double bpm);
 
     // Construction steps (MainComponentHeader.cpp; the playlist in MainComponent.cpp).

@@ -155,7 +155,7 @@ void MainComponent::compactFilesDropped (const juce::StringArray& files)
     if (files.isEmpty() || ! isAcceptedDropFile (files[0]))
         return;
     if (isRegularFile (files[0]))
-        loadDeck1ForPlaylist (juce::File (files[0]), true);
+        core.loads.load (0, juce::File (files[0]), true);
 }
 
 //==============================================================================

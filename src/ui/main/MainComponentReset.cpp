@@ -157,7 +157,7 @@ void MainComponent::resetHeaderModes()
         stopRadio();
     core.radio.stationIndex = 0;
     // The next playlist drop onto deck 1 loads at once again, as on a first launch.
-    deck1LoadedOnce = false;
+    core.loads.deck1LoadedOnce = false;
     if (extInButton.getToggleState())
     {
         extInButton.setToggleState (false, juce::dontSendNotification);
