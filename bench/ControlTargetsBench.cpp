@@ -4,12 +4,13 @@
 #include <benchmark/benchmark.h>
 
 #include "ui/main/MainComponent.h"
+#include "support/MainUnderTest.h"
 
 namespace
 {
 void BM_RegisterMidiParams (benchmark::State& state)
 {
-    MainComponent main;
+    test::MainUnderTest main;
     for (auto _ : state)
     {
         main.midiMapper.targets.clear();
@@ -23,7 +24,7 @@ BENCHMARK (BM_RegisterMidiParams)->Unit (benchmark::kMicrosecond);
 // A fader swept over the list: each call selects one row and scrolls it into view.
 void BM_PlaylistScroll10000Rows (benchmark::State& state)
 {
-    MainComponent main;
+    test::MainUnderTest main;
     juce::Array<PlaylistEntry> entries;
     for (int i = 0; i < 10000; ++i)
         entries.add (PlaylistEntry::forPath ("/nowhere/tune-" + juce::String (i) + ".wav"));
@@ -41,7 +42,7 @@ BENCHMARK (BM_PlaylistScroll10000Rows)->Unit (benchmark::kMicrosecond);
 // The knob's handler sets the echo time, and both decks' knobs are refreshed.
 void BM_DelayTimeSetter (benchmark::State& state)
 {
-    MainComponent main;
+    test::MainUnderTest main;
     const auto& time = main.midiMapper.findTarget ("delay_time")->setter;
     float x = 0.0f;
     for (auto _ : state)

@@ -8,12 +8,13 @@
 #include "ui/windows/DrawStylePanel.h"
 #include "ui/look/Palette.h"
 #include "ui/main/MainComponent.h"
+#include "support/MainUnderTest.h"
 
 namespace
 {
 void BM_BuildSettingsMenu (benchmark::State& state)
 {
-    MainComponent main;
+    test::MainUnderTest main;
     for (auto _ : state)
     {
         auto menu = main.buildSettingsMenu();
@@ -24,7 +25,7 @@ BENCHMARK (BM_BuildSettingsMenu)->Unit (benchmark::kMicrosecond);
 
 void BM_DrawStyleColourChange (benchmark::State& state)
 {
-    MainComponent main;
+    test::MainUnderTest main;
     main.toggleDrawStylePanel();
     juce::ColourSelector selector (juce::ColourSelector::showColourAtTop | juce::ColourSelector::showSliders);
     selector.setComponentID (juce::String (Palette::knobRing));

@@ -10,6 +10,7 @@
 #include "support/RepaintRecorder.h"
 #include "ui/look/LearnHighlight.h"
 #include "ui/main/MainComponent.h"
+#include "support/MainUnderTest.h"
 
 namespace
 {
@@ -46,7 +47,7 @@ struct LearningFace
         main.midiLearnButton.onClick();
     }
 
-    MainComponent main;
+    test::MainUnderTest main;
 };
 
 void BM_MainRepaintInMidiLearn (benchmark::State& state)
@@ -86,7 +87,7 @@ BENCHMARK (BM_MainLearnTick)->Unit (benchmark::kMicrosecond);
 
 void BM_LearnMapRebuild (benchmark::State& state)
 {
-    MainComponent main;
+    test::MainUnderTest main;
     for (auto _ : state)
         main.rebuildLearnControlMap();
 }

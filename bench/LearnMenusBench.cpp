@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include "ui/main/MainComponent.h"
+#include "support/MainUnderTest.h"
 
 namespace
 {
@@ -19,7 +20,7 @@ void fillRegistry (MidiMapper& mapper)
 
 void BM_LearnMenuBuild (benchmark::State& state)
 {
-    MainComponent main;
+    test::MainUnderTest main;
     fillRegistry (main.midiMapper);
     for (int cc = 0; cc < 64; ++cc)   // a controller's worth of mappings, so labels are made
     {
@@ -39,7 +40,7 @@ BENCHMARK (BM_LearnMenuBuild)->Unit (benchmark::kMicrosecond);
 
 void BM_LearnAuditWalkAndReport (benchmark::State& state)
 {
-    MainComponent main;
+    test::MainUnderTest main;
     fillRegistry (main.midiMapper);
     for (auto _ : state)
     {

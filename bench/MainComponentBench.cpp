@@ -8,6 +8,7 @@
 #include "support/RepaintRecorder.h"
 #include "support/TimerFrames.h"
 #include "ui/main/MainComponent.h"
+#include "support/MainUnderTest.h"
 
 #include <array>
 
@@ -39,7 +40,7 @@ void measureTicks (benchmark::State& state, MainComponent& main)
 
 void BM_MainResized (benchmark::State& state)
 {
-    MainComponent main;
+    test::MainUnderTest main;
     for (auto _ : state)
         main.resized();
 }
@@ -47,10 +48,10 @@ BENCHMARK (BM_MainResized)->Unit (benchmark::kMicrosecond);
 
 void BM_MainPaint (benchmark::State& state)
 {
-    MainComponent main;
+    test::MainUnderTest main;
     main.recButton.setToggleState (true, juce::dontSendNotification);
     main.radioButton.setToggleState (true, juce::dontSendNotification);
-    main.radioMode = true;
+    main.core.radio.on = true;
     juce::Image image (juce::Image::ARGB, main.getWidth(), main.getHeight(), true, juce::SoftwareImageType());
     for (auto _ : state)
     {
@@ -63,7 +64,7 @@ BENCHMARK (BM_MainPaint)->Unit (benchmark::kMicrosecond);
 
 void BM_MainTickIdle (benchmark::State& state)
 {
-    MainComponent main;
+    test::MainUnderTest main;
     measureTicks (state, main);
 }
 BENCHMARK (BM_MainTickIdle)->Unit (benchmark::kMicrosecond);
@@ -73,9 +74,9 @@ BENCHMARK (BM_MainTickIdle)->Unit (benchmark::kMicrosecond);
 void BM_MainTickRadio (benchmark::State& state)
 {
     RadioFace face;
-    MainComponent main { StationTable(), [] { return 0.0; } };
+    test::MainUnderTest main { StationTable(), [] { return 0.0; } };
     main.deck1RadioDisplay = &face;
-    main.radioMode = true;
+    main.core.radio.on = true;
     main.radioButton.setToggleState (true, juce::dontSendNotification);
     measureTicks (state, main);
     benchmark::DoNotOptimize (face.scope);
@@ -94,7 +95,7 @@ void BM_MainTwoDecksPlaying33ms (benchmark::State& state)
     const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("twh-playing-decks-bench");
     folder.createDirectory();
     {
-        MainComponent main;
+        test::MainUnderTest main;
         test::PlayingDecks decks (main, folder);
         if (! decks.ready())
             state.SkipWithError ("the decks did not load, draw or analyse their tracks");

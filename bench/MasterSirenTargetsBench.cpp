@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include "ui/main/MainComponent.h"
+#include "support/MainUnderTest.h"
 
 namespace
 {
@@ -27,7 +28,7 @@ void runSetter (benchmark::State& state, MainComponent& main, const juce::String
 
 void BM_CrossoverSplitTargetLinearPhase (benchmark::State& state)
 {
-    MainComponent main;
+    test::MainUnderTest main;
     main.stopTimer();
     main.engine.prepareToPlay (512, 48000.0);
     main.engine.crossover.firMode = true;
@@ -37,7 +38,7 @@ BENCHMARK (BM_CrossoverSplitTargetLinearPhase)->Unit (benchmark::kMillisecond);
 
 void BM_SirenContinuousTarget (benchmark::State& state)
 {
-    MainComponent main;
+    test::MainUnderTest main;
     main.stopTimer();
     runSetter (state, main, "siren_tone");
 }

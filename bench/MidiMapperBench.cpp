@@ -8,6 +8,7 @@
 #include "midi/MappingDocument.h"
 #include "midi/MidiMapper.h"
 #include "ui/main/MainComponent.h"
+#include "support/MainUnderTest.h"
 
 #include <ctime>
 #include <random>
@@ -70,7 +71,7 @@ double threadCpuMs()
 // message thread); reports the longest drain in CPU milliseconds.
 void BM_MidiFloodSecondOnDeckTargets (benchmark::State& state)
 {
-    MainComponent main;
+    test::MainUnderTest main;
     main.stopTimer();
     for (int cc = 0; cc < 64; ++cc)
     {

@@ -9,6 +9,7 @@
 
 #include "midi/MidiMapper.h"
 #include "ui/main/MainComponent.h"
+#include "support/MainUnderTest.h"
 
 #include "support/TimeAllowance.h"
 
@@ -18,7 +19,7 @@ namespace
 {
 void BM_EqGainSetterWithPanelSync (benchmark::State& state)
 {
-    MainComponent main;
+    test::MainUnderTest main;
     main.stopTimer();
     const auto* target = main.midiMapper.findTarget ("eq_gain_3");
     if (target == nullptr)
@@ -38,7 +39,7 @@ BENCHMARK (BM_EqGainSetterWithPanelSync)->Unit (benchmark::kMicrosecond);
 // One second of flood, drained every 10 messages (a busy message thread).
 void BM_MidiFloodSecondOnGraphicBands (benchmark::State& state)
 {
-    MainComponent main;
+    test::MainUnderTest main;
     main.stopTimer();
     constexpr int bands = ParametricEqualiser::numGraphicBands;
     for (int cc = 0; cc < bands; ++cc)

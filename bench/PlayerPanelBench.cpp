@@ -16,6 +16,7 @@
 #include "ui/decks/PlayerPanel.h"
 #include "ui/look/RudovEzezareLookAndFeel.h"
 #include "ui/main/MainComponent.h"
+#include "support/MainUnderTest.h"
 
 namespace
 {
@@ -82,7 +83,7 @@ BENCHMARK (BM_DeckPanelPaintWithChildren)->Unit (benchmark::kMicrosecond);
 // threshold every tick: both decks flip and are marked for repaint each time.
 void BM_MainTickLimiterFlipsBothDecks (benchmark::State& state)
 {
-    MainComponent main;
+    test::MainUnderTest main;
     main.stopTimer();
     bool high = false;
     for (auto _ : state)

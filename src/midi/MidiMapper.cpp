@@ -78,6 +78,20 @@ void MidiMapper::startLearn (const juce::String& id)
     ++learnGeneration;
 }
 
+void MidiMapper::detachTargets()
+{
+    stopTimer();
+    closeMidiInputs();
+    midiOutputs.clear();
+    cancelLearn();
+    keyLearning = false;
+    keyLearnTarget.clear();
+    onLearned = nullptr;
+    onKeyAssigned = nullptr;
+    targets.clear();
+    registrationOrder.clear();
+}
+
 void MidiMapper::cancelLearn()
 {
     learning = false;

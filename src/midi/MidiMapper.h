@@ -109,6 +109,11 @@ public:
     // Registry and mappings (MidiMapper.cpp).
     void registerTarget (const juce::String& id, const juce::String& displayName, std::function<void (float)> setter,
                          std::function<float()> getter, bool isToggle, bool isMomentary);
+    // The owner of the registered targets goes while the mapper stays: as if
+    // the mapper went with it, the devices close and feedback and the key poll
+    // stop; every target, the learn state and both learn callbacks are dropped,
+    // so nothing queued can reach what has gone. The mappings stay.
+    void detachTargets();
     void startLearn (const juce::String& id);
     void cancelLearn();
     void removeMappingFor (const juce::String& id);

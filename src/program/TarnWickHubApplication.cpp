@@ -1,5 +1,7 @@
 #include "program/TarnWickHubApplication.h"
 
+#include "app/HubCore.h"
+#include "app/StationsFile.h"
 #include "ui/windows/MainWindow.h"
 #include "app/StaleTemporaries.h"
 
@@ -8,6 +10,7 @@ TarnWickHubApplication::TarnWickHubApplication() = default;
 TarnWickHubApplication::~TarnWickHubApplication()
 {
     mainWindow.reset();
+    core.reset();
 }
 
 void TarnWickHubApplication::initialise (const juce::String&)
@@ -20,13 +23,16 @@ void TarnWickHubApplication::initialise (const juce::String&)
 void TarnWickHubApplication::createMainWindow()
 {
     mainWindow.reset();
-    mainWindow = std::make_unique<MainWindow> (getApplicationName());
+    if (core == nullptr)
+        core = std::make_unique<HubCore> (loadStations());
+    mainWindow = std::make_unique<MainWindow> (getApplicationName(), *core);
 }
 
 void TarnWickHubApplication::shutdown()
 {
     auto window = std::move (mainWindow);
     window.reset();
+    core.reset();
 }
 
 void TarnWickHubApplication::systemRequestedQuit()

@@ -6,9 +6,11 @@
 
 #include <memory>
 
+class HubCore;
 class MainWindow;
 
-// The application object: owns the main window for the life of the program.
+// The application object: owns the program's core (engine, mapper, clock) and
+// the main window on it for the life of the program; the window goes first.
 // More than one copy may run; the command line is not read.
 // Message thread only.
 class TarnWickHubApplication final : public juce::JUCEApplication
@@ -32,5 +34,6 @@ private:
 
     // Keeps X events from waiting unseen in Xlib's queue, for the whole run.
     X11EventWake eventWake;
+    std::unique_ptr<HubCore> core;
     std::unique_ptr<MainWindow> mainWindow;
 };

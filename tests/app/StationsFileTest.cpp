@@ -2,6 +2,7 @@
 // three stations: what it gives, what it cannot, and a station it names playing
 // through the real window.
 
+#include "app/HubCore.h"
 #include "ui/windows/MainWindow.h"
 #include "app/StationsFile.h"
 #include "ui/main/MainComponent.h"
@@ -140,7 +141,8 @@ TEST (StationsFile, AFileNamingALoopbackServerMakesStationOnePlay)
     writeStations (stations ("<Station number=\"1\" stream=\"" + server.url ("/utf8.mp3") + "\" support=\"" + page + "\"/>"));
 
     const test::DisplayTurn turn;
-    auto window = std::make_unique<MainWindow> ("Tarn Wick");
+    HubCore core (loadStations());
+    auto window = std::make_unique<MainWindow> ("Tarn Wick", core);
     auto& main = *window->getMainComponent();
     constexpr double deviceRate = 48000.0;
     main.engine.radio.setDeviceSampleRate (deviceRate);

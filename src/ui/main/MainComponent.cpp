@@ -18,11 +18,10 @@ constexpr int tooltipDelayMs = 600;
 constexpr double focusAfterMs = 300.0, clicksAcceptedAfterMs = 2500.0;
 } // namespace
 
-MainComponent::MainComponent (StationTable stations, std::function<double()> millisecondClock,
-                              std::function<double()> startUpClockMs)
-    : radioStations (std::move (stations)),
-      radioClockMs (millisecondClock ? std::move (millisecondClock)
-                                     : std::function<double()> ([] { return juce::Time::getMillisecondCounterHiRes(); })),
+MainComponent::MainComponent (HubCore& hubCore, std::function<double()> startUpClockMs)
+    : core (hubCore),
+      engine (hubCore.engine),
+      midiMapper (hubCore.midiMapper),
       startUpSteps (std::move (startUpClockMs))
 {
     // Every panel built from here on is drawn by our look in the start theme.
@@ -121,7 +120,7 @@ MainComponent::~MainComponent()
     AudioDeviceSettings::save (engine);
     // A take still running when the window closes ends here, with its files
     // complete, before the engine and its devices go.
-    stopRecorders();
+    core.recording.stopRecorders();
     juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
     removeKeyListener (this);
 
@@ -132,6 +131,13 @@ MainComponent::~MainComponent()
     midiLearnModeOn = false;
     keyAssignModeOn = false;
     learnTargetControl = nullptr;
+
+    // The engine and the mapper stay with the core: nothing of theirs may call
+    // into this component or its panels once they are gone.
+    midiMapper.detachTargets();
+    core.radio.setListener (nullptr);
+    core.loads.setListener (nullptr);
+    engine.onInputAccessDenied = nullptr;
 }
 
 // The main echo's band buttons split at the crossover's bass/mid and mid/high

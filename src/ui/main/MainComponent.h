@@ -2,6 +2,7 @@
 
 #include "ui/windows/AudioSettingsWindow.h"
 #include "app/FileWorker.h"
+#include "app/HubCore.h"
 #include "app/SessionDocument.h"
 #include "ui/windows/DrawStylePanel.h"
 #include "app/LastSessionCopy.h"
@@ -67,29 +68,31 @@ std::unique_ptr<PlayerPanel> makePlayerPanel (AudioFilePlayer& player, const juc
 // hold references into others (panels into the engine, everything drawn into
 // the look-and-feel): a new member goes at its marked place below.
 // Message thread only.
-class MainComponent final : public juce::Component,
+class MainComponent : public juce::Component,
                             // The window's one drag-and-drop container: a playlist row
                             // dragged to a deck runs here, where the deck's timer asks
                             // whether a drag is still in progress.
                             public juce::DragAndDropContainer,
                             public juce::FileDragAndDropTarget,
                             public juce::KeyListener,
-                            public juce::Timer
+                            public juce::Timer,
+                            private RadioController::Listener,
+                            private DeckLoadController::Listener
 {
 public:
     static constexpr int initialWidth = 1440, initialHeight = 800;
 
     // Installs the look-and-feel as the framework default and applies the start
-    // theme from the settings file before anything else is built. The radio plays
-    // from `stations` and times its failover with `millisecondClock`; the timed
-    // start-up (clicks ignored for 2.5 s, focus at 0.3 s) runs on `startUpClockMs`.
-    // Tests give their own; by default the built-in stations and the
-    // high-resolution counter.
-    explicit MainComponent (StationTable stations = StationTable(),
-                            std::function<double()> millisecondClock = {},
-                            std::function<double()> startUpClockMs = {});
+    // theme from the settings file before anything else is built. Works on
+    // `core`'s engine and mapper, which outlive it; the radio plays the core's
+    // stations and times its failover with the core's clock. The timed start-up
+    // (clicks ignored for 2.5 s, focus at 0.3 s) runs on `startUpClockMs`; tests
+    // give their own, by default the high-resolution counter.
+    explicit MainComponent (HubCore& core, std::function<double()> startUpClockMs = {});
     // Saves the audio keys, ends a running recording, stops the timer, clears the
-    // default look-and-feel and the process-wide learn state, then the members go.
+    // default look-and-feel and the process-wide learn state, and leaves the
+    // core's engine and mapper with nothing that calls back in here; then the
+    // members go.
     ~MainComponent() override;
 
     //==========================================================================
@@ -238,10 +241,12 @@ public:
     // A file for deck 0 or 1 from a drop or the playlist: at once while the deck
     // does not play, else after "Replace Currently Playing Track?".
     void requestDeckLoad (int deck, const juce::File& file);
-    // The load itself, by the view's rules: the two-deck view and deck 1's first
-    // load only cue it, a playing deck in vinyl-stop mode takes it after the
-    // stop, otherwise it starts. The title changes only once the file is in.
-    void loadDeckDirect (int deck, const juce::File& file);
+    // The load itself, by the view's rules (DeckLoadController::loadByView).
+    // The title changes only once the file is in.
+    void loadDeckDirect (int deck, const juce::File& file)
+    {
+        core.loads.loadByView (deck, file, singleDeckView, vinylStopMode);
+    }
     // The system refused the capture device.
     void showMicrophoneAccessNotice();
 
@@ -346,14 +351,11 @@ public:
     // 1..3 start that station, 9 stops the radio, anything else does nothing.
     void handleRadioMenuResult (int result);
 
-    // Plays row `index` (clamped to 0..2) on deck 1 from "Connecting...", the
-    // current station included. Stops every recording and both decks first.
-    void startRadioStation (int index);
-    // Leaves radio mode; returns at once, and is harmless when no station plays.
-    void stopRadio();
-    // Every timer tick in radio mode: gives a failed, silent or unreachable station
-    // way to the next one after a notice of 6.5 s.
-    void failOverStation();
+    // The core's radio (RadioController): a station started (stopping every
+    // recording and both decks first), the radio left, the failover check.
+    void startRadioStation (int index) { core.radio.startStation (index); }
+    void stopRadio() { core.radio.stop(); }
+    void failOverStation() { core.radio.failOver(); }
 
     //==========================================================================
     // Recording: the REC button, its chooser and boxes, the clock
@@ -455,13 +457,17 @@ public:
     // The main window installs its compact-window geometry here.
     std::function<void (bool compact)> onCompactModeChanged;
 
+    // What the window works on; it outlives every member below.
+    HubCore& core;
+    AudioEngine& engine;
+    // The panels and this component register their targets; the destructor takes them back.
+    MidiMapper& midiMapper;
+
 private:
     // Built before and destroyed after everything it draws.
     RudovEzezareLookAndFeel lookAndFeel;
 
 public:
-    // Destroyed after every panel that holds references into it.
-    AudioEngine engine;
 
     // The embedded logo; invalid when it could not be decoded (no logo is drawn).
     juce::Image logoImage;
@@ -542,15 +548,6 @@ public:
     std::unique_ptr<AudioSettingsWindow> audioSettingsWindow;
     // The MIDI mapping window goes here.
 
-    // Deck 1 plays a radio station; only starting and stopping the radio write it.
-    bool radioMode = false;
-    // The current station row, 0..2.
-    int radioStationIndex = 0;
-    // Failover state, in milliseconds of the radio clock.
-    double radioStartTime = 0.0;
-    bool failoverPending = false;
-    double failoverTime = 0.0;
-    int failoverStation = 0;
     // Deck 1's radio face; null until deck 1's panel is given (the display steps
     // are then skipped; starting, stopping and the failover still work).
     RadioDeckDisplay* deck1RadioDisplay = nullptr;
@@ -562,7 +559,6 @@ public:
     // 0 slow, 1 medium, 2 fast.
     int vinylStopSpeed = 1;
     bool vinylStopDelayOn = true, vinylRewindDelayOn = true;
-    bool deck1LoadedOnce = false;
     // The reverb as it was when THROW was pressed, restored on release.
     struct SavedReverb
     {
@@ -596,10 +592,6 @@ public:
     // sound) plays from its start until released. Other slots do nothing.
     void sirenSlotDown (int slot);
     void sirenSlotUp (int slot);
-
-    // Declared after the panels and the engine its targets reach, so it goes
-    // before them: no setter or getter outlives what it calls.
-    MidiMapper midiMapper;
 
     // The mapping editor window (MainComponentMappingEditor.cpp): made on the
     // first SETTINGS "View / Edit Mappings...", then only hidden and shown. Its
@@ -711,12 +703,6 @@ public:
     // 0 records the stereo master (one file or parts), 1 the three stems; the
     // SETTINGS menu writes it, a recording reads it when it starts.
     int recordingMode = RecordingMode::stereoMix;
-    // The running recording: the chosen file (parts and stems take their names
-    // from it), whether it is split into parts, whether it is the three stems.
-    // Set when it starts; the path is emptied when it stops.
-    juce::String recordingPath;
-    bool recordingSplit = false;
-    bool recordingStems = false;
     // The chooser and boxes; tests put scripted ones in their place.
     std::unique_ptr<RecordingDialogs> recordingDialogs;
 
@@ -751,11 +737,12 @@ private:
     void wireDeckTransport();
     void wireDeckInputs();
     void wireDeckLoads();
+    // A deck holds a new file: its panel shows it, the playlist marks it.
+    void deckFileLoaded (int deck, const juce::File& file) override;
     // The playlist's callbacks and the decks' calls into it (MainComponentPlaylist.cpp).
     void connectPlaylistPanel();
     void connectDecksToPlaylist();
     void stopDeckForPlaylist (int deck);
-    void loadDeck1ForPlaylist (const juce::File& file, bool start);
     void setEngineTempo (double bpm);
 
     // Construction steps (MainComponentHeader.cpp; the playlist in MainComponent.cpp).
@@ -852,13 +839,13 @@ private:
     void compactFilesDropped (const juce::StringArray& files);
 
     // Radio (MainComponentRadio.cpp).
-    const StationTable radioStations;
-    const std::function<double()> radioClockMs;
-    RadioFailoverRule radioFailoverRule;
     void buildRadioButton();
-    void stopDeckForRadio (AudioFilePlayer& player, TapeStop& tapeStop, std::atomic<bool>& vinylStopActive,
-                           std::atomic<bool>& stopOnVinylEnd);
-    void announceFailover (const Station& failed, const Station& next, double nowMs);
+    // What the core's radio tells: REC off before a start, the RADIO button and
+    // deck 1's face after it and after a stop, the notice of a failed station.
+    void radioStationStarting() override;
+    void radioStationStarted (const Station& station) override;
+    void radioStopped() override;
+    void radioStationFailed (const Station& failed, const Station& next, double nowMs) override;
     // The station display and the failover check while in radio mode.
     void updateRadioDisplay();
     void feedRadioDisplay (RadioDeckDisplay& deck);
@@ -867,18 +854,15 @@ private:
     void buildRecordingControl();
     void formatDialogResult (int result, const juce::File& file, const juce::File& chosen);
     void confirmReplaceThenStart (const juce::File& file, const juce::File& chosen, bool split, bool stems);
+    // The core's recording (RecordingController) started, REC and the clock
+    // following; a refusal switches REC off and says why.
     void startRecording (const juce::File& file, bool split, bool stems);
-    double currentDeviceRate();
     void switchRecOff();
     void stopRecordingAndReport();
     bool stopFailedRecording();
-    void stopRecorders();
     void hideRecordingClock();
     // Starting a station ends any recording (closes the files, REC off).
     void stopRecordingForRadio();
-    std::vector<SessionRecorder*> recordersInUse();
-    static std::optional<RecorderStatus> failureOf (const std::vector<SessionRecorder*>& recorders);
-    static juce::String droppedAudioText (const std::vector<SessionRecorder*>& recorders);
     // "Recording could not start" or "Recording stopped", with why and which file.
     void reportRecordingFailure (const RecorderStatus& status, const juce::String& droppedText);
     // The recording clock while a recording runs; a recorder that failed is

@@ -31,14 +31,14 @@ void MainComponent::showDeckViewRadioTexts()
 {
     if (deck1RadioDisplay == nullptr)
         return;
-    if (! radioMode)
+    if (! core.radio.on)
     {
         deck1RadioDisplay->setRadioMode (false, {}, {}, {});
         return;
     }
-    const auto row = juce::jlimit (0, StationTable::numStations - 1, radioStationIndex);
+    const auto row = juce::jlimit (0, StationTable::numStations - 1, core.radio.stationIndex);
     deck1RadioDisplay->setRadioMode (true, engine.radio.getStationName(), engine.radio.getSupportPage(),
-                                     radioStations.stationAt (row).ticker);
+                                     core.stations.stationAt (row).ticker);
 }
 
 //==============================================================================
@@ -130,8 +130,8 @@ void MainComponent::installCompactDeckCallbacks()
 
 void MainComponent::compactPrevious()
 {
-    if (radioMode)
-        startRadioStation ((radioStationIndex + StationTable::numStations - 1) % StationTable::numStations);
+    if (core.radio.on)
+        startRadioStation ((core.radio.stationIndex + StationTable::numStations - 1) % StationTable::numStations);
     else if (playlistPanel != nullptr)
         playlistPanel->previousOrRestart();
     else
@@ -140,8 +140,8 @@ void MainComponent::compactPrevious()
 
 void MainComponent::compactNext()
 {
-    if (radioMode)
-        startRadioStation ((radioStationIndex + 1) % StationTable::numStations);
+    if (core.radio.on)
+        startRadioStation ((core.radio.stationIndex + 1) % StationTable::numStations);
     else if (playlistPanel != nullptr)
         playlistPanel->selectNext (0);
 }
@@ -155,7 +155,7 @@ void MainComponent::compactFilesDropped (const juce::StringArray& files)
     if (files.isEmpty() || ! isAcceptedDropFile (files[0]))
         return;
     if (isRegularFile (files[0]))
-        loadDeck1ForPlaylist (juce::File (files[0]), true);
+        core.loads.load (0, juce::File (files[0]), true);
 }
 
 //==============================================================================

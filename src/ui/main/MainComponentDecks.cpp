@@ -18,7 +18,7 @@ void MainComponent::buildDeckPanels()
                                   engine.deck2Rewind, engine.deck2Filter);
     deckContainer = std::make_unique<DeckContainer> (*deck1Panel, *deck2Panel);
     deck1RadioDisplay = deck1Panel.get();
-    deck1Panel->setStations (radioStations);
+    deck1Panel->setStations (core.stations);
     // The start view (one deck) is applied with the header's 1 DECK button.
 }
 
@@ -71,14 +71,14 @@ void MainComponent::wireDeckTransport()
     }
     // Only deck 1 plays the radio; NEXT joins the playlist in MainComponentPlaylist.cpp.
     deck1Panel->onPreviousStation = [this] {
-        if (radioMode)
-            startRadioStation ((radioStationIndex + StationTable::numStations - 1) % StationTable::numStations);
+        if (core.radio.on)
+            startRadioStation ((core.radio.stationIndex + StationTable::numStations - 1) % StationTable::numStations);
     };
 }
 
 void MainComponent::playDeckFromPanel (int deck)
 {
-    if (radioMode)
+    if (core.radio.on)
         stopRadio();
     const auto besideTheOther = engine.cueMode.load() != CueMode::off && (engine.cueDeck1.load() || engine.cueDeck2.load());
     if (besideTheOther)
@@ -91,7 +91,7 @@ void MainComponent::playDeckFromPanel (int deck)
 
 void MainComponent::pauseDeckFromPanel (int deck)
 {
-    if (deck == 0 && radioMode)
+    if (deck == 0 && core.radio.on)
     {
         if (vinylStopMode)
             engine.startVinylStop (0);

@@ -1,7 +1,7 @@
 // Loading files into the decks from drops and the playlist: the replace
-// question for a playing deck, the load rules of the one- and two-deck views,
-// the engine's announcements of the loads it carried out after a vinyl stop,
-// and the notice shown when the system refuses the microphone.
+// question for a playing deck, what the core's loads tell once a file is in
+// (theirs by the view's rules, and the engine's after a vinyl stop), and the
+// notice shown when the system refuses the microphone.
 #include "ui/main/MainComponent.h"
 #include "ui/main/MinutesSeconds.h"
 
@@ -23,17 +23,7 @@ void MainComponent::wireDeckLoads()
         };
         panel.dialogs = [this] { return recordingDialogs.get(); };
     }
-    // A load the engine did after a vinyl stop shows only once the file is in.
-    engine.onDeck1Loaded = [this] (const juce::File& file) {
-        if (deck1Panel != nullptr)
-            deck1Panel->showLoadedFile (file.getFullPathName());
-        markPlaylistTrack (0, file);
-    };
-    engine.onDeck2Loaded = [this] (const juce::File& file) {
-        if (deck2Panel != nullptr)
-            deck2Panel->showLoadedFile (file.getFullPathName());
-        markPlaylistTrack (1, file);
-    };
+    core.loads.setListener (this);
     engine.onInputAccessDenied = [this] { showMicrophoneAccessNotice(); };
 }
 
@@ -57,34 +47,11 @@ void MainComponent::requestDeckLoad (int deck, const juce::File& file)
                                });
 }
 
-void MainComponent::loadDeckDirect (int deck, const juce::File& file)
+void MainComponent::deckFileLoaded (int deck, const juce::File& file)
 {
-    auto& player = deck == 0 ? engine.deck1Player : engine.deck2Player;
-    auto start = singleDeckView;
-    if (singleDeckView && deck == 0 && ! deck1LoadedOnce)
-    {
-        deck1LoadedOnce = true;
-        start = false;   // the first track of the evening is only cued
-    }
-    else if (singleDeckView && vinylStopMode && player.isPlaying())
-    {
-        // The engine loads it when the stop ends and announces it then: a file it
-        // cannot read never shows as the deck's track.
-        if (deck == 0)
-            engine.queueDeck1LoadAfterStop (file.getFullPathName());
-        else
-            engine.queueDeck2LoadAfterStop (file.getFullPathName());
-        return;
-    }
-    player.loadFileAsync (file, [safe = SafePointer<MainComponent> (this), deck, file, start] (bool success) {
-        if (safe == nullptr || ! success)
-            return;
-        if (start)
-            (deck == 0 ? safe->engine.deck1Player : safe->engine.deck2Player).play();
-        if (auto* panel = (deck == 0 ? safe->deck1Panel : safe->deck2Panel).get())
-            panel->showLoadedFile (file.getFullPathName());
-        safe->markPlaylistTrack (deck, file);
-    });
+    if (auto* panel = (deck == 0 ? deck1Panel : deck2Panel).get())
+        panel->showLoadedFile (file.getFullPathName());
+    markPlaylistTrack (deck, file);
 }
 
 void MainComponent::showMicrophoneAccessNotice()

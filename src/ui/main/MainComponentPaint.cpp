@@ -133,7 +133,7 @@ void MainComponent::paint (juce::Graphics& g)
     paintGroupBox (g, settingsButton, lineButton);
     paintGroupBox (g, oneDeckButton, masterButton);
     paintGroupBox (g, recButton, sessionButton);
-    paintRadioBox (g, radioButton, radioMode);
+    paintRadioBox (g, radioButton, core.radio.on);
     headerLogo.draw (g);
 }
 

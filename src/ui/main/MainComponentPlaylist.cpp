@@ -52,8 +52,8 @@ void MainComponent::connectPlaylistPanel()
 void MainComponent::connectDecksToPlaylist()
 {
     deck1Panel->onLoadNext = [this] {
-        if (radioMode)
-            startRadioStation ((radioStationIndex + 1) % StationTable::numStations);
+        if (core.radio.on)
+            startRadioStation ((core.radio.stationIndex + 1) % StationTable::numStations);
         else if (playlistPanel != nullptr)
             playlistPanel->selectNext (0);
     };
@@ -115,42 +115,27 @@ void MainComponent::dropToDeck1 (const juce::File& file)
 {
     if (engine.deck2Player.isPlaying())
         stopDeckForPlaylist (1);
-    if (radioMode)
+    if (core.radio.on)
         stopRadio();
-    if (! deck1LoadedOnce)
+    if (! core.loads.deck1LoadedOnce)
     {
-        deck1LoadedOnce = true;
-        return loadDeck1ForPlaylist (file, false);   // the first track of the evening is only cued
+        core.loads.deck1LoadedOnce = true;
+        return core.loads.load (0, file, false);   // the first track of the evening is only cued
     }
     if (engine.deck1Player.isPlaying() && vinylStopMode)
         return engine.queueDeck1LoadAfterStop (file.getFullPathName());   // shown when the engine has it in
-    loadDeck1ForPlaylist (file, true);
+    core.loads.load (0, file, true);
 }
 
 void MainComponent::vinylDropToDeck1 (const juce::File& file)
 {
     if (engine.deck2Player.isPlaying())
         stopDeckForPlaylist (1);
-    if (radioMode)
+    if (core.radio.on)
         stopRadio();
     if (engine.deck1Player.isPlaying())
         return engine.queueDeck1LoadAfterStop (file.getFullPathName());
-    loadDeck1ForPlaylist (file, true);
-}
-
-// Deck 1's title and the playlist's marks change only once the file is in: a
-// file the player cannot read leaves the old track showing.
-void MainComponent::loadDeck1ForPlaylist (const juce::File& file, bool start)
-{
-    engine.deck1Player.loadFileAsync (file, [safe = SafePointer<MainComponent> (this), file, start] (bool success) {
-        if (safe == nullptr || ! success)
-            return;
-        if (start)
-            safe->engine.deck1Player.play();
-        if (safe->deck1Panel != nullptr)
-            safe->deck1Panel->showLoadedFile (file.getFullPathName());
-        safe->markPlaylistTrack (0, file);
-    });
+    core.loads.load (0, file, true);
 }
 
 void MainComponent::markPlaylistTrack (int deck, const juce::File& file)

@@ -1,14 +1,12 @@
-// The RADIO control of the main component: the station menu, starting and
-// stopping a station on deck 1, the station display on the 100 ms timer and the
-// switch to the next station when one fails.
+// The RADIO control of the main component: the station menu, what the core's
+// radio tells of its starts, stops and failures, and the station display on the
+// 100 ms timer.
 #include "ui/look/Palette.h"
 #include "ui/main/MainComponent.h"
 
 namespace
 {
 constexpr int stopRadioItem = 9;
-// How long the "STATION UNAVAILABLE" notice stands before the next station starts.
-constexpr double failoverNoticeMs = 6500.0;
 constexpr juce::uint32 radioOnTextColour = 0xff44ff44;
 
 static_assert (RadioDeckDisplay::scopeSize == AudioEngine::radioScopeSize);
@@ -19,6 +17,7 @@ void MainComponent::buildRadioButton()
     // The button only opens the menu; its lit state follows radio mode.
     radioButton.setClickingTogglesState (false);
     radioButton.onClick = [this] { showRadioMenu(); };
+    core.radio.setListener (this);
 }
 
 void MainComponent::showRadioMenu()
@@ -34,9 +33,10 @@ juce::PopupMenu MainComponent::buildRadioMenu() const
 {
     juce::PopupMenu menu;
     for (int row = 0; row < StationTable::numStations; ++row)
-        menu.addItem (row + 1, radioStations.stationAt (row).name, true, radioMode && row == radioStationIndex);
+        menu.addItem (row + 1, core.radio.stations.stationAt (row).name, true,
+                      core.radio.on && row == core.radio.stationIndex);
     menu.addSeparator();
-    menu.addItem (stopRadioItem, "Stop Radio", radioMode, false);
+    menu.addItem (stopRadioItem, "Stop Radio", core.radio.on, false);
     return menu;
 }
 
@@ -48,31 +48,14 @@ void MainComponent::handleRadioMenuResult (int result)
         startRadioStation (result - 1);
 }
 
-void MainComponent::startRadioStation (int index)
+void MainComponent::radioStationStarting() { stopRecordingForRadio(); }
+
+void MainComponent::radioStationStarted (const Station& station)
 {
-    index = juce::jlimit (0, StationTable::numStations - 1, index);
-    stopRecordingForRadio();
-    engine.radio.stop();
-    engine.radioMode = false;
-
-    const auto& station = radioStations.stationAt (index);
-    radioStationIndex = index;
-    radioMode = true;
-    failoverPending = false;
-    radioStartTime = radioClockMs();
-    radioFailoverRule.restart (radioStartTime);
-
     radioButton.setToggleState (true, juce::dontSendNotification);
     radioButton.setButtonText ("RADIO ON");
     radioButton.setColour (juce::TextButton::buttonOnColourId, juce::Colour (Palette::getColour (Palette::green)));
     radioButton.setColour (juce::TextButton::textColourOnId, juce::Colour (radioOnTextColour));
-
-    stopDeckForRadio (engine.deck1Player, engine.deck1TapeStop, engine.deck1VinylStopActive, engine.deck1StopOnVinylEnd);
-    stopDeckForRadio (engine.deck2Player, engine.deck2TapeStop, engine.deck2VinylStopActive, engine.deck2StopOnVinylEnd);
-
-    engine.requestRadioLoudnessReset();
-    engine.radioMode = true;
-    engine.radio.start (station);   // from "Connecting...", with an empty ring and clear flags
 
     if (deck1RadioDisplay != nullptr)
     {
@@ -82,14 +65,8 @@ void MainComponent::startRadioStation (int index)
     repaint();
 }
 
-void MainComponent::stopRadio()
+void MainComponent::radioStopped()
 {
-    engine.radio.stop();
-    engine.radioMode = false;
-    radioMode = false;
-    failoverPending = false;
-    radioStationIndex = 0;
-
     radioButton.setToggleState (false, juce::dontSendNotification);
     radioButton.setButtonText ("RADIO");
 
@@ -98,52 +75,7 @@ void MainComponent::stopRadio()
     repaint();
 }
 
-// A station takes over deck 1's output: a recording running now would carry the
-// cut, so every recorder stops and REC goes dark.
-// A playing deck stops as its transport button would: with a vinyl stop in
-// vinyl-stop mode, else with the player's fade.
-void MainComponent::stopDeckForRadio (AudioFilePlayer& player, TapeStop& tapeStop, std::atomic<bool>& vinylStopActive,
-                                      std::atomic<bool>& stopOnVinylEnd)
-{
-    if (! player.isPlaying())
-        return;
-    if (engine.vinylStopMode.load())
-    {
-        vinylStopActive = true;
-        tapeStop.startStopping();
-        stopOnVinylEnd = true;
-    }
-    else
-    {
-        player.stop();
-    }
-}
-
-void MainComponent::failOverStation()
-{
-    const auto now = radioClockMs();
-    if (failoverPending)
-    {
-        if (now >= failoverTime)
-        {
-            failoverPending = false;
-            startRadioStation (failoverStation);
-        }
-        return;
-    }
-    if (! radioFailoverRule.shouldFailOver (engine.radio.health(), now))
-        return;
-
-    const auto next = (radioStationIndex + 1) % StationTable::numStations;
-    failoverStation = next;
-    failoverPending = true;
-    failoverTime = now + failoverNoticeMs;
-    engine.radio.stop();
-    engine.radioMode = false;
-    announceFailover (radioStations.stationAt (radioStationIndex), radioStations.stationAt (next), now);
-}
-
-void MainComponent::announceFailover (const Station& failed, const Station& next, double nowMs)
+void MainComponent::radioStationFailed (const Station& failed, const Station& next, double nowMs)
 {
     if (deck1RadioDisplay != nullptr)
         deck1RadioDisplay->showStationNotice ("STATION UNAVAILABLE", failed.supportPage,
@@ -152,7 +84,7 @@ void MainComponent::announceFailover (const Station& failed, const Station& next
     if (compactPlayer != nullptr)
     {
         compactPlayer->switchingNotice = failed.name + " unavailable - switching to " + next.name;
-        compactPlayer->switchingNoticeUntil = nowMs + failoverNoticeMs;
+        compactPlayer->switchingNoticeUntil = nowMs + RadioController::failoverNoticeMs;
         compactPlayer->repaint();
     }
     repaint();
@@ -160,10 +92,10 @@ void MainComponent::announceFailover (const Station& failed, const Station& next
 
 void MainComponent::updateRadioDisplay()
 {
-    if (! radioMode)
+    if (! core.radio.on)
         return;
     // While a switch is pending the deck keeps showing the notice.
-    if (deck1RadioDisplay != nullptr && ! failoverPending)
+    if (deck1RadioDisplay != nullptr && ! core.radio.failoverPending)
         feedRadioDisplay (*deck1RadioDisplay);
     failOverStation();
 }

@@ -1,7 +1,7 @@
 // The REC control of the main component, up to the start of a recording: the
 // radio refusal, the refusal without a running device, the chooser, the format
 // question, the question before files of an earlier take are replaced, and the
-// start itself.
+// start on the core's recording.
 #include "ui/main/MainComponent.h"
 
 #include "engine/RecorderMessages.h"
@@ -10,8 +10,6 @@
 
 namespace
 {
-constexpr double rateWithoutDevice = 48000.0;
-constexpr int splitPartMB = 2048;
 const juce::Colour stemClockColour { 0xffff9800 };
 
 using Layout = recordingFiles::Layout;
@@ -26,14 +24,6 @@ juce::File defaultRecordingFile()
     auto folder = getDocumentsFolder().getChildFile ("Recordings");
     folder.createDirectory();
     return folder.getChildFile ("DubSession_" + juce::Time::getCurrentTime().formatted ("%Y%m%d_%H%M%S") + ".wav");
-}
-
-// The recorders take their audio from the main device's render: with no device
-// running they would write an empty take and call it saved.
-bool deviceIsRunning (juce::AudioDeviceManager& devices)
-{
-    auto* device = devices.getCurrentAudioDevice();
-    return device != nullptr && device->isPlaying();
 }
 
 void showNoRunningDevice (RecordingDialogs& dialogs)
@@ -69,7 +59,7 @@ void MainComponent::toggleRecording()
         stopRecordingAndReport();
         return;
     }
-    if (radioMode)
+    if (core.radio.on)
     {
         switchRecOff();
         recordingDialogs->showBox ({ juce::MessageBoxIconType::InfoIcon, "Recording Unavailable",
@@ -78,7 +68,7 @@ void MainComponent::toggleRecording()
                                    [] (int) {});
         return;
     }
-    if (! deviceIsRunning (engine.deviceManager))
+    if (! core.recording.deviceIsRunning())
     {
         switchRecOff();
         showNoRunningDevice (*recordingDialogs);
@@ -158,39 +148,26 @@ void MainComponent::confirmReplaceThenStart (const juce::File& file, const juce:
 
 void MainComponent::startRecording (const juce::File& file, bool split, bool stems)
 {
-    if (! deviceIsRunning (engine.deviceManager))   // it stopped while the chooser was open
+    std::optional<RecorderStatus> whyNot;
+    const auto outcome = core.recording.start (file, split, stems, whyNot);
+    if (outcome == RecordingController::Start::noRunningDevice)   // it stopped while the chooser was open
     {
         switchRecOff();
         showNoRunningDevice (*recordingDialogs);
         return;
     }
-    const auto rate = currentDeviceRate();
-    const auto started = stems ? engine.startStems (file, rate) : engine.recorder.start (file, rate, split ? splitPartMB : 0);
-    if (! started)
+    if (outcome == RecordingController::Start::failed)
     {
         switchRecOff();
-        std::vector<SessionRecorder*> tried { &engine.recorder };
-        if (stems)
-            tried = { &engine.stemRecorders[0], &engine.stemRecorders[1], &engine.stemRecorders[2] };
-        if (const auto failure = failureOf (tried))
-            reportRecordingFailure (*failure, {});
+        if (whyNot.has_value())
+            reportRecordingFailure (*whyNot, {});
         return;
     }
 
-    recordingPath = file.getFullPathName();
-    recordingSplit = split;
-    recordingStems = stems;
     recordClockLabel.setText ("00:00", juce::dontSendNotification);
     if (stems)
         recordClockLabel.setColour (juce::Label::textColourId, stemClockColour);
     recordClockLabel.setVisible (true);
-}
-
-double MainComponent::currentDeviceRate()
-{
-    if (auto* device = engine.deviceManager.getCurrentAudioDevice())
-        return device->getCurrentSampleRate();
-    return rateWithoutDevice;
 }
 
 void MainComponent::switchRecOff()

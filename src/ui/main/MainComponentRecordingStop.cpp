@@ -24,60 +24,42 @@ void MainComponent::updateRecordingDisplay()
 {
     if (stopFailedRecording())
         return;
-
-    // The stems run without the master recorder; their master stem keeps the time.
-    const auto& recorder = engine.recorder.isRecording() ? engine.recorder : engine.stemRecorders[0];
-    if (! recorder.isRecording())
+    const auto seconds = core.recording.elapsedSeconds();
+    if (! seconds.has_value())
         return;
-
-    const auto rate = recorder.getSampleRate();
-    const auto seconds = rate > 0.0 ? (double) recorder.totalFrames.load() / rate : 0.0;
-    const auto s = (int) seconds;
+    const auto s = (int) *seconds;
     recordClockLabel.setText (juce::String::formatted ("%02d:%02d", s / 60, s % 60), juce::dontSendNotification);
 }
 
-// A recorder that could not write (disk full, file too large, next part,
-// device rate change) takes no more audio: the recording ends here, within one
-// tick, rather than running on silently until the performer presses REC.
+// A recorder that could not write ends the recording within one tick, rather
+// than running on silently until the performer presses REC.
 bool MainComponent::stopFailedRecording()
 {
-    if (recordingPath.isEmpty())
+    const auto ended = core.recording.stopIfFailed();
+    if (! ended.has_value())
         return false;
-    const auto recorders = recordersInUse();
-    const auto failure = failureOf (recorders);
-    if (! failure.has_value())
-        return false;
-
-    stopRecorders();
     switchRecOff();
     hideRecordingClock();
-    recordingPath.clear();
-    reportRecordingFailure (*failure, droppedAudioText (recorders));
+    reportRecordingFailure (*ended->failure, ended->droppedText);
     return true;
 }
 
 void MainComponent::stopRecordingAndReport()
 {
-    const auto recorders = recordersInUse();
-    stopRecorders();
+    const auto ended = core.recording.stop();
     hideRecordingClock();
-    if (recordingPath.isEmpty())
+    if (! ended.has_value())
         return;
-
-    const juce::File file (recordingPath);
-    recordingPath.clear();
-    // Read after the stop: the last write may be the one that failed.
-    if (const auto failure = failureOf (recorders))
+    if (ended->failure.has_value())
     {
-        reportRecordingFailure (*failure, droppedAudioText (recorders));
+        reportRecordingFailure (*ended->failure, ended->droppedText);
         return;
     }
 
-    const auto layout = recordingStems ? recordingFiles::Layout::stems
-                                       : (recordingSplit ? recordingFiles::Layout::split : recordingFiles::Layout::single);
-    const auto report = recordingFiles::savedReport (file, layout) + droppedAudioText (recorders)
+    const auto& file = ended->file;
+    const auto report = recordingFiles::savedReport (file, ended->layout()) + ended->droppedText
                       + "\n\nLocation:\n" + file.getParentDirectory().getFullPathName();
-    const auto shown = firstFileWritten (file, recordingSplit, recordingStems);
+    const auto shown = firstFileWritten (file, ended->split, ended->stems);
     recordingDialogs->showBox ({ juce::MessageBoxIconType::InfoIcon, "Recording Saved", report,
                                  { { "Show in Finder", 1 }, { "Close", 0 } } },
                                [safe = SafePointer<MainComponent> (this), shown] (int result) {
@@ -90,16 +72,11 @@ void MainComponent::stopRecordingAndReport()
 // close them, and only a failure is reported, so a recording never fails unseen.
 void MainComponent::stopRecordingForRadio()
 {
-    const auto recorders = recordersInUse();
-    stopRecorders();
+    const auto ended = core.recording.stop();
     switchRecOff();
     hideRecordingClock();
-    if (recordingPath.isEmpty())
-        return;
-
-    recordingPath.clear();
-    if (const auto failure = failureOf (recorders))
-        reportRecordingFailure (*failure, droppedAudioText (recorders));
+    if (ended.has_value() && ended->failure.has_value())
+        reportRecordingFailure (*ended->failure, ended->droppedText);
 }
 
 void MainComponent::reportRecordingFailure (const RecorderStatus& status, const juce::String& droppedText)
@@ -109,51 +86,8 @@ void MainComponent::reportRecordingFailure (const RecorderStatus& status, const 
                                [] (int) {});
 }
 
-void MainComponent::stopRecorders()
-{
-    engine.recorder.stop();
-    for (const auto& stem : engine.stemRecorders)
-        if (stem.isRecording())
-        {
-            engine.stopStems();
-            break;
-        }
-}
-
 void MainComponent::hideRecordingClock()
 {
     recordClockLabel.setVisible (false);
     recordClockLabel.setColour (juce::Label::textColourId, stoppedClockColour);
-}
-
-std::vector<SessionRecorder*> MainComponent::recordersInUse()
-{
-    if (recordingStems)
-        return { &engine.stemRecorders[0], &engine.stemRecorders[1], &engine.stemRecorders[2] };
-    return { &engine.recorder };
-}
-
-std::optional<RecorderStatus> MainComponent::failureOf (const std::vector<SessionRecorder*>& recorders)
-{
-    for (const auto* recorder : recorders)
-    {
-        auto status = recorder->getStatus();
-        if (status.state != RecorderState::ok)
-            return status;
-    }
-    return std::nullopt;
-}
-
-// The stems lose the same blocks together; the worst of them is what the take lost.
-juce::String MainComponent::droppedAudioText (const std::vector<SessionRecorder*>& recorders)
-{
-    std::int64_t dropped = 0;
-    double rate = 0.0;
-    for (const auto* recorder : recorders)
-        if (recorder->getDroppedFrames() > dropped)
-        {
-            dropped = recorder->getDroppedFrames();
-            rate = recorder->getSampleRate();
-        }
-    return recorderMessages::describeDroppedAudio (dropped, rate);
 }

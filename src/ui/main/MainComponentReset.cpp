@@ -40,7 +40,7 @@ void MainComponent::resetToDefaults()
 {
     engine.deck1Player.stopAndReturnToStart();
     engine.deck2Player.stopAndReturnToStart();
-    stopRecorders();
+    core.recording.stopRecorders();
     resetEngineBlocks();
     sirenPanel->resetSlotsToDefaults();
     playlistPanel->clearPlaylist();
@@ -153,11 +153,11 @@ void MainComponent::resetHeaderModes()
     vinylStopDelayOn = vinylRewindDelayOn = true;
     engine.stopDelayOn = true;
     engine.rewindDelayOn = true;
-    if (radioMode)
+    if (core.radio.on)
         stopRadio();
-    radioStationIndex = 0;
+    core.radio.stationIndex = 0;
     // The next playlist drop onto deck 1 loads at once again, as on a first launch.
-    deck1LoadedOnce = false;
+    core.loads.deck1LoadedOnce = false;
     if (extInButton.getToggleState())
     {
         extInButton.setToggleState (false, juce::dontSendNotification);

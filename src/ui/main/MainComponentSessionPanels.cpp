@@ -66,7 +66,7 @@ std::vector<SessionSnapshot::Track> MainComponent::writePanelSections (juce::Xml
     vinyl->setAttribute ("stopSpeed", vinylStopSpeed);
     vinyl->setAttribute ("stopDelayOn", vinylStopDelayOn ? 1 : 0);
     vinyl->setAttribute ("rewindDelayOn", vinylRewindDelayOn ? 1 : 0);
-    vinyl->setAttribute ("radioStation", radioStationIndex);
+    vinyl->setAttribute ("radioStation", core.radio.stationIndex);
     vinyl->setAttribute ("filterStep1", deck1Panel->filterStepOn ? 1 : 0);
     vinyl->setAttribute ("filterStep2", deck2Panel->filterStepOn ? 1 : 0);
     return tracks;
@@ -127,7 +127,7 @@ void MainComponent::readVinylSettings (const juce::XmlElement& section)
     vinylStopDelayOn = readSessionFlag (section, "stopDelayOn", true);
     vinylRewindDelayOn = readSessionFlag (section, "rewindDelayOn", true);
     const auto station = readSessionInt (section, "radioStation", 0);
-    radioStationIndex = station >= 0 && station < numRadioStations ? station : 0;
+    core.radio.stationIndex = station >= 0 && station < numRadioStations ? station : 0;
     for (auto [panel, name] : { std::pair { deck1Panel.get(), "filterStep1" }, std::pair { deck2Panel.get(), "filterStep2" } })
     {
         panel->filterStepOn = readSessionFlag (section, name, false);

@@ -20,7 +20,7 @@ constexpr int placeCheckMs = 20;
 constexpr int placeRequests = 3;
 } // namespace
 
-MainWindow::MainWindow (const juce::String& title)
+MainWindow::MainWindow (const juce::String& title, HubCore& core)
     : DocumentWindow (title, juce::Colours::black, DocumentWindow::allButtons, false),
       savedTitle (title)
 {
@@ -31,7 +31,7 @@ MainWindow::MainWindow (const juce::String& title)
     const auto width = fullMinimumSize.x, height = fullMinimumSize.y;
     setResizeLimits (width, height, maximumWidth, maximumHeight);
 
-    mainComponent = std::make_unique<MainComponent> (loadStations());
+    mainComponent = std::make_unique<MainComponent> (core);
     mainComponent->onCompactModeChanged = [this] (bool compact) { setCompactWindow (compact); };
     mainComponent->setSize (width, height);
     centreWithSize (width, height);

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+class HubCore;
 class MainComponent;
 class WelcomeScreen;
 
@@ -14,7 +15,8 @@ class WelcomeScreen;
 // face, shrinks to the compact player. Afterwards the main component switches
 // it between the full-control face and the always-on-top compact face, both
 // titled with the program's name, each where the window stood. Closing it
-// quits the application.
+// quits the application. The main component works on `core`, which the window
+// never outlives.
 // Message thread only.
 class MainWindow final : public juce::DocumentWindow
 {
@@ -24,7 +26,7 @@ public:
     static constexpr int maximumWidth = 3840, maximumHeight = 2160;
     static constexpr int compactWidth = 470, compactMinimumHeight = 278;
 
-    explicit MainWindow (const juce::String& title);
+    MainWindow (const juce::String& title, HubCore& core);
     ~MainWindow() override;
 
     // The full-control size for a display: 0.9 of its user area, at most

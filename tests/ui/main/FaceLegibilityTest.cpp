@@ -9,6 +9,7 @@
 #include "ui/playlist/PlaylistPanel.h"
 
 #include "support/TextContrast.h"
+#include "support/MainUnderTest.h"
 
 namespace
 {
@@ -24,7 +25,7 @@ protected:
     // from the SETTINGS menu, its decks past their first looks.
     static std::unique_ptr<MainComponent> switchedTo (int theme)
     {
-        auto main = std::make_unique<MainComponent>();
+        auto main = std::make_unique<test::MainUnderTest>();
         EXPECT_TRUE (test::runMessageLoopUntil ([&] {
             return main->deck1Panel->initialLooksApplied && main->deck2Panel->initialLooksApplied;
         }));

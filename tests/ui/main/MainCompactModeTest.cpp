@@ -142,8 +142,8 @@ TEST (CompactModeRadio, PreviousAndNextStepThroughTheStationsInRadioMode)
         r.main.startRadioStation (0);
         auto& player = *r.main.compactPlayer;
         (juce::String (c.button) == "previous" ? player.onPrevious : player.onNext)();
-        EXPECT_EQ (r.main.radioStationIndex, c.expected);
-        EXPECT_TRUE (r.main.radioMode);
+        EXPECT_EQ (r.main.core.radio.stationIndex, c.expected);
+        EXPECT_TRUE (r.main.core.radio.on);
         EXPECT_EQ (r.deck.name, test::testStation (c.expected).name);
         r.main.stopRadio();
     }

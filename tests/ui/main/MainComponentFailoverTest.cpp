@@ -31,9 +31,9 @@ bool buffered (test::RadioControl& r) { return r.main.engine.radio.buffered.load
 void expectNotice (test::RadioControl& r, const FailoverCase& c, double failedAtMs)
 {
     const auto failed = test::testStation (c.row), next = test::testStation ((c.row + 1) % 3);
-    EXPECT_EQ (r.main.failoverStation, (c.row + 1) % 3);
-    EXPECT_DOUBLE_EQ (r.main.failoverTime, failedAtMs + 6500.0);
-    EXPECT_TRUE (r.main.radioMode);
+    EXPECT_EQ (r.main.core.radio.failoverStation, (c.row + 1) % 3);
+    EXPECT_DOUBLE_EQ (r.main.core.radio.failoverTime, failedAtMs + 6500.0);
+    EXPECT_TRUE (r.main.core.radio.on);
     EXPECT_FALSE (r.main.engine.radioMode.load());
     EXPECT_FALSE (r.main.engine.radio.isRunning());
     EXPECT_TRUE (r.deck.radioOn);
@@ -74,30 +74,30 @@ TEST (MainComponentFailover, UnavailableStationGivesWayToTheNextAfterTheNotice)
 
         c.beforeQuiet (r);
         r.tickAt (c.quietAtMs);
-        EXPECT_FALSE (r.main.failoverPending);
-        EXPECT_EQ (r.main.radioStationIndex, c.row);
+        EXPECT_FALSE (r.main.core.radio.failoverPending);
+        EXPECT_EQ (r.main.core.radio.stationIndex, c.row);
 
         c.beforeFail (r);
         r.tickAt (c.failsAtMs);
-        ASSERT_TRUE (r.main.failoverPending);
+        ASSERT_TRUE (r.main.core.radio.failoverPending);
         expectNotice (r, c, c.failsAtMs);
 
         // The notice stays on deck 1 while the switch is pending.
         r.station.open = Open::hangs;
         r.tickAt (c.failsAtMs + 6400.0);
-        EXPECT_TRUE (r.main.failoverPending);
+        EXPECT_TRUE (r.main.core.radio.failoverPending);
         EXPECT_EQ (r.deck.name, "STATION UNAVAILABLE");
         EXPECT_TRUE (r.deck.stationText.contains ("is currently unavailable"));
 
         r.tickAt (c.failsAtMs + 6500.0);
         const auto next = test::testStation ((c.row + 1) % 3);
-        EXPECT_FALSE (r.main.failoverPending);
-        EXPECT_EQ (r.main.radioStationIndex, (c.row + 1) % 3);
+        EXPECT_FALSE (r.main.core.radio.failoverPending);
+        EXPECT_EQ (r.main.core.radio.stationIndex, (c.row + 1) % 3);
         EXPECT_TRUE (r.main.engine.radioMode.load());
         EXPECT_EQ (r.main.engine.radio.getStationName(), next.name);
         EXPECT_EQ (r.deck.name, next.name);
         EXPECT_EQ (r.deck.stationText, "Connecting...");
-        EXPECT_DOUBLE_EQ (r.main.radioStartTime, c.failsAtMs + 6500.0);
+        EXPECT_DOUBLE_EQ (r.main.core.radio.startTime, c.failsAtMs + 6500.0);
     }
 }
 
@@ -121,14 +121,14 @@ TEST (MainComponentFailover, ShortReconnectLateInASetKeepsTheStation)
     r.station.open = Open::plays;
     ASSERT_TRUE (r.playUntil ([&] { return buffered (r); }));
     r.tickAt (302000.0);
-    EXPECT_FALSE (r.main.failoverPending);
+    EXPECT_FALSE (r.main.core.radio.failoverPending);
 
     reconnect (Open::hangs);
     r.tickAt (326900.0);
-    EXPECT_FALSE (r.main.failoverPending);
+    EXPECT_FALSE (r.main.core.radio.failoverPending);
     r.tickAt (327100.0);
-    EXPECT_TRUE (r.main.failoverPending);
-    EXPECT_EQ (r.main.failoverStation, 1);
+    EXPECT_TRUE (r.main.core.radio.failoverPending);
+    EXPECT_EQ (r.main.core.radio.failoverStation, 1);
 }
 
 namespace
@@ -183,13 +183,13 @@ TEST (MainComponentFailover, StalledServerGivesWayFifteenSecondsAfterItsLastSoun
     ASSERT_GT (lastSoundMs, 2000.0);   // the station played before it fell silent
     // The stall has become a reconnect the server never answers.
     ASSERT_TRUE (test::waitFor ([&] { return server.requests() >= 2 && ! connected (r); }, 15000));
-    EXPECT_FALSE (r.main.failoverPending);
+    EXPECT_FALSE (r.main.core.radio.failoverPending);
 
-    while (! r.main.failoverPending && r.clockMs - lastSoundMs < 30000.0)
+    while (! r.main.core.radio.failoverPending && r.clockMs - lastSoundMs < 30000.0)
         step();
-    ASSERT_TRUE (r.main.failoverPending);
+    ASSERT_TRUE (r.main.core.radio.failoverPending);
     // The product sums block lengths in single precision: a millisecond of slack.
     EXPECT_GE (r.clockMs - lastSoundMs, 15000.0 - 1.0);
     EXPECT_LE (r.clockMs - lastSoundMs, 17000.0);
-    EXPECT_EQ (r.main.failoverStation, 1);
+    EXPECT_EQ (r.main.core.radio.failoverStation, 1);
 }

@@ -2,9 +2,9 @@
 
 #include "ui/main/MenuItems.h"
 
-#include "engine/PlayerRig.h"
 #include "engine/RadioRig.h"
 #include "support/MessageLoop.h"
+#include "support/MainUnderTest.h"
 #include "support/ScreenCapture.h"
 #include "support/ScriptedHttpServer.h"
 #include "support/Services.h"
@@ -25,10 +25,10 @@ using test::menuSeparator;
 // Off the air: no stream, no lit button, the deck back on its file.
 void expectIdle (test::RadioControl& r)
 {
-    EXPECT_FALSE (r.main.radioMode);
+    EXPECT_FALSE (r.main.core.radio.on);
     EXPECT_FALSE (r.main.engine.radioMode.load());
     EXPECT_FALSE (r.main.engine.radio.isRunning());
-    EXPECT_EQ (r.main.radioStationIndex, 0);
+    EXPECT_EQ (r.main.core.radio.stationIndex, 0);
     EXPECT_FALSE (r.main.radioButton.getToggleState());
     EXPECT_EQ (r.main.radioButton.getButtonText(), "RADIO");
 }
@@ -66,10 +66,10 @@ TEST (MainComponentRadio, MenuResultsStartAStationStopTheRadioOrDoNothing)
     }
 
     r.main.handleRadioMenuResult (3);
-    EXPECT_TRUE (r.main.radioMode);
+    EXPECT_TRUE (r.main.core.radio.on);
     EXPECT_TRUE (r.main.engine.radioMode.load());
     EXPECT_TRUE (r.main.engine.radio.isRunning());
-    EXPECT_EQ (r.main.radioStationIndex, 2);
+    EXPECT_EQ (r.main.core.radio.stationIndex, 2);
     EXPECT_EQ (r.main.engine.radio.getStationName(), "Test Two");
     EXPECT_TRUE (r.main.radioButton.getToggleState());
     EXPECT_EQ (r.main.radioButton.getButtonText(), "RADIO ON");
@@ -114,8 +114,8 @@ TEST (MainComponentRadio, RadioButtonOpensTheMenuUnderIt)
     ASSERT_NE (popup, nullptr);
     popup->keyPressed (juce::KeyPress (juce::KeyPress::downKey));
     popup->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
-    ASSERT_TRUE (test::runMessageLoopUntil ([&] { return r.main.radioMode; }, 3000));
-    EXPECT_EQ (r.main.radioStationIndex, 0);
+    ASSERT_TRUE (test::runMessageLoopUntil ([&] { return r.main.core.radio.on; }, 3000));
+    EXPECT_EQ (r.main.core.radio.stationIndex, 0);
     EXPECT_TRUE (r.main.radioButton.getToggleState());
     r.main.removeFromDesktop();
 }
@@ -133,8 +133,8 @@ TEST (MainComponentRadio, ChoosingTheCurrentStationRestartsIt)
     EXPECT_TRUE (test::waitFor ([&] { return r.station.opens.load() == 2; }, 2000));
     EXPECT_EQ (r.main.engine.radio.getDisplayText(), "Connecting...");
     EXPECT_FALSE (r.main.engine.radio.buffered.load());
-    EXPECT_TRUE (r.main.radioMode);
-    EXPECT_EQ (r.main.radioStationIndex, 0);
+    EXPECT_TRUE (r.main.core.radio.on);
+    EXPECT_EQ (r.main.core.radio.stationIndex, 0);
 }
 
 TEST (MainComponentRadio, StartingAStationStopsEveryRecording)
@@ -160,55 +160,7 @@ TEST (MainComponentRadio, StartingAStationStopsEveryRecording)
     EXPECT_EQ (r.main.recordClockLabel.findColour (juce::Label::textColourId).getARGB(), 0xffcc2020u);
     EXPECT_TRUE (folder.getChildFile ("master.wav").existsAsFile());
     EXPECT_TRUE (folder.getChildFile ("stems_Mic.wav").existsAsFile());
-    EXPECT_TRUE (r.main.radioMode);
-}
-
-// Playing decks stop as their STOP buttons would: a vinyl stop in vinyl-stop
-// mode, else the player's fade (deck 1's completes once its file plays again).
-TEST (MainComponentRadio, StartingAStationStopsThePlayingDecks)
-{
-    TWH_REQUIRE_DISPLAY();
-    const auto file = test::writeWavFile ("deck.wav", test::toneFile (440.0, 5.0));
-    for (const auto vinylStopMode : { false, true })
-    {
-        SCOPED_TRACE (vinylStopMode ? "vinyl stop" : "fade");
-        test::RadioControl r;
-        r.station.open = Open::hangs;
-        auto& engine = r.main.engine;
-        engine.prepareToPlay (512, 48000.0);
-        engine.vinylStopMode = vinylStopMode;
-        for (auto* player : { &engine.deck1Player, &engine.deck2Player })
-        {
-            ASSERT_TRUE (player->loadFile (file));
-            player->play();
-            ASSERT_TRUE (player->isPlaying());
-        }
-
-        r.main.startRadioStation (0);
-        // Each block once the decks' read-ahead has it, as a device's pace allows:
-        // a fade only moves on while its deck is heard.
-        const auto render = [&] {
-            juce::AudioBuffer<float> device (2, 512);
-            for (int block = 0; block < 20; ++block)
-            {
-                for (auto* player : { &engine.deck1Player, &engine.deck2Player })
-                    test::waitForReadAhead (*player);
-                engine.getNextAudioBlock (juce::AudioSourceChannelInfo (&device, 0, 512));
-            }
-        };
-        if (vinylStopMode)
-        {
-            EXPECT_TRUE (engine.deck1VinylStopActive.load() && engine.deck1StopOnVinylEnd.load());
-            EXPECT_TRUE (engine.deck2VinylStopActive.load() && engine.deck2StopOnVinylEnd.load());
-            continue;
-        }
-        render();
-        EXPECT_FALSE (engine.deck2Player.isPlaying());
-        r.main.stopRadio();
-        render();
-        EXPECT_FALSE (engine.deck1Player.isPlaying());
-        EXPECT_FALSE (engine.deck1VinylStopActive.load() || engine.deck2VinylStopActive.load());
-    }
+    EXPECT_TRUE (r.main.core.radio.on);
 }
 
 TEST (MainComponentRadio, StopRadioWhenIdleIsHarmless)
@@ -219,7 +171,7 @@ TEST (MainComponentRadio, StopRadioWhenIdleIsHarmless)
     expectIdle (r);
     r.main.handleRadioMenuResult (9);
     expectIdle (r);
-    EXPECT_FALSE (r.main.failoverPending);
+    EXPECT_FALSE (r.main.core.radio.failoverPending);
 }
 
 // Deck 1 gets the streamer's text, the radio level and the scope (oldest sample
@@ -264,9 +216,9 @@ TEST (MainComponentRadio, WithoutDeckOneFailoverStillRuns)
     r.main.startRadioStation (0);
     ASSERT_TRUE (test::waitFor ([&] { return r.main.engine.radio.connectFailed.load(); }, 2000));
     r.tickAt (6000.0);
-    EXPECT_TRUE (r.main.failoverPending);
+    EXPECT_TRUE (r.main.core.radio.failoverPending);
     r.tickAt (12500.0);
-    EXPECT_EQ (r.main.radioStationIndex, 1);
+    EXPECT_EQ (r.main.core.radio.stationIndex, 1);
     EXPECT_EQ (r.deck.modeCalls, 0);
 }
 
@@ -276,7 +228,7 @@ TEST (MainComponentRadio, StopAndDestructionReturnWithinASecondWhileConnecting)
     ASSERT_TRUE (StreamDecoder::initialiseNetworking());
     test::ScriptedHttpServer server ({ false, {}, {}, 0, {}, test::ScriptedHttpServer::Ending::hang });
     const auto row = [&] (int i) { return Station { server.url(), "Silent " + juce::String (i), {}, {} }; };
-    auto main = std::make_unique<MainComponent> (StationTable ({ row (0), row (1), row (2) }));
+    auto main = std::make_unique<test::MainUnderTest> (StationTable ({ row (0), row (1), row (2) }));
     main->engine.radio.decoderReady = true;
 
     main->startRadioStation (0);

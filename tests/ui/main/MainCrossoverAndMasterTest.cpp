@@ -5,6 +5,7 @@
 #include "ui/windows/PeerMouse.h"
 #include "engine/TapeDelayTestSupport.h"
 #include "support/ScreenCapture.h"
+#include "support/MainUnderTest.h"
 #include "support/Services.h"
 
 #include <limits>
@@ -38,7 +39,7 @@ float lowBandEchoOf1kHz (TapeDelay& delay)
 
 TEST_F (MainCrossover, SplitsTypedInTheDialogMoveTheEchoBandsOnlyForTheirOwnCorners)
 {
-    MainComponent main;
+    test::MainUnderTest main;
     main.stopTimer();
     auto& delay = main.engine.delay;
     auto& panel = *main.crossoverPanel;
@@ -78,7 +79,7 @@ TEST_F (MainCrossover, ExpandBoxOpensAndClosesTheSectionInTheWindow)
     TWH_REQUIRE_DISPLAY();
     inDarkAndCreamThemes ([] (int theme) {
         double startUpMs = 0.0;
-        MainComponent main (StationTable(), {}, [&] { return startUpMs; });
+        test::MainUnderTest main (StationTable(), {}, [&] { return startUpMs; });
         auto& panel = *main.crossoverPanel;
         ASSERT_TRUE (showOnDisplay (main));
         startUpMs = 3000.0;   // clicks are accepted once the start-up is over
@@ -133,7 +134,7 @@ TEST_F (MainCrossover, ExpandBoxOpensAndClosesTheSectionInTheWindow)
 
 TEST_F (MainMaster, FirstToggleBuildsThePanelForTheTargetsAndEveryToggleShowsTheGainInEffect)
 {
-    MainComponent main;
+    test::MainUnderTest main;
     main.stopTimer();
     EXPECT_EQ (main.masterLimiterPanel, nullptr);
     EXPECT_EQ (main.limiterTargetPanel, nullptr);

@@ -6,6 +6,7 @@
 
 #include "engine/DeviceTestSupport.h"
 #include "support/Services.h"
+#include "support/MainUnderTest.h"
 
 namespace
 {
@@ -19,7 +20,7 @@ protected:
     void SetUp() override
     {
         MainFaceTest::SetUp();
-        main = std::make_unique<MainComponent>();
+        main = std::make_unique<test::MainUnderTest>();
         auto scripted = std::make_unique<ScriptedRecordingDialogs>();
         dialogs = scripted.get();
         main->recordingDialogs = std::move (scripted);

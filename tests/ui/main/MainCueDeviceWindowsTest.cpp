@@ -7,6 +7,7 @@
 #include "engine/DeviceTestSupport.h"
 #include "engine/JackDeviceList.h"
 #include "support/Services.h"
+#include "support/MainUnderTest.h"
 
 namespace
 {
@@ -21,7 +22,7 @@ TEST_F (CueDeviceWindows, NoDevicesOpensTheInformationBoxAndNoMenu)
 {
     TWH_REQUIRE_DISPLAY();
     const test::DisplayTurn turn;
-    MainComponent main;
+    test::MainUnderTest main;
     test::useFakeDevices (main.engine.cueOutput, {});
     ASSERT_TRUE (showInFront (main));
 
@@ -41,7 +42,7 @@ TEST_F (CueDeviceWindows, ExtDeviceOpensTheMenuOnlyWithoutARunningCueDevice)
 {
     TWH_REQUIRE_DISPLAY();
     const test::DisplayTurn turn;
-    MainComponent main;
+    test::MainUnderTest main;
     test::useFakeDevices (main.engine.cueOutput, { { "headphones", 48000.0, 512, 0, 2 }, { "monitors", 48000.0, 512, 0, 2 } });
     ASSERT_TRUE (showInFront (main));
 
@@ -65,7 +66,7 @@ TEST_F (CueDeviceWindows, ExtDeviceOpensTheMenuOnlyWithoutARunningCueDevice)
 TEST (CueDeviceMenuJack, ListsAndOpensTheServersOutputs)
 {
     TWH_REQUIRE_JACK();
-    MainComponent main;
+    test::MainUnderTest main;
     auto& cue = main.engine.cueOutput;
     ASSERT_TRUE (test::listJackDevices (cue));
     const auto names = cue.getAvailableDevices();

@@ -61,7 +61,7 @@ TEST_F (MainDeckLoads, SingleDeckViewCuesTheFirstTrackAndStartsTheNext)
     const auto first = wav ("first.wav"), second = wav ("second.wav");
     main->loadDeckDirect (0, first);
     ASSERT_TRUE (test::runMessageLoopUntil ([&] { return deck (0).loadedFileName == "first.wav"; }));
-    EXPECT_TRUE (main->deck1LoadedOnce);
+    EXPECT_TRUE (main->core.loads.deck1LoadedOnce);
     EXPECT_FALSE (player (0).isPlaying());
 
     main->loadDeckDirect (0, second);
@@ -80,7 +80,7 @@ TEST_F (MainDeckLoads, VinylModeReplacesAfterTheStopAndShowsOnlyWhatLoaded)
 {
     main->singleDeckView = true;
     main->vinylStopMode = true;
-    main->deck1LoadedOnce = true;
+    main->core.loads.deck1LoadedOnce = true;
     const auto old = wav ("old.wav"), next = wav ("next.wav");
     const auto unreadable = test::homeFile ("unreadable.wav");
     ASSERT_TRUE (unreadable.replaceWithText ("RIFF but not really"));

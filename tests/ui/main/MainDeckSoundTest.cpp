@@ -3,6 +3,7 @@
 #include "app/SamplePadsFile.h"
 #include "engine/PadRig.h"
 #include "support/MessageLoop.h"
+#include "support/MainUnderTest.h"
 
 #include <limits>
 
@@ -16,7 +17,7 @@ void setToggle (juce::Button& button, bool on) { button.setToggleState (on, juce
 
 TEST_F (MainDeckSound, PhaserControlsDriveEachDecksOwnPhaser)
 {
-    MainComponent main;
+    test::MainUnderTest main;
     struct Deck { PlayerPanel& panel; Phaser& phaser; Phaser& other; };
     for (const auto d : { Deck { *main.deck1Panel, main.engine.deck1Phaser, main.engine.deck2Phaser },
                           Deck { *main.deck2Panel, main.engine.deck2Phaser, main.engine.deck1Phaser } })
@@ -51,7 +52,7 @@ TEST_F (MainDeckSound, PhaserControlsDriveEachDecksOwnPhaser)
 // repeating values): the release leaves PHASER as the performer had it.
 TEST_F (MainDeckSound, PhasePressedTwiceStillReleasesToPhaserOff)
 {
-    MainComponent main;
+    test::MainUnderTest main;
     auto& panel = *main.deck1Panel;
     panel.setPhase (true);
     panel.setPhase (true);
@@ -63,7 +64,7 @@ TEST_F (MainDeckSound, PhasePressedTwiceStillReleasesToPhaserOff)
 
 TEST_F (MainDeckSound, PadSectionSetsTheBusLevelAndEachDeckRestoresItsOwnSend)
 {
-    MainComponent main;
+    test::MainUnderTest main;
     auto& engine = main.engine;
     move (*main.deck1Panel->padVolumeKnob, 0.35);
     EXPECT_FLOAT_EQ (engine.samplePads.masterVolume.load(), 0.35f);
@@ -87,7 +88,7 @@ TEST_F (MainDeckSound, PadSectionSetsTheBusLevelAndEachDeckRestoresItsOwnSend)
 
 TEST_F (MainDeckSound, DeckOnesVolumeSetsTheRadioLevelInRadioMode)
 {
-    MainComponent main;
+    test::MainUnderTest main;
     auto& engine = main.engine;
     main.deck1Panel->volumeSlider.setValue (0.5, juce::sendNotificationSync);
     EXPECT_FLOAT_EQ (engine.radioVolume.load(), 1.0f);
@@ -111,7 +112,7 @@ TEST_F (MainDeckSound, DeckPadButtonsShowThePadsOfThePadFile)
         ASSERT_TRUE (bank.loadPad (3, sound));
         ASSERT_TRUE (writeSamplePadsFile (bank));
     }
-    MainComponent main;
+    test::MainUnderTest main;
     ASSERT_TRUE (test::runMessageLoopUntil ([&] { return ! main.padLoader->isBusy(); }));
     for (auto* panel : { main.deck1Panel.get(), main.deck2Panel.get() })
     {

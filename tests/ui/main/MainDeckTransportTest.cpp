@@ -13,11 +13,11 @@ TEST_F (MainDeckTransport, PlayOnDeck2LeavesTheRadioAndPlaysDeck2)
     player (1).stop();
     render (20);
     main->startRadioStation (0);
-    ASSERT_TRUE (main->radioMode);
+    ASSERT_TRUE (main->core.radio.on);
     ASSERT_TRUE (deck (0).isInRadioMode());
 
     clickPlay (1);
-    EXPECT_FALSE (main->radioMode);
+    EXPECT_FALSE (main->core.radio.on);
     EXPECT_FALSE (engine().radioMode.load());
     EXPECT_FALSE (deck (0).isInRadioMode());
     EXPECT_FALSE (main->radioButton.getToggleState());
@@ -65,7 +65,7 @@ TEST_F (MainDeckTransport, PauseOnDeck1InRadioModeLeavesTheRadioWithAVinylStopIn
         main->startRadioStation (1);
         deck (0).playButton.setToggleState (true, juce::dontSendNotification);   // radio: the timer leaves PLAY alone
         click (deck (0).playButton);
-        EXPECT_FALSE (main->radioMode);
+        EXPECT_FALSE (main->core.radio.on);
         EXPECT_FALSE (engine().radioMode.load());
         EXPECT_EQ (engine().deck1VinylStopActive.load(), vinyl);
         renderUntil ([&] { return ! engine().deck1VinylStopActive.load(); });
@@ -90,19 +90,19 @@ TEST_F (MainDeckTransport, NextAndRestartStepThroughTheStationsInRadioMode)
     for (int i = 0; i < 3; ++i)
     {
         click (deck (0).nextButton);
-        stations.push_back (main->radioStationIndex);
+        stations.push_back (main->core.radio.stationIndex);
     }
     for (int i = 0; i < 3; ++i)
     {
         click (deck (0).restartButton);
-        stations.push_back (main->radioStationIndex);
+        stations.push_back (main->core.radio.stationIndex);
     }
     EXPECT_EQ (stations, (std::vector<int> { 1, 2, 0, 2, 1, 0 }));
 
     // Outside radio mode NEXT starts no station.
     main->stopRadio();
     click (deck (0).nextButton);
-    EXPECT_FALSE (main->radioMode);
+    EXPECT_FALSE (main->core.radio.on);
 }
 
 TEST_F (MainDeckTransport, OneDeckOnCueAtATime)

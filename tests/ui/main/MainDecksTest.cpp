@@ -3,6 +3,7 @@
 
 #include "engine/RadioRig.h"
 #include "support/ScreenCapture.h"
+#include "support/MainUnderTest.h"
 #include "support/Services.h"
 #include "ui/look/WidgetTestSupport.h"
 
@@ -47,7 +48,7 @@ Rect layoutDeckArea (const MainComponent& main)
 
 TEST_F (MainDecks, DeckContainerTakesTheLayoutsDeckAreaAndStartsWithDeckOneAlone)
 {
-    MainComponent main;
+    test::MainUnderTest main;
     ASSERT_NE (main.deckContainer, nullptr);
     EXPECT_EQ (main.deckContainer->getParentComponent(), &main);
     EXPECT_EQ (main.deckContainer->getBounds(), layoutDeckArea (main));
@@ -80,7 +81,7 @@ TEST_F (MainDecks, DeckContainerTakesTheLayoutsDeckAreaAndStartsWithDeckOneAlone
 // Each deck's meter reads its own deck's published level.
 TEST_F (MainDecks, DeckMetersReadTheirOwnDecksLevels)
 {
-    MainComponent main;
+    test::MainUnderTest main;
     main.engine.deck1Meters.left = 0.25f;
     main.engine.deck1Meters.right = 0.5f;
     main.engine.deck2Meters.left = 0.75f;
@@ -104,7 +105,7 @@ TEST_F (MainDecks, LimiterLightsBothLampsAndRepaintsEachDeckOnlyWhenItsStateFlip
 {
     TWH_REQUIRE_DISPLAY();
     const test::DisplayTurn turn;
-    MainComponent main;
+    test::MainUnderTest main;
     showTwoDecks (main, true);
     PaintCounter probe1, probe2, marker, control;
     for (auto [panel, probe] : { std::pair { main.deck1Panel.get(), &probe1 }, { main.deck2Panel.get(), &probe2 } })
@@ -215,7 +216,7 @@ TEST_F (MainDecks, FailedStationShowsTheNoticeOnDeckOne)
     r.main.startRadioStation (0);
     ASSERT_TRUE (test::waitFor ([&] { return r.main.engine.radio.connectFailed.load(); }, 3000));
     r.tickAt (6000.0);
-    ASSERT_TRUE (r.main.failoverPending);
+    ASSERT_TRUE (r.main.core.radio.failoverPending);
     EXPECT_TRUE (deck.radioMode);
     EXPECT_EQ (deck.fileNameLabel.getText(), "STATION UNAVAILABLE");
     EXPECT_TRUE (deck.waveformDisplay->getRadioText().startsWith ("Test Zero is currently unavailable"));

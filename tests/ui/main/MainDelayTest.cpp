@@ -8,6 +8,7 @@
 #include "ui/effects/DelayPanel.h"
 #include "ui/main/SectionRuleCases.h"
 #include "support/Services.h"
+#include "support/MainUnderTest.h"
 
 namespace
 {
@@ -25,7 +26,7 @@ TEST_F (MainDelay, FoldBoxOpensTheDelayRowAndTheRuleFoldsTheRest)
     TWH_REQUIRE_DISPLAY();
     const test::DisplayTurn turn;
     test::StartUpClock clock;
-    MainComponent main { StationTable(), {}, clock.source() };
+    test::MainUnderTest main { StationTable(), {}, clock.source() };
     ASSERT_TRUE (showOnDisplay (main));
     clock.ms = 1.0e6;
     ASSERT_TRUE (test::runMessageLoopUntil ([&] { return test::acceptsClicks (main); }, 5000));
@@ -56,7 +57,7 @@ TEST_F (MainDelay, FoldBoxOpensTheDelayRowAndTheRuleFoldsTheRest)
 
 TEST_F (MainDelay, SectionRuleOpensAndFoldsTheDelayPanel)
 {
-    MainComponent main;
+    test::MainUnderTest main;
     main.stopTimer();
     for (const auto& c : test::sectionRuleCases())
     {
@@ -77,7 +78,7 @@ TEST_F (MainDelay, SectionRuleOpensAndFoldsTheDelayPanel)
 
 TEST_F (MainDelay, MeterShowsTheEngineDelayLevel)
 {
-    MainComponent main;
+    test::MainUnderTest main;
     main.stopTimer();
     main.engine.delayLevel = 0.37f;
     ASSERT_TRUE (main.delayPanel->levelSource);
@@ -88,7 +89,7 @@ TEST_F (MainDelay, MeterShowsTheEngineDelayLevel)
 
 TEST_F (MainDelay, FeedbackReachesTheEchoAndTheKnobWithoutASecondNotification)
 {
-    MainComponent main;
+    test::MainUnderTest main;
     main.stopTimer();
     auto& panel = *main.delayPanel;
     int notifications = 0;

@@ -2,6 +2,7 @@
 
 #include "ui/windows/PeerMouse.h"
 #include "support/ScreenCapture.h"
+#include "support/MainUnderTest.h"
 #include "support/Services.h"
 #include "ui/look/PaletteColours.h"
 #include "ui/main/StartAppearance.h"
@@ -41,7 +42,7 @@ bool closes (MainComponent& main)
 
 TEST_F (DrawStyleEditor, MenuItemOpensItInTheMiddleAndClosesItWithoutSaving)
 {
-    MainComponent main;
+    test::MainUnderTest main;
     SettingsFile::location().deleteFile();
     main.handleSettingsMenuResult (406);
     ASSERT_NE (main.drawStylePanel, nullptr);
@@ -63,7 +64,7 @@ TEST_F (DrawStyleEditor, MenuItemOpensItInTheMiddleAndClosesItWithoutSaving)
 
 TEST_F (DrawStyleEditor, CreamRecoloursDotsSlidersAtOnce)
 {
-    MainComponent main;
+    test::MainUnderTest main;
     const auto sliders = dotsSliders (main);
     ASSERT_FALSE (sliders.empty());
     applyTheme (5);
@@ -101,7 +102,7 @@ TEST_F (DrawStyleEditor, DoneStoresTheCustomThemeOnlyAfterAnEdit)
         }
         const auto before = SettingsFile::location().loadFileAsString();
 
-        MainComponent main;
+        test::MainUnderTest main;
         main.toggleDrawStylePanel();
         auto& panel = *main.drawStylePanel;
         if (c.edit)
@@ -168,7 +169,7 @@ TEST_F (DrawStyleEditor, LooksAsStoredInDarkAndCreamCustomThemes)
 {
     TWH_REQUIRE_DISPLAY();
     inDarkAndCreamThemes ([] (int theme) {
-        MainComponent main;
+        test::MainUnderTest main;
         main.toggleDrawStylePanel();
         if (theme == 0)
             main.drawStylePanel->startFromTheme (0);   // BLACK, as Custom

@@ -7,6 +7,7 @@
 #include "ui/windows/PeerMouse.h"
 #include "ui/main/SectionRuleCases.h"
 #include "support/ScreenCapture.h"
+#include "support/MainUnderTest.h"
 #include "support/Services.h"
 
 namespace
@@ -28,7 +29,7 @@ TEST_F (MainEqualiser, FoldBoxOpensTheEqualiserAtTheFootOfTheColumnAndFoldsItAga
     TWH_REQUIRE_DISPLAY();
     const test::DisplayTurn turn;
     test::StartUpClock clock;
-    MainComponent main { StationTable(), {}, clock.source() };
+    test::MainUnderTest main { StationTable(), {}, clock.source() };
     ASSERT_TRUE (showOnDisplay (main));
     clock.ms = 1.0e6;
     ASSERT_TRUE (test::runMessageLoopUntil ([&] { return test::acceptsClicks (main); }, 5000));
@@ -64,7 +65,7 @@ TEST_F (MainEqualiser, FoldBoxOpensTheEqualiserAtTheFootOfTheColumnAndFoldsItAga
 
 TEST_F (MainEqualiser, SectionRuleOnTheMainComponent)
 {
-    MainComponent main;
+    test::MainUnderTest main;
     main.stopTimer();
     for (const auto& c : test::sectionRuleCases())
     {
@@ -91,7 +92,7 @@ TEST_F (MainEqualiser, SectionRuleOnTheMainComponent)
 
 TEST_F (MainEqualiser, TrimsWriteTheCrossoverBandGainsOnly)
 {
-    MainComponent main;
+    test::MainUnderTest main;
     main.stopTimer();
     auto& gains = main.engine.crossover.bandGainDb;
     const float moved[] = { -7.5f, 3.0f, -12.0f, 12.0f };

@@ -1,6 +1,7 @@
 #include "ui/main/MainFaceRig.h"
 
 #include "support/ScreenCapture.h"
+#include "support/MainUnderTest.h"
 #include "support/Services.h"
 #include "support/TimeAllowance.h"
 
@@ -37,13 +38,13 @@ TEST_F (Face, RadioBoxIsFilledGreenInRadioMode)
 {
     TWH_REQUIRE_DISPLAY();
     const test::DisplayTurn turn;
-    MainComponent main;
+    test::MainUnderTest main;
     ASSERT_TRUE (showOnDisplay (main));
     // Inside RADIO's box, left of the button; and a point of the header outside any box.
     const juce::Point<int> inBox { main.radioButton.getX() - 3, 28 }, outside { main.radioButton.getX() - 20, 28 };
     const auto off = test::captureUntil (main, { 40, 40 }, [] (const juce::Image&) { return true; });
 
-    main.radioMode = true;
+    main.core.radio.on = true;
     main.repaint();
     const auto on = test::captureUntil (main, { 40, 40 }, [&] (const juce::Image& image) {
         return image.getPixelAt (inBox.x, inBox.y) != off.getPixelAt (inBox.x, inBox.y);
@@ -62,7 +63,7 @@ TEST_F (Face, RecAndRadioDotsPulseAndNothingElseInTheHeaderChanges)
 {
     TWH_REQUIRE_DISPLAY();
     const test::DisplayTurn turn;
-    MainComponent main;
+    test::MainUnderTest main;
     main.recButton.setToggleState (true, juce::dontSendNotification);
     main.radioButton.setToggleState (true, juce::dontSendNotification);
     ASSERT_TRUE (showOnDisplay (main));

@@ -6,6 +6,7 @@
 #include "ui/look/LearnHighlight.h"
 #include "ui/look/Palette.h"
 #include "ui/main/MainComponent.h"
+#include "support/MainUnderTest.h"
 
 #include "support/MessageLoop.h"
 #include "support/ScreenCapture.h"
@@ -154,7 +155,7 @@ protected:
             if (theme != 0)
                 startInTheme (theme);
             const DisplayTurn turn;
-            MainComponent main;
+            test::MainUnderTest main;
             if (prepare)
                 prepare (main);
             const auto reference = referenceStem + juce::String (theme) + ".png";
@@ -198,7 +199,7 @@ protected:
 
     static std::unique_ptr<MainComponent> makeMain()
     {
-        return std::make_unique<MainComponent> (StationTable(), std::function<double()> {},
+        return std::make_unique<test::MainUnderTest> (StationTable(), std::function<double()> {},
                                                 [reads = 0]() mutable { return reads++ == 0 ? 0.0 : 1.0e9; });
     }
 

@@ -10,6 +10,7 @@
 #include "ui/effects/SirenPanel.h"
 
 #include "support/MessageLoop.h"
+#include "support/MainUnderTest.h"
 #include "support/OfflineRender.h"
 #include "support/Signals.h"
 
@@ -363,7 +364,7 @@ TEST_F (MainGestures, DelayedStepsDoNothingOnceTheComponentIsGone)
     for (const auto gesture : { 0, 1 })
     {
         SCOPED_TRACE (gesture);
-        auto going = std::make_unique<MainComponent>();
+        auto going = std::make_unique<test::MainUnderTest>();
         going->engine.delay.setDelayMs (375.0f);
         if (gesture == 0)
         {

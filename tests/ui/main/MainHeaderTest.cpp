@@ -3,6 +3,7 @@
 #include "app/SamplePadsFile.h"
 #include "engine/PadRig.h"
 #include "support/MessageLoop.h"
+#include "support/MainUnderTest.h"
 
 #include <optional>
 
@@ -39,7 +40,7 @@ void expectColour (const juce::Component& c, int id, Colour expected, const char
 
 TEST_F (Header, EveryControlHasItsTextTooltipFaceColoursAndStartingState)
 {
-    MainComponent main;
+    test::MainUnderTest main;
     const Expected table[] = {
         { &main.playlistButton, "PLAYLIST", "Show/hide the playlist panel", false, "header", {}, {}, {}, {}, "view_playlist", false },
         { &main.masterButton, "MASTER", "Show/hide the master output panel (stereo VU meters + master gain)", false, "header", {}, 0xffffffff, {}, {}, nullptr, false },
@@ -87,7 +88,7 @@ TEST_F (Header, EveryControlHasItsTextTooltipFaceColoursAndStartingState)
 
 TEST_F (Header, CueBoxStartsAtCueOffAndTheClockIsHiddenRed)
 {
-    MainComponent main;
+    test::MainUnderTest main;
     auto& box = main.cueModeBox;
     ASSERT_EQ (box.getNumItems(), 3);
     const std::pair<juce::String, int> items[] = { { "CUE OFF", 1 }, { "SPLIT L/R", 2 }, { "EXT DEVICE", 3 } };
@@ -115,7 +116,7 @@ TEST_F (Header, CueBoxStartsAtCueOffAndTheClockIsHiddenRed)
 TEST_F (Header, RadioTakesTheGreenOfTheThemeInSettingsBeforeTheHeaderIsBuilt)
 {
     writeSettings ("uiTheme=\"Custom\" customPalette=\"green:ff123456;text:ff654321;\"");
-    MainComponent main;
+    test::MainUnderTest main;
     EXPECT_EQ (Palette::currentTheme(), 6);
     for (const auto id : { juce::TextButton::buttonColourId, juce::TextButton::buttonOnColourId, juce::TextButton::textColourOffId })
         EXPECT_EQ (main.radioButton.findColour (id).getARGB(), 0xff123456u);
@@ -124,7 +125,7 @@ TEST_F (Header, RadioTakesTheGreenOfTheThemeInSettingsBeforeTheHeaderIsBuilt)
 
 TEST_F (Header, WindowLaysOutTheThreeGroupsAndHidesTheMenuOnlyControls)
 {
-    MainComponent main;
+    test::MainUnderTest main;
     ASSERT_EQ (main.getBounds(), juce::Rectangle<int> (0, 0, 1440, 800));
     for (auto* shown : std::initializer_list<juce::Component*> {
              &main.settingsButton, &main.midiLearnButton, &main.keyAssignButton, &main.micButton, &main.lineButton,
@@ -153,7 +154,7 @@ TEST_F (Header, WindowLaysOutTheThreeGroupsAndHidesTheMenuOnlyControls)
 
 TEST_F (Header, ShownClockMakesRoomBesideRec)
 {
-    MainComponent main;
+    test::MainUnderTest main;
     const auto sessionBefore = main.sessionButton.getX();
     main.recordClockLabel.setText ("00:00", juce::dontSendNotification);
     main.recordClockLabel.setVisible (true);
@@ -168,7 +169,7 @@ TEST_F (Header, ShownClockMakesRoomBesideRec)
 
 TEST_F (Header, CompactModeMovesOnlyTheCompactPlayer)
 {
-    MainComponent main;
+    test::MainUnderTest main;
     std::vector<juce::Rectangle<int>> before;
     for (auto* child : main.getChildren())
         before.push_back (child->getBounds());
@@ -196,7 +197,7 @@ TEST_F (Header, PadsOfThePadFileAreLoadedAtStartAndSavedBack)
         ASSERT_TRUE (bank.loadPad (2, sound));
         ASSERT_TRUE (writeSamplePadsFile (bank));
     }
-    MainComponent main;
+    test::MainUnderTest main;
     // Read in the background: the window does not wait for it.
     ASSERT_TRUE (test::runMessageLoopUntil ([&] { return ! main.padLoader->isBusy(); }));
     EXPECT_TRUE (main.engine.samplePads.pads[2].loaded.load());

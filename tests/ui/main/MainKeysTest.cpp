@@ -4,6 +4,7 @@
 // The keyboard state is scripted; every poll is a timer tick the test runs.
 
 #include "ui/main/MainFaceRig.h"
+#include "support/MainUnderTest.h"
 
 #include "app/AppFolders.h"
 
@@ -49,7 +50,7 @@ TEST_F (MainKeys, TheMainComponentTakesExactlyTheMappedKeysAndEveryKeyOfAnArmedA
     {
         SCOPED_TRACE (c.name);
         getMidiMappingsFile().deleteFile();   // an earlier case's assignment stays out
-        MainComponent main;
+        test::MainUnderTest main;
         ScriptedKeys keys (main.midiMapper);
         main.midiMapper.keyMappings['q'] = "d1_dub";
         main.midiMapper.keyMappings[juce::KeyPress::F5Key] = "d1_loop";
@@ -66,7 +67,7 @@ TEST_F (MainKeys, TheMainComponentTakesExactlyTheMappedKeysAndEveryKeyOfAnArmedA
 
 TEST_F (MainKeys, AKeyAssignedByClickIsToastedSavedAndPlayedByThePoll)
 {
-    MainComponent main;
+    test::MainUnderTest main;
     ScriptedKeys keys (main.midiMapper);
     auto* play = main.deck1Panel->findControlForParam ("playstop");
     ASSERT_NE (play, nullptr);
@@ -91,7 +92,7 @@ TEST_F (MainKeys, AKeyAssignedByClickIsToastedSavedAndPlayedByThePoll)
 
 TEST_F (MainKeys, AKeyHeldTwoSecondsWithAutoRepeatHoldsItsTargetOnce)
 {
-    MainComponent main;
+    test::MainUnderTest main;
     ScriptedKeys keys (main.midiMapper);
     std::vector<float> writes;
     main.midiMapper.registerTarget ("held", "Held", [&] (float x) { writes.push_back (x); }, [] { return 0.0f; }, false,

@@ -5,6 +5,7 @@
 #include "ui/main/ScriptedRecordingDialogs.h"
 
 #include "support/FilePermissions.h"
+#include "support/MainUnderTest.h"
 
 namespace
 {
@@ -14,7 +15,7 @@ const juce::Time heldTime (2026, 11, 13, 9, 30, 15);
 
 struct AuditRig
 {
-    MainComponent main;
+    test::MainUnderTest main;
     ScriptedRecordingDialogs* dialogs = nullptr;
 
     AuditRig()

@@ -4,6 +4,7 @@
 // highlights around unmapped controls pulse, so only the badges are compared.
 
 #include "ui/main/MainFaceRig.h"
+#include "support/MainUnderTest.h"
 
 #include "ui/main/LearnBadge.h"
 
@@ -63,7 +64,7 @@ TEST_F (MainLearnBadgeLook, ArmedLearnModesBadgeTheMappedControls)
     {
         SCOPED_TRACE (c.name);
         inDarkAndCreamThemes ([&] (int theme) {
-            MainComponent main;
+            test::MainUnderTest main;
             c.prepare (main);
             auto* control = main.deck1Panel->findControlForParam (c.param);
             ASSERT_NE (control, nullptr);
@@ -81,7 +82,7 @@ TEST_F (MainLearnBadgeLook, ArmedLearnModesBadgeTheMappedControls)
 TEST_F (MainLearnBadgeLook, TheToastAfterTheFlashShowsTheLearntTarget)
 {
     inDarkAndCreamThemes ([&] (int theme) {
-        MainComponent main;
+        test::MainUnderTest main;
         const juce::uint32 now = 500000;
         main.learnClock = [now] { return now; };
         main.toastText = "DECK 1 VOL  ->  CC 7  ch 0";

@@ -2,6 +2,7 @@
 // for, which learn the click arms, and how MIDI LEARN and KEY ASSIGN hand over.
 
 #include "ui/main/MainFaceRig.h"
+#include "support/MainUnderTest.h"
 
 #include "ui/effects/ReverbPanel.h"
 #include "ui/effects/SirenPanel.h"
@@ -40,7 +41,7 @@ const ClickCase clickCases[] = {
 
 TEST_F (MainLearn, AClickWithMidiLearnOnResolvesTheControlAndArmsOnlyRegisteredTargets)
 {
-    MainComponent main;
+    test::MainUnderTest main;
     main.toggleMasterDrawer();   // the limiter's controls exist from here on
     for (const auto& c : clickCases)
     {
@@ -64,7 +65,7 @@ TEST_F (MainLearn, AClickWithMidiLearnOnResolvesTheControlAndArmsOnlyRegisteredT
 
 TEST_F (MainLearn, LimiterControlsAreInTheMapOnlyOnceTheMasterDrawerOpened)
 {
-    MainComponent main;
+    test::MainUnderTest main;
     main.rebuildLearnControlMap();
     const auto before = main.learnControlMap.size();
     main.toggleMasterDrawer();
@@ -75,7 +76,7 @@ TEST_F (MainLearn, LimiterControlsAreInTheMapOnlyOnceTheMasterDrawerOpened)
 
 TEST_F (MainLearn, AClickThatNamesNothingKeepsTheModeArmedForTheNextClick)
 {
-    MainComponent main;
+    test::MainUnderTest main;
     switchOn (main.midiLearnButton, true);
     main.handleLearnClick (&main);
     main.handleLearnClick (nullptr);
@@ -89,7 +90,7 @@ TEST_F (MainLearn, AClickThatNamesNothingKeepsTheModeArmedForTheNextClick)
 
 TEST_F (MainLearn, KeyAssignOnCancelsAWaitingLearnAndMidiLearnOnEndsKeyAssign)
 {
-    MainComponent main;
+    test::MainUnderTest main;
     switchOn (main.midiLearnButton, true);
     main.handleLearnClick (main.deck1Panel->findControlForParam ("vol"));
     const auto generation = main.midiMapper.learnGeneration.load();
@@ -111,7 +112,7 @@ TEST_F (MainLearn, KeyAssignOnCancelsAWaitingLearnAndMidiLearnOnEndsKeyAssign)
 
 TEST_F (MainLearn, KeyAssignArmsOnlyButtonsAndOutlivesItsButtonSwitchedOff)
 {
-    MainComponent main;
+    test::MainUnderTest main;
     switchOn (main.keyAssignButton, true);
     main.handleLearnClick (main.deck1Panel->findControlForParam ("vol"));
     EXPECT_FALSE (main.midiMapper.keyLearning) << "a knob takes no key";
@@ -130,7 +131,7 @@ TEST_F (MainLearn, KeyAssignArmsOnlyButtonsAndOutlivesItsButtonSwitchedOff)
 
 TEST_F (MainLearn, AMapEntryWhoseControlWasDeletedIsSkippedNotRead)
 {
-    MainComponent main;
+    test::MainUnderTest main;
     auto gone = std::make_unique<juce::Component>();
     auto* const address = gone.get();
     main.learnControlMap[address] = { address, "d1_vol" };
@@ -146,7 +147,7 @@ TEST_F (MainLearn, AMapEntryWhoseControlWasDeletedIsSkippedNotRead)
 
 TEST_F (MainLearn, PredicatesReportMappingsOfTheResolvedTarget)
 {
-    MainComponent main;
+    test::MainUnderTest main;
     main.rebuildLearnControlMap();
     auto* volume = main.deck1Panel->findControlForParam ("vol");
     auto* play = main.deck1Panel->findControlForParam ("playstop");

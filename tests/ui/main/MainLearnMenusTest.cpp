@@ -8,6 +8,7 @@
 
 #include "app/AppFolders.h"
 #include "support/ScriptedMidiDevices.h"
+#include "support/MainUnderTest.h"
 #include "support/Services.h"
 
 namespace
@@ -101,7 +102,7 @@ std::shared_ptr<test::ScriptedMidiRecord> scriptDevices (MainComponent& main, in
 
 TEST_F (LearnMenus, LearnMenuListsEveryTargetByGroupWithItsMappingAndNumbersMatchTheIds)
 {
-    MainComponent main;
+    test::MainUnderTest main;
     int calls = 0;
     registerExtraTargets (main.midiMapper, calls);
     mapController (main.midiMapper, "d1_vol", 7, 0);
@@ -151,7 +152,7 @@ TEST_F (LearnMenus, LearnMenuListsEveryTargetByGroupWithItsMappingAndNumbersMatc
 
 TEST_F (LearnMenus, KeyMenuListsOnlyButtonTargetsWithTheirKeys)
 {
-    MainComponent main;
+    test::MainUnderTest main;
     int calls = 0;
     registerExtraTargets (main.midiMapper, calls);
     main.midiMapper.keyMappings['a'] = "siren_trigger";
@@ -177,7 +178,7 @@ TEST_F (LearnMenus, KeyMenuListsOnlyButtonTargetsWithTheirKeys)
 
 TEST_F (LearnMenus, HeaderCountsTheOpenInputs)
 {
-    MainComponent main;
+    test::MainUnderTest main;
     auto devices = scriptDevices (main, 2);
     main.midiMapper.openMidiInputs();
     std::vector<juce::String> ids;
@@ -195,7 +196,7 @@ int numberOf (MainComponent& main, const juce::String& id, std::vector<juce::Str
 
 TEST_F (LearnMenus, AnUnmappedTargetArmsItsLearnAndOtherNumbersDoNothing)
 {
-    MainComponent main;
+    test::MainUnderTest main;
     std::vector<juce::String> ids;
     const auto trim = numberOf (main, "d2_trim", ids);
     for (const auto nothing : { 0, -1, (int) ids.size() + 1, 8999, 9003 })
@@ -217,7 +218,7 @@ TEST_F (LearnMenus, AnUnmappedTargetArmsItsLearnAndOtherNumbersDoNothing)
 
 TEST_F (LearnMenus, RelearnDropsOnlyTheFirstMappingAndTheLearnReplacesTheRest)
 {
-    MainComponent main;
+    test::MainUnderTest main;
     mapController (main.midiMapper, "d1_vol", 7, 0);
     mapController (main.midiMapper, "d1_vol", 8, 0);
     main.handleMidiRowMenuResult ("d1_vol", 1);
@@ -237,7 +238,7 @@ TEST_F (LearnMenus, RelearnDropsOnlyTheFirstMappingAndTheLearnReplacesTheRest)
 
 TEST_F (LearnMenus, ClearingTheLastMappingOrKeyKeepsTheFileButClearAllWritesIt)
 {
-    MainComponent main;
+    test::MainUnderTest main;
     mapController (main.midiMapper, "d1_vol", 7, 0);
     main.midiMapper.keyMappings['p'] = "d1_playstop";
     main.saveMidiMappings (false);
@@ -277,7 +278,7 @@ TEST_F (LearnMenus, ClearingTheLastMappingOrKeyKeepsTheFileButClearAllWritesIt)
 
 TEST_F (LearnMenus, KeyItemsArmTheAssignmentAndReassignDropsEveryKeyOfTheTarget)
 {
-    MainComponent main;
+    test::MainUnderTest main;
     std::vector<juce::String> ids;
     const auto play = numberOf (main, "d2_playstop", ids, true);
     ASSERT_GT (play, 0);
@@ -299,7 +300,7 @@ TEST_F (LearnMenus, KeyItemsArmTheAssignmentAndReassignDropsEveryKeyOfTheTarget)
 TEST_F (LearnMenus, RefreshReopensTheDevicesAHundredMillisecondsLaterAndNeverOnceTheComponentIsGone)
 {
     test::StartUpClock startUp;   // held at 0: only the menu opens devices here
-    auto main = std::make_unique<MainComponent> (StationTable(), std::function<double()>(), startUp.source());
+    auto main = std::make_unique<test::MainUnderTest> (StationTable(), std::function<double()>(), startUp.source());
     juce::uint32 now = 1000;
     main->learnClock = [&now] { return now; };
     auto devices = scriptDevices (*main, 1);
@@ -322,7 +323,7 @@ TEST_F (LearnMenus, MenusShowOnTheDisplay)
 {
     TWH_REQUIRE_DISPLAY();
     const test::DisplayTurn turn;
-    MainComponent main;
+    test::MainUnderTest main;
     main.setSize (1200, 800);
     main.addToDesktop (0);
     main.setVisible (true);

@@ -8,6 +8,7 @@
 
 #include "app/AppFolders.h"
 #include "support/MessageLoop.h"
+#include "support/MainUnderTest.h"
 #include "support/RepaintRecorder.h"
 
 namespace
@@ -59,7 +60,7 @@ TEST_F (MainLearnOverlay, ALearntControllerOrNoteToastsItsTargetWithTheNumbersTh
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        MainComponent main;
+        test::MainUnderTest main;
         main.midiMapper.startLearn (c.id);
         main.midiMapper.handleIncomingMidiMessage (nullptr, c.message);
         ASSERT_TRUE (test::runMessageLoopUntil ([&] { return main.toastText.isNotEmpty(); }));
@@ -81,7 +82,7 @@ TEST_F (MainLearnOverlay, TargetIdsBecomeGroupWordsAndUpperCaseWords)
 
 TEST_F (MainLearnOverlay, AnAssignedKeyToastsItsCapitalLetter)
 {
-    MainComponent main;
+    test::MainUnderTest main;
     main.handleKeyAssigned ("siren_trigger", 'a');
     EXPECT_EQ (main.toastText, "SIREN TRIGGER  ->  KEY A");
     EXPECT_FALSE (keyAssignModeOn);
@@ -90,7 +91,7 @@ TEST_F (MainLearnOverlay, AnAssignedKeyToastsItsCapitalLetter)
 
 TEST_F (MainLearnOverlay, TheToastIsAtLeast200WideCentredAndOverhangsANarrowWindow)
 {
-    MainComponent main;
+    test::MainUnderTest main;
     main.setSize (1000, 600);
     main.toastText = "A";
     auto area = main.toastArea();
@@ -112,7 +113,7 @@ TEST_F (MainLearnOverlay, ACompletedClickLearnFlashesSavesAndTurnsTheButtonOffLa
 {
     HeldTime time;
     {
-        MainComponent main;
+        test::MainUnderTest main;
         time.hold (main);
         int handlerRuns = 0;
         const auto handler = main.midiLearnButton.onClick;
@@ -162,7 +163,7 @@ TEST_F (MainLearnOverlay, ACompletedClickLearnFlashesSavesAndTurnsTheButtonOffLa
 
 TEST_F (MainLearnOverlay, AMenuStartedLearnToastsWithoutAFlash)
 {
-    MainComponent main;
+    test::MainUnderTest main;
     HeldTime time;
     time.hold (main);
     main.midiMapper.startLearn ("d2_vol");
@@ -175,7 +176,7 @@ TEST_F (MainLearnOverlay, AMenuStartedLearnToastsWithoutAFlash)
 
 TEST_F (MainLearnOverlay, TheFlashAndTheToastEndAtTheFirstPaintAfterTheirTime)
 {
-    MainComponent main;
+    test::MainUnderTest main;
     HeldTime time;
     time.hold (main);
     switchLearnOn (main.midiLearnButton, true);
@@ -199,7 +200,7 @@ TEST_F (MainLearnOverlay, TheFlashAndTheToastEndAtTheFirstPaintAfterTheirTime)
 
 TEST_F (MainLearnOverlay, BadgesShowTheControllerInMidiLearnAndTheKeyInKeyAssign)
 {
-    MainComponent main;
+    test::MainUnderTest main;
     main.midiMapper.startLearn ("d1_vol");
     main.midiMapper.dispatch (74, 0, 64, -1);
     main.midiMapper.keyMappings[98] = "d1_playstop";
@@ -215,7 +216,7 @@ TEST_F (MainLearnOverlay, BadgesShowTheControllerInMidiLearnAndTheKeyInKeyAssign
 
 TEST_F (MainLearnOverlay, BadgePaintingSkipsAControlDeletedSinceTheMapWasBuilt)
 {
-    MainComponent main;
+    test::MainUnderTest main;
     main.setSize (1000, 700);
     switchLearnOn (main.midiLearnButton, true);
     auto gone = std::make_unique<juce::Component>();
@@ -246,7 +247,7 @@ int drawnPixels (MainComponent& main, juce::Rectangle<int> area)
 TEST_F (MainLearnOverlay, AShowingMappedControlCarriesABadgeOnlyWhileItsModeHasSomethingToShow)
 {
     const test::DisplayTurn turn;
-    MainComponent main;
+    test::MainUnderTest main;
     ASSERT_TRUE (showOnDisplay (main));
     main.midiMapper.startLearn ("d1_vol");
     main.midiMapper.dispatch (74, 0, 64, -1);
@@ -290,7 +291,7 @@ TEST_F (MainLearnOverlay, ALearnTickRepaintsTheWaitingControlsAlone)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        MainComponent main;
+        test::MainUnderTest main;
         main.stopTimer();
         c.start (main);
         test::RepaintRecorder window (main);
@@ -312,7 +313,7 @@ TEST_F (MainLearnOverlay, ALearnTickRepaintsTheWaitingControlsAlone)
 // after their time: the window then shows what a fresh paint shows.
 TEST_F (MainLearnOverlay, TheFlashAndTheToastLeaveNothingBehindInTheWindow)
 {
-    MainComponent main;
+    test::MainUnderTest main;
     main.stopTimer();
     HeldTime time;
     time.hold (main);
@@ -336,7 +337,7 @@ TEST_F (MainLearnOverlay, TheFlashAndTheToastLeaveNothingBehindInTheWindow)
 
 TEST_F (MainLearnOverlay, ClearingAllKeyAssignmentsSavesEvenWhenNothingIsLeft)
 {
-    MainComponent main;
+    test::MainUnderTest main;
     main.midiMapper.keyMappings[97] = "d1_playstop";
     main.midiMapper.startLearn ("d1_vol");
     main.midiMapper.dispatch (7, 0, 64, -1);

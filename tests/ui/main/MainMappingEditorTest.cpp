@@ -8,6 +8,7 @@
 #include "app/AppFolders.h"
 #include "ui/midi/MappingEditorRig.h"
 #include "support/MessageLoop.h"
+#include "support/MainUnderTest.h"
 #include "support/ScriptedMidiDevices.h"
 
 namespace
@@ -38,7 +39,7 @@ MidiMappingEditor& openEditor (MainComponent& main)
 TEST_F (MainMappingEditor, OpensTheInputsFirstAndLaterShowsTheSameWindow)
 {
     test::DisplayTurn turn;
-    MainComponent main;
+    test::MainUnderTest main;
     scriptOneInput (main);
     ASSERT_TRUE (main.midiMapper.midiInputs.empty());
     main.handleMidiSettingsItem (201);
@@ -60,7 +61,7 @@ TEST_F (MainMappingEditor, FiftySliderStepsWriteTheFileOnce)
 {
     test::DisplayTurn turn;
     writeMappingsFile (oneVolumeMapping);
-    MainComponent main;
+    test::MainUnderTest main;
     auto& editor = openEditor (main);
     ASSERT_EQ (editor.rows.size(), 1u);
     for (int step = 1; step <= 50; ++step)
@@ -78,7 +79,7 @@ TEST_F (MainMappingEditor, HidingTheWindowOrClosingTheProgramWritesAPendingChang
     test::DisplayTurn turn;
     writeMappingsFile (oneVolumeMapping);
     {
-        MainComponent main;
+        test::MainUnderTest main;
         auto& editor = openEditor (main);
         test::press (editor.rows[0]->invButton);
         ASSERT_TRUE (main.pendingMappingSave.isPending());
@@ -97,7 +98,7 @@ TEST_F (MainMappingEditor, DeletingTheLastRowWritesAnEmptyDocument)
 {
     test::DisplayTurn turn;
     writeMappingsFile (oneVolumeMapping);
-    MainComponent main;
+    test::MainUnderTest main;
     auto& editor = openEditor (main);
     test::press (editor.rows[0]->deleteButton);
     main.mappingWindow->closeButtonPressed();

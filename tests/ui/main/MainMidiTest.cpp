@@ -8,6 +8,7 @@
 #include "midi/MappingDocument.h"
 #include "engine/PlayerRig.h"
 #include "support/FilePermissions.h"
+#include "support/MainUnderTest.h"
 #include "support/MessageLoop.h"
 #include "support/ScriptedMidiDevices.h"
 
@@ -33,7 +34,7 @@ std::shared_ptr<test::ScriptedMidiRecord> scriptDevices (MainComponent& main)
 TEST_F (MainMidi, TheFileReadAtConstructionDrivesTheDeckVolume)
 {
     writeMappingsFile (volumeMapping);
-    MainComponent main;
+    test::MainUnderTest main;
     ASSERT_TRUE (main.midiMapper.hasMidiMapping ("d1_vol"));
 
     main.midiMapper.handleIncomingMidiMessage (nullptr, juce::MidiMessage::controllerEvent (1, 7, 0));
@@ -43,7 +44,7 @@ TEST_F (MainMidi, TheFileReadAtConstructionDrivesTheDeckVolume)
 TEST_F (MainMidi, ClearingAllSavesTheEmptyDocumentButAnEmptyOrdinarySaveKeepsTheFile)
 {
     writeMappingsFile (volumeMapping);
-    MainComponent main;
+    test::MainUnderTest main;
     main.midiMapper.removeMappingFor ("d1_vol");
     main.saveMidiMappings (false);   // nothing left, not allowed empty: the file stays
     EXPECT_EQ (getMidiMappingsFile().loadFileAsString(), volumeMapping);
@@ -58,7 +59,7 @@ TEST_F (MainMidi, ClearingAllSavesTheEmptyDocumentButAnEmptyOrdinarySaveKeepsThe
 TEST_F (MainMidi, ASaveThatCannotWriteKeepsTheOldFile)
 {
     writeMappingsFile (volumeMapping);
-    MainComponent main;
+    test::MainUnderTest main;
     main.midiMapper.midiMappings.begin()->second.param = "d2_vol";
     {
         test::ReadOnlyFolder locked (getMidiMappingsFile().getParentDirectory());
@@ -80,7 +81,7 @@ TEST_F (MainMidi, ARefusedMappingFileIsKeptAsideAndToldBeforeTheNextSave)
                                                                                      + juce::String::repeatedString ("</a>", 20) + "</KeyMappings>");
     writeMappingsFile (deep);
     testing::internal::CaptureStderr();
-    auto main = std::make_unique<MainComponent>();
+    auto main = std::make_unique<test::MainUnderTest>();
     const auto told = juce::String (testing::internal::GetCapturedStderr());
     EXPECT_FALSE (main->midiMapper.hasMidiMapping ("d1_vol"));
     const auto kept = getMidiMappingsFile().getParentDirectory().findChildFiles (juce::File::findFiles, false,
@@ -106,7 +107,7 @@ TEST_F (MainMidi, ARefusedMappingFileIsKeptAsideAndToldBeforeTheNextSave)
 TEST_F (MainMidi, DevicesOpenAtOneAndAHalfAndThreeAndAHalfSeconds)
 {
     test::StartUpClock clock;
-    MainComponent main (StationTable(), {}, clock.source());
+    test::MainUnderTest main (StationTable(), {}, clock.source());
     auto devices = scriptDevices (main);
 
     clock.ms = 1499.0;
@@ -123,7 +124,7 @@ TEST_F (MainMidi, DevicesOpenAtOneAndAHalfAndThreeAndAHalfSeconds)
 TEST_F (MainMidi, MenuReopensRunLaterAndNeverAfterTheComponentIsGone)
 {
     test::StartUpClock clock;   // held at 0: only the menu opens devices here
-    auto main = std::make_unique<MainComponent> (StationTable(), std::function<double()>(), clock.source());
+    auto main = std::make_unique<test::MainUnderTest> (StationTable(), std::function<double()>(), clock.source());
     auto devices = scriptDevices (*main);
     main->handleMidiSettingsItem (202);
     EXPECT_EQ (devices->inputsOpened, 0);   // 100 ms later, not inside the menu's result
@@ -162,7 +163,7 @@ TEST_F (MainMidi, HostileMappingValuesReadAtStartKeepTheOutputFiniteAndWithinFul
     writeMappingsFile ("<TarnWickHubMidi><MidiMappings>" + maps + "</MidiMappings><KeyMappings/></TarnWickHubMidi>");
 
     test::StartUpClock clock;
-    MainComponent main (StationTable(), {}, clock.source());
+    test::MainUnderTest main (StationTable(), {}, clock.source());
     ASSERT_EQ ((int) main.midiMapper.midiMappings.size(), cc);
     auto& engine = main.engine;
     constexpr int block = 512;

@@ -7,6 +7,7 @@
 #include "engine/AudioFormats.h"
 #include "engine/PadRig.h"
 #include "support/Measure.h"
+#include "support/MainUnderTest.h"
 #include "support/TimeAllowance.h"
 #include "ui/effects/SirenPanel.h"
 
@@ -182,7 +183,7 @@ TEST_F (MainPads, SaveAskedForWhileStartUpPadsAreReadKeepsThem)
         ASSERT_TRUE (bank.loadPad (2, kept));
         ASSERT_TRUE (writeSamplePadsFile (bank));
     }
-    main = std::make_unique<MainComponent>();
+    main = std::make_unique<test::MainUnderTest>();
     EXPECT_TRUE (main->padLoader->isBusy());
     main->deck1Panel->onPadCleared (5);
     EXPECT_EQ (savedPads()[2], kept);

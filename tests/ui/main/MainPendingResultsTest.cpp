@@ -8,6 +8,7 @@
 
 #include "engine/DeviceTestSupport.h"
 #include "support/Services.h"
+#include "support/MainUnderTest.h"
 
 #include <functional>
 
@@ -53,7 +54,7 @@ protected:
                                           const std::function<bool (MainComponent&)>& answered)
     {
         {
-            MainComponent main;
+            test::MainUnderTest main;
             main.sirenSlotHost = &slots;
             ASSERT_TRUE (showInFront (main));
             open (main);
@@ -64,7 +65,7 @@ protected:
             main.removeFromDesktop();
         }
         {
-            auto main = std::make_unique<MainComponent>();
+            auto main = std::make_unique<test::MainUnderTest>();
             main->sirenSlotHost = &slots;
             ASSERT_TRUE (showInFront (*main));
             open (*main);
@@ -110,7 +111,7 @@ TEST_F (PendingResults, RadioMenuDismissedAfterTheWindowWent)
     const test::DisplayTurn turn;
     answerBeforeAndAfterDestruction ([] (MainComponent& m) { m.radioButton.triggerClick(); },
                                      [] { juce::PopupMenu::dismissAllActiveMenus(); },
-                                     [] (MainComponent& m) { return ! m.radioMode && modals().getNumModalComponents() == 0; });
+                                     [] (MainComponent& m) { return ! m.core.radio.on && modals().getNumModalComponents() == 0; });
 }
 
 // "Single File" pressed: a live main component starts the take; a destroyed one

@@ -7,6 +7,7 @@
 #include "support/TimerFrames.h"
 #include "ui/decks/PlayerPanel.h"
 #include "ui/main/MainComponent.h"
+#include "support/MainUnderTest.h"
 
 #include <gtest/gtest.h>
 
@@ -48,7 +49,7 @@ protected:
             return pixels;
         }
 
-        MainComponent main;
+        test::MainUnderTest main;
         test::PlayingDecks decks;
         test::RepaintRecorder window;
         test::TimerFrames timers;

@@ -2,6 +2,7 @@
 
 #include "ui/windows/PeerMouse.h"
 #include "support/ScreenCapture.h"
+#include "support/MainUnderTest.h"
 #include "support/Services.h"
 
 namespace
@@ -22,7 +23,7 @@ std::function<double()> longAfterStart()
 // decks, and the column follows its "-" / "+" corner.
 TEST_F (MainPlaylist, DockedUnderTheDecksOnTheEnginesPlayers)
 {
-    MainComponent main;
+    test::MainUnderTest main;
     main.stopTimer();
     ASSERT_NE (main.playlistPanel, nullptr);
     auto& panel = *main.playlistPanel;
@@ -53,7 +54,7 @@ TEST_F (MainPlaylist, TheCornerPressedInTheWindowCollapsesTheDockedList)
 {
     TWH_REQUIRE_DISPLAY();
     const test::DisplayTurn turn;
-    MainComponent main { StationTable(), {}, longAfterStart() };
+    test::MainUnderTest main { StationTable(), {}, longAfterStart() };
     ASSERT_TRUE (showOnDisplay (main));
     auto& panel = *main.playlistPanel;
     ASSERT_TRUE (test::runMessageLoopUntil (

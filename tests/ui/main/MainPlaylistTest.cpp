@@ -108,7 +108,7 @@ TEST_F (MainPlaylistCallbacks, DoubleClickLoadCuesFirstThenStartsAndQueuesBehind
     auto& panel = *main->playlistPanel;
     panel.onLoadToDeck1 (first);
     ASSERT_TRUE (test::runMessageLoopUntil ([&] { return deck (0).loadedFileName == "first.wav"; }));
-    EXPECT_TRUE (main->deck1LoadedOnce);
+    EXPECT_TRUE (main->core.loads.deck1LoadedOnce);
     EXPECT_FALSE (player (0).isPlaying());
 
     panel.onLoadToDeck1 (second);

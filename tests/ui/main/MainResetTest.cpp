@@ -26,7 +26,7 @@ protected:
         main->playlistPanel->autoButton.setToggleState (true, juce::dontSendNotification);
         main->playlistPanel->setFortyPlusMode (true);
         main->vinylStopModeButton.setToggleState (true, juce::sendNotification);
-        main->deck1LoadedOnce = true;
+        main->core.loads.deck1LoadedOnce = true;
         engine().masterGain = 0.3f;
         engine().siren.pitch = 900.0f;
         engine().crossover.setSplitFrequency (1, 400.0f);
@@ -79,7 +79,7 @@ TEST_F (MainReset, ResetLeavesTheFirstLaunchState)
     }
     EXPECT_EQ (0, main->playlistPanel->getNumEntries());
     EXPECT_TRUE (main->singleDeckView);
-    EXPECT_FALSE (main->deck1LoadedOnce);
+    EXPECT_FALSE (main->core.loads.deck1LoadedOnce);
     EXPECT_FALSE (main->vinylStopModeButton.getToggleState());
     EXPECT_FALSE (engine().vinylStopMode.load());
     EXPECT_FALSE (main->playlistPanel->autoPlay);

@@ -8,6 +8,7 @@
 #include "ui/effects/ReverbPanel.h"
 #include "ui/main/SectionRuleCases.h"
 #include "support/ScreenCapture.h"
+#include "support/MainUnderTest.h"
 #include "support/Services.h"
 
 namespace
@@ -37,7 +38,7 @@ void expectInTheRightHalf (const MainComponent& main, int height)
 
 TEST_F (MainReverb, BuiltOnTheEngineReverbWithItsMeterOnThePublishedLevel)
 {
-    MainComponent main;
+    test::MainUnderTest main;
     main.stopTimer();
     ASSERT_NE (main.reverbPanel, nullptr);
     EXPECT_TRUE (main.reverbPanel->isVisible());
@@ -57,7 +58,7 @@ TEST_F (MainReverb, FoldBoxOpensTheDelayAndReverbRowAndFoldsItAgain)
     TWH_REQUIRE_DISPLAY();
     const test::DisplayTurn turn;
     test::StartUpClock clock;
-    MainComponent main { StationTable(), {}, clock.source() };
+    test::MainUnderTest main { StationTable(), {}, clock.source() };
     ASSERT_TRUE (showOnDisplay (main));
     clock.ms = 1.0e6;
     ASSERT_TRUE (test::runMessageLoopUntil (
@@ -88,7 +89,7 @@ TEST_F (MainReverb, FoldBoxOpensTheDelayAndReverbRowAndFoldsItAgain)
 
 TEST_F (MainReverb, SectionRuleOnTheMainComponent)
 {
-    MainComponent main;
+    test::MainUnderTest main;
     main.stopTimer();
     for (const auto& c : test::sectionRuleCases())
     {

@@ -152,7 +152,7 @@ TEST_F (MainSessionPanels, VinylSettingsAndCueModeComeBackAndAreShown)
     EXPECT_FALSE (engine().vinylStopMode.load());
     EXPECT_FALSE (main->vinylStopModeButton.getToggleState());
     EXPECT_NEAR (1.0 / 0.4, engine().deck1TapeStop.rate.load(), 1.0e-6);
-    EXPECT_EQ (0, main->radioStationIndex);
+    EXPECT_EQ (0, main->core.radio.stationIndex);
     EXPECT_TRUE (main->deck1Panel->filterStepOn);
     EXPECT_TRUE (main->deck1Panel->stepButton.getToggleState());
     EXPECT_TRUE (main->deck2Panel->filterStepOn);

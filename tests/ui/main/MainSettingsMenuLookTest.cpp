@@ -1,6 +1,7 @@
 #include "ui/main/MainFaceRig.h"
 
 #include "support/ScreenCapture.h"
+#include "support/MainUnderTest.h"
 #include "support/Services.h"
 
 namespace
@@ -31,7 +32,7 @@ TEST_F (SettingsMenuLook, OpensUnderItsButtonAsStored)
 {
     TWH_REQUIRE_DISPLAY();
     inDarkAndCreamThemes ([] (int theme) {
-        MainComponent main;
+        test::MainUnderTest main;
         ASSERT_TRUE (showOnDisplay (main));
         main.showSettingsMenu();
         auto& modals = *juce::ModalComponentManager::getInstance();
@@ -70,7 +71,7 @@ TEST_F (SettingsMenuLook, EachMenuOpensUnderItsOwnButton)
 {
     TWH_REQUIRE_DISPLAY();
     const test::DisplayTurn turn;
-    MainComponent main;
+    test::MainUnderTest main;
     ASSERT_TRUE (showOnDisplay (main));
     auto& modals = *juce::ModalComponentManager::getInstance();
     for (auto* button : { &main.settingsButton, &main.themeButton, &main.audioSetupButton })

@@ -1,6 +1,7 @@
 #include "ui/main/MainFaceRig.h"
 
 #include "support/ScreenCapture.h"
+#include "support/MainUnderTest.h"
 #include "support/Services.h"
 #include "ui/main/StartAppearance.h"
 
@@ -67,7 +68,7 @@ using test::settingsOnDisk;
 
 TEST_F (SettingsMenus, VinylOptionsShowOnlyInVinylStopModeAndKeepTheirChoices)
 {
-    MainComponent main;
+    test::MainUnderTest main;
     main.handleSettingsMenuResult (121 + 1);   // Fast
     main.handleSettingsMenuResult (123);       // stop delay off
     main.handleSettingsMenuResult (103);       // vinyl stop mode off
@@ -88,7 +89,7 @@ TEST_F (SettingsMenus, VinylOptionsShowOnlyInVinylStopModeAndKeepTheirChoices)
 
 TEST_F (SettingsMenus, TicksFollowTheStateOfTheMoment)
 {
-    MainComponent main;
+    test::MainUnderTest main;
     for (const int cueId : { 1, 2, 3, 1 })
     {
         main.cueModeBox.setSelectedId (cueId, juce::dontSendNotification);
@@ -144,7 +145,7 @@ TEST_F (SettingsMenus, ThemeMenuTicksTheThemeTheFileHolds)
             SettingsFile::location().getParentDirectory().createDirectory();
             ASSERT_TRUE (SettingsFile::location().replaceWithText (c.file));
         }
-        MainComponent main;
+        test::MainUnderTest main;
         applyTheme (2);   // the theme in use does not tick anything
         EXPECT_EQ (tickedAmong (main.buildThemeMenu(), { 1, 2, 3, 4 }), c.ticked);
     }
@@ -152,7 +153,7 @@ TEST_F (SettingsMenus, ThemeMenuTicksTheThemeTheFileHolds)
 
 TEST_F (SettingsMenus, ChoicesActAndWriteOnlyWhatTheyOwn)
 {
-    MainComponent main;
+    test::MainUnderTest main;
     SettingsFile::location().deleteFile();
 
     // SETTINGS themes last for this run only.
@@ -195,7 +196,7 @@ TEST_F (SettingsMenus, DeviceAndVinylChoicesReachTheEngineFromBothMenus)
     for (const int offset : { 100, 0 })
     {
         SCOPED_TRACE (offset == 100 ? "SETTINGS" : "AUDIO");
-        MainComponent main;
+        test::MainUnderTest main;
         const auto choose = [&main, offset] (int audioId) {
             offset == 100 ? main.handleSettingsMenuResult (audioId + 100) : main.handleAudioMenuResult (audioId);
         };
@@ -236,7 +237,7 @@ TEST_F (SettingsMenus, DeviceAndVinylChoicesReachTheEngineFromBothMenus)
 
 TEST_F (SettingsMenus, RecordingModeAndCompactView)
 {
-    MainComponent main;
+    test::MainUnderTest main;
     main.handleSettingsMenuResult (602);
     EXPECT_EQ (main.recordingMode, 1);
     main.handleSettingsMenuResult (601);
@@ -254,7 +255,7 @@ TEST_F (SettingsMenus, HeaderButtonsOpenTheirMenus)
 {
     TWH_REQUIRE_DISPLAY();
     const test::DisplayTurn turn;
-    MainComponent main;
+    test::MainUnderTest main;
     main.addToDesktop (0);
     main.setVisible (true);
     ASSERT_TRUE (test::runMessageLoopUntil ([&] {

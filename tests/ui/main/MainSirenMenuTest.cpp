@@ -5,6 +5,7 @@
 #include "ui/main/ModalWindows.h"
 
 #include "support/Services.h"
+#include "support/MainUnderTest.h"
 #include "ui/effects/SirenPanel.h"
 
 #include <vector>
@@ -38,7 +39,7 @@ protected:
     void SetUp() override
     {
         MainFaceTest::SetUp();
-        main = std::make_unique<MainComponent>();
+        main = std::make_unique<test::MainUnderTest>();
         main->sirenSlotHost = &host;
     }
 
@@ -133,7 +134,7 @@ TEST_F (SirenSlotMenu, WithoutAHostThereIsNoMenuAndNoChoice)
 TEST_F (SirenSlotMenu, RealSirenPanelAnswersTheMenu)
 {
     main.reset();
-    main = std::make_unique<MainComponent>();
+    main = std::make_unique<test::MainUnderTest>();
     ASSERT_EQ (main->sirenSlotHost, main->sirenPanel.get());
     const auto items = test::itemsOf (main->buildSirenSlotMenu());
     ASSERT_EQ (items.size(), 9u);
@@ -158,7 +159,7 @@ TEST_F (SirenSlotMenuFace, ShowsTheGroupsAndSlotsInBothThemes)
 {
     TWH_REQUIRE_DISPLAY();
     inDarkAndCreamThemes ([] (int theme) {
-        MainComponent main;
+        test::MainUnderTest main;
         ASSERT_TRUE (test::showInFront (main));
         juce::Desktop::setMousePosition ({ 300, 200 });
         main.showSirenSlotMenu();

@@ -5,6 +5,7 @@
 
 #include "ui/windows/PeerMouse.h"
 #include "support/ScreenCapture.h"
+#include "support/MainUnderTest.h"
 #include "support/Services.h"
 #include "ui/effects/SirenPanel.h"
 #include "ui/effects/SirenPanelLayout.h"
@@ -19,7 +20,7 @@ using MainSiren = test::MainFaceTest;
 std::unique_ptr<MainComponent> makeMain()
 {
     auto startUpMs = std::make_shared<double> (0.0);
-    auto main = std::make_unique<MainComponent> (StationTable(), std::function<double()> {}, [startUpMs] { return *startUpMs; });
+    auto main = std::make_unique<test::MainUnderTest> (StationTable(), std::function<double()> {}, [startUpMs] { return *startUpMs; });
     *startUpMs = 1.0e7;
     return main;
 }

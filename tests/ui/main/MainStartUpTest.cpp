@@ -2,6 +2,7 @@
 
 #include "ui/windows/PeerMouse.h"
 #include "support/ScreenCapture.h"
+#include "support/MainUnderTest.h"
 #include "support/Services.h"
 
 namespace
@@ -46,7 +47,7 @@ TEST_F (StartUp, ClicksCountAfterTwoAndAHalfSecondsAndActOnThePressFocusComesAtA
     TWH_REQUIRE_DISPLAY();
     const test::DisplayTurn turn;
     CountingClock clock;
-    MainComponent main { StationTable(), {}, clock.source() };
+    test::MainUnderTest main { StationTable(), {}, clock.source() };
     ASSERT_TRUE (showOnDisplay (main));
 
     clock.advanceTo (250.0);
@@ -68,7 +69,7 @@ TEST_F (StartUp, ClicksCountAfterTwoAndAHalfSecondsAndActOnThePressFocusComesAtA
 
 TEST_F (StartUp, NothingScheduledRunsOnceTheComponentIsGone)
 {
-    auto main = std::make_unique<MainComponent>();
+    auto main = std::make_unique<test::MainUnderTest>();
     test::runMessageLoopFor (100);
     main.reset();
     // Past every start-up step (the last at 2.5 s): under the address sanitizer a

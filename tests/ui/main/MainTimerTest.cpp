@@ -1,6 +1,7 @@
 #include "ui/main/MainFaceRig.h"
 
 #include "support/ScreenCapture.h"
+#include "support/MainUnderTest.h"
 #include "support/Services.h"
 
 #include <algorithm>
@@ -23,7 +24,7 @@ struct PaintCounterButton final : juce::Button
 
 TEST_F (MainTimer, LimiterIsActiveAboveHalfAPercentAndHotAboveSevenPercent)
 {
-    MainComponent main;
+    test::MainUnderTest main;
     main.stopTimer();
     struct Case { float reduction; bool active, hot; };
     const Case cases[] = {
@@ -48,7 +49,7 @@ TEST_F (MainTimer, TicksRepaintOnlyWhatALearnAnimates)
 {
     TWH_REQUIRE_DISPLAY();
     const test::DisplayTurn turn;
-    MainComponent main;
+    test::MainUnderTest main;
     PaintCounterButton probe;
     PaintCounter marker;
     const juce::Rectangle<int> probeHome (300, 300, 10, 10);
@@ -134,7 +135,7 @@ TEST_F (MainTimer, TicksRepaintOnlyWhatALearnAnimates)
 TEST_F (MainTimer, DestructionLeavesNoLookOrLearnStatePointingAtTheGoneComponent)
 {
     {
-        MainComponent main;
+        test::MainUnderTest main;
         EXPECT_NE (dynamic_cast<RudovEzezareLookAndFeel*> (&juce::LookAndFeel::getDefaultLookAndFeel()), nullptr);
         // As the MIDI mapper's predicates do: they ask the main component.
         learnHasMidiMapping = [&main] (juce::Component& c) { return main.isParentOf (&c); };

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "engine/RadioDecoder.h"
-#include "engine/StationTable.h"
 #include "ui/main/MainComponent.h"
 #include "ui/main/RadioDeckDisplay.h"
 
+#include "support/MainUnderTest.h"
 #include "support/MessageLoop.h"
+#include "support/SteeredStation.h"
 #include "support/TimeAllowance.h"
 
 #include <atomic>
@@ -18,63 +18,6 @@
 // clock the test sets.
 namespace test
 {
-// Every open of every row reaches the same steered stream.
-class SteeredStation
-{
-public:
-    enum class Open { fails, hangs, plays, staysEmpty };
-
-    std::atomic<Open> open { Open::plays };
-    std::atomic<bool> dropConnection { false };   // the current connection ends at its next read
-    std::atomic<float> amplitude { 0.5f };
-    std::atomic<int> opens { 0 };
-
-    RadioDecoderFactory factory()
-    {
-        return [this] (const StreamDecoder::Options& options, juce::String& whyNot) -> std::unique_ptr<RadioDecoder>
-        {
-            ++opens;
-            while (open.load() == Open::hangs)   // a server that never answers
-            {
-                if (options.abortFlag != nullptr && options.abortFlag->load())
-                    return nullptr;
-                std::this_thread::sleep_for (std::chrono::milliseconds (2));
-            }
-            if (open.load() == Open::fails)
-            {
-                whyNot = "refused";
-                return nullptr;
-            }
-            return std::make_unique<Stream> (*this);
-        };
-    }
-
-private:
-    class Stream final : public RadioDecoder
-    {
-    public:
-        explicit Stream (SteeredStation& s) : station (s) {}
-
-        StreamDecoder::Info info() const override { return { 48000, 2 }; }
-        juce::StringArray responseHeaders() const override { return {}; }
-        juce::String metadataText() const override { return {}; }
-
-        int read (float* interleaved, int maxFrames) override
-        {
-            if (station.dropConnection.exchange (false))
-                return StreamDecoder::end;
-            if (station.open.load() == Open::staysEmpty)
-                return StreamDecoder::noData;
-            const auto n = juce::jmin (maxFrames, 1024);
-            std::fill (interleaved, interleaved + 2 * n, station.amplitude.load());
-            return n;
-        }
-
-    private:
-        SteeredStation& station;
-    };
-};
-
 // Deck 1's radio face as the main component drives it.
 struct RecordingDeck final : RadioDeckDisplay
 {
@@ -108,15 +51,6 @@ struct RecordingDeck final : RadioDeckDisplay
         ++scopeCalls;
     }
 };
-
-inline Station testStation (int row)
-{
-    const juce::StringArray names { "Test Zero", "Test One", "Test Two" };
-    return { "steered://" + juce::String (row), names[row], "https://station" + juce::String (row) + ".invalid/",
-             ">>  ticker " + juce::String (row) + juce::String::repeatedString (" ", 10) };
-}
-
-inline StationTable testStations() { return StationTable ({ testStation (0), testStation (1), testStation (2) }); }
 
 // A main component whose radio plays the steered station on the test's clock
 // (or, given stations of the test's own, whatever they stream).
@@ -172,6 +106,6 @@ struct RadioControl
     RecordingDeck deck;
     double clockMs = 0.0;
     int clockReads = 0;
-    MainComponent main;
+    test::MainUnderTest main;
 };
 } // namespace test

@@ -2,6 +2,7 @@
 
 #include "engine/DeviceTestSupport.h"
 #include "ui/main/MainComponent.h"
+#include "support/MainUnderTest.h"
 #include "ui/main/ScriptedRecordingDialogs.h"
 
 #include "support/MessageLoop.h"
@@ -16,7 +17,7 @@ class RecordingControlTest : public testing::Test
 protected:
     void SetUp() override
     {
-        main = std::make_unique<MainComponent>();
+        main = std::make_unique<test::MainUnderTest>();
         startFakeDevice();
         auto scripted = std::make_unique<ScriptedRecordingDialogs>();
         dialogs = scripted.get();

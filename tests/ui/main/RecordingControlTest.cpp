@@ -30,7 +30,7 @@ void writeOldTake (const juce::File& file)
 
 TEST_F (RecordingControlTest, RadioModeRefusesWithTheUnavailableBox)
 {
-    main->radioMode = true;
+    main->core.radio.on = true;
     pressRec();
 
     EXPECT_FALSE (main->recButton.getToggleState());
@@ -134,9 +134,9 @@ TEST_F (RecordingControlTest, EachModeStartsItsFilesAndEndsInItsExactReport)
 
         const auto stems = c.recordingMode == 1;
         EXPECT_TRUE (main->recButton.getToggleState());
-        EXPECT_EQ (main->recordingPath, folder.getChildFile ("take.wav").getFullPathName());
-        EXPECT_EQ (main->recordingSplit, c.format == 2);
-        EXPECT_EQ (main->recordingStems, stems);
+        EXPECT_EQ (main->core.recording.path, folder.getChildFile ("take.wav").getFullPathName());
+        EXPECT_EQ (main->core.recording.split, c.format == 2);
+        EXPECT_EQ (main->core.recording.stems, stems);
         EXPECT_EQ (main->engine.recorder.isRecording(), ! stems);
         EXPECT_EQ (main->engine.stemRecorders[2].isRecording(), stems);
         auto& clockSource = stems ? main->engine.stemRecorders[0] : main->engine.recorder;
@@ -149,7 +149,7 @@ TEST_F (RecordingControlTest, EachModeStartsItsFilesAndEndsInItsExactReport)
         EXPECT_FALSE (anyRecorderRecording());
         EXPECT_FALSE (main->recordClockLabel.isVisible());
         EXPECT_EQ (main->recordClockLabel.findColour (juce::Label::textColourId).getARGB(), 0xffcc2020u);
-        EXPECT_TRUE (main->recordingPath.isEmpty());
+        EXPECT_TRUE (main->core.recording.path.isEmpty());
         ASSERT_FALSE (dialogs->boxes.empty());
         const auto& box = dialogs->boxes.back();
         EXPECT_EQ (box.title, "Recording Saved");

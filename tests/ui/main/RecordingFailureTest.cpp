@@ -77,7 +77,7 @@ TEST_F (RecordingControlTest, StartThatFailsSaysWhichFileAndLeavesRecOff)
         EXPECT_FALSE (main->recButton.getToggleState());
         EXPECT_FALSE (anyRecorderRecording());
         EXPECT_FALSE (main->recordClockLabel.isVisible());
-        EXPECT_TRUE (main->recordingPath.isEmpty());
+        EXPECT_TRUE (main->core.recording.path.isEmpty());
         ASSERT_FALSE (dialogs->boxes.empty());
         const auto& box = dialogs->boxes.back();
         EXPECT_EQ (box.title, "Recording could not start");

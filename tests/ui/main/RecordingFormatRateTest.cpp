@@ -2,6 +2,7 @@
 // (Without a running device the answer is refused: RecordingControlTest.)
 #include "engine/DeviceTestSupport.h"
 #include "ui/main/MainComponent.h"
+#include "support/MainUnderTest.h"
 #include "ui/main/ScriptedRecordingDialogs.h"
 
 #include <gtest/gtest.h>
@@ -19,7 +20,7 @@ TEST (RecordingFormatRate, EachAnswerTakesTheRunningDevicesRate)
     for (const auto& c : { Case { "split44k", 44100.0, 2 }, Case { "single96k", 96000.0, 1 } })
     {
         SCOPED_TRACE (c.name);
-        MainComponent main;
+        test::MainUnderTest main;
         auto scripted = std::make_unique<ScriptedRecordingDialogs>();
         auto& dialogs = *scripted;
         main.recordingDialogs = std::move (scripted);
@@ -33,9 +34,9 @@ TEST (RecordingFormatRate, EachAnswerTakesTheRunningDevicesRate)
 
         EXPECT_TRUE (main.engine.recorder.isRecording());
         EXPECT_EQ (main.engine.recorder.getSampleRate(), c.rate);
-        EXPECT_EQ (main.recordingSplit, c.answer == 2);
-        EXPECT_FALSE (main.recordingStems);
-        EXPECT_EQ (main.recordingPath, folder.getChildFile (juce::String (c.name) + ".wav").getFullPathName());
+        EXPECT_EQ (main.core.recording.split, c.answer == 2);
+        EXPECT_FALSE (main.core.recording.stems);
+        EXPECT_EQ (main.core.recording.path, folder.getChildFile (juce::String (c.name) + ".wav").getFullPathName());
         EXPECT_TRUE (main.recordClockLabel.isVisible());
     }
 }

@@ -73,7 +73,7 @@ TEST_F (RecordingControlTest, RealChooserAndBoxesCarryATakeFromStartToReport)
     EXPECT_TRUE (format->getDescription().contains ("Splitting starts a new file every 2 GB."));
     press (format, "Single File");
     ASSERT_TRUE (main->engine.recorder.isRecording());
-    EXPECT_EQ (main->recordingPath, suggested.getFullPathName());
+    EXPECT_EQ (main->core.recording.path, suggested.getFullPathName());
 
     pressRec();
     auto* saved = waitForAlert ("Recording Saved");

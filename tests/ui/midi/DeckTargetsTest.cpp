@@ -7,6 +7,7 @@
 #include "ui/main/MainFaceRig.h"
 
 #include "support/MessageLoop.h"
+#include "support/MainUnderTest.h"
 
 namespace
 {
@@ -29,7 +30,7 @@ void render (MainComponent& main, int blocks)
 
 TEST_F (DeckTargets, FortyTargetsWithTheirLabelsAndKinds)
 {
-    MainComponent main;
+    test::MainUnderTest main;
     int deckTargets = 0;
     for (const auto& [id, target] : main.midiMapper.targets)
         if (id.startsWith ("d1_") || id.startsWith ("d2_"))
@@ -62,7 +63,7 @@ TEST_F (DeckTargets, FortyTargetsWithTheirLabelsAndKinds)
 
 TEST_F (DeckTargets, ContinuousTargetsWriteTheEngineAndReadItBack)
 {
-    MainComponent main;
+    test::MainUnderTest main;
     auto& deck = main.engine.deck1Player;
     struct Row
     {
@@ -105,7 +106,7 @@ TEST_F (DeckTargets, ContinuousTargetsWriteTheEngineAndReadItBack)
 
 TEST_F (DeckTargets, SwitchesRunTheirClickHandlerOnlyOnAChange)
 {
-    MainComponent main;
+    test::MainUnderTest main;
     auto& button = *main.deck1Panel;
     int clicks = 0;
     auto handler = button.filterOnButton.onClick;
@@ -142,7 +143,7 @@ TEST_F (DeckTargets, SwitchesRunTheirClickHandlerOnlyOnAChange)
 
 TEST_F (DeckTargets, PlayStopFollowsWhatTheDeckReallyDoes)
 {
-    MainComponent main;
+    test::MainUnderTest main;
     auto& engine = main.engine;
     engine.prepareToPlay (test::defaultBlock, 48000.0);
     const auto file = test::writeWavFile ("tone.wav", test::toneFile (440.0, 20.0));
@@ -178,7 +179,7 @@ TEST_F (DeckTargets, PlayStopFollowsWhatTheDeckReallyDoes)
 
 TEST_F (DeckTargets, VinylStopFiresOnEveryPressAndLoopNeedsAFile)
 {
-    MainComponent main;
+    test::MainUnderTest main;
     auto& engine = main.engine;
     main.midiMapper.midiMappings[midiMappingKey (60 + 128, 0)] = [] {
         MidiMapping m;
@@ -210,7 +211,7 @@ TEST_F (DeckTargets, VinylStopFiresOnEveryPressAndLoopNeedsAFile)
 // the controller keeps the fader.
 TEST_F (DeckTargets, VolumeUnderSoftTakeoverKeepsItsPickupWithinOneDrain)
 {
-    MainComponent main;
+    test::MainUnderTest main;
     main.deck1Panel->volumeSlider.setValue (0.5, juce::sendNotificationSync);
     auto& m = main.midiMapper.midiMappings[midiMappingKey (7, 0)];
     m.number = 7;

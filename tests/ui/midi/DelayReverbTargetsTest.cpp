@@ -9,6 +9,7 @@
 
 #include "TargetTestSupport.h"
 #include "support/MessageLoop.h"
+#include "support/MainUnderTest.h"
 
 namespace
 {
@@ -18,7 +19,7 @@ using test::setTarget;
 
 TEST_F (DelayReverbTargets, EngineValuesSpreadOverTheirRangesAndReadBack)
 {
-    MainComponent main;
+    test::MainUnderTest main;
     auto& delay = main.engine.delay;
     auto& reverb = main.engine.reverb;
     struct Row
@@ -54,7 +55,7 @@ TEST_F (DelayReverbTargets, EngineValuesSpreadOverTheirRangesAndReadBack)
 
 TEST_F (DelayReverbTargets, FeedbackAsksForSelfOscillationAndShowsItOnThePanelAndTheDecks)
 {
-    MainComponent main;
+    test::MainUnderTest main;
     setTarget (main.midiMapper, "delay_feedback", 1.0f);
     EXPECT_FLOAT_EQ (main.engine.delay.feedback.load(), 1.15f);
     EXPECT_FLOAT_EQ (getTarget (main.midiMapper, "delay_feedback"), 1.0f);
@@ -71,7 +72,7 @@ TEST_F (DelayReverbTargets, FeedbackAsksForSelfOscillationAndShowsItOnThePanelAn
 // next re-read the engine, so a controller sweep never fights a knob.
 TEST_F (DelayReverbTargets, TapeCharacterAndBandsLeaveTheOtherPanelsAsTheyWere)
 {
-    MainComponent main;
+    test::MainUnderTest main;
     const auto delayBefore = test::controlStates (*main.delayPanel);
     const auto reverbBefore = test::controlStates (*main.reverbPanel);
     const auto deck1Before = test::controlStates (*main.deck1Panel);
@@ -95,7 +96,7 @@ TEST_F (DelayReverbTargets, TapeCharacterAndBandsLeaveTheOtherPanelsAsTheyWere)
 // must not move the echo.
 TEST_F (DelayReverbTargets, HoldPressAndReleaseRampAndSwitchTheDecksKnobs)
 {
-    MainComponent main;
+    test::MainUnderTest main;
     auto& delay = main.engine.delay;
     const auto timeBefore = delay.delayMs.load();
     const auto rampBefore = delay.feedbackRampSeconds.load();
@@ -129,7 +130,7 @@ TEST_F (DelayReverbTargets, PresetStepsStartFromNoneAndCycle)
                              Row { "delay_preset_next", 11, 11 }, Row { "delay_preset_next", 12, 0 },
                              Row { "delay_preset_next", 13, 1 } })
     {
-        MainComponent main;
+        test::MainUnderTest main;
         ASSERT_EQ (main.delayPanel->currentFactoryPreset, -1);
         setTarget (main.midiMapper, row.id, 0.5f);   // exactly half is no press
         EXPECT_EQ (main.delayPanel->currentFactoryPreset, -1);
@@ -142,7 +143,7 @@ TEST_F (DelayReverbTargets, PresetStepsStartFromNoneAndCycle)
 
 TEST_F (DelayReverbTargets, SyncAndStepClickOnlyWhenTheirStateChanges)
 {
-    MainComponent main;
+    test::MainUnderTest main;
     struct Row
     {
         const char* id;
@@ -174,7 +175,7 @@ TEST_F (DelayReverbTargets, SyncAndStepClickOnlyWhenTheirStateChanges)
 // the same travel, and reads back where it put the knob.
 TEST_F (DelayReverbTargets, TimeFollowsTheKnobsSkewAndReadsBackWithinOneStep)
 {
-    MainComponent main;
+    test::MainUnderTest main;
     auto& slider = main.delayPanel->timeKnob->getSlider();
     setTarget (main.midiMapper, "delay_time", 0.5f);
     EXPECT_NEAR (main.engine.delay.delayMs.load(), 500.0f, 1.0f);
@@ -194,7 +195,7 @@ TEST_F (DelayReverbTargets, TimeFollowsTheKnobsSkewAndReadsBackWithinOneStep)
 
 TEST_F (DelayReverbTargets, ReverbKnobsMoveAndTheirHandlersWriteTheEngine)
 {
-    MainComponent main;
+    test::MainUnderTest main;
     auto& panel = *main.reverbPanel;
     setTarget (main.midiMapper, "reverb_filt", 0.5f);
     EXPECT_EQ (panel.filterKnob->getSlider().getValue(), 0.0);
@@ -212,7 +213,7 @@ TEST_F (DelayReverbTargets, ReverbKnobsMoveAndTheirHandlersWriteTheEngine)
 
 TEST_F (DelayReverbTargets, SwitchesAreOffAtHalfAndOnJustAbove)
 {
-    MainComponent main;
+    test::MainUnderTest main;
     auto& delay = main.engine.delay;
     auto& reverb = main.engine.reverb;
     struct Row

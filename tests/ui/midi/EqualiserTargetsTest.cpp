@@ -2,6 +2,7 @@
 // target writes, what the EQ panel then shows, what the getter reads, the
 // labels of the indexed families, and a band frequency no setter could write.
 
+#include "support/MainUnderTest.h"
 #include "ui/midi/MixerTargetRig.h"
 
 #include <cmath>
@@ -14,7 +15,7 @@ using test::setTarget;
 
 TEST_F (EqualiserTargets, BandTargetsWriteTheBandAndThePanelShowsIt)
 {
-    MainComponent main;
+    test::MainUnderTest main;
     auto& eq = main.engine.masterEq;
     auto& panel = *main.eqPanel;
     struct Row
@@ -72,7 +73,7 @@ TEST_F (EqualiserTargets, BandTargetsWriteTheBandAndThePanelShowsIt)
 TEST_F (EqualiserTargets, ABurstOfGraphicMovesReachesThePanelOnceAfterIt)
 {
     {
-        MainComponent main;
+        test::MainUnderTest main;
         for (int band = 0; band < ParametricEqualiser::numGraphicBands; ++band)
         {
             setTarget (main, "eq_geq_" + juce::String (band), (float) band / 30.0f);
@@ -89,7 +90,7 @@ TEST_F (EqualiserTargets, ABurstOfGraphicMovesReachesThePanelOnceAfterIt)
 // Switching a band on at 0 dB leaves it silent until its gain moves.
 TEST_F (EqualiserTargets, BandSwitchAtZeroDecibelsLeavesTheBandInactive)
 {
-    MainComponent main;
+    test::MainUnderTest main;
     auto& eq = main.engine.masterEq;
     setTarget (main, "eq_gain_2", 0.5f);
     setTarget (main, "eq_ben_2", 0.0f);
@@ -107,7 +108,7 @@ TEST_F (EqualiserTargets, BandSwitchAtZeroDecibelsLeavesTheBandInactive)
 
 TEST_F (EqualiserTargets, LabelsAndKindsOfTheIndexedFamilies)
 {
-    MainComponent main;
+    test::MainUnderTest main;
     struct Row
     {
         const char* id;
@@ -134,7 +135,7 @@ TEST_F (EqualiserTargets, LabelsAndKindsOfTheIndexedFamilies)
 // band up at the bottom of its travel and writes a real frequency again.
 TEST_F (EqualiserTargets, ANegativeBandFrequencyReadsAsTheBottom)
 {
-    MainComponent main;
+    test::MainUnderTest main;
     auto& eq = main.engine.masterEq;
     eq.bands[0].frequencyHz = -5.0f;
     const auto* target = main.midiMapper.findTarget ("eq_freq_0");

@@ -2,6 +2,7 @@
 // what its panel shows once the master drawer has been opened, and the knee
 // buttons pressed through the mapper.
 
+#include "support/MainUnderTest.h"
 #include "ui/midi/MixerTargetRig.h"
 
 namespace
@@ -12,7 +13,7 @@ using test::setTarget;
 
 TEST_F (LimiterTargets, ValuesReachTheLimiterAndThePanelOnceItExists)
 {
-    MainComponent main;
+    test::MainUnderTest main;
     auto& limiter = main.engine.limiter;
 
     // Before the drawer: the limiter changes, nothing else is there to show it.
@@ -61,7 +62,7 @@ TEST_F (LimiterTargets, ValuesReachTheLimiterAndThePanelOnceItExists)
 // Values written elsewhere (a session, a preset) read within 0..1.
 TEST_F (LimiterTargets, GettersStayWithinRangeForOutOfRangeValues)
 {
-    MainComponent main;
+    test::MainUnderTest main;
     auto& limiter = main.engine.limiter;
     limiter.ceiling = 0.2f;
     limiter.attackMs = 80.0f;
@@ -73,7 +74,7 @@ TEST_F (LimiterTargets, GettersStayWithinRangeForOutOfRangeValues)
 
 TEST_F (LimiterTargets, KneesDoNothingBeforeTheDrawerThenPressTheirButtons)
 {
-    MainComponent main;
+    test::MainUnderTest main;
     auto& limiter = main.engine.limiter;
     const auto ceiling = limiter.ceiling.load();
     for (const auto* id : { "limiter_soft", "limiter_medium", "limiter_hard" })
@@ -123,7 +124,7 @@ TEST_F (LimiterTargets, KneesDoNothingBeforeTheDrawerThenPressTheirButtons)
 // changes nothing; pressing another knee applies it.
 TEST_F (LimiterTargets, KneesUnderToggleThroughTheMapper)
 {
-    MainComponent main;
+    test::MainUnderTest main;
     test::mapTo (main, 128 + 36, "limiter_soft");
     test::mapTo (main, 128 + 37, "limiter_hard", MidiMapping::toggle);
     const auto ceiling = main.engine.limiter.ceiling.load();

@@ -7,6 +7,7 @@
 
 #include "ui/midi/TargetCalls.h"
 #include "support/MessageLoop.h"
+#include "support/MainUnderTest.h"
 
 namespace
 {
@@ -19,7 +20,7 @@ using test::target;
 
 TEST_F (MasterCrossoverTargets, IdsLabelsAndKindsFollowTheRegistry)
 {
-    MainComponent main;
+    test::MainUnderTest main;
     struct Row
     {
         const char* id;
@@ -54,7 +55,7 @@ TEST_F (MasterCrossoverTargets, IdsLabelsAndKindsFollowTheRegistry)
 // knob built later opens at the new gain, and from then on follows quietly.
 TEST_F (MasterCrossoverTargets, MasterGainReachesTheEngineBeforeTheDrawerExists)
 {
-    MainComponent main;
+    test::MainUnderTest main;
     main.stopTimer();
     ASSERT_EQ (main.masterTargetPanel, nullptr);
     set (main, "master_gain", 0.4f);
@@ -82,7 +83,7 @@ TEST_F (MasterCrossoverTargets, MasterGainReachesTheEngineBeforeTheDrawerExists)
 
 TEST_F (MasterCrossoverTargets, BandGainMovesTheFaderAndTheEngineAtOnce)
 {
-    MainComponent main;
+    test::MainUnderTest main;
     auto& fader = main.crossoverPanel->bands[2].fader;
     struct Row
     {
@@ -106,7 +107,7 @@ TEST_F (MasterCrossoverTargets, BandGainMovesTheFaderAndTheEngineAtOnce)
 // so a fader move on the same band does not change it.
 TEST_F (MasterCrossoverTargets, TrimMovesTheKnobWhoseHandlerSetsTheBandGain)
 {
-    MainComponent main;
+    test::MainUnderTest main;
     auto& crossover = main.engine.crossover;
     auto& knob = main.eqPanel->trimKnobs[0]->getSlider();
     knob.setValue (-6.0, juce::sendNotificationSync);
@@ -140,7 +141,7 @@ TEST_F (MasterCrossoverTargets, TrimMovesTheKnobWhoseHandlerSetsTheBandGain)
 
 TEST_F (MasterCrossoverTargets, SplitFrequencyIsLogarithmicAndReadsWithinItsRange)
 {
-    MainComponent main;
+    test::MainUnderTest main;
     auto& splits = main.engine.crossover.splitFrequencies;
     struct Row
     {
@@ -178,7 +179,7 @@ TEST_F (MasterCrossoverTargets, SplitFrequencyIsLogarithmicAndReadsWithinItsRang
 // the crossover's dialog does; split 0 has no echo band of its own.
 TEST_F (MasterCrossoverTargets, SplitsOneAndTwoMoveTheEchoBandCorners)
 {
-    MainComponent main;
+    test::MainUnderTest main;
     auto& delay = main.engine.delay;
     const auto low = delay.bandCornerLow.load(), high = delay.bandCornerHigh.load();
 
@@ -199,7 +200,7 @@ TEST_F (MasterCrossoverTargets, SplitsOneAndTwoMoveTheEchoBandCorners)
 // buttons would do (linked pairs, exclusive solo, a kill clearing a solo).
 TEST_F (MasterCrossoverTargets, KillAndSoloWriteOnlyTheirOwnFlag)
 {
-    MainComponent main;
+    test::MainUnderTest main;
     auto& crossover = main.engine.crossover;
     auto& panel = *main.crossoverPanel;
 

@@ -6,6 +6,7 @@
 
 #include "engine/PlayerRig.h"
 #include "support/Measure.h"
+#include "support/MainUnderTest.h"
 
 namespace
 {
@@ -39,7 +40,7 @@ std::vector<std::pair<int, int>> mapEveryTarget (MainComponent& main)
 
 TEST_F (MixerTargetsRender, RandomControlChangesOnEveryTargetStayWithinTheCeiling)
 {
-    MainComponent main;
+    test::MainUnderTest main;
     auto& engine = main.engine;
     engine.prepareToPlay (test::defaultBlock, test::defaultRate);
     engine.limiter.enabled = true;

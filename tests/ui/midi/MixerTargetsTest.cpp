@@ -6,6 +6,7 @@
 
 #include "engine/PlayerRig.h"
 #include "support/Measure.h"
+#include "support/MainUnderTest.h"
 #include "ui/effects/DelayPanel.h"
 
 namespace
@@ -38,7 +39,7 @@ void loadClickPad (AudioEngine& engine, int pad)
 
 TEST_F (MixerTargets, MicrophoneGainMuteAndASwitchThatCannotOpenItsDevice)
 {
-    MainComponent main;
+    test::MainUnderTest main;
     auto& engine = main.engine;
     struct Row
     {
@@ -65,7 +66,7 @@ TEST_F (MixerTargets, MicrophoneGainMuteAndASwitchThatCannotOpenItsDevice)
 
 TEST_F (MixerTargets, PadTriggersRestartAPlayingPadAndSkipAnEmptyOne)
 {
-    MainComponent main;
+    test::MainUnderTest main;
     auto& engine = main.engine;
     engine.prepareToPlay (test::defaultBlock, 48000.0);
     engine.sampleDelaySend = 0.0f;   // no echo repeats of the click
@@ -88,7 +89,7 @@ TEST_F (MixerTargets, PadTriggersRestartAPlayingPadAndSkipAnEmptyOne)
 // The getter always reads 0, so under Auto every press sends 1 and restarts.
 TEST_F (MixerTargets, PadUnderAutoRestartsOnEveryPress)
 {
-    MainComponent main;
+    test::MainUnderTest main;
     auto& engine = main.engine;
     engine.prepareToPlay (test::defaultBlock, 48000.0);
     engine.sampleDelaySend = 0.0f;
@@ -105,7 +106,7 @@ TEST_F (MixerTargets, PadUnderAutoRestartsOnEveryPress)
 TEST_F (MixerTargets, TapTempoCountsTapsOnItsClock)
 {
     double nowMs = 10000.0;   // outlives the component whose tap clock reads it
-    MainComponent main;
+    test::MainUnderTest main;
     main.engine.tapTempo = TapTempo ([&nowMs] { return nowMs; });
     auto& label = main.delayPanel->bpmLabel;
 
@@ -130,7 +131,7 @@ TEST_F (MixerTargets, TapTempoCountsTapsOnItsClock)
 // move, so the same value twice runs each knob's handler once.
 TEST_F (MixerTargets, PadLevelsWriteTheEngineAndMoveBothDecksKnobsOnce)
 {
-    MainComponent main;
+    test::MainUnderTest main;
     auto& engine = main.engine;
     int volumeCalls = 0, sendCalls = 0;
     for (auto* panel : { main.deck1Panel.get(), main.deck2Panel.get() })
@@ -161,7 +162,7 @@ TEST_F (MixerTargets, PadLevelsWriteTheEngineAndMoveBothDecksKnobsOnce)
 // is off at exactly one half and on just above it; an action fires only above.
 TEST_F (MixerTargets, EverySwitchIsOffAtOneHalfAndOnJustAbove)
 {
-    MainComponent main;
+    test::MainUnderTest main;
     auto& engine = main.engine;
     main.toggleMasterDrawer();
     engine.prepareToPlay (test::defaultBlock, 48000.0);

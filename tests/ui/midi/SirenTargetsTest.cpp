@@ -9,6 +9,7 @@
 
 #include "ui/midi/TargetCalls.h"
 #include "support/Measure.h"
+#include "support/MainUnderTest.h"
 #include "support/Signals.h"
 
 namespace
@@ -45,7 +46,7 @@ bool sounding (SirenGenerator& siren) { return test::rmsDb (renderVoice (siren, 
 // A main component whose voice is prepared and rendered by the test alone.
 struct Rig
 {
-    MainComponent main;
+    test::MainUnderTest main;
     SirenPanel& panel = *main.sirenPanel;
     SirenGenerator& siren = main.engine.siren;
 
@@ -74,7 +75,7 @@ struct Rig
 
 TEST_F (SirenTargets, IdsLabelsAndKindsFollowTheRegistry)
 {
-    MainComponent main;
+    test::MainUnderTest main;
     struct Row
     {
         const char* id;

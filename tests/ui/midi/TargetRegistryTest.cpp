@@ -9,6 +9,7 @@
 #include "TargetTestSupport.h"
 #include "app/AppFolders.h"
 #include "support/MessageLoop.h"
+#include "support/MainUnderTest.h"
 
 #include <map>
 
@@ -23,7 +24,7 @@ TEST_F (TargetRegistry, EveryRegisteredIdIsDocumentedWithItsLabelKindAndPlace)
     for (size_t i = 0; i < table.size(); ++i)
         EXPECT_TRUE (place.emplace (table[i].id, i).second) << "twice in the table: " << table[i].id;
 
-    MainComponent main;
+    test::MainUnderTest main;
     const auto& order = main.midiMapper.registrationOrder;
     EXPECT_EQ (order.size(), main.midiMapper.targets.size());
     size_t previous = 0;
@@ -44,7 +45,7 @@ TEST_F (TargetRegistry, EveryRegisteredIdIsDocumentedWithItsLabelKindAndPlace)
 
 TEST_F (TargetRegistry, ExactlyTheDocumentedIdsAreRegisteredAndTheConstantGettersReadZero)
 {
-    MainComponent main;
+    test::MainUnderTest main;
     const auto table = test::registryTable();
     EXPECT_EQ (main.midiMapper.targets.size(), table.size());
     EXPECT_EQ (main.midiMapper.registrationOrder.size(), table.size());
@@ -81,7 +82,7 @@ TEST_F (TargetRegistry, AMappingReadAtStartDrivesATargetWhosePanelIsCollapsed)
     ASSERT_TRUE (file.replaceWithText ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<TarnWickHubMidi>\r\n"
                                        "  <MidiMappings>\r\n    <Map cc=\"21\" ch=\"0\" param=\"delay_time\" mode=\"2\"/>\r\n"
                                        "  </MidiMappings>\r\n  <KeyMappings/>\r\n</TarnWickHubMidi>\r\n"));
-    MainComponent main;
+    test::MainUnderTest main;
     ASSERT_FALSE (main.delayReverbExpanded);
     ASSERT_TRUE (main.midiMapper.hasMidiMapping ("delay_time"));
     main.midiMapper.handleIncomingMidiMessage (nullptr, juce::MidiMessage::controllerEvent (1, 21, 127));

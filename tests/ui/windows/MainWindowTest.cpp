@@ -1,3 +1,5 @@
+#include "app/HubCore.h"
+#include "app/StationsFile.h"
 #include "ui/windows/MainWindow.h"
 #include "ui/windows/WelcomeScreen.h"
 #include "ui/main/MainComponent.h"
@@ -101,7 +103,8 @@ TEST (MainWindow, OpensOnTheWelcomeScreenAtTheDisplaysSize)
     // so each takes its turn on the display.
     const test::DisplayTurn turn;
     const NoAudioServer noAudio;
-    auto window = std::make_unique<MainWindow> ("Tarn Wick");
+    HubCore core (loadStations());
+    auto window = std::make_unique<MainWindow> ("Tarn Wick", core);
     EXPECT_TRUE (window->isOnDesktop());
     EXPECT_TRUE (window->isVisible());
     EXPECT_EQ (window->getName(), "Tarn Wick");
@@ -130,7 +133,8 @@ TEST (MainWindow, FullControlPutsTheMainComponentInPlace)
     TWH_REQUIRE_DISPLAY();
     const test::DisplayTurn turn;
     const NoAudioServer noAudio;
-    auto window = std::make_unique<MainWindow> ("Tarn Wick");
+    HubCore core (loadStations());
+    auto window = std::make_unique<MainWindow> ("Tarn Wick", core);
     const auto bounds = window->getBounds();
     choose (*window, false);
 
@@ -147,7 +151,8 @@ TEST (MainWindow, CompactPlayerShrinksTheWindowAndFullControlRestoresIt)
     TWH_REQUIRE_DISPLAY();
     const test::DisplayTurn turn;
     const NoAudioServer noAudio;
-    auto window = std::make_unique<MainWindow> ("Tarn Wick");
+    HubCore core (loadStations());
+    auto window = std::make_unique<MainWindow> ("Tarn Wick", core);
     const auto fullBounds = window->getBounds();
     const auto fullMinimum = minimumSize (*window);
 
@@ -182,7 +187,8 @@ TEST (MainWindow, LeavingCompactRestoresTheExactBoundsItCameFrom)
     TWH_REQUIRE_DISPLAY();
     const test::DisplayTurn turn;
     const NoAudioServer noAudio;
-    auto window = std::make_unique<MainWindow> ("Tarn Wick");
+    HubCore core (loadStations());
+    auto window = std::make_unique<MainWindow> ("Tarn Wick", core);
     choose (*window, false);
     auto& main = *window->getMainComponent();
 
@@ -202,7 +208,8 @@ TEST (MainWindow, CompactWindowWithoutACompactPlayerIsTheSmallestCompactFace)
     TWH_REQUIRE_DISPLAY();
     const test::DisplayTurn turn;
     const NoAudioServer noAudio;
-    auto window = std::make_unique<MainWindow> ("Tarn Wick");
+    HubCore core (loadStations());
+    auto window = std::make_unique<MainWindow> ("Tarn Wick", core);
     const auto fullBounds = window->getBounds();
     window->setCompactWindow (true);
     EXPECT_EQ (window->getBounds(), fullBounds.withSize (470, 278));
@@ -220,7 +227,8 @@ TEST (MainWindowUnderWindowManager, FaceSwitchesKeepTheWindowsPlaceAndTitle)
     TWH_REQUIRE_WINDOW_MANAGER();
     const test::DisplayTurn turn;
     const NoAudioServer noAudio;
-    auto window = std::make_unique<MainWindow> ("Tarn Wick");
+    HubCore core (loadStations());
+    auto window = std::make_unique<MainWindow> ("Tarn Wick", core);
     choose (*window, false);
     auto& main = *window->getMainComponent();
     // Framed, and the window has heard where the manager put it.

@@ -1,3 +1,5 @@
+#include "app/HubCore.h"
+#include "app/StationsFile.h"
 #include "ui/windows/MainWindow.h"
 #include "app/SettingsFile.h"
 #include "ui/windows/WelcomeScreen.h"
@@ -37,7 +39,8 @@ TEST (Shutdown, ClosingOnTheWelcomeScreenOpensNoDeviceAndWritesNothing)
             writeSettingsText (text);
         const auto before = SettingsFile::location().loadFileAsString();
 
-        auto window = std::make_unique<MainWindow> ("Tarn Wick");
+        HubCore core (loadStations());
+        auto window = std::make_unique<MainWindow> ("Tarn Wick", core);
         EXPECT_TRUE (ourLookIsTheDefault());
         test::runMessageLoopFor (300);
         EXPECT_EQ (window->getMainComponent()->engine.deviceManager.getCurrentAudioDevice(), nullptr);
@@ -58,7 +61,8 @@ TEST (Shutdown, ClosingAfterTheStartStoresTheAudioKeysAfterTheOthers)
     TWH_REQUIRE_JACK();
     writeSettingsText ("<TarnWickHubSettings uiTheme=\"Carbon\" compactBg=\"-15329770\"/>");
 
-    auto window = std::make_unique<MainWindow> ("Tarn Wick");
+    HubCore core (loadStations());
+    auto window = std::make_unique<MainWindow> ("Tarn Wick", core);
     EXPECT_EQ (Palette::currentTheme(), 2);   // the start theme came from the file
     window->getWelcomeScreen()->onChoice (false);
     auto& devices = window->getMainComponent()->engine.deviceManager;

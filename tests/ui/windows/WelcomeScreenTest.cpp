@@ -1,3 +1,5 @@
+#include "app/HubCore.h"
+#include "app/StationsFile.h"
 #include "ui/windows/MainWindow.h"
 #include "ui/windows/PeerMouse.h"
 #include "ui/windows/WelcomeScreen.h"
@@ -206,7 +208,8 @@ TEST (WelcomeScreen, MainWindowShowsItOnTheDisplayAfterTheFade)
 {
     TWH_REQUIRE_DISPLAY();
     const test::DisplayTurn turn;
-    auto window = std::make_unique<MainWindow> ("Tarn Wick");
+    HubCore core (loadStations());
+    auto window = std::make_unique<MainWindow> ("Tarn Wick", core);
     auto* screen = window->getWelcomeScreen();
     ASSERT_NE (screen, nullptr);
     ASSERT_TRUE (test::runMessageLoopUntil ([&] { return screen->getAlpha() >= 1.0f; }, 5000));

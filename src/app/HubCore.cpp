@@ -1,0 +1,9 @@
+#include "app/HubCore.h"
+
+HubCore::HubCore (StationTable stationTable, ClockMs clock)
+    : stations (std::move (stationTable)),
+      clockMs (clock ? std::move (clock) : ClockMs ([] { return juce::Time::getMillisecondCounterHiRes(); }))
+{
+}
+
+HubCore::~HubCore() = default;

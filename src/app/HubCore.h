@@ -1,0 +1,44 @@
+#pragma once
+
+#include "app/DeckLoadController.h"
+#include "app/RadioController.h"
+#include "app/RecordingController.h"
+#include "engine/AudioEngine.h"
+#include "engine/StationTable.h"
+#include "midi/MidiMapper.h"
+
+#include <functional>
+
+// The program without its window: the audio engine, the MIDI and key mapper,
+// the radio's stations, the one clock the program times itself by, and the
+// controllers that run the performer's operations on them. The
+// application owns it for the whole run and builds the window on it; the window
+// and everything in it borrow it and go before it, so the sound and the mapper
+// never depend on a component being alive.
+//
+// Message thread only, except where the engine's and the mapper's own contracts
+// allow other threads on their members.
+class HubCore
+{
+public:
+    using ClockMs = std::function<double()>;
+
+    // The radio plays `stations`; `clockMs` is now in milliseconds, by default
+    // the high-resolution counter. Tests give their own.
+    explicit HubCore (StationTable stations = StationTable(), ClockMs clockMs = {});
+    ~HubCore();
+
+    AudioEngine engine;
+    // After the engine: the targets a window registers reach into it.
+    MidiMapper midiMapper;
+    const StationTable stations;
+    const ClockMs clockMs;
+    // Deck 1's radio, on the engine, the stations and the clock above.
+    RadioController radio { engine, stations, clockMs };
+    // The session recording on the engine's recorders.
+    RecordingController recording { engine };
+    // Loads into the decks by the view's rules.
+    DeckLoadController loads { engine };
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (HubCore)
+};
