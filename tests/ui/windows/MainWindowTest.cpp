@@ -284,7 +284,8 @@ TEST (MainWindowUnderWindowManager, TheShortcutSwitchesFacesBackAndForth)
     TWH_REQUIRE_WINDOW_MANAGER();
     const test::DisplayTurn turn;
     const NoAudioServer noAudio;
-    auto window = std::make_unique<MainWindow> ("Tarn Wick");
+    HubCore core (loadStations());
+    auto window = std::make_unique<MainWindow> ("Tarn Wick", core);
     choose (*window, false);
     auto& main = *window->getMainComponent();
     const juce::KeyPress shortcut ('c', juce::ModifierKeys::ctrlModifier | juce::ModifierKeys::shiftModifier, 0);
