@@ -3,6 +3,7 @@
 // the message loop.
 #include "app/DisplayCheck.h"
 #include "app/TarnWickHubApplication.h"
+#include "platform/AllocatorTuning.h"
 
 #include <cstdlib>
 #include <iostream>
@@ -11,6 +12,7 @@ JUCE_CREATE_APPLICATION_DEFINE (TarnWickHubApplication)
 
 int main (int argc, char* argv[])
 {
+    tuneAllocatorForWorkers();
     if (const auto problem = displayCheck::problemWith (std::getenv ("DISPLAY")); problem.isNotEmpty())
     {
         std::cerr << problem << std::endl;

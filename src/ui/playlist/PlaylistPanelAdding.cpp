@@ -90,6 +90,9 @@ void PlaylistPanel::swapIn (juce::Array<PlaylistEntry> newEntries, std::unordere
     listChanged (indexGiven ? PathIndex::kept : PathIndex::remade);
 
     unasked.swap (wanted);   // the list left behind by forgetAllMeasurements() is empty
+    // Made while the analyser holds no request: growing later would move them all in one turn.
+    if (unasked.size() > static_cast<size_t> (measurementsPerTurn))
+        analyser.reserveRequests (unasked.size());
     requestNextMeasurements();
 
     updateDeckStatus();
