@@ -1,11 +1,15 @@
 // Benchmark entry: the framework's message manager exists for the whole run, as
-// it does in the program, so blocks that own device managers can be measured.
+// it does in the program, so blocks that own device managers can be measured;
+// the allocator is set up as the program sets it up.
 
 #include <benchmark/benchmark.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "platform/AllocatorTuning.h"
+
 int main (int argc, char** argv)
 {
+    tuneAllocatorForWorkers();   // as the program runs
     juce::ScopedJuceInitialiser_GUI framework;
     benchmark::Initialize (&argc, argv);
     if (benchmark::ReportUnrecognizedArguments (argc, argv))

@@ -156,12 +156,15 @@ BENCHMARK (playlistSwapInLaterPart)->Unit (benchmark::kMillisecond);
 
 // The whole swap-in of a read 100 000-track list, turn by turn as the message
 // loop runs it: the first turn, then every part of the requests. Time is the
-// whole's message-thread CPU time; "largestTurnMs" the largest single turn's.
+// whole's message-thread CPU time; "largestTurnMs" the largest single turn's
+// over all repeats, "largestTurnAt" where it fell (0 the first turn, n the n-th
+// part after it), "firstTurnMaxMs" and "laterTurnMaxMs" the largest of each kind.
 void playlistSwapInWhole (benchmark::State& state)
 {
     PlaylistPanelRig p (0);
     const auto read = readOf (asRead (makeEntries (100000)));
-    double largestTurnMs = 0.0;
+    double firstTurnMaxMs = 0.0, laterTurnMaxMs = 0.0;
+    int largestTurnAt = 0;
     for (auto _ : state)
     {
         state.PauseTiming();
@@ -173,15 +176,24 @@ void playlistSwapInWhole (benchmark::State& state)
         state.ResumeTiming();
         auto start = test::threadCpuMs();
         p.panel->replaceEntries (std::move (handedOver));
-        largestTurnMs = std::max (largestTurnMs, test::threadCpuMs() - start);
-        while (p.panel->hasUnaskedMeasurements())
+        const auto first = test::threadCpuMs() - start;
+        if (first > std::max (firstTurnMaxMs, laterTurnMaxMs))
+            largestTurnAt = 0;
+        firstTurnMaxMs = std::max (firstTurnMaxMs, first);
+        for (int part = 1; p.panel->hasUnaskedMeasurements(); ++part)
         {
             start = test::threadCpuMs();
             p.panel->requestNextMeasurements();
-            largestTurnMs = std::max (largestTurnMs, test::threadCpuMs() - start);
+            const auto later = test::threadCpuMs() - start;
+            if (later > std::max (firstTurnMaxMs, laterTurnMaxMs))
+                largestTurnAt = part;
+            laterTurnMaxMs = std::max (laterTurnMaxMs, later);
         }
     }
-    state.counters["largestTurnMs"] = largestTurnMs;
+    state.counters["largestTurnMs"] = std::max (firstTurnMaxMs, laterTurnMaxMs);
+    state.counters["largestTurnAt"] = largestTurnAt;
+    state.counters["firstTurnMaxMs"] = firstTurnMaxMs;
+    state.counters["laterTurnMaxMs"] = laterTurnMaxMs;
 }
 BENCHMARK (playlistSwapInWhole)->Unit (benchmark::kMillisecond);
 

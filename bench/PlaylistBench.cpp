@@ -8,6 +8,9 @@
 #include "PlaylistBenchRig.h"
 
 #include "support/MessageLoop.h"
+#include "support/TimeAllowance.h"
+
+#include <algorithm>
 
 namespace
 {
@@ -112,19 +115,31 @@ void playlistTimerTickBothPlaying (benchmark::State& state)
         p.panel->timerCallback();
 }
 BENCHMARK (playlistTimerTickBothPlaying)->Unit (benchmark::kMicrosecond)->UseRealTime();
-// Whole-list operations on 100 000 entries, each one message turn, CPU time of
-// the message thread: CLEAR, REMOVE of every row selected, a sort by name and a
-// search keystroke; the list is put back off the clock, and what an earlier
-// round handed to the worker is let go of first.
-enum class WholeList { clear, removeAll, sortByName, search };
+// Whole-list operations on 100 000 entries, every message turn they take, in
+// CPU time of the message thread: the turn of the click or keystroke, the turns
+// that bring back what a worker did (a long list's sort), and the first look-up
+// by path after it (an analysis result arriving: the path index as it is then).
+// Time is the sum of those turns; "largestTurnMs" the largest single turn over
+// all repeats, "clickMs", "laterMs" and "lookupMs" the mean of each. The list is
+// put back off the clock, and what an earlier round handed to the worker is let
+// go of first.
+enum class WholeList { clear, removeAll, removeHalf, sortByName, sortByBpm, sortByKey, sortByLength, search, moveUp };
 void playlistWholeList (benchmark::State& state)
 {
     const auto operation = static_cast<WholeList> (state.range (0));
     PlaylistPanelRig p (0);
     const auto entries = makeEntries (100000);
+    double largestTurnMs = 0.0, clickMs = 0.0, laterMs = 0.0, lookupMs = 0.0;
+    const auto timed = [&largestTurnMs] (auto&& turn) {
+        const auto start = test::threadCpuMs();
+        turn();
+        const auto ms = test::threadCpuMs() - start;
+        largestTurnMs = std::max (largestTurnMs, ms);
+        return ms;
+    };
+    bool forwards = false;
     for (auto _ : state)
     {
-        state.PauseTiming();
         p.panel->searchBox.setText ({}, juce::dontSendNotification);
         p.panel->applySearchFilter();
         p.panel->replaceEntries (entries);
@@ -133,22 +148,50 @@ void playlistWholeList (benchmark::State& state)
             p.panel->requestNextMeasurements();
         p.panel->worker.waitUntilIdle();
         test::runPostedMessages();
+        p.panel->table.deselectAllRows();
         if (operation == WholeList::removeAll)
             p.panel->table.selectRangeOfRows (0, p.panel->getNumRows() - 1, true);
+        if (operation == WholeList::removeHalf)
+            p.panel->table.selectRangeOfRows (0, p.panel->getNumRows() / 2 - 1, true);
+        if (operation == WholeList::moveUp)
+            p.panel->table.selectRow (50000);
         if (operation == WholeList::search)
             p.panel->searchBox.setText ("roots dub", juce::dontSendNotification);
-        state.ResumeTiming();
-        switch (operation)
-        {
-            case WholeList::clear:      p.panel->clearPlaylist(); break;
-            case WholeList::removeAll:  p.panel->removeSelected(); break;
-            case WholeList::sortByName: p.panel->sortOrderChanged (PlaylistColumn::name, false); break;
-            case WholeList::search:     p.panel->applySearchFilter(); break;
-        }
+        forwards = ! forwards;
+
+        const auto click = timed ([&] {
+            switch (operation)
+            {
+                case WholeList::clear:        p.panel->clearPlaylist(); break;
+                case WholeList::removeAll:
+                case WholeList::removeHalf:   p.panel->removeSelected(); break;
+                case WholeList::sortByName:   p.panel->sortOrderChanged (PlaylistColumn::name, forwards); break;
+                case WholeList::sortByBpm:    p.panel->sortOrderChanged (PlaylistColumn::bpm, forwards); break;
+                case WholeList::sortByKey:    p.panel->sortOrderChanged (PlaylistColumn::key, forwards); break;
+                case WholeList::sortByLength: p.panel->sortOrderChanged (PlaylistColumn::duration, forwards); break;
+                case WholeList::search:       p.panel->applySearchFilter(); break;
+                case WholeList::moveUp:       p.panel->moveSelected (-1); break;
+            }
+        });
+        // What a worker sends back arrives as a posted turn.
+        p.panel->worker.waitUntilIdle();
+        const auto later = timed ([] { test::runPostedMessages(); });
+        const auto lookup = timed ([&] { p.panel->entryIndexForPath (entries.getReference (777).path); });
+        clickMs += click;
+        laterMs += later;
+        lookupMs += lookup;
+        state.SetIterationTime ((click + later + lookup) / 1000.0);
     }
+    const auto n = static_cast<double> (std::max<benchmark::IterationCount> (1, state.iterations()));
+    state.counters["largestTurnMs"] = largestTurnMs;
+    state.counters["clickMs"] = clickMs / n;
+    state.counters["laterMs"] = laterMs / n;
+    state.counters["lookupMs"] = lookupMs / n;
 }
 BENCHMARK (playlistWholeList)
-    ->ArgName ("clear0_removeAll1_sortByName2_search3")
-    ->DenseRange (0, 3)
+    ->ArgName ("clear0_removeAll1_removeHalf2_sortName3_Bpm4_Key5_Length6_search7_moveUp8")
+    ->DenseRange (0, 8)
+    ->UseManualTime()
+    ->Iterations (8)
     ->Unit (benchmark::kMillisecond);
 } // namespace

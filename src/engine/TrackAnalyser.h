@@ -20,8 +20,8 @@ double estimateFileTempo (const juce::File& file, juce::AudioFormatManager& form
 //
 // Any thread: analyse(); it reads the first 30 s of the reader it is given and
 //   writes only the entry it is given.
-// Message thread: construction, destruction, analyseAsync(), cancel(),
-//   cancelAll(), isBusy(); completions are called there too.
+// Message thread: construction, destruction, analyseAsync(), reserveRequests(),
+//   cancel(), cancelAll(), isBusy(); completions are called there too.
 // One worker thread of its own reads and analyses the queued files one after
 //   another, so the window and MIDI control never wait for a decode: first the
 //   length of every queued file (a header read), then tempo and key, one file at
@@ -119,6 +119,11 @@ public:
     // before the first of them is analysed); one completion hears them all.
     void analyseAsync (const std::vector<Request>& requests, juce::AudioFormatManager& formatManager,
                        BatchCompletion completion);
+
+    // Room for this many current requests, made now: a long list asked for a
+    // part at a time then never has the requests already there rehashed (a
+    // hundred thousand took a frame and more) when a part makes them outgrow it.
+    void reserveRequests (size_t count);
 
     // The entry with this path left the list: its pending result is dropped.
     void cancel (const juce::String& path);

@@ -221,6 +221,12 @@ void TrackAnalyser::analyseAsync (const std::vector<Request>& requests, juce::Au
     worker->notify();
 }
 
+void TrackAnalyser::reserveRequests (size_t count)
+{
+    const juce::ScopedLock hold (shared->lock);
+    shared->currentRequests.reserve (count);
+}
+
 void TrackAnalyser::cancel (const juce::String& path)
 {
     const juce::ScopedLock hold (shared->lock);

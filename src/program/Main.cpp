@@ -2,6 +2,7 @@
 // than a crash; otherwise the framework creates the application object and runs
 // the message loop.
 #include "app/DisplayCheck.h"
+#include "platform/AllocatorTuning.h"
 #include "program/TarnWickHubApplication.h"
 
 #include <cstdlib>
@@ -11,6 +12,7 @@ JUCE_CREATE_APPLICATION_DEFINE (TarnWickHubApplication)
 
 int main (int argc, char* argv[])
 {
+    tuneAllocatorForWorkers();
     if (const auto problem = displayCheck::problemWith (std::getenv ("DISPLAY")); problem.isNotEmpty())
     {
         std::cerr << problem << std::endl;

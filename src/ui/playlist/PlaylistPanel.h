@@ -46,8 +46,9 @@
 // list and its order), PlaylistPanelAdding.cpp (adding and analysis),
 // PlaylistPanelDrags.cpp (file and row drags), PlaylistPanelFile.cpp (SAVE and
 // LOAD), PlaylistPanelTable.cpp (table model and row menu),
-// PlaylistPanelInput.cpp (keys, mouse, menus), PlaylistPanelLayout.cpp (faces,
-// paint), PlaylistPanelStatus.cpp (timer, deck status, totals),
+// PlaylistPanelSort.cpp (sorting), PlaylistPanelInput.cpp (keys, mouse,
+// menus), PlaylistPanelLayout.cpp (faces, paint), PlaylistPanelStatus.cpp
+// (timer, deck status, totals),
 // PlaylistPanelDecks.cpp (loads, next, previous, cue), PlaylistPanelAdvance.cpp
 // (track ends, auto-advance, the siren between tracks).
 class PlaylistPanel final : public juce::Component,
@@ -140,9 +141,20 @@ public:
     const juce::Array<int>& getFilteredRows() const noexcept { return filteredRows; }
 
     // Sorts the list itself by a column (ids of PlaylistRowPainter); the
-    // entry loaded last stays current.
+    // entry loaded last stays current, the selection stays on its rows. A list
+    // longer than longListEntries is sorted on the file worker's thread and
+    // takes its new order in a later turn (PlaylistPanelSort.cpp): a newer
+    // sort makes an older one unheard, a change of the list meanwhile sorts
+    // the changed list, and a list replaced or cleared meanwhile stays as it is.
     void sortOrderChanged (int columnId, bool isForwards) override;
+    // The rows become the entries whose name holds the search box's text
+    // (letter case ignored). A list longer than searchEntriesPerTurn is
+    // searched a part a message turn, the matches showing as they are found;
+    // a newer search or a change of the list starts again.
     void applySearchFilter();
+    static constexpr int searchEntriesPerTurn = 20000;
+    // Parts of the search still to come.
+    bool isSearching() const noexcept { return filterActive && searchedEntries < entries.size(); }
     void moveSelected (int delta);
     void removeSelected();
     void moveSelection (int delta);
@@ -320,11 +332,23 @@ private:
     juce::Array<PlaylistEntry> entries;
     juce::Array<int> filteredRows;   // entry indices of the matches, in list order
     bool filterActive = false;
-    juce::String searchText;
+    juce::String searchText, loweredSearch;
+    int searchRound = 0;       // tells a posted part of a search since restarted to do nothing
+    int searchedEntries = 0;   // entries the current search has read
+    void searchNextPart();
 
-    // Path key -> entry index, rebuilt on the first lookup after the order changed.
+    // Path key -> entry index (PlaylistPanelIndex.cpp): a short list's is made
+    // at the first lookup after the order changed, a long list's on the file
+    // worker's thread, look-ups reading the list until it is back.
     mutable std::unordered_map<juce::String, int> pathIndex;
     mutable bool pathIndexStale = true;
+    bool isLongList() const noexcept;
+    // Key -> position of each path, in the given order of their indices (none: as they are).
+    static std::unordered_map<juce::String, int> indexOfPaths (const std::vector<juce::String>& paths,
+                                                               const std::vector<int>& order = {});
+    void pathIndexChanged();
+    void pathIndexSwapped (int first);
+    std::unordered_set<juce::String> listedAmong (const juce::StringArray& paths) const;
 
     AudioFilePlayer* const deck1Player;
     AudioFilePlayer* const deck2Player;
@@ -365,8 +389,25 @@ private:
 
     // The list (PlaylistPanelList.cpp).
     int selectedEntryIndex() const;
-    void listChanged();
-    void reorder (const std::vector<int>& order);
+    // kept: the caller kept the path index in step; remade: it is made afresh.
+    enum class PathIndex { remade, kept };
+    void listChanged (PathIndex index = PathIndex::remade);
+    int listVersion = 0;   // counts the changes of the list, so a sort sees whether its snapshot still holds
+
+    // Sorting (PlaylistPanelSort.cpp). What a sort compares, copied from the
+    // entries so the worker's thread can read it while the list changes.
+    struct SortKeys
+    {
+        int columnId = 0;
+        std::vector<juce::String> names;   // the name column
+        std::vector<double> numbers;       // tempo, key or length
+        static SortKeys of (const juce::Array<PlaylistEntry>& entries, int columnId);
+        std::vector<int> order (bool forwards) const;
+    };
+    int sortRequest = 0;   // names the latest sort asked for; an older result is dropped
+    void forgetSort();
+    void applyOrder (const std::vector<int>& order);
+    void reorder (const std::vector<int>& order, juce::Array<PlaylistEntry> room);
     void onEntryLoaded (const juce::String& path, int deck, bool play);
     void startDeck (int deck);
     void playOrStop (int deck, bool play);

@@ -33,21 +33,31 @@ void PlaylistPanel::addFiles (const juce::StringArray& paths)
 
 void PlaylistPanel::addFilesInOrder (const juce::StringArray& paths)
 {
+    // A whole index grows with the batch. While a long list's is being made
+    // afresh, one pass over the list finds which of these it holds.
+    const auto indexKept = ! pathIndexStale || ! isLongList();
+    if (indexKept)
+        entryIndexForPath ({});   // a short list's index is made now
+    auto seen = indexKept ? std::unordered_set<juce::String>() : listedAmong (paths);
     juce::Array<PlaylistEntry> added;
     for (const auto& path : paths)
     {
         // Cheapest first; the file system is asked last, and nothing is opened.
-        if (! isAcceptedDropFile (path) || entryIndexForPath (path) >= 0 || ! isRegularFile (path))
+        if (! isAcceptedDropFile (path))
+            continue;
+        const auto key = playlistPathKey (path);
+        if ((indexKept ? pathIndex.count (key) > 0 : ! seen.insert (key).second) || ! isRegularFile (path))
             continue;
         auto entry = PlaylistEntry::forPath (path);
         entry.durationText = entry.bpmText = entry.keyText = pendingText;
         entries.add (entry);
-        pathIndex[playlistPathKey (path)] = entries.size() - 1;   // later paths of this batch see it
+        if (indexKept)
+            pathIndex[key] = entries.size() - 1;   // later paths of this batch see it
         added.add (std::move (entry));
     }
     if (! added.isEmpty())
     {
-        listChanged();
+        listChanged (indexKept ? PathIndex::kept : PathIndex::remade);
         requestMeasurements (added);
     }
     resized();
@@ -69,15 +79,20 @@ void PlaylistPanel::replaceEntries (PlaylistFile::ReadResult read)
 void PlaylistPanel::swapIn (juce::Array<PlaylistEntry> newEntries, std::unordered_map<juce::String, int> index,
                             std::vector<PlaylistMeasurementWant> wanted)
 {
+    forgetSort();   // a read list shows in its own order
     forgetAllMeasurements();
     entries.swapWith (newEntries);
     currentIndex = -1;
-    listChanged();
-    // The old index goes with the old list; without a new one, one is made at the first lookup.
-    pathIndexStale = index.empty() && ! entries.isEmpty();
+    // The old index goes with the old list; without a new one, one is made afresh.
+    const auto indexGiven = ! index.empty() || entries.isEmpty();
     pathIndex.swap (index);
+    pathIndexStale = ! indexGiven;
+    listChanged (indexGiven ? PathIndex::kept : PathIndex::remade);
 
     unasked.swap (wanted);   // the list left behind by forgetAllMeasurements() is empty
+    // Made while the analyser holds no request: growing later would move them all in one turn.
+    if (unasked.size() > static_cast<size_t> (measurementsPerTurn))
+        analyser.reserveRequests (unasked.size());
     requestNextMeasurements();
 
     updateDeckStatus();

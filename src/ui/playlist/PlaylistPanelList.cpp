@@ -1,50 +1,18 @@
-// The list: rows and entries through the search filter, sorting, moving,
+// The list: rows and entries through the search filter, moving,
 // removing, look-ups by path and the completion of a deck load.
 
 #include "ui/playlist/PlaylistPanel.h"
 
 #include <algorithm>
-#include <numeric>
+#include <string_view>
 #include <utility>
 
 namespace
 {
-// Most names are plain ASCII: those letters are raised here, the rest by the library.
-juce::juce_wchar upperCase (juce::juce_wchar c) noexcept
+// The bytes of a string's UTF-8 text, without copying it.
+std::string_view utf8Of (const juce::String& s) noexcept
 {
-    if (c < 128)
-        return c >= 'a' && c <= 'z' ? c - ('a' - 'A') : c;
-    return juce::CharacterFunctions::toUpperCase (c);
-}
-
-// Names compared with each character in upper case, by code point, without
-// building a string per comparison.
-int compareUpperCase (const juce::String& a, const juce::String& b) noexcept
-{
-    auto p = a.getCharPointer(), q = b.getCharPointer();
-    for (;;)
-    {
-        const auto c = upperCase (p.getAndAdvance());
-        const auto d = upperCase (q.getAndAdvance());
-        if (c != d)
-            return c < d ? -1 : 1;
-        if (c == 0)
-            return 0;
-    }
-}
-
-// -1, 0 or 1 by the column's key; any other column keeps the order.
-int compareBy (int columnId, const PlaylistEntry& a, const PlaylistEntry& b) noexcept
-{
-    const auto order = [] (auto x, auto y) { return x < y ? -1 : (y < x ? 1 : 0); };
-    switch (columnId)
-    {
-        case PlaylistColumn::name:     return compareUpperCase (a.displayName, b.displayName);
-        case PlaylistColumn::bpm:      return order (a.bpm, b.bpm);
-        case PlaylistColumn::key:      return order (a.keyIndex, b.keyIndex);
-        case PlaylistColumn::duration: return order (a.seconds, b.seconds);
-        default:                       return 0;
-    }
+    return s.toRawUTF8();
 }
 } // namespace
 
@@ -65,20 +33,6 @@ int PlaylistPanel::rowForEntry (int entryIndex) const
     if (! juce::isPositiveAndBelow (entryIndex, entries.size()))
         return -1;
     return filterActive ? filteredRows.indexOf (entryIndex) : entryIndex;
-}
-
-int PlaylistPanel::entryIndexForPath (const juce::String& path) const
-{
-    if (pathIndexStale)
-    {
-        pathIndex.clear();
-        pathIndex.reserve (static_cast<size_t> (entries.size()));
-        for (int i = entries.size(); --i >= 0;)   // the first of equal keys wins
-            pathIndex[playlistPathKey (entries.getReference (i).path)] = i;
-        pathIndexStale = false;
-    }
-    const auto found = pathIndex.find (playlistPathKey (path));
-    return found != pathIndex.end() ? found->second : -1;
 }
 
 float PlaylistPanel::getBpmForPath (const juce::String& path) const
@@ -102,45 +56,15 @@ int PlaylistPanel::selectedEntryIndex() const
 }
 
 // Every change of the entries: the index, the marks and the filter follow.
-void PlaylistPanel::listChanged()
+void PlaylistPanel::listChanged (PathIndex index)
 {
-    pathIndexStale = true;
+    ++listVersion;
+    if (index == PathIndex::remade)
+        pathIndexChanged();
     marksStale = true;
     if (filterActive)
         applySearchFilter();
     table.updateContent();
-}
-
-void PlaylistPanel::sortOrderChanged (int columnId, bool isForwards)
-{
-    if (entries.size() < 2)
-        return;
-    std::vector<int> order (static_cast<size_t> (entries.size()));
-    std::iota (order.begin(), order.end(), 0);
-    std::stable_sort (order.begin(), order.end(), [this, columnId, isForwards] (int a, int b) {
-        const auto c = compareBy (columnId, entries.getReference (a), entries.getReference (b));
-        return isForwards ? c < 0 : c > 0;
-    });
-    reorder (order);
-    listChanged();
-    repaint();
-}
-
-// The entries in the given order of their old indices; the current entry
-// keeps its place in the new order.
-void PlaylistPanel::reorder (const std::vector<int>& order)
-{
-    juce::Array<PlaylistEntry> sorted;
-    sorted.ensureStorageAllocated (entries.size());
-    auto newCurrent = -1;
-    for (const auto i : order)
-    {
-        if (i == currentIndex)
-            newCurrent = sorted.size();
-        sorted.add (std::move (entries.getReference (i)));
-    }
-    entries.swapWith (sorted);
-    currentIndex = newCurrent;
 }
 
 void PlaylistPanel::applySearchFilter()
@@ -148,15 +72,37 @@ void PlaylistPanel::applySearchFilter()
     searchText = searchBox.getText().trim();
     filterActive = searchText.isNotEmpty();
     filteredRows.clearQuick();
+    ++searchRound;   // a part of an earlier search still posted does nothing
+    searchedEntries = 0;
+    loweredSearch = searchText.toLowerCase();
     if (filterActive)
-    {
-        const auto needle = searchText.toLowerCase();
-        for (int i = 0; i < entries.size(); ++i)
-            if (entries.getReference (i).searchName.contains (needle))
-                filteredRows.add (i);
-    }
+        searchNextPart();
     table.updateContent();
     table.repaint();
+}
+
+// Reading a hundred thousand names takes more than a frame (each lies in a
+// block of its own): a long list is searched a part a turn, its rows showing
+// as they are found. Every change of the list starts the search again.
+void PlaylistPanel::searchNextPart()
+{
+    // Equal UTF-8 bytes are equal characters: a byte search finds what a
+    // character search would, without decoding.
+    const auto needle = utf8Of (loweredSearch);
+    const auto end = std::min (entries.size(), searchedEntries + searchEntriesPerTurn);
+    for (auto i = searchedEntries; i < end; ++i)
+        if (utf8Of (entries.getReference (i).searchName).find (needle) != std::string_view::npos)
+            filteredRows.add (i);
+    searchedEntries = end;
+    if (! isSearching())
+        return;
+    juce::MessageManager::callAsync ([safe = juce::Component::SafePointer<PlaylistPanel> (this), round = searchRound] {
+        if (safe == nullptr || safe->searchRound != round)
+            return;
+        safe->searchNextPart();
+        safe->table.updateContent();
+        safe->table.repaint();
+    });
 }
 
 void PlaylistPanel::moveSelected (int delta)
@@ -172,15 +118,19 @@ void PlaylistPanel::moveSelected (int delta)
 
     if (delta > 0)
         std::reverse (rows.begin(), rows.end());
+    // A whole index follows the few entries that move; a long list's would take long to remake.
+    const auto indexKept = ! pathIndexStale;
     juce::SparseSet<int> moved;
     for (const auto r : rows)
     {
         entries.swap (r, r + delta);
+        if (indexKept)
+            pathIndexSwapped (std::min (r, r + delta));
         if (currentIndex == r || currentIndex == r + delta)
             currentIndex = currentIndex == r ? r + delta : r;
         moved.addRange ({ r + delta, r + delta + 1 });
     }
-    listChanged();
+    listChanged (indexKept ? PathIndex::kept : PathIndex::remade);
     table.setSelectedRows (moved, juce::dontSendNotification);
     repaint();
 }
@@ -191,18 +141,32 @@ void PlaylistPanel::removeSelected()
     if (selected.isEmpty())
         return;
     std::vector<bool> removing (static_cast<size_t> (entries.size()), false);
-    for (int i = 0; i < selected.size(); ++i)
-        if (const auto e = entryIndexForRow (selected[i]); e >= 0)
-            removing[static_cast<size_t> (e)] = true;
+    auto removedCount = 0;
+    for (int r = 0; r < selected.getNumRanges(); ++r)
+        for (auto row = selected.getRange (r).getStart(); row < selected.getRange (r).getEnd(); ++row)
+            if (const auto e = entryIndexForRow (row); e >= 0 && ! removing[static_cast<size_t> (e)])
+            {
+                removing[static_cast<size_t> (e)] = true;
+                ++removedCount;
+            }
+    if (removedCount == 0)
+        return;
+    table.deselectAllRows();
+    if (removedCount == entries.size())
+        return clearPlaylist();   // the same end, with the whole list let go of at once
 
+    // Only what is still to be measured is called off, one entry at a time.
+    const auto measuring = analyser.isBusy() || ! awaitingAnalysis.empty();
     // One pass keeps the rest in order; the current entry follows or goes.
     juce::Array<PlaylistEntry> kept;
+    kept.ensureStorageAllocated (entries.size() - removedCount);
     auto newCurrent = -1;
     for (int i = 0; i < entries.size(); ++i)
     {
         if (removing[static_cast<size_t> (i)])
         {
-            forgetMeasurement (entries.getReference (i).path);
+            if (measuring)
+                forgetMeasurement (entries.getReference (i).path);
             continue;
         }
         if (i == currentIndex)
@@ -211,7 +175,8 @@ void PlaylistPanel::removeSelected()
     }
     entries.swapWith (kept);
     currentIndex = newCurrent;
-    table.deselectAllRows();
+    // The removed entries go with the old list, freed off this thread when it is long.
+    letGoOnWorker (std::move (kept));
     listChanged();
     updateDeckStatus();
     updateSummary();
@@ -238,6 +203,7 @@ void PlaylistPanel::dropSelectedToDeck1()
 
 void PlaylistPanel::clearPlaylist()
 {
+    forgetSort();
     forgetAllMeasurements();
     // A long list and its index take longer than a frame to free: the worker's thread does it.
     letGoOnWorker (std::exchange (entries, {}));
