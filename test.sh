@@ -45,9 +45,11 @@ run_suite() {   # run_suite BUILD_DIR LABEL [cmake args...]
     scripts/build.sh "$dir" "$@"
     local t1=$SECONDS
     echo "== tests ($label)"
-    # One process per test suite (cmake/TestProcesses.cmake).
+    # One process per test suite (cmake/TestProcesses.cmake). One more than the
+    # cores: the window, server and timer tests spend part of their time waiting,
+    # which left two cores idle a quarter of the time with one job per core.
     TWH_SERVICES_REQUIRED=1 TWH_TEST_PROCESSES=suite ctest --test-dir "$dir" -L suite-process \
-        --output-on-failure -j "${TWH_TEST_JOBS:-$(nproc)}"
+        --output-on-failure -j "${TWH_TEST_JOBS:-$(($(nproc) + 1))}"
     echo "== $label: build $((t1 - t0)) s, tests $((SECONDS - t1)) s"
 }
 

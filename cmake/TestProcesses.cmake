@@ -19,9 +19,10 @@
 # runs in.
 #
 # Pictures: a test that only compares what a face paints with its stored
-# picture runs in the normal suite alone. Under a sanitiser the same paint code
-# runs in every window test, and the picture itself says nothing more there.
-set(twhPictureTests "\\.[A-Za-z]*(Referenc[a-z]*|Looks?AsStored|ButtonAsStored)[A-Za-z]*$")
+# picture, or only measures the painted picture (the contrast of every text in
+# every theme), runs in the normal suite alone. Under a sanitiser the same paint
+# code runs in every window test, and the picture itself says nothing more there.
+set(twhPictureTests "(\\.[A-Za-z]*(Referenc[a-z]*|Looks?AsStored|ButtonAsStored)[A-Za-z]*|^FaceLegibility\\.[A-Za-z]+)$")
 
 if("$ENV{TWH_TEST_PROCESSES}" STREQUAL "suite")
     set(twhSuites)
