@@ -2,6 +2,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <cstring>
 #include <vector>
 
 // One playlist row: a track's file, the texts its columns show, its tempo, key
@@ -59,10 +60,12 @@ inline juce::String playlistPathKey (const juce::String& path)
     return juce::File::areFileNamesCaseSensitive() ? path : path.toLowerCase();
 }
 
-// The same comparison without building a string.
+// The same comparison without building a string; where case counts, equal
+// UTF-8 bytes are equal characters, so the bytes are compared, not decoded.
 inline bool playlistSamePath (const juce::String& a, const juce::String& b)
 {
-    return juce::File::areFileNamesCaseSensitive() ? a == b : a.equalsIgnoreCase (b);
+    return juce::File::areFileNamesCaseSensitive() ? std::strcmp (a.toRawUTF8(), b.toRawUTF8()) == 0
+                                                   : a.equalsIgnoreCase (b);
 }
 
 inline PlaylistEntry PlaylistEntry::forPath (const juce::String& path)

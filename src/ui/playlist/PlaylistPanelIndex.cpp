@@ -6,19 +6,6 @@
 
 #include "ui/playlist/PlaylistPanel.h"
 
-#include <cstring>
-
-namespace
-{
-// playlistSamePath() without walking characters where bytes will do.
-bool samePath (const juce::String& a, const juce::String& b) noexcept
-{
-    if (juce::File::areFileNamesCaseSensitive())
-        return std::strcmp (a.toRawUTF8(), b.toRawUTF8()) == 0;
-    return a.equalsIgnoreCase (b);
-}
-} // namespace
-
 // The first of equal keys wins, as in a read playlist's index.
 std::unordered_map<juce::String, int> PlaylistPanel::indexOfPaths (const std::vector<juce::String>& paths,
                                                                    const std::vector<int>& order)
@@ -47,7 +34,7 @@ int PlaylistPanel::entryIndexForPath (const juce::String& path) const
         if (isLongList())   // its index is on its way
         {
             for (int i = 0; i < entries.size(); ++i)
-                if (samePath (entries.getReference (i).path, path))
+                if (playlistSamePath (entries.getReference (i).path, path))
                     return i;
             return -1;
         }
