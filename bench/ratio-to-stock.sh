@@ -8,7 +8,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build}
-bench="$build/twh_bench"
+bench="$build/twh_engine_bench"
 [ -x "$bench" ] || { echo "no $bench: build first (scripts/build.sh build)" >&2; exit 2; }
 
 cases='StockJuceChain|FullSceneWithoutRadio|FullSceneDecayingTails|FullSceneIdle|EngineRenderIdle'
