@@ -30,6 +30,20 @@ constexpr double saturatesAt = 8.19;
 constexpr double p1 = 0.12834894262009891, p2 = 0.0028546029856591767, p3 = 1.0419091538818989e-5;
 constexpr double q1 = 0.46167978574550892, q2 = 0.023417985951151289, q3 = 0.00022521905904368838,
                  q4 = 2.1441920994050805e-7;
+
+// The curve before its limit, for a double or a pair of them alike, so both forms
+// round alike. The powers of t are summed in pairs (Estrin's scheme) rather than
+// one after another: the saturating feedback loops (phaser, filters) wait on this
+// curve every sample, and the pairs halve how long it keeps them waiting.
+template <typename Value>
+inline Value curve (Value a) noexcept
+{
+    const auto t = a * a;
+    const auto t2 = t * t;
+    const auto numerator = (1.0 + p1 * t) + t2 * (p2 + p3 * t);
+    const auto denominator = (1.0 + q1 * t) + t2 * ((q2 + q3 * t) + q4 * t2);
+    return a * numerator / denominator;
+}
 } // namespace tanhFit
 
 inline float tanh (float x) noexcept
@@ -38,9 +52,7 @@ inline float tanh (float x) noexcept
 
     const auto magnitude = std::abs (static_cast<double> (x));
     const auto a = magnitude > saturatesAt ? saturatesAt : magnitude;   // NaN passes through
-    const auto t = a * a;
-    const auto curve = a * (1.0 + t * (p1 + t * (p2 + t * p3))) / (1.0 + t * (q1 + t * (q2 + t * (q3 + t * q4))));
-    const auto y = magnitude >= saturatesAt ? 1.0 : curve;
+    const auto y = magnitude >= saturatesAt ? 1.0 : curve (a);
     return std::copysign (static_cast<float> (y), x);
 }
 
@@ -79,9 +91,7 @@ inline DoublePair tanhOfPair (DoublePair x) noexcept
     const auto magnitude = (DoublePair) ((Bits) in & ~signBit);
     const auto limit = none + saturatesAt;
     const auto a = select (magnitude > limit, limit, magnitude);   // NaN passes through
-    const auto t = a * a;
-    const auto curve = a * (1.0 + t * (p1 + t * (p2 + t * p3))) / (1.0 + t * (q1 + t * (q2 + t * (q3 + t * q4))));
-    const auto y = viaFloat (select (magnitude >= limit, none + 1.0, curve));
+    const auto y = viaFloat (select (magnitude >= limit, none + 1.0, curve (a)));
     return (DoublePair) (((Bits) y & ~signBit) | ((Bits) in & signBit));
 }
 

@@ -29,9 +29,8 @@ void Phaser::prepare (double sampleRateHz)
     wet = 0.0f;
     // The feedback keeps its glide across device restarts; everything that holds sound is cleared.
     const auto nothing = Lanes::expand (0.0);
-    std::fill (std::begin (stageIn), std::end (stageIn), nothing);
-    std::fill (std::begin (stageOut), std::end (stageOut), nothing);
-    feedbackSample = blockerIn = blockerOut = nothing;
+    std::fill (std::begin (chain.stageOut), std::end (chain.stageOut), nothing);
+    chain.firstInput = chain.feedbackSample = chain.blockerIn = chain.blockerOut = nothing;
     silence = {};
 }
 
@@ -116,8 +115,10 @@ Phaser::Sweep Phaser::sweepAt (float phase) const noexcept
 }
 
 // Samples up to the next redesign of the sweep: every step is the same for both sides.
+// The chain is worked on in a local copy, which the compiler can keep in registers.
 void Phaser::processRun (float* left, float* right, int numSamples, const BlockSettings& s) noexcept
 {
+    auto local = chain;
     auto peak = Lanes::expand (phasedPeak);
     for (int i = 0; i < numSamples; ++i)
     {
@@ -129,21 +130,24 @@ void Phaser::processRun (float* left, float* right, int numSamples, const BlockS
         lfoPhase += s.increment;
         lfoPhase = lfoPhase >= 1.0f ? lfoPhase - 1.0f : lfoPhase;
         feedback += feedbackGlide * (feedbackGoal - feedback);
+        const auto feedbackGain = Lanes::expand (feedback);
 
         const auto input = StereoBiquad::frame (left[i], right != nullptr ? right[i] : 0.0f);
-        const auto phased = processFrame (input, coefficient, s.saturate);
+        const auto phased = processFrame (local, input, coefficient, feedbackGain, s.saturate);
         peak = Lanes::max (Lanes::abs (phased), peak);   // a NaN leaves the peak as it was
         const auto output = Lanes::expand (1.0 - wetShare) * input + Lanes::expand (wetShare) * phased;
         left[i] = StereoBiquad::left (output);
         if (right != nullptr)
             right[i] = StereoBiquad::right (output);
     }
+    chain = local;
     // Each side as the output rounds it to float.
     phasedPeak = std::max (StereoBiquad::left (peak), StereoBiquad::right (peak));
     sweepCountdown -= numSamples;
 }
 
-Phaser::Lanes Phaser::processFrame (Lanes input, Lanes coefficient, FastMath::Tanh saturate) noexcept
+Phaser::Lanes Phaser::processFrame (Chain& chain, Lanes input, Lanes coefficient, Lanes feedbackGain,
+                                    FastMath::Tanh saturate) noexcept
 {
     // Every stage is y = c u + (its last input - c its last output): affine in its
     // input u, and so is the chain of them. What each stage adds that does not
@@ -152,25 +156,27 @@ Phaser::Lanes Phaser::processFrame (Lanes input, Lanes coefficient, FastMath::Ta
     // through the saturation is not eight stages long but one.
     Lanes carried[numStages];
     auto sum = Lanes::expand (0.0);
+#pragma GCC unroll 8
     for (int stage = 0; stage < numStages; ++stage)
     {
-        sum = coefficient * sum + (stageIn[stage] - coefficient * stageOut[stage]);
+        const auto lastInput = stage == 0 ? chain.firstInput : chain.stageOut[stage - 1];
+        sum = coefficient * sum + (lastInput - coefficient * chain.stageOut[stage]);
         carried[stage] = sum;
     }
 
-    auto u = input + Lanes::expand (feedback) * feedbackSample;
+    const auto u = input + feedbackGain * chain.feedbackSample;
+    chain.firstInput = u;
     auto gain = coefficient;   // c to the power of the stages passed
+#pragma GCC unroll 8
     for (int stage = 0; stage < numStages; ++stage)
     {
-        const auto y = gain * u + carried[stage];
+        chain.stageOut[stage] = gain * u + carried[stage];
         gain = gain * coefficient;
-        stageIn[stage] = stage == 0 ? u : stageOut[stage - 1];
-        stageOut[stage] = y;
     }
-    const auto last = stageOut[numStages - 1];
-    const auto blocked = last - blockerIn + Lanes::expand (blockerPole) * blockerOut;
-    blockerIn = last;
-    blockerOut = blocked;
-    feedbackSample = Lanes::fromNative (saturate.pair (blocked.value));
+    const auto last = chain.stageOut[numStages - 1];
+    const auto blocked = last - chain.blockerIn + Lanes::expand (blockerPole) * chain.blockerOut;
+    chain.blockerIn = last;
+    chain.blockerOut = blocked;
+    chain.feedbackSample = Lanes::fromNative (saturate.pair (blocked.value));
     return last;
 }

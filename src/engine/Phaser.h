@@ -51,8 +51,17 @@ private:
     static constexpr int sweepStride = 16;
     void startGlide (float increment) noexcept;
     Sweep sweepAt (float phase) const noexcept;
+    // What the chain remembers from one frame to the next. A stage's last input is
+    // the last output of the stage before it, so only the first stage keeps its own.
+    struct Chain
+    {
+        Lanes firstInput, stageOut[numStages];
+        Lanes feedbackSample, blockerIn, blockerOut;
+    };
+
     void processRun (float* left, float* right, int numSamples, const BlockSettings& s) noexcept;
-    Lanes processFrame (Lanes input, Lanes coefficient, FastMath::Tanh saturate) noexcept;
+    static Lanes processFrame (Chain& chain, Lanes input, Lanes coefficient, Lanes feedbackGain,
+                               FastMath::Tanh saturate) noexcept;
     void sleepThrough (int numSamples, const BlockSettings& s) noexcept;
 
     double sampleRate = 44100.0;
@@ -62,9 +71,7 @@ private:
     int sweepCountdown = 0;  // samples left on the current glide
     Sweep sweepNow {}, sweepStep {};
 
-    // Left in lane 0, right in lane 1.
-    Lanes stageIn[numStages], stageOut[numStages];
-    Lanes feedbackSample, blockerIn, blockerOut;
+    Chain chain;   // left in lane 0, right in lane 1
 
     SilenceWatch silence;
     float phasedPeak = 0.0f;   // over the block being processed
