@@ -56,18 +56,36 @@ inline float tanh (float x) noexcept
     return std::copysign (static_cast<float> (y), x);
 }
 
-inline double sinOfPhase (double phase) noexcept
+// Two doubles side by side, as one SIMD register holds a stereo frame.
+typedef double DoublePair __attribute__ ((vector_size (16)));
+
+// The sine's series on the quarter cycle nearest the phase, for a double or a
+// pair of them alike, so both forms round alike.
+template <typename Value>
+inline Value sineSeries (Value x) noexcept
 {
-    auto x = phase < 0.5 ? phase : phase - 1.0;           // -0.5 .. 0.5 cycles
-    x = x > 0.25 ? 0.5 - x : (x < -0.25 ? -0.5 - x : x);  // sin (pi - a) = sin (a)
     const auto z = 6.283185307179586 * x;
     const auto z2 = z * z;
     return z * (1.0 + z2 * (-1.0 / 6.0 + z2 * (1.0 / 120.0 + z2 * (-1.0 / 5040.0 + z2 * (1.0 / 362880.0
                 + z2 * (-1.0 / 39916800.0 + z2 * (1.0 / 6227020800.0)))))));
 }
 
-// Two doubles side by side, as one SIMD register holds a stereo frame.
-typedef double DoublePair __attribute__ ((vector_size (16)));
+inline double sinOfPhase (double phase) noexcept
+{
+    auto x = phase < 0.5 ? phase : phase - 1.0;           // -0.5 .. 0.5 cycles
+    x = x > 0.25 ? 0.5 - x : (x < -0.25 ? -0.5 - x : x);  // sin (pi - a) = sin (a)
+    return sineSeries (x);
+}
+
+// sinOfPhase() on both lanes at once (a tape echo's wow and flutter): each lane
+// gets exactly the value sinOfPhase() gives it, for the cost of one series.
+inline DoublePair sinOfPhasePair (DoublePair phase) noexcept
+{
+    const DoublePair half { 0.5, 0.5 }, quarter { 0.25, 0.25 };
+    const auto x = phase < half ? phase : phase - 1.0;
+    return sineSeries (x > quarter ? half - x : (x < -quarter ? -half - x : x));
+}
+
 
 // tanh() on both lanes of a pair of doubles: each lane is rounded to float on
 // the way in and out as tanh() rounds it, so each gets exactly the value tanh()

@@ -31,6 +31,50 @@ float TapeDelay::saturate (float x) noexcept
     return juce::jlimit (-1.0f, 1.0f, x * (27.0f + x * x) / (27.0f + 9.0f * x * x));
 }
 
+// The loop's limits and the wet's knee run twice a sample: inline, they cost no call.
+inline float TapeDelay::limitLoop (float f, float gate, float loopGain, const BlockSettings& s) noexcept
+{
+    if (s.holding)
+    {
+        // A held loop is left alone below the knee and rounded off above it.
+        const auto magnitude = std::abs (f);
+        if (magnitude <= heldKnee)
+            return f;
+        return std::copysign (heldKnee + heldKneeWidth * saturate ((magnitude - heldKnee) / heldKneeWidth), f);
+    }
+    if (s.saturation > activeAbove && gate > activeAbove)
+        f = saturate (f * s.saturation) / s.saturation;
+    if (loopGain > oscillationAbove)
+        return singingCeiling * s.tanhCurve (f / singingCeiling);
+    return juce::jlimit (-loopClamp, loopClamp, f);
+}
+
+inline float TapeDelay::softenWet (float x) noexcept
+{
+    if (x > wetKnee)
+        return wetKnee + wetKneeWidth * saturate ((x - wetKnee) * wetKneeDrive);
+    if (x < -wetKnee)
+        return -wetKnee + wetKneeWidth * saturate ((x + wetKnee) * wetKneeDrive);
+    return x;
+}
+
+inline float TapeDelay::softenInputWet (float x, FastMath::Tanh tanhCurve) noexcept
+{
+    const auto magnitude = std::abs (x);
+    if (magnitude <= wetKnee)
+        return x;
+    return std::copysign (wetKnee + wetKneeWidth * tanhCurve (wetKneeDrive * (magnitude - wetKnee)), x);
+}
+
+inline float TapeDelay::limitInputLoop (float f, float loopGain, const BlockSettings& s, float driveNormal) noexcept
+{
+    if (s.saturation > activeAbove)
+        f = saturate (f * s.saturation) / driveNormal;
+    if (loopGain > oscillationAbove)
+        return singingCeiling * s.tanhCurve (f / singingCeiling);
+    return juce::jlimit (-loopClamp, loopClamp, f);
+}
+
 float TapeDelay::nextModulationSamples (const BlockSettings& s) noexcept
 {
     wowPhase += s.wowStep;
@@ -40,11 +84,12 @@ float TapeDelay::nextModulationSamples (const BlockSettings& s) noexcept
     if (flutterPhase >= 1.0)
         flutterPhase -= 1.0;
 
+    const auto sines = FastMath::sinOfPhasePair (FastMath::DoublePair { wowPhase, flutterPhase });
     double modulation = 0.0;
     if (s.wowDepthSamples > 0.0f)
-        modulation += FastMath::sinOfPhase (wowPhase) * s.wowDepthSamples;
+        modulation += sines[0] * s.wowDepthSamples;
     if (s.flutterDepthSamples > 0.0f)
-        modulation += FastMath::sinOfPhase (flutterPhase) * s.flutterDepthSamples;
+        modulation += sines[1] * s.flutterDepthSamples;
     return static_cast<float> (modulation);
 }
 
@@ -240,47 +285,4 @@ void TapeDelay::advanceWritePosition (int numFrames) noexcept
     writePosition += numFrames;
     if (writePosition >= bufferLength)
         writePosition -= bufferLength;
-}
-
-float TapeDelay::limitLoop (float f, float gate, float loopGain, const BlockSettings& s) noexcept
-{
-    if (s.holding)
-    {
-        // A held loop is left alone below the knee and rounded off above it.
-        const auto magnitude = std::abs (f);
-        if (magnitude <= heldKnee)
-            return f;
-        return std::copysign (heldKnee + heldKneeWidth * saturate ((magnitude - heldKnee) / heldKneeWidth), f);
-    }
-    if (s.saturation > activeAbove && gate > activeAbove)
-        f = saturate (f * s.saturation) / s.saturation;
-    if (loopGain > oscillationAbove)
-        return singingCeiling * s.tanhCurve (f / singingCeiling);
-    return juce::jlimit (-loopClamp, loopClamp, f);
-}
-
-float TapeDelay::softenWet (float x) noexcept
-{
-    if (x > wetKnee)
-        return wetKnee + wetKneeWidth * saturate ((x - wetKnee) * wetKneeDrive);
-    if (x < -wetKnee)
-        return -wetKnee + wetKneeWidth * saturate ((x + wetKnee) * wetKneeDrive);
-    return x;
-}
-
-float TapeDelay::softenInputWet (float x, FastMath::Tanh tanhCurve) noexcept
-{
-    const auto magnitude = std::abs (x);
-    if (magnitude <= wetKnee)
-        return x;
-    return std::copysign (wetKnee + wetKneeWidth * tanhCurve (wetKneeDrive * (magnitude - wetKnee)), x);
-}
-
-float TapeDelay::limitInputLoop (float f, float loopGain, const BlockSettings& s, float driveNormal) noexcept
-{
-    if (s.saturation > activeAbove)
-        f = saturate (f * s.saturation) / driveNormal;
-    if (loopGain > oscillationAbove)
-        return singingCeiling * s.tanhCurve (f / singingCeiling);
-    return juce::jlimit (-loopClamp, loopClamp, f);
 }

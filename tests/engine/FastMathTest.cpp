@@ -157,6 +157,30 @@ TEST (FastMath, SineOfPhaseStaysWithinItsBoundOverTheWholeCycle)
     EXPECT_EQ (FastMath::sinOfPhase (0.5), 0.0);
 }
 
+// A tape echo's wow and flutter share one call on a pair: each lane must be bit
+// for bit the single sine, whichever quarter of the cycle the other lane is in.
+TEST (FastMath, SineOfPhasePairGivesEachLaneExactlyWhatTheSineGivesIt)
+{
+    constexpr int steps = 1 << 16;
+    std::uint64_t mismatches = 0;
+    double firstMismatch = -1.0;
+    for (int i = 0; i < steps; ++i)
+    {
+        const auto phase = static_cast<double> (i) / steps;
+        const auto partner = std::fmod (phase * 7.0 + 0.3, 1.0);
+        const auto y = FastMath::sinOfPhasePair (FastMath::DoublePair { phase, partner });
+        if (y[0] != FastMath::sinOfPhase (phase) || y[1] != FastMath::sinOfPhase (partner))
+            firstMismatch = mismatches++ == 0 ? phase : firstMismatch;
+    }
+    for (const auto phase : { 0.0, 0.25, 0.5, 0.75, std::nextafter (1.0, 0.0) })
+    {
+        const auto y = FastMath::sinOfPhasePair (FastMath::DoublePair { phase, phase });
+        if (y[0] != FastMath::sinOfPhase (phase) || y[1] != y[0])
+            firstMismatch = mismatches++ == 0 ? phase : firstMismatch;
+    }
+    EXPECT_EQ (mismatches, 0u) << "first at phase " << firstMismatch;
+}
+
 // Ten seconds of noise at three levels into each block, the level standing for
 // how hard its saturation is driven: the curve's error never adds up to anything
 // as loud as -80 dBFS, even inside a feedback loop.
