@@ -12,11 +12,20 @@ bench="$build/twh_engine_bench"
 [ -x "$bench" ] || { echo "no $bench: build first (scripts/build.sh build)" >&2; exit 2; }
 command -v valgrind >/dev/null || { echo "valgrind is not installed" >&2; exit 2; }
 
-blocks=200   # the fixed-iteration cases of bench/FullSceneBench.cpp
+blocks=200   # the fixed-iteration cases of bench/engine/FullSceneBench.cpp
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 
-valgrind --tool=callgrind --callgrind-out-file="$out/callgrind.out" \
+# The decoders pull in libhwy, whose start-up probes the timer with an instruction
+# valgrind cannot run (RDTSCP): a stand-in for that one probe lets the program start.
+preload=
+if ldd "$bench" | grep -q libhwy; then
+    printf '%s\n' '#include <cstdint>' \
+        'namespace hwy { namespace platform { uint64_t TimerResolution() { return 1; } } }' >"$out/hwy.cpp"
+    c++ -O2 -shared -fPIC -o "$out/hwy.so" "$out/hwy.cpp" && preload="$out/hwy.so"
+fi
+
+LD_PRELOAD=$preload valgrind --tool=callgrind --callgrind-out-file="$out/callgrind.out" \
     --collect-atstart=no --toggle-collect='*renderMeasuredBlock*' \
     "$bench" --benchmark_filter="^$case/iterations:$blocks\$" >"$out/bench.log" 2>"$out/valgrind.log" \
     || { cat "$out/valgrind.log" >&2; exit 1; }
