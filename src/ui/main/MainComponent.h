@@ -1,11 +1,9 @@
 #pragma once
 
 #include "ui/windows/AudioSettingsWindow.h"
-#include "app/FileWorker.h"
 #include "app/HubCore.h"
 #include "app/SessionDocument.h"
 #include "ui/windows/DrawStylePanel.h"
-#include "app/LastSessionCopy.h"
 #include "ui/windows/PlaylistDrawer.h"
 #include "ui/windows/SettingsDrawer.h"
 #include "engine/AudioEngine.h"
@@ -77,7 +75,8 @@ class MainComponent : public juce::Component,
                             public juce::KeyListener,
                             public juce::Timer,
                             private RadioController::Listener,
-                            private DeckLoadController::Listener
+                            private DeckLoadController::Listener,
+                            private SessionController::Face
 {
 public:
     static constexpr int initialWidth = 1440, initialHeight = 800;
@@ -369,9 +368,11 @@ public:
     void showRecordingFormatDialog (const juce::File& chosen);
 
     //==========================================================================
-    // Sessions (MainComponentSessions.cpp, MainComponentSessionPanels.cpp) and
-    // the reset (MainComponentReset.cpp). Failures are never shown: a session
-    // that cannot be written or read changes nothing it should not.
+    // The SESSION menu and its dialogs (MainComponentSessions.cpp), the face's
+    // sections of a session (MainComponentSessionPanels.cpp) and of the reset
+    // (MainComponentReset.cpp); the sessions themselves are the core's
+    // (SessionController). Failures are never shown: a session that cannot be
+    // written or read changes nothing it should not.
 
     // SESSION's click: the menu under the button, built from the recent list of
     // the moment, whose copy the result keeps.
@@ -391,34 +392,6 @@ public:
     void saveChosenSession (const juce::File& chosen);
     static juce::File defaultSessionFile (juce::Time now);
     void showLoadSessionDialog();
-    // The engine's sections and the panels' in one document with its companion,
-    // both replaced back to back on the session worker's thread, then the recent
-    // list; only the snapshot is taken here. A save that fails leaves the old
-    // file, companion and list untouched. onSessionMappings hears of the
-    // companion once both are in place, `onSaved` whether the session was written.
-    void saveSession (const juce::File& file, std::function<void (bool written)> onSaved = {});
-    // A session and its companion as the worker's thread reads them.
-    struct SessionRead
-    {
-        std::unique_ptr<juce::XmlElement> document, mappings;
-    };
-    // Reads the session and its companion on the session worker's thread, then
-    // applies a readable session here (engine, companion, panels) and puts it on
-    // the recent list; anything else only marks the echoes as the session's.
-    // False, with nothing read, when there is no such file; `onLoaded` hears
-    // whether the file was a session.
-    bool loadSession (const juce::File& file, std::function<void (bool loaded)> onLoaded = {});
-    void applyLoadedSession (const juce::File& file, const SessionRead& read);
-    // loadSession() without the check for the file: `beforeRead` runs first on
-    // the worker's thread (the last session's copy still being written).
-    void readSession (const juce::File& file, std::function<void()> beforeRead,
-                      std::function<void (bool loaded)> onLoaded = {});
-    // After each successful save or load: the session and the mappings now in
-    // use become what "Load Last Session" brings back ("last_session.twh" and
-    // its companion), which itself stays off the recent list.
-    LastSessionCopy lastSessionCopy;
-    // "Load Last Session" has a session to load (written, or on its way).
-    bool hasLastSession() const;
     void refreshPanelsFromEngine();
     void refreshBandButtons();
     // INIT and "Reset to Defaults": the "Reset to Defaults?" box; Reset
@@ -426,27 +399,19 @@ public:
     void confirmResetToDefaults();
     // Everything back to its first-launch state (not the sessions, the mappings,
     // the cue routing or the capture device).
-    void resetToDefaults();
-    // The companion mapping document beside a session, when it is the session's
-    // (MainComponentSessionMappings.cpp): read on any thread, applied here.
-    static std::unique_ptr<juce::XmlElement> readSessionCompanion (const juce::File& sessionFile);
-    void applySessionMappings (const juce::File& sessionFile, const juce::XmlElement* mappings);
-    // Told after each companion write (true) or read (false), for tests.
-    std::function<void (bool written, const juce::File& companion)> onSessionMappings;
+    void resetToDefaults() { core.sessions.resetToDefaults(); }
 
 private:
     void wireSessionButtons();
-    // The panels' sections; the playlist's tracks only copied, for the worker's thread.
-    std::vector<SessionSnapshot::Track> writePanelSections (juce::XmlElement& document);
-    void readPanelSections (const juce::XmlElement& document);
+    // The face's part of a session and of the reset (SessionController::Face).
+    std::vector<SessionSnapshot::Track> writeFaceSections (juce::XmlElement& document) override;
+    void readFaceSections (const juce::XmlElement& document) override;
+    void sessionApplied() override { refreshPanelsFromEngine(); }
+    void resetFaceLists() override;
+    void resetFace() override;
     void readDeckSlots (const juce::XmlElement& section);
     void readPlaylistSection (const juce::XmlElement& section);
     void readVinylSettings (const juce::XmlElement& section);
-    void rememberSession (const juce::File& file, std::unique_ptr<juce::XmlElement> document);
-    // Menu item 4: the copy still being written is waited for, then loaded.
-    void loadLastSession();
-    void resetEngineBlocks();
-    void resetInputs();
     void resetHeaderModes();
     void resetPanels();
 
@@ -503,10 +468,6 @@ public:
     // drawer or in the compact player, never rebuilt. Its callbacks stay empty
     // until deck loading is wired: PLAY and space then drive the players.
     std::unique_ptr<PlaylistPanel> playlistPanel;
-
-    // Session saves and the recent list, one write at a time off the message
-    // thread; its destruction waits for a save in hand.
-    FileWorker sessionFiles;
 
     // Empty until the first switch to the compact face.
     std::unique_ptr<CompactPlayerComponent> compactPlayer;
@@ -771,7 +732,6 @@ private:
     void buildCrossoverPanel();
     // Split 1 moves the echo's low band corner, split 2 its high one.
     void crossoverSplitChanged (int split, float hz);
-    void setEchoBandCorner (int split, float hz);
     void loadLogo();
     void startTimedStartUp();
     // MIDI devices: every input and output opened 1.5 s after start and again
