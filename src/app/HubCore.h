@@ -39,7 +39,7 @@ public:
     // The session recording on the engine's recorders.
     RecordingController recording { engine };
     // Loads into the decks by the view's rules.
-    DeckLoadController loads { engine };
+    DeckLoadController loads { engine, radio };
     // Whole sessions, "Load Last Session" and the reset of the engine.
     SessionController sessions { engine, midiMapper, recording };
 

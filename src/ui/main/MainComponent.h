@@ -253,22 +253,9 @@ public:
     // The playlist's deck, siren, rewind, load and cue callbacks, and the decks'
     // NEXT, restart and own loads into the playlist (MainComponentPlaylist.cpp).
 
-    // PLAY beside NEXT TUNE: the idle deck takes over from the playing one.
-    // With both playing, deck 1 stops and deck 2 plays on: the room never goes
-    // silent on this button.
-    void swapPlayingDeck();
     // The siren between tracks: a random slot other than the last one drawn
     // (its factory sound when never stored), from its start.
     void fireRandomSiren();
-    // A double click in the playlist: deck 1 takes the file (only cued the
-    // first time), after deck 1's vinyl stop when it plays in vinyl-stop mode.
-    void dropToDeck1 (const juce::File& file);
-    // DROP: the same, but a playing deck 1 always hands over through its vinyl stop.
-    void vinylDropToDeck1 (const juce::File& file);
-    // The cue-only player plays a regular file on the cue output (play true),
-    // or falls silent. Only the latest call counts: a load that completes after
-    // a newer preview or a stop does nothing.
-    void previewOnCue (const juce::File& file, bool play);
     // A deck took a file by another route than the playlist's own loads: its
     // entry becomes current and its tempo the engine's.
     void markPlaylistTrack (int deck, const juce::File& file);
@@ -531,8 +518,6 @@ public:
     int lastRandomSirenSlot = -1;
     // Draws the siren between tracks; seeded once, tests give their own seed.
     juce::Random sirenRandom;
-    // Raised by every cue preview and every stop of it.
-    int cuePreviewCount = 0;
 
     // Echo and dub gestures and siren slots from the decks (MainComponentGestures.cpp).
     // Counts DUB IT events on either deck; a delayed DUB IT step runs only while
@@ -703,7 +688,6 @@ private:
     // The playlist's callbacks and the decks' calls into it (MainComponentPlaylist.cpp).
     void connectPlaylistPanel();
     void connectDecksToPlaylist();
-    void stopDeckForPlaylist (int deck);
     void setEngineTempo (double bpm);
 
     // Construction steps (MainComponentHeader.cpp; the playlist in MainComponent.cpp).
