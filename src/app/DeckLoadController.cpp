@@ -1,6 +1,9 @@
 #include "app/DeckLoadController.h"
 
-DeckLoadController::DeckLoadController (AudioEngine& audioEngine) : engine (audioEngine)
+#include "platform/RegularFile.h"
+
+DeckLoadController::DeckLoadController (AudioEngine& audioEngine, RadioController& deck1Radio)
+    : engine (audioEngine), radio (deck1Radio)
 {
     // A load the engine did after a vinyl stop shows only once the file is in.
     engine.onDeck1Loaded = [this] (const juce::File& file) { tell (0, file); };
@@ -55,4 +58,91 @@ void DeckLoadController::loadByView (int deck, const juce::File& file, bool sing
         return;
     }
     load (deck, file, start);
+}
+
+void DeckLoadController::stopForPlaylist (int deck, bool vinylStopMode)
+{
+    if (vinylStopMode)
+        engine.startVinylStop (deck);
+    else
+        playerOf (deck).stop();
+}
+
+void DeckLoadController::swapPlayingDeck (bool vinylStopMode)
+{
+    const auto deck1Plays = engine.deck1Player.isPlaying(), deck2Plays = engine.deck2Player.isPlaying();
+    if (deck1Plays)
+    {
+        if (! deck2Plays)
+            engine.deck2Player.play();
+        stopForPlaylist (0, vinylStopMode);
+        return;   // with both playing, deck 2 plays on
+    }
+    engine.deck1Player.play();
+    if (deck2Plays)
+        stopForPlaylist (1, vinylStopMode);
+}
+
+void DeckLoadController::dropToDeck1 (const juce::File& file, bool vinylStopMode)
+{
+    if (engine.deck2Player.isPlaying())
+        stopForPlaylist (1, vinylStopMode);
+    if (radio.on)
+        radio.stop();
+    if (! deck1LoadedOnce)
+    {
+        deck1LoadedOnce = true;
+        return load (0, file, false);   // the first track of the evening is only cued
+    }
+    if (engine.deck1Player.isPlaying() && vinylStopMode)
+        return engine.queueDeck1LoadAfterStop (file.getFullPathName());   // told when the engine has it in
+    load (0, file, true);
+}
+
+void DeckLoadController::vinylDropToDeck1 (const juce::File& file, bool vinylStopMode)
+{
+    if (engine.deck2Player.isPlaying())
+        stopForPlaylist (1, vinylStopMode);
+    if (radio.on)
+        radio.stop();
+    if (engine.deck1Player.isPlaying())
+        return engine.queueDeck1LoadAfterStop (file.getFullPathName());
+    load (0, file, true);
+}
+
+void DeckLoadController::startRewind()
+{
+    const auto onlyDeck2 = engine.deck2Player.isPlaying() && ! engine.deck1Player.isPlaying();
+    engine.startDeckRewind (onlyDeck2 ? 1 : 0);
+}
+
+void DeckLoadController::releaseRewind()
+{
+    engine.releaseDeckRewind (0);
+    engine.releaseDeckRewind (1);
+}
+
+void DeckLoadController::previewOnCue (const juce::File& file, bool play)
+{
+    const auto ticket = ++cuePreviewCount;
+    auto& preview = engine.playlistPlayer;
+    preview.stopped = true;
+    preview.paused = true;
+    // Regular files only: a pipe or a device would hold the player's loader.
+    if (! play || file.getFullPathName().isEmpty() || ! isRegularFile (file.getFullPathName()))
+    {
+        engine.cueDeckPL = false;
+        return;
+    }
+    preview.loadFileAsync (file, [weak = juce::WeakReference<DeckLoadController> (this), ticket] (bool success) {
+        auto* self = weak.get();
+        if (self == nullptr || ! success || self->cuePreviewCount != ticket)
+            return;
+        auto& player = self->engine.playlistPlayer;
+        player.setVolume (juce::jlimit (0.0f, 1.0f, self->engine.cueVolume.load()));
+        player.stopped = false;
+        player.paused = false;
+        player.play();
+        self->engine.cueDeckPL = true;
+    });
 }

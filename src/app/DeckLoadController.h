@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/RadioController.h"
 #include "engine/AudioEngine.h"
 
 #include <juce_events/juce_events.h>
@@ -8,7 +9,9 @@
 // the first track of the evening only cued, a playing deck in vinyl-stop mode
 // handing over after its stop, and every load told once the file is in (a file
 // the player cannot read never shows as the deck's track). The engine's own
-// loads after a vinyl stop are told the same way.
+// loads after a vinyl stop are told the same way. The playlist's calls on the
+// decks run here too: stops, the hand-over, its loads onto deck 1, the rewind
+// and the cue preview.
 //
 // Message thread only; the players read the files on their loading threads.
 class DeckLoadController
@@ -22,7 +25,8 @@ public:
         virtual void deckFileLoaded (int deck, const juce::File& file) = 0;
     };
 
-    explicit DeckLoadController (AudioEngine& engine);
+    // Deck 1's loads from the playlist leave `radio`.
+    DeckLoadController (AudioEngine& engine, RadioController& radio);
     ~DeckLoadController();
 
     // Null: loads still start, but one that lands with nobody listening does
@@ -37,6 +41,27 @@ public:
     // otherwise it starts.
     void loadByView (int deck, const juce::File& file, bool singleDeckView, bool vinylStopMode);
 
+    // The playlist's calls; `vinylStopMode` is the header's VINYL STOP MODE.
+    // Deck 0 or 1 stops: by its vinyl stop in vinyl-stop mode, else the player's own.
+    void stopForPlaylist (int deck, bool vinylStopMode);
+    // PLAY beside NEXT TUNE: the idle deck takes over from the playing one. With
+    // both playing, deck 1 stops and deck 2 plays on: the room never goes silent.
+    void swapPlayingDeck (bool vinylStopMode);
+    // A double click in the playlist: deck 2 stops, the radio goes, and deck 1
+    // takes the file (only cued the first time), after deck 1's vinyl stop when
+    // it plays in vinyl-stop mode.
+    void dropToDeck1 (const juce::File& file, bool vinylStopMode);
+    // DROP: the same, but a playing deck 1 always hands over through its vinyl stop.
+    void vinylDropToDeck1 (const juce::File& file, bool vinylStopMode);
+    // REWIND held: the deck the room hears (deck 2 only when it plays alone)
+    // rewinds; released: both decks let go.
+    void startRewind();
+    void releaseRewind();
+    // The cue-only player plays a regular file on the cue output (play true),
+    // or falls silent. Only the latest call counts: a load that completes after
+    // a newer preview or a stop does nothing.
+    void previewOnCue (const juce::File& file, bool play);
+
     // Deck 1 has taken a track since the start or the last reset.
     bool deck1LoadedOnce = false;
 
@@ -45,7 +70,10 @@ private:
     void tell (int deck, const juce::File& file);
 
     AudioEngine& engine;
+    RadioController& radio;
     Listener* listener = nullptr;
+    // Raised by every cue preview and every stop of it.
+    int cuePreviewCount = 0;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (DeckLoadController)
 };

@@ -3,6 +3,7 @@
 #include "app/DeckLoadController.h"
 #include "app/RadioController.h"
 #include "app/RecordingController.h"
+#include "app/SessionController.h"
 #include "engine/AudioEngine.h"
 #include "engine/StationTable.h"
 #include "midi/MidiMapper.h"
@@ -38,7 +39,9 @@ public:
     // The session recording on the engine's recorders.
     RecordingController recording { engine };
     // Loads into the decks by the view's rules.
-    DeckLoadController loads { engine };
+    DeckLoadController loads { engine, radio };
+    // Whole sessions, "Load Last Session" and the reset of the engine.
+    SessionController sessions { engine, midiMapper, recording };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (HubCore)
 };

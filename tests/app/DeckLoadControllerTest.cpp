@@ -30,6 +30,11 @@ struct LoadRun
     {
         return test::runMessageLoopUntil ([&] { return ! log.heard.empty() && log.heard.back() == entry; });
     }
+    // Playing with no stop asked for: a stop is a fade the render would end.
+    bool playsOn (int deck)
+    {
+        return player (deck).isPlaying() && player (deck).fadeAction.load() != AudioFilePlayer::fadePause;
+    }
     static juce::File wav (const juce::String& name)
     {
         return test::writeWavFile (name, test::toneFile (300.0, 10.0, 0.5f, 8000.0), 8000.0);
@@ -96,4 +101,115 @@ TEST (DeckLoadController, ALoadLandingWithNobodyListeningStartsNothing)
     ASSERT_TRUE (test::runPostedMessages());
     EXPECT_FALSE (r.player (0).isPlaying());
     EXPECT_TRUE (r.log.heard.empty());
+}
+
+// The playlist's hand-over: the idle deck starts and the playing one stops;
+// with both playing deck 1 stops and deck 2 plays on; in vinyl-stop mode the
+// stop is the deck's vinyl stop.
+TEST (DeckLoadController, TheHandOverNeverLeavesTheRoomSilent)
+{
+    struct Case { bool deck1Plays, deck2Plays, vinylStopMode, deck1After, deck2After, vinylStop1, vinylStop2; };
+    const Case cases[] = { { true, false, false, false, true, false, false },
+                           { false, true, false, true, false, false, false },
+                           { true, true, false, false, true, false, false },
+                           { false, false, false, true, false, false, false },
+                           { true, false, true, true, true, true, false },
+                           { false, true, true, true, true, false, true } };
+    const auto file = LoadRun::wav ("set.wav");
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.deck1Plays ? "1" : "-") + (c.deck2Plays ? "2" : "-") + (c.vinylStopMode ? " vinyl" : ""));
+        LoadRun r;
+        for (const auto deck : { 0, 1 })
+        {
+            ASSERT_TRUE (r.player (deck).loadFile (file));
+            if (deck == 0 ? c.deck1Plays : c.deck2Plays)
+                r.player (deck).play();
+        }
+        r.core.loads.swapPlayingDeck (c.vinylStopMode);
+        EXPECT_EQ (c.deck1After, r.playsOn (0));
+        EXPECT_EQ (c.deck2After, r.playsOn (1));
+        EXPECT_EQ (c.vinylStop1, r.core.engine.deck1VinylStopActive.load());
+        EXPECT_EQ (c.vinylStop2, r.core.engine.deck2VinylStopActive.load());
+    }
+}
+
+// A double click: deck 2 stops, deck 1's first track is only cued and the next
+// starts; a playing deck 1 in vinyl-stop mode takes it after its stop. DROP
+// always hands a playing deck 1 over through its stop.
+TEST (DeckLoadController, ThePlaylistsLoadsOntoDeck1FollowItsRules)
+{
+    LoadRun r;
+    const auto first = LoadRun::wav ("first.wav"), second = LoadRun::wav ("second.wav");
+    ASSERT_TRUE (r.player (1).loadFile (first));
+    r.player (1).play();
+
+    r.core.loads.dropToDeck1 (first, false);
+    ASSERT_TRUE (r.heard ("0 first.wav"));
+    EXPECT_FALSE (r.player (0).isPlaying());
+    EXPECT_FALSE (r.playsOn (1));
+
+    r.core.loads.dropToDeck1 (second, false);
+    ASSERT_TRUE (r.heard ("0 second.wav"));
+    EXPECT_TRUE (r.player (0).isPlaying());
+
+    for (const auto vinylDrop : { false, true })
+    {
+        SCOPED_TRACE (vinylDrop ? "DROP" : "double click");
+        r.core.engine.deck1LoadOnVinylEnd = false;
+        if (vinylDrop)
+            r.core.loads.vinylDropToDeck1 (first, false);
+        else
+            r.core.loads.dropToDeck1 (first, true);
+        EXPECT_TRUE (r.core.engine.deck1LoadOnVinylEnd.load());
+        ASSERT_TRUE (test::runPostedMessages());
+        EXPECT_EQ (juce::String ("0 second.wav"), r.log.heard.back());
+    }
+}
+
+// The cue preview: only the latest call counts, a stop silences it, and
+// anything but a regular file is never handed to the loader.
+TEST (DeckLoadController, OnlyTheLatestCuePreviewPlays)
+{
+    LoadRun r;
+    auto& preview = r.core.engine.playlistPlayer;
+    const auto early = LoadRun::wav ("early.wav"), late = LoadRun::wav ("late.wav");
+
+    r.core.loads.previewOnCue (early, true);
+    r.core.loads.previewOnCue (early, false);
+    ASSERT_TRUE (test::runMessageLoopUntil ([&] { return preview.getCurrentPath() == early.getFullPathName(); }));
+    ASSERT_TRUE (test::runPostedMessages());
+    EXPECT_FALSE (preview.isPlaying());
+    EXPECT_FALSE (r.core.engine.cueDeckPL.load());
+
+    r.core.loads.previewOnCue (late, true);
+    ASSERT_TRUE (test::runMessageLoopUntil ([&] { return r.core.engine.cueDeckPL.load(); }));
+    EXPECT_TRUE (preview.isPlaying());
+
+    r.core.loads.previewOnCue (early.getParentDirectory(), true);
+    EXPECT_FALSE (r.core.engine.cueDeckPL.load());
+    ASSERT_TRUE (test::runPostedMessages());
+    EXPECT_EQ (late.getFullPathName(), preview.getCurrentPath());
+}
+
+// REWIND rewinds the deck the room hears: deck 2 only when it plays alone.
+TEST (DeckLoadController, RewindTakesTheDeckTheRoomHears)
+{
+    struct Case { bool deck1Plays, deck2Plays; int rewound; };
+    const auto file = LoadRun::wav ("set.wav");
+    for (const auto& c : { Case { false, true, 1 }, Case { true, true, 0 }, Case { false, false, 0 }, Case { true, false, 0 } })
+    {
+        SCOPED_TRACE (juce::String (c.deck1Plays ? "1" : "-") + (c.deck2Plays ? "2" : "-"));
+        LoadRun r;
+        for (const auto deck : { 0, 1 })
+        {
+            ASSERT_TRUE (r.player (deck).loadFile (file));
+            if (deck == 0 ? c.deck1Plays : c.deck2Plays)
+                r.player (deck).play();
+        }
+        r.core.loads.startRewind();
+        EXPECT_EQ (c.rewound == 0, r.core.engine.deck1RewindActive.load());
+        EXPECT_EQ (c.rewound == 1, r.core.engine.deck2RewindActive.load());
+        r.core.loads.releaseRewind();
+    }
 }

@@ -53,7 +53,7 @@ PlayingDecks::PlayingDecks (MainComponent& mainToPlay, const juce::File& folder,
                              "<Cue mode=\"1\" deck1=\"1\"/></TarnWickHubSession>\n");
     // The session is read on a worker and applied later: the decks play once it is.
     bool loaded = false;
-    if (! main.loadSession (session, [&loaded] (bool) { loaded = true; }) || ! runMessageLoopUntil ([&loaded] { return loaded; }, 20000))
+    if (! main.core.sessions.load (session, [&loaded] (bool) { loaded = true; }) || ! runMessageLoopUntil ([&loaded] { return loaded; }, 20000))
         return;
     main.engine.prepareToPlay (block, rate);
     main.engine.deck1Player.play();

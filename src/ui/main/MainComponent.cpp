@@ -137,6 +137,7 @@ MainComponent::~MainComponent()
     midiMapper.detachTargets();
     core.radio.setListener (nullptr);
     core.loads.setListener (nullptr);
+    core.sessions.setFace (nullptr);
     engine.onInputAccessDenied = nullptr;
 }
 
@@ -145,7 +146,7 @@ MainComponent::~MainComponent()
 void MainComponent::copyCrossoverSplitsToEcho()
 {
     for (const auto split : { 1, 2 })
-        setEchoBandCorner (split, engine.crossover.splitFrequencies[(size_t) split]);
+        setEchoBandCorner (engine, split, engine.crossover.splitFrequencies[(size_t) split]);
 }
 
 void MainComponent::loadLogo()

@@ -1,11 +1,9 @@
 #pragma once
 
 #include "ui/windows/AudioSettingsWindow.h"
-#include "app/FileWorker.h"
 #include "app/HubCore.h"
 #include "app/SessionDocument.h"
 #include "ui/windows/DrawStylePanel.h"
-#include "app/LastSessionCopy.h"
 #include "ui/windows/PlaylistDrawer.h"
 #include "ui/windows/SettingsDrawer.h"
 #include "engine/AudioEngine.h"
@@ -77,7 +75,8 @@ class MainComponent : public juce::Component,
                             public juce::KeyListener,
                             public juce::Timer,
                             private RadioController::Listener,
-                            private DeckLoadController::Listener
+                            private DeckLoadController::Listener,
+                            private SessionController::Face
 {
 public:
     static constexpr int initialWidth = 1440, initialHeight = 800;
@@ -254,22 +253,9 @@ public:
     // The playlist's deck, siren, rewind, load and cue callbacks, and the decks'
     // NEXT, restart and own loads into the playlist (MainComponentPlaylist.cpp).
 
-    // PLAY beside NEXT TUNE: the idle deck takes over from the playing one.
-    // With both playing, deck 1 stops and deck 2 plays on: the room never goes
-    // silent on this button.
-    void swapPlayingDeck();
     // The siren between tracks: a random slot other than the last one drawn
     // (its factory sound when never stored), from its start.
     void fireRandomSiren();
-    // A double click in the playlist: deck 1 takes the file (only cued the
-    // first time), after deck 1's vinyl stop when it plays in vinyl-stop mode.
-    void dropToDeck1 (const juce::File& file);
-    // DROP: the same, but a playing deck 1 always hands over through its vinyl stop.
-    void vinylDropToDeck1 (const juce::File& file);
-    // The cue-only player plays a regular file on the cue output (play true),
-    // or falls silent. Only the latest call counts: a load that completes after
-    // a newer preview or a stop does nothing.
-    void previewOnCue (const juce::File& file, bool play);
     // A deck took a file by another route than the playlist's own loads: its
     // entry becomes current and its tempo the engine's.
     void markPlaylistTrack (int deck, const juce::File& file);
@@ -369,9 +355,11 @@ public:
     void showRecordingFormatDialog (const juce::File& chosen);
 
     //==========================================================================
-    // Sessions (MainComponentSessions.cpp, MainComponentSessionPanels.cpp) and
-    // the reset (MainComponentReset.cpp). Failures are never shown: a session
-    // that cannot be written or read changes nothing it should not.
+    // The SESSION menu and its dialogs (MainComponentSessions.cpp), the face's
+    // sections of a session (MainComponentSessionPanels.cpp) and of the reset
+    // (MainComponentReset.cpp); the sessions themselves are the core's
+    // (SessionController). Failures are never shown: a session that cannot be
+    // written or read changes nothing it should not.
 
     // SESSION's click: the menu under the button, built from the recent list of
     // the moment, whose copy the result keeps.
@@ -391,34 +379,6 @@ public:
     void saveChosenSession (const juce::File& chosen);
     static juce::File defaultSessionFile (juce::Time now);
     void showLoadSessionDialog();
-    // The engine's sections and the panels' in one document with its companion,
-    // both replaced back to back on the session worker's thread, then the recent
-    // list; only the snapshot is taken here. A save that fails leaves the old
-    // file, companion and list untouched. onSessionMappings hears of the
-    // companion once both are in place, `onSaved` whether the session was written.
-    void saveSession (const juce::File& file, std::function<void (bool written)> onSaved = {});
-    // A session and its companion as the worker's thread reads them.
-    struct SessionRead
-    {
-        std::unique_ptr<juce::XmlElement> document, mappings;
-    };
-    // Reads the session and its companion on the session worker's thread, then
-    // applies a readable session here (engine, companion, panels) and puts it on
-    // the recent list; anything else only marks the echoes as the session's.
-    // False, with nothing read, when there is no such file; `onLoaded` hears
-    // whether the file was a session.
-    bool loadSession (const juce::File& file, std::function<void (bool loaded)> onLoaded = {});
-    void applyLoadedSession (const juce::File& file, const SessionRead& read);
-    // loadSession() without the check for the file: `beforeRead` runs first on
-    // the worker's thread (the last session's copy still being written).
-    void readSession (const juce::File& file, std::function<void()> beforeRead,
-                      std::function<void (bool loaded)> onLoaded = {});
-    // After each successful save or load: the session and the mappings now in
-    // use become what "Load Last Session" brings back ("last_session.twh" and
-    // its companion), which itself stays off the recent list.
-    LastSessionCopy lastSessionCopy;
-    // "Load Last Session" has a session to load (written, or on its way).
-    bool hasLastSession() const;
     void refreshPanelsFromEngine();
     void refreshBandButtons();
     // INIT and "Reset to Defaults": the "Reset to Defaults?" box; Reset
@@ -426,27 +386,19 @@ public:
     void confirmResetToDefaults();
     // Everything back to its first-launch state (not the sessions, the mappings,
     // the cue routing or the capture device).
-    void resetToDefaults();
-    // The companion mapping document beside a session, when it is the session's
-    // (MainComponentSessionMappings.cpp): read on any thread, applied here.
-    static std::unique_ptr<juce::XmlElement> readSessionCompanion (const juce::File& sessionFile);
-    void applySessionMappings (const juce::File& sessionFile, const juce::XmlElement* mappings);
-    // Told after each companion write (true) or read (false), for tests.
-    std::function<void (bool written, const juce::File& companion)> onSessionMappings;
+    void resetToDefaults() { core.sessions.resetToDefaults(); }
 
 private:
     void wireSessionButtons();
-    // The panels' sections; the playlist's tracks only copied, for the worker's thread.
-    std::vector<SessionSnapshot::Track> writePanelSections (juce::XmlElement& document);
-    void readPanelSections (const juce::XmlElement& document);
+    // The face's part of a session and of the reset (SessionController::Face).
+    std::vector<SessionSnapshot::Track> writeFaceSections (juce::XmlElement& document) override;
+    void readFaceSections (const juce::XmlElement& document) override;
+    void sessionApplied() override { refreshPanelsFromEngine(); }
+    void resetFaceLists() override;
+    void resetFace() override;
     void readDeckSlots (const juce::XmlElement& section);
     void readPlaylistSection (const juce::XmlElement& section);
     void readVinylSettings (const juce::XmlElement& section);
-    void rememberSession (const juce::File& file, std::unique_ptr<juce::XmlElement> document);
-    // Menu item 4: the copy still being written is waited for, then loaded.
-    void loadLastSession();
-    void resetEngineBlocks();
-    void resetInputs();
     void resetHeaderModes();
     void resetPanels();
 
@@ -503,10 +455,6 @@ public:
     // drawer or in the compact player, never rebuilt. Its callbacks stay empty
     // until deck loading is wired: PLAY and space then drive the players.
     std::unique_ptr<PlaylistPanel> playlistPanel;
-
-    // Session saves and the recent list, one write at a time off the message
-    // thread; its destruction waits for a save in hand.
-    FileWorker sessionFiles;
 
     // Empty until the first switch to the compact face.
     std::unique_ptr<CompactPlayerComponent> compactPlayer;
@@ -570,8 +518,6 @@ public:
     int lastRandomSirenSlot = -1;
     // Draws the siren between tracks; seeded once, tests give their own seed.
     juce::Random sirenRandom;
-    // Raised by every cue preview and every stop of it.
-    int cuePreviewCount = 0;
 
     // Echo and dub gestures and siren slots from the decks (MainComponentGestures.cpp).
     // Counts DUB IT events on either deck; a delayed DUB IT step runs only while
@@ -742,7 +688,6 @@ private:
     // The playlist's callbacks and the decks' calls into it (MainComponentPlaylist.cpp).
     void connectPlaylistPanel();
     void connectDecksToPlaylist();
-    void stopDeckForPlaylist (int deck);
     void setEngineTempo (double bpm);
 
     // Construction steps (MainComponentHeader.cpp; the playlist in MainComponent.cpp).
@@ -771,7 +716,6 @@ private:
     void buildCrossoverPanel();
     // Split 1 moves the echo's low band corner, split 2 its high one.
     void crossoverSplitChanged (int split, float hz);
-    void setEchoBandCorner (int split, float hz);
     void loadLogo();
     void startTimedStartUp();
     // MIDI devices: every input and output opened 1.5 s after start and again

@@ -15,12 +15,5 @@ void MainComponent::buildCrossoverPanel()
 void MainComponent::crossoverSplitChanged (int split, float hz)
 {
     if (split == 1 || split == 2)
-        setEchoBandCorner (split, hz);
-}
-
-void MainComponent::setEchoBandCorner (int split, float hz)
-{
-    auto& corner = split == 1 ? engine.delay.bandCornerLow : engine.delay.bandCornerHigh;
-    corner = juce::jlimit (20.0f, 20000.0f, hz);
-    engine.delay.updateBandRouting();
+        setEchoBandCorner (engine, split, hz);
 }

@@ -13,7 +13,7 @@ MasterCrossoverParts MainComponent::masterCrossoverParts()
              [this] { return masterTargetPanel; },
              crossoverPanel.get(),
              eqPanel.get(),
-             [this] (int split, float hz) { setEchoBandCorner (split, hz); } };
+             [this] (int split, float hz) { setEchoBandCorner (engine, split, hz); } };
 }
 
 SirenTargetParts MainComponent::sirenTargetParts()

@@ -1,10 +1,9 @@
 // The playlist's way to the decks, the siren and the cue output: its callbacks
-// as this component fills them, the hand-over between the decks, the siren
-// between tracks, the loads onto deck 1 from a double click and DROP, and the
-// cue preview; and the decks' NEXT, restart and own loads back into the list.
+// as this component fills them (the deck calls are the core's loads, app/
+// DeckLoadController.h), the siren between tracks and the engine's tempo; and
+// the decks' NEXT, restart and own loads back into the list.
 #include "ui/main/MainComponent.h"
 
-#include "platform/RegularFile.h"
 #include "ui/effects/DelayPanel.h"
 
 #include <cmath>
@@ -20,24 +19,17 @@ void MainComponent::connectPlaylistPanel()
     auto& panel = *playlistPanel;
     panel.onPlayDeck1 = [this] { engine.playDeck1(); };
     panel.onPlayDeck2 = [this] { engine.playDeck2(); };
-    panel.onStopDeck1 = [this] { stopDeckForPlaylist (0); };
-    panel.onStopDeck2 = [this] { stopDeckForPlaylist (1); };
-    panel.onSwapDecks = [this] { swapPlayingDeck(); };
+    panel.onStopDeck1 = [this] { core.loads.stopForPlaylist (0, vinylStopMode); };
+    panel.onStopDeck2 = [this] { core.loads.stopForPlaylist (1, vinylStopMode); };
+    panel.onSwapDecks = [this] { core.loads.swapPlayingDeck (vinylStopMode); };
     panel.onSirenPress = [this] { sirenSlotDown (0); };
     panel.onSirenRelease = [this] { engine.siren.setTrigger (false); };
     panel.onSirenBetweenTracks = [this] { fireRandomSiren(); };
     panel.onSirenBetweenTracksEnd = [this] { engine.siren.setTrigger (false); };
-    panel.onRewind = [this] {
-        // The deck the room hears: deck 2 only when it plays alone.
-        const auto onlyDeck2 = engine.deck2Player.isPlaying() && ! engine.deck1Player.isPlaying();
-        engine.startDeckRewind (onlyDeck2 ? 1 : 0);
-    };
-    panel.onRewindRelease = [this] {
-        engine.releaseDeckRewind (0);
-        engine.releaseDeckRewind (1);
-    };
-    panel.onLoadToDeck1 = [this] (const juce::File& file) { dropToDeck1 (file); };
-    panel.onDropToDeck1 = [this] (const juce::File& file) { vinylDropToDeck1 (file); };
+    panel.onRewind = [this] { core.loads.startRewind(); };
+    panel.onRewindRelease = [this] { core.loads.releaseRewind(); };
+    panel.onLoadToDeck1 = [this] (const juce::File& file) { core.loads.dropToDeck1 (file, vinylStopMode); };
+    panel.onDropToDeck1 = [this] (const juce::File& file) { core.loads.vinylDropToDeck1 (file, vinylStopMode); };
     panel.onTrackLoaded = [this] (const juce::File& file, int deck) {
         if (const auto bpm = playlistPanel->getBpmForPath (file.getFullPathName()); bpm > 0.0f)
             setEngineTempo (bpm);
@@ -71,30 +63,7 @@ void MainComponent::connectDecksToPlaylist()
         (deck == 0 ? deck1Panel : deck2Panel)->onFileLoaded = [this, deck] (const juce::File& file) {
             markPlaylistTrack (deck, file);
         };
-    playlistPanel->onCuePreview = [this] (const juce::File& file, bool play) { previewOnCue (file, play); };
-}
-
-void MainComponent::stopDeckForPlaylist (int deck)
-{
-    if (vinylStopMode)
-        engine.startVinylStop (deck);
-    else
-        (deck == 0 ? engine.deck1Player : engine.deck2Player).stop();
-}
-
-void MainComponent::swapPlayingDeck()
-{
-    const auto deck1Plays = engine.deck1Player.isPlaying(), deck2Plays = engine.deck2Player.isPlaying();
-    if (deck1Plays)
-    {
-        if (! deck2Plays)
-            engine.deck2Player.play();
-        stopDeckForPlaylist (0);
-        return;   // with both playing, deck 2 plays on
-    }
-    engine.deck1Player.play();
-    if (deck2Plays)
-        stopDeckForPlaylist (1);
+    playlistPanel->onCuePreview = [this] (const juce::File& file, bool play) { core.loads.previewOnCue (file, play); };
 }
 
 void MainComponent::fireRandomSiren()
@@ -109,33 +78,6 @@ void MainComponent::fireRandomSiren()
     engine.siren.setTrigger (false);
     engine.siren.reset();
     engine.siren.setTrigger (true);
-}
-
-void MainComponent::dropToDeck1 (const juce::File& file)
-{
-    if (engine.deck2Player.isPlaying())
-        stopDeckForPlaylist (1);
-    if (core.radio.on)
-        stopRadio();
-    if (! core.loads.deck1LoadedOnce)
-    {
-        core.loads.deck1LoadedOnce = true;
-        return core.loads.load (0, file, false);   // the first track of the evening is only cued
-    }
-    if (engine.deck1Player.isPlaying() && vinylStopMode)
-        return engine.queueDeck1LoadAfterStop (file.getFullPathName());   // shown when the engine has it in
-    core.loads.load (0, file, true);
-}
-
-void MainComponent::vinylDropToDeck1 (const juce::File& file)
-{
-    if (engine.deck2Player.isPlaying())
-        stopDeckForPlaylist (1);
-    if (core.radio.on)
-        stopRadio();
-    if (engine.deck1Player.isPlaying())
-        return engine.queueDeck1LoadAfterStop (file.getFullPathName());
-    core.loads.load (0, file, true);
 }
 
 void MainComponent::markPlaylistTrack (int deck, const juce::File& file)
@@ -155,28 +97,4 @@ void MainComponent::setEngineTempo (double bpm)
     engine.tapTempo.bpm = juce::jlimit (slowestBpm, fastestBpm, bpm);
     if (delayPanel != nullptr)
         delayPanel->updateBpmDisplay();
-}
-
-void MainComponent::previewOnCue (const juce::File& file, bool play)
-{
-    const auto ticket = ++cuePreviewCount;
-    auto& preview = engine.playlistPlayer;
-    preview.stopped = true;
-    preview.paused = true;
-    // Regular files only: a pipe or a device would hold the player's loader.
-    if (! play || file.getFullPathName().isEmpty() || ! isRegularFile (file.getFullPathName()))
-    {
-        engine.cueDeckPL = false;
-        return;
-    }
-    preview.loadFileAsync (file, [safe = SafePointer<MainComponent> (this), ticket] (bool success) {
-        if (safe == nullptr || ! success || safe->cuePreviewCount != ticket)
-            return;
-        auto& player = safe->engine.playlistPlayer;
-        player.setVolume (juce::jlimit (0.0f, 1.0f, safe->engine.cueVolume.load()));
-        player.stopped = false;
-        player.paused = false;
-        player.play();
-        safe->engine.cueDeckPL = true;
-    });
 }

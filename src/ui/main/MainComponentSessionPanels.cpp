@@ -35,7 +35,7 @@ void replaceSection (juce::XmlElement& document, juce::XmlElement* section)
 constexpr int numRadioStations = 3;
 } // namespace
 
-std::vector<SessionSnapshot::Track> MainComponent::writePanelSections (juce::XmlElement& document)
+std::vector<SessionSnapshot::Track> MainComponent::writeFaceSections (juce::XmlElement& document)
 {
     auto* slots = new juce::XmlElement ("DeckSlots");
     replaceSection (document, slots);
@@ -72,7 +72,7 @@ std::vector<SessionSnapshot::Track> MainComponent::writePanelSections (juce::Xml
     return tracks;
 }
 
-void MainComponent::readPanelSections (const juce::XmlElement& document)
+void MainComponent::readFaceSections (const juce::XmlElement& document)
 {
     if (const auto* slots = findSessionSection (document, "DeckSlots"))
         readDeckSlots (*slots);

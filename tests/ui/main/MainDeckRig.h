@@ -43,7 +43,7 @@ protected:
     // Runs what the session worker was asked for and the completions it posted.
     void waitForSessionWrites()
     {
-        main->sessionFiles.waitUntilIdle();
+        main->core.sessions.files.waitUntilIdle();
         ASSERT_TRUE (runPostedMessages());
     }
 
@@ -51,7 +51,7 @@ protected:
     bool loadSessionAndWait (const juce::File& file)
     {
         auto loaded = std::make_shared<bool> (false);
-        if (! main->loadSession (file, [loaded] (bool ok) { *loaded = ok; }))
+        if (! main->core.sessions.load (file, [loaded] (bool ok) { *loaded = ok; }))
             return false;
         waitForSessionWrites();
         return *loaded;
@@ -61,7 +61,7 @@ protected:
     bool saveSessionAndWait (const juce::File& file)
     {
         auto written = std::make_shared<bool> (false);
-        main->saveSession (file, [written] (bool ok) { *written = ok; });
+        main->core.sessions.save (file, [written] (bool ok) { *written = ok; });
         waitForSessionWrites();
         return *written;
     }

@@ -24,7 +24,7 @@ protected:
     void SetUp() override
     {
         MainDeckTest::SetUp();
-        main->onSessionMappings = [this] (bool written, const juce::File& companion) {
+        main->core.sessions.onSessionMappings = [this] (bool written, const juce::File& companion) {
             hooks.add ((written ? "write " : "read ") + companion.getFileName());
         };
     }
@@ -125,41 +125,6 @@ TEST_F (MainSessions, CompanionHooksFollowOnlySuccessfulSavesAndLoads)
     EXPECT_EQ (juce::StringArray (file.getFullPathName()), getRecentSessions());
 }
 
-// The companion carries the mappings the session was played with: a load puts
-// them back; a companion with another root leaves the current ones.
-TEST_F (MainSessions, CompanionCarriesTheMappingsBackAndAForeignOneLeavesThem)
-{
-    const auto mapping = juce::parseXML ("<TarnWickHubMidi><MidiMappings><Map cc=\"7\" ch=\"0\" param=\"d1_vol\" mode=\"2\"/>"
-                                         "</MidiMappings><KeyMappings/></TarnWickHubMidi>");
-    ASSERT_NE (nullptr, mapping);
-    main->midiMapper.readFromXml (*mapping);
-    ASSERT_TRUE (main->midiMapper.hasMidiMapping ("d1_vol"));
-
-    const auto file = sessionFile ("set.twh");
-    ASSERT_TRUE (saveSessionAndWait (file));
-    main->midiMapper.clearMidiMappings();
-    ASSERT_TRUE (loadSessionAndWait (file));
-    EXPECT_TRUE (main->midiMapper.hasMidiMapping ("d1_vol"));
-
-    main->midiMapper.clearMidiMappings();
-    ASSERT_TRUE (sessionFile ("set_midi.xml").replaceWithText ("<Other><MidiMappings><Map cc=\"7\" ch=\"0\" "
-                                                               "param=\"d2_vol\"/></MidiMappings></Other>"));
-    ASSERT_TRUE (loadSessionAndWait (file));
-    EXPECT_TRUE (main->midiMapper.midiMappings.empty());
-}
-
-// A file that is no session changes nothing but the echo flag, and stays off
-// the recent list.
-TEST_F (MainSessions, UnreadableFileChangesNothingButTheEchoFlag)
-{
-    const auto junk = test::writeHomeText ("junk.twh", "<Other><Master gain=\"0.1\"/></Other>");
-    EXPECT_FALSE (loadSessionAndWait (junk));
-    EXPECT_TRUE (engine().echoSettingsFromSession);
-    EXPECT_FLOAT_EQ (1.0f, engine().masterGain.load());
-    EXPECT_TRUE (getRecentSessions().isEmpty());
-    EXPECT_TRUE (hooks.isEmpty());
-}
-
 // "Load Last Session" after a restart brings back the session saved last, then
 // the one loaded last, each with the mappings it was played with; a save that
 // fails leaves the last session as it was.
@@ -170,7 +135,7 @@ TEST_F (MainSessions, LoadLastSessionBringsBackTheSessionLastSavedOrLoaded)
                                + "\" mode=\"2\"/></MidiMappings><KeyMappings/></TarnWickHubMidi>");
     };
     const auto lastSessionEnabled = [this] {
-        return test::itemsOf (MainComponent::buildSessionMenu ({}, main->hasLastSession()))[4].enabled;
+        return test::itemsOf (MainComponent::buildSessionMenu ({}, main->core.sessions.hasLastSession()))[4].enabled;
     };
     EXPECT_FALSE (lastSessionEnabled());
 
@@ -205,76 +170,4 @@ TEST_F (MainSessions, LoadLastSessionBringsBackTheSessionLastSavedOrLoaded)
     // The copy stands for the session it was taken from: the recent list names that one.
     EXPECT_EQ (juce::StringArray (loaded.getFullPathName(), sessionFile ("saved.twh").getFullPathName()),
                getRecentSessions());
-}
-
-// "Load Last Session" while the last session's copy is still being written
-// hands the wait to the worker: the menu's call returns with the write still
-// held, and once the write ends the copy is what is loaded.
-TEST_F (MainSessions, LoadLastSessionLeavesTheWaitForTheCopyToTheWorker)
-{
-    juce::WaitableEvent release;
-    std::atomic<bool> writeHeld { false }, holdEnded { false };
-    main->lastSessionCopy.beforeEachWrite = [&] {
-        writeHeld = true;
-        release.wait (test::safetyNetMs (2000));   // a safety net only: the test releases it
-        holdEnded = true;
-    };
-    engine().masterGain = 0.25f;
-    ASSERT_TRUE (saveSessionAndWait (sessionFile ("held.twh")));
-    ASSERT_TRUE (test::runMessageLoopUntil ([&] { return writeHeld.load(); }));
-    engine().masterGain = 0.75f;
-
-    main->handleSessionMenuResult (4, {});
-    EXPECT_FALSE (holdEnded.load());   // it returned without waiting for the write
-    release.signal();
-    waitForSessionWrites();
-    EXPECT_TRUE (holdEnded.load());
-    EXPECT_FLOAT_EQ (0.25f, engine().masterGain.load());
-    main->lastSessionCopy.beforeEachWrite = {};
-}
-
-// A session and its companion are replaced back to back, the companion first:
-// when the companion cannot be replaced, the session is not either, so the
-// pair never holds a new session beside old mappings.
-TEST_F (MainSessions, ASessionIsReplacedOnlyTogetherWithItsCompanion)
-{
-    const auto file = sessionFile ("pair.twh");
-    ASSERT_TRUE (file.replaceWithText ("the earlier session"));
-    ASSERT_TRUE (sessionFile ("pair_midi.xml").createDirectory());   // a companion that cannot be replaced
-
-    EXPECT_FALSE (saveSessionAndWait (file));
-    EXPECT_EQ (juce::String ("the earlier session"), file.loadFileAsString());
-    EXPECT_TRUE (hooks.isEmpty());
-    EXPECT_EQ (getSessionsFolder().getNumberOfChildFiles (juce::File::findFilesAndDirectories), 2);   // nothing beside
-}
-
-// A save cut off between its two replaces leaves a companion newer than its
-// session: it is not that session's, and a load leaves the mappings as they are
-// and says so. A companion older than its session, or as new as a copy of the
-// pair makes it, is the session's.
-TEST_F (MainSessions, ACompanionNewerThanItsSessionIsNotTheSessions)
-{
-    const auto mapping = juce::parseXML ("<TarnWickHubMidi><MidiMappings><Map cc=\"7\" ch=\"0\" param=\"d1_vol\" mode=\"2\"/>"
-                                         "</MidiMappings><KeyMappings/></TarnWickHubMidi>");
-    main->midiMapper.readFromXml (*mapping);
-    const auto file = sessionFile ("cut.twh");
-    ASSERT_TRUE (saveSessionAndWait (file));
-    const auto companion = sessionFile ("cut_midi.xml");
-    const auto saved = file.getLastModificationTime();
-
-    struct Case { const char* what; juce::RelativeTime companionAfterSession; bool used; };
-    for (const auto& c : { Case { "an hour older", juce::RelativeTime::hours (-1), true },
-                           Case { "a copy a second later", juce::RelativeTime::seconds (1), true },
-                           Case { "a save cut off an hour later", juce::RelativeTime::hours (1), false } })
-    {
-        SCOPED_TRACE (c.what);
-        ASSERT_TRUE (companion.setLastModificationTime (saved + c.companionAfterSession));
-        ASSERT_TRUE (file.setLastModificationTime (saved));
-        main->midiMapper.clearMidiMappings();
-        testing::internal::CaptureStderr();
-        ASSERT_TRUE (loadSessionAndWait (file));
-        const auto told = juce::String (testing::internal::GetCapturedStderr());
-        EXPECT_EQ (c.used, main->midiMapper.hasMidiMapping ("d1_vol"));
-        EXPECT_EQ (c.used, ! told.contains ("\"" + companion.getFullPathName() + "\" not used (newer than its session)")) << told;
-    }
 }

@@ -1,0 +1,247 @@
+#include "app/SessionController.h"
+
+#include "app/RecentSessions.h"
+#include "app/RefusedFile.h"
+#include "midi/MappingDocument.h"
+
+namespace
+{
+constexpr float defaultSplitsHz[] { 90.0f, 200.0f, 4500.0f };
+} // namespace
+
+void setEchoBandCorner (AudioEngine& engine, int split, float hz)
+{
+    auto& corner = split == 1 ? engine.delay.bandCornerLow : engine.delay.bandCornerHigh;
+    corner = juce::jlimit (20.0f, 20000.0f, hz);
+    engine.delay.updateBandRouting();
+}
+
+SessionController::SessionController (AudioEngine& audioEngine, MidiMapper& midiMapper, RecordingController& sessionRecording)
+    : engine (audioEngine), mapper (midiMapper), recording (sessionRecording)
+{
+}
+
+SessionController::~SessionController() = default;
+
+void SessionController::save (const juce::File& file, std::function<void (bool written)> onSaved)
+{
+    // Only the snapshot is taken here; the playlist's elements, the formatting and
+    // the synced writes of the session and its companion are the worker's. The
+    // whole document is written once, so a failed write leaves the previous
+    // session exactly as it was.
+    auto snapshot = std::make_shared<SessionSnapshot>();
+    snapshot->document = buildSessionDocument (engine);
+    if (face != nullptr)
+        snapshot->tracks = face->writeFaceSections (*snapshot->document);
+    snapshot->mappings = makeMappingDocument (mapper);
+    files.run (
+        file.getFullPathName(),
+        [file, snapshot] {
+            if (! writeSessionFiles (file, *snapshot))
+                return false;
+            if (file != getLastSessionFile())
+                addRecentSession (file);
+            return true;
+        },
+        [this, file, snapshot, onSaved = std::move (onSaved)] (bool written) {
+            if (written)
+                remember (file, std::move (snapshot->document));   // the worker is done with it
+            if (written && onSessionMappings)
+                onSessionMappings (true, getSessionCompanionFile (file));
+            if (onSaved)
+                onSaved (written);
+        });
+}
+
+bool SessionController::load (const juce::File& file, std::function<void (bool loaded)> onLoaded)
+{
+    if (! file.existsAsFile())
+        return false;
+    read (file, {}, std::move (onLoaded));
+    return true;
+}
+
+void SessionController::read (const juce::File& file, std::function<void()> beforeRead,
+                              std::function<void (bool loaded)> onLoaded)
+{
+    engine.echoSettingsFromSession = true;
+    // Parsed on the worker's thread (a long playlist's session takes longer than
+    // a frame), after any save of the same file asked for before.
+    auto result = std::make_shared<Read>();
+    files.run (
+        "load " + file.getFullPathName(),
+        [file, result, beforeRead = std::move (beforeRead)] {
+            if (beforeRead)
+                beforeRead();
+            result->document = readSessionDocument (file);
+            if (result->document != nullptr)
+                result->mappings = readCompanion (file);
+            return result->document != nullptr;
+        },
+        [this, file, result, onLoaded = std::move (onLoaded)] (bool loaded) {
+            if (loaded)
+            {
+                apply (file, *result);
+                remember (file, std::move (result->document));
+            }
+            if (onLoaded)
+                onLoaded (loaded);
+        });
+}
+
+void SessionController::apply (const juce::File& file, const Read& session)
+{
+    applySessionDocument (engine, *session.document);
+    applyMappings (file, session.mappings.get());
+    if (face != nullptr)
+        face->readFaceSections (*session.document);
+    // Through the worker, so it never races the list a save in hand writes. The
+    // last session's copy stands for the session it was taken from.
+    if (file != getLastSessionFile())
+        files.run ("recent list", [file] {
+            addRecentSession (file);
+            return true;
+        });
+    if (face != nullptr)
+        face->sessionApplied();
+}
+
+std::unique_ptr<juce::XmlElement> SessionController::readCompanion (const juce::File& sessionFile)
+{
+    // A companion written after its session belongs to a save cut off before it
+    // replaced the session: it is not this session's.
+    const auto companion = getSessionCompanionFile (sessionFile);
+    if (companion.existsAsFile() && ! isCompanionOfSession (sessionFile, companion))
+    {
+        tellRefusedFile (companion, "session mapping file", "newer than its session");
+        return {};
+    }
+    return readMappingDocument (companion);
+}
+
+void SessionController::applyMappings (const juce::File& sessionFile, const juce::XmlElement* mappings)
+{
+    // A missing, unreadable or foreign companion leaves the current mappings;
+    // loaded ones reach the mapping file only at its next save.
+    if (mappings != nullptr)
+        mapper.readFromXml (*mappings);
+    if (onSessionMappings)
+        onSessionMappings (false, getSessionCompanionFile (sessionFile));
+}
+
+// A session saved or loaded becomes the last session: the copy holds the
+// document as saved or read and the mappings now in use (those the session
+// brought, or the ones kept when it had none). The copy itself, loaded, is not:
+// it stands for the session it was taken from.
+void SessionController::remember (const juce::File& file, std::unique_ptr<juce::XmlElement> document)
+{
+    if (file == getLastSessionFile())
+        return;
+    lastSessionCopy.keep (std::move (document), makeMappingDocument (mapper));
+}
+
+bool SessionController::hasLastSession() const
+{
+    return lastSessionCopy.isPending() || getLastSessionFile().existsAsFile();
+}
+
+void SessionController::loadLastSession()
+{
+    if (! hasLastSession())
+        return;
+    // A copy still on its way is the last session: the worker's thread waits
+    // for it to be on disk before reading, the message thread never does. The
+    // copy outlives the worker, which is joined first.
+    read (getLastSessionFile(), [copy = &lastSessionCopy] { copy->flush(); }, {});
+}
+
+void SessionController::resetToDefaults()
+{
+    engine.deck1Player.stopAndReturnToStart();
+    engine.deck2Player.stopAndReturnToStart();
+    recording.stopRecorders();
+    resetEngineBlocks();
+    if (face != nullptr)
+        face->resetFaceLists();
+    resetInputs();
+    engine.deck1Player.unload();
+    engine.deck2Player.unload();
+    // Deck 1's first load after the reset only cues, once the deck view keeps that flag.
+    for (int pad = 0; pad < SamplePadBank::numPads; ++pad)
+        engine.samplePads.clearPad (pad);
+    if (face != nullptr)
+        face->resetFace();
+}
+
+void SessionController::resetEngineBlocks()
+{
+    engine.delay.resetToDefaults();
+    engine.reverb.resetToDefaults();
+    engine.masterEq.resetFlat();
+    engine.crossover.reset();
+    engine.vinylDelay.resetToDefaults();
+    engine.masterGain = 1.0f;
+    engine.limiter.enabled = true;
+    engine.limiter.ceiling = 0.98f;
+    engine.limiter.attackMs = MasterLimiter::defaultAttackMs;
+    engine.limiter.setReleaseMs (MasterLimiter::defaultReleaseMs);
+    for (auto* phaser : { &engine.deck1Phaser, &engine.deck2Phaser })
+    {
+        phaser->enabled = false;
+        phaser->rate = Phaser::defaultRateHz;
+    }
+    engine.feedbackKiller.enabled = false;
+    engine.feedbackKiller.sensitivity = 1;
+    for (int split = 0; split < BandCrossover::numSplits; ++split)
+        engine.crossover.setSplitFrequency (split, defaultSplitsHz[split]);
+    for (size_t band = 0; band < BandCrossover::numBands; ++band)
+    {
+        engine.crossover.bandKill[band] = false;
+        engine.crossover.bandSolo[band] = false;
+        engine.crossover.bandGainDb[band] = 0.0f;
+    }
+    // The echo's band sends split where the crossover now does.
+    setEchoBandCorner (engine, 1, defaultSplitsHz[1]);
+    setEchoBandCorner (engine, 2, defaultSplitsHz[2]);
+
+    auto& siren = engine.siren;
+    siren.setTrigger (false);
+    siren.pitch = 280.0f;
+    siren.modRate = 0.5f;
+    siren.modDepth = 24.0f;
+    siren.tone = 0.5f;
+    siren.volume = 0.7f;
+    siren.waveform = 3;
+    siren.modDestFlags = 1;
+    siren.mode = 2;
+    siren.clearSweepState();   // the render owns the sweep; it restarts it at its next block
+    siren.dubFxOn = false;
+    siren.tremRate = 0.0f;
+    siren.tremDepth = 0.0f;
+    engine.sirenDelaySend = 0.5f;
+    engine.sirenReverbSend = 0.0f;
+}
+
+void SessionController::resetInputs()
+{
+    engine.micGain = 1.0f;
+    engine.micMuted = false;
+    engine.micDelaySend = 0.0f;
+    engine.micReverbSend = 0.0f;
+    engine.gateEnabled = true;
+    engine.gateThreshold = 0.02f;
+    engine.hpfEnabled = false;
+    engine.lineGain = 1.0f;
+    engine.setLineEnabled (false);
+    engine.line2Gain = 1.0f;
+    engine.setLine2Enabled (false);
+    engine.lineChL = 0;
+    engine.lineChR = 1;
+    engine.line2ChL = 2;
+    engine.line2ChR = 3;
+    engine.micEcho.delayMs = 375.0f;
+    engine.micEcho.updateDelayTime();
+    engine.micEcho.setFeedback (0.3f);
+    engine.micEcho.enabled = false;
+    engine.sirenEcho.enabled = true;
+}

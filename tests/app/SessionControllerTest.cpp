@@ -1,0 +1,337 @@
+// Whole sessions and the reset without a window: the core's sessions on a face
+// that writes down what it is asked, sessions in the test's HOME, the worker's
+// jobs and their completions run to their end before each check.
+#include "app/HubCore.h"
+
+#include "app/RecentSessions.h"
+#include "app/SessionTestSupport.h"
+#include "engine/PadRig.h"
+#include "engine/PlayerRig.h"
+#include "support/MessageLoop.h"
+#include "support/TimeAllowance.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+
+namespace
+{
+std::unique_ptr<juce::XmlElement> mappingOf (const char* param)
+{
+    return juce::parseXML ("<TarnWickHubMidi><MidiMappings><Map cc=\"7\" ch=\"0\" param=\"" + juce::String (param)
+                           + "\" mode=\"2\"/></MidiMappings><KeyMappings/></TarnWickHubMidi>");
+}
+
+// Writes down each call with what the engine and the mapper held at that moment,
+// and keeps a section of its own in the session.
+struct FaceLog final : SessionController::Face
+{
+    explicit FaceLog (HubCore& c) : core (c) {}
+
+    juce::String state() const
+    {
+        return "gain " + juce::String (core.engine.masterGain.load()) + (core.midiMapper.hasMidiMapping ("d1_vol") ? " mapped" : "");
+    }
+    std::vector<SessionSnapshot::Track> writeFaceSections (juce::XmlElement& document) override
+    {
+        document.createNewChildElement ("FaceSection")->setAttribute ("shown", shown);
+        document.createNewChildElement ("Playlist");   // the worker fills it with the tracks
+        calls.add ("write");
+        return { { trackPath, true } };
+    }
+    void readFaceSections (const juce::XmlElement& document) override
+    {
+        if (const auto* section = document.getChildByName ("FaceSection"))
+            shown = section->getStringAttribute ("shown");
+        calls.add ("read " + state());
+    }
+    void sessionApplied() override { calls.add ("applied"); }
+    void resetFaceLists() override { calls.add ("lists " + state()); }
+    void resetFace() override
+    {
+        calls.add ("face mic " + juce::String (core.engine.micGain.load()) + (core.engine.deck1Player.loaded.load() ? " loaded" : ""));
+    }
+
+    HubCore& core;
+    juce::String shown = "before", trackPath;
+    juce::StringArray calls;
+};
+
+class SessionControllerTest : public testing::Test
+{
+protected:
+    SessionControllerTest() { start(); }
+    ~SessionControllerTest() override { stop(); }
+
+    // The program quits and starts again in the same HOME.
+    void restart()
+    {
+        stop();
+        start();
+    }
+    void start()
+    {
+        core = std::make_unique<HubCore>();
+        face = std::make_unique<FaceLog> (*core);
+        core->sessions.setFace (face.get());
+        core->sessions.onSessionMappings = [this] (bool written, const juce::File& companion) {
+            hooks.add ((written ? "write " : "read ") + companion.getFileName());
+        };
+    }
+    void stop()
+    {
+        core->sessions.setFace (nullptr);
+        core.reset();
+        face.reset();
+    }
+
+    SessionController& sessions() { return core->sessions; }
+    AudioEngine& engine() { return core->engine; }
+    static juce::File sessionFile (const juce::String& name) { return getSessionsFolder().getChildFile (name); }
+
+    // Runs what the worker was asked for and the completions it posted.
+    void waitForSessionWork()
+    {
+        sessions().files.waitUntilIdle();
+        ASSERT_TRUE (test::runPostedMessages());
+    }
+    bool saveAndWait (const juce::File& file)
+    {
+        auto written = std::make_shared<bool> (false);
+        sessions().save (file, [written] (bool ok) { *written = ok; });
+        waitForSessionWork();
+        return *written;
+    }
+    bool loadAndWait (const juce::File& file)
+    {
+        auto loaded = std::make_shared<bool> (false);
+        if (! sessions().load (file, [loaded] (bool ok) { *loaded = ok; }))
+            return false;
+        waitForSessionWork();
+        return *loaded;
+    }
+
+    std::unique_ptr<HubCore> core;
+    std::unique_ptr<FaceLog> face;
+    juce::StringArray hooks;
+};
+} // namespace
+
+// A saved session comes back whole: the engine first, then the mappings of its
+// companion, then the face's own sections, and only then is the face told to
+// follow; the save and the load each tell of the companion, and the file goes
+// on the recent list. The face's playlist tracks are written by the worker.
+TEST_F (SessionControllerTest, ASessionComesBackInTheOrderItIsApplied)
+{
+    engine().masterGain = 0.25f;
+    core->midiMapper.readFromXml (*mappingOf ("d1_vol"));
+    face->shown = "saved";
+    face->trackPath = test::writeHomeText ("music/track.wav", "x").getFullPathName();
+    const auto file = sessionFile ("set.twh");
+    ASSERT_TRUE (saveAndWait (file));
+    EXPECT_TRUE (file.loadFileAsString().contains (face->trackPath));
+
+    engine().masterGain = 0.75f;
+    core->midiMapper.clearMidiMappings();
+    face->shown = "changed";
+    face->calls.clear();
+    ASSERT_TRUE (loadAndWait (file));
+    EXPECT_EQ (juce::StringArray ("read gain 0.25 mapped", "applied"), face->calls);
+    EXPECT_EQ (juce::String ("saved"), face->shown);
+    EXPECT_EQ (juce::StringArray ("write set_midi.xml", "read set_midi.xml"), hooks);
+    EXPECT_EQ (juce::StringArray (file.getFullPathName()), getRecentSessions());
+}
+
+// With no face (the window gone) a session still carries the engine and the
+// mappings both ways; nothing is asked of a face.
+TEST_F (SessionControllerTest, WithoutAFaceTheEnginesPartStillSavesAndLoads)
+{
+    core->sessions.setFace (nullptr);
+    engine().masterGain = 0.25f;
+    const auto file = sessionFile ("bare.twh");
+    ASSERT_TRUE (saveAndWait (file));
+    engine().masterGain = 0.75f;
+    ASSERT_TRUE (loadAndWait (file));
+    EXPECT_FLOAT_EQ (0.25f, engine().masterGain.load());
+    EXPECT_TRUE (face->calls.isEmpty());
+}
+
+// "Load Last Session" after a restart brings back the session saved last, then
+// the one loaded last, each with the mappings it was played with; a save that
+// fails leaves the last session as it was, and the copy stays off the recent list.
+TEST_F (SessionControllerTest, LoadLastSessionBringsBackTheSessionLastSavedOrLoaded)
+{
+    EXPECT_FALSE (sessions().hasLastSession());
+    core->midiMapper.readFromXml (*mappingOf ("d1_vol"));
+    engine().masterGain = 0.25f;
+    ASSERT_TRUE (saveAndWait (sessionFile ("saved.twh")));
+    EXPECT_TRUE (sessions().hasLastSession());
+    engine().masterGain = 0.75f;
+    ASSERT_TRUE (sessionFile ("folder.twh").createDirectory());
+    EXPECT_FALSE (saveAndWait (sessionFile ("folder.twh")));
+
+    restart();
+    EXPECT_TRUE (sessions().hasLastSession());
+    sessions().loadLastSession();
+    waitForSessionWork();
+    EXPECT_FLOAT_EQ (0.25f, engine().masterGain.load());
+    EXPECT_TRUE (core->midiMapper.hasMidiMapping ("d1_vol"));
+
+    const auto loaded = test::writeHomeText ("elsewhere/other.twh", test::sessionText ("<Master gain=\"0.5\"/>"));
+    ASSERT_TRUE (test::writeHomeText ("elsewhere/other_midi.xml", mappingOf ("d2_vol")->toString()).existsAsFile());
+    ASSERT_TRUE (loadAndWait (loaded));
+    engine().masterGain = 0.75f;
+    core->midiMapper.clearMidiMappings();
+
+    restart();
+    sessions().loadLastSession();
+    waitForSessionWork();
+    EXPECT_FLOAT_EQ (0.5f, engine().masterGain.load());
+    EXPECT_TRUE (core->midiMapper.hasMidiMapping ("d2_vol"));
+    EXPECT_FALSE (core->midiMapper.hasMidiMapping ("d1_vol"));
+    EXPECT_EQ (juce::StringArray (loaded.getFullPathName(), sessionFile ("saved.twh").getFullPathName()), getRecentSessions());
+}
+
+// The reset: decks stopped and emptied, recorders stopped with the take's
+// state kept, blocks, inputs and pads back to their first launch, the echo's
+// band corners where the crossover's splits now are. The face is told in two
+// steps: its lists once the blocks are reset, the rest once inputs, decks and
+// pads are.
+TEST_F (SessionControllerTest, ResetPutsTheEngineBackAndTellsTheFaceBetween)
+{
+    ASSERT_TRUE (engine().deck1Player.loadFile (test::writeWavFile ("one.wav", test::toneFile (300.0, 2.0, 0.5f, 8000.0), 8000.0)));
+    engine().deck1Player.play();
+    ASSERT_TRUE (engine().samplePads.loadPad (3, test::writePadFile ("pad.wav", test::levels ({ 0.5f }, 480))));
+    engine().masterGain = 0.3f;
+    engine().micGain = 2.0f;
+    engine().siren.pitch = 900.0f;
+    engine().crossover.setSplitFrequency (1, 400.0f);
+    setEchoBandCorner (engine(), 1, 400.0f);
+    core->recording.path = "take.wav";
+
+    sessions().resetToDefaults();
+
+    EXPECT_EQ (juce::StringArray ("lists gain 1", "face mic 1"), face->calls);
+    EXPECT_FALSE (engine().deck1Player.loaded.load());
+    EXPECT_FALSE (engine().deck1Player.isPlaying());
+    for (const auto& pad : engine().samplePads.pads)
+        EXPECT_FALSE (pad.loaded.load());
+    EXPECT_FLOAT_EQ (1.0f, engine().masterGain.load());
+    EXPECT_FLOAT_EQ (280.0f, engine().siren.pitch.load());
+    EXPECT_FLOAT_EQ (200.0f, engine().crossover.splitFrequencies[1]);
+    EXPECT_FLOAT_EQ (200.0f, engine().delay.bandCornerLow.load());
+    EXPECT_FLOAT_EQ (4500.0f, engine().delay.bandCornerHigh.load());
+    EXPECT_FALSE (engine().recorder.isRecording());
+    EXPECT_EQ (juce::String ("take.wav"), core->recording.path);
+}
+
+// The companion carries the mappings the session was played with: a load puts
+// them back; a companion with another root leaves the current ones.
+TEST_F (SessionControllerTest, CompanionCarriesTheMappingsBackAndAForeignOneLeavesThem)
+{
+    const auto mapping = juce::parseXML ("<TarnWickHubMidi><MidiMappings><Map cc=\"7\" ch=\"0\" param=\"d1_vol\" mode=\"2\"/>"
+                                         "</MidiMappings><KeyMappings/></TarnWickHubMidi>");
+    ASSERT_NE (nullptr, mapping);
+    core->midiMapper.readFromXml (*mapping);
+    ASSERT_TRUE (core->midiMapper.hasMidiMapping ("d1_vol"));
+
+    const auto file = sessionFile ("set.twh");
+    ASSERT_TRUE (saveAndWait (file));
+    core->midiMapper.clearMidiMappings();
+    ASSERT_TRUE (loadAndWait (file));
+    EXPECT_TRUE (core->midiMapper.hasMidiMapping ("d1_vol"));
+
+    core->midiMapper.clearMidiMappings();
+    ASSERT_TRUE (sessionFile ("set_midi.xml").replaceWithText ("<Other><MidiMappings><Map cc=\"7\" ch=\"0\" "
+                                                               "param=\"d2_vol\"/></MidiMappings></Other>"));
+    ASSERT_TRUE (loadAndWait (file));
+    EXPECT_TRUE (core->midiMapper.midiMappings.empty());
+}
+
+// No such file: nothing is read. A file that is no session changes nothing but
+// the echo flag, and stays off the recent list.
+TEST_F (SessionControllerTest, UnreadableFileChangesNothingButTheEchoFlag)
+{
+    EXPECT_FALSE (sessions().load (sessionFile ("missing.twh")));
+    EXPECT_FALSE (engine().echoSettingsFromSession);
+    const auto junk = test::writeHomeText ("junk.twh", "<Other><Master gain=\"0.1\"/></Other>");
+    EXPECT_FALSE (loadAndWait (junk));
+    EXPECT_TRUE (engine().echoSettingsFromSession);
+    EXPECT_FLOAT_EQ (1.0f, engine().masterGain.load());
+    EXPECT_TRUE (getRecentSessions().isEmpty());
+    EXPECT_TRUE (hooks.isEmpty());
+    EXPECT_TRUE (face->calls.isEmpty());
+}
+
+// "Load Last Session" while the last session's copy is still being written
+// hands the wait to the worker: the call returns with the write still held,
+// and once the write ends the copy is what is loaded.
+TEST_F (SessionControllerTest, LoadLastSessionLeavesTheWaitForTheCopyToTheWorker)
+{
+    juce::WaitableEvent release;
+    std::atomic<bool> writeHeld { false }, holdEnded { false };
+    sessions().lastSessionCopy.beforeEachWrite = [&] {
+        writeHeld = true;
+        release.wait (test::safetyNetMs (2000));   // a safety net only: the test releases it
+        holdEnded = true;
+    };
+    engine().masterGain = 0.25f;
+    ASSERT_TRUE (saveAndWait (sessionFile ("held.twh")));
+    ASSERT_TRUE (test::runMessageLoopUntil ([&] { return writeHeld.load(); }));
+    engine().masterGain = 0.75f;
+
+    sessions().loadLastSession();
+    EXPECT_FALSE (holdEnded.load());   // it returned without waiting for the write
+    release.signal();
+    waitForSessionWork();
+    EXPECT_TRUE (holdEnded.load());
+    EXPECT_FLOAT_EQ (0.25f, engine().masterGain.load());
+    sessions().lastSessionCopy.beforeEachWrite = {};
+}
+
+// A session and its companion are replaced back to back, the companion first:
+// when the companion cannot be replaced, the session is not either, so the
+// pair never holds a new session beside old mappings.
+TEST_F (SessionControllerTest, ASessionIsReplacedOnlyTogetherWithItsCompanion)
+{
+    const auto file = sessionFile ("pair.twh");
+    ASSERT_TRUE (file.replaceWithText ("the earlier session"));
+    ASSERT_TRUE (sessionFile ("pair_midi.xml").createDirectory());   // a companion that cannot be replaced
+
+    EXPECT_FALSE (saveAndWait (file));
+    EXPECT_EQ (juce::String ("the earlier session"), file.loadFileAsString());
+    EXPECT_TRUE (hooks.isEmpty());
+    EXPECT_EQ (getSessionsFolder().getNumberOfChildFiles (juce::File::findFilesAndDirectories), 2);   // nothing beside
+}
+
+// A save cut off between its two replaces leaves a companion newer than its
+// session: it is not that session's, and a load leaves the mappings as they are
+// and says so. A companion older than its session, or as new as a copy of the
+// pair makes it, is the session's.
+TEST_F (SessionControllerTest, ACompanionNewerThanItsSessionIsNotTheSessions)
+{
+    const auto mapping = juce::parseXML ("<TarnWickHubMidi><MidiMappings><Map cc=\"7\" ch=\"0\" param=\"d1_vol\" mode=\"2\"/>"
+                                         "</MidiMappings><KeyMappings/></TarnWickHubMidi>");
+    core->midiMapper.readFromXml (*mapping);
+    const auto file = sessionFile ("cut.twh");
+    ASSERT_TRUE (saveAndWait (file));
+    const auto companion = sessionFile ("cut_midi.xml");
+    const auto saved = file.getLastModificationTime();
+
+    struct Case { const char* what; juce::RelativeTime companionAfterSession; bool used; };
+    for (const auto& c : { Case { "an hour older", juce::RelativeTime::hours (-1), true },
+                           Case { "a copy a second later", juce::RelativeTime::seconds (1), true },
+                           Case { "a save cut off an hour later", juce::RelativeTime::hours (1), false } })
+    {
+        SCOPED_TRACE (c.what);
+        ASSERT_TRUE (companion.setLastModificationTime (saved + c.companionAfterSession));
+        ASSERT_TRUE (file.setLastModificationTime (saved));
+        core->midiMapper.clearMidiMappings();
+        testing::internal::CaptureStderr();
+        ASSERT_TRUE (loadAndWait (file));
+        const auto told = juce::String (testing::internal::GetCapturedStderr());
+        EXPECT_EQ (c.used, core->midiMapper.hasMidiMapping ("d1_vol"));
+        EXPECT_EQ (c.used, ! told.contains ("\"" + companion.getFullPathName() + "\" not used (newer than its session)")) << told;
+    }
+}
