@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/DeckLoadController.h"
+#include "app/DubGestureController.h"
 #include "app/RadioController.h"
 #include "app/RecordingController.h"
 #include "engine/AudioEngine.h"
@@ -39,6 +40,8 @@ public:
     RecordingController recording { engine };
     // Loads into the decks by the view's rules.
     DeckLoadController loads { engine };
+    // KILL, THROW, DUB IT, the siren's slots, the cue preview and the vinyl stop settings.
+    DubGestureController gestures { engine };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (HubCore)
 };

@@ -31,9 +31,7 @@
 #include "ui/main/MainMenuItems.h"
 #include "ui/main/RadioDeckDisplay.h"
 #include "ui/main/RecordingDialogs.h"
-#include "ui/main/ReverbTailRestorer.h"
 #include "ui/main/SectionRule.h"
-#include "ui/main/SirenSlotHost.h"
 #include "ui/main/TimedSteps.h"
 #include "ui/main/TimerDeadline.h"
 #include "ui/playlist/CompactPlayerComponent.h"
@@ -77,7 +75,8 @@ class MainComponent : public juce::Component,
                             public juce::KeyListener,
                             public juce::Timer,
                             private RadioController::Listener,
-                            private DeckLoadController::Listener
+                            private DeckLoadController::Listener,
+                            private DubGestureController::Listener
 {
 public:
     static constexpr int initialWidth = 1440, initialHeight = 800;
@@ -245,7 +244,7 @@ public:
     // The title changes only once the file is in.
     void loadDeckDirect (int deck, const juce::File& file)
     {
-        core.loads.loadByView (deck, file, singleDeckView, vinylStopMode);
+        core.loads.loadByView (deck, file, singleDeckView, core.gestures.vinylStopMode);
     }
     // The system refused the capture device.
     void showMicrophoneAccessNotice();
@@ -258,18 +257,11 @@ public:
     // With both playing, deck 1 stops and deck 2 plays on: the room never goes
     // silent on this button.
     void swapPlayingDeck();
-    // The siren between tracks: a random slot other than the last one drawn
-    // (its factory sound when never stored), from its start.
-    void fireRandomSiren();
     // A double click in the playlist: deck 1 takes the file (only cued the
     // first time), after deck 1's vinyl stop when it plays in vinyl-stop mode.
     void dropToDeck1 (const juce::File& file);
     // DROP: the same, but a playing deck 1 always hands over through its vinyl stop.
     void vinylDropToDeck1 (const juce::File& file);
-    // The cue-only player plays a regular file on the cue output (play true),
-    // or falls silent. Only the latest call counts: a load that completes after
-    // a newer preview or a stop does nothing.
-    void previewOnCue (const juce::File& file, bool play);
     // A deck took a file by another route than the playlist's own loads: its
     // entry becomes current and its tempo the engine's.
     void markPlaylistTrack (int deck, const juce::File& file);
@@ -494,10 +486,6 @@ public:
     // The dub siren, with its four slots filled; also the decks' and menus'
     // SirenSlotHost.
     std::unique_ptr<SirenPanel> sirenPanel;
-    // What the siren slot menu and the decks' S1..S4 play, recall and store: the
-    // siren panel; tests put their own. Null: the menu and the slot buttons do
-    // nothing.
-    SirenSlotHost* sirenSlotHost = nullptr;
 
     // On the engine's two deck players; docked under the decks, in the playlist
     // drawer or in the compact player, never rebuilt. Its callbacks stay empty
@@ -554,45 +542,6 @@ public:
 
     // The 1 DECK view (else 2 DECKS).
     bool singleDeckView = true;
-    // VINYL STOP MODE; switched on by the constructor.
-    bool vinylStopMode = false;
-    // 0 slow, 1 medium, 2 fast.
-    int vinylStopSpeed = 1;
-    bool vinylStopDelayOn = true, vinylRewindDelayOn = true;
-    // The reverb as it was when THROW was pressed, restored on release.
-    struct SavedReverb
-    {
-        float room = 0.75f, damp = 0.3f, wet = 0.45f, dispersion = 0.62f;
-        bool deck1SendOn = false, deck2SendOn = false;
-        float deck1SendLevel = 1.0f, deck2SendLevel = 1.0f;
-    };
-    SavedReverb throwSavedReverb;
-    int lastRandomSirenSlot = -1;
-    // Draws the siren between tracks; seeded once, tests give their own seed.
-    juce::Random sirenRandom;
-    // Raised by every cue preview and every stop of it.
-    int cuePreviewCount = 0;
-
-    // Echo and dub gestures and siren slots from the decks (MainComponentGestures.cpp).
-    // Counts DUB IT events on either deck; a delayed DUB IT step runs only while
-    // it still holds the count it was scheduled with. Shared with the steps.
-    std::shared_ptr<int> dubItGeneration = std::make_shared<int> (0);
-    // A THROW wash holds (pressed, not yet released).
-    bool throwWashHeld = false;
-    // The room's return after the last THROW release, while its tail rings.
-    std::unique_ptr<ReverbTailRestorer> reverbTailRestorer;
-    // THROW from either deck: pressed, the reverb turns to the wash and both
-    // decks feed it; released, the sends return at once and the room once the
-    // tail has died away. The reverb kept is the one before the first press.
-    void throwReverb (bool held);
-    // DUB IT on deck 0 or 1: on opens the deck's echo send, kills the mids and
-    // highs after one echo and freezes the loop; off undoes it in reverse.
-    void dubIt (int deck, bool on);
-    // S1..S4 (0..3) pressed on a deck: the slot (or, never stored, its factory
-    // sound) plays from its start until released. Other slots do nothing.
-    void sirenSlotDown (int slot);
-    void sirenSlotUp (int slot);
-
     // The mapping editor window (MainComponentMappingEditor.cpp): made on the
     // first SETTINGS "View / Edit Mappings...", then only hidden and shown. Its
     // changes reach the mapping file once, shortly after the last one; hiding
@@ -728,10 +677,10 @@ private:
     void wireDeckGestures();
     void wireDeckEcho (PlayerPanel& panel, int deck);
     void mirrorDelayKnob (const PlayerPanel& caller, bool timeMode, float value);
-    void killMidAndHigh (bool killed);
-    void holdThrowWash();
-    void releaseThrowWash();
-    void afterDubStep (int delayMs, int generation, std::function<void (MainComponent&, int)> step);
+    // What the core's gestures tell: the reverb panel follows THROW, a deck's
+    // send knob DUB IT.
+    void reverbChangedByGesture() override;
+    void dubItOpenedSend (int deck) override;
     // The decks' transport, microphone buttons and loads (MainComponentDecks.cpp,
     // MainComponentLoads.cpp).
     void wireDeckTransport();

@@ -4,7 +4,6 @@
 // cue preview; and the decks' NEXT, restart and own loads back into the list.
 #include "ui/main/MainComponent.h"
 
-#include "platform/RegularFile.h"
 #include "ui/effects/DelayPanel.h"
 
 #include <cmath>
@@ -12,7 +11,6 @@
 namespace
 {
 constexpr double slowestBpm = 20.0, fastestBpm = 300.0;
-constexpr int numRandomSirenSlots = 4;
 } // namespace
 
 void MainComponent::connectPlaylistPanel()
@@ -23,9 +21,9 @@ void MainComponent::connectPlaylistPanel()
     panel.onStopDeck1 = [this] { stopDeckForPlaylist (0); };
     panel.onStopDeck2 = [this] { stopDeckForPlaylist (1); };
     panel.onSwapDecks = [this] { swapPlayingDeck(); };
-    panel.onSirenPress = [this] { sirenSlotDown (0); };
+    panel.onSirenPress = [this] { core.gestures.sirenSlotDown (0); };
     panel.onSirenRelease = [this] { engine.siren.setTrigger (false); };
-    panel.onSirenBetweenTracks = [this] { fireRandomSiren(); };
+    panel.onSirenBetweenTracks = [this] { core.gestures.fireRandomSiren(); };
     panel.onSirenBetweenTracksEnd = [this] { engine.siren.setTrigger (false); };
     panel.onRewind = [this] {
         // The deck the room hears: deck 2 only when it plays alone.
@@ -71,12 +69,12 @@ void MainComponent::connectDecksToPlaylist()
         (deck == 0 ? deck1Panel : deck2Panel)->onFileLoaded = [this, deck] (const juce::File& file) {
             markPlaylistTrack (deck, file);
         };
-    playlistPanel->onCuePreview = [this] (const juce::File& file, bool play) { previewOnCue (file, play); };
+    playlistPanel->onCuePreview = [this] (const juce::File& file, bool play) { core.gestures.previewOnCue (file, play); };
 }
 
 void MainComponent::stopDeckForPlaylist (int deck)
 {
-    if (vinylStopMode)
+    if (core.gestures.vinylStopMode)
         engine.startVinylStop (deck);
     else
         (deck == 0 ? engine.deck1Player : engine.deck2Player).stop();
@@ -97,20 +95,6 @@ void MainComponent::swapPlayingDeck()
         stopDeckForPlaylist (1);
 }
 
-void MainComponent::fireRandomSiren()
-{
-    auto slot = sirenRandom.nextInt (numRandomSirenSlots);
-    while (slot == lastRandomSirenSlot)
-        slot = sirenRandom.nextInt (numRandomSirenSlots);
-    lastRandomSirenSlot = slot;
-    // Without a siren panel the gate still opens on the sound the siren has.
-    if (sirenSlotHost != nullptr)
-        return sirenSlotDown (slot);
-    engine.siren.setTrigger (false);
-    engine.siren.reset();
-    engine.siren.setTrigger (true);
-}
-
 void MainComponent::dropToDeck1 (const juce::File& file)
 {
     if (engine.deck2Player.isPlaying())
@@ -122,7 +106,7 @@ void MainComponent::dropToDeck1 (const juce::File& file)
         core.loads.deck1LoadedOnce = true;
         return core.loads.load (0, file, false);   // the first track of the evening is only cued
     }
-    if (engine.deck1Player.isPlaying() && vinylStopMode)
+    if (engine.deck1Player.isPlaying() && core.gestures.vinylStopMode)
         return engine.queueDeck1LoadAfterStop (file.getFullPathName());   // shown when the engine has it in
     core.loads.load (0, file, true);
 }
@@ -155,28 +139,4 @@ void MainComponent::setEngineTempo (double bpm)
     engine.tapTempo.bpm = juce::jlimit (slowestBpm, fastestBpm, bpm);
     if (delayPanel != nullptr)
         delayPanel->updateBpmDisplay();
-}
-
-void MainComponent::previewOnCue (const juce::File& file, bool play)
-{
-    const auto ticket = ++cuePreviewCount;
-    auto& preview = engine.playlistPlayer;
-    preview.stopped = true;
-    preview.paused = true;
-    // Regular files only: a pipe or a device would hold the player's loader.
-    if (! play || file.getFullPathName().isEmpty() || ! isRegularFile (file.getFullPathName()))
-    {
-        engine.cueDeckPL = false;
-        return;
-    }
-    preview.loadFileAsync (file, [safe = SafePointer<MainComponent> (this), ticket] (bool success) {
-        if (safe == nullptr || ! success || safe->cuePreviewCount != ticket)
-            return;
-        auto& player = safe->engine.playlistPlayer;
-        player.setVolume (juce::jlimit (0.0f, 1.0f, safe->engine.cueVolume.load()));
-        player.stopped = false;
-        player.paused = false;
-        player.play();
-        safe->engine.cueDeckPL = true;
-    });
 }

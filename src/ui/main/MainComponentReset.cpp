@@ -143,14 +143,14 @@ void MainComponent::resetHeaderModes()
         twoDecksButton.setToggleState (false, juce::dontSendNotification);
         applyDeckView();
     }
-    if (vinylStopMode)
+    if (core.gestures.vinylStopMode)
     {
-        vinylStopMode = false;
+        core.gestures.vinylStopMode = false;
         vinylStopModeButton.setToggleState (false, juce::dontSendNotification);
         engine.vinylStopMode = false;
     }
     setVinylStopSpeed (1);
-    vinylStopDelayOn = vinylRewindDelayOn = true;
+    core.gestures.vinylStopDelayOn = core.gestures.vinylRewindDelayOn = true;
     engine.stopDelayOn = true;
     engine.rewindDelayOn = true;
     if (core.radio.on)

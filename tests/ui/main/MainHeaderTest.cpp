@@ -81,7 +81,7 @@ TEST_F (Header, EveryControlHasItsTextTooltipFaceColoursAndStartingState)
         EXPECT_EQ (b.getParentComponent(), &main);
         EXPECT_TRUE (b.getTriggeredOnMouseDown());
     }
-    EXPECT_TRUE (main.vinylStopMode);
+    EXPECT_TRUE (main.core.gestures.vinylStopMode);
     EXPECT_TRUE (main.engine.vinylStopMode.load());
     EXPECT_TRUE (main.singleDeckView);
 }
