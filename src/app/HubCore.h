@@ -2,6 +2,7 @@
 
 #include "app/DeckLoadController.h"
 #include "app/DubGestureController.h"
+#include "app/PadController.h"
 #include "app/RadioController.h"
 #include "app/RecordingController.h"
 #include "engine/AudioEngine.h"
@@ -42,6 +43,8 @@ public:
     DeckLoadController loads { engine };
     // KILL, THROW, DUB IT, the siren's slots, the cue preview and the vinyl stop settings.
     DubGestureController gestures { engine };
+    // The sample pads and the pad file.
+    PadController pads { engine.samplePads };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (HubCore)
 };

@@ -75,7 +75,7 @@ MainComponent::MainComponent (HubCore& hubCore, std::function<double()> startUpC
 
     registerMidiParams();
     loadMidiMappings();
-    loadSamplePads();
+    core.pads.loadAtStart();
     refreshDeckPadNames();
     samplePadPanel->refreshPadNames();
     installLearnCallbacks();
@@ -140,6 +140,7 @@ MainComponent::~MainComponent()
     core.loads.setListener (nullptr);
     core.gestures.setListener (nullptr);
     core.gestures.sirenSlotHost = nullptr;
+    core.pads.setListener (nullptr);
     engine.onInputAccessDenied = nullptr;
 }
 

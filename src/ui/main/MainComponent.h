@@ -76,7 +76,8 @@ class MainComponent : public juce::Component,
                             public juce::Timer,
                             private RadioController::Listener,
                             private DeckLoadController::Listener,
-                            private DubGestureController::Listener
+                            private DubGestureController::Listener,
+                            private PadController::Listener
 {
 public:
     static constexpr int initialWidth = 1440, initialHeight = 800;
@@ -267,20 +268,12 @@ public:
     void markPlaylistTrack (int deck, const juce::File& file);
 
     //==========================================================================
-    // Sample pads (MainComponentPads.cpp): the pad file read into the engine's
-    // pads at start (in the background: pads fill in as they are read), and
-    // written after every pad load or clear. Failures are silent.
-    void loadSamplePads();
-    void saveSamplePads();
-    // The decks' pad callbacks: pad 0..7 restarts when loaded; the "Load sample
-    // for pad X" chooser; an existing file loaded into the pad, then every view
-    // refreshed and the pad file written; a pad emptied, refreshed and saved.
-    void triggerPad (int pad);
+    // Sample pads (MainComponentPads.cpp), loaded, cleared and saved by the
+    // core's pads: the "Load sample for pad X" chooser of the decks, whose file
+    // the core's pads load; both decks' pads and the pad panel show the bank
+    // whenever the core's pads tell of a change.
     void choosePadFile (int pad);
-    void loadPadFile (int pad, const juce::File& file);
-    void clearPadFromDeck (int pad);
-    // Both decks' pads and the pad panel show the bank.
-    void refreshAllPadNames();
+    void padsChanged() override;
 
     //==========================================================================
     // MIDI control (MainComponentMidi.cpp). Every target the mapper may drive,
@@ -474,14 +467,8 @@ public:
     std::unique_ptr<ReverbPanel> reverbPanel;
     // The main tape echo, on the engine's echo and tempo.
     std::unique_ptr<DelayPanel> delayPanel;
-    // Decodes pad files in the background for the decks, the pad panel and the
-    // pad file; before the pad panel, which borrows it.
-    std::unique_ptr<PadLoader> padLoader;
     // The eight pads, four by two; the full-control layout gives it no size.
     std::unique_ptr<SamplePadPanel> samplePadPanel;
-    // Start-up pad loads not yet ended, and a save asked for meanwhile.
-    int startUpPadLoads = 0;
-    bool padSaveWaiting = false;
     std::unique_ptr<CrossoverPanel> crossoverPanel;
     // The dub siren, with its four slots filled; also the decks' and menus'
     // SirenSlotHost.

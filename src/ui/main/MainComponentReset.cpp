@@ -51,7 +51,7 @@ void MainComponent::resetToDefaults()
     for (int pad = 0; pad < SamplePadBank::numPads; ++pad)
         engine.samplePads.clearPad (pad);
     // The pad file follows every pad change; otherwise the next start would bring them back.
-    saveSamplePads();
+    core.pads.save();
     refreshDeckPadNames();
     resetHeaderModes();
     resetPanels();
