@@ -1,6 +1,8 @@
 #pragma once
 
 #include "app/DeckLoadController.h"
+#include "app/DubGestureController.h"
+#include "app/PadController.h"
 #include "app/RadioController.h"
 #include "app/RecordingController.h"
 #include "app/SessionController.h"
@@ -42,6 +44,10 @@ public:
     DeckLoadController loads { engine, radio };
     // Whole sessions, "Load Last Session" and the reset of the engine.
     SessionController sessions { engine, midiMapper, recording };
+    // KILL, THROW, DUB IT, the siren's slots, the cue preview and the vinyl stop settings.
+    DubGestureController gestures { engine };
+    // The sample pads and the pad file.
+    PadController pads { engine.samplePads };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (HubCore)
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/decks/PadLoader.h"
+#include "app/PadLoader.h"
 #include "ui/look/VUMeter.h"
 #include "ui/main/RecordingDialogs.h"
 

@@ -10,7 +10,7 @@
 #include "ui/look/KeptPictures.h"
 #include "ui/look/KnobComponent.h"
 #include "ui/look/VUMeter.h"
-#include "ui/main/SirenSlotHost.h"
+#include "app/SirenSlotHost.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

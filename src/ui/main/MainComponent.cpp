@@ -75,7 +75,7 @@ MainComponent::MainComponent (HubCore& hubCore, std::function<double()> startUpC
 
     registerMidiParams();
     loadMidiMappings();
-    loadSamplePads();
+    core.pads.loadAtStart();
     refreshDeckPadNames();
     samplePadPanel->refreshPadNames();
     installLearnCallbacks();
@@ -115,8 +115,9 @@ MainComponent::~MainComponent()
     // Nothing may poll the engine or the panels while they are being taken down.
     stopTimer();
     startUpSteps.stop();
-    // A room restore still waiting for a THROW's tail would write the reverb.
-    reverbTailRestorer = nullptr;
+    // DUB IT steps, a room restore still waiting for a THROW's tail and a cue
+    // preview still loading end with the window, as the gestures that started them.
+    core.gestures.cancelPending();
     AudioDeviceSettings::save (engine);
     // A take still running when the window closes ends here, with its files
     // complete, before the engine and its devices go.
@@ -138,6 +139,9 @@ MainComponent::~MainComponent()
     core.radio.setListener (nullptr);
     core.loads.setListener (nullptr);
     core.sessions.setFace (nullptr);
+    core.gestures.setListener (nullptr);
+    core.gestures.sirenSlotHost = nullptr;
+    core.pads.setListener (nullptr);
     engine.onInputAccessDenied = nullptr;
 }
 
@@ -176,7 +180,7 @@ void MainComponent::buildPlaylistPanel()
         resized();
         repaint();
     };
-    playlistPanel->setVinylStopModeFlag (&vinylStopMode);
+    playlistPanel->setVinylStopModeFlag (&core.gestures.vinylStopMode);
     addAndMakeVisible (*playlistPanel);
 }
 

@@ -29,9 +29,7 @@
 #include "ui/main/MainMenuItems.h"
 #include "ui/main/RadioDeckDisplay.h"
 #include "ui/main/RecordingDialogs.h"
-#include "ui/main/ReverbTailRestorer.h"
 #include "ui/main/SectionRule.h"
-#include "ui/main/SirenSlotHost.h"
 #include "ui/main/TimedSteps.h"
 #include "ui/main/TimerDeadline.h"
 #include "ui/playlist/CompactPlayerComponent.h"
@@ -76,7 +74,9 @@ class MainComponent : public juce::Component,
                             public juce::Timer,
                             private RadioController::Listener,
                             private DeckLoadController::Listener,
-                            private SessionController::Face
+                            private SessionController::Face,
+                            private DubGestureController::Listener,
+                            private PadController::Listener
 {
 public:
     static constexpr int initialWidth = 1440, initialHeight = 800;
@@ -244,7 +244,7 @@ public:
     // The title changes only once the file is in.
     void loadDeckDirect (int deck, const juce::File& file)
     {
-        core.loads.loadByView (deck, file, singleDeckView, vinylStopMode);
+        core.loads.loadByView (deck, file, singleDeckView, core.gestures.vinylStopMode);
     }
     // The system refused the capture device.
     void showMicrophoneAccessNotice();
@@ -253,28 +253,17 @@ public:
     // The playlist's deck, siren, rewind, load and cue callbacks, and the decks'
     // NEXT, restart and own loads into the playlist (MainComponentPlaylist.cpp).
 
-    // The siren between tracks: a random slot other than the last one drawn
-    // (its factory sound when never stored), from its start.
-    void fireRandomSiren();
     // A deck took a file by another route than the playlist's own loads: its
     // entry becomes current and its tempo the engine's.
     void markPlaylistTrack (int deck, const juce::File& file);
 
     //==========================================================================
-    // Sample pads (MainComponentPads.cpp): the pad file read into the engine's
-    // pads at start (in the background: pads fill in as they are read), and
-    // written after every pad load or clear. Failures are silent.
-    void loadSamplePads();
-    void saveSamplePads();
-    // The decks' pad callbacks: pad 0..7 restarts when loaded; the "Load sample
-    // for pad X" chooser; an existing file loaded into the pad, then every view
-    // refreshed and the pad file written; a pad emptied, refreshed and saved.
-    void triggerPad (int pad);
+    // Sample pads (MainComponentPads.cpp), loaded, cleared and saved by the
+    // core's pads: the "Load sample for pad X" chooser of the decks, whose file
+    // the core's pads load; both decks' pads and the pad panel show the bank
+    // whenever the core's pads tell of a change.
     void choosePadFile (int pad);
-    void loadPadFile (int pad, const juce::File& file);
-    void clearPadFromDeck (int pad);
-    // Both decks' pads and the pad panel show the bank.
-    void refreshAllPadNames();
+    void padsChanged() override;
 
     //==========================================================================
     // MIDI control (MainComponentMidi.cpp). Every target the mapper may drive,
@@ -434,22 +423,12 @@ public:
     std::unique_ptr<ReverbPanel> reverbPanel;
     // The main tape echo, on the engine's echo and tempo.
     std::unique_ptr<DelayPanel> delayPanel;
-    // Decodes pad files in the background for the decks, the pad panel and the
-    // pad file; before the pad panel, which borrows it.
-    std::unique_ptr<PadLoader> padLoader;
     // The eight pads, four by two; the full-control layout gives it no size.
     std::unique_ptr<SamplePadPanel> samplePadPanel;
-    // Start-up pad loads not yet ended, and a save asked for meanwhile.
-    int startUpPadLoads = 0;
-    bool padSaveWaiting = false;
     std::unique_ptr<CrossoverPanel> crossoverPanel;
     // The dub siren, with its four slots filled; also the decks' and menus'
     // SirenSlotHost.
     std::unique_ptr<SirenPanel> sirenPanel;
-    // What the siren slot menu and the decks' S1..S4 play, recall and store: the
-    // siren panel; tests put their own. Null: the menu and the slot buttons do
-    // nothing.
-    SirenSlotHost* sirenSlotHost = nullptr;
 
     // On the engine's two deck players; docked under the decks, in the playlist
     // drawer or in the compact player, never rebuilt. Its callbacks stay empty
@@ -502,43 +481,6 @@ public:
 
     // The 1 DECK view (else 2 DECKS).
     bool singleDeckView = true;
-    // VINYL STOP MODE; switched on by the constructor.
-    bool vinylStopMode = false;
-    // 0 slow, 1 medium, 2 fast.
-    int vinylStopSpeed = 1;
-    bool vinylStopDelayOn = true, vinylRewindDelayOn = true;
-    // The reverb as it was when THROW was pressed, restored on release.
-    struct SavedReverb
-    {
-        float room = 0.75f, damp = 0.3f, wet = 0.45f, dispersion = 0.62f;
-        bool deck1SendOn = false, deck2SendOn = false;
-        float deck1SendLevel = 1.0f, deck2SendLevel = 1.0f;
-    };
-    SavedReverb throwSavedReverb;
-    int lastRandomSirenSlot = -1;
-    // Draws the siren between tracks; seeded once, tests give their own seed.
-    juce::Random sirenRandom;
-
-    // Echo and dub gestures and siren slots from the decks (MainComponentGestures.cpp).
-    // Counts DUB IT events on either deck; a delayed DUB IT step runs only while
-    // it still holds the count it was scheduled with. Shared with the steps.
-    std::shared_ptr<int> dubItGeneration = std::make_shared<int> (0);
-    // A THROW wash holds (pressed, not yet released).
-    bool throwWashHeld = false;
-    // The room's return after the last THROW release, while its tail rings.
-    std::unique_ptr<ReverbTailRestorer> reverbTailRestorer;
-    // THROW from either deck: pressed, the reverb turns to the wash and both
-    // decks feed it; released, the sends return at once and the room once the
-    // tail has died away. The reverb kept is the one before the first press.
-    void throwReverb (bool held);
-    // DUB IT on deck 0 or 1: on opens the deck's echo send, kills the mids and
-    // highs after one echo and freezes the loop; off undoes it in reverse.
-    void dubIt (int deck, bool on);
-    // S1..S4 (0..3) pressed on a deck: the slot (or, never stored, its factory
-    // sound) plays from its start until released. Other slots do nothing.
-    void sirenSlotDown (int slot);
-    void sirenSlotUp (int slot);
-
     // The mapping editor window (MainComponentMappingEditor.cpp): made on the
     // first SETTINGS "View / Edit Mappings...", then only hidden and shown. Its
     // changes reach the mapping file once, shortly after the last one; hiding
@@ -674,10 +616,10 @@ private:
     void wireDeckGestures();
     void wireDeckEcho (PlayerPanel& panel, int deck);
     void mirrorDelayKnob (const PlayerPanel& caller, bool timeMode, float value);
-    void killMidAndHigh (bool killed);
-    void holdThrowWash();
-    void releaseThrowWash();
-    void afterDubStep (int delayMs, int generation, std::function<void (MainComponent&, int)> step);
+    // What the core's gestures tell: the reverb panel follows THROW, a deck's
+    // send knob DUB IT.
+    void reverbChangedByGesture() override;
+    void dubItOpenedSend (int deck) override;
     // The decks' transport, microphone buttons and loads (MainComponentDecks.cpp,
     // MainComponentLoads.cpp).
     void wireDeckTransport();

@@ -93,12 +93,12 @@ void MainComponent::pauseDeckFromPanel (int deck)
 {
     if (deck == 0 && core.radio.on)
     {
-        if (vinylStopMode)
+        if (core.gestures.vinylStopMode)
             engine.startVinylStop (0);
         stopRadio();
         return;
     }
-    if (vinylStopMode)
+    if (core.gestures.vinylStopMode)
         engine.startVinylStop (deck);
     else
         (deck == 0 ? engine.deck1Player : engine.deck2Player).stop();

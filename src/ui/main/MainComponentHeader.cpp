@@ -131,11 +131,11 @@ void MainComponent::switchVinylStopModeOn()
 {
     addHeaderButton (vinylStopModeButton, "Vinyl stop mode: STOP button plays a vinyl deceleration effect", true, false);
     vinylStopModeButton.onClick = [this] {
-        vinylStopMode = vinylStopModeButton.getToggleState();
-        engine.vinylStopMode = vinylStopMode;
+        core.gestures.vinylStopMode = vinylStopModeButton.getToggleState();
+        engine.vinylStopMode = core.gestures.vinylStopMode;
     };
     vinylStopModeButton.setToggleState (true, juce::dontSendNotification);
-    vinylStopMode = true;
+    core.gestures.vinylStopMode = true;
     engine.vinylStopMode = true;
 }
 

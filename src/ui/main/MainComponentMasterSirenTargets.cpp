@@ -29,7 +29,7 @@ void MainComponent::triggerSirenSlot (int slot, float x)
 {
     const auto held = x > 0.5f;
     if (held)
-        sirenSlotDown (slot);
+        core.gestures.sirenSlotDown (slot);
     else
         engine.siren.setTrigger (false);
     for (auto* panel : { deck1Panel.get(), deck2Panel.get() })

@@ -41,7 +41,7 @@ DeckTargetParts MainComponent::deckTargetParts (int deck)
              first ? deck1Panel.get() : deck2Panel.get(),
              [this, first] { first ? engine.playDeck1() : engine.playDeck2(); },
              [this, first] { engine.startVinylStop (first ? 0 : 1); },
-             [this] { return vinylStopMode; } };
+             [this] { return core.gestures.vinylStopMode; } };
 }
 
 void MainComponent::registerMidiParams()

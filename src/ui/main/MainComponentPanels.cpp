@@ -8,7 +8,7 @@ void MainComponent::buildSirenPanel()
 {
     sirenPanel = std::make_unique<SirenPanel> (engine.siren, engine);
     sirenPanel->resetSlotsToDefaults();
-    sirenSlotHost = sirenPanel.get();
+    core.gestures.sirenSlotHost = sirenPanel.get();
     sirenPanel->onExpandToggled = [this] { applySectionRule (ColumnSection::siren, sirenPanel->expanded); };
     sirenPanel->onDelaySendChanged = [this] (float level) { engine.sirenDelaySend = level; };
     sirenPanel->onReverbSendChanged = [this] (float level) { engine.sirenReverbSend = level; };

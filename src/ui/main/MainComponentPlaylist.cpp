@@ -11,7 +11,6 @@
 namespace
 {
 constexpr double slowestBpm = 20.0, fastestBpm = 300.0;
-constexpr int numRandomSirenSlots = 4;
 } // namespace
 
 void MainComponent::connectPlaylistPanel()
@@ -19,17 +18,17 @@ void MainComponent::connectPlaylistPanel()
     auto& panel = *playlistPanel;
     panel.onPlayDeck1 = [this] { engine.playDeck1(); };
     panel.onPlayDeck2 = [this] { engine.playDeck2(); };
-    panel.onStopDeck1 = [this] { core.loads.stopForPlaylist (0, vinylStopMode); };
-    panel.onStopDeck2 = [this] { core.loads.stopForPlaylist (1, vinylStopMode); };
-    panel.onSwapDecks = [this] { core.loads.swapPlayingDeck (vinylStopMode); };
-    panel.onSirenPress = [this] { sirenSlotDown (0); };
+    panel.onStopDeck1 = [this] { core.loads.stopForPlaylist (0, core.gestures.vinylStopMode); };
+    panel.onStopDeck2 = [this] { core.loads.stopForPlaylist (1, core.gestures.vinylStopMode); };
+    panel.onSwapDecks = [this] { core.loads.swapPlayingDeck (core.gestures.vinylStopMode); };
+    panel.onSirenPress = [this] { core.gestures.sirenSlotDown (0); };
     panel.onSirenRelease = [this] { engine.siren.setTrigger (false); };
-    panel.onSirenBetweenTracks = [this] { fireRandomSiren(); };
+    panel.onSirenBetweenTracks = [this] { core.gestures.fireRandomSiren(); };
     panel.onSirenBetweenTracksEnd = [this] { engine.siren.setTrigger (false); };
     panel.onRewind = [this] { core.loads.startRewind(); };
     panel.onRewindRelease = [this] { core.loads.releaseRewind(); };
-    panel.onLoadToDeck1 = [this] (const juce::File& file) { core.loads.dropToDeck1 (file, vinylStopMode); };
-    panel.onDropToDeck1 = [this] (const juce::File& file) { core.loads.vinylDropToDeck1 (file, vinylStopMode); };
+    panel.onLoadToDeck1 = [this] (const juce::File& file) { core.loads.dropToDeck1 (file, core.gestures.vinylStopMode); };
+    panel.onDropToDeck1 = [this] (const juce::File& file) { core.loads.vinylDropToDeck1 (file, core.gestures.vinylStopMode); };
     panel.onTrackLoaded = [this] (const juce::File& file, int deck) {
         if (const auto bpm = playlistPanel->getBpmForPath (file.getFullPathName()); bpm > 0.0f)
             setEngineTempo (bpm);
@@ -64,20 +63,6 @@ void MainComponent::connectDecksToPlaylist()
             markPlaylistTrack (deck, file);
         };
     playlistPanel->onCuePreview = [this] (const juce::File& file, bool play) { core.loads.previewOnCue (file, play); };
-}
-
-void MainComponent::fireRandomSiren()
-{
-    auto slot = sirenRandom.nextInt (numRandomSirenSlots);
-    while (slot == lastRandomSirenSlot)
-        slot = sirenRandom.nextInt (numRandomSirenSlots);
-    lastRandomSirenSlot = slot;
-    // Without a siren panel the gate still opens on the sound the siren has.
-    if (sirenSlotHost != nullptr)
-        return sirenSlotDown (slot);
-    engine.siren.setTrigger (false);
-    engine.siren.reset();
-    engine.siren.setTrigger (true);
 }
 
 void MainComponent::markPlaylistTrack (int deck, const juce::File& file)

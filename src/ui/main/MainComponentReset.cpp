@@ -45,7 +45,7 @@ void MainComponent::resetFaceLists()
 void MainComponent::resetFace()
 {
     // The pad file follows every pad change; otherwise the next start would bring them back.
-    saveSamplePads();
+    core.pads.save();
     refreshDeckPadNames();
     resetHeaderModes();
     resetPanels();
@@ -64,14 +64,14 @@ void MainComponent::resetHeaderModes()
         twoDecksButton.setToggleState (false, juce::dontSendNotification);
         applyDeckView();
     }
-    if (vinylStopMode)
+    if (core.gestures.vinylStopMode)
     {
-        vinylStopMode = false;
+        core.gestures.vinylStopMode = false;
         vinylStopModeButton.setToggleState (false, juce::dontSendNotification);
         engine.vinylStopMode = false;
     }
     setVinylStopSpeed (1);
-    vinylStopDelayOn = vinylRewindDelayOn = true;
+    core.gestures.vinylStopDelayOn = core.gestures.vinylRewindDelayOn = true;
     engine.stopDelayOn = true;
     engine.rewindDelayOn = true;
     if (core.radio.on)

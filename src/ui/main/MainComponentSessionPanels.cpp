@@ -62,10 +62,10 @@ std::vector<SessionSnapshot::Track> MainComponent::writeFaceSections (juce::XmlE
 
     auto* vinyl = new juce::XmlElement ("VinylSettings");
     replaceSection (document, vinyl);
-    vinyl->setAttribute ("stopMode", vinylStopMode ? 1 : 0);
-    vinyl->setAttribute ("stopSpeed", vinylStopSpeed);
-    vinyl->setAttribute ("stopDelayOn", vinylStopDelayOn ? 1 : 0);
-    vinyl->setAttribute ("rewindDelayOn", vinylRewindDelayOn ? 1 : 0);
+    vinyl->setAttribute ("stopMode", core.gestures.vinylStopMode ? 1 : 0);
+    vinyl->setAttribute ("stopSpeed", core.gestures.vinylStopSpeed);
+    vinyl->setAttribute ("stopDelayOn", core.gestures.vinylStopDelayOn ? 1 : 0);
+    vinyl->setAttribute ("rewindDelayOn", core.gestures.vinylRewindDelayOn ? 1 : 0);
     vinyl->setAttribute ("radioStation", core.radio.stationIndex);
     vinyl->setAttribute ("filterStep1", deck1Panel->filterStepOn ? 1 : 0);
     vinyl->setAttribute ("filterStep2", deck2Panel->filterStepOn ? 1 : 0);
@@ -124,8 +124,8 @@ void MainComponent::readVinylSettings (const juce::XmlElement& section)
 {
     const auto speed = readSessionInt (section, "stopSpeed", 1);
     setVinylStopSpeed (speed >= 0 && speed <= 2 ? speed : 1);
-    vinylStopDelayOn = readSessionFlag (section, "stopDelayOn", true);
-    vinylRewindDelayOn = readSessionFlag (section, "rewindDelayOn", true);
+    core.gestures.vinylStopDelayOn = readSessionFlag (section, "stopDelayOn", true);
+    core.gestures.vinylRewindDelayOn = readSessionFlag (section, "rewindDelayOn", true);
     const auto station = readSessionInt (section, "radioStation", 0);
     core.radio.stationIndex = station >= 0 && station < numRadioStations ? station : 0;
     for (auto [panel, name] : { std::pair { deck1Panel.get(), "filterStep1" }, std::pair { deck2Panel.get(), "filterStep2" } })
@@ -134,9 +134,9 @@ void MainComponent::readVinylSettings (const juce::XmlElement& section)
         panel->stepButton.setToggleState (panel->filterStepOn, juce::dontSendNotification);
         panel->updateFilterStepInterval();
     }
-    engine.stopDelayOn = vinylStopDelayOn;
-    engine.rewindDelayOn = vinylRewindDelayOn;
-    vinylStopMode = readSessionFlag (section, "stopMode", false);
-    vinylStopModeButton.setToggleState (vinylStopMode, juce::dontSendNotification);
-    engine.vinylStopMode = vinylStopMode;
+    engine.stopDelayOn = core.gestures.vinylStopDelayOn;
+    engine.rewindDelayOn = core.gestures.vinylRewindDelayOn;
+    core.gestures.vinylStopMode = readSessionFlag (section, "stopMode", false);
+    vinylStopModeButton.setToggleState (core.gestures.vinylStopMode, juce::dontSendNotification);
+    engine.vinylStopMode = core.gestures.vinylStopMode;
 }

@@ -44,19 +44,19 @@ void MainComponent::addAudioItems (juce::PopupMenu& menu, int offset) const
     menu.addSubMenu ("Cue Mode", cue);
     menu.addItem (offset + AudioMenuItem::cueDevice, "Cue Device...");
     menu.addSeparator();
-    menu.addItem (offset + AudioMenuItem::vinylStopMode, "Vinyl Stop Mode", true, vinylStopMode);
-    if (! vinylStopMode)
+    menu.addItem (offset + AudioMenuItem::vinylStopMode, "Vinyl Stop Mode", true, core.gestures.vinylStopMode);
+    if (! core.gestures.vinylStopMode)
         return;
 
     juce::PopupMenu options;
     options.addSectionHeader ("Stop Speed");
     const char* speedNames[] = { "Slow", "Medium", "Fast" };
     for (int i = 0; i < 3; ++i)
-        options.addItem (offset + AudioMenuItem::firstStopSpeed + i, speedNames[i], true, vinylStopSpeed == i);
+        options.addItem (offset + AudioMenuItem::firstStopSpeed + i, speedNames[i], true, core.gestures.vinylStopSpeed == i);
     options.addSeparator();
     options.addSectionHeader ("Delay");
-    options.addItem (offset + AudioMenuItem::stopDelay, "Stop Delay On/Off", true, vinylStopDelayOn);
-    options.addItem (offset + AudioMenuItem::rewindDelay, "Rewind Delay On/Off", true, vinylRewindDelayOn);
+    options.addItem (offset + AudioMenuItem::stopDelay, "Stop Delay On/Off", true, core.gestures.vinylStopDelayOn);
+    options.addItem (offset + AudioMenuItem::rewindDelay, "Rewind Delay On/Off", true, core.gestures.vinylRewindDelayOn);
     options.addItem (offset + AudioMenuItem::delaySettings, "Delay Settings...");
     menu.addSubMenu ("Vinyl Stop Options", options);
 }

@@ -28,12 +28,12 @@ bool MainComponent::handleAudioItem (int id)
         case Item::deviceSettings: showAudioSettingsWindow(); return true;
         case Item::cueDevice: showCueDeviceMenu(); return true;
         case Item::vinylStopMode:
-            vinylStopMode = ! vinylStopMode;
-            vinylStopModeButton.setToggleState (vinylStopMode, juce::dontSendNotification);
-            engine.vinylStopMode = vinylStopMode;
+            core.gestures.vinylStopMode = ! core.gestures.vinylStopMode;
+            vinylStopModeButton.setToggleState (core.gestures.vinylStopMode, juce::dontSendNotification);
+            engine.vinylStopMode = core.gestures.vinylStopMode;
             return true;
-        case Item::stopDelay: vinylStopDelayOn = ! vinylStopDelayOn; engine.stopDelayOn = vinylStopDelayOn; return true;
-        case Item::rewindDelay: vinylRewindDelayOn = ! vinylRewindDelayOn; engine.rewindDelayOn = vinylRewindDelayOn; return true;
+        case Item::stopDelay: core.gestures.vinylStopDelayOn = ! core.gestures.vinylStopDelayOn; engine.stopDelayOn = core.gestures.vinylStopDelayOn; return true;
+        case Item::rewindDelay: core.gestures.vinylRewindDelayOn = ! core.gestures.vinylRewindDelayOn; engine.rewindDelayOn = core.gestures.vinylRewindDelayOn; return true;
         case Item::delaySettings: showVinylDelayCallout(); return true;
         default: return false;
     }
@@ -41,8 +41,8 @@ bool MainComponent::handleAudioItem (int id)
 
 void MainComponent::setVinylStopSpeed (int speed)
 {
-    vinylStopSpeed = juce::jlimit (0, 2, speed);
-    const auto rate = 1.0 / juce::jmax (static_cast<double> (vinylStopSeconds[vinylStopSpeed]), 0.1);
+    core.gestures.vinylStopSpeed = juce::jlimit (0, 2, speed);
+    const auto rate = 1.0 / juce::jmax (static_cast<double> (vinylStopSeconds[core.gestures.vinylStopSpeed]), 0.1);
     engine.deck1TapeStop.rate = rate;
     engine.deck2TapeStop.rate = rate;
 }

@@ -21,7 +21,7 @@ static_assert (factoryGroups[2].firstRow + factoryGroups[2].numRows == numFactor
 // At the mouse: it is asked for from the compact player, away from any header button.
 void MainComponent::showSirenSlotMenu()
 {
-    if (sirenSlotHost == nullptr)
+    if (core.gestures.sirenSlotHost == nullptr)
         return;
     buildSirenSlotMenu().showMenuAsync (juce::PopupMenu::Options(),
                                         [safe = SafePointer<MainComponent> (this)] (int id) {
@@ -33,9 +33,9 @@ void MainComponent::showSirenSlotMenu()
 juce::PopupMenu MainComponent::buildSirenSlotMenu() const
 {
     juce::PopupMenu menu;
-    if (sirenSlotHost == nullptr)
+    if (core.gestures.sirenSlotHost == nullptr)
         return menu;
-    const auto names = sirenSlotHost->factoryPresetNames();
+    const auto names = core.gestures.sirenSlotHost->factoryPresetNames();
     for (const auto& group : factoryGroups)
     {
         juce::PopupMenu rows;
@@ -46,7 +46,7 @@ juce::PopupMenu MainComponent::buildSirenSlotMenu() const
     menu.addSeparator();
     menu.addSectionHeader ("Deck Slots");
     for (int slot = 0; slot < numSlots; ++slot)
-        menu.addItem (slot + 1, "S" + juce::String (slot + 1) + "  " + (sirenSlotHost->isSlotStored (slot) ? "Assigned" : "Default"),
+        menu.addItem (slot + 1, "S" + juce::String (slot + 1) + "  " + (core.gestures.sirenSlotHost->isSlotStored (slot) ? "Assigned" : "Default"),
                       true, false);
     return menu;
 }
@@ -55,10 +55,10 @@ juce::PopupMenu MainComponent::buildSirenSlotMenu() const
 // it again, so live tweaks since go.
 void MainComponent::handleSirenSlotMenuResult (int id)
 {
-    if (sirenSlotHost == nullptr)
+    if (core.gestures.sirenSlotHost == nullptr)
         return;
     if (id >= firstFactoryItem && id < firstFactoryItem + numFactorySirenPresets)
-        sirenSlotHost->applyFactoryPreset (id - firstFactoryItem);
+        core.gestures.sirenSlotHost->applyFactoryPreset (id - firstFactoryItem);
     else if (id >= 1 && id <= numSlots)
-        sirenSlotHost->recallSlot (id - 1, true);
+        core.gestures.sirenSlotHost->recallSlot (id - 1, true);
 }

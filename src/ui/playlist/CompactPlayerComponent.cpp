@@ -2,7 +2,7 @@
 
 #include "ui/look/BinaryResources.h"
 #include "engine/AudioEngine.h"
-#include "ui/decks/PadLoader.h"
+#include "app/PadLoader.h"
 #include "ui/playlist/PlaylistPanel.h"
 
 namespace

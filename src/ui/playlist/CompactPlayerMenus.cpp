@@ -7,7 +7,7 @@
 #include "app/SettingsFile.h"
 #include "platform/RegularFile.h"
 #include "engine/AudioEngine.h"
-#include "ui/decks/PadLoader.h"
+#include "app/PadLoader.h"
 #include "ui/effects/EQPanel.h"
 #include "ui/effects/EqFactoryPresets.h"
 #include "ui/effects/PresetFiles.h"

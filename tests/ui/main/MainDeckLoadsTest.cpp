@@ -57,7 +57,7 @@ TEST_F (MainDeckLoads, AnIdleDeckLoadsAtOnceAndAPlayingOneAsksWithTheTracksName)
 TEST_F (MainDeckLoads, SingleDeckViewCuesTheFirstTrackAndStartsTheNext)
 {
     main->singleDeckView = true;
-    main->vinylStopMode = false;
+    main->core.gestures.vinylStopMode = false;
     const auto first = wav ("first.wav"), second = wav ("second.wav");
     main->loadDeckDirect (0, first);
     ASSERT_TRUE (test::runMessageLoopUntil ([&] { return deck (0).loadedFileName == "first.wav"; }));
@@ -79,7 +79,7 @@ TEST_F (MainDeckLoads, SingleDeckViewCuesTheFirstTrackAndStartsTheNext)
 TEST_F (MainDeckLoads, VinylModeReplacesAfterTheStopAndShowsOnlyWhatLoaded)
 {
     main->singleDeckView = true;
-    main->vinylStopMode = true;
+    main->core.gestures.vinylStopMode = true;
     main->core.loads.deck1LoadedOnce = true;
     const auto old = wav ("old.wav"), next = wav ("next.wav");
     const auto unreadable = test::homeFile ("unreadable.wav");

@@ -113,7 +113,7 @@ TEST_F (MainDeckSound, DeckPadButtonsShowThePadsOfThePadFile)
         ASSERT_TRUE (writeSamplePadsFile (bank));
     }
     test::MainUnderTest main;
-    ASSERT_TRUE (test::runMessageLoopUntil ([&] { return ! main.padLoader->isBusy(); }));
+    ASSERT_TRUE (test::runMessageLoopUntil ([&] { return ! main.core.pads.loader.isBusy(); }));
     for (auto* panel : { main.deck1Panel.get(), main.deck2Panel.get() })
     {
         SCOPED_TRACE (panel->deckId);

@@ -32,7 +32,7 @@ TEST_F (MainDeckTransport, PlayStopsTheOtherDeckUnlessADeckIsOnTheCueBus)
                           Case { 1, false, false, false } })
     {
         SCOPED_TRACE (juce::String (c.cueMode) + " " + juce::String ((int) c.deck1OnCue) + " " + juce::String ((int) c.vinyl));
-        main->vinylStopMode = c.vinyl;
+        main->core.gestures.vinylStopMode = c.vinyl;
         engine().vinylStopMode = c.vinyl;
         engine().cueMode = c.cueMode;
         loadAndPlay (0, wav ("one.wav"));
@@ -61,7 +61,7 @@ TEST_F (MainDeckTransport, PauseOnDeck1InRadioModeLeavesTheRadioWithAVinylStopIn
     for (const auto vinyl : { true, false })
     {
         SCOPED_TRACE (vinyl);
-        main->vinylStopMode = vinyl;
+        main->core.gestures.vinylStopMode = vinyl;
         main->startRadioStation (1);
         deck (0).playButton.setToggleState (true, juce::dontSendNotification);   // radio: the timer leaves PLAY alone
         click (deck (0).playButton);
@@ -74,7 +74,7 @@ TEST_F (MainDeckTransport, PauseOnDeck1InRadioModeLeavesTheRadioWithAVinylStopIn
     // Outside radio mode: a vinyl stop, or the player's fade.
     for (const auto vinyl : { true, false })
     {
-        main->vinylStopMode = vinyl;
+        main->core.gestures.vinylStopMode = vinyl;
         loadAndPlay (1, wav ("two.wav"));
         render (4);
         clickPlay (1);

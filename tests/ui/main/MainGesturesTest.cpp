@@ -1,7 +1,7 @@
-// The decks' echo and dub gestures carried out by the main component on the
-// real engine blocks: the delay knob mirrored between decks, KILL, INF, the
-// THROW wash and its tail restore, the DUB IT sequence on real delayed calls,
-// and S1..S4 played and stored through the siren seam.
+// The decks' echo and dub gestures as the main component wires them to the
+// core's gestures on the real engine blocks: the delay knob mirrored between
+// decks, KILL, INF, THROW shown on the reverb panel, the DUB IT sequence with
+// the deck's send knob, and S1..S4 played and stored through the siren seam.
 
 #include "ui/main/MainFaceRig.h"
 
@@ -9,6 +9,7 @@
 #include "ui/effects/ReverbPanel.h"
 #include "ui/effects/SirenPanel.h"
 
+#include "app/GestureRig.h"
 #include "support/MessageLoop.h"
 #include "support/MainUnderTest.h"
 #include "support/OfflineRender.h"
@@ -22,38 +23,6 @@ namespace
 using MainGestures = test::ReadyMainFaceTest;
 
 void clickFromCode (juce::Button& button) { button.setToggleState (! button.getToggleState(), juce::sendNotificationSync); }
-
-// True once a call scheduled now for `ms` has run: every step the component
-// scheduled earlier for at most that long has had its turn by then.
-bool waitPast (int ms)
-{
-    auto done = std::make_shared<bool> (false);
-    juce::Timer::callAfterDelay (ms, [done] { *done = true; });
-    return test::runMessageLoopUntil ([done] { return *done; }, ms + 5000);
-}
-
-bool midAndHighKilled (AudioEngine& engine) { return engine.crossover.bandKill[2].load() && engine.crossover.bandKill[3].load(); }
-bool anyBandKilled (AudioEngine& engine)
-{
-    for (auto& kill : engine.crossover.bandKill)
-        if (kill.load())
-            return true;
-    return false;
-}
-
-// The siren seam as the decks see it, recording what they ask over the real
-// generator.
-struct RecordingSlotHost final : SirenSlotHost
-{
-    std::array<bool, 4> stored {};
-    std::vector<juce::String> calls;
-
-    bool isSlotStored (int slot) const override { return juce::isPositiveAndBelow (slot, 4) && stored[(size_t) slot]; }
-    void recallSlot (int slot, bool force) override { calls.push_back ("recall " + juce::String (slot) + (force ? " forced" : "")); }
-    void applyFactoryPreset (int row) override { calls.push_back ("factory " + juce::String (row)); }
-    void storeSlot (int slot) override { calls.push_back ("store " + juce::String (slot)); }
-    juce::StringArray factoryPresetNames() const override { return {}; }
-};
 } // namespace
 
 // A deck shows the time only on TIME and the feedback only on FEEDBACK; the deck
@@ -84,10 +53,10 @@ TEST_F (MainGestures, KillTakesOutMidAndHighAndInfFreezesTheLoop)
     auto& deck = *main->deck2Panel;
     auto& delay = main->engine.delay;
     clickFromCode (deck.killButton);
-    EXPECT_TRUE (midAndHighKilled (main->engine));
+    EXPECT_TRUE (test::midAndHighKilled (main->engine));
     EXPECT_FALSE (main->engine.crossover.bandKill[0].load() || main->engine.crossover.bandKill[1].load());
     clickFromCode (deck.killButton);
-    EXPECT_FALSE (anyBandKilled (main->engine));
+    EXPECT_FALSE (test::anyBandKilled (main->engine));
 
     clickFromCode (deck.infButton);
     EXPECT_TRUE (delay.hold.load());
@@ -103,124 +72,31 @@ TEST_F (MainGestures, KillTakesOutMidAndHighAndInfFreezesTheLoop)
 }
 
 //==============================================================================
-namespace
+// THROW from a deck reaches the core's wash, and the reverb panel follows it
+// while it holds and after it lets go.
+TEST_F (MainGestures, ThrowFromEitherDeckHoldsTheWashThatThePanelShows)
 {
-struct ReverbFields
-{
-    float room, damp, wet, dispersion, level1, level2;
-    bool send1, send2;
-};
-
-ReverbFields fieldsOf (const SpringReverb& r)
-{
-    return { r.roomSize.load(), r.damping.load(), r.wetLevel.load(), r.dispersion.load(),
-             r.deck1SendLevel.load(), r.deck2SendLevel.load(), r.send1.load(), r.send2.load() };
-}
-
-void setFields (SpringReverb& r, const ReverbFields& f)
-{
-    r.setRoomSize (f.room);
-    r.setDamping (f.damp);
-    r.setWetLevel (f.wet);
-    r.dispersion = f.dispersion;
-    r.deck1SendLevel = f.level1;
-    r.deck2SendLevel = f.level2;
-    r.send1 = f.send1;
-    r.send2 = f.send2;
-}
-
-void expectFields (const SpringReverb& r, const ReverbFields& f)
-{
-    const auto now = fieldsOf (r);
-    EXPECT_FLOAT_EQ (now.room, f.room);
-    EXPECT_FLOAT_EQ (now.damp, f.damp);
-    EXPECT_FLOAT_EQ (now.wet, f.wet);
-    EXPECT_FLOAT_EQ (now.dispersion, f.dispersion);
-    EXPECT_FLOAT_EQ (now.level1, f.level1);
-    EXPECT_FLOAT_EQ (now.level2, f.level2);
-    EXPECT_EQ (now.send1, f.send1);
-    EXPECT_EQ (now.send2, f.send2);
-}
-
-// The restorer's looks, driven by the test: `level` is what the reverb's
-// output shows at each.
-void ticksAt (MainComponent& main, float level, int ticks)
-{
-    for (int i = 0; i < ticks && main.reverbTailRestorer != nullptr; ++i)
+    auto& reverb = main->engine.reverb;
+    auto& decay = main->reverbPanel->decayKnob->getSlider();
+    reverb.setRoomSize (0.5f);
+    main->reverbPanel->syncFromEngine();
+    for (auto* deck : { main->deck1Panel.get(), main->deck2Panel.get() })
     {
-        main.engine.reverb.outputLevel = level;
-        main.reverbTailRestorer->tick();
+        deck->setThrow (true);
+        EXPECT_TRUE (reverb.throwActive.load());
+        EXPECT_TRUE (main->core.gestures.throwHeld());
+        EXPECT_NEAR (decay.getValue(), reverb.roomSize.load(), 1.0e-6);
+        deck->setThrow (false);
+        EXPECT_FALSE (reverb.throwActive.load());
+        ASSERT_NE (main->core.gestures.tailRestorer(), nullptr);
     }
-}
-} // namespace
-
-TEST_F (MainGestures, ThrowHoldsTheWashAndGivesTheRoomBackAfterFourQuietLooks)
-{
-    auto& reverb = main->engine.reverb;
-    const ReverbFields before { 0.5f, 0.4f, 0.6f, 0.95f, 0.3f, 0.7f, false, true };
-    setFields (reverb, before);
-
-    main->deck1Panel->setThrow (true);
-    expectFields (reverb, { 0.98f, 0.24f, 0.7f, 0.88f, 0.8f, 0.8f, true, true });
-    EXPECT_TRUE (reverb.throwActive.load());
-
-    main->deck1Panel->setThrow (false);
-    EXPECT_FALSE (reverb.throwActive.load());
-    // Dispersion and the sends at once (dispersion within its 0.9 limit)...
-    expectFields (reverb, { 0.98f, 0.24f, 0.7f, 0.9f, 0.3f, 0.7f, false, true });
-    ASSERT_NE (main->reverbTailRestorer, nullptr);
-
-    // ...the room once the tail has been quiet for four looks in a row.
-    ticksAt (*main, 0.01f, 2);
-    ticksAt (*main, 0.0f, 3);
-    ticksAt (*main, 0.01f, 1);   // one loud look starts the count again
-    ticksAt (*main, 0.0f, 3);
-    EXPECT_FLOAT_EQ (reverb.roomSize.load(), 0.98f);
-    ASSERT_NE (main->reverbTailRestorer, nullptr);
-    ticksAt (*main, 0.0f, 1);
-    EXPECT_EQ (main->reverbTailRestorer, nullptr);
-    expectFields (reverb, { 0.5f, 0.4f, 0.6f, 0.9f, 0.3f, 0.7f, false, true });
-}
-
-// Pressing again while the wash holds or its tail is awaited must not take the
-// wash for the reverb to return to.
-TEST_F (MainGestures, RepeatedThrowsReturnToTheReverbFromBeforeTheFirst)
-{
-    auto& reverb = main->engine.reverb;
-    const ReverbFields before { 0.6f, 0.35f, 0.5f, 0.7f, 0.9f, 0.4f, true, false };
-    setFields (reverb, before);
-
-    main->deck1Panel->setThrow (true);
-    main->deck1Panel->setThrow (false);
-    ticksAt (*main, 0.0f, 2);
-    main->deck2Panel->setThrow (true);     // within the tail
-    main->deck1Panel->setThrow (true);     // and again while the wash holds
-    EXPECT_EQ (main->reverbTailRestorer, nullptr) << "a press cancels the pending restore";
-    main->deck2Panel->setThrow (false);
-    main->deck1Panel->setThrow (false);    // no wash holds any more: nothing to undo
-    ticksAt (*main, 0.0f, 4);
-    expectFields (reverb, before);
-    EXPECT_FALSE (reverb.throwActive.load());
-}
-
-TEST_F (MainGestures, ThrowOnASilentReverbIsHeardWithinATenthOfASecond)
-{
-    auto& reverb = main->engine.reverb;
-    reverb.prepare (test::spec());
-    constexpr int blocksIn100Ms = 9;   // 9 x 512 frames at 48 kHz
-    const auto peakOverBlocks = [&reverb] {
-        float peak = 0.0f;
-        for (int b = 0; b < blocksIn100Ms; ++b)
-        {
-            auto tone = test::sine (220.0, 0.5f, test::defaultBlock);
-            reverb.process (juce::dsp::AudioBlock<float> (tone));
-            peak = juce::jmax (peak, reverb.outputLevel.load());
-        }
-        return peak;
-    };
-    EXPECT_LT (peakOverBlocks(), 1.0e-6f) << "no deck is sent in yet";
-    main->deck2Panel->setThrow (true);
-    EXPECT_GT (peakOverBlocks(), 0.01f);
+    for (int i = 0; i < 4 && main->core.gestures.tailRestorer() != nullptr; ++i)
+    {
+        reverb.outputLevel = 0.0f;
+        main->core.gestures.tailRestorer()->tick();
+    }
+    EXPECT_FLOAT_EQ (reverb.roomSize.load(), 0.5f);
+    EXPECT_NEAR (decay.getValue(), 0.5, 1.0e-6) << "the room that came back shows";
 }
 
 //==============================================================================
@@ -237,8 +113,8 @@ TEST_F (MainGestures, DubItOpensTheSendKillsAfterOneEchoThenFreezes)
     deck.setDubIt (true);
     EXPECT_TRUE (engine.delay.send1.load());
     EXPECT_FALSE (engine.delay.send2.load());
-    EXPECT_FALSE (anyBandKilled (engine));
-    ASSERT_TRUE (test::runMessageLoopUntil ([&] { return midAndHighKilled (engine); }));
+    EXPECT_FALSE (test::anyBandKilled (engine));
+    ASSERT_TRUE (test::runMessageLoopUntil ([&] { return test::midAndHighKilled (engine); }));
     EXPECT_GE (juce::Time::getMillisecondCounter() - start, 140u);
     ASSERT_TRUE (test::runMessageLoopUntil ([&] { return engine.delay.hold.load(); }));
     EXPECT_FLOAT_EQ (engine.delay.feedbackRampSeconds.load(), 0.05f);
@@ -252,44 +128,17 @@ TEST_F (MainGestures, DubItOpensTheSendKillsAfterOneEchoThenFreezes)
     ASSERT_TRUE (test::runMessageLoopUntil ([&] { return ! engine.delay.hold.load(); }));
     EXPECT_GE (juce::Time::getMillisecondCounter() - off, 25u);
     EXPECT_FLOAT_EQ (engine.delay.feedbackRampSeconds.load(), 2.2f);
-    ASSERT_TRUE (test::runMessageLoopUntil ([&] { return ! anyBandKilled (engine); }));
+    ASSERT_TRUE (test::runMessageLoopUntil ([&] { return ! test::anyBandKilled (engine); }));
     EXPECT_GE (juce::Time::getMillisecondCounter() - off, 55u);
     EXPECT_DOUBLE_EQ (deck.delaySendKnob->getSlider().getValue(), 1.0) << "the send level stays open";
-}
-
-TEST_F (MainGestures, ALaterDubItCancelsTheStepsOfAnEarlierOne)
-{
-    auto& engine = main->engine;
-    // On then off within the echo time: the kill and the hold never come.
-    engine.delay.setDelayMs (300.0f);
-    main->deck1Panel->setDubIt (true);
-    main->deck1Panel->setDubIt (false);
-    ASSERT_TRUE (waitPast (400));
-    EXPECT_FALSE (anyBandKilled (engine));
-    EXPECT_FALSE (engine.delay.hold.load());
-    EXPECT_FALSE (engine.delay.send1.load());
-
-    // Deck 1 then deck 2 before the kill: deck 1's steps are gone.
-    engine.delay.setDelayMs (400.0f);
-    main->deck1Panel->setDubIt (true);
-    engine.delay.setDelayMs (100.0f);
-    main->deck2Panel->setDubIt (true);
-    ASSERT_TRUE (test::runMessageLoopUntil ([&] { return engine.delay.hold.load(); }));
-    EXPECT_TRUE (midAndHighKilled (engine));
-    main->deck2Panel->killButton.setToggleState (true, juce::dontSendNotification);
-    clickFromCode (main->deck2Panel->killButton);   // the performer lets the bands back in
-    engine.delay.setHold (false);
-    ASSERT_TRUE (waitPast (500));
-    EXPECT_FALSE (anyBandKilled (engine)) << "deck 1's kill never came";
-    EXPECT_FALSE (engine.delay.hold.load());
 }
 
 //==============================================================================
 TEST_F (MainGestures, SlotPressPlaysTheStoredSlotOrItsFactorySoundAndReleaseCloses)
 {
-    RecordingSlotHost host;
+    test::RecordingSlotHost host;
     host.stored[3] = true;
-    main->sirenSlotHost = &host;
+    main->core.gestures.sirenSlotHost = &host;
     auto& siren = main->engine.siren;
     auto& deck = *main->deck2Panel;
 
@@ -314,7 +163,7 @@ TEST_F (MainGestures, SlotPressPlaysTheStoredSlotOrItsFactorySoundAndReleaseClos
     EXPECT_EQ (host.calls.size(), 5u);
     EXPECT_EQ (host.calls.back(), "store 2");
 
-    main->sirenSlotHost = nullptr;
+    main->core.gestures.sirenSlotHost = nullptr;
     main->deck1Panel->setSirenSlotHeld (0, true);
     EXPECT_FALSE (siren.trigger.load()) << "no siren, no sound";
 }
@@ -323,8 +172,8 @@ TEST_F (MainGestures, SlotPressPlaysTheStoredSlotOrItsFactorySoundAndReleaseClos
 // beginning again: the first block after each press is the same.
 TEST_F (MainGestures, EveryPressStartsTheSirenFromItsBeginning)
 {
-    RecordingSlotHost host;
-    main->sirenSlotHost = &host;
+    test::RecordingSlotHost host;
+    main->core.gestures.sirenSlotHost = &host;
     auto& siren = main->engine.siren;
     siren.prepare (test::defaultRate);
     siren.lfoRetrig = true;
@@ -378,7 +227,7 @@ TEST_F (MainGestures, DelayedStepsDoNothingOnceTheComponentIsGone)
         }
         test::runMessageLoopFor (50);
         going.reset();
-        ASSERT_TRUE (waitPast (3000));
+        ASSERT_TRUE (test::waitPast (3000));
     }
 }
 
@@ -406,7 +255,7 @@ TEST_F (MainGestures, EchoRowAndDecksShowEachOthersEchoAndReverbChanges)
     EXPECT_NEAR (deck2.delayKnob->getSlider().getValue(), 0.42, 1.0e-6) << "deck 2 is on FEEDBACK";
     EXPECT_NEAR (deck1.delayKnob->getSlider().getValue(), 820.0, 1.0e-3) << "deck 1 is on TIME";
 
-    main->throwReverb (true);
+    main->deck2Panel->setThrow (true);
     EXPECT_NEAR (main->reverbPanel->decayKnob->getSlider().getValue(), main->engine.reverb.roomSize.load(), 1.0e-6);
     EXPECT_GT (main->reverbPanel->decayKnob->getSlider().getValue(), 0.9) << "the wash shows while THROW holds";
 }

@@ -55,7 +55,7 @@ TEST_F (HeaderClicks, EachButtonReachesItsHandler)
     };
     const auto vinyl = [&m] (bool on) {
         return [&m, on] {
-            EXPECT_EQ (m.vinylStopMode, on);
+            EXPECT_EQ (m.core.gestures.vinylStopMode, on);
             EXPECT_EQ (m.engine.vinylStopMode.load(), on);
             EXPECT_EQ (m.vinylStopModeButton.getToggleState(), on);
         };
@@ -92,7 +92,7 @@ TEST_F (HeaderClicks, EachButtonReachesItsHandler)
         step.check();
     }
     EXPECT_TRUE (m.singleDeckView);
-    EXPECT_FALSE (m.vinylStopMode);
+    EXPECT_FALSE (m.core.gestures.vinylStopMode);
     EXPECT_FALSE (m.compactMode);
 }
 

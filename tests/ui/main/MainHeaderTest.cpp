@@ -81,7 +81,7 @@ TEST_F (Header, EveryControlHasItsTextTooltipFaceColoursAndStartingState)
         EXPECT_EQ (b.getParentComponent(), &main);
         EXPECT_TRUE (b.getTriggeredOnMouseDown());
     }
-    EXPECT_TRUE (main.vinylStopMode);
+    EXPECT_TRUE (main.core.gestures.vinylStopMode);
     EXPECT_TRUE (main.engine.vinylStopMode.load());
     EXPECT_TRUE (main.singleDeckView);
 }
@@ -199,13 +199,13 @@ TEST_F (Header, PadsOfThePadFileAreLoadedAtStartAndSavedBack)
     }
     test::MainUnderTest main;
     // Read in the background: the window does not wait for it.
-    ASSERT_TRUE (test::runMessageLoopUntil ([&] { return ! main.padLoader->isBusy(); }));
+    ASSERT_TRUE (test::runMessageLoopUntil ([&] { return ! main.core.pads.loader.isBusy(); }));
     EXPECT_TRUE (main.engine.samplePads.pads[2].loaded.load());
     EXPECT_FALSE (main.engine.samplePads.pads[0].loaded.load());
 
     main.engine.samplePads.clearPad (2);
     ASSERT_TRUE (main.engine.samplePads.loadPad (5, sound));
-    main.saveSamplePads();
+    main.core.pads.save();
     const auto files = findSamplePadFiles (getSamplePadsFile());
     EXPECT_EQ (files[2], juce::File());
     EXPECT_EQ (files[5], sound);

@@ -18,7 +18,7 @@ class MainPads : public test::MainDeckTest
 protected:
     bool settle()
     {
-        return test::runMessageLoopUntil ([this] { return ! main->padLoader->isBusy(); });
+        return test::runMessageLoopUntil ([this] { return ! main->core.pads.loader.isBusy(); });
     }
     static juce::File padFile (const juce::String& name, float level = 0.5f)
     {
@@ -78,7 +78,7 @@ TEST_F (MainPads, DropsOfFoldersMissingAndBadFilesLeaveThePadsAsTheyWere)
     for (const auto& f : { test::homeFile ("folder.wav"), test::homeFile ("missing.wav"), juce::File() })
     {
         deck (0).onPadFileDropped (3, f);
-        EXPECT_FALSE (main->padLoader->isBusy());
+        EXPECT_FALSE (main->core.pads.loader.isBusy());
     }
     EXPECT_FALSE (getSamplePadsFile().exists());
 
@@ -91,7 +91,7 @@ TEST_F (MainPads, DropsOfFoldersMissingAndBadFilesLeaveThePadsAsTheyWere)
 
     for (const auto pad : { -1, 8 })
         deck (0).onPadFileDropped (pad, padFile ("x.wav"));
-    EXPECT_FALSE (main->padLoader->isBusy());
+    EXPECT_FALSE (main->core.pads.loader.isBusy());
 }
 
 // The decode is held: the handler has returned, messages still flow, and
@@ -103,7 +103,7 @@ TEST_F (MainPads, HeldReadKeepsTheWindowFreeAndTheViewsAndFileFollowTheInstall)
     std::atomic<int> reads { 0 };
     juce::AudioFormatManager formats;
     registerAudioFormats (formats);
-    main->padLoader->setReader ([&] (const juce::File& f, SamplePadBank::PadSample& into, juce::String& reason) {
+    main->core.pads.loader.setReader ([&] (const juce::File& f, SamplePadBank::PadSample& into, juce::String& reason) {
         ++reads;
         gate.wait (test::safetyNetMs (20000));
         return SamplePadBank::readPadSample (formats, f, into, reason);
@@ -140,7 +140,7 @@ TEST_F (MainPads, TriggeredPadsSoundOnlyWhenLoaded)
 {
     for (const auto pad : { 0, 7 })
         ASSERT_TRUE (engine().samplePads.loadPad (pad, padFile ("p" + juce::String (pad) + ".wav")));
-    main->refreshAllPadNames();
+    main->padsChanged();
     EXPECT_LT (peakAfterBlocks (4), 1.0e-6f);
 
     for (const auto pad : { -1, 3, 8 })
@@ -170,26 +170,6 @@ TEST_F (MainPads, PadPanelChangesReachTheDecksAndThePadFile)
     main->samplePadPanel->clearAll();
     EXPECT_EQ (namesOf (5), all ("---"));
     EXPECT_EQ (savedPads()[5], juce::File());
-}
-
-// A change made before the start-up pads are all read does not drop them
-// from the pad file.
-TEST_F (MainPads, SaveAskedForWhileStartUpPadsAreReadKeepsThem)
-{
-    const auto kept = padFile ("kept.wav");
-    main.reset();
-    {
-        SamplePadBank bank;
-        ASSERT_TRUE (bank.loadPad (2, kept));
-        ASSERT_TRUE (writeSamplePadsFile (bank));
-    }
-    main = std::make_unique<test::MainUnderTest>();
-    EXPECT_TRUE (main->padLoader->isBusy());
-    main->deck1Panel->onPadCleared (5);
-    EXPECT_EQ (savedPads()[2], kept);
-    ASSERT_TRUE (settle());
-    EXPECT_EQ (namesOf (2), all ("kept"));
-    EXPECT_EQ (savedPads()[2], kept);
 }
 
 TEST_F (MainPads, PadPanelOpensAndFoldsWithTheSiren)

@@ -55,7 +55,7 @@ protected:
     {
         {
             test::MainUnderTest main;
-            main.sirenSlotHost = &slots;
+            main.core.gestures.sirenSlotHost = &slots;
             ASSERT_TRUE (showInFront (main));
             open (main);
             ASSERT_TRUE (waitForModal());
@@ -66,7 +66,7 @@ protected:
         }
         {
             auto main = std::make_unique<test::MainUnderTest>();
-            main->sirenSlotHost = &slots;
+            main->core.gestures.sirenSlotHost = &slots;
             ASSERT_TRUE (showInFront (*main));
             open (*main);
             ASSERT_TRUE (waitForModal());

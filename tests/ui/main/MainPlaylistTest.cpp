@@ -38,7 +38,7 @@ TEST_F (MainPlaylistCallbacks, SwapHandsOverAndNeverSilencesBothDecks)
     {
         bool deck1Plays, deck2Plays, deck1After, deck2After;
     };
-    main->vinylStopMode = false;
+    main->core.gestures.vinylStopMode = false;
     const auto one = wav ("one.wav"), two = wav ("two.wav");
     for (const auto& c : { Case { true, false, false, true }, Case { false, true, true, false },
                            Case { false, false, true, false }, Case { true, true, false, true } })
@@ -60,7 +60,7 @@ TEST_F (MainPlaylistCallbacks, SwapHandsOverAndNeverSilencesBothDecks)
     }
 
     // In vinyl-stop mode the deck that hands over runs its vinyl stop.
-    main->vinylStopMode = true;
+    main->core.gestures.vinylStopMode = true;
     loadAndPlay (0, one);
     ASSERT_TRUE (player (1).loadFile (two));
     main->playlistPanel->onSwapDecks();
@@ -72,15 +72,15 @@ TEST_F (MainPlaylistCallbacks, RandomSirenNeverRepeatsASlotAndFallsBackToFactory
 {
     PlaylistSlotHost host;
     host.stored = { false, true, false, true };
-    main->sirenSlotHost = &host;
-    main->sirenRandom.setSeed (20261213);
+    main->core.gestures.sirenSlotHost = &host;
+    main->core.gestures.sirenRandom.setSeed (20261213);
     std::set<int> used;
     auto last = -1;
     for (int i = 0; i < 1000; ++i)
     {
         host.calls.clear();
         main->playlistPanel->onSirenBetweenTracks();
-        const auto slot = main->lastRandomSirenSlot;
+        const auto slot = main->core.gestures.lastRandomSirenSlot;
         ASSERT_TRUE (juce::isPositiveAndBelow (slot, 4));
         ASSERT_NE (slot, last);
         last = slot;
@@ -94,7 +94,7 @@ TEST_F (MainPlaylistCallbacks, RandomSirenNeverRepeatsASlotAndFallsBackToFactory
     EXPECT_EQ (used.size(), 4u);
 
     // Without a siren panel the gate still opens and closes.
-    main->sirenSlotHost = nullptr;
+    main->core.gestures.sirenSlotHost = nullptr;
     main->playlistPanel->onSirenBetweenTracks();
     EXPECT_TRUE (engine().siren.trigger.load());
     main->playlistPanel->onSirenRelease();
@@ -103,7 +103,7 @@ TEST_F (MainPlaylistCallbacks, RandomSirenNeverRepeatsASlotAndFallsBackToFactory
 
 TEST_F (MainPlaylistCallbacks, DoubleClickLoadCuesFirstThenStartsAndQueuesBehindAVinylStop)
 {
-    main->vinylStopMode = true;
+    main->core.gestures.vinylStopMode = true;
     const auto first = wav ("first.wav"), second = wav ("second.wav"), third = wav ("third.wav");
     auto& panel = *main->playlistPanel;
     panel.onLoadToDeck1 (first);
@@ -127,7 +127,7 @@ TEST_F (MainPlaylistCallbacks, DoubleClickLoadCuesFirstThenStartsAndQueuesBehind
     // A file the player cannot read never shows.
     const auto broken = test::homeFile ("broken.wav");
     ASSERT_TRUE (broken.replaceWithText ("not audio"));
-    main->vinylStopMode = false;
+    main->core.gestures.vinylStopMode = false;
     panel.onLoadToDeck1 (broken);
     ASSERT_TRUE (test::runMessageLoopUntil ([&] { return player (0).getLoadProblem().isNotEmpty(); }));
     test::runMessageLoopFor (20);
@@ -136,7 +136,7 @@ TEST_F (MainPlaylistCallbacks, DoubleClickLoadCuesFirstThenStartsAndQueuesBehind
 
 TEST_F (MainPlaylistCallbacks, DropQueuesBehindAPlayingDeckOneEvenOutsideVinylStopMode)
 {
-    main->vinylStopMode = false;
+    main->core.gestures.vinylStopMode = false;
     const auto playing = wav ("playing.wav"), dropped = wav ("dropped.wav"), other = wav ("other.wav");
     loadAndPlay (0, playing);
     loadAndPlay (1, other);
@@ -237,7 +237,7 @@ TEST_F (MainPlaylistCallbacks, CuePreviewPlaysRegularFilesOnTheCuePlayerOnly)
 
 TEST_F (MainPlaylistCallbacks, DeckNextRestartAndOwnLoadsGoThroughThePlaylist)
 {
-    main->vinylStopMode = false;
+    main->core.gestures.vinylStopMode = false;
     const auto a = wav ("a.wav"), b = wav ("b.wav"), c = wav ("c.wav");
     auto& panel = *main->playlistPanel;
     juce::Array<PlaylistEntry> entries;

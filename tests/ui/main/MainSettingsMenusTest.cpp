@@ -207,7 +207,7 @@ TEST_F (SettingsMenus, DeviceAndVinylChoicesReachTheEngineFromBothMenus)
             choose (s.id);
             EXPECT_NEAR (main.engine.deck1TapeStop.rate.load(), s.rate, 1.0e-5);
             EXPECT_NEAR (main.engine.deck2TapeStop.rate.load(), s.rate, 1.0e-5);
-            EXPECT_EQ (main.vinylStopSpeed, s.id - 20);
+            EXPECT_EQ (main.core.gestures.vinylStopSpeed, s.id - 20);
         }
         for (const auto& [id, cueMode] : { std::pair { 11, 1 }, std::pair { 12, 2 }, std::pair { 10, 0 } })
         {
@@ -216,7 +216,7 @@ TEST_F (SettingsMenus, DeviceAndVinylChoicesReachTheEngineFromBothMenus)
         }
 
         choose (3);
-        EXPECT_FALSE (main.vinylStopMode);
+        EXPECT_FALSE (main.core.gestures.vinylStopMode);
         EXPECT_FALSE (main.vinylStopModeButton.getToggleState());
         EXPECT_FALSE (main.engine.vinylStopMode.load());
         choose (23);
@@ -229,8 +229,8 @@ TEST_F (SettingsMenus, DeviceAndVinylChoicesReachTheEngineFromBothMenus)
         // Dismissed and unknown ids change nothing.
         for (const int id : { 0, 4, 9, 13, 26, 99, 699, -1 })
             offset == 100 ? main.handleSettingsMenuResult (id) : main.handleAudioMenuResult (id);
-        EXPECT_FALSE (main.vinylStopMode);
-        EXPECT_EQ (main.vinylStopSpeed, 2);
+        EXPECT_FALSE (main.core.gestures.vinylStopMode);
+        EXPECT_EQ (main.core.gestures.vinylStopSpeed, 2);
         EXPECT_EQ (main.engine.cueMode.load(), 0);
     }
 }

@@ -40,7 +40,7 @@ protected:
     {
         MainFaceTest::SetUp();
         main = std::make_unique<test::MainUnderTest>();
-        main->sirenSlotHost = &host;
+        main->core.gestures.sirenSlotHost = &host;
     }
 
     void TearDown() override
@@ -119,7 +119,7 @@ TEST_F (SirenSlotMenu, ChoicesReachTheHostAndNothingElseDoes)
 
 TEST_F (SirenSlotMenu, WithoutAHostThereIsNoMenuAndNoChoice)
 {
-    main->sirenSlotHost = nullptr;
+    main->core.gestures.sirenSlotHost = nullptr;
     EXPECT_EQ (main->buildSirenSlotMenu().getNumItems(), 0);
     main->showSirenSlotMenu();
     EXPECT_FALSE (juce::PopupMenu::dismissAllActiveMenus());
@@ -135,7 +135,7 @@ TEST_F (SirenSlotMenu, RealSirenPanelAnswersTheMenu)
 {
     main.reset();
     main = std::make_unique<test::MainUnderTest>();
-    ASSERT_EQ (main->sirenSlotHost, main->sirenPanel.get());
+    ASSERT_EQ (main->core.gestures.sirenSlotHost, main->sirenPanel.get());
     const auto items = test::itemsOf (main->buildSirenSlotMenu());
     ASSERT_EQ (items.size(), 9u);
     for (int slot = 0; slot < 4; ++slot)

@@ -149,7 +149,7 @@ TEST_F (DeckTargets, PlayStopFollowsWhatTheDeckReallyDoes)
     const auto file = test::writeWavFile ("tone.wav", test::toneFile (440.0, 20.0));
     ASSERT_TRUE (engine.deck1Player.loadFile (file));
     ASSERT_TRUE (engine.deck2Player.loadFile (file));
-    ASSERT_TRUE (main.vinylStopMode);
+    ASSERT_TRUE (main.core.gestures.vinylStopMode);
 
     set (main, "d1_playstop", 0.0f);   // off while stopped: nothing
     EXPECT_FALSE (engine.deck1Player.isPlaying());

@@ -4,7 +4,7 @@
 #include "app/SettingsFile.h"
 #include "engine/AudioEngine.h"
 #include "engine/PlayerRig.h"
-#include "ui/decks/PadLoader.h"
+#include "app/PadLoader.h"
 #include "ui/effects/EqFactoryPresets.h"
 #include "ui/main/MenuItems.h"
 #include "ui/main/ScriptedRecordingDialogs.h"

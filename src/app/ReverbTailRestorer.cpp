@@ -1,4 +1,4 @@
-#include "ui/main/ReverbTailRestorer.h"
+#include "app/ReverbTailRestorer.h"
 
 #include "engine/SpringReverb.h"
 

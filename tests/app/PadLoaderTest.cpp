@@ -1,6 +1,6 @@
 // Pad loads in the background: the message thread goes on while a file is
 // read, the newest request for a pad wins, and bad input changes nothing.
-#include "ui/decks/PadLoader.h"
+#include "app/PadLoader.h"
 
 #include "engine/AudioFormats.h"
 #include "engine/PadRig.h"

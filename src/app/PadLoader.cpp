@@ -1,4 +1,4 @@
-#include "ui/decks/PadLoader.h"
+#include "app/PadLoader.h"
 
 #include "engine/AudioFormats.h"
 

@@ -1,0 +1,118 @@
+#pragma once
+
+#include "app/ReverbTailRestorer.h"
+#include "app/SirenSlotHost.h"
+#include "engine/AudioEngine.h"
+
+#include <juce_core/juce_core.h>
+
+#include <functional>
+#include <memory>
+
+// The performer's dub gestures on the engine, without a window: KILL, the THROW
+// wash and the return of the room once its tail has died away, the DUB IT
+// sequence, the siren's slots pressed and released and the siren drawn between
+// tracks, and the vinyl stop settings the decks' stops follow. Whoever shows
+// the reverb and the decks' echo sends listens.
+//
+// Message thread only. Its delayed steps (DUB IT, the tail restore) run on the
+// message thread and do nothing once it is gone or cancelled.
+class DubGestureController
+{
+public:
+    // Told from inside the controller's own calls and its delayed steps.
+    // Message thread.
+    struct Listener
+    {
+        virtual ~Listener() = default;
+        // THROW changed the reverb: pressed, released, or the room given back
+        // after the tail.
+        virtual void reverbChangedByGesture() = 0;
+        // DUB IT opened deck 0's or 1's echo send; the deck's send goes to full.
+        virtual void dubItOpenedSend (int deck) = 0;
+    };
+
+    // Works on `engine`, which outlives it.
+    explicit DubGestureController (AudioEngine& engine);
+    ~DubGestureController();
+
+    // Null: nobody hears (the gestures still reach the engine).
+    void setListener (Listener* newListener) noexcept { listener = newListener; }
+
+    // KILL: the crossover's mid and high bands out, or back in.
+    void killMidAndHigh (bool killed);
+    // THROW from either deck: pressed, the reverb turns to the wash and both
+    // decks feed it; released, the sends return at once and the room once the
+    // tail has died away. The reverb kept is the one before the first press. A
+    // release without a press changes nothing.
+    void throwReverb (bool held);
+    // A THROW wash holds (pressed, not yet released).
+    bool throwHeld() const noexcept { return throwWashHeld; }
+    // The room's return after the last THROW release while its tail rings; null
+    // otherwise.
+    ReverbTailRestorer* tailRestorer() const noexcept { return reverbTailRestorer.get(); }
+    // DUB IT on deck 0 or 1: on opens the deck's echo send, kills the mids and
+    // highs after one echo and freezes the loop; off undoes it in reverse. A
+    // later DUB IT event cancels the steps of an earlier one.
+    void dubIt (int deck, bool on);
+    // The DUB IT steps still due and a tail restore still waited for are
+    // dropped: nothing of them reaches the engine any more.
+    void cancelPending();
+
+    // S1..S4 (0..3) pressed: the slot (or, never stored, its factory sound)
+    // plays from its start until released. Other slots, or no sirenSlotHost, do
+    // nothing.
+    void sirenSlotDown (int slot);
+    void sirenSlotUp (int slot);
+    // The siren between tracks: a random slot other than the last one drawn,
+    // from its start; without a sirenSlotHost the gate still opens on the sound
+    // the siren has.
+    void fireRandomSiren();
+
+    // What the siren slots play, recall and store: the siren panel; tests put
+    // their own. Null: the slots do nothing.
+    SirenSlotHost* sirenSlotHost = nullptr;
+    // Draws the siren between tracks; seeded once, tests give their own seed.
+    juce::Random sirenRandom;
+    int lastRandomSirenSlot = -1;
+
+    // VINYL STOP MODE; the window switches it on when it starts.
+    bool vinylStopMode = false;
+    // 0 slow, 1 medium, 2 fast.
+    int vinylStopSpeed = 1;
+    bool vinylStopDelayOn = true, vinylRewindDelayOn = true;
+
+    // The reverb as it was when THROW was pressed, restored on release.
+    struct SavedReverb
+    {
+        float room = 0.75f, damp = 0.3f, wet = 0.45f, dispersion = 0.62f;
+        bool deck1SendOn = false, deck2SendOn = false;
+        float deck1SendLevel = 1.0f, deck2SendLevel = 1.0f;
+    };
+
+private:
+    // What the delayed steps find through a weak reference: gone with the controller.
+    struct Counters
+    {
+        // DUB IT events on either deck; a step runs only while it still holds
+        // the count it was scheduled with.
+        int dubItGeneration = 0;
+    };
+    using DubStep = std::function<void (DubGestureController&, int generation)>;
+
+    void holdThrowWash();
+    void releaseThrowWash();
+    void reverbChanged();
+    void afterDubStep (int delayMs, int generation, DubStep step);
+    static void runDubStepAt (DubGestureController* owner, std::weak_ptr<Counters> alive, int generation,
+                              juce::uint32 due, DubStep step);
+
+    AudioEngine& engine;
+    Listener* listener = nullptr;
+    SavedReverb throwSavedReverb;
+    bool throwWashHeld = false;
+    std::unique_ptr<ReverbTailRestorer> reverbTailRestorer;
+    std::shared_ptr<Counters> counters = std::make_shared<Counters>();
+
+    JUCE_DECLARE_NON_COPYABLE (DubGestureController)
+};

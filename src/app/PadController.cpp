@@ -1,0 +1,61 @@
+#include "app/PadController.h"
+
+#include "app/SamplePadsFile.h"
+
+#include <utility>
+
+PadController::PadController (SamplePadBank& padBank) : loader (padBank), bank (padBank) {}
+
+void PadController::trigger (int pad) { bank.trigger (pad); }
+
+void PadController::loadFile (int pad, const juce::File& file)
+{
+    if (! isPadIndex (pad) || file == juce::File() || ! file.existsAsFile())
+        return;
+    // The loader calls back only while it, and so this controller, is alive.
+    loader.load (pad, file, [this] (PadLoader::Outcome outcome) {
+        if (outcome == PadLoader::Outcome::superseded)
+            return;
+        changed();
+        save();
+    });
+}
+
+void PadController::clear (int pad)
+{
+    bank.clearPad (pad);
+    changed();
+    save();
+}
+
+void PadController::loadAtStart()
+{
+    const auto files = findSamplePadFiles (getSamplePadsFile());
+    for (int pad = 0; pad < SamplePadBank::numPads; ++pad)
+    {
+        if (files[(size_t) pad] == juce::File())
+            continue;
+        ++startUpPadLoads;
+        loader.load (pad, files[(size_t) pad], [this] (PadLoader::Outcome) {
+            changed();
+            if (--startUpPadLoads == 0 && std::exchange (padSaveWaiting, false))
+                save();
+        });
+    }
+}
+
+void PadController::save()
+{
+    if (startUpPadLoads > 0)
+    {
+        padSaveWaiting = true;
+        return;
+    }
+    writeSamplePadsFile (bank);
+}
+
+void PadController::changed()
+{
+    if (listener != nullptr)
+        listener->padsChanged();
+}

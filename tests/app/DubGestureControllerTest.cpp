@@ -1,0 +1,307 @@
+// The dub gestures without a window: THROW's wash and the room's return after
+// its tail, DUB IT's steps on real delayed calls, the siren's slots and the
+// siren between tracks, and the cue preview, on a real engine's blocks.
+#include "app/DubGestureController.h"
+
+#include "engine/PlayerRig.h"
+#include "app/GestureRig.h"
+#include "support/MessageLoop.h"
+#include "support/OfflineRender.h"
+#include "support/Signals.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <memory>
+#include <set>
+#include <vector>
+
+namespace
+{
+// What the window would be told.
+struct GestureLog final : DubGestureController::Listener
+{
+    int reverbChanges = 0;
+    std::vector<int> sendsOpened;
+    void reverbChangedByGesture() override { ++reverbChanges; }
+    void dubItOpenedSend (int deck) override { sendsOpened.push_back (deck); }
+};
+
+struct Gestures
+{
+    Gestures() { gestures->setListener (&log); }
+
+    // The restorer's looks, driven by the test: `level` is what the reverb's
+    // output shows at each.
+    void ticksAt (float level, int ticks)
+    {
+        for (int i = 0; i < ticks && gestures->tailRestorer() != nullptr; ++i)
+        {
+            engine.reverb.outputLevel = level;
+            gestures->tailRestorer()->tick();
+        }
+    }
+
+    AudioEngine engine;
+    GestureLog log;
+    std::unique_ptr<DubGestureController> gestures = std::make_unique<DubGestureController> (engine);
+};
+
+struct ReverbFields
+{
+    float room, damp, wet, dispersion, level1, level2;
+    bool send1, send2;
+};
+
+ReverbFields fieldsOf (const SpringReverb& r)
+{
+    return { r.roomSize.load(), r.damping.load(), r.wetLevel.load(), r.dispersion.load(),
+             r.deck1SendLevel.load(), r.deck2SendLevel.load(), r.send1.load(), r.send2.load() };
+}
+
+void setFields (SpringReverb& r, const ReverbFields& f)
+{
+    r.setRoomSize (f.room);
+    r.setDamping (f.damp);
+    r.setWetLevel (f.wet);
+    r.dispersion = f.dispersion;
+    r.deck1SendLevel = f.level1;
+    r.deck2SendLevel = f.level2;
+    r.send1 = f.send1;
+    r.send2 = f.send2;
+}
+
+void expectFields (const SpringReverb& r, const ReverbFields& f)
+{
+    const auto now = fieldsOf (r);
+    EXPECT_FLOAT_EQ (now.room, f.room);
+    EXPECT_FLOAT_EQ (now.damp, f.damp);
+    EXPECT_FLOAT_EQ (now.wet, f.wet);
+    EXPECT_FLOAT_EQ (now.dispersion, f.dispersion);
+    EXPECT_FLOAT_EQ (now.level1, f.level1);
+    EXPECT_FLOAT_EQ (now.level2, f.level2);
+    EXPECT_EQ (now.send1, f.send1);
+    EXPECT_EQ (now.send2, f.send2);
+}
+
+} // namespace
+
+//==============================================================================
+TEST (DubGestureController, ThrowHoldsTheWashAndGivesTheRoomBackAfterFourQuietLooks)
+{
+    Gestures g;
+    auto& reverb = g.engine.reverb;
+    const ReverbFields before { 0.5f, 0.4f, 0.6f, 0.95f, 0.3f, 0.7f, false, true };
+    setFields (reverb, before);
+
+    g.gestures->throwReverb (true);
+    expectFields (reverb, { 0.98f, 0.24f, 0.7f, 0.88f, 0.8f, 0.8f, true, true });
+    EXPECT_TRUE (reverb.throwActive.load());
+    EXPECT_EQ (g.log.reverbChanges, 1);
+
+    g.gestures->throwReverb (false);
+    EXPECT_FALSE (reverb.throwActive.load());
+    // Dispersion and the sends at once (dispersion within its 0.9 limit)...
+    expectFields (reverb, { 0.98f, 0.24f, 0.7f, 0.9f, 0.3f, 0.7f, false, true });
+    ASSERT_NE (g.gestures->tailRestorer(), nullptr);
+    EXPECT_EQ (g.log.reverbChanges, 2);
+
+    // ...the room once the tail has been quiet for four looks in a row.
+    g.ticksAt (0.01f, 2);
+    g.ticksAt (0.0f, 3);
+    g.ticksAt (0.01f, 1);   // one loud look starts the count again
+    g.ticksAt (0.0f, 3);
+    EXPECT_FLOAT_EQ (reverb.roomSize.load(), 0.98f);
+    ASSERT_NE (g.gestures->tailRestorer(), nullptr);
+    g.ticksAt (0.0f, 1);
+    EXPECT_EQ (g.gestures->tailRestorer(), nullptr);
+    expectFields (reverb, { 0.5f, 0.4f, 0.6f, 0.9f, 0.3f, 0.7f, false, true });
+    EXPECT_EQ (g.log.reverbChanges, 3) << "the room that came back is told";
+}
+
+// Pressing again while the wash holds or its tail is awaited must not take the
+// wash for the reverb to return to; a release with no wash changes nothing.
+TEST (DubGestureController, RepeatedThrowsReturnToTheReverbFromBeforeTheFirst)
+{
+    Gestures g;
+    auto& reverb = g.engine.reverb;
+    const ReverbFields before { 0.6f, 0.35f, 0.5f, 0.7f, 0.9f, 0.4f, true, false };
+    setFields (reverb, before);
+
+    g.gestures->throwReverb (false);   // a stray release first
+    expectFields (reverb, before);
+    EXPECT_EQ (g.gestures->tailRestorer(), nullptr);
+
+    g.gestures->throwReverb (true);
+    g.gestures->throwReverb (false);
+    g.ticksAt (0.0f, 2);
+    g.gestures->throwReverb (true);     // within the tail
+    g.gestures->throwReverb (true);     // and again while the wash holds
+    EXPECT_EQ (g.gestures->tailRestorer(), nullptr) << "a press cancels the pending restore";
+    g.gestures->throwReverb (false);
+    g.gestures->throwReverb (false);    // no wash holds any more: nothing to undo
+    g.ticksAt (0.0f, 4);
+    expectFields (reverb, before);
+    EXPECT_FALSE (reverb.throwActive.load());
+    EXPECT_FALSE (g.gestures->throwHeld());
+}
+
+TEST (DubGestureController, ThrowOnASilentReverbIsHeardWithinATenthOfASecond)
+{
+    Gestures g;
+    auto& reverb = g.engine.reverb;
+    reverb.prepare (test::spec());
+    constexpr int blocksIn100Ms = 9;   // 9 x 512 frames at 48 kHz
+    const auto peakOverBlocks = [&reverb] {
+        float peak = 0.0f;
+        for (int b = 0; b < blocksIn100Ms; ++b)
+        {
+            auto tone = test::sine (220.0, 0.5f, test::defaultBlock);
+            reverb.process (juce::dsp::AudioBlock<float> (tone));
+            peak = juce::jmax (peak, reverb.outputLevel.load());
+        }
+        return peak;
+    };
+    EXPECT_LT (peakOverBlocks(), 1.0e-6f) << "no deck is sent in yet";
+    g.gestures->throwReverb (true);
+    EXPECT_GT (peakOverBlocks(), 0.01f);
+}
+
+//==============================================================================
+// DUB IT on real delayed calls: lower bounds on when a step ran are safe on a
+// loaded machine, so only those are checked.
+TEST (DubGestureController, DubItOpensTheSendKillsAfterOneEchoThenFreezesAndUndoesItInReverse)
+{
+    Gestures g;
+    auto& engine = g.engine;
+    engine.delay.setDelayMs (150.0f);
+    const auto start = juce::Time::getMillisecondCounter();
+
+    g.gestures->dubIt (1, true);
+    EXPECT_TRUE (engine.delay.send2.load());
+    EXPECT_FALSE (engine.delay.send1.load());
+    EXPECT_EQ (g.log.sendsOpened, std::vector<int> { 1 });
+    EXPECT_FALSE (test::anyBandKilled (engine));
+    ASSERT_TRUE (test::runMessageLoopUntil ([&] { return test::midAndHighKilled (engine); }));
+    EXPECT_GE (juce::Time::getMillisecondCounter() - start, 140u);
+    ASSERT_TRUE (test::runMessageLoopUntil ([&] { return engine.delay.hold.load(); }));
+
+    const auto off = juce::Time::getMillisecondCounter();
+    g.gestures->dubIt (1, false);
+    EXPECT_FALSE (engine.delay.send2.load());
+    EXPECT_TRUE (engine.delay.hold.load());
+    ASSERT_TRUE (test::runMessageLoopUntil ([&] { return ! engine.delay.hold.load(); }));
+    EXPECT_GE (juce::Time::getMillisecondCounter() - off, 25u);
+    EXPECT_TRUE (test::midAndHighKilled (engine)) << "the loop goes first, then the bands";
+    ASSERT_TRUE (test::runMessageLoopUntil ([&] { return ! test::anyBandKilled (engine); }));
+    EXPECT_GE (juce::Time::getMillisecondCounter() - off, 55u);
+    EXPECT_EQ (g.log.sendsOpened.size(), 1u) << "off opens no send";
+}
+
+TEST (DubGestureController, ALaterDubItCancelsTheStepsOfAnEarlierOne)
+{
+    Gestures g;
+    auto& engine = g.engine;
+    // On then off within the echo time: the kill and the hold never come.
+    engine.delay.setDelayMs (300.0f);
+    g.gestures->dubIt (0, true);
+    g.gestures->dubIt (0, false);
+    ASSERT_TRUE (test::waitPast (400));
+    EXPECT_FALSE (test::anyBandKilled (engine));
+    EXPECT_FALSE (engine.delay.hold.load());
+    EXPECT_FALSE (engine.delay.send1.load());
+
+    // Deck 1 then deck 2 before the kill: deck 1's steps are gone.
+    engine.delay.setDelayMs (400.0f);
+    g.gestures->dubIt (0, true);
+    engine.delay.setDelayMs (100.0f);
+    g.gestures->dubIt (1, true);
+    ASSERT_TRUE (test::runMessageLoopUntil ([&] { return engine.delay.hold.load(); }));
+    EXPECT_TRUE (test::midAndHighKilled (engine));
+    g.gestures->killMidAndHigh (false);   // the performer lets the bands back in
+    engine.delay.setHold (false);
+    ASSERT_TRUE (test::waitPast (500));
+    EXPECT_FALSE (test::anyBandKilled (engine)) << "deck 1's kill never came";
+    EXPECT_FALSE (engine.delay.hold.load());
+}
+
+// Cancelled, or gone with its steps still due: nothing reaches the engine any
+// more. Run under the address sanitiser, a step into the freed controller fails.
+TEST (DubGestureController, PendingStepsDoNothingOnceCancelledOrGone)
+{
+    for (const auto gone : { false, true })
+    {
+        SCOPED_TRACE (gone);
+        Gestures g;
+        g.engine.delay.setDelayMs (150.0f);
+        g.gestures->dubIt (0, true);
+        g.gestures->throwReverb (true);
+        g.gestures->throwReverb (false);
+        if (gone)
+            g.gestures = nullptr;
+        else
+            g.gestures->cancelPending();
+        g.engine.reverb.outputLevel = 0.0f;
+        ASSERT_TRUE (test::waitPast (1000));
+        EXPECT_FALSE (test::anyBandKilled (g.engine));
+        EXPECT_FALSE (g.engine.delay.hold.load());
+        EXPECT_FLOAT_EQ (g.engine.reverb.roomSize.load(), 0.98f) << "the wash's room stays";
+        if (! gone)
+        {
+            EXPECT_EQ (g.gestures->tailRestorer(), nullptr);
+        }
+    }
+}
+
+//==============================================================================
+TEST (DubGestureController, SlotPressPlaysTheStoredSlotOrItsFactorySoundAndReleaseCloses)
+{
+    Gestures g;
+    test::RecordingSlotHost host;
+    host.stored[3] = true;
+    auto& siren = g.engine.siren;
+
+    g.gestures->sirenSlotDown (0);
+    EXPECT_FALSE (siren.trigger.load()) << "no siren, no sound";
+
+    g.gestures->sirenSlotHost = &host;
+    for (int slot = 0; slot < 4; ++slot)
+    {
+        g.gestures->sirenSlotDown (slot);
+        EXPECT_TRUE (siren.trigger.load()) << slot;
+        g.gestures->sirenSlotUp (slot);
+        EXPECT_FALSE (siren.trigger.load());
+    }
+    EXPECT_EQ (host.calls, (std::vector<juce::String> { "factory 1", "factory 2", "factory 2", "recall 3" }));
+    for (const auto bad : { -1, 4, 99 })
+    {
+        g.gestures->sirenSlotDown (bad);
+        EXPECT_FALSE (siren.trigger.load()) << bad;
+    }
+    EXPECT_EQ (host.calls.size(), 4u);
+}
+
+TEST (DubGestureController, TheSirenBetweenTracksNeverRepeatsASlot)
+{
+    Gestures g;
+    g.gestures->fireRandomSiren();
+    EXPECT_TRUE (g.engine.siren.trigger.load()) << "without slots the gate still opens";
+    g.engine.siren.setTrigger (false);
+
+    test::RecordingSlotHost host;
+    g.gestures->sirenSlotHost = &host;
+    g.gestures->sirenRandom.setSeed (20261216);
+    std::set<int> used;
+    auto last = g.gestures->lastRandomSirenSlot;
+    for (int i = 0; i < 500; ++i)
+    {
+        g.gestures->fireRandomSiren();
+        const auto slot = g.gestures->lastRandomSirenSlot;
+        ASSERT_TRUE (juce::isPositiveAndBelow (slot, 4));
+        ASSERT_NE (slot, last);
+        ASSERT_TRUE (g.engine.siren.trigger.load());
+        last = slot;
+        used.insert (slot);
+    }
+    EXPECT_EQ (used.size(), 4u);
+}
