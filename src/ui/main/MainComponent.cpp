@@ -6,7 +6,6 @@
 #include "ui/effects/ReverbPanel.h"
 #include "ui/effects/DelayPanel.h"
 #include "ui/effects/SirenPanel.h"
-#include "ui/look/BinaryResources.h"
 #include "ui/look/LearnHighlight.h"
 #include "ui/main/MouseDownButtons.h"
 #include "ui/main/StartAppearance.h"
@@ -80,7 +79,6 @@ MainComponent::MainComponent (HubCore& hubCore, std::function<double()> startUpC
     samplePadPanel->refreshPadNames();
     installLearnCallbacks();
 
-    loadLogo();
     setSize (initialWidth, initialHeight);
     setWantsKeyboardFocus (true);
     addKeyListener (this);
@@ -90,6 +88,11 @@ MainComponent::MainComponent (HubCore& hubCore, std::function<double()> startUpC
     tooltipWindow = std::make_unique<juce::TooltipWindow> (this, tooltipDelayMs);
     scheduleMidiDevices();
     makeButtonsTriggerOnMouseDown (*this);
+    // The header makes room for the recording clock while it shows.
+    header.onClockShownChanged = [this] {
+        resized();
+        repaint (0, 0, getWidth(), MainLayout::maxHeaderHeight);   // the third group's box moved
+    };
 }
 
 MainComponent::~MainComponent()
@@ -148,12 +151,6 @@ void MainComponent::copyCrossoverSplitsToEcho()
         setEchoBandCorner (split, engine.crossover.splitFrequencies[(size_t) split]);
 }
 
-void MainComponent::loadLogo()
-{
-    logoImage = juce::ImageCache::getFromMemory (BinaryResources::logoPng, BinaryResources::logoPngSize);
-    headerLogo.setImage (logoImage);
-}
-
 void MainComponent::startTimedStartUp()
 {
     // A click made while the window is still appearing must not start a deck or
@@ -183,17 +180,4 @@ void MainComponent::resizeWindowForCompactPlayer (int height)
 {
     if (auto* window = findParentComponentOfClass<juce::ResizableWindow>())
         window->setSize (CompactPlayerComponent::width, height);
-}
-
-MainComponent::ClockWatcher::ClockWatcher (juce::Label& c, MainComponent& o) : clock (c), owner (o)
-{
-    clock.addComponentListener (this);
-}
-
-MainComponent::ClockWatcher::~ClockWatcher() { clock.removeComponentListener (this); }
-
-void MainComponent::ClockWatcher::componentVisibilityChanged (juce::Component&)
-{
-    owner.resized();
-    owner.repaint (0, 0, owner.getWidth(), MainLayout::maxHeaderHeight);   // the third group's box moved
 }

@@ -26,7 +26,7 @@
 #include "ui/effects/ExtInputPanel.h"
 #include "ui/effects/MasterLimiterPanel.h"
 #include "ui/look/RudovEzezareLookAndFeel.h"
-#include "ui/main/HeaderLogo.h"
+#include "ui/main/HeaderBar.h"
 #include "ui/main/MainLayout.h"
 #include "ui/main/MainMenuItems.h"
 #include "ui/main/RadioDeckDisplay.h"
@@ -469,8 +469,6 @@ private:
 
 public:
 
-    // The embedded logo; invalid when it could not be decoded (no logo is drawn).
-    juce::Image logoImage;
     // Tooltips after 600 ms; made at the end of construction.
     std::unique_ptr<juce::TooltipWindow> tooltipWindow;
 
@@ -514,7 +512,8 @@ public:
     // The playlist panel is inside the compact player.
     bool playlistInCompactPlayer = false;
 
-    juce::TextButton playlistButton { "PLAYLIST" }, masterButton { "MASTER" }, initButton { "INIT" };
+    // The header's strip, logo and controls; this component wires their clicks.
+    HeaderBar header;
 
     // The limiter took more than 0.5 % / 7 % of the gain at the last tick.
     bool limiterActive = false, limiterHot = false;
@@ -531,18 +530,6 @@ public:
     std::unique_ptr<PlaylistDrawer> playlistDrawer;
     // The draw-style colour editor while it is open.
     std::unique_ptr<DrawStylePanel> drawStylePanel;
-
-    juce::TextButton settingsButton { "SETTINGS" }, midiLearnButton { "MIDI LEARN" }, keyAssignButton { "KEY ASSIGN" },
-        micButton { "MIC" }, lineButton { "LINE" }, themeButton { "THEME" }, oneDeckButton { "1 DECK" },
-        twoDecksButton { "2 DECKS" }, vinylStopModeButton { "VINYL STOP MODE" };
-    // Cue routing: "CUE OFF" (1), "SPLIT L/R" (2), "EXT DEVICE" (3).
-    juce::ComboBox cueModeBox;
-    juce::TextButton cueDeviceButton { "CUE DEV" }, extInButton { "EXT IN" };
-    // REC starts and stops the session recording; the clock beside it shows how long it runs.
-    juce::TextButton recButton { "REC" };
-    juce::Label recordClockLabel;
-    // RADIO opens the station menu.
-    juce::TextButton radioButton { "RADIO" }, audioSetupButton { "AUDIO SETUP" }, sessionButton { "SESSION" };
 
     // Null until first shown; closing it only hides it.
     std::unique_ptr<AudioSettingsWindow> audioSettingsWindow;
@@ -751,7 +738,6 @@ private:
     void buildHeaderModeButtons();
     void switchVinylStopModeOn();
     void buildHeaderCueAndRecording();
-    void addHeaderButton (juce::TextButton& button, const char* tooltip, bool toggles, bool headerFace);
     void copyCrossoverSplitsToEcho();
     void connectEqualiserPanel();
     // The reverb panel's meter source and fold box (MainComponentReverb.cpp).
@@ -772,7 +758,6 @@ private:
     // Split 1 moves the echo's low band corner, split 2 its high one.
     void crossoverSplitChanged (int split, float hz);
     void setEchoBandCorner (int split, float hz);
-    void loadLogo();
     void startTimedStartUp();
     // MIDI devices: every input and output opened 1.5 s after start and again
     // 2 s later (devices plugged in during start-up are found); a menu's
@@ -813,12 +798,8 @@ private:
     bool masterDrawerOpen() const;
 
     // Layout and painting (MainComponentPaint.cpp).
-    void layOutHeader (const MainLayout::Header& header);
     void layOutDockedPlaylist (const MainLayout::Result& layout);
-    juce::Rectangle<int> recDotArea() const;
-    juce::Rectangle<int> radioDotArea() const;
     bool dotsShown() const;
-    void paintHeaderDots (juce::Graphics& g);
 
     // Timer steps (MainComponentTimer.cpp).
     void repaintLearnOverlay();
@@ -868,21 +849,6 @@ private:
     // The recording clock while a recording runs; a recorder that failed is
     // stopped and reported here.
     void updateRecordingDisplay();
-
-    // The two parts of logoImage, scaled once for the header.
-    HeaderLogo headerLogo;
-
-    // The header makes room for the recording clock while it shows: a new layout
-    // whenever the clock appears or goes.
-    struct ClockWatcher final : juce::ComponentListener
-    {
-        ClockWatcher (juce::Label& clock, MainComponent& owner);
-        ~ClockWatcher() override;
-        void componentVisibilityChanged (juce::Component&) override;
-        juce::Label& clock;
-        MainComponent& owner;
-    };
-    ClockWatcher clockWatcher { recordClockLabel, *this };
 
     // Declared last, so no start-up step outlives anything it touches.
     TimedSteps startUpSteps;

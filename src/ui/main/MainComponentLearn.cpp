@@ -23,26 +23,26 @@ void setModeColour (juce::TextButton& button, std::optional<juce::uint32> colour
 void MainComponent::midiLearnButtonToggled()
 {
     midiLearnButtonOff.pending = false;   // the performer's own press wins
-    midiLearnModeOn = midiLearnButton.getToggleState();
+    midiLearnModeOn = header.midiLearnButton.getToggleState();
     learnTargetControl = nullptr;
     repaint();
     if (! midiLearnModeOn)
     {
         midiLearnClickArmed = false;
         midiMapper.cancelLearn();
-        setModeColour (midiLearnButton, {});
+        setModeColour (header.midiLearnButton, {});
         if (learnMouseListener != nullptr)
             juce::Desktop::getInstance().removeGlobalMouseListener (learnMouseListener.get());
         return;
     }
     midiLearnClickArmed = true;
     keyAssignClickArmed = false;
-    keyAssignButton.setToggleState (false, juce::dontSendNotification);
+    header.keyAssignButton.setToggleState (false, juce::dontSendNotification);
     keyAssignModeOn = false;
-    setModeColour (keyAssignButton, {});
+    setModeColour (header.keyAssignButton, {});
     midiMapper.learnModeActive = true;
     rebuildLearnControlMap();
-    setModeColour (midiLearnButton, midiLearnColour);
+    setModeColour (header.midiLearnButton, midiLearnColour);
     if (learnMouseListener == nullptr)
         learnMouseListener = std::make_unique<LearnMouseListener> (*this);
     juce::Desktop::getInstance().addGlobalMouseListener (learnMouseListener.get());
@@ -52,12 +52,12 @@ void MainComponent::keyAssignButtonToggled()
 {
     keyAssignButtonOff.pending = false;
     learnTargetControl = nullptr;
-    if (! keyAssignButton.getToggleState())
+    if (! header.keyAssignButton.getToggleState())
     {
         // A key assignment a click already armed stays armed for the next key.
         keyAssignClickArmed = false;
         keyAssignModeOn = false;
-        setModeColour (keyAssignButton, {});
+        setModeColour (header.keyAssignButton, {});
         repaint();
         if (learnMouseListener != nullptr)
             juce::Desktop::getInstance().removeGlobalMouseListener (learnMouseListener.get());
@@ -69,10 +69,10 @@ void MainComponent::keyAssignButtonToggled()
     midiLearnModeOn = false;
     rebuildLearnControlMap();
     repaint();
-    midiLearnButton.setToggleState (false, juce::dontSendNotification);
+    header.midiLearnButton.setToggleState (false, juce::dontSendNotification);
     midiMapper.cancelLearn();
-    setModeColour (midiLearnButton, {});
-    setModeColour (keyAssignButton, keyAssignColour);
+    setModeColour (header.midiLearnButton, {});
+    setModeColour (header.keyAssignButton, keyAssignColour);
     if (learnMouseListener == nullptr)
         learnMouseListener = std::make_unique<LearnMouseListener> (*this);
     juce::Desktop::getInstance().addGlobalMouseListener (learnMouseListener.get());
@@ -80,7 +80,7 @@ void MainComponent::keyAssignButtonToggled()
 
 void MainComponent::handleLearnClick (juce::Component* clicked)
 {
-    if (clicked == &midiLearnButton || clicked == &keyAssignButton || ! (midiLearnClickArmed || keyAssignClickArmed))
+    if (clicked == &header.midiLearnButton || clicked == &header.keyAssignButton || ! (midiLearnClickArmed || keyAssignClickArmed))
         return;
     rebuildLearnControlMap();
     const auto id = resolveControlParamId (clicked);

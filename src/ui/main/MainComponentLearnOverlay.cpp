@@ -186,7 +186,7 @@ void MainComponent::showLearnCompletion (const juce::String& text)
 void MainComponent::endLearnButton (bool midi)
 {
     saveMidiMappings (false);
-    auto& button = midi ? midiLearnButton : keyAssignButton;
+    auto& button = midi ? header.midiLearnButton : header.keyAssignButton;
     button.removeColour (juce::TextButton::buttonColourId);
     button.setToggleState (true, juce::dontSendNotification);
     (midi ? midiLearnButtonOff : keyAssignButtonOff).arm (learnClock(), buttonOffAfterMs);
@@ -197,8 +197,8 @@ void MainComponent::endLearnButton (bool midi)
 void MainComponent::runDueLearnButtonOffs()
 {
     const auto now = learnClock();
-    for (auto [off, button] : { std::pair { &midiLearnButtonOff, &midiLearnButton },
-                                std::pair { &keyAssignButtonOff, &keyAssignButton } })
+    for (auto [off, button] : { std::pair { &midiLearnButtonOff, &header.midiLearnButton },
+                                std::pair { &keyAssignButtonOff, &header.keyAssignButton } })
         if (off->takeIfDue (now))
             button->setToggleState (false, juce::dontSendNotification);
 }

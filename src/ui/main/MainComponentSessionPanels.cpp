@@ -137,6 +137,6 @@ void MainComponent::readVinylSettings (const juce::XmlElement& section)
     engine.stopDelayOn = vinylStopDelayOn;
     engine.rewindDelayOn = vinylRewindDelayOn;
     vinylStopMode = readSessionFlag (section, "stopMode", false);
-    vinylStopModeButton.setToggleState (vinylStopMode, juce::dontSendNotification);
+    header.vinylStopModeButton.setToggleState (vinylStopMode, juce::dontSendNotification);
     engine.vinylStopMode = vinylStopMode;
 }

@@ -15,7 +15,7 @@ bool MainComponent::handleAudioItem (int id)
     namespace Item = AudioMenuItem;
     if (id >= Item::firstCueMode && id <= Item::firstCueMode + 2)
     {
-        cueModeBox.setSelectedId (CueModeBoxItem::off + id - Item::firstCueMode, juce::sendNotificationSync);
+        header.cueModeBox.setSelectedId (CueModeBoxItem::off + id - Item::firstCueMode, juce::sendNotificationSync);
         return true;
     }
     if (id >= Item::firstStopSpeed && id <= Item::firstStopSpeed + 2)
@@ -29,7 +29,7 @@ bool MainComponent::handleAudioItem (int id)
         case Item::cueDevice: showCueDeviceMenu(); return true;
         case Item::vinylStopMode:
             vinylStopMode = ! vinylStopMode;
-            vinylStopModeButton.setToggleState (vinylStopMode, juce::dontSendNotification);
+            header.vinylStopModeButton.setToggleState (vinylStopMode, juce::dontSendNotification);
             engine.vinylStopMode = vinylStopMode;
             return true;
         case Item::stopDelay: vinylStopDelayOn = ! vinylStopDelayOn; engine.stopDelayOn = vinylStopDelayOn; return true;

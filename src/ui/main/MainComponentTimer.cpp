@@ -83,8 +83,8 @@ void MainComponent::repaintPulsingDots()
 {
     if (! dotsShown())
         return;
-    if (recButton.isVisible() && recButton.getToggleState())
-        repaint (recDotArea());
-    if (radioButton.isVisible() && radioButton.getToggleState())
-        repaint (radioDotArea());
+    if (header.recDotPulses())
+        repaint (header.recDotArea());
+    if (header.radioDotPulses())
+        repaint (header.radioDotArea());
 }

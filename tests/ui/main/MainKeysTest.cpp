@@ -71,8 +71,8 @@ TEST_F (MainKeys, AKeyAssignedByClickIsToastedSavedAndPlayedByThePoll)
     ScriptedKeys keys (main.midiMapper);
     auto* play = main.deck1Panel->findControlForParam ("playstop");
     ASSERT_NE (play, nullptr);
-    main.keyAssignButton.setToggleState (true, juce::dontSendNotification);
-    main.keyAssignButton.onClick();
+    main.header.keyAssignButton.setToggleState (true, juce::dontSendNotification);
+    main.header.keyAssignButton.onClick();
     main.handleLearnClick (play);
     ASSERT_TRUE (main.midiMapper.keyLearning);
 

@@ -52,12 +52,12 @@ TEST_F (MainLearnBadgeLook, ArmedLearnModesBadgeTheMappedControls)
           [] (MainComponent& main) {
               main.midiMapper.startLearn ("d1_vol");
               main.midiMapper.dispatch (74, 0, 64, -1);
-              switchOnNow (main.midiLearnButton);
+              switchOnNow (main.header.midiLearnButton);
           } },
         { "key assign", "playstop", "A", "ui/main/references/learn-badge-key-theme",
           [] (MainComponent& main) {
               main.midiMapper.keyMappings['a'] = "d1_playstop";
-              switchOnNow (main.keyAssignButton);
+              switchOnNow (main.header.keyAssignButton);
           } },
     };
     for (const auto& c : cases)

@@ -46,7 +46,7 @@ TEST_F (MainLearn, AClickWithMidiLearnOnResolvesTheControlAndArmsOnlyRegisteredT
     for (const auto& c : clickCases)
     {
         SCOPED_TRACE (c.name);
-        switchOn (main.midiLearnButton, true);
+        switchOn (main.header.midiLearnButton, true);
         ASSERT_TRUE (main.midiLearnClickArmed);
         auto* control = c.control (main);
         ASSERT_NE (control, nullptr);
@@ -58,7 +58,7 @@ TEST_F (MainLearn, AClickWithMidiLearnOnResolvesTheControlAndArmsOnlyRegisteredT
         EXPECT_EQ (main.midiMapper.learning, c.registered);
         EXPECT_EQ (main.midiMapper.learnTarget, c.registered ? c.id : "");
         EXPECT_TRUE (midiLearnModeOn) << "the button stays on until the learn completes";
-        switchOn (main.midiLearnButton, false);
+        switchOn (main.header.midiLearnButton, false);
         EXPECT_FALSE (main.midiMapper.learning);
     }
 }
@@ -77,10 +77,10 @@ TEST_F (MainLearn, LimiterControlsAreInTheMapOnlyOnceTheMasterDrawerOpened)
 TEST_F (MainLearn, AClickThatNamesNothingKeepsTheModeArmedForTheNextClick)
 {
     test::MainUnderTest main;
-    switchOn (main.midiLearnButton, true);
+    switchOn (main.header.midiLearnButton, true);
     main.handleLearnClick (&main);
     main.handleLearnClick (nullptr);
-    main.handleLearnClick (&main.keyAssignButton);
+    main.handleLearnClick (&main.header.keyAssignButton);
     EXPECT_TRUE (main.midiLearnClickArmed);
     EXPECT_FALSE (main.midiMapper.learning);
 
@@ -91,40 +91,40 @@ TEST_F (MainLearn, AClickThatNamesNothingKeepsTheModeArmedForTheNextClick)
 TEST_F (MainLearn, KeyAssignOnCancelsAWaitingLearnAndMidiLearnOnEndsKeyAssign)
 {
     test::MainUnderTest main;
-    switchOn (main.midiLearnButton, true);
+    switchOn (main.header.midiLearnButton, true);
     main.handleLearnClick (main.deck1Panel->findControlForParam ("vol"));
     const auto generation = main.midiMapper.learnGeneration.load();
 
-    switchOn (main.keyAssignButton, true);
+    switchOn (main.header.keyAssignButton, true);
     EXPECT_FALSE (main.midiMapper.learning);
     EXPECT_GT (main.midiMapper.learnGeneration.load(), generation) << "a queued controller message is stale";
-    EXPECT_FALSE (main.midiLearnButton.getToggleState());
+    EXPECT_FALSE (main.header.midiLearnButton.getToggleState());
     EXPECT_TRUE (keyAssignModeOn);
     EXPECT_FALSE (midiLearnModeOn);
-    EXPECT_TRUE (main.keyAssignButton.isColourSpecified (juce::TextButton::buttonColourId));
+    EXPECT_TRUE (main.header.keyAssignButton.isColourSpecified (juce::TextButton::buttonColourId));
 
-    switchOn (main.midiLearnButton, true);
-    EXPECT_FALSE (main.keyAssignButton.getToggleState());
+    switchOn (main.header.midiLearnButton, true);
+    EXPECT_FALSE (main.header.keyAssignButton.getToggleState());
     EXPECT_FALSE (keyAssignModeOn);
     EXPECT_FALSE (main.keyAssignClickArmed);
-    EXPECT_FALSE (main.keyAssignButton.isColourSpecified (juce::TextButton::buttonColourId));
+    EXPECT_FALSE (main.header.keyAssignButton.isColourSpecified (juce::TextButton::buttonColourId));
 }
 
 TEST_F (MainLearn, KeyAssignArmsOnlyButtonsAndOutlivesItsButtonSwitchedOff)
 {
     test::MainUnderTest main;
-    switchOn (main.keyAssignButton, true);
+    switchOn (main.header.keyAssignButton, true);
     main.handleLearnClick (main.deck1Panel->findControlForParam ("vol"));
     EXPECT_FALSE (main.midiMapper.keyLearning) << "a knob takes no key";
-    EXPECT_TRUE (main.keyAssignButton.getToggleState());
+    EXPECT_TRUE (main.header.keyAssignButton.getToggleState());
 
-    switchOn (main.keyAssignButton, false);
-    switchOn (main.keyAssignButton, true);
+    switchOn (main.header.keyAssignButton, false);
+    switchOn (main.header.keyAssignButton, true);
     main.handleLearnClick (main.deck1Panel->findControlForParam ("playstop"));
     EXPECT_TRUE (main.midiMapper.keyLearning);
     EXPECT_EQ (main.midiMapper.keyLearnTarget, "d1_playstop");
 
-    switchOn (main.keyAssignButton, false);
+    switchOn (main.header.keyAssignButton, false);
     EXPECT_FALSE (keyAssignModeOn);
     EXPECT_TRUE (main.midiMapper.keyLearning) << "the armed key assignment waits for the next key";
 }

@@ -33,7 +33,7 @@ TEST_F (MainLearnEndToEnd, AClickedFaderLearnsTheControllerMovedNextAndFollowsIt
     auto now = std::make_shared<juce::uint32> (100000);
     main->learnClock = [now] { return *now; };
 
-    test::clickAsPerformer (main->midiLearnButton);
+    test::clickAsPerformer (main->header.midiLearnButton);
     ASSERT_TRUE (main->midiLearnClickArmed);
     auto* volume = main->deck1Panel->findControlForParam ("vol");
     ASSERT_NE (volume, nullptr);
@@ -51,7 +51,7 @@ TEST_F (MainLearnEndToEnd, AClickedFaderLearnsTheControllerMovedNextAndFollowsIt
         << "learning " << main->midiMapper.learning << ", target " << main->midiMapper.learnTarget
         << ", generation " << generationBefore << " -> " << main->midiMapper.learnGeneration.load()
         << ", inputs open " << record->openInputs.size() << ", mappings " << main->midiMapper.midiMappings.size()
-        << ", dropped " << main->midiMapper.droppedEvents() << ", learn button " << main->midiLearnButton.getToggleState();
+        << ", dropped " << main->midiMapper.droppedEvents() << ", learn button " << main->header.midiLearnButton.getToggleState();
     EXPECT_EQ (main->toastText, "DECK 1 VOL  ->  CC 7  ch 0");
     const auto saved = getMidiMappingsFile().loadFileAsString();
     EXPECT_TRUE (saved.contains ("cc=\"7\"") && saved.contains ("param=\"d1_vol\"")) << saved;
@@ -71,7 +71,7 @@ TEST_F (MainLearnEndToEnd, AClickedButtonTakesTheNextKeyPressedInTheWindow)
     ASSERT_TRUE (showAndAcceptClicks());
     main->midiMapper.keyIsDown = [] (int) { return false; };
 
-    test::clickAsPerformer (main->keyAssignButton);
+    test::clickAsPerformer (main->header.keyAssignButton);
     auto* play = dynamic_cast<juce::Button*> (main->deck1Panel->findControlForParam ("playstop"));
     ASSERT_NE (play, nullptr);
     clickCentre (*play);

@@ -86,7 +86,7 @@ TEST_F (MainLearnOverlay, AnAssignedKeyToastsItsCapitalLetter)
     main.handleKeyAssigned ("siren_trigger", 'a');
     EXPECT_EQ (main.toastText, "SIREN TRIGGER  ->  KEY A");
     EXPECT_FALSE (keyAssignModeOn);
-    EXPECT_TRUE (main.keyAssignButton.getToggleState());
+    EXPECT_TRUE (main.header.keyAssignButton.getToggleState());
 }
 
 TEST_F (MainLearnOverlay, TheToastIsAtLeast200WideCentredAndOverhangsANarrowWindow)
@@ -116,9 +116,9 @@ TEST_F (MainLearnOverlay, ACompletedClickLearnFlashesSavesAndTurnsTheButtonOffLa
         test::MainUnderTest main;
         time.hold (main);
         int handlerRuns = 0;
-        const auto handler = main.midiLearnButton.onClick;
-        switchLearnOn (main.midiLearnButton, true);
-        main.midiLearnButton.onClick = [&] { ++handlerRuns; handler(); };
+        const auto handler = main.header.midiLearnButton.onClick;
+        switchLearnOn (main.header.midiLearnButton, true);
+        main.header.midiLearnButton.onClick = [&] { ++handlerRuns; handler(); };
         auto* volume = main.deck1Panel->findControlForParam ("vol");
         main.handleLearnClick (volume);
         main.midiMapper.dispatch (7, 0, 64, -1);
@@ -130,33 +130,33 @@ TEST_F (MainLearnOverlay, ACompletedClickLearnFlashesSavesAndTurnsTheButtonOffLa
         EXPECT_EQ (learnTargetControl.getComponent(), nullptr);
         EXPECT_FALSE (midiLearnModeOn);
         EXPECT_FALSE (main.midiLearnClickArmed);
-        EXPECT_TRUE (main.midiLearnButton.getToggleState()) << "on until the delayed step";
-        EXPECT_FALSE (main.midiLearnButton.isColourSpecified (juce::TextButton::buttonColourId));
+        EXPECT_TRUE (main.header.midiLearnButton.getToggleState()) << "on until the delayed step";
+        EXPECT_FALSE (main.header.midiLearnButton.isColourSpecified (juce::TextButton::buttonColourId));
         const auto saved = getMidiMappingsFile().loadFileAsString();
         EXPECT_TRUE (saved.contains ("cc=\"7\"") && saved.contains ("param=\"d1_vol\"")) << saved;
 
         time.now += 599;
         main.timerCallback();
-        EXPECT_TRUE (main.midiLearnButton.getToggleState()) << "still on 599 ms later";
+        EXPECT_TRUE (main.header.midiLearnButton.getToggleState()) << "still on 599 ms later";
         time.now += 1;
         main.timerCallback();
-        EXPECT_FALSE (main.midiLearnButton.getToggleState()) << "off 600 ms later";
+        EXPECT_FALSE (main.header.midiLearnButton.getToggleState()) << "off 600 ms later";
         EXPECT_EQ (handlerRuns, 0);
         EXPECT_FALSE (main.midiMapper.learnModeActive);
 
         // A second learn completes and leaves the button lit again.
-        switchLearnOn (main.midiLearnButton, true);
+        switchLearnOn (main.header.midiLearnButton, true);
         main.midiMapper.startLearn ("d1_trim");
         main.midiMapper.dispatch (8, 0, 64, -1);
-        EXPECT_TRUE (main.midiLearnButton.getToggleState());
+        EXPECT_TRUE (main.header.midiLearnButton.getToggleState());
 
         // The performer presses the button again before the step is due: the
         // press wins, the button stays on and learn is armed.
         time.now += 300;
-        switchLearnOn (main.midiLearnButton, true);
+        switchLearnOn (main.header.midiLearnButton, true);
         time.now += 400;
         main.timerCallback();
-        EXPECT_TRUE (main.midiLearnButton.getToggleState());
+        EXPECT_TRUE (main.header.midiLearnButton.getToggleState());
         EXPECT_TRUE (main.midiLearnClickArmed);
     }   // and nothing is left to run once the component is gone
 }
@@ -179,7 +179,7 @@ TEST_F (MainLearnOverlay, TheFlashAndTheToastEndAtTheFirstPaintAfterTheirTime)
     test::MainUnderTest main;
     HeldTime time;
     time.hold (main);
-    switchLearnOn (main.midiLearnButton, true);
+    switchLearnOn (main.header.midiLearnButton, true);
     main.handleLearnClick (main.deck1Panel->findControlForParam ("vol"));
     main.midiMapper.dispatch (7, 0, 64, -1);
 
@@ -218,7 +218,7 @@ TEST_F (MainLearnOverlay, BadgePaintingSkipsAControlDeletedSinceTheMapWasBuilt)
 {
     test::MainUnderTest main;
     main.setSize (1000, 700);
-    switchLearnOn (main.midiLearnButton, true);
+    switchLearnOn (main.header.midiLearnButton, true);
     auto gone = std::make_unique<juce::Component>();
     main.learnControlMap[gone.get()] = { gone.get(), "d1_vol" };
     gone.reset();
@@ -251,7 +251,7 @@ TEST_F (MainLearnOverlay, AShowingMappedControlCarriesABadgeOnlyWhileItsModeHasS
     ASSERT_TRUE (showOnDisplay (main));
     main.midiMapper.startLearn ("d1_vol");
     main.midiMapper.dispatch (74, 0, 64, -1);
-    switchLearnOn (main.midiLearnButton, true);
+    switchLearnOn (main.header.midiLearnButton, true);
     auto gone = std::make_unique<juce::Component>();
     main.learnControlMap[gone.get()] = { gone.get(), "d1_vol" };
     gone.reset();
@@ -259,7 +259,7 @@ TEST_F (MainLearnOverlay, AShowingMappedControlCarriesABadgeOnlyWhileItsModeHasS
     const auto area = main.getLocalArea (volume, volume->getLocalBounds()).removeFromTop (14);
 
     EXPECT_GT (drawnPixels (main, area), 0) << "CC74 badge";
-    switchLearnOn (main.keyAssignButton, true);
+    switchLearnOn (main.header.keyAssignButton, true);
     EXPECT_EQ (drawnPixels (main, area), 0) << "no key for the volume";
     main.removeFromDesktop();
 }
@@ -278,13 +278,13 @@ TEST_F (MainLearnOverlay, ALearnTickRepaintsTheWaitingControlsAlone)
           [] (MainComponent& main) {
               main.midiMapper.startLearn ("d1_vol");
               main.midiMapper.dispatch (74, 0, 64, -1);
-              switchLearnOn (main.midiLearnButton, true);
+              switchLearnOn (main.header.midiLearnButton, true);
           },
           { "trim", "rewind" }, { "vol" } },
         { "key assign",
           [] (MainComponent& main) {
               main.midiMapper.keyMappings['a'] = "d1_playstop";
-              switchLearnOn (main.keyAssignButton, true);
+              switchLearnOn (main.header.keyAssignButton, true);
           },
           { "rewind" }, { "playstop", "vol", "trim" } },   // sliders never glow for a key
     };
@@ -317,7 +317,7 @@ TEST_F (MainLearnOverlay, TheFlashAndTheToastLeaveNothingBehindInTheWindow)
     main.stopTimer();
     HeldTime time;
     time.hold (main);
-    switchLearnOn (main.midiLearnButton, true);
+    switchLearnOn (main.header.midiLearnButton, true);
     test::RepaintRecorder window (main);
     main.handleLearnClick (main.deck1Panel->findControlForParam ("vol"));
     main.midiMapper.dispatch (7, 0, 64, -1);

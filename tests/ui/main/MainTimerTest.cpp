@@ -95,8 +95,8 @@ TEST_F (MainTimer, TicksRepaintOnlyWhatALearnAnimates)
               probe.setBounds (main.toastArea().withSizeKeepingCentre (10, 10));
           }, false },
         { "REC and RADIO dots pulsing", [&] {
-              main.recButton.setToggleState (true, juce::dontSendNotification);
-              main.radioButton.setToggleState (true, juce::dontSendNotification);
+              main.header.recButton.setToggleState (true, juce::dontSendNotification);
+              main.header.radioButton.setToggleState (true, juce::dontSendNotification);
           }, false },
     };
     for (const auto& c : cases)
@@ -141,7 +141,7 @@ TEST_F (MainTimer, DestructionLeavesNoLookOrLearnStatePointingAtTheGoneComponent
         learnHasMidiMapping = [&main] (juce::Component& c) { return main.isParentOf (&c); };
         learnHasKeyMapping = [&main] (juce::Component& c) { return main.isParentOf (&c); };
         midiLearnModeOn = keyAssignModeOn = true;
-        learnTargetControl = &main.micButton;
+        learnTargetControl = &main.header.micButton;
     }
     EXPECT_EQ (dynamic_cast<RudovEzezareLookAndFeel*> (&juce::LookAndFeel::getDefaultLookAndFeel()), nullptr);
     EXPECT_FALSE (learnHasMidiMapping);
