@@ -58,7 +58,7 @@ void BM_MainPaint (benchmark::State& state)
         juce::Graphics g (image);
         main.paint (g);
         main.header.paint (g);
-        main.paintOverChildren (g);
+        main.learnOverlay.paint (g);
     }
 }
 BENCHMARK (BM_MainPaint)->Unit (benchmark::kMicrosecond);

@@ -78,6 +78,14 @@ MainComponent::MainComponent (HubCore& hubCore, std::function<double()> startUpC
     refreshDeckPadNames();
     samplePadPanel->refreshPadNames();
     installLearnCallbacks();
+    // The header's pulsing dots stand over every panel, under a learn's marks;
+    // the compact player hides them.
+    learnOverlay.paintBeneath = [this] (juce::Graphics& g) {
+        if (dotsShown())
+            header.paintDots (g);
+    };
+    learnOverlay.onControlClicked = [this] (juce::Component* clicked) { handleLearnClick (clicked); };
+    addAndMakeVisible (learnOverlay);
 
     setSize (initialWidth, initialHeight);
     setWantsKeyboardFocus (true);
@@ -113,8 +121,7 @@ MainComponent::~MainComponent()
         juce::Desktop::getInstance().removeGlobalMouseListener (drawerDismissListener.get());
     if (playlistDismissListener != nullptr)
         juce::Desktop::getInstance().removeGlobalMouseListener (playlistDismissListener.get());
-    if (learnMouseListener != nullptr)
-        juce::Desktop::getInstance().removeGlobalMouseListener (learnMouseListener.get());
+    learnOverlay.stopListeningToClicks();
     // Nothing may poll the engine or the panels while they are being taken down.
     stopTimer();
     startUpSteps.stop();

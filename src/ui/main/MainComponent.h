@@ -27,6 +27,7 @@
 #include "ui/effects/MasterLimiterPanel.h"
 #include "ui/look/RudovEzezareLookAndFeel.h"
 #include "ui/main/HeaderBar.h"
+#include "ui/main/LearnOverlay.h"
 #include "ui/main/MainLayout.h"
 #include "ui/main/MainMenuItems.h"
 #include "ui/main/RadioDeckDisplay.h"
@@ -98,8 +99,6 @@ public:
     //==========================================================================
     // Layout and painting (MainComponentPaint.cpp, MainLayout.h).
     void paint (juce::Graphics& g) override;
-    // The REC and RADIO dots, over the buttons that would hide them.
-    void paintOverChildren (juce::Graphics& g) override;
     void resized() override;
 
     // Every 100 ms, from the end of construction until the destructor starts
@@ -589,42 +588,14 @@ public:
     PendingMappingSave pendingMappingSave { [this] { saveMidiMappings (true); } };
     std::unique_ptr<MidiMappingWindow> mappingWindow;
 
-    // The next control click picks a MIDI learn / key-assign target.
-    bool midiLearnClickArmed = false, keyAssignClickArmed = false;
-    // The control just learnt, flashed green until learnFlashUntil; null once it is deleted.
-    juce::Component::SafePointer<juce::Component> learnFlashControl;
-    // Millisecond counter (juce::Time::getMillisecondCounter) until which the
-    // learn flash / the learn toast shows; the timer repaints until then.
-    juce::uint32 learnFlashUntil = 0;
-    // The confirmation toast's words; empty means no toast.
-    juce::String toastText;
-    juce::uint32 toastUntil = 0;
-    // Now for the learn overlay, in millisecond-counter units; tests hold it still.
-    std::function<juce::uint32()> learnClock { [] { return juce::Time::getMillisecondCounter(); } };
+    // The learn's flash, toast and badges over every panel, the controls a
+    // click may learn and the listener for that click.
+    LearnOverlay learnOverlay { midiMapper };
     // A completed learn leaves its mode's button lit for a moment; the main
     // timer turns it off once learnClock passes the time kept here. Kept on the
     // component, not in a framework delayed call, so nothing outlives it.
     TimerDeadline midiLearnButtonOff, keyAssignButtonOff;
     void runDueLearnButtonOffs();
-    // The learn control map and the learn mouse listener go here.
-    // On-screen controls and the target id each stands for, rebuilt at every
-    // mode switch and learn click. Each entry holds its control weakly: a panel
-    // may delete and rebuild a control, and a dead entry is skipped, never read.
-    struct LearnEntry
-    {
-        juce::Component::SafePointer<juce::Component> control;
-        juce::String id;
-    };
-    std::map<juce::Component*, LearnEntry> learnControlMap;
-    // Sees every mouse-down of the process without taking it from the control.
-    struct LearnMouseListener final : juce::MouseListener
-    {
-        explicit LearnMouseListener (MainComponent& o) : owner (o) {}
-        void mouseDown (const juce::MouseEvent& event) override { owner.handleLearnClick (event.eventComponent); }
-        MainComponent& owner;
-    };
-    std::unique_ptr<LearnMouseListener> learnMouseListener;
-
     // Learn by click (MainComponentLearn.cpp). Message thread only.
     void midiLearnButtonToggled();
     void keyAssignButtonToggled();
@@ -638,22 +609,13 @@ public:
     bool componentHasMidiMapping (juce::Component* control) const;
     bool componentHasKeyMapping (juce::Component* control) const;
 
-    // Learn overlay and completion (MainComponentLearnOverlay.cpp). Message thread only.
+    // Learn completion (MainComponentLearnCompletion.cpp). Message thread only.
     void installLearnCallbacks();
-    void paintLearnOverlay (juce::Graphics& g);
-    void paintLearnFlash (juce::Graphics& g, juce::uint32 now);
-    void paintLearnBadges (juce::Graphics& g);
-    juce::String learnBadgeText (const juce::String& id) const;
-    void drawLearnBadge (juce::Graphics& g, juce::Rectangle<float> area, const juce::String& text, bool midi);
-    void drawToast (juce::Graphics& g, juce::uint32 now);
-    // Where the toast goes for its current text.
-    juce::Rectangle<int> toastArea() const;
     void handleMidiLearned (const juce::String& id, int number, int channel);
     void handleKeyAssigned (const juce::String& id, int keyCode);
     void showLearnCompletion (const juce::String& text);
     // The mode's button shows on, then goes off a moment later without its handler.
     void endLearnButton (bool midi);
-    static juce::String formatParamLabel (const juce::String& id);
 
     // Made with the playlist drawer; removed from the desktop when the component goes.
     struct PlaylistDismissListener final : juce::MouseListener
@@ -802,7 +764,6 @@ private:
     bool dotsShown() const;
 
     // Timer steps (MainComponentTimer.cpp).
-    void repaintLearnOverlay();
     void updateLimiterState();
     void repaintPulsingDots();
     void resizeWindowForCompactPlayer (int height);

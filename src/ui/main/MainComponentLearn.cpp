@@ -28,24 +28,21 @@ void MainComponent::midiLearnButtonToggled()
     repaint();
     if (! midiLearnModeOn)
     {
-        midiLearnClickArmed = false;
+        learnOverlay.midiLearnClickArmed = false;
         midiMapper.cancelLearn();
         setModeColour (header.midiLearnButton, {});
-        if (learnMouseListener != nullptr)
-            juce::Desktop::getInstance().removeGlobalMouseListener (learnMouseListener.get());
+        learnOverlay.stopListeningToClicks();
         return;
     }
-    midiLearnClickArmed = true;
-    keyAssignClickArmed = false;
+    learnOverlay.midiLearnClickArmed = true;
+    learnOverlay.keyAssignClickArmed = false;
     header.keyAssignButton.setToggleState (false, juce::dontSendNotification);
     keyAssignModeOn = false;
     setModeColour (header.keyAssignButton, {});
     midiMapper.learnModeActive = true;
     rebuildLearnControlMap();
     setModeColour (header.midiLearnButton, midiLearnColour);
-    if (learnMouseListener == nullptr)
-        learnMouseListener = std::make_unique<LearnMouseListener> (*this);
-    juce::Desktop::getInstance().addGlobalMouseListener (learnMouseListener.get());
+    learnOverlay.listenToClicks();
 }
 
 void MainComponent::keyAssignButtonToggled()
@@ -55,16 +52,15 @@ void MainComponent::keyAssignButtonToggled()
     if (! header.keyAssignButton.getToggleState())
     {
         // A key assignment a click already armed stays armed for the next key.
-        keyAssignClickArmed = false;
+        learnOverlay.keyAssignClickArmed = false;
         keyAssignModeOn = false;
         setModeColour (header.keyAssignButton, {});
         repaint();
-        if (learnMouseListener != nullptr)
-            juce::Desktop::getInstance().removeGlobalMouseListener (learnMouseListener.get());
+        learnOverlay.stopListeningToClicks();
         return;
     }
-    midiLearnClickArmed = false;
-    keyAssignClickArmed = true;
+    learnOverlay.midiLearnClickArmed = false;
+    learnOverlay.keyAssignClickArmed = true;
     keyAssignModeOn = true;
     midiLearnModeOn = false;
     rebuildLearnControlMap();
@@ -73,24 +69,21 @@ void MainComponent::keyAssignButtonToggled()
     midiMapper.cancelLearn();
     setModeColour (header.midiLearnButton, {});
     setModeColour (header.keyAssignButton, keyAssignColour);
-    if (learnMouseListener == nullptr)
-        learnMouseListener = std::make_unique<LearnMouseListener> (*this);
-    juce::Desktop::getInstance().addGlobalMouseListener (learnMouseListener.get());
+    learnOverlay.listenToClicks();
 }
 
 void MainComponent::handleLearnClick (juce::Component* clicked)
 {
-    if (clicked == &header.midiLearnButton || clicked == &header.keyAssignButton || ! (midiLearnClickArmed || keyAssignClickArmed))
+    if (clicked == &header.midiLearnButton || clicked == &header.keyAssignButton || ! (learnOverlay.midiLearnClickArmed || learnOverlay.keyAssignClickArmed))
         return;
     rebuildLearnControlMap();
     const auto id = resolveControlParamId (clicked);
     if (id.isEmpty())
         return;   // a label, a background or another window: the mode waits for the next click
 
-    const auto forMidi = midiLearnClickArmed;
-    midiLearnClickArmed = keyAssignClickArmed = false;
-    if (learnMouseListener != nullptr)
-        juce::Desktop::getInstance().removeGlobalMouseListener (learnMouseListener.get());
+    const auto forMidi = learnOverlay.midiLearnClickArmed;
+    learnOverlay.midiLearnClickArmed = learnOverlay.keyAssignClickArmed = false;
+    learnOverlay.stopListeningToClicks();
     if (forMidi)
     {
         if (midiMapper.learnModeActive)
@@ -104,7 +97,7 @@ void MainComponent::handleLearnClick (juce::Component* clicked)
 
     auto* target = clicked;
     for (auto* c = clicked; c != nullptr; c = c->getParentComponent())
-        if (const auto it = learnControlMap.find (c); it != learnControlMap.end() && it->second.control != nullptr)
+        if (const auto it = learnOverlay.learnControlMap.find (c); it != learnOverlay.learnControlMap.end() && it->second.control != nullptr)
         {
             target = c;
             break;
@@ -117,7 +110,7 @@ juce::String MainComponent::resolveControlParamId (juce::Component* control) con
 {
     for (auto* c = control; c != nullptr; c = c->getParentComponent())
     {
-        if (const auto it = learnControlMap.find (c); it != learnControlMap.end() && it->second.control != nullptr)
+        if (const auto it = learnOverlay.learnControlMap.find (c); it != learnOverlay.learnControlMap.end() && it->second.control != nullptr)
             return it->second.id;
         if (const auto property = c->getProperties()[learnParam].toString(); property.isNotEmpty())
             return property;

@@ -1,5 +1,4 @@
-// The main component's layout and painting: the background under the header,
-// the header's pulsing REC and RADIO dots and the learn overlay over everything.
+// The main component's layout and painting: the background under the header.
 #include "ui/effects/ReverbPanel.h"
 #include "ui/effects/DelayPanel.h"
 #include "ui/effects/SirenPanel.h"
@@ -22,18 +21,12 @@ void MainComponent::paint (juce::Graphics& g)
                               juce::Colour (backgroundBottom), (float) headerHeight / (float) h), juce::Colour (backgroundBottom));
 }
 
-void MainComponent::paintOverChildren (juce::Graphics& g)
-{
-    if (dotsShown())
-        header.paintDots (g);
-    paintLearnOverlay (g);
-}
-
 // The compact player covers the full-control face: nothing of it shows through.
 bool MainComponent::dotsShown() const { return compactPlayer == nullptr || ! compactPlayer->isVisible(); }
 
 void MainComponent::resized()
 {
+    learnOverlay.setBounds (getLocalBounds());
     // The compact player takes everything; the full-control face keeps its last
     // layout underneath.
     if (compactMode && compactPlayer != nullptr)

@@ -93,7 +93,7 @@ void MainComponent::placePlaylistInColumn()
 
 void MainComponent::handlePlaylistDismissClick (const juce::MouseEvent& event)
 {
-    if (midiLearnClickArmed || keyAssignClickArmed || ! playlistDrawerOpen())
+    if (learnOverlay.midiLearnClickArmed || learnOverlay.keyAssignClickArmed || ! playlistDrawerOpen())
         return;
     if (playlistDrawer->getScreenBounds().contains (event.getScreenPosition()))
         return;

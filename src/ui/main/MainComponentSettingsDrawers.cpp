@@ -121,7 +121,7 @@ bool MainComponent::consumeDrawerDismissClick()
 void MainComponent::handleDrawerDismissClick (const juce::MouseEvent& event)
 {
     const auto position = event.getScreenPosition();
-    if (midiLearnClickArmed || keyAssignClickArmed)
+    if (learnOverlay.midiLearnClickArmed || learnOverlay.keyAssignClickArmed)
         return;
     const auto now = drawerClock();
     dismissDrawerIfOutside (inputDrawer.get(), position, now);

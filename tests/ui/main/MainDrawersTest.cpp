@@ -177,7 +177,7 @@ TEST_F (Drawers, AClickOutsideClosesADrawerButNotItsOwnOpeningClickNorWhileLearn
     EXPECT_TRUE (m.masterDrawer->targetOpen);
 
     // While a learn or key-assign click is armed nothing closes.
-    for (auto* armed : { &m.midiLearnClickArmed, &m.keyAssignClickArmed })
+    for (auto* armed : { &m.learnOverlay.midiLearnClickArmed, &m.learnOverlay.keyAssignClickArmed })
     {
         *armed = true;
         clickOutside();

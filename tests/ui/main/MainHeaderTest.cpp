@@ -78,7 +78,8 @@ TEST_F (Header, EveryControlHasItsTextTooltipFaceColoursAndStartingState)
         EXPECT_EQ (b.getToggleState(), e.on);
         EXPECT_EQ (b.getRadioGroupId(), (b.getButtonText().contains ("DECK") ? 77 : 0));
         EXPECT_TRUE (b.isVisible());
-        EXPECT_EQ (b.getParentComponent(), &main);
+        // The header's controls sit on the header; "^" sits on the column.
+        EXPECT_EQ (b.getParentComponent(), &b == &main.popOutButton ? static_cast<juce::Component*> (&main) : &main.header);
         EXPECT_TRUE (b.getTriggeredOnMouseDown());
     }
     EXPECT_TRUE (main.vinylStopMode);
@@ -105,7 +106,7 @@ TEST_F (Header, CueBoxStartsAtCueOffAndTheClockIsHiddenRed)
     const auto& clock = main.header.recordClockLabel;
     EXPECT_FALSE (clock.isVisible());
     EXPECT_TRUE (clock.getText().isEmpty());
-    EXPECT_EQ (clock.getParentComponent(), &main);
+    EXPECT_EQ (clock.getParentComponent(), &main.header);
     EXPECT_EQ (clock.findColour (juce::Label::textColourId).getARGB(), 0xffcc2020u);
     const auto font = clock.getFont();
     EXPECT_EQ (font.getTypefaceName(), juce::Font::getDefaultMonospacedFontName());
@@ -167,12 +168,14 @@ TEST_F (Header, ShownClockMakesRoomBesideRec)
     EXPECT_TRUE (main.header.recordClockLabel.getBounds().isEmpty());
 }
 
+// The learn overlay covers whatever face shows, so it follows the window's size.
 TEST_F (Header, CompactModeMovesOnlyTheCompactPlayer)
 {
     test::MainUnderTest main;
     std::vector<juce::Rectangle<int>> before;
     for (auto* child : main.getChildren())
-        before.push_back (child->getBounds());
+        if (child != &main.learnOverlay)
+            before.push_back (child->getBounds());
 
     main.setCompactMode (true);
     ASSERT_NE (main.compactPlayer, nullptr);
@@ -180,10 +183,12 @@ TEST_F (Header, CompactModeMovesOnlyTheCompactPlayer)
     EXPECT_EQ (main.compactPlayer->getBounds(), juce::Rectangle<int> (0, 0, 470, 278));
     int i = 0;
     for (auto* child : main.getChildren())
-        if (child != main.compactPlayer.get())
+        if (child != main.compactPlayer.get() && child != &main.learnOverlay)
         {
             EXPECT_EQ (child->getBounds(), before[(size_t) i++]) << child->getName();
         }
+
+    EXPECT_EQ (main.learnOverlay.getBounds(), main.getLocalBounds());
 
     main.setCompactMode (false);
     EXPECT_EQ (main.header.radioButton.getX(), 470 - 114);

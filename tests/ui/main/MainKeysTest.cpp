@@ -79,7 +79,7 @@ TEST_F (MainKeys, AKeyAssignedByClickIsToastedSavedAndPlayedByThePoll)
     keys.down = { 'a' };   // Shift+a, still held as its press arrives
     EXPECT_TRUE (main.keyPressed (juce::KeyPress ('A', juce::ModifierKeys::shiftModifier, 'A'), &main));
     EXPECT_EQ (main.midiMapper.keyMappings, (std::map<int, juce::String> { { 'a', "d1_playstop" } }));
-    EXPECT_EQ (main.toastText, "DECK 1 PLAYSTOP  ->  KEY A");
+    EXPECT_EQ (main.learnOverlay.toastText, "DECK 1 PLAYSTOP  ->  KEY A");
     EXPECT_FALSE (keyAssignModeOn);
     const auto saved = getMidiMappingsFile().loadFileAsString();
     EXPECT_TRUE (saved.contains ("code=\"97\"") && saved.contains ("d1_playstop")) << saved;

@@ -47,13 +47,13 @@ TEST_F (MainLearn, AClickWithMidiLearnOnResolvesTheControlAndArmsOnlyRegisteredT
     {
         SCOPED_TRACE (c.name);
         switchOn (main.header.midiLearnButton, true);
-        ASSERT_TRUE (main.midiLearnClickArmed);
+        ASSERT_TRUE (main.learnOverlay.midiLearnClickArmed);
         auto* control = c.control (main);
         ASSERT_NE (control, nullptr);
 
         main.handleLearnClick (control);
         EXPECT_EQ (main.resolveControlParamId (control), c.id);
-        EXPECT_FALSE (main.midiLearnClickArmed);
+        EXPECT_FALSE (main.learnOverlay.midiLearnClickArmed);
         EXPECT_EQ (learnTargetControl.getComponent(), control);
         EXPECT_EQ (main.midiMapper.learning, c.registered);
         EXPECT_EQ (main.midiMapper.learnTarget, c.registered ? c.id : "");
@@ -67,10 +67,10 @@ TEST_F (MainLearn, LimiterControlsAreInTheMapOnlyOnceTheMasterDrawerOpened)
 {
     test::MainUnderTest main;
     main.rebuildLearnControlMap();
-    const auto before = main.learnControlMap.size();
+    const auto before = main.learnOverlay.learnControlMap.size();
     main.toggleMasterDrawer();
     main.rebuildLearnControlMap();
-    EXPECT_EQ (main.learnControlMap.size(), before + 8) << "seven limiter controls and MASTER";
+    EXPECT_EQ (main.learnOverlay.learnControlMap.size(), before + 8) << "seven limiter controls and MASTER";
     EXPECT_EQ (main.resolveControlParamId (&main.masterTargetPanel->masterKnob), "master_gain");
 }
 
@@ -81,7 +81,7 @@ TEST_F (MainLearn, AClickThatNamesNothingKeepsTheModeArmedForTheNextClick)
     main.handleLearnClick (&main);
     main.handleLearnClick (nullptr);
     main.handleLearnClick (&main.header.keyAssignButton);
-    EXPECT_TRUE (main.midiLearnClickArmed);
+    EXPECT_TRUE (main.learnOverlay.midiLearnClickArmed);
     EXPECT_FALSE (main.midiMapper.learning);
 
     main.handleLearnClick (main.deck1Panel->findControlForParam ("trim"));
@@ -106,7 +106,7 @@ TEST_F (MainLearn, KeyAssignOnCancelsAWaitingLearnAndMidiLearnOnEndsKeyAssign)
     switchOn (main.header.midiLearnButton, true);
     EXPECT_FALSE (main.header.keyAssignButton.getToggleState());
     EXPECT_FALSE (keyAssignModeOn);
-    EXPECT_FALSE (main.keyAssignClickArmed);
+    EXPECT_FALSE (main.learnOverlay.keyAssignClickArmed);
     EXPECT_FALSE (main.header.keyAssignButton.isColourSpecified (juce::TextButton::buttonColourId));
 }
 
@@ -134,7 +134,7 @@ TEST_F (MainLearn, AMapEntryWhoseControlWasDeletedIsSkippedNotRead)
     test::MainUnderTest main;
     auto gone = std::make_unique<juce::Component>();
     auto* const address = gone.get();
-    main.learnControlMap[address] = { address, "d1_vol" };
+    main.learnOverlay.learnControlMap[address] = { address, "d1_vol" };
     gone.reset();
     // Often built at the very address the deleted control had.
     const auto fresh = std::make_unique<juce::Component>();

@@ -302,7 +302,7 @@ TEST_F (LearnMenus, RefreshReopensTheDevicesAHundredMillisecondsLaterAndNeverOnc
     test::StartUpClock startUp;   // held at 0: only the menu opens devices here
     auto main = std::make_unique<test::MainUnderTest> (StationTable(), std::function<double()>(), startUp.source());
     juce::uint32 now = 1000;
-    main->learnClock = [&now] { return now; };
+    main->learnOverlay.learnClock = [&now] { return now; };
     auto devices = scriptDevices (*main, 1);
     main->handleMidiLearnMenuResult (9001, {});
     test::runMessageLoopFor (250);

@@ -28,7 +28,7 @@ struct HeldTime
 
     void hold (MainComponent& main)
     {
-        main.learnClock = [this] { return now; };
+        main.learnOverlay.learnClock = [this] { return now; };
     }
 };
 
@@ -36,7 +36,7 @@ void paintOverlay (MainComponent& main)
 {
     juce::Image image (juce::Image::ARGB, std::max (main.getWidth(), 1), std::max (main.getHeight(), 1), true);
     juce::Graphics g (image);
-    main.paintOverChildren (g);
+    main.learnOverlay.paint (g);
 }
 
 struct ToastCase
@@ -63,8 +63,8 @@ TEST_F (MainLearnOverlay, ALearntControllerOrNoteToastsItsTargetWithTheNumbersTh
         test::MainUnderTest main;
         main.midiMapper.startLearn (c.id);
         main.midiMapper.handleIncomingMidiMessage (nullptr, c.message);
-        ASSERT_TRUE (test::runMessageLoopUntil ([&] { return main.toastText.isNotEmpty(); }));
-        EXPECT_EQ (main.toastText, c.toast);
+        ASSERT_TRUE (test::runMessageLoopUntil ([&] { return main.learnOverlay.toastText.isNotEmpty(); }));
+        EXPECT_EQ (main.learnOverlay.toastText, c.toast);
         EXPECT_TRUE (main.midiMapper.hasMidiMapping (c.id));
     }
 }
@@ -77,14 +77,14 @@ TEST_F (MainLearnOverlay, TargetIdsBecomeGroupWordsAndUpperCaseWords)
         { "xover_kill_2", "XOVER KILL 2" }, { "", "" },
     };
     for (const auto& [id, label] : labels)
-        EXPECT_EQ (MainComponent::formatParamLabel (id), label) << id;
+        EXPECT_EQ (LearnOverlay::formatParamLabel (id), label) << id;
 }
 
 TEST_F (MainLearnOverlay, AnAssignedKeyToastsItsCapitalLetter)
 {
     test::MainUnderTest main;
     main.handleKeyAssigned ("siren_trigger", 'a');
-    EXPECT_EQ (main.toastText, "SIREN TRIGGER  ->  KEY A");
+    EXPECT_EQ (main.learnOverlay.toastText, "SIREN TRIGGER  ->  KEY A");
     EXPECT_FALSE (keyAssignModeOn);
     EXPECT_TRUE (main.header.keyAssignButton.getToggleState());
 }
@@ -93,20 +93,20 @@ TEST_F (MainLearnOverlay, TheToastIsAtLeast200WideCentredAndOverhangsANarrowWind
 {
     test::MainUnderTest main;
     main.setSize (1000, 600);
-    main.toastText = "A";
-    auto area = main.toastArea();
+    main.learnOverlay.toastText = "A";
+    auto area = main.learnOverlay.toastArea();
     EXPECT_EQ (area.getWidth(), 200);
     EXPECT_EQ (area.getX(), 400);
     EXPECT_EQ (area.getY(), 600 - 72);
     EXPECT_EQ (area.getHeight(), 34);
 
-    main.toastText = "DECK 1 FILTER STEP  ->  CC 127  ch 15 and a long tail of words";
-    area = main.toastArea();
+    main.learnOverlay.toastText = "DECK 1 FILTER STEP  ->  CC 127  ch 15 and a long tail of words";
+    area = main.learnOverlay.toastArea();
     EXPECT_GT (area.getWidth(), 200);
     EXPECT_LE (std::abs (area.getCentreX() - 500), 1);
 
     main.setSize (150, 600);
-    EXPECT_LT (main.toastArea().getX(), 0);
+    EXPECT_LT (main.learnOverlay.toastArea().getX(), 0);
 }
 
 TEST_F (MainLearnOverlay, ACompletedClickLearnFlashesSavesAndTurnsTheButtonOffLaterWithoutItsHandler)
@@ -123,13 +123,13 @@ TEST_F (MainLearnOverlay, ACompletedClickLearnFlashesSavesAndTurnsTheButtonOffLa
         main.handleLearnClick (volume);
         main.midiMapper.dispatch (7, 0, 64, -1);
 
-        EXPECT_EQ (main.toastText, "DECK 1 VOL  ->  CC 7  ch 0");
-        EXPECT_EQ (main.learnFlashControl.getComponent(), volume);
-        EXPECT_EQ (main.learnFlashUntil, time.now + 550);
-        EXPECT_EQ (main.toastUntil, time.now + 2200);
+        EXPECT_EQ (main.learnOverlay.toastText, "DECK 1 VOL  ->  CC 7  ch 0");
+        EXPECT_EQ (main.learnOverlay.learnFlashControl.getComponent(), volume);
+        EXPECT_EQ (main.learnOverlay.learnFlashUntil, time.now + 550);
+        EXPECT_EQ (main.learnOverlay.toastUntil, time.now + 2200);
         EXPECT_EQ (learnTargetControl.getComponent(), nullptr);
         EXPECT_FALSE (midiLearnModeOn);
-        EXPECT_FALSE (main.midiLearnClickArmed);
+        EXPECT_FALSE (main.learnOverlay.midiLearnClickArmed);
         EXPECT_TRUE (main.header.midiLearnButton.getToggleState()) << "on until the delayed step";
         EXPECT_FALSE (main.header.midiLearnButton.isColourSpecified (juce::TextButton::buttonColourId));
         const auto saved = getMidiMappingsFile().loadFileAsString();
@@ -157,7 +157,7 @@ TEST_F (MainLearnOverlay, ACompletedClickLearnFlashesSavesAndTurnsTheButtonOffLa
         time.now += 400;
         main.timerCallback();
         EXPECT_TRUE (main.header.midiLearnButton.getToggleState());
-        EXPECT_TRUE (main.midiLearnClickArmed);
+        EXPECT_TRUE (main.learnOverlay.midiLearnClickArmed);
     }   // and nothing is left to run once the component is gone
 }
 
@@ -168,10 +168,10 @@ TEST_F (MainLearnOverlay, AMenuStartedLearnToastsWithoutAFlash)
     time.hold (main);
     main.midiMapper.startLearn ("d2_vol");
     main.midiMapper.dispatch (9, 2, 64, -1);
-    EXPECT_EQ (main.toastText, "DECK 2 VOL  ->  CC 9  ch 2");
-    EXPECT_EQ (main.learnFlashControl.getComponent(), nullptr);
+    EXPECT_EQ (main.learnOverlay.toastText, "DECK 2 VOL  ->  CC 9  ch 2");
+    EXPECT_EQ (main.learnOverlay.learnFlashControl.getComponent(), nullptr);
     paintOverlay (main);
-    EXPECT_EQ (main.toastText, "DECK 2 VOL  ->  CC 9  ch 2");
+    EXPECT_EQ (main.learnOverlay.toastText, "DECK 2 VOL  ->  CC 9  ch 2");
 }
 
 TEST_F (MainLearnOverlay, TheFlashAndTheToastEndAtTheFirstPaintAfterTheirTime)
@@ -193,8 +193,8 @@ TEST_F (MainLearnOverlay, TheFlashAndTheToastEndAtTheFirstPaintAfterTheirTime)
     {
         time.now = start + s.after;
         paintOverlay (main);
-        EXPECT_EQ (main.learnFlashControl != nullptr, s.flash) << s.after;
-        EXPECT_EQ (main.toastText.isNotEmpty(), s.toast) << s.after;
+        EXPECT_EQ (main.learnOverlay.learnFlashControl != nullptr, s.flash) << s.after;
+        EXPECT_EQ (main.learnOverlay.toastText.isNotEmpty(), s.toast) << s.after;
     }
 }
 
@@ -207,11 +207,11 @@ TEST_F (MainLearnOverlay, BadgesShowTheControllerInMidiLearnAndTheKeyInKeyAssign
     main.midiMapper.keyMappings[97] = "d1_playstop";
 
     midiLearnModeOn = true;
-    EXPECT_EQ (main.learnBadgeText ("d1_vol"), "CC74");
-    EXPECT_EQ (main.learnBadgeText ("d1_trim"), "");
+    EXPECT_EQ (main.learnOverlay.learnBadgeText ("d1_vol"), "CC74");
+    EXPECT_EQ (main.learnOverlay.learnBadgeText ("d1_trim"), "");
     midiLearnModeOn = false;
-    EXPECT_EQ (main.learnBadgeText ("d1_playstop"), "A") << "the first key in key-code order";
-    EXPECT_EQ (main.learnBadgeText ("d1_vol"), "");
+    EXPECT_EQ (main.learnOverlay.learnBadgeText ("d1_playstop"), "A") << "the first key in key-code order";
+    EXPECT_EQ (main.learnOverlay.learnBadgeText ("d1_vol"), "");
 }
 
 TEST_F (MainLearnOverlay, BadgePaintingSkipsAControlDeletedSinceTheMapWasBuilt)
@@ -220,11 +220,11 @@ TEST_F (MainLearnOverlay, BadgePaintingSkipsAControlDeletedSinceTheMapWasBuilt)
     main.setSize (1000, 700);
     switchLearnOn (main.header.midiLearnButton, true);
     auto gone = std::make_unique<juce::Component>();
-    main.learnControlMap[gone.get()] = { gone.get(), "d1_vol" };
+    main.learnOverlay.learnControlMap[gone.get()] = { gone.get(), "d1_vol" };
     gone.reset();
     main.midiMapper.startLearn ("d1_vol");
     main.midiMapper.dispatch (74, 0, 64, -1);
-    main.midiLearnClickArmed = midiLearnModeOn = true;
+    main.learnOverlay.midiLearnClickArmed = midiLearnModeOn = true;
     paintOverlay (main);   // under the address sanitiser, a read of the deleted control fails here
     SUCCEED();
 }
@@ -235,7 +235,7 @@ int drawnPixels (MainComponent& main, juce::Rectangle<int> area)
     juce::Image image (juce::Image::ARGB, main.getWidth(), main.getHeight(), true);
     {
         juce::Graphics g (image);
-        main.paintLearnOverlay (g);
+        main.learnOverlay.paint (g);
     }
     int drawn = 0;
     for (int y = area.getY(); y < area.getBottom(); ++y)
@@ -253,7 +253,7 @@ TEST_F (MainLearnOverlay, AShowingMappedControlCarriesABadgeOnlyWhileItsModeHasS
     main.midiMapper.dispatch (74, 0, 64, -1);
     switchLearnOn (main.header.midiLearnButton, true);
     auto gone = std::make_unique<juce::Component>();
-    main.learnControlMap[gone.get()] = { gone.get(), "d1_vol" };
+    main.learnOverlay.learnControlMap[gone.get()] = { gone.get(), "d1_vol" };
     gone.reset();
     auto* volume = main.deck1Panel->findControlForParam ("vol");
     const auto area = main.getLocalArea (volume, volume->getLocalBounds()).removeFromTop (14);
@@ -328,8 +328,8 @@ TEST_F (MainLearnOverlay, TheFlashAndTheToastLeaveNothingBehindInTheWindow)
         main.timerCallback();
         window.paintPending();
     }
-    EXPECT_EQ (main.learnFlashControl.getComponent(), nullptr);
-    EXPECT_TRUE (main.toastText.isEmpty());
+    EXPECT_EQ (main.learnOverlay.learnFlashControl.getComponent(), nullptr);
+    EXPECT_TRUE (main.learnOverlay.toastText.isEmpty());
     // A faint last frame left behind differs by tens of levels; a few levels is
     // the renderer's rounding where a repainted area cuts through a button's face.
     EXPECT_EQ (test::countDifferentPixels (window.picture(), window.freshPicture(), 3), 0);

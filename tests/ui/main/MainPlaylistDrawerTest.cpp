@@ -113,7 +113,7 @@ TEST_F (PlaylistDrawerFace, ClicksOutsideCloseItButNeverPlaylistPopOutOrWhileLea
     EXPECT_TRUE (m.playlistDrawer->targetOpen);
 
     // While a learn click is armed nothing closes it.
-    for (auto* armed : { &m.midiLearnClickArmed, &m.keyAssignClickArmed })
+    for (auto* armed : { &m.learnOverlay.midiLearnClickArmed, &m.learnOverlay.keyAssignClickArmed })
     {
         *armed = true;
         test::peerClick (m, { 200.0f, 300.0f });
