@@ -43,8 +43,8 @@ struct LearningFace
 
     void switchLearn (bool on)
     {
-        main.midiLearnButton.setToggleState (on, juce::dontSendNotification);
-        main.midiLearnButton.onClick();
+        main.header.midiLearnButton.setToggleState (on, juce::dontSendNotification);
+        main.header.midiLearnButton.onClick();
     }
 
     test::MainUnderTest main;

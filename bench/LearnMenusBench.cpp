@@ -46,7 +46,7 @@ void BM_LearnAuditWalkAndReport (benchmark::State& state)
     {
         main.rebuildLearnControlMap();
         LearnAudit audit ([&main] (juce::Component* c) { return main.resolveControlParamId (c); },
-                          { &main.midiLearnButton, &main.keyAssignButton });
+                          { &main.header.midiLearnButton, &main.header.keyAssignButton });
         main.collectAuditControls (&main, audit);
         benchmark::DoNotOptimize (audit.makeReport (main.midiMapper.getAllTargets(), juce::Time::getCurrentTime()));
     }

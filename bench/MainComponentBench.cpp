@@ -49,15 +49,16 @@ BENCHMARK (BM_MainResized)->Unit (benchmark::kMicrosecond);
 void BM_MainPaint (benchmark::State& state)
 {
     test::MainUnderTest main;
-    main.recButton.setToggleState (true, juce::dontSendNotification);
-    main.radioButton.setToggleState (true, juce::dontSendNotification);
+    main.header.recButton.setToggleState (true, juce::dontSendNotification);
+    main.header.radioButton.setToggleState (true, juce::dontSendNotification);
     main.core.radio.on = true;
     juce::Image image (juce::Image::ARGB, main.getWidth(), main.getHeight(), true, juce::SoftwareImageType());
     for (auto _ : state)
     {
         juce::Graphics g (image);
         main.paint (g);
-        main.paintOverChildren (g);
+        main.header.paint (g);
+        main.learnOverlay.paint (g);
     }
 }
 BENCHMARK (BM_MainPaint)->Unit (benchmark::kMicrosecond);
@@ -77,7 +78,7 @@ void BM_MainTickRadio (benchmark::State& state)
     test::MainUnderTest main { StationTable(), [] { return 0.0; } };
     main.deck1RadioDisplay = &face;
     main.core.radio.on = true;
-    main.radioButton.setToggleState (true, juce::dontSendNotification);
+    main.header.radioButton.setToggleState (true, juce::dontSendNotification);
     measureTicks (state, main);
     benchmark::DoNotOptimize (face.scope);
 }

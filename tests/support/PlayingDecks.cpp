@@ -42,8 +42,8 @@ bool deckReady (PlayerPanel& deck)
 PlayingDecks::PlayingDecks (MainComponent& mainToPlay, const juce::File& folder, double trackSeconds) : main (mainToPlay)
 {
     main.setSize (1440, 800);
-    main.twoDecksButton.setToggleState (true, juce::dontSendNotification);
-    main.twoDecksButton.onClick();
+    main.header.twoDecksButton.setToggleState (true, juce::dontSendNotification);
+    main.header.twoDecksButton.onClick();
     const auto track1 = writeTrack (folder.getChildFile ("deck1.wav"), 220.0, trackSeconds, 1);
     const auto track2 = writeTrack (folder.getChildFile ("deck2.wav"), 330.0, trackSeconds, 2);
     const auto session = folder.getChildFile ("two decks.twh");

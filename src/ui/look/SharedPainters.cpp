@@ -258,3 +258,25 @@ juce::Colour textOnPanel (juce::Colour lightChoice)
 {
     return paletteTextIsDark() ? juce::Colour (Palette::getColour (Palette::text)) : lightChoice;
 }
+
+void fillVerticalGradient (juce::Graphics& g, juce::Rectangle<int> area, juce::Colour top, juce::Colour bottom)
+{
+    const auto clip = g.getClipBounds().getIntersection (area);
+    if (clip.isEmpty())
+        return;
+    const auto colourAt = [&] (int y) {
+        return top.interpolatedWith (bottom, ((float) (y - area.getY()) + 0.5f) / (float) area.getHeight());
+    };
+    auto bandTop = clip.getY();
+    auto colour = colourAt (bandTop);
+    for (auto y = bandTop + 1; y <= clip.getBottom(); ++y)
+    {
+        const auto next = y < clip.getBottom() ? colourAt (y) : colour;
+        if (y < clip.getBottom() && next == colour)
+            continue;
+        g.setColour (colour);
+        g.fillRect (clip.getX(), bandTop, clip.getWidth(), y - bandTop);
+        bandTop = y;
+        colour = next;
+    }
+}

@@ -66,6 +66,12 @@ struct LampStyle
 };
 void paintSwitchLamp (juce::Graphics& g, float centreX, float centreY, float radius, bool lit, const LampStyle& style = {});
 
+// A vertical gradient from `top` (first row of `area`) to `bottom` (below its
+// last) as bands of solid colour, one per distinct 8-bit colour: the pixels of
+// a gradient fill at the cost of a few solid fills, only over the rows being
+// repainted.
+void fillVerticalGradient (juce::Graphics& g, juce::Rectangle<int> area, juce::Colour top, juce::Colour bottom);
+
 // Width of a header button that shows `text` at `buttonHeight`.
 int buttonWidthForText (const juce::String& text, int buttonHeight);
 

@@ -6,7 +6,6 @@
 #include "ui/effects/ReverbPanel.h"
 #include "ui/effects/DelayPanel.h"
 #include "ui/effects/SirenPanel.h"
-#include "ui/look/BinaryResources.h"
 #include "ui/look/LearnHighlight.h"
 #include "ui/main/MouseDownButtons.h"
 #include "ui/main/StartAppearance.h"
@@ -79,8 +78,15 @@ MainComponent::MainComponent (HubCore& hubCore, std::function<double()> startUpC
     refreshDeckPadNames();
     samplePadPanel->refreshPadNames();
     installLearnCallbacks();
+    // The header's pulsing dots stand over every panel, under a learn's marks;
+    // the compact player hides them.
+    learnOverlay.paintBeneath = [this] (juce::Graphics& g) {
+        if (dotsShown())
+            header.paintDots (g);
+    };
+    learnOverlay.onControlClicked = [this] (juce::Component* clicked) { handleLearnClick (clicked); };
+    addAndMakeVisible (learnOverlay);
 
-    loadLogo();
     setSize (initialWidth, initialHeight);
     setWantsKeyboardFocus (true);
     addKeyListener (this);
@@ -90,6 +96,11 @@ MainComponent::MainComponent (HubCore& hubCore, std::function<double()> startUpC
     tooltipWindow = std::make_unique<juce::TooltipWindow> (this, tooltipDelayMs);
     scheduleMidiDevices();
     makeButtonsTriggerOnMouseDown (*this);
+    // The header makes room for the recording clock while it shows.
+    header.onClockShownChanged = [this] {
+        resized();
+        repaint (0, 0, getWidth(), MainLayout::maxHeaderHeight);   // the third group's box moved
+    };
 }
 
 MainComponent::~MainComponent()
@@ -110,8 +121,7 @@ MainComponent::~MainComponent()
         juce::Desktop::getInstance().removeGlobalMouseListener (drawerDismissListener.get());
     if (playlistDismissListener != nullptr)
         juce::Desktop::getInstance().removeGlobalMouseListener (playlistDismissListener.get());
-    if (learnMouseListener != nullptr)
-        juce::Desktop::getInstance().removeGlobalMouseListener (learnMouseListener.get());
+    learnOverlay.stopListeningToClicks();
     // Nothing may poll the engine or the panels while they are being taken down.
     stopTimer();
     startUpSteps.stop();
@@ -153,12 +163,6 @@ void MainComponent::copyCrossoverSplitsToEcho()
         setEchoBandCorner (engine, split, engine.crossover.splitFrequencies[(size_t) split]);
 }
 
-void MainComponent::loadLogo()
-{
-    logoImage = juce::ImageCache::getFromMemory (BinaryResources::logoPng, BinaryResources::logoPngSize);
-    headerLogo.setImage (logoImage);
-}
-
 void MainComponent::startTimedStartUp()
 {
     // A click made while the window is still appearing must not start a deck or
@@ -188,17 +192,4 @@ void MainComponent::resizeWindowForCompactPlayer (int height)
 {
     if (auto* window = findParentComponentOfClass<juce::ResizableWindow>())
         window->setSize (CompactPlayerComponent::width, height);
-}
-
-MainComponent::ClockWatcher::ClockWatcher (juce::Label& c, MainComponent& o) : clock (c), owner (o)
-{
-    clock.addComponentListener (this);
-}
-
-MainComponent::ClockWatcher::~ClockWatcher() { clock.removeComponentListener (this); }
-
-void MainComponent::ClockWatcher::componentVisibilityChanged (juce::Component&)
-{
-    owner.resized();
-    owner.repaint (0, 0, owner.getWidth(), MainLayout::maxHeaderHeight);   // the third group's box moved
 }

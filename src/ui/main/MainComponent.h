@@ -24,7 +24,8 @@
 #include "ui/effects/ExtInputPanel.h"
 #include "ui/effects/MasterLimiterPanel.h"
 #include "ui/look/RudovEzezareLookAndFeel.h"
-#include "ui/main/HeaderLogo.h"
+#include "ui/main/HeaderBar.h"
+#include "ui/main/LearnOverlay.h"
 #include "ui/main/MainLayout.h"
 #include "ui/main/MainMenuItems.h"
 #include "ui/main/RadioDeckDisplay.h"
@@ -97,8 +98,6 @@ public:
     //==========================================================================
     // Layout and painting (MainComponentPaint.cpp, MainLayout.h).
     void paint (juce::Graphics& g) override;
-    // The REC and RADIO dots, over the buttons that would hide them.
-    void paintOverChildren (juce::Graphics& g) override;
     void resized() override;
 
     // Every 100 ms, from the end of construction until the destructor starts
@@ -410,8 +409,6 @@ private:
 
 public:
 
-    // The embedded logo; invalid when it could not be decoded (no logo is drawn).
-    juce::Image logoImage;
     // Tooltips after 600 ms; made at the end of construction.
     std::unique_ptr<juce::TooltipWindow> tooltipWindow;
 
@@ -441,7 +438,8 @@ public:
     // The playlist panel is inside the compact player.
     bool playlistInCompactPlayer = false;
 
-    juce::TextButton playlistButton { "PLAYLIST" }, masterButton { "MASTER" }, initButton { "INIT" };
+    // The header's strip, logo and controls; this component wires their clicks.
+    HeaderBar header;
 
     // The limiter took more than 0.5 % / 7 % of the gain at the last tick.
     bool limiterActive = false, limiterHot = false;
@@ -458,18 +456,6 @@ public:
     std::unique_ptr<PlaylistDrawer> playlistDrawer;
     // The draw-style colour editor while it is open.
     std::unique_ptr<DrawStylePanel> drawStylePanel;
-
-    juce::TextButton settingsButton { "SETTINGS" }, midiLearnButton { "MIDI LEARN" }, keyAssignButton { "KEY ASSIGN" },
-        micButton { "MIC" }, lineButton { "LINE" }, themeButton { "THEME" }, oneDeckButton { "1 DECK" },
-        twoDecksButton { "2 DECKS" }, vinylStopModeButton { "VINYL STOP MODE" };
-    // Cue routing: "CUE OFF" (1), "SPLIT L/R" (2), "EXT DEVICE" (3).
-    juce::ComboBox cueModeBox;
-    juce::TextButton cueDeviceButton { "CUE DEV" }, extInButton { "EXT IN" };
-    // REC starts and stops the session recording; the clock beside it shows how long it runs.
-    juce::TextButton recButton { "REC" };
-    juce::Label recordClockLabel;
-    // RADIO opens the station menu.
-    juce::TextButton radioButton { "RADIO" }, audioSetupButton { "AUDIO SETUP" }, sessionButton { "SESSION" };
 
     // Null until first shown; closing it only hides it.
     std::unique_ptr<AudioSettingsWindow> audioSettingsWindow;
@@ -490,42 +476,14 @@ public:
     PendingMappingSave pendingMappingSave { [this] { saveMidiMappings (true); } };
     std::unique_ptr<MidiMappingWindow> mappingWindow;
 
-    // The next control click picks a MIDI learn / key-assign target.
-    bool midiLearnClickArmed = false, keyAssignClickArmed = false;
-    // The control just learnt, flashed green until learnFlashUntil; null once it is deleted.
-    juce::Component::SafePointer<juce::Component> learnFlashControl;
-    // Millisecond counter (juce::Time::getMillisecondCounter) until which the
-    // learn flash / the learn toast shows; the timer repaints until then.
-    juce::uint32 learnFlashUntil = 0;
-    // The confirmation toast's words; empty means no toast.
-    juce::String toastText;
-    juce::uint32 toastUntil = 0;
-    // Now for the learn overlay, in millisecond-counter units; tests hold it still.
-    std::function<juce::uint32()> learnClock { [] { return juce::Time::getMillisecondCounter(); } };
+    // The learn's flash, toast and badges over every panel, the controls a
+    // click may learn and the listener for that click.
+    LearnOverlay learnOverlay { midiMapper };
     // A completed learn leaves its mode's button lit for a moment; the main
     // timer turns it off once learnClock passes the time kept here. Kept on the
     // component, not in a framework delayed call, so nothing outlives it.
     TimerDeadline midiLearnButtonOff, keyAssignButtonOff;
     void runDueLearnButtonOffs();
-    // The learn control map and the learn mouse listener go here.
-    // On-screen controls and the target id each stands for, rebuilt at every
-    // mode switch and learn click. Each entry holds its control weakly: a panel
-    // may delete and rebuild a control, and a dead entry is skipped, never read.
-    struct LearnEntry
-    {
-        juce::Component::SafePointer<juce::Component> control;
-        juce::String id;
-    };
-    std::map<juce::Component*, LearnEntry> learnControlMap;
-    // Sees every mouse-down of the process without taking it from the control.
-    struct LearnMouseListener final : juce::MouseListener
-    {
-        explicit LearnMouseListener (MainComponent& o) : owner (o) {}
-        void mouseDown (const juce::MouseEvent& event) override { owner.handleLearnClick (event.eventComponent); }
-        MainComponent& owner;
-    };
-    std::unique_ptr<LearnMouseListener> learnMouseListener;
-
     // Learn by click (MainComponentLearn.cpp). Message thread only.
     void midiLearnButtonToggled();
     void keyAssignButtonToggled();
@@ -539,22 +497,13 @@ public:
     bool componentHasMidiMapping (juce::Component* control) const;
     bool componentHasKeyMapping (juce::Component* control) const;
 
-    // Learn overlay and completion (MainComponentLearnOverlay.cpp). Message thread only.
+    // Learn completion (MainComponentLearnCompletion.cpp). Message thread only.
     void installLearnCallbacks();
-    void paintLearnOverlay (juce::Graphics& g);
-    void paintLearnFlash (juce::Graphics& g, juce::uint32 now);
-    void paintLearnBadges (juce::Graphics& g);
-    juce::String learnBadgeText (const juce::String& id) const;
-    void drawLearnBadge (juce::Graphics& g, juce::Rectangle<float> area, const juce::String& text, bool midi);
-    void drawToast (juce::Graphics& g, juce::uint32 now);
-    // Where the toast goes for its current text.
-    juce::Rectangle<int> toastArea() const;
     void handleMidiLearned (const juce::String& id, int number, int channel);
     void handleKeyAssigned (const juce::String& id, int keyCode);
     void showLearnCompletion (const juce::String& text);
     // The mode's button shows on, then goes off a moment later without its handler.
     void endLearnButton (bool midi);
-    static juce::String formatParamLabel (const juce::String& id);
 
     // Made with the playlist drawer; removed from the desktop when the component goes.
     struct PlaylistDismissListener final : juce::MouseListener
@@ -638,7 +587,6 @@ private:
     void buildHeaderModeButtons();
     void switchVinylStopModeOn();
     void buildHeaderCueAndRecording();
-    void addHeaderButton (juce::TextButton& button, const char* tooltip, bool toggles, bool headerFace);
     void copyCrossoverSplitsToEcho();
     void connectEqualiserPanel();
     // The reverb panel's meter source and fold box (MainComponentReverb.cpp).
@@ -658,7 +606,6 @@ private:
     void buildCrossoverPanel();
     // Split 1 moves the echo's low band corner, split 2 its high one.
     void crossoverSplitChanged (int split, float hz);
-    void loadLogo();
     void startTimedStartUp();
     // MIDI devices: every input and output opened 1.5 s after start and again
     // 2 s later (devices plugged in during start-up are found); a menu's
@@ -699,15 +646,10 @@ private:
     bool masterDrawerOpen() const;
 
     // Layout and painting (MainComponentPaint.cpp).
-    void layOutHeader (const MainLayout::Header& header);
     void layOutDockedPlaylist (const MainLayout::Result& layout);
-    juce::Rectangle<int> recDotArea() const;
-    juce::Rectangle<int> radioDotArea() const;
     bool dotsShown() const;
-    void paintHeaderDots (juce::Graphics& g);
 
     // Timer steps (MainComponentTimer.cpp).
-    void repaintLearnOverlay();
     void updateLimiterState();
     void repaintPulsingDots();
     void resizeWindowForCompactPlayer (int height);
@@ -754,21 +696,6 @@ private:
     // The recording clock while a recording runs; a recorder that failed is
     // stopped and reported here.
     void updateRecordingDisplay();
-
-    // The two parts of logoImage, scaled once for the header.
-    HeaderLogo headerLogo;
-
-    // The header makes room for the recording clock while it shows: a new layout
-    // whenever the clock appears or goes.
-    struct ClockWatcher final : juce::ComponentListener
-    {
-        ClockWatcher (juce::Label& clock, MainComponent& owner);
-        ~ClockWatcher() override;
-        void componentVisibilityChanged (juce::Component&) override;
-        juce::Label& clock;
-        MainComponent& owner;
-    };
-    ClockWatcher clockWatcher { recordClockLabel, *this };
 
     // Declared last, so no start-up step outlives anything it touches.
     TimedSteps startUpSteps;

@@ -25,7 +25,7 @@ void MainComponent::showCueDeviceMenu()
                                    [] (int) {});
         return;
     }
-    auto& anchor = cueDeviceButton.getWidth() > 0 && cueDeviceButton.getHeight() > 0 ? cueDeviceButton : settingsButton;
+    auto& anchor = header.cueDeviceButton.getWidth() > 0 && header.cueDeviceButton.getHeight() > 0 ? header.cueDeviceButton : header.settingsButton;
     buildCueDeviceMenu (names).showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&anchor),
                                               [safe = SafePointer<MainComponent> (this), names] (int itemId) {
                                                   if (safe != nullptr)
@@ -50,7 +50,7 @@ void MainComponent::openCueDevice (int itemId, const juce::StringArray& names)
     const auto name = names[itemId - 1];
     if (engine.cueOutput.openDevice (name))
     {
-        cueDeviceButton.setButtonText (cueDeviceButtonText (name));
+        header.cueDeviceButton.setButtonText (cueDeviceButtonText (name));
         return;
     }
     recordingDialogs->showBox (plainBox (juce::MessageBoxIconType::WarningIcon, "Device Error", "Could not open: " + name),

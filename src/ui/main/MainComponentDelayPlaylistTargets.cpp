@@ -12,11 +12,11 @@ PlaylistViewParts MainComponent::playlistViewTargetParts()
     return { playlistPanel,
              [this] (bool single) {
                  singleDeckView = single;
-                 (single ? oneDeckButton : twoDecksButton).setToggleState (true, juce::dontSendNotification);
+                 (single ? header.oneDeckButton : header.twoDecksButton).setToggleState (true, juce::dontSendNotification);
                  applyDeckView();
              },
              [this] { return singleDeckView; },
              [this] { return playlistDrawerOpen(); },
              [this] { togglePlaylistDrawer(); },
-             playlistButton };
+             header.playlistButton };
 }

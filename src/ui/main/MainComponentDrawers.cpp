@@ -79,7 +79,7 @@ std::unique_ptr<juce::Component> MainComponent::makeVinylDelayContent()
 // the main component deletes a call-out still open when it goes.
 void MainComponent::showVinylDelayCallout()
 {
-    const auto anchor = settingsButton.getScreenBounds();
+    const auto anchor = header.settingsButton.getScreenBounds();
     auto content = makeVinylDelayContent();
     vinylDelayContent = content.get();
     vinylDelayCallout = &juce::CallOutBox::launchAsynchronously (std::move (content), anchor, nullptr);

@@ -23,74 +23,67 @@ void setModeColour (juce::TextButton& button, std::optional<juce::uint32> colour
 void MainComponent::midiLearnButtonToggled()
 {
     midiLearnButtonOff.pending = false;   // the performer's own press wins
-    midiLearnModeOn = midiLearnButton.getToggleState();
+    midiLearnModeOn = header.midiLearnButton.getToggleState();
     learnTargetControl = nullptr;
     repaint();
     if (! midiLearnModeOn)
     {
-        midiLearnClickArmed = false;
+        learnOverlay.midiLearnClickArmed = false;
         midiMapper.cancelLearn();
-        setModeColour (midiLearnButton, {});
-        if (learnMouseListener != nullptr)
-            juce::Desktop::getInstance().removeGlobalMouseListener (learnMouseListener.get());
+        setModeColour (header.midiLearnButton, {});
+        learnOverlay.stopListeningToClicks();
         return;
     }
-    midiLearnClickArmed = true;
-    keyAssignClickArmed = false;
-    keyAssignButton.setToggleState (false, juce::dontSendNotification);
+    learnOverlay.midiLearnClickArmed = true;
+    learnOverlay.keyAssignClickArmed = false;
+    header.keyAssignButton.setToggleState (false, juce::dontSendNotification);
     keyAssignModeOn = false;
-    setModeColour (keyAssignButton, {});
+    setModeColour (header.keyAssignButton, {});
     midiMapper.learnModeActive = true;
     rebuildLearnControlMap();
-    setModeColour (midiLearnButton, midiLearnColour);
-    if (learnMouseListener == nullptr)
-        learnMouseListener = std::make_unique<LearnMouseListener> (*this);
-    juce::Desktop::getInstance().addGlobalMouseListener (learnMouseListener.get());
+    setModeColour (header.midiLearnButton, midiLearnColour);
+    learnOverlay.listenToClicks();
 }
 
 void MainComponent::keyAssignButtonToggled()
 {
     keyAssignButtonOff.pending = false;
     learnTargetControl = nullptr;
-    if (! keyAssignButton.getToggleState())
+    if (! header.keyAssignButton.getToggleState())
     {
         // A key assignment a click already armed stays armed for the next key.
-        keyAssignClickArmed = false;
+        learnOverlay.keyAssignClickArmed = false;
         keyAssignModeOn = false;
-        setModeColour (keyAssignButton, {});
+        setModeColour (header.keyAssignButton, {});
         repaint();
-        if (learnMouseListener != nullptr)
-            juce::Desktop::getInstance().removeGlobalMouseListener (learnMouseListener.get());
+        learnOverlay.stopListeningToClicks();
         return;
     }
-    midiLearnClickArmed = false;
-    keyAssignClickArmed = true;
+    learnOverlay.midiLearnClickArmed = false;
+    learnOverlay.keyAssignClickArmed = true;
     keyAssignModeOn = true;
     midiLearnModeOn = false;
     rebuildLearnControlMap();
     repaint();
-    midiLearnButton.setToggleState (false, juce::dontSendNotification);
+    header.midiLearnButton.setToggleState (false, juce::dontSendNotification);
     midiMapper.cancelLearn();
-    setModeColour (midiLearnButton, {});
-    setModeColour (keyAssignButton, keyAssignColour);
-    if (learnMouseListener == nullptr)
-        learnMouseListener = std::make_unique<LearnMouseListener> (*this);
-    juce::Desktop::getInstance().addGlobalMouseListener (learnMouseListener.get());
+    setModeColour (header.midiLearnButton, {});
+    setModeColour (header.keyAssignButton, keyAssignColour);
+    learnOverlay.listenToClicks();
 }
 
 void MainComponent::handleLearnClick (juce::Component* clicked)
 {
-    if (clicked == &midiLearnButton || clicked == &keyAssignButton || ! (midiLearnClickArmed || keyAssignClickArmed))
+    if (clicked == &header.midiLearnButton || clicked == &header.keyAssignButton || ! (learnOverlay.midiLearnClickArmed || learnOverlay.keyAssignClickArmed))
         return;
     rebuildLearnControlMap();
     const auto id = resolveControlParamId (clicked);
     if (id.isEmpty())
         return;   // a label, a background or another window: the mode waits for the next click
 
-    const auto forMidi = midiLearnClickArmed;
-    midiLearnClickArmed = keyAssignClickArmed = false;
-    if (learnMouseListener != nullptr)
-        juce::Desktop::getInstance().removeGlobalMouseListener (learnMouseListener.get());
+    const auto forMidi = learnOverlay.midiLearnClickArmed;
+    learnOverlay.midiLearnClickArmed = learnOverlay.keyAssignClickArmed = false;
+    learnOverlay.stopListeningToClicks();
     if (forMidi)
     {
         if (midiMapper.learnModeActive)
@@ -104,7 +97,7 @@ void MainComponent::handleLearnClick (juce::Component* clicked)
 
     auto* target = clicked;
     for (auto* c = clicked; c != nullptr; c = c->getParentComponent())
-        if (const auto it = learnControlMap.find (c); it != learnControlMap.end() && it->second.control != nullptr)
+        if (const auto it = learnOverlay.learnControlMap.find (c); it != learnOverlay.learnControlMap.end() && it->second.control != nullptr)
         {
             target = c;
             break;
@@ -117,7 +110,7 @@ juce::String MainComponent::resolveControlParamId (juce::Component* control) con
 {
     for (auto* c = control; c != nullptr; c = c->getParentComponent())
     {
-        if (const auto it = learnControlMap.find (c); it != learnControlMap.end() && it->second.control != nullptr)
+        if (const auto it = learnOverlay.learnControlMap.find (c); it != learnOverlay.learnControlMap.end() && it->second.control != nullptr)
             return it->second.id;
         if (const auto property = c->getProperties()[learnParam].toString(); property.isNotEmpty())
             return property;

@@ -19,10 +19,10 @@ const char* const limiterSuffixes[] = { "ceiling", "attack", "release", "on", "s
 // before the master drawer first opens) are skipped.
 void MainComponent::rebuildLearnControlMap()
 {
-    learnControlMap.clear();
+    learnOverlay.learnControlMap.clear();
     const auto enter = [this] (juce::Component* control, const juce::String& id) {
         if (control != nullptr)
-            learnControlMap[control] = { control, id };
+            learnOverlay.learnControlMap[control] = { control, id };
     };
     addDeckPanelControls (deck1Panel.get(), "d1_");
     addDeckPanelControls (deck2Panel.get(), "d2_");
@@ -52,7 +52,7 @@ void MainComponent::addDeckPanelControls (PlayerPanel* deck, const juce::String&
         return;
     for (const auto* suffix : deckSuffixes)
         if (auto* control = deck->findControlForParam (suffix))
-            learnControlMap[control] = { control, prefix + suffix };
+            learnOverlay.learnControlMap[control] = { control, prefix + suffix };
 }
 
 void MainComponent::addEqualiserControls()
@@ -61,7 +61,7 @@ void MainComponent::addEqualiserControls()
         return;
     const auto enter = [this] (const juce::String& suffix, const juce::String& id) {
         if (auto* control = eqPanel->findControlForParam (suffix))
-            learnControlMap[control] = { control, id };
+            learnOverlay.learnControlMap[control] = { control, id };
     };
     enter ("enable", "eq_on");
     for (int n = 0; n < 8; ++n)
@@ -75,7 +75,7 @@ void MainComponent::addCrossoverAndSirenControls()
 {
     const auto enter = [this] (juce::Component* control, const juce::String& id) {
         if (control != nullptr)
-            learnControlMap[control] = { control, id };
+            learnOverlay.learnControlMap[control] = { control, id };
     };
     if (crossoverPanel != nullptr)
         for (int n = 0; n < CrossoverPanel::numBands; ++n)

@@ -123,12 +123,12 @@ void MainComponent::scheduleMidiDevices()
 void MainComponent::reopenMidiDevicesLater (bool inputsToo)
 {
     midiReopenInputsToo = inputsToo || (midiReopen.pending && midiReopenInputsToo);
-    midiReopen.arm (learnClock(), menuReopenDelayMs);
+    midiReopen.arm (learnOverlay.learnClock(), menuReopenDelayMs);
 }
 
 void MainComponent::runDueMidiReopen()
 {
-    if (! midiReopen.takeIfDue (learnClock()))
+    if (! midiReopen.takeIfDue (learnOverlay.learnClock()))
         return;
     if (midiReopenInputsToo)
         midiMapper.openMidiInputs();

@@ -124,7 +124,7 @@ void MainComponent::showMidiLearnMenu()
         midiMapper.openMidiInputs();
     std::vector<juce::String> itemIds;
     auto menu = buildMidiLearnMenu (itemIds);
-    menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&midiLearnButton),
+    menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&header.midiLearnButton),
                         [safe = juce::Component::SafePointer<MainComponent> (this), itemIds] (int result) {
                             if (auto* self = safe.getComponent())
                                 self->handleMidiLearnMenuResult (result, itemIds);
@@ -135,7 +135,7 @@ void MainComponent::showKeyAssignMenu()
 {
     std::vector<juce::String> itemIds;
     auto menu = buildKeyAssignMenu (itemIds);
-    menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&keyAssignButton),
+    menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&header.keyAssignButton),
                         [safe = juce::Component::SafePointer<MainComponent> (this), itemIds] (int result) {
                             if (auto* self = safe.getComponent())
                                 self->handleKeyAssignMenuResult (result, itemIds);
@@ -192,7 +192,7 @@ void MainComponent::handleMidiRowMenuResult (const juce::String& id, int choice)
     if (choice == MappingRowMenuItem::clear)
         return saveMidiMappings (false);
     midiMapper.startLearn (id);
-    midiLearnButton.setToggleState (true, juce::dontSendNotification);
+    header.midiLearnButton.setToggleState (true, juce::dontSendNotification);
 }
 
 void MainComponent::handleKeyRowMenuResult (const juce::String& id, int choice)
@@ -203,7 +203,7 @@ void MainComponent::handleKeyRowMenuResult (const juce::String& id, int choice)
     if (choice == MappingRowMenuItem::clear)
         return saveMidiMappings (false);
     midiMapper.startKeyAssign (id);
-    keyAssignButton.setToggleState (true, juce::dontSendNotification);
+    header.keyAssignButton.setToggleState (true, juce::dontSendNotification);
     // The next key press must reach this component's key handler.
     grabKeyboardFocus();
 }

@@ -30,7 +30,7 @@ void MainComponent::buildPlaylistDrawer()
     playlistDrawer->hideHeader();
     playlistDrawer->onClosed = [this] { dockPlaylist(); };
     playlistDrawer->onOpenChanged = [this] (bool open) {
-        playlistButton.setToggleState (open, juce::dontSendNotification);
+        header.playlistButton.setToggleState (open, juce::dontSendNotification);
     };
     playlistDrawer->setVisible (true);
     addAndMakeVisible (*playlistDrawer);
@@ -65,7 +65,7 @@ void MainComponent::dockPlaylist()
     playlistPanel->setDrawerMode (false);
     playlistPanel->expanded = playlistExpanded;
     playlistInDrawer = false;
-    playlistButton.setToggleState (false, juce::dontSendNotification);
+    header.playlistButton.setToggleState (false, juce::dontSendNotification);
     resized();
     repaint();
 }
@@ -93,13 +93,13 @@ void MainComponent::placePlaylistInColumn()
 
 void MainComponent::handlePlaylistDismissClick (const juce::MouseEvent& event)
 {
-    if (midiLearnClickArmed || keyAssignClickArmed || ! playlistDrawerOpen())
+    if (learnOverlay.midiLearnClickArmed || learnOverlay.keyAssignClickArmed || ! playlistDrawerOpen())
         return;
     if (playlistDrawer->getScreenBounds().contains (event.getScreenPosition()))
         return;
     // PLAYLIST and "^" open and close the drawer themselves.
     for (auto* c = event.eventComponent; c != nullptr; c = c->getParentComponent())
-        if (c == &playlistButton || c == &popOutButton)
+        if (c == &header.playlistButton || c == &popOutButton)
             return;
     playlistDrawer->close();
 }

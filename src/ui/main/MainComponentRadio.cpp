@@ -15,14 +15,14 @@ static_assert (RadioDeckDisplay::scopeSize == AudioEngine::radioScopeSize);
 void MainComponent::buildRadioButton()
 {
     // The button only opens the menu; its lit state follows radio mode.
-    radioButton.setClickingTogglesState (false);
-    radioButton.onClick = [this] { showRadioMenu(); };
+    header.radioButton.setClickingTogglesState (false);
+    header.radioButton.onClick = [this] { showRadioMenu(); };
     core.radio.setListener (this);
 }
 
 void MainComponent::showRadioMenu()
 {
-    buildRadioMenu().showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&radioButton),
+    buildRadioMenu().showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&header.radioButton),
                                     [safe = juce::Component::SafePointer<MainComponent> (this)] (int result) {
                                         if (safe != nullptr)
                                             safe->handleRadioMenuResult (result);
@@ -52,10 +52,10 @@ void MainComponent::radioStationStarting() { stopRecordingForRadio(); }
 
 void MainComponent::radioStationStarted (const Station& station)
 {
-    radioButton.setToggleState (true, juce::dontSendNotification);
-    radioButton.setButtonText ("RADIO ON");
-    radioButton.setColour (juce::TextButton::buttonOnColourId, juce::Colour (Palette::getColour (Palette::green)));
-    radioButton.setColour (juce::TextButton::textColourOnId, juce::Colour (radioOnTextColour));
+    header.radioButton.setToggleState (true, juce::dontSendNotification);
+    header.radioButton.setButtonText ("RADIO ON");
+    header.radioButton.setColour (juce::TextButton::buttonOnColourId, juce::Colour (Palette::getColour (Palette::green)));
+    header.radioButton.setColour (juce::TextButton::textColourOnId, juce::Colour (radioOnTextColour));
 
     if (deck1RadioDisplay != nullptr)
     {
@@ -67,8 +67,8 @@ void MainComponent::radioStationStarted (const Station& station)
 
 void MainComponent::radioStopped()
 {
-    radioButton.setToggleState (false, juce::dontSendNotification);
-    radioButton.setButtonText ("RADIO");
+    header.radioButton.setToggleState (false, juce::dontSendNotification);
+    header.radioButton.setButtonText ("RADIO");
 
     if (deck1RadioDisplay != nullptr)
         deck1RadioDisplay->setRadioMode (false, {}, {}, {});

@@ -48,13 +48,13 @@ RecordingDialogs::Box replaceQuestion (const juce::Array<juce::File>& files)
 void MainComponent::buildRecordingControl()
 {
     recordingDialogs = RecordingDialogs::makeWindowed (*this);
-    recButton.setTooltip ("Record master output to WAV file (click for options)");
-    recButton.onClick = [this] { toggleRecording(); };
+    header.recButton.setTooltip ("Record master output to WAV file (click for options)");
+    header.recButton.onClick = [this] { toggleRecording(); };
 }
 
 void MainComponent::toggleRecording()
 {
-    if (! recButton.getToggleState())
+    if (! header.recButton.getToggleState())
     {
         stopRecordingAndReport();
         return;
@@ -83,7 +83,7 @@ void MainComponent::toggleRecording()
 void MainComponent::showRecordingFormatDialog (const juce::File& chosen)
 {
     // REC may have been switched off while the chooser was open: nothing to start.
-    if (! recButton.getToggleState())
+    if (! header.recButton.getToggleState())
         return;
     if (chosen == juce::File())
     {
@@ -108,7 +108,7 @@ void MainComponent::showRecordingFormatDialog (const juce::File& chosen)
 
 void MainComponent::formatDialogResult (int result, const juce::File& file, const juce::File& chosen)
 {
-    if (! recButton.getToggleState())
+    if (! header.recButton.getToggleState())
         return;
     if (result != 1 && result != 2)
     {
@@ -131,7 +131,7 @@ void MainComponent::confirmReplaceThenStart (const juce::File& file, const juce:
         return;
     }
     recordingDialogs->showBox (replaceQuestion (existing), [safe = SafePointer<MainComponent> (this), file, split, stems, existing] (int result) {
-        if (safe == nullptr || ! safe->recButton.getToggleState())
+        if (safe == nullptr || ! safe->header.recButton.getToggleState())
             return;
         if (result != 1)
         {
@@ -164,13 +164,13 @@ void MainComponent::startRecording (const juce::File& file, bool split, bool ste
         return;
     }
 
-    recordClockLabel.setText ("00:00", juce::dontSendNotification);
+    header.recordClockLabel.setText ("00:00", juce::dontSendNotification);
     if (stems)
-        recordClockLabel.setColour (juce::Label::textColourId, stemClockColour);
-    recordClockLabel.setVisible (true);
+        header.recordClockLabel.setColour (juce::Label::textColourId, stemClockColour);
+    header.recordClockLabel.setVisible (true);
 }
 
 void MainComponent::switchRecOff()
 {
-    recButton.setToggleState (false, juce::dontSendNotification);
+    header.recButton.setToggleState (false, juce::dontSendNotification);
 }

@@ -28,7 +28,7 @@ void MainComponent::updateRecordingDisplay()
     if (! seconds.has_value())
         return;
     const auto s = (int) *seconds;
-    recordClockLabel.setText (juce::String::formatted ("%02d:%02d", s / 60, s % 60), juce::dontSendNotification);
+    header.recordClockLabel.setText (juce::String::formatted ("%02d:%02d", s / 60, s % 60), juce::dontSendNotification);
 }
 
 // A recorder that could not write ends the recording within one tick, rather
@@ -88,6 +88,6 @@ void MainComponent::reportRecordingFailure (const RecorderStatus& status, const 
 
 void MainComponent::hideRecordingClock()
 {
-    recordClockLabel.setVisible (false);
-    recordClockLabel.setColour (juce::Label::textColourId, stoppedClockColour);
+    header.recordClockLabel.setVisible (false);
+    header.recordClockLabel.setColour (juce::Label::textColourId, stoppedClockColour);
 }

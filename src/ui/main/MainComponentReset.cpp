@@ -60,14 +60,14 @@ void MainComponent::resetHeaderModes()
     if (! singleDeckView)
     {
         singleDeckView = true;
-        oneDeckButton.setToggleState (true, juce::dontSendNotification);
-        twoDecksButton.setToggleState (false, juce::dontSendNotification);
+        header.oneDeckButton.setToggleState (true, juce::dontSendNotification);
+        header.twoDecksButton.setToggleState (false, juce::dontSendNotification);
         applyDeckView();
     }
     if (core.gestures.vinylStopMode)
     {
         core.gestures.vinylStopMode = false;
-        vinylStopModeButton.setToggleState (false, juce::dontSendNotification);
+        header.vinylStopModeButton.setToggleState (false, juce::dontSendNotification);
         engine.vinylStopMode = false;
     }
     setVinylStopSpeed (1);
@@ -79,16 +79,16 @@ void MainComponent::resetHeaderModes()
     core.radio.stationIndex = 0;
     // The next playlist drop onto deck 1 loads at once again, as on a first launch.
     core.loads.deck1LoadedOnce = false;
-    if (extInButton.getToggleState())
+    if (header.extInButton.getToggleState())
     {
-        extInButton.setToggleState (false, juce::dontSendNotification);
+        header.extInButton.setToggleState (false, juce::dontSendNotification);
         engine.micEnabled = false;
         engine.lineEnabled = false;
         engine.line2Enabled = false;
         engine.inputCaptureActive = false;
         engine.inputCapture.stop();
     }
-    if (recButton.getToggleState())
+    if (header.recButton.getToggleState())
         switchRecOff();
 }
 

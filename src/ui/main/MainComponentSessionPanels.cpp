@@ -137,6 +137,6 @@ void MainComponent::readVinylSettings (const juce::XmlElement& section)
     engine.stopDelayOn = core.gestures.vinylStopDelayOn;
     engine.rewindDelayOn = core.gestures.vinylRewindDelayOn;
     core.gestures.vinylStopMode = readSessionFlag (section, "stopMode", false);
-    vinylStopModeButton.setToggleState (core.gestures.vinylStopMode, juce::dontSendNotification);
+    header.vinylStopModeButton.setToggleState (core.gestures.vinylStopMode, juce::dontSendNotification);
     engine.vinylStopMode = core.gestures.vinylStopMode;
 }

@@ -24,8 +24,8 @@ bool existsAsSession (const juce::String& path)
 void MainComponent::wireSessionButtons()
 {
     core.sessions.setFace (this);
-    sessionButton.onClick = [this] { showSessionMenu(); };
-    initButton.onClick = [this] { confirmResetToDefaults(); };
+    header.sessionButton.onClick = [this] { showSessionMenu(); };
+    header.initButton.onClick = [this] { confirmResetToDefaults(); };
 }
 
 juce::PopupMenu MainComponent::buildSessionMenu (const juce::StringArray& recent, bool lastSessionExists)
@@ -54,7 +54,7 @@ void MainComponent::showSessionMenu()
 {
     const auto recent = getRecentSessions();
     buildSessionMenu (recent, core.sessions.hasLastSession())
-        .showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&sessionButton),
+        .showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&header.sessionButton),
                         [safe = SafePointer<MainComponent> (this), recent] (int result) {
                             if (safe != nullptr)
                                 safe->handleSessionMenuResult (result, recent);
@@ -148,7 +148,7 @@ void MainComponent::refreshPanelsFromEngine()
     reverbPanel->syncFromEngine();
     const auto mode = engine.cueMode.load();
     // Any number a file brings beyond the known modes shows as the external device, as it always has.
-    cueModeBox.setSelectedId (mode == CueMode::off     ? CueModeBoxItem::off
+    header.cueModeBox.setSelectedId (mode == CueMode::off     ? CueModeBoxItem::off
                               : mode == CueMode::split ? CueModeBoxItem::split
                                                        : CueModeBoxItem::externalDevice,
                               juce::dontSendNotification);

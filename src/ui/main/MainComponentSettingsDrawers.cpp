@@ -18,9 +18,9 @@ void MainComponent::showLineSettings() { showInputDrawer (2, "LINE SETTINGS", 82
 
 void MainComponent::showInputButtons (bool open, int type)
 {
-    extInButton.setToggleState (open, juce::dontSendNotification);
-    micButton.setToggleState (open && type == 1, juce::dontSendNotification);
-    lineButton.setToggleState (open && type == 2, juce::dontSendNotification);
+    header.extInButton.setToggleState (open, juce::dontSendNotification);
+    header.micButton.setToggleState (open && type == 1, juce::dontSendNotification);
+    header.lineButton.setToggleState (open && type == 2, juce::dontSendNotification);
 }
 
 void MainComponent::showInputDrawer (int type, const juce::String& title, int contentHeight)
@@ -38,7 +38,7 @@ void MainComponent::showInputDrawer (int type, const juce::String& title, int co
     if (inputDrawer->targetOpen && type == inputDrawerType)
     {
         inputDrawer->close();
-        extInButton.setToggleState (false, juce::dontSendNotification);   // MIC or LINE goes off after the slide
+        header.extInButton.setToggleState (false, juce::dontSendNotification);   // MIC or LINE goes off after the slide
         return;
     }
     inputDrawerType = type;
@@ -93,7 +93,7 @@ void MainComponent::buildMasterDrawer()
     masterDrawer->showAutoHideButton = false;
     masterDrawer->autoHideButton.setVisible (false);
     masterDrawer->hideHeader();
-    masterDrawer->onClosed = [this] { masterButton.setToggleState (false, juce::dontSendNotification); };
+    masterDrawer->onClosed = [this] { header.masterButton.setToggleState (false, juce::dontSendNotification); };
     masterDrawer->setVisible (true);
     addAndMakeVisible (*masterDrawer);
     masterDrawer->updateBounds();
@@ -121,7 +121,7 @@ bool MainComponent::consumeDrawerDismissClick()
 void MainComponent::handleDrawerDismissClick (const juce::MouseEvent& event)
 {
     const auto position = event.getScreenPosition();
-    if (midiLearnClickArmed || keyAssignClickArmed)
+    if (learnOverlay.midiLearnClickArmed || learnOverlay.keyAssignClickArmed)
         return;
     const auto now = drawerClock();
     dismissDrawerIfOutside (inputDrawer.get(), position, now);

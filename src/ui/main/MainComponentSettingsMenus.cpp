@@ -40,7 +40,7 @@ void MainComponent::addAudioItems (juce::PopupMenu& menu, int offset) const
     const char* cueNames[] = { "CUE OFF", "SPLIT L/R", "EXT DEVICE" };
     for (int i = 0; i < 3; ++i)
         cue.addItem (offset + AudioMenuItem::firstCueMode + i, cueNames[i], true,
-                     cueModeBox.getSelectedId() == CueModeBoxItem::off + i);
+                     header.cueModeBox.getSelectedId() == CueModeBoxItem::off + i);
     menu.addSubMenu ("Cue Mode", cue);
     menu.addItem (offset + AudioMenuItem::cueDevice, "Cue Device...");
     menu.addSeparator();
@@ -156,8 +156,8 @@ void MainComponent::showMenuUnder (juce::Button& button, juce::PopupMenu menu, v
                         });
 }
 
-void MainComponent::showSettingsMenu() { showMenuUnder (settingsButton, buildSettingsMenu(), &MainComponent::handleSettingsMenuResult); }
+void MainComponent::showSettingsMenu() { showMenuUnder (header.settingsButton, buildSettingsMenu(), &MainComponent::handleSettingsMenuResult); }
 
-void MainComponent::showThemeMenu() { showMenuUnder (themeButton, buildThemeMenu(), &MainComponent::handleThemeMenuResult); }
+void MainComponent::showThemeMenu() { showMenuUnder (header.themeButton, buildThemeMenu(), &MainComponent::handleThemeMenuResult); }
 
-void MainComponent::showAudioMenu() { showMenuUnder (audioSetupButton, buildAudioMenu(), &MainComponent::handleAudioMenuResult); }
+void MainComponent::showAudioMenu() { showMenuUnder (header.audioSetupButton, buildAudioMenu(), &MainComponent::handleAudioMenuResult); }

@@ -15,7 +15,7 @@ bool MainComponent::handleAudioItem (int id)
     namespace Item = AudioMenuItem;
     if (id >= Item::firstCueMode && id <= Item::firstCueMode + 2)
     {
-        cueModeBox.setSelectedId (CueModeBoxItem::off + id - Item::firstCueMode, juce::sendNotificationSync);
+        header.cueModeBox.setSelectedId (CueModeBoxItem::off + id - Item::firstCueMode, juce::sendNotificationSync);
         return true;
     }
     if (id >= Item::firstStopSpeed && id <= Item::firstStopSpeed + 2)
@@ -29,7 +29,7 @@ bool MainComponent::handleAudioItem (int id)
         case Item::cueDevice: showCueDeviceMenu(); return true;
         case Item::vinylStopMode:
             core.gestures.vinylStopMode = ! core.gestures.vinylStopMode;
-            vinylStopModeButton.setToggleState (core.gestures.vinylStopMode, juce::dontSendNotification);
+            header.vinylStopModeButton.setToggleState (core.gestures.vinylStopMode, juce::dontSendNotification);
             engine.vinylStopMode = core.gestures.vinylStopMode;
             return true;
         case Item::stopDelay: core.gestures.vinylStopDelayOn = ! core.gestures.vinylStopDelayOn; engine.stopDelayOn = core.gestures.vinylStopDelayOn; return true;

@@ -46,25 +46,13 @@ void MainComponent::timerCallback()
     engine.processPendingDeckActions();
     runDueLearnButtonOffs();
     runDueMidiReopen();
-    repaintLearnOverlay();
+    learnOverlay.repaintAnimated();
     updateLimiterState();
     updateRecordingDisplay();
     updateRadioDisplay();
     if (midiLearnModeOn || keyAssignModeOn)
         repaintGlowingControls (*this);
     repaintPulsingDots();
-}
-
-// The flash and the toast animate until they have run out; each is repainted
-// alone, once more after its time so that its last frame is cleared (their
-// painters forget them then).
-void MainComponent::repaintLearnOverlay()
-{
-    constexpr int strokeMargin = 2;   // their outlines stand a little outside their areas
-    if (auto* control = learnFlashControl.getComponent())
-        repaint (getLocalArea (control, control->getLocalBounds()).expanded (strokeMargin));
-    if (toastText.isNotEmpty())
-        repaint (toastArea().expanded (strokeMargin));
 }
 
 void MainComponent::updateLimiterState()
@@ -83,8 +71,8 @@ void MainComponent::repaintPulsingDots()
 {
     if (! dotsShown())
         return;
-    if (recButton.isVisible() && recButton.getToggleState())
-        repaint (recDotArea());
-    if (radioButton.isVisible() && radioButton.getToggleState())
-        repaint (radioDotArea());
+    if (header.recDotPulses())
+        repaint (header.recDotArea());
+    if (header.radioDotPulses())
+        repaint (header.radioDotArea());
 }

@@ -135,7 +135,7 @@ void MainComponent::runMidiLearnAudit()
 {
     rebuildLearnControlMap();
     LearnAudit audit ([this] (juce::Component* control) { return resolveControlParamId (control); },
-                      { &midiLearnButton, &keyAssignButton });
+                      { &header.midiLearnButton, &header.keyAssignButton });
     collectAuditControls (this, audit);
     const auto report = audit.makeReport (midiMapper.getAllTargets(), auditClock());
     const auto file = learnAuditReportFile();

@@ -29,8 +29,8 @@ void expectIdle (test::RadioControl& r)
     EXPECT_FALSE (r.main.engine.radioMode.load());
     EXPECT_FALSE (r.main.engine.radio.isRunning());
     EXPECT_EQ (r.main.core.radio.stationIndex, 0);
-    EXPECT_FALSE (r.main.radioButton.getToggleState());
-    EXPECT_EQ (r.main.radioButton.getButtonText(), "RADIO");
+    EXPECT_FALSE (r.main.header.radioButton.getToggleState());
+    EXPECT_EQ (r.main.header.radioButton.getButtonText(), "RADIO");
 }
 
 double millisecondsSince (double started) { return juce::Time::getMillisecondCounterHiRes() - started; }
@@ -71,10 +71,10 @@ TEST (MainComponentRadio, MenuResultsStartAStationStopTheRadioOrDoNothing)
     EXPECT_TRUE (r.main.engine.radio.isRunning());
     EXPECT_EQ (r.main.core.radio.stationIndex, 2);
     EXPECT_EQ (r.main.engine.radio.getStationName(), "Test Two");
-    EXPECT_TRUE (r.main.radioButton.getToggleState());
-    EXPECT_EQ (r.main.radioButton.getButtonText(), "RADIO ON");
-    EXPECT_EQ (r.main.radioButton.findColour (juce::TextButton::buttonOnColourId).getARGB(), Palette::getColour (Palette::green));
-    EXPECT_EQ (r.main.radioButton.findColour (juce::TextButton::textColourOnId).getARGB(), 0xff44ff44u);
+    EXPECT_TRUE (r.main.header.radioButton.getToggleState());
+    EXPECT_EQ (r.main.header.radioButton.getButtonText(), "RADIO ON");
+    EXPECT_EQ (r.main.header.radioButton.findColour (juce::TextButton::buttonOnColourId).getARGB(), Palette::getColour (Palette::green));
+    EXPECT_EQ (r.main.header.radioButton.findColour (juce::TextButton::textColourOnId).getARGB(), 0xff44ff44u);
     const auto row = test::testStation (2);
     EXPECT_TRUE (r.deck.radioOn);
     EXPECT_EQ (r.deck.name, row.name);
@@ -107,16 +107,16 @@ TEST (MainComponentRadio, RadioButtonOpensTheMenuUnderIt)
     }, 3000));
     auto& modals = *juce::ModalComponentManager::getInstance();
 
-    r.main.radioButton.triggerClick();
+    r.main.header.radioButton.triggerClick();
     ASSERT_TRUE (test::runMessageLoopUntil ([&] { return modals.getNumModalComponents() > 0; }, 3000));
-    EXPECT_FALSE (r.main.radioButton.getToggleState());
+    EXPECT_FALSE (r.main.header.radioButton.getToggleState());
     auto* popup = modals.getModalComponent (0);
     ASSERT_NE (popup, nullptr);
     popup->keyPressed (juce::KeyPress (juce::KeyPress::downKey));
     popup->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
     ASSERT_TRUE (test::runMessageLoopUntil ([&] { return r.main.core.radio.on; }, 3000));
     EXPECT_EQ (r.main.core.radio.stationIndex, 0);
-    EXPECT_TRUE (r.main.radioButton.getToggleState());
+    EXPECT_TRUE (r.main.header.radioButton.getToggleState());
     r.main.removeFromDesktop();
 }
 
@@ -147,17 +147,17 @@ TEST (MainComponentRadio, StartingAStationStopsEveryRecording)
     auto& engine = r.main.engine;
     ASSERT_TRUE (engine.recorder.start (folder.getChildFile ("master.wav"), 48000.0, 0));
     ASSERT_TRUE (engine.startStems (folder.getChildFile ("stems.wav"), 48000.0));
-    r.main.recButton.setToggleState (true, juce::dontSendNotification);
-    r.main.recordClockLabel.setColour (juce::Label::textColourId, juce::Colour (0xffff9800));
-    r.main.recordClockLabel.setVisible (true);
+    r.main.header.recButton.setToggleState (true, juce::dontSendNotification);
+    r.main.header.recordClockLabel.setColour (juce::Label::textColourId, juce::Colour (0xffff9800));
+    r.main.header.recordClockLabel.setVisible (true);
 
     r.main.startRadioStation (0);
     EXPECT_FALSE (engine.recorder.isRecording());
     for (const auto& stem : engine.stemRecorders)
         EXPECT_FALSE (stem.isRecording());
-    EXPECT_FALSE (r.main.recButton.getToggleState());
-    EXPECT_FALSE (r.main.recordClockLabel.isVisible());
-    EXPECT_EQ (r.main.recordClockLabel.findColour (juce::Label::textColourId).getARGB(), 0xffcc2020u);
+    EXPECT_FALSE (r.main.header.recButton.getToggleState());
+    EXPECT_FALSE (r.main.header.recordClockLabel.isVisible());
+    EXPECT_EQ (r.main.header.recordClockLabel.findColour (juce::Label::textColourId).getARGB(), 0xffcc2020u);
     EXPECT_TRUE (folder.getChildFile ("master.wav").existsAsFile());
     EXPECT_TRUE (folder.getChildFile ("stems_Mic.wav").existsAsFile());
     EXPECT_TRUE (r.main.core.radio.on);

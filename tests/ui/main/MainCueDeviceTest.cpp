@@ -47,7 +47,7 @@ protected:
     void expectNothingOpenedAndNoBox()
     {
         EXPECT_FALSE (main->engine.cueOutput.isRunning());
-        EXPECT_EQ (main->cueDeviceButton.getButtonText(), "CUE DEV");
+        EXPECT_EQ (main->header.cueDeviceButton.getButtonText(), "CUE DEV");
         EXPECT_TRUE (dialogs->boxes.empty());
     }
 
@@ -120,7 +120,7 @@ TEST_F (CueDeviceMenu, ChosenDeviceRunsAndNamesCueDevShortened)
         auto* device = main->engine.cueOutput.getDeviceManager().getCurrentAudioDevice();
         ASSERT_NE (device, nullptr);
         EXPECT_EQ (device->getName(), names[c.id - 1]);
-        EXPECT_EQ (main->cueDeviceButton.getButtonText(), c.text);
+        EXPECT_EQ (main->header.cueDeviceButton.getButtonText(), c.text);
     }
     EXPECT_TRUE (dialogs->boxes.empty());
 }
@@ -136,7 +136,7 @@ TEST_F (CueDeviceMenu, RefusingDeviceSaysCouldNotOpenAndLeavesNoCueOutput)
 
     main->openCueDevice (3, names);
     EXPECT_FALSE (main->engine.cueOutput.isRunning());
-    EXPECT_EQ (main->cueDeviceButton.getButtonText(), "headphones");
+    EXPECT_EQ (main->header.cueDeviceButton.getButtonText(), "headphones");
     expectOneBoxAndClose (juce::MessageBoxIconType::WarningIcon, "Device Error", "Could not open: busy");
     EXPECT_FALSE (main->engine.cueOutput.isRunning());
 }
@@ -149,7 +149,7 @@ TEST_F (CueDeviceMenu, DeviceGoneSinceTheMenuOpenedIsReportedNotSwapped)
     const juce::StringArray shown { "headphones", "unplugged" };
     main->openCueDevice (2, shown);
     EXPECT_FALSE (main->engine.cueOutput.isRunning());
-    EXPECT_EQ (main->cueDeviceButton.getButtonText(), "CUE DEV");
+    EXPECT_EQ (main->header.cueDeviceButton.getButtonText(), "CUE DEV");
     ASSERT_EQ (dialogs->boxes.size(), 1u);
     EXPECT_EQ (dialogs->boxes[0].message, "Could not open: unplugged");
 }
@@ -161,7 +161,7 @@ TEST_F (CueDeviceMenu, EmptyDeviceNameOpensNothing)
     ASSERT_EQ (names, juce::StringArray ({ "" }));
     main->openCueDevice (1, names);
     EXPECT_FALSE (main->engine.cueOutput.isRunning());
-    EXPECT_EQ (main->cueDeviceButton.getButtonText(), "CUE DEV");
+    EXPECT_EQ (main->header.cueDeviceButton.getButtonText(), "CUE DEV");
     ASSERT_EQ (dialogs->boxes.size(), 1u);
     EXPECT_EQ (dialogs->boxes[0].message, "Could not open: ");
 }

@@ -26,7 +26,7 @@ TEST_F (CueDeviceWindows, NoDevicesOpensTheInformationBoxAndNoMenu)
     test::useFakeDevices (main.engine.cueOutput, {});
     ASSERT_TRUE (showInFront (main));
 
-    main.cueDeviceButton.triggerClick();
+    main.header.cueDeviceButton.triggerClick();
     ASSERT_TRUE (test::waitForModal());
     auto* box = dynamic_cast<juce::AlertWindow*> (modals().getModalComponent (0));
     ASSERT_NE (box, nullptr);
@@ -46,16 +46,16 @@ TEST_F (CueDeviceWindows, ExtDeviceOpensTheMenuOnlyWithoutARunningCueDevice)
     test::useFakeDevices (main.engine.cueOutput, { { "headphones", 48000.0, 512, 0, 2 }, { "monitors", 48000.0, 512, 0, 2 } });
     ASSERT_TRUE (showInFront (main));
 
-    main.cueModeBox.setSelectedId (3, juce::sendNotificationSync);
+    main.header.cueModeBox.setSelectedId (3, juce::sendNotificationSync);
     ASSERT_TRUE (test::waitForModal());
     EXPECT_EQ (dynamic_cast<juce::AlertWindow*> (modals().getModalComponent (0)), nullptr);
     test::pickInOpenMenu (2);   // the second device
     ASSERT_TRUE (test::runMessageLoopUntil ([&] { return main.engine.cueOutput.isRunning(); }, 3000));
-    EXPECT_EQ (main.cueDeviceButton.getButtonText(), "monitors");
+    EXPECT_EQ (main.header.cueDeviceButton.getButtonText(), "monitors");
     EXPECT_EQ (main.engine.cueMode.load(), 2);
 
-    main.cueModeBox.setSelectedId (1, juce::sendNotificationSync);
-    main.cueModeBox.setSelectedId (3, juce::sendNotificationSync);
+    main.header.cueModeBox.setSelectedId (1, juce::sendNotificationSync);
+    main.header.cueModeBox.setSelectedId (3, juce::sendNotificationSync);
     test::runMessageLoopFor (200);
     EXPECT_EQ (modals().getNumModalComponents(), 0);
     EXPECT_FALSE (juce::PopupMenu::dismissAllActiveMenus());
@@ -82,5 +82,5 @@ TEST (CueDeviceMenuJack, ListsAndOpensTheServersOutputs)
     EXPECT_EQ (device->getTypeName(), "JACK");
     EXPECT_EQ (device->getName(), "system");
     EXPECT_TRUE (device->isPlaying());
-    EXPECT_EQ (main.cueDeviceButton.getButtonText(), "system");
+    EXPECT_EQ (main.header.cueDeviceButton.getButtonText(), "system");
 }

@@ -20,7 +20,7 @@ TEST_F (MainDeckTransport, PlayOnDeck2LeavesTheRadioAndPlaysDeck2)
     EXPECT_FALSE (main->core.radio.on);
     EXPECT_FALSE (engine().radioMode.load());
     EXPECT_FALSE (deck (0).isInRadioMode());
-    EXPECT_FALSE (main->radioButton.getToggleState());
+    EXPECT_FALSE (main->header.radioButton.getToggleState());
     render (4);
     EXPECT_TRUE (player (1).isPlaying());
 }

@@ -47,7 +47,7 @@ protected:
     std::string lit() const
     {
         std::string s;
-        for (auto* b : { &main->micButton, &main->lineButton, &main->extInButton, &main->masterButton })
+        for (auto* b : { &main->header.micButton, &main->header.lineButton, &main->header.extInButton, &main->header.masterButton })
             s += b->getToggleState() ? '1' : '0';
         return s;   // MIC LINE EXT-IN MASTER
     }
@@ -90,7 +90,7 @@ TEST_F (Drawers, InputAndMasterDrawersFollowTheHeaderClicks)
     ASSERT_TRUE (showAndAcceptClicks());
     auto& m = *main;
 
-    click (m.micButton);
+    click (m.header.micButton);
     ASSERT_NE (m.inputDrawer, nullptr);
     EXPECT_TRUE (m.inputDrawer->targetOpen);
     EXPECT_EQ (m.inputDrawerType, 1);
@@ -99,24 +99,24 @@ TEST_F (Drawers, InputAndMasterDrawersFollowTheHeaderClicks)
 
     // MIC again closes it: MIC and EXT IN go off at once.
     settle (*m.inputDrawer);
-    click (m.micButton);
+    click (m.header.micButton);
     EXPECT_FALSE (m.inputDrawer->targetOpen);
     EXPECT_EQ (lit(), "0000");
     ASSERT_TRUE (slidOut (m.inputDrawer.get()));
 
     // Opened again, then closed by EXT IN: MIC stays lit until the slide ends.
-    click (m.micButton);
+    click (m.header.micButton);
     settle (*m.inputDrawer);
-    click (m.extInButton);
+    click (m.header.extInButton);
     EXPECT_FALSE (m.inputDrawer->targetOpen);
     EXPECT_EQ (lit(), "1000");
     ASSERT_TRUE (slidOut (m.inputDrawer.get()));
     EXPECT_EQ (lit(), "0000");
 
     // LINE while the microphone view is open switches the view in place.
-    click (m.micButton);
+    click (m.header.micButton);
     settle (*m.inputDrawer);
-    click (m.lineButton);
+    click (m.header.lineButton);
     EXPECT_TRUE (m.inputDrawer->targetOpen);
     EXPECT_EQ (m.inputDrawerType, 2);
     EXPECT_EQ (m.inputDrawer->contentHeight, 820);
@@ -125,11 +125,11 @@ TEST_F (Drawers, InputAndMasterDrawersFollowTheHeaderClicks)
     // MASTER while the input drawer is open: the master drawer opens and the
     // input drawer closes with the same click.
     settle (*m.inputDrawer);
-    click (m.masterButton);
+    click (m.header.masterButton);
     ASSERT_NE (m.masterDrawer, nullptr);
     EXPECT_TRUE (m.masterDrawer->targetOpen);
     EXPECT_FALSE (m.inputDrawer->targetOpen);
-    EXPECT_TRUE (m.masterButton.getToggleState());
+    EXPECT_TRUE (m.header.masterButton.getToggleState());
     settle (*m.masterDrawer);
     EXPECT_EQ (m.masterDrawer->getWidth(), 502);
     EXPECT_EQ (m.masterDrawer->getHeight(), 600);
@@ -137,7 +137,7 @@ TEST_F (Drawers, InputAndMasterDrawersFollowTheHeaderClicks)
 
     // MIC while the master drawer is open: the input drawer opens, the master closes.
     ASSERT_TRUE (slidOut (m.inputDrawer.get()));
-    click (m.micButton);
+    click (m.header.micButton);
     EXPECT_TRUE (m.inputDrawer->targetOpen);
     EXPECT_EQ (m.inputDrawerType, 1);
     EXPECT_FALSE (m.masterDrawer->targetOpen);
@@ -146,11 +146,11 @@ TEST_F (Drawers, InputAndMasterDrawersFollowTheHeaderClicks)
 
     // MASTER twice: open, then closing with MASTER off.
     settle (*m.inputDrawer);
-    click (m.masterButton);
+    click (m.header.masterButton);
     settle (*m.masterDrawer);
-    click (m.masterButton);
+    click (m.header.masterButton);
     EXPECT_FALSE (m.masterDrawer->targetOpen);
-    EXPECT_FALSE (m.masterButton.getToggleState());
+    EXPECT_FALSE (m.header.masterButton.getToggleState());
 }
 
 TEST_F (Drawers, AClickOutsideClosesADrawerButNotItsOwnOpeningClickNorWhileLearning)
@@ -159,7 +159,7 @@ TEST_F (Drawers, AClickOutsideClosesADrawerButNotItsOwnOpeningClickNorWhileLearn
     const test::DisplayTurn turn;
     ASSERT_TRUE (showAndAcceptClicks());
     auto& m = *main;
-    click (m.masterButton);
+    click (m.header.masterButton);
     ASSERT_TRUE (m.masterDrawer->targetOpen);
     // Held from here: a drawer stamps its opening with the real counter, and no
     // drawer opens again below.
@@ -177,7 +177,7 @@ TEST_F (Drawers, AClickOutsideClosesADrawerButNotItsOwnOpeningClickNorWhileLearn
     EXPECT_TRUE (m.masterDrawer->targetOpen);
 
     // While a learn or key-assign click is armed nothing closes.
-    for (auto* armed : { &m.midiLearnClickArmed, &m.keyAssignClickArmed })
+    for (auto* armed : { &m.learnOverlay.midiLearnClickArmed, &m.learnOverlay.keyAssignClickArmed })
     {
         *armed = true;
         clickOutside();
@@ -191,14 +191,14 @@ TEST_F (Drawers, AClickOutsideClosesADrawerButNotItsOwnOpeningClickNorWhileLearn
 
     // MIC right after the dismissal is swallowed once, and MIC, LINE and EXT IN
     // show the drawers as they are: nothing lit.
-    click (m.micButton);
+    click (m.header.micButton);
     EXPECT_TRUE (m.inputDrawer == nullptr || ! m.inputDrawer->targetOpen);
     EXPECT_EQ (lit().substr (0, 3), "000");
     EXPECT_EQ (m.lastDrawerDismissTime, 0u);
 
     // The next MIC acts. It opens a drawer, so on the real clock again.
     main->drawerClock = [] { return juce::Time::getMillisecondCounter(); };
-    click (m.micButton);
+    click (m.header.micButton);
     ASSERT_NE (m.inputDrawer, nullptr);
     EXPECT_TRUE (m.inputDrawer->targetOpen);
     EXPECT_EQ (lit().substr (0, 3), "101");
@@ -299,8 +299,8 @@ TEST_F (Drawers, NoListenerOutlivesTheComponent)
     TWH_REQUIRE_DISPLAY();
     const test::DisplayTurn turn;
     ASSERT_TRUE (showAndAcceptClicks());
-    click (main->micButton);
-    click (main->masterButton);
+    click (main->header.micButton);
+    click (main->header.masterButton);
     main->removeFromDesktop();
     main.reset();
 

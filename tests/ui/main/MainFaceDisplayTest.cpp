@@ -41,7 +41,7 @@ TEST_F (Face, RadioBoxIsFilledGreenInRadioMode)
     test::MainUnderTest main;
     ASSERT_TRUE (showOnDisplay (main));
     // Inside RADIO's box, left of the button; and a point of the header outside any box.
-    const juce::Point<int> inBox { main.radioButton.getX() - 3, 28 }, outside { main.radioButton.getX() - 20, 28 };
+    const juce::Point<int> inBox { main.header.radioButton.getX() - 3, 28 }, outside { main.header.radioButton.getX() - 20, 28 };
     const auto off = test::captureUntil (main, { 40, 40 }, [] (const juce::Image&) { return true; });
 
     main.core.radio.on = true;
@@ -64,8 +64,8 @@ TEST_F (Face, RecAndRadioDotsPulseAndNothingElseInTheHeaderChanges)
     TWH_REQUIRE_DISPLAY();
     const test::DisplayTurn turn;
     test::MainUnderTest main;
-    main.recButton.setToggleState (true, juce::dontSendNotification);
-    main.radioButton.setToggleState (true, juce::dontSendNotification);
+    main.header.recButton.setToggleState (true, juce::dontSendNotification);
+    main.header.radioButton.setToggleState (true, juce::dontSendNotification);
     ASSERT_TRUE (showOnDisplay (main));
     const auto first = headerOf (test::captureUntil (main, { 40, 40 }, [] (const juce::Image&) { return true; }));
     ASSERT_TRUE (first.isValid());
@@ -74,7 +74,7 @@ TEST_F (Face, RecAndRadioDotsPulseAndNothingElseInTheHeaderChanges)
     const auto dotArea = [] (const juce::Component& b, int fromLeft) {
         return juce::Rectangle<int> (b.getX() + fromLeft - 3, b.getY() + b.getHeight() / 2 - 6, 12, 12);
     };
-    const auto recDot = dotArea (main.recButton, 6), radioDot = dotArea (main.radioButton, 7);
+    const auto recDot = dotArea (main.header.recButton, 6), radioDot = dotArea (main.header.radioButton, 7);
     bool recPulsed = false, radioPulsed = false;
     std::vector<juce::Point<int>> elsewhere;
     // The pulses last about 1 s (REC) and 2 s (RADIO): a dozen grabs 250 ms apart see both

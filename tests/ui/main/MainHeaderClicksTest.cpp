@@ -57,31 +57,31 @@ TEST_F (HeaderClicks, EachButtonReachesItsHandler)
         return [&m, on] {
             EXPECT_EQ (m.core.gestures.vinylStopMode, on);
             EXPECT_EQ (m.engine.vinylStopMode.load(), on);
-            EXPECT_EQ (m.vinylStopModeButton.getToggleState(), on);
+            EXPECT_EQ (m.header.vinylStopModeButton.getToggleState(), on);
         };
     };
     const auto view = [&m] (bool single) {
         return [&m, single] {
             EXPECT_EQ (m.singleDeckView, single);
-            EXPECT_EQ (m.oneDeckButton.getToggleState(), single);
-            EXPECT_NE (m.oneDeckButton.getToggleState(), m.twoDecksButton.getToggleState());
+            EXPECT_EQ (m.header.oneDeckButton.getToggleState(), single);
+            EXPECT_NE (m.header.oneDeckButton.getToggleState(), m.header.twoDecksButton.getToggleState());
         };
     };
     const Step steps[] = {
-        { "VINYL STOP MODE", &m.vinylStopModeButton, vinyl (false) },
-        { "VINYL STOP MODE again", &m.vinylStopModeButton, vinyl (true) },
-        { "VINYL STOP MODE a third time", &m.vinylStopModeButton, vinyl (false) },
-        { "2 DECKS", &m.twoDecksButton, view (false) },
-        { "1 DECK", &m.oneDeckButton, view (true) },
-        { "1 DECK while lit", &m.oneDeckButton, view (true) },
+        { "VINYL STOP MODE", &m.header.vinylStopModeButton, vinyl (false) },
+        { "VINYL STOP MODE again", &m.header.vinylStopModeButton, vinyl (true) },
+        { "VINYL STOP MODE a third time", &m.header.vinylStopModeButton, vinyl (false) },
+        { "2 DECKS", &m.header.twoDecksButton, view (false) },
+        { "1 DECK", &m.header.oneDeckButton, view (true) },
+        { "1 DECK while lit", &m.header.oneDeckButton, view (true) },
         // PLAYLIST shows the drawer's state; "^" in the drawer closes it.
         // (The drawers MASTER, MIC, LINE and EXT IN open are tested with the drawers.)
-        { "PLAYLIST", &m.playlistButton, [&m] {
-             EXPECT_TRUE (m.playlistButton.getToggleState());
+        { "PLAYLIST", &m.header.playlistButton, [&m] {
+             EXPECT_TRUE (m.header.playlistButton.getToggleState());
              EXPECT_TRUE (m.playlistInDrawer);
          } },
         { "^", &m.popOutButton, [&m] {
-             EXPECT_FALSE (m.playlistButton.getToggleState());
+             EXPECT_FALSE (m.header.playlistButton.getToggleState());
              EXPECT_FALSE (m.playlistDrawer->targetOpen);
          } },
     };
@@ -107,20 +107,20 @@ TEST_F (HeaderClicks, CueModeBoxSetsTheEngineModeAndLeavesTheCueDeviceOpen)
     for (const auto& c : { Case { 2, 1 }, Case { 3, 2 }, Case { 1, 0 } })
     {
         SCOPED_TRACE (c.id);
-        m.cueModeBox.setSelectedId (c.id, juce::sendNotificationSync);
+        m.header.cueModeBox.setSelectedId (c.id, juce::sendNotificationSync);
         EXPECT_EQ (m.engine.cueMode.load(), c.cueMode);
     }
     EXPECT_TRUE (m.engine.cueOutput.isRunning());
 
     // No item selected: nothing changes.
-    m.cueModeBox.setSelectedId (2, juce::sendNotificationSync);
-    m.cueModeBox.setSelectedId (0, juce::sendNotificationSync);
+    m.header.cueModeBox.setSelectedId (2, juce::sendNotificationSync);
+    m.header.cueModeBox.setSelectedId (0, juce::sendNotificationSync);
     EXPECT_EQ (m.engine.cueMode.load(), 1);
 }
 
 TEST_F (HeaderClicks, ExtDeviceWithoutACueDeviceStillSwitchesTheMode)
 {
-    main->cueModeBox.setSelectedId (3, juce::sendNotificationSync);
+    main->header.cueModeBox.setSelectedId (3, juce::sendNotificationSync);
     EXPECT_EQ (main->engine.cueMode.load(), 2);
     EXPECT_FALSE (main->engine.cueOutput.isRunning());
 }
@@ -153,8 +153,8 @@ TEST_F (HeaderKeys, CtrlShiftCSwitchesFacesBothWaysAndNothingElseDoes)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        main->playlistButton.grabKeyboardFocus();
-        ASSERT_TRUE (test::runMessageLoopUntil ([this] { return main->playlistButton.hasKeyboardFocus (false); }));
+        main->header.playlistButton.grabKeyboardFocus();
+        ASSERT_TRUE (test::runMessageLoopUntil ([this] { return main->header.playlistButton.hasKeyboardFocus (false); }));
         auto* peer = main->getPeer();
         ASSERT_NE (peer, nullptr);
         EXPECT_EQ (peer->handleKeyPress (c.key), c.consumed);
@@ -172,8 +172,8 @@ TEST_F (HeaderKeys, AClickOnTheHeaderBackgroundTakesTheFocus)
     const juce::Point<int> background { 700, 6 };
     ASSERT_EQ (main->getComponentAt (background), main.get());
 
-    main->settingsButton.grabKeyboardFocus();
-    ASSERT_TRUE (test::runMessageLoopUntil ([this] { return main->settingsButton.hasKeyboardFocus (false); }));
+    main->header.settingsButton.grabKeyboardFocus();
+    ASSERT_TRUE (test::runMessageLoopUntil ([this] { return main->header.settingsButton.hasKeyboardFocus (false); }));
     test::peerMove (*main, background.toFloat());
     test::peerPress (*main, background.toFloat());
     test::peerRelease (*main, background.toFloat());

@@ -19,7 +19,7 @@ TEST_F (MainInputDrawer, MicAndLineShowTheirViewOfTheOnePanel)
     auto& m = *main;
     m.engine.micGain = 2.5f;
 
-    click (m.micButton);
+    click (m.header.micButton);
     ASSERT_NE (m.extInputPanel, nullptr);
     auto* panel = m.extInputPanel.get();
     EXPECT_EQ (panel->viewMode, 1);
@@ -34,7 +34,7 @@ TEST_F (MainInputDrawer, MicAndLineShowTheirViewOfTheOnePanel)
     ASSERT_TRUE (test::runMessageLoopUntil ([&m] { return m.inputDrawer->slidePosition >= 1.0f; }));
     m.inputDrawer->openedAt = juce::Time::getMillisecondCounter() - 300;
     m.lastDrawerDismissTime = 0;
-    click (m.lineButton);
+    click (m.header.lineButton);
     EXPECT_TRUE (m.inputDrawer->targetOpen);
     EXPECT_EQ (m.extInputPanel.get(), panel);
     EXPECT_EQ (panel->viewMode, 2);
@@ -44,7 +44,7 @@ TEST_F (MainInputDrawer, MicAndLineShowTheirViewOfTheOnePanel)
 
     // A press on GATE inside the drawer reaches the engine and keeps the drawer open.
     ASSERT_TRUE (test::runMessageLoopUntil ([&m] { return m.inputDrawer->slidePosition >= 1.0f; }));
-    click (m.micButton);
+    click (m.header.micButton);
     ASSERT_EQ (panel->viewMode, 1);
     test::runMessageLoopFor (100);
     if (panel->gateButton.isShowing())

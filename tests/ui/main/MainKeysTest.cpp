@@ -71,15 +71,15 @@ TEST_F (MainKeys, AKeyAssignedByClickIsToastedSavedAndPlayedByThePoll)
     ScriptedKeys keys (main.midiMapper);
     auto* play = main.deck1Panel->findControlForParam ("playstop");
     ASSERT_NE (play, nullptr);
-    main.keyAssignButton.setToggleState (true, juce::dontSendNotification);
-    main.keyAssignButton.onClick();
+    main.header.keyAssignButton.setToggleState (true, juce::dontSendNotification);
+    main.header.keyAssignButton.onClick();
     main.handleLearnClick (play);
     ASSERT_TRUE (main.midiMapper.keyLearning);
 
     keys.down = { 'a' };   // Shift+a, still held as its press arrives
     EXPECT_TRUE (main.keyPressed (juce::KeyPress ('A', juce::ModifierKeys::shiftModifier, 'A'), &main));
     EXPECT_EQ (main.midiMapper.keyMappings, (std::map<int, juce::String> { { 'a', "d1_playstop" } }));
-    EXPECT_EQ (main.toastText, "DECK 1 PLAYSTOP  ->  KEY A");
+    EXPECT_EQ (main.learnOverlay.toastText, "DECK 1 PLAYSTOP  ->  KEY A");
     EXPECT_FALSE (keyAssignModeOn);
     const auto saved = getMidiMappingsFile().loadFileAsString();
     EXPECT_TRUE (saved.contains ("code=\"97\"") && saved.contains ("d1_playstop")) << saved;

@@ -52,12 +52,12 @@ TEST_F (MainLearnBadgeLook, ArmedLearnModesBadgeTheMappedControls)
           [] (MainComponent& main) {
               main.midiMapper.startLearn ("d1_vol");
               main.midiMapper.dispatch (74, 0, 64, -1);
-              switchOnNow (main.midiLearnButton);
+              switchOnNow (main.header.midiLearnButton);
           } },
         { "key assign", "playstop", "A", "ui/main/references/learn-badge-key-theme",
           [] (MainComponent& main) {
               main.midiMapper.keyMappings['a'] = "d1_playstop";
-              switchOnNow (main.keyAssignButton);
+              switchOnNow (main.header.keyAssignButton);
           } },
     };
     for (const auto& c : cases)
@@ -84,11 +84,11 @@ TEST_F (MainLearnBadgeLook, TheToastAfterTheFlashShowsTheLearntTarget)
     inDarkAndCreamThemes ([&] (int theme) {
         test::MainUnderTest main;
         const juce::uint32 now = 500000;
-        main.learnClock = [now] { return now; };
-        main.toastText = "DECK 1 VOL  ->  CC 7  ch 0";
-        main.toastUntil = now + 1500;   // well before its fade
-        main.learnFlashUntil = now - 1;
-        expectAreaMatches (main, main.toastArea(), "ui/main/references/learn-toast-theme" + juce::String (theme) + ".png");
+        main.learnOverlay.learnClock = [now] { return now; };
+        main.learnOverlay.toastText = "DECK 1 VOL  ->  CC 7  ch 0";
+        main.learnOverlay.toastUntil = now + 1500;   // well before its fade
+        main.learnOverlay.learnFlashUntil = now - 1;
+        expectAreaMatches (main, main.learnOverlay.toastArea(), "ui/main/references/learn-toast-theme" + juce::String (theme) + ".png");
     });
 }
 } // namespace

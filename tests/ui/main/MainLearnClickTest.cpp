@@ -46,19 +46,19 @@ TEST_F (MainLearn, AClickWithMidiLearnOnResolvesTheControlAndArmsOnlyRegisteredT
     for (const auto& c : clickCases)
     {
         SCOPED_TRACE (c.name);
-        switchOn (main.midiLearnButton, true);
-        ASSERT_TRUE (main.midiLearnClickArmed);
+        switchOn (main.header.midiLearnButton, true);
+        ASSERT_TRUE (main.learnOverlay.midiLearnClickArmed);
         auto* control = c.control (main);
         ASSERT_NE (control, nullptr);
 
         main.handleLearnClick (control);
         EXPECT_EQ (main.resolveControlParamId (control), c.id);
-        EXPECT_FALSE (main.midiLearnClickArmed);
+        EXPECT_FALSE (main.learnOverlay.midiLearnClickArmed);
         EXPECT_EQ (learnTargetControl.getComponent(), control);
         EXPECT_EQ (main.midiMapper.learning, c.registered);
         EXPECT_EQ (main.midiMapper.learnTarget, c.registered ? c.id : "");
         EXPECT_TRUE (midiLearnModeOn) << "the button stays on until the learn completes";
-        switchOn (main.midiLearnButton, false);
+        switchOn (main.header.midiLearnButton, false);
         EXPECT_FALSE (main.midiMapper.learning);
     }
 }
@@ -67,21 +67,21 @@ TEST_F (MainLearn, LimiterControlsAreInTheMapOnlyOnceTheMasterDrawerOpened)
 {
     test::MainUnderTest main;
     main.rebuildLearnControlMap();
-    const auto before = main.learnControlMap.size();
+    const auto before = main.learnOverlay.learnControlMap.size();
     main.toggleMasterDrawer();
     main.rebuildLearnControlMap();
-    EXPECT_EQ (main.learnControlMap.size(), before + 8) << "seven limiter controls and MASTER";
+    EXPECT_EQ (main.learnOverlay.learnControlMap.size(), before + 8) << "seven limiter controls and MASTER";
     EXPECT_EQ (main.resolveControlParamId (&main.masterTargetPanel->masterKnob), "master_gain");
 }
 
 TEST_F (MainLearn, AClickThatNamesNothingKeepsTheModeArmedForTheNextClick)
 {
     test::MainUnderTest main;
-    switchOn (main.midiLearnButton, true);
+    switchOn (main.header.midiLearnButton, true);
     main.handleLearnClick (&main);
     main.handleLearnClick (nullptr);
-    main.handleLearnClick (&main.keyAssignButton);
-    EXPECT_TRUE (main.midiLearnClickArmed);
+    main.handleLearnClick (&main.header.keyAssignButton);
+    EXPECT_TRUE (main.learnOverlay.midiLearnClickArmed);
     EXPECT_FALSE (main.midiMapper.learning);
 
     main.handleLearnClick (main.deck1Panel->findControlForParam ("trim"));
@@ -91,40 +91,40 @@ TEST_F (MainLearn, AClickThatNamesNothingKeepsTheModeArmedForTheNextClick)
 TEST_F (MainLearn, KeyAssignOnCancelsAWaitingLearnAndMidiLearnOnEndsKeyAssign)
 {
     test::MainUnderTest main;
-    switchOn (main.midiLearnButton, true);
+    switchOn (main.header.midiLearnButton, true);
     main.handleLearnClick (main.deck1Panel->findControlForParam ("vol"));
     const auto generation = main.midiMapper.learnGeneration.load();
 
-    switchOn (main.keyAssignButton, true);
+    switchOn (main.header.keyAssignButton, true);
     EXPECT_FALSE (main.midiMapper.learning);
     EXPECT_GT (main.midiMapper.learnGeneration.load(), generation) << "a queued controller message is stale";
-    EXPECT_FALSE (main.midiLearnButton.getToggleState());
+    EXPECT_FALSE (main.header.midiLearnButton.getToggleState());
     EXPECT_TRUE (keyAssignModeOn);
     EXPECT_FALSE (midiLearnModeOn);
-    EXPECT_TRUE (main.keyAssignButton.isColourSpecified (juce::TextButton::buttonColourId));
+    EXPECT_TRUE (main.header.keyAssignButton.isColourSpecified (juce::TextButton::buttonColourId));
 
-    switchOn (main.midiLearnButton, true);
-    EXPECT_FALSE (main.keyAssignButton.getToggleState());
+    switchOn (main.header.midiLearnButton, true);
+    EXPECT_FALSE (main.header.keyAssignButton.getToggleState());
     EXPECT_FALSE (keyAssignModeOn);
-    EXPECT_FALSE (main.keyAssignClickArmed);
-    EXPECT_FALSE (main.keyAssignButton.isColourSpecified (juce::TextButton::buttonColourId));
+    EXPECT_FALSE (main.learnOverlay.keyAssignClickArmed);
+    EXPECT_FALSE (main.header.keyAssignButton.isColourSpecified (juce::TextButton::buttonColourId));
 }
 
 TEST_F (MainLearn, KeyAssignArmsOnlyButtonsAndOutlivesItsButtonSwitchedOff)
 {
     test::MainUnderTest main;
-    switchOn (main.keyAssignButton, true);
+    switchOn (main.header.keyAssignButton, true);
     main.handleLearnClick (main.deck1Panel->findControlForParam ("vol"));
     EXPECT_FALSE (main.midiMapper.keyLearning) << "a knob takes no key";
-    EXPECT_TRUE (main.keyAssignButton.getToggleState());
+    EXPECT_TRUE (main.header.keyAssignButton.getToggleState());
 
-    switchOn (main.keyAssignButton, false);
-    switchOn (main.keyAssignButton, true);
+    switchOn (main.header.keyAssignButton, false);
+    switchOn (main.header.keyAssignButton, true);
     main.handleLearnClick (main.deck1Panel->findControlForParam ("playstop"));
     EXPECT_TRUE (main.midiMapper.keyLearning);
     EXPECT_EQ (main.midiMapper.keyLearnTarget, "d1_playstop");
 
-    switchOn (main.keyAssignButton, false);
+    switchOn (main.header.keyAssignButton, false);
     EXPECT_FALSE (keyAssignModeOn);
     EXPECT_TRUE (main.midiMapper.keyLearning) << "the armed key assignment waits for the next key";
 }
@@ -134,7 +134,7 @@ TEST_F (MainLearn, AMapEntryWhoseControlWasDeletedIsSkippedNotRead)
     test::MainUnderTest main;
     auto gone = std::make_unique<juce::Component>();
     auto* const address = gone.get();
-    main.learnControlMap[address] = { address, "d1_vol" };
+    main.learnOverlay.learnControlMap[address] = { address, "d1_vol" };
     gone.reset();
     // Often built at the very address the deleted control had.
     const auto fresh = std::make_unique<juce::Component>();

@@ -31,10 +31,10 @@ TEST_F (MainLearnEndToEnd, AClickedFaderLearnsTheControllerMovedNextAndFollowsIt
     // clear the toast before this test looks again: the test holds the clock.
     // The fixture's component outlives this body, so the clock owns its time.
     auto now = std::make_shared<juce::uint32> (100000);
-    main->learnClock = [now] { return *now; };
+    main->learnOverlay.learnClock = [now] { return *now; };
 
-    test::clickAsPerformer (main->midiLearnButton);
-    ASSERT_TRUE (main->midiLearnClickArmed);
+    test::clickAsPerformer (main->header.midiLearnButton);
+    ASSERT_TRUE (main->learnOverlay.midiLearnClickArmed);
     auto* volume = main->deck1Panel->findControlForParam ("vol");
     ASSERT_NE (volume, nullptr);
     clickCentre (*volume);
@@ -47,12 +47,12 @@ TEST_F (MainLearnEndToEnd, AClickedFaderLearnsTheControllerMovedNextAndFollowsIt
     };
     const auto generationBefore = main->midiMapper.learnGeneration.load();
     controller (64);
-    ASSERT_TRUE (test::runMessageLoopUntil ([&] { return main->toastText.isNotEmpty(); }))
+    ASSERT_TRUE (test::runMessageLoopUntil ([&] { return main->learnOverlay.toastText.isNotEmpty(); }))
         << "learning " << main->midiMapper.learning << ", target " << main->midiMapper.learnTarget
         << ", generation " << generationBefore << " -> " << main->midiMapper.learnGeneration.load()
         << ", inputs open " << record->openInputs.size() << ", mappings " << main->midiMapper.midiMappings.size()
-        << ", dropped " << main->midiMapper.droppedEvents() << ", learn button " << main->midiLearnButton.getToggleState();
-    EXPECT_EQ (main->toastText, "DECK 1 VOL  ->  CC 7  ch 0");
+        << ", dropped " << main->midiMapper.droppedEvents() << ", learn button " << main->header.midiLearnButton.getToggleState();
+    EXPECT_EQ (main->learnOverlay.toastText, "DECK 1 VOL  ->  CC 7  ch 0");
     const auto saved = getMidiMappingsFile().loadFileAsString();
     EXPECT_TRUE (saved.contains ("cc=\"7\"") && saved.contains ("param=\"d1_vol\"")) << saved;
     *now += 10000;   // toast and flash over: the overlay stops repainting the window
@@ -71,7 +71,7 @@ TEST_F (MainLearnEndToEnd, AClickedButtonTakesTheNextKeyPressedInTheWindow)
     ASSERT_TRUE (showAndAcceptClicks());
     main->midiMapper.keyIsDown = [] (int) { return false; };
 
-    test::clickAsPerformer (main->keyAssignButton);
+    test::clickAsPerformer (main->header.keyAssignButton);
     auto* play = dynamic_cast<juce::Button*> (main->deck1Panel->findControlForParam ("playstop"));
     ASSERT_NE (play, nullptr);
     clickCentre (*play);
@@ -79,7 +79,7 @@ TEST_F (MainLearnEndToEnd, AClickedButtonTakesTheNextKeyPressedInTheWindow)
 
     EXPECT_TRUE (test::peerKey (*main, juce::KeyPress ('g')));
     EXPECT_EQ (main->midiMapper.keyMappings, (std::map<int, juce::String> { { 'g', "d1_playstop" } }));
-    EXPECT_EQ (main->toastText, "DECK 1 PLAYSTOP  ->  KEY G");
+    EXPECT_EQ (main->learnOverlay.toastText, "DECK 1 PLAYSTOP  ->  KEY G");
     EXPECT_TRUE (getMidiMappingsFile().loadFileAsString().contains ("code=\"103\""));
     EXPECT_TRUE (test::peerKey (*main, juce::KeyPress ('g'))) << "now a mapped key: taken, played by the poll";
     EXPECT_FALSE (test::peerKey (*main, juce::KeyPress ('j')));

@@ -203,12 +203,12 @@ TEST_F (LearnMenus, AnUnmappedTargetArmsItsLearnAndOtherNumbersDoNothing)
     {
         main.handleMidiLearnMenuResult (nothing, ids);
         EXPECT_FALSE (main.midiMapper.learning) << nothing;
-        EXPECT_FALSE (main.midiLearnButton.getToggleState()) << nothing;
+        EXPECT_FALSE (main.header.midiLearnButton.getToggleState()) << nothing;
     }
     main.handleMidiLearnMenuResult (trim, ids);
     EXPECT_TRUE (main.midiMapper.learning);
     EXPECT_EQ (main.midiMapper.learnTarget, "d2_trim");
-    EXPECT_TRUE (main.midiLearnButton.getToggleState());
+    EXPECT_TRUE (main.header.midiLearnButton.getToggleState());
 
     // The next controller move completes it.
     main.midiMapper.pushEvent (21, 3, 90);
@@ -225,7 +225,7 @@ TEST_F (LearnMenus, RelearnDropsOnlyTheFirstMappingAndTheLearnReplacesTheRest)
     ASSERT_EQ (main.midiMapper.midiMappings.size(), 1u);
     EXPECT_EQ (main.midiMapper.getMappingLabel ("d1_vol"), "[CC 8 Ch 1]");
     EXPECT_TRUE (main.midiMapper.learning);
-    EXPECT_TRUE (main.midiLearnButton.getToggleState());
+    EXPECT_TRUE (main.header.midiLearnButton.getToggleState());
 
     main.midiMapper.dispatch (30, 0, 127, -1);
     ASSERT_EQ (main.midiMapper.midiMappings.size(), 1u);
@@ -285,7 +285,7 @@ TEST_F (LearnMenus, KeyItemsArmTheAssignmentAndReassignDropsEveryKeyOfTheTarget)
     main.handleKeyAssignMenuResult (play, ids);
     EXPECT_TRUE (main.midiMapper.keyLearning);
     EXPECT_EQ (main.midiMapper.keyLearnTarget, "d2_playstop");
-    EXPECT_TRUE (main.keyAssignButton.getToggleState());
+    EXPECT_TRUE (main.header.keyAssignButton.getToggleState());
 
     main.midiMapper.keyLearning = false;
     main.midiMapper.keyMappings['q'] = "d1_loop";
@@ -302,7 +302,7 @@ TEST_F (LearnMenus, RefreshReopensTheDevicesAHundredMillisecondsLaterAndNeverOnc
     test::StartUpClock startUp;   // held at 0: only the menu opens devices here
     auto main = std::make_unique<test::MainUnderTest> (StationTable(), std::function<double()>(), startUp.source());
     juce::uint32 now = 1000;
-    main->learnClock = [&now] { return now; };
+    main->learnOverlay.learnClock = [&now] { return now; };
     auto devices = scriptDevices (*main, 1);
     main->handleMidiLearnMenuResult (9001, {});
     test::runMessageLoopFor (250);

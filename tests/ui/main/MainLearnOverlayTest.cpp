@@ -28,7 +28,7 @@ struct HeldTime
 
     void hold (MainComponent& main)
     {
-        main.learnClock = [this] { return now; };
+        main.learnOverlay.learnClock = [this] { return now; };
     }
 };
 
@@ -36,7 +36,7 @@ void paintOverlay (MainComponent& main)
 {
     juce::Image image (juce::Image::ARGB, std::max (main.getWidth(), 1), std::max (main.getHeight(), 1), true);
     juce::Graphics g (image);
-    main.paintOverChildren (g);
+    main.learnOverlay.paint (g);
 }
 
 struct ToastCase
@@ -63,8 +63,8 @@ TEST_F (MainLearnOverlay, ALearntControllerOrNoteToastsItsTargetWithTheNumbersTh
         test::MainUnderTest main;
         main.midiMapper.startLearn (c.id);
         main.midiMapper.handleIncomingMidiMessage (nullptr, c.message);
-        ASSERT_TRUE (test::runMessageLoopUntil ([&] { return main.toastText.isNotEmpty(); }));
-        EXPECT_EQ (main.toastText, c.toast);
+        ASSERT_TRUE (test::runMessageLoopUntil ([&] { return main.learnOverlay.toastText.isNotEmpty(); }));
+        EXPECT_EQ (main.learnOverlay.toastText, c.toast);
         EXPECT_TRUE (main.midiMapper.hasMidiMapping (c.id));
     }
 }
@@ -77,36 +77,36 @@ TEST_F (MainLearnOverlay, TargetIdsBecomeGroupWordsAndUpperCaseWords)
         { "xover_kill_2", "XOVER KILL 2" }, { "", "" },
     };
     for (const auto& [id, label] : labels)
-        EXPECT_EQ (MainComponent::formatParamLabel (id), label) << id;
+        EXPECT_EQ (LearnOverlay::formatParamLabel (id), label) << id;
 }
 
 TEST_F (MainLearnOverlay, AnAssignedKeyToastsItsCapitalLetter)
 {
     test::MainUnderTest main;
     main.handleKeyAssigned ("siren_trigger", 'a');
-    EXPECT_EQ (main.toastText, "SIREN TRIGGER  ->  KEY A");
+    EXPECT_EQ (main.learnOverlay.toastText, "SIREN TRIGGER  ->  KEY A");
     EXPECT_FALSE (keyAssignModeOn);
-    EXPECT_TRUE (main.keyAssignButton.getToggleState());
+    EXPECT_TRUE (main.header.keyAssignButton.getToggleState());
 }
 
 TEST_F (MainLearnOverlay, TheToastIsAtLeast200WideCentredAndOverhangsANarrowWindow)
 {
     test::MainUnderTest main;
     main.setSize (1000, 600);
-    main.toastText = "A";
-    auto area = main.toastArea();
+    main.learnOverlay.toastText = "A";
+    auto area = main.learnOverlay.toastArea();
     EXPECT_EQ (area.getWidth(), 200);
     EXPECT_EQ (area.getX(), 400);
     EXPECT_EQ (area.getY(), 600 - 72);
     EXPECT_EQ (area.getHeight(), 34);
 
-    main.toastText = "DECK 1 FILTER STEP  ->  CC 127  ch 15 and a long tail of words";
-    area = main.toastArea();
+    main.learnOverlay.toastText = "DECK 1 FILTER STEP  ->  CC 127  ch 15 and a long tail of words";
+    area = main.learnOverlay.toastArea();
     EXPECT_GT (area.getWidth(), 200);
     EXPECT_LE (std::abs (area.getCentreX() - 500), 1);
 
     main.setSize (150, 600);
-    EXPECT_LT (main.toastArea().getX(), 0);
+    EXPECT_LT (main.learnOverlay.toastArea().getX(), 0);
 }
 
 TEST_F (MainLearnOverlay, ACompletedClickLearnFlashesSavesAndTurnsTheButtonOffLaterWithoutItsHandler)
@@ -116,48 +116,48 @@ TEST_F (MainLearnOverlay, ACompletedClickLearnFlashesSavesAndTurnsTheButtonOffLa
         test::MainUnderTest main;
         time.hold (main);
         int handlerRuns = 0;
-        const auto handler = main.midiLearnButton.onClick;
-        switchLearnOn (main.midiLearnButton, true);
-        main.midiLearnButton.onClick = [&] { ++handlerRuns; handler(); };
+        const auto handler = main.header.midiLearnButton.onClick;
+        switchLearnOn (main.header.midiLearnButton, true);
+        main.header.midiLearnButton.onClick = [&] { ++handlerRuns; handler(); };
         auto* volume = main.deck1Panel->findControlForParam ("vol");
         main.handleLearnClick (volume);
         main.midiMapper.dispatch (7, 0, 64, -1);
 
-        EXPECT_EQ (main.toastText, "DECK 1 VOL  ->  CC 7  ch 0");
-        EXPECT_EQ (main.learnFlashControl.getComponent(), volume);
-        EXPECT_EQ (main.learnFlashUntil, time.now + 550);
-        EXPECT_EQ (main.toastUntil, time.now + 2200);
+        EXPECT_EQ (main.learnOverlay.toastText, "DECK 1 VOL  ->  CC 7  ch 0");
+        EXPECT_EQ (main.learnOverlay.learnFlashControl.getComponent(), volume);
+        EXPECT_EQ (main.learnOverlay.learnFlashUntil, time.now + 550);
+        EXPECT_EQ (main.learnOverlay.toastUntil, time.now + 2200);
         EXPECT_EQ (learnTargetControl.getComponent(), nullptr);
         EXPECT_FALSE (midiLearnModeOn);
-        EXPECT_FALSE (main.midiLearnClickArmed);
-        EXPECT_TRUE (main.midiLearnButton.getToggleState()) << "on until the delayed step";
-        EXPECT_FALSE (main.midiLearnButton.isColourSpecified (juce::TextButton::buttonColourId));
+        EXPECT_FALSE (main.learnOverlay.midiLearnClickArmed);
+        EXPECT_TRUE (main.header.midiLearnButton.getToggleState()) << "on until the delayed step";
+        EXPECT_FALSE (main.header.midiLearnButton.isColourSpecified (juce::TextButton::buttonColourId));
         const auto saved = getMidiMappingsFile().loadFileAsString();
         EXPECT_TRUE (saved.contains ("cc=\"7\"") && saved.contains ("param=\"d1_vol\"")) << saved;
 
         time.now += 599;
         main.timerCallback();
-        EXPECT_TRUE (main.midiLearnButton.getToggleState()) << "still on 599 ms later";
+        EXPECT_TRUE (main.header.midiLearnButton.getToggleState()) << "still on 599 ms later";
         time.now += 1;
         main.timerCallback();
-        EXPECT_FALSE (main.midiLearnButton.getToggleState()) << "off 600 ms later";
+        EXPECT_FALSE (main.header.midiLearnButton.getToggleState()) << "off 600 ms later";
         EXPECT_EQ (handlerRuns, 0);
         EXPECT_FALSE (main.midiMapper.learnModeActive);
 
         // A second learn completes and leaves the button lit again.
-        switchLearnOn (main.midiLearnButton, true);
+        switchLearnOn (main.header.midiLearnButton, true);
         main.midiMapper.startLearn ("d1_trim");
         main.midiMapper.dispatch (8, 0, 64, -1);
-        EXPECT_TRUE (main.midiLearnButton.getToggleState());
+        EXPECT_TRUE (main.header.midiLearnButton.getToggleState());
 
         // The performer presses the button again before the step is due: the
         // press wins, the button stays on and learn is armed.
         time.now += 300;
-        switchLearnOn (main.midiLearnButton, true);
+        switchLearnOn (main.header.midiLearnButton, true);
         time.now += 400;
         main.timerCallback();
-        EXPECT_TRUE (main.midiLearnButton.getToggleState());
-        EXPECT_TRUE (main.midiLearnClickArmed);
+        EXPECT_TRUE (main.header.midiLearnButton.getToggleState());
+        EXPECT_TRUE (main.learnOverlay.midiLearnClickArmed);
     }   // and nothing is left to run once the component is gone
 }
 
@@ -168,10 +168,10 @@ TEST_F (MainLearnOverlay, AMenuStartedLearnToastsWithoutAFlash)
     time.hold (main);
     main.midiMapper.startLearn ("d2_vol");
     main.midiMapper.dispatch (9, 2, 64, -1);
-    EXPECT_EQ (main.toastText, "DECK 2 VOL  ->  CC 9  ch 2");
-    EXPECT_EQ (main.learnFlashControl.getComponent(), nullptr);
+    EXPECT_EQ (main.learnOverlay.toastText, "DECK 2 VOL  ->  CC 9  ch 2");
+    EXPECT_EQ (main.learnOverlay.learnFlashControl.getComponent(), nullptr);
     paintOverlay (main);
-    EXPECT_EQ (main.toastText, "DECK 2 VOL  ->  CC 9  ch 2");
+    EXPECT_EQ (main.learnOverlay.toastText, "DECK 2 VOL  ->  CC 9  ch 2");
 }
 
 TEST_F (MainLearnOverlay, TheFlashAndTheToastEndAtTheFirstPaintAfterTheirTime)
@@ -179,7 +179,7 @@ TEST_F (MainLearnOverlay, TheFlashAndTheToastEndAtTheFirstPaintAfterTheirTime)
     test::MainUnderTest main;
     HeldTime time;
     time.hold (main);
-    switchLearnOn (main.midiLearnButton, true);
+    switchLearnOn (main.header.midiLearnButton, true);
     main.handleLearnClick (main.deck1Panel->findControlForParam ("vol"));
     main.midiMapper.dispatch (7, 0, 64, -1);
 
@@ -193,8 +193,8 @@ TEST_F (MainLearnOverlay, TheFlashAndTheToastEndAtTheFirstPaintAfterTheirTime)
     {
         time.now = start + s.after;
         paintOverlay (main);
-        EXPECT_EQ (main.learnFlashControl != nullptr, s.flash) << s.after;
-        EXPECT_EQ (main.toastText.isNotEmpty(), s.toast) << s.after;
+        EXPECT_EQ (main.learnOverlay.learnFlashControl != nullptr, s.flash) << s.after;
+        EXPECT_EQ (main.learnOverlay.toastText.isNotEmpty(), s.toast) << s.after;
     }
 }
 
@@ -207,24 +207,24 @@ TEST_F (MainLearnOverlay, BadgesShowTheControllerInMidiLearnAndTheKeyInKeyAssign
     main.midiMapper.keyMappings[97] = "d1_playstop";
 
     midiLearnModeOn = true;
-    EXPECT_EQ (main.learnBadgeText ("d1_vol"), "CC74");
-    EXPECT_EQ (main.learnBadgeText ("d1_trim"), "");
+    EXPECT_EQ (main.learnOverlay.learnBadgeText ("d1_vol"), "CC74");
+    EXPECT_EQ (main.learnOverlay.learnBadgeText ("d1_trim"), "");
     midiLearnModeOn = false;
-    EXPECT_EQ (main.learnBadgeText ("d1_playstop"), "A") << "the first key in key-code order";
-    EXPECT_EQ (main.learnBadgeText ("d1_vol"), "");
+    EXPECT_EQ (main.learnOverlay.learnBadgeText ("d1_playstop"), "A") << "the first key in key-code order";
+    EXPECT_EQ (main.learnOverlay.learnBadgeText ("d1_vol"), "");
 }
 
 TEST_F (MainLearnOverlay, BadgePaintingSkipsAControlDeletedSinceTheMapWasBuilt)
 {
     test::MainUnderTest main;
     main.setSize (1000, 700);
-    switchLearnOn (main.midiLearnButton, true);
+    switchLearnOn (main.header.midiLearnButton, true);
     auto gone = std::make_unique<juce::Component>();
-    main.learnControlMap[gone.get()] = { gone.get(), "d1_vol" };
+    main.learnOverlay.learnControlMap[gone.get()] = { gone.get(), "d1_vol" };
     gone.reset();
     main.midiMapper.startLearn ("d1_vol");
     main.midiMapper.dispatch (74, 0, 64, -1);
-    main.midiLearnClickArmed = midiLearnModeOn = true;
+    main.learnOverlay.midiLearnClickArmed = midiLearnModeOn = true;
     paintOverlay (main);   // under the address sanitiser, a read of the deleted control fails here
     SUCCEED();
 }
@@ -235,7 +235,7 @@ int drawnPixels (MainComponent& main, juce::Rectangle<int> area)
     juce::Image image (juce::Image::ARGB, main.getWidth(), main.getHeight(), true);
     {
         juce::Graphics g (image);
-        main.paintLearnOverlay (g);
+        main.learnOverlay.paint (g);
     }
     int drawn = 0;
     for (int y = area.getY(); y < area.getBottom(); ++y)
@@ -251,15 +251,15 @@ TEST_F (MainLearnOverlay, AShowingMappedControlCarriesABadgeOnlyWhileItsModeHasS
     ASSERT_TRUE (showOnDisplay (main));
     main.midiMapper.startLearn ("d1_vol");
     main.midiMapper.dispatch (74, 0, 64, -1);
-    switchLearnOn (main.midiLearnButton, true);
+    switchLearnOn (main.header.midiLearnButton, true);
     auto gone = std::make_unique<juce::Component>();
-    main.learnControlMap[gone.get()] = { gone.get(), "d1_vol" };
+    main.learnOverlay.learnControlMap[gone.get()] = { gone.get(), "d1_vol" };
     gone.reset();
     auto* volume = main.deck1Panel->findControlForParam ("vol");
     const auto area = main.getLocalArea (volume, volume->getLocalBounds()).removeFromTop (14);
 
     EXPECT_GT (drawnPixels (main, area), 0) << "CC74 badge";
-    switchLearnOn (main.keyAssignButton, true);
+    switchLearnOn (main.header.keyAssignButton, true);
     EXPECT_EQ (drawnPixels (main, area), 0) << "no key for the volume";
     main.removeFromDesktop();
 }
@@ -278,13 +278,13 @@ TEST_F (MainLearnOverlay, ALearnTickRepaintsTheWaitingControlsAlone)
           [] (MainComponent& main) {
               main.midiMapper.startLearn ("d1_vol");
               main.midiMapper.dispatch (74, 0, 64, -1);
-              switchLearnOn (main.midiLearnButton, true);
+              switchLearnOn (main.header.midiLearnButton, true);
           },
           { "trim", "rewind" }, { "vol" } },
         { "key assign",
           [] (MainComponent& main) {
               main.midiMapper.keyMappings['a'] = "d1_playstop";
-              switchLearnOn (main.keyAssignButton, true);
+              switchLearnOn (main.header.keyAssignButton, true);
           },
           { "rewind" }, { "playstop", "vol", "trim" } },   // sliders never glow for a key
     };
@@ -317,7 +317,7 @@ TEST_F (MainLearnOverlay, TheFlashAndTheToastLeaveNothingBehindInTheWindow)
     main.stopTimer();
     HeldTime time;
     time.hold (main);
-    switchLearnOn (main.midiLearnButton, true);
+    switchLearnOn (main.header.midiLearnButton, true);
     test::RepaintRecorder window (main);
     main.handleLearnClick (main.deck1Panel->findControlForParam ("vol"));
     main.midiMapper.dispatch (7, 0, 64, -1);
@@ -328,8 +328,8 @@ TEST_F (MainLearnOverlay, TheFlashAndTheToastLeaveNothingBehindInTheWindow)
         main.timerCallback();
         window.paintPending();
     }
-    EXPECT_EQ (main.learnFlashControl.getComponent(), nullptr);
-    EXPECT_TRUE (main.toastText.isEmpty());
+    EXPECT_EQ (main.learnOverlay.learnFlashControl.getComponent(), nullptr);
+    EXPECT_TRUE (main.learnOverlay.toastText.isEmpty());
     // A faint last frame left behind differs by tens of levels; a few levels is
     // the renderer's rounding where a repainted area cuts through a button's face.
     EXPECT_EQ (test::countDifferentPixels (window.picture(), window.freshPicture(), 3), 0);

@@ -109,7 +109,7 @@ TEST_F (PendingResults, RadioMenuDismissedAfterTheWindowWent)
 {
     TWH_REQUIRE_DISPLAY();
     const test::DisplayTurn turn;
-    answerBeforeAndAfterDestruction ([] (MainComponent& m) { m.radioButton.triggerClick(); },
+    answerBeforeAndAfterDestruction ([] (MainComponent& m) { m.header.radioButton.triggerClick(); },
                                      [] { juce::PopupMenu::dismissAllActiveMenus(); },
                                      [] (MainComponent& m) { return ! m.core.radio.on && modals().getNumModalComponents() == 0; });
 }
@@ -128,7 +128,7 @@ TEST_F (PendingResults, RecordingFormatAnsweredAfterTheWindowWent)
     answerBeforeAndAfterDestruction (
         [this, &take] (MainComponent& m) {
             ASSERT_TRUE (test::runFakeMainDevice (m.engine.deviceManager, 48000.0));
-            m.recButton.setToggleState (true, juce::dontSendNotification);
+            m.header.recButton.setToggleState (true, juce::dontSendNotification);
             m.showRecordingFormatDialog (folder.getChildFile ("take" + juce::String (++take)));
         },
         press,

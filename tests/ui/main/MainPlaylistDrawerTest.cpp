@@ -56,13 +56,13 @@ TEST_F (PlaylistDrawerFace, PlaylistAndPopOutMoveThePanelAndBringItBackAfterTheS
     ASSERT_TRUE (showAndAcceptClicks());
     auto& m = *main;
 
-    click (m.playlistButton);
+    click (m.header.playlistButton);
     ASSERT_NE (m.playlistDrawer, nullptr);
     EXPECT_TRUE (m.playlistDrawer->targetOpen);
     EXPECT_TRUE (m.playlistInDrawer);
     EXPECT_TRUE (inDrawer());
     EXPECT_TRUE (m.playlistPanel->drawerMode);
-    EXPECT_TRUE (m.playlistButton.getToggleState());
+    EXPECT_TRUE (m.header.playlistButton.getToggleState());
     EXPECT_EQ (m.popOutButton.getButtonText(), "v");
     EXPECT_FALSE (m.playlistDrawer->isHeaderVisible());
     ASSERT_TRUE (slidIn());
@@ -70,8 +70,8 @@ TEST_F (PlaylistDrawerFace, PlaylistAndPopOutMoveThePanelAndBringItBackAfterTheS
     EXPECT_EQ (m.playlistDrawer->getHeight(), m.getHeight());
 
     // PLAYLIST again: off at once, the panel stays in the drawer until it has slid out.
-    click (m.playlistButton);
-    EXPECT_FALSE (m.playlistButton.getToggleState());
+    click (m.header.playlistButton);
+    EXPECT_FALSE (m.header.playlistButton.getToggleState());
     EXPECT_TRUE (inDrawer());
     ASSERT_TRUE (slidOut());
     EXPECT_TRUE (docked());
@@ -84,11 +84,11 @@ TEST_F (PlaylistDrawerFace, PlaylistAndPopOutMoveThePanelAndBringItBackAfterTheS
     // "^" pops it out, and "^" (now "v") in the drawer brings it back.
     click (m.popOutButton);
     EXPECT_TRUE (m.playlistDrawer->targetOpen);
-    EXPECT_TRUE (m.playlistButton.getToggleState());
+    EXPECT_TRUE (m.header.playlistButton.getToggleState());
     ASSERT_TRUE (slidIn());
     click (m.popOutButton);
     EXPECT_FALSE (m.playlistDrawer->targetOpen);
-    EXPECT_FALSE (m.playlistButton.getToggleState());
+    EXPECT_FALSE (m.header.playlistButton.getToggleState());
     ASSERT_TRUE (slidOut());
     EXPECT_TRUE (docked());
 }
@@ -99,11 +99,11 @@ TEST_F (PlaylistDrawerFace, ClicksOutsideCloseItButNeverPlaylistPopOutOrWhileLea
     const test::DisplayTurn turn;
     ASSERT_TRUE (showAndAcceptClicks());
     auto& m = *main;
-    click (m.playlistButton);
+    click (m.header.playlistButton);
     ASSERT_TRUE (slidIn());
 
     // The two buttons that toggle the drawer themselves never count as outside.
-    for (auto* own : { static_cast<juce::Component*> (&m.playlistButton), static_cast<juce::Component*> (&m.popOutButton) })
+    for (auto* own : { static_cast<juce::Component*> (&m.header.playlistButton), static_cast<juce::Component*> (&m.popOutButton) })
     {
         m.handlePlaylistDismissClick (mouseDownOn (*own));
         EXPECT_TRUE (m.playlistDrawer->targetOpen);
@@ -113,7 +113,7 @@ TEST_F (PlaylistDrawerFace, ClicksOutsideCloseItButNeverPlaylistPopOutOrWhileLea
     EXPECT_TRUE (m.playlistDrawer->targetOpen);
 
     // While a learn click is armed nothing closes it.
-    for (auto* armed : { &m.midiLearnClickArmed, &m.keyAssignClickArmed })
+    for (auto* armed : { &m.learnOverlay.midiLearnClickArmed, &m.learnOverlay.keyAssignClickArmed })
     {
         *armed = true;
         test::peerClick (m, { 200.0f, 300.0f });
@@ -124,7 +124,7 @@ TEST_F (PlaylistDrawerFace, ClicksOutsideCloseItButNeverPlaylistPopOutOrWhileLea
     // A click on the main column: closes at once, PLAYLIST goes off, the panel docks after the slide.
     test::peerClick (m, { 200.0f, 300.0f });
     EXPECT_FALSE (m.playlistDrawer->targetOpen);
-    EXPECT_FALSE (m.playlistButton.getToggleState());
+    EXPECT_FALSE (m.header.playlistButton.getToggleState());
     ASSERT_TRUE (slidOut());
     EXPECT_TRUE (docked());
 }
@@ -138,13 +138,13 @@ TEST_F (PlaylistDrawerFace, CompactPlayerKeepsThePanelTheDrawerHeld)
     const test::DisplayTurn turn;
     ASSERT_TRUE (showAndAcceptClicks());
     auto& m = *main;
-    click (m.playlistButton);
+    click (m.header.playlistButton);
     ASSERT_TRUE (slidIn());
 
     m.setCompactMode (true);
     EXPECT_FALSE (m.playlistInDrawer);
     EXPECT_FALSE (m.playlistDrawer->targetOpen);
-    EXPECT_FALSE (m.playlistButton.getToggleState());
+    EXPECT_FALSE (m.header.playlistButton.getToggleState());
     EXPECT_TRUE (docked());
     EXPECT_FALSE (m.playlistPanel->drawerMode);
 

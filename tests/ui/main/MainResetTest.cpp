@@ -25,7 +25,7 @@ protected:
         main->playlistPanel->autoPlay = true;
         main->playlistPanel->autoButton.setToggleState (true, juce::dontSendNotification);
         main->playlistPanel->setFortyPlusMode (true);
-        main->vinylStopModeButton.setToggleState (true, juce::sendNotification);
+        main->header.vinylStopModeButton.setToggleState (true, juce::sendNotification);
         main->core.loads.deck1LoadedOnce = true;
         engine().masterGain = 0.3f;
         engine().siren.pitch = 900.0f;
@@ -40,7 +40,7 @@ protected:
 TEST_F (MainReset, BothWaysAskOnceAndCancelKeepsEverything)
 {
     playASet();
-    main->initButton.onClick();
+    main->header.initButton.onClick();
     ASSERT_EQ (1u, dialogs->boxes.size());
     main->handleSessionMenuResult (3, {});
     ASSERT_EQ (2u, dialogs->boxes.size());
@@ -80,15 +80,15 @@ TEST_F (MainReset, ResetLeavesTheFirstLaunchState)
     EXPECT_EQ (0, main->playlistPanel->getNumEntries());
     EXPECT_TRUE (main->singleDeckView);
     EXPECT_FALSE (main->core.loads.deck1LoadedOnce);
-    EXPECT_FALSE (main->vinylStopModeButton.getToggleState());
+    EXPECT_FALSE (main->header.vinylStopModeButton.getToggleState());
     EXPECT_FALSE (engine().vinylStopMode.load());
     EXPECT_FALSE (main->playlistPanel->autoPlay);
     EXPECT_FALSE (main->playlistPanel->autoButton.getToggleState());
     EXPECT_FALSE (main->playlistPanel->fortyPlusMode);
     EXPECT_FALSE (engine().radioMode.load());
-    EXPECT_EQ (juce::String ("RADIO"), main->radioButton.getButtonText());
+    EXPECT_EQ (juce::String ("RADIO"), main->header.radioButton.getButtonText());
     EXPECT_FALSE (engine().recorder.isRecording());
-    EXPECT_FALSE (main->recButton.getToggleState());
+    EXPECT_FALSE (main->header.recButton.getToggleState());
     EXPECT_EQ (0, Palette::currentTheme());
     EXPECT_FLOAT_EQ (1.0f, engine().masterGain.load());
     EXPECT_FLOAT_EQ (0.5f, engine().sirenDelaySend.load());   // the factory sound that follows keeps the sends

@@ -150,12 +150,12 @@ TEST_F (MainSessionPanels, VinylSettingsAndCueModeComeBackAndAreShown)
     main->deck2Panel->filterStepOn = false;
     ASSERT_TRUE (loadSessionAndWait (file));
     EXPECT_FALSE (engine().vinylStopMode.load());
-    EXPECT_FALSE (main->vinylStopModeButton.getToggleState());
+    EXPECT_FALSE (main->header.vinylStopModeButton.getToggleState());
     EXPECT_NEAR (1.0 / 0.4, engine().deck1TapeStop.rate.load(), 1.0e-6);
     EXPECT_EQ (0, main->core.radio.stationIndex);
     EXPECT_TRUE (main->deck1Panel->filterStepOn);
     EXPECT_TRUE (main->deck1Panel->stepButton.getToggleState());
     EXPECT_TRUE (main->deck2Panel->filterStepOn);
     EXPECT_EQ (7, engine().cueMode.load());
-    EXPECT_EQ (3, main->cueModeBox.getSelectedId());
+    EXPECT_EQ (3, main->header.cueModeBox.getSelectedId());
 }

@@ -42,7 +42,7 @@ TEST_F (SettingsMenuLook, OpensUnderItsButtonAsStored)
         ASSERT_NE (menu, nullptr);
 
         const auto area = main.getLocalArea (nullptr, menu->getScreenBounds())
-                              .getUnion (main.settingsButton.getBounds())
+                              .getUnion (main.header.settingsButton.getBounds())
                               .expanded (8)
                               .getIntersection (main.getLocalBounds());
         const auto reference = "ui/main/references/settings-menu-theme" + juce::String (theme) + ".png";
@@ -74,7 +74,7 @@ TEST_F (SettingsMenuLook, EachMenuOpensUnderItsOwnButton)
     test::MainUnderTest main;
     ASSERT_TRUE (showOnDisplay (main));
     auto& modals = *juce::ModalComponentManager::getInstance();
-    for (auto* button : { &main.settingsButton, &main.themeButton, &main.audioSetupButton })
+    for (auto* button : { &main.header.settingsButton, &main.header.themeButton, &main.header.audioSetupButton })
     {
         SCOPED_TRACE (button->getButtonText());
         button->triggerClick();

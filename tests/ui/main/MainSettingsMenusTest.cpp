@@ -92,7 +92,7 @@ TEST_F (SettingsMenus, TicksFollowTheStateOfTheMoment)
     test::MainUnderTest main;
     for (const int cueId : { 1, 2, 3, 1 })
     {
-        main.cueModeBox.setSelectedId (cueId, juce::dontSendNotification);
+        main.header.cueModeBox.setSelectedId (cueId, juce::dontSendNotification);
         EXPECT_EQ (tickedAmong (main.buildSettingsMenu(), { 110, 111, 112 }), std::vector<int> { 109 + cueId });
         EXPECT_EQ (tickedAmong (main.buildAudioMenu(), { 10, 11, 12 }), std::vector<int> { 9 + cueId });
     }
@@ -217,7 +217,7 @@ TEST_F (SettingsMenus, DeviceAndVinylChoicesReachTheEngineFromBothMenus)
 
         choose (3);
         EXPECT_FALSE (main.core.gestures.vinylStopMode);
-        EXPECT_FALSE (main.vinylStopModeButton.getToggleState());
+        EXPECT_FALSE (main.header.vinylStopModeButton.getToggleState());
         EXPECT_FALSE (main.engine.vinylStopMode.load());
         choose (23);
         choose (24);
@@ -263,7 +263,7 @@ TEST_F (SettingsMenus, HeaderButtonsOpenTheirMenus)
         return juce::Process::isForegroundProcess();
     }, 3000));
     auto& modals = *juce::ModalComponentManager::getInstance();
-    for (auto* button : { &main.settingsButton, &main.themeButton, &main.audioSetupButton })
+    for (auto* button : { &main.header.settingsButton, &main.header.themeButton, &main.header.audioSetupButton })
     {
         SCOPED_TRACE (button->getButtonText());
         button->triggerClick();

@@ -56,14 +56,14 @@ TEST_F (StartUp, ClicksCountAfterTwoAndAHalfSecondsAndActOnThePressFocusComesAtA
     EXPECT_TRUE (main.hasKeyboardFocus (false));
 
     clock.advanceTo (1000.0);
-    EXPECT_FALSE (pressLights (main.twoDecksButton));
-    EXPECT_FALSE (main.twoDecksButton.getToggleState());
-    EXPECT_TRUE (main.oneDeckButton.getToggleState());
+    EXPECT_FALSE (pressLights (main.header.twoDecksButton));
+    EXPECT_FALSE (main.header.twoDecksButton.getToggleState());
+    EXPECT_TRUE (main.header.oneDeckButton.getToggleState());
 
     clock.advanceTo (2700.0);
-    EXPECT_TRUE (pressLights (main.twoDecksButton));
-    EXPECT_TRUE (main.twoDecksButton.getToggleState());
-    EXPECT_FALSE (main.oneDeckButton.getToggleState());
+    EXPECT_TRUE (pressLights (main.header.twoDecksButton));
+    EXPECT_TRUE (main.header.twoDecksButton.getToggleState());
+    EXPECT_FALSE (main.header.oneDeckButton.getToggleState());
     main.removeFromDesktop();
 }
 

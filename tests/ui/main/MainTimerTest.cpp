@@ -79,34 +79,34 @@ TEST_F (MainTimer, TicksRepaintOnlyWhatALearnAnimates)
         { "idle", [] {}, false },
         { "MIDI learn mode", [] { midiLearnModeOn = true; }, true },
         { "key assign mode", [] { keyAssignModeOn = true; }, true },
-        { "MIDI learn click armed", [&] { main.midiLearnClickArmed = true; }, false },
-        { "key assign click armed", [&] { main.keyAssignClickArmed = true; }, false },
+        { "MIDI learn click armed", [&] { main.learnOverlay.midiLearnClickArmed = true; }, false },
+        { "key assign click armed", [&] { main.learnOverlay.keyAssignClickArmed = true; }, false },
         { "toast showing", [&] {
-              main.toastText = "DECK 1 VOL";
-              main.toastUntil = now + 600000;
-              probe.setBounds (main.toastArea().withSizeKeepingCentre (10, 10));
+              main.learnOverlay.toastText = "DECK 1 VOL";
+              main.learnOverlay.toastUntil = now + 600000;
+              probe.setBounds (main.learnOverlay.toastArea().withSizeKeepingCentre (10, 10));
           }, true },
-        { "flash showing", [&] { main.learnFlashControl = &probe; main.learnFlashUntil = now + 600000; }, true },
+        { "flash showing", [&] { main.learnOverlay.learnFlashControl = &probe; main.learnOverlay.learnFlashUntil = now + 600000; }, true },
         { "toast over", [&] {
-              main.toastText = "DECK 1 VOL";
-              main.toastUntil = now - 1;
-              main.learnFlashControl = &probe;
-              main.learnFlashUntil = now - 1;
-              probe.setBounds (main.toastArea().withSizeKeepingCentre (10, 10));
+              main.learnOverlay.toastText = "DECK 1 VOL";
+              main.learnOverlay.toastUntil = now - 1;
+              main.learnOverlay.learnFlashControl = &probe;
+              main.learnOverlay.learnFlashUntil = now - 1;
+              probe.setBounds (main.learnOverlay.toastArea().withSizeKeepingCentre (10, 10));
           }, false },
         { "REC and RADIO dots pulsing", [&] {
-              main.recButton.setToggleState (true, juce::dontSendNotification);
-              main.radioButton.setToggleState (true, juce::dontSendNotification);
+              main.header.recButton.setToggleState (true, juce::dontSendNotification);
+              main.header.radioButton.setToggleState (true, juce::dontSendNotification);
           }, false },
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
         restore();
-        main.midiLearnClickArmed = main.keyAssignClickArmed = false;
-        main.toastUntil = main.learnFlashUntil = 0;
-        main.toastText.clear();
-        main.learnFlashControl = nullptr;
+        main.learnOverlay.midiLearnClickArmed = main.learnOverlay.keyAssignClickArmed = false;
+        main.learnOverlay.toastUntil = main.learnOverlay.learnFlashUntil = 0;
+        main.learnOverlay.toastText.clear();
+        main.learnOverlay.learnFlashControl = nullptr;
         probe.setBounds (probeHome);
         c.set();
         tick();   // settles whatever the change itself repainted
@@ -141,7 +141,7 @@ TEST_F (MainTimer, DestructionLeavesNoLookOrLearnStatePointingAtTheGoneComponent
         learnHasMidiMapping = [&main] (juce::Component& c) { return main.isParentOf (&c); };
         learnHasKeyMapping = [&main] (juce::Component& c) { return main.isParentOf (&c); };
         midiLearnModeOn = keyAssignModeOn = true;
-        learnTargetControl = &main.micButton;
+        learnTargetControl = &main.header.micButton;
     }
     EXPECT_EQ (dynamic_cast<RudovEzezareLookAndFeel*> (&juce::LookAndFeel::getDefaultLookAndFeel()), nullptr);
     EXPECT_FALSE (learnHasMidiMapping);

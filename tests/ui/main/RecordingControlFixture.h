@@ -41,7 +41,7 @@ protected:
     // REC's click as the performer makes it; returns once its handler has run.
     void pressRec()
     {
-        main->recButton.triggerClick();
+        main->header.recButton.triggerClick();
         ASSERT_TRUE (test::runPostedMessages());
     }
 

@@ -33,7 +33,7 @@ TEST_F (RecordingControlTest, RadioModeRefusesWithTheUnavailableBox)
     main->core.radio.on = true;
     pressRec();
 
-    EXPECT_FALSE (main->recButton.getToggleState());
+    EXPECT_FALSE (main->header.recButton.getToggleState());
     EXPECT_TRUE (dialogs->suggestions.empty());
     EXPECT_FALSE (anyRecorderRecording());
     ASSERT_EQ (dialogs->boxes.size(), 1u);
@@ -49,9 +49,9 @@ TEST_F (RecordingControlTest, NoRunningDeviceRefusesWithoutWritingAFile)
 {
     const auto expectRefused = [this] (size_t boxes)
     {
-        EXPECT_FALSE (main->recButton.getToggleState());
+        EXPECT_FALSE (main->header.recButton.getToggleState());
         EXPECT_FALSE (anyRecorderRecording());
-        EXPECT_FALSE (main->recordClockLabel.isVisible());
+        EXPECT_FALSE (main->header.recordClockLabel.isVisible());
         ASSERT_EQ (dialogs->boxes.size(), boxes);
         EXPECT_EQ (dialogs->boxes.back().title, "Recording could not start");
         EXPECT_EQ (dialogs->boxes.back().message, "Nothing can be recorded: no audio device is running.");
@@ -74,24 +74,24 @@ TEST_F (RecordingControlTest, NoRunningDeviceRefusesWithoutWritingAFile)
 TEST_F (RecordingControlTest, RecOffWithoutARecordingShowsNothing)
 {
     // REC on without a take behind it (the chooser is still open, as far as REC knows).
-    main->recButton.setToggleState (true, juce::dontSendNotification);
+    main->header.recButton.setToggleState (true, juce::dontSendNotification);
     pressRec();
-    EXPECT_FALSE (main->recButton.getToggleState());
+    EXPECT_FALSE (main->header.recButton.getToggleState());
     EXPECT_TRUE (dialogs->boxes.empty());
     EXPECT_TRUE (dialogs->suggestions.empty());
 
     // A chooser cancelled, a format box cancelled: REC off, nothing started, no box.
     pressRec();
     dialogs->choose ({});
-    EXPECT_FALSE (main->recButton.getToggleState());
+    EXPECT_FALSE (main->header.recButton.getToggleState());
     pressRec();
     dialogs->choose (folder.getChildFile ("take"));
     dialogs->answer (0);
-    EXPECT_FALSE (main->recButton.getToggleState());
+    EXPECT_FALSE (main->header.recButton.getToggleState());
     EXPECT_EQ (dialogs->boxes.size(), 1u);   // only the format question
     EXPECT_FALSE (anyRecorderRecording());
     EXPECT_FALSE (folder.getChildFile ("take.wav").exists());
-    EXPECT_FALSE (main->recordClockLabel.isVisible());
+    EXPECT_FALSE (main->header.recordClockLabel.isVisible());
 }
 
 TEST_F (RecordingControlTest, ChooserOpensInTheRecordingsFolderOnATimestampedName)
@@ -133,7 +133,7 @@ TEST_F (RecordingControlTest, EachModeStartsItsFilesAndEndsInItsExactReport)
         startTake ("take", c.format);   // no extension: ".wav" is added
 
         const auto stems = c.recordingMode == 1;
-        EXPECT_TRUE (main->recButton.getToggleState());
+        EXPECT_TRUE (main->header.recButton.getToggleState());
         EXPECT_EQ (main->core.recording.path, folder.getChildFile ("take.wav").getFullPathName());
         EXPECT_EQ (main->core.recording.split, c.format == 2);
         EXPECT_EQ (main->core.recording.stems, stems);
@@ -141,14 +141,14 @@ TEST_F (RecordingControlTest, EachModeStartsItsFilesAndEndsInItsExactReport)
         EXPECT_EQ (main->engine.stemRecorders[2].isRecording(), stems);
         auto& clockSource = stems ? main->engine.stemRecorders[0] : main->engine.recorder;
         EXPECT_EQ (clockSource.getSampleRate(), 48000.0);   // no device open
-        EXPECT_TRUE (main->recordClockLabel.isVisible());
-        EXPECT_EQ (main->recordClockLabel.getText(), "00:00");
-        EXPECT_EQ (main->recordClockLabel.findColour (juce::Label::textColourId).getARGB(), c.clockColour);
+        EXPECT_TRUE (main->header.recordClockLabel.isVisible());
+        EXPECT_EQ (main->header.recordClockLabel.getText(), "00:00");
+        EXPECT_EQ (main->header.recordClockLabel.findColour (juce::Label::textColourId).getARGB(), c.clockColour);
 
         pressRec();
         EXPECT_FALSE (anyRecorderRecording());
-        EXPECT_FALSE (main->recordClockLabel.isVisible());
-        EXPECT_EQ (main->recordClockLabel.findColour (juce::Label::textColourId).getARGB(), 0xffcc2020u);
+        EXPECT_FALSE (main->header.recordClockLabel.isVisible());
+        EXPECT_EQ (main->header.recordClockLabel.findColour (juce::Label::textColourId).getARGB(), 0xffcc2020u);
         EXPECT_TRUE (main->core.recording.path.isEmpty());
         ASSERT_FALSE (dialogs->boxes.empty());
         const auto& box = dialogs->boxes.back();
@@ -202,7 +202,7 @@ TEST_F (RecordingControlTest, FilesOfAnEarlierTakeAreReplacedOnlyAfterAsking)
         EXPECT_TRUE (dialogs->boxes.back().message.contains (c.earlier));
         EXPECT_EQ (buttonsOf (dialogs->boxes.back()), "Replace=1, Cancel=0");
         dialogs->answer (0);
-        EXPECT_FALSE (main->recButton.getToggleState());
+        EXPECT_FALSE (main->header.recButton.getToggleState());
         EXPECT_FALSE (anyRecorderRecording());
         EXPECT_EQ (earlier.loadFileAsString(), "an earlier take");
         EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1);

@@ -74,9 +74,9 @@ TEST_F (RecordingControlTest, StartThatFailsSaysWhichFileAndLeavesRecOff)
             dialogs->answer (1);   // "Single File", or "Replace"
         }
 
-        EXPECT_FALSE (main->recButton.getToggleState());
+        EXPECT_FALSE (main->header.recButton.getToggleState());
         EXPECT_FALSE (anyRecorderRecording());
-        EXPECT_FALSE (main->recordClockLabel.isVisible());
+        EXPECT_FALSE (main->header.recordClockLabel.isVisible());
         EXPECT_TRUE (main->core.recording.path.isEmpty());
         ASSERT_FALSE (dialogs->boxes.empty());
         const auto& box = dialogs->boxes.back();
@@ -86,7 +86,7 @@ TEST_F (RecordingControlTest, StartThatFailsSaysWhichFileAndLeavesRecOff)
 
         // REC off afterwards: no second box.
         const auto shown = dialogs->boxes.size();
-        main->recButton.setToggleState (true, juce::dontSendNotification);
+        main->header.recButton.setToggleState (true, juce::dontSendNotification);
         pressRec();
         EXPECT_EQ (dialogs->boxes.size(), shown);
         folder.deleteRecursively();
@@ -132,13 +132,13 @@ TEST_F (RecordingControlTest, ClockShowsMinutesAndSecondsWrittenWhileRecording)
         startTake (mode == 0 ? "clock" : "stems");
         auto& recorder = mode == 0 ? main->engine.recorder : main->engine.stemRecorders[0];
         ASSERT_TRUE (recorder.isRecording());
-        EXPECT_EQ (main->recordClockLabel.getText(), "00:00");
+        EXPECT_EQ (main->header.recordClockLabel.getText(), "00:00");
 
         pushRamp (recorder, 0, static_cast<std::int64_t> (1.5 * rate), 512, 2.0);
-        EXPECT_TRUE (test::runMessageLoopUntil ([&] { return main->recordClockLabel.getText() == "00:01"; }, 2000))
-            << main->recordClockLabel.getText();
+        EXPECT_TRUE (test::runMessageLoopUntil ([&] { return main->header.recordClockLabel.getText() == "00:01"; }, 2000))
+            << main->header.recordClockLabel.getText();
         pressRec();
-        EXPECT_FALSE (main->recordClockLabel.isVisible());
+        EXPECT_FALSE (main->header.recordClockLabel.isVisible());
     }
 }
 
@@ -172,8 +172,8 @@ TEST_F (RecordingControlTest, StationStartEndsTheTakeAndReportsOnlyAFailure)
         }
 
         EXPECT_FALSE (recorder.isRecording());
-        EXPECT_FALSE (main->recButton.getToggleState());
-        EXPECT_FALSE (main->recordClockLabel.isVisible());
+        EXPECT_FALSE (main->header.recButton.getToggleState());
+        EXPECT_FALSE (main->header.recordClockLabel.isVisible());
         EXPECT_TRUE (readerFindsRamp (file, recorder.totalFrames.load()));
         if (diskFull)
         {

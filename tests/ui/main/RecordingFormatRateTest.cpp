@@ -26,7 +26,7 @@ TEST (RecordingFormatRate, EachAnswerTakesTheRunningDevicesRate)
         main.recordingDialogs = std::move (scripted);
         ASSERT_TRUE (test::runFakeMainDevice (main.engine.deviceManager, c.rate));
 
-        main.recButton.setToggleState (true, juce::dontSendNotification);
+        main.header.recButton.setToggleState (true, juce::dontSendNotification);
         main.showRecordingFormatDialog (folder.getChildFile (c.name));
         ASSERT_TRUE (dialogs.boxOpen());
         ASSERT_EQ (dialogs.boxes.back().title, "Recording Format");
@@ -37,6 +37,6 @@ TEST (RecordingFormatRate, EachAnswerTakesTheRunningDevicesRate)
         EXPECT_EQ (main.core.recording.split, c.answer == 2);
         EXPECT_FALSE (main.core.recording.stems);
         EXPECT_EQ (main.core.recording.path, folder.getChildFile (juce::String (c.name) + ".wav").getFullPathName());
-        EXPECT_TRUE (main.recordClockLabel.isVisible());
+        EXPECT_TRUE (main.header.recordClockLabel.isVisible());
     }
 }

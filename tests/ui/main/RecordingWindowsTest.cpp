@@ -101,7 +101,7 @@ TEST_F (RecordingControlTest, FullDiskStopsTheTakeWithinTwoTicksAndSaysWhy)
 
         pushRamp (recorder, 0, static_cast<std::int64_t> (2 * rate) - 1, 512, 2.0);   // past the limit
         ASSERT_TRUE (test::runMessageLoopUntil ([&] { return recorder.getStatus().state != RecorderState::ok; }, 5000));
-        for (; ticks < 2 && main->recButton.getToggleState(); ++ticks)
+        for (; ticks < 2 && main->header.recButton.getToggleState(); ++ticks)
             main->timerCallback();
         test::runMessageLoopUntil ([&] { return (alert = findWindow<juce::AlertWindow> ("Recording stopped")) != nullptr; }, 5000);
     }
@@ -110,8 +110,8 @@ TEST_F (RecordingControlTest, FullDiskStopsTheTakeWithinTwoTicksAndSaysWhy)
     EXPECT_LE (ticks, 2);
     EXPECT_TRUE (alert->getDescription().contains ("could not be written")) << alert->getDescription();
     EXPECT_TRUE (alert->getDescription().contains (file.getFullPathName()));
-    EXPECT_FALSE (main->recButton.getToggleState());
-    EXPECT_FALSE (main->recordClockLabel.isVisible());
+    EXPECT_FALSE (main->header.recButton.getToggleState());
+    EXPECT_FALSE (main->header.recordClockLabel.isVisible());
     EXPECT_FALSE (recorder.isRecording());
     EXPECT_TRUE (readerFindsRamp (file, recorder.totalFrames.load()));
     EXPECT_GT (recorder.totalFrames.load(), static_cast<std::int64_t> (rate / 2));

@@ -152,7 +152,7 @@ TEST_F (PlaylistViewTargets, ActionsWorkWhileThePlaylistIsHidden)
 
 TEST_F (PlaylistViewTargets, PlaylistViewOpensOnceAndClosesTheDrawer)
 {
-    auto& button = main->playlistButton;
+    auto& button = main->header.playlistButton;
     setTarget (main->midiMapper, "view_playlist", 1.0f);
     ASSERT_NE (main->playlistDrawer, nullptr);
     EXPECT_TRUE (main->playlistDrawer->targetOpen);
@@ -187,8 +187,8 @@ TEST_F (PlaylistViewTargets, DeckViewsLeaveExactlyOneHeaderButtonOn)
         {
             setTarget (main->midiMapper, row.id, row.x);
             EXPECT_EQ (main->singleDeckView, row.single) << row.id << " at " << row.x;
-            EXPECT_EQ (main->oneDeckButton.getToggleState(), row.single) << row.id;
-            EXPECT_EQ (main->twoDecksButton.getToggleState(), ! row.single) << row.id;
+            EXPECT_EQ (main->header.oneDeckButton.getToggleState(), row.single) << row.id;
+            EXPECT_EQ (main->header.twoDecksButton.getToggleState(), ! row.single) << row.id;
             EXPECT_EQ (getTarget (main->midiMapper, "view_1deck"), row.single ? 1.0f : 0.0f);
             EXPECT_EQ (getTarget (main->midiMapper, "view_2decks"), row.single ? 0.0f : 1.0f);
         }

@@ -1,19 +1,17 @@
 // What the performer sees of a learn: badges on the controls already mapped
 // while a learn click is armed, a green flash on the control just learnt and a
-// toast naming the target and its controller or key. A completion also ends the
-// mode and saves the mapping file, so a learn survives a crash right after it.
-// Message thread only: the mapper calls the completions from its dispatch.
-#include "ui/main/MainComponent.h"
+// toast naming the target and its controller or key.
+#include "ui/main/LearnOverlay.h"
 
 #include "ui/look/LearnHighlight.h"
 #include "ui/main/LearnBadge.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace
 {
 constexpr juce::uint32 flashMs = 550, toastMs = 2200, toastFadeMs = 400;
-constexpr int buttonOffAfterMs = 600;
 constexpr juce::uint32 flashColour = 0xff22dd66, toastFill = 0xff0e1a0e;
 constexpr juce::uint32 midiBadgeFill = 0xff0e2e44, midiBadgeBorder = 0xff2fa8e0;
 constexpr juce::uint32 keyBadgeFill = 0xff241038, keyBadgeBorder = 0xffb070e0;
@@ -29,8 +27,6 @@ const GroupWord groupWords[] = { { "d1_", "DECK 1 " },      { "d2_", "DECK 2 " }
                                  { "master_", "MASTER " },  { "mic_", "MIC " },     { "sample_", "SAMPLE " },
                                  { "limiter_", "LIMITER " }, { "limiter", "LIMITER " }, { "pl_", "PLAYLIST " } };
 
-juce::String keyName (int keyCode) { return juce::KeyPress (keyCode).getTextDescription().toUpperCase(); }
-
 juce::Font toastFont() { return juce::Font (14.0f, juce::Font::bold); }
 
 // Share left of a span that ends at `until`, over its last `spanMs`.
@@ -40,17 +36,38 @@ float remaining (juce::uint32 now, juce::uint32 until, juce::uint32 spanMs)
 }
 } // namespace
 
-void MainComponent::installLearnCallbacks()
+LearnOverlay::LearnOverlay (MidiMapper& mapper) : midiMapper (mapper)
 {
-    // The mapper is a member: it never calls these once the component is gone.
-    midiMapper.onLearned = [this] (const juce::String& id, int number, int channel) {
-        handleMidiLearned (id, number, channel);
-    };
-    midiMapper.onKeyAssigned = [this] (const juce::String& id, int keyCode) { handleKeyAssigned (id, keyCode); };
+    setInterceptsMouseClicks (false, false);
+    // Over every child the owner adds later, as its own painting over them was.
+    setAlwaysOnTop (true);
 }
 
-void MainComponent::paintLearnOverlay (juce::Graphics& g)
+LearnOverlay::~LearnOverlay() { stopListeningToClicks(); }
+
+void LearnOverlay::ClickListener::mouseDown (const juce::MouseEvent& event)
 {
+    if (owner.onControlClicked != nullptr)
+        owner.onControlClicked (event.eventComponent);
+}
+
+void LearnOverlay::listenToClicks()
+{
+    if (clickListener == nullptr)
+        clickListener = std::make_unique<ClickListener> (*this);
+    juce::Desktop::getInstance().addGlobalMouseListener (clickListener.get());
+}
+
+void LearnOverlay::stopListeningToClicks()
+{
+    if (clickListener != nullptr)
+        juce::Desktop::getInstance().removeGlobalMouseListener (clickListener.get());
+}
+
+void LearnOverlay::paint (juce::Graphics& g)
+{
+    if (paintBeneath != nullptr)
+        paintBeneath (g);
     const auto now = learnClock();
     paintLearnFlash (g, now);
     if (toastText.isNotEmpty())
@@ -64,7 +81,7 @@ void MainComponent::paintLearnOverlay (juce::Graphics& g)
         paintLearnBadges (g);
 }
 
-void MainComponent::paintLearnFlash (juce::Graphics& g, juce::uint32 now)
+void LearnOverlay::paintLearnFlash (juce::Graphics& g, juce::uint32 now)
 {
     if (learnFlashControl == nullptr)
         return;
@@ -87,7 +104,7 @@ void MainComponent::paintLearnFlash (juce::Graphics& g, juce::uint32 now)
     g.drawRoundedRectangle (r, 5.0f, 3.0f);
 }
 
-void MainComponent::paintLearnBadges (juce::Graphics& g)
+void LearnOverlay::paintLearnBadges (juce::Graphics& g)
 {
     for (const auto& entry : learnControlMap)
     {
@@ -105,7 +122,7 @@ void MainComponent::paintLearnBadges (juce::Graphics& g)
     }
 }
 
-juce::String MainComponent::learnBadgeText (const juce::String& id) const
+juce::String LearnOverlay::learnBadgeText (const juce::String& id) const
 {
     if (midiLearnModeOn)
         return midiMapper.getShortMappingLabel (id);
@@ -115,7 +132,7 @@ juce::String MainComponent::learnBadgeText (const juce::String& id) const
     return {};
 }
 
-void MainComponent::drawLearnBadge (juce::Graphics& g, juce::Rectangle<float> area, const juce::String& text, bool midi)
+void LearnOverlay::drawLearnBadge (juce::Graphics& g, juce::Rectangle<float> area, const juce::String& text, bool midi)
 {
     const auto font = learnBadgeFont();
     const auto badge = learnBadgeBounds (area, text);
@@ -128,13 +145,13 @@ void MainComponent::drawLearnBadge (juce::Graphics& g, juce::Rectangle<float> ar
     g.drawText (text, badge, juce::Justification::centred, false);
 }
 
-juce::Rectangle<int> MainComponent::toastArea() const
+juce::Rectangle<int> LearnOverlay::toastArea() const
 {
     const auto w = std::max ((int) std::ceil (toastFont().getStringWidthFloat (toastText) + 44.0f), 200);
     return { (getWidth() - w) / 2, getHeight() - 72, w, 34 };
 }
 
-void MainComponent::drawToast (juce::Graphics& g, juce::uint32 now)
+void LearnOverlay::drawToast (juce::Graphics& g, juce::uint32 now)
 {
     // Fully opaque until its last moments, then fading out.
     const auto k = remaining (now, toastUntil, toastFadeMs);
@@ -148,62 +165,28 @@ void MainComponent::drawToast (juce::Graphics& g, juce::uint32 now)
     g.drawText (toastText, area, juce::Justification::centred, false);
 }
 
-// Numbers as the mapper reports them: a note shows its number plus 128, and
-// channels count from 0.
-void MainComponent::handleMidiLearned (const juce::String& id, int number, int channel)
-{
-    midiLearnClickArmed = false;
-    midiLearnModeOn = false;
-    endLearnButton (true);
-    showLearnCompletion (formatParamLabel (id) + "  ->  CC " + juce::String (number) + "  ch " + juce::String (channel));
-}
-
-void MainComponent::handleKeyAssigned (const juce::String& id, int keyCode)
-{
-    keyAssignClickArmed = false;
-    keyAssignModeOn = false;
-    endLearnButton (false);
-    showLearnCompletion (formatParamLabel (id) + "  ->  KEY " + keyName (keyCode));
-}
-
-// A learn started from a menu has no clicked control, so it toasts without a flash.
-void MainComponent::showLearnCompletion (const juce::String& text)
+void LearnOverlay::showCompletion (const juce::String& text, juce::Component* learnt)
 {
     const auto now = learnClock();
-    learnFlashControl = learnTargetControl.getComponent();
+    learnFlashControl = learnt;
     learnFlashUntil = now + flashMs;
     toastText = text;
     toastUntil = now + toastMs;
-    learnTargetControl = nullptr;
-    repaint();
-    if (learnMouseListener != nullptr)
-        juce::Desktop::getInstance().removeGlobalMouseListener (learnMouseListener.get());
+    stopListeningToClicks();
 }
 
-// The mapping file is written first: its synced write can take seconds on a
-// busy disk, and the button's time (and the toast's, set after this) count
-// from when the performer can see them.
-void MainComponent::endLearnButton (bool midi)
+void LearnOverlay::repaintAnimated()
 {
-    saveMidiMappings (false);
-    auto& button = midi ? midiLearnButton : keyAssignButton;
-    button.removeColour (juce::TextButton::buttonColourId);
-    button.setToggleState (true, juce::dontSendNotification);
-    (midi ? midiLearnButtonOff : keyAssignButtonOff).arm (learnClock(), buttonOffAfterMs);
+    constexpr int strokeMargin = 2;   // their outlines stand a little outside their areas
+    if (auto* control = learnFlashControl.getComponent())
+        repaint (getLocalArea (control, control->getLocalBounds()).expanded (strokeMargin));
+    if (toastText.isNotEmpty())
+        repaint (toastArea().expanded (strokeMargin));
 }
 
-// Called by the main timer: a button whose time has come goes off without
-// running its handler (the mode already ended with the learn).
-void MainComponent::runDueLearnButtonOffs()
-{
-    const auto now = learnClock();
-    for (auto [off, button] : { std::pair { &midiLearnButtonOff, &midiLearnButton },
-                                std::pair { &keyAssignButtonOff, &keyAssignButton } })
-        if (off->takeIfDue (now))
-            button->setToggleState (false, juce::dontSendNotification);
-}
+juce::String LearnOverlay::keyName (int keyCode) { return juce::KeyPress (keyCode).getTextDescription().toUpperCase(); }
 
-juce::String MainComponent::formatParamLabel (const juce::String& id)
+juce::String LearnOverlay::formatParamLabel (const juce::String& id)
 {
     auto label = id;
     for (const auto& group : groupWords)

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "midi/MidiMapper.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+#include <map>
+
+// What the performer sees of a learn, drawn over every other child of the
+// full-control face: badges on the controls already mapped while a learn
+// click is armed, a green flash on the control just learnt and a toast naming
+// the target and its controller or key. It also keeps the controls a click
+// may learn (the owner fills the map) and hears every mouse-down of the
+// process while a learn click is armed, without taking it from the control.
+// It covers its owner at the owner's top-left corner, so its coordinates are
+// the owner's, and it takes no click itself. Works on `mapper`, which outlives
+// it.
+// Message thread only.
+class LearnOverlay final : public juce::Component
+{
+public:
+    explicit LearnOverlay (MidiMapper& mapper);
+    ~LearnOverlay() override;
+
+    // What the owner draws over its children beneath the learn's marks, then the flash, the toast and the badges.
+    void paint (juce::Graphics& g) override;
+    // Drawn first by paint (the owner's marks that lie beneath a learn's).
+    std::function<void (juce::Graphics&)> paintBeneath;
+
+    // A completed learn: `learnt` (null after a learn from a menu) flashes and
+    // the toast shows `text`; the listener stops.
+    void showCompletion (const juce::String& text, juce::Component* learnt);
+    // The timer's step: the flash and the toast, each repainted alone while they
+    // animate, once more after their time so that their last frame is cleared.
+    void repaintAnimated();
+    // Where the toast goes for its current text.
+    juce::Rectangle<int> toastArea() const;
+    // The words a badge shows for target `id`: its controller in MIDI learn,
+    // its first key (in key-code order) in key assign; empty when unmapped.
+    juce::String learnBadgeText (const juce::String& id) const;
+    // "DECK 1 VOL" for "d1_vol": the group word of the id's prefix, then the rest upper-case.
+    static juce::String formatParamLabel (const juce::String& id);
+    // A key's name as a badge and the toast show it: "A", "F5", "SPACEBAR".
+    static juce::String keyName (int keyCode);
+
+    // Every mouse-down of the process reaches onControlClicked while listening.
+    void listenToClicks();
+    void stopListeningToClicks();
+    std::function<void (juce::Component* clicked)> onControlClicked;
+
+    // The next control click picks a MIDI learn / key-assign target.
+    bool midiLearnClickArmed = false, keyAssignClickArmed = false;
+    // The control just learnt, flashed green until learnFlashUntil; null once it is deleted.
+    juce::Component::SafePointer<juce::Component> learnFlashControl;
+    // Millisecond counter (juce::Time::getMillisecondCounter) until which the
+    // learn flash / the learn toast shows; the owner's timer repaints until then.
+    juce::uint32 learnFlashUntil = 0;
+    // The confirmation toast's words; empty means no toast.
+    juce::String toastText;
+    juce::uint32 toastUntil = 0;
+    // Now for the learn overlay, in millisecond-counter units; tests hold it still.
+    std::function<juce::uint32()> learnClock { [] { return juce::Time::getMillisecondCounter(); } };
+
+    // On-screen controls and the target id each stands for, rebuilt at every
+    // mode switch and learn click. Each entry holds its control weakly: a panel
+    // may delete and rebuild a control, and a dead entry is skipped, never read.
+    struct LearnEntry
+    {
+        juce::Component::SafePointer<juce::Component> control;
+        juce::String id;
+    };
+    std::map<juce::Component*, LearnEntry> learnControlMap;
+
+private:
+    void paintLearnFlash (juce::Graphics& g, juce::uint32 now);
+    void paintLearnBadges (juce::Graphics& g);
+    void drawLearnBadge (juce::Graphics& g, juce::Rectangle<float> area, const juce::String& text, bool midi);
+    void drawToast (juce::Graphics& g, juce::uint32 now);
+
+    MidiMapper& midiMapper;
+
+    // Sees every mouse-down of the process without taking it from the control.
+    struct ClickListener final : juce::MouseListener
+    {
+        explicit ClickListener (LearnOverlay& o) : owner (o) {}
+        void mouseDown (const juce::MouseEvent& event) override;
+        LearnOverlay& owner;
+    };
+    std::unique_ptr<ClickListener> clickListener;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LearnOverlay)
+};
