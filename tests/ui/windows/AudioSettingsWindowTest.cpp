@@ -114,6 +114,7 @@ TEST (AudioSettingsWindow, IsAFixedAlwaysOnTopToolWindowThatHidesOnClose)
 TEST (AudioSettingsWindow, TestSoundPlaysFromThePressBeforeAnyRelease)
 {
     TWH_REQUIRE_DISPLAY();
+    const test::DisplayTurn turn;   // a press through the window takes the keyboard focus
     ShownWindow shown;
     auto& output = shown.output;
     auto& page = shown.page;
@@ -144,6 +145,7 @@ TEST (AudioSettingsWindow, StopsShowingADeviceThatWentAwayByItself)
 TEST (AudioSettingsWindow, MidiRowsSwitchRealInputsAndNoneClearsTheDefaultOutput)
 {
     TWH_REQUIRE_DISPLAY();
+    const test::DisplayTurn turn;   // a press through the window takes the keyboard focus
     if (! hasAlsaSequencer())
         GTEST_SKIP() << "no ALSA sequencer on this machine (/dev/snd/seq): no MIDI device can be made";
 
