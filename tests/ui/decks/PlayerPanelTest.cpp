@@ -174,7 +174,6 @@ using Calls = std::vector<std::string>;
 TEST_F (DeckPanel, LeftClickOnTheLimLampOnlyOpensTheMasterDrawer)
 {
     TWH_REQUIRE_DISPLAY();
-    const test::DisplayTurn turn;   // a press through the window takes the keyboard focus
     RoutedDeck d;
     const auto lamp = d.panel->masterArea.getCentre().toFloat();
     ASSERT_FALSE (d.panel->masterArea.isEmpty());
@@ -194,7 +193,6 @@ TEST_F (DeckPanel, LeftClickOnTheLimLampOnlyOpensTheMasterDrawer)
 TEST_F (DeckPanel, RewindRunsWhileHeldAndStopsWhereverItIsReleased)
 {
     TWH_REQUIRE_DISPLAY();
-    const test::DisplayTurn turn;   // a press through the window takes the keyboard focus
     RoutedDeck d;
     const auto rewind = d.centreOf (d.panel->rewindButton);
 
@@ -212,7 +210,6 @@ TEST_F (DeckPanel, RewindRunsWhileHeldAndStopsWhereverItIsReleased)
 TEST_F (DeckPanel, SirenSlotSoundsWhileHeldAndARightPressOnlyReleases)
 {
     TWH_REQUIRE_DISPLAY();
-    const test::DisplayTurn turn;   // a press through the window takes the keyboard focus
     RoutedDeck d;
     const auto s3 = d.centreOf (d.panel->sirenSlotButtons[2]);
     ASSERT_GT (d.panel->sirenSlotButtons[2].getWidth(), 0);

@@ -114,7 +114,6 @@ TEST (AudioSettingsWindow, IsAFixedAlwaysOnTopToolWindowThatHidesOnClose)
 TEST (AudioSettingsWindow, TestSoundPlaysFromThePressBeforeAnyRelease)
 {
     TWH_REQUIRE_DISPLAY();
-    const test::DisplayTurn turn;   // a press through the window takes the keyboard focus
     ShownWindow shown;
     auto& output = shown.output;
     auto& page = shown.page;
@@ -145,7 +144,6 @@ TEST (AudioSettingsWindow, StopsShowingADeviceThatWentAwayByItself)
 TEST (AudioSettingsWindow, MidiRowsSwitchRealInputsAndNoneClearsTheDefaultOutput)
 {
     TWH_REQUIRE_DISPLAY();
-    const test::DisplayTurn turn;   // a press through the window takes the keyboard focus
     if (! hasAlsaSequencer())
         GTEST_SKIP() << "no ALSA sequencer on this machine (/dev/snd/seq): no MIDI device can be made";
 
