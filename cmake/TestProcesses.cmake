@@ -24,6 +24,15 @@
 # code runs in every window test, and the picture itself says nothing more there.
 set(twhPictureTests "(\\.[A-Za-z]*(Referenc[a-z]*|Looks?AsStored|ButtonAsStored)[A-Za-z]*|^FaceLegibility\\.[A-Za-z]+)$")
 
+# Order: CTest starts the entries of higher COST first (until a run has measured
+# them). The tests that take turns at a server run one after another, so they
+# start first, alongside the rest, instead of forming the run's tail; then the
+# suites that took longest (seconds under the sanitiser on two cores), then the
+# rest by their number of tests, so the run does not end on one long suite alone.
+set(twhTurnCost 100000)
+set(twhLongSuites AudioEngineRender 128 SirenPresetRow 96 HostileAudioFiles 80 SirenPanel 75 AudioEngineSoak 67
+    TrackAnalyserKey 52 TrackAnalyser 47 Drawers 43 DelayPanel 40 CompactPlayerControls 38)
+
 if("$ENV{TWH_TEST_PROCESSES}" STREQUAL "suite")
     set(twhSuites)
     foreach(twhTest IN LISTS twh_tests_TESTS)
@@ -39,7 +48,7 @@ if("$ENV{TWH_TEST_PROCESSES}" STREQUAL "suite")
         if(twhTest MATCHES "${twhJackSuites}"
            OR (DEFINED ENV{TWH_FOCUS_DISPLAY} AND twhTest MATCHES "${twhFocusTests}")
            OR (DEFINED ENV{TWH_WM_DISPLAY} AND twhTest MATCHES "${twhWindowManagerSuites}"))
-            set_tests_properties("${twhTest}" PROPERTIES LABELS suite-process)
+            set_tests_properties("${twhTest}" PROPERTIES LABELS suite-process COST ${twhTurnCost})
             list(APPEND twhLeftOut_${twhKey} "${twhTest}")
             continue()
         endif()
@@ -60,8 +69,16 @@ if("$ENV{TWH_TEST_PROCESSES}" STREQUAL "suite")
         add_test("${twhSuite}.*" "${twhTestProgram}" "--gtest_filter=${twhFilter}")
         # The watchdog ends a hung test; this is only the last net, for the whole suite.
         math(EXPR twhTimeout "${twhTestTimeout} * ${twhCount_${twhKey}}")
-        # Larger suites start first, so the run does not end on one long suite alone.
+        set(twhCost ${twhCount_${twhKey}})
+        list(FIND twhLongSuites "${twhSuite}" twhLong)
+        if(twhLong GREATER_EQUAL 0)
+            math(EXPR twhLong "${twhLong} + 1")
+            list(GET twhLongSuites ${twhLong} twhSeconds)
+            if(twhSeconds GREATER twhCost)
+                set(twhCost ${twhSeconds})
+            endif()
+        endif()
         set_tests_properties("${twhSuite}.*" PROPERTIES LABELS suite-process WORKING_DIRECTORY "${twhTestDirectory}"
-                             TIMEOUT ${twhTimeout} COST ${twhCount_${twhKey}})
+                             TIMEOUT ${twhTimeout} COST ${twhCost})
     endforeach()
 endif()

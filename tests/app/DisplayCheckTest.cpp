@@ -4,6 +4,7 @@
 
 #include "app/DisplayCheck.h"
 
+#include "support/ProgramPath.h"
 #include "support/Services.h"
 
 #include <gtest/gtest.h>
@@ -65,7 +66,7 @@ TEST (DisplayCheck, ProgramAndRunShWithoutADisplayExitWithTheMessage)
         const auto message = "Tarn Wick Hub needs an X11 display (DISPLAY=" + c.shownDisplay
                              + "): start it from an X session or XWayland";
         // run.sh asks before it installs or builds anything: its whole output is the message.
-        for (const auto* program : { TWH_PROGRAM_PATH, TWH_TEST_SOURCE_DIR "/../run.sh" })
+        for (const auto* program : { test::programPath(), TWH_TEST_SOURCE_DIR "/../run.sh" })
         {
             SCOPED_TRACE (program);
             const auto run = runUnder (c.environment, program);

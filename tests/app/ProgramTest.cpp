@@ -6,6 +6,7 @@
 #include <juce_graphics/juce_graphics.h>
 
 #include "support/ChildProgram.h"
+#include "support/ProgramPath.h"
 #include "support/HangWatchdog.h"
 #include "support/TimeAllowance.h"
 #include "support/Services.h"
@@ -243,7 +244,7 @@ LitPixels countLitPixels (Display* display, Window window, int width, int height
     return lit;
 }
 
-std::string programPath() { return TWH_PROGRAM_PATH; }
+std::string programPath() { return test::programPath(); }
 
 // Under AddressSanitizer the program's own leak report would count what the X and
 // font libraries keep for the life of a process; the in-process tests check our

@@ -111,6 +111,6 @@ TEST (FullSceneJack, PlaysTenSecondsOnTheSystemOutputWithoutMissingABlock)
     EXPECT_GE (callbacks, blocksWanted);
     EXPECT_LT (callbacks, 1.02 * expected + 2);
     EXPECT_GT (cpu, 0.0);
-    EXPECT_LT (cpu, 0.5 * test::buildSlowdown);   // a sanitised engine is that much slower
+    EXPECT_LT (cpu, 0.5 * test::buildSlowdown());   // a sanitised engine is that much slower
     EXPECT_GT (outputLevel, 0.1f);   // the scene was heard
 }

@@ -125,7 +125,6 @@ pid_t startGdbOn (const char* process)
     return child;
 }
 
-#if ! defined(__SANITIZE_ADDRESS__) && ! defined(__SANITIZE_THREAD__)
 // gdb's command line for this process, made before any crash: the signal
 // handler may then only fork, exec and wait.
 char ownPid[24] = {};
@@ -147,7 +146,6 @@ void reportFatalSignal (int signalNumber)
     ::signal (signalNumber, SIG_DFL);
     ::raise (signalNumber);
 }
-#endif
 } // namespace
 
 std::chrono::milliseconds HangWatchdog::allowanceFromEnvironment()
@@ -302,7 +300,8 @@ void installCrashReport()
 {
     static StacksOnForcedKill logger;
     juce::Logger::setCurrentLogger (&logger);
-#if ! defined(__SANITIZE_ADDRESS__) && ! defined(__SANITIZE_THREAD__)
+    if (runningSanitiser() != Sanitiser::none)
+        return;   // the sanitiser reports fatal signals itself, with the stack
     std::snprintf (ownPid, sizeof (ownPid), "%d", static_cast<int> (::getpid()));
     ::prctl (PR_SET_PTRACER, PR_SET_PTRACER_ANY, 0, 0, 0);
     struct sigaction action {};
@@ -311,6 +310,5 @@ void installCrashReport()
     sigemptyset (&action.sa_mask);
     for (const auto signalNumber : fatalSignals)
         ::sigaction (signalNumber, &action, nullptr);
-#endif
 }
 } // namespace test

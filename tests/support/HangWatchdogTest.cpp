@@ -5,6 +5,7 @@
 #include <juce_core/juce_core.h>
 
 #include "support/ScreenCapture.h"
+#include "support/TimeAllowance.h"
 
 #include <chrono>
 #include <cstdint>
@@ -159,10 +160,8 @@ TEST (CrashReport, FatalSignalsAndThreadsKilledByForceShowEveryThread)
                            Case { "SegmentationFault", "*** crash: fatal signal SIGSEGV", "crashWithASegmentationFault" } })
     {
         SCOPED_TRACE (c.test);
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-        if (juce::String (c.test) == "SegmentationFault")
+        if (test::runningSanitiser() != test::Sanitiser::none && juce::String (c.test) == "SegmentationFault")
             continue;   // the sanitisers report fatal signals themselves
-#endif
         const auto output = runDisabledTest (juce::String ("CrashReport.DISABLED_") + c.test).output;
         EXPECT_TRUE (output.contains (c.report)) << output;
         EXPECT_TRUE (output.contains (c.frame)) << output;

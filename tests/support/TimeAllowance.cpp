@@ -3,8 +3,31 @@
 #include <chrono>
 #include <fstream>
 
+#include <dlfcn.h>
+
 namespace test
 {
+Sanitiser runningSanitiser() noexcept
+{
+    // Each sanitiser's runtime is a shared library the program links; its entry
+    // point is there whatever the calling code was compiled with.
+    static const Sanitiser found = ::dlsym (RTLD_DEFAULT, "__tsan_init") != nullptr   ? Sanitiser::thread
+                                   : ::dlsym (RTLD_DEFAULT, "__asan_init") != nullptr ? Sanitiser::address
+                                                                                      : Sanitiser::none;
+    return found;
+}
+
+double buildSlowdown() noexcept
+{
+    switch (runningSanitiser())
+    {
+        case Sanitiser::thread:  return 5.0;
+        case Sanitiser::address: return 3.0;
+        case Sanitiser::none:    break;
+    }
+    return 1.0;
+}
+
 double threadRunDelayMs()
 {
     std::ifstream stats ("/proc/thread-self/schedstat");

@@ -6,31 +6,30 @@
 // Time in tests. A limit a test keeps only as a safety net grows with the
 // build's slowdown; work a test must bound is measured on the CPU clock of the
 // thread doing it, which other processes on a busy machine cannot stretch.
-//
+namespace test
+{
+// The sanitiser the program under test runs with. In a sanitised tree the test
+// code itself may be compiled plain (only the program's code is instrumented),
+// so this is found at run time, from the sanitiser's runtime being loaded.
+enum class Sanitiser { none, address, thread };
+Sanitiser runningSanitiser() noexcept;
+
 // How much slower than a plain optimised build this one runs. A sanitised build
 // checks every memory access (address) or every synchronisation (thread), so any
 // time allowance a test keeps as a safety net is multiplied by this.
-namespace test
-{
-#if defined(__SANITIZE_THREAD__)
-constexpr double buildSlowdown = 5.0;
-#elif defined(__SANITIZE_ADDRESS__)
-constexpr double buildSlowdown = 3.0;
-#else
-constexpr double buildSlowdown = 1.0;
-#endif
+double buildSlowdown() noexcept;
 
 // Scales a safety-net allowance in milliseconds by the build's slowdown.
-constexpr int allowanceMs (int plainBuildMs) noexcept
+inline int allowanceMs (int plainBuildMs) noexcept
 {
-    return static_cast<int> (plainBuildMs * buildSlowdown);
+    return static_cast<int> (plainBuildMs * buildSlowdown());
 }
 
 // A wait for something that should happen (a window, a connection, a reply)
 // gives up only as a safety net: a wait that ends early costs nothing, so the
 // limit a quiet machine needs is stretched for a machine busy with other builds
 // and tests (four times) and for the build's slowdown.
-constexpr int safetyNetMs (int quietMachineMs) noexcept
+inline int safetyNetMs (int quietMachineMs) noexcept
 {
     constexpr int busyMachineFactor = 4;
     return allowanceMs (busyMachineFactor * quietMachineMs);

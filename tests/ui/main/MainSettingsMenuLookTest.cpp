@@ -37,9 +37,10 @@ TEST_F (SettingsMenuLook, OpensUnderItsButtonAsStored)
         main.showSettingsMenu();
         auto& modals = *juce::ModalComponentManager::getInstance();
         ASSERT_TRUE (test::runMessageLoopUntil ([&] { return modals.getNumModalComponents() > 0; }, 3000));
-        test::runMessageLoopFor (300);
-        auto* menu = openMenuWindow (main);
-        ASSERT_NE (menu, nullptr);
+        // The menu's window shows once the message loop has put it up, which on a
+        // loaded machine takes as long as it takes: wait for it, not for a time.
+        juce::Component* menu = nullptr;
+        ASSERT_TRUE (test::runMessageLoopUntil ([&] { return (menu = openMenuWindow (main)) != nullptr; }, 10000));
 
         const auto area = main.getLocalArea (nullptr, menu->getScreenBounds())
                               .getUnion (main.header.settingsButton.getBounds())

@@ -162,6 +162,7 @@ TEST (PlaylistInput, MenusForOneRowAThreeRowSelectionAndAFilter)
 TEST (PlaylistInput, CornerPressesToggleTheListAndNothingElse)
 {
     TWH_REQUIRE_DISPLAY();
+    const test::DisplayTurn turn;   // a press through the window takes the keyboard focus
     test::DesktopHost host (1000, 300);
     test::PlaylistRig r;
     host.addAndMakeVisible (r.panel);

@@ -121,6 +121,7 @@ TEST (PlaylistDrawer, ContentDestroyedFirstLeavesTheDrawerSound)
 TEST (PlaylistDrawer, LeftEdgeDragNarrowsToThreeHundredAndWidensToTheParentLessFifty)
 {
     TWH_REQUIRE_DISPLAY();
+    const test::DisplayTurn turn;   // a press through the window takes the keyboard focus
     struct Case { float dx; int width; };
     for (const auto c : { Case { 500, 300 }, Case { -200, 900 }, Case { -900, 950 }, Case { 0, 700 } })
     {

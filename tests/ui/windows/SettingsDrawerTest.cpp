@@ -195,6 +195,7 @@ TEST (SettingsDrawer, HeaderLaysOutAtAnySizeWithoutNegativeBounds)
 TEST (SettingsDrawer, LeftEdgeDragSetsTheWidthWithinItsLimits)
 {
     TWH_REQUIRE_DISPLAY();
+    const test::DisplayTurn turn;   // a press through the window takes the keyboard focus
     struct Case { int parentWidth; float pressX, dx; bool drags; int width; };
     const Case cases[] = {
         { 1000, 5, -100, true, 400 }, { 1000, 5, 100, true, 300 }, { 320, 5, -100, true, 270 },
@@ -225,6 +226,7 @@ TEST (SettingsDrawer, LeftEdgeDragSetsTheWidthWithinItsLimits)
 TEST (SettingsDrawer, HostedControlsCountAsInteractionButOnlyTheLeftEdgeDrags)
 {
     TWH_REQUIRE_DISPLAY();
+    const test::DisplayTurn turn;   // a press through the window takes the keyboard focus
     test::DesktopHost host (1000, 600);
     SettingsDrawer drawer;
     Panel panel;
@@ -257,6 +259,7 @@ TEST (SettingsDrawer, HostedControlsCountAsInteractionButOnlyTheLeftEdgeDrags)
 TEST (SettingsDrawer, EitherMayBeDestroyedFirst)
 {
     TWH_REQUIRE_DISPLAY();
+    const test::DisplayTurn turn;   // a press through the window takes the keyboard focus
     test::DesktopHost host (800, 600);
     {
         auto drawer = std::make_unique<SettingsDrawer>();

@@ -186,6 +186,7 @@ TEST (WelcomeScreen, TimerCountsFramesAtThirtyAFrameRate)
 TEST (WelcomeScreen, ClicksThroughTheWindowReportTheChoice)
 {
     TWH_REQUIRE_DISPLAY();
+    const test::DisplayTurn turn;   // a press through the window takes the keyboard focus
     WelcomeScreen screen;
     screen.setAlpha (1.0f);
     screen.setSize (1000, 700);
