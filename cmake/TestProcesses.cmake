@@ -30,8 +30,9 @@ set(twhPictureTests "(\\.[A-Za-z]*(Referenc[a-z]*|Looks?AsStored|ButtonAsStored)
 # suites that took longest (seconds under the sanitiser on two cores), then the
 # rest by their number of tests, so the run does not end on one long suite alone.
 set(twhTurnCost 100000)
-set(twhLongSuites AudioEngineRender 128 SirenPresetRow 96 HostileAudioFiles 80 SirenPanel 75 AudioEngineSoak 67
-    TrackAnalyserKey 52 TrackAnalyser 47 Drawers 43 DelayPanel 40 CompactPlayerControls 38)
+set(twhLongSuites AudioEngineRender 155 EveryFactoryRow/SirenPresetRowTest 113 HostileAudioFiles 80
+    TrackAnalyser 68 SirenPanelTest 75 AudioEngineSoak 67 TrackAnalyserKey/KeyThroughDetuning 52
+    Drawers 44 DelayPanelTest 40 CompactPlayerControls 38)
 
 if("$ENV{TWH_TEST_PROCESSES}" STREQUAL "suite")
     set(twhSuites)
