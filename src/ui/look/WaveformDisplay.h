@@ -143,18 +143,10 @@ private:
     void paintGrid (juce::Graphics& g, juce::Rectangle<float> detail);
     // Where the grid's vertical line 1..9 runs.
     static int gridLineX (juce::Rectangle<float> detail, int line);
-    // The detail's ground behind the waveform: background, shade, grid and the near-end tint.
-    void paintDetailGround (juce::Graphics& g, juce::Rectangle<float> detail, bool warn);
-    // The cache over the ground: dimmed and veiled left of `split`, as it is right of it.
-    void paintWaveformLayers (juce::Graphics& g, juce::Rectangle<float> detail, float split);
-    // The whole cache as the played part (veiled up to `veilEnd`) or as the rest.
-    void layCache (juce::Graphics& g, juce::Rectangle<float> detail, bool played, float veilEnd);
-    // The detail view's frames (WaveformDisplayDetail.cpp): the area copied from two
-    // opaque pictures of the cache over its ground, in the display's coordinates.
+    // The detail view's area (WaveformDisplayDetail.cpp).
     void paintDetail (juce::Graphics& g);
-    void updateComposites (juce::Rectangle<float> detail, bool warn);
-    void scrollComposites (int columnsOn);
-    void measureGround (juce::Rectangle<float> detail);
+    // The detail area as the display draws it behind the playhead, in the display's coordinates.
+    void paintDetailLayers (juce::Graphics& g, juce::Rectangle<float> detail, const ViewWindow& view, bool warn);
     void paintEmptyDeck (juce::Graphics& g);
     void paintFrame (juce::Graphics& g, bool warn);
     void paintAnalysedDetail (juce::Graphics& g, juce::Rectangle<float> detail, const ViewWindow& view, float playheadX);
@@ -208,23 +200,6 @@ private:
     // Which drawing each column of the cache holds: a new number whenever it is drawn.
     std::vector<juce::uint32> columnDrawings;
     juce::uint32 lastDrawing = 0;
-
-    // The detail view's two opaque pictures, the cache laid over the detail's
-    // ground as the played part and as the rest; they scroll with the cache. Per
-    // column: the cache drawing it holds (0: none) and the kind of ground it was
-    // laid on; a column whose drawing or ground under it differs is laid again.
-    juce::Image playedImage, unplayedImage;
-    std::vector<juce::uint32> composedDrawings;
-    std::vector<int> composedGround;
-    bool composedWarn = false;
-    // The columns laid again only as the start of a run, and their pixels kept meanwhile.
-    std::vector<int> keptColumns;
-    std::vector<juce::Colour> keptPixels;
-    // Which kind of ground lies under each column of the detail: columns of one
-    // kind have the same pixels (the grid lines make the others).
-    std::vector<int> groundKinds;
-    int groundHeight = 0, groundDisplayWidth = 0;
-    juce::uint64 groundAppearance = 0;
 
     // The overview strip's bars, kept until the track, its colours, the width or
     // the look change.

@@ -73,7 +73,6 @@ void WaveformDisplay::scrollCache (int columnsOn)
     const auto width = static_cast<size_t> (cacheWidth);
     const auto moved = static_cast<size_t> (std::abs (columnsOn));
     cacheShift += columnsOn;
-    scrollComposites (columnsOn);
     previousSmoothed = smoothedColumns;
     const auto step = static_cast<std::ptrdiff_t> (moved);
     if (columnsOn > 0)

@@ -101,7 +101,7 @@ void WaveformDisplay::paintFileMode (juce::Graphics& g)
     }
 }
 
-void WaveformDisplay::paintDetailGround (juce::Graphics& g, juce::Rectangle<float> detail, bool warn)
+void WaveformDisplay::paintDetailLayers (juce::Graphics& g, juce::Rectangle<float> detail, const ViewWindow& view, bool warn)
 {
     g.setColour (look::background());
     g.fillRect (detail);
@@ -116,6 +116,7 @@ void WaveformDisplay::paintDetailGround (juce::Graphics& g, juce::Rectangle<floa
         g.setColour (Palette::colour (Palette::red).withAlpha (0.07f));
         g.fillRect (detail);
     }
+    paintAnalysedDetail (g, detail, view, analysedPlayheadX (view));
 }
 
 void WaveformDisplay::paintOverChildren (juce::Graphics& g)
@@ -207,37 +208,23 @@ void WaveformDisplay::paintAnalysedDetail (juce::Graphics& g, juce::Rectangle<fl
                                            float playheadAt)
 {
     updateCache (detail, view);
-    if (cacheImage.isValid())
-        paintWaveformLayers (g, detail, juce::jlimit (detail.getX(), detail.getRight(), playheadAt));
-}
-
-void WaveformDisplay::paintWaveformLayers (juce::Graphics& g, juce::Rectangle<float> detail, float split)
-{
+    if (! cacheImage.isValid())
+        return;
+    const auto split = juce::jlimit (detail.getX(), detail.getRight(), playheadAt);
     {
         juce::Graphics::ScopedSaveState saved (g);
         g.reduceClipRegion (juce::Rectangle<float> (detail.getX(), detail.getY(), split - detail.getX(), detail.getHeight())
                                 .getSmallestIntegerContainer());
-        layCache (g, detail, true, split);
+        const auto played = playedPartLook (look::background());
+        g.setOpacity (played.waveformOpacity);
+        g.drawImageAt (cacheImage, static_cast<int> (detail.getX()), static_cast<int> (detail.getY()));
+        g.setColour (played.veil);
+        g.fillRect (detail.withRight (split));
     }
     juce::Graphics::ScopedSaveState saved (g);
     g.reduceClipRegion (detail.withLeft (split).getSmallestIntegerContainer());
-    layCache (g, detail, false, split);
-}
-
-void WaveformDisplay::layCache (juce::Graphics& g, juce::Rectangle<float> detail, bool played, float veilEnd)
-{
-    const auto x = static_cast<int> (detail.getX()), y = static_cast<int> (detail.getY());
-    if (! played)
-    {
-        g.setOpacity (1.0f);
-        g.drawImageAt (cacheImage, x, y);
-        return;
-    }
-    const auto dimmed = playedPartLook (look::background());
-    g.setOpacity (dimmed.waveformOpacity);
-    g.drawImageAt (cacheImage, x, y);
-    g.setColour (dimmed.veil);
-    g.fillRect (detail.withRight (veilEnd));
+    g.setOpacity (1.0f);
+    g.drawImageAt (cacheImage, static_cast<int> (detail.getX()), static_cast<int> (detail.getY()));
 }
 
 void WaveformDisplay::renderStripBars (int width)
