@@ -2,6 +2,7 @@
 #include "engine/PlayerRig.h"
 #include "platform/BrowserLauncher.h"
 #include "support/MessageLoop.h"
+#include "support/RepaintRecorder.h"
 #include "support/TimeAllowance.h"
 #include "ui/look/DeckThumbnail.h"
 #include "ui/look/Palette.h"
@@ -320,3 +321,38 @@ TEST (WaveformDisplay, PlayedPartStaysAColouredWaveformInEveryTheme)
     Palette::restoreInitialState();
 }
 
+
+// A playing deck's detail view keeps pictures that scroll with the waveform and
+// lays only the columns that change: after many small moves it must show what a
+// display that saw only the first and the last place shows, to the pixel (a grid
+// line dragged along with the picture, or a column never laid, would differ).
+TEST (WaveformDisplay, DetailAfterManySmallMovesMatchesOneLongMove)
+{
+    Palette::restoreInitialState();
+    // Bursts of a low tone with silences between, so the columns differ along the track.
+    auto audio = test::toneFile (100.0, 40.0);
+    const auto burst = (int) (test::fileRate * 0.3);
+    for (int start = burst; start < audio.getNumSamples(); start += 2 * burst)
+        audio.clear (start, juce::jmin (burst, audio.getNumSamples() - start));
+    DeckDisplay rig (audio, true);
+    // An odd detail width puts the playhead between two pixels, in the column drawn apart.
+    rig.display->setBounds (0, 0, width + 1, height);
+    WaveformDisplay once (&rig.thumbnail.get(), &rig.deck.player);
+    once.setBounds (rig.display->getBounds());
+    once.startColourAnalysis (rig.deck.player.getCurrentPath(), rig.deck.player.getFormatManager());
+    ASSERT_TRUE (test::runMessageLoopUntil ([&] { return once.hasAnalysis(); }, 10000));
+    rig.deck.player.seek (6.0);
+    for (int block = 0; block < 400 && rig.deck.player.getPositionSeconds() < 6.0; ++block)
+        rig.deck.render (480, 1);
+    ASSERT_GE (rig.deck.player.getPositionSeconds(), 6.0);
+
+    test::paintToImage (*rig.display);
+    test::paintToImage (once);
+    // About 40 columns in 35 frames: less than the view, so neither draws it whole again.
+    for (int frame = 0; frame < 35; ++frame)
+    {
+        rig.deck.render (960, 1);
+        test::paintToImage (*rig.display);
+    }
+    EXPECT_EQ (test::countDifferentPixels (test::paintToImage (*rig.display), test::paintToImage (once)), 0);
+}
