@@ -86,6 +86,7 @@ MainComponent::MainComponent (HubCore& hubCore, std::function<double()> startUpC
     };
     learnOverlay.onControlClicked = [this] (juce::Component* clicked) { handleLearnClick (clicked); };
     addAndMakeVisible (learnOverlay);
+    drawers.onPlaylistClosed = [this] { dockPlaylist(); };
 
     setSize (initialWidth, initialHeight);
     setWantsKeyboardFocus (true);
@@ -117,10 +118,6 @@ MainComponent::~MainComponent()
         content->deleteAllChildren();
     if (auto* callout = vinylDelayCallout.getComponent())
         callout->dismiss();
-    if (drawerDismissListener != nullptr)
-        juce::Desktop::getInstance().removeGlobalMouseListener (drawerDismissListener.get());
-    if (playlistDismissListener != nullptr)
-        juce::Desktop::getInstance().removeGlobalMouseListener (playlistDismissListener.get());
     learnOverlay.stopListeningToClicks();
     // Nothing may poll the engine or the panels while they are being taken down.
     stopTimer();

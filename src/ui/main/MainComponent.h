@@ -4,8 +4,6 @@
 #include "app/HubCore.h"
 #include "app/SessionDocument.h"
 #include "ui/windows/DrawStylePanel.h"
-#include "ui/windows/PlaylistDrawer.h"
-#include "ui/windows/SettingsDrawer.h"
 #include "engine/AudioEngine.h"
 #include "ui/midi/DeckTargets.h"
 #include "ui/midi/DelayReverbTargets.h"
@@ -21,9 +19,8 @@
 #include "ui/decks/SamplePadPanel.h"
 #include "ui/effects/CrossoverPanel.h"
 #include "ui/effects/EQPanel.h"
-#include "ui/effects/ExtInputPanel.h"
-#include "ui/effects/MasterLimiterPanel.h"
 #include "ui/look/RudovEzezareLookAndFeel.h"
+#include "ui/main/DrawerHost.h"
 #include "ui/main/HeaderBar.h"
 #include "ui/main/LearnOverlay.h"
 #include "ui/main/MainLayout.h"
@@ -142,12 +139,10 @@ public:
     // Closes the playlist drawer and docks the panel at once, for a face that
     // takes the panel now (the compact player).
     void releasePlaylistFromDrawer();
-    // A click anywhere outside the open playlist drawer, PLAYLIST and "^" closes it.
-    void handlePlaylistDismissClick (const juce::MouseEvent& event);
-    void toggleMasterDrawer();
-    // Until the input drawer exists these only switch MIC, LINE and EXT IN off.
-    void showMicSettings();
-    void showLineSettings();
+    // The drawers' toggles, run by the drawer host.
+    void toggleMasterDrawer() { drawers.toggleMasterDrawer(); }
+    void showMicSettings() { drawers.showMicSettings(); }
+    void showLineSettings() { drawers.showLineSettings(); }
     void showAudioSettingsWindow();
     void showVinylDelayCallout();
 
@@ -171,19 +166,6 @@ public:
     // 100..162 play that factory row, 1..4 recall that slot even when it is the
     // current one; anything else does nothing.
     void handleSirenSlotMenuResult (int id);
-
-    // Settings drawers (MainComponentSettingsDrawers.cpp). The input drawer in
-    // view `type` (1 microphone, 2 line): opens it, switches the view in place,
-    // or closes it when that view is already open.
-    void showInputDrawer (int type, const juce::String& title, int contentHeight);
-    // Clicks anywhere in the application close an open settings drawer they
-    // fall outside of; the listener is made by the first drawer toggle.
-    void installDrawerDismissListener();
-    // True, once, for a toggle within 250 ms of a click-outside dismissal: the
-    // click that closed a drawer must not reopen it through its own handler.
-    bool consumeDrawerDismissClick();
-    void handleDrawerDismissClick (const juce::MouseEvent& event);
-    void dismissDrawerIfOutside (SettingsDrawer* drawer, juce::Point<int> screenPosition, juce::uint32 now);
 
     //==========================================================================
     // The SETTINGS, THEME and AUDIO menus (MainComponentSettingsMenus.cpp,
@@ -452,8 +434,6 @@ public:
     // "^" docked, "v" while the playlist is in its drawer.
     juce::TextButton popOutButton { "^" };
 
-    // Null until the first PLAYLIST or "^"; holds the panel while it is popped out.
-    std::unique_ptr<PlaylistDrawer> playlistDrawer;
     // The draw-style colour editor while it is open.
     std::unique_ptr<DrawStylePanel> drawStylePanel;
 
@@ -505,46 +485,14 @@ public:
     // The mode's button shows on, then goes off a moment later without its handler.
     void endLearnButton (bool midi);
 
-    // Made with the playlist drawer; removed from the desktop when the component goes.
-    struct PlaylistDismissListener final : juce::MouseListener
-    {
-        explicit PlaylistDismissListener (MainComponent& o) : owner (o) {}
-        void mouseDown (const juce::MouseEvent& event) override { owner.handlePlaylistDismissClick (event); }
-        MainComponent& owner;
-    };
-    std::unique_ptr<PlaylistDismissListener> playlistDismissListener;
-    struct DrawerDismissListener final : juce::MouseListener
-    {
-        explicit DrawerDismissListener (MainComponent& o) : owner (o) {}
-        void mouseDown (const juce::MouseEvent& event) override { owner.handleDrawerDismissClick (event); }
-        MainComponent& owner;
-    };
-    std::unique_ptr<DrawerDismissListener> drawerDismissListener;
-    // Millisecond counter of the last click-outside dismissal; 0 when none or consumed.
-    juce::uint32 lastDrawerDismissTime = 0;
-    // Now for the drawers' click guards, in millisecond-counter units as the
-    // drawers' own opening times are; tests hold it still.
-    std::function<juce::uint32()> drawerClock { [] { return juce::Time::getMillisecondCounter(); } };
-    // The microphone and line panel and the drawer hosting it, built by the
-    // first MIC, LINE or EXT IN.
-    std::unique_ptr<ExtInputPanel> extInputPanel;
-    std::unique_ptr<SettingsDrawer> inputDrawer;
-    // The master drawer and the master gain and limiter panel it hosts, built by
-    // the first MASTER; the limiter targets and the master-gain target refresh
-    // the panel through the two pointers, null until then.
-    std::unique_ptr<SettingsDrawer> masterDrawer;
-    std::unique_ptr<MasterLimiterPanel> masterLimiterPanel;
-    MasterLimiterPanel* limiterTargetPanel = nullptr;
-    MasterLimiterPanel* masterTargetPanel = nullptr;
+    // The input, master and playlist drawers, children of this component.
+    DrawerHost drawers { *this, engine, header, learnOverlay, popOutButton };
 
     // 0 records the stereo master (one file or parts), 1 the three stems; the
     // SETTINGS menu writes it, a recording reads it when it starts.
     int recordingMode = RecordingMode::stereoMix;
     // The chooser and boxes; tests put scripted ones in their place.
     std::unique_ptr<RecordingDialogs> recordingDialogs;
-
-    // The input drawer's view: 1 microphone, 2 line.
-    int inputDrawerType = 1;
 
 private:
     // The siren panel built, its slots filled and its callbacks installed
@@ -621,11 +569,7 @@ private:
     juce::Component::SafePointer<juce::CallOutBox> vinylDelayCallout;
     juce::Component::SafePointer<juce::Component> vinylDelayContent;
     std::unique_ptr<juce::Component> makeVinylDelayContent();
-    void buildInputDrawer (int contentHeight);
-    void buildPlaylistDrawer();
     void placePlaylistInColumn();
-    void buildMasterDrawer();
-    void showInputButtons (bool open, int type);
 
     // Menu steps.
     void addAudioItems (juce::PopupMenu& menu, int offset) const;
@@ -640,10 +584,6 @@ private:
     // Header click handlers (MainComponentHeader.cpp).
     void installHeaderModeHandlers();
     void cueModeChanged();
-    // Whether each drawer exists and is open (MainComponentDrawers.cpp): PLAYLIST
-    // and MASTER show this, not their last click.
-    bool playlistDrawerOpen() const;
-    bool masterDrawerOpen() const;
 
     // Layout and painting (MainComponentPaint.cpp).
     void layOutDockedPlaylist (const MainLayout::Result& layout);

@@ -16,7 +16,7 @@ PlaylistViewParts MainComponent::playlistViewTargetParts()
                  applyDeckView();
              },
              [this] { return singleDeckView; },
-             [this] { return playlistDrawerOpen(); },
+             [this] { return drawers.playlistDrawerOpen(); },
              [this] { togglePlaylistDrawer(); },
              header.playlistButton };
 }

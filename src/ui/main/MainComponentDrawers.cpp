@@ -3,8 +3,6 @@
 #include "ui/look/Palette.h"
 #include "ui/main/MainComponent.h"
 
-bool MainComponent::masterDrawerOpen() const { return masterDrawer != nullptr && masterDrawer->targetOpen; }
-
 // Made on the first call; later calls bring back the same window.
 void MainComponent::showAudioSettingsWindow()
 {

@@ -22,11 +22,11 @@ void MainComponent::buildHeaderGroups()
     // did: a drawer that closed by itself and a click that reopens it stay in step.
     header.playlistButton.onClick = [this] {
         togglePlaylistDrawer();
-        header.playlistButton.setToggleState (playlistDrawerOpen(), juce::dontSendNotification);
+        header.playlistButton.setToggleState (drawers.playlistDrawerOpen(), juce::dontSendNotification);
     };
     header.masterButton.onClick = [this] {
         toggleMasterDrawer();
-        header.masterButton.setToggleState (masterDrawerOpen(), juce::dontSendNotification);
+        header.masterButton.setToggleState (drawers.masterDrawerOpen(), juce::dontSendNotification);
     };
     buildRadioButton();
     header.audioSetupButton.onClick = [this] { showAudioMenu(); };

@@ -40,9 +40,9 @@ void MainComponent::rebuildLearnControlMap()
         for (const juce::String suffix : reverbSuffixes)
             enter (reverbPanel->findControlForParam (suffix), suffix == "filtq" ? "reverb_filt_q" : "reverb_" + suffix);
     addEqualiserControls();
-    if (limiterTargetPanel != nullptr)
+    if (drawers.limiterTargetPanel != nullptr)
         for (const auto* suffix : limiterSuffixes)
-            enter (limiterTargetPanel->findControlForParam (suffix), juce::String ("limiter_") + suffix);
+            enter (drawers.limiterTargetPanel->findControlForParam (suffix), juce::String ("limiter_") + suffix);
     addCrossoverAndSirenControls();
 }
 
@@ -87,8 +87,8 @@ void MainComponent::addCrossoverAndSirenControls()
             enter (&band.killButton, "xover_kill_" + juce::String (n));
             enter (&band.soloButton, "xover_solo_" + juce::String (n));
         }
-    if (masterTargetPanel != nullptr)
-        enter (&masterTargetPanel->masterKnob, "master_gain");
+    if (drawers.masterTargetPanel != nullptr)
+        enter (&drawers.masterTargetPanel->masterKnob, "master_gain");
     if (sirenPanel != nullptr && sirenPanel->echoStrip != nullptr)
     {
         auto& echo = *sirenPanel->echoStrip;

@@ -10,7 +10,7 @@ MasterCrossoverParts MainComponent::masterCrossoverParts()
 {
     return { engine.masterGain,
              engine.crossover,
-             [this] { return masterTargetPanel; },
+             [this] { return drawers.masterTargetPanel; },
              crossoverPanel.get(),
              eqPanel.get(),
              [this] (int split, float hz) { setEchoBandCorner (engine, split, hz); } };

@@ -5,7 +5,7 @@
 MixerTargetParts mixerTargetParts (MainComponent& main)
 {
     return { main.engine,
-             main.limiterTargetPanel,
+             main.drawers.limiterTargetPanel,
              main.eqPanel.get(),
              main.delayPanel.get(),
              main.deck1Panel.get(),

@@ -8,42 +8,27 @@ void MainComponent::togglePlaylistDrawer()
     // The compact player holds the panel; the drawer would pull it from there.
     if (playlistPanel == nullptr || playlistInCompactPlayer)
         return;
-    if (playlistDrawer == nullptr)
-        buildPlaylistDrawer();
-    if (playlistDrawer->targetOpen)
+    if (drawers.playlistDrawer == nullptr)
+        drawers.buildPlaylistDrawer();
+    if (drawers.playlistDrawer->targetOpen)
     {
-        playlistDrawer->close();   // PLAYLIST goes off now, the panel returns after the slide
+        drawers.playlistDrawer->close();   // PLAYLIST goes off now, the panel returns after the slide
         return;
     }
-    playlistDrawer->setContent (playlistPanel.get());
+    drawers.playlistDrawer->setContent (playlistPanel.get());
     playlistPanel->expanded = true;
     playlistPanel->setDrawerMode (true);
     playlistInDrawer = true;
-    playlistDrawer->open();
+    drawers.playlistDrawer->open();
     resized();
     repaint();
 }
 
-void MainComponent::buildPlaylistDrawer()
-{
-    playlistDrawer = std::make_unique<PlaylistDrawer>();
-    playlistDrawer->hideHeader();
-    playlistDrawer->onClosed = [this] { dockPlaylist(); };
-    playlistDrawer->onOpenChanged = [this] (bool open) {
-        header.playlistButton.setToggleState (open, juce::dontSendNotification);
-    };
-    playlistDrawer->setVisible (true);
-    addAndMakeVisible (*playlistDrawer);
-    playlistDrawer->updateBounds();
-    playlistDismissListener = std::make_unique<PlaylistDismissListener> (*this);
-    juce::Desktop::getInstance().addGlobalMouseListener (playlistDismissListener.get());
-}
-
 void MainComponent::closePlaylistDrawer()
 {
-    if (playlistDrawer != nullptr && playlistDrawer->targetOpen)
+    if (drawers.playlistDrawer != nullptr && drawers.playlistDrawer->targetOpen)
     {
-        playlistDrawer->close();
+        drawers.playlistDrawer->close();
         return;
     }
     playlistInDrawer = false;
@@ -51,16 +36,14 @@ void MainComponent::closePlaylistDrawer()
     repaint();
 }
 
-bool MainComponent::playlistDrawerOpen() const { return playlistDrawer != nullptr && playlistDrawer->targetOpen; }
-
 // Runs when the drawer has slid out. A drawer that no longer holds the panel
 // (the compact player took it meanwhile) leaves it where it is.
 void MainComponent::dockPlaylist()
 {
     if (! playlistInDrawer || playlistInCompactPlayer || playlistPanel == nullptr)
         return;
-    if (playlistDrawer != nullptr)
-        playlistDrawer->setContent (nullptr);
+    if (drawers.playlistDrawer != nullptr)
+        drawers.playlistDrawer->setContent (nullptr);
     placePlaylistInColumn();
     playlistPanel->setDrawerMode (false);
     playlistPanel->expanded = playlistExpanded;
@@ -73,8 +56,8 @@ void MainComponent::dockPlaylist()
 // For a face that takes the panel now: no slide to wait for.
 void MainComponent::releasePlaylistFromDrawer()
 {
-    if (playlistDrawer != nullptr && playlistDrawer->targetOpen)
-        playlistDrawer->close();
+    if (drawers.playlistDrawer != nullptr && drawers.playlistDrawer->targetOpen)
+        drawers.playlistDrawer->close();
     dockPlaylist();
 }
 
@@ -89,17 +72,4 @@ void MainComponent::placePlaylistInColumn()
     const auto deckIndex = deckContainer != nullptr ? getIndexOfChildComponent (deckContainer.get()) : -1;
     addChildComponent (*playlistPanel, deckIndex + 1);
     playlistPanel->setVisible (true);
-}
-
-void MainComponent::handlePlaylistDismissClick (const juce::MouseEvent& event)
-{
-    if (learnOverlay.midiLearnClickArmed || learnOverlay.keyAssignClickArmed || ! playlistDrawerOpen())
-        return;
-    if (playlistDrawer->getScreenBounds().contains (event.getScreenPosition()))
-        return;
-    // PLAYLIST and "^" open and close the drawer themselves.
-    for (auto* c = event.eventComponent; c != nullptr; c = c->getParentComponent())
-        if (c == &header.playlistButton || c == &popOutButton)
-            return;
-    playlistDrawer->close();
 }

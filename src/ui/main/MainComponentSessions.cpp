@@ -154,8 +154,8 @@ void MainComponent::refreshPanelsFromEngine()
                               juce::dontSendNotification);
     deck1Panel->cueButton.setToggleState (engine.cueDeck1.load(), juce::dontSendNotification);
     deck2Panel->cueButton.setToggleState (engine.cueDeck2.load(), juce::dontSendNotification);
-    if (extInputPanel != nullptr)
-        extInputPanel->repaint();
+    if (drawers.extInputPanel != nullptr)
+        drawers.extInputPanel->repaint();
     resized();
     repaint();
 }

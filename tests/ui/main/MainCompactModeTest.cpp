@@ -115,14 +115,14 @@ TEST_F (CompactMode, ListTakesThePanelFromAnOpenDrawer)
 
     main->compactPlayer->onPlaylistToggled (true);
     EXPECT_FALSE (main->playlistInDrawer);
-    EXPECT_FALSE (main->playlistDrawer->targetOpen);
+    EXPECT_FALSE (main->drawers.playlistDrawer->targetOpen);
     EXPECT_FALSE (main->playlistPanel->drawerMode);
     EXPECT_TRUE (main->playlistInCompactPlayer);
     EXPECT_TRUE (hostedInPlayer());
-    EXPECT_EQ (main->playlistDrawer->getContent(), nullptr);
+    EXPECT_EQ (main->drawers.playlistDrawer->getContent(), nullptr);
 
     // The drawer's slide ends later: the panel stays in the player.
-    ASSERT_TRUE (test::runMessageLoopUntil ([this] { return ! main->playlistDrawer->isVisible(); }));
+    ASSERT_TRUE (test::runMessageLoopUntil ([this] { return ! main->drawers.playlistDrawer->isVisible(); }));
     EXPECT_TRUE (hostedInPlayer());
 }
 

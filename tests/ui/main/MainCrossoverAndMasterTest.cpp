@@ -136,15 +136,15 @@ TEST_F (MainMaster, FirstToggleBuildsThePanelForTheTargetsAndEveryToggleShowsThe
 {
     test::MainUnderTest main;
     main.stopTimer();
-    EXPECT_EQ (main.masterLimiterPanel, nullptr);
-    EXPECT_EQ (main.limiterTargetPanel, nullptr);
-    EXPECT_EQ (main.masterTargetPanel, nullptr);
+    EXPECT_EQ (main.drawers.masterLimiterPanel, nullptr);
+    EXPECT_EQ (main.drawers.limiterTargetPanel, nullptr);
+    EXPECT_EQ (main.drawers.masterTargetPanel, nullptr);
 
     main.toggleMasterDrawer();
-    ASSERT_NE (main.masterLimiterPanel, nullptr);
-    auto* const panel = main.masterLimiterPanel.get();
-    EXPECT_EQ (main.limiterTargetPanel, panel);
-    EXPECT_EQ (main.masterTargetPanel, panel);
+    ASSERT_NE (main.drawers.masterLimiterPanel, nullptr);
+    auto* const panel = main.drawers.masterLimiterPanel.get();
+    EXPECT_EQ (main.drawers.limiterTargetPanel, panel);
+    EXPECT_EQ (main.drawers.masterTargetPanel, panel);
 
     struct Case { float engineGain; double shown; const char* text; };
     const Case cases[] = {
@@ -157,7 +157,7 @@ TEST_F (MainMaster, FirstToggleBuildsThePanelForTheTargetsAndEveryToggleShowsThe
         SCOPED_TRACE (c.text);
         main.engine.masterGain = c.engineGain;
         main.toggleMasterDrawer();
-        EXPECT_EQ (main.masterLimiterPanel.get(), panel) << "built once, kept";
+        EXPECT_EQ (main.drawers.masterLimiterPanel.get(), panel) << "built once, kept";
         EXPECT_NEAR (panel->masterKnob.getValue(), c.shown, 1.0e-6);
         EXPECT_EQ (panel->masterKnob.getTextFromValue (panel->masterKnob.getValue()), c.text);
     }

@@ -18,7 +18,7 @@ protected:
     // The drawer was opened `ms` ago on the drawers' clock.
     void pretendOpenedAgo (SettingsDrawer& drawer, juce::uint32 ms)
     {
-        drawer.openedAt = main->drawerClock() - ms;
+        drawer.openedAt = main->drawers.drawerClock() - ms;
     }
 
     // The click guards then see no time pass between the test's steps, however
@@ -26,7 +26,7 @@ protected:
     void holdDrawerClockAt (juce::uint32 ms)
     {
         heldClockMs = ms;
-        main->drawerClock = [this] { return heldClockMs; };
+        main->drawers.drawerClock = [this] { return heldClockMs; };
     }
     juce::uint32 heldClockMs = 0;
 
@@ -36,7 +36,7 @@ protected:
     {
         ASSERT_TRUE (test::runMessageLoopUntil ([&drawer] { return drawer.slidePosition >= 1.0f; }));
         pretendOpenedAgo (drawer, 300);
-        main->lastDrawerDismissTime = 0;
+        main->drawers.lastDrawerDismissTime = 0;
     }
 
     static bool slidOut (SettingsDrawer* drawer)
@@ -91,65 +91,65 @@ TEST_F (Drawers, InputAndMasterDrawersFollowTheHeaderClicks)
     auto& m = *main;
 
     click (m.header.micButton);
-    ASSERT_NE (m.inputDrawer, nullptr);
-    EXPECT_TRUE (m.inputDrawer->targetOpen);
-    EXPECT_EQ (m.inputDrawerType, 1);
-    EXPECT_EQ (m.inputDrawer->contentHeight, 720);
+    ASSERT_NE (m.drawers.inputDrawer, nullptr);
+    EXPECT_TRUE (m.drawers.inputDrawer->targetOpen);
+    EXPECT_EQ (m.drawers.inputDrawerType, 1);
+    EXPECT_EQ (m.drawers.inputDrawer->contentHeight, 720);
     EXPECT_EQ (lit(), "1010");
 
     // MIC again closes it: MIC and EXT IN go off at once.
-    settle (*m.inputDrawer);
+    settle (*m.drawers.inputDrawer);
     click (m.header.micButton);
-    EXPECT_FALSE (m.inputDrawer->targetOpen);
+    EXPECT_FALSE (m.drawers.inputDrawer->targetOpen);
     EXPECT_EQ (lit(), "0000");
-    ASSERT_TRUE (slidOut (m.inputDrawer.get()));
+    ASSERT_TRUE (slidOut (m.drawers.inputDrawer.get()));
 
     // Opened again, then closed by EXT IN: MIC stays lit until the slide ends.
     click (m.header.micButton);
-    settle (*m.inputDrawer);
+    settle (*m.drawers.inputDrawer);
     click (m.header.extInButton);
-    EXPECT_FALSE (m.inputDrawer->targetOpen);
+    EXPECT_FALSE (m.drawers.inputDrawer->targetOpen);
     EXPECT_EQ (lit(), "1000");
-    ASSERT_TRUE (slidOut (m.inputDrawer.get()));
+    ASSERT_TRUE (slidOut (m.drawers.inputDrawer.get()));
     EXPECT_EQ (lit(), "0000");
 
     // LINE while the microphone view is open switches the view in place.
     click (m.header.micButton);
-    settle (*m.inputDrawer);
+    settle (*m.drawers.inputDrawer);
     click (m.header.lineButton);
-    EXPECT_TRUE (m.inputDrawer->targetOpen);
-    EXPECT_EQ (m.inputDrawerType, 2);
-    EXPECT_EQ (m.inputDrawer->contentHeight, 820);
+    EXPECT_TRUE (m.drawers.inputDrawer->targetOpen);
+    EXPECT_EQ (m.drawers.inputDrawerType, 2);
+    EXPECT_EQ (m.drawers.inputDrawer->contentHeight, 820);
     EXPECT_EQ (lit(), "0110");
 
     // MASTER while the input drawer is open: the master drawer opens and the
     // input drawer closes with the same click.
-    settle (*m.inputDrawer);
+    settle (*m.drawers.inputDrawer);
     click (m.header.masterButton);
-    ASSERT_NE (m.masterDrawer, nullptr);
-    EXPECT_TRUE (m.masterDrawer->targetOpen);
-    EXPECT_FALSE (m.inputDrawer->targetOpen);
+    ASSERT_NE (m.drawers.masterDrawer, nullptr);
+    EXPECT_TRUE (m.drawers.masterDrawer->targetOpen);
+    EXPECT_FALSE (m.drawers.inputDrawer->targetOpen);
     EXPECT_TRUE (m.header.masterButton.getToggleState());
-    settle (*m.masterDrawer);
-    EXPECT_EQ (m.masterDrawer->getWidth(), 502);
-    EXPECT_EQ (m.masterDrawer->getHeight(), 600);
-    EXPECT_EQ (m.masterDrawer->getRight(), m.getWidth());
+    settle (*m.drawers.masterDrawer);
+    EXPECT_EQ (m.drawers.masterDrawer->getWidth(), 502);
+    EXPECT_EQ (m.drawers.masterDrawer->getHeight(), 600);
+    EXPECT_EQ (m.drawers.masterDrawer->getRight(), m.getWidth());
 
     // MIC while the master drawer is open: the input drawer opens, the master closes.
-    ASSERT_TRUE (slidOut (m.inputDrawer.get()));
+    ASSERT_TRUE (slidOut (m.drawers.inputDrawer.get()));
     click (m.header.micButton);
-    EXPECT_TRUE (m.inputDrawer->targetOpen);
-    EXPECT_EQ (m.inputDrawerType, 1);
-    EXPECT_FALSE (m.masterDrawer->targetOpen);
-    ASSERT_TRUE (slidOut (m.masterDrawer.get()));
+    EXPECT_TRUE (m.drawers.inputDrawer->targetOpen);
+    EXPECT_EQ (m.drawers.inputDrawerType, 1);
+    EXPECT_FALSE (m.drawers.masterDrawer->targetOpen);
+    ASSERT_TRUE (slidOut (m.drawers.masterDrawer.get()));
     EXPECT_EQ (lit(), "1010");
 
     // MASTER twice: open, then closing with MASTER off.
-    settle (*m.inputDrawer);
+    settle (*m.drawers.inputDrawer);
     click (m.header.masterButton);
-    settle (*m.masterDrawer);
+    settle (*m.drawers.masterDrawer);
     click (m.header.masterButton);
-    EXPECT_FALSE (m.masterDrawer->targetOpen);
+    EXPECT_FALSE (m.drawers.masterDrawer->targetOpen);
     EXPECT_FALSE (m.header.masterButton.getToggleState());
 }
 
@@ -160,47 +160,47 @@ TEST_F (Drawers, AClickOutsideClosesADrawerButNotItsOwnOpeningClickNorWhileLearn
     ASSERT_TRUE (showAndAcceptClicks());
     auto& m = *main;
     click (m.header.masterButton);
-    ASSERT_TRUE (m.masterDrawer->targetOpen);
+    ASSERT_TRUE (m.drawers.masterDrawer->targetOpen);
     // Held from here: a drawer stamps its opening with the real counter, and no
     // drawer opens again below.
     holdDrawerClockAt (juce::Time::getMillisecondCounter());
 
     // Opened 100 ms ago: a click outside still belongs to the opening.
-    pretendOpenedAgo (*m.masterDrawer, 100);
+    pretendOpenedAgo (*m.drawers.masterDrawer, 100);
     clickOutside();
-    EXPECT_TRUE (m.masterDrawer->targetOpen);
+    EXPECT_TRUE (m.drawers.masterDrawer->targetOpen);
 
     // A click inside never closes it.
-    pretendOpenedAgo (*m.masterDrawer, 300);
-    ASSERT_TRUE (test::runMessageLoopUntil ([&m] { return m.masterDrawer->slidePosition >= 1.0f; }));
-    test::peerClick (*m.masterDrawer, { 250.0f, 300.0f });
-    EXPECT_TRUE (m.masterDrawer->targetOpen);
+    pretendOpenedAgo (*m.drawers.masterDrawer, 300);
+    ASSERT_TRUE (test::runMessageLoopUntil ([&m] { return m.drawers.masterDrawer->slidePosition >= 1.0f; }));
+    test::peerClick (*m.drawers.masterDrawer, { 250.0f, 300.0f });
+    EXPECT_TRUE (m.drawers.masterDrawer->targetOpen);
 
     // While a learn or key-assign click is armed nothing closes.
     for (auto* armed : { &m.learnOverlay.midiLearnClickArmed, &m.learnOverlay.keyAssignClickArmed })
     {
         *armed = true;
         clickOutside();
-        EXPECT_TRUE (m.masterDrawer->targetOpen);
+        EXPECT_TRUE (m.drawers.masterDrawer->targetOpen);
         *armed = false;
     }
 
     clickOutside();
-    EXPECT_FALSE (m.masterDrawer->targetOpen);
-    EXPECT_NE (m.lastDrawerDismissTime, 0u);
+    EXPECT_FALSE (m.drawers.masterDrawer->targetOpen);
+    EXPECT_NE (m.drawers.lastDrawerDismissTime, 0u);
 
     // MIC right after the dismissal is swallowed once, and MIC, LINE and EXT IN
     // show the drawers as they are: nothing lit.
     click (m.header.micButton);
-    EXPECT_TRUE (m.inputDrawer == nullptr || ! m.inputDrawer->targetOpen);
+    EXPECT_TRUE (m.drawers.inputDrawer == nullptr || ! m.drawers.inputDrawer->targetOpen);
     EXPECT_EQ (lit().substr (0, 3), "000");
-    EXPECT_EQ (m.lastDrawerDismissTime, 0u);
+    EXPECT_EQ (m.drawers.lastDrawerDismissTime, 0u);
 
     // The next MIC acts. It opens a drawer, so on the real clock again.
-    main->drawerClock = [] { return juce::Time::getMillisecondCounter(); };
+    main->drawers.drawerClock = [] { return juce::Time::getMillisecondCounter(); };
     click (m.header.micButton);
-    ASSERT_NE (m.inputDrawer, nullptr);
-    EXPECT_TRUE (m.inputDrawer->targetOpen);
+    ASSERT_NE (m.drawers.inputDrawer, nullptr);
+    EXPECT_TRUE (m.drawers.inputDrawer->targetOpen);
     EXPECT_EQ (lit().substr (0, 3), "101");
 }
 
@@ -214,13 +214,13 @@ TEST_F (Drawers, ConsumingADismissalCountsAcrossTheMillisecondCountersWrap)
         {
             SCOPED_TRACE (nowMs);
             holdDrawerClockAt (nowMs);
-            main->lastDrawerDismissTime = nowMs - c.agoMs;
-            EXPECT_EQ (main->consumeDrawerDismissClick(), c.consumed);
-            EXPECT_EQ (main->lastDrawerDismissTime == 0, c.consumed);
+            main->drawers.lastDrawerDismissTime = nowMs - c.agoMs;
+            EXPECT_EQ (main->drawers.consumeDrawerDismissClick(), c.consumed);
+            EXPECT_EQ (main->drawers.lastDrawerDismissTime == 0, c.consumed);
         }
     }
-    main->lastDrawerDismissTime = 0;
-    EXPECT_FALSE (main->consumeDrawerDismissClick());
+    main->drawers.lastDrawerDismissTime = 0;
+    EXPECT_FALSE (main->drawers.consumeDrawerDismissClick());
 }
 
 TEST_F (Drawers, AudioSettingsWindowIsMadeOnceAndItsCloseOnlyHidesIt)

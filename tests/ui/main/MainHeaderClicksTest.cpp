@@ -82,7 +82,7 @@ TEST_F (HeaderClicks, EachButtonReachesItsHandler)
          } },
         { "^", &m.popOutButton, [&m] {
              EXPECT_FALSE (m.header.playlistButton.getToggleState());
-             EXPECT_FALSE (m.playlistDrawer->targetOpen);
+             EXPECT_FALSE (m.drawers.playlistDrawer->targetOpen);
          } },
     };
     for (const auto& step : steps)

@@ -20,30 +20,30 @@ TEST_F (MainInputDrawer, MicAndLineShowTheirViewOfTheOnePanel)
     m.engine.micGain = 2.5f;
 
     click (m.header.micButton);
-    ASSERT_NE (m.extInputPanel, nullptr);
-    auto* panel = m.extInputPanel.get();
+    ASSERT_NE (m.drawers.extInputPanel, nullptr);
+    auto* panel = m.drawers.extInputPanel.get();
     EXPECT_EQ (panel->viewMode, 1);
-    EXPECT_EQ (m.inputDrawer->contentHeight, ExtInputPanel::micViewHeight);
-    EXPECT_TRUE (m.inputDrawer->isParentOf (panel));
+    EXPECT_EQ (m.drawers.inputDrawer->contentHeight, ExtInputPanel::micViewHeight);
+    EXPECT_TRUE (m.drawers.inputDrawer->isParentOf (panel));
     EXPECT_TRUE (panel->micOnButton.isVisible());
     EXPECT_FALSE (panel->line1OnButton.isVisible());
     EXPECT_FLOAT_EQ (m.engine.micGain.load(), 2.5f);   // opening the drawer keeps the live mic's gain
     // Buttons in the drawer act on the press.
     EXPECT_TRUE (panel->gateButton.getTriggeredOnMouseDown());
 
-    ASSERT_TRUE (test::runMessageLoopUntil ([&m] { return m.inputDrawer->slidePosition >= 1.0f; }));
-    m.inputDrawer->openedAt = juce::Time::getMillisecondCounter() - 300;
-    m.lastDrawerDismissTime = 0;
+    ASSERT_TRUE (test::runMessageLoopUntil ([&m] { return m.drawers.inputDrawer->slidePosition >= 1.0f; }));
+    m.drawers.inputDrawer->openedAt = juce::Time::getMillisecondCounter() - 300;
+    m.drawers.lastDrawerDismissTime = 0;
     click (m.header.lineButton);
-    EXPECT_TRUE (m.inputDrawer->targetOpen);
-    EXPECT_EQ (m.extInputPanel.get(), panel);
+    EXPECT_TRUE (m.drawers.inputDrawer->targetOpen);
+    EXPECT_EQ (m.drawers.extInputPanel.get(), panel);
     EXPECT_EQ (panel->viewMode, 2);
-    EXPECT_EQ (m.inputDrawer->contentHeight, ExtInputPanel::lineViewHeight);
+    EXPECT_EQ (m.drawers.inputDrawer->contentHeight, ExtInputPanel::lineViewHeight);
     EXPECT_FALSE (panel->micOnButton.isVisible());
     EXPECT_TRUE (panel->line2OnButton.isVisible());
 
     // A press on GATE inside the drawer reaches the engine and keeps the drawer open.
-    ASSERT_TRUE (test::runMessageLoopUntil ([&m] { return m.inputDrawer->slidePosition >= 1.0f; }));
+    ASSERT_TRUE (test::runMessageLoopUntil ([&m] { return m.drawers.inputDrawer->slidePosition >= 1.0f; }));
     click (m.header.micButton);
     ASSERT_EQ (panel->viewMode, 1);
     test::runMessageLoopFor (100);
@@ -51,6 +51,6 @@ TEST_F (MainInputDrawer, MicAndLineShowTheirViewOfTheOnePanel)
     {
         test::peerClick (panel->gateButton, panel->gateButton.getLocalBounds().getCentre().toFloat());
         EXPECT_TRUE (m.engine.gateEnabled.load());
-        EXPECT_TRUE (m.inputDrawer->targetOpen);
+        EXPECT_TRUE (m.drawers.inputDrawer->targetOpen);
     }
 }

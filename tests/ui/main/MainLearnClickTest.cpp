@@ -32,8 +32,8 @@ const ClickCase clickCases[] = {
       "d2_reverb_on", true },
     { "crossover name label", [] (MainComponent& m) { return &m.crossoverPanel->bands[2].nameLabel; }, "xover_gain_2", true },
     { "crossover value label", [] (MainComponent& m) { return &m.crossoverPanel->bands[0].gainLabel; }, "xover_gain_0", true },
-    { "limiter SOFT", [] (MainComponent& m) { return &m.limiterTargetPanel->softButton; }, "limiter_soft", true },
-    { "limiter enable", [] (MainComponent& m) { return &m.limiterTargetPanel->limiterButton; }, "limiter_on", true },
+    { "limiter SOFT", [] (MainComponent& m) { return &m.drawers.limiterTargetPanel->softButton; }, "limiter_soft", true },
+    { "limiter enable", [] (MainComponent& m) { return &m.drawers.limiterTargetPanel->limiterButton; }, "limiter_on", true },
     { "eighth EQ gain", [] (MainComponent& m) { return m.eqPanel->findControlForParam ("gain_7"); }, "eq_gain_7", true },
     { "reverb filter Q", [] (MainComponent& m) { return m.reverbPanel->findControlForParam ("filtq"); }, "reverb_filt_q", true },
     { "siren trigger by its id", [] (MainComponent& m) { return &m.sirenPanel->triggerButton; }, "siren_trigger", true },
@@ -71,7 +71,7 @@ TEST_F (MainLearn, LimiterControlsAreInTheMapOnlyOnceTheMasterDrawerOpened)
     main.toggleMasterDrawer();
     main.rebuildLearnControlMap();
     EXPECT_EQ (main.learnOverlay.learnControlMap.size(), before + 8) << "seven limiter controls and MASTER";
-    EXPECT_EQ (main.resolveControlParamId (&main.masterTargetPanel->masterKnob), "master_gain");
+    EXPECT_EQ (main.resolveControlParamId (&main.drawers.masterTargetPanel->masterKnob), "master_gain");
 }
 
 TEST_F (MainLearn, AClickThatNamesNothingKeepsTheModeArmedForTheNextClick)

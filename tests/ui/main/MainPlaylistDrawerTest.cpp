@@ -14,15 +14,15 @@ protected:
 
     bool slidIn() const
     {
-        return test::runMessageLoopUntil ([this] { return main->playlistDrawer->slidePosition >= 1.0f; });
+        return test::runMessageLoopUntil ([this] { return main->drawers.playlistDrawer->slidePosition >= 1.0f; });
     }
 
     bool slidOut() const
     {
-        return test::runMessageLoopUntil ([this] { return ! main->playlistDrawer->isVisible(); });
+        return test::runMessageLoopUntil ([this] { return ! main->drawers.playlistDrawer->isVisible(); });
     }
 
-    bool inDrawer() const { return main->playlistPanel->getParentComponent() == main->playlistDrawer.get(); }
+    bool inDrawer() const { return main->playlistPanel->getParentComponent() == main->drawers.playlistDrawer.get(); }
     bool docked() const { return main->playlistPanel->getParentComponent() == main.get(); }
 
     // A mouse-down as the global listener sees it, on `component` at its centre.
@@ -57,17 +57,17 @@ TEST_F (PlaylistDrawerFace, PlaylistAndPopOutMoveThePanelAndBringItBackAfterTheS
     auto& m = *main;
 
     click (m.header.playlistButton);
-    ASSERT_NE (m.playlistDrawer, nullptr);
-    EXPECT_TRUE (m.playlistDrawer->targetOpen);
+    ASSERT_NE (m.drawers.playlistDrawer, nullptr);
+    EXPECT_TRUE (m.drawers.playlistDrawer->targetOpen);
     EXPECT_TRUE (m.playlistInDrawer);
     EXPECT_TRUE (inDrawer());
     EXPECT_TRUE (m.playlistPanel->drawerMode);
     EXPECT_TRUE (m.header.playlistButton.getToggleState());
     EXPECT_EQ (m.popOutButton.getButtonText(), "v");
-    EXPECT_FALSE (m.playlistDrawer->isHeaderVisible());
+    EXPECT_FALSE (m.drawers.playlistDrawer->isHeaderVisible());
     ASSERT_TRUE (slidIn());
-    EXPECT_EQ (m.playlistDrawer->getRight(), m.getWidth());
-    EXPECT_EQ (m.playlistDrawer->getHeight(), m.getHeight());
+    EXPECT_EQ (m.drawers.playlistDrawer->getRight(), m.getWidth());
+    EXPECT_EQ (m.drawers.playlistDrawer->getHeight(), m.getHeight());
 
     // PLAYLIST again: off at once, the panel stays in the drawer until it has slid out.
     click (m.header.playlistButton);
@@ -79,15 +79,15 @@ TEST_F (PlaylistDrawerFace, PlaylistAndPopOutMoveThePanelAndBringItBackAfterTheS
     EXPECT_FALSE (m.playlistPanel->drawerMode);
     EXPECT_FALSE (m.playlistInDrawer);
     EXPECT_EQ (m.popOutButton.getButtonText(), "^");
-    EXPECT_EQ (m.playlistDrawer->getContent(), nullptr);
+    EXPECT_EQ (m.drawers.playlistDrawer->getContent(), nullptr);
 
     // "^" pops it out, and "^" (now "v") in the drawer brings it back.
     click (m.popOutButton);
-    EXPECT_TRUE (m.playlistDrawer->targetOpen);
+    EXPECT_TRUE (m.drawers.playlistDrawer->targetOpen);
     EXPECT_TRUE (m.header.playlistButton.getToggleState());
     ASSERT_TRUE (slidIn());
     click (m.popOutButton);
-    EXPECT_FALSE (m.playlistDrawer->targetOpen);
+    EXPECT_FALSE (m.drawers.playlistDrawer->targetOpen);
     EXPECT_FALSE (m.header.playlistButton.getToggleState());
     ASSERT_TRUE (slidOut());
     EXPECT_TRUE (docked());
@@ -105,25 +105,25 @@ TEST_F (PlaylistDrawerFace, ClicksOutsideCloseItButNeverPlaylistPopOutOrWhileLea
     // The two buttons that toggle the drawer themselves never count as outside.
     for (auto* own : { static_cast<juce::Component*> (&m.header.playlistButton), static_cast<juce::Component*> (&m.popOutButton) })
     {
-        m.handlePlaylistDismissClick (mouseDownOn (*own));
-        EXPECT_TRUE (m.playlistDrawer->targetOpen);
+        m.drawers.handlePlaylistDismissClick (mouseDownOn (*own));
+        EXPECT_TRUE (m.drawers.playlistDrawer->targetOpen);
     }
     // Inside the drawer: stays.
-    test::peerClick (*m.playlistDrawer, { 300.0f, 300.0f });
-    EXPECT_TRUE (m.playlistDrawer->targetOpen);
+    test::peerClick (*m.drawers.playlistDrawer, { 300.0f, 300.0f });
+    EXPECT_TRUE (m.drawers.playlistDrawer->targetOpen);
 
     // While a learn click is armed nothing closes it.
     for (auto* armed : { &m.learnOverlay.midiLearnClickArmed, &m.learnOverlay.keyAssignClickArmed })
     {
         *armed = true;
         test::peerClick (m, { 200.0f, 300.0f });
-        EXPECT_TRUE (m.playlistDrawer->targetOpen);
+        EXPECT_TRUE (m.drawers.playlistDrawer->targetOpen);
         *armed = false;
     }
 
     // A click on the main column: closes at once, PLAYLIST goes off, the panel docks after the slide.
     test::peerClick (m, { 200.0f, 300.0f });
-    EXPECT_FALSE (m.playlistDrawer->targetOpen);
+    EXPECT_FALSE (m.drawers.playlistDrawer->targetOpen);
     EXPECT_FALSE (m.header.playlistButton.getToggleState());
     ASSERT_TRUE (slidOut());
     EXPECT_TRUE (docked());
@@ -143,7 +143,7 @@ TEST_F (PlaylistDrawerFace, CompactPlayerKeepsThePanelTheDrawerHeld)
 
     m.setCompactMode (true);
     EXPECT_FALSE (m.playlistInDrawer);
-    EXPECT_FALSE (m.playlistDrawer->targetOpen);
+    EXPECT_FALSE (m.drawers.playlistDrawer->targetOpen);
     EXPECT_FALSE (m.header.playlistButton.getToggleState());
     EXPECT_TRUE (docked());
     EXPECT_FALSE (m.playlistPanel->drawerMode);
@@ -157,7 +157,7 @@ TEST_F (PlaylistDrawerFace, CompactPlayerKeepsThePanelTheDrawerHeld)
 
     // No drawer while the compact player holds the panel.
     m.togglePlaylistDrawer();
-    EXPECT_FALSE (m.playlistDrawer->targetOpen);
+    EXPECT_FALSE (m.drawers.playlistDrawer->targetOpen);
     EXPECT_FALSE (m.playlistInDrawer);
     EXPECT_EQ (m.playlistPanel->getParentComponent(), m.compactPlayer.get());
 }
@@ -175,29 +175,29 @@ TEST_F (PlaylistDrawerFace, DockedPanelGoesUnderAnOpenSettingsDrawer)
     m.togglePlaylistDrawer();   // sliding out
     m.toggleMasterDrawer();
     ASSERT_TRUE (slidOut());
-    ASSERT_TRUE (test::runMessageLoopUntil ([&m] { return m.masterDrawer->slidePosition >= 1.0f; }));
+    ASSERT_TRUE (test::runMessageLoopUntil ([&m] { return m.drawers.masterDrawer->slidePosition >= 1.0f; }));
     ASSERT_TRUE (docked());
     ASSERT_TRUE (m.playlistPanel->isVisible());
 
-    EXPECT_LT (m.getIndexOfChildComponent (m.playlistPanel.get()), m.getIndexOfChildComponent (m.masterDrawer.get()));
+    EXPECT_LT (m.getIndexOfChildComponent (m.playlistPanel.get()), m.getIndexOfChildComponent (m.drawers.masterDrawer.get()));
     EXPECT_EQ (m.getIndexOfChildComponent (m.playlistPanel.get()),
                m.getIndexOfChildComponent (m.deckContainer.get()) + 1);
     EXPECT_LT (m.getIndexOfChildComponent (m.playlistPanel.get()), m.getIndexOfChildComponent (&m.popOutButton));
 
     // Where the docked panel and the master drawer overlap, the drawer is what shows and takes clicks.
-    const auto overlap = m.playlistPanel->getBounds().getIntersection (m.masterDrawer->getBounds());
+    const auto overlap = m.playlistPanel->getBounds().getIntersection (m.drawers.masterDrawer->getBounds());
     ASSERT_FALSE (overlap.isEmpty());
     auto* hit = m.getComponentAt (overlap.getCentre());
     ASSERT_NE (hit, nullptr);
-    EXPECT_TRUE (hit == m.masterDrawer.get() || m.masterDrawer->isParentOf (hit));
+    EXPECT_TRUE (hit == m.drawers.masterDrawer.get() || m.drawers.masterDrawer->isParentOf (hit));
     // The window shows the drawer's own pixels there, not the panel's.
     m.repaint();
     test::runMessageLoopFor (200);
     const auto probe = overlap.getCentre();
     const auto shot = test::grabFromDisplay (m);
     ASSERT_TRUE (shot.isValid());
-    const auto drawn = m.masterDrawer->createComponentSnapshot (m.masterDrawer->getLocalBounds());
-    const auto expected = drawn.getPixelAt (probe.x - m.masterDrawer->getX(), probe.y - m.masterDrawer->getY());
+    const auto drawn = m.drawers.masterDrawer->createComponentSnapshot (m.drawers.masterDrawer->getLocalBounds());
+    const auto expected = drawn.getPixelAt (probe.x - m.drawers.masterDrawer->getX(), probe.y - m.drawers.masterDrawer->getY());
     const auto seen = shot.getPixelAt (probe.x, probe.y);
     const auto distance = std::abs ((int) expected.getRed() - (int) seen.getRed())
                           + std::abs ((int) expected.getGreen() - (int) seen.getGreen())

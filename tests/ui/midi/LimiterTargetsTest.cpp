@@ -17,11 +17,11 @@ TEST_F (LimiterTargets, ValuesReachTheLimiterAndThePanelOnceItExists)
     auto& limiter = main.engine.limiter;
 
     // Before the drawer: the limiter changes, nothing else is there to show it.
-    ASSERT_EQ (main.limiterTargetPanel, nullptr);
+    ASSERT_EQ (main.drawers.limiterTargetPanel, nullptr);
     setTarget (main, "limiter_ceiling", 0.0f);
     EXPECT_FLOAT_EQ (limiter.ceiling.load(), 0.5f);
     main.toggleMasterDrawer();
-    auto* panel = main.limiterTargetPanel;
+    auto* panel = main.drawers.limiterTargetPanel;
     ASSERT_NE (panel, nullptr);
 
     struct Row
@@ -85,7 +85,7 @@ TEST_F (LimiterTargets, KneesDoNothingBeforeTheDrawerThenPressTheirButtons)
     EXPECT_EQ (limiter.ceiling.load(), ceiling);
 
     main.toggleMasterDrawer();
-    auto& panel = *main.limiterTargetPanel;
+    auto& panel = *main.drawers.limiterTargetPanel;
     struct Row
     {
         const char* id;
@@ -132,7 +132,7 @@ TEST_F (LimiterTargets, KneesUnderToggleThroughTheMapper)
     EXPECT_EQ (main.engine.limiter.ceiling.load(), ceiling);
 
     main.toggleMasterDrawer();
-    auto& panel = *main.limiterTargetPanel;
+    auto& panel = *main.drawers.limiterTargetPanel;
     test::press (main, 128 + 36);
     EXPECT_TRUE (panel.softButton.getToggleState());
     test::press (main, 128 + 36);   // lit: 0 is sent, the knee stays

@@ -57,14 +57,14 @@ TEST_F (MasterCrossoverTargets, MasterGainReachesTheEngineBeforeTheDrawerExists)
 {
     test::MainUnderTest main;
     main.stopTimer();
-    ASSERT_EQ (main.masterTargetPanel, nullptr);
+    ASSERT_EQ (main.drawers.masterTargetPanel, nullptr);
     set (main, "master_gain", 0.4f);
     EXPECT_EQ (main.engine.masterGain.load(), 0.4f);
-    EXPECT_EQ (main.masterLimiterPanel, nullptr);
+    EXPECT_EQ (main.drawers.masterLimiterPanel, nullptr);
 
     main.toggleMasterDrawer();
-    ASSERT_NE (main.masterTargetPanel, nullptr);
-    EXPECT_NEAR (main.masterTargetPanel->masterKnob.getValue(), 0.4, 1.0e-6);
+    ASSERT_NE (main.drawers.masterTargetPanel, nullptr);
+    EXPECT_NEAR (main.drawers.masterTargetPanel->masterKnob.getValue(), 0.4, 1.0e-6);
 
     struct Row
     {
@@ -74,7 +74,7 @@ TEST_F (MasterCrossoverTargets, MasterGainReachesTheEngineBeforeTheDrawerExists)
     {
         set (main, "master_gain", row.x);
         EXPECT_EQ (main.engine.masterGain.load(), row.engine) << row.x;   // exactly unity at 1
-        EXPECT_NEAR (main.masterTargetPanel->masterKnob.getValue(), row.engine, 0.001) << row.x;
+        EXPECT_NEAR (main.drawers.masterTargetPanel->masterKnob.getValue(), row.engine, 0.001) << row.x;
         EXPECT_EQ (get (main, "master_gain"), row.getter) << row.x;
     }
     main.engine.masterGain = 1.7f;   // a hostile session

@@ -177,7 +177,7 @@ TEST_F (MixerTargets, EverySwitchIsOffAtOneHalfAndOnJustAbove)
         { "limiter_on", [&] { return engine.limiter.enabled.load(); } },
         { "eq_on", [&] { return engine.masterEq.enabled.load(); } },
         { "mic_mute", [&] { return engine.micMuted.load(); } },
-        { "limiter_medium", [&] { return main.limiterTargetPanel->mediumButton.getToggleState(); } },
+        { "limiter_medium", [&] { return main.drawers.limiterTargetPanel->mediumButton.getToggleState(); } },
     };
     for (int band = 0; band < ParametricEqualiser::numParametricBands; ++band)
         rows.push_back ({ "eq_ben_" + juce::String (band), [&engine, band] { return engine.masterEq.bands[(size_t) band].enabled; } });

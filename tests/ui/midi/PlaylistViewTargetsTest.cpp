@@ -154,17 +154,17 @@ TEST_F (PlaylistViewTargets, PlaylistViewOpensOnceAndClosesTheDrawer)
 {
     auto& button = main->header.playlistButton;
     setTarget (main->midiMapper, "view_playlist", 1.0f);
-    ASSERT_NE (main->playlistDrawer, nullptr);
-    EXPECT_TRUE (main->playlistDrawer->targetOpen);
+    ASSERT_NE (main->drawers.playlistDrawer, nullptr);
+    EXPECT_TRUE (main->drawers.playlistDrawer->targetOpen);
     EXPECT_TRUE (button.getToggleState());
     EXPECT_EQ (getTarget (main->midiMapper, "view_playlist"), 1.0f);
 
     setTarget (main->midiMapper, "view_playlist", 1.0f);
-    EXPECT_TRUE (main->playlistDrawer->targetOpen);
+    EXPECT_TRUE (main->drawers.playlistDrawer->targetOpen);
     EXPECT_TRUE (button.getToggleState());
 
     setTarget (main->midiMapper, "view_playlist", 0.0f);
-    EXPECT_FALSE (main->playlistDrawer->targetOpen);
+    EXPECT_FALSE (main->drawers.playlistDrawer->targetOpen);
     EXPECT_FALSE (button.getToggleState());
     EXPECT_EQ (getTarget (main->midiMapper, "view_playlist"), 0.0f);
 }

@@ -1,7 +1,12 @@
-// The input drawer (microphone and line settings) and the master drawer, and
-// the click-outside dismissal they share. Both slide in from the right edge
-// and close only by their toggles or by a click outside them.
-#include "ui/main/MainComponent.h"
+// The input drawer (microphone and line settings), the master drawer and the
+// playlist drawer, and the click-outside dismissal. The settings drawers slide
+// in from the right edge and close only by their toggles or by a click outside
+// them.
+#include "ui/main/DrawerHost.h"
+
+#include "engine/AudioEngine.h"
+#include "ui/main/HeaderBar.h"
+#include "ui/main/LearnOverlay.h"
 #include "ui/main/MouseDownButtons.h"
 
 #include <cmath>
@@ -12,18 +17,36 @@ constexpr juce::uint32 dismissGuardMs = 250;
 constexpr int masterDrawerWidth = 502, masterContentHeight = 600;
 } // namespace
 
-void MainComponent::showMicSettings() { showInputDrawer (1, "MIC SETTINGS", 720); }
+DrawerHost::DrawerHost (juce::Component& parentToUse, AudioEngine& engineToUse, HeaderBar& headerToUse,
+                        const LearnOverlay& learnToUse, const juce::Component& popOut)
+    : parent (parentToUse), engine (engineToUse), header (headerToUse), learn (learnToUse), popOutButton (popOut)
+{
+}
 
-void MainComponent::showLineSettings() { showInputDrawer (2, "LINE SETTINGS", 820); }
+DrawerHost::~DrawerHost()
+{
+    if (drawerDismissListener != nullptr)
+        juce::Desktop::getInstance().removeGlobalMouseListener (drawerDismissListener.get());
+    if (playlistDismissListener != nullptr)
+        juce::Desktop::getInstance().removeGlobalMouseListener (playlistDismissListener.get());
+}
 
-void MainComponent::showInputButtons (bool open, int type)
+bool DrawerHost::masterDrawerOpen() const { return masterDrawer != nullptr && masterDrawer->targetOpen; }
+
+bool DrawerHost::playlistDrawerOpen() const { return playlistDrawer != nullptr && playlistDrawer->targetOpen; }
+
+void DrawerHost::showMicSettings() { showInputDrawer (1, "MIC SETTINGS", 720); }
+
+void DrawerHost::showLineSettings() { showInputDrawer (2, "LINE SETTINGS", 820); }
+
+void DrawerHost::showInputButtons (bool open, int type)
 {
     header.extInButton.setToggleState (open, juce::dontSendNotification);
     header.micButton.setToggleState (open && type == 1, juce::dontSendNotification);
     header.lineButton.setToggleState (open && type == 2, juce::dontSendNotification);
 }
 
-void MainComponent::showInputDrawer (int type, const juce::String& title, int contentHeight)
+void DrawerHost::showInputDrawer (int type, const juce::String& title, int contentHeight)
 {
     installDrawerDismissListener();
     if (consumeDrawerDismissClick())
@@ -50,7 +73,7 @@ void MainComponent::showInputDrawer (int type, const juce::String& title, int co
     showInputButtons (true, type);
 }
 
-void MainComponent::buildInputDrawer (int contentHeight)
+void DrawerHost::buildInputDrawer (int contentHeight)
 {
     extInputPanel = std::make_unique<ExtInputPanel> (engine);
     extInputPanel->setSize (300, contentHeight);
@@ -59,12 +82,12 @@ void MainComponent::buildInputDrawer (int contentHeight)
     inputDrawer->hideHeader();
     inputDrawer->onClosed = [this] { showInputButtons (false, inputDrawerType); };
     inputDrawer->setVisible (true);
-    addAndMakeVisible (*inputDrawer);
+    parent.addAndMakeVisible (*inputDrawer);
     inputDrawer->updateBounds();
     makeButtonsTriggerOnMouseDown (*inputDrawer);
 }
 
-void MainComponent::toggleMasterDrawer()
+void DrawerHost::toggleMasterDrawer()
 {
     installDrawerDismissListener();
     if (consumeDrawerDismissClick())
@@ -81,7 +104,7 @@ void MainComponent::toggleMasterDrawer()
         masterDrawer->open();
 }
 
-void MainComponent::buildMasterDrawer()
+void DrawerHost::buildMasterDrawer()
 {
     masterLimiterPanel = std::make_unique<MasterLimiterPanel> (engine);
     limiterTargetPanel = masterTargetPanel = masterLimiterPanel.get();
@@ -95,21 +118,39 @@ void MainComponent::buildMasterDrawer()
     masterDrawer->hideHeader();
     masterDrawer->onClosed = [this] { header.masterButton.setToggleState (false, juce::dontSendNotification); };
     masterDrawer->setVisible (true);
-    addAndMakeVisible (*masterDrawer);
+    parent.addAndMakeVisible (*masterDrawer);
     masterDrawer->updateBounds();
     makeButtonsTriggerOnMouseDown (*masterDrawer);
 }
 
-void MainComponent::installDrawerDismissListener()
+void DrawerHost::buildPlaylistDrawer()
+{
+    playlistDrawer = std::make_unique<PlaylistDrawer>();
+    playlistDrawer->hideHeader();
+    playlistDrawer->onClosed = [this] {
+        if (onPlaylistClosed)
+            onPlaylistClosed();
+    };
+    playlistDrawer->onOpenChanged = [this] (bool open) {
+        header.playlistButton.setToggleState (open, juce::dontSendNotification);
+    };
+    playlistDrawer->setVisible (true);
+    parent.addAndMakeVisible (*playlistDrawer);
+    playlistDrawer->updateBounds();
+    playlistDismissListener = std::make_unique<DismissListener> (*this, &DrawerHost::handlePlaylistDismissClick);
+    juce::Desktop::getInstance().addGlobalMouseListener (playlistDismissListener.get());
+}
+
+void DrawerHost::installDrawerDismissListener()
 {
     if (drawerDismissListener != nullptr)
         return;
-    drawerDismissListener = std::make_unique<DrawerDismissListener> (*this);
+    drawerDismissListener = std::make_unique<DismissListener> (*this, &DrawerHost::handleDrawerDismissClick);
     juce::Desktop::getInstance().addGlobalMouseListener (drawerDismissListener.get());
 }
 
 // Unsigned differences: the same decisions across the counter's wrap.
-bool MainComponent::consumeDrawerDismissClick()
+bool DrawerHost::consumeDrawerDismissClick()
 {
     const auto now = drawerClock();
     if (lastDrawerDismissTime == 0 || now - lastDrawerDismissTime >= dismissGuardMs)
@@ -118,17 +159,17 @@ bool MainComponent::consumeDrawerDismissClick()
     return true;
 }
 
-void MainComponent::handleDrawerDismissClick (const juce::MouseEvent& event)
+void DrawerHost::handleDrawerDismissClick (const juce::MouseEvent& event)
 {
     const auto position = event.getScreenPosition();
-    if (learnOverlay.midiLearnClickArmed || learnOverlay.keyAssignClickArmed)
+    if (learn.midiLearnClickArmed || learn.keyAssignClickArmed)
         return;
     const auto now = drawerClock();
     dismissDrawerIfOutside (inputDrawer.get(), position, now);
     dismissDrawerIfOutside (masterDrawer.get(), position, now);
 }
 
-void MainComponent::dismissDrawerIfOutside (SettingsDrawer* drawer, juce::Point<int> screenPosition, juce::uint32 now)
+void DrawerHost::dismissDrawerIfOutside (SettingsDrawer* drawer, juce::Point<int> screenPosition, juce::uint32 now)
 {
     if (drawer == nullptr || ! drawer->targetOpen || now - drawer->openedAt < dismissGuardMs)
         return;
@@ -136,4 +177,17 @@ void MainComponent::dismissDrawerIfOutside (SettingsDrawer* drawer, juce::Point<
         return;
     drawer->close();
     lastDrawerDismissTime = now;
+}
+
+void DrawerHost::handlePlaylistDismissClick (const juce::MouseEvent& event)
+{
+    if (learn.midiLearnClickArmed || learn.keyAssignClickArmed || ! playlistDrawerOpen())
+        return;
+    if (playlistDrawer->getScreenBounds().contains (event.getScreenPosition()))
+        return;
+    // PLAYLIST and "^" open and close the drawer themselves.
+    for (auto* c = event.eventComponent; c != nullptr; c = c->getParentComponent())
+        if (c == &header.playlistButton || c == &popOutButton)
+            return;
+    playlistDrawer->close();
 }

@@ -1,0 +1,108 @@
+#pragma once
+
+#include "ui/effects/ExtInputPanel.h"
+#include "ui/effects/MasterLimiterPanel.h"
+#include "ui/windows/PlaylistDrawer.h"
+#include "ui/windows/SettingsDrawer.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+#include <memory>
+
+class AudioEngine;
+class HeaderBar;
+class LearnOverlay;
+
+// The full-control face's three drawers: the input drawer (microphone and
+// line settings), the master drawer and the playlist drawer, each built on its
+// first use, with the click-outside dismissal and its timing. It is an owner,
+// not a component: the drawers are children of `parent`, so they stack with
+// the face's other children as before and the learn overlay stays above them,
+// and no covering component takes a click from the face. Their toggles'
+// states show on `header`; a click while `learn` waits for a control never
+// dismisses a drawer; "^" (`popOutButton`) opens and closes the playlist
+// drawer itself. Works on `engine`, `header`, `learn` and `popOutButton`,
+// which outlive it.
+// Message thread only.
+class DrawerHost final
+{
+public:
+    DrawerHost (juce::Component& parent, AudioEngine& engine, HeaderBar& header, const LearnOverlay& learn,
+                const juce::Component& popOutButton);
+    // Takes the dismiss listeners off the desktop; the drawers leave `parent`.
+    ~DrawerHost();
+
+    // The input drawer in view `type` (1 microphone, 2 line): opens it, switches
+    // the view in place, or closes it when that view is already open. Until the
+    // drawer exists a click just after a dismissal only switches MIC, LINE and
+    // EXT IN to show it as it is.
+    void showInputDrawer (int type, const juce::String& title, int contentHeight);
+    void showMicSettings();
+    void showLineSettings();
+    // Opens or closes the master drawer, its gain knob showing the engine's gain.
+    void toggleMasterDrawer();
+    // Whether each drawer exists and is open: PLAYLIST and MASTER show this, not their last click.
+    bool masterDrawerOpen() const;
+    bool playlistDrawerOpen() const;
+
+    // The playlist drawer and its dismiss listener; the owner moves the panel in
+    // and out. onPlaylistClosed runs when it has slid out.
+    void buildPlaylistDrawer();
+    std::function<void()> onPlaylistClosed;
+
+    // Clicks anywhere in the application close an open settings drawer they
+    // fall outside of; the listener is made by the first drawer toggle.
+    void installDrawerDismissListener();
+    // True, once, for a toggle within 250 ms of a click-outside dismissal: the
+    // click that closed a drawer must not reopen it through its own handler.
+    bool consumeDrawerDismissClick();
+    void handleDrawerDismissClick (const juce::MouseEvent& event);
+    void dismissDrawerIfOutside (SettingsDrawer* drawer, juce::Point<int> screenPosition, juce::uint32 now);
+    // A click anywhere outside the open playlist drawer, PLAYLIST and "^" closes it.
+    void handlePlaylistDismissClick (const juce::MouseEvent& event);
+
+    // Millisecond counter of the last click-outside dismissal; 0 when none or consumed.
+    juce::uint32 lastDrawerDismissTime = 0;
+    // Now for the drawers' click guards, in millisecond-counter units as the
+    // drawers' own opening times are; tests hold it still.
+    std::function<juce::uint32()> drawerClock { [] { return juce::Time::getMillisecondCounter(); } };
+    // The microphone and line panel and the drawer hosting it, built by the
+    // first MIC, LINE or EXT IN.
+    std::unique_ptr<ExtInputPanel> extInputPanel;
+    std::unique_ptr<SettingsDrawer> inputDrawer;
+    // The master drawer and the master gain and limiter panel it hosts, built by
+    // the first MASTER; the limiter targets and the master-gain target refresh
+    // the panel through the two pointers, null until then.
+    std::unique_ptr<SettingsDrawer> masterDrawer;
+    std::unique_ptr<MasterLimiterPanel> masterLimiterPanel;
+    MasterLimiterPanel* limiterTargetPanel = nullptr;
+    MasterLimiterPanel* masterTargetPanel = nullptr;
+    // Null until the first PLAYLIST or "^"; holds the panel while it is popped out.
+    std::unique_ptr<PlaylistDrawer> playlistDrawer;
+    // The input drawer's view: 1 microphone, 2 line.
+    int inputDrawerType = 1;
+
+private:
+    void buildInputDrawer (int contentHeight);
+    void buildMasterDrawer();
+    void showInputButtons (bool open, int type);
+
+    juce::Component& parent;
+    AudioEngine& engine;
+    HeaderBar& header;
+    const LearnOverlay& learn;
+    const juce::Component& popOutButton;
+
+    // Hear every mouse-down of the process without taking it from the control.
+    struct DismissListener final : juce::MouseListener
+    {
+        DismissListener (DrawerHost& o, void (DrawerHost::*h) (const juce::MouseEvent&)) : owner (o), handle (h) {}
+        void mouseDown (const juce::MouseEvent& event) override { (owner.*handle) (event); }
+        DrawerHost& owner;
+        void (DrawerHost::*handle) (const juce::MouseEvent&);
+    };
+    std::unique_ptr<DismissListener> drawerDismissListener, playlistDismissListener;
+
+    JUCE_DECLARE_NON_COPYABLE (DrawerHost)
+};
