@@ -53,10 +53,10 @@ std::unique_ptr<PlayerPanel> makePlayerPanel (AudioFilePlayer& player, const juc
 
 // The root of the full-control face and the owner of everything the performer
 // works with: the look-and-feel, the engine, the header controls, the panels,
-// the drawers and tool windows, and the compact player once built. It lays out
-// the header and the main column, runs the 100 ms timer that is the one place
-// polling the engine for the interface, and switches into and out of the
-// compact player.
+// the drawers (through its drawer host) and tool windows, and the compact
+// player once built. It lays out the header and the main column, runs the
+// 100 ms timer that is the one place polling the engine for the interface, and
+// switches into and out of the compact player.
 //
 // Members are built in declaration order and destroyed in reverse, and several
 // hold references into others (panels into the engine, everything drawn into

@@ -1,4 +1,4 @@
-// The master drawer's state, the audio settings window and the vinyl delay call-out.
+// The audio settings window and the vinyl delay call-out.
 #include "ui/look/KnobComponent.h"
 #include "ui/look/Palette.h"
 #include "ui/main/MainComponent.h"
