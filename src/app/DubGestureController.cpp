@@ -16,6 +16,7 @@ constexpr int shortestEchoWaitMs = 100, holdAfterKillMs = 3, releaseStepMs = 30;
 constexpr int numSirenSlots = 4;
 // The siren's sound when a slot was never stored: "WARBLE" for S1, "LASER" for the others.
 constexpr int firstSlotFactoryRow = 1, otherSlotsFactoryRow = 2;
+constexpr float vinylStopSeconds[] = { 1.8f, 0.9f, 0.4f };   // slow, medium, fast
 } // namespace
 
 DubGestureController::DubGestureController (AudioEngine& audioEngine) : engine (audioEngine) {}
@@ -180,4 +181,30 @@ void DubGestureController::fireRandomSiren()
     engine.siren.setTrigger (false);
     engine.siren.reset();
     engine.siren.setTrigger (true);
+}
+
+void DubGestureController::setVinylStopMode (bool on)
+{
+    vinylStopMode = on;
+    engine.vinylStopMode = on;
+}
+
+void DubGestureController::setVinylStopSpeed (int speed)
+{
+    vinylStopSpeed = juce::jlimit (0, 2, speed);
+    const auto rate = 1.0 / static_cast<double> (vinylStopSeconds[vinylStopSpeed]);
+    engine.deck1TapeStop.rate = rate;
+    engine.deck2TapeStop.rate = rate;
+}
+
+void DubGestureController::setVinylStopDelayOn (bool on)
+{
+    vinylStopDelayOn = on;
+    engine.stopDelayOn = on;
+}
+
+void DubGestureController::setVinylRewindDelayOn (bool on)
+{
+    vinylRewindDelayOn = on;
+    engine.rewindDelayOn = on;
 }

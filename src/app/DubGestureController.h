@@ -81,6 +81,14 @@ public:
     // 0 slow, 1 medium, 2 fast.
     int vinylStopSpeed = 1;
     bool vinylStopDelayOn = true, vinylRewindDelayOn = true;
+    // The vinyl stop settings above, each reaching the engine with it: the mode,
+    // the speed of both decks' stops (a stop takes 1.8 s, 0.9 s or 0.4 s; other
+    // numbers are taken as the nearest of these) and whether a stop and a
+    // rewind feed the vinyl delay.
+    void setVinylStopMode (bool on);
+    void setVinylStopSpeed (int speed);
+    void setVinylStopDelayOn (bool on);
+    void setVinylRewindDelayOn (bool on);
 
     // The reverb as it was when THROW was pressed, restored on release.
     struct SavedReverb

@@ -305,3 +305,55 @@ TEST (DubGestureController, TheSirenBetweenTracksNeverRepeatsASlot)
     }
     EXPECT_EQ (used.size(), 4u);
 }
+
+namespace
+{
+// Seconds of music a deck's vinyl stop plays, started now, until standstill.
+double secondsToStandstill (TapeStop& stop)
+{
+    stop.prepare (test::spec (test::defaultRate, test::defaultBlock, 2));
+    stop.startStopping();
+    const auto music = test::sine (440.0, 0.5f, 5 * (int) test::defaultRate);
+    int frames = 0;
+    test::renderInPlace (music, test::defaultBlock, [&] (juce::dsp::AudioBlock<float>& block) {
+        if (! stop.stopped.load())
+            frames += (int) block.getNumSamples();
+        stop.process (block);
+    });
+    return frames / test::defaultRate;
+}
+} // namespace
+
+// The speed chosen stops both decks in 1.8 s, 0.9 s or 0.4 s, a number out of
+// range as the nearest speed; the mode and the stop and rewind delays reach the
+// engine as they are set.
+TEST (DubGestureController, VinylStopSettingsReachBothDecks)
+{
+    struct Case { int asked, kept; double seconds; };
+    for (const auto c : { Case { 0, 0, 1.8 }, Case { 1, 1, 0.9 }, Case { 2, 2, 0.4 }, Case { -3, 0, 1.8 }, Case { 9, 2, 0.4 } })
+    {
+        SCOPED_TRACE (c.asked);
+        AudioEngine engine;
+        DubGestureController gestures (engine);
+        gestures.setVinylStopSpeed (c.asked);
+        EXPECT_EQ (gestures.vinylStopSpeed, c.kept);
+        for (auto* stop : { &engine.deck1TapeStop, &engine.deck2TapeStop })
+            EXPECT_NEAR (secondsToStandstill (*stop), c.seconds, test::defaultBlock / test::defaultRate);
+    }
+
+    AudioEngine engine;
+    DubGestureController gestures (engine);
+    for (const bool on : { false, true })
+    {
+        SCOPED_TRACE (on);
+        gestures.setVinylStopMode (on);
+        gestures.setVinylStopDelayOn (on);
+        gestures.setVinylRewindDelayOn (! on);
+        EXPECT_EQ (gestures.vinylStopMode, on);
+        EXPECT_EQ (engine.vinylStopMode.load(), on);
+        EXPECT_EQ (gestures.vinylStopDelayOn, on);
+        EXPECT_EQ (engine.stopDelayOn.load(), on);
+        EXPECT_EQ (gestures.vinylRewindDelayOn, ! on);
+        EXPECT_EQ (engine.rewindDelayOn.load(), ! on);
+    }
+}

@@ -1,9 +1,7 @@
 #pragma once
 
-#include "ui/windows/AudioSettingsWindow.h"
 #include "app/HubCore.h"
 #include "app/SessionDocument.h"
-#include "ui/windows/DrawStylePanel.h"
 #include "engine/AudioEngine.h"
 #include "ui/midi/DeckTargets.h"
 #include "ui/midi/DelayReverbTargets.h"
@@ -25,9 +23,12 @@
 #include "ui/main/LearnOverlay.h"
 #include "ui/main/MainLayout.h"
 #include "ui/main/MainMenuItems.h"
+#include "ui/main/PickerMenus.h"
 #include "ui/main/RadioDeckDisplay.h"
 #include "ui/main/RecordingDialogs.h"
 #include "ui/main/SectionRule.h"
+#include "ui/main/SessionMenu.h"
+#include "ui/main/SetupMenus.h"
 #include "ui/main/TimedSteps.h"
 #include "ui/main/TimerDeadline.h"
 #include "ui/playlist/CompactPlayerComponent.h"
@@ -129,8 +130,8 @@ public:
     // Menus, drawers and call-outs, callable now by header handlers, deck
     // callbacks and MIDI targets; each does nothing until what it opens exists
     // (MainComponentDrawers.cpp).
-    void showCueDeviceMenu();
-    void showSirenSlotMenu();
+    void showCueDeviceMenu() { pickerMenus.showCueDeviceMenu(); }
+    void showSirenSlotMenu() { pickerMenus.showSirenSlotMenu(); }
     void togglePlaylistDrawer();
     void closePlaylistDrawer();
     // The playlist drawer's slid-out callback: the panel back under the decks,
@@ -143,62 +144,17 @@ public:
     void toggleMasterDrawer() { drawers.toggleMasterDrawer(); }
     void showMicSettings() { drawers.showMicSettings(); }
     void showLineSettings() { drawers.showLineSettings(); }
-    void showAudioSettingsWindow();
+    void showAudioSettingsWindow() { setupMenus.showAudioSettingsWindow(); }
     void showVinylDelayCallout();
 
-    // The cue device menu (MainComponentCueDevice.cpp): one enabled, unticked
-    // item per output device of the cue device manager, ids 1..n in the list's
-    // order. With none, the "No Devices" box instead.
-    static juce::PopupMenu buildCueDeviceMenu (const juce::StringArray& names);
-    // The menu's result: item `itemId` (1-based) of the list the menu was built
-    // from, so a list that changed meanwhile cannot shift the choice. Opens it
-    // and names it on CUE DEV, or says "Could not open: …"; 0 and ids outside
-    // the list do nothing.
-    void openCueDevice (int itemId, const juce::StringArray& names);
-    // CUE DEV's text for a device: whole up to 14 characters, else its first 12
-    // characters and "..".
-    static juce::String cueDeviceButtonText (const juce::String& name);
-
-    // The siren slot menu (MainComponentSirenMenu.cpp): the factory sounds in
-    // three sub-menus (ids 100..162), then "Deck Slots" S1..S4 (ids 1..4). Empty
-    // without a sirenSlotHost.
-    juce::PopupMenu buildSirenSlotMenu() const;
-    // 100..162 play that factory row, 1..4 recall that slot even when it is the
-    // current one; anything else does nothing.
-    void handleSirenSlotMenuResult (int id);
-
     //==========================================================================
-    // The SETTINGS, THEME and AUDIO menus (MainComponentSettingsMenus.cpp,
-    // MainComponentSettingsResults.cpp): built with the ticks of the moment,
-    // shown under their button, the choice handled when it comes back (0 and
-    // unknown ids do nothing).
-    juce::PopupMenu buildSettingsMenu() const;
-    juce::PopupMenu buildThemeMenu();   // ticks the theme settings.xml holds
-    juce::PopupMenu buildAudioMenu() const;
-    void showSettingsMenu();
-    void showThemeMenu();
-    void showAudioMenu();
-    void handleSettingsMenuResult (int id);
-    void handleThemeMenuResult (int id);
-    void handleAudioMenuResult (int id);
+    // The SETTINGS, THEME and AUDIO menus' clicks (setupMenus).
+    void showSettingsMenu() { setupMenus.showSettingsMenu(); }
+    void showThemeMenu() { setupMenus.showThemeMenu(); }
+    void showAudioMenu() { setupMenus.showAudioMenu(); }
     // The MIDI and key-assignment items of the SETTINGS menu (SettingsMenuItem::midiLearn
     // to resendMidiState, keyAssign, clearKeyAssignments).
     void handleMidiSettingsItem (int id);
-    // The draw-style colour editor (MainComponentDrawStyle.cpp): opens it over the
-    // middle of this component, or closes it without saving when it is open.
-    void toggleDrawStylePanel();
-    // After every colour change of the editor: "dots" sliders take the new ring
-    // colour, every panel takes its palette colours again (a look-and-feel
-    // change) and the whole window repaints.
-    void refreshThemeColours();
-    // Every slider named "dots" under `root` (itself included) takes the palette's knobRing.
-    static void recolourDotsSliders (juce::Component& root);
-    // DONE: stores the Custom theme when it is current, then closes the editor
-    // with a posted call (the call comes from the editor's own button).
-    void saveCustomTheme();
-    // The single waveform colours of both menus: Amber, Green, Cyan, Blue, Magenta, White.
-    static constexpr std::array<juce::uint32, 6> singleWaveformColours { 0xffe08040, 0xff40d070, 0xff30c8d8,
-                                                                         0xff5080f0, 0xffd050c0, 0xffe8dcc8 };
 
     //==========================================================================
     // The main column's sections (MainComponentSections.cpp).
@@ -296,16 +252,8 @@ public:
     void runDueMidiReopen();
 
     //==========================================================================
-    // Radio (MainComponentRadio.cpp): the RADIO menu, starting and stopping a
-    // station, and the switch to the next station when one fails.
-
-    // The RADIO button's click: the station menu under the button.
-    void showRadioMenu();
-    // Built afresh for each click: 1..3 the stations (the current one ticked while
-    // a station plays), 9 "Stop Radio" (only while one plays).
-    juce::PopupMenu buildRadioMenu() const;
-    // 1..3 start that station, 9 stops the radio, anything else does nothing.
-    void handleRadioMenuResult (int result);
+    // Radio (MainComponentRadio.cpp): starting and stopping a station, and the
+    // switch to the next station when one fails; the RADIO menu is pickerMenus'.
 
     // The core's radio (RadioController): a station started (stopping every
     // recording and both decks first), the radio left, the failover check.
@@ -325,35 +273,16 @@ public:
     void showRecordingFormatDialog (const juce::File& chosen);
 
     //==========================================================================
-    // The SESSION menu and its dialogs (MainComponentSessions.cpp), the face's
-    // sections of a session (MainComponentSessionPanels.cpp) and of the reset
+    // The SESSION menu and its dialogs (sessionMenu), the face's sections of a
+    // session (MainComponentSessionPanels.cpp) and of the reset
     // (MainComponentReset.cpp); the sessions themselves are the core's
-    // (SessionController). Failures are never shown: a session that cannot be
-    // written or read changes nothing it should not.
+    // (SessionController).
 
-    // SESSION's click: the menu under the button, built from the recent list of
-    // the moment, whose copy the result keeps.
-    void showSessionMenu();
-    // "SESSION" header, 1 "Save Session...", 2 "Load Session...", 4 "Load Last
-    // Session" (enabled only when there is one), "Recent Sessions" with
-    // 100 + i for each entry i of `recent` whose file exists (only when `recent`
-    // is not empty), 3 "Reset to Defaults".
-    static juce::PopupMenu buildSessionMenu (const juce::StringArray& recent, bool lastSessionExists);
-    // 1 save dialog, 2 load dialog, 3 the reset question, 4 the last session and
-    // 100 + i entry i of `recent`, each only when its file still exists.
-    void handleSessionMenuResult (int id, const juce::StringArray& recent);
-    // "Save Session" on the sessions folder and "Session <date time>.twh".
-    void showSaveSessionDialog();
-    // The chooser's answer: the name takes the "twh" extension; an existing file
-    // is replaced only after "Replace existing session?". Empty: nothing.
-    void saveChosenSession (const juce::File& chosen);
-    static juce::File defaultSessionFile (juce::Time now);
-    void showLoadSessionDialog();
+    // SESSION's and INIT's clicks (sessionMenu).
+    void showSessionMenu() { sessionMenu.showSessionMenu(); }
+    void confirmResetToDefaults() { sessionMenu.confirmResetToDefaults(); }
     void refreshPanelsFromEngine();
     void refreshBandButtons();
-    // INIT and "Reset to Defaults": the "Reset to Defaults?" box; Reset
-    // Everything resets, Cancel does nothing.
-    void confirmResetToDefaults();
     // Everything back to its first-launch state (not the sessions, the mappings,
     // the cue routing or the capture device).
     void resetToDefaults() { core.sessions.resetToDefaults(); }
@@ -434,11 +363,6 @@ public:
     // "^" docked, "v" while the playlist is in its drawer.
     juce::TextButton popOutButton { "^" };
 
-    // The draw-style colour editor while it is open.
-    std::unique_ptr<DrawStylePanel> drawStylePanel;
-
-    // Null until first shown; closing it only hides it.
-    std::unique_ptr<AudioSettingsWindow> audioSettingsWindow;
     // The MIDI mapping window goes here.
 
     // Deck 1's radio face; null until deck 1's panel is given (the display steps
@@ -493,6 +417,13 @@ public:
     int recordingMode = RecordingMode::stereoMix;
     // The chooser and boxes; tests put scripted ones in their place.
     std::unique_ptr<RecordingDialogs> recordingDialogs;
+    // The cue device, siren slot and radio station menus.
+    PickerMenus pickerMenus { core, header, recordingDialogs };
+    // The SESSION menu, its choosers and the reset question.
+    SessionMenu sessionMenu { core.sessions, header, recordingDialogs };
+    // The SETTINGS, THEME and AUDIO menus, the audio settings window and the
+    // draw-style editor.
+    SetupMenus setupMenus { *this, core, header, recordingMode };
 
 private:
     // The siren panel built, its slots filled and its callbacks installed
@@ -570,16 +501,6 @@ private:
     juce::Component::SafePointer<juce::Component> vinylDelayContent;
     std::unique_ptr<juce::Component> makeVinylDelayContent();
     void placePlaylistInColumn();
-
-    // Menu steps.
-    void addAudioItems (juce::PopupMenu& menu, int offset) const;
-    void addAppearanceItems (juce::PopupMenu& menu) const;
-    void showMenuUnder (juce::Button& button, juce::PopupMenu menu, void (MainComponent::*handle) (int));
-    bool handleAudioItem (int id);
-    void setVinylStopSpeed (int speed);
-    void chooseWaveformColour (int item);
-    // After a theme or appearance choice: as refreshThemeColours, for this component's tree.
-    void repaintAppearance();
 
     // Header click handlers (MainComponentHeader.cpp).
     void installHeaderModeHandlers();

@@ -1,18 +1,7 @@
-// The audio settings window and the vinyl delay call-out.
+// The vinyl delay call-out.
 #include "ui/look/KnobComponent.h"
 #include "ui/look/Palette.h"
 #include "ui/main/MainComponent.h"
-
-// Made on the first call; later calls bring back the same window.
-void MainComponent::showAudioSettingsWindow()
-{
-    if (audioSettingsWindow != nullptr)
-    {
-        audioSettingsWindow->show();
-        return;
-    }
-    audioSettingsWindow = std::make_unique<AudioSettingsWindow> (engine.deviceManager);
-}
 
 namespace
 {

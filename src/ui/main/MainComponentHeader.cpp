@@ -11,7 +11,8 @@ namespace
 constexpr juce::uint32 popOutGrey = 0xffaaaaaa;
 } // namespace
 
-// PLAYLIST, MASTER, RADIO, AUDIO SETUP, THEME, SESSION and INIT.
+// PLAYLIST, MASTER, RADIO, AUDIO SETUP, THEME, SESSION and INIT; what the
+// settings menus ask of the window.
 void MainComponent::buildHeaderGroups()
 {
     addAndMakeVisible (header);
@@ -31,6 +32,11 @@ void MainComponent::buildHeaderGroups()
     buildRadioButton();
     header.audioSetupButton.onClick = [this] { showAudioMenu(); };
     header.themeButton.onClick = [this] { showThemeMenu(); };
+    setupMenus.onMidiSettingsItem = [this] (int id) { handleMidiSettingsItem (id); };
+    setupMenus.onCueDeviceMenu = [this] { showCueDeviceMenu(); };
+    setupMenus.onVinylDelayCallout = [this] { showVinylDelayCallout(); };
+    setupMenus.isCompact = [this] { return compactMode; };
+    setupMenus.onCompactModeChosen = [this] (bool compact) { setCompactMode (compact); };
 }
 
 // "^", the first group, and the deck view, which starts as 1 DECK.

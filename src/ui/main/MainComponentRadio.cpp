@@ -1,12 +1,11 @@
-// The RADIO control of the main component: the station menu, what the core's
-// radio tells of its starts, stops and failures, and the station display on the
+// The RADIO control of the main component: its button, what the core's radio
+// tells of its starts, stops and failures, and the station display on the
 // 100 ms timer.
 #include "ui/look/Palette.h"
 #include "ui/main/MainComponent.h"
 
 namespace
 {
-constexpr int stopRadioItem = 9;
 constexpr juce::uint32 radioOnTextColour = 0xff44ff44;
 
 static_assert (RadioDeckDisplay::scopeSize == AudioEngine::radioScopeSize);
@@ -16,36 +15,8 @@ void MainComponent::buildRadioButton()
 {
     // The button only opens the menu; its lit state follows radio mode.
     header.radioButton.setClickingTogglesState (false);
-    header.radioButton.onClick = [this] { showRadioMenu(); };
+    header.radioButton.onClick = [this] { pickerMenus.showRadioMenu(); };
     core.radio.setListener (this);
-}
-
-void MainComponent::showRadioMenu()
-{
-    buildRadioMenu().showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&header.radioButton),
-                                    [safe = juce::Component::SafePointer<MainComponent> (this)] (int result) {
-                                        if (safe != nullptr)
-                                            safe->handleRadioMenuResult (result);
-                                    });
-}
-
-juce::PopupMenu MainComponent::buildRadioMenu() const
-{
-    juce::PopupMenu menu;
-    for (int row = 0; row < StationTable::numStations; ++row)
-        menu.addItem (row + 1, core.radio.stations.stationAt (row).name, true,
-                      core.radio.on && row == core.radio.stationIndex);
-    menu.addSeparator();
-    menu.addItem (stopRadioItem, "Stop Radio", core.radio.on, false);
-    return menu;
-}
-
-void MainComponent::handleRadioMenuResult (int result)
-{
-    if (result == stopRadioItem)
-        stopRadio();
-    else if (result >= 1 && result <= StationTable::numStations)
-        startRadioStation (result - 1);
 }
 
 void MainComponent::radioStationStarting() { stopRecordingForRadio(); }

@@ -1,7 +1,8 @@
-// INIT and "Reset to Defaults": after one question, everything the performer set
-// goes back to its first-launch state, the engine by the core's sessions
-// (SessionController::resetToDefaults) and the face here. Sessions, mappings,
-// the cue routing and the capture device are left alone.
+// INIT and "Reset to Defaults", once the session menu's question is answered:
+// everything the performer set goes back to its first-launch state, the engine
+// by the core's sessions (SessionController::resetToDefaults) and the face
+// here. Sessions, mappings, the cue routing and the capture device are left
+// alone.
 #include "ui/main/MainComponent.h"
 
 #include "app/SettingsFile.h"
@@ -10,31 +11,6 @@
 #include "ui/effects/ReverbPanel.h"
 #include "ui/effects/SirenPanel.h"
 #include "ui/look/Palette.h"
-
-namespace
-{
-constexpr int resetResult = 1;
-} // namespace
-
-void MainComponent::confirmResetToDefaults()
-{
-    RecordingDialogs::Box box;
-    box.icon = juce::MessageBoxIconType::WarningIcon;
-    box.title = "Reset to Defaults?";
-    box.message = juce::String ("This will reset everything to first-launch state:\n\n")
-                  + "  - All EQ, Crossover, FX, and Siren settings\n"
-                  + "  - Loaded tracks (decks will be cleared)\n"
-                  + "  - All sample pads (A-H)\n"
-                  + "  - Mic gain and sends\n"
-                  + "  - Deck modes, vinyl, radio, ext input\n\n"
-                  + "Your saved sessions and MIDI mappings will not be affected.\n\n"
-                  + "Continue?";
-    box.buttons = { { "Reset Everything", resetResult }, { "Cancel", 0 } };
-    recordingDialogs->showBox (box, [safe = SafePointer<MainComponent> (this)] (int result) {
-        if (safe != nullptr && result == resetResult)
-            safe->resetToDefaults();
-    });
-}
 
 void MainComponent::resetFaceLists()
 {
@@ -52,7 +28,7 @@ void MainComponent::resetFace()
     applyTheme (0);
     SettingsFile::writeReset();
     resized();
-    repaintAppearance();
+    setupMenus.drawStyle.repaintAppearance();
 }
 
 void MainComponent::resetHeaderModes()
@@ -70,7 +46,7 @@ void MainComponent::resetHeaderModes()
         header.vinylStopModeButton.setToggleState (false, juce::dontSendNotification);
         engine.vinylStopMode = false;
     }
-    setVinylStopSpeed (1);
+    core.gestures.setVinylStopSpeed (1);
     core.gestures.vinylStopDelayOn = core.gestures.vinylRewindDelayOn = true;
     engine.stopDelayOn = true;
     engine.rewindDelayOn = true;

@@ -123,7 +123,7 @@ void MainComponent::readPlaylistSection (const juce::XmlElement& section)
 void MainComponent::readVinylSettings (const juce::XmlElement& section)
 {
     const auto speed = readSessionInt (section, "stopSpeed", 1);
-    setVinylStopSpeed (speed >= 0 && speed <= 2 ? speed : 1);
+    core.gestures.setVinylStopSpeed (speed >= 0 && speed <= 2 ? speed : 1);
     core.gestures.vinylStopDelayOn = readSessionFlag (section, "stopDelayOn", true);
     core.gestures.vinylRewindDelayOn = readSessionFlag (section, "rewindDelayOn", true);
     const auto station = readSessionInt (section, "radioStation", 0);

@@ -77,14 +77,14 @@ TEST_F (CueDeviceMenu, ListsEveryOutputInOrderEnabledAndUnticked)
     useUsualDevices();
     const auto names = main->engine.cueOutput.getAvailableDevices();
     ASSERT_EQ (names, juce::StringArray ("headphones", longName, "busy", umlautName));
-    EXPECT_EQ (test::itemsOf (MainComponent::buildCueDeviceMenu (names)),
+    EXPECT_EQ (test::itemsOf (PickerMenus::buildCueDeviceMenu (names)),
                (std::vector<MenuItem> { { 1, "headphones", true, false }, { 2, longName, true, false },
                                         { 3, "busy", true, false }, { 4, umlautName, true, false } }));
 
     // Opening one ticks nothing: the menu is built from the names alone.
-    main->openCueDevice (1, names);
+    main->pickerMenus.openCueDevice (1, names);
     ASSERT_TRUE (main->engine.cueOutput.isRunning());
-    for (const auto& item : test::itemsOf (MainComponent::buildCueDeviceMenu (main->engine.cueOutput.getAvailableDevices())))
+    for (const auto& item : test::itemsOf (PickerMenus::buildCueDeviceMenu (main->engine.cueOutput.getAvailableDevices())))
         EXPECT_FALSE (item.ticked) << item;
 }
 
@@ -95,10 +95,10 @@ TEST_F (CueDeviceMenu, ChoicesOutsideTheListDoNothing)
     for (const auto id : { 0, -1, names.size() + 1, 100 })
     {
         SCOPED_TRACE (id);
-        main->openCueDevice (id, names);
+        main->pickerMenus.openCueDevice (id, names);
         expectNothingOpenedAndNoBox();
     }
-    main->openCueDevice (1, {});
+    main->pickerMenus.openCueDevice (1, {});
     expectNothingOpenedAndNoBox();
 }
 
@@ -115,7 +115,7 @@ TEST_F (CueDeviceMenu, ChosenDeviceRunsAndNamesCueDevShortened)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.id);
-        main->openCueDevice (c.id, names);
+        main->pickerMenus.openCueDevice (c.id, names);
         EXPECT_TRUE (main->engine.cueOutput.isRunning());
         auto* device = main->engine.cueOutput.getDeviceManager().getCurrentAudioDevice();
         ASSERT_NE (device, nullptr);
@@ -131,10 +131,10 @@ TEST_F (CueDeviceMenu, RefusingDeviceSaysCouldNotOpenAndLeavesNoCueOutput)
 {
     useUsualDevices();
     const auto names = main->engine.cueOutput.getAvailableDevices();
-    main->openCueDevice (1, names);
+    main->pickerMenus.openCueDevice (1, names);
     ASSERT_TRUE (main->engine.cueOutput.isRunning());
 
-    main->openCueDevice (3, names);
+    main->pickerMenus.openCueDevice (3, names);
     EXPECT_FALSE (main->engine.cueOutput.isRunning());
     EXPECT_EQ (main->header.cueDeviceButton.getButtonText(), "headphones");
     expectOneBoxAndClose (juce::MessageBoxIconType::WarningIcon, "Device Error", "Could not open: busy");
@@ -147,7 +147,7 @@ TEST_F (CueDeviceMenu, DeviceGoneSinceTheMenuOpenedIsReportedNotSwapped)
 {
     useUsualDevices();
     const juce::StringArray shown { "headphones", "unplugged" };
-    main->openCueDevice (2, shown);
+    main->pickerMenus.openCueDevice (2, shown);
     EXPECT_FALSE (main->engine.cueOutput.isRunning());
     EXPECT_EQ (main->header.cueDeviceButton.getButtonText(), "CUE DEV");
     ASSERT_EQ (dialogs->boxes.size(), 1u);
@@ -159,7 +159,7 @@ TEST_F (CueDeviceMenu, EmptyDeviceNameOpensNothing)
     useDevices ({ { "", 48000.0, 512, 0, 2 } });
     const auto names = main->engine.cueOutput.getAvailableDevices();
     ASSERT_EQ (names, juce::StringArray ({ "" }));
-    main->openCueDevice (1, names);
+    main->pickerMenus.openCueDevice (1, names);
     EXPECT_FALSE (main->engine.cueOutput.isRunning());
     EXPECT_EQ (main->header.cueDeviceButton.getButtonText(), "CUE DEV");
     ASSERT_EQ (dialogs->boxes.size(), 1u);
@@ -186,7 +186,7 @@ TEST (CueDeviceButtonText, CountsCharactersNotBytes)
     {
         SCOPED_TRACE (c.name);
         // Compared byte for byte: a letter cut in half would not match.
-        EXPECT_EQ (MainComponent::cueDeviceButtonText (c.name).toStdString(), c.text.toStdString());
+        EXPECT_EQ (PickerMenus::cueDeviceButtonText (c.name).toStdString(), c.text.toStdString());
     }
 }
 

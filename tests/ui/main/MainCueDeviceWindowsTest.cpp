@@ -70,12 +70,12 @@ TEST (CueDeviceMenuJack, ListsAndOpensTheServersOutputs)
     auto& cue = main.engine.cueOutput;
     ASSERT_TRUE (test::listJackDevices (cue));
     const auto names = cue.getAvailableDevices();
-    const auto items = test::itemsOf (MainComponent::buildCueDeviceMenu (names));
+    const auto items = test::itemsOf (PickerMenus::buildCueDeviceMenu (names));
     const auto system = std::find_if (items.begin(), items.end(), [] (const test::MenuItem& item) { return item.text == "system"; });
     ASSERT_NE (system, items.end());
     EXPECT_TRUE (system->enabled);
 
-    main.openCueDevice (system->id, names);
+    main.pickerMenus.openCueDevice (system->id, names);
     ASSERT_TRUE (cue.isRunning());
     auto* device = cue.getDeviceManager().getCurrentAudioDevice();
     ASSERT_NE (device, nullptr);

@@ -228,7 +228,7 @@ TEST_F (Drawers, AudioSettingsWindowIsMadeOnceAndItsCloseOnlyHidesIt)
     TWH_REQUIRE_DISPLAY();
     const test::DisplayTurn turn;
     main->showAudioSettingsWindow();
-    auto* window = main->audioSettingsWindow.get();
+    auto* window = main->setupMenus.audioSettingsWindow.get();
     ASSERT_NE (window, nullptr);
     EXPECT_TRUE (window->isVisible());
     EXPECT_TRUE (window->isAlwaysOnTop());
@@ -236,7 +236,7 @@ TEST_F (Drawers, AudioSettingsWindowIsMadeOnceAndItsCloseOnlyHidesIt)
     window->closeButtonPressed();
     EXPECT_FALSE (window->isVisible());
     main->showAudioSettingsWindow();
-    EXPECT_EQ (main->audioSettingsWindow.get(), window);
+    EXPECT_EQ (main->setupMenus.audioSettingsWindow.get(), window);
     EXPECT_TRUE (window->isVisible());
 }
 

@@ -44,11 +44,11 @@ TEST_F (MainSessions, MenuShowsItsRowsAndTheRecentSessions)
         { 0, "SESSION", true, false, MenuItem::Kind::header }, { 1, "Save Session...", true, false },
         { 2, "Load Session...", true, false }, test::menuSeparator, { 4, "Load Last Session", false, false },
         test::menuSeparator, { 3, "Reset to Defaults", true, false } };
-    EXPECT_EQ (fixed, test::itemsOf (MainComponent::buildSessionMenu ({}, false)));
-    EXPECT_TRUE (test::itemsOf (MainComponent::buildSessionMenu ({}, true))[4].enabled);
+    EXPECT_EQ (fixed, test::itemsOf (SessionMenu::buildSessionMenu ({}, false)));
+    EXPECT_TRUE (test::itemsOf (SessionMenu::buildSessionMenu ({}, true))[4].enabled);
 
     const auto kept = test::writeHomeText ("sets/Show.night.twh", "x");
-    const auto menu = MainComponent::buildSessionMenu (juce::StringArray (test::homeFile ("gone.twh").getFullPathName(),
+    const auto menu = SessionMenu::buildSessionMenu (juce::StringArray (test::homeFile ("gone.twh").getFullPathName(),
                                                                           kept.getFullPathName()), false);
     const auto items = test::itemsOf (menu);
     ASSERT_EQ (9u, items.size());
@@ -70,15 +70,15 @@ TEST_F (MainSessions, MenuChoicesLoadOnlyFilesThatStillExist)
     const auto gone = sessionFile ("gone.twh");
     const juce::StringArray recent (gone.getFullPathName(), present.getFullPathName());
 
-    main->handleSessionMenuResult (100, recent);
-    main->handleSessionMenuResult (4, recent);
-    main->handleSessionMenuResult (0, recent);
-    main->handleSessionMenuResult (108, recent);
+    main->sessionMenu.handleSessionMenuResult (100, recent);
+    main->sessionMenu.handleSessionMenuResult (4, recent);
+    main->sessionMenu.handleSessionMenuResult (0, recent);
+    main->sessionMenu.handleSessionMenuResult (108, recent);
     waitForSessionWrites();
     EXPECT_FLOAT_EQ (1.0f, engine().masterGain.load());
     EXPECT_FALSE (engine().echoSettingsFromSession);
 
-    main->handleSessionMenuResult (101, recent);
+    main->sessionMenu.handleSessionMenuResult (101, recent);
     waitForSessionWrites();
     EXPECT_FLOAT_EQ (0.25f, engine().masterGain.load());
 }
@@ -87,24 +87,24 @@ TEST_F (MainSessions, MenuChoicesLoadOnlyFilesThatStillExist)
 // after the question, and Cancel leaves it byte for byte.
 TEST_F (MainSessions, SavedNamesTakeTheSessionExtensionAndAskBeforeReplacing)
 {
-    main->saveChosenSession (sessionFile ("show.set"));
+    main->sessionMenu.saveChosenSession (sessionFile ("show.set"));
     waitForSessionWrites();
     EXPECT_TRUE (sessionFile ("show.twh").existsAsFile());
     EXPECT_FALSE (sessionFile ("show.set").exists());
     ASSERT_TRUE (sessionFile ("show.twh").replaceWithText ("the earlier show"));
 
-    main->saveChosenSession (sessionFile ("show"));
+    main->sessionMenu.saveChosenSession (sessionFile ("show"));
     ASSERT_TRUE (dialogs->boxOpen());
     EXPECT_EQ (juce::String ("Replace existing session?"), dialogs->boxes.back().title);
     dialogs->answer (0);
     EXPECT_EQ (juce::String ("the earlier show"), sessionFile ("show.twh").loadFileAsString());
 
-    main->saveChosenSession (sessionFile ("show.twh"));
+    main->sessionMenu.saveChosenSession (sessionFile ("show.twh"));
     dialogs->answer (1);
     waitForSessionWrites();
     EXPECT_TRUE (sessionFile ("show.twh").loadFileAsString().contains ("<TarnWickHubSession"));
     EXPECT_EQ (2, hooks.size());   // the first save and the replacement, not the cancelled one
-    main->saveChosenSession ({});
+    main->sessionMenu.saveChosenSession ({});
     EXPECT_FALSE (dialogs->boxOpen());
 }
 
@@ -135,7 +135,7 @@ TEST_F (MainSessions, LoadLastSessionBringsBackTheSessionLastSavedOrLoaded)
                                + "\" mode=\"2\"/></MidiMappings><KeyMappings/></TarnWickHubMidi>");
     };
     const auto lastSessionEnabled = [this] {
-        return test::itemsOf (MainComponent::buildSessionMenu ({}, main->core.sessions.hasLastSession()))[4].enabled;
+        return test::itemsOf (SessionMenu::buildSessionMenu ({}, main->core.sessions.hasLastSession()))[4].enabled;
     };
     EXPECT_FALSE (lastSessionEnabled());
 
@@ -150,7 +150,7 @@ TEST_F (MainSessions, LoadLastSessionBringsBackTheSessionLastSavedOrLoaded)
 
     restart();
     EXPECT_TRUE (lastSessionEnabled());
-    main->handleSessionMenuResult (4, {});
+    main->sessionMenu.handleSessionMenuResult (4, {});
     waitForSessionWrites();
     EXPECT_FLOAT_EQ (0.25f, engine().masterGain.load());
     EXPECT_TRUE (main->midiMapper.hasMidiMapping ("d1_vol"));
@@ -162,7 +162,7 @@ TEST_F (MainSessions, LoadLastSessionBringsBackTheSessionLastSavedOrLoaded)
     main->midiMapper.clearMidiMappings();
 
     restart();
-    main->handleSessionMenuResult (4, {});
+    main->sessionMenu.handleSessionMenuResult (4, {});
     waitForSessionWrites();
     EXPECT_FLOAT_EQ (0.5f, engine().masterGain.load());
     EXPECT_TRUE (main->midiMapper.hasMidiMapping ("d2_vol"));

@@ -83,7 +83,7 @@ TEST_F (ToolWindowsUnderWindowManager, AudioSettingsCloseFromTheTitleBarAndComeB
     const test::DisplayTurn turn;
     ASSERT_TRUE (showAndAcceptClicks());
     main->showAudioSettingsWindow();
-    auto* window = main->audioSettingsWindow.get();
+    auto* window = main->setupMenus.audioSettingsWindow.get();
     ASSERT_NE (window, nullptr);
     auto* page = &window->getPage();
     ASSERT_TRUE (shownAndManaged (*window));
@@ -91,7 +91,7 @@ TEST_F (ToolWindowsUnderWindowManager, AudioSettingsCloseFromTheTitleBarAndComeB
     closeWith (*window->getCloseButton());
 
     main->showAudioSettingsWindow();
-    EXPECT_EQ (main->audioSettingsWindow.get(), window);
+    EXPECT_EQ (main->setupMenus.audioSettingsWindow.get(), window);
     EXPECT_EQ (&window->getPage(), page);
     EXPECT_TRUE (shownAndManaged (*window));
 }

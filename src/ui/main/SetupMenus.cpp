@@ -2,9 +2,14 @@
 // the ticks of the moment and shown under its button; the chosen id comes back
 // to a result handler that does the work. SETTINGS theme choices last until
 // the program ends; THEME and waveform choices are written to settings.xml.
+#include "ui/main/SetupMenus.h"
+
+#include "app/HubCore.h"
 #include "app/SettingsFile.h"
 #include "ui/look/Palette.h"
-#include "ui/main/MainComponent.h"
+#include "ui/main/AppearanceChoices.h"
+#include "ui/main/HeaderBar.h"
+#include "ui/main/MainMenuItems.h"
 
 namespace
 {
@@ -16,7 +21,7 @@ void addWaveformItems (juce::PopupMenu& menu, int firstId)
     menu.addItem (firstId, "Spectrum (frequency colours)", true, ! waveformMono);
     for (int i = 0; i < 6; ++i)
         menu.addItem (firstId + 1 + i, juce::String ("Single: ") + waveformColourNames[i], true,
-                      waveformMono && waveformMonoColour == MainComponent::singleWaveformColours[(size_t) i]);
+                      waveformMono && waveformMonoColour == AppearanceChoices::singleWaveformColours[(size_t) i]);
 }
 
 juce::PopupMenu recordingModeMenu (const char* line1, const char* line2, int useId, bool ticked)
@@ -32,7 +37,7 @@ juce::PopupMenu recordingModeMenu (const char* line1, const char* line2, int use
 
 // The AUDIO menu's items after its header; the SETTINGS menu's "Audio" submenu
 // holds the same with `offset` AudioMenuItem::inSettingsMenu.
-void MainComponent::addAudioItems (juce::PopupMenu& menu, int offset) const
+void SetupMenus::addAudioItems (juce::PopupMenu& menu, int offset) const
 {
     menu.addItem (offset + AudioMenuItem::deviceSettings, "Audio Device Settings...");
     menu.addSeparator();
@@ -61,7 +66,7 @@ void MainComponent::addAudioItems (juce::PopupMenu& menu, int offset) const
     menu.addSubMenu ("Vinyl Stop Options", options);
 }
 
-juce::PopupMenu MainComponent::buildSettingsMenu() const
+juce::PopupMenu SetupMenus::buildSettingsMenu() const
 {
     juce::PopupMenu menu, audio, midi, keys;
     menu.addSectionHeader ("SETUP");
@@ -97,11 +102,11 @@ juce::PopupMenu MainComponent::buildSettingsMenu() const
                      true, nullptr, multitrack);
     menu.addSeparator();
     menu.addSectionHeader ("VIEW");
-    menu.addItem (SettingsMenuItem::compactPlayer, "Compact Player Mode", true, compactMode);
+    menu.addItem (SettingsMenuItem::compactPlayer, "Compact Player Mode", true, isCompact != nullptr && isCompact());
     return menu;
 }
 
-void MainComponent::addAppearanceItems (juce::PopupMenu& menu) const
+void SetupMenus::addAppearanceItems (juce::PopupMenu& menu) const
 {
     menu.addSeparator();
     menu.addSectionHeader ("APPEARANCE");
@@ -119,16 +124,15 @@ void MainComponent::addAppearanceItems (juce::PopupMenu& menu) const
     menu.addSubMenu ("Theme", theme);
 }
 
-juce::PopupMenu MainComponent::buildThemeMenu()
+juce::PopupMenu SetupMenus::buildThemeMenu()
 {
     const auto settings = SettingsFile::read();
     const auto stored = SettingsFile::readText (settings.get(), "uiTheme", "Black");
     juce::PopupMenu menu;
     menu.addSectionHeader ("UI THEME");
-    const char* names[] = { "Black", "StudioBlue", "Carbon", "SunsetDub" };
     const char* texts[] = { "Black", "Studio Blue (deep navy)", "Carbon (pro charcoal)", "Sunset Dub (aubergine)" };
-    for (int i = 0; i < 4; ++i)
-        menu.addItem (ThemeMenuItem::firstTheme + i, texts[i], true, stored == names[i]);
+    for (int i = 0; i < AppearanceChoices::numNamedThemes; ++i)
+        menu.addItem (ThemeMenuItem::firstTheme + i, texts[i], true, stored == AppearanceChoices::namedThemes[i]);
     menu.addSeparator();
     menu.addSectionHeader ("KNOB RINGS");
     menu.addItem (ThemeMenuItem::greenKnobRings, "Phosphor green", true, ! knobRingAmber);
@@ -139,7 +143,7 @@ juce::PopupMenu MainComponent::buildThemeMenu()
     return menu;
 }
 
-juce::PopupMenu MainComponent::buildAudioMenu() const
+juce::PopupMenu SetupMenus::buildAudioMenu() const
 {
     juce::PopupMenu menu;
     menu.addSectionHeader ("AUDIO");
@@ -147,17 +151,17 @@ juce::PopupMenu MainComponent::buildAudioMenu() const
     return menu;
 }
 
-void MainComponent::showMenuUnder (juce::Button& button, juce::PopupMenu menu, void (MainComponent::*handle) (int))
+void SetupMenus::showMenuUnder (juce::Button& button, juce::PopupMenu menu, void (SetupMenus::*handle) (int))
 {
     menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&button),
-                        [safe = juce::Component::SafePointer<MainComponent> (this), handle] (int result) {
-                            if (safe != nullptr)
-                                (safe.getComponent()->*handle) (result);
+                        [weak = juce::WeakReference<SetupMenus> (this), handle] (int result) {
+                            if (auto* menus = weak.get())
+                                (menus->*handle) (result);
                         });
 }
 
-void MainComponent::showSettingsMenu() { showMenuUnder (header.settingsButton, buildSettingsMenu(), &MainComponent::handleSettingsMenuResult); }
+void SetupMenus::showSettingsMenu() { showMenuUnder (header.settingsButton, buildSettingsMenu(), &SetupMenus::handleSettingsMenuResult); }
 
-void MainComponent::showThemeMenu() { showMenuUnder (header.themeButton, buildThemeMenu(), &MainComponent::handleThemeMenuResult); }
+void SetupMenus::showThemeMenu() { showMenuUnder (header.themeButton, buildThemeMenu(), &SetupMenus::handleThemeMenuResult); }
 
-void MainComponent::showAudioMenu() { showMenuUnder (header.audioSetupButton, buildAudioMenu(), &MainComponent::handleAudioMenuResult); }
+void SetupMenus::showAudioMenu() { showMenuUnder (header.audioSetupButton, buildAudioMenu(), &SetupMenus::handleAudioMenuResult); }
