@@ -129,8 +129,9 @@ public:
     //==========================================================================
     // Menus, drawers and call-outs, callable now by header handlers, deck
     // callbacks and MIDI targets; each does nothing until what it opens exists
-    // (MainComponentDrawers.cpp).
-    void showCueDeviceMenu() { pickerMenus.showCueDeviceMenu(); }
+    // (MainComponentDrawers.cpp). The header's menus are pickerMenus',
+    // sessionMenu's and setupMenus'; the compact player asks for the siren
+    // slot menu here.
     void showSirenSlotMenu() { pickerMenus.showSirenSlotMenu(); }
     void togglePlaylistDrawer();
     void closePlaylistDrawer();
@@ -144,14 +145,9 @@ public:
     void toggleMasterDrawer() { drawers.toggleMasterDrawer(); }
     void showMicSettings() { drawers.showMicSettings(); }
     void showLineSettings() { drawers.showLineSettings(); }
-    void showAudioSettingsWindow() { setupMenus.showAudioSettingsWindow(); }
     void showVinylDelayCallout();
 
     //==========================================================================
-    // The SETTINGS, THEME and AUDIO menus' clicks (setupMenus).
-    void showSettingsMenu() { setupMenus.showSettingsMenu(); }
-    void showThemeMenu() { setupMenus.showThemeMenu(); }
-    void showAudioMenu() { setupMenus.showAudioMenu(); }
     // The MIDI and key-assignment items of the SETTINGS menu (SettingsMenuItem::midiLearn
     // to resendMidiState, keyAssign, clearKeyAssignments).
     void handleMidiSettingsItem (int id);
@@ -273,14 +269,9 @@ public:
     void showRecordingFormatDialog (const juce::File& chosen);
 
     //==========================================================================
-    // The SESSION menu and its dialogs (sessionMenu), the face's sections of a
-    // session (MainComponentSessionPanels.cpp) and of the reset
-    // (MainComponentReset.cpp); the sessions themselves are the core's
-    // (SessionController).
-
-    // SESSION's and INIT's clicks (sessionMenu).
-    void showSessionMenu() { sessionMenu.showSessionMenu(); }
-    void confirmResetToDefaults() { sessionMenu.confirmResetToDefaults(); }
+    // The face's sections of a session (MainComponentSessionPanels.cpp) and of
+    // the reset (MainComponentReset.cpp); the sessions themselves are the core's
+    // (SessionController), their menu and dialogs sessionMenu's.
     void refreshPanelsFromEngine();
     void refreshBandButtons();
     // Everything back to its first-launch state (not the sessions, the mappings,

@@ -30,10 +30,10 @@ void MainComponent::buildHeaderGroups()
         header.masterButton.setToggleState (drawers.masterDrawerOpen(), juce::dontSendNotification);
     };
     buildRadioButton();
-    header.audioSetupButton.onClick = [this] { showAudioMenu(); };
-    header.themeButton.onClick = [this] { showThemeMenu(); };
+    header.audioSetupButton.onClick = [this] { setupMenus.showAudioMenu(); };
+    header.themeButton.onClick = [this] { setupMenus.showThemeMenu(); };
     setupMenus.onMidiSettingsItem = [this] (int id) { handleMidiSettingsItem (id); };
-    setupMenus.onCueDeviceMenu = [this] { showCueDeviceMenu(); };
+    setupMenus.onCueDeviceMenu = [this] { pickerMenus.showCueDeviceMenu(); };
     setupMenus.onVinylDelayCallout = [this] { showVinylDelayCallout(); };
     setupMenus.isCompact = [this] { return compactMode; };
     setupMenus.onCompactModeChosen = [this] (bool compact) { setCompactMode (compact); };
@@ -48,7 +48,7 @@ void MainComponent::buildHeaderModeButtons()
     setButtonColours (popOutButton, juce::Colours::transparentBlack, juce::Colours::transparentBlack, grey, grey);
 
     header.buildModeButtons();
-    header.settingsButton.onClick = [this] { showSettingsMenu(); };
+    header.settingsButton.onClick = [this] { setupMenus.showSettingsMenu(); };
     header.midiLearnButton.onClick = [this] { midiLearnButtonToggled(); };
     learnHasMidiMapping = [this] (juce::Component& c) { return componentHasMidiMapping (&c); };
     learnHasKeyMapping = [this] (juce::Component& c) { return componentHasKeyMapping (&c); };
@@ -96,7 +96,7 @@ void MainComponent::buildHeaderCueAndRecording()
     header.buildCueAndRecording ([this] { buildRecordingControl(); });
     header.extInButton.onClick = [this] { showMicSettings(); };
     header.cueModeBox.onChange = [this] { cueModeChanged(); };
-    header.cueDeviceButton.onClick = [this] { showCueDeviceMenu(); };
+    header.cueDeviceButton.onClick = [this] { pickerMenus.showCueDeviceMenu(); };
 }
 
 // "EXT DEVICE" with no cue device running asks for one; switching back to
@@ -110,7 +110,7 @@ void MainComponent::cueModeChanged()
         case CueModeBoxItem::externalDevice:
             engine.cueMode = CueMode::externalDevice;
             if (! engine.cueOutput.isRunning())
-                showCueDeviceMenu();
+                pickerMenus.showCueDeviceMenu();
             break;
         default: break;
     }

@@ -194,7 +194,7 @@ TEST_F (CueDeviceMenu, NoDevicesSaysSoAndShowsNoMenu)
 {
     TWH_REQUIRE_DISPLAY();
     useDevices ({ { "microphone", 48000.0, 512, 2, 0 } });
-    main->showCueDeviceMenu();
+    main->pickerMenus.showCueDeviceMenu();
     EXPECT_FALSE (juce::PopupMenu::dismissAllActiveMenus());
     expectOneBoxAndClose (juce::MessageBoxIconType::InfoIcon, "No Devices", "No additional audio output devices found.");
     EXPECT_FALSE (main->engine.cueOutput.isRunning());

@@ -227,7 +227,7 @@ TEST_F (Drawers, AudioSettingsWindowIsMadeOnceAndItsCloseOnlyHidesIt)
 {
     TWH_REQUIRE_DISPLAY();
     const test::DisplayTurn turn;
-    main->showAudioSettingsWindow();
+    main->setupMenus.showAudioSettingsWindow();
     auto* window = main->setupMenus.audioSettingsWindow.get();
     ASSERT_NE (window, nullptr);
     EXPECT_TRUE (window->isVisible());
@@ -235,7 +235,7 @@ TEST_F (Drawers, AudioSettingsWindowIsMadeOnceAndItsCloseOnlyHidesIt)
 
     window->closeButtonPressed();
     EXPECT_FALSE (window->isVisible());
-    main->showAudioSettingsWindow();
+    main->setupMenus.showAudioSettingsWindow();
     EXPECT_EQ (main->setupMenus.audioSettingsWindow.get(), window);
     EXPECT_TRUE (window->isVisible());
 }

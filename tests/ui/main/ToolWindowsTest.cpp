@@ -82,7 +82,7 @@ TEST_F (ToolWindowsUnderWindowManager, AudioSettingsCloseFromTheTitleBarAndComeB
     TWH_REQUIRE_WINDOW_MANAGER();
     const test::DisplayTurn turn;
     ASSERT_TRUE (showAndAcceptClicks());
-    main->showAudioSettingsWindow();
+    main->setupMenus.showAudioSettingsWindow();
     auto* window = main->setupMenus.audioSettingsWindow.get();
     ASSERT_NE (window, nullptr);
     auto* page = &window->getPage();
@@ -90,7 +90,7 @@ TEST_F (ToolWindowsUnderWindowManager, AudioSettingsCloseFromTheTitleBarAndComeB
     ASSERT_NE (window->getCloseButton(), nullptr);
     closeWith (*window->getCloseButton());
 
-    main->showAudioSettingsWindow();
+    main->setupMenus.showAudioSettingsWindow();
     EXPECT_EQ (main->setupMenus.audioSettingsWindow.get(), window);
     EXPECT_EQ (&window->getPage(), page);
     EXPECT_TRUE (shownAndManaged (*window));
