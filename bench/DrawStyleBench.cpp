@@ -17,7 +17,7 @@ void BM_BuildSettingsMenu (benchmark::State& state)
     test::MainUnderTest main;
     for (auto _ : state)
     {
-        auto menu = main.setupMenus.buildSettingsMenu();
+        auto menu = main.menus.setup.buildSettingsMenu();
         benchmark::DoNotOptimize (menu);
     }
 }
@@ -26,7 +26,7 @@ BENCHMARK (BM_BuildSettingsMenu)->Unit (benchmark::kMicrosecond);
 void BM_DrawStyleColourChange (benchmark::State& state)
 {
     test::MainUnderTest main;
-    main.setupMenus.drawStyle.toggleDrawStylePanel();
+    main.menus.setup.drawStyle.toggleDrawStylePanel();
     juce::ColourSelector selector (juce::ColourSelector::showColourAtTop | juce::ColourSelector::showSliders);
     selector.setComponentID (juce::String (Palette::knobRing));
     bool lighter = false;
@@ -35,7 +35,7 @@ void BM_DrawStyleColourChange (benchmark::State& state)
         // A new colour each time, as a drag in the selector gives.
         selector.setCurrentColour (juce::Colour ((lighter = ! lighter) ? 0xff80e040u : 0xff40a020u),
                                    juce::dontSendNotification);
-        main.setupMenus.drawStyle.panel->changeListenerCallback (&selector);
+        main.menus.setup.drawStyle.panel->changeListenerCallback (&selector);
     }
     Palette::restoreInitialState();
 }

@@ -149,7 +149,7 @@ TEST (StationsFile, AFileNamingALoopbackServerMakesStationOnePlay)
     main.engine.radio.decoderReady = StreamDecoder::initialiseNetworking();   // the device's start would set it
     ASSERT_TRUE (main.engine.radio.decoderReady.load());
 
-    main.pickerMenus.handleRadioMenuResult (1);
+    main.menus.pickers.handleRadioMenuResult (1);
     EXPECT_EQ (main.engine.radio.getStationName(), "Alpha Boys School Radio");
     EXPECT_EQ (main.engine.radio.getSupportPage(), juce::String (page));
     ASSERT_TRUE (test::waitFor ([&] { return main.engine.radio.buffered.load(); }, 10000)) << main.engine.radio.getDisplayText();

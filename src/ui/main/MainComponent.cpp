@@ -108,7 +108,7 @@ MainComponent::~MainComponent()
 {
     // The tool windows and the delay call-out close, and no click anywhere may
     // reach this component's listeners once it starts going.
-    setupMenus.audioSettingsWindow = nullptr;
+    menus.setup.audioSettingsWindow = nullptr;
     // The MIDI mapping window closes, and a change it left pending is written.
     mappingWindow = nullptr;
     pendingMappingSave.flush();

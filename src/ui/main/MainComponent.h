@@ -20,15 +20,13 @@
 #include "ui/look/RudovEzezareLookAndFeel.h"
 #include "ui/main/DrawerHost.h"
 #include "ui/main/HeaderBar.h"
+#include "ui/main/HeaderMenus.h"
 #include "ui/main/LearnOverlay.h"
 #include "ui/main/MainLayout.h"
 #include "ui/main/MainMenuItems.h"
-#include "ui/main/PickerMenus.h"
 #include "ui/main/RadioDeckDisplay.h"
 #include "ui/main/RecordingDialogs.h"
 #include "ui/main/SectionRule.h"
-#include "ui/main/SessionMenu.h"
-#include "ui/main/SetupMenus.h"
 #include "ui/main/TimedSteps.h"
 #include "ui/main/TimerDeadline.h"
 #include "ui/playlist/CompactPlayerComponent.h"
@@ -129,10 +127,9 @@ public:
     //==========================================================================
     // Menus, drawers and call-outs, callable now by header handlers, deck
     // callbacks and MIDI targets; each does nothing until what it opens exists
-    // (MainComponentDrawers.cpp). The header's menus are pickerMenus',
-    // sessionMenu's and setupMenus'; the compact player asks for the siren
-    // slot menu here.
-    void showSirenSlotMenu() { pickerMenus.showSirenSlotMenu(); }
+    // (MainComponentDrawers.cpp). The header's menus live in `menus`; the
+    // compact player asks for the siren slot menu here.
+    void showSirenSlotMenu() { menus.pickers.showSirenSlotMenu(); }
     void togglePlaylistDrawer();
     void closePlaylistDrawer();
     // The playlist drawer's slid-out callback: the panel back under the decks,
@@ -249,7 +246,7 @@ public:
 
     //==========================================================================
     // Radio (MainComponentRadio.cpp): starting and stopping a station, and the
-    // switch to the next station when one fails; the RADIO menu is pickerMenus'.
+    // switch to the next station when one fails (the RADIO menu is in `menus`).
 
     // The core's radio (RadioController): a station started (stopping every
     // recording and both decks first), the radio left, the failover check.
@@ -271,7 +268,7 @@ public:
     //==========================================================================
     // The face's sections of a session (MainComponentSessionPanels.cpp) and of
     // the reset (MainComponentReset.cpp); the sessions themselves are the core's
-    // (SessionController), their menu and dialogs sessionMenu's.
+    // (SessionController), their menu and dialogs in `menus`.
     void refreshPanelsFromEngine();
     void refreshBandButtons();
     // Everything back to its first-launch state (not the sessions, the mappings,
@@ -408,13 +405,10 @@ public:
     int recordingMode = RecordingMode::stereoMix;
     // The chooser and boxes; tests put scripted ones in their place.
     std::unique_ptr<RecordingDialogs> recordingDialogs;
-    // The cue device, siren slot and radio station menus.
-    PickerMenus pickerMenus { core, header, recordingDialogs };
-    // The SESSION menu, its choosers and the reset question.
-    SessionMenu sessionMenu { core.sessions, header, recordingDialogs };
-    // The SETTINGS, THEME and AUDIO menus, the audio settings window and the
-    // draw-style editor.
-    SetupMenus setupMenus { *this, core, header, recordingMode };
+    // The header's menus and what they open: the picker menus, the SESSION
+    // menu, and the SETTINGS, THEME and AUDIO menus with the audio settings
+    // window and the draw-style editor.
+    HeaderMenus menus { *this, core, header, recordingDialogs, recordingMode };
 
 private:
     // The siren panel built, its slots filled and its callbacks installed

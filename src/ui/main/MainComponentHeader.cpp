@@ -30,13 +30,13 @@ void MainComponent::buildHeaderGroups()
         header.masterButton.setToggleState (drawers.masterDrawerOpen(), juce::dontSendNotification);
     };
     buildRadioButton();
-    header.audioSetupButton.onClick = [this] { setupMenus.showAudioMenu(); };
-    header.themeButton.onClick = [this] { setupMenus.showThemeMenu(); };
-    setupMenus.onMidiSettingsItem = [this] (int id) { handleMidiSettingsItem (id); };
-    setupMenus.onCueDeviceMenu = [this] { pickerMenus.showCueDeviceMenu(); };
-    setupMenus.onVinylDelayCallout = [this] { showVinylDelayCallout(); };
-    setupMenus.isCompact = [this] { return compactMode; };
-    setupMenus.onCompactModeChosen = [this] (bool compact) { setCompactMode (compact); };
+    header.audioSetupButton.onClick = [this] { menus.setup.showAudioMenu(); };
+    header.themeButton.onClick = [this] { menus.setup.showThemeMenu(); };
+    menus.setup.onMidiSettingsItem = [this] (int id) { handleMidiSettingsItem (id); };
+    menus.setup.onCueDeviceMenu = [this] { menus.pickers.showCueDeviceMenu(); };
+    menus.setup.onVinylDelayCallout = [this] { showVinylDelayCallout(); };
+    menus.setup.isCompact = [this] { return compactMode; };
+    menus.setup.onCompactModeChosen = [this] (bool compact) { setCompactMode (compact); };
 }
 
 // "^", the first group, and the deck view, which starts as 1 DECK.
@@ -48,7 +48,7 @@ void MainComponent::buildHeaderModeButtons()
     setButtonColours (popOutButton, juce::Colours::transparentBlack, juce::Colours::transparentBlack, grey, grey);
 
     header.buildModeButtons();
-    header.settingsButton.onClick = [this] { setupMenus.showSettingsMenu(); };
+    header.settingsButton.onClick = [this] { menus.setup.showSettingsMenu(); };
     header.midiLearnButton.onClick = [this] { midiLearnButtonToggled(); };
     learnHasMidiMapping = [this] (juce::Component& c) { return componentHasMidiMapping (&c); };
     learnHasKeyMapping = [this] (juce::Component& c) { return componentHasKeyMapping (&c); };
@@ -96,7 +96,7 @@ void MainComponent::buildHeaderCueAndRecording()
     header.buildCueAndRecording ([this] { buildRecordingControl(); });
     header.extInButton.onClick = [this] { showMicSettings(); };
     header.cueModeBox.onChange = [this] { cueModeChanged(); };
-    header.cueDeviceButton.onClick = [this] { pickerMenus.showCueDeviceMenu(); };
+    header.cueDeviceButton.onClick = [this] { menus.pickers.showCueDeviceMenu(); };
 }
 
 // "EXT DEVICE" with no cue device running asks for one; switching back to
@@ -110,7 +110,7 @@ void MainComponent::cueModeChanged()
         case CueModeBoxItem::externalDevice:
             engine.cueMode = CueMode::externalDevice;
             if (! engine.cueOutput.isRunning())
-                pickerMenus.showCueDeviceMenu();
+                menus.pickers.showCueDeviceMenu();
             break;
         default: break;
     }

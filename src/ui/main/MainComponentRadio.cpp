@@ -15,7 +15,7 @@ void MainComponent::buildRadioButton()
 {
     // The button only opens the menu; its lit state follows radio mode.
     header.radioButton.setClickingTogglesState (false);
-    header.radioButton.onClick = [this] { pickerMenus.showRadioMenu(); };
+    header.radioButton.onClick = [this] { menus.pickers.showRadioMenu(); };
     core.radio.setListener (this);
 }
 

@@ -28,7 +28,7 @@ void MainComponent::resetFace()
     applyTheme (0);
     SettingsFile::writeReset();
     resized();
-    setupMenus.drawStyle.repaintAppearance();
+    menus.setup.drawStyle.repaintAppearance();
 }
 
 void MainComponent::resetHeaderModes()

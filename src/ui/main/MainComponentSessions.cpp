@@ -10,8 +10,8 @@
 void MainComponent::wireSessionButtons()
 {
     core.sessions.setFace (this);
-    header.sessionButton.onClick = [this] { sessionMenu.showSessionMenu(); };
-    header.initButton.onClick = [this] { sessionMenu.confirmResetToDefaults(); };
+    header.sessionButton.onClick = [this] { menus.session.showSessionMenu(); };
+    header.initButton.onClick = [this] { menus.session.confirmResetToDefaults(); };
 }
 
 void MainComponent::refreshBandButtons()

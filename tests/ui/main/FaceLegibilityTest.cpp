@@ -29,7 +29,7 @@ protected:
         EXPECT_TRUE (test::runMessageLoopUntil ([&] {
             return main->deck1Panel->initialLooksApplied && main->deck2Panel->initialLooksApplied;
         }));
-        main->setupMenus.handleSettingsMenuResult (themeMenuItem (theme));
+        main->menus.setup.handleSettingsMenuResult (themeMenuItem (theme));
         return main;
     }
 

@@ -41,12 +41,12 @@ TEST (MainComponentRadio, MenuListsTheStationsAndTicksTheOnePlaying)
     TWH_REQUIRE_DISPLAY();
     test::RadioControl r;
     r.station.open = Open::hangs;
-    EXPECT_EQ (itemsOf (r.main.pickerMenus.buildRadioMenu()),
+    EXPECT_EQ (itemsOf (r.main.menus.pickers.buildRadioMenu()),
                (std::vector<MenuItem> { { 1, "Test Zero", true, false }, { 2, "Test One", true, false },
                                         { 3, "Test Two", true, false }, menuSeparator,
                                         { 9, "Stop Radio", false, false } }));
     r.main.startRadioStation (1);
-    EXPECT_EQ (itemsOf (r.main.pickerMenus.buildRadioMenu()),
+    EXPECT_EQ (itemsOf (r.main.menus.pickers.buildRadioMenu()),
                (std::vector<MenuItem> { { 1, "Test Zero", true, false }, { 2, "Test One", true, true },
                                         { 3, "Test Two", true, false }, menuSeparator,
                                         { 9, "Stop Radio", true, false } }));
@@ -59,13 +59,13 @@ TEST (MainComponentRadio, MenuResultsStartAStationStopTheRadioOrDoNothing)
     r.station.open = Open::hangs;
     for (const auto ignored : { 0, -1, 4, 8, 10 })
     {
-        r.main.pickerMenus.handleRadioMenuResult (ignored);
+        r.main.menus.pickers.handleRadioMenuResult (ignored);
         SCOPED_TRACE (ignored);
         expectIdle (r);
         EXPECT_EQ (r.deck.modeCalls, 0);
     }
 
-    r.main.pickerMenus.handleRadioMenuResult (3);
+    r.main.menus.pickers.handleRadioMenuResult (3);
     EXPECT_TRUE (r.main.core.radio.on);
     EXPECT_TRUE (r.main.engine.radioMode.load());
     EXPECT_TRUE (r.main.engine.radio.isRunning());
@@ -82,7 +82,7 @@ TEST (MainComponentRadio, MenuResultsStartAStationStopTheRadioOrDoNothing)
     EXPECT_EQ (r.deck.ticker, row.ticker);
     EXPECT_EQ (r.deck.stationText, row.name);
 
-    r.main.pickerMenus.handleRadioMenuResult (9);
+    r.main.menus.pickers.handleRadioMenuResult (9);
     expectIdle (r);
     EXPECT_FALSE (r.deck.radioOn);
     EXPECT_EQ (r.deck.name + r.deck.page + r.deck.ticker, "");
@@ -124,12 +124,12 @@ TEST (MainComponentRadio, ChoosingTheCurrentStationRestartsIt)
 {
     TWH_REQUIRE_DISPLAY();
     test::RadioControl r;
-    r.main.pickerMenus.handleRadioMenuResult (1);
+    r.main.menus.pickers.handleRadioMenuResult (1);
     ASSERT_TRUE (test::waitFor ([&] { return r.main.engine.radio.buffered.load(); }, 3000));
     EXPECT_EQ (r.main.engine.radio.getDisplayText(), "Test Zero");
 
     r.station.open = Open::hangs;   // holds the new connection at "Connecting..."
-    r.main.pickerMenus.handleRadioMenuResult (1);
+    r.main.menus.pickers.handleRadioMenuResult (1);
     EXPECT_TRUE (test::waitFor ([&] { return r.station.opens.load() == 2; }, 2000));
     EXPECT_EQ (r.main.engine.radio.getDisplayText(), "Connecting...");
     EXPECT_FALSE (r.main.engine.radio.buffered.load());
@@ -169,7 +169,7 @@ TEST (MainComponentRadio, StopRadioWhenIdleIsHarmless)
     test::RadioControl r;
     r.main.stopRadio();
     expectIdle (r);
-    r.main.pickerMenus.handleRadioMenuResult (9);
+    r.main.menus.pickers.handleRadioMenuResult (9);
     expectIdle (r);
     EXPECT_FALSE (r.main.core.radio.failoverPending);
 }

@@ -82,7 +82,7 @@ TEST_F (CueDeviceMenu, ListsEveryOutputInOrderEnabledAndUnticked)
                                         { 3, "busy", true, false }, { 4, umlautName, true, false } }));
 
     // Opening one ticks nothing: the menu is built from the names alone.
-    main->pickerMenus.openCueDevice (1, names);
+    main->menus.pickers.openCueDevice (1, names);
     ASSERT_TRUE (main->engine.cueOutput.isRunning());
     for (const auto& item : test::itemsOf (PickerMenus::buildCueDeviceMenu (main->engine.cueOutput.getAvailableDevices())))
         EXPECT_FALSE (item.ticked) << item;
@@ -95,10 +95,10 @@ TEST_F (CueDeviceMenu, ChoicesOutsideTheListDoNothing)
     for (const auto id : { 0, -1, names.size() + 1, 100 })
     {
         SCOPED_TRACE (id);
-        main->pickerMenus.openCueDevice (id, names);
+        main->menus.pickers.openCueDevice (id, names);
         expectNothingOpenedAndNoBox();
     }
-    main->pickerMenus.openCueDevice (1, {});
+    main->menus.pickers.openCueDevice (1, {});
     expectNothingOpenedAndNoBox();
 }
 
@@ -115,7 +115,7 @@ TEST_F (CueDeviceMenu, ChosenDeviceRunsAndNamesCueDevShortened)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.id);
-        main->pickerMenus.openCueDevice (c.id, names);
+        main->menus.pickers.openCueDevice (c.id, names);
         EXPECT_TRUE (main->engine.cueOutput.isRunning());
         auto* device = main->engine.cueOutput.getDeviceManager().getCurrentAudioDevice();
         ASSERT_NE (device, nullptr);
@@ -131,10 +131,10 @@ TEST_F (CueDeviceMenu, RefusingDeviceSaysCouldNotOpenAndLeavesNoCueOutput)
 {
     useUsualDevices();
     const auto names = main->engine.cueOutput.getAvailableDevices();
-    main->pickerMenus.openCueDevice (1, names);
+    main->menus.pickers.openCueDevice (1, names);
     ASSERT_TRUE (main->engine.cueOutput.isRunning());
 
-    main->pickerMenus.openCueDevice (3, names);
+    main->menus.pickers.openCueDevice (3, names);
     EXPECT_FALSE (main->engine.cueOutput.isRunning());
     EXPECT_EQ (main->header.cueDeviceButton.getButtonText(), "headphones");
     expectOneBoxAndClose (juce::MessageBoxIconType::WarningIcon, "Device Error", "Could not open: busy");
@@ -147,7 +147,7 @@ TEST_F (CueDeviceMenu, DeviceGoneSinceTheMenuOpenedIsReportedNotSwapped)
 {
     useUsualDevices();
     const juce::StringArray shown { "headphones", "unplugged" };
-    main->pickerMenus.openCueDevice (2, shown);
+    main->menus.pickers.openCueDevice (2, shown);
     EXPECT_FALSE (main->engine.cueOutput.isRunning());
     EXPECT_EQ (main->header.cueDeviceButton.getButtonText(), "CUE DEV");
     ASSERT_EQ (dialogs->boxes.size(), 1u);
@@ -159,7 +159,7 @@ TEST_F (CueDeviceMenu, EmptyDeviceNameOpensNothing)
     useDevices ({ { "", 48000.0, 512, 0, 2 } });
     const auto names = main->engine.cueOutput.getAvailableDevices();
     ASSERT_EQ (names, juce::StringArray ({ "" }));
-    main->pickerMenus.openCueDevice (1, names);
+    main->menus.pickers.openCueDevice (1, names);
     EXPECT_FALSE (main->engine.cueOutput.isRunning());
     EXPECT_EQ (main->header.cueDeviceButton.getButtonText(), "CUE DEV");
     ASSERT_EQ (dialogs->boxes.size(), 1u);
@@ -194,7 +194,7 @@ TEST_F (CueDeviceMenu, NoDevicesSaysSoAndShowsNoMenu)
 {
     TWH_REQUIRE_DISPLAY();
     useDevices ({ { "microphone", 48000.0, 512, 2, 0 } });
-    main->pickerMenus.showCueDeviceMenu();
+    main->menus.pickers.showCueDeviceMenu();
     EXPECT_FALSE (juce::PopupMenu::dismissAllActiveMenus());
     expectOneBoxAndClose (juce::MessageBoxIconType::InfoIcon, "No Devices", "No additional audio output devices found.");
     EXPECT_FALSE (main->engine.cueOutput.isRunning());

@@ -75,7 +75,7 @@ TEST (CueDeviceMenuJack, ListsAndOpensTheServersOutputs)
     ASSERT_NE (system, items.end());
     EXPECT_TRUE (system->enabled);
 
-    main.pickerMenus.openCueDevice (system->id, names);
+    main.menus.pickers.openCueDevice (system->id, names);
     ASSERT_TRUE (cue.isRunning());
     auto* device = cue.getDeviceManager().getCurrentAudioDevice();
     ASSERT_NE (device, nullptr);

@@ -36,7 +36,7 @@ using test::settingsOnDisk;
 // The editor's posted close has run.
 bool closes (MainComponent& main)
 {
-    return test::runMessageLoopUntil ([&] { return main.setupMenus.drawStyle.panel == nullptr; }, 3000);
+    return test::runMessageLoopUntil ([&] { return main.menus.setup.drawStyle.panel == nullptr; }, 3000);
 }
 } // namespace
 
@@ -44,20 +44,20 @@ TEST_F (DrawStyleEditor, MenuItemOpensItInTheMiddleAndClosesItWithoutSaving)
 {
     test::MainUnderTest main;
     SettingsFile::location().deleteFile();
-    main.setupMenus.handleSettingsMenuResult (406);
-    ASSERT_NE (main.setupMenus.drawStyle.panel, nullptr);
-    EXPECT_EQ (main.setupMenus.drawStyle.panel->getParentComponent(), &main);
-    EXPECT_TRUE (main.setupMenus.drawStyle.panel->isVisible());
-    EXPECT_EQ (main.setupMenus.drawStyle.panel->getBounds(), juce::Rectangle<int> (460, 90, 520, 620));
+    main.menus.setup.handleSettingsMenuResult (406);
+    ASSERT_NE (main.menus.setup.drawStyle.panel, nullptr);
+    EXPECT_EQ (main.menus.setup.drawStyle.panel->getParentComponent(), &main);
+    EXPECT_TRUE (main.menus.setup.drawStyle.panel->isVisible());
+    EXPECT_EQ (main.menus.setup.drawStyle.panel->getBounds(), juce::Rectangle<int> (460, 90, 520, 620));
     // In front of everything but what always stays on top (the tooltip window).
-    for (int i = main.getIndexOfChildComponent (main.setupMenus.drawStyle.panel.get()) + 1; i < main.getNumChildComponents(); ++i)
+    for (int i = main.getIndexOfChildComponent (main.menus.setup.drawStyle.panel.get()) + 1; i < main.getNumChildComponents(); ++i)
         EXPECT_TRUE (main.getChildComponent (i)->isAlwaysOnTop()) << i;
 
-    main.setupMenus.drawStyle.panel->startButtons[2]->triggerClick();   // CARBON: the program changes at once
+    main.menus.setup.drawStyle.panel->startButtons[2]->triggerClick();   // CARBON: the program changes at once
     EXPECT_TRUE (test::runPostedMessages());
     EXPECT_EQ (Palette::currentTheme(), 6);
-    main.setupMenus.handleSettingsMenuResult (406);
-    EXPECT_EQ (main.setupMenus.drawStyle.panel, nullptr);
+    main.menus.setup.handleSettingsMenuResult (406);
+    EXPECT_EQ (main.menus.setup.drawStyle.panel, nullptr);
     EXPECT_EQ (Palette::currentTheme(), 6);   // the colours stay for this run
     EXPECT_FALSE (SettingsFile::location().exists());
 }
@@ -71,8 +71,8 @@ TEST_F (DrawStyleEditor, CreamRecoloursDotsSlidersAtOnce)
     const auto creamRing = Palette::getColour (Palette::knobRing);
     applyTheme (0);
 
-    main.setupMenus.drawStyle.toggleDrawStylePanel();
-    main.setupMenus.drawStyle.panel->startButtons[5]->triggerClick();   // CREAM
+    main.menus.setup.drawStyle.toggleDrawStylePanel();
+    main.menus.setup.drawStyle.panel->startButtons[5]->triggerClick();   // CREAM
     EXPECT_TRUE (test::runPostedMessages());
     EXPECT_EQ (Palette::currentTheme(), 6);
     EXPECT_EQ (Palette::getColour (Palette::knobRing), creamRing);
@@ -103,8 +103,8 @@ TEST_F (DrawStyleEditor, DoneStoresTheCustomThemeOnlyAfterAnEdit)
         const auto before = SettingsFile::location().loadFileAsString();
 
         test::MainUnderTest main;
-        main.setupMenus.drawStyle.toggleDrawStylePanel();
-        auto& panel = *main.setupMenus.drawStyle.panel;
+        main.menus.setup.drawStyle.toggleDrawStylePanel();
+        auto& panel = *main.menus.setup.drawStyle.panel;
         if (c.edit)
         {
             panel.startButtons[3]->triggerClick();   // SUNSET
@@ -142,21 +142,21 @@ TEST_F (DrawStyleWindow, ButtonsWorkThroughTheWindow)
     const test::DisplayTurn turn;
     SettingsFile::location().deleteFile();
     ASSERT_TRUE (showAndAcceptClicks());
-    main->setupMenus.handleSettingsMenuResult (406);
-    ASSERT_NE (main->setupMenus.drawStyle.panel, nullptr);
+    main->menus.setup.handleSettingsMenuResult (406);
+    ASSERT_NE (main->menus.setup.drawStyle.panel, nullptr);
     test::runMessageLoopFor (100);
 
     const auto inMain = [this] (juce::Component& child) {
         return main->getLocalPoint (&child, child.getLocalBounds().getCentre()).toFloat();
     };
-    test::peerClick (*main, inMain (*main->setupMenus.drawStyle.panel->startButtons[1]));   // STUDIO
+    test::peerClick (*main, inMain (*main->menus.setup.drawStyle.panel->startButtons[1]));   // STUDIO
     ASSERT_TRUE (test::runMessageLoopUntil ([] { return Palette::currentTheme() == 6; }, 3000));
     applyTheme (1);
     const auto studio = livePalette();
     applyTheme (6);
     EXPECT_EQ (livePalette(), studio);
 
-    test::peerClick (*main, inMain (main->setupMenus.drawStyle.panel->doneButton));
+    test::peerClick (*main, inMain (main->menus.setup.drawStyle.panel->doneButton));
     ASSERT_TRUE (closes (*main));
     const auto file = settingsOnDisk();
     ASSERT_NE (file, nullptr);
@@ -170,11 +170,11 @@ TEST_F (DrawStyleEditor, LooksAsStoredInDarkAndCreamCustomThemes)
     TWH_REQUIRE_DISPLAY();
     inDarkAndCreamThemes ([] (int theme) {
         test::MainUnderTest main;
-        main.setupMenus.drawStyle.toggleDrawStylePanel();
+        main.menus.setup.drawStyle.toggleDrawStylePanel();
         if (theme == 0)
-            main.setupMenus.drawStyle.panel->startFromTheme (0);   // BLACK, as Custom
+            main.menus.setup.drawStyle.panel->startFromTheme (0);   // BLACK, as Custom
         ASSERT_EQ (Palette::currentTheme(), 6);
-        const auto area = main.setupMenus.drawStyle.panel->getBounds();
+        const auto area = main.menus.setup.drawStyle.panel->getBounds();
         const auto reference = "ui/main/references/draw-style-theme" + juce::String (theme) + ".png";
         movePointerAway();
         const auto panelOf = [area] (const juce::Image& shot) {

@@ -227,16 +227,16 @@ TEST_F (Drawers, AudioSettingsWindowIsMadeOnceAndItsCloseOnlyHidesIt)
 {
     TWH_REQUIRE_DISPLAY();
     const test::DisplayTurn turn;
-    main->setupMenus.showAudioSettingsWindow();
-    auto* window = main->setupMenus.audioSettingsWindow.get();
+    main->menus.setup.showAudioSettingsWindow();
+    auto* window = main->menus.setup.audioSettingsWindow.get();
     ASSERT_NE (window, nullptr);
     EXPECT_TRUE (window->isVisible());
     EXPECT_TRUE (window->isAlwaysOnTop());
 
     window->closeButtonPressed();
     EXPECT_FALSE (window->isVisible());
-    main->setupMenus.showAudioSettingsWindow();
-    EXPECT_EQ (main->setupMenus.audioSettingsWindow.get(), window);
+    main->menus.setup.showAudioSettingsWindow();
+    EXPECT_EQ (main->menus.setup.audioSettingsWindow.get(), window);
     EXPECT_TRUE (window->isVisible());
 }
 

@@ -98,7 +98,7 @@ TEST_F (PendingResults, CueDeviceMenuChoiceAfterTheWindowWent)
     answerBeforeAndAfterDestruction (
         [] (MainComponent& m) {
             test::useFakeDevices (m.engine.cueOutput, { { "headphones", 48000.0, 512, 0, 2 } });
-            m.pickerMenus.showCueDeviceMenu();
+            m.menus.pickers.showCueDeviceMenu();
         },
         [] { pickInOpenMenu (1); },
         [] (MainComponent& m) { return m.engine.cueOutput.isRunning(); });

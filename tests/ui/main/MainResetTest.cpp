@@ -42,7 +42,7 @@ TEST_F (MainReset, BothWaysAskOnceAndCancelKeepsEverything)
     playASet();
     main->header.initButton.onClick();
     ASSERT_EQ (1u, dialogs->boxes.size());
-    main->sessionMenu.handleSessionMenuResult (3, {});
+    main->menus.session.handleSessionMenuResult (3, {});
     ASSERT_EQ (2u, dialogs->boxes.size());
     for (const auto& box : dialogs->boxes)
     {
@@ -64,7 +64,7 @@ TEST_F (MainReset, BothWaysAskOnceAndCancelKeepsEverything)
 TEST_F (MainReset, ResetLeavesTheFirstLaunchState)
 {
     playASet();
-    main->sessionMenu.confirmResetToDefaults();
+    main->menus.session.confirmResetToDefaults();
     dialogs->answer (1);
 
     for (const int deck : { 0, 1 })

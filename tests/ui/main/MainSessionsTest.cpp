@@ -70,15 +70,15 @@ TEST_F (MainSessions, MenuChoicesLoadOnlyFilesThatStillExist)
     const auto gone = sessionFile ("gone.twh");
     const juce::StringArray recent (gone.getFullPathName(), present.getFullPathName());
 
-    main->sessionMenu.handleSessionMenuResult (100, recent);
-    main->sessionMenu.handleSessionMenuResult (4, recent);
-    main->sessionMenu.handleSessionMenuResult (0, recent);
-    main->sessionMenu.handleSessionMenuResult (108, recent);
+    main->menus.session.handleSessionMenuResult (100, recent);
+    main->menus.session.handleSessionMenuResult (4, recent);
+    main->menus.session.handleSessionMenuResult (0, recent);
+    main->menus.session.handleSessionMenuResult (108, recent);
     waitForSessionWrites();
     EXPECT_FLOAT_EQ (1.0f, engine().masterGain.load());
     EXPECT_FALSE (engine().echoSettingsFromSession);
 
-    main->sessionMenu.handleSessionMenuResult (101, recent);
+    main->menus.session.handleSessionMenuResult (101, recent);
     waitForSessionWrites();
     EXPECT_FLOAT_EQ (0.25f, engine().masterGain.load());
 }
@@ -87,24 +87,24 @@ TEST_F (MainSessions, MenuChoicesLoadOnlyFilesThatStillExist)
 // after the question, and Cancel leaves it byte for byte.
 TEST_F (MainSessions, SavedNamesTakeTheSessionExtensionAndAskBeforeReplacing)
 {
-    main->sessionMenu.saveChosenSession (sessionFile ("show.set"));
+    main->menus.session.saveChosenSession (sessionFile ("show.set"));
     waitForSessionWrites();
     EXPECT_TRUE (sessionFile ("show.twh").existsAsFile());
     EXPECT_FALSE (sessionFile ("show.set").exists());
     ASSERT_TRUE (sessionFile ("show.twh").replaceWithText ("the earlier show"));
 
-    main->sessionMenu.saveChosenSession (sessionFile ("show"));
+    main->menus.session.saveChosenSession (sessionFile ("show"));
     ASSERT_TRUE (dialogs->boxOpen());
     EXPECT_EQ (juce::String ("Replace existing session?"), dialogs->boxes.back().title);
     dialogs->answer (0);
     EXPECT_EQ (juce::String ("the earlier show"), sessionFile ("show.twh").loadFileAsString());
 
-    main->sessionMenu.saveChosenSession (sessionFile ("show.twh"));
+    main->menus.session.saveChosenSession (sessionFile ("show.twh"));
     dialogs->answer (1);
     waitForSessionWrites();
     EXPECT_TRUE (sessionFile ("show.twh").loadFileAsString().contains ("<TarnWickHubSession"));
     EXPECT_EQ (2, hooks.size());   // the first save and the replacement, not the cancelled one
-    main->sessionMenu.saveChosenSession ({});
+    main->menus.session.saveChosenSession ({});
     EXPECT_FALSE (dialogs->boxOpen());
 }
 
@@ -150,7 +150,7 @@ TEST_F (MainSessions, LoadLastSessionBringsBackTheSessionLastSavedOrLoaded)
 
     restart();
     EXPECT_TRUE (lastSessionEnabled());
-    main->sessionMenu.handleSessionMenuResult (4, {});
+    main->menus.session.handleSessionMenuResult (4, {});
     waitForSessionWrites();
     EXPECT_FLOAT_EQ (0.25f, engine().masterGain.load());
     EXPECT_TRUE (main->midiMapper.hasMidiMapping ("d1_vol"));
@@ -162,7 +162,7 @@ TEST_F (MainSessions, LoadLastSessionBringsBackTheSessionLastSavedOrLoaded)
     main->midiMapper.clearMidiMappings();
 
     restart();
-    main->sessionMenu.handleSessionMenuResult (4, {});
+    main->menus.session.handleSessionMenuResult (4, {});
     waitForSessionWrites();
     EXPECT_FLOAT_EQ (0.5f, engine().masterGain.load());
     EXPECT_TRUE (main->midiMapper.hasMidiMapping ("d2_vol"));

@@ -34,7 +34,7 @@ TEST_F (SettingsMenuLook, OpensUnderItsButtonAsStored)
     inDarkAndCreamThemes ([] (int theme) {
         test::MainUnderTest main;
         ASSERT_TRUE (showOnDisplay (main));
-        main.setupMenus.showSettingsMenu();
+        main.menus.setup.showSettingsMenu();
         auto& modals = *juce::ModalComponentManager::getInstance();
         ASSERT_TRUE (test::runMessageLoopUntil ([&] { return modals.getNumModalComponents() > 0; }, 3000));
         // The menu's window shows once the message loop has put it up, which on a

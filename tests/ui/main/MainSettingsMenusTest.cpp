@@ -69,14 +69,14 @@ using test::settingsOnDisk;
 TEST_F (SettingsMenus, VinylOptionsShowOnlyInVinylStopModeAndKeepTheirChoices)
 {
     test::MainUnderTest main;
-    main.setupMenus.handleSettingsMenuResult (121 + 1);   // Fast
-    main.setupMenus.handleSettingsMenuResult (123);       // stop delay off
-    main.setupMenus.handleSettingsMenuResult (103);       // vinyl stop mode off
-    EXPECT_FALSE (findSubMenu (main.setupMenus.buildSettingsMenu(), "Vinyl Stop Options").has_value());
-    EXPECT_FALSE (findSubMenu (main.setupMenus.buildAudioMenu(), "Vinyl Stop Options").has_value());
+    main.menus.setup.handleSettingsMenuResult (121 + 1);   // Fast
+    main.menus.setup.handleSettingsMenuResult (123);       // stop delay off
+    main.menus.setup.handleSettingsMenuResult (103);       // vinyl stop mode off
+    EXPECT_FALSE (findSubMenu (main.menus.setup.buildSettingsMenu(), "Vinyl Stop Options").has_value());
+    EXPECT_FALSE (findSubMenu (main.menus.setup.buildAudioMenu(), "Vinyl Stop Options").has_value());
 
-    main.setupMenus.handleAudioMenuResult (3);   // on again, from the AUDIO menu
-    for (const auto& [menu, offset] : { std::pair { main.setupMenus.buildSettingsMenu(), 100 }, std::pair { main.setupMenus.buildAudioMenu(), 0 } })
+    main.menus.setup.handleAudioMenuResult (3);   // on again, from the AUDIO menu
+    for (const auto& [menu, offset] : { std::pair { main.menus.setup.buildSettingsMenu(), 100 }, std::pair { main.menus.setup.buildAudioMenu(), 0 } })
     {
         SCOPED_TRACE (offset);
         EXPECT_TRUE (findSubMenu (menu, "Vinyl Stop Options").has_value());
@@ -93,8 +93,8 @@ TEST_F (SettingsMenus, TicksFollowTheStateOfTheMoment)
     for (const int cueId : { 1, 2, 3, 1 })
     {
         main.header.cueModeBox.setSelectedId (cueId, juce::dontSendNotification);
-        EXPECT_EQ (tickedAmong (main.setupMenus.buildSettingsMenu(), { 110, 111, 112 }), std::vector<int> { 109 + cueId });
-        EXPECT_EQ (tickedAmong (main.setupMenus.buildAudioMenu(), { 10, 11, 12 }), std::vector<int> { 9 + cueId });
+        EXPECT_EQ (tickedAmong (main.menus.setup.buildSettingsMenu(), { 110, 111, 112 }), std::vector<int> { 109 + cueId });
+        EXPECT_EQ (tickedAmong (main.menus.setup.buildAudioMenu(), { 10, 11, 12 }), std::vector<int> { 9 + cueId });
     }
 
     struct ThemeCase { int theme; std::vector<int> ticked; };
@@ -104,26 +104,26 @@ TEST_F (SettingsMenus, TicksFollowTheStateOfTheMoment)
     {
         SCOPED_TRACE (c.theme);
         applyTheme (c.theme);
-        EXPECT_EQ (tickedAmong (main.setupMenus.buildSettingsMenu(), { 401, 402, 403, 404, 405, 406, 407 }), c.ticked);
+        EXPECT_EQ (tickedAmong (main.menus.setup.buildSettingsMenu(), { 401, 402, 403, 404, 405, 406, 407 }), c.ticked);
     }
 
     waveformMono = false;
-    EXPECT_EQ (tickedAmong (main.setupMenus.buildSettingsMenu(), { 410, 411, 412, 413, 414, 415, 416 }), std::vector<int> { 410 });
+    EXPECT_EQ (tickedAmong (main.menus.setup.buildSettingsMenu(), { 410, 411, 412, 413, 414, 415, 416 }), std::vector<int> { 410 });
     waveformMono = true;
     waveformMonoColour = 0xff5080f0;   // Blue
-    EXPECT_EQ (tickedAmong (main.setupMenus.buildSettingsMenu(), { 410, 411, 412, 413, 414, 415, 416 }), std::vector<int> { 414 });
-    EXPECT_EQ (tickedAmong (main.setupMenus.buildThemeMenu(), { 7, 8, 9, 10, 11, 12, 13 }), std::vector<int> { 11 });
+    EXPECT_EQ (tickedAmong (main.menus.setup.buildSettingsMenu(), { 410, 411, 412, 413, 414, 415, 416 }), std::vector<int> { 414 });
+    EXPECT_EQ (tickedAmong (main.menus.setup.buildThemeMenu(), { 7, 8, 9, 10, 11, 12, 13 }), std::vector<int> { 11 });
 
     for (const int mode : { 0, 1 })
     {
         main.recordingMode = mode;
-        const auto menu = main.setupMenus.buildSettingsMenu();
+        const auto menu = main.menus.setup.buildSettingsMenu();
         EXPECT_EQ (findSubMenu (menu, "Stereo Mixer")->ticked, mode == 0);
         EXPECT_EQ (findSubMenu (menu, "Multitrack")->ticked, mode == 1);
         EXPECT_EQ (tickedAmong (menu, { 601, 602 }), std::vector<int> { 601 + mode });
         EXPECT_FALSE (find (menu, 699)->enabled);
     }
-    EXPECT_FALSE (ticked (main.setupMenus.buildSettingsMenu(), 501));
+    EXPECT_FALSE (ticked (main.menus.setup.buildSettingsMenu(), 501));
 }
 
 TEST_F (SettingsMenus, ThemeMenuTicksTheThemeTheFileHolds)
@@ -147,7 +147,7 @@ TEST_F (SettingsMenus, ThemeMenuTicksTheThemeTheFileHolds)
         }
         test::MainUnderTest main;
         applyTheme (2);   // the theme in use does not tick anything
-        EXPECT_EQ (tickedAmong (main.setupMenus.buildThemeMenu(), { 1, 2, 3, 4 }), c.ticked);
+        EXPECT_EQ (tickedAmong (main.menus.setup.buildThemeMenu(), { 1, 2, 3, 4 }), c.ticked);
     }
 }
 
@@ -157,16 +157,16 @@ TEST_F (SettingsMenus, ChoicesActAndWriteOnlyWhatTheyOwn)
     SettingsFile::location().deleteFile();
 
     // SETTINGS themes last for this run only.
-    main.setupMenus.handleSettingsMenuResult (407);
+    main.menus.setup.handleSettingsMenuResult (407);
     EXPECT_EQ (Palette::currentTheme(), 5);
-    main.setupMenus.handleSettingsMenuResult (402);
+    main.menus.setup.handleSettingsMenuResult (402);
     EXPECT_EQ (Palette::currentTheme(), 1);
     EXPECT_FALSE (SettingsFile::location().exists());
 
     writeSettings ("other=\"kept\" uiTheme=\"Black\"");
-    main.setupMenus.handleThemeMenuResult (4);
-    main.setupMenus.handleThemeMenuResult (6);
-    main.setupMenus.handleThemeMenuResult (12);   // Single: Magenta
+    main.menus.setup.handleThemeMenuResult (4);
+    main.menus.setup.handleThemeMenuResult (6);
+    main.menus.setup.handleThemeMenuResult (12);   // Single: Magenta
     auto file = settingsOnDisk();
     ASSERT_NE (file, nullptr);
     EXPECT_EQ (file->getStringAttribute ("other"), "kept");
@@ -177,14 +177,14 @@ TEST_F (SettingsMenus, ChoicesActAndWriteOnlyWhatTheyOwn)
     EXPECT_EQ (static_cast<juce::uint32> (file->getIntAttribute ("waveformMonoColour")), 0xffd050c0u);
 
     // Spectrum keeps the single colour for the next time.
-    main.setupMenus.handleSettingsMenuResult (410);
+    main.menus.setup.handleSettingsMenuResult (410);
     file = settingsOnDisk();
     EXPECT_EQ (file->getIntAttribute ("waveformMono"), 0);
     EXPECT_EQ (static_cast<juce::uint32> (file->getIntAttribute ("waveformMonoColour")), 0xffd050c0u);
-    EXPECT_EQ (tickedAmong (main.setupMenus.buildThemeMenu(), { 7, 8, 9, 10, 11, 12, 13 }), std::vector<int> { 7 });
+    EXPECT_EQ (tickedAmong (main.menus.setup.buildThemeMenu(), { 7, 8, 9, 10, 11, 12, 13 }), std::vector<int> { 7 });
 
     // Written themes come back at the next start.
-    main.setupMenus.handleThemeMenuResult (3);
+    main.menus.setup.handleThemeMenuResult (3);
     applyTheme (0);
     applyStartAppearance (SettingsFile::read().get());
     EXPECT_EQ (Palette::currentTheme(), 2);
@@ -198,7 +198,7 @@ TEST_F (SettingsMenus, DeviceAndVinylChoicesReachTheEngineFromBothMenus)
         SCOPED_TRACE (offset == 100 ? "SETTINGS" : "AUDIO");
         test::MainUnderTest main;
         const auto choose = [&main, offset] (int audioId) {
-            offset == 100 ? main.setupMenus.handleSettingsMenuResult (audioId + 100) : main.setupMenus.handleAudioMenuResult (audioId);
+            offset == 100 ? main.menus.setup.handleSettingsMenuResult (audioId + 100) : main.menus.setup.handleAudioMenuResult (audioId);
         };
 
         struct Speed { int id; double rate; };
@@ -228,7 +228,7 @@ TEST_F (SettingsMenus, DeviceAndVinylChoicesReachTheEngineFromBothMenus)
 
         // Dismissed and unknown ids change nothing.
         for (const int id : { 0, 4, 9, 13, 26, 99, 699, -1 })
-            offset == 100 ? main.setupMenus.handleSettingsMenuResult (id) : main.setupMenus.handleAudioMenuResult (id);
+            offset == 100 ? main.menus.setup.handleSettingsMenuResult (id) : main.menus.setup.handleAudioMenuResult (id);
         EXPECT_FALSE (main.core.gestures.vinylStopMode);
         EXPECT_EQ (main.core.gestures.vinylStopSpeed, 2);
         EXPECT_EQ (main.engine.cueMode.load(), 0);
@@ -238,14 +238,14 @@ TEST_F (SettingsMenus, DeviceAndVinylChoicesReachTheEngineFromBothMenus)
 TEST_F (SettingsMenus, RecordingModeAndCompactView)
 {
     test::MainUnderTest main;
-    main.setupMenus.handleSettingsMenuResult (602);
+    main.menus.setup.handleSettingsMenuResult (602);
     EXPECT_EQ (main.recordingMode, 1);
-    main.setupMenus.handleSettingsMenuResult (601);
+    main.menus.setup.handleSettingsMenuResult (601);
     EXPECT_EQ (main.recordingMode, 0);
-    main.setupMenus.handleSettingsMenuResult (501);
+    main.menus.setup.handleSettingsMenuResult (501);
     EXPECT_TRUE (main.compactMode);
-    EXPECT_TRUE (ticked (main.setupMenus.buildSettingsMenu(), 501));
-    main.setupMenus.handleSettingsMenuResult (501);
+    EXPECT_TRUE (ticked (main.menus.setup.buildSettingsMenu(), 501));
+    main.menus.setup.handleSettingsMenuResult (501);
     EXPECT_FALSE (main.compactMode);
 }
 

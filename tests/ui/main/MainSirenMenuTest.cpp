@@ -67,7 +67,7 @@ std::vector<test::MenuItem> factoryItems (int first, int last)
 
 TEST_F (SirenSlotMenu, ListsTheFactoryGroupsThenTheFourSlots)
 {
-    const auto menu = main->pickerMenus.buildSirenSlotMenu();
+    const auto menu = main->menus.pickers.buildSirenSlotMenu();
     EXPECT_EQ (test::itemsOf (menu),
                (std::vector<test::MenuItem> { { 0, "Classics", true, false, Kind::subMenu },
                                               { 0, "Soundsystem", true, false, Kind::subMenu },
@@ -112,7 +112,7 @@ TEST_F (SirenSlotMenu, ChoicesReachTheHostAndNothingElseDoes)
     {
         SCOPED_TRACE (c.id);
         host.calls.clear();
-        main->pickerMenus.handleSirenSlotMenuResult (c.id);
+        main->menus.pickers.handleSirenSlotMenuResult (c.id);
         EXPECT_EQ (host.calls, c.call == nullptr ? std::vector<juce::String> {} : std::vector<juce::String> { c.call });
     }
 }
@@ -120,11 +120,11 @@ TEST_F (SirenSlotMenu, ChoicesReachTheHostAndNothingElseDoes)
 TEST_F (SirenSlotMenu, WithoutAHostThereIsNoMenuAndNoChoice)
 {
     main->core.gestures.sirenSlotHost = nullptr;
-    EXPECT_EQ (main->pickerMenus.buildSirenSlotMenu().getNumItems(), 0);
+    EXPECT_EQ (main->menus.pickers.buildSirenSlotMenu().getNumItems(), 0);
     main->showSirenSlotMenu();
     EXPECT_FALSE (juce::PopupMenu::dismissAllActiveMenus());
     for (const auto id : { 1, 100 })
-        main->pickerMenus.handleSirenSlotMenuResult (id);
+        main->menus.pickers.handleSirenSlotMenuResult (id);
     EXPECT_TRUE (host.calls.empty());
 }
 
@@ -136,20 +136,20 @@ TEST_F (SirenSlotMenu, RealSirenPanelAnswersTheMenu)
     main.reset();
     main = std::make_unique<test::MainUnderTest>();
     ASSERT_EQ (main->core.gestures.sirenSlotHost, main->sirenPanel.get());
-    const auto items = test::itemsOf (main->pickerMenus.buildSirenSlotMenu());
+    const auto items = test::itemsOf (main->menus.pickers.buildSirenSlotMenu());
     ASSERT_EQ (items.size(), 9u);
     for (int slot = 0; slot < 4; ++slot)
         EXPECT_EQ (items[(size_t) slot + 5].text, "S" + juce::String (slot + 1) + "  Assigned");
     EXPECT_EQ (main->sirenPanel->factoryPresetNames()[62], juce::String (factorySirenPresets.back().name));
 
     auto& siren = main->engine.siren;
-    main->pickerMenus.handleSirenSlotMenuResult (2);
+    main->menus.pickers.handleSirenSlotMenuResult (2);
     const auto recalledPitch = siren.pitch.load();
     siren.pitch = recalledPitch * 2.0f;   // a live tweak
-    main->pickerMenus.handleSirenSlotMenuResult (2);
+    main->menus.pickers.handleSirenSlotMenuResult (2);
     EXPECT_FLOAT_EQ (siren.pitch.load(), recalledPitch);
 
-    main->pickerMenus.handleSirenSlotMenuResult (100 + 62);
+    main->menus.pickers.handleSirenSlotMenuResult (100 + 62);
     EXPECT_FLOAT_EQ (siren.pitch.load(), static_cast<float> (snapToSemitone (factorySirenPresets.back().pitch)));
 }
 

@@ -82,16 +82,16 @@ TEST_F (ToolWindowsUnderWindowManager, AudioSettingsCloseFromTheTitleBarAndComeB
     TWH_REQUIRE_WINDOW_MANAGER();
     const test::DisplayTurn turn;
     ASSERT_TRUE (showAndAcceptClicks());
-    main->setupMenus.showAudioSettingsWindow();
-    auto* window = main->setupMenus.audioSettingsWindow.get();
+    main->menus.setup.showAudioSettingsWindow();
+    auto* window = main->menus.setup.audioSettingsWindow.get();
     ASSERT_NE (window, nullptr);
     auto* page = &window->getPage();
     ASSERT_TRUE (shownAndManaged (*window));
     ASSERT_NE (window->getCloseButton(), nullptr);
     closeWith (*window->getCloseButton());
 
-    main->setupMenus.showAudioSettingsWindow();
-    EXPECT_EQ (main->setupMenus.audioSettingsWindow.get(), window);
+    main->menus.setup.showAudioSettingsWindow();
+    EXPECT_EQ (main->menus.setup.audioSettingsWindow.get(), window);
     EXPECT_EQ (&window->getPage(), page);
     EXPECT_TRUE (shownAndManaged (*window));
 }
