@@ -12,7 +12,7 @@ constexpr juce::uint32 popOutGrey = 0xffaaaaaa;
 } // namespace
 
 // PLAYLIST, MASTER, RADIO, AUDIO SETUP, THEME, SESSION and INIT; what the
-// settings menus ask of the window.
+// setup menus ask of the window.
 void MainComponent::buildHeaderGroups()
 {
     addAndMakeVisible (header);
