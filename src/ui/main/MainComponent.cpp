@@ -173,11 +173,11 @@ void MainComponent::startTimedStartUp()
 void MainComponent::buildPlaylistPanel()
 {
     playlistPanel = std::make_unique<PlaylistPanel> (&engine.deck1Player, &engine.deck2Player);
-    playlistPanel->expanded = playlistExpanded;
+    playlistPanel->expanded = column.playlistExpanded;
     // The "-" / "+" corner and a drop on the collapsed strip open or close the
     // list: the column is laid out again around its new height.
     playlistPanel->onLayoutChanged = [this] {
-        playlistExpanded = playlistPanel->expanded;
+        column.playlistExpanded = playlistPanel->expanded;
         resized();
         repaint();
     };

@@ -23,6 +23,7 @@
 #include "ui/main/DrawerHost.h"
 #include "ui/main/HeaderBar.h"
 #include "ui/main/LearnOverlay.h"
+#include "ui/main/LimiterLight.h"
 #include "ui/main/MainLayout.h"
 #include "ui/main/MainMenuItems.h"
 #include "ui/main/RadioDeckDisplay.h"
@@ -417,20 +418,14 @@ public:
     // Empty until the first switch to the compact face.
     std::unique_ptr<CompactPlayerComponent> compactPlayer;
     bool compactMode = false;
-    // The playlist panel is inside the compact player.
-    bool playlistInCompactPlayer = false;
 
     // The header's strip, logo and controls; this component wires their clicks.
     HeaderBar header;
 
-    // The limiter took more than 0.5 % / 7 % of the gain at the last tick.
-    bool limiterActive = false, limiterHot = false;
-    // Open sections of the main column; all start collapsed.
-    bool delayReverbExpanded = false, eqExpanded = false, sirenExpanded = false, crossoverExpanded = false;
-    // Mirror of the docked playlist panel's own expanded flag.
-    bool playlistExpanded = true;
-    // The playlist panel is inside the playlist drawer.
-    bool playlistInDrawer = false;
+    // The decks' limiter light as of the last tick.
+    LimiterLight limiterLight;
+    // The main column's open sections and where the playlist panel is.
+    ColumnState column;
     // "^" docked, "v" while the playlist is in its drawer.
     juce::TextButton popOutButton { "^" };
 

@@ -52,7 +52,7 @@ void MainComponent::setCompactMode (bool on)
     if (on && compactPlayer == nullptr)
         buildCompactPlayer();
     compactMode = on;
-    if (! on && playlistInCompactPlayer)
+    if (! on && column.playlistInCompactPlayer)
         returnPlaylistFromCompactPlayer();
 
     if (compactPlayer != nullptr)
@@ -176,15 +176,15 @@ void MainComponent::showPlaylistInCompactPlayer (bool show)
         removeChildComponent (playlistPanel.get());
     playlistPanel->expanded = true;
     playlistPanel->setVisible (true);
-    playlistInCompactPlayer = true;
+    column.playlistInCompactPlayer = true;
     compactPlayer->setPlaylistPanel (playlistPanel.get());
 }
 
 // Back under the decks, visible and as open as it was there.
 void MainComponent::returnPlaylistFromCompactPlayer()
 {
-    playlistInCompactPlayer = false;
+    column.playlistInCompactPlayer = false;
     compactPlayer->setPlaylistPanel (nullptr);
     placePlaylistInColumn();
-    playlistPanel->expanded = playlistExpanded;
+    playlistPanel->expanded = column.playlistExpanded;
 }

@@ -54,7 +54,7 @@ void MainComponent::buildHeaderModeButtons()
 void MainComponent::installHeaderModeHandlers()
 {
     popOutButton.onClick = [this] {
-        if (playlistInDrawer)
+        if (column.playlistInDrawer)
             closePlaylistDrawer();
         else
             togglePlaylistDrawer();

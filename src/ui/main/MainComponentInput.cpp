@@ -54,7 +54,7 @@ void MainComponent::filesDropped (const juce::StringArray& files, int, int)
     if (! playlistPanel->expanded)
     {
         playlistPanel->expanded = true;
-        playlistExpanded = true;
+        column.playlistExpanded = true;
         resized();
         repaint();
     }

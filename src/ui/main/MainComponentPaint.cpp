@@ -39,12 +39,7 @@ void MainComponent::resized()
     MainLayout::Input in;
     in.width = getWidth();
     in.height = getHeight();
-    in.eqExpanded = eqExpanded;
-    in.sirenExpanded = sirenExpanded;
-    in.delayReverbExpanded = delayReverbExpanded;
-    in.crossoverExpanded = crossoverExpanded;
-    in.playlistInDrawer = playlistInDrawer;
-    in.playlistExpanded = playlistExpanded;
+    in.column = column;
     header.describe (in, rowHeight);
     const auto layout = MainLayout::compute (in);
 
@@ -81,7 +76,7 @@ void MainComponent::resized()
 // layout places it.
 void MainComponent::layOutDockedPlaylist (const MainLayout::Result& layout)
 {
-    if (playlistPanel == nullptr || ! layout.playlistPlaced || playlistInCompactPlayer)
+    if (playlistPanel == nullptr || ! layout.playlistPlaced || column.playlistInCompactPlayer)
         return;
     playlistPanel->setBounds (layout.playlist);
     playlistPanel->setVisible (layout.playlistVisible);

@@ -94,8 +94,8 @@ void MainComponent::resetHeaderModes()
 
 void MainComponent::resetPanels()
 {
-    delayReverbExpanded = eqExpanded = sirenExpanded = crossoverExpanded = false;
-    playlistExpanded = true;
+    column.sections = {};
+    column.playlistExpanded = true;
     playlistPanel->expanded = true;
     eqPanel->expanded = delayPanel->expanded = reverbPanel->expanded = false;
     sirenPanel->expanded = crossoverPanel->expanded = false;

@@ -75,21 +75,21 @@ TEST_F (CompactMode, ThePlaylistMovesIntoThePlayerAndBackUnderTheDecks)
 
     player.onPlaylistToggled (true);
     EXPECT_TRUE (hostedInPlayer());
-    EXPECT_TRUE (main->playlistInCompactPlayer);
+    EXPECT_TRUE (main->column.playlistInCompactPlayer);
     EXPECT_TRUE (main->playlistPanel->expanded);
     EXPECT_TRUE (main->playlistPanel->isVisible());
     EXPECT_EQ (window->getHeight(), 518);
 
     // A drawer's late "slid out" never takes the panel the player hosts.
-    main->playlistInDrawer = true;
+    main->column.playlistInDrawer = true;
     main->dockPlaylist();
     EXPECT_TRUE (hostedInPlayer());
-    main->playlistInDrawer = false;
+    main->column.playlistInDrawer = false;
 
     // LIST off: back in the main component, hidden until the next layout.
     player.onPlaylistToggled (false);
     EXPECT_TRUE (docked());
-    EXPECT_FALSE (main->playlistInCompactPlayer);
+    EXPECT_FALSE (main->column.playlistInCompactPlayer);
     EXPECT_FALSE (main->playlistPanel->isVisible());
     EXPECT_EQ (window->getHeight(), 278);
 
@@ -98,7 +98,7 @@ TEST_F (CompactMode, ThePlaylistMovesIntoThePlayerAndBackUnderTheDecks)
     player.onPlaylistToggled (true);
     main->setCompactMode (false);
     EXPECT_TRUE (docked());
-    EXPECT_FALSE (main->playlistInCompactPlayer);
+    EXPECT_FALSE (main->column.playlistInCompactPlayer);
     EXPECT_FALSE (player.playlistShown);
     EXPECT_EQ (main->getIndexOfChildComponent (main->playlistPanel.get()),
                main->getIndexOfChildComponent (main->deckContainer.get()) + 1);
@@ -111,13 +111,13 @@ TEST_F (CompactMode, ListTakesThePanelFromAnOpenDrawer)
     TWH_REQUIRE_DISPLAY();
     main->setCompactMode (true);
     main->togglePlaylistDrawer();
-    ASSERT_TRUE (main->playlistInDrawer);
+    ASSERT_TRUE (main->column.playlistInDrawer);
 
     main->compactPlayer->onPlaylistToggled (true);
-    EXPECT_FALSE (main->playlistInDrawer);
+    EXPECT_FALSE (main->column.playlistInDrawer);
     EXPECT_FALSE (main->drawers.playlistDrawer->targetOpen);
     EXPECT_FALSE (main->playlistPanel->drawerMode);
-    EXPECT_TRUE (main->playlistInCompactPlayer);
+    EXPECT_TRUE (main->column.playlistInCompactPlayer);
     EXPECT_TRUE (hostedInPlayer());
     EXPECT_EQ (main->drawers.playlistDrawer->getContent(), nullptr);
 

@@ -78,7 +78,7 @@ TEST_F (HeaderClicks, EachButtonReachesItsHandler)
         // (The drawers MASTER, MIC, LINE and EXT IN open are tested with the drawers.)
         { "PLAYLIST", &m.header.playlistButton, [&m] {
              EXPECT_TRUE (m.header.playlistButton.getToggleState());
-             EXPECT_TRUE (m.playlistInDrawer);
+             EXPECT_TRUE (m.column.playlistInDrawer);
          } },
         { "^", &m.popOutButton, [&m] {
              EXPECT_FALSE (m.header.playlistButton.getToggleState());
@@ -262,14 +262,14 @@ TEST_F (HeaderClicks, DroppedFilesGoToThePlaylistWhichOpensWhenCollapsed)
     auto& playlist = *main->playlistPanel;
 
     playlist.expanded = false;
-    main->playlistExpanded = false;
+    main->column.playlistExpanded = false;
     main->resized();
     const auto collapsedHeight = playlist.getHeight();
     main->filesDropped ({ folder.getFullPathName(), text.getFullPathName(), flac.getFullPathName() }, 10, 10);
     ASSERT_EQ (playlist.getNumEntries(), 1);
     EXPECT_EQ (playlist.getTrackPath (0), flac.getFullPathName());
     EXPECT_TRUE (playlist.expanded);
-    EXPECT_TRUE (main->playlistExpanded);
+    EXPECT_TRUE (main->column.playlistExpanded);
     EXPECT_GT (playlist.getHeight(), collapsedHeight);
 
     // Open already: the layout stays as it is.
