@@ -149,6 +149,7 @@ MainComponent::~MainComponent()
     core.gestures.setListener (nullptr);
     core.gestures.sirenSlotHost = nullptr;
     core.pads.setListener (nullptr);
+    core.tempo.setListener (nullptr);
     engine.onInputAccessDenied = nullptr;
 }
 

@@ -75,7 +75,8 @@ class MainComponent : public juce::Component,
                             private DeckLoadController::Listener,
                             private SessionController::Face,
                             private DubGestureController::Listener,
-                            private PadController::Listener
+                            private PadController::Listener,
+                            private TempoController::Listener
 {
 public:
     static constexpr int initialWidth = 1440, initialHeight = 800;
@@ -522,7 +523,6 @@ private:
     // The playlist's callbacks and the decks' calls into it (MainComponentPlaylist.cpp).
     void connectPlaylistPanel();
     void connectDecksToPlaylist();
-    void setEngineTempo (double bpm);
 
     // Construction steps (MainComponentHeader.cpp; the playlist in MainComponent.cpp).
     void buildPlaylistPanel();
@@ -537,13 +537,8 @@ private:
     // The delay panel's callbacks (MainComponentDelay.cpp).
     void connectDelayPanel();
     void connectDelayFeedbackAndBands();
-    // The delay's SYNC asks for a tempo: the playing deck's file is estimated in
-    // the background; only the latest request's answer is applied
-    // (MainComponentDelayTempo.cpp).
-    void connectDelayTempoRequest();
-    void requestDelayTempo();
-    void applyDetectedTempo (double bpm, int request);
-    int latestTempoRequest = 0;
+    // The core's tempo changed, or SYNC ended without one: the delay panel shows it.
+    void tempoChanged() override;
     void connectCrossoverTrims();
     // Crossover panel (MainComponentCrossover.cpp).
     void buildCrossoverPanel();
