@@ -27,6 +27,7 @@
 #include "ui/main/MainLayout.h"
 #include "ui/main/MainMenuItems.h"
 #include "ui/main/RadioDeckDisplay.h"
+#include "ui/main/RecordingControl.h"
 #include "ui/main/RecordingDialogs.h"
 #include "ui/main/SectionRule.h"
 #include "ui/main/TimedSteps.h"
@@ -316,17 +317,6 @@ public:
     void failOverStation() { core.radio.failOver(); }
 
     //==========================================================================
-    // Recording: the REC button, its chooser and boxes, the clock
-    // (MainComponentRecording.cpp, MainComponentRecordingStop.cpp).
-
-    // REC's click, after its toggle changed. On: the "Save Recording As" chooser
-    // (refused in radio mode). Off: stops the recording and reports what was saved.
-    void toggleRecording();
-    // The chooser's result: the "Recording Format" box for the master, or the
-    // stems started at once. An empty file switches REC off.
-    void showRecordingFormatDialog (const juce::File& chosen);
-
-    //==========================================================================
     // The SESSION menu and its dialogs (MainComponentSessions.cpp), the face's
     // sections of a session (MainComponentSessionPanels.cpp) and of the reset
     // (MainComponentReset.cpp); the sessions themselves are the core's
@@ -484,11 +474,10 @@ public:
     // The input, master and playlist drawers, children of this component.
     DrawerHost drawers { *this, engine, header, learnOverlay, popOutButton };
 
-    // 0 records the stereo master (one file or parts), 1 the three stems; the
-    // SETTINGS menu writes it, a recording reads it when it starts.
-    int recordingMode = RecordingMode::stereoMix;
-    // The chooser and boxes; tests put scripted ones in their place.
+    // The window's choosers and boxes; tests put scripted ones in their place.
     std::unique_ptr<RecordingDialogs> recordingDialogs;
+    // REC, its questions, the recording clock and the reports, on the core's recording.
+    RecordingControl recordingControl { core.recording, core.radio, header, [this] { return recordingDialogs.get(); } };
 
 private:
     // The siren panel built, its slots filled and its callbacks installed
@@ -607,25 +596,6 @@ private:
     // The station display and the failover check while in radio mode.
     void updateRadioDisplay();
     void feedRadioDisplay (RadioDeckDisplay& deck);
-
-    // Recording (MainComponentRecording.cpp, MainComponentRecordingStop.cpp).
-    void buildRecordingControl();
-    void formatDialogResult (int result, const juce::File& file, const juce::File& chosen);
-    void confirmReplaceThenStart (const juce::File& file, const juce::File& chosen, bool split, bool stems);
-    // The core's recording (RecordingController) started, REC and the clock
-    // following; a refusal switches REC off and says why.
-    void startRecording (const juce::File& file, bool split, bool stems);
-    void switchRecOff();
-    void stopRecordingAndReport();
-    bool stopFailedRecording();
-    void hideRecordingClock();
-    // Starting a station ends any recording (closes the files, REC off).
-    void stopRecordingForRadio();
-    // "Recording could not start" or "Recording stopped", with why and which file.
-    void reportRecordingFailure (const RecorderStatus& status, const juce::String& droppedText);
-    // The recording clock while a recording runs; a recorder that failed is
-    // stopped and reported here.
-    void updateRecordingDisplay();
 
     // Declared last, so no start-up step outlives anything it touches.
     TimedSteps startUpSteps;

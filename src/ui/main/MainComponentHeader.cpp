@@ -87,7 +87,10 @@ void MainComponent::switchVinylStopModeOn()
 // The cue-mode box (starting at "CUE OFF"), EXT IN, REC with its clock, CUE DEV.
 void MainComponent::buildHeaderCueAndRecording()
 {
-    header.buildCueAndRecording ([this] { buildRecordingControl(); });
+    header.buildCueAndRecording ([this] {
+        recordingDialogs = RecordingDialogs::makeWindowed (*this);
+        recordingControl.connect();
+    });
     header.extInButton.onClick = [this] { showMicSettings(); };
     header.cueModeBox.onChange = [this] { cueModeChanged(); };
     header.cueDeviceButton.onClick = [this] { showCueDeviceMenu(); };

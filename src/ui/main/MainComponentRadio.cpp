@@ -48,7 +48,7 @@ void MainComponent::handleRadioMenuResult (int result)
         startRadioStation (result - 1);
 }
 
-void MainComponent::radioStationStarting() { stopRecordingForRadio(); }
+void MainComponent::radioStationStarting() { recordingControl.stopForRadio(); }
 
 void MainComponent::radioStationStarted (const Station& station)
 {

@@ -89,7 +89,7 @@ void MainComponent::resetHeaderModes()
         engine.inputCapture.stop();
     }
     if (header.recButton.getToggleState())
-        switchRecOff();
+        recordingControl.switchOff();
 }
 
 void MainComponent::resetPanels()

@@ -83,8 +83,8 @@ juce::PopupMenu MainComponent::buildSettingsMenu() const
 
     menu.addSeparator();
     menu.addSectionHeader ("RECORDING");
-    const auto stereoMix = recordingMode == RecordingMode::stereoMix;
-    const auto multitrack = recordingMode == RecordingMode::multitrack;
+    const auto stereoMix = recordingControl.mode == RecordingMode::stereoMix;
+    const auto multitrack = recordingControl.mode == RecordingMode::multitrack;
     menu.addSubMenu ("Stereo Mixer",
                      recordingModeMenu ("Records the full session as a single stereo mix.",
                                         "All sources blended together, ready to share or upload.",

@@ -69,9 +69,9 @@ void MainComponent::handleSettingsMenuResult (int id)
     else if (id == Item::compactPlayer)
         setCompactMode (! compactMode);
     else if (id == Item::recordStereoMix)
-        recordingMode = RecordingMode::stereoMix;
+        recordingControl.mode = RecordingMode::stereoMix;
     else if (id == Item::recordMultitrack)
-        recordingMode = RecordingMode::multitrack;
+        recordingControl.mode = RecordingMode::multitrack;
 }
 
 void MainComponent::handleThemeMenuResult (int id)

@@ -45,7 +45,7 @@ void MainComponent::timerCallback()
     runDueMidiReopen();
     learnOverlay.repaintAnimated();
     updateLimiterState();
-    updateRecordingDisplay();
+    recordingControl.updateDisplay();
     updateRadioDisplay();
     if (midiLearnModeOn || keyAssignModeOn)
         repaintGlowingControls (*this);

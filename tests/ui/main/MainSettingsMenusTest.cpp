@@ -116,7 +116,7 @@ TEST_F (SettingsMenus, TicksFollowTheStateOfTheMoment)
 
     for (const int mode : { 0, 1 })
     {
-        main.recordingMode = mode;
+        main.recordingControl.mode = mode;
         const auto menu = main.buildSettingsMenu();
         EXPECT_EQ (findSubMenu (menu, "Stereo Mixer")->ticked, mode == 0);
         EXPECT_EQ (findSubMenu (menu, "Multitrack")->ticked, mode == 1);
@@ -239,9 +239,9 @@ TEST_F (SettingsMenus, RecordingModeAndCompactView)
 {
     test::MainUnderTest main;
     main.handleSettingsMenuResult (602);
-    EXPECT_EQ (main.recordingMode, 1);
+    EXPECT_EQ (main.recordingControl.mode, 1);
     main.handleSettingsMenuResult (601);
-    EXPECT_EQ (main.recordingMode, 0);
+    EXPECT_EQ (main.recordingControl.mode, 0);
     main.handleSettingsMenuResult (501);
     EXPECT_TRUE (main.compactMode);
     EXPECT_TRUE (ticked (main.buildSettingsMenu(), 501));
