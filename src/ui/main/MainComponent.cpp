@@ -112,12 +112,7 @@ MainComponent::~MainComponent()
     // The MIDI mapping window closes, and a change it left pending is written.
     mappingWindow = nullptr;
     pendingMappingSave.flush();
-    // The call-out box belongs to the framework and goes on a later message;
-    // its knobs, which write the engine, go now.
-    if (auto* content = vinylDelayContent.getComponent())
-        content->deleteAllChildren();
-    if (auto* callout = vinylDelayCallout.getComponent())
-        callout->dismiss();
+    vinylDelayCallout.close();
     learnOverlay.stopListeningToClicks();
     // Nothing may poll the engine or the panels while they are being taken down.
     stopTimer();

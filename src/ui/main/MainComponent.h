@@ -32,6 +32,7 @@
 #include "ui/main/SectionRule.h"
 #include "ui/main/TimedSteps.h"
 #include "ui/main/TimerDeadline.h"
+#include "ui/main/VinylDelayCallout.h"
 #include "ui/playlist/CompactPlayerComponent.h"
 #include "ui/playlist/PlaylistPanel.h"
 
@@ -425,6 +426,8 @@ public:
 
     // Null until first shown; closing it only hides it.
     std::unique_ptr<AudioSettingsWindow> audioSettingsWindow;
+    // The vinyl stop / rewind delay's knobs under SETTINGS, closed with the window.
+    VinylDelayCallout vinylDelayCallout { engine.vinylDelay };
     // The MIDI mapping window goes here.
 
     // Deck 1's radio face; null until deck 1's panel is given (the display steps
@@ -543,11 +546,6 @@ private:
     // The delay, reverb, playlist and view targets' parts (MainComponentDelayPlaylistTargets.cpp).
     DelayReverbParts delayReverbTargetParts();
     PlaylistViewParts playlistViewTargetParts();
-    // The vinyl stop / rewind delay call-out while it is open; it owns itself
-    // and is deleted with the main component, whose engine its knobs write.
-    juce::Component::SafePointer<juce::CallOutBox> vinylDelayCallout;
-    juce::Component::SafePointer<juce::Component> vinylDelayContent;
-    std::unique_ptr<juce::Component> makeVinylDelayContent();
     void placePlaylistInColumn();
 
     // Menu steps.
