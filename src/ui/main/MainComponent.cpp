@@ -87,6 +87,9 @@ MainComponent::MainComponent (HubCore& hubCore, std::function<double()> startUpC
     learnOverlay.onControlClicked = [this] (juce::Component* clicked) { handleLearnClick (clicked); };
     addAndMakeVisible (learnOverlay);
     drawers.onPlaylistClosed = [this] { dockPlaylist(); };
+    compact.releasePlaylistFromDrawer = [this] { releasePlaylistFromDrawer(); };
+    compact.placePlaylistInColumn = [this] { placePlaylistInColumn(); };
+    compact.showSirenSlotMenu = [this] { showSirenSlotMenu(); };
 
     setSize (initialWidth, initialHeight);
     setWantsKeyboardFocus (true);
@@ -181,8 +184,3 @@ void MainComponent::buildPlaylistPanel()
     addAndMakeVisible (*playlistPanel);
 }
 
-void MainComponent::resizeWindowForCompactPlayer (int height)
-{
-    if (auto* window = findParentComponentOfClass<juce::ResizableWindow>())
-        window->setSize (CompactPlayerComponent::width, height);
-}

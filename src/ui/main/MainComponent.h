@@ -20,6 +20,7 @@
 #include "ui/effects/CrossoverPanel.h"
 #include "ui/effects/EQPanel.h"
 #include "ui/look/RudovEzezareLookAndFeel.h"
+#include "ui/main/CompactFace.h"
 #include "ui/main/DrawerHost.h"
 #include "ui/main/HeaderBar.h"
 #include "ui/main/LearnOverlay.h"
@@ -126,8 +127,8 @@ public:
     // join it when they exist. Ends with a new layout.
     void applyDeckView();
     // true: the compact player (built on first use) covers everything;
-    // false: the full-control layout returns. Ends by telling onCompactModeChanged.
-    void setCompactMode (bool compact);
+    // false: the full-control layout returns (CompactFace::setMode).
+    void setCompactMode (bool on) { compact.setMode (on); }
 
     //==========================================================================
     // Menus, drawers and call-outs, callable now by header handlers, deck
@@ -369,9 +370,6 @@ public:
     //==========================================================================
     // Members, in the order they are built.
 
-    // The main window installs its compact-window geometry here.
-    std::function<void (bool compact)> onCompactModeChanged;
-
     // What the window works on; it outlives every member below.
     HubCore& core;
     AudioEngine& engine;
@@ -407,10 +405,6 @@ public:
     // until deck loading is wired: PLAY and space then drive the players.
     std::unique_ptr<PlaylistPanel> playlistPanel;
 
-    // Empty until the first switch to the compact face.
-    std::unique_ptr<CompactPlayerComponent> compactPlayer;
-    bool compactMode = false;
-
     // The header's strip, logo and controls; this component wires their clicks.
     HeaderBar header;
 
@@ -418,6 +412,8 @@ public:
     LimiterLight limiterLight;
     // The main column's open sections and where the playlist panel is.
     ColumnState column;
+    // The compact player, built on the first switch, and the playlist's moves into it.
+    CompactFace compact { *this, core, column, deck1Panel, playlistPanel, eqPanel, [this] { return recordingDialogs.get(); } };
     // "^" docked, "v" while the playlist is in its drawer.
     juce::TextButton popOutButton { "^" };
 
@@ -569,19 +565,9 @@ private:
     // Timer steps (MainComponentTimer.cpp).
     void updateLimiterState();
     void repaintPulsingDots();
-    void resizeWindowForCompactPlayer (int height);
 
-    // Views and the compact player (MainComponentCompact.cpp).
+    // Views (MainComponentDeckView.cpp).
     void showDeckViewRadioTexts();
-    void buildCompactPlayer();
-    void installCompactWindowCallbacks();
-    void installCompactDeckCallbacks();
-    void showPlaylistInCompactPlayer (bool show);
-    void returnPlaylistFromCompactPlayer();
-    void showCompactPlayerSections();
-    void compactPrevious();
-    void compactNext();
-    void compactFilesDropped (const juce::StringArray& files);
 
     // Radio (MainComponentRadio.cpp).
     void buildRadioButton();

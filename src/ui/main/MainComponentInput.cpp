@@ -22,7 +22,7 @@ bool MainComponent::keyPressed (const juce::KeyPress& key, juce::Component*)
 
     if (isCompactModeShortcut (key))
     {
-        setCompactMode (! compactMode);
+        setCompactMode (! compact.on);
         return true;
     }
 

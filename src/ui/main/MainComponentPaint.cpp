@@ -22,16 +22,16 @@ void MainComponent::paint (juce::Graphics& g)
 }
 
 // The compact player covers the full-control face: nothing of it shows through.
-bool MainComponent::dotsShown() const { return compactPlayer == nullptr || ! compactPlayer->isVisible(); }
+bool MainComponent::dotsShown() const { return ! compact.coversFace(); }
 
 void MainComponent::resized()
 {
     learnOverlay.setBounds (getLocalBounds());
     // The compact player takes everything; the full-control face keeps its last
     // layout underneath.
-    if (compactMode && compactPlayer != nullptr)
+    if (compact.on && compact.player != nullptr)
     {
-        compactPlayer->setBounds (getLocalBounds());
+        compact.player->setBounds (getLocalBounds());
         return;
     }
 

@@ -81,11 +81,11 @@ void MainComponent::radioStationFailed (const Station& failed, const Station& ne
         deck1RadioDisplay->showStationNotice ("STATION UNAVAILABLE", failed.supportPage,
                                               failed.name + " is currently unavailable. We will automatically switch you to "
                                                   + next.name + ". We apologize for the inconvenience.");
-    if (compactPlayer != nullptr)
+    if (compact.player != nullptr)
     {
-        compactPlayer->switchingNotice = failed.name + " unavailable - switching to " + next.name;
-        compactPlayer->switchingNoticeUntil = nowMs + RadioController::failoverNoticeMs;
-        compactPlayer->repaint();
+        compact.player->switchingNotice = failed.name + " unavailable - switching to " + next.name;
+        compact.player->switchingNoticeUntil = nowMs + RadioController::failoverNoticeMs;
+        compact.player->repaint();
     }
     repaint();
 }

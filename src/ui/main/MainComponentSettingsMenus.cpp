@@ -97,7 +97,7 @@ juce::PopupMenu MainComponent::buildSettingsMenu() const
                      true, nullptr, multitrack);
     menu.addSeparator();
     menu.addSectionHeader ("VIEW");
-    menu.addItem (SettingsMenuItem::compactPlayer, "Compact Player Mode", true, compactMode);
+    menu.addItem (SettingsMenuItem::compactPlayer, "Compact Player Mode", true, compact.on);
     return menu;
 }
 

@@ -67,7 +67,7 @@ void MainComponent::handleSettingsMenuResult (int id)
     else if (id >= Item::firstWaveformColour && id <= Item::lastWaveformColour)
         chooseWaveformColour (id - Item::firstWaveformColour);
     else if (id == Item::compactPlayer)
-        setCompactMode (! compactMode);
+        setCompactMode (! compact.on);
     else if (id == Item::recordStereoMix)
         recordingControl.mode = RecordingMode::stereoMix;
     else if (id == Item::recordMultitrack)

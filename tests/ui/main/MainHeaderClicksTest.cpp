@@ -93,7 +93,7 @@ TEST_F (HeaderClicks, EachButtonReachesItsHandler)
     }
     EXPECT_TRUE (m.singleDeckView);
     EXPECT_FALSE (m.core.gestures.vinylStopMode);
-    EXPECT_FALSE (m.compactMode);
+    EXPECT_FALSE (m.compact.on);
 }
 
 TEST_F (HeaderClicks, CueModeBoxSetsTheEngineModeAndLeavesTheCueDeviceOpen)
@@ -133,7 +133,7 @@ TEST_F (HeaderKeys, CtrlShiftCSwitchesFacesBothWaysAndNothingElseDoes)
     const test::DisplayTurn turn;
     ASSERT_TRUE (showAndAcceptClicks());
     std::vector<bool> told;
-    main->onCompactModeChanged = [&told] (bool compact) { told.push_back (compact); };
+    main->compact.onModeChanged = [&told] (bool compact) { told.push_back (compact); };
 
     struct Case
     {
@@ -158,7 +158,7 @@ TEST_F (HeaderKeys, CtrlShiftCSwitchesFacesBothWaysAndNothingElseDoes)
         auto* peer = main->getPeer();
         ASSERT_NE (peer, nullptr);
         EXPECT_EQ (peer->handleKeyPress (c.key), c.consumed);
-        EXPECT_EQ (main->compactMode, c.compactAfter);
+        EXPECT_EQ (main->compact.on, c.compactAfter);
     }
     EXPECT_EQ (told, (std::vector<bool> { true, false }));
 }

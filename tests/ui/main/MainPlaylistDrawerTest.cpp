@@ -149,17 +149,17 @@ TEST_F (PlaylistDrawerFace, CompactPlayerKeepsThePanelTheDrawerHeld)
     EXPECT_FALSE (m.playlistPanel->drawerMode);
 
     // As the compact player takes it.
-    ASSERT_NE (m.compactPlayer, nullptr);
-    m.compactPlayer->addAndMakeVisible (*m.playlistPanel);
+    ASSERT_NE (m.compact.player, nullptr);
+    m.compact.player->addAndMakeVisible (*m.playlistPanel);
     m.column.playlistInCompactPlayer = true;
     ASSERT_TRUE (slidOut());
-    EXPECT_EQ (m.playlistPanel->getParentComponent(), m.compactPlayer.get());
+    EXPECT_EQ (m.playlistPanel->getParentComponent(), m.compact.player.get());
 
     // No drawer while the compact player holds the panel.
     m.togglePlaylistDrawer();
     EXPECT_FALSE (m.drawers.playlistDrawer->targetOpen);
     EXPECT_FALSE (m.column.playlistInDrawer);
-    EXPECT_EQ (m.playlistPanel->getParentComponent(), m.compactPlayer.get());
+    EXPECT_EQ (m.playlistPanel->getParentComponent(), m.compact.player.get());
 }
 
 // A settings drawer that opened while the playlist was in its drawer stays on

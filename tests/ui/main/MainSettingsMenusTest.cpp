@@ -243,10 +243,10 @@ TEST_F (SettingsMenus, RecordingModeAndCompactView)
     main.handleSettingsMenuResult (601);
     EXPECT_EQ (main.recordingControl.mode, 0);
     main.handleSettingsMenuResult (501);
-    EXPECT_TRUE (main.compactMode);
+    EXPECT_TRUE (main.compact.on);
     EXPECT_TRUE (ticked (main.buildSettingsMenu(), 501));
     main.handleSettingsMenuResult (501);
-    EXPECT_FALSE (main.compactMode);
+    EXPECT_FALSE (main.compact.on);
 }
 
 // SETTINGS through the window's own click, THEME and AUDIO SETUP (no size on
