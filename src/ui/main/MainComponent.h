@@ -34,7 +34,6 @@
 #include "ui/main/TimedSteps.h"
 #include "ui/main/TimerDeadline.h"
 #include "ui/main/VinylDelayCallout.h"
-#include "ui/playlist/CompactPlayerComponent.h"
 #include "ui/playlist/PlaylistPanel.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
