@@ -6,6 +6,7 @@
 #include "app/RadioController.h"
 #include "app/RecordingController.h"
 #include "app/SessionController.h"
+#include "app/TempoController.h"
 #include "engine/AudioEngine.h"
 #include "engine/StationTable.h"
 #include "midi/MidiMapper.h"
@@ -48,6 +49,8 @@ public:
     DubGestureController gestures { engine };
     // The sample pads and the pad file.
     PadController pads { engine.samplePads };
+    // The engine's tempo from the playlist and the delay's SYNC.
+    TempoController tempo { engine };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (HubCore)
 };

@@ -1,6 +1,7 @@
 #include "app/RecordingController.h"
 
 #include "engine/RecorderMessages.h"
+#include "platform/UserFolders.h"
 
 namespace
 {
@@ -33,9 +34,32 @@ std::optional<RecorderStatus> recorderFailure (const std::vector<SessionRecorder
     return std::nullopt;
 }
 
-recordingFiles::Layout RecordingController::Ended::layout() const
+recordingFiles::Layout RecordingController::layoutOf (bool split, bool stems) noexcept
 {
     return stems ? recordingFiles::Layout::stems : (split ? recordingFiles::Layout::split : recordingFiles::Layout::single);
+}
+
+recordingFiles::Layout RecordingController::Ended::layout() const { return layoutOf (split, stems); }
+
+juce::File RecordingController::Ended::firstFileWritten() const
+{
+    if (stems)
+        return recordingFiles::stemFiles (file)[0];
+    return split ? recordingFiles::partFile (file, 1) : file;
+}
+
+juce::File RecordingController::suggestedFile (juce::Time now)
+{
+    auto folder = getDocumentsFolder().getChildFile ("Recordings");
+    folder.createDirectory();
+    return folder.getChildFile ("DubSession_" + now.formatted ("%Y%m%d_%H%M%S") + ".wav");
+}
+
+juce::Array<juce::File> RecordingController::filesToReplace (const juce::File& file, const juce::File& chosen, bool split, bool stems)
+{
+    auto existing = recordingFiles::existingFiles (file, layoutOf (split, stems));
+    existing.removeAllInstancesOf (chosen);
+    return existing;
 }
 
 RecordingController::RecordingController (AudioEngine& audioEngine) : engine (audioEngine) {}

@@ -35,9 +35,22 @@ public:
         std::optional<RecorderStatus> failure;
         juce::String droppedText;
         recordingFiles::Layout layout() const;
+        // The first file the take wrote: the file itself, its first part or its master stem.
+        juce::File firstFileWritten() const;
     };
 
     explicit RecordingController (AudioEngine& engine);
+
+    // The layout of a take of the stems (`stems`) or of the master, split into
+    // parts when `split`.
+    static recordingFiles::Layout layoutOf (bool split, bool stems) noexcept;
+    // The file a new take suggests at `now`: "DubSession_<date>_<time>.wav" in
+    // the Recordings folder of the documents folder, which is made here.
+    static juce::File suggestedFile (juce::Time now);
+    // The files of an earlier take that a take on `file` would replace, but for
+    // `chosen` (the name the performer picked, which the chooser asked about):
+    // parts and stems are written over whatever has their names.
+    static juce::Array<juce::File> filesToReplace (const juce::File& file, const juce::File& chosen, bool split, bool stems);
 
     bool deviceIsRunning() const;
     // The running device's rate, else 48 kHz.

@@ -8,8 +8,8 @@
 // the mean of the last four tap intervals. A pause of 3 s or more starts a new
 // series and keeps the tempo until the series has an interval.
 //
-// Message thread only: tap(), and every read or write of bpm (the main
-// component also stores file and playlist tempi into it). Nothing here runs on
+// Message thread only: tap(), and every read or write of bpm (the tempo
+// controller also stores file and playlist tempi into it). Nothing here runs on
 // the audio thread.
 class TapTempo
 {

@@ -82,8 +82,39 @@ TEST (RecordingController, EachLayoutStartsOnTheRunningDeviceAndEndsOnce)
         EXPECT_FALSE (r.anyRecorderRecording());
         EXPECT_TRUE (r.recording.path.isEmpty());
         EXPECT_TRUE (r.folder.getChildFile (c.firstFile).existsAsFile());
+        EXPECT_EQ (ended->firstFileWritten(), r.folder.getChildFile (c.firstFile)) << "what \"Show in Finder\" points at";
         EXPECT_FALSE (r.recording.stop().has_value());
     }
+}
+
+// Parts and stems are written over whatever has their names: the performer is
+// asked about every file of an earlier take but the one the chooser asked about.
+TEST (RecordingController, ANewTakeNamesTheFilesOfAnEarlierTakeItWouldReplace)
+{
+    RecordingRun r (false);
+    for (const auto* name : { "take.wav", "take_pt1.wav", "take_pt7.wav", "take_ptx.wav", "take_Mic.wav", "other.wav" })
+        ASSERT_TRUE (r.folder.getChildFile (name).create());
+    struct Case { const char* chosen; bool split, stems; const char* replaced; };
+    for (const auto c : { Case { "take.wav", false, false, "" }, Case { "take", false, false, "take.wav" },
+                          Case { "take.wav", true, false, "take_pt1.wav take_pt7.wav" },
+                          Case { "take.wav", false, true, "take_Mic.wav" }, Case { "new.wav", true, false, "" } })
+    {
+        SCOPED_TRACE (juce::String (c.chosen) + (c.split ? " split" : "") + (c.stems ? " stems" : ""));
+        const auto chosen = r.folder.getChildFile (c.chosen);
+        juce::StringArray names;
+        for (const auto& file : RecordingController::filesToReplace (recordingFiles::withWavExtension (chosen), chosen, c.split, c.stems))
+            names.add (file.getRelativePathFrom (r.folder));
+        names.sort (false);
+        EXPECT_EQ (names.joinIntoString (" "), c.replaced);
+    }
+}
+
+TEST (RecordingController, ANewTakeSuggestsADatedFileInTheRecordingsFolder)
+{
+    const auto suggested = RecordingController::suggestedFile (juce::Time (2026, 11, 16, 21, 5, 9));
+    EXPECT_EQ (suggested.getFileName(), "DubSession_20261216_210509.wav");
+    EXPECT_TRUE (suggested.getParentDirectory().isDirectory());
+    EXPECT_EQ (suggested.getParentDirectory().getFileName(), "Recordings");
 }
 
 // With no device running the recorders would write an empty take and call it

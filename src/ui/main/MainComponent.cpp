@@ -87,6 +87,9 @@ MainComponent::MainComponent (HubCore& hubCore, std::function<double()> startUpC
     learnOverlay.onControlClicked = [this] (juce::Component* clicked) { handleLearnClick (clicked); };
     addAndMakeVisible (learnOverlay);
     drawers.onPlaylistClosed = [this] { dockPlaylist(); };
+    compact.releasePlaylistFromDrawer = [this] { releasePlaylistFromDrawer(); };
+    compact.placePlaylistInColumn = [this] { placePlaylistInColumn(); };
+    compact.showSirenSlotMenu = [this] { showSirenSlotMenu(); };
 
     setSize (initialWidth, initialHeight);
     setWantsKeyboardFocus (true);
@@ -112,12 +115,7 @@ MainComponent::~MainComponent()
     // The MIDI mapping window closes, and a change it left pending is written.
     mappingWindow = nullptr;
     pendingMappingSave.flush();
-    // The call-out box belongs to the framework and goes on a later message;
-    // its knobs, which write the engine, go now.
-    if (auto* content = vinylDelayContent.getComponent())
-        content->deleteAllChildren();
-    if (auto* callout = vinylDelayCallout.getComponent())
-        callout->dismiss();
+    vinylDelayCallout.close();
     learnOverlay.stopListeningToClicks();
     // Nothing may poll the engine or the panels while they are being taken down.
     stopTimer();
@@ -149,6 +147,7 @@ MainComponent::~MainComponent()
     core.gestures.setListener (nullptr);
     core.gestures.sirenSlotHost = nullptr;
     core.pads.setListener (nullptr);
+    core.tempo.setListener (nullptr);
     engine.onInputAccessDenied = nullptr;
 }
 
@@ -173,11 +172,11 @@ void MainComponent::startTimedStartUp()
 void MainComponent::buildPlaylistPanel()
 {
     playlistPanel = std::make_unique<PlaylistPanel> (&engine.deck1Player, &engine.deck2Player);
-    playlistPanel->expanded = playlistExpanded;
+    playlistPanel->expanded = column.playlistExpanded;
     // The "-" / "+" corner and a drop on the collapsed strip open or close the
     // list: the column is laid out again around its new height.
     playlistPanel->onLayoutChanged = [this] {
-        playlistExpanded = playlistPanel->expanded;
+        column.playlistExpanded = playlistPanel->expanded;
         resized();
         repaint();
     };
@@ -185,8 +184,3 @@ void MainComponent::buildPlaylistPanel()
     addAndMakeVisible (*playlistPanel);
 }
 
-void MainComponent::resizeWindowForCompactPlayer (int height)
-{
-    if (auto* window = findParentComponentOfClass<juce::ResizableWindow>())
-        window->setSize (CompactPlayerComponent::width, height);
-}

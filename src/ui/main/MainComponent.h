@@ -18,18 +18,21 @@
 #include "ui/effects/CrossoverPanel.h"
 #include "ui/effects/EQPanel.h"
 #include "ui/look/RudovEzezareLookAndFeel.h"
+#include "ui/main/CompactFace.h"
 #include "ui/main/DrawerHost.h"
 #include "ui/main/HeaderBar.h"
 #include "ui/main/HeaderMenus.h"
 #include "ui/main/LearnOverlay.h"
+#include "ui/main/LimiterLight.h"
 #include "ui/main/MainLayout.h"
 #include "ui/main/MainMenuItems.h"
 #include "ui/main/RadioDeckDisplay.h"
+#include "ui/main/RecordingControl.h"
 #include "ui/main/RecordingDialogs.h"
 #include "ui/main/SectionRule.h"
 #include "ui/main/TimedSteps.h"
 #include "ui/main/TimerDeadline.h"
-#include "ui/playlist/CompactPlayerComponent.h"
+#include "ui/main/VinylDelayCallout.h"
 #include "ui/playlist/PlaylistPanel.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -73,7 +76,8 @@ class MainComponent : public juce::Component,
                             private DeckLoadController::Listener,
                             private SessionController::Face,
                             private DubGestureController::Listener,
-                            private PadController::Listener
+                            private PadController::Listener,
+                            private TempoController::Listener
 {
 public:
     static constexpr int initialWidth = 1440, initialHeight = 800;
@@ -121,8 +125,8 @@ public:
     // join it when they exist. Ends with a new layout.
     void applyDeckView();
     // true: the compact player (built on first use) covers everything;
-    // false: the full-control layout returns. Ends by telling onCompactModeChanged.
-    void setCompactMode (bool compact);
+    // false: the full-control layout returns (CompactFace::setMode).
+    void setCompactMode (bool on) { compact.setMode (on); }
 
     //==========================================================================
     // Menus, drawers and call-outs, callable now by header handlers, deck
@@ -255,17 +259,6 @@ public:
     void failOverStation() { core.radio.failOver(); }
 
     //==========================================================================
-    // Recording: the REC button, its chooser and boxes, the clock
-    // (MainComponentRecording.cpp, MainComponentRecordingStop.cpp).
-
-    // REC's click, after its toggle changed. On: the "Save Recording As" chooser
-    // (refused in radio mode). Off: stops the recording and reports what was saved.
-    void toggleRecording();
-    // The chooser's result: the "Recording Format" box for the master, or the
-    // stems started at once. An empty file switches REC off.
-    void showRecordingFormatDialog (const juce::File& chosen);
-
-    //==========================================================================
     // The face's sections of a session (MainComponentSessionPanels.cpp) and of
     // the reset (MainComponentReset.cpp); the sessions themselves are the core's
     // (SessionController), their menu and dialogs in `menus`.
@@ -292,9 +285,6 @@ private:
 public:
     //==========================================================================
     // Members, in the order they are built.
-
-    // The main window installs its compact-window geometry here.
-    std::function<void (bool compact)> onCompactModeChanged;
 
     // What the window works on; it outlives every member below.
     HubCore& core;
@@ -331,26 +321,20 @@ public:
     // until deck loading is wired: PLAY and space then drive the players.
     std::unique_ptr<PlaylistPanel> playlistPanel;
 
-    // Empty until the first switch to the compact face.
-    std::unique_ptr<CompactPlayerComponent> compactPlayer;
-    bool compactMode = false;
-    // The playlist panel is inside the compact player.
-    bool playlistInCompactPlayer = false;
-
     // The header's strip, logo and controls; this component wires their clicks.
     HeaderBar header;
 
-    // The limiter took more than 0.5 % / 7 % of the gain at the last tick.
-    bool limiterActive = false, limiterHot = false;
-    // Open sections of the main column; all start collapsed.
-    bool delayReverbExpanded = false, eqExpanded = false, sirenExpanded = false, crossoverExpanded = false;
-    // Mirror of the docked playlist panel's own expanded flag.
-    bool playlistExpanded = true;
-    // The playlist panel is inside the playlist drawer.
-    bool playlistInDrawer = false;
+    // The decks' limiter light as of the last tick.
+    LimiterLight limiterLight;
+    // The main column's open sections and where the playlist panel is.
+    ColumnState column;
+    // The compact player, built on the first switch, and the playlist's moves into it.
+    CompactFace compact { *this, core, column, deck1Panel, playlistPanel, eqPanel, [this] { return recordingDialogs.get(); } };
     // "^" docked, "v" while the playlist is in its drawer.
     juce::TextButton popOutButton { "^" };
 
+    // The vinyl stop / rewind delay's knobs under SETTINGS, closed with the window.
+    VinylDelayCallout vinylDelayCallout { engine.vinylDelay };
     // The MIDI mapping window goes here.
 
     // Deck 1's radio face; null until deck 1's panel is given (the display steps
@@ -400,15 +384,14 @@ public:
     // The input, master and playlist drawers, children of this component.
     DrawerHost drawers { *this, engine, header, learnOverlay, popOutButton };
 
-    // 0 records the stereo master (one file or parts), 1 the three stems; the
-    // SETTINGS menu writes it, a recording reads it when it starts.
-    int recordingMode = RecordingMode::stereoMix;
-    // The chooser and boxes; tests put scripted ones in their place.
+    // The window's choosers and boxes; tests put scripted ones in their place.
     std::unique_ptr<RecordingDialogs> recordingDialogs;
+    // REC, its questions, the recording clock and the reports, on the core's recording.
+    RecordingControl recordingControl { core.recording, core.radio, header, [this] { return recordingDialogs.get(); } };
     // The header's menus and what they open: the picker menus, the SESSION
     // menu, and the SETTINGS, THEME and AUDIO menus with the audio settings
     // window and the draw-style editor.
-    HeaderMenus menus { *this, core, header, recordingDialogs, recordingMode };
+    HeaderMenus menus { *this, core, header, recordingDialogs, recordingControl.mode };
 
 private:
     // The siren panel built, its slots filled and its callbacks installed
@@ -443,7 +426,6 @@ private:
     // The playlist's callbacks and the decks' calls into it (MainComponentPlaylist.cpp).
     void connectPlaylistPanel();
     void connectDecksToPlaylist();
-    void setEngineTempo (double bpm);
 
     // Construction steps (MainComponentHeader.cpp; the playlist in MainComponent.cpp).
     void buildPlaylistPanel();
@@ -458,13 +440,8 @@ private:
     // The delay panel's callbacks (MainComponentDelay.cpp).
     void connectDelayPanel();
     void connectDelayFeedbackAndBands();
-    // The delay's SYNC asks for a tempo: the playing deck's file is estimated in
-    // the background; only the latest request's answer is applied
-    // (MainComponentDelayTempo.cpp).
-    void connectDelayTempoRequest();
-    void requestDelayTempo();
-    void applyDetectedTempo (double bpm, int request);
-    int latestTempoRequest = 0;
+    // The core's tempo changed, or SYNC ended without one: the delay panel shows it.
+    void tempoChanged() override;
     void connectCrossoverTrims();
     // Crossover panel (MainComponentCrossover.cpp).
     void buildCrossoverPanel();
@@ -480,11 +457,6 @@ private:
     // The delay, reverb, playlist and view targets' parts (MainComponentDelayPlaylistTargets.cpp).
     DelayReverbParts delayReverbTargetParts();
     PlaylistViewParts playlistViewTargetParts();
-    // The vinyl stop / rewind delay call-out while it is open; it owns itself
-    // and is deleted with the main component, whose engine its knobs write.
-    juce::Component::SafePointer<juce::CallOutBox> vinylDelayCallout;
-    juce::Component::SafePointer<juce::Component> vinylDelayContent;
-    std::unique_ptr<juce::Component> makeVinylDelayContent();
     void placePlaylistInColumn();
 
     // Header click handlers (MainComponentHeader.cpp).
@@ -498,19 +470,9 @@ private:
     // Timer steps (MainComponentTimer.cpp).
     void updateLimiterState();
     void repaintPulsingDots();
-    void resizeWindowForCompactPlayer (int height);
 
-    // Views and the compact player (MainComponentCompact.cpp).
+    // Views (MainComponentDeckView.cpp).
     void showDeckViewRadioTexts();
-    void buildCompactPlayer();
-    void installCompactWindowCallbacks();
-    void installCompactDeckCallbacks();
-    void showPlaylistInCompactPlayer (bool show);
-    void returnPlaylistFromCompactPlayer();
-    void showCompactPlayerSections();
-    void compactPrevious();
-    void compactNext();
-    void compactFilesDropped (const juce::StringArray& files);
 
     // Radio (MainComponentRadio.cpp).
     void buildRadioButton();
@@ -523,25 +485,6 @@ private:
     // The station display and the failover check while in radio mode.
     void updateRadioDisplay();
     void feedRadioDisplay (RadioDeckDisplay& deck);
-
-    // Recording (MainComponentRecording.cpp, MainComponentRecordingStop.cpp).
-    void buildRecordingControl();
-    void formatDialogResult (int result, const juce::File& file, const juce::File& chosen);
-    void confirmReplaceThenStart (const juce::File& file, const juce::File& chosen, bool split, bool stems);
-    // The core's recording (RecordingController) started, REC and the clock
-    // following; a refusal switches REC off and says why.
-    void startRecording (const juce::File& file, bool split, bool stems);
-    void switchRecOff();
-    void stopRecordingAndReport();
-    bool stopFailedRecording();
-    void hideRecordingClock();
-    // Starting a station ends any recording (closes the files, REC off).
-    void stopRecordingForRadio();
-    // "Recording could not start" or "Recording stopped", with why and which file.
-    void reportRecordingFailure (const RecorderStatus& status, const juce::String& droppedText);
-    // The recording clock while a recording runs; a recorder that failed is
-    // stopped and reported here.
-    void updateRecordingDisplay();
 
     // Declared last, so no start-up step outlives anything it touches.
     TimedSteps startUpSteps;

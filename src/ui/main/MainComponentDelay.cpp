@@ -1,5 +1,6 @@
 // The delay panel's callbacks: its meter source, its fold (the delay and reverb
-// section), and what its FEEDBACK knob and band buttons tell the rest of the window.
+// section), its SYNC (the core's tempo), and what its FEEDBACK knob and band
+// buttons tell the rest of the window.
 
 #include "ui/main/MainComponent.h"
 
@@ -9,7 +10,14 @@ void MainComponent::connectDelayPanel()
 {
     delayPanel->levelSource = [this] { return engine.delayLevel.load (std::memory_order_relaxed); };
     delayPanel->onExpandToggled = [this] { applySectionRule (ColumnSection::delayReverb, delayPanel->expanded); };
-    connectDelayTempoRequest();
+    delayPanel->onTempoRequest = [this] { core.tempo.requestFromPlayingDeck(); };
+    core.tempo.setListener (this);
+}
+
+void MainComponent::tempoChanged()
+{
+    if (delayPanel != nullptr)
+        delayPanel->updateBpmDisplay();
 }
 
 // FEEDBACK reaches the echo once more (a controller may call this directly) and

@@ -35,8 +35,8 @@ void MainComponent::buildHeaderGroups()
     menus.setup.onMidiSettingsItem = [this] (int id) { handleMidiSettingsItem (id); };
     menus.setup.onCueDeviceMenu = [this] { menus.pickers.showCueDeviceMenu(); };
     menus.setup.onVinylDelayCallout = [this] { showVinylDelayCallout(); };
-    menus.setup.isCompact = [this] { return compactMode; };
-    menus.setup.onCompactModeChosen = [this] (bool compact) { setCompactMode (compact); };
+    menus.setup.isCompact = [this] { return compact.on; };
+    menus.setup.onCompactModeChosen = [this] (bool on) { setCompactMode (on); };
 }
 
 // "^", the first group, and the deck view, which starts as 1 DECK.
@@ -60,7 +60,7 @@ void MainComponent::buildHeaderModeButtons()
 void MainComponent::installHeaderModeHandlers()
 {
     popOutButton.onClick = [this] {
-        if (playlistInDrawer)
+        if (column.playlistInDrawer)
             closePlaylistDrawer();
         else
             togglePlaylistDrawer();
@@ -93,7 +93,10 @@ void MainComponent::switchVinylStopModeOn()
 // The cue-mode box (starting at "CUE OFF"), EXT IN, REC with its clock, CUE DEV.
 void MainComponent::buildHeaderCueAndRecording()
 {
-    header.buildCueAndRecording ([this] { buildRecordingControl(); });
+    header.buildCueAndRecording ([this] {
+        recordingDialogs = RecordingDialogs::makeWindowed (*this);
+        recordingControl.connect();
+    });
     header.extInButton.onClick = [this] { showMicSettings(); };
     header.cueModeBox.onChange = [this] { cueModeChanged(); };
     header.cueDeviceButton.onClick = [this] { menus.pickers.showCueDeviceMenu(); };

@@ -22,7 +22,7 @@ bool MainComponent::keyPressed (const juce::KeyPress& key, juce::Component*)
 
     if (isCompactModeShortcut (key))
     {
-        setCompactMode (! compactMode);
+        setCompactMode (! compact.on);
         return true;
     }
 
@@ -54,7 +54,7 @@ void MainComponent::filesDropped (const juce::StringArray& files, int, int)
     if (! playlistPanel->expanded)
     {
         playlistPanel->expanded = true;
-        playlistExpanded = true;
+        column.playlistExpanded = true;
         resized();
         repaint();
     }

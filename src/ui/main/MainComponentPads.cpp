@@ -9,7 +9,7 @@ void MainComponent::buildSamplePadPanel()
 {
     core.pads.setListener (this);
     samplePadPanel = std::make_unique<SamplePadPanel> (engine.samplePads, core.pads.loader);
-    samplePadPanel->expanded = sirenExpanded;
+    samplePadPanel->expanded = column.sections.siren;
     samplePadPanel->dialogs = [this] { return recordingDialogs.get(); };
     samplePadPanel->onExpandToggled = [this] { applySectionRule (ColumnSection::siren, samplePadPanel->expanded); };
     // The panel has loaded or cleared a pad itself: the decks show it too.

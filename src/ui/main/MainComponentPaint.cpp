@@ -22,16 +22,16 @@ void MainComponent::paint (juce::Graphics& g)
 }
 
 // The compact player covers the full-control face: nothing of it shows through.
-bool MainComponent::dotsShown() const { return compactPlayer == nullptr || ! compactPlayer->isVisible(); }
+bool MainComponent::dotsShown() const { return ! compact.coversFace(); }
 
 void MainComponent::resized()
 {
     learnOverlay.setBounds (getLocalBounds());
     // The compact player takes everything; the full-control face keeps its last
     // layout underneath.
-    if (compactMode && compactPlayer != nullptr)
+    if (compact.on && compact.player != nullptr)
     {
-        compactPlayer->setBounds (getLocalBounds());
+        compact.player->setBounds (getLocalBounds());
         return;
     }
 
@@ -39,12 +39,7 @@ void MainComponent::resized()
     MainLayout::Input in;
     in.width = getWidth();
     in.height = getHeight();
-    in.eqExpanded = eqExpanded;
-    in.sirenExpanded = sirenExpanded;
-    in.delayReverbExpanded = delayReverbExpanded;
-    in.crossoverExpanded = crossoverExpanded;
-    in.playlistInDrawer = playlistInDrawer;
-    in.playlistExpanded = playlistExpanded;
+    in.column = column;
     header.describe (in, rowHeight);
     const auto layout = MainLayout::compute (in);
 
@@ -81,7 +76,7 @@ void MainComponent::resized()
 // layout places it.
 void MainComponent::layOutDockedPlaylist (const MainLayout::Result& layout)
 {
-    if (playlistPanel == nullptr || ! layout.playlistPlaced || playlistInCompactPlayer)
+    if (playlistPanel == nullptr || ! layout.playlistPlaced || column.playlistInCompactPlayer)
         return;
     playlistPanel->setBounds (layout.playlist);
     playlistPanel->setVisible (layout.playlistVisible);

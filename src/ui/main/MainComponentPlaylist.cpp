@@ -1,17 +1,8 @@
 // The playlist's way to the decks, the siren and the cue output: its callbacks
 // as this component fills them (the deck calls are the core's loads, app/
-// DeckLoadController.h), the siren between tracks and the engine's tempo; and
+// DeckLoadController.h), the siren between tracks and the core's tempo; and
 // the decks' NEXT, restart and own loads back into the list.
 #include "ui/main/MainComponent.h"
-
-#include "ui/effects/DelayPanel.h"
-
-#include <cmath>
-
-namespace
-{
-constexpr double slowestBpm = 20.0, fastestBpm = 300.0;
-} // namespace
 
 void MainComponent::connectPlaylistPanel()
 {
@@ -31,11 +22,11 @@ void MainComponent::connectPlaylistPanel()
     panel.onDropToDeck1 = [this] (const juce::File& file) { core.loads.vinylDropToDeck1 (file, core.gestures.vinylStopMode); };
     panel.onTrackLoaded = [this] (const juce::File& file, int deck) {
         if (const auto bpm = playlistPanel->getBpmForPath (file.getFullPathName()); bpm > 0.0f)
-            setEngineTempo (bpm);
+            core.tempo.setTempo (bpm);
         if (auto* deckPanel = (deck != 0 ? deck2Panel : deck1Panel).get())
             deckPanel->showLoadedFile (file.getFullPathName());
     };
-    panel.onBpmChanged = [this] (float bpm) { setEngineTempo (bpm); };
+    panel.onBpmChanged = [this] (float bpm) { core.tempo.setTempo (bpm); };
 }
 
 // NEXT on either deck, deck 1's restart, what the decks load themselves and
@@ -72,14 +63,5 @@ void MainComponent::markPlaylistTrack (int deck, const juce::File& file)
     const auto path = file.getFullPathName();
     playlistPanel->markTrackLoaded (path, deck);
     if (const auto bpm = playlistPanel->getBpmForPath (path); bpm > 0.0f)
-        setEngineTempo (bpm);
-}
-
-void MainComponent::setEngineTempo (double bpm)
-{
-    if (! std::isfinite (bpm))
-        return;
-    engine.tapTempo.bpm = juce::jlimit (slowestBpm, fastestBpm, bpm);
-    if (delayPanel != nullptr)
-        delayPanel->updateBpmDisplay();
+        core.tempo.setTempo (bpm);
 }

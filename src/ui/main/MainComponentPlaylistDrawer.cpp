@@ -6,7 +6,7 @@
 void MainComponent::togglePlaylistDrawer()
 {
     // The compact player holds the panel; the drawer would pull it from there.
-    if (playlistPanel == nullptr || playlistInCompactPlayer)
+    if (playlistPanel == nullptr || column.playlistInCompactPlayer)
         return;
     if (drawers.playlistDrawer == nullptr)
         drawers.buildPlaylistDrawer();
@@ -18,7 +18,7 @@ void MainComponent::togglePlaylistDrawer()
     drawers.playlistDrawer->setContent (playlistPanel.get());
     playlistPanel->expanded = true;
     playlistPanel->setDrawerMode (true);
-    playlistInDrawer = true;
+    column.playlistInDrawer = true;
     drawers.playlistDrawer->open();
     resized();
     repaint();
@@ -31,7 +31,7 @@ void MainComponent::closePlaylistDrawer()
         drawers.playlistDrawer->close();
         return;
     }
-    playlistInDrawer = false;
+    column.playlistInDrawer = false;
     resized();
     repaint();
 }
@@ -40,14 +40,14 @@ void MainComponent::closePlaylistDrawer()
 // (the compact player took it meanwhile) leaves it where it is.
 void MainComponent::dockPlaylist()
 {
-    if (! playlistInDrawer || playlistInCompactPlayer || playlistPanel == nullptr)
+    if (! column.playlistInDrawer || column.playlistInCompactPlayer || playlistPanel == nullptr)
         return;
     if (drawers.playlistDrawer != nullptr)
         drawers.playlistDrawer->setContent (nullptr);
     placePlaylistInColumn();
     playlistPanel->setDrawerMode (false);
-    playlistPanel->expanded = playlistExpanded;
-    playlistInDrawer = false;
+    playlistPanel->expanded = column.playlistExpanded;
+    column.playlistInDrawer = false;
     header.playlistButton.setToggleState (false, juce::dontSendNotification);
     resized();
     repaint();

@@ -19,7 +19,7 @@ void MainComponent::buildRadioButton()
     core.radio.setListener (this);
 }
 
-void MainComponent::radioStationStarting() { stopRecordingForRadio(); }
+void MainComponent::radioStationStarting() { recordingControl.stopForRadio(); }
 
 void MainComponent::radioStationStarted (const Station& station)
 {
@@ -52,11 +52,11 @@ void MainComponent::radioStationFailed (const Station& failed, const Station& ne
         deck1RadioDisplay->showStationNotice ("STATION UNAVAILABLE", failed.supportPage,
                                               failed.name + " is currently unavailable. We will automatically switch you to "
                                                   + next.name + ". We apologize for the inconvenience.");
-    if (compactPlayer != nullptr)
+    if (compact.player != nullptr)
     {
-        compactPlayer->switchingNotice = failed.name + " unavailable - switching to " + next.name;
-        compactPlayer->switchingNoticeUntil = nowMs + RadioController::failoverNoticeMs;
-        compactPlayer->repaint();
+        compact.player->switchingNotice = failed.name + " unavailable - switching to " + next.name;
+        compact.player->switchingNoticeUntil = nowMs + RadioController::failoverNoticeMs;
+        compact.player->repaint();
     }
     repaint();
 }

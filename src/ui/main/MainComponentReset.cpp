@@ -65,13 +65,13 @@ void MainComponent::resetHeaderModes()
         engine.inputCapture.stop();
     }
     if (header.recButton.getToggleState())
-        switchRecOff();
+        recordingControl.switchOff();
 }
 
 void MainComponent::resetPanels()
 {
-    delayReverbExpanded = eqExpanded = sirenExpanded = crossoverExpanded = false;
-    playlistExpanded = true;
+    column.sections = {};
+    column.playlistExpanded = true;
     playlistPanel->expanded = true;
     eqPanel->expanded = delayPanel->expanded = reverbPanel->expanded = false;
     sirenPanel->expanded = crossoverPanel->expanded = false;

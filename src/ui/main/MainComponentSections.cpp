@@ -21,12 +21,8 @@ void showExpanded (Panel* panel, bool expanded)
 
 void MainComponent::applySectionRule (ColumnSection section, bool expanded)
 {
-    const ColumnSections before { sirenExpanded, eqExpanded, delayReverbExpanded, crossoverExpanded };
-    const auto after = sectionsAfterToggle (before, section, expanded, getHeight());
-    sirenExpanded = after.siren;
-    eqExpanded = after.equaliser;
-    delayReverbExpanded = after.delayReverb;
-    crossoverExpanded = after.crossover;
+    column.sections = sectionsAfterToggle (column.sections, section, expanded, getHeight());
+    const auto& after = column.sections;
 
     // A pair opens and folds together: the siren with the sample pads, the delay
     // with the reverb. Their panels follow their flags here.

@@ -8,9 +8,6 @@
 
 namespace
 {
-// Share of the gain the limiter removed in its last block.
-constexpr float limiterActiveAbove = 0.005f, limiterHotAbove = 0.07f;
-
 // Whether `control` pulses while a learn mode waits. Only sliders, buttons and
 // the deck pads draw the glow (sliders only in MIDI learn); the siren's keycaps
 // glow mapped or not.
@@ -48,7 +45,7 @@ void MainComponent::timerCallback()
     runDueMidiReopen();
     learnOverlay.repaintAnimated();
     updateLimiterState();
-    updateRecordingDisplay();
+    recordingControl.updateDisplay();
     updateRadioDisplay();
     if (midiLearnModeOn || keyAssignModeOn)
         repaintGlowingControls (*this);
@@ -57,12 +54,10 @@ void MainComponent::timerCallback()
 
 void MainComponent::updateLimiterState()
 {
-    const auto reduction = engine.limiter.gainReduction.load (std::memory_order_relaxed);
-    limiterActive = reduction > limiterActiveAbove;
-    limiterHot = reduction > limiterHotAbove;
+    limiterLight.follow (engine.limiter.gainReduction.load (std::memory_order_relaxed));
     for (auto* panel : { deck1Panel.get(), deck2Panel.get() })
         if (panel != nullptr)
-            panel->showLimiter (limiterActive, limiterHot);
+            panel->showLimiter (limiterLight.active, limiterLight.hot);
 }
 
 // The REC and RADIO dots pulse while their buttons are on; only their own

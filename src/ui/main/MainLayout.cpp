@@ -113,10 +113,10 @@ Header computeHeader (const Input& in)
 // they leave above them.
 int placeSections (const Input& in, int columnTop, int columnWidth, int usable, Result& out)
 {
-    const auto eq = in.eqExpanded ? openHeightEq : collapsedHeight;
-    const auto siren = in.sirenExpanded ? openHeightSiren : collapsedHeight;
-    const auto delayReverb = in.delayReverbExpanded ? openHeightDelayReverb : collapsedHeight;
-    const auto crossover = in.crossoverExpanded ? openHeightCrossover : collapsedHeight;
+    const auto eq = in.column.sections.equaliser ? openHeightEq : collapsedHeight;
+    const auto siren = in.column.sections.siren ? openHeightSiren : collapsedHeight;
+    const auto delayReverb = in.column.sections.delayReverb ? openHeightDelayReverb : collapsedHeight;
+    const auto crossover = in.column.sections.crossover ? openHeightCrossover : collapsedHeight;
     const auto block = std::min (usable, eq + siren + delayReverb + crossover + 3 * sectionGap);
 
     Stack stack { columnTop + usable - block, block };
@@ -140,7 +140,7 @@ void placeTopBlock (const Input& in, int columnTop, int columnWidth, int height,
     out.deckContainer = { columnX, deckY, columnWidth, deckH };
 
     const auto y = stack.y, room = stack.remaining;
-    if (in.playlistInDrawer)
+    if (in.column.playlistInDrawer)
     {
         out.popOutButton = { columnWidth - popOutDrawerFromRight, y + popOutFromTop, popOutSize, popOutSize };
         out.popOutText = "v";
@@ -150,7 +150,7 @@ void placeTopBlock (const Input& in, int columnTop, int columnWidth, int height,
     out.playlistVisible = room >= playlistMinimumRoom;
     if (out.playlistVisible)
         out.playlist = { columnX, y, columnWidth,
-                         std::max (playlistCollapsedHeight, in.playlistExpanded ? room : playlistCollapsedHeight) };
+                         std::max (playlistCollapsedHeight, in.column.playlistExpanded ? room : playlistCollapsedHeight) };
     out.popOutButton = { columnWidth - popOutDockedFromRight, y + popOutFromTop, popOutSize, popOutSize };
     out.popOutText = "^";
 }

@@ -1,6 +1,21 @@
 #pragma once
 
+#include "ui/main/SectionRule.h"
+
 #include <juce_graphics/juce_graphics.h>
+
+// The main column as the performer left it: its open sections (all collapsed at
+// start) and where the one playlist panel is. The main component keeps it, the
+// section rule changes its sections and the layout places the column by it.
+// A plain value; any thread.
+struct ColumnState
+{
+    ColumnSections sections;
+    // Mirror of the docked playlist panel's own expanded flag.
+    bool playlistExpanded = true;
+    // The playlist panel is inside the playlist drawer, or inside the compact player.
+    bool playlistInDrawer = false, playlistInCompactPlayer = false;
+};
 
 // Where everything of the full-control face goes, as a pure function of the
 // window size and the layout state: a 52-pixel header row (logo area, three
@@ -14,10 +29,10 @@ namespace MainLayout
 struct Input
 {
     int width = 0, height = 0;
-    bool eqExpanded = false, sirenExpanded = false, delayReverbExpanded = false, crossoverExpanded = false;
+    // The compact player's hold on the playlist plays no part here.
+    ColumnState column;
     // The recording clock is visible and shows text: the third group makes room for it.
     bool clockShown = false;
-    bool playlistInDrawer = false, playlistExpanded = true;
     // buttonWidthForText of "SETTINGS", "MIC" and "LINE" at headerRowHeight (height).
     int settingsWidth = 0, micWidth = 0, lineWidth = 0;
 };

@@ -17,7 +17,7 @@ enum : int
 };
 } // namespace CueModeBoxItem
 
-// What REC records (MainComponent::recordingMode).
+// What REC records (RecordingControl::mode).
 namespace RecordingMode
 {
 enum : int

@@ -20,8 +20,8 @@ class RecordingDialogs;
 // window with transport, the dub gestures, the siren and its trace, the master
 // volume and the equaliser presets, optionally the four crossover kills and the
 // eight sample pads (the section, 117 px) and the shared playlist (240 px).
-// Created once by the main component and laid over it; hidden, never
-// destroyed, while the full-control face shows.
+// Created once by the main component's compact face and laid over it; hidden,
+// never destroyed, while the full-control face shows.
 //
 // Every window and deck action beyond deck 1's own player leaves through a
 // callback member (each may be empty and is then skipped).

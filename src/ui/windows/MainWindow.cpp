@@ -32,7 +32,7 @@ MainWindow::MainWindow (const juce::String& title, HubCore& core)
     setResizeLimits (width, height, maximumWidth, maximumHeight);
 
     mainComponent = std::make_unique<MainComponent> (core);
-    mainComponent->onCompactModeChanged = [this] (bool compact) { setCompactWindow (compact); };
+    mainComponent->compact.onModeChanged = [this] (bool compact) { setCompactWindow (compact); };
     mainComponent->setSize (width, height);
     centreWithSize (width, height);
 
@@ -129,9 +129,9 @@ void MainWindow::focusGained (FocusChangeType)
 
 int MainWindow::compactHeight() const
 {
-    if (mainComponent->compactPlayer == nullptr)
+    if (mainComponent->compact.player == nullptr)
         return compactMinimumHeight;
-    return mainComponent->compactPlayer->getCompactHeight();
+    return mainComponent->compact.player->getCompactHeight();
 }
 
 // Both faces keep the program's title: a title bar without one reads as a

@@ -35,7 +35,7 @@ public:
 
     // WelcomeScreen::onChoice: false for "FULL CONTROL", true for "COMPACT PLAYER".
     void handleWelcomeChoice (bool compact);
-    // MainComponent::onCompactModeChanged.
+    // CompactFace::onModeChanged.
     void setCompactWindow (bool compact);
 
     void closeButtonPressed() override;

@@ -85,7 +85,7 @@ TEST_F (FaceLegibility, EveryTextOfTheCompactPlayerReadsInEveryTheme)
         restore();
         const auto main = switchedTo (theme);
         main->setCompactMode (true);
-        auto& compact = *main->compactPlayer;
+        auto& compact = *main->compact.player;
         main->setSize (CompactPlayerComponent::width, compact.getCompactHeight());
         expectLegible (*main, "compact player");
 

@@ -28,7 +28,7 @@ protected:
         test::MainDeckTest::TearDown();
     }
 
-    bool hostedInPlayer() const { return main->playlistPanel->getParentComponent() == main->compactPlayer.get(); }
+    bool hostedInPlayer() const { return main->playlistPanel->getParentComponent() == main->compact.player.get(); }
     bool docked() const { return main->playlistPanel->getParentComponent() == main.get(); }
 
     std::unique_ptr<juce::ResizableWindow> window;
@@ -40,12 +40,12 @@ TEST_F (CompactMode, FirstSwitchBuildsThePlayerAtTheSmallestHeightAndLaterSwitch
     TWH_REQUIRE_DISPLAY();
     putInWindow();
     std::vector<bool> told;
-    main->onCompactModeChanged = [&told] (bool on) { told.push_back (on); };
+    main->compact.onModeChanged = [&told] (bool on) { told.push_back (on); };
 
     main->setCompactMode (true);
-    auto* player = main->compactPlayer.get();
+    auto* player = main->compact.player.get();
     ASSERT_NE (player, nullptr);
-    EXPECT_TRUE (main->compactMode);
+    EXPECT_TRUE (main->compact.on);
     EXPECT_TRUE (player->isVisible());
     EXPECT_GT (main->getIndexOfChildComponent (player), main->getIndexOfChildComponent (main->deckContainer.get()));
     EXPECT_EQ (window->getWidth(), 470);
@@ -54,12 +54,12 @@ TEST_F (CompactMode, FirstSwitchBuildsThePlayerAtTheSmallestHeightAndLaterSwitch
 
     main->setCompactMode (false);
     EXPECT_FALSE (player->isVisible());
-    EXPECT_FALSE (main->compactMode);
+    EXPECT_FALSE (main->compact.on);
 
     // The section shown last time comes back with its height.
     player->crossoverPadsShown = true;
     main->setCompactMode (true);
-    EXPECT_EQ (main->compactPlayer.get(), player);
+    EXPECT_EQ (main->compact.player.get(), player);
     EXPECT_TRUE (player->isVisible());
     EXPECT_TRUE (player->crossoverPadsButton.getToggleState());
     EXPECT_EQ (window->getHeight(), 395);
@@ -71,25 +71,25 @@ TEST_F (CompactMode, ThePlaylistMovesIntoThePlayerAndBackUnderTheDecks)
     TWH_REQUIRE_DISPLAY();
     putInWindow();
     main->setCompactMode (true);
-    auto& player = *main->compactPlayer;
+    auto& player = *main->compact.player;
 
     player.onPlaylistToggled (true);
     EXPECT_TRUE (hostedInPlayer());
-    EXPECT_TRUE (main->playlistInCompactPlayer);
+    EXPECT_TRUE (main->column.playlistInCompactPlayer);
     EXPECT_TRUE (main->playlistPanel->expanded);
     EXPECT_TRUE (main->playlistPanel->isVisible());
     EXPECT_EQ (window->getHeight(), 518);
 
     // A drawer's late "slid out" never takes the panel the player hosts.
-    main->playlistInDrawer = true;
+    main->column.playlistInDrawer = true;
     main->dockPlaylist();
     EXPECT_TRUE (hostedInPlayer());
-    main->playlistInDrawer = false;
+    main->column.playlistInDrawer = false;
 
     // LIST off: back in the main component, hidden until the next layout.
     player.onPlaylistToggled (false);
     EXPECT_TRUE (docked());
-    EXPECT_FALSE (main->playlistInCompactPlayer);
+    EXPECT_FALSE (main->column.playlistInCompactPlayer);
     EXPECT_FALSE (main->playlistPanel->isVisible());
     EXPECT_EQ (window->getHeight(), 278);
 
@@ -98,7 +98,7 @@ TEST_F (CompactMode, ThePlaylistMovesIntoThePlayerAndBackUnderTheDecks)
     player.onPlaylistToggled (true);
     main->setCompactMode (false);
     EXPECT_TRUE (docked());
-    EXPECT_FALSE (main->playlistInCompactPlayer);
+    EXPECT_FALSE (main->column.playlistInCompactPlayer);
     EXPECT_FALSE (player.playlistShown);
     EXPECT_EQ (main->getIndexOfChildComponent (main->playlistPanel.get()),
                main->getIndexOfChildComponent (main->deckContainer.get()) + 1);
@@ -111,13 +111,13 @@ TEST_F (CompactMode, ListTakesThePanelFromAnOpenDrawer)
     TWH_REQUIRE_DISPLAY();
     main->setCompactMode (true);
     main->togglePlaylistDrawer();
-    ASSERT_TRUE (main->playlistInDrawer);
+    ASSERT_TRUE (main->column.playlistInDrawer);
 
-    main->compactPlayer->onPlaylistToggled (true);
-    EXPECT_FALSE (main->playlistInDrawer);
+    main->compact.player->onPlaylistToggled (true);
+    EXPECT_FALSE (main->column.playlistInDrawer);
     EXPECT_FALSE (main->drawers.playlistDrawer->targetOpen);
     EXPECT_FALSE (main->playlistPanel->drawerMode);
-    EXPECT_TRUE (main->playlistInCompactPlayer);
+    EXPECT_TRUE (main->column.playlistInCompactPlayer);
     EXPECT_TRUE (hostedInPlayer());
     EXPECT_EQ (main->drawers.playlistDrawer->getContent(), nullptr);
 
@@ -140,7 +140,7 @@ TEST (CompactModeRadio, PreviousAndNextStepThroughTheStationsInRadioMode)
         test::RadioControl r;
         r.main.setCompactMode (true);
         r.main.startRadioStation (0);
-        auto& player = *r.main.compactPlayer;
+        auto& player = *r.main.compact.player;
         (juce::String (c.button) == "previous" ? player.onPrevious : player.onNext)();
         EXPECT_EQ (r.main.core.radio.stationIndex, c.expected);
         EXPECT_TRUE (r.main.core.radio.on);
@@ -156,7 +156,7 @@ TEST (CompactModeRadio, LiveShowsOnlyWhileTheStationPlays)
     TWH_REQUIRE_DISPLAY();
     test::RadioControl r;
     r.main.setCompactMode (true);
-    auto& player = *r.main.compactPlayer;
+    auto& player = *r.main.compact.player;
     const auto badgePixels = [&player] {
         const auto& d = player.displayArea;
         return test::countPixelsNear (test::paintToImage (player), { d.getX() + 10, d.getY() + 7, 32, 13 },
@@ -181,7 +181,7 @@ TEST_F (CompactMode, DroppedFilesJoinThePlaylistAndAnAudioFileFirstPlaysOnDeckOn
 {
     TWH_REQUIRE_DISPLAY();
     main->setCompactMode (true);
-    auto& player = *main->compactPlayer;
+    auto& player = *main->compact.player;
     const auto folder = test::homeFile ("crates");
     ASSERT_TRUE (folder.createDirectory());
 
@@ -211,7 +211,7 @@ TEST_F (CompactMode, ThePlayerLeavesTheTrackEndToThePlaylistWhileAutoIsOn)
 {
     TWH_REQUIRE_DISPLAY();
     main->setCompactMode (true);
-    auto& advancesItself = main->compactPlayer->playlistAdvancesItself;
+    auto& advancesItself = main->compact.player->playlistAdvancesItself;
     ASSERT_TRUE (advancesItself != nullptr);
     for (const auto autoOn : { false, true })
     {

@@ -42,9 +42,9 @@ void expectNotice (test::RadioControl& r, const FailoverCase& c, double failedAt
     EXPECT_EQ (r.deck.ticker, "");
     EXPECT_EQ (r.deck.stationText, failed.name + " is currently unavailable. We will automatically switch you to "
                                        + next.name + ". We apologize for the inconvenience.");
-    ASSERT_NE (r.main.compactPlayer, nullptr);
-    EXPECT_EQ (r.main.compactPlayer->switchingNotice, failed.name + " unavailable - switching to " + next.name);
-    EXPECT_DOUBLE_EQ (r.main.compactPlayer->switchingNoticeUntil, failedAtMs + 6500.0);
+    ASSERT_NE (r.main.compact.player, nullptr);
+    EXPECT_EQ (r.main.compact.player->switchingNotice, failed.name + " unavailable - switching to " + next.name);
+    EXPECT_DOUBLE_EQ (r.main.compact.player->switchingNoticeUntil, failedAtMs + 6500.0);
 }
 } // namespace
 

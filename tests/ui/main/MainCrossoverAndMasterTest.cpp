@@ -103,7 +103,7 @@ TEST_F (MainCrossover, ExpandBoxOpensAndClosesTheSectionInTheWindow)
         {
             SCOPED_TRACE (expanded ? "opened" : "closed");
             pressExpandBox();
-            EXPECT_EQ (main.crossoverExpanded, expanded);
+            EXPECT_EQ (main.column.sections.crossover, expanded);
             EXPECT_EQ (panel.getHeight(), expanded ? 140 : 40);
             EXPECT_EQ (panel.getBottom(), bottom);
             if (! expanded)

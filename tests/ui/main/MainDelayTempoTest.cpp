@@ -1,13 +1,14 @@
-// The delay panel's tempo request answered by the main component: the tempo of
-// the playing deck's file, estimated off the message thread, with only the
-// latest request's answer applied and no answer reaching a window that is gone.
+// The delay panel's tempo request through the window to the core's tempo: the
+// tempo of the playing deck's file, estimated off the message thread, with only
+// the latest request's answer applied and no answer reaching a window that is
+// gone.
 
 #include "ui/main/MainDeckRig.h"
 
 #include "engine/TrackAnalyserFixture.h"
 #include "support/MessageLoop.h"
 #include "ui/effects/DelayPanel.h"
-#include "ui/main/FileTempoDetection.h"
+#include "app/FileTempoDetection.h"
 
 namespace
 {

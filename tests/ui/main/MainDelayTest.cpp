@@ -38,17 +38,17 @@ TEST_F (MainDelay, FoldBoxOpensTheDelayRowAndTheRuleFoldsTheRest)
 
     // 800 pixels high with the siren open: the delay row (200) beside it does
     // not fit, so it is left the only open section.
-    main.sirenExpanded = true;
+    main.column.sections.siren = true;
     pressDelayFoldBox (main);
-    EXPECT_TRUE (main.delayReverbExpanded);
+    EXPECT_TRUE (main.column.sections.delayReverb);
     EXPECT_TRUE (main.delayPanel->expanded);
-    EXPECT_FALSE (main.sirenExpanded);
+    EXPECT_FALSE (main.column.sections.siren);
     EXPECT_GT (main.delayPanel->getHeight(), 40);
     EXPECT_GT (main.delayPanel->timeKnob->getWidth(), 0);
     EXPECT_LT (main.delayPanel->getWidth(), main.getWidth() / 2);   // the reverb takes the other half
 
     pressDelayFoldBox (main);
-    EXPECT_FALSE (main.delayReverbExpanded);
+    EXPECT_FALSE (main.column.sections.delayReverb);
     EXPECT_FALSE (main.delayPanel->expanded);
     EXPECT_EQ (main.delayPanel->getBounds(), folded);
     EXPECT_EQ (main.delayPanel->timeKnob->getWidth(), 0);
@@ -63,15 +63,15 @@ TEST_F (MainDelay, SectionRuleOpensAndFoldsTheDelayPanel)
     {
         SCOPED_TRACE (c.what);
         main.setSize (MainComponent::initialWidth, c.height);
-        main.sirenExpanded = c.before.siren;
-        main.eqExpanded = c.before.equaliser;
-        main.crossoverExpanded = c.before.crossover;
-        main.delayReverbExpanded = main.delayPanel->expanded = c.before.delayReverb;
+        main.column.sections.siren = c.before.siren;
+        main.column.sections.equaliser = c.before.equaliser;
+        main.column.sections.crossover = c.before.crossover;
+        main.column.sections.delayReverb = main.delayPanel->expanded = c.before.delayReverb;
         if (c.section == ColumnSection::delayReverb)
             main.delayPanel->expanded = c.expanded;
         main.applySectionRule (c.section, c.expanded);
         EXPECT_EQ (main.delayPanel->expanded, c.after.delayReverb);
-        EXPECT_EQ (main.delayReverbExpanded, c.after.delayReverb);
+        EXPECT_EQ (main.column.sections.delayReverb, c.after.delayReverb);
         EXPECT_EQ (main.delayPanel->timeKnob->getWidth() > 0, c.after.delayReverb);
     }
 }

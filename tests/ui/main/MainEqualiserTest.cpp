@@ -38,11 +38,11 @@ TEST_F (MainEqualiser, FoldBoxOpensTheEqualiserAtTheFootOfTheColumnAndFoldsItAga
 
     // Opened beside an open siren section in 800 pixels: it does not fit, so it
     // is left the only open section.
-    main.sirenExpanded = true;
+    main.column.sections.siren = true;
     pressEqFoldBox (main);
-    EXPECT_TRUE (main.eqExpanded);
+    EXPECT_TRUE (main.column.sections.equaliser);
     EXPECT_TRUE (main.eqPanel->expanded);
-    EXPECT_FALSE (main.sirenExpanded);
+    EXPECT_FALSE (main.column.sections.siren);
     EXPECT_EQ (main.eqPanel->getBounds(), juce::Rectangle<int> (8, 440, 1424, 220));
     EXPECT_GT (main.eqPanel->strips[0].gainKnob.getWidth(), 0);
 
@@ -56,7 +56,7 @@ TEST_F (MainEqualiser, FoldBoxOpensTheEqualiserAtTheFootOfTheColumnAndFoldsItAga
     EXPECT_EQ (main.eqPanel->factoryIndex, 1);
 
     pressEqFoldBox (main);
-    EXPECT_FALSE (main.eqExpanded);
+    EXPECT_FALSE (main.column.sections.equaliser);
     EXPECT_FALSE (main.eqPanel->expanded);
     EXPECT_EQ (main.eqPanel->getBounds(), juce::Rectangle<int> (8, 620, 1424, 40));
     EXPECT_EQ (main.eqPanel->strips[0].gainKnob.getWidth(), 0);
@@ -71,10 +71,10 @@ TEST_F (MainEqualiser, SectionRuleOnTheMainComponent)
     {
         SCOPED_TRACE (c.what);
         main.setSize (MainComponent::initialWidth, c.height);
-        main.sirenExpanded = c.before.siren;
-        main.delayReverbExpanded = c.before.delayReverb;
-        main.crossoverExpanded = c.before.crossover;
-        main.eqExpanded = main.eqPanel->expanded = c.before.equaliser;
+        main.column.sections.siren = c.before.siren;
+        main.column.sections.delayReverb = c.before.delayReverb;
+        main.column.sections.crossover = c.before.crossover;
+        main.column.sections.equaliser = main.eqPanel->expanded = c.before.equaliser;
         if (c.section == ColumnSection::equaliser)
             main.eqPanel->expanded = c.expanded;   // the fold box flips the panel's own flag first
         main.applySectionRule (c.section, c.expanded);

@@ -41,7 +41,7 @@ struct StartUpClock
 // The four column sections' open states, as the fold rule sees them.
 inline ColumnSections sectionsOf (const MainComponent& main)
 {
-    return { main.sirenExpanded, main.eqExpanded, main.delayReverbExpanded, main.crossoverExpanded };
+    return main.column.sections;
 }
 
 // A component that counts its paints.

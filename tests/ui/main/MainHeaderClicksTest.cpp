@@ -78,7 +78,7 @@ TEST_F (HeaderClicks, EachButtonReachesItsHandler)
         // (The drawers MASTER, MIC, LINE and EXT IN open are tested with the drawers.)
         { "PLAYLIST", &m.header.playlistButton, [&m] {
              EXPECT_TRUE (m.header.playlistButton.getToggleState());
-             EXPECT_TRUE (m.playlistInDrawer);
+             EXPECT_TRUE (m.column.playlistInDrawer);
          } },
         { "^", &m.popOutButton, [&m] {
              EXPECT_FALSE (m.header.playlistButton.getToggleState());
@@ -93,7 +93,7 @@ TEST_F (HeaderClicks, EachButtonReachesItsHandler)
     }
     EXPECT_TRUE (m.singleDeckView);
     EXPECT_FALSE (m.core.gestures.vinylStopMode);
-    EXPECT_FALSE (m.compactMode);
+    EXPECT_FALSE (m.compact.on);
 }
 
 TEST_F (HeaderClicks, CueModeBoxSetsTheEngineModeAndLeavesTheCueDeviceOpen)
@@ -133,7 +133,7 @@ TEST_F (HeaderKeys, CtrlShiftCSwitchesFacesBothWaysAndNothingElseDoes)
     const test::DisplayTurn turn;
     ASSERT_TRUE (showAndAcceptClicks());
     std::vector<bool> told;
-    main->onCompactModeChanged = [&told] (bool compact) { told.push_back (compact); };
+    main->compact.onModeChanged = [&told] (bool compact) { told.push_back (compact); };
 
     struct Case
     {
@@ -158,7 +158,7 @@ TEST_F (HeaderKeys, CtrlShiftCSwitchesFacesBothWaysAndNothingElseDoes)
         auto* peer = main->getPeer();
         ASSERT_NE (peer, nullptr);
         EXPECT_EQ (peer->handleKeyPress (c.key), c.consumed);
-        EXPECT_EQ (main->compactMode, c.compactAfter);
+        EXPECT_EQ (main->compact.on, c.compactAfter);
     }
     EXPECT_EQ (told, (std::vector<bool> { true, false }));
 }
@@ -262,14 +262,14 @@ TEST_F (HeaderClicks, DroppedFilesGoToThePlaylistWhichOpensWhenCollapsed)
     auto& playlist = *main->playlistPanel;
 
     playlist.expanded = false;
-    main->playlistExpanded = false;
+    main->column.playlistExpanded = false;
     main->resized();
     const auto collapsedHeight = playlist.getHeight();
     main->filesDropped ({ folder.getFullPathName(), text.getFullPathName(), flac.getFullPathName() }, 10, 10);
     ASSERT_EQ (playlist.getNumEntries(), 1);
     EXPECT_EQ (playlist.getTrackPath (0), flac.getFullPathName());
     EXPECT_TRUE (playlist.expanded);
-    EXPECT_TRUE (main->playlistExpanded);
+    EXPECT_TRUE (main->column.playlistExpanded);
     EXPECT_GT (playlist.getHeight(), collapsedHeight);
 
     // Open already: the layout stays as it is.

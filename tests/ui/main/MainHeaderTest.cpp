@@ -178,12 +178,12 @@ TEST_F (Header, CompactModeMovesOnlyTheCompactPlayer)
             before.push_back (child->getBounds());
 
     main.setCompactMode (true);
-    ASSERT_NE (main.compactPlayer, nullptr);
+    ASSERT_NE (main.compact.player, nullptr);
     main.setSize (470, 278);
-    EXPECT_EQ (main.compactPlayer->getBounds(), juce::Rectangle<int> (0, 0, 470, 278));
+    EXPECT_EQ (main.compact.player->getBounds(), juce::Rectangle<int> (0, 0, 470, 278));
     int i = 0;
     for (auto* child : main.getChildren())
-        if (child != main.compactPlayer.get() && child != &main.learnOverlay)
+        if (child != main.compact.player.get() && child != &main.learnOverlay)
         {
             EXPECT_EQ (child->getBounds(), before[(size_t) i++]) << child->getName();
         }

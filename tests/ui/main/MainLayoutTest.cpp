@@ -23,7 +23,7 @@ MainLayout::Input input (int width = 1440, int height = 800)
 
 MainLayout::Input allOpen (MainLayout::Input in)
 {
-    in.eqExpanded = in.sirenExpanded = in.delayReverbExpanded = in.crossoverExpanded = true;
+    in.column.sections = { true, true, true, true };
     return in;
 }
 
@@ -75,10 +75,10 @@ TEST (MainLayout, OpenSectionsTakeTheirHeightsFromTheTopDown)
     {
         SCOPED_TRACE (c.name);
         auto in = input();
-        in.eqExpanded = c.eq;
-        in.sirenExpanded = c.siren;
-        in.delayReverbExpanded = c.delay;
-        in.crossoverExpanded = c.crossover;
+        in.column.sections.equaliser = c.eq;
+        in.column.sections.siren = c.siren;
+        in.column.sections.delayReverb = c.delay;
+        in.column.sections.crossover = c.crossover;
         const auto r = MainLayout::compute (in);
         EXPECT_EQ (r.equaliser, c.eqRect);
         EXPECT_EQ (r.siren, c.sirenRect);
@@ -104,7 +104,7 @@ TEST (MainLayout, DockedPlaylistNeedsSixtyPixelsAndCollapsesToThirtyTwo)
     {
         SCOPED_TRACE (testing::Message() << c.height << (c.expanded ? " expanded" : " collapsed"));
         auto in = input (1440, c.height);
-        in.playlistExpanded = c.expanded;
+        in.column.playlistExpanded = c.expanded;
         const auto r = MainLayout::compute (in);
         EXPECT_EQ (r.playlistVisible, c.visible);
         EXPECT_EQ (r.playlist.getHeight(), c.playlistHeight);
@@ -118,7 +118,7 @@ TEST (MainLayout, DockedPlaylistNeedsSixtyPixelsAndCollapsesToThirtyTwo)
 TEST (MainLayout, PlaylistInItsDrawerIsNotPlacedAndItsButtonReadsV)
 {
     auto in = input();
-    in.playlistInDrawer = true;
+    in.column.playlistInDrawer = true;
     const auto r = MainLayout::compute (in);
     EXPECT_FALSE (r.playlistPlaced);
     EXPECT_EQ (r.popOutButton, Rect (1424 - 22, 459 + 2, 26, 26));
@@ -190,7 +190,7 @@ TEST (MainLayout, AnySizeGivesNoNegativeSize)
                 SCOPED_TRACE (testing::Message() << width << " x " << height << (open ? " open" : "") << (drawer ? " drawer" : ""));
                 auto in = open ? allOpen (input (width, height)) : input (width, height);
                 in.clockShown = true;
-                in.playlistInDrawer = drawer;
+                in.column.playlistInDrawer = drawer;
                 for (const auto& r : everyRectangle (MainLayout::compute (in)))
                 {
                     EXPECT_GE (r.getWidth(), 0);

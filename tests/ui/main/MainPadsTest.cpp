@@ -177,7 +177,7 @@ TEST_F (MainPads, PadPanelOpensAndFoldsWithTheSiren)
     auto& panel = *main->samplePadPanel;
     panel.expanded = true;
     panel.onExpandToggled();
-    EXPECT_TRUE (main->sirenExpanded);
+    EXPECT_TRUE (main->column.sections.siren);
     EXPECT_TRUE (main->sirenPanel->expanded);
     EXPECT_TRUE (panel.getBounds().isEmpty());   // the layout gives it no room
     main->sirenPanel->expanded = false;

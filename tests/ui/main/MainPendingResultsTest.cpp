@@ -129,7 +129,7 @@ TEST_F (PendingResults, RecordingFormatAnsweredAfterTheWindowWent)
         [this, &take] (MainComponent& m) {
             ASSERT_TRUE (test::runFakeMainDevice (m.engine.deviceManager, 48000.0));
             m.header.recButton.setToggleState (true, juce::dontSendNotification);
-            m.showRecordingFormatDialog (folder.getChildFile ("take" + juce::String (++take)));
+            m.recordingControl.showFormatDialog (folder.getChildFile ("take" + juce::String (++take)));
         },
         press,
         [this] (MainComponent& m) {

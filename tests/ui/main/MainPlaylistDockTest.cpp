@@ -37,7 +37,7 @@ TEST_F (MainPlaylist, DockedUnderTheDecksOnTheEnginesPlayers)
     // What the corner does: the column lays out again around the strip.
     panel.expanded = false;
     panel.onLayoutChanged();
-    EXPECT_FALSE (main.playlistExpanded);
+    EXPECT_FALSE (main.column.playlistExpanded);
     EXPECT_EQ (panel.getBounds(), Rect (8, 459, 1424, 32));
     panel.expanded = true;
     panel.onLayoutChanged();
@@ -69,7 +69,7 @@ TEST_F (MainPlaylist, TheCornerPressedInTheWindowCollapsesTheDockedList)
     test::peerPress (panel, corner);
     test::peerRelease (panel, corner);
     EXPECT_FALSE (panel.expanded);
-    EXPECT_FALSE (main.playlistExpanded);
+    EXPECT_FALSE (main.column.playlistExpanded);
     EXPECT_EQ (panel.getHeight(), 32);
 
     const juce::Point<float> collapsedCorner { static_cast<float> (panel.getWidth() - 18), 16.0f };

@@ -59,7 +59,7 @@ TEST_F (PlaylistDrawerFace, PlaylistAndPopOutMoveThePanelAndBringItBackAfterTheS
     click (m.header.playlistButton);
     ASSERT_NE (m.drawers.playlistDrawer, nullptr);
     EXPECT_TRUE (m.drawers.playlistDrawer->targetOpen);
-    EXPECT_TRUE (m.playlistInDrawer);
+    EXPECT_TRUE (m.column.playlistInDrawer);
     EXPECT_TRUE (inDrawer());
     EXPECT_TRUE (m.playlistPanel->drawerMode);
     EXPECT_TRUE (m.header.playlistButton.getToggleState());
@@ -77,7 +77,7 @@ TEST_F (PlaylistDrawerFace, PlaylistAndPopOutMoveThePanelAndBringItBackAfterTheS
     EXPECT_TRUE (docked());
     EXPECT_TRUE (m.playlistPanel->isVisible());
     EXPECT_FALSE (m.playlistPanel->drawerMode);
-    EXPECT_FALSE (m.playlistInDrawer);
+    EXPECT_FALSE (m.column.playlistInDrawer);
     EXPECT_EQ (m.popOutButton.getButtonText(), "^");
     EXPECT_EQ (m.drawers.playlistDrawer->getContent(), nullptr);
 
@@ -142,24 +142,24 @@ TEST_F (PlaylistDrawerFace, CompactPlayerKeepsThePanelTheDrawerHeld)
     ASSERT_TRUE (slidIn());
 
     m.setCompactMode (true);
-    EXPECT_FALSE (m.playlistInDrawer);
+    EXPECT_FALSE (m.column.playlistInDrawer);
     EXPECT_FALSE (m.drawers.playlistDrawer->targetOpen);
     EXPECT_FALSE (m.header.playlistButton.getToggleState());
     EXPECT_TRUE (docked());
     EXPECT_FALSE (m.playlistPanel->drawerMode);
 
     // As the compact player takes it.
-    ASSERT_NE (m.compactPlayer, nullptr);
-    m.compactPlayer->addAndMakeVisible (*m.playlistPanel);
-    m.playlistInCompactPlayer = true;
+    ASSERT_NE (m.compact.player, nullptr);
+    m.compact.player->addAndMakeVisible (*m.playlistPanel);
+    m.column.playlistInCompactPlayer = true;
     ASSERT_TRUE (slidOut());
-    EXPECT_EQ (m.playlistPanel->getParentComponent(), m.compactPlayer.get());
+    EXPECT_EQ (m.playlistPanel->getParentComponent(), m.compact.player.get());
 
     // No drawer while the compact player holds the panel.
     m.togglePlaylistDrawer();
     EXPECT_FALSE (m.drawers.playlistDrawer->targetOpen);
-    EXPECT_FALSE (m.playlistInDrawer);
-    EXPECT_EQ (m.playlistPanel->getParentComponent(), m.compactPlayer.get());
+    EXPECT_FALSE (m.column.playlistInDrawer);
+    EXPECT_EQ (m.playlistPanel->getParentComponent(), m.compact.player.get());
 }
 
 // A settings drawer that opened while the playlist was in its drawer stays on

@@ -71,16 +71,16 @@ TEST_F (MainReverb, FoldBoxOpensTheDelayAndReverbRowAndFoldsItAgain)
 
     // Opened beside an open siren section in 800 pixels it does not fit, so it
     // is left the only open section.
-    main.sirenExpanded = true;
+    main.column.sections.siren = true;
     pressReverbFoldBox (main);
-    EXPECT_TRUE (main.delayReverbExpanded);
+    EXPECT_TRUE (main.column.sections.delayReverb);
     EXPECT_TRUE (main.reverbPanel->expanded);
-    EXPECT_FALSE (main.sirenExpanded);
+    EXPECT_FALSE (main.column.sections.siren);
     expectInTheRightHalf (main, 170);
     EXPECT_GT (main.reverbPanel->decayKnob->getWidth(), 0);
 
     pressReverbFoldBox (main);
-    EXPECT_FALSE (main.delayReverbExpanded);
+    EXPECT_FALSE (main.column.sections.delayReverb);
     EXPECT_FALSE (main.reverbPanel->expanded);
     expectInTheRightHalf (main, 40);
     EXPECT_EQ (main.reverbPanel->decayKnob->getWidth(), 0);
@@ -95,10 +95,10 @@ TEST_F (MainReverb, SectionRuleOnTheMainComponent)
     {
         SCOPED_TRACE (c.what);
         main.setSize (MainComponent::initialWidth, c.height);
-        main.sirenExpanded = c.before.siren;
-        main.eqExpanded = main.eqPanel->expanded = c.before.equaliser;
-        main.crossoverExpanded = c.before.crossover;
-        main.delayReverbExpanded = main.reverbPanel->expanded = c.before.delayReverb;
+        main.column.sections.siren = c.before.siren;
+        main.column.sections.equaliser = main.eqPanel->expanded = c.before.equaliser;
+        main.column.sections.crossover = c.before.crossover;
+        main.column.sections.delayReverb = main.reverbPanel->expanded = c.before.delayReverb;
         if (c.section == ColumnSection::delayReverb)
             main.reverbPanel->expanded = c.expanded;   // the fold box flips the panel's own flag first
         main.applySectionRule (c.section, c.expanded);

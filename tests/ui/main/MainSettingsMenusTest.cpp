@@ -116,7 +116,7 @@ TEST_F (SettingsMenus, TicksFollowTheStateOfTheMoment)
 
     for (const int mode : { 0, 1 })
     {
-        main.recordingMode = mode;
+        main.recordingControl.mode = mode;
         const auto menu = main.menus.setup.buildSettingsMenu();
         EXPECT_EQ (findSubMenu (menu, "Stereo Mixer")->ticked, mode == 0);
         EXPECT_EQ (findSubMenu (menu, "Multitrack")->ticked, mode == 1);
@@ -239,14 +239,14 @@ TEST_F (SettingsMenus, RecordingModeAndCompactView)
 {
     test::MainUnderTest main;
     main.menus.setup.handleSettingsMenuResult (602);
-    EXPECT_EQ (main.recordingMode, 1);
+    EXPECT_EQ (main.recordingControl.mode, 1);
     main.menus.setup.handleSettingsMenuResult (601);
-    EXPECT_EQ (main.recordingMode, 0);
+    EXPECT_EQ (main.recordingControl.mode, 0);
     main.menus.setup.handleSettingsMenuResult (501);
-    EXPECT_TRUE (main.compactMode);
+    EXPECT_TRUE (main.compact.on);
     EXPECT_TRUE (ticked (main.menus.setup.buildSettingsMenu(), 501));
     main.menus.setup.handleSettingsMenuResult (501);
-    EXPECT_FALSE (main.compactMode);
+    EXPECT_FALSE (main.compact.on);
 }
 
 // SETTINGS through the window's own click, THEME and AUDIO SETUP (no size on

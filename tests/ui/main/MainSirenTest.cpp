@@ -62,7 +62,7 @@ TEST_F (MainSiren, ExpandBoxOpensAndClosesTheSection)
         const auto box = SirenPanelLayout::toggleBox (siren.getWidth(), siren.getHeight(), siren.expanded);
         test::peerClick (siren, box.getCentre().toFloat());
         EXPECT_EQ (siren.expanded, opens);
-        EXPECT_EQ (main->sirenExpanded, opens);
+        EXPECT_EQ (main->column.sections.siren, opens);
         EXPECT_EQ (siren.getHeight(), opens ? 240 : 40);
     }
     main->removeFromDesktop();
@@ -74,12 +74,12 @@ TEST_F (MainSiren, OpeningWhatDoesNotFitClosesTheOthers)
 {
     const auto main = makeMain();
     main->setSize (1440, 800);
-    main->eqExpanded = true;
-    main->crossoverExpanded = true;
+    main->column.sections.equaliser = true;
+    main->column.sections.crossover = true;
     main->sirenPanel->expanded = true;
     main->sirenPanel->onExpandToggled();
-    EXPECT_TRUE (main->sirenExpanded);
-    EXPECT_FALSE (main->eqExpanded);
-    EXPECT_FALSE (main->crossoverExpanded);
+    EXPECT_TRUE (main->column.sections.siren);
+    EXPECT_FALSE (main->column.sections.equaliser);
+    EXPECT_FALSE (main->column.sections.crossover);
     EXPECT_EQ (main->sirenPanel->getHeight(), 240);
 }

@@ -36,8 +36,8 @@ TEST_F (MainTimer, LimiterIsActiveAboveHalfAPercentAndHotAboveSevenPercent)
         SCOPED_TRACE (c.reduction);
         main.engine.limiter.gainReduction = c.reduction;
         main.timerCallback();
-        EXPECT_EQ (main.limiterActive, c.active);
-        EXPECT_EQ (main.limiterHot, c.hot);
+        EXPECT_EQ (main.limiterLight.active, c.active);
+        EXPECT_EQ (main.limiterLight.hot, c.hot);
     }
 }
 

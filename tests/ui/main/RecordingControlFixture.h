@@ -45,14 +45,14 @@ protected:
         ASSERT_TRUE (test::runPostedMessages());
     }
 
-    // REC on, `name` chosen in the folder; for the master (recordingMode 0) the
+    // REC on, `name` chosen in the folder; for the master (mode 0) the
     // format box answered with `format` (1 single file, 2 parts).
     void startTake (const juce::String& name, int format = 1)
     {
         pressRec();
         ASSERT_TRUE (dialogs->chooserOpen());
         dialogs->choose (folder.getChildFile (name));
-        if (main->recordingMode == 0)
+        if (main->recordingControl.mode == 0)
         {
             ASSERT_TRUE (dialogs->boxOpen());
             ASSERT_EQ (dialogs->boxes.back().title, "Recording Format");

@@ -128,7 +128,7 @@ TEST_F (RecordingControlTest, EachModeStartsItsFilesAndEndsInItsExactReport)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.report);
-        main->recordingMode = c.recordingMode;
+        main->recordingControl.mode = c.recordingMode;
         dialogs->boxes.clear();
         startTake ("take", c.format);   // no extension: ".wav" is added
 
@@ -183,7 +183,7 @@ TEST_F (RecordingControlTest, FilesOfAnEarlierTakeAreReplacedOnlyAfterAsking)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.earlier);
-        main->recordingMode = c.recordingMode;
+        main->recordingControl.mode = c.recordingMode;
         const auto earlier = folder.getChildFile (c.earlier);
         writeOldTake (earlier);
         dialogs->boxes.clear();

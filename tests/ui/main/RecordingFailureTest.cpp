@@ -51,7 +51,7 @@ TEST_F (RecordingControlTest, StartThatFailsSaysWhichFileAndLeavesRecOff)
         SCOPED_TRACE (c.failedFile);
         const auto chosen = folder.getChildFile (c.chosen);
         chosen.getParentDirectory().createDirectory();
-        main->recordingMode = c.obstacle == Obstacle::folderNamedLikeAStem ? 1 : 0;
+        main->recordingControl.mode = c.obstacle == Obstacle::folderNamedLikeAStem ? 1 : 0;
         if (c.obstacle == Obstacle::folderNamedLikeAStem)
         {
             ASSERT_TRUE (folder.getChildFile ("set_Mic.wav").getChildFile ("keep.txt").create());
@@ -128,7 +128,7 @@ TEST_F (RecordingControlTest, ClockShowsMinutesAndSecondsWrittenWhileRecording)
     for (const int mode : { 0, 1 })
     {
         SCOPED_TRACE (mode);
-        main->recordingMode = mode;
+        main->recordingControl.mode = mode;
         startTake (mode == 0 ? "clock" : "stems");
         auto& recorder = mode == 0 ? main->engine.recorder : main->engine.stemRecorders[0];
         ASSERT_TRUE (recorder.isRecording());

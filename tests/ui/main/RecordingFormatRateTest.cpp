@@ -27,7 +27,7 @@ TEST (RecordingFormatRate, EachAnswerTakesTheRunningDevicesRate)
         ASSERT_TRUE (test::runFakeMainDevice (main.engine.deviceManager, c.rate));
 
         main.header.recButton.setToggleState (true, juce::dontSendNotification);
-        main.showRecordingFormatDialog (folder.getChildFile (c.name));
+        main.recordingControl.showFormatDialog (folder.getChildFile (c.name));
         ASSERT_TRUE (dialogs.boxOpen());
         ASSERT_EQ (dialogs.boxes.back().title, "Recording Format");
         dialogs.answer (c.answer);

@@ -83,7 +83,7 @@ TEST_F (TargetRegistry, AMappingReadAtStartDrivesATargetWhosePanelIsCollapsed)
                                        "  <MidiMappings>\r\n    <Map cc=\"21\" ch=\"0\" param=\"delay_time\" mode=\"2\"/>\r\n"
                                        "  </MidiMappings>\r\n  <KeyMappings/>\r\n</TarnWickHubMidi>\r\n"));
     test::MainUnderTest main;
-    ASSERT_FALSE (main.delayReverbExpanded);
+    ASSERT_FALSE (main.column.sections.delayReverb);
     ASSERT_TRUE (main.midiMapper.hasMidiMapping ("delay_time"));
     main.midiMapper.handleIncomingMidiMessage (nullptr, juce::MidiMessage::controllerEvent (1, 21, 127));
     EXPECT_TRUE (test::runMessageLoopUntil ([&] { return main.engine.delay.delayMs.load() == 1000.0f; }));

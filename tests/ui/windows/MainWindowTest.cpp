@@ -142,7 +142,7 @@ TEST (MainWindow, FullControlPutsTheMainComponentInPlace)
     EXPECT_EQ (window->getContentComponent(), window->getMainComponent());
     EXPECT_EQ (window->getMainComponent()->getBounds(), window->getLocalBounds());
     EXPECT_EQ (window->getBounds(), bounds);
-    EXPECT_FALSE (window->getMainComponent()->compactMode);
+    EXPECT_FALSE (window->getMainComponent()->compact.on);
     EXPECT_FALSE (window->isAlwaysOnTop());
 }
 
@@ -161,17 +161,17 @@ TEST (MainWindow, CompactPlayerShrinksTheWindowAndFullControlRestoresIt)
     EXPECT_EQ (window->getBounds(), fullBounds.withSize (470, 278));
     EXPECT_EQ (window->getMainComponent()->getBounds(), window->getLocalBounds());
 
-    ASSERT_TRUE (test::runMessageLoopUntil ([&] { return window->getMainComponent()->compactMode; }, 3000));
+    ASSERT_TRUE (test::runMessageLoopUntil ([&] { return window->getMainComponent()->compact.on; }, 3000));
     auto& main = *window->getMainComponent();
-    ASSERT_NE (main.compactPlayer, nullptr);
+    ASSERT_NE (main.compact.player, nullptr);
     EXPECT_EQ (window->getBounds(), fullBounds.withSize (470, 278));
-    EXPECT_EQ (main.compactPlayer->getBounds(), main.getLocalBounds());
+    EXPECT_EQ (main.compact.player->getBounds(), main.getLocalBounds());
     EXPECT_EQ (minimumSize (*window), juce::Point<int> (470, 278));
     EXPECT_TRUE (window->isAlwaysOnTop());
     EXPECT_EQ (window->getName(), "Tarn Wick");
 
     // The compact player tells its new height; the window follows in place.
-    main.compactPlayer->onHeightChanged (518);
+    main.compact.player->onHeightChanged (518);
     EXPECT_EQ (window->getBounds(), fullBounds.withSize (470, 518));
 
     main.setCompactMode (false);
@@ -179,7 +179,7 @@ TEST (MainWindow, CompactPlayerShrinksTheWindowAndFullControlRestoresIt)
     EXPECT_EQ (minimumSize (*window), fullMinimum);
     EXPECT_FALSE (window->isAlwaysOnTop());
     EXPECT_EQ (window->getName(), "Tarn Wick");
-    EXPECT_FALSE (main.compactPlayer->isVisible());
+    EXPECT_FALSE (main.compact.player->isVisible());
 }
 
 TEST (MainWindow, LeavingCompactRestoresTheExactBoundsItCameFrom)
@@ -301,8 +301,8 @@ TEST (MainWindowUnderWindowManager, TheShortcutSwitchesFacesBackAndForth)
     {
         SCOPED_TRACE (press);
         ASSERT_TRUE (focused());
-        const bool wasCompact = main.compactMode;
+        const bool wasCompact = main.compact.on;
         EXPECT_TRUE (test::peerKey (*window, shortcut));
-        EXPECT_NE (main.compactMode, wasCompact);
+        EXPECT_NE (main.compact.on, wasCompact);
     }
 }

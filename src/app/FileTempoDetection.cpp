@@ -1,4 +1,4 @@
-#include "ui/main/FileTempoDetection.h"
+#include "app/FileTempoDetection.h"
 
 #include "engine/AudioFormats.h"
 #include "engine/TrackAnalyser.h"

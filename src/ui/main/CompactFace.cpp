@@ -1,0 +1,168 @@
+#include "ui/main/CompactFace.h"
+
+#include "platform/RegularFile.h"
+#include "ui/decks/PlayerPanel.h"
+#include "ui/effects/EQPanel.h"
+#include "ui/look/AudioFileTypes.h"
+#include "ui/playlist/PlaylistPanel.h"
+
+CompactFace::CompactFace (juce::Component& parentToUse, HubCore& coreToUse, ColumnState& columnToUse,
+                          const std::unique_ptr<PlayerPanel>& deck1ToUse, const std::unique_ptr<PlaylistPanel>& playlistToUse,
+                          const std::unique_ptr<EQPanel>& equaliserToUse, std::function<RecordingDialogs*()> dialogsToUse)
+    : parent (parentToUse),
+      core (coreToUse),
+      column (columnToUse),
+      deck1 (deck1ToUse),
+      playlist (playlistToUse),
+      equaliser (equaliserToUse),
+      dialogs (std::move (dialogsToUse))
+{
+}
+
+void CompactFace::setMode (bool compact)
+{
+    // The drawer would otherwise keep the panel the player may ask for.
+    if (compact)
+        releasePlaylistFromDrawer();
+    if (compact && player == nullptr)
+        build();
+    on = compact;
+    if (! compact && column.playlistInCompactPlayer)
+        returnPlaylist();
+
+    if (player != nullptr)
+    {
+        player->setVisible (compact);
+        if (compact)
+            player->toFront (false);
+    }
+    if (! compact && deck1 != nullptr)
+        deck1->showLoadedFileIfChanged (core.engine.deck1Player.getCurrentPath());
+    if (onModeChanged)
+        onModeChanged (compact);
+    if (compact && player != nullptr)
+        showSections();
+    parent.resized();
+}
+
+void CompactFace::build()
+{
+    player = std::make_unique<CompactPlayerComponent> (core.engine, deck1.get());
+    installWindowCallbacks();
+    installDeckCallbacks();
+    player->dialogs = dialogs;
+    // The player's own end-of-track rule would load a second track over the
+    // one the playlist's AUTO has just started.
+    player->playlistAdvancesItself = [this] { return playlist != nullptr && playlist->autoPlay; };
+    parent.addAndMakeVisible (*player);
+}
+
+// The switches show the player's two sections as they were; the window takes
+// the height they make.
+void CompactFace::showSections()
+{
+    player->crossoverPadsButton.setToggleState (player->crossoverPadsShown, juce::dontSendNotification);
+    player->listButton.setToggleState (player->playlistShown, juce::dontSendNotification);
+    player->refreshControls();
+    if (player->onHeightChanged)
+        player->onHeightChanged (player->getCompactHeight());
+    player->resized();
+}
+
+void CompactFace::installWindowCallbacks()
+{
+    player->onExpandToFullControl = [this] { setMode (false); };
+    player->onPlaylistToggled = [this] (bool show) { showPlaylist (show); };
+    player->onRadioStationChosen = [this] (int station) { core.radio.startStation (station); };
+    player->onRadioButton = [this] { core.radio.stop(); };
+    player->onRewind = [this] { core.engine.startDeckRewind (0); };
+    player->onRewindRelease = [this] { core.engine.releaseDeckRewind (0); };
+    player->onEqChanged = [this] {
+        if (equaliser != nullptr)
+            equaliser->syncFromEngine();
+    };
+    player->onMinimise = [this] {
+        if (auto* window = parent.findParentComponentOfClass<juce::ResizableWindow>())
+            window->setMinimised (true);
+    };
+    player->onAlwaysOnTop = [this] (bool pinned) {
+        if (auto* window = parent.findParentComponentOfClass<juce::TopLevelWindow>())
+            window->setAlwaysOnTop (pinned);
+    };
+    player->onHeightChanged = [this] (int height) { resizeWindow (height); };
+}
+
+void CompactFace::installDeckCallbacks()
+{
+    player->onPrevious = [this] { previous(); };
+    player->onNext = [this] { next(); };
+    player->onSirenMenu = [this] { showSirenSlotMenu(); };
+    player->onFilesDropped = [this] (juce::StringArray& files) { filesDropped (files); };
+}
+
+void CompactFace::resizeWindow (int height)
+{
+    if (auto* window = parent.findParentComponentOfClass<juce::ResizableWindow>())
+        window->setSize (CompactPlayerComponent::width, height);
+}
+
+void CompactFace::previous()
+{
+    if (core.radio.on)
+        core.radio.startStation ((core.radio.stationIndex + StationTable::numStations - 1) % StationTable::numStations);
+    else if (playlist != nullptr)
+        playlist->previousOrRestart();
+    else
+        core.engine.deck1Player.seek (0.0);
+}
+
+void CompactFace::next()
+{
+    if (core.radio.on)
+        core.radio.startStation ((core.radio.stationIndex + 1) % StationTable::numStations);
+    else if (playlist != nullptr)
+        playlist->selectNext (0);
+}
+
+// Every dropped path goes to the playlist (which keeps what it can play); the
+// first one, when it is an audio file, also plays on deck 1 once it is in.
+void CompactFace::filesDropped (const juce::StringArray& files)
+{
+    if (playlist != nullptr)
+        playlist->addFiles (files);
+    if (files.isEmpty() || ! isAcceptedDropFile (files[0]))
+        return;
+    if (isRegularFile (files[0]))
+        core.loads.load (0, juce::File (files[0]), true);
+}
+
+//==============================================================================
+// The one playlist panel moves into the player (expanded) and back out.
+void CompactFace::showPlaylist (bool show)
+{
+    if (playlist == nullptr || player == nullptr)
+        return;
+    if (! show)
+    {
+        returnPlaylist();
+        playlist->setVisible (false);   // the next layout decides
+        return;
+    }
+    // LIST while the drawer still holds the panel: the drawer lets go at once.
+    releasePlaylistFromDrawer();
+    if (playlist->getParentComponent() == &parent)
+        parent.removeChildComponent (playlist.get());
+    playlist->expanded = true;
+    playlist->setVisible (true);
+    column.playlistInCompactPlayer = true;
+    player->setPlaylistPanel (playlist.get());
+}
+
+// Back under the decks, visible and as open as it was there.
+void CompactFace::returnPlaylist()
+{
+    column.playlistInCompactPlayer = false;
+    player->setPlaylistPanel (nullptr);
+    placePlaylistInColumn();
+    playlist->expanded = column.playlistExpanded;
+}

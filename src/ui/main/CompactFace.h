@@ -1,0 +1,74 @@
+#pragma once
+
+#include "app/HubCore.h"
+#include "ui/main/MainLayout.h"
+#include "ui/main/RecordingDialogs.h"
+#include "ui/playlist/CompactPlayerComponent.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+#include <memory>
+
+class EQPanel;
+class PlayerPanel;
+class PlaylistPanel;
+
+// The compact player's side of the window: the player built on the first
+// switch (then only hidden, so it keeps its state between visits), its
+// callbacks, the window's size and pinning it asks for, its previous / next and
+// dropped files, and the one playlist panel moved into it and back into the
+// main column. The player is a child of `parent` (the full-control face) and
+// covers it while shown.
+//
+// Works on `parent`, `core`, the window's `column` state and its panels (looked
+// up at each use through the owners given: they are built after this object),
+// which all outlive it. The hooks below are filled by the owner before the
+// first switch.
+// Message thread only.
+class CompactFace final
+{
+public:
+    CompactFace (juce::Component& parent, HubCore& core, ColumnState& column, const std::unique_ptr<PlayerPanel>& deck1,
+                 const std::unique_ptr<PlaylistPanel>& playlist, const std::unique_ptr<EQPanel>& equaliser,
+                 std::function<RecordingDialogs*()> dialogs);
+
+    // true: the compact player (built on first use) covers everything; false:
+    // the full-control layout returns. Ends by telling onModeChanged, then lays
+    // the parent out again.
+    void setMode (bool compact);
+    // The player is built and on screen (the full-control face's header dots do not show).
+    bool coversFace() const { return player != nullptr && player->isVisible(); }
+
+    // The owner's part: the playlist drawer lets go of the panel at once; the
+    // panel goes back under the decks; the siren slot menu opens at the mouse.
+    std::function<void()> releasePlaylistFromDrawer, placePlaylistInColumn, showSirenSlotMenu;
+    // After every switch; the main window installs its compact-window geometry here.
+    std::function<void (bool compact)> onModeChanged;
+
+    // Empty until the first switch to the compact face.
+    std::unique_ptr<CompactPlayerComponent> player;
+    bool on = false;
+
+private:
+    void build();
+    void installWindowCallbacks();
+    void installDeckCallbacks();
+    void showSections();
+    void showPlaylist (bool show);
+    void returnPlaylist();
+    void previous();
+    void next();
+    void filesDropped (const juce::StringArray& files);
+    void resizeWindow (int height);
+
+    juce::Component& parent;
+    HubCore& core;
+    ColumnState& column;
+    const std::unique_ptr<PlayerPanel>& deck1;
+    const std::unique_ptr<PlaylistPanel>& playlist;
+    const std::unique_ptr<EQPanel>& equaliser;
+    std::function<RecordingDialogs*()> dialogs;
+
+    JUCE_DECLARE_NON_COPYABLE (CompactFace)
+};
