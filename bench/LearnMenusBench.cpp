@@ -33,7 +33,7 @@ void BM_LearnMenuBuild (benchmark::State& state)
     for (auto _ : state)
     {
         std::vector<juce::String> ids;
-        benchmark::DoNotOptimize (main.buildMidiLearnMenu (ids));
+        benchmark::DoNotOptimize (main.learnMenus.buildMidiLearnMenu (ids));
     }
 }
 BENCHMARK (BM_LearnMenuBuild)->Unit (benchmark::kMicrosecond);
@@ -47,7 +47,7 @@ void BM_LearnAuditWalkAndReport (benchmark::State& state)
         main.rebuildLearnControlMap();
         LearnAudit audit ([&main] (juce::Component* c) { return main.resolveControlParamId (c); },
                           { &main.header.midiLearnButton, &main.header.keyAssignButton });
-        main.collectAuditControls (&main, audit);
+        audit.collect (main);
         benchmark::DoNotOptimize (audit.makeReport (main.midiMapper.getAllTargets(), juce::Time::getCurrentTime()));
     }
 }

@@ -17,11 +17,11 @@ constexpr int tooltipDelayMs = 600;
 constexpr double focusAfterMs = 300.0, clicksAcceptedAfterMs = 2500.0;
 } // namespace
 
-MainComponent::MainComponent (HubCore& hubCore, std::function<double()> startUpClockMs)
+MainComponent::MainComponent (HubCore& hubCore)
     : core (hubCore),
       engine (hubCore.engine),
       midiMapper (hubCore.midiMapper),
-      startUpSteps (std::move (startUpClockMs))
+      startUpSteps (hubCore.clockMs)
 {
     // Every panel built from here on is drawn by our look in the start theme.
     juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel);
@@ -72,12 +72,12 @@ MainComponent::MainComponent (HubCore& hubCore, std::function<double()> startUpC
     // The deck panels' last callbacks and the playlist's cue preview are installed here.
     connectDecksToPlaylist();
 
-    registerMidiParams();
-    loadMidiMappings();
+    targets.registerAll();
+    core.learn.loadMappings();
     core.pads.loadAtStart();
     refreshDeckPadNames();
     samplePadPanel->refreshPadNames();
-    installLearnCallbacks();
+    core.learn.setListener (this);
     // The header's pulsing dots stand over every panel, under a learn's marks;
     // the compact player hides them.
     learnOverlay.paintBeneath = [this] (juce::Graphics& g) {
@@ -85,6 +85,9 @@ MainComponent::MainComponent (HubCore& hubCore, std::function<double()> startUpC
             header.paintDots (g);
     };
     learnOverlay.onControlClicked = [this] (juce::Component* clicked) { handleLearnClick (clicked); };
+    learnMenus.refreshControlMap = [this] { rebuildLearnControlMap(); };
+    learnMenus.targetOfControl = [this] (juce::Component* control) { return resolveControlParamId (control); };
+    learnMenus.showBox = [this] (const RecordingDialogs::Box& box) { recordingDialogs->showBox (box, [] (int) {}); };
     addAndMakeVisible (learnOverlay);
     drawers.onPlaylistClosed = [this] { dockPlaylist(); };
 
@@ -95,7 +98,7 @@ MainComponent::MainComponent (HubCore& hubCore, std::function<double()> startUpC
     startTimer (timerIntervalMs);
     startTimedStartUp();
     tooltipWindow = std::make_unique<juce::TooltipWindow> (this, tooltipDelayMs);
-    scheduleMidiDevices();
+    core.learn.openDevicesAtStart (startUpSteps);
     makeButtonsTriggerOnMouseDown (*this);
     // The header makes room for the recording clock while it shows.
     header.onClockShownChanged = [this] {
@@ -110,8 +113,7 @@ MainComponent::~MainComponent()
     // reach this component's listeners once it starts going.
     audioSettingsWindow = nullptr;
     // The MIDI mapping window closes, and a change it left pending is written.
-    mappingWindow = nullptr;
-    pendingMappingSave.flush();
+    learnMenus.closeMappingEditor();
     // The call-out box belongs to the framework and goes on a later message;
     // its knobs, which write the engine, go now.
     if (auto* content = vinylDelayContent.getComponent())
@@ -122,6 +124,7 @@ MainComponent::~MainComponent()
     // Nothing may poll the engine or the panels while they are being taken down.
     stopTimer();
     startUpSteps.stop();
+    core.learn.cancelPending();
     // DUB IT steps, a room restore still waiting for a THROW's tail and a cue
     // preview still loading end with the window, as the gestures that started them.
     core.gestures.cancelPending();
@@ -149,6 +152,7 @@ MainComponent::~MainComponent()
     core.gestures.setListener (nullptr);
     core.gestures.sirenSlotHost = nullptr;
     core.pads.setListener (nullptr);
+    core.learn.setListener (nullptr);
     engine.onInputAccessDenied = nullptr;
 }
 

@@ -20,81 +20,52 @@ void setModeColour (juce::TextButton& button, std::optional<juce::uint32> colour
 }
 } // namespace
 
+// The mode buttons and the armed click show what the core's learn holds; the
+// glow's process-wide state follows its modes.
+void MainComponent::learnStateChanged()
+{
+    const auto& learn = core.learn;
+    midiLearnModeOn = learn.midiLearnOn();
+    keyAssignModeOn = learn.keyAssignOn();
+    header.midiLearnButton.setToggleState (learn.midiLearnButtonLit(), juce::dontSendNotification);
+    header.keyAssignButton.setToggleState (learn.keyAssignButtonLit(), juce::dontSendNotification);
+    setModeColour (header.midiLearnButton, learn.midiLearnOn() ? std::optional (midiLearnColour) : std::nullopt);
+    setModeColour (header.keyAssignButton, learn.keyAssignOn() ? std::optional (keyAssignColour) : std::nullopt);
+    if (learn.clickArmed())
+        learnOverlay.listenToClicks();
+    else
+        learnOverlay.stopListeningToClicks();
+}
+
 void MainComponent::midiLearnButtonToggled()
 {
-    midiLearnButtonOff.pending = false;   // the performer's own press wins
-    midiLearnModeOn = header.midiLearnButton.getToggleState();
     learnTargetControl = nullptr;
+    if (header.midiLearnButton.getToggleState())
+        rebuildLearnControlMap();
+    core.learn.setMidiLearn (header.midiLearnButton.getToggleState());
     repaint();
-    if (! midiLearnModeOn)
-    {
-        learnOverlay.midiLearnClickArmed = false;
-        midiMapper.cancelLearn();
-        setModeColour (header.midiLearnButton, {});
-        learnOverlay.stopListeningToClicks();
-        return;
-    }
-    learnOverlay.midiLearnClickArmed = true;
-    learnOverlay.keyAssignClickArmed = false;
-    header.keyAssignButton.setToggleState (false, juce::dontSendNotification);
-    keyAssignModeOn = false;
-    setModeColour (header.keyAssignButton, {});
-    midiMapper.learnModeActive = true;
-    rebuildLearnControlMap();
-    setModeColour (header.midiLearnButton, midiLearnColour);
-    learnOverlay.listenToClicks();
 }
 
 void MainComponent::keyAssignButtonToggled()
 {
-    keyAssignButtonOff.pending = false;
     learnTargetControl = nullptr;
-    if (! header.keyAssignButton.getToggleState())
-    {
-        // A key assignment a click already armed stays armed for the next key.
-        learnOverlay.keyAssignClickArmed = false;
-        keyAssignModeOn = false;
-        setModeColour (header.keyAssignButton, {});
-        repaint();
-        learnOverlay.stopListeningToClicks();
-        return;
-    }
-    learnOverlay.midiLearnClickArmed = false;
-    learnOverlay.keyAssignClickArmed = true;
-    keyAssignModeOn = true;
-    midiLearnModeOn = false;
-    rebuildLearnControlMap();
+    if (header.keyAssignButton.getToggleState())
+        rebuildLearnControlMap();
+    core.learn.setKeyAssign (header.keyAssignButton.getToggleState());
     repaint();
-    header.midiLearnButton.setToggleState (false, juce::dontSendNotification);
-    midiMapper.cancelLearn();
-    setModeColour (header.midiLearnButton, {});
-    setModeColour (header.keyAssignButton, keyAssignColour);
-    learnOverlay.listenToClicks();
 }
 
 void MainComponent::handleLearnClick (juce::Component* clicked)
 {
-    if (clicked == &header.midiLearnButton || clicked == &header.keyAssignButton || ! (learnOverlay.midiLearnClickArmed || learnOverlay.keyAssignClickArmed))
+    if (clicked == &header.midiLearnButton || clicked == &header.keyAssignButton || ! core.learn.clickArmed())
         return;
     rebuildLearnControlMap();
     const auto id = resolveControlParamId (clicked);
     if (id.isEmpty())
         return;   // a label, a background or another window: the mode waits for the next click
 
-    const auto forMidi = learnOverlay.midiLearnClickArmed;
-    learnOverlay.midiLearnClickArmed = learnOverlay.keyAssignClickArmed = false;
-    learnOverlay.stopListeningToClicks();
-    if (forMidi)
-    {
-        if (midiMapper.learnModeActive)
-            midiMapper.startLearn (id);
-    }
-    else
-    {
-        midiMapper.startKeyAssign (id);
+    if (core.learn.pickTarget (id) == LearnController::Pick::keyAssign)
         grabKeyboardFocus();
-    }
-
     auto* target = clicked;
     for (auto* c = clicked; c != nullptr; c = c->getParentComponent())
         if (const auto it = learnOverlay.learnControlMap.find (c); it != learnOverlay.learnControlMap.end() && it->second.control != nullptr)

@@ -47,13 +47,13 @@ TEST_F (MainLearn, AClickWithMidiLearnOnResolvesTheControlAndArmsOnlyRegisteredT
     {
         SCOPED_TRACE (c.name);
         switchOn (main.header.midiLearnButton, true);
-        ASSERT_TRUE (main.learnOverlay.midiLearnClickArmed);
+        ASSERT_TRUE (main.core.learn.midiClickArmed);
         auto* control = c.control (main);
         ASSERT_NE (control, nullptr);
 
         main.handleLearnClick (control);
         EXPECT_EQ (main.resolveControlParamId (control), c.id);
-        EXPECT_FALSE (main.learnOverlay.midiLearnClickArmed);
+        EXPECT_FALSE (main.core.learn.midiClickArmed);
         EXPECT_EQ (learnTargetControl.getComponent(), control);
         EXPECT_EQ (main.midiMapper.learning, c.registered);
         EXPECT_EQ (main.midiMapper.learnTarget, c.registered ? c.id : "");
@@ -81,7 +81,7 @@ TEST_F (MainLearn, AClickThatNamesNothingKeepsTheModeArmedForTheNextClick)
     main.handleLearnClick (&main);
     main.handleLearnClick (nullptr);
     main.handleLearnClick (&main.header.keyAssignButton);
-    EXPECT_TRUE (main.learnOverlay.midiLearnClickArmed);
+    EXPECT_TRUE (main.core.learn.midiClickArmed);
     EXPECT_FALSE (main.midiMapper.learning);
 
     main.handleLearnClick (main.deck1Panel->findControlForParam ("trim"));
@@ -106,7 +106,7 @@ TEST_F (MainLearn, KeyAssignOnCancelsAWaitingLearnAndMidiLearnOnEndsKeyAssign)
     switchOn (main.header.midiLearnButton, true);
     EXPECT_FALSE (main.header.keyAssignButton.getToggleState());
     EXPECT_FALSE (keyAssignModeOn);
-    EXPECT_FALSE (main.learnOverlay.keyAssignClickArmed);
+    EXPECT_FALSE (main.core.learn.keyClickArmed);
     EXPECT_FALSE (main.header.keyAssignButton.isColourSpecified (juce::TextButton::buttonColourId));
 }
 

@@ -46,7 +46,7 @@ TEST_F (MainMidi, ClearingAllSavesTheEmptyDocumentButAnEmptyOrdinarySaveKeepsThe
     writeMappingsFile (volumeMapping);
     test::MainUnderTest main;
     main.midiMapper.removeMappingFor ("d1_vol");
-    main.saveMidiMappings (false);   // nothing left, not allowed empty: the file stays
+    main.core.learn.saveMappings (false);   // nothing left, not allowed empty: the file stays
     EXPECT_EQ (getMidiMappingsFile().loadFileAsString(), volumeMapping);
 
     main.handleMidiSettingsItem (203);
@@ -63,11 +63,11 @@ TEST_F (MainMidi, ASaveThatCannotWriteKeepsTheOldFile)
     main.midiMapper.midiMappings.begin()->second.param = "d2_vol";
     {
         test::ReadOnlyFolder locked (getMidiMappingsFile().getParentDirectory());
-        test::runObeyingFilePermissions ([&] { main.saveMidiMappings (true); });
+        test::runObeyingFilePermissions ([&] { main.core.learn.saveMappings (true); });
     }
     EXPECT_EQ (getMidiMappingsFile().loadFileAsString(), volumeMapping);
 
-    main.saveMidiMappings (true);   // and the next save that can, writes
+    main.core.learn.saveMappings (true);   // and the next save that can, writes
     EXPECT_TRUE (getMidiMappingsFile().loadFileAsString().contains ("d2_vol"));
 }
 
@@ -91,7 +91,7 @@ TEST_F (MainMidi, ARefusedMappingFileIsKeptAsideAndToldBeforeTheNextSave)
     EXPECT_TRUE (told.contains ("mapping file \"" + getMidiMappingsFile().getFullPathName()
                                 + "\" not used (nested too deep); kept as \"" + kept[0].getFileName() + "\"")) << told;
 
-    main->saveMidiMappings (true);
+    main->core.learn.saveMappings (true);
     EXPECT_EQ (kept[0].loadFileAsString(), deep);
 
     const auto preset = test::homeFile ("preset.xml");
@@ -107,7 +107,7 @@ TEST_F (MainMidi, ARefusedMappingFileIsKeptAsideAndToldBeforeTheNextSave)
 TEST_F (MainMidi, DevicesOpenAtOneAndAHalfAndThreeAndAHalfSeconds)
 {
     test::StartUpClock clock;
-    test::MainUnderTest main (StationTable(), {}, clock.source());
+    test::MainUnderTest main (StationTable(), clock.source());
     auto devices = scriptDevices (main);
 
     clock.ms = 1499.0;
@@ -123,21 +123,25 @@ TEST_F (MainMidi, DevicesOpenAtOneAndAHalfAndThreeAndAHalfSeconds)
 
 TEST_F (MainMidi, MenuReopensRunLaterAndNeverAfterTheComponentIsGone)
 {
-    test::StartUpClock clock;   // held at 0: only the menu opens devices here
-    auto main = std::make_unique<test::MainUnderTest> (StationTable(), std::function<double()>(), clock.source());
+    test::StartUpClock clock;   // short of the start-up's openings: only the menu opens devices here
+    auto main = std::make_unique<test::MainUnderTest> (StationTable(), clock.source());
     auto devices = scriptDevices (*main);
     main->handleMidiSettingsItem (202);
-    EXPECT_EQ (devices->inputsOpened, 0);   // 100 ms later, not inside the menu's result
+    test::runMessageLoopFor (250);
+    EXPECT_EQ (devices->inputsOpened, 0) << "100 ms later, not inside the menu's result";
+    clock.ms = 100.0;
     EXPECT_TRUE (test::runMessageLoopUntil ([&] { return devices->inputsOpened == 1; }));
     EXPECT_EQ (devices->outputsOpened, 1);
 
     main->handleMidiSettingsItem (205);
+    clock.ms = 200.0;
     EXPECT_TRUE (test::runMessageLoopUntil ([&] { return devices->outputsOpened == 2; }));
     EXPECT_EQ (devices->inputsOpened, 1);
 
     main->handleMidiSettingsItem (202);
     main->handleMidiSettingsItem (205);
     main.reset();
+    clock.ms = 1000.0;
     test::runMessageLoopFor (300);
     EXPECT_EQ (devices->inputsOpened, 1);
     EXPECT_EQ (devices->outputsOpened, 2);
@@ -163,7 +167,7 @@ TEST_F (MainMidi, HostileMappingValuesReadAtStartKeepTheOutputFiniteAndWithinFul
     writeMappingsFile ("<TarnWickHubMidi><MidiMappings>" + maps + "</MidiMappings><KeyMappings/></TarnWickHubMidi>");
 
     test::StartUpClock clock;
-    test::MainUnderTest main (StationTable(), {}, clock.source());
+    test::MainUnderTest main (StationTable(), clock.source());
     ASSERT_EQ ((int) main.midiMapper.midiMappings.size(), cc);
     auto& engine = main.engine;
     constexpr int block = 512;
