@@ -44,8 +44,8 @@ void BM_LearnAuditWalkAndReport (benchmark::State& state)
     fillRegistry (main.midiMapper);
     for (auto _ : state)
     {
-        main.rebuildLearnControlMap();
-        LearnAudit audit ([&main] (juce::Component* c) { return main.resolveControlParamId (c); },
+        main.clickLearn.rebuildLearnControlMap();
+        LearnAudit audit ([&main] (juce::Component* c) { return main.clickLearn.resolveControlParamId (c); },
                           { &main.header.midiLearnButton, &main.header.keyAssignButton });
         audit.collect (main);
         benchmark::DoNotOptimize (audit.makeReport (main.midiMapper.getAllTargets(), juce::Time::getCurrentTime()));

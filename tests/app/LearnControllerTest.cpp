@@ -2,11 +2,13 @@
 // exclusivity, a clicked target learnt from the next message or key and told,
 // the mapping file written after it, the button's lit moment on the clock,
 // learns and clears from the menus, and the devices' timed openings, all on
-// the test's clock.
+// the test's clock; and the mapping file's refusals and failed writes.
 #include "app/LearnController.h"
 
 #include "app/AppFolders.h"
+#include "midi/MappingDocument.h"
 #include "midi/MapperFixture.h"
+#include "support/FilePermissions.h"
 #include "support/MessageLoop.h"
 
 #include <gtest/gtest.h>
@@ -41,26 +43,15 @@ struct LearnRun final : LearnController::Listener
     juce::StringArray completions;
 };
 
-struct LearnModes
+// The controller's state as six flags, 1 for on: MIDI learn, key assign (the
+// modes), their buttons lit, their clicks armed.
+std::string modesOf (const LearnController& learn)
 {
-    bool midiOn, keysOn, midiLit, keysLit, midiArmed, keysArmed;
-};
-
-LearnModes modesOf (const LearnController& learn)
-{
-    return { learn.midiLearnOn(),        learn.keyAssignOn(),  learn.midiLearnButtonLit(),
-             learn.keyAssignButtonLit(), learn.midiClickArmed, learn.keyClickArmed };
-}
-
-void expectModes (const LearnController& learn, LearnModes expected)
-{
-    const auto m = modesOf (learn);
-    EXPECT_EQ (m.midiOn, expected.midiOn);
-    EXPECT_EQ (m.keysOn, expected.keysOn);
-    EXPECT_EQ (m.midiLit, expected.midiLit);
-    EXPECT_EQ (m.keysLit, expected.keysLit);
-    EXPECT_EQ (m.midiArmed, expected.midiArmed);
-    EXPECT_EQ (m.keysArmed, expected.keysArmed);
+    std::string flags;
+    for (const auto on : { learn.midiLearnOn(), learn.keyAssignOn(), learn.midiLearnButtonLit(),
+                           learn.keyAssignButtonLit(), learn.midiClickArmed, learn.keyClickArmed })
+        flags += on ? '1' : '0';
+    return flags;
 }
 } // namespace
 
@@ -70,15 +61,15 @@ TEST (LearnController, EachModeArmsAClickAndSwitchesTheOtherOff)
     {
         const char* name;
         std::function<void (LearnController&)> press;
-        LearnModes after;
+        const char* after;
     };
     const Step steps[] = {
-        { "MIDI learn on", [] (auto& l) { l.setMidiLearn (true); }, { true, false, true, false, true, false } },
-        { "key assign on", [] (auto& l) { l.setKeyAssign (true); }, { false, true, false, true, false, true } },
-        { "MIDI learn on again", [] (auto& l) { l.setMidiLearn (true); }, { true, false, true, false, true, false } },
-        { "MIDI learn off", [] (auto& l) { l.setMidiLearn (false); }, { false, false, false, false, false, false } },
-        { "key assign on alone", [] (auto& l) { l.setKeyAssign (true); }, { false, true, false, true, false, true } },
-        { "key assign off", [] (auto& l) { l.setKeyAssign (false); }, { false, false, false, false, false, false } },
+        { "MIDI learn on", [] (auto& l) { l.setMidiLearn (true); }, "101010" },
+        { "key assign on", [] (auto& l) { l.setKeyAssign (true); }, "010101" },
+        { "MIDI learn on again", [] (auto& l) { l.setMidiLearn (true); }, "101010" },
+        { "MIDI learn off", [] (auto& l) { l.setMidiLearn (false); }, "000000" },
+        { "key assign on alone", [] (auto& l) { l.setKeyAssign (true); }, "010101" },
+        { "key assign off", [] (auto& l) { l.setKeyAssign (false); }, "000000" },
     };
     LearnRun r;
     for (const auto& step : steps)
@@ -86,9 +77,9 @@ TEST (LearnController, EachModeArmsAClickAndSwitchesTheOtherOff)
         SCOPED_TRACE (step.name);
         const auto toldBefore = r.stateTold;
         step.press (r.learn);
-        expectModes (r.learn, step.after);
+        EXPECT_EQ (modesOf (r.learn), step.after);
         EXPECT_EQ (r.stateTold, toldBefore + 1);
-        EXPECT_EQ (r.f.mapper->learnModeActive, step.after.midiOn);
+        EXPECT_EQ (r.f.mapper->learnModeActive, step.after[0] == '1');
     }
     EXPECT_EQ (r.learn.pickTarget ("d1_vol"), LearnController::Pick::nothing) << "no click armed";
     EXPECT_FALSE (r.f.mapper->learning);
@@ -101,14 +92,14 @@ TEST (LearnController, AClickedTargetLearntFromAMessageIsToldSavedAndItsButtonGo
     r.learn.setMidiLearn (true);
     ASSERT_EQ (r.learn.pickTarget ("d1_vol"), LearnController::Pick::midiLearn);
     EXPECT_EQ (r.learn.learnTarget(), "d1_vol");
-    expectModes (r.learn, { true, false, true, false, false, false });
+    EXPECT_EQ (modesOf (r.learn), "101000");
 
     r.f.cc (2, 7, 64);
     r.f.pump();
     EXPECT_EQ (r.completions, juce::StringArray ("DECK 1 VOL  ->  CC 7  ch 2"));
     EXPECT_TRUE (r.mappingFile().contains ("param=\"d1_vol\"")) << "saved before it is told";
     EXPECT_TRUE (r.learn.learnTarget().isEmpty());
-    expectModes (r.learn, { false, false, true, false, false, false });
+    EXPECT_EQ (modesOf (r.learn), "001000");
 
     r.tickAt (1000.0 + LearnController::buttonLitMs - 1.0);
     EXPECT_TRUE (r.learn.midiLearnButtonLit());
@@ -128,12 +119,12 @@ TEST (LearnController, AnAssignedKeyIsToldByNameAndAPressDuringTheLitMomentKeeps
     r.f.mapper->handleKeyAssign ('a');
     EXPECT_EQ (r.completions, juce::StringArray ("SIREN TRIGGER  ->  KEY A"));
     EXPECT_TRUE (r.mappingFile().contains ("siren_trigger"));
-    expectModes (r.learn, { false, false, false, true, false, false });
+    EXPECT_EQ (modesOf (r.learn), "000100");
 
     r.tickAt (100.0);
     r.learn.setKeyAssign (true);   // the performer's own press wins over the lit moment's end
     r.tickAt (LearnController::buttonLitMs + 1.0);
-    expectModes (r.learn, { false, true, false, true, false, true });
+    EXPECT_EQ (modesOf (r.learn), "010101");
 }
 
 TEST (LearnController, SwitchingMidiLearnOffCancelsTheWaitingLearn)
@@ -160,7 +151,7 @@ TEST (LearnController, MenuLearnsReplaceAndClearsWriteTheFile)
     r.learn.saveMappings (false);
 
     r.learn.relearn ("d1_vol");
-    expectModes (r.learn, { false, false, true, false, false, false });
+    EXPECT_EQ (modesOf (r.learn), "001000");
     r.f.cc (0, 9, 100);
     r.f.pump();
     EXPECT_EQ (r.completions, juce::StringArray ("DECK 1 VOL  ->  CC 9  ch 0"));
@@ -231,4 +222,70 @@ TEST (LearnController, AMenuReopenRunsAHundredMillisecondsLaterAndKeepsTheInputs
     r.learn.cancelPending();
     r.tickAt (1000.0);
     EXPECT_EQ (opened(), std::pair (2, 3)) << "cancelled";
+}
+
+namespace
+{
+const char* learntVolumeMapping = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<TarnWickHubMidi>\r\n"
+                                  "  <MidiMappings>\r\n    <Map cc=\"7\" ch=\"0\" param=\"d1_vol\" mode=\"2\"/>\r\n"
+                                  "  </MidiMappings>\r\n  <KeyMappings/>\r\n</TarnWickHubMidi>\r\n";
+
+void writeLearntMappings (const juce::String& text)
+{
+    const auto file = getMidiMappingsFile();
+    ASSERT_TRUE (file.getParentDirectory().createDirectory());
+    ASSERT_TRUE (file.replaceWithText (text));
+}
+} // namespace
+
+TEST (LearnController, ASaveThatCannotWriteKeepsTheOldFile)
+{
+    writeLearntMappings (learntVolumeMapping);
+    LearnRun r;
+    r.learn.loadMappings();
+    ASSERT_TRUE (r.f.mapper->hasMidiMapping ("d1_vol"));
+    r.f.mapper->midiMappings.begin()->second.param = "d2_vol";
+    {
+        test::ReadOnlyFolder locked (getMidiMappingsFile().getParentDirectory());
+        test::runObeyingFilePermissions ([&] { r.learn.saveMappings (true); });
+    }
+    EXPECT_EQ (LearnRun::mappingFile(), learntVolumeMapping);
+
+    r.learn.saveMappings (true);   // and the next save that can, writes
+    EXPECT_TRUE (LearnRun::mappingFile().contains ("d2_vol"));
+}
+
+// A mapping file the reader refuses (here one nested too deep) leaves the mapper
+// empty, is moved aside whole with a line naming it and the reason, and the
+// next save never replaces it. A preset or a companion that is refused is told
+// the same way but stays where it is: it is not the program's to move.
+TEST (LearnController, ARefusedMappingFileIsKeptAsideAndToldBeforeTheNextSave)
+{
+    const auto deep = juce::String (learntVolumeMapping)
+                          .replace ("<KeyMappings/>", "<KeyMappings>" + juce::String::repeatedString ("<a>", 20)
+                                                          + juce::String::repeatedString ("</a>", 20) + "</KeyMappings>");
+    writeLearntMappings (deep);
+    LearnRun r;
+    testing::internal::CaptureStderr();
+    r.learn.loadMappings();
+    const auto told = juce::String (testing::internal::GetCapturedStderr());
+    EXPECT_FALSE (r.f.mapper->hasMidiMapping ("d1_vol"));
+    const auto kept = getMidiMappingsFile().getParentDirectory().findChildFiles (juce::File::findFiles, false,
+                                                                                 "midi_mappings.xml.refused-*");
+    ASSERT_EQ (kept.size(), 1);
+    EXPECT_EQ (kept[0].loadFileAsString(), deep);
+    EXPECT_TRUE (told.contains ("mapping file \"" + getMidiMappingsFile().getFullPathName()
+                                + "\" not used (nested too deep); kept as \"" + kept[0].getFileName() + "\"")) << told;
+
+    r.learn.saveMappings (true);
+    EXPECT_EQ (kept[0].loadFileAsString(), deep);
+
+    const auto preset = getMidiMappingsFile().getSiblingFile ("preset.xml");
+    ASSERT_TRUE (preset.replaceWithText ("<Other/>"));
+    testing::internal::CaptureStderr();
+    EXPECT_EQ (readMappingDocument (preset), nullptr);
+    EXPECT_EQ (juce::String (testing::internal::GetCapturedStderr()),
+               "Tarn Wick Hub: mapping file \"" + preset.getFullPathName()
+                   + "\" not used (its root element is not TarnWickHubMidi)\n");
+    EXPECT_EQ (preset.loadFileAsString(), "<Other/>");
 }

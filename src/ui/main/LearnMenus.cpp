@@ -167,14 +167,7 @@ void LearnMenus::handleMidiLearnMenuResult (int result, const std::vector<juce::
     else if (result == runAuditItem)
         runMidiLearnAudit();
     else if (const auto id = itemIdOf (result, itemIds); id.isNotEmpty())
-    {
-        if (! mapper.hasMidiMapping (id))
-            return handleMidiRowMenuResult (id, MappingRowMenuItem::assignAgain);
-        buildMidiRowMenu().showMenuAsync ({}, [safe = juce::WeakReference<LearnMenus> (this), id] (int choice) {
-            if (auto* self = safe.get())
-                self->handleMidiRowMenuResult (id, choice);
-        });
-    }
+        offerRowMenu (id, false);
 }
 
 void LearnMenus::handleKeyAssignMenuResult (int result, const std::vector<juce::String>& itemIds)
@@ -182,14 +175,23 @@ void LearnMenus::handleKeyAssignMenuResult (int result, const std::vector<juce::
     if (result == clearAllItem)
         learn.clearAllKeyMappings();
     else if (const auto id = itemIdOf (result, itemIds); id.isNotEmpty())
-    {
-        if (! mapper.hasKeyMapping (id))
-            return handleKeyRowMenuResult (id, MappingRowMenuItem::assignAgain);
-        buildKeyRowMenu().showMenuAsync ({}, [safe = juce::WeakReference<LearnMenus> (this), id] (int choice) {
+        offerRowMenu (id, true);
+}
+
+// A target without a mapping (or key) of the menu's kind is assigned at once;
+// a mapped one offers its row menu.
+void LearnMenus::offerRowMenu (const juce::String& id, bool keys)
+{
+    const auto handle = [keys] (LearnMenus& menus, const juce::String& target, int choice) {
+        keys ? menus.handleKeyRowMenuResult (target, choice) : menus.handleMidiRowMenuResult (target, choice);
+    };
+    if (! (keys ? mapper.hasKeyMapping (id) : mapper.hasMidiMapping (id)))
+        return handle (*this, id, MappingRowMenuItem::assignAgain);
+    (keys ? buildKeyRowMenu() : buildMidiRowMenu())
+        .showMenuAsync ({}, [safe = juce::WeakReference<LearnMenus> (this), id, handle] (int choice) {
             if (auto* self = safe.get())
-                self->handleKeyRowMenuResult (id, choice);
+                handle (*self, id, choice);
         });
-    }
 }
 
 void LearnMenus::handleMidiRowMenuResult (const juce::String& id, int choice)

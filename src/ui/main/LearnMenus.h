@@ -73,6 +73,8 @@ public:
     std::function<juce::Time()> auditClock { [] { return juce::Time::getCurrentTime(); } };
 
 private:
+    void offerRowMenu (const juce::String& id, bool keys);
+
     juce::Component& face;
     HeaderBar& header;
     MidiMapper& mapper;

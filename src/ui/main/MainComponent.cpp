@@ -77,16 +77,16 @@ MainComponent::MainComponent (HubCore& hubCore)
     core.pads.loadAtStart();
     refreshDeckPadNames();
     samplePadPanel->refreshPadNames();
-    core.learn.setListener (this);
+    core.learn.setListener (&clickLearn);
     // The header's pulsing dots stand over every panel, under a learn's marks;
     // the compact player hides them.
     learnOverlay.paintBeneath = [this] (juce::Graphics& g) {
         if (dotsShown())
             header.paintDots (g);
     };
-    learnOverlay.onControlClicked = [this] (juce::Component* clicked) { handleLearnClick (clicked); };
-    learnMenus.refreshControlMap = [this] { rebuildLearnControlMap(); };
-    learnMenus.targetOfControl = [this] (juce::Component* control) { return resolveControlParamId (control); };
+    learnOverlay.onControlClicked = [this] (juce::Component* clicked) { clickLearn.handleLearnClick (clicked); };
+    learnMenus.refreshControlMap = [this] { clickLearn.rebuildLearnControlMap(); };
+    learnMenus.targetOfControl = [this] (juce::Component* control) { return clickLearn.resolveControlParamId (control); };
     learnMenus.showBox = [this] (const RecordingDialogs::Box& box) { recordingDialogs->showBox (box, [] (int) {}); };
     addAndMakeVisible (learnOverlay);
     drawers.onPlaylistClosed = [this] { dockPlaylist(); };

@@ -14,6 +14,7 @@
 #include "ui/effects/EQPanel.h"
 #include "ui/look/RudovEzezareLookAndFeel.h"
 #include "ui/main/DrawerHost.h"
+#include "ui/main/ClickLearn.h"
 #include "ui/main/HeaderBar.h"
 #include "ui/main/LearnMenus.h"
 #include "ui/main/LearnOverlay.h"
@@ -67,8 +68,7 @@ class MainComponent : public juce::Component,
                             private DeckLoadController::Listener,
                             private SessionController::Face,
                             private DubGestureController::Listener,
-                            private PadController::Listener,
-                            private LearnController::Listener
+                            private PadController::Listener
 {
 public:
     static constexpr int initialWidth = 1440, initialHeight = 800;
@@ -395,25 +395,9 @@ public:
     // The learn's flash, toast and badges over every panel, the controls a
     // click may learn and the listener for that click.
     LearnOverlay learnOverlay { midiMapper, core.learn, core.clockMs };
-    // Learn by click (MainComponentLearn.cpp): the mode buttons' presses and the
-    // clicked control's target go to the core's learn (LearnController), whose
-    // state the buttons and the overlay show. Message thread only.
-    void learnStateChanged() override;
-    void midiLearnButtonToggled();
-    void keyAssignButtonToggled();
-    void handleLearnClick (juce::Component* clicked);
-    void rebuildLearnControlMap();
-    void addDeckPanelControls (PlayerPanel* deck, const juce::String& prefix);
-    void addEqualiserControls();
-    void addCrossoverAndSirenControls();
-    // The target id a control (or its nearest ancestor that names one) stands for; empty when none.
-    juce::String resolveControlParamId (juce::Component* control) const;
-    bool componentHasMidiMapping (juce::Component* control) const;
-    bool componentHasKeyMapping (juce::Component* control) const;
-
-    // A learn completed (MainComponentLearnCompletion.cpp): the flash on the
-    // clicked control and the toast.
-    void learnCompleted (const juce::String& text) override;
+    // Learn by click: the mode buttons, the clicked control's target and what
+    // the core's learn tells, shown on the header and the overlay.
+    ClickLearn clickLearn { *this };
 
     // Every target the mapper may drive, registered once by the constructor
     // before the mappings are read.

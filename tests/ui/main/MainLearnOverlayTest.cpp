@@ -119,7 +119,7 @@ TEST_F (MainLearnOverlay, ACompletedClickLearnFlashesSavesAndTurnsTheButtonOffLa
         switchLearnOn (main.header.midiLearnButton, true);
         main.header.midiLearnButton.onClick = [&] { ++handlerRuns; handler(); };
         auto* volume = main.deck1Panel->findControlForParam ("vol");
-        main.handleLearnClick (volume);
+        main.clickLearn.handleLearnClick (volume);
         main.midiMapper.dispatch (7, 0, 64, -1);
 
         EXPECT_EQ (main.learnOverlay.toastText, "DECK 1 VOL  ->  CC 7  ch 0");
@@ -177,7 +177,7 @@ TEST_F (MainLearnOverlay, TheFlashAndTheToastEndAtTheFirstPaintAfterTheirTime)
     HeldTime time;
     test::MainUnderTest main (StationTable(), time.source());
     switchLearnOn (main.header.midiLearnButton, true);
-    main.handleLearnClick (main.deck1Panel->findControlForParam ("vol"));
+    main.clickLearn.handleLearnClick (main.deck1Panel->findControlForParam ("vol"));
     main.midiMapper.dispatch (7, 0, 64, -1);
 
     const struct
@@ -315,7 +315,7 @@ TEST_F (MainLearnOverlay, TheFlashAndTheToastLeaveNothingBehindInTheWindow)
     main.stopTimer();
     switchLearnOn (main.header.midiLearnButton, true);
     test::RepaintRecorder window (main);
-    main.handleLearnClick (main.deck1Panel->findControlForParam ("vol"));
+    main.clickLearn.handleLearnClick (main.deck1Panel->findControlForParam ("vol"));
     main.midiMapper.dispatch (7, 0, 64, -1);
     window.paintPending();
     for (juce::uint32 elapsed = 0; elapsed <= 2400; elapsed += 100)

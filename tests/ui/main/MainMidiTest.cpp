@@ -1,5 +1,6 @@
 // The main component's MIDI wiring: the mapping file read at construction and
-// written by the SETTINGS items, the device schedule at start-up and the
+// written by the SETTINGS items (its refusals and failed writes are the learn
+// controller's: LearnControllerTest), the device schedule at start-up and the
 // menu's delayed reopen, which never runs once the component is gone.
 
 #include "ui/main/MainFaceRig.h"
@@ -7,7 +8,6 @@
 #include "app/AppFolders.h"
 #include "midi/MappingDocument.h"
 #include "engine/PlayerRig.h"
-#include "support/FilePermissions.h"
 #include "support/MainUnderTest.h"
 #include "support/MessageLoop.h"
 #include "support/ScriptedMidiDevices.h"
@@ -54,54 +54,6 @@ TEST_F (MainMidi, ClearingAllSavesTheEmptyDocumentButAnEmptyOrdinarySaveKeepsThe
                "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<TarnWickHubMidi>\r\n  <MidiMappings/>\r\n"
                "  <KeyMappings/>\r\n</TarnWickHubMidi>\r\n");
     EXPECT_FALSE (getMidiMappingsFile().withFileExtension ("xml.tmp").exists());
-}
-
-TEST_F (MainMidi, ASaveThatCannotWriteKeepsTheOldFile)
-{
-    writeMappingsFile (volumeMapping);
-    test::MainUnderTest main;
-    main.midiMapper.midiMappings.begin()->second.param = "d2_vol";
-    {
-        test::ReadOnlyFolder locked (getMidiMappingsFile().getParentDirectory());
-        test::runObeyingFilePermissions ([&] { main.core.learn.saveMappings (true); });
-    }
-    EXPECT_EQ (getMidiMappingsFile().loadFileAsString(), volumeMapping);
-
-    main.core.learn.saveMappings (true);   // and the next save that can, writes
-    EXPECT_TRUE (getMidiMappingsFile().loadFileAsString().contains ("d2_vol"));
-}
-
-// A mapping file the reader refuses (here one nested too deep) leaves the mapper
-// empty, is moved aside whole with a line naming it and the reason, and the
-// next save never replaces it. A preset or a companion that is refused is told
-// the same way but stays where it is: it is not the program's to move.
-TEST_F (MainMidi, ARefusedMappingFileIsKeptAsideAndToldBeforeTheNextSave)
-{
-    const auto deep = juce::String (oneVolumeMapping).replace ("<KeyMappings/>", "<KeyMappings>" + juce::String::repeatedString ("<a>", 20)
-                                                                                     + juce::String::repeatedString ("</a>", 20) + "</KeyMappings>");
-    writeMappingsFile (deep);
-    testing::internal::CaptureStderr();
-    auto main = std::make_unique<test::MainUnderTest>();
-    const auto told = juce::String (testing::internal::GetCapturedStderr());
-    EXPECT_FALSE (main->midiMapper.hasMidiMapping ("d1_vol"));
-    const auto kept = getMidiMappingsFile().getParentDirectory().findChildFiles (juce::File::findFiles, false,
-                                                                                 "midi_mappings.xml.refused-*");
-    ASSERT_EQ (kept.size(), 1);
-    EXPECT_EQ (kept[0].loadFileAsString(), deep);
-    EXPECT_TRUE (told.contains ("mapping file \"" + getMidiMappingsFile().getFullPathName()
-                                + "\" not used (nested too deep); kept as \"" + kept[0].getFileName() + "\"")) << told;
-
-    main->core.learn.saveMappings (true);
-    EXPECT_EQ (kept[0].loadFileAsString(), deep);
-
-    const auto preset = test::homeFile ("preset.xml");
-    ASSERT_TRUE (preset.replaceWithText ("<Other/>"));
-    testing::internal::CaptureStderr();
-    EXPECT_EQ (readMappingDocument (preset), nullptr);
-    EXPECT_EQ (juce::String (testing::internal::GetCapturedStderr()),
-               "Tarn Wick Hub: mapping file \"" + preset.getFullPathName()
-                   + "\" not used (its root element is not TarnWickHubMidi)\n");
-    EXPECT_EQ (preset.loadFileAsString(), "<Other/>");
 }
 
 TEST_F (MainMidi, DevicesOpenAtOneAndAHalfAndThreeAndAHalfSeconds)
