@@ -384,7 +384,6 @@ public:
 
     // Null until first shown; closing it only hides it.
     std::unique_ptr<AudioSettingsWindow> audioSettingsWindow;
-    // The MIDI mapping window goes here.
 
     // Deck 1's radio face; null until deck 1's panel is given (the display steps
     // are then skipped; starting, stopping and the failover still work).
