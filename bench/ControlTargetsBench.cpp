@@ -15,7 +15,7 @@ void BM_RegisterMidiParams (benchmark::State& state)
     {
         main.midiMapper.targets.clear();
         main.midiMapper.registrationOrder.clear();
-        main.registerMidiParams();
+        main.targets.registerAll();
     }
     state.counters["targets"] = (double) main.midiMapper.targets.size();
 }

@@ -89,7 +89,7 @@ void BM_LearnMapRebuild (benchmark::State& state)
 {
     test::MainUnderTest main;
     for (auto _ : state)
-        main.rebuildLearnControlMap();
+        main.clickLearn.rebuildLearnControlMap();
 }
 BENCHMARK (BM_LearnMapRebuild)->Unit (benchmark::kMicrosecond);
 

@@ -33,7 +33,7 @@ void BM_LearnMenuBuild (benchmark::State& state)
     for (auto _ : state)
     {
         std::vector<juce::String> ids;
-        benchmark::DoNotOptimize (main.buildMidiLearnMenu (ids));
+        benchmark::DoNotOptimize (main.learnMenus.buildMidiLearnMenu (ids));
     }
 }
 BENCHMARK (BM_LearnMenuBuild)->Unit (benchmark::kMicrosecond);
@@ -44,10 +44,10 @@ void BM_LearnAuditWalkAndReport (benchmark::State& state)
     fillRegistry (main.midiMapper);
     for (auto _ : state)
     {
-        main.rebuildLearnControlMap();
-        LearnAudit audit ([&main] (juce::Component* c) { return main.resolveControlParamId (c); },
+        main.clickLearn.rebuildLearnControlMap();
+        LearnAudit audit ([&main] (juce::Component* c) { return main.clickLearn.resolveControlParamId (c); },
                           { &main.header.midiLearnButton, &main.header.keyAssignButton });
-        main.collectAuditControls (&main, audit);
+        audit.collect (main);
         benchmark::DoNotOptimize (audit.makeReport (main.midiMapper.getAllTargets(), juce::Time::getCurrentTime()));
     }
 }

@@ -2,6 +2,7 @@
 
 #include "app/DeckLoadController.h"
 #include "app/DubGestureController.h"
+#include "app/LearnController.h"
 #include "app/PadController.h"
 #include "app/RadioController.h"
 #include "app/RecordingController.h"
@@ -14,11 +15,11 @@
 #include <functional>
 
 // The program without its window: the audio engine, the MIDI and key mapper,
-// the radio's stations, the one clock the program times itself by, and the
-// controllers that run the performer's operations on them. The
-// application owns it for the whole run and builds the window on it; the window
-// and everything in it borrow it and go before it, so the sound and the mapper
-// never depend on a component being alive.
+// the radio's stations, the one clock the program times itself by (the
+// window's timings too), and the controllers that run the performer's
+// operations on them. The application owns it for the whole run and builds
+// the window on it; the window and everything in it borrow it and go before
+// it, so the sound and the mapper never depend on a component being alive.
 //
 // Message thread only, except where the engine's and the mapper's own contracts
 // allow other threads on their members.
@@ -51,6 +52,9 @@ public:
     PadController pads { engine.samplePads };
     // The engine's tempo from the playlist and the delay's SYNC.
     TempoController tempo { engine };
+    // MIDI learn, key assignment, the mapping file and the MIDI devices' timed
+    // openings, on the mapper and the clock above.
+    LearnController learn { midiMapper, clockMs };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (HubCore)
 };

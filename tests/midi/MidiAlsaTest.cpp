@@ -56,7 +56,7 @@ TEST_F (MidiAlsa, ControllerDrivesADeckCompletesALearnAndFeedbackReachesTheSink)
     }
 
     test::StartUpClock clock;   // held at 0: the test opens the devices itself
-    test::MainUnderTest main (StationTable(), {}, clock.source());
+    test::MainUnderTest main (StationTable(), clock.source());
     auto controller = juce::MidiOutput::createNewDevice ("TWH Test Controller");
     FeedbackSink sink;
     auto sinkInput = juce::MidiInput::createNewDevice ("TWH Feedback Sink", &sink);

@@ -17,15 +17,14 @@ struct OwnedHubCore
 };
 
 // A main component on its own core, built as the program builds them: the radio
-// plays `stations` and times its failover by `clockMs`, the timed start-up runs
-// on `startUpClockMs` (each the program's own by default).
+// plays `stations`, and everything the core and the component time runs on
+// `clockMs` (each the program's own by default).
 // Message thread only.
 class MainUnderTest final : private OwnedHubCore, public MainComponent
 {
 public:
-    explicit MainUnderTest (StationTable stations = StationTable(), HubCore::ClockMs clockMs = {},
-                            std::function<double()> startUpClockMs = {})
-        : OwnedHubCore (std::move (stations), std::move (clockMs)), MainComponent (ownCore, std::move (startUpClockMs))
+    explicit MainUnderTest (StationTable stations = StationTable(), HubCore::ClockMs clockMs = {})
+        : OwnedHubCore (std::move (stations), std::move (clockMs)), MainComponent (ownCore)
     {
     }
 };

@@ -18,10 +18,14 @@ constexpr int masterDrawerWidth = 502, masterContentHeight = 600;
 } // namespace
 
 DrawerHost::DrawerHost (juce::Component& parentToUse, AudioEngine& engineToUse, HeaderBar& headerToUse,
-                        const LearnOverlay& learnToUse, const juce::Component& popOut)
-    : parent (parentToUse), engine (engineToUse), header (headerToUse), learn (learnToUse), popOutButton (popOut)
+                        const LearnOverlay& learnToUse, const juce::Component& popOut,
+                        const std::function<double()>& clock)
+    : parent (parentToUse), engine (engineToUse), header (headerToUse), learn (learnToUse), popOutButton (popOut),
+      clockMs (clock)
 {
 }
+
+juce::uint32 DrawerHost::drawerClock() const { return static_cast<juce::uint32> (static_cast<juce::int64> (clockMs())); }
 
 DrawerHost::~DrawerHost()
 {
@@ -162,7 +166,7 @@ bool DrawerHost::consumeDrawerDismissClick()
 void DrawerHost::handleDrawerDismissClick (const juce::MouseEvent& event)
 {
     const auto position = event.getScreenPosition();
-    if (learn.midiLearnClickArmed || learn.keyAssignClickArmed)
+    if (learn.clickArmed())
         return;
     const auto now = drawerClock();
     dismissDrawerIfOutside (inputDrawer.get(), position, now);
@@ -181,7 +185,7 @@ void DrawerHost::dismissDrawerIfOutside (SettingsDrawer* drawer, juce::Point<int
 
 void DrawerHost::handlePlaylistDismissClick (const juce::MouseEvent& event)
 {
-    if (learn.midiLearnClickArmed || learn.keyAssignClickArmed || ! playlistDrawerOpen())
+    if (learn.clickArmed() || ! playlistDrawerOpen())
         return;
     if (playlistDrawer->getScreenBounds().contains (event.getScreenPosition()))
         return;

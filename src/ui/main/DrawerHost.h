@@ -22,14 +22,14 @@ class LearnOverlay;
 // and no covering component takes a click from the face. Their toggles'
 // states show on `header`; a click while `learn` waits for a control never
 // dismisses a drawer; "^" (`popOutButton`) opens and closes the playlist
-// drawer itself. Works on `engine`, `header`, `learn` and `popOutButton`,
-// which outlive it.
+// drawer itself. Works on `engine`, `header`, `learn` and `popOutButton`, and
+// times its guards on `clockMs` (the program's clock), which all outlive it.
 // Message thread only.
 class DrawerHost final
 {
 public:
     DrawerHost (juce::Component& parent, AudioEngine& engine, HeaderBar& header, const LearnOverlay& learn,
-                const juce::Component& popOutButton);
+                const juce::Component& popOutButton, const std::function<double()>& clockMs);
     // Takes the dismiss listeners off the desktop; the drawers leave `parent`.
     ~DrawerHost();
 
@@ -64,9 +64,9 @@ public:
 
     // Millisecond counter of the last click-outside dismissal; 0 when none or consumed.
     juce::uint32 lastDrawerDismissTime = 0;
-    // Now for the drawers' click guards, in millisecond-counter units as the
-    // drawers' own opening times are; tests hold it still.
-    std::function<juce::uint32()> drawerClock { [] { return juce::Time::getMillisecondCounter(); } };
+    // Now on the program's clock for the drawers' click guards, in
+    // millisecond-counter units (which wrap) as the drawers' own opening times are.
+    juce::uint32 drawerClock() const;
     // The microphone and line panel and the drawer hosting it, built by the
     // first MIC, LINE or EXT IN.
     std::unique_ptr<ExtInputPanel> extInputPanel;
@@ -93,6 +93,7 @@ private:
     HeaderBar& header;
     const LearnOverlay& learn;
     const juce::Component& popOutButton;
+    const std::function<double()>& clockMs;
 
     // Hear every mouse-down of the process without taking it from the control.
     struct DismissListener final : juce::MouseListener

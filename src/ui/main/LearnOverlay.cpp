@@ -7,7 +7,6 @@
 #include "ui/main/LearnBadge.h"
 
 #include <cmath>
-#include <cstring>
 
 namespace
 {
@@ -15,17 +14,6 @@ constexpr juce::uint32 flashMs = 550, toastMs = 2200, toastFadeMs = 400;
 constexpr juce::uint32 flashColour = 0xff22dd66, toastFill = 0xff0e1a0e;
 constexpr juce::uint32 midiBadgeFill = 0xff0e2e44, midiBadgeBorder = 0xff2fa8e0;
 constexpr juce::uint32 keyBadgeFill = 0xff241038, keyBadgeBorder = 0xffb070e0;
-
-// The first prefix an id starts with gives the toast its group word.
-struct GroupWord
-{
-    const char* prefix;
-    const char* word;
-};
-const GroupWord groupWords[] = { { "d1_", "DECK 1 " },      { "d2_", "DECK 2 " },   { "xover_", "XOVER " },
-                                 { "siren_", "SIREN " },    { "delay_", "DELAY " }, { "reverb_", "REVERB " },
-                                 { "master_", "MASTER " },  { "mic_", "MIC " },     { "sample_", "SAMPLE " },
-                                 { "limiter_", "LIMITER " }, { "limiter", "LIMITER " }, { "pl_", "PLAYLIST " } };
 
 juce::Font toastFont() { return juce::Font (14.0f, juce::Font::bold); }
 
@@ -36,7 +24,9 @@ float remaining (juce::uint32 now, juce::uint32 until, juce::uint32 spanMs)
 }
 } // namespace
 
-LearnOverlay::LearnOverlay (MidiMapper& mapper) : midiMapper (mapper)
+LearnOverlay::LearnOverlay (MidiMapper& mapper, const LearnController& learnController,
+                            const std::function<double()>& clock)
+    : midiMapper (mapper), learn (learnController), clockMs (clock)
 {
     setInterceptsMouseClicks (false, false);
     // Over every child the owner adds later, as its own painting over them was.
@@ -44,6 +34,8 @@ LearnOverlay::LearnOverlay (MidiMapper& mapper) : midiMapper (mapper)
 }
 
 LearnOverlay::~LearnOverlay() { stopListeningToClicks(); }
+
+juce::uint32 LearnOverlay::learnClock() const { return static_cast<juce::uint32> (static_cast<juce::int64> (clockMs())); }
 
 void LearnOverlay::ClickListener::mouseDown (const juce::MouseEvent& event)
 {
@@ -68,7 +60,14 @@ void LearnOverlay::paint (juce::Graphics& g)
 {
     if (paintBeneath != nullptr)
         paintBeneath (g);
-    const auto now = learnClock();
+    if (learnFlashControl != nullptr || toastText.isNotEmpty())
+        paintFlashAndToast (g, learnClock());
+    if (clickArmed())
+        paintLearnBadges (g);
+}
+
+void LearnOverlay::paintFlashAndToast (juce::Graphics& g, juce::uint32 now)
+{
     paintLearnFlash (g, now);
     if (toastText.isNotEmpty())
     {
@@ -77,8 +76,6 @@ void LearnOverlay::paint (juce::Graphics& g)
         else
             toastText.clear();
     }
-    if (midiLearnClickArmed || keyAssignClickArmed)
-        paintLearnBadges (g);
 }
 
 void LearnOverlay::paintLearnFlash (juce::Graphics& g, juce::uint32 now)
@@ -128,7 +125,7 @@ juce::String LearnOverlay::learnBadgeText (const juce::String& id) const
         return midiMapper.getShortMappingLabel (id);
     for (const auto& [code, target] : midiMapper.keyMappings)
         if (target == id)
-            return keyName (code);
+            return LearnController::keyName (code);
     return {};
 }
 
@@ -182,18 +179,4 @@ void LearnOverlay::repaintAnimated()
         repaint (getLocalArea (control, control->getLocalBounds()).expanded (strokeMargin));
     if (toastText.isNotEmpty())
         repaint (toastArea().expanded (strokeMargin));
-}
-
-juce::String LearnOverlay::keyName (int keyCode) { return juce::KeyPress (keyCode).getTextDescription().toUpperCase(); }
-
-juce::String LearnOverlay::formatParamLabel (const juce::String& id)
-{
-    auto label = id;
-    for (const auto& group : groupWords)
-        if (id.startsWith (group.prefix))
-        {
-            label = group.word + id.substring ((int) std::strlen (group.prefix));
-            break;
-        }
-    return label.replaceCharacter ('_', ' ').toUpperCase();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/LearnController.h"
 #include "midi/MidiMapper.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -14,13 +15,14 @@
 // may learn (the owner fills the map) and hears every mouse-down of the
 // process while a learn click is armed, without taking it from the control.
 // It covers its owner at the owner's top-left corner, so its coordinates are
-// the owner's, and it takes no click itself. Works on `mapper`, which outlives
-// it.
+// the owner's, and it takes no click itself. Works on `mapper`, shows
+// `learn`'s armed click and times the flash and the toast on `clockMs` (the
+// program's clock, in milliseconds), all of which outlive it.
 // Message thread only.
 class LearnOverlay final : public juce::Component
 {
 public:
-    explicit LearnOverlay (MidiMapper& mapper);
+    LearnOverlay (MidiMapper& mapper, const LearnController& learn, const std::function<double()>& clockMs);
     ~LearnOverlay() override;
 
     // What the owner draws over its children beneath the learn's marks, then the flash, the toast and the badges.
@@ -39,28 +41,24 @@ public:
     // The words a badge shows for target `id`: its controller in MIDI learn,
     // its first key (in key-code order) in key assign; empty when unmapped.
     juce::String learnBadgeText (const juce::String& id) const;
-    // "DECK 1 VOL" for "d1_vol": the group word of the id's prefix, then the rest upper-case.
-    static juce::String formatParamLabel (const juce::String& id);
-    // A key's name as a badge and the toast show it: "A", "F5", "SPACEBAR".
-    static juce::String keyName (int keyCode);
 
     // Every mouse-down of the process reaches onControlClicked while listening.
     void listenToClicks();
     void stopListeningToClicks();
     std::function<void (juce::Component* clicked)> onControlClicked;
 
-    // The next control click picks a MIDI learn / key-assign target.
-    bool midiLearnClickArmed = false, keyAssignClickArmed = false;
+    // A control click would pick a MIDI learn or key-assign target.
+    bool clickArmed() const noexcept { return learn.clickArmed(); }
     // The control just learnt, flashed green until learnFlashUntil; null once it is deleted.
     juce::Component::SafePointer<juce::Component> learnFlashControl;
-    // Millisecond counter (juce::Time::getMillisecondCounter) until which the
-    // learn flash / the learn toast shows; the owner's timer repaints until then.
+    // The learn clock's time until which the learn flash / the learn toast
+    // shows; the owner's timer repaints until then.
     juce::uint32 learnFlashUntil = 0;
     // The confirmation toast's words; empty means no toast.
     juce::String toastText;
     juce::uint32 toastUntil = 0;
-    // Now for the learn overlay, in millisecond-counter units; tests hold it still.
-    std::function<juce::uint32()> learnClock { [] { return juce::Time::getMillisecondCounter(); } };
+    // Now on the program's clock, in millisecond-counter units (which wrap).
+    juce::uint32 learnClock() const;
 
     // On-screen controls and the target id each stands for, rebuilt at every
     // mode switch and learn click. Each entry holds its control weakly: a panel
@@ -73,12 +71,15 @@ public:
     std::map<juce::Component*, LearnEntry> learnControlMap;
 
 private:
+    void paintFlashAndToast (juce::Graphics& g, juce::uint32 now);
     void paintLearnFlash (juce::Graphics& g, juce::uint32 now);
     void paintLearnBadges (juce::Graphics& g);
     void drawLearnBadge (juce::Graphics& g, juce::Rectangle<float> area, const juce::String& text, bool midi);
     void drawToast (juce::Graphics& g, juce::uint32 now);
 
     MidiMapper& midiMapper;
+    const LearnController& learn;
+    const std::function<double()>& clockMs;
 
     // Sees every mouse-down of the process without taking it from the control.
     struct ClickListener final : juce::MouseListener

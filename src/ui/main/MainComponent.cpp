@@ -17,11 +17,11 @@ constexpr int tooltipDelayMs = 600;
 constexpr double focusAfterMs = 300.0, clicksAcceptedAfterMs = 2500.0;
 } // namespace
 
-MainComponent::MainComponent (HubCore& hubCore, std::function<double()> startUpClockMs)
+MainComponent::MainComponent (HubCore& hubCore)
     : core (hubCore),
       engine (hubCore.engine),
       midiMapper (hubCore.midiMapper),
-      startUpSteps (std::move (startUpClockMs))
+      startUpSteps (hubCore.clockMs)
 {
     // Every panel built from here on is drawn by our look in the start theme.
     juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel);
@@ -72,19 +72,22 @@ MainComponent::MainComponent (HubCore& hubCore, std::function<double()> startUpC
     // The deck panels' last callbacks and the playlist's cue preview are installed here.
     connectDecksToPlaylist();
 
-    registerMidiParams();
-    loadMidiMappings();
+    targets.registerAll();
+    core.learn.loadMappings();
     core.pads.loadAtStart();
     refreshDeckPadNames();
     samplePadPanel->refreshPadNames();
-    installLearnCallbacks();
+    core.learn.setListener (&clickLearn);
     // The header's pulsing dots stand over every panel, under a learn's marks;
     // the compact player hides them.
     learnOverlay.paintBeneath = [this] (juce::Graphics& g) {
         if (dotsShown())
             header.paintDots (g);
     };
-    learnOverlay.onControlClicked = [this] (juce::Component* clicked) { handleLearnClick (clicked); };
+    learnOverlay.onControlClicked = [this] (juce::Component* clicked) { clickLearn.handleLearnClick (clicked); };
+    learnMenus.refreshControlMap = [this] { clickLearn.rebuildLearnControlMap(); };
+    learnMenus.targetOfControl = [this] (juce::Component* control) { return clickLearn.resolveControlParamId (control); };
+    learnMenus.showBox = [this] (const RecordingDialogs::Box& box) { recordingDialogs->showBox (box, [] (int) {}); };
     addAndMakeVisible (learnOverlay);
     drawers.onPlaylistClosed = [this] { dockPlaylist(); };
     compact.releasePlaylistFromDrawer = [this] { releasePlaylistFromDrawer(); };
@@ -98,7 +101,7 @@ MainComponent::MainComponent (HubCore& hubCore, std::function<double()> startUpC
     startTimer (timerIntervalMs);
     startTimedStartUp();
     tooltipWindow = std::make_unique<juce::TooltipWindow> (this, tooltipDelayMs);
-    scheduleMidiDevices();
+    core.learn.openDevicesAtStart (startUpSteps);
     makeButtonsTriggerOnMouseDown (*this);
     // The header makes room for the recording clock while it shows.
     header.onClockShownChanged = [this] {
@@ -113,13 +116,13 @@ MainComponent::~MainComponent()
     // reach this component's listeners once it starts going.
     menus.setup.audioSettingsWindow = nullptr;
     // The MIDI mapping window closes, and a change it left pending is written.
-    mappingWindow = nullptr;
-    pendingMappingSave.flush();
+    learnMenus.closeMappingEditor();
     vinylDelayCallout.close();
     learnOverlay.stopListeningToClicks();
     // Nothing may poll the engine or the panels while they are being taken down.
     stopTimer();
     startUpSteps.stop();
+    core.learn.cancelPending();
     // DUB IT steps, a room restore still waiting for a THROW's tail and a cue
     // preview still loading end with the window, as the gestures that started them.
     core.gestures.cancelPending();
@@ -148,6 +151,7 @@ MainComponent::~MainComponent()
     core.gestures.sirenSlotHost = nullptr;
     core.pads.setListener (nullptr);
     core.tempo.setListener (nullptr);
+    core.learn.setListener (nullptr);
     engine.onInputAccessDenied = nullptr;
 }
 

@@ -2,16 +2,9 @@
 
 #include "app/HubCore.h"
 #include "app/SessionDocument.h"
+#include "app/TimedSteps.h"
 #include "engine/AudioEngine.h"
-#include "ui/midi/DeckTargets.h"
-#include "ui/midi/DelayReverbTargets.h"
-#include "ui/midi/PlaylistViewTargets.h"
-#include "ui/midi/MasterCrossoverTargets.h"
-#include "ui/midi/SirenTargets.h"
-#include "ui/midi/LearnAudit.h"
 #include "midi/MidiMapper.h"
-#include "ui/midi/MidiMappingEditor.h"
-#include "midi/PendingMappingSave.h"
 #include "ui/decks/DeckContainer.h"
 #include "ui/decks/PlayerPanel.h"
 #include "ui/decks/SamplePadPanel.h"
@@ -20,18 +13,19 @@
 #include "ui/look/RudovEzezareLookAndFeel.h"
 #include "ui/main/CompactFace.h"
 #include "ui/main/DrawerHost.h"
+#include "ui/main/ClickLearn.h"
 #include "ui/main/HeaderBar.h"
 #include "ui/main/HeaderMenus.h"
+#include "ui/main/LearnMenus.h"
 #include "ui/main/LearnOverlay.h"
 #include "ui/main/LimiterLight.h"
 #include "ui/main/MainLayout.h"
 #include "ui/main/MainMenuItems.h"
+#include "ui/main/MainTargets.h"
 #include "ui/main/RadioDeckDisplay.h"
 #include "ui/main/RecordingControl.h"
 #include "ui/main/RecordingDialogs.h"
 #include "ui/main/SectionRule.h"
-#include "ui/main/TimedSteps.h"
-#include "ui/main/TimerDeadline.h"
 #include "ui/main/VinylDelayCallout.h"
 #include "ui/playlist/PlaylistPanel.h"
 
@@ -85,10 +79,10 @@ public:
     // Installs the look-and-feel as the framework default and applies the start
     // theme from the settings file before anything else is built. Works on
     // `core`'s engine and mapper, which outlive it; the radio plays the core's
-    // stations and times its failover with the core's clock. The timed start-up
-    // (clicks ignored for 2.5 s, focus at 0.3 s) runs on `startUpClockMs`; tests
-    // give their own, by default the high-resolution counter.
-    explicit MainComponent (HubCore& core, std::function<double()> startUpClockMs = {});
+    // stations. Everything it times runs on the core's clock: the radio's
+    // failover, the timed start-up (clicks ignored for 2.5 s, focus at 0.3 s,
+    // the MIDI devices), the learn's and the drawers' timings.
+    explicit MainComponent (HubCore& core);
     // Saves the audio keys, ends a running recording, stops the timer, clears the
     // default look-and-feel and the process-wide learn state, and leaves the
     // core's engine and mapper with nothing that calls back in here; then the
@@ -151,7 +145,7 @@ public:
     //==========================================================================
     // The MIDI and key-assignment items of the SETTINGS menu (SettingsMenuItem::midiLearn
     // to resendMidiState, keyAssign, clearKeyAssignments).
-    void handleMidiSettingsItem (int id);
+    void handleMidiSettingsItem (int id) { learnMenus.handleMidiSettingsItem (id); }
 
     //==========================================================================
     // The main column's sections (MainComponentSections.cpp).
@@ -198,55 +192,6 @@ public:
     // whenever the core's pads tell of a change.
     void choosePadFile (int pad);
     void padsChanged() override;
-
-    //==========================================================================
-    // MIDI control (MainComponentMidi.cpp). Every target the mapper may drive,
-    // registered once by the constructor before the mappings are read.
-    void registerMidiParams();
-    // "midi_mappings.xml" into the mapper; a missing, refused or foreign file
-    // leaves it empty; a refused one is moved aside and told on standard error.
-    void loadMidiMappings();
-    // The mapper's mappings written over "midi_mappings.xml" without ever losing
-    // the old file. With no mapping at all, only when allowEmpty.
-    void saveMidiMappings (bool allowEmpty);
-    // Master, crossover and siren targets (MainComponentMasterSirenTargets.cpp).
-    // The master panel is looked up at every call: the drawer builds it late.
-    MasterCrossoverParts masterCrossoverParts();
-    SirenTargetParts sirenTargetParts();
-    // A siren slot target: on recalls slot 0..3 (or, unstored, the factory
-    // "WARBLE" for S1 and "LASER" for the others) and restarts the siren; off
-    // closes the gate; both decks' slot buttons show the state.
-    void triggerSirenSlot (int slot, float x);
-    void registerSirenSlotTarget (const juce::String& id, const juce::String& label, int slot);
-
-    // The MIDI learn and key-assign menus (MainComponentMidiMenus.cpp): every
-    // registered target (buttons only for keys) by group, with its mapping or
-    // key. A builder numbers the target items from 1 across its submenus and
-    // fills `itemIds` (item k stands for itemIds[k - 1]); the shown menu's
-    // callback owns its copy of the list. Message thread only.
-    juce::PopupMenu buildMidiLearnMenu (std::vector<juce::String>& itemIds) const;
-    juce::PopupMenu buildKeyAssignMenu (std::vector<juce::String>& itemIds) const;
-    void showMidiLearnMenu();
-    void showKeyAssignMenu();
-    void handleMidiLearnMenuResult (int result, const std::vector<juce::String>& itemIds);
-    void handleKeyAssignMenuResult (int result, const std::vector<juce::String>& itemIds);
-    // The second menus of a mapped target: 1 re-learn / re-assign, 2 clear.
-    static juce::PopupMenu buildMidiRowMenu();
-    static juce::PopupMenu buildKeyRowMenu();
-    void handleMidiRowMenuResult (const juce::String& id, int choice);
-    void handleKeyRowMenuResult (const juce::String& id, int choice);
-
-    // The learn audit (LearnAudit.cpp): walks this component's whole tree,
-    // writes "TWH_MIDI_Audit.txt" to the desktop folder and shows its counts.
-    void runMidiLearnAudit();
-    void collectAuditControls (juce::Component* parent, LearnAudit& audit);
-    // The report's time; tests hold it still.
-    std::function<juce::Time()> auditClock { [] { return juce::Time::getCurrentTime(); } };
-    // A menu's device reopen, due at this learnClock time; run by the main timer,
-    // so it dies with this component. Inputs reopen the outputs as well.
-    TimerDeadline midiReopen;
-    bool midiReopenInputsToo = false;
-    void runDueMidiReopen();
 
     //==========================================================================
     // Radio (MainComponentRadio.cpp): starting and stopping a station, and the
@@ -335,7 +280,6 @@ public:
 
     // The vinyl stop / rewind delay's knobs under SETTINGS, closed with the window.
     VinylDelayCallout vinylDelayCallout { engine.vinylDelay };
-    // The MIDI mapping window goes here.
 
     // Deck 1's radio face; null until deck 1's panel is given (the display steps
     // are then skipped; starting, stopping and the failover still work).
@@ -343,46 +287,22 @@ public:
 
     // The 1 DECK view (else 2 DECKS).
     bool singleDeckView = true;
-    // The mapping editor window (MainComponentMappingEditor.cpp): made on the
-    // first SETTINGS "View / Edit Mappings...", then only hidden and shown. Its
-    // changes reach the mapping file once, shortly after the last one; hiding
-    // the window and going write a pending change at once. Declared after the
-    // mapper, so both go before it.
-    void showMappingEditor();
-    PendingMappingSave pendingMappingSave { [this] { saveMidiMappings (true); } };
-    std::unique_ptr<MidiMappingWindow> mappingWindow;
-
     // The learn's flash, toast and badges over every panel, the controls a
     // click may learn and the listener for that click.
-    LearnOverlay learnOverlay { midiMapper };
-    // A completed learn leaves its mode's button lit for a moment; the main
-    // timer turns it off once learnClock passes the time kept here. Kept on the
-    // component, not in a framework delayed call, so nothing outlives it.
-    TimerDeadline midiLearnButtonOff, keyAssignButtonOff;
-    void runDueLearnButtonOffs();
-    // Learn by click (MainComponentLearn.cpp). Message thread only.
-    void midiLearnButtonToggled();
-    void keyAssignButtonToggled();
-    void handleLearnClick (juce::Component* clicked);
-    void rebuildLearnControlMap();
-    void addDeckPanelControls (PlayerPanel* deck, const juce::String& prefix);
-    void addEqualiserControls();
-    void addCrossoverAndSirenControls();
-    // The target id a control (or its nearest ancestor that names one) stands for; empty when none.
-    juce::String resolveControlParamId (juce::Component* control) const;
-    bool componentHasMidiMapping (juce::Component* control) const;
-    bool componentHasKeyMapping (juce::Component* control) const;
+    LearnOverlay learnOverlay { midiMapper, core.learn, core.clockMs };
+    // Learn by click: the mode buttons, the clicked control's target and what
+    // the core's learn tells, shown on the header and the overlay.
+    ClickLearn clickLearn { *this };
 
-    // Learn completion (MainComponentLearnCompletion.cpp). Message thread only.
-    void installLearnCallbacks();
-    void handleMidiLearned (const juce::String& id, int number, int channel);
-    void handleKeyAssigned (const juce::String& id, int keyCode);
-    void showLearnCompletion (const juce::String& text);
-    // The mode's button shows on, then goes off a moment later without its handler.
-    void endLearnButton (bool midi);
+    // Every target the mapper may drive, registered once by the constructor
+    // before the mappings are read.
+    MainTargets targets { *this };
+    // The MIDI learn and key-assign menus, the SETTINGS menu's MIDI items, the
+    // mapping editor window and the learn audit.
+    LearnMenus learnMenus { *this, header, midiMapper, core.learn };
 
     // The input, master and playlist drawers, children of this component.
-    DrawerHost drawers { *this, engine, header, learnOverlay, popOutButton };
+    DrawerHost drawers { *this, engine, header, learnOverlay, popOutButton, core.clockMs };
 
     // The window's choosers and boxes; tests put scripted ones in their place.
     std::unique_ptr<RecordingDialogs> recordingDialogs;
@@ -448,15 +368,6 @@ private:
     // Split 1 moves the echo's low band corner, split 2 its high one.
     void crossoverSplitChanged (int split, float hz);
     void startTimedStartUp();
-    // MIDI devices: every input and output opened 1.5 s after start and again
-    // 2 s later (devices plugged in during start-up are found); a menu's
-    // reopen 100 ms after the menu closed.
-    void scheduleMidiDevices();
-    void reopenMidiDevicesLater (bool inputsToo);
-    DeckTargetParts deckTargetParts (int deck);
-    // The delay, reverb, playlist and view targets' parts (MainComponentDelayPlaylistTargets.cpp).
-    DelayReverbParts delayReverbTargetParts();
-    PlaylistViewParts playlistViewTargetParts();
     void placePlaylistInColumn();
 
     // Header click handlers (MainComponentHeader.cpp).

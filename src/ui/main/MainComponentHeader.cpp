@@ -49,10 +49,10 @@ void MainComponent::buildHeaderModeButtons()
 
     header.buildModeButtons();
     header.settingsButton.onClick = [this] { menus.setup.showSettingsMenu(); };
-    header.midiLearnButton.onClick = [this] { midiLearnButtonToggled(); };
-    learnHasMidiMapping = [this] (juce::Component& c) { return componentHasMidiMapping (&c); };
-    learnHasKeyMapping = [this] (juce::Component& c) { return componentHasKeyMapping (&c); };
-    header.keyAssignButton.onClick = [this] { keyAssignButtonToggled(); };
+    header.midiLearnButton.onClick = [this] { clickLearn.midiLearnButtonToggled(); };
+    learnHasMidiMapping = [this] (juce::Component& c) { return clickLearn.componentHasMidiMapping (&c); };
+    learnHasKeyMapping = [this] (juce::Component& c) { return clickLearn.componentHasKeyMapping (&c); };
+    header.keyAssignButton.onClick = [this] { clickLearn.keyAssignButtonToggled(); };
     installHeaderModeHandlers();
     applyDeckView();
 }

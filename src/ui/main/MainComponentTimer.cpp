@@ -41,8 +41,7 @@ void repaintGlowingControls (juce::Component& parent)
 void MainComponent::timerCallback()
 {
     engine.processPendingDeckActions();
-    runDueLearnButtonOffs();
-    runDueMidiReopen();
+    core.learn.runDueSteps();
     learnOverlay.repaintAnimated();
     updateLimiterState();
     recordingControl.updateDisplay();

@@ -1,7 +1,6 @@
 #include "ui/midi/LearnAudit.h"
 
 #include "app/FileReplace.h"
-#include "ui/main/MainComponent.h"
 
 #include <algorithm>
 
@@ -17,12 +16,6 @@ void addSection (juce::StringArray& lines, const char* title, const juce::String
         lines.add ("   (none)");
     else
         lines.addArray (entries);
-}
-
-juce::String countsText (const LearnAudit::Report& report)
-{
-    return "\n\nA (menu-only): " + juce::String (report.menuOnly) + "\nB (dead ids): " + juce::String (report.deadIds)
-         + "\nC (unmapped controls): " + juce::String (report.unmapped);
 }
 } // namespace
 
@@ -128,29 +121,4 @@ bool writeLearnAuditReport (const juce::File& file, const juce::String& text)
     if (! file.getParentDirectory().isDirectory())
         return false;
     return replaceFileWithText (file, text.replace ("\r\n", "\n").replace ("\n", "\r\n"));
-}
-
-//==============================================================================
-void MainComponent::runMidiLearnAudit()
-{
-    rebuildLearnControlMap();
-    LearnAudit audit ([this] (juce::Component* control) { return resolveControlParamId (control); },
-                      { &header.midiLearnButton, &header.keyAssignButton });
-    collectAuditControls (this, audit);
-    const auto report = audit.makeReport (midiMapper.getAllTargets(), auditClock());
-    const auto file = learnAuditReportFile();
-    RecordingDialogs::Box box { juce::MessageBoxIconType::InfoIcon, "MIDI Audit complete",
-                                "Report written to:\n" + file.getFullPathName() + countsText (report), { { "OK", 0 } } };
-    if (! writeLearnAuditReport (file, report.text))
-        box = { juce::MessageBoxIconType::WarningIcon, "MIDI Audit failed",
-                "Report could not be written to:\n" + file.getFullPathName() + countsText (report), { { "OK", 0 } } };
-    recordingDialogs->showBox (box, [] (int) {});
-}
-
-// The whole tree under `parent`, hidden drawers and sections included, but not
-// the separate tool windows.
-void MainComponent::collectAuditControls (juce::Component* parent, LearnAudit& audit)
-{
-    if (parent != nullptr)
-        audit.collect (*parent);
 }

@@ -79,7 +79,7 @@ TEST_F (MainCrossover, ExpandBoxOpensAndClosesTheSectionInTheWindow)
     TWH_REQUIRE_DISPLAY();
     inDarkAndCreamThemes ([] (int theme) {
         double startUpMs = 0.0;
-        test::MainUnderTest main (StationTable(), {}, [&] { return startUpMs; });
+        test::MainUnderTest main (StationTable(), [&] { return startUpMs; });
         auto& panel = *main.crossoverPanel;
         ASSERT_TRUE (showOnDisplay (main));
         startUpMs = 3000.0;   // clicks are accepted once the start-up is over

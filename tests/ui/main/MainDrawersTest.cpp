@@ -23,12 +23,7 @@ protected:
 
     // The click guards then see no time pass between the test's steps, however
     // long its thread waits for a core: a guard of 250 ms decides by the clock.
-    void holdDrawerClockAt (juce::uint32 ms)
-    {
-        heldClockMs = ms;
-        main->drawers.drawerClock = [this] { return heldClockMs; };
-    }
-    juce::uint32 heldClockMs = 0;
+    void holdDrawerClockAt (juce::uint32 ms) { holdClockAt (ms); }
 
     // A performer's next click comes after the drawer has slid in, and long after
     // any click-outside dismissal the last click caused.
@@ -177,7 +172,7 @@ TEST_F (Drawers, AClickOutsideClosesADrawerButNotItsOwnOpeningClickNorWhileLearn
     EXPECT_TRUE (m.drawers.masterDrawer->targetOpen);
 
     // While a learn or key-assign click is armed nothing closes.
-    for (auto* armed : { &m.learnOverlay.midiLearnClickArmed, &m.learnOverlay.keyAssignClickArmed })
+    for (auto* armed : { &m.core.learn.midiClickArmed, &m.core.learn.keyClickArmed })
     {
         *armed = true;
         clickOutside();
@@ -197,7 +192,7 @@ TEST_F (Drawers, AClickOutsideClosesADrawerButNotItsOwnOpeningClickNorWhileLearn
     EXPECT_EQ (m.drawers.lastDrawerDismissTime, 0u);
 
     // The next MIC acts. It opens a drawer, so on the real clock again.
-    main->drawers.drawerClock = [] { return juce::Time::getMillisecondCounter(); };
+    letClockRun();
     click (m.header.micButton);
     ASSERT_NE (m.drawers.inputDrawer, nullptr);
     EXPECT_TRUE (m.drawers.inputDrawer->targetOpen);

@@ -29,7 +29,7 @@ TEST_F (MainEqualiser, FoldBoxOpensTheEqualiserAtTheFootOfTheColumnAndFoldsItAga
     TWH_REQUIRE_DISPLAY();
     const test::DisplayTurn turn;
     test::StartUpClock clock;
-    test::MainUnderTest main { StationTable(), {}, clock.source() };
+    test::MainUnderTest main { StationTable(), clock.source() };
     ASSERT_TRUE (showOnDisplay (main));
     clock.ms = 1.0e6;
     ASSERT_TRUE (test::runMessageLoopUntil ([&] { return test::acceptsClicks (main); }, 5000));

@@ -15,6 +15,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 // Main components built as the program builds them, in the test's own HOME, and
 // put on the test display where the screen captures read them.
@@ -28,7 +29,8 @@ inline juce::Image rowsOf (const juce::Image& shot, juce::Range<int> rows)
     return shot.getClippedImage ({ 0, rows.getStart(), shot.getWidth(), rows.getLength() }).createCopy();
 }
 
-// A start-up clock the test moves past every step at once, instead of waiting.
+// A core's clock the test moves, past every start-up step at once instead of
+// waiting, or holds still.
 struct StartUpClock
 {
     double ms = 0.0;
@@ -185,9 +187,19 @@ inline void clickAsPerformer (juce::Button& button)
     }
 }
 
+// The core's clock of a ready main component: the high-resolution counter,
+// rewound a long way while the component is built (so the start-up it begins
+// then is over at the first look after), or held where a test holds it.
+struct ReadyClock
+{
+    double rewoundMs = 0.0;
+    std::optional<double> heldMs;
+
+    double now() const { return heldMs ? *heldMs : juce::Time::getMillisecondCounterHiRes() - rewoundMs; }
+};
+
 // One main component for the case, on the display once shown, past its 2.5 s
-// start-up guard: its start-up clock reads 0 when the start-up begins and a
-// long time later on every look after.
+// start-up guard (and every other start-up step).
 class ReadyMainFaceTest : public MainFaceTest
 {
 protected:
@@ -197,11 +209,17 @@ protected:
         main = makeMain();
     }
 
-    static std::unique_ptr<MainComponent> makeMain()
+    std::unique_ptr<MainComponent> makeMain()
     {
-        return std::make_unique<test::MainUnderTest> (StationTable(), std::function<double()> {},
-                                                [reads = 0]() mutable { return reads++ == 0 ? 0.0 : 1.0e9; });
+        clock->rewoundMs = 1.0e7;
+        auto made = std::make_unique<test::MainUnderTest> (StationTable(), [c = clock] { return c->now(); });
+        clock->rewoundMs = 0.0;
+        return made;
     }
+
+    // The clock stands still at `ms` until held elsewhere or let go.
+    void holdClockAt (double ms) { clock->heldMs = ms; }
+    void letClockRun() { clock->heldMs.reset(); }
 
     void TearDown() override
     {
@@ -223,6 +241,8 @@ protected:
         });
     }
 
+    // Shared with the core's clock, which a component may read until it goes.
+    std::shared_ptr<ReadyClock> clock = std::make_shared<ReadyClock>();
     std::unique_ptr<MainComponent> main;
 };
 } // namespace test

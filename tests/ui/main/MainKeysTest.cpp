@@ -73,7 +73,7 @@ TEST_F (MainKeys, AKeyAssignedByClickIsToastedSavedAndPlayedByThePoll)
     ASSERT_NE (play, nullptr);
     main.header.keyAssignButton.setToggleState (true, juce::dontSendNotification);
     main.header.keyAssignButton.onClick();
-    main.handleLearnClick (play);
+    main.clickLearn.handleLearnClick (play);
     ASSERT_TRUE (main.midiMapper.keyLearning);
 
     keys.down = { 'a' };   // Shift+a, still held as its press arrives

@@ -23,7 +23,7 @@ struct AuditRig
         auto scripted = std::make_unique<ScriptedRecordingDialogs>();
         dialogs = scripted.get();
         main.recordingDialogs = std::move (scripted);
-        main.auditClock = [] { return heldTime; };
+        main.learnMenus.auditClock = [] { return heldTime; };
     }
 };
 
@@ -58,7 +58,7 @@ TEST_F (LearnAuditMain, TheMenuItemWritesTheReportAndAlertsItsCounts)
     ASSERT_TRUE (reportFile().replaceWithText (juce::String::repeatedString ("an older and much longer report\n", 2000)));
     AuditRig rig;
     rig.main.midiMapper.registerTarget ("siren_trigger", "Siren Trigger", {}, [] { return 0.0f; }, false, true);
-    rig.main.handleMidiLearnMenuResult (9002, {});
+    rig.main.learnMenus.handleMidiLearnMenuResult (9002, {});
 
     const auto text = reportFile().loadFileAsString();
     ASSERT_TRUE (text.startsWith ("TARN WICK - MIDI Learn Audit\r\n" + heldTime.toString (true, true, true, false) + "\r\n"))
@@ -111,9 +111,9 @@ TEST_F (LearnAuditMain, AReportThatCannotBeWrittenIsReportedAsFailed)
         c.prepare();
         AuditRig rig;
         if (c.obeyPermissions)
-            test::runObeyingFilePermissions ([&] { rig.main.runMidiLearnAudit(); });
+            test::runObeyingFilePermissions ([&] { rig.main.learnMenus.runMidiLearnAudit(); });
         else
-            rig.main.runMidiLearnAudit();
+            rig.main.learnMenus.runMidiLearnAudit();
         locked.reset();
 
         EXPECT_FALSE (reportFile().existsAsFile());
@@ -150,7 +150,7 @@ TEST_F (LearnAuditMain, TheWholeMainComponentMatchesItsReviewedList)
 {
     ASSERT_TRUE (desktop().createDirectory());
     AuditRig rig;
-    rig.main.runMidiLearnAudit();
+    rig.main.learnMenus.runMidiLearnAudit();
     rig.dialogs->answer (0);
     const auto actual = reviewedSections (reportFile().loadFileAsString().replace ("\r\n", "\n"));
     const auto reference = test::testSourceFolder().getChildFile ("ui/main/references/learn-audit-reviewed.txt");
@@ -172,7 +172,7 @@ TEST_F (LearnAuditMain, NoControlClicksDeadWithTheWholeRegistry)
     {
         GTEST_SKIP() << "the registry is not complete yet (" << rig.main.midiMapper.targets.size() << " targets)";
     }
-    rig.main.runMidiLearnAudit();
+    rig.main.learnMenus.runMidiLearnAudit();
     rig.dialogs->answer (0);
     EXPECT_EQ (sectionOf (reportFile().loadFileAsString().replace ("\r\n", "\n"), "B"), juce::StringArray ("   (none)"));
 }

@@ -82,9 +82,8 @@ TEST_F (MainLearnBadgeLook, ArmedLearnModesBadgeTheMappedControls)
 TEST_F (MainLearnBadgeLook, TheToastAfterTheFlashShowsTheLearntTarget)
 {
     inDarkAndCreamThemes ([&] (int theme) {
-        test::MainUnderTest main;
         const juce::uint32 now = 500000;
-        main.learnOverlay.learnClock = [now] { return now; };
+        test::MainUnderTest main (StationTable(), [now] { return (double) now; });
         main.learnOverlay.toastText = "DECK 1 VOL  ->  CC 7  ch 0";
         main.learnOverlay.toastUntil = now + 1500;   // well before its fade
         main.learnOverlay.learnFlashUntil = now - 1;

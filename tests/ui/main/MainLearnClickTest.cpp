@@ -47,13 +47,13 @@ TEST_F (MainLearn, AClickWithMidiLearnOnResolvesTheControlAndArmsOnlyRegisteredT
     {
         SCOPED_TRACE (c.name);
         switchOn (main.header.midiLearnButton, true);
-        ASSERT_TRUE (main.learnOverlay.midiLearnClickArmed);
+        ASSERT_TRUE (main.core.learn.midiClickArmed);
         auto* control = c.control (main);
         ASSERT_NE (control, nullptr);
 
-        main.handleLearnClick (control);
-        EXPECT_EQ (main.resolveControlParamId (control), c.id);
-        EXPECT_FALSE (main.learnOverlay.midiLearnClickArmed);
+        main.clickLearn.handleLearnClick (control);
+        EXPECT_EQ (main.clickLearn.resolveControlParamId (control), c.id);
+        EXPECT_FALSE (main.core.learn.midiClickArmed);
         EXPECT_EQ (learnTargetControl.getComponent(), control);
         EXPECT_EQ (main.midiMapper.learning, c.registered);
         EXPECT_EQ (main.midiMapper.learnTarget, c.registered ? c.id : "");
@@ -66,25 +66,25 @@ TEST_F (MainLearn, AClickWithMidiLearnOnResolvesTheControlAndArmsOnlyRegisteredT
 TEST_F (MainLearn, LimiterControlsAreInTheMapOnlyOnceTheMasterDrawerOpened)
 {
     test::MainUnderTest main;
-    main.rebuildLearnControlMap();
+    main.clickLearn.rebuildLearnControlMap();
     const auto before = main.learnOverlay.learnControlMap.size();
     main.toggleMasterDrawer();
-    main.rebuildLearnControlMap();
+    main.clickLearn.rebuildLearnControlMap();
     EXPECT_EQ (main.learnOverlay.learnControlMap.size(), before + 8) << "seven limiter controls and MASTER";
-    EXPECT_EQ (main.resolveControlParamId (&main.drawers.masterTargetPanel->masterKnob), "master_gain");
+    EXPECT_EQ (main.clickLearn.resolveControlParamId (&main.drawers.masterTargetPanel->masterKnob), "master_gain");
 }
 
 TEST_F (MainLearn, AClickThatNamesNothingKeepsTheModeArmedForTheNextClick)
 {
     test::MainUnderTest main;
     switchOn (main.header.midiLearnButton, true);
-    main.handleLearnClick (&main);
-    main.handleLearnClick (nullptr);
-    main.handleLearnClick (&main.header.keyAssignButton);
-    EXPECT_TRUE (main.learnOverlay.midiLearnClickArmed);
+    main.clickLearn.handleLearnClick (&main);
+    main.clickLearn.handleLearnClick (nullptr);
+    main.clickLearn.handleLearnClick (&main.header.keyAssignButton);
+    EXPECT_TRUE (main.core.learn.midiClickArmed);
     EXPECT_FALSE (main.midiMapper.learning);
 
-    main.handleLearnClick (main.deck1Panel->findControlForParam ("trim"));
+    main.clickLearn.handleLearnClick (main.deck1Panel->findControlForParam ("trim"));
     EXPECT_EQ (main.midiMapper.learnTarget, "d1_trim");
 }
 
@@ -92,7 +92,7 @@ TEST_F (MainLearn, KeyAssignOnCancelsAWaitingLearnAndMidiLearnOnEndsKeyAssign)
 {
     test::MainUnderTest main;
     switchOn (main.header.midiLearnButton, true);
-    main.handleLearnClick (main.deck1Panel->findControlForParam ("vol"));
+    main.clickLearn.handleLearnClick (main.deck1Panel->findControlForParam ("vol"));
     const auto generation = main.midiMapper.learnGeneration.load();
 
     switchOn (main.header.keyAssignButton, true);
@@ -106,7 +106,7 @@ TEST_F (MainLearn, KeyAssignOnCancelsAWaitingLearnAndMidiLearnOnEndsKeyAssign)
     switchOn (main.header.midiLearnButton, true);
     EXPECT_FALSE (main.header.keyAssignButton.getToggleState());
     EXPECT_FALSE (keyAssignModeOn);
-    EXPECT_FALSE (main.learnOverlay.keyAssignClickArmed);
+    EXPECT_FALSE (main.core.learn.keyClickArmed);
     EXPECT_FALSE (main.header.keyAssignButton.isColourSpecified (juce::TextButton::buttonColourId));
 }
 
@@ -114,13 +114,13 @@ TEST_F (MainLearn, KeyAssignArmsOnlyButtonsAndOutlivesItsButtonSwitchedOff)
 {
     test::MainUnderTest main;
     switchOn (main.header.keyAssignButton, true);
-    main.handleLearnClick (main.deck1Panel->findControlForParam ("vol"));
+    main.clickLearn.handleLearnClick (main.deck1Panel->findControlForParam ("vol"));
     EXPECT_FALSE (main.midiMapper.keyLearning) << "a knob takes no key";
     EXPECT_TRUE (main.header.keyAssignButton.getToggleState());
 
     switchOn (main.header.keyAssignButton, false);
     switchOn (main.header.keyAssignButton, true);
-    main.handleLearnClick (main.deck1Panel->findControlForParam ("playstop"));
+    main.clickLearn.handleLearnClick (main.deck1Panel->findControlForParam ("playstop"));
     EXPECT_TRUE (main.midiMapper.keyLearning);
     EXPECT_EQ (main.midiMapper.keyLearnTarget, "d1_playstop");
 
@@ -139,16 +139,16 @@ TEST_F (MainLearn, AMapEntryWhoseControlWasDeletedIsSkippedNotRead)
     // Often built at the very address the deleted control had.
     const auto fresh = std::make_unique<juce::Component>();
 
-    EXPECT_EQ (main.resolveControlParamId (fresh.get()), "");
+    EXPECT_EQ (main.clickLearn.resolveControlParamId (fresh.get()), "");
     main.midiMapper.startLearn ("d1_vol");
     main.midiMapper.dispatch (7, 0, 64, -1);
-    EXPECT_FALSE (main.componentHasMidiMapping (fresh.get()));
+    EXPECT_FALSE (main.clickLearn.componentHasMidiMapping (fresh.get()));
 }
 
 TEST_F (MainLearn, PredicatesReportMappingsOfTheResolvedTarget)
 {
     test::MainUnderTest main;
-    main.rebuildLearnControlMap();
+    main.clickLearn.rebuildLearnControlMap();
     auto* volume = main.deck1Panel->findControlForParam ("vol");
     auto* play = main.deck1Panel->findControlForParam ("playstop");
     EXPECT_FALSE (learnHasMidiMapping (*volume));

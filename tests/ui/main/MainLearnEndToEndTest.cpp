@@ -30,11 +30,10 @@ TEST_F (MainLearnEndToEnd, AClickedFaderLearnsTheControllerMovedNextAndFollowsIt
     // repaint after timer) for longer than that, so a real clock could set and
     // clear the toast before this test looks again: the test holds the clock.
     // The fixture's component outlives this body, so the clock owns its time.
-    auto now = std::make_shared<juce::uint32> (100000);
-    main->learnOverlay.learnClock = [now] { return *now; };
+    holdClockAt (100000.0);
 
     test::clickAsPerformer (main->header.midiLearnButton);
-    ASSERT_TRUE (main->learnOverlay.midiLearnClickArmed);
+    ASSERT_TRUE (main->core.learn.midiClickArmed);
     auto* volume = main->deck1Panel->findControlForParam ("vol");
     ASSERT_NE (volume, nullptr);
     clickCentre (*volume);
@@ -55,7 +54,7 @@ TEST_F (MainLearnEndToEnd, AClickedFaderLearnsTheControllerMovedNextAndFollowsIt
     EXPECT_EQ (main->learnOverlay.toastText, "DECK 1 VOL  ->  CC 7  ch 0");
     const auto saved = getMidiMappingsFile().loadFileAsString();
     EXPECT_TRUE (saved.contains ("cc=\"7\"") && saved.contains ("param=\"d1_vol\"")) << saved;
-    *now += 10000;   // toast and flash over: the overlay stops repainting the window
+    holdClockAt (110000.0);   // toast and flash over: the overlay stops repainting the window
 
     controller (0);
     EXPECT_TRUE (test::runMessageLoopUntil ([&] { return main->engine.deck1Player.volume.load() == 0.0f; }));

@@ -108,7 +108,7 @@ TEST_F (LearnMenus, LearnMenuListsEveryTargetByGroupWithItsMappingAndNumbersMatc
     mapController (main.midiMapper, "d1_vol", 7, 0);
     mapController (main.midiMapper, "siren_trigger", 64 + 128, 15);
     std::vector<juce::String> ids;
-    const auto menu = main.buildMidiLearnMenu (ids);
+    const auto menu = main.learnMenus.buildMidiLearnMenu (ids);
 
     const auto rows = test::itemsOf (menu);
     using K = test::MenuItem::Kind;
@@ -157,7 +157,7 @@ TEST_F (LearnMenus, KeyMenuListsOnlyButtonTargetsWithTheirKeys)
     registerExtraTargets (main.midiMapper, calls);
     main.midiMapper.keyMappings['a'] = "siren_trigger";
     std::vector<juce::String> ids;
-    const auto menu = main.buildKeyAssignMenu (ids);
+    const auto menu = main.learnMenus.buildKeyAssignMenu (ids);
 
     const auto rows = test::itemsOf (menu);
     ASSERT_GE (rows.size(), 4u);
@@ -182,14 +182,14 @@ TEST_F (LearnMenus, HeaderCountsTheOpenInputs)
     auto devices = scriptDevices (main, 2);
     main.midiMapper.openMidiInputs();
     std::vector<juce::String> ids;
-    EXPECT_EQ (test::itemsOf (main.buildMidiLearnMenu (ids)).front().text, "MIDI Learn (2 devices)");
+    EXPECT_EQ (test::itemsOf (main.learnMenus.buildMidiLearnMenu (ids)).front().text, "MIDI Learn (2 devices)");
 }
 
 // Index of `id` as an item number of the menu built now.
 int numberOf (MainComponent& main, const juce::String& id, std::vector<juce::String>& ids, bool keys = false)
 {
     ids.clear();
-    keys ? main.buildKeyAssignMenu (ids) : main.buildMidiLearnMenu (ids);
+    keys ? main.learnMenus.buildKeyAssignMenu (ids) : main.learnMenus.buildMidiLearnMenu (ids);
     const auto it = std::find (ids.begin(), ids.end(), id);
     return it == ids.end() ? -1 : (int) (it - ids.begin()) + 1;
 }
@@ -201,11 +201,11 @@ TEST_F (LearnMenus, AnUnmappedTargetArmsItsLearnAndOtherNumbersDoNothing)
     const auto trim = numberOf (main, "d2_trim", ids);
     for (const auto nothing : { 0, -1, (int) ids.size() + 1, 8999, 9003 })
     {
-        main.handleMidiLearnMenuResult (nothing, ids);
+        main.learnMenus.handleMidiLearnMenuResult (nothing, ids);
         EXPECT_FALSE (main.midiMapper.learning) << nothing;
         EXPECT_FALSE (main.header.midiLearnButton.getToggleState()) << nothing;
     }
-    main.handleMidiLearnMenuResult (trim, ids);
+    main.learnMenus.handleMidiLearnMenuResult (trim, ids);
     EXPECT_TRUE (main.midiMapper.learning);
     EXPECT_EQ (main.midiMapper.learnTarget, "d2_trim");
     EXPECT_TRUE (main.header.midiLearnButton.getToggleState());
@@ -221,7 +221,7 @@ TEST_F (LearnMenus, RelearnDropsOnlyTheFirstMappingAndTheLearnReplacesTheRest)
     test::MainUnderTest main;
     mapController (main.midiMapper, "d1_vol", 7, 0);
     mapController (main.midiMapper, "d1_vol", 8, 0);
-    main.handleMidiRowMenuResult ("d1_vol", 1);
+    main.learnMenus.handleMidiRowMenuResult ("d1_vol", 1);
     ASSERT_EQ (main.midiMapper.midiMappings.size(), 1u);
     EXPECT_EQ (main.midiMapper.getMappingLabel ("d1_vol"), "[CC 8 Ch 1]");
     EXPECT_TRUE (main.midiMapper.learning);
@@ -232,7 +232,7 @@ TEST_F (LearnMenus, RelearnDropsOnlyTheFirstMappingAndTheLearnReplacesTheRest)
     EXPECT_EQ (main.midiMapper.getMappingLabel ("d1_vol"), "[CC 30 Ch 1]");
 
     for (const auto nothing : { 0, 3, -1 })
-        main.handleMidiRowMenuResult ("d1_vol", nothing);
+        main.learnMenus.handleMidiRowMenuResult ("d1_vol", nothing);
     EXPECT_EQ (main.midiMapper.midiMappings.size(), 1u);
 }
 
@@ -241,16 +241,16 @@ TEST_F (LearnMenus, ClearingTheLastMappingOrKeyKeepsTheFileButClearAllWritesIt)
     test::MainUnderTest main;
     mapController (main.midiMapper, "d1_vol", 7, 0);
     main.midiMapper.keyMappings['p'] = "d1_playstop";
-    main.saveMidiMappings (false);
+    main.core.learn.saveMappings (false);
     const auto file = getMidiMappingsFile();
     const auto both = file.loadFileAsString();
     ASSERT_TRUE (both.contains ("d1_vol") && both.contains ("d1_playstop"));
 
-    main.handleMidiRowMenuResult ("d1_vol", 2);   // a key mapping is left: saved
+    main.learnMenus.handleMidiRowMenuResult ("d1_vol", 2);   // a key mapping is left: saved
     EXPECT_FALSE (main.midiMapper.hasMidiMapping ("d1_vol"));
     const auto keyOnly = file.loadFileAsString();
     EXPECT_FALSE (keyOnly.contains ("d1_vol"));
-    main.handleKeyRowMenuResult ("d1_playstop", 2);   // nothing left: the file stays
+    main.learnMenus.handleKeyRowMenuResult ("d1_playstop", 2);   // nothing left: the file stays
     EXPECT_TRUE (main.midiMapper.keyMappings.empty());
     EXPECT_EQ (file.loadFileAsString(), keyOnly);
 
@@ -264,7 +264,7 @@ TEST_F (LearnMenus, ClearingTheLastMappingOrKeyKeepsTheFileButClearAllWritesIt)
         SCOPED_TRACE (c.keys ? "key menu" : "learn menu");
         mapController (main.midiMapper, "d1_vol", 7, 0);
         main.midiMapper.keyMappings['p'] = "d1_playstop";
-        c.keys ? main.handleKeyAssignMenuResult (9000, {}) : main.handleMidiLearnMenuResult (9000, {});
+        c.keys ? main.learnMenus.handleKeyAssignMenuResult (9000, {}) : main.learnMenus.handleMidiLearnMenuResult (9000, {});
         EXPECT_EQ (main.midiMapper.hasMidiMapping ("d1_vol"), c.midiLeft);
         EXPECT_EQ (main.midiMapper.hasKeyMapping ("d1_playstop"), c.keysLeft);
         const auto text = file.loadFileAsString();
@@ -272,7 +272,7 @@ TEST_F (LearnMenus, ClearingTheLastMappingOrKeyKeepsTheFileButClearAllWritesIt)
         EXPECT_EQ (text.contains ("d1_playstop"), c.keysLeft);
     }
     main.midiMapper.clearMidiMappings();
-    main.handleKeyAssignMenuResult (9000, {});   // nothing of either kind left: written all the same
+    main.learnMenus.handleKeyAssignMenuResult (9000, {});   // nothing of either kind left: written all the same
     EXPECT_FALSE (file.loadFileAsString().contains ("d1_"));
 }
 
@@ -282,7 +282,7 @@ TEST_F (LearnMenus, KeyItemsArmTheAssignmentAndReassignDropsEveryKeyOfTheTarget)
     std::vector<juce::String> ids;
     const auto play = numberOf (main, "d2_playstop", ids, true);
     ASSERT_GT (play, 0);
-    main.handleKeyAssignMenuResult (play, ids);
+    main.learnMenus.handleKeyAssignMenuResult (play, ids);
     EXPECT_TRUE (main.midiMapper.keyLearning);
     EXPECT_EQ (main.midiMapper.keyLearnTarget, "d2_playstop");
     EXPECT_TRUE (main.header.keyAssignButton.getToggleState());
@@ -291,7 +291,7 @@ TEST_F (LearnMenus, KeyItemsArmTheAssignmentAndReassignDropsEveryKeyOfTheTarget)
     main.midiMapper.keyMappings['q'] = "d1_loop";
     main.midiMapper.keyMappings['w'] = "d1_loop";
     main.midiMapper.keyMappings['e'] = "d2_loop";
-    main.handleKeyRowMenuResult ("d1_loop", 1);
+    main.learnMenus.handleKeyRowMenuResult ("d1_loop", 1);
     EXPECT_EQ (main.midiMapper.keyMappings, (std::map<int, juce::String> { { 'e', "d2_loop" } }));
     EXPECT_EQ (main.midiMapper.keyLearnTarget, "d1_loop");
     EXPECT_TRUE (main.midiMapper.keyLearning);
@@ -299,18 +299,17 @@ TEST_F (LearnMenus, KeyItemsArmTheAssignmentAndReassignDropsEveryKeyOfTheTarget)
 
 TEST_F (LearnMenus, RefreshReopensTheDevicesAHundredMillisecondsLaterAndNeverOnceTheComponentIsGone)
 {
-    test::StartUpClock startUp;   // held at 0: only the menu opens devices here
-    auto main = std::make_unique<test::MainUnderTest> (StationTable(), std::function<double()>(), startUp.source());
-    juce::uint32 now = 1000;
-    main->learnOverlay.learnClock = [&now] { return now; };
+    test::StartUpClock clock;   // short of the start-up's openings: only the menu opens devices here
+    auto main = std::make_unique<test::MainUnderTest> (StationTable(), clock.source());
+    auto& now = clock.ms;
     auto devices = scriptDevices (*main, 1);
-    main->handleMidiLearnMenuResult (9001, {});
+    main->learnMenus.handleMidiLearnMenuResult (9001, {});
     test::runMessageLoopFor (250);
     EXPECT_EQ (devices->inputsOpened, 0) << "not before 100 ms have passed";
     now += 100;
     EXPECT_TRUE (test::runMessageLoopUntil ([&] { return devices->inputsOpened == 1; }));
 
-    main->handleMidiLearnMenuResult (9001, {});
+    main->learnMenus.handleMidiLearnMenuResult (9001, {});
     main.reset();
     now += 1000;
     test::runMessageLoopFor (250);
@@ -345,9 +344,9 @@ TEST_F (LearnMenus, MenusShowOnTheDisplay)
     mapController (main.midiMapper, "d1_vol", 7, 0);
     main.midiMapper.keyMappings['v'] = "d1_playstop";
     std::vector<juce::String> ids;
-    main.handleMidiLearnMenuResult (numberOf (main, "d1_vol", ids), ids);
+    main.learnMenus.handleMidiLearnMenuResult (numberOf (main, "d1_vol", ids), ids);
     EXPECT_TRUE (shownThenDismissed());
-    main.handleKeyAssignMenuResult (numberOf (main, "d1_playstop", ids, true), ids);
+    main.learnMenus.handleKeyAssignMenuResult (numberOf (main, "d1_playstop", ids, true), ids);
     EXPECT_TRUE (shownThenDismissed());
     EXPECT_FALSE (main.midiMapper.learning);
     EXPECT_FALSE (main.midiMapper.keyLearning);

@@ -21,14 +21,14 @@ void switchLearnOn (juce::TextButton& button, bool on)
     button.onClick();
 }
 
-// Holds the overlay's clock.
+// The core's clock, held by the test.
 struct HeldTime
 {
     juce::uint32 now = 100000;
 
-    void hold (MainComponent& main)
+    std::function<double()> source()
     {
-        main.learnOverlay.learnClock = [this] { return now; };
+        return [this] { return (double) now; };
     }
 };
 
@@ -77,13 +77,13 @@ TEST_F (MainLearnOverlay, TargetIdsBecomeGroupWordsAndUpperCaseWords)
         { "xover_kill_2", "XOVER KILL 2" }, { "", "" },
     };
     for (const auto& [id, label] : labels)
-        EXPECT_EQ (LearnOverlay::formatParamLabel (id), label) << id;
+        EXPECT_EQ (LearnController::formatParamLabel (id), label) << id;
 }
 
 TEST_F (MainLearnOverlay, AnAssignedKeyToastsItsCapitalLetter)
 {
     test::MainUnderTest main;
-    main.handleKeyAssigned ("siren_trigger", 'a');
+    main.midiMapper.onKeyAssigned ("siren_trigger", 'a');
     EXPECT_EQ (main.learnOverlay.toastText, "SIREN TRIGGER  ->  KEY A");
     EXPECT_FALSE (keyAssignModeOn);
     EXPECT_TRUE (main.header.keyAssignButton.getToggleState());
@@ -113,14 +113,13 @@ TEST_F (MainLearnOverlay, ACompletedClickLearnFlashesSavesAndTurnsTheButtonOffLa
 {
     HeldTime time;
     {
-        test::MainUnderTest main;
-        time.hold (main);
+        test::MainUnderTest main (StationTable(), time.source());
         int handlerRuns = 0;
         const auto handler = main.header.midiLearnButton.onClick;
         switchLearnOn (main.header.midiLearnButton, true);
         main.header.midiLearnButton.onClick = [&] { ++handlerRuns; handler(); };
         auto* volume = main.deck1Panel->findControlForParam ("vol");
-        main.handleLearnClick (volume);
+        main.clickLearn.handleLearnClick (volume);
         main.midiMapper.dispatch (7, 0, 64, -1);
 
         EXPECT_EQ (main.learnOverlay.toastText, "DECK 1 VOL  ->  CC 7  ch 0");
@@ -129,7 +128,7 @@ TEST_F (MainLearnOverlay, ACompletedClickLearnFlashesSavesAndTurnsTheButtonOffLa
         EXPECT_EQ (main.learnOverlay.toastUntil, time.now + 2200);
         EXPECT_EQ (learnTargetControl.getComponent(), nullptr);
         EXPECT_FALSE (midiLearnModeOn);
-        EXPECT_FALSE (main.learnOverlay.midiLearnClickArmed);
+        EXPECT_FALSE (main.core.learn.midiClickArmed);
         EXPECT_TRUE (main.header.midiLearnButton.getToggleState()) << "on until the delayed step";
         EXPECT_FALSE (main.header.midiLearnButton.isColourSpecified (juce::TextButton::buttonColourId));
         const auto saved = getMidiMappingsFile().loadFileAsString();
@@ -157,15 +156,14 @@ TEST_F (MainLearnOverlay, ACompletedClickLearnFlashesSavesAndTurnsTheButtonOffLa
         time.now += 400;
         main.timerCallback();
         EXPECT_TRUE (main.header.midiLearnButton.getToggleState());
-        EXPECT_TRUE (main.learnOverlay.midiLearnClickArmed);
+        EXPECT_TRUE (main.core.learn.midiClickArmed);
     }   // and nothing is left to run once the component is gone
 }
 
 TEST_F (MainLearnOverlay, AMenuStartedLearnToastsWithoutAFlash)
 {
-    test::MainUnderTest main;
     HeldTime time;
-    time.hold (main);
+    test::MainUnderTest main (StationTable(), time.source());
     main.midiMapper.startLearn ("d2_vol");
     main.midiMapper.dispatch (9, 2, 64, -1);
     EXPECT_EQ (main.learnOverlay.toastText, "DECK 2 VOL  ->  CC 9  ch 2");
@@ -176,11 +174,10 @@ TEST_F (MainLearnOverlay, AMenuStartedLearnToastsWithoutAFlash)
 
 TEST_F (MainLearnOverlay, TheFlashAndTheToastEndAtTheFirstPaintAfterTheirTime)
 {
-    test::MainUnderTest main;
     HeldTime time;
-    time.hold (main);
+    test::MainUnderTest main (StationTable(), time.source());
     switchLearnOn (main.header.midiLearnButton, true);
-    main.handleLearnClick (main.deck1Panel->findControlForParam ("vol"));
+    main.clickLearn.handleLearnClick (main.deck1Panel->findControlForParam ("vol"));
     main.midiMapper.dispatch (7, 0, 64, -1);
 
     const struct
@@ -224,7 +221,7 @@ TEST_F (MainLearnOverlay, BadgePaintingSkipsAControlDeletedSinceTheMapWasBuilt)
     gone.reset();
     main.midiMapper.startLearn ("d1_vol");
     main.midiMapper.dispatch (74, 0, 64, -1);
-    main.learnOverlay.midiLearnClickArmed = midiLearnModeOn = true;
+    main.core.learn.midiClickArmed = midiLearnModeOn = true;
     paintOverlay (main);   // under the address sanitiser, a read of the deleted control fails here
     SUCCEED();
 }
@@ -313,13 +310,12 @@ TEST_F (MainLearnOverlay, ALearnTickRepaintsTheWaitingControlsAlone)
 // after their time: the window then shows what a fresh paint shows.
 TEST_F (MainLearnOverlay, TheFlashAndTheToastLeaveNothingBehindInTheWindow)
 {
-    test::MainUnderTest main;
-    main.stopTimer();
     HeldTime time;
-    time.hold (main);
+    test::MainUnderTest main (StationTable(), time.source());
+    main.stopTimer();
     switchLearnOn (main.header.midiLearnButton, true);
     test::RepaintRecorder window (main);
-    main.handleLearnClick (main.deck1Panel->findControlForParam ("vol"));
+    main.clickLearn.handleLearnClick (main.deck1Panel->findControlForParam ("vol"));
     main.midiMapper.dispatch (7, 0, 64, -1);
     window.paintPending();
     for (juce::uint32 elapsed = 0; elapsed <= 2400; elapsed += 100)

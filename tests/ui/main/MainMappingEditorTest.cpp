@@ -33,7 +33,7 @@ void scriptOneInput (MainComponent& main)
 MidiMappingEditor& openEditor (MainComponent& main)
 {
     main.handleMidiSettingsItem (201);
-    return main.mappingWindow->editor();
+    return main.learnMenus.mappingWindow->editor();
 }
 
 TEST_F (MainMappingEditor, OpensTheInputsFirstAndLaterShowsTheSameWindow)
@@ -43,17 +43,17 @@ TEST_F (MainMappingEditor, OpensTheInputsFirstAndLaterShowsTheSameWindow)
     scriptOneInput (main);
     ASSERT_TRUE (main.midiMapper.midiInputs.empty());
     main.handleMidiSettingsItem (201);
-    ASSERT_NE (main.mappingWindow, nullptr);
+    ASSERT_NE (main.learnMenus.mappingWindow, nullptr);
     EXPECT_EQ (main.midiMapper.midiInputs.size(), 1u);
-    EXPECT_TRUE (main.mappingWindow->isVisible());
-    EXPECT_EQ (main.mappingWindow->getName(), "MIDI Mappings");
-    EXPECT_EQ (main.mappingWindow->editor().getWidth(), 760);
+    EXPECT_TRUE (main.learnMenus.mappingWindow->isVisible());
+    EXPECT_EQ (main.learnMenus.mappingWindow->getName(), "MIDI Mappings");
+    EXPECT_EQ (main.learnMenus.mappingWindow->editor().getWidth(), 760);
 
-    auto* first = main.mappingWindow.get();
-    main.mappingWindow->closeButtonPressed();
+    auto* first = main.learnMenus.mappingWindow.get();
+    main.learnMenus.mappingWindow->closeButtonPressed();
     EXPECT_FALSE (first->isVisible());
     main.handleMidiSettingsItem (201);
-    EXPECT_EQ (main.mappingWindow.get(), first);
+    EXPECT_EQ (main.learnMenus.mappingWindow.get(), first);
     EXPECT_TRUE (first->isVisible());
 }
 
@@ -66,11 +66,11 @@ TEST_F (MainMappingEditor, FiftySliderStepsWriteTheFileOnce)
     ASSERT_EQ (editor.rows.size(), 1u);
     for (int step = 1; step <= 50; ++step)
         editor.rows[0]->rangeMaxSlider.setValue (100 - step, juce::sendNotificationSync);
-    EXPECT_EQ (main.pendingMappingSave.writeCount(), 0);
+    EXPECT_EQ (main.core.learn.pendingSave.writeCount(), 0);
     EXPECT_EQ (getMidiMappingsFile().loadFileAsString(), oneVolumeMapping);
 
-    ASSERT_TRUE (test::runMessageLoopUntil ([&] { return ! main.pendingMappingSave.isPending(); }));
-    EXPECT_EQ (main.pendingMappingSave.writeCount(), 1);
+    ASSERT_TRUE (test::runMessageLoopUntil ([&] { return ! main.core.learn.pendingSave.isPending(); }));
+    EXPECT_EQ (main.core.learn.pendingSave.writeCount(), 1);
     EXPECT_TRUE (getMidiMappingsFile().loadFileAsString().contains ("rmax=\"0.5\""));
 }
 
@@ -82,14 +82,14 @@ TEST_F (MainMappingEditor, HidingTheWindowOrClosingTheProgramWritesAPendingChang
         test::MainUnderTest main;
         auto& editor = openEditor (main);
         test::press (editor.rows[0]->invButton);
-        ASSERT_TRUE (main.pendingMappingSave.isPending());
+        ASSERT_TRUE (main.core.learn.pendingSave.isPending());
         test::press (editor.closeButton);
-        EXPECT_FALSE (main.mappingWindow->isVisible());
-        EXPECT_EQ (main.pendingMappingSave.writeCount(), 1);
+        EXPECT_FALSE (main.learnMenus.mappingWindow->isVisible());
+        EXPECT_EQ (main.core.learn.pendingSave.writeCount(), 1);
         EXPECT_TRUE (getMidiMappingsFile().loadFileAsString().contains ("inv=\"1\""));
 
         editor.rows[0]->rangeMinSlider.setValue (25.0, juce::sendNotificationSync);
-        ASSERT_TRUE (main.pendingMappingSave.isPending());
+        ASSERT_TRUE (main.core.learn.pendingSave.isPending());
     }
     EXPECT_TRUE (getMidiMappingsFile().loadFileAsString().contains ("rmin=\"0.25\""));
 }
@@ -101,7 +101,7 @@ TEST_F (MainMappingEditor, DeletingTheLastRowWritesAnEmptyDocument)
     test::MainUnderTest main;
     auto& editor = openEditor (main);
     test::press (editor.rows[0]->deleteButton);
-    main.mappingWindow->closeButtonPressed();
+    main.learnMenus.mappingWindow->closeButtonPressed();
     EXPECT_EQ (getMidiMappingsFile().loadFileAsString(), emptyDocument);
 }
 } // namespace

@@ -1,5 +1,6 @@
 // The main component's MIDI wiring: the mapping file read at construction and
-// written by the SETTINGS items, the device schedule at start-up and the
+// written by the SETTINGS items (its refusals and failed writes are the learn
+// controller's: LearnControllerTest), the device schedule at start-up and the
 // menu's delayed reopen, which never runs once the component is gone.
 
 #include "ui/main/MainFaceRig.h"
@@ -7,7 +8,6 @@
 #include "app/AppFolders.h"
 #include "midi/MappingDocument.h"
 #include "engine/PlayerRig.h"
-#include "support/FilePermissions.h"
 #include "support/MainUnderTest.h"
 #include "support/MessageLoop.h"
 #include "support/ScriptedMidiDevices.h"
@@ -46,7 +46,7 @@ TEST_F (MainMidi, ClearingAllSavesTheEmptyDocumentButAnEmptyOrdinarySaveKeepsThe
     writeMappingsFile (volumeMapping);
     test::MainUnderTest main;
     main.midiMapper.removeMappingFor ("d1_vol");
-    main.saveMidiMappings (false);   // nothing left, not allowed empty: the file stays
+    main.core.learn.saveMappings (false);   // nothing left, not allowed empty: the file stays
     EXPECT_EQ (getMidiMappingsFile().loadFileAsString(), volumeMapping);
 
     main.handleMidiSettingsItem (203);
@@ -56,58 +56,10 @@ TEST_F (MainMidi, ClearingAllSavesTheEmptyDocumentButAnEmptyOrdinarySaveKeepsThe
     EXPECT_FALSE (getMidiMappingsFile().withFileExtension ("xml.tmp").exists());
 }
 
-TEST_F (MainMidi, ASaveThatCannotWriteKeepsTheOldFile)
-{
-    writeMappingsFile (volumeMapping);
-    test::MainUnderTest main;
-    main.midiMapper.midiMappings.begin()->second.param = "d2_vol";
-    {
-        test::ReadOnlyFolder locked (getMidiMappingsFile().getParentDirectory());
-        test::runObeyingFilePermissions ([&] { main.saveMidiMappings (true); });
-    }
-    EXPECT_EQ (getMidiMappingsFile().loadFileAsString(), volumeMapping);
-
-    main.saveMidiMappings (true);   // and the next save that can, writes
-    EXPECT_TRUE (getMidiMappingsFile().loadFileAsString().contains ("d2_vol"));
-}
-
-// A mapping file the reader refuses (here one nested too deep) leaves the mapper
-// empty, is moved aside whole with a line naming it and the reason, and the
-// next save never replaces it. A preset or a companion that is refused is told
-// the same way but stays where it is: it is not the program's to move.
-TEST_F (MainMidi, ARefusedMappingFileIsKeptAsideAndToldBeforeTheNextSave)
-{
-    const auto deep = juce::String (oneVolumeMapping).replace ("<KeyMappings/>", "<KeyMappings>" + juce::String::repeatedString ("<a>", 20)
-                                                                                     + juce::String::repeatedString ("</a>", 20) + "</KeyMappings>");
-    writeMappingsFile (deep);
-    testing::internal::CaptureStderr();
-    auto main = std::make_unique<test::MainUnderTest>();
-    const auto told = juce::String (testing::internal::GetCapturedStderr());
-    EXPECT_FALSE (main->midiMapper.hasMidiMapping ("d1_vol"));
-    const auto kept = getMidiMappingsFile().getParentDirectory().findChildFiles (juce::File::findFiles, false,
-                                                                                 "midi_mappings.xml.refused-*");
-    ASSERT_EQ (kept.size(), 1);
-    EXPECT_EQ (kept[0].loadFileAsString(), deep);
-    EXPECT_TRUE (told.contains ("mapping file \"" + getMidiMappingsFile().getFullPathName()
-                                + "\" not used (nested too deep); kept as \"" + kept[0].getFileName() + "\"")) << told;
-
-    main->saveMidiMappings (true);
-    EXPECT_EQ (kept[0].loadFileAsString(), deep);
-
-    const auto preset = test::homeFile ("preset.xml");
-    ASSERT_TRUE (preset.replaceWithText ("<Other/>"));
-    testing::internal::CaptureStderr();
-    EXPECT_EQ (readMappingDocument (preset), nullptr);
-    EXPECT_EQ (juce::String (testing::internal::GetCapturedStderr()),
-               "Tarn Wick Hub: mapping file \"" + preset.getFullPathName()
-                   + "\" not used (its root element is not TarnWickHubMidi)\n");
-    EXPECT_EQ (preset.loadFileAsString(), "<Other/>");
-}
-
 TEST_F (MainMidi, DevicesOpenAtOneAndAHalfAndThreeAndAHalfSeconds)
 {
     test::StartUpClock clock;
-    test::MainUnderTest main (StationTable(), {}, clock.source());
+    test::MainUnderTest main (StationTable(), clock.source());
     auto devices = scriptDevices (main);
 
     clock.ms = 1499.0;
@@ -123,21 +75,25 @@ TEST_F (MainMidi, DevicesOpenAtOneAndAHalfAndThreeAndAHalfSeconds)
 
 TEST_F (MainMidi, MenuReopensRunLaterAndNeverAfterTheComponentIsGone)
 {
-    test::StartUpClock clock;   // held at 0: only the menu opens devices here
-    auto main = std::make_unique<test::MainUnderTest> (StationTable(), std::function<double()>(), clock.source());
+    test::StartUpClock clock;   // short of the start-up's openings: only the menu opens devices here
+    auto main = std::make_unique<test::MainUnderTest> (StationTable(), clock.source());
     auto devices = scriptDevices (*main);
     main->handleMidiSettingsItem (202);
-    EXPECT_EQ (devices->inputsOpened, 0);   // 100 ms later, not inside the menu's result
+    test::runMessageLoopFor (250);
+    EXPECT_EQ (devices->inputsOpened, 0) << "100 ms later, not inside the menu's result";
+    clock.ms = 100.0;
     EXPECT_TRUE (test::runMessageLoopUntil ([&] { return devices->inputsOpened == 1; }));
     EXPECT_EQ (devices->outputsOpened, 1);
 
     main->handleMidiSettingsItem (205);
+    clock.ms = 200.0;
     EXPECT_TRUE (test::runMessageLoopUntil ([&] { return devices->outputsOpened == 2; }));
     EXPECT_EQ (devices->inputsOpened, 1);
 
     main->handleMidiSettingsItem (202);
     main->handleMidiSettingsItem (205);
     main.reset();
+    clock.ms = 1000.0;
     test::runMessageLoopFor (300);
     EXPECT_EQ (devices->inputsOpened, 1);
     EXPECT_EQ (devices->outputsOpened, 2);
@@ -163,7 +119,7 @@ TEST_F (MainMidi, HostileMappingValuesReadAtStartKeepTheOutputFiniteAndWithinFul
     writeMappingsFile ("<TarnWickHubMidi><MidiMappings>" + maps + "</MidiMappings><KeyMappings/></TarnWickHubMidi>");
 
     test::StartUpClock clock;
-    test::MainUnderTest main (StationTable(), {}, clock.source());
+    test::MainUnderTest main (StationTable(), clock.source());
     ASSERT_EQ ((int) main.midiMapper.midiMappings.size(), cc);
     auto& engine = main.engine;
     constexpr int block = 512;

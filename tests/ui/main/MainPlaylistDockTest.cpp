@@ -10,7 +10,7 @@ namespace
 using MainPlaylist = test::MainFaceTest;
 using Rect = juce::Rectangle<int>;
 
-// A start-up clock that reads 0 when the start-up begins and a day later at
+// A core's clock that reads 0 when the start-up begins and a day later at
 // every look after: the 2.5 s in which clicks are ignored are over at once.
 std::function<double()> longAfterStart()
 {
@@ -54,7 +54,7 @@ TEST_F (MainPlaylist, TheCornerPressedInTheWindowCollapsesTheDockedList)
 {
     TWH_REQUIRE_DISPLAY();
     const test::DisplayTurn turn;
-    test::MainUnderTest main { StationTable(), {}, longAfterStart() };
+    test::MainUnderTest main { StationTable(), longAfterStart() };
     ASSERT_TRUE (showOnDisplay (main));
     auto& panel = *main.playlistPanel;
     ASSERT_TRUE (test::runMessageLoopUntil (

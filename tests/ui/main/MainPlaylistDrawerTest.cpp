@@ -113,7 +113,7 @@ TEST_F (PlaylistDrawerFace, ClicksOutsideCloseItButNeverPlaylistPopOutOrWhileLea
     EXPECT_TRUE (m.drawers.playlistDrawer->targetOpen);
 
     // While a learn click is armed nothing closes it.
-    for (auto* armed : { &m.learnOverlay.midiLearnClickArmed, &m.learnOverlay.keyAssignClickArmed })
+    for (auto* armed : { &m.core.learn.midiClickArmed, &m.core.learn.keyClickArmed })
     {
         *armed = true;
         test::peerClick (m, { 200.0f, 300.0f });

@@ -14,13 +14,13 @@ namespace
 {
 using MainSiren = test::MainFaceTest;
 
-// Clicks count from the first turn of the message loop: the start-up clock
+// Clicks count from the first turn of the message loop: the core's clock
 // jumps past the 2.5 s in which clicks are ignored as soon as the component
 // stands.
 std::unique_ptr<MainComponent> makeMain()
 {
     auto startUpMs = std::make_shared<double> (0.0);
-    auto main = std::make_unique<test::MainUnderTest> (StationTable(), std::function<double()> {}, [startUpMs] { return *startUpMs; });
+    auto main = std::make_unique<test::MainUnderTest> (StationTable(), [startUpMs] { return *startUpMs; });
     *startUpMs = 1.0e7;
     return main;
 }

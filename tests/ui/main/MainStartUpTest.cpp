@@ -9,7 +9,7 @@ namespace
 {
 using StartUp = test::MainFaceTest;
 
-// The start-up clock, told by the test what time it is.
+// The core's clock, told by the test what time it is.
 struct CountingClock
 {
     double ms = 0.0;
@@ -47,7 +47,7 @@ TEST_F (StartUp, ClicksCountAfterTwoAndAHalfSecondsAndActOnThePressFocusComesAtA
     TWH_REQUIRE_DISPLAY();
     const test::DisplayTurn turn;
     CountingClock clock;
-    test::MainUnderTest main { StationTable(), {}, clock.source() };
+    test::MainUnderTest main { StationTable(), clock.source() };
     ASSERT_TRUE (showOnDisplay (main));
 
     clock.advanceTo (250.0);

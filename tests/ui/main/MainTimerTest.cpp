@@ -79,8 +79,8 @@ TEST_F (MainTimer, TicksRepaintOnlyWhatALearnAnimates)
         { "idle", [] {}, false },
         { "MIDI learn mode", [] { midiLearnModeOn = true; }, true },
         { "key assign mode", [] { keyAssignModeOn = true; }, true },
-        { "MIDI learn click armed", [&] { main.learnOverlay.midiLearnClickArmed = true; }, false },
-        { "key assign click armed", [&] { main.learnOverlay.keyAssignClickArmed = true; }, false },
+        { "MIDI learn click armed", [&] { main.core.learn.midiClickArmed = true; }, false },
+        { "key assign click armed", [&] { main.core.learn.keyClickArmed = true; }, false },
         { "toast showing", [&] {
               main.learnOverlay.toastText = "DECK 1 VOL";
               main.learnOverlay.toastUntil = now + 600000;
@@ -103,7 +103,7 @@ TEST_F (MainTimer, TicksRepaintOnlyWhatALearnAnimates)
     {
         SCOPED_TRACE (c.name);
         restore();
-        main.learnOverlay.midiLearnClickArmed = main.learnOverlay.keyAssignClickArmed = false;
+        main.core.learn.midiClickArmed = main.core.learn.keyClickArmed = false;
         main.learnOverlay.toastUntil = main.learnOverlay.learnFlashUntil = 0;
         main.learnOverlay.toastText.clear();
         main.learnOverlay.learnFlashControl = nullptr;

@@ -64,6 +64,15 @@ struct RadioControl
         main.engine.radio.setDecoderFactory (station.factory());
         main.engine.radio.decoderReady = true;   // the device's prepare would set it
         main.deck1RadioDisplay = &deck;
+        // Every start-up step (the last at 3.5 s) runs now, in one poll, so that
+        // the radio's time starts at 0 and only the radio reads the clock.
+        clockMs = 1.0e7;
+        runMessageLoopUntil ([this] {
+            bool self = false, children = false;
+            main.getInterceptsMouseClicks (self, children);
+            return self && children;
+        });
+        clockMs = 0.0;
     }
 
     // Sets the clock and lets the 100 ms timer run at least two whole ticks after

@@ -57,8 +57,8 @@ TEST_F (ToolWindowsUnderWindowManager, MidiMappingsCloseFromCloseAndTheTitleBarA
     TWH_REQUIRE_WINDOW_MANAGER();
     const test::DisplayTurn turn;
     ASSERT_TRUE (showAndAcceptClicks());
-    main->showMappingEditor();
-    auto* window = main->mappingWindow.get();
+    main->learnMenus.showMappingEditor();
+    auto* window = main->learnMenus.mappingWindow.get();
     ASSERT_NE (window, nullptr);
     auto* editor = &window->editor();
     ASSERT_TRUE (shownAndManaged (*window));
@@ -66,14 +66,14 @@ TEST_F (ToolWindowsUnderWindowManager, MidiMappingsCloseFromCloseAndTheTitleBarA
     ASSERT_TRUE (editor->closeButton.getTriggeredOnMouseDown());
     closeWith (editor->closeButton);
 
-    main->showMappingEditor();
-    EXPECT_EQ (main->mappingWindow.get(), window);
+    main->learnMenus.showMappingEditor();
+    EXPECT_EQ (main->learnMenus.mappingWindow.get(), window);
     EXPECT_EQ (&window->editor(), editor);
     ASSERT_TRUE (shownAndManaged (*window));
     ASSERT_NE (window->getCloseButton(), nullptr);
     closeWith (*window->getCloseButton());
 
-    main->showMappingEditor();
+    main->learnMenus.showMappingEditor();
     EXPECT_TRUE (shownAndManaged (*window));
 }
 

@@ -1,4 +1,4 @@
-#include "ui/main/TimedSteps.h"
+#include "app/TimedSteps.h"
 
 #include <algorithm>
 

@@ -1,9 +1,12 @@
-#include "ui/main/MainComponent.h"
+// The controls a click may learn on the full-control face and the target id
+// each stands for.
+#include "ui/main/ClickLearn.h"
 
 #include "ui/effects/DelayPanel.h"
 #include "ui/effects/MiniDelayControls.h"
 #include "ui/effects/ReverbPanel.h"
 #include "ui/effects/SirenPanel.h"
+#include "ui/main/MainComponent.h"
 
 namespace
 {
@@ -17,51 +20,51 @@ const char* const limiterSuffixes[] = { "ceiling", "attack", "release", "on", "s
 
 // Cleared and refilled in a fixed order; panels not built yet (the limiter
 // before the master drawer first opens) are skipped.
-void MainComponent::rebuildLearnControlMap()
+void ClickLearn::rebuildLearnControlMap()
 {
-    learnOverlay.learnControlMap.clear();
+    controlMap().clear();
     const auto enter = [this] (juce::Component* control, const juce::String& id) {
         if (control != nullptr)
-            learnOverlay.learnControlMap[control] = { control, id };
+            controlMap()[control] = { control, id };
     };
-    addDeckPanelControls (deck1Panel.get(), "d1_");
-    addDeckPanelControls (deck2Panel.get(), "d2_");
-    for (auto* deck : { deck1Panel.get(), deck2Panel.get() })
+    addDeckPanelControls (main.deck1Panel.get(), "d1_");
+    addDeckPanelControls (main.deck2Panel.get(), "d2_");
+    for (auto* deck : { main.deck1Panel.get(), main.deck2Panel.get() })
         if (deck != nullptr)
         {
-            const juce::String prefix = deck == deck1Panel.get() ? "d1_" : "d2_";
+            const juce::String prefix = deck == main.deck1Panel.get() ? "d1_" : "d2_";
             enter (deck->findControlForParam ("send_delay"), prefix + "delay_on");
             enter (deck->findControlForParam ("send_reverb"), prefix + "reverb_on");
         }
-    if (delayPanel != nullptr)
+    if (main.delayPanel != nullptr)
         for (const auto* suffix : delaySuffixes)
-            enter (delayPanel->findControlForParam (suffix), juce::String ("delay_") + suffix);
-    if (reverbPanel != nullptr)
+            enter (main.delayPanel->findControlForParam (suffix), juce::String ("delay_") + suffix);
+    if (main.reverbPanel != nullptr)
         for (const juce::String suffix : reverbSuffixes)
-            enter (reverbPanel->findControlForParam (suffix), suffix == "filtq" ? "reverb_filt_q" : "reverb_" + suffix);
+            enter (main.reverbPanel->findControlForParam (suffix), suffix == "filtq" ? "reverb_filt_q" : "reverb_" + suffix);
     addEqualiserControls();
-    if (drawers.limiterTargetPanel != nullptr)
+    if (main.drawers.limiterTargetPanel != nullptr)
         for (const auto* suffix : limiterSuffixes)
-            enter (drawers.limiterTargetPanel->findControlForParam (suffix), juce::String ("limiter_") + suffix);
+            enter (main.drawers.limiterTargetPanel->findControlForParam (suffix), juce::String ("limiter_") + suffix);
     addCrossoverAndSirenControls();
 }
 
-void MainComponent::addDeckPanelControls (PlayerPanel* deck, const juce::String& prefix)
+void ClickLearn::addDeckPanelControls (PlayerPanel* deck, const juce::String& prefix)
 {
     if (deck == nullptr)
         return;
     for (const auto* suffix : deckSuffixes)
         if (auto* control = deck->findControlForParam (suffix))
-            learnOverlay.learnControlMap[control] = { control, prefix + suffix };
+            controlMap()[control] = { control, prefix + suffix };
 }
 
-void MainComponent::addEqualiserControls()
+void ClickLearn::addEqualiserControls()
 {
-    if (eqPanel == nullptr)
+    if (main.eqPanel == nullptr)
         return;
     const auto enter = [this] (const juce::String& suffix, const juce::String& id) {
-        if (auto* control = eqPanel->findControlForParam (suffix))
-            learnOverlay.learnControlMap[control] = { control, id };
+        if (auto* control = main.eqPanel->findControlForParam (suffix))
+            controlMap()[control] = { control, id };
     };
     enter ("enable", "eq_on");
     for (int n = 0; n < 8; ++n)
@@ -71,27 +74,27 @@ void MainComponent::addEqualiserControls()
         enter ("geq_" + juce::String (n), "eq_geq_" + juce::String (n));
 }
 
-void MainComponent::addCrossoverAndSirenControls()
+void ClickLearn::addCrossoverAndSirenControls()
 {
     const auto enter = [this] (juce::Component* control, const juce::String& id) {
         if (control != nullptr)
-            learnOverlay.learnControlMap[control] = { control, id };
+            controlMap()[control] = { control, id };
     };
-    if (crossoverPanel != nullptr)
+    if (main.crossoverPanel != nullptr)
         for (int n = 0; n < CrossoverPanel::numBands; ++n)
         {
-            auto& band = crossoverPanel->bands[(size_t) n];
+            auto& band = main.crossoverPanel->bands[(size_t) n];
             for (juce::Component* part : { (juce::Component*) &band.fader, (juce::Component*) &band.nameLabel,
                                            (juce::Component*) &band.gainLabel })
                 enter (part, "xover_gain_" + juce::String (n));
             enter (&band.killButton, "xover_kill_" + juce::String (n));
             enter (&band.soloButton, "xover_solo_" + juce::String (n));
         }
-    if (drawers.masterTargetPanel != nullptr)
-        enter (&drawers.masterTargetPanel->masterKnob, "master_gain");
-    if (sirenPanel != nullptr && sirenPanel->echoStrip != nullptr)
+    if (main.drawers.masterTargetPanel != nullptr)
+        enter (&main.drawers.masterTargetPanel->masterKnob, "master_gain");
+    if (main.sirenPanel != nullptr && main.sirenPanel->echoStrip != nullptr)
     {
-        auto& echo = *sirenPanel->echoStrip;
+        auto& echo = *main.sirenPanel->echoStrip;
         enter (echo.timeKnob.get(), "siren_echo_time");
         enter (echo.feedbackKnob.get(), "siren_echo_fb");
         enter (&echo.infButton, "siren_echo_inf");
