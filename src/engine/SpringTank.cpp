@@ -101,14 +101,12 @@ void SpringTank::process (const float* input, float* groupA, float* groupB, int 
         // Each part in turn over the whole block: every part keeps its own state, so
         // each sample meets each part exactly as one sample at a time would.
         for (int i = 0; i < n; ++i)
-            groupA[i] = runAllpasses (runPreDelay (input[i]));
+            groupA[i] = runPreDelay (input[i]);
+        runAllpassesOver (groupA, n);
         runDispersionWave (groupA, n);
-        for (int i = 0; i < n; ++i)
-        {
-            const auto out = runCombs (groupA[i]);
-            groupA[i] = out.groupA;
-            groupB[i] = out.groupB;
-        }
+        // Group B first: it reads the dispersion's output, which group A replaces.
+        runCombGroupOver (numCombs / 2, groupA, groupB, n);
+        runCombGroupOver (0, groupA, groupA, n);
         return;
     }
 
@@ -284,6 +282,64 @@ void SpringTank::runDispersionWave (float* samples, int n) noexcept
         dispersionOutputs[nextOlder + (size_t) s] = outputs[even][s / width][s % width];
         dispersionInputs[nextNewer + (size_t) s] = inputs[1 - even][s / width][s % width];
         dispersionOutputs[nextNewer + (size_t) s] = outputs[1 - even][s / width][s % width];
+    }
+}
+
+// runAllpasses() over a block, one allpass at a time: an allpass hears only the one
+// before it and its own line, so every sample meets each one as sample by sample.
+void SpringTank::runAllpassesOver (float* samples, int n) noexcept
+{
+    for (auto& allpass : allpasses)
+    {
+        auto* line = allpass.samples.data();
+        const auto length = static_cast<int> (allpass.samples.size());
+        auto index = allpass.index;
+        for (int i = 0; i < n; ++i)
+        {
+            const auto x = samples[i];
+            const auto y = line[index] - allpassGain * x;
+            line[index] = x + allpassGain * y;
+            samples[i] = y;
+            index = index + 1 == length ? 0 : index + 1;
+        }
+        allpass.index = index;
+    }
+}
+
+// The three combs from `first` over a block, each as runCombs() runs it, and their
+// group's sum as runCombs() makes it. output may be input.
+void SpringTank::runCombGroupOver (int first, const float* input, float* output, int n) noexcept
+{
+    constexpr int groupSize = numCombs / 2;
+    float* lines[groupSize];
+    int lengths[groupSize], indices[groupSize];
+    float states[groupSize];
+    for (int k = 0; k < groupSize; ++k)
+    {
+        auto& comb = combs[first + k];
+        lines[k] = comb.line.samples.data();
+        lengths[k] = static_cast<int> (comb.line.samples.size());
+        indices[k] = comb.line.index;
+        states[k] = comb.filterState;
+    }
+    for (int i = 0; i < n; ++i)
+    {
+        const auto x = input[i];
+        float sums[groupSize];
+        for (int k = 0; k < groupSize; ++k)
+        {
+            const auto delayed = lines[k][indices[k]];
+            states[k] += (delayed - states[k]) * combDamping;
+            lines[k][indices[k]] = x + states[k] * combFeedback;
+            sums[k] = states[k];
+            indices[k] = indices[k] + 1 == lengths[k] ? 0 : indices[k] + 1;
+        }
+        output[i] = combGroupScale * (sums[0] + sums[1] + sums[2]);
+    }
+    for (int k = 0; k < groupSize; ++k)
+    {
+        combs[first + k].line.index = indices[k];
+        combs[first + k].filterState = states[k];
     }
 }
 

@@ -36,9 +36,9 @@ public:
     Output processSample (float input) noexcept;
 
     // The same as processSample() n times over, sample for sample. With two
-    // samples of memory per stage the dispersion runs as a wave over the block
-    // (runDispersionWave); otherwise neighbouring samples run side by side where
-    // their stages share no state. input may be groupA.
+    // samples of memory per stage each part runs over the whole block in turn and
+    // the dispersion as a wave (runDispersionWave); otherwise neighbouring samples
+    // run side by side where their stages share no state. input may be groupA.
     void process (const float* input, float* groupA, float* groupB, int n) noexcept;
 
     // Samples each dispersion stage remembers (grows with the rate so the chirp keeps its pitch).
@@ -71,6 +71,8 @@ private:
     float runDispersion (float input) noexcept;
     void runDispersionPair (float& first, float& second) noexcept;
     void runDispersionWave (float* samples, int n) noexcept;
+    void runAllpassesOver (float* samples, int n) noexcept;
+    void runCombGroupOver (int first, const float* input, float* output, int n) noexcept;
     Output runCombs (float input) noexcept;
 
     Line preDelay;
