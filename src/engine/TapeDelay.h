@@ -193,7 +193,7 @@ private:
     {
         std::array<int, chunkFrames> readIndex {};
         std::array<float, chunkFrames> readFraction {}, loopGain {}, wetGain {}, gate {};
-        std::array<float, chunkFrames> readL {}, readR {}, filteredL {}, filteredR {};
+        std::array<float, chunkFrames> readL {}, readR {}, filteredL {}, filteredR {}, swing {};
         // The wow's and flutter's phases and the head's place before their swing.
         std::array<double, chunkFrames> wowPhase {}, flutterPhase {}, unswungPosition {};
     };

@@ -153,10 +153,14 @@ void TapeDelay::planInputHeads (const BlockSettings& s, double delay, int numFra
     planReads (s, numFrames);
 }
 
+// The swings first, in a loop of their own: the sine's long chain of multiplies
+// and adds for many samples is then under way at once.
 void TapeDelay::planReads (const BlockSettings& s, int numFrames) noexcept
 {
     for (int i = 0; i < numFrames; ++i)
-        planRead (i, chunk.unswungPosition[(size_t) i] - modulationSamples (s, i));
+        chunk.swing[(size_t) i] = modulationSamples (s, i);
+    for (int i = 0; i < numFrames; ++i)
+        planRead (i, chunk.unswungPosition[(size_t) i] - chunk.swing[(size_t) i]);
 }
 
 inline void TapeDelay::planRead (int frame, double position) noexcept
