@@ -17,7 +17,7 @@
 // precision, with no branch per sample.
 //
 // Message or MIDI thread, any time, lock-free: enabled, phaseHeld, rate.
-// Audio thread: process().
+// Audio thread: process(), processPair().
 // Message thread, audio stopped: prepare().
 class Phaser
 {
