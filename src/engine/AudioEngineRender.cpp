@@ -56,18 +56,33 @@ void zeroNonFinite (juce::AudioBuffer<float>& buffer, int numFrames) noexcept
     }
 }
 
-// One deck's effects in their fixed order. The rewind records the deck before the
-// others and, while it plays, replaces the block after them, so a backspin is
-// heard without the filter, the phaser and the vinyl stop.
-void processDeckEffects (DeckRewind& rewind, DeckFilter& filter, Phaser& phaser, TapeStop& tapeStop,
-                         juce::AudioBuffer<float>& bus, int numFrames) noexcept
+// One deck's effects and the bus they work on.
+struct DeckEffects
 {
-    const auto block = juce::dsp::AudioBlock<float> (bus).getSubBlock (0, static_cast<size_t> (numFrames));
-    rewind.writeHistory (block);
-    filter.process (block);
-    phaser.process (block);
-    tapeStop.process (block);
-    rewind.process (block);
+    DeckRewind& rewind;
+    DeckFilter& filter;
+    Phaser& phaser;
+    TapeStop& tapeStop;
+    juce::dsp::AudioBlock<float> block;
+};
+
+// Each deck's effects in their fixed order. The rewind records the deck before the
+// others and, while it plays, replaces the block after them, so a backspin is
+// heard without the filter, the phaser and the vinyl stop. Nothing passes between
+// the decks, so the two phasers run side by side.
+void processDeckEffects (DeckEffects deck1, DeckEffects deck2) noexcept
+{
+    for (auto* deck : { &deck1, &deck2 })
+    {
+        deck->rewind.writeHistory (deck->block);
+        deck->filter.process (deck->block);
+    }
+    Phaser::processPair (deck1.phaser, deck1.block, deck2.phaser, deck2.block);
+    for (auto* deck : { &deck1, &deck2 })
+    {
+        deck->tapeStop.process (deck->block);
+        deck->rewind.process (deck->block);
+    }
 }
 
 float peakOf (const juce::AudioBuffer<float>& buffer, int channel, int numFrames) noexcept
@@ -127,8 +142,12 @@ void AudioEngine::renderChunk (int n, int numOutputChannels) noexcept
         renderDeck1Source (mixBuffer, n);
     }
     addLineInputs (inputs, n);
-    processDeckEffects (deck1Rewind, deck1Filter, deck1Phaser, deck1TapeStop, mixBuffer, n);
     renderDeck2 (n);
+    const auto frames = static_cast<size_t> (n);
+    processDeckEffects ({ deck1Rewind, deck1Filter, deck1Phaser, deck1TapeStop,
+                          juce::dsp::AudioBlock<float> (mixBuffer).getSubBlock (0, frames) },
+                        { deck2Rewind, deck2Filter, deck2Phaser, deck2TapeStop,
+                          juce::dsp::AudioBlock<float> (deck2Buffer).getSubBlock (0, frames) });
     const auto cueActive = buildCueBus (n);
     addBus (mixBuffer, deck2Buffer, n);
 
@@ -226,7 +245,6 @@ void AudioEngine::renderDeck2 (int n) noexcept
 {
     deck2Buffer.clear (0, n);
     renderDeck2Source (deck2Buffer, n);
-    processDeckEffects (deck2Rewind, deck2Filter, deck2Phaser, deck2TapeStop, deck2Buffer, n);
 }
 
 bool AudioEngine::buildCueBus (int n) noexcept

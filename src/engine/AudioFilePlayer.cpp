@@ -76,16 +76,14 @@ void AudioFilePlayer::prepareToPlay (int samplesPerBlock, double sampleRate)
         default: break;
     }
     activeFadeAction = fadeNone;
-    for (auto& interpolator : interpolators)
-        interpolator.reset();
+    resampler.reset();
     lastStreamSerial = 0;
     updateTimer();
 }
 
 void AudioFilePlayer::releaseResources()
 {
-    for (auto& interpolator : interpolators)
-        interpolator.reset();
+    resampler.reset();
 }
 
 bool AudioFilePlayer::loadFile (const juce::File& file)

@@ -2,6 +2,7 @@
 
 #include "engine/AudioFileStream.h"
 #include "engine/LatestJobThread.h"
+#include "engine/StereoLagrange.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -191,7 +192,7 @@ private:
     juce::LinearSmoothedValue<float> fadeInRamp { 1.0f };
     juce::LinearSmoothedValue<float> fadeOutRamp { 1.0f };
     int activeFadeAction = fadeNone;
-    juce::LagrangeInterpolator interpolators[2];
+    StereoLagrange resampler;
     std::uint64_t lastStreamSerial = 0;
     std::uint32_t lastEpoch = 0;
     juce::AudioBuffer<float> sourceScratch;   // file frames ahead of the resampler

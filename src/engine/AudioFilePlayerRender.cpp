@@ -141,8 +141,7 @@ bool AudioFilePlayer::renderStream (AudioFileStream& source, const juce::AudioSo
     if (source.getSerial() != lastStreamSerial || cursor.epoch != lastEpoch)
     {
         // Another file or a jump: the resampler's memory belongs to the old place.
-        for (auto& interpolator : interpolators)
-            interpolator.reset();
+        resampler.reset();
         lastStreamSerial = source.getSerial();
         lastEpoch = cursor.epoch;
     }
@@ -200,8 +199,8 @@ bool AudioFilePlayer::resampleInto (AudioFileStream& source, AudioFileStream::Cu
     if (! source.peek (cursor, sourceChannels, needed))
         return false;
 
-    const auto used = interpolators[0].process (ratio, sourceChannels[0], outputScratch.getWritePointer (0), numFrames);
-    interpolators[1].process (ratio, sourceChannels[1], outputScratch.getWritePointer (1), numFrames);
+    const auto used = resampler.process (ratio, sourceChannels[0], sourceChannels[1], outputScratch.getWritePointer (0),
+                                         outputScratch.getWritePointer (1), numFrames);
     cursor.frame += used;
     return true;
 }

@@ -36,6 +36,7 @@ void BandCrossover::prepare (double rate, int maxBlock)
     kernelSpectra.assign (numKernels * spectraSize, 0.0f);
     stagedKernelSpectra.assign (numKernels * spectraSize, 0.0f);
     combinedSpectra.assign (spectraSize, 0.0f);
+    combinedCurrent = false;
     delaySpectra.assign (spectraSize, 0.0f);
     std::vector<float> delayTaps (static_cast<size_t> (kernelLength), 0.0f);
     delayTaps[static_cast<size_t> (linearPhaseLatency)] = 1.0f;
@@ -197,7 +198,10 @@ void BandCrossover::applyPendingCoefficients() noexcept
     if (iirPending)
         tree.adoptCoefficients (stagedSets);
     if (kernelsPending && stagedKernelSpectra.size() == kernelSpectra.size())
+    {
         std::copy (stagedKernelSpectra.begin(), stagedKernelSpectra.end(), kernelSpectra.begin());
+        combinedCurrent = false;
+    }
     iirPending = false;
     kernelsPending = false;
     coefficientsPending.store (false, std::memory_order_relaxed);

@@ -116,6 +116,10 @@ private:
     std::vector<float> kernelSpectra;   // three low-passes, one after another
     std::vector<float> delaySpectra;    // a pure delay of linearPhaseLatency
     std::vector<float> combinedSpectra;
+    // The gains combinedSpectra was last weighted with; it is remade only when they
+    // or the kernels change, as steady gains keep it the same block after block.
+    Gains combinedGains {};
+    bool combinedCurrent = false;
     std::array<std::array<std::vector<float>, SharedInputConvolver::maxChannels>, numSplits> lowPassed;
     std::array<std::vector<float>, numBands> gainRamp;
     std::vector<float> treeMixRamp;

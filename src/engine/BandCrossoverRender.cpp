@@ -192,6 +192,10 @@ void BandCrossover::combineKernels (const Gains& targets) noexcept
 {
     // Steady gains: one kernel, the bands' low-passes and the delay weighted by
     // their gains, gives the same output as adding the bands.
+    if (combinedCurrent && targets == combinedGains)
+        return;
+    combinedGains = targets;
+    combinedCurrent = true;
     const auto spectraSize = static_cast<size_t> (convolver.getKernelSpectraSize());
     const float weights[] = { targets[0] - targets[1], targets[1] - targets[2], targets[2] - targets[3] };
     for (size_t i = 0; i < spectraSize; ++i)

@@ -186,14 +186,27 @@ void DeckFilter::filterRun (float* const* channels, size_t numChannels, size_t s
 {
     // High resonance peaks are tamed before the clip so Q 10 still sounds, not just distorts.
     const auto gain = 1.0f / juce::jmax (1.0f, std::sqrt (currentResonance / unscaledResonance));
-    Biquad* filters[2] = { &left, &right };
-
-    for (size_t ch = 0; ch < numChannels; ++ch)
+    if (numChannels == 2)
     {
-        auto* samples = channels[ch] + start;
-        auto& filter = *filters[ch];
+        // The two sides' recursions share nothing: run side by side, each one's
+        // wait on its last output is spent on the other's.
+        auto l = left, r = right;
+        auto* samplesL = channels[0] + start;
+        auto* samplesR = channels[1] + start;
         for (size_t i = 0; i < length; ++i)
-            samples[i] = gain * filter.processSample (samples[i]);
-        saturate.run (samples, length);
+        {
+            samplesL[i] = gain * l.processSample (samplesL[i]);
+            samplesR[i] = gain * r.processSample (samplesR[i]);
+        }
+        left = l;
+        right = r;
     }
+    else if (numChannels == 1)
+    {
+        auto* samples = channels[0] + start;
+        for (size_t i = 0; i < length; ++i)
+            samples[i] = gain * left.processSample (samples[i]);
+    }
+    for (size_t ch = 0; ch < numChannels; ++ch)
+        saturate.run (channels[ch] + start, length);
 }

@@ -28,6 +28,12 @@ float finiteOrSilent (float x) noexcept
 {
     return std::isfinite (x) ? x : 0.0f;
 }
+
+// index % size for 0 <= index < 2 size, without the division every sample would wait on.
+int wrapped (int index, int size) noexcept
+{
+    return index < size ? index : index - size;
+}
 } // namespace
 
 void MasterLimiter::prepare (double newSampleRate)
@@ -118,12 +124,12 @@ float MasterLimiter::slidingMinimum (float target) noexcept
     }
     while (queueCount > 0)
     {
-        const auto tail = (queueHead + queueCount - 1) % capacity;
+        const auto tail = wrapped (queueHead + queueCount - 1, capacity);
         if (target > queueGains[static_cast<size_t> (tail)])
             break;
         --queueCount;
     }
-    const auto slot = static_cast<size_t> ((queueHead + queueCount) % capacity);
+    const auto slot = static_cast<size_t> (wrapped (queueHead + queueCount, capacity));
     queueGains[slot] = target;
     queueTimes[slot] = sampleCounter;
     ++queueCount;
@@ -145,7 +151,7 @@ float MasterLimiter::smoothGain (float minimum, float releaseCoefficient) noexce
 // The mean of the last m smoothed gains, as a running sum over the history ring.
 float MasterLimiter::movingAverage (float smoothed) noexcept
 {
-    const auto oldest = static_cast<size_t> ((length + writeIndex - windowLength) % length);
+    const auto oldest = static_cast<size_t> (wrapped (length + writeIndex - windowLength, length));
     windowSum += static_cast<double> (smoothed) - static_cast<double> (gainHistory[oldest]);
     gainHistory[static_cast<size_t> (writeIndex)] = smoothed;
     return juce::jlimit (0.0f, 1.0f, static_cast<float> (windowSum / windowLength));

@@ -17,7 +17,7 @@
 // precision, with no branch per sample.
 //
 // Message or MIDI thread, any time, lock-free: enabled, phaseHeld, rate.
-// Audio thread: process().
+// Audio thread: process(), processPair().
 // Message thread, audio stopped: prepare().
 class Phaser
 {
@@ -29,6 +29,11 @@ public:
 
     void prepare (double sampleRateHz);
     void process (const juce::dsp::AudioBlock<float>& block) noexcept;
+    // Two phasers (the two decks') over blocks of the same length, their frames
+    // side by side: each sounds exactly as its own process() would make it, and
+    // each one's wait on its feedback is spent on the other's. Audio thread.
+    static void processPair (Phaser& first, const juce::dsp::AudioBlock<float>& firstBlock, Phaser& second,
+                             const juce::dsp::AudioBlock<float>& secondBlock) noexcept;
 
     std::atomic<bool> enabled { false };   // the deck's phaser switch
     std::atomic<bool> phaseHeld { false }; // engaged while the phase button is held
@@ -59,7 +64,24 @@ private:
         Lanes feedbackSample, blockerIn, blockerOut;
     };
 
-    void processRun (float* left, float* right, int numSamples, const BlockSettings& s) noexcept;
+    // One block as the chain runs it: its sides (right is nullptr for a mono
+    // block) and what it holds fixed.
+    struct BlockRun
+    {
+        float* left = nullptr;
+        float* right = nullptr;
+        int numSamples = 0;
+        bool silentInput = false;
+        BlockSettings settings;
+    };
+    // False when the block passes untouched (switched off, faded out or asleep).
+    bool beginBlock (const juce::dsp::AudioBlock<float>& block, BlockRun& run) noexcept;
+    void endBlock (const BlockRun& run) noexcept;
+    template <size_t N>
+    static void runBlocks (Phaser* const (&phasers)[N], const BlockRun* const (&runs)[N]) noexcept;
+    template <size_t N>
+    static void processRuns (Phaser* const (&phasers)[N], const BlockRun* const (&runs)[N], int offset,
+                             int numSamples) noexcept;
     static Lanes processFrame (Chain& chain, Lanes input, Lanes coefficient, Lanes feedbackGain,
                                FastMath::Tanh saturate) noexcept;
     void sleepThrough (int numSamples, const BlockSettings& s) noexcept;

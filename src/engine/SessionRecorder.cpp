@@ -145,20 +145,36 @@ void SessionRecorder::push (const float* const* channels, int numSamples) noexce
         // The usable size is a whole number of frames, so the space is too.
         const auto frames = (size1 + size2) / numChannels;
 
-        auto* data = fifoData.data();
-        int written = 0;
-        const auto put = [&] (float sample) noexcept {
-            data[written < size1 ? start1 + written : start2 + written - size1] = sanitisedSample (sample);
-            ++written;
-        };
         const auto* left = channels != nullptr ? channels[0] : nullptr;
         const auto* right = channels != nullptr ? channels[1] : nullptr;
-        for (int i = 0; i < frames; ++i)
-        {
-            put (left != nullptr ? left[i] : 0.0f);
-            put (right != nullptr ? right[i] : 0.0f);
-        }
-        fifo.finishedWrite (frames * numChannels);
+        // Interleaved sample k (k = 2 frame + side) of [first, last) goes to out[k - first];
+        // the FIFO's first part may end between the two sides of a frame.
+        const auto writeInterleaved = [left, right] (float* out, int first, int last) noexcept {
+            const auto side = [left, right] (int k) noexcept {
+                const auto* samples = (k & 1) == 0 ? left : right;
+                return sanitisedSample (samples != nullptr ? samples[k >> 1] : 0.0f);
+            };
+            auto k = first;
+            if (k < last && (k & 1) != 0)
+            {
+                out[k - first] = side (k);
+                ++k;
+            }
+            for (; k + 1 < last; k += 2)
+            {
+                const auto frame = k >> 1;
+                out[k - first] = sanitisedSample (left != nullptr ? left[frame] : 0.0f);
+                out[k + 1 - first] = sanitisedSample (right != nullptr ? right[frame] : 0.0f);
+            }
+            if (k < last)
+                out[k - first] = side (k);
+        };
+        const auto total = frames * numChannels;
+        auto* data = fifoData.data();
+        writeInterleaved (data + start1, 0, juce::jmin (size1, total));
+        if (total > size1)
+            writeInterleaved (data + start2, size1, total);
+        fifo.finishedWrite (total);
         if (frames < numSamples)
             droppedFrames.fetch_add (numSamples - frames, std::memory_order_relaxed);
     }

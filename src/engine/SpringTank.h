@@ -35,9 +35,10 @@ public:
 
     Output processSample (float input) noexcept;
 
-    // The same as processSample() n times over, sample for sample, two at a time:
-    // the dispersion stages of neighbouring samples share no state, so their two
-    // chains run side by side. input may be groupA.
+    // The same as processSample() n times over, sample for sample. With two
+    // samples of memory per stage each part runs over the whole block in turn and
+    // the dispersion as a wave (runDispersionWave); otherwise neighbouring samples
+    // run side by side where their stages share no state. input may be groupA.
     void process (const float* input, float* groupA, float* groupB, int n) noexcept;
 
     // Samples each dispersion stage remembers (grows with the rate so the chirp keeps its pitch).
@@ -69,6 +70,9 @@ private:
     float runAllpasses (float input) noexcept;
     float runDispersion (float input) noexcept;
     void runDispersionPair (float& first, float& second) noexcept;
+    void runDispersionWave (float* samples, int n) noexcept;
+    void runAllpassesOver (float* samples, int n) noexcept;
+    void runCombGroupOver (int first, const float* input, float* output, int n) noexcept;
     Output runCombs (float input) noexcept;
 
     Line preDelay;

@@ -182,7 +182,9 @@ private:
     static constexpr float activeAbove = 0.01f;             // drive, gate and tone below this count as off
 
     // A block runs in chunks of chunkFrames. First the heads' positions and the
-    // ramps are worked out sample by sample (planHeads); then, over each run of
+    // ramps are worked out (planHeads: what carries on from one sample to the next
+    // sample by sample, then the wow and flutter swing and the read positions,
+    // which do not, over the whole chunk); then, over each run of
     // the chunk that reads nothing the run itself writes, the tape reads, the
     // tape filters and the loop each go over the whole run, with the same
     // arithmetic, sample for sample, as one sample at a time.
@@ -191,7 +193,9 @@ private:
     {
         std::array<int, chunkFrames> readIndex {};
         std::array<float, chunkFrames> readFraction {}, loopGain {}, wetGain {}, gate {};
-        std::array<float, chunkFrames> readL {}, readR {}, filteredL {}, filteredR {};
+        std::array<float, chunkFrames> readL {}, readR {}, filteredL {}, filteredR {}, swing {};
+        // The wow's and flutter's phases and the head's place before their swing.
+        std::array<double, chunkFrames> wowPhase {}, flutterPhase {}, unswungPosition {};
     };
 
     // The wet output's peak and a sum any NaN or infinity survives in.
@@ -206,7 +210,9 @@ private:
     void sleepThrough (const BlockSettings& s, int numSamples) noexcept;
     void noteLoopLevel (int numSamples, const BlockSettings& s) noexcept;
     void startBlockRamps (bool holding) noexcept;
-    float nextModulationSamples (const BlockSettings& s) noexcept;
+    void advanceModulation (const BlockSettings& s, int frame) noexcept;
+    float modulationSamples (const BlockSettings& s, int frame) const noexcept;
+    void planReads (const BlockSettings& s, int numFrames) noexcept;
     void advanceSampleAndHold (const BlockSettings& s) noexcept;
     double nextReadDelay (const BlockSettings& s) noexcept;
     void planHeads (const BlockSettings& s, int numFrames) noexcept;

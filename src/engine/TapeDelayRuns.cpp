@@ -75,7 +75,8 @@ inline float TapeDelay::limitInputLoop (float f, float loopGain, const BlockSett
     return juce::jlimit (-loopClamp, loopClamp, f);
 }
 
-float TapeDelay::nextModulationSamples (const BlockSettings& s) noexcept
+// The wow's and flutter's phases move on one sample; the chunk keeps them for frame.
+void TapeDelay::advanceModulation (const BlockSettings& s, int frame) noexcept
 {
     wowPhase += s.wowStep;
     if (wowPhase >= 1.0)
@@ -83,8 +84,15 @@ float TapeDelay::nextModulationSamples (const BlockSettings& s) noexcept
     flutterPhase += s.flutterStep;
     if (flutterPhase >= 1.0)
         flutterPhase -= 1.0;
+    chunk.wowPhase[(size_t) frame] = wowPhase;
+    chunk.flutterPhase[(size_t) frame] = flutterPhase;
+}
 
-    const auto sines = FastMath::sinOfPhasePair (FastMath::DoublePair { wowPhase, flutterPhase });
+// How far the wow and flutter swing the head at frame, in samples.
+inline float TapeDelay::modulationSamples (const BlockSettings& s, int frame) const noexcept
+{
+    const auto sines = FastMath::sinOfPhasePair (
+        FastMath::DoublePair { chunk.wowPhase[(size_t) frame], chunk.flutterPhase[(size_t) frame] });
     double modulation = 0.0;
     if (s.wowDepthSamples > 0.0f)
         modulation += sines[0] * s.wowDepthSamples;
@@ -113,7 +121,8 @@ double TapeDelay::nextReadDelay (const BlockSettings& s) noexcept
     return s.sandHOn ? heldSandHDelay : smoothedDelay;   // sample-and-hold jumps
 }
 
-// The ramps and the heads, sample by sample: they carry on from one sample to the next.
+// The ramps, the phases and the glide sample by sample, as they carry on from one
+// sample to the next; then the reads, which share nothing from sample to sample.
 void TapeDelay::planHeads (const BlockSettings& s, int numFrames) noexcept
 {
     auto position = writePosition;
@@ -122,12 +131,13 @@ void TapeDelay::planHeads (const BlockSettings& s, int numFrames) noexcept
         chunk.wetGain[(size_t) i] = mixRamp.getNextValue() * outputRamp.getNextValue();
         chunk.loopGain[(size_t) i] = feedbackRamp.getNextValue();
         chunk.gate[(size_t) i] = gateRamp.getNextValue();
-        const auto modulation = nextModulationSamples (s);
+        advanceModulation (s, i);
         if (s.sandHOn)
             advanceSampleAndHold (s);
-        planRead (i, position - nextReadDelay (s) - modulation);
+        chunk.unswungPosition[(size_t) i] = position - nextReadDelay (s);
         position = position + 1 < bufferLength ? position + 1 : 0;
     }
+    planReads (s, numFrames);
 }
 
 // The input echo's head: a fixed delay, wow and flutter.
@@ -136,12 +146,24 @@ void TapeDelay::planInputHeads (const BlockSettings& s, double delay, int numFra
     auto position = writePosition;
     for (int i = 0; i < numFrames; ++i)
     {
-        planRead (i, position - delay - nextModulationSamples (s));
+        advanceModulation (s, i);
+        chunk.unswungPosition[(size_t) i] = position - delay;
         position = position + 1 < bufferLength ? position + 1 : 0;
     }
+    planReads (s, numFrames);
 }
 
-void TapeDelay::planRead (int frame, double position) noexcept
+// The swings first, in a loop of their own: the sine's long chain of multiplies
+// and adds for many samples is then under way at once.
+void TapeDelay::planReads (const BlockSettings& s, int numFrames) noexcept
+{
+    for (int i = 0; i < numFrames; ++i)
+        chunk.swing[(size_t) i] = modulationSamples (s, i);
+    for (int i = 0; i < numFrames; ++i)
+        planRead (i, chunk.unswungPosition[(size_t) i] - chunk.swing[(size_t) i]);
+}
+
+inline void TapeDelay::planRead (int frame, double position) noexcept
 {
     // Every delay is limited to the line and the wow and flutter to a few ms, each
     // taken through its guard once per block, so the position lies less than two

@@ -138,6 +138,28 @@ TEST (BandCrossover, KillsTakeTheirBandOut)
         }
 }
 
+TEST (BandCrossover, MovingASplitUnderSteadyGainsMovesTheBandEdges)
+{
+    // The gains stay where they are while a split moves across a 1 kHz tone: the
+    // tone must follow the band it now falls in, not the one it fell in before.
+    struct Case { const char* name; Band killed; float movedSplitHz; bool killedBefore; };
+    const Case cases[] = { { "the tone leaves the killed band", mid, 250.0f, true },
+                           { "the tone enters the killed band", high, 250.0f, false } };
+    for (const auto& mode : bothModes)
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (testing::Message() << mode.name << ", " << c.name);
+            BandCrossover x;
+            prepare (x, mode.linearPhase);
+            x.setBandKill (c.killed, true);
+            const auto before = toneGainDb (x, 1000.0);
+            x.setSplitFrequency (2, c.movedSplitHz);
+            const auto after = toneGainDb (x, 1000.0);
+            EXPECT_LE (c.killedBefore ? before : after, -30.0f);
+            EXPECT_NEAR (c.killedBefore ? after : before, 0.0f, 0.1f);
+        }
+}
+
 TEST (BandCrossover, KillSoloAndGainRules)
 {
     struct Case

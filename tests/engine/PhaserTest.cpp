@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <vector>
 
@@ -195,4 +196,62 @@ TEST (Phaser, MonoAndOddBlocksMatchTheStereoRender)
 
     juce::AudioBuffer<float> none (0, 64);
     mono.process (juce::dsp::AudioBlock<float> (none));
+}
+
+// The two decks' phasers run side by side must each sound exactly as when it
+// runs alone, whatever state each is in and wherever each one's sweep stands.
+TEST (Phaser, APairSoundsAsEachAlone)
+{
+    struct Case
+    {
+        const char* name;
+        int blockSize;
+        bool secondMono;
+        int silentBlocks;   // the second's input falls silent from block 8 for this many blocks
+        std::function<void (int block, Phaser& first, Phaser& second)> play;
+    };
+    const Case cases[] = {
+        { "both on", 512, false, 0, [] (int, Phaser&, Phaser&) {} },
+        { "odd blocks, rates apart", 37, false, 0,
+          [] (int, Phaser& first, Phaser& second) { first.rate.store (3.0f); second.rate.store (0.1f); } },
+        { "a mono second", 100, true, 0, [] (int, Phaser&, Phaser&) {} },
+        // Woken at frame 20 900, the second starts its glides part way through the first's.
+        { "the second sleeps and wakes out of step", 100, false, 201, [] (int, Phaser&, Phaser&) {} },
+        { "switched off and on in turn", 256, false, 0,
+          [] (int block, Phaser& first, Phaser& second) {
+              first.enabled.store (block < 10 || block > 30);
+              second.enabled.store (block > 5 && block < 40);
+              second.phaseHeld.store (block == 50);
+          } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        constexpr int numBlocks = 260;
+        const auto frames = numBlocks * c.blockSize;
+        auto firstIn = test::whiteNoise (0.3f, frames, 2, 11);
+        auto secondIn = test::whiteNoise (0.3f, frames, c.secondMono ? 1 : 2, 12);
+        secondIn.clear (8 * c.blockSize, juce::jmin (c.silentBlocks * c.blockSize, frames - 8 * c.blockSize));
+        auto firstPaired = firstIn, secondPaired = secondIn;
+
+        Phaser pairedFirst, pairedSecond, aloneFirst, aloneSecond;
+        for (auto* p : { &pairedFirst, &pairedSecond, &aloneFirst, &aloneSecond })
+        {
+            p->prepare (test::defaultRate);
+            p->enabled.store (true);
+        }
+        for (int b = 0; b < numBlocks; ++b)
+        {
+            c.play (b, pairedFirst, pairedSecond);
+            c.play (b, aloneFirst, aloneSecond);
+            const auto start = static_cast<size_t> (b * c.blockSize), length = static_cast<size_t> (c.blockSize);
+            Phaser::processPair (pairedFirst, juce::dsp::AudioBlock<float> (firstPaired).getSubBlock (start, length),
+                                 pairedSecond, juce::dsp::AudioBlock<float> (secondPaired).getSubBlock (start, length));
+            aloneFirst.process (juce::dsp::AudioBlock<float> (firstIn).getSubBlock (start, length));
+            aloneSecond.process (juce::dsp::AudioBlock<float> (secondIn).getSubBlock (start, length));
+        }
+        EXPECT_EQ (test::maxDifference (firstPaired, firstIn), 0.0f);
+        EXPECT_EQ (test::maxDifference (secondPaired, secondIn), 0.0f);
+        EXPECT_GT (test::maxDifference (firstPaired, test::whiteNoise (0.3f, frames, 2, 11)), 0.01f) << "the first was phased";
+    }
 }
