@@ -4,6 +4,7 @@
 // playing. Times in microseconds (1000 us = 1 ms).
 #include <benchmark/benchmark.h>
 
+#include "support/MessageLoop.h"
 #include "support/PlayingDecks.h"
 #include "support/RepaintRecorder.h"
 #include "support/TimerFrames.h"
@@ -114,8 +115,16 @@ void playTwoDecks (benchmark::State& state, double fromSeconds)
         test::TimerFrames timers (main);
         if (fromSeconds > 0.0)
         {
+            // A playing deck fades out, then its own timer moves it.
             main.engine.deck1Player.seek (fromSeconds);
             main.engine.deck2Player.seek (fromSeconds);
+            const auto moved = test::runMessageLoopUntil ([&] {
+                decks.render (frameMs);
+                return main.engine.deck1Player.getPositionSeconds() >= fromSeconds
+                       && main.engine.deck2Player.getPositionSeconds() >= fromSeconds;
+            });
+            if (! moved)
+                state.SkipWithError ("the decks did not move to the middle of their tracks");
             for (int frame = 0; frame < 30; ++frame)
             {
                 decks.render (frameMs);
