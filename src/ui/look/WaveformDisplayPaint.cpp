@@ -139,7 +139,7 @@ void WaveformDisplay::paintOverChildren (juce::Graphics& g)
 void WaveformDisplay::paintBackground (juce::Graphics& g)
 {
     g.setColour (look::background());
-    g.fillRoundedRectangle (getLocalBounds().toFloat(), 4.0f);
+    fillRoundedGround (g, getLocalBounds(), 4.0f);
     if (g.clipRegionIntersects ({ 0, 0, getWidth(), shadeRows }))
         paintShade (g);
 }
@@ -205,6 +205,8 @@ void WaveformDisplay::paintFrame (juce::Graphics& g, bool warn)
         g.drawRoundedRectangle (bounds.reduced (0.5f), 4.0f, 3.0f);
         return;
     }
+    if (! clipReachesEdges (g, getLocalBounds(), 2))
+        return;
     g.setColour (Palette::colour (Palette::border));
     g.drawRoundedRectangle (bounds.reduced (0.5f), 4.0f, 1.0f);
 }
