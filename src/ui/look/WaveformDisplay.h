@@ -9,6 +9,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class AudioFilePlayer;
@@ -226,6 +227,7 @@ private:
     juce::Rectangle<int> picturesArea, picturesBounds;
     juce::uint64 picturesAppearance = 0;
     juce::RectangleList<int> layRuns, layeredColumns;
+    std::vector<std::pair<int, int>> staleRuns;   // columns [first, second) of a picture to lay
 
     // The overview strip's bars, kept until the track, its colours, the width or
     // the look change.

@@ -126,6 +126,7 @@ void WaveformDisplay::layStaleColumns (juce::Rectangle<float> detail, bool playe
     const auto area = picturesArea;
     const auto first = std::max (fromX, area.getX()) - area.getX(), end = std::min (toX, area.getRight()) - area.getX();
     const auto stale = [&] (int c) { return laid[static_cast<size_t> (c)] != columnDrawings[static_cast<size_t> (c)]; };
+    staleRuns.clear();
     layRuns.clear();
     for (int c = first; c < end; ++c)
     {
@@ -134,10 +135,11 @@ void WaveformDisplay::layStaleColumns (juce::Rectangle<float> detail, bool playe
         const auto start = c;
         while (c + 1 < end && stale (c + 1))
             ++c;
+        staleRuns.push_back ({ start, c + 1 });
         const auto lead = start > 0 ? 1 : 0;
         layRuns.add ({ area.getX() + start - lead, area.getY(), c + 1 - start + lead, area.getHeight() });
     }
-    if (layRuns.isEmpty())
+    if (staleRuns.empty())
         return;
     {
         juce::Graphics layer (layerScratch);
@@ -147,16 +149,11 @@ void WaveformDisplay::layStaleColumns (juce::Rectangle<float> detail, bool playe
         layCache (layer, detail, played, detail.getRight());
     }
     auto& picture = played ? playedPicture : comingPicture;
-    for (int c = first; c < end; ++c)
+    for (const auto& [start, stop] : staleRuns)
     {
-        if (! stale (c))
-            continue;
-        const auto start = c;
-        while (c + 1 < end && stale (c + 1))
-            ++c;
-        copyColumns (layerScratch, picture, start, c + 1);
-        for (auto k = start; k <= c; ++k)
-            laid[static_cast<size_t> (k)] = columnDrawings[static_cast<size_t> (k)];
+        copyColumns (layerScratch, picture, start, stop);
+        for (auto c = start; c < stop; ++c)
+            laid[static_cast<size_t> (c)] = columnDrawings[static_cast<size_t> (c)];
     }
 }
 

@@ -262,6 +262,17 @@ juce::Colour meanAlongRow (const juce::Image& image, const std::vector<int>& col
     return juce::Colour ((juce::uint8) (r / n), (juce::uint8) (g / n), (juce::uint8) (b / n));
 }
 
+// Forty seconds of 0.3 s bursts of a low tone with silences between, so the
+// waveform's columns differ along the track.
+juce::AudioBuffer<float> burstTrack()
+{
+    auto audio = test::toneFile (100.0, 40.0);
+    const auto burst = (int) (test::fileRate * 0.3);
+    for (int silence = burst; silence < audio.getNumSamples(); silence += 2 * burst)
+        audio.clear (silence, juce::jmin (burst, audio.getNumSamples() - silence));
+    return audio;
+}
+
 double distance (juce::Colour a, juce::Colour b)
 {
     const auto d = [] (int x, int y) { return double (x - y) * double (x - y); };
@@ -329,12 +340,7 @@ TEST (WaveformDisplay, PlayedPartStaysAColouredWaveformInEveryTheme)
 TEST (WaveformDisplay, DetailAfterManySmallMovesMatchesOneLongMove)
 {
     Palette::restoreInitialState();
-    // Bursts of a low tone with silences between, so the columns differ along the track.
-    auto audio = test::toneFile (100.0, 40.0);
-    const auto burst = (int) (test::fileRate * 0.3);
-    for (int start = burst; start < audio.getNumSamples(); start += 2 * burst)
-        audio.clear (start, juce::jmin (burst, audio.getNumSamples() - start));
-    DeckDisplay rig (audio, true);
+    DeckDisplay rig (burstTrack(), true);
     // An odd detail width puts the playhead between two pixels, in the column drawn apart.
     rig.display->setBounds (0, 0, width + 1, height);
     WaveformDisplay once (&rig.thumbnail.get(), &rig.deck.player);
@@ -367,11 +373,7 @@ TEST (WaveformDisplay, DetailAfterManySmallMovesMatchesOneLongMove)
 TEST (WaveformDisplay, DetailViewShowsWhatTheDisplayDrawsInLayers)
 {
     Palette::restoreInitialState();
-    auto audio = test::toneFile (100.0, 40.0);
-    const auto burst = (int) (test::fileRate * 0.3);
-    for (int start = burst; start < audio.getNumSamples(); start += 2 * burst)
-        audio.clear (start, juce::jmin (burst, audio.getNumSamples() - start));
-    DeckDisplay rig (audio, true);
+    DeckDisplay rig (burstTrack(), true);
     // An odd detail width puts the playhead between two pixels mid-track.
     rig.display->setBounds (0, 0, width + 1, height);
     auto& detailView = *rig.display->getChildComponent (0);
