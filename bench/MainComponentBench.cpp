@@ -4,6 +4,7 @@
 // playing. Times in microseconds (1000 us = 1 ms).
 #include <benchmark/benchmark.h>
 
+#include "support/MessageLoop.h"
 #include "support/PlayingDecks.h"
 #include "support/RepaintRecorder.h"
 #include "support/TimerFrames.h"
@@ -90,7 +91,17 @@ BENCHMARK (BM_MainTickRadio)->Unit (benchmark::kMicrosecond);
 // the areas they asked for painted through the component tree into the window's
 // picture, as the window system's repaint manager paints them. The offline audio
 // render between the frames is not counted. pixels: repainted per 33 ms.
-void BM_MainTwoDecksPlaying33ms (benchmark::State& state)
+// One 60 Hz frame of the playing scene: what the callgrind script counts
+// (bench/callgrind-playing-decks.sh), so it is kept out of line.
+[[gnu::noinline]] int playingDecksFrame (test::TimerFrames& timers, test::RepaintRecorder& window, double frameMs)
+{
+    timers.advance (frameMs);
+    return window.paintPending();
+}
+
+// Both decks playing from `fromSeconds`; the frames that settle the scene after
+// a seek are not counted.
+void playTwoDecks (benchmark::State& state, double fromSeconds)
 {
     constexpr double frameMs = 1000.0 / 60.0;
     const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("twh-playing-decks-bench");
@@ -102,6 +113,24 @@ void BM_MainTwoDecksPlaying33ms (benchmark::State& state)
             state.SkipWithError ("the decks did not load, draw or analyse their tracks");
         test::RepaintRecorder window (main);
         test::TimerFrames timers (main);
+        if (fromSeconds > 0.0)
+        {
+            // A playing deck fades out, then its own timer moves it.
+            main.engine.deck1Player.seek (fromSeconds);
+            main.engine.deck2Player.seek (fromSeconds);
+            const auto moved = test::runMessageLoopUntil ([&] {
+                decks.render (frameMs);
+                return main.engine.deck1Player.getPositionSeconds() >= fromSeconds
+                       && main.engine.deck2Player.getPositionSeconds() >= fromSeconds;
+            });
+            if (! moved)
+                state.SkipWithError ("the decks did not move to the middle of their tracks");
+            for (int frame = 0; frame < 30; ++frame)
+            {
+                decks.render (frameMs);
+                playingDecksFrame (timers, window, frameMs);
+            }
+        }
         double pixels = 0.0;
         for (auto _ : state)
         {
@@ -110,13 +139,21 @@ void BM_MainTwoDecksPlaying33ms (benchmark::State& state)
                 state.PauseTiming();
                 decks.render (frameMs);
                 state.ResumeTiming();
-                timers.advance (frameMs);
-                pixels += window.paintPending();
+                pixels += playingDecksFrame (timers, window, frameMs);
             }
         }
         state.counters["pixels"] = benchmark::Counter (pixels, benchmark::Counter::kAvgIterations);
     }
     folder.deleteRecursively();
 }
+
+// The tracks' first seconds, where the view stands still and the playhead moves.
+void BM_MainTwoDecksPlaying33ms (benchmark::State& state) { playTwoDecks (state, 0.0); }
 BENCHMARK (BM_MainTwoDecksPlaying33ms)->Unit (benchmark::kMicrosecond);
+// Mid-track, as a set mostly plays: the playhead stands still and the view scrolls.
+void BM_MainTwoDecksPlayingMidTrack33ms (benchmark::State& state) { playTwoDecks (state, 60.0); }
+BENCHMARK (BM_MainTwoDecksPlayingMidTrack33ms)->Unit (benchmark::kMicrosecond);
+// Fixed counts of ticks for the callgrind script: its instructions do not move with the machine's load.
+BENCHMARK (BM_MainTwoDecksPlaying33ms)->Unit (benchmark::kMicrosecond)->Iterations (60);
+BENCHMARK (BM_MainTwoDecksPlayingMidTrack33ms)->Unit (benchmark::kMicrosecond)->Iterations (60);
 } // namespace

@@ -16,14 +16,9 @@ blocks=200   # the fixed-iteration cases of bench/engine/FullSceneBench.cpp
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 
-# The decoders pull in libhwy, whose start-up probes the timer with an instruction
-# valgrind cannot run (RDTSCP): a stand-in for that one probe lets the program start.
-preload=
-if ldd "$bench" | grep -q libhwy; then
-    printf '%s\n' '#include <cstdint>' \
-        'namespace hwy { namespace platform { uint64_t TimerResolution() { return 1; } } }' >"$out/hwy.cpp"
-    c++ -O2 -shared -fPIC -o "$out/hwy.so" "$out/hwy.cpp" && preload="$out/hwy.so"
-fi
+# shellcheck source=bench/callgrind-preload.sh
+. "$root/bench/callgrind-preload.sh"
+preload=$(hwyStandIn "$bench" "$out")
 
 LD_PRELOAD=$preload valgrind --tool=callgrind --callgrind-out-file="$out/callgrind.out" \
     --collect-atstart=no --toggle-collect='*renderMeasuredBlock*' \

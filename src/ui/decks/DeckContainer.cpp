@@ -2,6 +2,7 @@
 
 #include "ui/decks/PlayerPanel.h"
 #include "ui/look/Palette.h"
+#include "ui/look/SharedPainters.h"
 
 namespace
 {
@@ -41,13 +42,16 @@ void DeckContainer::paint (juce::Graphics& g)
     if (w < 4 || h < 4)
         return;
     g.setColour (juce::Colour (Palette::getColour (Palette::panel2)));
-    g.fillRoundedRectangle (getLocalBounds().toFloat(), containerCorner);
+    fillRoundedGround (g, getLocalBounds(), containerCorner);
     if (! singleDeck && h > 16)
     {
         const auto half = (float) w * 0.5f;
         g.setColour (juce::Colour (deck2Tint));
         g.fillRect (half + 1.0f, 4.0f, juce::jmax ((float) w - half - 5.0f, 1.0f), juce::jmax ((float) h - 8.0f, 1.0f));
     }
+    // The border's stroke lies within two pixels of the edges.
+    if (! clipReachesEdges (g, getLocalBounds(), 3))
+        return;
     g.setColour (juce::Colour (Palette::getColour (Palette::border)));
     g.drawRoundedRectangle (0.5f, 0.5f, (float) w - 1.0f, (float) h - 1.0f, containerCorner, 1.5f);
 }

@@ -133,9 +133,14 @@ void PlayerPanel::paint (juce::Graphics& g)
     if (w <= 3 || h <= 3)
         return;
     g.setColour (Palette::colour (Palette::panel));
-    g.fillRoundedRectangle (getLocalBounds().toFloat(), 6.0f);
+    fillRoundedGround (g, getLocalBounds(), 6.0f);
 
-    if (! transportRowArea.isEmpty())
+    // A playing deck's frames repaint a few small areas (meter segments, the
+    // waveform's marks): what none of them reaches is not drawn. The renderer
+    // itself rasterises a shape over the bounds of all of them before clipping.
+    // A section's title tab stands above its frame.
+    const auto reaches = [&g] (juce::Rectangle<int> area) { return g.clipRegionIntersects (area.expanded (2, 7)); };
+    if (! transportRowArea.isEmpty() && reaches (transportRowArea))
     {
         g.setColour (juce::Colour (dividerColour));
         const auto top = (float) transportRowArea.getY() + 2.0f, bottom = (float) transportRowArea.getBottom() - 2.0f;
@@ -144,19 +149,24 @@ void PlayerPanel::paint (juce::Graphics& g)
                 g.drawLine ((float) x, top, (float) x, bottom, 1.0f);
     }
 
-    paintSectionFrame (g, sendsArea, "SENDS", true);
-    paintSectionFrame (g, filterArea, "FILTER", true);
+    if (reaches (sendsArea))
+        paintSectionFrame (g, sendsArea, "SENDS", true);
+    if (reaches (filterArea))
+        paintSectionFrame (g, filterArea, "FILTER", true);
     for (const auto* label : { &cutoffLabel, &qValueLabel, &pitchValueLabel })
-        paintSlotBehind (g, *label);
-    paintSectionFrame (g, sirenArea, "SIREN", false);
+        if (reaches (label->getBounds()))
+            paintSlotBehind (g, *label);
+    if (reaches (sirenArea))
+        paintSectionFrame (g, sirenArea, "SIREN", false);
     paintPadSection (g);
 
-    if (! meterArea.isEmpty())
+    if (! meterArea.isEmpty() && reaches (meterArea))
     {
         g.setColour (Palette::colour (Palette::bg));
-        g.fillRoundedRectangle (meterArea.toFloat(), 4.0f);
+        fillRoundedGround (g, meterArea, 4.0f);
         g.setColour (juce::Colour (meterLine));
-        g.drawRoundedRectangle (meterArea.toFloat().reduced (0.5f), 4.0f, 1.0f);
+        if (clipReachesEdges (g, meterArea, 2))
+            g.drawRoundedRectangle (meterArea.toFloat().reduced (0.5f), 4.0f, 1.0f);
     }
     if (fileDragActive && ! fileDragOverPads && ! anyPadDragOver())
         paintHighlight (g, getLocalBounds().toFloat(), 6.0f, juce::Colour (dropFill), juce::Colour (dropLine));

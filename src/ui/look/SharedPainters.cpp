@@ -97,6 +97,31 @@ void paintMeterBar (juce::Graphics& g, juce::Rectangle<float> bar, juce::Colour 
     }
 }
 
+void fillRoundedGround (juce::Graphics& g, juce::Rectangle<int> area, float corner)
+{
+    // The outline's corners are clamped to half of each side apiece, as the path's are.
+    const auto reachX = static_cast<int> (std::ceil (std::min (corner, static_cast<float> (area.getWidth()) / 2.0f))) + 1;
+    const auto reachY = static_cast<int> (std::ceil (std::min (corner, static_cast<float> (area.getHeight()) / 2.0f))) + 1;
+    const auto cornerReached = [&] {
+        for (const auto x : { area.getX(), area.getRight() - reachX })
+            for (const auto y : { area.getY(), area.getBottom() - reachY })
+                if (g.clipRegionIntersects ({ x, y, reachX, reachY }))
+                    return true;
+        return false;
+    };
+    if (cornerReached())
+        g.fillRoundedRectangle (area.toFloat(), corner);
+    else
+        g.fillRect (area);
+}
+
+bool clipReachesEdges (const juce::Graphics& g, juce::Rectangle<int> area, int reach)
+{
+    const auto inner = area.reduced (reach);
+    return g.clipRegionIntersects (area.withBottom (inner.getY())) || g.clipRegionIntersects (area.withTop (inner.getBottom()))
+           || g.clipRegionIntersects (area.withRight (inner.getX())) || g.clipRegionIntersects (area.withLeft (inner.getRight()));
+}
+
 void paintRecessedSlot (juce::Graphics& g, juce::Rectangle<float> area, float dx, float dy)
 {
     if (area.getWidth() < 2.0f || area.getHeight() < 2.0f)

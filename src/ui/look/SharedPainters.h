@@ -34,6 +34,15 @@ inline void setZeroBounds (std::initializer_list<juce::Component*> components)
 }
 
 void paintMeterBar (juce::Graphics& g, juce::Rectangle<float> bar, juce::Colour colour);
+// Fills `area` (whole pixels) with its corners rounded, as Graphics::fillRoundedRectangle
+// does, but as a plain rectangle when the clip reaches none of the corners, where
+// alone the two differ: the renderer rasterises a path over the bounds of the
+// whole clip before it clips it, which is most of what a frame of a few small
+// repaints pays for a panel's ground.
+void fillRoundedGround (juce::Graphics& g, juce::Rectangle<int> area, float corner);
+// Whether the clip reaches within `reach` pixels of the edges of `area`: a frame
+// drawn along the edges is left out of a paint that does not.
+bool clipReachesEdges (const juce::Graphics& g, juce::Rectangle<int> area, int reach);
 void paintRecessedSlot (juce::Graphics& g, juce::Rectangle<float> area, float dx, float dy);
 // Text drawn on a recessed slot or a readout well, which stay dark in every
 // theme: the palette's text while it is light, a cream where a light theme made it dark.

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class AudioFilePlayer;
@@ -140,13 +141,24 @@ private:
     void paintFileMode (juce::Graphics& g);
     void paintBackground (juce::Graphics& g);
     void paintShade (juce::Graphics& g);
-    void paintGrid (juce::Graphics& g, juce::Rectangle<float> detail);
+    // The vertical lines stand still while the waveform scrolls: the detail's
+    // pictures are laid without them (`verticalLines` false).
+    void paintGrid (juce::Graphics& g, juce::Rectangle<float> detail, bool verticalLines = true);
     // Where the grid's vertical line 1..9 runs.
     static int gridLineX (juce::Rectangle<float> detail, int line);
     // The detail view's area (WaveformDisplayDetail.cpp).
     void paintDetail (juce::Graphics& g);
     // The detail area as the display draws it behind the playhead, in the display's coordinates.
     void paintDetailLayers (juce::Graphics& g, juce::Rectangle<float> detail, const ViewWindow& view, bool warn);
+    // What lies under the waveform in the detail area: background, shade, grid and near-end tint.
+    void paintDetailGround (juce::Graphics& g, juce::Rectangle<float> detail, bool warn, bool verticalLines);
+    // The cache as the played part (dimmed and veiled up to `veilRight`) or as the part to come.
+    void layCache (juce::Graphics& g, juce::Rectangle<float> detail, bool played, float veilRight);
+    // The detail's pictures (WaveformDisplayDetail.cpp).
+    void preparePictures (juce::Rectangle<int> area);
+    void layStaleColumns (juce::Rectangle<float> detail, bool played, int fromX, int toX);
+    void paintColumnsInLayers (juce::Graphics& g, juce::Rectangle<float> detail, const ViewWindow& view, float split);
+    void scrollPictures (int columnsOn);
     void paintEmptyDeck (juce::Graphics& g);
     void paintFrame (juce::Graphics& g, bool warn);
     void paintAnalysedDetail (juce::Graphics& g, juce::Rectangle<float> detail, const ViewWindow& view, float playheadX);
@@ -200,6 +212,22 @@ private:
     // Which drawing each column of the cache holds: a new number whenever it is drawn.
     std::vector<juce::uint32> columnDrawings;
     juce::uint32 lastDrawing = 0;
+
+    // The detail view's pictures: the cache laid over the ground of the detail
+    // area without its vertical grid lines, once as the played part and once as
+    // the part to come, opaque and without an alpha channel, so a frame copies
+    // them instead of filling the ground and blending the cache over it. They
+    // scroll with the cache, and a column is laid again when the cache drew it
+    // anew; the columns whose look differs from a copy (the left edge, the one
+    // under the playhead and the grid lines) are drawn in layers each frame.
+    // groundPicture holds the ground with its grid for those columns.
+    // playedLaid[c], comingLaid[c]: the drawing of column c each picture holds (0: none).
+    juce::Image playedPicture, comingPicture, groundPicture, layerScratch;
+    std::vector<juce::uint32> playedLaid, comingLaid;
+    juce::Rectangle<int> picturesArea, picturesBounds;
+    juce::uint64 picturesAppearance = 0;
+    juce::RectangleList<int> layRuns, layeredColumns;
+    std::vector<std::pair<int, int>> staleRuns;   // columns [first, second) of a picture to lay
 
     // The overview strip's bars, kept until the track, its colours, the width or
     // the look change.

@@ -103,6 +103,7 @@ void WaveformDisplay::scrollCache (int columnsOn)
         cacheImage.moveImageSection (0, 0, columnsOn, 0, cacheWidth - columnsOn, cacheHeight);
     else
         cacheImage.moveImageSection (-columnsOn, 0, 0, 0, cacheWidth + columnsOn, cacheHeight);
+    scrollPictures (columnsOn);
     // A column's pixels follow from its smoothed block alone: only the new columns
     // and those whose neighbours changed (the two edges) differ.
     changedColumns.clear();

@@ -1,8 +1,52 @@
 // The waveform display's detail view: an opaque child over the detail area, so a
 // frame of a playing deck repaints that area alone and not the panels behind the
-// display. Each frame blits the scrolled cache on each side of the playhead.
+// display. A frame copies the detail's pictures, the played one left of the
+// playhead and the other right of it: pictures without an alpha channel, which
+// the renderer copies where it would blend a translucent one. Only the columns a
+// copy cannot stand for are drawn in layers: the grid's vertical lines, which
+// stand still while the waveform scrolls, the column under the playhead, where
+// the played part ends part way, and the left edge (see layStaleColumns). While
+// the near-end warning blinks, the whole area is drawn in layers.
 
 #include "ui/look/WaveformDisplay.h"
+
+#include "ui/look/Palette.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+// Columns [from, to) of the opaque `source` into `target` (RGB), at the same place.
+void copyColumns (const juce::Image& source, juce::Image& target, int from, int to)
+{
+    const juce::Image::BitmapData in (source, juce::Image::BitmapData::readOnly);
+    const juce::Image::BitmapData out (target, juce::Image::BitmapData::writeOnly);
+    for (int y = 0; y < out.height; ++y)
+    {
+        for (int x = from; x < to; ++x)
+        {
+            const auto* pixel = reinterpret_cast<const juce::PixelARGB*> (in.getPixelPointer (x, y));
+            reinterpret_cast<juce::PixelRGB*> (out.getPixelPointer (x, y))->set (*pixel);
+        }
+    }
+}
+
+void forgetShift (std::vector<juce::uint32>& laid, int columnsOn)
+{
+    const auto step = static_cast<std::ptrdiff_t> (std::abs (columnsOn));
+    if (columnsOn > 0)
+    {
+        std::move (laid.begin() + step, laid.end(), laid.begin());
+        std::fill (laid.end() - step, laid.end(), 0u);
+    }
+    else
+    {
+        std::move_backward (laid.begin(), laid.end() - step, laid.end());
+        std::fill (laid.begin(), laid.begin() + step, 0u);
+    }
+}
+} // namespace
 
 WaveformDisplay::DetailView::DetailView (WaveformDisplay& owner) : display (owner)
 {
@@ -16,5 +60,163 @@ void WaveformDisplay::paintDetail (juce::Graphics& g)
 {
     const auto detail = detailArea();
     g.setOrigin (-detail.getPosition().toInt());
-    paintDetailLayers (g, detail, viewWindow(), isNearEnd() && blinkOn);
+    const auto view = viewWindow();
+    const auto warn = isNearEnd() && blinkOn;
+    updateCache (detail, view);
+    if (warn || ! cacheImage.isValid())
+    {
+        paintDetailLayers (g, detail, view, warn);
+        return;
+    }
+    const auto area = detail.getSmallestIntegerContainer();
+    const auto split = juce::jlimit (detail.getX(), detail.getRight(), analysedPlayheadX (view));
+    const auto splitX = juce::jlimit (area.getX(), area.getRight() - 1, static_cast<int> (std::floor (split)));
+    preparePictures (area);
+    layStaleColumns (detail, true, area.getX(), splitX);
+    layStaleColumns (detail, false, splitX + 1, area.getRight());
+    {
+        juce::Graphics::ScopedSaveState saved (g);
+        if (g.reduceClipRegion (area.withRight (splitX)))
+            g.drawImageAt (playedPicture, area.getX(), area.getY());
+    }
+    {
+        juce::Graphics::ScopedSaveState saved (g);
+        if (g.reduceClipRegion (area.withLeft (splitX + 1)))
+            g.drawImageAt (comingPicture, area.getX(), area.getY());
+    }
+    paintColumnsInLayers (g, detail, view, split);
+}
+
+// Another size, place or theme lays both pictures again.
+void WaveformDisplay::preparePictures (juce::Rectangle<int> area)
+{
+    if (playedPicture.isValid() && picturesArea == area && picturesBounds == getLocalBounds()
+        && picturesAppearance == Palette::appearanceStamp())
+        return;
+    const auto width = std::max (1, area.getWidth()), height = std::max (1, area.getHeight());
+    if (playedPicture.getWidth() != width || playedPicture.getHeight() != height)
+    {
+        playedPicture = juce::Image (juce::Image::RGB, width, height, false, juce::SoftwareImageType());
+        comingPicture = juce::Image (juce::Image::RGB, width, height, false, juce::SoftwareImageType());
+        layerScratch = juce::Image (juce::Image::ARGB, width, height, false, juce::SoftwareImageType());
+        groundPicture = juce::Image (juce::Image::ARGB, width, height, false, juce::SoftwareImageType());
+    }
+    {
+        juce::Graphics ground (groundPicture);
+        ground.setOrigin (-area.getPosition());
+        paintDetailGround (ground, area.toFloat(), false, true);
+    }
+    playedLaid.assign (static_cast<size_t> (width), 0u);
+    comingLaid.assign (static_cast<size_t> (width), 0u);
+    picturesArea = area;
+    picturesBounds = getLocalBounds();
+    picturesAppearance = Palette::appearanceStamp();
+}
+
+// Lays the columns between fromX and toX (display coordinates) of one picture
+// whose cache column was drawn since: the ground without its vertical lines and
+// the cache over it, as a frame in layers lays them. The renderer blends the
+// first column of a clipped run of the dimmed cache a level brighter than the
+// rest, so each run is laid from the column before it, which is not taken.
+void WaveformDisplay::layStaleColumns (juce::Rectangle<float> detail, bool played, int fromX, int toX)
+{
+    auto& laid = played ? playedLaid : comingLaid;
+    if (laid.size() != columnDrawings.size())
+        return;
+    const auto area = picturesArea;
+    const auto first = std::max (fromX, area.getX()) - area.getX(), end = std::min (toX, area.getRight()) - area.getX();
+    const auto stale = [&] (int c) { return laid[static_cast<size_t> (c)] != columnDrawings[static_cast<size_t> (c)]; };
+    staleRuns.clear();
+    layRuns.clear();
+    for (int c = first; c < end; ++c)
+    {
+        if (! stale (c))
+            continue;
+        const auto start = c;
+        while (c + 1 < end && stale (c + 1))
+            ++c;
+        staleRuns.push_back ({ start, c + 1 });
+        const auto lead = start > 0 ? 1 : 0;
+        layRuns.add ({ area.getX() + start - lead, area.getY(), c + 1 - start + lead, area.getHeight() });
+    }
+    if (staleRuns.empty())
+        return;
+    {
+        juce::Graphics layer (layerScratch);
+        layer.setOrigin (-area.getPosition());
+        layer.reduceClipRegion (layRuns);
+        paintDetailGround (layer, detail, false, false);
+        layCache (layer, detail, played, detail.getRight());
+    }
+    auto& picture = played ? playedPicture : comingPicture;
+    for (const auto& [start, stop] : staleRuns)
+    {
+        copyColumns (layerScratch, picture, start, stop);
+        for (auto c = start; c < stop; ++c)
+            laid[static_cast<size_t> (c)] = columnDrawings[static_cast<size_t> (c)];
+    }
+}
+
+// The columns whose look no copy gives, each drawn in layers into the scratch
+// picture (from the column before it, as above) and copied from there. One at a
+// time: the renderer clips a shape to a list of narrow columns row by row, and
+// draws the whole of an image before it clips it, so each draws only its part.
+void WaveformDisplay::paintColumnsInLayers (juce::Graphics& g, juce::Rectangle<float> detail, const ViewWindow& view,
+                                            float split)
+{
+    const auto area = picturesArea;
+    layeredColumns.clear();
+    const auto add = [&] (int x) {
+        const juce::Rectangle<int> column (x, area.getY(), 1, area.getHeight());
+        if (x >= area.getX() && x < area.getRight() && g.clipRegionIntersects (column))
+            layeredColumns.add (column);
+    };
+    add (area.getX());
+    add (static_cast<int> (std::floor (split)));
+    for (int line = 1; line <= 9; ++line)
+        add (gridLineX (detail, line));
+    if (layeredColumns.isEmpty())
+        return;
+    juce::Graphics layer (layerScratch);
+    layer.setOrigin (-area.getPosition());
+    // Each column is copied before the next is laid: a neighbour's first column may be this one.
+    for (const auto& column : layeredColumns)
+    {
+        const juce::Graphics::ScopedSaveState saved (layer);
+        const auto laid = column.withLeft (std::max (area.getX(), column.getX() - 1));
+        if (! layer.reduceClipRegion (laid))
+            continue;
+        // The ground is the same every frame: copied from its own picture.
+        layer.drawImageAt (groundPicture.getClippedImage (laid - area.getPosition()), laid.getX(), laid.getY());
+        paintAnalysedDetail (layer, detail, view, analysedPlayheadX (view));
+        g.drawImageAt (layerScratch.getClippedImage (column - area.getPosition()), column.getX(), column.getY());
+    }
+}
+
+// The pictures move with the cache (WaveformDisplayCache.cpp), their columns
+// keeping what they hold; the columns moved in from outside hold nothing yet.
+void WaveformDisplay::scrollPictures (int columnsOn)
+{
+    const auto width = static_cast<int> (playedLaid.size());
+    if (width != cacheWidth || ! playedPicture.isValid() || playedPicture.getWidth() != width)
+        return;
+    if (std::abs (columnsOn) >= width)
+    {
+        std::fill (playedLaid.begin(), playedLaid.end(), 0u);
+        std::fill (comingLaid.begin(), comingLaid.end(), 0u);
+        return;
+    }
+    const auto height = playedPicture.getHeight();
+    for (auto* picture : { &playedPicture, &comingPicture })
+    {
+        if (columnsOn > 0)
+            picture->moveImageSection (0, 0, columnsOn, 0, width - columnsOn, height);
+        else
+            picture->moveImageSection (-columnsOn, 0, 0, 0, width + columnsOn, height);
+    }
+    forgetShift (playedLaid, columnsOn);
+    forgetShift (comingLaid, columnsOn);
+    // The first column was laid as a run's first, a level brighter: moved inwards it is laid again.
+    if (columnsOn < 0)
+        playedLaid[static_cast<size_t> (-columnsOn)] = 0u;
 }

@@ -103,6 +103,12 @@ void WaveformDisplay::paintFileMode (juce::Graphics& g)
 
 void WaveformDisplay::paintDetailLayers (juce::Graphics& g, juce::Rectangle<float> detail, const ViewWindow& view, bool warn)
 {
+    paintDetailGround (g, detail, warn, true);
+    paintAnalysedDetail (g, detail, view, analysedPlayheadX (view));
+}
+
+void WaveformDisplay::paintDetailGround (juce::Graphics& g, juce::Rectangle<float> detail, bool warn, bool verticalLines)
+{
     g.setColour (look::background());
     g.fillRect (detail);
     {
@@ -110,13 +116,12 @@ void WaveformDisplay::paintDetailLayers (juce::Graphics& g, juce::Rectangle<floa
         if (g.reduceClipRegion ({ 0, 0, getWidth(), shadeRows }))
             paintShade (g);
     }
-    paintGrid (g, detail);
+    paintGrid (g, detail, verticalLines);
     if (warn)
     {
         g.setColour (Palette::colour (Palette::red).withAlpha (0.07f));
         g.fillRect (detail);
     }
-    paintAnalysedDetail (g, detail, view, analysedPlayheadX (view));
 }
 
 void WaveformDisplay::paintOverChildren (juce::Graphics& g)
@@ -134,7 +139,7 @@ void WaveformDisplay::paintOverChildren (juce::Graphics& g)
 void WaveformDisplay::paintBackground (juce::Graphics& g)
 {
     g.setColour (look::background());
-    g.fillRoundedRectangle (getLocalBounds().toFloat(), 4.0f);
+    fillRoundedGround (g, getLocalBounds(), 4.0f);
     if (g.clipRegionIntersects ({ 0, 0, getWidth(), shadeRows }))
         paintShade (g);
 }
@@ -147,11 +152,11 @@ void WaveformDisplay::paintShade (juce::Graphics& g)
     g.fillRoundedRectangle (getLocalBounds().toFloat(), 4.0f);
 }
 
-void WaveformDisplay::paintGrid (juce::Graphics& g, juce::Rectangle<float> detail)
+void WaveformDisplay::paintGrid (juce::Graphics& g, juce::Rectangle<float> detail, bool verticalLines)
 {
     juce::Graphics::ScopedSaveState saved (g);
     g.reduceClipRegion (detail.getSmallestIntegerContainer());
-    for (int i = 1; i <= 9; ++i)
+    for (int i = 1; i <= 9 && verticalLines; ++i)
     {
         g.setColour (look::grid.withAlpha (i == 5 ? 0.42f : 0.2f));
         g.drawVerticalLine (gridLineX (detail, i), detail.getY(), detail.getBottom());
@@ -200,6 +205,8 @@ void WaveformDisplay::paintFrame (juce::Graphics& g, bool warn)
         g.drawRoundedRectangle (bounds.reduced (0.5f), 4.0f, 3.0f);
         return;
     }
+    if (! clipReachesEdges (g, getLocalBounds(), 2))
+        return;
     g.setColour (Palette::colour (Palette::border));
     g.drawRoundedRectangle (bounds.reduced (0.5f), 4.0f, 1.0f);
 }
@@ -215,16 +222,34 @@ void WaveformDisplay::paintAnalysedDetail (juce::Graphics& g, juce::Rectangle<fl
         juce::Graphics::ScopedSaveState saved (g);
         g.reduceClipRegion (juce::Rectangle<float> (detail.getX(), detail.getY(), split - detail.getX(), detail.getHeight())
                                 .getSmallestIntegerContainer());
-        const auto played = playedPartLook (look::background());
-        g.setOpacity (played.waveformOpacity);
-        g.drawImageAt (cacheImage, static_cast<int> (detail.getX()), static_cast<int> (detail.getY()));
-        g.setColour (played.veil);
-        g.fillRect (detail.withRight (split));
+        layCache (g, detail, true, split);
     }
     juce::Graphics::ScopedSaveState saved (g);
     g.reduceClipRegion (detail.withLeft (split).getSmallestIntegerContainer());
-    g.setOpacity (1.0f);
-    g.drawImageAt (cacheImage, static_cast<int> (detail.getX()), static_cast<int> (detail.getY()));
+    layCache (g, detail, false, split);
+}
+
+// Only the part of the cache the clip reaches is handed to the renderer, which
+// otherwise rasterises the whole image's area before it clips it.
+void WaveformDisplay::layCache (juce::Graphics& g, juce::Rectangle<float> detail, bool played, float veilRight)
+{
+    const auto origin = detail.getPosition().toInt();
+    const auto reached = (g.getClipBounds() - origin).getIntersection (cacheImage.getBounds());
+    if (reached.isEmpty())
+        return;
+    const auto part = cacheImage.getClippedImage (reached);
+    const auto at = origin + reached.getPosition();
+    if (! played)
+    {
+        g.setOpacity (1.0f);
+        g.drawImageAt (part, at.x, at.y);
+        return;
+    }
+    const auto dimmed = playedPartLook (look::background());
+    g.setOpacity (dimmed.waveformOpacity);
+    g.drawImageAt (part, at.x, at.y);
+    g.setColour (dimmed.veil);
+    g.fillRect (detail.withRight (veilRight));
 }
 
 void WaveformDisplay::renderStripBars (int width)

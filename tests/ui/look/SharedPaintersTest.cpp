@@ -143,3 +143,76 @@ TEST (SharedPainters, PanelFrameStripeNeedsMoreThan16Pixels)
     }
     EXPECT_EQ (test::countPixelsNear (image, image.getBounds(), juce::Colours::black, 255), 0);
 }
+
+// A panel's rounded ground under the clip of a frame's few small repaints is
+// filled as a plain rectangle when no corner is reached. Inside the clip it must
+// leave what a paint of the whole panel leaves: exactly when no corner is reached
+// (the renderer's own rounded fill rounds a pixel at the clip's edges by a level),
+// and never further off than that fill otherwise; outside the clip, nothing. A
+// frame along the edges is left out only when the clip keeps clear of them.
+TEST (SharedPainters, RoundedGroundPaintsWhatAWholePaintLeavesUnderAnyClip)
+{
+    const juce::Rectangle<int> panel (3, 2, 90, 60);
+    const juce::Colour ground (0xff101010u);
+    struct Case
+    {
+        const char* name;
+        std::vector<juce::Rectangle<int>> clip;
+        bool reachesEdges;       // within 2 pixels
+        float exactUpToCorner;   // the largest corner whose corners the clip keeps clear of
+    };
+    const Case cases[] = {
+        { "meter segments inside", { { 20, 20, 6, 3 }, { 60, 40, 6, 3 } }, false, 8.5f },
+        { "a strip along the bottom edge", { { 20, 58, 40, 6 } }, true, 8.5f },
+        { "a mark on a corner", { { 0, 0, 8, 8 } }, true, -1.0f },
+        { "marks beside a corner", { { 10, 2, 3, 30 }, { 3, 10, 30, 3 } }, true, 6.0f },
+        { "the whole panel", { { 0, 0, 100, 70 } }, true, -1.0f },
+    };
+    const auto blank = [&] {
+        juce::Image image (juce::Image::ARGB, 100, 70, true, juce::SoftwareImageType());
+        image.clear (image.getBounds(), ground);
+        return image;
+    };
+    const auto levelsApart = [] (juce::Colour a, juce::Colour b) {
+        return juce::jmax (std::abs (a.getRed() - b.getRed()), std::abs (a.getGreen() - b.getGreen()),
+                           std::abs (a.getBlue() - b.getBlue()), std::abs (a.getAlpha() - b.getAlpha()));
+    };
+    for (const auto& c : cases)
+        for (const auto corner : { 0.0f, 4.0f, 6.0f, 8.5f, 40.0f })
+            for (const auto colour : { juce::Colour (0xff22313au), juce::Colour (0x80e0a040u) })
+            {
+                SCOPED_TRACE (testing::Message() << c.name << ", corner " << corner << ", " << colour.toString());
+                juce::RectangleList<int> clip;
+                for (const auto& r : c.clip)
+                    clip.add (r);
+                auto whole = blank(), framed = blank(), rounded = blank();
+                for (auto* image : { &whole, &framed, &rounded })
+                {
+                    juce::Graphics g (*image);
+                    if (image != &whole)
+                        g.reduceClipRegion (clip);
+                    g.setColour (colour);
+                    if (image != &framed)
+                    {
+                        g.fillRoundedRectangle (panel.toFloat(), corner);
+                        continue;
+                    }
+                    fillRoundedGround (g, panel, corner);
+                    EXPECT_EQ (clipReachesEdges (g, panel, 2), c.reachesEdges);
+                }
+                int furthest = 0, roundedFurthest = 0, outside = 0;
+                for (int y = 0; y < framed.getHeight(); ++y)
+                    for (int x = 0; x < framed.getWidth(); ++x)
+                    {
+                        if (! clip.containsPoint ({ x, y }))
+                        {
+                            outside += framed.getPixelAt (x, y) != ground;
+                            continue;
+                        }
+                        furthest = juce::jmax (furthest, levelsApart (framed.getPixelAt (x, y), whole.getPixelAt (x, y)));
+                        roundedFurthest = juce::jmax (roundedFurthest, levelsApart (rounded.getPixelAt (x, y), whole.getPixelAt (x, y)));
+                    }
+                EXPECT_EQ (outside, 0);
+                EXPECT_LE (furthest, corner <= c.exactUpToCorner ? 0 : roundedFurthest);
+            }
+}

@@ -262,6 +262,17 @@ juce::Colour meanAlongRow (const juce::Image& image, const std::vector<int>& col
     return juce::Colour ((juce::uint8) (r / n), (juce::uint8) (g / n), (juce::uint8) (b / n));
 }
 
+// Forty seconds of 0.3 s bursts of a low tone with silences between, so the
+// waveform's columns differ along the track.
+juce::AudioBuffer<float> burstTrack()
+{
+    auto audio = test::toneFile (100.0, 40.0);
+    const auto burst = (int) (test::fileRate * 0.3);
+    for (int silence = burst; silence < audio.getNumSamples(); silence += 2 * burst)
+        audio.clear (silence, juce::jmin (burst, audio.getNumSamples() - silence));
+    return audio;
+}
+
 double distance (juce::Colour a, juce::Colour b)
 {
     const auto d = [] (int x, int y) { return double (x - y) * double (x - y); };
@@ -329,12 +340,7 @@ TEST (WaveformDisplay, PlayedPartStaysAColouredWaveformInEveryTheme)
 TEST (WaveformDisplay, DetailAfterManySmallMovesMatchesOneLongMove)
 {
     Palette::restoreInitialState();
-    // Bursts of a low tone with silences between, so the columns differ along the track.
-    auto audio = test::toneFile (100.0, 40.0);
-    const auto burst = (int) (test::fileRate * 0.3);
-    for (int start = burst; start < audio.getNumSamples(); start += 2 * burst)
-        audio.clear (start, juce::jmin (burst, audio.getNumSamples() - start));
-    DeckDisplay rig (audio, true);
+    DeckDisplay rig (burstTrack(), true);
     // An odd detail width puts the playhead between two pixels, in the column drawn apart.
     rig.display->setBounds (0, 0, width + 1, height);
     WaveformDisplay once (&rig.thumbnail.get(), &rig.deck.player);
@@ -355,4 +361,61 @@ TEST (WaveformDisplay, DetailAfterManySmallMovesMatchesOneLongMove)
         test::paintToImage (*rig.display);
     }
     EXPECT_EQ (test::countDifferentPixels (test::paintToImage (*rig.display), test::paintToImage (once)), 0);
+}
+
+// Set aside, the detail view leaves the display to draw the detail area itself,
+// in layers: the waveform blended over the ground and the grid as every paint
+// drew it before the view kept pictures. The view must show that to the pixel
+// through its copies and the few columns it draws in layers: the grid's vertical
+// lines standing still under the scrolling waveform, the column under the
+// playhead and the left edge, while the playhead crosses the grid in a track's
+// first seconds, while the view scrolls mid-track, and after each change of theme.
+TEST (WaveformDisplay, DetailViewShowsWhatTheDisplayDrawsInLayers)
+{
+    Palette::restoreInitialState();
+    DeckDisplay rig (burstTrack(), true);
+    // An odd detail width puts the playhead between two pixels mid-track.
+    rig.display->setBounds (0, 0, width + 1, height);
+    auto& detailView = *rig.display->getChildComponent (0);
+    const juce::Rectangle<int> detail (4, 6, width + 1 - 8, height - 12 - 32);
+    const auto differences = [&] {
+        const auto shown = test::paintToImage (*rig.display);
+        detailView.setVisible (false);
+        const auto layered = test::paintToImage (*rig.display);
+        detailView.setVisible (true);
+        return test::countDifferentPixels (shown.getClippedImage (detail), layered.getClippedImage (detail));
+    };
+
+    struct Case
+    {
+        const char* name;
+        double fromSeconds;
+        std::vector<int> themes;   // each played for the frames in turn
+        int frames;
+    };
+    const Case cases[] = {
+        { "the playhead crossing the grid", 0.3, { 0 }, 60 },
+        { "the view scrolling mid-track", 20.0, { 0 }, 30 },
+        { "mid-track through every theme", 10.0, { 0, 1, 2, 3, 4, 5 }, 8 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        rig.deck.player.seek (c.fromSeconds);
+        for (int block = 0; block < 400 && std::abs (rig.deck.player.getPositionSeconds() - c.fromSeconds) > 0.1; ++block)
+            rig.deck.render (480, 1);
+        ASSERT_NEAR (rig.deck.player.getPositionSeconds(), c.fromSeconds, 0.1);
+        ASSERT_TRUE (detailView.isVisible());
+        for (const auto theme : c.themes)
+        {
+            SCOPED_TRACE (theme);
+            applyTheme (theme);
+            for (int frame = 0; frame < c.frames; ++frame)
+            {
+                rig.deck.render (960, 1);
+                ASSERT_EQ (differences(), 0) << "frame " << frame;
+            }
+        }
+    }
+    Palette::restoreInitialState();
 }

@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Counts the instructions one 60 Hz frame of the full-control face costs the
+# message thread with both decks playing (the timers that fall due and the areas
+# they repaint, painted through the component tree), under callgrind: a figure
+# that does not move with the machine's load, for changes too small to time.
+#   bench/callgrind-playing-decks.sh [BUILD_DIR] [CASE]   (default: build MidTrack;
+#   CASE Start counts the tracks' first seconds, where the view stands still)
+#   TWH_CALLGRIND_TOP=20 bench/callgrind-playing-decks.sh   also lists the 20 costliest functions
+# Needs an X display for the fonts, as the benchmarks do (DISPLAY).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-$root/build}
+case=${2:-MidTrack}
+case $case in
+    MidTrack) name=BM_MainTwoDecksPlayingMidTrack33ms ;;
+    Start) name=BM_MainTwoDecksPlaying33ms ;;
+    *) echo "CASE is MidTrack or Start" >&2; exit 2 ;;
+esac
+bench="$build/twh_bench"
+[ -x "$bench" ] || { echo "no $bench: build first (scripts/build.sh build)" >&2; exit 2; }
+command -v valgrind >/dev/null || { echo "valgrind is not installed" >&2; exit 2; }
+
+ticks=60   # the fixed-iteration case of bench/MainComponentBench.cpp: two frames each
+frames=$((ticks * 2))
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+
+# shellcheck source=bench/callgrind-preload.sh
+. "$root/bench/callgrind-preload.sh"
+preload=$(hwyStandIn "$bench" "$out")
+
+LD_PRELOAD=$preload valgrind --tool=callgrind --callgrind-out-file="$out/callgrind.out" \
+    --collect-atstart=no --toggle-collect='*playingDecksFrame*' \
+    "$bench" --benchmark_filter="^$name/iterations:$ticks\$" >"$out/bench.log" 2>"$out/valgrind.log" \
+    || { cat "$out/valgrind.log" >&2; exit 1; }
+
+total=$(awk '/^totals:/ { print $2 }' "$out/callgrind.out")
+[ -n "$total" ] || { echo "callgrind wrote no totals" >&2; exit 1; }
+echo "two decks playing ($case): $((total / frames)) instructions per 60 Hz frame ($frames frames, $total in all)"
+
+if [ -n "${TWH_CALLGRIND_TOP:-}" ]; then
+    callgrind_annotate --inclusive=yes "$out/callgrind.out" | sed -n "1,$((TWH_CALLGRIND_TOP + 25))p"
+fi
