@@ -48,14 +48,26 @@ wm_answers() {   # wm_answers DISPLAY: a window manager has announced itself on 
 # where no manager moves, frames or focuses anything behind their backs.
 start_window_manager() {   # start_window_manager VARIABLE: a managed display, its name in VARIABLE
     start_xvfb "$1" || return 1
-    local display=${!1} log="$TWH_SERVICE_DIR/openbox.log"
-    # Its own HOME: openbox keeps a session and a log there.
-    DISPLAY="$display" HOME="$TWH_SERVICE_DIR" XDG_CONFIG_HOME="$TWH_SERVICE_DIR" XDG_CACHE_HOME="$TWH_SERVICE_DIR" \
-        openbox --sm-disable >"$log" 2>&1 </dev/null &
-    TWH_SERVICE_PIDS+=($!)
-    wait_for_service "$!" wm_answers "$display" || service_failed openbox "$log"
-    # The tests hold the manager back (SIGSTOP) to play a slow one.
-    export TWH_WM_PID=$!
+    local display=${!1} log="$TWH_SERVICE_DIR/openbox.log" pid
+    # A loaded machine has been seen to start openbox on a display it then could
+    # not open: the manager is asked again, and without one the run stops here
+    # rather than failing every test that needs it.
+    for _ in 1 2 3; do
+        # Its own HOME: openbox keeps a session and a log there.
+        DISPLAY="$display" HOME="$TWH_SERVICE_DIR" XDG_CONFIG_HOME="$TWH_SERVICE_DIR" XDG_CACHE_HOME="$TWH_SERVICE_DIR" \
+            openbox --sm-disable >"$log" 2>&1 </dev/null &
+        pid=$!
+        if wait_for_service "$pid" wm_answers "$display"; then
+            TWH_SERVICE_PIDS+=("$pid")
+            # The tests hold the manager back (SIGSTOP) to play a slow one.
+            export TWH_WM_PID=$pid
+            return 0
+        fi
+        kill "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+        sleep 1
+    done
+    service_failed openbox "$log"
 }
 
 jack_answers() { jack_lsp -s "$JACK_DEFAULT_SERVER" >/dev/null 2>&1; }
