@@ -5,11 +5,6 @@
 #include "ui/effects/SirenPanel.h"
 #include "ui/main/MainComponent.h"
 
-namespace
-{
-constexpr int numSirenSlots = 4;
-} // namespace
-
 DeckGestureWiring::DeckGestureWiring (MainComponent& mainComponent) : main (mainComponent) {}
 
 void DeckGestureWiring::wire()
@@ -23,11 +18,7 @@ void DeckGestureWiring::wire()
     {
         panel->onSirenSlotDown = [&gestures] (int slot) { gestures.sirenSlotDown (slot); };
         panel->onSirenSlotUp = [&gestures] (int slot) { gestures.sirenSlotUp (slot); };
-        panel->onSirenSlotStore = [&gestures] (int slot) {
-            auto* host = gestures.sirenSlotHost;
-            if (host != nullptr && juce::isPositiveAndBelow (slot, numSirenSlots))
-                host->storeSlot (slot);
-        };
+        panel->onSirenSlotStore = [&gestures] (int slot) { gestures.storeSirenSlot (slot); };
     }
     if (main.sirenPanel != nullptr)
         main.sirenPanel->onSlotStored = [this] (int slot) {
