@@ -8,7 +8,8 @@ PadWiring::PadWiring (MainComponent& mainComponent) : main (mainComponent) {}
 void PadWiring::buildSamplePadPanel()
 {
     main.core.pads.setListener (this);
-    auto& panel = *(main.samplePadPanel = std::make_unique<SamplePadPanel> (main.engine.samplePads, main.core.pads.loader));
+    main.samplePadPanel = std::make_unique<SamplePadPanel> (main.engine.samplePads, main.core.pads.loader);
+    auto& panel = *main.samplePadPanel;
     panel.expanded = main.column.sections.siren;
     panel.dialogs = [this] { return main.recordingDialogs.get(); };
     panel.onExpandToggled = [this, &panel] { main.applySectionRule (ColumnSection::siren, panel.expanded); };
