@@ -83,6 +83,40 @@ void DeckLoadController::swapPlayingDeck (bool vinylStopMode)
         stopForPlaylist (1, vinylStopMode);
 }
 
+void DeckLoadController::playFromPanel (int deck)
+{
+    if (radio.on)
+        radio.stop();
+    const auto besideTheOther = engine.cueMode.load() != CueMode::off && (engine.cueDeck1.load() || engine.cueDeck2.load());
+    if (besideTheOther)
+        playerOf (deck).play();
+    else if (deck == 0)
+        engine.playDeck1();
+    else
+        engine.playDeck2();
+}
+
+void DeckLoadController::pauseFromPanel (int deck, bool vinylStopMode)
+{
+    if (deck == 0 && radio.on)
+    {
+        if (vinylStopMode)
+            engine.startVinylStop (0);
+        radio.stop();
+        return;
+    }
+    stopForPlaylist (deck, vinylStopMode);
+}
+
+bool DeckLoadController::setCue (int deck, bool on)
+{
+    (deck == 0 ? engine.cueDeck1 : engine.cueDeck2) = on;
+    if (! on)
+        return false;
+    (deck == 0 ? engine.cueDeck2 : engine.cueDeck1) = false;
+    return true;
+}
+
 void DeckLoadController::dropToDeck1 (const juce::File& file, bool vinylStopMode)
 {
     if (engine.deck2Player.isPlaying())

@@ -11,7 +11,7 @@
 // the player cannot read never shows as the deck's track). The engine's own
 // loads after a vinyl stop are told the same way. The playlist's calls on the
 // decks run here too: stops, the hand-over, its loads onto deck 1, the rewind
-// and the cue preview.
+// and the cue preview; and so do the decks' own PLAY, pause and CUE.
 //
 // Message thread only; the players read the files on their loading threads.
 class DeckLoadController
@@ -61,6 +61,17 @@ public:
     // or falls silent. Only the latest call counts: a load that completes after
     // a newer preview or a stop does nothing.
     void previewOnCue (const juce::File& file, bool play);
+
+    // The deck panels' own transport.
+    // PLAY on deck 0 or 1: leaves radio mode, then starts the deck alone, or
+    // beside the other one while a deck is on cue with the cue bus on.
+    void playFromPanel (int deck);
+    // PLAY off: a vinyl stop in vinyl-stop mode, else the player's fade; deck 1
+    // in radio mode leaves the radio instead (after its vinyl stop).
+    void pauseFromPanel (int deck, bool vinylStopMode);
+    // CUE on deck 0 or 1 switched: at most one deck is on cue, so switching one
+    // on takes the other off. True when the other deck's CUE went off here.
+    bool setCue (int deck, bool on);
 
     // Deck 1 has taken a track since the start or the last reset.
     bool deck1LoadedOnce = false;

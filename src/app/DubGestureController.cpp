@@ -170,6 +170,12 @@ void DubGestureController::sirenSlotUp (int)
         engine.siren.setTrigger (false);
 }
 
+void DubGestureController::storeSirenSlot (int slot)
+{
+    if (sirenSlotHost != nullptr && juce::isPositiveAndBelow (slot, numSirenSlots))
+        sirenSlotHost->storeSlot (slot);
+}
+
 void DubGestureController::fireRandomSiren()
 {
     auto slot = sirenRandom.nextInt (numSirenSlots);

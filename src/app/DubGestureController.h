@@ -64,6 +64,9 @@ public:
     // nothing.
     void sirenSlotDown (int slot);
     void sirenSlotUp (int slot);
+    // A slot button held to store: the siren's current sound into S1..S4 (0..3).
+    // Other slots, or no sirenSlotHost, do nothing.
+    void storeSirenSlot (int slot);
     // The siren between tracks: a random slot other than the last one drawn,
     // from its start; without a sirenSlotHost the gate still opens on the sound
     // the siren has.

@@ -32,6 +32,18 @@ void RadioController::startStation (int index)
         listener->radioStationStarted (station);
 }
 
+void RadioController::startNextStation()
+{
+    if (on)
+        startStation ((stationIndex + 1) % StationTable::numStations);
+}
+
+void RadioController::startPreviousStation()
+{
+    if (on)
+        startStation ((stationIndex + StationTable::numStations - 1) % StationTable::numStations);
+}
+
 void RadioController::stop()
 {
     engine.radio.stop();

@@ -43,6 +43,10 @@ public:
     // current station included. A playing deck stops as its transport button
     // would: with a vinyl stop in vinyl-stop mode, else with the player's fade.
     void startStation (int index);
+    // Deck 1's station steps: the station after or before the current one,
+    // wrapping round the table; nothing while the radio is off.
+    void startNextStation();
+    void startPreviousStation();
     // Leaves radio mode; returns at once, and is harmless when no station plays.
     void stop();
     // Every timer tick in radio mode: gives a failed, silent or unreachable

@@ -213,3 +213,68 @@ TEST (DeckLoadController, RewindTakesTheDeckTheRoomHears)
         r.core.loads.releaseRewind();
     }
 }
+
+// A deck's own PLAY starts it alone: the other deck fades out (or takes its
+// vinyl stop in vinyl-stop mode) unless a deck is on the cue bus while the cue
+// output is on, when the two play side by side.
+TEST (DeckLoadController, ThePanelsPlayStartsTheDeckAloneUnlessADeckIsOnCue)
+{
+    struct Case { int cueMode; bool deck1OnCue, vinylStopMode, deck1PlaysOn; };
+    const auto file = LoadRun::wav ("set.wav");
+    for (const auto c : { Case { CueMode::split, true, false, true }, Case { CueMode::externalDevice, true, true, true },
+                          Case { CueMode::off, true, false, false }, Case { CueMode::split, false, false, false },
+                          Case { CueMode::split, false, true, false } })
+    {
+        SCOPED_TRACE (juce::String (c.cueMode) + (c.deck1OnCue ? " cue" : "") + (c.vinylStopMode ? " vinyl" : ""));
+        LoadRun r;
+        auto& engine = r.core.engine;
+        engine.prepareToPlay (512, 48000.0);
+        engine.vinylStopMode = c.vinylStopMode;
+        engine.cueMode = c.cueMode;
+        r.core.loads.setCue (0, c.deck1OnCue);
+        for (const auto deck : { 0, 1 })
+            ASSERT_TRUE (r.player (deck).loadFile (file));
+        r.player (0).play();
+
+        r.core.loads.playFromPanel (1);
+        EXPECT_TRUE (r.playsOn (1));
+        EXPECT_EQ (c.deck1PlaysOn, r.playsOn (0) && ! engine.deck1VinylStopActive.load());
+        EXPECT_EQ (c.vinylStopMode && ! c.deck1PlaysOn, engine.deck1VinylStopActive.load());
+    }
+}
+
+// PLAY off stops the deck by the mode: its vinyl stop, or the player's fade.
+TEST (DeckLoadController, ThePanelsPauseStopsTheDeckByTheMode)
+{
+    const auto file = LoadRun::wav ("set.wav");
+    for (const auto deck : { 0, 1 })
+        for (const auto vinylStopMode : { false, true })
+        {
+            SCOPED_TRACE (juce::String (deck) + (vinylStopMode ? " vinyl" : " fade"));
+            LoadRun r;
+            r.core.engine.prepareToPlay (512, 48000.0);
+            ASSERT_TRUE (r.player (deck).loadFile (file));
+            r.player (deck).play();
+            r.core.loads.pauseFromPanel (deck, vinylStopMode);
+            const auto& vinylStop = deck == 0 ? r.core.engine.deck1VinylStopActive : r.core.engine.deck2VinylStopActive;
+            EXPECT_EQ (vinylStopMode, vinylStop.load());
+            EXPECT_FALSE (r.playsOn (deck) && ! vinylStop.load());
+        }
+}
+
+// At most one deck on the cue bus: switching one on takes the other off and
+// says so; switching one off touches only that deck.
+TEST (DeckLoadController, OneDeckOnCueAtATime)
+{
+    struct Step { int deck; bool on, otherTakenOff, deck1After, deck2After; };
+    LoadRun r;
+    for (const auto s : { Step { 0, true, true, true, false }, Step { 1, true, true, false, true },
+                          Step { 0, true, true, true, false }, Step { 0, false, false, false, false },
+                          Step { 1, true, true, false, true }, Step { 0, false, false, false, true } })
+    {
+        SCOPED_TRACE (juce::String (s.deck) + (s.on ? " on" : " off"));
+        EXPECT_EQ (s.otherTakenOff, r.core.loads.setCue (s.deck, s.on));
+        EXPECT_EQ (s.deck1After, r.core.engine.cueDeck1.load());
+        EXPECT_EQ (s.deck2After, r.core.engine.cueDeck2.load());
+    }
+}

@@ -281,6 +281,19 @@ TEST (DubGestureController, SlotPressPlaysTheStoredSlotOrItsFactorySoundAndRelea
     EXPECT_EQ (host.calls.size(), 4u);
 }
 
+// A slot button held to store reaches the siren only for S1..S4 and only once
+// the siren is there.
+TEST (DubGestureController, StoringASlotTakesOnlyTheFourSlots)
+{
+    Gestures g;
+    test::RecordingSlotHost host;
+    g.gestures->storeSirenSlot (0);
+    g.gestures->sirenSlotHost = &host;
+    for (const auto slot : { -1, 0, 3, 4, 99 })
+        g.gestures->storeSirenSlot (slot);
+    EXPECT_EQ (host.calls, (std::vector<juce::String> { "store 0", "store 3" }));
+}
+
 TEST (DubGestureController, TheSirenBetweenTracksNeverRepeatsASlot)
 {
     Gestures g;

@@ -95,6 +95,31 @@ TEST (RadioController, StopLeavesTheAirAndIsHarmlessWhenIdle)
     EXPECT_EQ (r.log.heard, (std::vector<juce::String> { "stopped", "starting", "started Test Two", "stopped" }));
 }
 
+// Deck 1's station steps wrap round the table in both directions and start
+// nothing while the radio is off.
+TEST (RadioController, StationStepsWrapRoundTheTableOnlyOnTheAir)
+{
+    RadioRun r;
+    r.station.open = Open::hangs;
+    r.radio.startNextStation();
+    r.radio.startPreviousStation();
+    EXPECT_FALSE (r.radio.on);
+    EXPECT_TRUE (r.log.heard.empty());
+
+    r.radio.startStation (0);
+    std::vector<int> rows;
+    for (const auto forward : { true, true, true, false, false, false })
+    {
+        if (forward)
+            r.radio.startNextStation();
+        else
+            r.radio.startPreviousStation();
+        rows.push_back (r.radio.stationIndex);
+        EXPECT_EQ (r.core.engine.radio.getStationName(), test::testStation (rows.back()).name);
+    }
+    EXPECT_EQ (rows, (std::vector<int> { 1, 2, 0, 2, 1, 0 }));
+}
+
 // A playing deck stops as its transport button would: with a vinyl stop in
 // vinyl-stop mode, else with the player's fade.
 TEST (RadioController, StartingAStationStopsThePlayingDecks)

@@ -109,7 +109,7 @@ void CompactFace::resizeWindow (int height)
 void CompactFace::previous()
 {
     if (core.radio.on)
-        core.radio.startStation ((core.radio.stationIndex + StationTable::numStations - 1) % StationTable::numStations);
+        core.radio.startPreviousStation();
     else if (playlist != nullptr)
         playlist->previousOrRestart();
     else
@@ -119,7 +119,7 @@ void CompactFace::previous()
 void CompactFace::next()
 {
     if (core.radio.on)
-        core.radio.startStation ((core.radio.stationIndex + 1) % StationTable::numStations);
+        core.radio.startNextStation();
     else if (playlist != nullptr)
         playlist->selectNext (0);
 }

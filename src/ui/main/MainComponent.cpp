@@ -27,7 +27,7 @@ MainComponent::MainComponent (HubCore& hubCore)
     juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel);
     applyStartAppearance (SettingsFile::read().get());
 
-    buildDeckPanels();
+    deckWiring.buildPanels();
     eqPanel = std::make_unique<EQPanel> (engine.masterEq);
     reverbPanel = std::make_unique<ReverbPanel> (engine.reverb);
     delayPanel = std::make_unique<DelayPanel> (engine.delay, engine.tapTempo);
@@ -37,45 +37,45 @@ MainComponent::MainComponent (HubCore& hubCore)
     addAndMakeVisible (*eqPanel);
     addAndMakeVisible (*reverbPanel);
     addAndMakeVisible (*delayPanel);
-    wireDeckMeters();
+    deckWiring.wireMeters();
     connectReverbPanel();
     connectDelayPanel();
     connectEqualiserPanel();
     // The sample-pad panel's callbacks are installed here.
     connectCrossoverTrims();
     copyCrossoverSplitsToEcho();
-    buildSamplePadPanel();
+    padWiring.buildSamplePadPanel();
     buildCrossoverPanel();
     buildSirenPanel();
     buildPlaylistPanel();
-    wireDeckPanelClicks();
+    deckWiring.wirePanelClicks();
     connectDelayFeedbackAndBands();
     // The deck panels' other callbacks are installed here, in pairs, with the
     // delay panel's feedback and band callbacks between them.
-    wireDeckGestures();
+    deckGestures.wire();
     deck1Panel->padBank = &engine.samplePads;
     deck2Panel->padBank = &engine.samplePads;
-    wireDeckSoundCallbacks();
-    wireDeckPads();
-    refreshDeckPadNames();
-    wireDeckTransport();
-    wireDeckInputs();
-    wireDeckLoads();
+    deckWiring.wireSoundCallbacks();
+    padWiring.wireDeckPads();
+    padWiring.refreshDeckPadNames();
+    deckWiring.wireTransport();
+    deckWiring.wireInputs();
+    deckWiring.wireLoads();
 
     buildHeaderGroups();
     // The playlist panel's callbacks and the engine's deck-loaded callbacks are installed here.
-    connectPlaylistPanel();
+    deckWiring.connectPlaylistPanel();
     buildHeaderModeButtons();
     switchVinylStopModeOn();
     buildHeaderCueAndRecording();
     wireSessionButtons();
     // The deck panels' last callbacks and the playlist's cue preview are installed here.
-    connectDecksToPlaylist();
+    deckWiring.connectDecksToPlaylist();
 
     targets.registerAll();
     core.learn.loadMappings();
     core.pads.loadAtStart();
-    refreshDeckPadNames();
+    padWiring.refreshDeckPadNames();
     samplePadPanel->refreshPadNames();
     core.learn.setListener (&clickLearn);
     // The header's pulsing dots stand over every panel, under a learn's marks;

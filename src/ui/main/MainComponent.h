@@ -14,6 +14,8 @@
 #include "ui/main/CompactFace.h"
 #include "ui/main/DrawerHost.h"
 #include "ui/main/ClickLearn.h"
+#include "ui/main/DeckGestureWiring.h"
+#include "ui/main/DeckWiring.h"
 #include "ui/main/HeaderBar.h"
 #include "ui/main/HeaderMenus.h"
 #include "ui/main/LearnMenus.h"
@@ -22,6 +24,7 @@
 #include "ui/main/MainLayout.h"
 #include "ui/main/MainMenuItems.h"
 #include "ui/main/MainTargets.h"
+#include "ui/main/PadWiring.h"
 #include "ui/main/RadioDeckDisplay.h"
 #include "ui/main/RecordingControl.h"
 #include "ui/main/RecordingDialogs.h"
@@ -41,11 +44,6 @@
 class ReverbPanel;
 class SirenPanel;
 class DelayPanel;
-
-// One deck's panel on the deck's player and blocks of `engine`, titled `title`.
-std::unique_ptr<PlayerPanel> makePlayerPanel (AudioFilePlayer& player, const juce::String& title, TapeDelay& delay,
-                                              SpringReverb& reverb, TapeStop& tapeStop, DeckRewind& rewind,
-                                              DeckFilter& filter);
 
 // The root of the full-control face and the owner of everything the performer
 // works with: the look-and-feel, the engine, the header controls, the panels,
@@ -67,10 +65,7 @@ class MainComponent : public juce::Component,
                             public juce::KeyListener,
                             public juce::Timer,
                             private RadioController::Listener,
-                            private DeckLoadController::Listener,
                             private SessionController::Face,
-                            private DubGestureController::Listener,
-                            private PadController::Listener,
                             private TempoController::Listener
 {
 public:
@@ -157,43 +152,6 @@ public:
     void applySectionRule (ColumnSection section, bool expanded);
 
     //==========================================================================
-    // Deck transport and loads (MainComponentDecks.cpp, MainComponentLoads.cpp).
-
-    // PLAY on deck 0 or 1: leaves radio mode, then starts the deck alone, or
-    // beside the other one while a deck is on cue with the cue bus on.
-    void playDeckFromPanel (int deck);
-    // PLAY off: a vinyl stop in vinyl-stop mode, else the player's fade; deck 1
-    // in radio mode leaves the radio instead (after its vinyl stop).
-    void pauseDeckFromPanel (int deck);
-    // A file for deck 0 or 1 from a drop or the playlist: at once while the deck
-    // does not play, else after "Replace Currently Playing Track?".
-    void requestDeckLoad (int deck, const juce::File& file);
-    // The load itself, by the view's rules (DeckLoadController::loadByView).
-    // The title changes only once the file is in.
-    void loadDeckDirect (int deck, const juce::File& file)
-    {
-        core.loads.loadByView (deck, file, singleDeckView, core.gestures.vinylStopMode);
-    }
-    // The system refused the capture device.
-    void showMicrophoneAccessNotice();
-
-    //==========================================================================
-    // The playlist's deck, siren, rewind, load and cue callbacks, and the decks'
-    // NEXT, restart and own loads into the playlist (MainComponentPlaylist.cpp).
-
-    // A deck took a file by another route than the playlist's own loads: its
-    // entry becomes current and its tempo the engine's.
-    void markPlaylistTrack (int deck, const juce::File& file);
-
-    //==========================================================================
-    // Sample pads (MainComponentPads.cpp), loaded, cleared and saved by the
-    // core's pads: the "Load sample for pad X" chooser of the decks, whose file
-    // the core's pads load; both decks' pads and the pad panel show the bank
-    // whenever the core's pads tell of a change.
-    void choosePadFile (int pad);
-    void padsChanged() override;
-
-    //==========================================================================
     // Radio (MainComponentRadio.cpp): starting and stopping a station, and the
     // switch to the next station when one fails (the RADIO menu is in `menus`).
 
@@ -245,6 +203,13 @@ public:
 
     // Tooltips after 600 ms; made at the end of construction.
     std::unique_ptr<juce::TooltipWindow> tooltipWindow;
+
+    // The deck panels, their gestures and the pad panel wired to the core's
+    // loads, gestures and pads, and the playlist to the decks; declared before
+    // the panels whose callbacks they install, so they outlast them.
+    DeckWiring deckWiring { *this };
+    DeckGestureWiring deckGestures { *this };
+    PadWiring padWiring { *this };
 
     std::unique_ptr<PlayerPanel> deck1Panel, deck2Panel;
     // Shows deck 1 alone or both decks; holds the panels without owning them.
@@ -317,36 +282,6 @@ private:
     // The siren panel built, its slots filled and its callbacks installed
     // (MainComponentPanels.cpp).
     void buildSirenPanel();
-    // The deck panels (MainComponentDecks.cpp).
-    void buildDeckPanels();
-    void wireDeckMeters();
-    void wireDeckPanelClicks();
-    // The decks' sound controls to the engine's phasers, pad bus and radio level
-    // (MainComponentDeckSound.cpp), and both decks' pad buttons to the pad bank.
-    void wireDeckSoundCallbacks();
-    void refreshDeckPadNames();
-    // The pad panel and the decks' pad callbacks (MainComponentPads.cpp).
-    void buildSamplePadPanel();
-    void wireDeckPads();
-    // The decks' echo, dub and siren slot callbacks (MainComponentGestures.cpp).
-    void wireDeckGestures();
-    void wireDeckEcho (PlayerPanel& panel, int deck);
-    void mirrorDelayKnob (const PlayerPanel& caller, bool timeMode, float value);
-    // What the core's gestures tell: the reverb panel follows THROW, a deck's
-    // send knob DUB IT.
-    void reverbChangedByGesture() override;
-    void dubItOpenedSend (int deck) override;
-    // The decks' transport, microphone buttons and loads (MainComponentDecks.cpp,
-    // MainComponentLoads.cpp).
-    void wireDeckTransport();
-    void wireDeckInputs();
-    void wireDeckLoads();
-    // A deck holds a new file: its panel shows it, the playlist marks it.
-    void deckFileLoaded (int deck, const juce::File& file) override;
-    // The playlist's callbacks and the decks' calls into it (MainComponentPlaylist.cpp).
-    void connectPlaylistPanel();
-    void connectDecksToPlaylist();
-
     // Construction steps (MainComponentHeader.cpp; the playlist in MainComponent.cpp).
     void buildPlaylistPanel();
     void buildHeaderGroups();

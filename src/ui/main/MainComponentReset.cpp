@@ -22,7 +22,7 @@ void MainComponent::resetFace()
 {
     // The pad file follows every pad change; otherwise the next start would bring them back.
     core.pads.save();
-    refreshDeckPadNames();
+    padWiring.refreshDeckPadNames();
     resetHeaderModes();
     resetPanels();
     applyTheme (0);

@@ -59,17 +59,17 @@ TEST_F (MainDeckLoads, SingleDeckViewCuesTheFirstTrackAndStartsTheNext)
     main->singleDeckView = true;
     main->core.gestures.vinylStopMode = false;
     const auto first = wav ("first.wav"), second = wav ("second.wav");
-    main->loadDeckDirect (0, first);
+    main->deckWiring.loadDeckDirect (0, first);
     ASSERT_TRUE (test::runMessageLoopUntil ([&] { return deck (0).loadedFileName == "first.wav"; }));
     EXPECT_TRUE (main->core.loads.deck1LoadedOnce);
     EXPECT_FALSE (player (0).isPlaying());
 
-    main->loadDeckDirect (0, second);
+    main->deckWiring.loadDeckDirect (0, second);
     ASSERT_TRUE (test::runMessageLoopUntil ([&] { return deck (0).loadedFileName == "second.wav"; }));
     EXPECT_TRUE (player (0).isPlaying());
 
     // Deck 2 has no first-load rule.
-    main->loadDeckDirect (1, first);
+    main->deckWiring.loadDeckDirect (1, first);
     ASSERT_TRUE (test::runMessageLoopUntil ([&] { return deck (1).loadedFileName == "first.wav"; }));
     EXPECT_TRUE (player (1).isPlaying());
 }
@@ -91,12 +91,12 @@ TEST_F (MainDeckLoads, VinylModeReplacesAfterTheStopAndShowsOnlyWhatLoaded)
         for (const auto& file : { unreadable, next })
         {
             deck (index).loadedFileName.clear();
-            main->loadDeckDirect (index, old);
+            main->deckWiring.loadDeckDirect (index, old);
             ASSERT_TRUE (test::runMessageLoopUntil ([&] { return deck (index).loadedFileName == "old.wav"; }));
             ASSERT_TRUE (player (index).isPlaying());
             render (10);
 
-            main->loadDeckDirect (index, file);
+            main->deckWiring.loadDeckDirect (index, file);
             EXPECT_TRUE (loadOnEnd.load());
             EXPECT_EQ (deck (index).loadedFileName, "old.wav");
             renderUntil ([&] { return ! loadOnEnd.load(); });

@@ -140,7 +140,7 @@ TEST_F (MainPads, TriggeredPadsSoundOnlyWhenLoaded)
 {
     for (const auto pad : { 0, 7 })
         ASSERT_TRUE (engine().samplePads.loadPad (pad, padFile ("p" + juce::String (pad) + ".wav")));
-    main->padsChanged();
+    main->padWiring.padsChanged();
     EXPECT_LT (peakAfterBlocks (4), 1.0e-6f);
 
     for (const auto pad : { -1, 3, 8 })

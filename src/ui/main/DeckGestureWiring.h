@@ -1,0 +1,38 @@
+#pragma once
+
+#include "app/DubGestureController.h"
+
+#include <juce_core/juce_core.h>
+
+class MainComponent;
+class PlayerPanel;
+
+// What the decks' echo and dub gestures and siren slot buttons reach on the
+// full-control face: the delay knob mirrored on the other deck and the echo
+// row, and KILL, INF, THROW, DUB IT and S1..S4 handed to the core's gestures
+// (DubGestureController), whose changes the panels then show: the reverb panel
+// follows THROW, a deck's send knob DUB IT, both decks flash a stored slot. It
+// is an owner, not a component: the panels stay the window's members.
+//
+// Works on `main`, which owns it, and the core, which outlives both.
+// Message thread only.
+class DeckGestureWiring final : public DubGestureController::Listener
+{
+public:
+    explicit DeckGestureWiring (MainComponent& main);
+
+    // The decks' echo, dub and siren slot callbacks, and the siren panel's stored slot.
+    void wire();
+
+    // What the core's gestures tell.
+    void reverbChangedByGesture() override;
+    void dubItOpenedSend (int deck) override;
+
+private:
+    void wireEcho (PlayerPanel& panel, int deck);
+    void mirrorDelayKnob (const PlayerPanel& caller, bool timeMode, float value);
+
+    MainComponent& main;
+
+    JUCE_DECLARE_NON_COPYABLE (DeckGestureWiring)
+};

@@ -1,0 +1,144 @@
+// The two deck panels of the full-control face, their container and the
+// callbacks that tie their meters, the LIM lamp area, their clicks, transport,
+// inputs and sound controls to the engine, the core and the window.
+#include "ui/main/DeckWiring.h"
+
+#include "ui/main/MainComponent.h"
+
+#include <cmath>
+
+std::unique_ptr<PlayerPanel> makePlayerPanel (AudioFilePlayer& player, const juce::String& title, TapeDelay& delay,
+                                              SpringReverb& reverb, TapeStop& tapeStop, DeckRewind& rewind,
+                                              DeckFilter& filter)
+{
+    return std::make_unique<PlayerPanel> (player, title, delay, reverb, tapeStop, rewind, filter);
+}
+
+DeckWiring::DeckWiring (MainComponent& mainComponent)
+    : main (mainComponent), core (mainComponent.core), engine (mainComponent.engine)
+{
+}
+
+PlayerPanel* DeckWiring::panelOf (int deck) const
+{
+    return (deck == 0 ? main.deck1Panel : main.deck2Panel).get();
+}
+
+void DeckWiring::buildPanels()
+{
+    main.deck1Panel = makePlayerPanel (engine.deck1Player, "DECK 1", engine.delay, engine.reverb, engine.deck1TapeStop,
+                                       engine.deck1Rewind, engine.deck1Filter);
+    main.deck2Panel = makePlayerPanel (engine.deck2Player, "DECK 2", engine.delay, engine.reverb, engine.deck2TapeStop,
+                                       engine.deck2Rewind, engine.deck2Filter);
+    main.deckContainer = std::make_unique<DeckContainer> (*main.deck1Panel, *main.deck2Panel);
+    main.deck1RadioDisplay = main.deck1Panel.get();
+    main.deck1Panel->setStations (core.stations);
+    // The start view (one deck) is applied with the header's 1 DECK button.
+}
+
+// Each deck's meter shows the deck's level as the audio thread publishes it:
+// the player's block peaks after the master gain.
+void DeckWiring::wireMeters()
+{
+    const auto meterSources = [] (PlayerPanel& panel, AudioEngine::DeckMeters& meters) {
+        panel.levelSourceL = [&meters] { return meters.left.load (std::memory_order_relaxed); };
+        panel.levelSourceR = [&meters] { return meters.right.load (std::memory_order_relaxed); };
+    };
+    meterSources (*main.deck1Panel, engine.deck1Meters);
+    meterSources (*main.deck2Panel, engine.deck2Meters);
+}
+
+// A left click on either deck's LIM lamp opens or closes the master drawer; any
+// other press on a deck repaints both decks.
+void DeckWiring::wirePanelClicks()
+{
+    for (auto* panel : { main.deck1Panel.get(), main.deck2Panel.get() })
+    {
+        panel->onMasterAreaClicked = [this] { main.toggleMasterDrawer(); };
+        panel->onPanelClicked = [this] {
+            main.deck1Panel->repaint();
+            main.deck2Panel->repaint();
+        };
+    }
+}
+
+//==============================================================================
+// Sound: each callback writes one engine field, clamped, for the audio thread
+// to take at its next block.
+namespace
+{
+// A value from a panel or a mapping, clamped; nothing is stored when it is not a number.
+void storeClamped (std::atomic<float>& field, float value, float minimum, float maximum)
+{
+    if (std::isfinite (value))
+        field.store (juce::jlimit (minimum, maximum, value));
+}
+
+void wirePhaser (PlayerPanel& panel, Phaser& phaser)
+{
+    panel.phaserRateSource = [&phaser] { return phaser.rate.load(); };
+    panel.onPhaserToggled = [&phaser] (bool on) { phaser.enabled.store (on); };
+    panel.onPhase = [&phaser] (bool held) { phaser.phaseHeld.store (held); };
+    panel.onPhaserAmountChanged = [&phaser] (float hz) {
+        storeClamped (phaser.rate, hz, Phaser::minRateHz, Phaser::maxRateHz);
+    };
+}
+} // namespace
+
+void DeckWiring::wireSoundCallbacks()
+{
+    wirePhaser (*main.deck1Panel, engine.deck1Phaser);
+    wirePhaser (*main.deck2Panel, engine.deck2Phaser);
+
+    for (auto* panel : { main.deck1Panel.get(), main.deck2Panel.get() })
+    {
+        // The pad bus is one for both decks: either deck's knobs set it.
+        panel->onSampleVolumeChanged = [this] (float v) { storeClamped (engine.samplePads.masterVolume, v, 0.0f, 1.0f); };
+        panel->onSampleDelaySendChanged = [this] (float v) { storeClamped (engine.sampleDelaySend, v, 0.0f, 1.0f); };
+        // On brings back the level of the deck whose switch was pressed.
+        panel->onSampleDelaySendToggled = [this, panel] (bool on) {
+            const auto level = panel->padDelayKnob != nullptr ? (float) panel->padDelayKnob->getSlider().getValue() : 0.5f;
+            storeClamped (engine.sampleDelaySend, on ? level : 0.0f, 0.0f, 1.0f);
+        };
+    }
+    // Deck 1's volume knob sets the station's level while it plays the radio.
+    main.deck1Panel->onRadioVolumeChanged = [this] (float v) { storeClamped (engine.radioVolume, v, 0.0f, 1.0f); };
+    // The phaser and pad knobs were built at their defaults: they show the engine from the start.
+    for (auto* panel : { main.deck1Panel.get(), main.deck2Panel.get() })
+        panel->followEngineKnobs();
+}
+
+//==============================================================================
+// Transport: PLAY, pause, NEXT and RESTART (stations in radio mode), CUE and REWIND.
+void DeckWiring::wireTransport()
+{
+    for (const auto deck : { 0, 1 })
+    {
+        auto& panel = *panelOf (deck);
+        panel.onPlay = [this, deck] { core.loads.playFromPanel (deck); };
+        panel.onPause = [this, deck] { core.loads.pauseFromPanel (deck, core.gestures.vinylStopMode); };
+        panel.onRewindStart = [this, deck] { engine.startDeckRewind (deck); };
+        panel.onRewindStop = [this, deck] { engine.releaseDeckRewind (deck); };
+        // At most one deck on cue: the other deck's CUE shows it went off.
+        panel.onCue = [this, deck] (bool on) {
+            if (auto* other = panelOf (1 - deck); core.loads.setCue (deck, on) && other != nullptr)
+                other->cueButton.setToggleState (false, juce::dontSendNotification);
+        };
+    }
+    // Only deck 1 plays the radio; NEXT joins the playlist in connectDecksToPlaylist.
+    main.deck1Panel->onPreviousStation = [this] { core.radio.startPreviousStation(); };
+}
+
+// MIC ON, MUTE, MIC SET and LINE SET, and the engine state their buttons follow.
+void DeckWiring::wireInputs()
+{
+    for (auto* panel : { main.deck1Panel.get(), main.deck2Panel.get() })
+    {
+        panel->onMicToggled = [this] (bool on) { engine.setMicEnabled (on); };
+        panel->onMicMute = [this] (bool muted) { engine.micMuted = muted; };
+        panel->onMicSettings = [this] { main.showMicSettings(); };
+        panel->onLineSettings = [this] { main.showLineSettings(); };
+        panel->isMicEnabled = [this] { return engine.micEnabled.load(); };
+        panel->isMicMuted = [this] { return engine.micMuted.load(); };
+    }
+}

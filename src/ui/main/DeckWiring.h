@@ -1,0 +1,74 @@
+#pragma once
+
+#include "app/DeckLoadController.h"
+#include "ui/decks/PlayerPanel.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <memory>
+
+class AudioEngine;
+class HubCore;
+class MainComponent;
+
+// One deck's panel on the deck's player and blocks of `engine`, titled `title`.
+std::unique_ptr<PlayerPanel> makePlayerPanel (AudioFilePlayer& player, const juce::String& title, TapeDelay& delay,
+                                              SpringReverb& reverb, TapeStop& tapeStop, DeckRewind& rewind,
+                                              DeckFilter& filter);
+
+// The two deck panels of the full-control face and their way to the core: the
+// panels and their container built, their meters, clicks, transport,
+// microphone and line buttons, sound controls and loads connected, the replace
+// question for a playing deck, and the playlist's deck calls with the decks'
+// NEXT, restart and own loads back into the list. The rules for the decks are
+// the core's (DeckLoadController, RadioController, TempoController); this
+// object asks the questions, moves the panels and hears what the core's loads
+// tell. It is an owner, not a component: the panels stay the window's members,
+// where its layout places them.
+//
+// Works on `main`, which owns it, and the core, which outlives both. Message
+// thread only; the replace question's answer comes back later and does nothing
+// once the window is gone.
+class DeckWiring final : public DeckLoadController::Listener
+{
+public:
+    explicit DeckWiring (MainComponent& main);
+
+    // Construction steps, in the window's order.
+    // Both deck panels and the container that shows one or both.
+    void buildPanels();
+    void wireMeters();
+    void wirePanelClicks();
+    // The phasers, the pad bus and the radio level.
+    void wireSoundCallbacks();
+    void wireTransport();
+    void wireInputs();
+    void wireLoads();
+    // The playlist's callbacks, and the decks' NEXT, restart and own loads into it.
+    void connectPlaylistPanel();
+    void connectDecksToPlaylist();
+
+    // A file for deck 0 or 1 from a drop or the playlist: at once while the deck
+    // does not play, else after "Replace Currently Playing Track?".
+    void requestDeckLoad (int deck, const juce::File& file);
+    // The load itself, by the view's rules (DeckLoadController::loadByView).
+    // The title changes only once the file is in.
+    void loadDeckDirect (int deck, const juce::File& file);
+    // The system refused the capture device.
+    void showMicrophoneAccessNotice();
+    // A deck took a file by another route than the playlist's own loads: its
+    // entry becomes current and its tempo the engine's.
+    void markPlaylistTrack (int deck, const juce::File& file);
+
+    // A deck holds a new file: its panel shows it, the playlist marks it.
+    void deckFileLoaded (int deck, const juce::File& file) override;
+
+private:
+    PlayerPanel* panelOf (int deck) const;
+
+    MainComponent& main;
+    HubCore& core;
+    AudioEngine& engine;
+
+    JUCE_DECLARE_NON_COPYABLE (DeckWiring)
+};
