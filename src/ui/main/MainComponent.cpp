@@ -38,18 +38,13 @@ MainComponent::MainComponent (HubCore& hubCore)
     addAndMakeVisible (*reverbPanel);
     addAndMakeVisible (*delayPanel);
     wireDeckMeters();
-    connectReverbPanel();
-    connectDelayPanel();
-    connectEqualiserPanel();
-    // The sample-pad panel's callbacks are installed here.
-    connectCrossoverTrims();
-    copyCrossoverSplitsToEcho();
+    effects.connectPanels();
     buildSamplePadPanel();
-    buildCrossoverPanel();
-    buildSirenPanel();
+    effects.buildCrossoverPanel();
+    effects.buildSirenPanel();
     buildPlaylistPanel();
     wireDeckPanelClicks();
-    connectDelayFeedbackAndBands();
+    effects.connectDelayFeedbackAndBands();
     // The deck panels' other callbacks are installed here, in pairs, with the
     // delay panel's feedback and band callbacks between them.
     wireDeckGestures();
@@ -153,14 +148,6 @@ MainComponent::~MainComponent()
     core.tempo.setListener (nullptr);
     core.learn.setListener (nullptr);
     engine.onInputAccessDenied = nullptr;
-}
-
-// The main echo's band buttons split at the crossover's bass/mid and mid/high
-// frequencies, so an echo band is the same band the crossover kills.
-void MainComponent::copyCrossoverSplitsToEcho()
-{
-    for (const auto split : { 1, 2 })
-        setEchoBandCorner (engine, split, engine.crossover.splitFrequencies[(size_t) split]);
 }
 
 void MainComponent::startTimedStartUp()

@@ -13,6 +13,7 @@
 #include "ui/look/RudovEzezareLookAndFeel.h"
 #include "ui/main/CompactFace.h"
 #include "ui/main/DrawerHost.h"
+#include "ui/main/EffectPanelWiring.h"
 #include "ui/main/ClickLearn.h"
 #include "ui/main/HeaderBar.h"
 #include "ui/main/HeaderMenus.h"
@@ -22,7 +23,7 @@
 #include "ui/main/MainLayout.h"
 #include "ui/main/MainMenuItems.h"
 #include "ui/main/MainTargets.h"
-#include "ui/main/RadioDeckDisplay.h"
+#include "ui/main/RadioFaceControl.h"
 #include "ui/main/RecordingControl.h"
 #include "ui/main/RecordingDialogs.h"
 #include "ui/main/SectionRule.h"
@@ -66,12 +67,10 @@ class MainComponent : public juce::Component,
                             public juce::FileDragAndDropTarget,
                             public juce::KeyListener,
                             public juce::Timer,
-                            private RadioController::Listener,
                             private DeckLoadController::Listener,
                             private SessionController::Face,
                             private DubGestureController::Listener,
-                            private PadController::Listener,
-                            private TempoController::Listener
+                            private PadController::Listener
 {
 public:
     static constexpr int initialWidth = 1440, initialHeight = 800;
@@ -194,8 +193,9 @@ public:
     void padsChanged() override;
 
     //==========================================================================
-    // Radio (MainComponentRadio.cpp): starting and stopping a station, and the
-    // switch to the next station when one fails (the RADIO menu is in `menus`).
+    // Radio: starting and stopping a station, and the switch to the next
+    // station when one fails (the RADIO menu is in `menus`, the button and deck
+    // 1's display in `radioFace`).
 
     // The core's radio (RadioController): a station started (stopping every
     // recording and both decks first), the radio left, the failover check.
@@ -281,10 +281,6 @@ public:
     // The vinyl stop / rewind delay's knobs under SETTINGS, closed with the window.
     VinylDelayCallout vinylDelayCallout { engine.vinylDelay };
 
-    // Deck 1's radio face; null until deck 1's panel is given (the display steps
-    // are then skipped; starting, stopping and the failover still work).
-    RadioDeckDisplay* deck1RadioDisplay = nullptr;
-
     // The 1 DECK view (else 2 DECKS).
     bool singleDeckView = true;
     // The learn's flash, toast and badges over every panel, the controls a
@@ -312,11 +308,13 @@ public:
     // menu, and the SETTINGS, THEME and AUDIO menus with the audio settings
     // window and the draw-style editor.
     HeaderMenus menus { *this, core, header, recordingDialogs, recordingControl.mode };
+    // RADIO, what the core's radio tells and deck 1's radio display.
+    RadioFaceControl radioFace { *this, core, header, menus.pickers, recordingControl, compact };
+    // The effect panels' callbacks, the siren and crossover panels built, and
+    // the core's tempo shown on the delay panel.
+    EffectPanelWiring effects { *this };
 
 private:
-    // The siren panel built, its slots filled and its callbacks installed
-    // (MainComponentPanels.cpp).
-    void buildSirenPanel();
     // The deck panels (MainComponentDecks.cpp).
     void buildDeckPanels();
     void wireDeckMeters();
@@ -353,20 +351,6 @@ private:
     void buildHeaderModeButtons();
     void switchVinylStopModeOn();
     void buildHeaderCueAndRecording();
-    void copyCrossoverSplitsToEcho();
-    void connectEqualiserPanel();
-    // The reverb panel's meter source and fold box (MainComponentReverb.cpp).
-    void connectReverbPanel();
-    // The delay panel's callbacks (MainComponentDelay.cpp).
-    void connectDelayPanel();
-    void connectDelayFeedbackAndBands();
-    // The core's tempo changed, or SYNC ended without one: the delay panel shows it.
-    void tempoChanged() override;
-    void connectCrossoverTrims();
-    // Crossover panel (MainComponentCrossover.cpp).
-    void buildCrossoverPanel();
-    // Split 1 moves the echo's low band corner, split 2 its high one.
-    void crossoverSplitChanged (int split, float hz);
     void startTimedStartUp();
     void placePlaylistInColumn();
 
@@ -381,21 +365,6 @@ private:
     // Timer steps (MainComponentTimer.cpp).
     void updateLimiterState();
     void repaintPulsingDots();
-
-    // Views (MainComponentDeckView.cpp).
-    void showDeckViewRadioTexts();
-
-    // Radio (MainComponentRadio.cpp).
-    void buildRadioButton();
-    // What the core's radio tells: REC off before a start, the RADIO button and
-    // deck 1's face after it and after a stop, the notice of a failed station.
-    void radioStationStarting() override;
-    void radioStationStarted (const Station& station) override;
-    void radioStopped() override;
-    void radioStationFailed (const Station& failed, const Station& next, double nowMs) override;
-    // The station display and the failover check while in radio mode.
-    void updateRadioDisplay();
-    void feedRadioDisplay (RadioDeckDisplay& deck);
 
     // Declared last, so no start-up step outlives anything it touches.
     TimedSteps startUpSteps;

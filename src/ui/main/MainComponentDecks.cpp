@@ -17,7 +17,7 @@ void MainComponent::buildDeckPanels()
     deck2Panel = makePlayerPanel (engine.deck2Player, "DECK 2", engine.delay, engine.reverb, engine.deck2TapeStop,
                                   engine.deck2Rewind, engine.deck2Filter);
     deckContainer = std::make_unique<DeckContainer> (*deck1Panel, *deck2Panel);
-    deck1RadioDisplay = deck1Panel.get();
+    radioFace.deck1Display = deck1Panel.get();
     deck1Panel->setStations (core.stations);
     // The start view (one deck) is applied with the header's 1 DECK button.
 }
