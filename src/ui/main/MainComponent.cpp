@@ -63,7 +63,8 @@ MainComponent::MainComponent (HubCore& hubCore)
     buildHeaderModeButtons();
     switchVinylStopModeOn();
     buildHeaderCueAndRecording();
-    wireSessionButtons();
+    sessionFace.refreshDeckPadNames = [this] { refreshDeckPadNames(); };
+    sessionFace.connect();
     // The deck panels' last callbacks and the playlist's cue preview are installed here.
     connectDecksToPlaylist();
 

@@ -27,6 +27,7 @@
 #include "ui/main/RecordingControl.h"
 #include "ui/main/RecordingDialogs.h"
 #include "ui/main/SectionRule.h"
+#include "ui/main/SessionFace.h"
 #include "ui/main/VinylDelayCallout.h"
 #include "ui/playlist/PlaylistPanel.h"
 
@@ -68,7 +69,6 @@ class MainComponent : public juce::Component,
                             public juce::KeyListener,
                             public juce::Timer,
                             private DeckLoadController::Listener,
-                            private SessionController::Face,
                             private DubGestureController::Listener,
                             private PadController::Listener
 {
@@ -204,30 +204,12 @@ public:
     void failOverStation() { core.radio.failOver(); }
 
     //==========================================================================
-    // The face's sections of a session (MainComponentSessionPanels.cpp) and of
-    // the reset (MainComponentReset.cpp); the sessions themselves are the core's
-    // (SessionController), their menu and dialogs in `menus`.
-    void refreshPanelsFromEngine();
-    void refreshBandButtons();
+    // Sessions are the core's (SessionController), their menu and dialogs in
+    // `menus`, the face's part of them and of the reset in `sessionFace`.
     // Everything back to its first-launch state (not the sessions, the mappings,
     // the cue routing or the capture device).
     void resetToDefaults() { core.sessions.resetToDefaults(); }
 
-private:
-    void wireSessionButtons();
-    // The face's part of a session and of the reset (SessionController::Face).
-    std::vector<SessionSnapshot::Track> writeFaceSections (juce::XmlElement& document) override;
-    void readFaceSections (const juce::XmlElement& document) override;
-    void sessionApplied() override { refreshPanelsFromEngine(); }
-    void resetFaceLists() override;
-    void resetFace() override;
-    void readDeckSlots (const juce::XmlElement& section);
-    void readPlaylistSection (const juce::XmlElement& section);
-    void readVinylSettings (const juce::XmlElement& section);
-    void resetHeaderModes();
-    void resetPanels();
-
-public:
     //==========================================================================
     // Members, in the order they are built.
 
@@ -313,6 +295,8 @@ public:
     // The effect panels' callbacks, the siren and crossover panels built, and
     // the core's tempo shown on the delay panel.
     EffectPanelWiring effects { *this };
+    // The face's sections of a session and its part of the reset, SESSION and INIT.
+    SessionFace sessionFace { *this };
 
 private:
     // The deck panels (MainComponentDecks.cpp).
