@@ -1,7 +1,6 @@
 #pragma once
 
 #include "app/HubCore.h"
-#include "app/SessionDocument.h"
 #include "app/TimedSteps.h"
 #include "engine/AudioEngine.h"
 #include "midi/MidiMapper.h"

@@ -35,7 +35,6 @@ void SessionFace::resetFace()
 void SessionFace::resetHeaderModes()
 {
     auto& gestures = main.core.gestures;
-    auto& engine = main.engine;
     if (! main.singleDeckView)
     {
         main.singleDeckView = true;
@@ -45,14 +44,12 @@ void SessionFace::resetHeaderModes()
     }
     if (gestures.vinylStopMode)
     {
-        gestures.vinylStopMode = false;
+        gestures.setVinylStopMode (false);
         main.header.vinylStopModeButton.setToggleState (false, juce::dontSendNotification);
-        engine.vinylStopMode = false;
     }
     gestures.setVinylStopSpeed (1);
-    gestures.vinylStopDelayOn = gestures.vinylRewindDelayOn = true;
-    engine.stopDelayOn = true;
-    engine.rewindDelayOn = true;
+    gestures.setVinylStopDelayOn (true);
+    gestures.setVinylRewindDelayOn (true);
     if (main.core.radio.on)
         main.stopRadio();
     main.core.radio.stationIndex = 0;
@@ -61,6 +58,7 @@ void SessionFace::resetHeaderModes()
     if (main.header.extInButton.getToggleState())
     {
         main.header.extInButton.setToggleState (false, juce::dontSendNotification);
+        auto& engine = main.engine;
         engine.micEnabled = false;
         engine.lineEnabled = false;
         engine.line2Enabled = false;

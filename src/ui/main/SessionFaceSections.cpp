@@ -32,8 +32,6 @@ void replaceSection (juce::XmlElement& document, juce::XmlElement* section)
         document.removeChildElement (old, true);
     document.addChildElement (section);
 }
-
-constexpr int numRadioStations = 3;
 } // namespace
 
 std::vector<SessionSnapshot::Track> SessionFace::writeFaceSections (juce::XmlElement& document)
@@ -123,23 +121,20 @@ void SessionFace::readPlaylistSection (const juce::XmlElement& section)
 
 void SessionFace::readVinylSettings (const juce::XmlElement& section)
 {
+    // The gestures' setters bring the engine's stops along with each setting.
     auto& gestures = main.core.gestures;
-    auto& engine = main.engine;
     const auto speed = readSessionInt (section, "stopSpeed", 1);
     gestures.setVinylStopSpeed (speed >= 0 && speed <= 2 ? speed : 1);
-    gestures.vinylStopDelayOn = readSessionFlag (section, "stopDelayOn", true);
-    gestures.vinylRewindDelayOn = readSessionFlag (section, "rewindDelayOn", true);
+    gestures.setVinylStopDelayOn (readSessionFlag (section, "stopDelayOn", true));
+    gestures.setVinylRewindDelayOn (readSessionFlag (section, "rewindDelayOn", true));
     const auto station = readSessionInt (section, "radioStation", 0);
-    main.core.radio.stationIndex = station >= 0 && station < numRadioStations ? station : 0;
+    main.core.radio.stationIndex = station >= 0 && station < StationTable::numStations ? station : 0;
     for (auto [panel, name] : { std::pair { main.deck1Panel.get(), "filterStep1" }, std::pair { main.deck2Panel.get(), "filterStep2" } })
     {
         panel->filterStepOn = readSessionFlag (section, name, false);
         panel->stepButton.setToggleState (panel->filterStepOn, juce::dontSendNotification);
         panel->updateFilterStepInterval();
     }
-    engine.stopDelayOn = gestures.vinylStopDelayOn;
-    engine.rewindDelayOn = gestures.vinylRewindDelayOn;
-    gestures.vinylStopMode = readSessionFlag (section, "stopMode", false);
+    gestures.setVinylStopMode (readSessionFlag (section, "stopMode", false));
     main.header.vinylStopModeButton.setToggleState (gestures.vinylStopMode, juce::dontSendNotification);
-    engine.vinylStopMode = gestures.vinylStopMode;
 }
