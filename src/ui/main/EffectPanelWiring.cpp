@@ -17,7 +17,9 @@ void EffectPanelWiring::connectPanels()
     connectDelayPanel();
     connectEqualiserPanel();
     connectCrossoverTrims();
-    copyCrossoverSplitsToEcho();
+    // The main echo's band buttons split at the crossover's bass/mid and
+    // mid/high frequencies, so an echo band is the same band the crossover kills.
+    setEchoBandCornersFromCrossover (main.engine);
 }
 
 // The reverb's meter reads the engine's published reverb level.
@@ -88,30 +90,17 @@ void EffectPanelWiring::connectCrossoverTrims()
     };
 }
 
-// The main echo's band buttons split at the crossover's bass/mid and mid/high
-// frequencies, so an echo band is the same band the crossover kills.
-void EffectPanelWiring::copyCrossoverSplitsToEcho()
-{
-    for (const auto split : { 1, 2 })
-        setEchoBandCorner (main.engine, split, main.engine.crossover.splitFrequencies[(size_t) split]);
-}
-
 void EffectPanelWiring::buildCrossoverPanel()
 {
     main.crossoverPanel = std::make_unique<CrossoverPanel> (main.engine.crossover);
     main.crossoverPanel->onExpandToggled = [this] {
         main.applySectionRule (ColumnSection::crossover, main.crossoverPanel->expanded);
     };
-    main.crossoverPanel->onSplitFrequencyChanged = [this] (int split, float hz) { crossoverSplitChanged (split, hz); };
+    // Split 1 moves the echo's low band corner, split 2 its high one.
+    main.crossoverPanel->onSplitFrequencyChanged = [&engine = main.engine] (int split, float hz) {
+        setEchoBandCorner (engine, split, hz);
+    };
     main.addAndMakeVisible (*main.crossoverPanel);
-}
-
-// SUB / BASS (split 0) has no echo band of its own: only BASS / MID and
-// MID / HIGH move the echo's corners.
-void EffectPanelWiring::crossoverSplitChanged (int split, float hz)
-{
-    if (split == 1 || split == 2)
-        setEchoBandCorner (main.engine, split, hz);
 }
 
 void EffectPanelWiring::buildSirenPanel()

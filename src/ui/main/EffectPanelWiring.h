@@ -38,9 +38,6 @@ private:
     void connectDelayPanel();
     void connectEqualiserPanel();
     void connectCrossoverTrims();
-    void copyCrossoverSplitsToEcho();
-    // Split 1 moves the echo's low band corner, split 2 its high one.
-    void crossoverSplitChanged (int split, float hz);
     // The core's tempo changed, or SYNC ended without one: the delay panel shows it.
     void tempoChanged() override;
 
