@@ -77,7 +77,7 @@ void BM_MainTickRadio (benchmark::State& state)
 {
     RadioFace face;
     test::MainUnderTest main { StationTable(), [] { return 0.0; } };
-    main.deck1RadioDisplay = &face;
+    main.radioFace.deck1Display = &face;
     main.core.radio.on = true;
     main.header.radioButton.setToggleState (true, juce::dontSendNotification);
     measureTicks (state, main);

@@ -11,9 +11,17 @@ constexpr float defaultSplitsHz[] { 90.0f, 200.0f, 4500.0f };
 
 void setEchoBandCorner (AudioEngine& engine, int split, float hz)
 {
+    if (split != 1 && split != 2)
+        return;
     auto& corner = split == 1 ? engine.delay.bandCornerLow : engine.delay.bandCornerHigh;
     corner = juce::jlimit (20.0f, 20000.0f, hz);
     engine.delay.updateBandRouting();
+}
+
+void setEchoBandCornersFromCrossover (AudioEngine& engine)
+{
+    for (const auto split : { 1, 2 })
+        setEchoBandCorner (engine, split, engine.crossover.splitFrequencies[(size_t) split]);
 }
 
 SessionController::SessionController (AudioEngine& audioEngine, MidiMapper& midiMapper, RecordingController& sessionRecording)

@@ -110,5 +110,8 @@ private:
 };
 
 // The echo's band sends split where the crossover does: split 1 moves the low
-// band's corner, split 2 the high one (20 Hz to 20 kHz).
+// band's corner, split 2 the high one (20 Hz to 20 kHz). SUB / BASS (split 0)
+// has no echo band of its own, so it and any other number change nothing.
 void setEchoBandCorner (AudioEngine& engine, int split, float hz);
+// Both echo corners set where the crossover's splits 1 and 2 stand now.
+void setEchoBandCornersFromCrossover (AudioEngine& engine);

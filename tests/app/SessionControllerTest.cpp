@@ -7,6 +7,7 @@
 #include "app/SessionTestSupport.h"
 #include "engine/PadRig.h"
 #include "engine/PlayerRig.h"
+#include "engine/TapeDelayTestSupport.h"
 #include "support/MessageLoop.h"
 #include "support/TimeAllowance.h"
 
@@ -334,4 +335,45 @@ TEST_F (SessionControllerTest, ACompanionNewerThanItsSessionIsNotTheSessions)
         EXPECT_EQ (c.used, core->midiMapper.hasMidiMapping ("d1_vol"));
         EXPECT_EQ (c.used, ! told.contains ("\"" + companion.getFullPathName() + "\" not used (newer than its session)")) << told;
     }
+}
+
+// The echo's band corners follow the crossover's BASS / MID and MID / HIGH
+// splits; SUB / BASS and numbers that name no split leave both where they are.
+// With LOW its only band, a 1 kHz echo passes once the low corner is above it.
+TEST (EchoBandCorners, FollowOnlyTheSplitsThatBoundTheEchoBands)
+{
+    AudioEngine engine;
+    auto& delay = engine.delay;
+    engine.crossover.setSplitFrequency (1, 250.0f);
+    engine.crossover.setSplitFrequency (2, 5000.0f);
+    setEchoBandCornersFromCrossover (engine);
+    EXPECT_EQ (delay.bandCornerLow.load(), 250.0f);
+    EXPECT_EQ (delay.bandCornerHigh.load(), 5000.0f);
+
+    delay.bandLow = true;
+    delay.bandMid = false;
+    delay.bandTop = false;
+    delay.updateBandRouting();
+    test::prepareSteadyDelay (delay, 375.0f, 0.0f);
+    const auto lowBandEchoOf1kHzDb = [&delay] {
+        const auto tone = test::sine (1000.0, 0.25f, 30000);
+        const auto echoDb = [&] (bool filtered) {
+            return test::toneDb (test::renderWet (delay, tone, filtered), 1000.0, test::defaultRate, 0, 20000, 8000);
+        };
+        const auto unfiltered = echoDb (false);
+        return echoDb (true) - unfiltered;
+    };
+    EXPECT_LE (lowBandEchoOf1kHzDb(), -20.0f);
+
+    struct Case { int split; float hz, low, high; };
+    for (const auto c : { Case { 0, 50.0f, 250.0f, 5000.0f }, Case { 3, 900.0f, 250.0f, 5000.0f },
+                          Case { -1, 900.0f, 250.0f, 5000.0f }, Case { 2, 30000.0f, 250.0f, 20000.0f },
+                          Case { 1, 5.0f, 20.0f, 20000.0f }, Case { 1, 3000.0f, 3000.0f, 20000.0f } })
+    {
+        SCOPED_TRACE (juce::String (c.split) + " at " + juce::String (c.hz));
+        setEchoBandCorner (engine, c.split, c.hz);
+        EXPECT_EQ (delay.bandCornerLow.load(), c.low);
+        EXPECT_EQ (delay.bandCornerHigh.load(), c.high);
+    }
+    EXPECT_GE (lowBandEchoOf1kHzDb(), -1.5f);
 }

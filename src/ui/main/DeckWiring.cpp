@@ -31,7 +31,7 @@ void DeckWiring::buildPanels()
     main.deck2Panel = makePlayerPanel (engine.deck2Player, "DECK 2", engine.delay, engine.reverb, engine.deck2TapeStop,
                                        engine.deck2Rewind, engine.deck2Filter);
     main.deckContainer = std::make_unique<DeckContainer> (*main.deck1Panel, *main.deck2Panel);
-    main.deck1RadioDisplay = main.deck1Panel.get();
+    main.radioFace.deck1Display = main.deck1Panel.get();
     main.deck1Panel->setStations (core.stations);
     // The start view (one deck) is applied with the header's 1 DECK button.
 }

@@ -38,18 +38,13 @@ MainComponent::MainComponent (HubCore& hubCore)
     addAndMakeVisible (*reverbPanel);
     addAndMakeVisible (*delayPanel);
     deckWiring.wireMeters();
-    connectReverbPanel();
-    connectDelayPanel();
-    connectEqualiserPanel();
-    // The sample-pad panel's callbacks are installed here.
-    connectCrossoverTrims();
-    copyCrossoverSplitsToEcho();
+    effects.connectPanels();
     padWiring.buildSamplePadPanel();
-    buildCrossoverPanel();
-    buildSirenPanel();
+    effects.buildCrossoverPanel();
+    effects.buildSirenPanel();
     buildPlaylistPanel();
     deckWiring.wirePanelClicks();
-    connectDelayFeedbackAndBands();
+    effects.connectDelayFeedbackAndBands();
     // The deck panels' other callbacks are installed here, in pairs, with the
     // delay panel's feedback and band callbacks between them.
     deckGestures.wire();
@@ -68,7 +63,8 @@ MainComponent::MainComponent (HubCore& hubCore)
     buildHeaderModeButtons();
     switchVinylStopModeOn();
     buildHeaderCueAndRecording();
-    wireSessionButtons();
+    sessionFace.refreshDeckPadNames = [this] { padWiring.refreshDeckPadNames(); };
+    sessionFace.connect();
     // The deck panels' last callbacks and the playlist's cue preview are installed here.
     deckWiring.connectDecksToPlaylist();
 
@@ -153,14 +149,6 @@ MainComponent::~MainComponent()
     core.tempo.setListener (nullptr);
     core.learn.setListener (nullptr);
     engine.onInputAccessDenied = nullptr;
-}
-
-// The main echo's band buttons split at the crossover's bass/mid and mid/high
-// frequencies, so an echo band is the same band the crossover kills.
-void MainComponent::copyCrossoverSplitsToEcho()
-{
-    for (const auto split : { 1, 2 })
-        setEchoBandCorner (engine, split, engine.crossover.splitFrequencies[(size_t) split]);
 }
 
 void MainComponent::startTimedStartUp()

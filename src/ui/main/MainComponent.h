@@ -1,7 +1,6 @@
 #pragma once
 
 #include "app/HubCore.h"
-#include "app/SessionDocument.h"
 #include "app/TimedSteps.h"
 #include "engine/AudioEngine.h"
 #include "midi/MidiMapper.h"
@@ -13,6 +12,7 @@
 #include "ui/look/RudovEzezareLookAndFeel.h"
 #include "ui/main/CompactFace.h"
 #include "ui/main/DrawerHost.h"
+#include "ui/main/EffectPanelWiring.h"
 #include "ui/main/ClickLearn.h"
 #include "ui/main/DeckGestureWiring.h"
 #include "ui/main/DeckWiring.h"
@@ -25,10 +25,11 @@
 #include "ui/main/MainMenuItems.h"
 #include "ui/main/MainTargets.h"
 #include "ui/main/PadWiring.h"
-#include "ui/main/RadioDeckDisplay.h"
+#include "ui/main/RadioFaceControl.h"
 #include "ui/main/RecordingControl.h"
 #include "ui/main/RecordingDialogs.h"
 #include "ui/main/SectionRule.h"
+#include "ui/main/SessionFace.h"
 #include "ui/main/VinylDelayCallout.h"
 #include "ui/playlist/PlaylistPanel.h"
 
@@ -63,10 +64,7 @@ class MainComponent : public juce::Component,
                             public juce::DragAndDropContainer,
                             public juce::FileDragAndDropTarget,
                             public juce::KeyListener,
-                            public juce::Timer,
-                            private RadioController::Listener,
-                            private SessionController::Face,
-                            private TempoController::Listener
+                            public juce::Timer
 {
 public:
     static constexpr int initialWidth = 1440, initialHeight = 800;
@@ -152,8 +150,9 @@ public:
     void applySectionRule (ColumnSection section, bool expanded);
 
     //==========================================================================
-    // Radio (MainComponentRadio.cpp): starting and stopping a station, and the
-    // switch to the next station when one fails (the RADIO menu is in `menus`).
+    // Radio: starting and stopping a station, and the switch to the next
+    // station when one fails (the RADIO menu is in `menus`, the button and deck
+    // 1's display in `radioFace`).
 
     // The core's radio (RadioController): a station started (stopping every
     // recording and both decks first), the radio left, the failover check.
@@ -162,30 +161,12 @@ public:
     void failOverStation() { core.radio.failOver(); }
 
     //==========================================================================
-    // The face's sections of a session (MainComponentSessionPanels.cpp) and of
-    // the reset (MainComponentReset.cpp); the sessions themselves are the core's
-    // (SessionController), their menu and dialogs in `menus`.
-    void refreshPanelsFromEngine();
-    void refreshBandButtons();
+    // Sessions are the core's (SessionController), their menu and dialogs in
+    // `menus`, the face's part of them and of the reset in `sessionFace`.
     // Everything back to its first-launch state (not the sessions, the mappings,
     // the cue routing or the capture device).
     void resetToDefaults() { core.sessions.resetToDefaults(); }
 
-private:
-    void wireSessionButtons();
-    // The face's part of a session and of the reset (SessionController::Face).
-    std::vector<SessionSnapshot::Track> writeFaceSections (juce::XmlElement& document) override;
-    void readFaceSections (const juce::XmlElement& document) override;
-    void sessionApplied() override { refreshPanelsFromEngine(); }
-    void resetFaceLists() override;
-    void resetFace() override;
-    void readDeckSlots (const juce::XmlElement& section);
-    void readPlaylistSection (const juce::XmlElement& section);
-    void readVinylSettings (const juce::XmlElement& section);
-    void resetHeaderModes();
-    void resetPanels();
-
-public:
     //==========================================================================
     // Members, in the order they are built.
 
@@ -246,10 +227,6 @@ public:
     // The vinyl stop / rewind delay's knobs under SETTINGS, closed with the window.
     VinylDelayCallout vinylDelayCallout { engine.vinylDelay };
 
-    // Deck 1's radio face; null until deck 1's panel is given (the display steps
-    // are then skipped; starting, stopping and the failover still work).
-    RadioDeckDisplay* deck1RadioDisplay = nullptr;
-
     // The 1 DECK view (else 2 DECKS).
     bool singleDeckView = true;
     // The learn's flash, toast and badges over every panel, the controls a
@@ -277,31 +254,21 @@ public:
     // menu, and the SETTINGS, THEME and AUDIO menus with the audio settings
     // window and the draw-style editor.
     HeaderMenus menus { *this, core, header, recordingDialogs, recordingControl.mode };
+    // RADIO, what the core's radio tells and deck 1's radio display.
+    RadioFaceControl radioFace { *this, core, header, menus.pickers, recordingControl, compact };
+    // The effect panels' callbacks, the siren and crossover panels built, and
+    // the core's tempo shown on the delay panel.
+    EffectPanelWiring effects { *this };
+    // The face's sections of a session and its part of the reset, SESSION and INIT.
+    SessionFace sessionFace { *this };
 
 private:
-    // The siren panel built, its slots filled and its callbacks installed
-    // (MainComponentPanels.cpp).
-    void buildSirenPanel();
     // Construction steps (MainComponentHeader.cpp; the playlist in MainComponent.cpp).
     void buildPlaylistPanel();
     void buildHeaderGroups();
     void buildHeaderModeButtons();
     void switchVinylStopModeOn();
     void buildHeaderCueAndRecording();
-    void copyCrossoverSplitsToEcho();
-    void connectEqualiserPanel();
-    // The reverb panel's meter source and fold box (MainComponentReverb.cpp).
-    void connectReverbPanel();
-    // The delay panel's callbacks (MainComponentDelay.cpp).
-    void connectDelayPanel();
-    void connectDelayFeedbackAndBands();
-    // The core's tempo changed, or SYNC ended without one: the delay panel shows it.
-    void tempoChanged() override;
-    void connectCrossoverTrims();
-    // Crossover panel (MainComponentCrossover.cpp).
-    void buildCrossoverPanel();
-    // Split 1 moves the echo's low band corner, split 2 its high one.
-    void crossoverSplitChanged (int split, float hz);
     void startTimedStartUp();
     void placePlaylistInColumn();
 
@@ -316,21 +283,6 @@ private:
     // Timer steps (MainComponentTimer.cpp).
     void updateLimiterState();
     void repaintPulsingDots();
-
-    // Views (MainComponentDeckView.cpp).
-    void showDeckViewRadioTexts();
-
-    // Radio (MainComponentRadio.cpp).
-    void buildRadioButton();
-    // What the core's radio tells: REC off before a start, the RADIO button and
-    // deck 1's face after it and after a stop, the notice of a failed station.
-    void radioStationStarting() override;
-    void radioStationStarted (const Station& station) override;
-    void radioStopped() override;
-    void radioStationFailed (const Station& failed, const Station& next, double nowMs) override;
-    // The station display and the failover check while in radio mode.
-    void updateRadioDisplay();
-    void feedRadioDisplay (RadioDeckDisplay& deck);
 
     // Declared last, so no start-up step outlives anything it touches.
     TimedSteps startUpSteps;

@@ -16,23 +16,7 @@ void MainComponent::applyDeckView()
         deck2Panel->twoDeckLayout = true;
         deck2Panel->resized();
     }
-    showDeckViewRadioTexts();
+    radioFace.showStationAfterViewChange();
     resized();
     repaint();
-}
-
-// Deck 1 shows the running station again (a view change lays its radio screen
-// out anew), or nothing of the radio at all outside radio mode.
-void MainComponent::showDeckViewRadioTexts()
-{
-    if (deck1RadioDisplay == nullptr)
-        return;
-    if (! core.radio.on)
-    {
-        deck1RadioDisplay->setRadioMode (false, {}, {}, {});
-        return;
-    }
-    const auto row = juce::jlimit (0, StationTable::numStations - 1, core.radio.stationIndex);
-    deck1RadioDisplay->setRadioMode (true, engine.radio.getStationName(), engine.radio.getSupportPage(),
-                                     core.stations.stationAt (row).ticker);
 }

@@ -29,7 +29,7 @@ void MainComponent::buildHeaderGroups()
         toggleMasterDrawer();
         header.masterButton.setToggleState (drawers.masterDrawerOpen(), juce::dontSendNotification);
     };
-    buildRadioButton();
+    radioFace.connect();
     header.audioSetupButton.onClick = [this] { menus.setup.showAudioMenu(); };
     header.themeButton.onClick = [this] { menus.setup.showThemeMenu(); };
     menus.setup.onMidiSettingsItem = [this] (int id) { handleMidiSettingsItem (id); };

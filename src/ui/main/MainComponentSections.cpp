@@ -36,20 +36,3 @@ void MainComponent::applySectionRule (ColumnSection section, bool expanded)
     resized();
     repaint();
 }
-
-void MainComponent::connectEqualiserPanel()
-{
-    eqPanel->onExpandToggled = [this] { applySectionRule (ColumnSection::equaliser, eqPanel->expanded); };
-}
-
-// The equaliser's four trims are the crossover's band gains in dB: SUB, BASS,
-// MID, HIGH. Any other band number writes nothing.
-void MainComponent::connectCrossoverTrims()
-{
-    eqPanel->onCrossoverTrimChanged = [this] (int band, float gainDb) {
-        if (band >= 0 && band < BandCrossover::numBands)
-            engine.crossover.setBandGain (band, gainDb);
-        if (crossoverPanel != nullptr)
-            crossoverPanel->refreshFromEngine();
-    };
-}

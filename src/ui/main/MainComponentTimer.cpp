@@ -45,7 +45,7 @@ void MainComponent::timerCallback()
     learnOverlay.repaintAnimated();
     updateLimiterState();
     recordingControl.updateDisplay();
-    updateRadioDisplay();
+    radioFace.updateDisplay();
     if (midiLearnModeOn || keyAssignModeOn)
         repaintGlowingControls (*this);
     repaintPulsingDots();

@@ -6,8 +6,9 @@
 
 // What the radio control of the main component shows on deck 1: the station's
 // name, web page and ticker, the status or title text, the level and the scope.
-// Deck 1's panel implements it; the main component drives it from the station
-// operations and its 100 ms timer. Message thread only.
+// Deck 1's panel implements it; the radio face (RadioFaceControl) drives it
+// from the station operations and the main component's 100 ms timer.
+// Message thread only.
 class RadioDeckDisplay
 {
 public:

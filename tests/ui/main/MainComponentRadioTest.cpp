@@ -211,7 +211,7 @@ TEST (MainComponentRadio, WithoutDeckOneFailoverStillRuns)
 {
     TWH_REQUIRE_DISPLAY();
     test::RadioControl r;
-    r.main.deck1RadioDisplay = nullptr;
+    r.main.radioFace.deck1Display = nullptr;
     r.station.open = Open::fails;
     r.main.startRadioStation (0);
     ASSERT_TRUE (test::waitFor ([&] { return r.main.engine.radio.connectFailed.load(); }, 2000));

@@ -26,7 +26,7 @@ void showTwoDecks (MainComponent& main, bool two)
 // The radio control with deck 1's real panel as its display.
 struct DeckOneRadio : test::RadioControl
 {
-    DeckOneRadio() { main.deck1RadioDisplay = main.deck1Panel.get(); }
+    DeckOneRadio() { main.radioFace.deck1Display = main.deck1Panel.get(); }
 };
 
 // Pixels of the LIVE badge's red in the ticker band of deck 1's radio screen.
@@ -53,7 +53,7 @@ TEST_F (MainDecks, DeckContainerTakesTheLayoutsDeckAreaAndStartsWithDeckOneAlone
     EXPECT_EQ (main.deckContainer->getParentComponent(), &main);
     EXPECT_EQ (main.deckContainer->getBounds(), layoutDeckArea (main));
     EXPECT_EQ (main.deckContainer->getBounds(), Rect (8, 60, 1424, 395));
-    EXPECT_EQ (main.deck1RadioDisplay, main.deck1Panel.get());
+    EXPECT_EQ (main.radioFace.deck1Display, main.deck1Panel.get());
     EXPECT_EQ (main.deck1Panel->deckId, "DECK 1");
     EXPECT_EQ (main.deck2Panel->deckId, "DECK 2");
     EXPECT_EQ (main.deck1Panel->padBank, &main.engine.samplePads);

@@ -63,7 +63,7 @@ struct RadioControl
     {
         main.engine.radio.setDecoderFactory (station.factory());
         main.engine.radio.decoderReady = true;   // the device's prepare would set it
-        main.deck1RadioDisplay = &deck;
+        main.radioFace.deck1Display = &deck;
         // Every start-up step (the last at 3.5 s) runs now, in one poll, so that
         // the radio's time starts at 0 and only the radio reads the clock.
         clockMs = 1.0e7;

@@ -1,11 +1,12 @@
 // The panels' sections of a session: the siren's four deck slots, the playlist
 // and the vinyl-stop settings with the radio station and the filter step modes.
-#include "ui/main/MainComponent.h"
+#include "ui/main/SessionFace.h"
 
 #include "app/SessionDocument.h"
 #include "app/SessionFields.h"
 #include "platform/RegularFile.h"
 #include "ui/effects/SirenPanel.h"
+#include "ui/main/MainComponent.h"
 
 namespace
 {
@@ -31,17 +32,15 @@ void replaceSection (juce::XmlElement& document, juce::XmlElement* section)
         document.removeChildElement (old, true);
     document.addChildElement (section);
 }
-
-constexpr int numRadioStations = 3;
 } // namespace
 
-std::vector<SessionSnapshot::Track> MainComponent::writeFaceSections (juce::XmlElement& document)
+std::vector<SessionSnapshot::Track> SessionFace::writeFaceSections (juce::XmlElement& document)
 {
     auto* slots = new juce::XmlElement ("DeckSlots");
     replaceSection (document, slots);
-    for (int index = 0; index < static_cast<int> (sirenPanel->slots.size()); ++index)
+    for (int index = 0; index < static_cast<int> (main.sirenPanel->slots.size()); ++index)
     {
-        auto& slot = sirenPanel->slots[static_cast<size_t> (index)];
+        auto& slot = main.sirenPanel->slots[static_cast<size_t> (index)];
         if (! slot.valid)
             continue;
         auto* child = slots->createNewChildElement ("Slot");
@@ -51,28 +50,28 @@ std::vector<SessionSnapshot::Track> MainComponent::writeFaceSections (juce::XmlE
 
     auto* playlist = new juce::XmlElement ("Playlist");
     replaceSection (document, playlist);
-    writeSessionFlag (*playlist, "autoPlay", playlistPanel->autoPlay);
-    writeSessionFlag (*playlist, "autoSiren", playlistPanel->sirenBetweenTracks);
+    writeSessionFlag (*playlist, "autoPlay", main.playlistPanel->autoPlay);
+    writeSessionFlag (*playlist, "autoSiren", main.playlistPanel->sirenBetweenTracks);
     // Every entry, whatever a search shows, only copied: the worker's thread
     // makes the elements and leaves out entries whose files are gone.
     std::vector<SessionSnapshot::Track> tracks;
-    tracks.reserve (static_cast<size_t> (playlistPanel->getNumEntries()));
-    for (int index = 0; index < playlistPanel->getNumEntries(); ++index)
-        tracks.push_back ({ playlistPanel->getTrackPath (index), playlistPanel->isPlayed (index) });
+    tracks.reserve (static_cast<size_t> (main.playlistPanel->getNumEntries()));
+    for (int index = 0; index < main.playlistPanel->getNumEntries(); ++index)
+        tracks.push_back ({ main.playlistPanel->getTrackPath (index), main.playlistPanel->isPlayed (index) });
 
     auto* vinyl = new juce::XmlElement ("VinylSettings");
     replaceSection (document, vinyl);
-    vinyl->setAttribute ("stopMode", core.gestures.vinylStopMode ? 1 : 0);
-    vinyl->setAttribute ("stopSpeed", core.gestures.vinylStopSpeed);
-    vinyl->setAttribute ("stopDelayOn", core.gestures.vinylStopDelayOn ? 1 : 0);
-    vinyl->setAttribute ("rewindDelayOn", core.gestures.vinylRewindDelayOn ? 1 : 0);
-    vinyl->setAttribute ("radioStation", core.radio.stationIndex);
-    vinyl->setAttribute ("filterStep1", deck1Panel->filterStepOn ? 1 : 0);
-    vinyl->setAttribute ("filterStep2", deck2Panel->filterStepOn ? 1 : 0);
+    vinyl->setAttribute ("stopMode", main.core.gestures.vinylStopMode ? 1 : 0);
+    vinyl->setAttribute ("stopSpeed", main.core.gestures.vinylStopSpeed);
+    vinyl->setAttribute ("stopDelayOn", main.core.gestures.vinylStopDelayOn ? 1 : 0);
+    vinyl->setAttribute ("rewindDelayOn", main.core.gestures.vinylRewindDelayOn ? 1 : 0);
+    vinyl->setAttribute ("radioStation", main.core.radio.stationIndex);
+    vinyl->setAttribute ("filterStep1", main.deck1Panel->filterStepOn ? 1 : 0);
+    vinyl->setAttribute ("filterStep2", main.deck2Panel->filterStepOn ? 1 : 0);
     return tracks;
 }
 
-void MainComponent::readFaceSections (const juce::XmlElement& document)
+void SessionFace::readFaceSections (const juce::XmlElement& document)
 {
     if (const auto* slots = findSessionSection (document, "DeckSlots"))
         readDeckSlots (*slots);
@@ -82,25 +81,25 @@ void MainComponent::readFaceSections (const juce::XmlElement& document)
         readVinylSettings (*vinyl);
 }
 
-void MainComponent::readDeckSlots (const juce::XmlElement& section)
+void SessionFace::readDeckSlots (const juce::XmlElement& section)
 {
     for (const auto* child : section.getChildIterator())
     {
-        const auto index = readSessionIndex (*child, static_cast<int> (sirenPanel->slots.size()));
+        const auto index = readSessionIndex (*child, static_cast<int> (main.sirenPanel->slots.size()));
         if (index < 0)
             continue;
-        auto& slot = sirenPanel->slots[static_cast<size_t> (index)];
+        auto& slot = main.sirenPanel->slots[static_cast<size_t> (index)];
         readSessionFields (*child, slotFields (slot));
         slot.valid = true;
     }
     // No slot is current any more: pressing the one recalled last must play the
     // slot just read, not keep the sound it had.
-    sirenPanel->currentSlot = -1;
+    main.sirenPanel->currentSlot = -1;
 }
 
-void MainComponent::readPlaylistSection (const juce::XmlElement& section)
+void SessionFace::readPlaylistSection (const juce::XmlElement& section)
 {
-    auto& panel = *playlistPanel;
+    auto& panel = *main.playlistPanel;
     panel.autoPlay = readSessionFlag (section, "autoPlay", false);
     panel.autoButton.setToggleState (panel.autoPlay, juce::dontSendNotification);
     panel.sirenBetweenTracks = readSessionFlag (section, "autoSiren", true);
@@ -120,23 +119,22 @@ void MainComponent::readPlaylistSection (const juce::XmlElement& section)
     panel.repaint();
 }
 
-void MainComponent::readVinylSettings (const juce::XmlElement& section)
+void SessionFace::readVinylSettings (const juce::XmlElement& section)
 {
+    // The gestures' setters bring the engine's stops along with each setting.
+    auto& gestures = main.core.gestures;
     const auto speed = readSessionInt (section, "stopSpeed", 1);
-    core.gestures.setVinylStopSpeed (speed >= 0 && speed <= 2 ? speed : 1);
-    core.gestures.vinylStopDelayOn = readSessionFlag (section, "stopDelayOn", true);
-    core.gestures.vinylRewindDelayOn = readSessionFlag (section, "rewindDelayOn", true);
+    gestures.setVinylStopSpeed (speed >= 0 && speed <= 2 ? speed : 1);
+    gestures.setVinylStopDelayOn (readSessionFlag (section, "stopDelayOn", true));
+    gestures.setVinylRewindDelayOn (readSessionFlag (section, "rewindDelayOn", true));
     const auto station = readSessionInt (section, "radioStation", 0);
-    core.radio.stationIndex = station >= 0 && station < numRadioStations ? station : 0;
-    for (auto [panel, name] : { std::pair { deck1Panel.get(), "filterStep1" }, std::pair { deck2Panel.get(), "filterStep2" } })
+    main.core.radio.stationIndex = station >= 0 && station < StationTable::numStations ? station : 0;
+    for (auto [panel, name] : { std::pair { main.deck1Panel.get(), "filterStep1" }, std::pair { main.deck2Panel.get(), "filterStep2" } })
     {
         panel->filterStepOn = readSessionFlag (section, name, false);
         panel->stepButton.setToggleState (panel->filterStepOn, juce::dontSendNotification);
         panel->updateFilterStepInterval();
     }
-    engine.stopDelayOn = core.gestures.vinylStopDelayOn;
-    engine.rewindDelayOn = core.gestures.vinylRewindDelayOn;
-    core.gestures.vinylStopMode = readSessionFlag (section, "stopMode", false);
-    header.vinylStopModeButton.setToggleState (core.gestures.vinylStopMode, juce::dontSendNotification);
-    engine.vinylStopMode = core.gestures.vinylStopMode;
+    gestures.setVinylStopMode (readSessionFlag (section, "stopMode", false));
+    main.header.vinylStopModeButton.setToggleState (gestures.vinylStopMode, juce::dontSendNotification);
 }

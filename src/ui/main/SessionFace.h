@@ -1,0 +1,57 @@
+#pragma once
+
+#include "app/SessionController.h"
+
+#include <juce_core/juce_core.h>
+
+#include <functional>
+#include <vector>
+
+class MainComponent;
+
+// The full-control face's part of a session and of the reset, for the core's
+// sessions (SessionController::Face): the siren's four deck slots, the
+// playlist and the vinyl-stop settings (with the radio station and the decks'
+// filter step modes) written and read back; every panel, the cue mode and the
+// echo's band buttons following the engine once a session is in; and the
+// face's lists, header modes and panels back to their first launch on a reset.
+// Also SESSION's and INIT's clicks, which open the session menu and its reset
+// question. Each step keeps the order the sessions expect.
+//
+// Works on `main`, which owns it, its panels and its header, and takes the
+// core's face back before they go.
+// Message thread only.
+class SessionFace final : public SessionController::Face
+{
+public:
+    explicit SessionFace (MainComponent& main);
+
+    // SESSION and INIT wired to the session menu, and this object made the
+    // core's sessions' face.
+    void connect();
+
+    // Every panel, the cue mode box and both decks' CUE follow the engine.
+    void refreshPanelsFromEngine();
+    // Both decks' and the delay panel's L / M / H show the echo's band sends.
+    void refreshBandButtons();
+
+    // The owner's part: both decks' pad buttons show the bank's names.
+    std::function<void()> refreshDeckPadNames;
+
+    std::vector<SessionSnapshot::Track> writeFaceSections (juce::XmlElement& document) override;
+    void readFaceSections (const juce::XmlElement& document) override;
+    void sessionApplied() override { refreshPanelsFromEngine(); }
+    void resetFaceLists() override;
+    void resetFace() override;
+
+private:
+    void readDeckSlots (const juce::XmlElement& section);
+    void readPlaylistSection (const juce::XmlElement& section);
+    void readVinylSettings (const juce::XmlElement& section);
+    void resetHeaderModes();
+    void resetPanels();
+
+    MainComponent& main;
+
+    JUCE_DECLARE_NON_COPYABLE (SessionFace)
+};
