@@ -4,6 +4,8 @@
 
 #include "support/WindowManager.h"
 
+#include "support/MessageLoop.h"
+
 #include "platform/window/X11EventWake.h"
 
 #include <X11/Xatom.h>
@@ -116,6 +118,14 @@ std::string missingWindowManager()
         return "no window manager runs on this display; ./test.sh runs openbox on a display of its own "
                "for the suites named in cmake/TestTurns.cmake";
     return {};
+}
+
+bool frameworkHasHeardTheServer()
+{
+    sendFrameworkRequests();
+    // Done once no event waits in Xlib's queue; while some do, the framework
+    // is woken again, as another round trip may have read the last wake-up.
+    return runMessageLoopUntil ([] { return ! X11EventWake (0).wakeIfEventsWait(); });
 }
 
 unsigned long nativeWindowOf (const juce::Component& window)

@@ -28,6 +28,16 @@ NativeWindow nativeWindowState (unsigned long id);
 // The window manager lists it among the windows it manages (frames and stacks).
 bool managedByWindowManager (unsigned long id);
 
+// Runs the message loop until the framework has handled every event the X
+// server sent it before the call; false if the safety net passed first. A look
+// above can find a window shown and framed while the news of it still waits in
+// the framework's queue, behind older news of our other windows: until the
+// framework takes it, it stacks its windows as it last heard, and a press sent
+// through a peer is refused where a window it wrongly believes in front covers
+// the spot. A performer's press comes after that news, so a test that presses
+// waits for this after looking.
+bool frameworkHasHeardTheServer();
+
 // A left click the window system delivers to `id` at its middle, as one it had
 // already queued for the window when the window was hidden. Nothing happens
 // to a window that is gone.

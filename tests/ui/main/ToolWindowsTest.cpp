@@ -15,13 +15,14 @@ namespace
 class ToolWindowsUnderWindowManager : public test::ReadyMainFaceTest
 {
 protected:
-    // Shown by the X server and framed by the window manager.
+    // Shown by the X server and framed by the window manager, and the program
+    // has heard so: a performer's press on it comes only after that news.
     static bool shownAndManaged (const juce::Component& window)
     {
         return test::runMessageLoopUntil ([&] {
             const auto id = test::nativeWindowOf (window);
             return id != 0 && test::nativeWindowState (id) == test::NativeWindow::shown && test::managedByWindowManager (id);
-        });
+        }) && test::frameworkHasHeardTheServer();
     }
 
     // A press and release on `button` through its window's peer; a button that
