@@ -1,10 +1,12 @@
 #include "ui/look/RudovEzezareLookAndFeel.h"
 
+#include "ui/look/KeptPictures.h"
 #include "ui/look/LearnHighlight.h"
 #include "ui/look/LookAndFeelDrawing.h"
 
 #include <array>
 #include <cmath>
+#include <tuple>
 
 using namespace lookdraw;
 
@@ -151,6 +153,18 @@ void drawNoRingMarks (juce::Graphics& g, const Knob& k)
         radialLine (g, k, a, r + 1.5f, r + juce::jmax (0.16f * k.R, 3.0f), 1.2f, argb (0x66b08830));
 }
 
+float tickPosition (int i, int n)
+{
+    return n == 1 ? 0.0f : (float) i / (float) (n - 1);
+}
+
+bool tickLit (const Knob& k, float u)
+{
+    return ! k.bipolar ? u <= k.v + 0.01f
+           : k.v >= k.zero ? (u >= k.zero - 0.01f && u <= k.v + 0.01f)
+                           : (u >= k.v - 0.01f && u <= k.zero + 0.01f);
+}
+
 void drawLedTicks (juce::Graphics& g, const Knob& k, int n)
 {
     const auto C = k.ring;
@@ -163,15 +177,12 @@ void drawLedTicks (juce::Graphics& g, const Knob& k, int n)
                                                    juce::jmin (1.0f, C.getBrightness() * 0.34f), (juce::uint8) 0xe6);
     for (int i = 0; i < n; ++i)
     {
-        const auto u = n == 1 ? 0.0f : (float) i / (float) (n - 1);
+        const auto u = tickPosition (i, n);
         const auto angle = k.start + u * (k.end - k.start);
         const auto major = i % 4 == 0;
         const auto outer = major ? 1.511f * R : 1.255f * R;
         const auto t = major ? juce::jmax (0.0383f * R, 1.6f) : juce::jmax (0.0213f * R, 1.0f);
-        const auto lit = ! k.bipolar ? u <= k.v + 0.01f
-                         : k.v >= k.zero ? (u >= k.zero - 0.01f && u <= k.v + 0.01f)
-                                         : (u >= k.v - 0.01f && u <= k.zero + 0.01f);
-        if (! lit && ! k.dimmed)
+        if (! tickLit (k, u) && ! k.dimmed)
         {
             radialLine (g, k, angle, 1.149f * R, outer, t, off);
             continue;
@@ -191,10 +202,19 @@ void drawLedTicks (juce::Graphics& g, const Knob& k, int n)
     }
 }
 
-void drawArcRing (juce::Graphics& g, const Knob& k, const juce::String& id)
+float arcRadius (const Knob& k)
 {
-    const auto q = k.R + juce::jmax (0.06f * k.R, 2.0f);
-    strokeArc (g, k, q, k.start, k.end, 4, argb (0xff0a0806));
+    return k.R + juce::jmax (0.06f * k.R, 2.0f);
+}
+
+void drawArcGroove (juce::Graphics& g, const Knob& k)
+{
+    strokeArc (g, k, arcRadius (k), k.start, k.end, 4, argb (0xff0a0806));
+}
+
+void drawValueArc (juce::Graphics& g, const Knob& k, const juce::String& id)
+{
+    const auto q = arcRadius (k);
     auto valueArc = [&] (float from, float to)
     {
         strokeArc (g, k, q, from, to, 6, k.ring.withAlpha ((juce::uint8) 0x2e));
@@ -247,7 +267,73 @@ void drawKnobLearnGlow (juce::Graphics& g, const Knob& k, bool noRing)
     circle (1.511f * k.R + 4, 2.5f, 0.55f * v);
     circle (1.511f * k.R + 7, 1.5f, 0.18f * v);
 }
+
+// What a knob shows apart from its pointer, its value arc and its learn glow:
+// everything that stays while the knob turns, or, for a ring of ticks, until
+// the value crosses a tick.
+struct KnobStill
+{
+    enum class Ring { arc, ticks, none };
+
+    float radius, fractionX, fractionY, start, end, zero;
+    Ring ring;
+    juce::uint32 ringColour;
+    bool dimmed, bipolar;
+    int ticks, firstLit, lastLit;
+
+    auto tied() const
+    {
+        return std::tie (radius, fractionX, fractionY, start, end, zero, ring, ringColour, dimmed, bipolar, ticks,
+                         firstLit, lastLit);
+    }
+    bool operator< (const KnobStill& other) const { return tied() < other.tied(); }
+};
+
+KnobStill stillOf (const Knob& k, KnobStill::Ring ring, int ticks)
+{
+    KnobStill still { k.R, k.cx - std::floor (k.cx), k.cy - std::floor (k.cy), k.start, k.end, k.zero, ring,
+                      k.ring.getARGB(), k.dimmed, k.bipolar, ticks, -1, -1 };
+    for (int i = 0; i < ticks; ++i)
+    {
+        if (! tickLit (k, tickPosition (i, ticks)))
+            continue;
+        still.firstLit = still.firstLit < 0 ? i : still.firstLit;
+        still.lastLit = i;
+    }
+    return still;
+}
+
+// The square around the knob's centre that its still parts can touch: the
+// body's shadow, a ring of ticks, or the marks of a knob without a ring.
+juce::Rectangle<int> stillArea (const Knob& k)
+{
+    const auto reach = (int) std::ceil (juce::jmax (1.75f * k.R, k.R + 4.0f, 1.06f * k.R + 3.0f)) + 3;
+    const auto x = (int) std::floor (k.cx), y = (int) std::floor (k.cy);
+    return { x - reach, y - reach, 2 * reach + 1, 2 * reach + 1 };
+}
+
+void drawStill (juce::Graphics& g, const Knob& k, KnobStill::Ring ring, int ticks)
+{
+    drawBody (g, k);
+    drawFace (g, k);
+    if (ring == KnobStill::Ring::none)
+        drawNoRingMarks (g, k);
+    else if (ring == KnobStill::Ring::ticks)
+        drawLedTicks (g, k, ticks);
+    else
+        drawArcGroove (g, k);
+}
 } // namespace
+
+// Knobs of one size and kind share a picture, but each ring of ticks shows its
+// own value: room for every knob of the full-control face with all its drawers
+// open (about 1.5 MB at most).
+struct RudovEzezareLookAndFeel::KnobStills
+{
+    PictureShelf<KnobStill> shelf { 96 };
+};
+
+RudovEzezareLookAndFeel::~RudovEzezareLookAndFeel() = default;
 
 void RudovEzezareLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int width, int height,
                                                 float sliderPos, float startAngle, float endAngle,
@@ -275,14 +361,18 @@ void RudovEzezareLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y,
     k.bipolar = slider.getMinimum() < 0 && slider.getMaximum() > 0;
     k.zero = k.bipolar ? (float) ((0 - slider.getMinimum()) / (slider.getMaximum() - slider.getMinimum())) : 0.0f;
 
-    drawBody (g, k);
-    drawFace (g, k);
-    if (noRing)
-        drawNoRingMarks (g, k);
-    else if (id == "dots")
-        drawLedTicks (g, k, juce::jlimit (0, maxTicks, (int) slider.getProperties().getWithDefault ("numTicks", 33)));
-    else
-        drawArcRing (g, k, id);
+    // A body, a face and a ring of ticks cost about a hundred path fills, and a
+    // panel's knobs share a few sizes: they are drawn once and copied.
+    const auto ring = noRing ? KnobStill::Ring::none : id == "dots" ? KnobStill::Ring::ticks : KnobStill::Ring::arc;
+    const auto ticks = ring == KnobStill::Ring::ticks
+                           ? juce::jlimit (0, maxTicks, (int) slider.getProperties().getWithDefault ("numTicks", 33))
+                           : 0;
+    if (knobStills == nullptr)
+        knobStills = std::make_unique<KnobStills>();
+    knobStills->shelf.paint (g, stillOf (k, ring, ticks), stillArea (k),
+                            [&] (juce::Graphics& layer) { drawStill (layer, k, ring, ticks); });
+    if (ring == KnobStill::Ring::arc)
+        drawValueArc (g, k, id);
     drawKnobPointer (g, k);
 
     if (isLearnHighlightTarget (slider, true))

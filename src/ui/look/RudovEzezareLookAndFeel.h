@@ -14,6 +14,7 @@ class RudovEzezareLookAndFeel : public juce::LookAndFeel_V4
 public:
     // Writes the whole colour table from the palette as it is now.
     RudovEzezareLookAndFeel();
+    ~RudovEzezareLookAndFeel() override;
 
     // After a theme change: back to the framework's dark scheme, then the theme
     // colours again. Label backgrounds, alert windows and text editors keep the
@@ -88,6 +89,10 @@ private:
     void paintStandardFace (juce::Graphics&, juce::Button&, bool highlighted, bool down);
     void drawLensFaceText (juce::Graphics&, juce::TextButton&, bool lit);
     void drawStandardButtonText (juce::Graphics&, juce::TextButton&);
+
+    // Knob pictures kept between paints (LookAndFeelKnobs.cpp).
+    struct KnobStills;
+    std::unique_ptr<KnobStills> knobStills;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (RudovEzezareLookAndFeel)
 };

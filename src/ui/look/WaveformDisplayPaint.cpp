@@ -111,11 +111,7 @@ void WaveformDisplay::paintDetailGround (juce::Graphics& g, juce::Rectangle<floa
 {
     g.setColour (look::background());
     g.fillRect (detail);
-    {
-        juce::Graphics::ScopedSaveState saved (g);
-        if (g.reduceClipRegion ({ 0, 0, getWidth(), shadeRows }))
-            paintShade (g);
-    }
+    paintShade (g);
     paintGrid (g, detail, verticalLines);
     if (warn)
     {
@@ -140,13 +136,16 @@ void WaveformDisplay::paintBackground (juce::Graphics& g)
 {
     g.setColour (look::background());
     fillRoundedGround (g, getLocalBounds(), 4.0f);
-    if (g.clipRegionIntersects ({ 0, 0, getWidth(), shadeRows }))
-        paintShade (g);
+    paintShade (g);
 }
 
-// The shade under the top edge.
+// The shade under the top edge. Below its rows it is transparent: filling
+// there would cost a whole gradient pass over the display and change no pixel.
 void WaveformDisplay::paintShade (juce::Graphics& g)
 {
+    juce::Graphics::ScopedSaveState saved (g);
+    if (! g.reduceClipRegion ({ 0, 0, getWidth(), shadeRows }))
+        return;
     g.setGradientFill (juce::ColourGradient (juce::Colour (0x30000000u), 0.0f, 0.0f, juce::Colours::transparentBlack, 0.0f,
                                              6.0f, false));
     g.fillRoundedRectangle (getLocalBounds().toFloat(), 4.0f);

@@ -1,6 +1,8 @@
 #include "ui/look/LookProbe.h"
 
 #include <cmath>
+#include <functional>
+#include <vector>
 
 namespace
 {
@@ -181,4 +183,56 @@ TEST_F (SliderFaces, LearnGlowOnlyInMidiLearn)
     midiLearnModeOn = true;
     EXPECT_GT (glow().getAlpha(), 0);
     EXPECT_GT (glow().getBlue(), glow().getRed());
+}
+
+// A knob keeps the parts of its picture that do not move between paints; after
+// any change it must show exactly what a look that never painted it shows.
+TEST_F (SliderFaces, KnobShowsWhatAFreshLookShowsAfterEveryChange)
+{
+    juce::Slider knob (juce::Slider::RotaryHorizontalVerticalDrag, juce::Slider::NoTextBox);
+    struct Step
+    {
+        const char* what;
+        std::function<void()> change;
+        int width, height;
+        float pos;
+    };
+    auto id = [&] (const char* i) { return [&knob, i] { knob.setComponentID (i); }; };
+    auto property = [&] (const char* name, juce::var v) { return [&knob, name, v] { knob.getProperties().set (name, v); }; };
+    const std::vector<Step> steps {
+        { "arc ring", id (""), 60, 60, 0.3f },
+        { "arc ring turned", [] {}, 60, 60, 0.8f },
+        { "odd size: the centre falls within a pixel", [] {}, 61, 59, 0.8f },
+        { "ticks", id ("dots"), 60, 60, 0.8f },
+        { "ticks turned across a tick", [] {}, 60, 60, 0.2f },
+        { "fewer ticks", property ("numTicks", 9), 60, 60, 0.2f },
+        { "ticks dimmed", property ("ringDimmed", true), 60, 60, 0.2f },
+        { "ticks lit again", property ("ringDimmed", false), 60, 60, 0.2f },
+        { "another ring colour", [&] { knob.setColour (juce::Slider::thumbColourId, juce::Colours::orange); }, 60, 60, 0.2f },
+        { "bipolar range", [&] { knob.setRange (-1.0, 1.0); }, 60, 60, 0.7f },
+        { "bipolar below zero", [] {}, 60, 60, 0.3f },
+        { "without a ring", id ("noring"), 60, 60, 0.3f },
+        { "bigger", [] {}, 90, 90, 0.3f },
+        { "light theme", [] { applyTheme (1); }, 60, 60, 0.3f },
+        { "ticks in the light theme", id ("dots"), 60, 60, 0.6f },
+        { "disabled", [&] { knob.setEnabled (false); }, 60, 60, 0.6f },
+    };
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE (step.what);
+        step.change();
+        RudovEzezareLookAndFeel fresh;
+        auto differing = [] (const juce::Image& a, const juce::Image& b)
+        {
+            auto n = 0;
+            for (int y = 0; y < a.getHeight(); ++y)
+                for (int x = 0; x < a.getWidth(); ++x)
+                    n += a.getPixelAt (x, y) != b.getPixelAt (x, y) ? 1 : 0;
+            return n;
+        };
+        const auto kept = rotary (lookAndFeel, knob, step.width, step.height, step.pos);
+        const auto drawn = rotary (fresh, knob, step.width, step.height, step.pos);
+        EXPECT_EQ (differing (kept, drawn), 0);
+        EXPECT_EQ (differing (rotary (lookAndFeel, knob, step.width, step.height, step.pos), drawn), 0);
+    }
 }
