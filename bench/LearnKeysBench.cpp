@@ -63,6 +63,9 @@ void BM_MainRepaintInMidiLearn (benchmark::State& state)
     state.counters["targets"] = (double) main.midiMapper.targets.size();
 }
 BENCHMARK (BM_MainRepaintInMidiLearn)->Unit (benchmark::kMicrosecond);
+// A fixed count, for instruction counts under callgrind (the first paint also
+// loads the font's glyphs and draws the kept pictures).
+BENCHMARK (BM_MainRepaintInMidiLearn)->Unit (benchmark::kMicrosecond)->Iterations (30);
 
 // What the window repaints each tick while MIDI learn shows its badges. pixels:
 // repainted per tick.
