@@ -3,6 +3,8 @@
 #include "ui/look/LearnHighlight.h"
 #include "ui/look/Palette.h"
 
+#include <cmath>
+
 namespace
 {
 // The framework's buffering, plus the theme: a repaint of the component (or of
@@ -99,4 +101,26 @@ void KeptLayer::copyTo (juce::Graphics& g) const
     g.drawImageTransformed (picture, juce::AffineTransform::scale (1.0f / pictureScale)
                                          .translated ((float) pictureArea.getX(), (float) pictureArea.getY()),
                             false);
+}
+
+bool KeptFaces::copiesExactly (juce::Graphics& g, const FaceKey& key)
+{
+    const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    return scale >= 1.0f && scale == std::floor (scale)
+           && juce::Rectangle<int> (key.w, key.h).contains (g.getClipBounds());
+}
+
+KeptLayer& KeptFaces::faceFor (const FaceKey& key)
+{
+    const auto stamp = Palette::appearanceStamp();
+    if (stamp != facesStamp)
+    {
+        faces.clear();
+        facesStamp = stamp;
+    }
+    if (const auto found = faces.find (key); found != faces.end())
+        return found->second;
+    if (faces.size() >= capacity)
+        faces.clear();
+    return faces[key];
 }

@@ -2,6 +2,9 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <map>
+#include <tuple>
+
 // Pictures kept between paints, for faces that cost far more to draw than to
 // copy and change far less often than they are shown.
 // Message thread only.
@@ -49,4 +52,52 @@ private:
     juce::Image picture;
     juce::Rectangle<int> pictureArea;
     float pictureScale = 1.0f;
+};
+
+// What a face shared by many components shows: its legend, its size, a colour,
+// a size of type and any switches its painter reads (lit, highlighted, ...).
+struct FaceKey
+{
+    juce::String text;
+    int w = 0, h = 0;
+    juce::uint32 colour = 0;
+    float size = 0.0f;
+    int flags = 0;
+
+    bool operator< (const FaceKey& other) const
+    {
+        return std::tie (w, h, colour, size, flags, text)
+               < std::tie (other.w, other.h, other.colour, other.size, other.flags, other.text);
+    }
+};
+
+// Faces many components share (a button's body in one state, a legend in one
+// colour), each kept as a picture of its component's bounds under a key that
+// says all it shows: drawn once, then copied. The face is drawn live where a
+// copy would differ: at a fractional pixel scale, where it would blur an edge,
+// and where the clip reaches past the bounds (a bloom or a long legend may
+// reach out there). Holds at most `capacity` pictures, forgetting them all
+// when full or when the theme's colours change.
+class KeptFaces
+{
+public:
+    // Copies the face kept under `key` into `g` over (0, 0, key.w, key.h),
+    // first drawing it with draw (Graphics&) when it is not kept yet.
+    template <typename Draw>
+    void paint (juce::Graphics& g, const FaceKey& key, Draw&& draw)
+    {
+        if (! copiesExactly (g, key))
+            return draw (g);
+        auto& face = faceFor (key);
+        face.paint (g, { key.w, key.h }, false, draw);
+    }
+
+private:
+    static constexpr size_t capacity = 256;
+
+    static bool copiesExactly (juce::Graphics& g, const FaceKey& key);
+    KeptLayer& faceFor (const FaceKey& key);
+
+    std::map<FaceKey, KeptLayer> faces;
+    juce::uint64 facesStamp = 0;
 };

@@ -243,14 +243,18 @@ void RudovEzezareLookAndFeel::drawButtonText (juce::Graphics& g, juce::TextButto
 void RudovEzezareLookAndFeel::drawLensFaceText (juce::Graphics& g, juce::TextButton& b, bool lit)
 {
     const auto w = b.getWidth(), h = b.getHeight();
-    g.setFont (legendFont ((float) h, 0.4f, 9, 13, 0.06f));
-    if (lit)
-    {
-        g.setColour (juce::Colours::black);
-        g.drawText (b.getButtonText(), 0, 0, w, h, juce::Justification::centred, false);
-        return;
-    }
-    drawGlowLegend (g, b.getButtonText(), w, h, readableOn (lensFaceColour (b), argb (lensGround)));
+    const auto text = b.getButtonText();
+    const auto colour = lit ? juce::Colours::black : readableOn (lensFaceColour (b), argb (lensGround));
+    lensLegends.paint (g, { text, w, h, colour.getARGB(), 0.0f, lit ? 1 : 0 }, [&] (juce::Graphics& legend) {
+        legend.setFont (legendFont ((float) h, 0.4f, 9, 13, 0.06f));
+        if (lit)
+        {
+            legend.setColour (colour);
+            legend.drawText (text, 0, 0, w, h, juce::Justification::centred, false);
+            return;
+        }
+        drawGlowLegend (legend, text, w, h, colour);
+    });
 }
 
 void RudovEzezareLookAndFeel::drawStandardButtonText (juce::Graphics& g, juce::TextButton& b)
@@ -258,26 +262,28 @@ void RudovEzezareLookAndFeel::drawStandardButtonText (juce::Graphics& g, juce::T
     const auto w = b.getWidth(), h = b.getHeight();
     const auto text = b.getButtonText();
     const auto height = juce::jlimit (9.0f, 13.0f, 0.4f * (float) h) * fontScaleOf (b);
-    g.setFont (makeUiFont (height, true).withExtraKerningFactor (0.06f));
-
     const auto c = colourForButtonText (text);
     const auto lit = b.getToggleState() || (isPressLitWord (text) && b.isDown());
-    if (lit && isTransportWord (text))
-    {
-        drawGlowLegend (g, text, w, h, c.withAlpha ((juce::uint8) 0x33), c.withAlpha ((juce::uint8) 0x6b),
-                        c.brighter (0.5f).withAlpha ((juce::uint8) 0xf2));
-        return;
-    }
-    if (lit)
-    {
-        g.setColour (argb (0xeb000000));
-    }
-    else
-    {
-        const auto own = b.findColour (juce::TextButton::textColourOffId);
-        const auto custom = ! own.isTransparent() && own != findColour (juce::TextButton::textColourOffId);
-        const auto a = (text == "TRIGGER" || text == "HOLD" || text == "MAN" || text == "BEND") ? 0.9f : 0.58f;
-        g.setColour (readableOn ((custom ? own : legendOnFace (b, c)).withAlpha (a), unlitLegendGround (b)));
-    }
-    g.drawText (text, 0, 0, w, h, juce::Justification::centred, false);
+    const auto glowing = lit && isTransportWord (text);
+    const auto colour = glowing ? c : lit ? argb (0xeb000000) : unlitStandardLegend (b, text, c);
+    standardLegends.paint (g, { text, w, h, colour.getARGB(), height, glowing ? 1 : 0 }, [&] (juce::Graphics& legend) {
+        legend.setFont (makeUiFont (height, true).withExtraKerningFactor (0.06f));
+        if (glowing)
+        {
+            drawGlowLegend (legend, text, w, h, c.withAlpha ((juce::uint8) 0x33), c.withAlpha ((juce::uint8) 0x6b),
+                            c.brighter (0.5f).withAlpha ((juce::uint8) 0xf2));
+            return;
+        }
+        legend.setColour (colour);
+        legend.drawText (text, 0, 0, w, h, juce::Justification::centred, false);
+    });
+}
+
+juce::Colour RudovEzezareLookAndFeel::unlitStandardLegend (const juce::TextButton& b, const juce::String& text,
+                                                           juce::Colour c)
+{
+    const auto own = b.findColour (juce::TextButton::textColourOffId);
+    const auto custom = ! own.isTransparent() && own != findColour (juce::TextButton::textColourOffId);
+    const auto a = (text == "TRIGGER" || text == "HOLD" || text == "MAN" || text == "BEND") ? 0.9f : 0.58f;
+    return readableOn ((custom ? own : legendOnFace (b, c)).withAlpha (a), unlitLegendGround (b));
 }
