@@ -210,3 +210,66 @@ TEST_F (ButtonFaces, LearnGlowIsBlueForMidiVioletForKeysAndOnEveryKeycap)
     EXPECT_GT (violet.getRed(), violet.getGreen());
     EXPECT_GT (violet.getBlue(), violet.getGreen());
 }
+
+namespace
+{
+// The button painted as a window paints it: clipped to its bounds, so the
+// look-and-feel may show it from a kept picture.
+juce::Image paintedInPlace (juce::TextButton& b, juce::LookAndFeel& lf)
+{
+    b.setLookAndFeel (&lf);
+    juce::Image image (juce::Image::ARGB, b.getWidth(), b.getHeight(), true, juce::SoftwareImageType());
+    {
+        juce::Graphics g (image);
+        b.paintEntireComponent (g, false);
+    }
+    b.setLookAndFeel (nullptr);
+    return image;
+}
+
+int differingPixels (const juce::Image& a, const juce::Image& b)
+{
+    if (a.getBounds() != b.getBounds())
+        return a.getWidth() * a.getHeight();
+    auto count = 0;
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            count += a.getPixelAt (x, y) != b.getPixelAt (x, y) ? 1 : 0;
+    return count;
+}
+} // namespace
+
+// A look-and-feel that has shown a button keeps its face; whatever the button
+// shows next must look as a look-and-feel that never saw it draws it.
+TEST_F (ButtonFaces, KeptFacesShowEveryChangeOfTheirButton)
+{
+    struct Case
+    {
+        const char* what;
+        const char* text;
+        const char* id;
+        std::function<void (juce::TextButton&)> change;
+    };
+    const Case cases[] = {
+        { "standard, lit", "LOOP", "", [] (auto& b) { b.setToggleState (true, juce::dontSendNotification); } },
+        { "standard, new legend", "LOOP", "", [] (auto& b) { b.setButtonText ("KILL"); } },
+        { "standard, own colour", "LOOP", "",
+          [] (auto& b) { b.setColour (juce::TextButton::buttonColourId, juce::Colours::red); } },
+        { "standard, larger", "LOOP", "", [] (auto& b) { b.setSize (90, 34); } },
+        { "standard, light theme", "LOOP", "", [] (auto&) { applyTheme (creamWhiteTheme); } },
+        { "lens, lit", "THROW", "", [] (auto& b) { b.setToggleState (true, juce::dontSendNotification); } },
+        { "lens, light theme", "THROW", "", [] (auto&) { applyTheme (creamWhiteTheme); } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        applyTheme (0);
+        Probe p (c.text, c.id);
+        const auto before = paintedInPlace (p.button, lookAndFeel);
+        c.change (p.button);
+        const auto kept = paintedInPlace (p.button, lookAndFeel);
+        RudovEzezareLookAndFeel fresh;
+        EXPECT_GT (differingPixels (kept, before), 0);
+        EXPECT_EQ (differingPixels (kept, paintedInPlace (p.button, fresh)), 0);
+    }
+}
