@@ -93,7 +93,7 @@ private:
     juce::Colour unlitStandardLegend (const juce::TextButton&, const juce::String& text, juce::Colour textColour);
 
     // The faces and legends buttons share, kept between paints (the learn glows stay live on top).
-    KeptFaces standardFaces, standardLegends, lensLegends;
+    KeptFaces standardFaces, standardLegends, lensLegends, otherLegends, lensFaces, sirenKeys;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (RudovEzezareLookAndFeel)
 };
