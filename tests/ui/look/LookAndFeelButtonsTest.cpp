@@ -259,6 +259,9 @@ TEST_F (ButtonFaces, KeptFacesShowEveryChangeOfTheirButton)
         { "standard, light theme", "LOOP", "", [] (auto&) { applyTheme (creamWhiteTheme); } },
         { "lens, lit", "THROW", "", [] (auto& b) { b.setToggleState (true, juce::dontSendNotification); } },
         { "lens, light theme", "THROW", "", [] (auto&) { applyTheme (creamWhiteTheme); } },
+        { "rewind, lit", "REWIND", "", [] (auto& b) { b.setToggleState (true, juce::dontSendNotification); } },
+        { "siren key, lit", "S1", "siren_slot_1", [] (auto& b) { b.setToggleState (true, juce::dontSendNotification); } },
+        { "header, lit", "RADIO", "header", [] (auto& b) { b.setToggleState (true, juce::dontSendNotification); } },
     };
     for (const auto& c : cases)
     {
