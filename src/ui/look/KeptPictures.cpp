@@ -110,7 +110,7 @@ bool KeptFaces::copiesExactly (juce::Graphics& g, const FaceKey& key)
            && juce::Rectangle<int> (key.w, key.h).contains (g.getClipBounds());
 }
 
-KeptLayer& KeptFaces::faceFor (const FaceKey& key)
+KeptFaces::Face& KeptFaces::faceFor (const FaceKey& key)
 {
     const auto stamp = Palette::appearanceStamp();
     if (stamp != facesStamp)
@@ -123,4 +123,42 @@ KeptLayer& KeptFaces::faceFor (const FaceKey& key)
     if (faces.size() >= capacity)
         faces.clear();
     return faces[key];
+}
+
+namespace
+{
+// The smallest area holding every pixel of `image` that is not fully transparent.
+juce::Rectangle<int> paintedArea (const juce::Image& image)
+{
+    const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readOnly);
+    int left = pixels.width, right = 0, top = pixels.height, bottom = 0;
+    for (int y = 0; y < pixels.height; ++y)
+        for (int x = 0; x < pixels.width; ++x)
+            if (pixels.getPixelColour (x, y).getAlpha() != 0)
+            {
+                left = juce::jmin (left, x);
+                right = juce::jmax (right, x + 1);
+                top = juce::jmin (top, y);
+                bottom = juce::jmax (bottom, y + 1);
+            }
+    return left < right ? juce::Rectangle<int> (left, top, right - left, bottom - top) : juce::Rectangle<int>();
+}
+} // namespace
+
+void KeptFaces::keep (Face& face, const juce::Image& whole, int scale)
+{
+    const auto area = paintedArea (whole);
+    face.painted = area.isEmpty() ? juce::Image() : whole.getClippedImage (area);
+    face.origin = area.getPosition();
+    face.scale = scale;
+}
+
+void KeptFaces::copy (juce::Graphics& g, const Face& face)
+{
+    if (face.painted.isNull())
+        return;
+    const juce::Graphics::ScopedSaveState saved (g);
+    g.setOpacity (1.0f);
+    g.drawImageTransformed (face.painted, juce::AffineTransform::translation (face.origin.toFloat())
+                                              .scaled (1.0f / (float) face.scale));
 }

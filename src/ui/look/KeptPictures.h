@@ -72,11 +72,12 @@ struct FaceKey
 };
 
 // Faces many components share (a button's body in one state, a legend in one
-// colour), each kept as a picture of its component's bounds under a key that
-// says all it shows: drawn once, then copied. The face is drawn live where a
-// copy would differ: at a fractional pixel scale, where it would blur an edge,
-// and where the clip reaches past the bounds (a bloom or a long legend may
-// reach out there). Holds at most `capacity` pictures, forgetting them all
+// colour), each kept as a picture under a key that says all it shows: drawn
+// once, then copied. Only the painted part of a face is kept and copied (a
+// legend covers a fraction of its button). The face is drawn live where a copy
+// would differ: at a fractional pixel scale, where it would blur an edge, and
+// where the clip reaches past the component's bounds (a bloom or a long legend
+// may reach out there). Holds at most `capacity` pictures, forgetting them all
 // when full or when the theme's colours change.
 class KeptFaces
 {
@@ -88,16 +89,37 @@ public:
     {
         if (! copiesExactly (g, key))
             return draw (g);
+        const auto scale = (int) g.getInternalContext().getPhysicalPixelScaleFactor();
         auto& face = faceFor (key);
-        face.paint (g, { key.w, key.h }, false, draw);
+        if (face.scale != scale)
+        {
+            juce::Image whole (juce::Image::ARGB, key.w * scale, key.h * scale, true);
+            {
+                juce::Graphics layer (whole);
+                layer.addTransform (juce::AffineTransform::scale ((float) scale));
+                draw (layer);
+            }
+            keep (face, whole, scale);
+        }
+        copy (g, face);
     }
 
 private:
+    // The painted part of a face's picture, and where it lies in that picture.
+    struct Face
+    {
+        juce::Image painted;
+        juce::Point<int> origin;
+        int scale = 0;   // 0: not drawn yet
+    };
+
     static constexpr size_t capacity = 256;
 
     static bool copiesExactly (juce::Graphics& g, const FaceKey& key);
-    KeptLayer& faceFor (const FaceKey& key);
+    static void keep (Face& face, const juce::Image& whole, int scale);
+    static void copy (juce::Graphics& g, const Face& face);
+    Face& faceFor (const FaceKey& key);
 
-    std::map<FaceKey, KeptLayer> faces;
+    std::map<FaceKey, Face> faces;
     juce::uint64 facesStamp = 0;
 };
