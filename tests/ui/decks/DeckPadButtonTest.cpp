@@ -253,15 +253,8 @@ TEST_F (DeckPads, AShownPadDrawsItsNewNameAndLevel)
         other.setSize (90, 40);
         other.padName = c.name;
         other.padVolume = c.volume;
-        const auto after = test::paintToImage (pad), expected = test::paintToImage (other);
-        int changed = 0, wrong = 0;
-        for (int y = 0; y < after.getHeight(); ++y)
-            for (int x = 0; x < after.getWidth(); ++x)
-            {
-                changed += after.getPixelAt (x, y) != before.getPixelAt (x, y) ? 1 : 0;
-                wrong += after.getPixelAt (x, y) != expected.getPixelAt (x, y) ? 1 : 0;
-            }
-        EXPECT_GT (changed, 0);
-        EXPECT_EQ (wrong, 0);
+        const auto after = test::paintToImage (pad);
+        EXPECT_GT (test::differingPixels (after, before), 0);
+        EXPECT_EQ (test::differingPixels (after, test::paintToImage (other)), 0);
     }
 }

@@ -165,11 +165,7 @@ TEST_F (CrossoverPanelTest, ChipsShowAKillAndItsReleaseAtTheNextPaint)
     };
     EXPECT_LT (redOver (open), 8);
     EXPECT_GT (redOver (killed), 8);
-    int differing = 0;
-    for (int y = 0; y < open.getHeight(); ++y)
-        for (int x = 0; x < open.getWidth(); ++x)
-            differing += open.getPixelAt (x, y) != released.getPixelAt (x, y) ? 1 : 0;
-    EXPECT_EQ (differing, 0);
+    EXPECT_EQ (test::differingPixels (open, released), 0);
 }
 
 TEST_F (CrossoverPanelTest, ExpandedColumnOfAKilledBandHasNoGlowAndADimBar)

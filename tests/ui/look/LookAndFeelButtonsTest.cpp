@@ -1,4 +1,5 @@
 #include "ui/look/LookProbe.h"
+#include "ui/look/WidgetTestSupport.h"
 
 namespace
 {
@@ -226,17 +227,6 @@ juce::Image paintedInPlace (juce::TextButton& b, juce::LookAndFeel& lf)
     b.setLookAndFeel (nullptr);
     return image;
 }
-
-int differingPixels (const juce::Image& a, const juce::Image& b)
-{
-    if (a.getBounds() != b.getBounds())
-        return a.getWidth() * a.getHeight();
-    auto count = 0;
-    for (int y = 0; y < a.getHeight(); ++y)
-        for (int x = 0; x < a.getWidth(); ++x)
-            count += a.getPixelAt (x, y) != b.getPixelAt (x, y) ? 1 : 0;
-    return count;
-}
 } // namespace
 
 // A look-and-feel that has shown a button keeps its face; whatever the button
@@ -272,7 +262,7 @@ TEST_F (ButtonFaces, KeptFacesShowEveryChangeOfTheirButton)
         c.change (p.button);
         const auto kept = paintedInPlace (p.button, lookAndFeel);
         RudovEzezareLookAndFeel fresh;
-        EXPECT_GT (differingPixels (kept, before), 0);
-        EXPECT_EQ (differingPixels (kept, paintedInPlace (p.button, fresh)), 0);
+        EXPECT_GT (test::differingPixels (kept, before), 0);
+        EXPECT_EQ (test::differingPixels (kept, paintedInPlace (p.button, fresh)), 0);
     }
 }
