@@ -106,7 +106,7 @@ void KeptLayer::copyTo (juce::Graphics& g) const
 bool KeptFaces::copiesExactly (juce::Graphics& g, const FaceKey& key)
 {
     const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
-    return scale >= 1.0f && scale == std::floor (scale)
+    return key.w > 0 && key.h > 0 && scale >= 1.0f && scale == std::floor (scale)
            && juce::Rectangle<int> (key.w, key.h).contains (g.getClipBounds());
 }
 
