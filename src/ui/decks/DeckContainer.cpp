@@ -4,6 +4,8 @@
 #include "ui/look/Palette.h"
 #include "ui/look/SharedPainters.h"
 
+#include <cmath>
+
 namespace
 {
 constexpr int inset = 4;
@@ -36,11 +38,27 @@ void DeckContainer::resized()
     deck2->setBounds (half + inset + halfGap, inset, juce::jmax (w - half - halfGap, 0), h);
 }
 
+juce::RectangleList<int> DeckContainer::groundCover() const
+{
+    if (! isVisible() || getWidth() < 4 || getHeight() < 4 || getAlpha() < 1.0f || isTransformed()
+        || ! juce::Colour (Palette::getColour (Palette::panel2)).isOpaque())
+        return {};
+    const auto corner = (int) std::ceil (containerCorner);
+    juce::RectangleList<int> cover (getLocalBounds().reduced (corner, 0));
+    cover.add (getLocalBounds().reduced (0, corner));
+    return cover;
+}
+
 void DeckContainer::paint (juce::Graphics& g)
 {
     const auto w = getWidth(), h = getHeight();
     if (w < 4 || h < 4)
         return;
+    // The decks' grounds hide most of the box: only what shows around them is painted.
+    const juce::Graphics::ScopedSaveState saved (g);
+    for (const auto* deck : { deck1, deck2 })
+        for (const auto& r : deck->groundCover())
+            g.excludeClipRegion (r + deck->getPosition());
     g.setColour (juce::Colour (Palette::getColour (Palette::panel2)));
     fillRoundedGround (g, getLocalBounds(), containerCorner);
     if (! singleDeck && h > 16)

@@ -17,6 +17,9 @@ public:
 
     void resized() override;
     void paint (juce::Graphics& g) override;
+    // What the box's opaque ground (with the decks on it) covers whole, in its
+    // own coordinates (empty while it is hidden or see-through).
+    juce::RectangleList<int> groundCover() const;
 
     PlayerPanel* const deck1;
     PlayerPanel* const deck2;

@@ -200,8 +200,32 @@ void Button::paint (juce::Graphics& g)
         return;
     const auto w = juce::jmax ((float) getWidth() - 4.0f, 0.0f);
     const auto h = juce::jmax ((float) getHeight() - 4.0f, 0.0f);
-    const auto pulse = padPlayingPulse();
+    if (padPlaying)
+    {
+        paintFace (g, w, h, padPlayingPulse());
+    }
+    else
+    {
+        const auto changed = padName != stillFaceName || padVolume != stillFaceVolume;
+        stillFaceName = padName;
+        stillFaceVolume = padVolume;
+        stillFace.paint (g, getLocalBounds(), changed, [&] (juce::Graphics& face) { paintFace (face, w, h, 0.0f); });
+    }
 
+    if (isLearnHighlightTarget (*this, false))
+        paintLearnGlow (g, w, h);
+    if (fileDragOver)
+    {
+        g.setColour (juce::Colour (0x598fe39a));
+        g.fillRoundedRectangle (2.0f, 2.0f, w, h, 5.0f);
+        g.setColour (juce::Colour (0xff8fe39a));
+        g.drawRoundedRectangle (2.4f, 2.4f, juce::jmax (0.0f, w - 0.8f), juce::jmax (0.0f, h - 0.8f), 5.0f, 2.0f);
+    }
+}
+
+// The body, its rings and border, and the letter or the loaded pad's name and level.
+void Button::paintFace (juce::Graphics& g, float w, float h, float pulse) const
+{
     paintPadBody (g, w, h, 5.0f,
                   padPlaying ? juce::Colour (0xff831414).interpolatedWith (juce::Colour (0xffd03434), pulse)
                              : juce::Colour (idleBody));
@@ -221,25 +245,13 @@ void Button::paint (juce::Graphics& g)
     if (isLoaded())
     {
         paintLoaded (g, w, h, pulse);
+        return;
     }
-    else
-    {
-        g.setColour (readableOn (juce::Colour (0x8c1a5228), juce::Colour (idleBody)));
-        g.setFont (juce::Font (juce::Font::getDefaultMonospacedFontName(),
-                               juce::jlimit (0.1f, 10000.0f, juce::jmin (0.42f * h, 22.0f)), juce::Font::bold));
-        g.drawText (padLetter (padIndex),
-                    juce::Rectangle<float> (2.0f, 2.0f, w, h).toNearestInt(), juce::Justification::centred, true);
-    }
-
-    if (isLearnHighlightTarget (*this, false))
-        paintLearnGlow (g, w, h);
-    if (fileDragOver)
-    {
-        g.setColour (juce::Colour (0x598fe39a));
-        g.fillRoundedRectangle (2.0f, 2.0f, w, h, 5.0f);
-        g.setColour (juce::Colour (0xff8fe39a));
-        g.drawRoundedRectangle (2.4f, 2.4f, juce::jmax (0.0f, w - 0.8f), juce::jmax (0.0f, h - 0.8f), 5.0f, 2.0f);
-    }
+    g.setColour (readableOn (juce::Colour (0x8c1a5228), juce::Colour (idleBody)));
+    g.setFont (juce::Font (juce::Font::getDefaultMonospacedFontName(),
+                           juce::jlimit (0.1f, 10000.0f, juce::jmin (0.42f * h, 22.0f)), juce::Font::bold));
+    g.drawText (padLetter (padIndex), juce::Rectangle<float> (2.0f, 2.0f, w, h).toNearestInt(),
+                juce::Justification::centred, true);
 }
 
 // The name whole (the bank has already taken its extension off), and the level bar.

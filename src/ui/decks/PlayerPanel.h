@@ -3,6 +3,7 @@
 #include "ui/decks/PlayerPanelLayout.h"
 #include "ui/look/DeckThumbnail.h"
 #include "ui/look/FilterKnobLaw.h"
+#include "ui/look/KeptPictures.h"
 #include "ui/look/KnobComponent.h"
 #include "ui/look/VUMeter.h"
 #include "ui/look/WaveformDisplay.h"
@@ -125,6 +126,12 @@ public:
         void setVolumeFromPosition (float x);
         void dragActivity();
         void paintLoaded (juce::Graphics& g, float w, float h, float pulse) const;
+        void paintFace (juce::Graphics& g, float w, float h, float pulse) const;
+
+        // The face of a pad that is not playing, kept until its name or level changes.
+        KeptLayer stillFace;
+        juce::String stillFaceName;
+        float stillFaceVolume = -1.0f;
     };
 
     // The deck's file player and title ("DECK 1" / "DECK 2"), the main echo, the
@@ -140,6 +147,9 @@ public:
     void paint (juce::Graphics& g) override;
     // The pad drop highlight and the siren slot flash, over the children.
     void paintOverChildren (juce::Graphics& g) override;
+    // What the panel's opaque ground covers whole, in its own coordinates (empty
+    // while it is hidden or see-through): nothing behind it shows there.
+    juce::RectangleList<int> groundCover() const;
     // Below 20 x 20 the children keep their bounds.
     void resized() override;
     // A new theme: the colours the panel took from the palette, taken again.

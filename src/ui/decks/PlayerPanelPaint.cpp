@@ -17,6 +17,7 @@ constexpr juce::uint32 sectionFill = 0x80020604, sectionLine = 0xfff0e6d0, divid
 constexpr juce::uint32 meterLine = 0x47f0e6d0, dropFill = 0x26aaaaaa, dropLine = 0xffaaaaaa;
 constexpr juce::uint32 padDropFill = 0x298fe39a, padDropLine = 0xff8fe39a, flashGreen = 0xff22dd66;
 constexpr float flashMs = 1100.0f;
+constexpr float groundCorner = 6.0f;
 // The LIM lamp's radius as a share of its area's height, and its widest glow in radii.
 constexpr float lampRadiusShare = 0.285f, lampGlowRadii = 3.2f;
 
@@ -42,6 +43,32 @@ void paintSectionTitle (juce::Graphics& g, juce::Rectangle<int> area, const juce
     g.drawText (title, juce::Rectangle<float> (x + 6.0f, y - 5.5f, tw, 11.0f), juce::Justification::centred, false);
 }
 
+// A section's fill lies on the bare panel. Where it covers whole pixels the
+// result is one colour, so that part is painted opaque (a plain fill, where a
+// blend costs several times as much); only the corners are blended.
+void fillSectionOnPanel (juce::Graphics& g, juce::Rectangle<int> area, float corner)
+{
+    const auto panel = Palette::colour (Palette::panel);
+    const auto cornerPixels = (int) std::ceil (corner);
+    juce::RectangleList<int> whole (area.reduced (cornerPixels, 0));
+    whole.add (area.reduced (0, cornerPixels));
+    if (! panel.isOpaque() || whole.isEmpty())
+    {
+        g.setColour (juce::Colour (sectionFill));
+        g.fillRoundedRectangle (area.toFloat(), corner);
+        return;
+    }
+    {
+        const juce::Graphics::ScopedSaveState saved (g);
+        for (const auto& r : whole)
+            g.excludeClipRegion (r);
+        g.setColour (juce::Colour (sectionFill));
+        g.fillRoundedRectangle (area.toFloat(), corner);
+    }
+    g.setColour (panel.overlaidWith (juce::Colour (sectionFill)));
+    g.fillRectList (whole);
+}
+
 void paintSectionFrame (juce::Graphics& g, juce::Rectangle<int> area, const juce::String& title, bool filled)
 {
     if (area.getWidth() <= 0 || area.getHeight() <= 0)
@@ -49,8 +76,7 @@ void paintSectionFrame (juce::Graphics& g, juce::Rectangle<int> area, const juce
     const auto bounds = area.toFloat();
     if (filled)
     {
-        g.setColour (juce::Colour (sectionFill));
-        g.fillRoundedRectangle (bounds, 4.0f);
+        fillSectionOnPanel (g, area, 4.0f);
         g.setColour (juce::Colour (sectionLine).withAlpha (0.5f));
         g.drawRoundedRectangle (bounds.reduced (0.5f), 4.0f, 0.9f);
     }
@@ -127,13 +153,24 @@ juce::Colour PlayerPanel::delayTitleColour (bool on)
     return readableOn (on ? lit : lit.withAlpha (0.45f), ground);
 }
 
+juce::RectangleList<int> PlayerPanel::groundCover() const
+{
+    if (! isVisible() || getWidth() <= 3 || getHeight() <= 3 || getAlpha() < 1.0f || isTransformed()
+        || ! Palette::colour (Palette::panel).isOpaque())
+        return {};
+    const auto cornerPixels = (int) std::ceil (groundCorner);
+    juce::RectangleList<int> cover (getLocalBounds().reduced (cornerPixels, 0));
+    cover.add (getLocalBounds().reduced (0, cornerPixels));
+    return cover;
+}
+
 void PlayerPanel::paint (juce::Graphics& g)
 {
     const auto w = getWidth(), h = getHeight();
     if (w <= 3 || h <= 3)
         return;
     g.setColour (Palette::colour (Palette::panel));
-    fillRoundedGround (g, getLocalBounds(), 6.0f);
+    fillRoundedGround (g, getLocalBounds(), groundCorner);
 
     // A playing deck's frames repaint a few small areas (meter segments, the
     // waveform's marks): what none of them reaches is not drawn. The renderer
@@ -178,8 +215,7 @@ void PlayerPanel::paintPadSection (juce::Graphics& g) const
     if (padSectionArea.isEmpty())
         return;
     const auto area = padSectionArea.toFloat();
-    g.setColour (juce::Colour (sectionFill));
-    g.fillRoundedRectangle (area, 4.0f);
+    fillSectionOnPanel (g, padSectionArea, 4.0f);
     g.setColour (juce::Colour (0x80f0e6d0));
     g.drawRoundedRectangle (area.reduced (0.5f), 4.0f, 1.0f);
     // Titled even when the section is narrower than its tab.

@@ -2,6 +2,7 @@
 
 #include "engine/BandCrossover.h"
 #include "ui/effects/BandMeter.h"
+#include "ui/look/KeptPictures.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -146,6 +147,14 @@ private:
         float level = 0.0f;
     };
     std::array<ChipShown, numBands> shownChips {};
+    // Each chip but its level bar, kept until what it shows or the theme changes.
+    struct ChipFace
+    {
+        KeptLayer picture;
+        ChipShown shown;
+        juce::uint64 stamp = 0;
+    };
+    std::array<ChipFace, numBands> chipFaces;
     void repaintChangedChips();
 
     void paintStripe (juce::Graphics& g) const;
@@ -153,8 +162,9 @@ private:
     void paintColumn (juce::Graphics& g, int band, int columnWidth) const;
     void paintReadoutSlot (juce::Graphics& g, juce::Rectangle<float> bounds, juce::Colour edge) const;
     void paintButtonBacking (juce::Graphics& g, const juce::TextButton& button, bool lit, bool isKill) const;
-    void paintCollapsedBody (juce::Graphics& g) const;
-    void paintChip (juce::Graphics& g, int band, juce::Rectangle<int> chip) const;
+    void paintCollapsedBody (juce::Graphics& g);
+    void paintChip (juce::Graphics& g, int band, juce::Rectangle<int> chip);
+    void paintChipFace (juce::Graphics& g, int band, const ChipShown& shown) const;
     void paintChipLevel (juce::Graphics& g, int band, juce::Rectangle<int> chip) const;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CrossoverPanel)

@@ -273,7 +273,7 @@ void CrossoverPanel::paintButtonBacking (juce::Graphics& g, const juce::TextButt
 }
 
 //==============================================================================
-void CrossoverPanel::paintCollapsedBody (juce::Graphics& g) const
+void CrossoverPanel::paintCollapsedBody (juce::Graphics& g)
 {
     const auto strip = collapsedStrip (getWidth(), getHeight());
     for (int i = 0; i < numBands; ++i)
@@ -284,13 +284,31 @@ void CrossoverPanel::paintCollapsedBody (juce::Graphics& g) const
     }
 }
 
-void CrossoverPanel::paintChip (juce::Graphics& g, int i, juce::Rectangle<int> chipArea) const
+void CrossoverPanel::paintChip (juce::Graphics& g, int i, juce::Rectangle<int> chipArea)
 {
     const auto& band = bands[(size_t) i];
+    ChipShown now;
+    now.area = chipArea;
+    now.killed = band.killButton.getToggleState();
+    now.soloed = band.soloButton.getToggleState();
+    now.hovered = collapsedKillButtons[(size_t) i].isMouseOver (false);
+    now.gainDb = band.fader.getValue();
+    auto& face = chipFaces[(size_t) i];
+    const auto stamp = Palette::appearanceStamp();
+    const auto changed = stamp != face.stamp || now.killed != face.shown.killed || now.soloed != face.shown.soloed
+                         || now.hovered != face.shown.hovered || now.gainDb != face.shown.gainDb;
+    face.shown = now;
+    face.stamp = stamp;
+    face.picture.paint (g, chipArea, changed, [&] (juce::Graphics& f) { paintChipFace (f, i, now); });
+    paintChipLevel (g, i, chipArea);
+}
+
+// All of a chip but its level bar: its well, its band's stripe and name, its state.
+void CrossoverPanel::paintChipFace (juce::Graphics& g, int i, const ChipShown& shown) const
+{
     const auto labelColour = bandLabelColours[(size_t) i];
-    const auto killed = band.killButton.getToggleState();
-    const auto soloed = band.soloButton.getToggleState();
-    const auto hovered = collapsedKillButtons[(size_t) i].isMouseOver (false);
+    const auto killed = shown.killed, soloed = shown.soloed, hovered = shown.hovered;
+    const auto chipArea = shown.area;
     const auto chip = chipArea.toFloat();
     const auto x = chip.getX(), w = chip.getWidth(), hIn = chip.getHeight();
 
@@ -311,12 +329,9 @@ void CrossoverPanel::paintChip (juce::Graphics& g, int i, juce::Rectangle<int> c
     g.setColour (withAlpha (labelColour, killed ? 0.45f : 0.95f));
     g.drawText (bandNames[(size_t) i], chipArea.getX() + 10, 4, 60, chipArea.getHeight(), juce::Justification::centredLeft, true);
 
-    const auto gain = band.fader.getValue();
     g.setFont (makeMonoFont (9.5f, true));
     g.setColour (killed ? juce::Colour (killRed) : soloed ? juce::Colour (soloOrange) : textOnDarkSlot());
-    g.drawText (chipStateText (killed, soloed, gain), chipArea.getRight() - 68, 4, 60, chipArea.getHeight(), juce::Justification::centredRight, true);
-
-    paintChipLevel (g, i, chipArea);
+    g.drawText (chipStateText (killed, soloed, shown.gainDb), chipArea.getRight() - 68, 4, 60, chipArea.getHeight(), juce::Justification::centredRight, true);
 }
 
 namespace

@@ -3,6 +3,8 @@
 #include "ui/look/LearnHighlight.h"
 #include "ui/look/Palette.h"
 
+#include <cmath>
+
 namespace
 {
 // The framework's buffering, plus the theme: a repaint of the component (or of
@@ -99,4 +101,49 @@ void KeptLayer::copyTo (juce::Graphics& g) const
     g.drawImageTransformed (picture, juce::AffineTransform::scale (1.0f / pictureScale)
                                          .translated ((float) pictureArea.getX(), (float) pictureArea.getY()),
                             false);
+}
+
+int ShelfPicture::scaleFor (juce::Graphics& g)
+{
+    const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    return scale >= 1.0f && scale == std::floor (scale) ? (int) scale : 0;
+}
+
+namespace
+{
+// The smallest area holding every pixel of `image` that is not fully transparent.
+juce::Rectangle<int> paintedArea (const juce::Image& image)
+{
+    const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readOnly);
+    int left = pixels.width, right = 0, top = pixels.height, bottom = 0;
+    for (int y = 0; y < pixels.height; ++y)
+        for (int x = 0; x < pixels.width; ++x)
+            if (pixels.getPixelColour (x, y).getAlpha() != 0)
+            {
+                left = juce::jmin (left, x);
+                right = juce::jmax (right, x + 1);
+                top = juce::jmin (top, y);
+                bottom = juce::jmax (bottom, y + 1);
+            }
+    return left < right ? juce::Rectangle<int> (left, top, right - left, bottom - top) : juce::Rectangle<int>();
+}
+} // namespace
+
+void ShelfPicture::keep (const juce::Image& whole, int drawnScale)
+{
+    const auto area = paintedArea (whole);
+    painted = area.isEmpty() ? juce::Image() : whole.getClippedImage (area);
+    origin = area.getPosition();
+    scale = drawnScale;
+}
+
+void ShelfPicture::copyTo (juce::Graphics& g, juce::Point<int> at) const
+{
+    if (painted.isNull())
+        return;
+    const juce::Graphics::ScopedSaveState saved (g);
+    g.setOpacity (1.0f);
+    g.drawImageTransformed (painted, juce::AffineTransform::translation (origin.toFloat())
+                                         .scaled (1.0f / (float) scale)
+                                         .translated (at.toFloat()));
 }

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <map>
+#include <tuple>
 
 // Pictures kept between paints, for faces that cost far more to draw than to
 // copy and change far less often than they are shown.
@@ -56,12 +57,50 @@ private:
     float pictureScale = 1.0f;
 };
 
+// What a face shared by many components shows: its legend, its size, a colour,
+// a size of type and any switches its painter reads (lit, highlighted, ...).
+struct FaceKey
+{
+    juce::String text;
+    int w = 0, h = 0;
+    juce::uint32 colour = 0;
+    float size = 0.0f;
+    int flags = 0;
+
+    bool operator< (const FaceKey& other) const
+    {
+        return std::tie (w, h, colour, size, flags, text)
+               < std::tie (other.w, other.h, other.colour, other.size, other.flags, other.text);
+    }
+};
+
+// A kept picture: the painted part of what was drawn, where that part lies
+// from the drawn area's top-left (in the picture's pixels), and at what pixel
+// scale it was drawn.
+struct ShelfPicture
+{
+    juce::Image painted;
+    juce::Point<int> origin;
+    int scale = 0;   // 0: not drawn yet
+    std::uint64_t lastUse = 0;
+
+    // A whole-number pixel scale a picture can be drawn at and copied exactly,
+    // or 0 where `g` draws at a fractional one.
+    static int scaleFor (juce::Graphics& g);
+    // Keeps the painted part of `whole`, drawn at `scale`.
+    void keep (const juce::Image& whole, int drawnScale);
+    // Copies the painted part into `g` with the drawn area's top-left at `at`.
+    void copyTo (juce::Graphics& g, juce::Point<int> at) const;
+};
+
 // Small pictures kept by what they depend on, for faces that many components
-// share or that change far less often than they are painted. Holds at most
-// `capacity` pictures (the least recently copied goes first) and drops them all
-// when the theme or the pixel scale changes. `Key` must order (operator<) and
-// must name everything a picture depends on, including where its drawing falls
-// within a pixel: a picture is only ever copied at whole-pixel offsets.
+// share or that change far less often than they are painted: drawn once, then
+// copied, only their painted part (a legend covers a fraction of its button).
+// Holds at most `capacity` pictures (the least recently copied goes first) and
+// drops them all when the theme changes. `Key` must order (operator<) and must
+// name everything a picture depends on, including where its drawing falls
+// within a pixel: a picture is only ever copied at whole-pixel offsets. At a
+// fractional pixel scale the face is drawn live.
 template <typename Key>
 class PictureShelf
 {
@@ -70,58 +109,73 @@ public:
 
     // Copies the picture kept for `key` into `g` at `area`, first calling
     // draw (Graphics&) for it when none is kept. `draw` works in the same
-    // coordinates as `g` and sees only `area`. Where `g` draws at another pixel
-    // scale than the kept pictures, it draws straight into `g` instead.
+    // coordinates as `g` and must draw nothing outside `area`.
     template <typename Draw>
     void paint (juce::Graphics& g, const Key& key, juce::Rectangle<int> area, Draw&& draw)
     {
-        if (area.isEmpty())
-            return;
-        if (g.getInternalContext().getPhysicalPixelScaleFactor() != 1.0f)
+        const auto scale = ShelfPicture::scaleFor (g);
+        if (area.isEmpty() || scale == 0)
             return draw (g);
-        if (Palette::appearanceStamp() != stamp)
+        auto& picture = pictureFor (key);
+        if (picture.scale != scale)
         {
-            pictures.clear();
-            stamp = Palette::appearanceStamp();
-        }
-        auto found = pictures.find (key);
-        if (found == pictures.end() || found->second.picture.getBounds() != area.withZeroOrigin())
-        {
-            makeRoom();
-            Kept kept { juce::Image (juce::Image::ARGB, area.getWidth(), area.getHeight(), true), 0 };
+            juce::Image whole (juce::Image::ARGB, area.getWidth() * scale, area.getHeight() * scale, true);
             {
-                juce::Graphics layer (kept.picture);
+                juce::Graphics layer (whole);
+                layer.addTransform (juce::AffineTransform::scale ((float) scale));
                 layer.setOrigin (-area.getPosition());
                 draw (layer);
             }
-            found = pictures.insert_or_assign (key, std::move (kept)).first;
+            picture.keep (whole, scale);
         }
-        found->second.lastUse = ++uses;
-        g.drawImageAt (found->second.picture, area.getX(), area.getY());
+        picture.lastUse = ++uses;
+        picture.copyTo (g, area.getPosition());
     }
 
     size_t size() const { return pictures.size(); }
 
 private:
-    struct Kept
+    ShelfPicture& pictureFor (const Key& key)
     {
-        juce::Image picture;
-        std::uint64_t lastUse = 0;
-    };
-
-    void makeRoom()
-    {
-        if (pictures.size() < capacity)
-            return;
-        auto oldest = pictures.begin();
-        for (auto i = pictures.begin(); i != pictures.end(); ++i)
-            if (i->second.lastUse < oldest->second.lastUse)
-                oldest = i;
-        pictures.erase (oldest);
+        if (Palette::appearanceStamp() != stamp)
+        {
+            pictures.clear();
+            stamp = Palette::appearanceStamp();
+        }
+        if (const auto found = pictures.find (key); found != pictures.end())
+            return found->second;
+        if (pictures.size() >= capacity)
+        {
+            auto oldest = pictures.begin();
+            for (auto i = pictures.begin(); i != pictures.end(); ++i)
+                if (i->second.lastUse < oldest->second.lastUse)
+                    oldest = i;
+            pictures.erase (oldest);
+        }
+        return pictures[key];
     }
 
-    std::map<Key, Kept> pictures;
+    std::map<Key, ShelfPicture> pictures;
     size_t capacity;
     std::uint64_t uses = 0;
     juce::uint64 stamp = 0;
+};
+
+// The faces of buttons and legends, each kept over its component's bounds
+// (0, 0, key.w, key.h). Where the clip reaches past those bounds (a bloom or a
+// long legend may reach out there) the face is drawn live.
+class KeptFaces
+{
+public:
+    template <typename Draw>
+    void paint (juce::Graphics& g, const FaceKey& key, Draw&& draw)
+    {
+        const juce::Rectangle<int> bounds (key.w, key.h);
+        if (! bounds.contains (g.getClipBounds()))
+            return draw (g);
+        shelf.paint (g, key, bounds, std::forward<Draw> (draw));
+    }
+
+private:
+    PictureShelf<FaceKey> shelf { 256 };
 };

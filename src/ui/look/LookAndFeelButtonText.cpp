@@ -89,56 +89,79 @@ void drawPlainDialogText (juce::Graphics& g, juce::TextButton& b, int w, int h)
                 juce::Justification::centred, true);
 }
 
-void drawHeaderText (juce::Graphics& g, juce::TextButton& b, int w, int h)
+juce::Colour headerTextColour (const juce::TextButton& b, const juce::String& text)
 {
-    const auto text = b.getButtonText();
-    g.setFont (legendFont ((float) h, 0.4f, 10, 13, 0.06f));
-    auto base = text.containsIgnoreCase ("RADIO")      ? argb (0xff55dd55)
-                : text.containsIgnoreCase ("REC")      ? argb (0xffff4040)
-                : text.containsIgnoreCase ("PLAYLIST") ? palette (Palette::green)
-                : text.containsIgnoreCase ("DECK")     ? argb (0xffffb41f)
-                                                       : argb (0xfff0e6d0);
+    const auto base = text.containsIgnoreCase ("RADIO")      ? argb (0xff55dd55)
+                      : text.containsIgnoreCase ("REC")      ? argb (0xffff4040)
+                      : text.containsIgnoreCase ("PLAYLIST") ? palette (Palette::green)
+                      : text.containsIgnoreCase ("DECK")     ? argb (0xffffb41f)
+                                                             : argb (0xfff0e6d0);
     if (! b.getToggleState())
-        g.setColour (readableOn (base.withAlpha (0.85f), unlitLegendGround (b)));
-    else if (text.containsIgnoreCase ("RADIO ON"))
-        g.setColour (juce::Colours::black);
-    else if (text.containsIgnoreCase ("KILL") || text.containsIgnoreCase ("MUTE"))
-        g.setColour (palette (Palette::text));
-    else
-        g.setColour (argb (0xff111111));
+        return readableOn (base.withAlpha (0.85f), unlitLegendGround (b));
+    if (text.containsIgnoreCase ("RADIO ON"))
+        return juce::Colours::black;
+    if (text.containsIgnoreCase ("KILL") || text.containsIgnoreCase ("MUTE"))
+        return palette (Palette::text);
+    return argb (0xff111111);
+}
+
+void drawHeaderText (juce::Graphics& g, const juce::String& text, juce::Colour colour, int w, int h)
+{
+    g.setFont (legendFont ((float) h, 0.4f, 10, 13, 0.06f));
+    g.setColour (colour);
     g.drawText (text, juce::Rectangle<int> (0, 0, w, h), juce::Justification::centred, true);
 }
 
-void drawSirenSlotText (juce::Graphics& g, juce::TextButton& b, bool down, int w, int h)
+juce::Colour sirenSlotTextColour (const juce::String& text, bool toggled, bool pressed)
 {
-    const auto text = b.getButtonText();
-    const auto toggled = b.getToggleState();
-    const auto pressed = down || (b.isToggleable() && toggled);
     const auto slotWord = text.startsWith ("SET S") || text == "S1" || text == "S2" || text == "S3" || text == "S4";
     const auto colour = slotWord ? argb (0xffb8b4ac).withAlpha (pressed ? 1.0f : 0.8f)
                         : toggled ? argb (0xffffd060)
                                   : argb (0xff8a8680).withAlpha (0.85f);
+    return readableOn (colour, argb (sirenKeyGround));
+}
+
+void drawSirenSlotText (juce::Graphics& g, const juce::String& text, juce::Colour colour, bool pressed, int w, int h)
+{
     g.setFont (legendFont ((float) h, 0.35f, 8, 12.5f, 0.05f));
     const auto o = pressed ? 1.5f : 0.0f;
     g.setColour (argb (0x55000000));
     g.drawText (text, rect (0, o + 1, (float) w, (float) h), juce::Justification::centred, true);
-    g.setColour (readableOn (colour, argb (sirenKeyGround)));
+    g.setColour (colour);
     g.drawText (text, rect (0, o, (float) w, (float) h), juce::Justification::centred, true);
 }
 
-void drawRewindText (juce::Graphics& g, juce::TextButton& b, bool down, int w, int h)
+void drawRewindText (juce::Graphics& g, const juce::String& text, bool lit, int w, int h)
 {
     const auto c = colourForButtonText ("REWIND");
     g.setFont (legendFont ((float) h, 0.4f, 9, 13, 0.06f));
-    if (down || b.getToggleState())
+    if (lit)
     {
         g.setColour (juce::Colours::black);
-        g.drawText (b.getButtonText(), 0, 0, w, h, juce::Justification::centred, false);
+        g.drawText (text, 0, 0, w, h, juce::Justification::centred, false);
         return;
     }
-    drawGlowLegend (g, b.getButtonText(), w, h, c.withAlpha (0.2f), c.withAlpha (0.42f),
-                    argb (0xfff4b077).withAlpha (0.95f));
+    drawGlowLegend (g, text, w, h, c.withAlpha (0.2f), c.withAlpha (0.42f), argb (0xfff4b077).withAlpha (0.95f));
 }
+
+void drawSirenPadText (juce::Graphics& g, const juce::String& text, juce::Colour lamp, bool lit, int w, int h)
+{
+    g.setFont (legendFont ((float) h, 0.38f, 8, 12, 0.06f));
+    if (lit)
+    {
+        g.setColour (juce::Colours::black);
+        g.drawText (text, 0, 0, w, h, juce::Justification::centred, false);
+        return;
+    }
+    const juce::Graphics::ScopedSaveState saved (g);
+    g.reduceClipRegion (0, 0, w, h);
+    drawGlowLegend (g, text, w, h, lamp);
+}
+
+// The legends kept together, told apart by kind and by whether they are lit.
+enum class Legend { sirenPad, sirenSlot, header, rewind };
+
+int legendFlags (Legend kind, bool lit) { return ((int) kind << 1) | (lit ? 1 : 0); }
 
 // The "fontScale" property: a number, or a text holding one; anything else,
 // or a scale that would make text vanish, is 1.
@@ -198,27 +221,34 @@ void RudovEzezareLookAndFeel::drawButtonText (juce::Graphics& g, juce::TextButto
         drawLensFaceText (g, b, toggled || down);
     else if (isSirenPadButton (b))
     {
-        g.setFont (legendFont ((float) h, 0.38f, 8, 12, 0.06f));
-        if (toggled || down)
-        {
-            g.setColour (juce::Colours::black);
-            g.drawText (text, 0, 0, w, h, juce::Justification::centred, false);
-            return;
-        }
-        const juce::Graphics::ScopedSaveState saved (g);
-        g.reduceClipRegion (0, 0, w, h);
-        drawGlowLegend (g, text, w, h, sirenLampColour (b));
+        const auto lit = toggled || down;
+        const auto lamp = sirenLampColour (b);
+        otherLegends.paint (g, { text, w, h, lamp.getARGB(), 0.0f, legendFlags (Legend::sirenPad, lit) },
+                            [&] (juce::Graphics& legend) { drawSirenPadText (legend, text, lamp, lit, w, h); });
     }
     else if (isSirenSlotButton (b))
-        drawSirenSlotText (g, b, down, w, h);
+    {
+        const auto pressed = down || (b.isToggleable() && toggled);
+        const auto colour = sirenSlotTextColour (text, toggled, pressed);
+        otherLegends.paint (g, { text, w, h, colour.getARGB(), 0.0f, legendFlags (Legend::sirenSlot, pressed) },
+                            [&] (juce::Graphics& legend) { drawSirenSlotText (legend, text, colour, pressed, w, h); });
+    }
     else if (id == "plainDialog")
         drawPlainDialogText (g, b, w, h);
     else if (id == "header")
-        drawHeaderText (g, b, w, h);
+    {
+        const auto colour = headerTextColour (b, text);
+        otherLegends.paint (g, { text, w, h, colour.getARGB(), 0.0f, legendFlags (Legend::header, false) },
+                            [&] (juce::Graphics& legend) { drawHeaderText (legend, text, colour, w, h); });
+    }
     else if (text == "PLAY" || text == "PAUSE" || text == "STOP" || text == "RESTART" || text == "NEXT")
         drawTransportSymbol (g, text, toggled, (float) w, (float) h);
     else if (text == "REWIND")
-        drawRewindText (g, b, down, w, h);
+    {
+        const auto lit = down || toggled;
+        otherLegends.paint (g, { text, w, h, 0, 0.0f, legendFlags (Legend::rewind, lit) },
+                            [&] (juce::Graphics& legend) { drawRewindText (legend, text, lit, w, h); });
+    }
     else if (isCompactLabel (id, text, w))
     {
         g.setFont (makeUiFont (13.0f, true).withExtraKerningFactor (0.06f));
@@ -243,14 +273,18 @@ void RudovEzezareLookAndFeel::drawButtonText (juce::Graphics& g, juce::TextButto
 void RudovEzezareLookAndFeel::drawLensFaceText (juce::Graphics& g, juce::TextButton& b, bool lit)
 {
     const auto w = b.getWidth(), h = b.getHeight();
-    g.setFont (legendFont ((float) h, 0.4f, 9, 13, 0.06f));
-    if (lit)
-    {
-        g.setColour (juce::Colours::black);
-        g.drawText (b.getButtonText(), 0, 0, w, h, juce::Justification::centred, false);
-        return;
-    }
-    drawGlowLegend (g, b.getButtonText(), w, h, readableOn (lensFaceColour (b), argb (lensGround)));
+    const auto text = b.getButtonText();
+    const auto colour = lit ? juce::Colours::black : readableOn (lensFaceColour (b), argb (lensGround));
+    lensLegends.paint (g, { text, w, h, colour.getARGB(), 0.0f, lit ? 1 : 0 }, [&] (juce::Graphics& legend) {
+        legend.setFont (legendFont ((float) h, 0.4f, 9, 13, 0.06f));
+        if (lit)
+        {
+            legend.setColour (colour);
+            legend.drawText (text, 0, 0, w, h, juce::Justification::centred, false);
+            return;
+        }
+        drawGlowLegend (legend, text, w, h, colour);
+    });
 }
 
 void RudovEzezareLookAndFeel::drawStandardButtonText (juce::Graphics& g, juce::TextButton& b)
@@ -258,26 +292,28 @@ void RudovEzezareLookAndFeel::drawStandardButtonText (juce::Graphics& g, juce::T
     const auto w = b.getWidth(), h = b.getHeight();
     const auto text = b.getButtonText();
     const auto height = juce::jlimit (9.0f, 13.0f, 0.4f * (float) h) * fontScaleOf (b);
-    g.setFont (makeUiFont (height, true).withExtraKerningFactor (0.06f));
-
     const auto c = colourForButtonText (text);
     const auto lit = b.getToggleState() || (isPressLitWord (text) && b.isDown());
-    if (lit && isTransportWord (text))
-    {
-        drawGlowLegend (g, text, w, h, c.withAlpha ((juce::uint8) 0x33), c.withAlpha ((juce::uint8) 0x6b),
-                        c.brighter (0.5f).withAlpha ((juce::uint8) 0xf2));
-        return;
-    }
-    if (lit)
-    {
-        g.setColour (argb (0xeb000000));
-    }
-    else
-    {
-        const auto own = b.findColour (juce::TextButton::textColourOffId);
-        const auto custom = ! own.isTransparent() && own != findColour (juce::TextButton::textColourOffId);
-        const auto a = (text == "TRIGGER" || text == "HOLD" || text == "MAN" || text == "BEND") ? 0.9f : 0.58f;
-        g.setColour (readableOn ((custom ? own : legendOnFace (b, c)).withAlpha (a), unlitLegendGround (b)));
-    }
-    g.drawText (text, 0, 0, w, h, juce::Justification::centred, false);
+    const auto glowing = lit && isTransportWord (text);
+    const auto colour = glowing ? c : lit ? argb (0xeb000000) : unlitStandardLegend (b, text, c);
+    standardLegends.paint (g, { text, w, h, colour.getARGB(), height, glowing ? 1 : 0 }, [&] (juce::Graphics& legend) {
+        legend.setFont (makeUiFont (height, true).withExtraKerningFactor (0.06f));
+        if (glowing)
+        {
+            drawGlowLegend (legend, text, w, h, c.withAlpha ((juce::uint8) 0x33), c.withAlpha ((juce::uint8) 0x6b),
+                            c.brighter (0.5f).withAlpha ((juce::uint8) 0xf2));
+            return;
+        }
+        legend.setColour (colour);
+        legend.drawText (text, 0, 0, w, h, juce::Justification::centred, false);
+    });
+}
+
+juce::Colour RudovEzezareLookAndFeel::unlitStandardLegend (const juce::TextButton& b, const juce::String& text,
+                                                           juce::Colour c)
+{
+    const auto own = b.findColour (juce::TextButton::textColourOffId);
+    const auto custom = ! own.isTransparent() && own != findColour (juce::TextButton::textColourOffId);
+    const auto a = (text == "TRIGGER" || text == "HOLD" || text == "MAN" || text == "BEND") ? 0.9f : 0.58f;
+    return readableOn ((custom ? own : legendOnFace (b, c)).withAlpha (a), unlitLegendGround (b));
 }

@@ -52,6 +52,17 @@ void paintLensFamily (juce::Graphics& g, int wi, int hi, bool lit, const LensRec
 }
 
 constexpr float alphaOf (juce::uint8 byte) { return (float) byte / 255.0f; }
+
+enum class LensKind { sirenPad, lens, rewind };
+
+// The lens family's faces are kept per size, colour and lamp: they carry no learn glow.
+void paintKeptLens (KeptFaces& faces, juce::Graphics& g, juce::Button& button, bool lit, LensKind kind,
+                    const LensRecipe& recipe)
+{
+    const auto w = button.getWidth(), h = button.getHeight();
+    faces.paint (g, { {}, w, h, recipe.c.getARGB(), 0.0f, (lit ? 1 : 0) | ((int) kind << 1) },
+                 [&] (juce::Graphics& face) { paintLensFamily (face, w, h, lit, recipe); });
+}
 } // namespace
 
 void RudovEzezareLookAndFeel::paintSirenPadFace (juce::Graphics& g, juce::Button& button, bool down)
@@ -59,37 +70,32 @@ void RudovEzezareLookAndFeel::paintSirenPadFace (juce::Graphics& g, juce::Button
     const auto c = sirenLampColour (button);
     const juce::Graphics::ScopedSaveState saved (g);
     g.reduceClipRegion (0, 0, button.getWidth(), button.getHeight());
-    paintLensFamily (g, button.getWidth(), button.getHeight(), button.getToggleState() || down,
-                     { c, c.brighter (1.1f), c.withMultipliedBrightness (0.28f), c.withMultipliedBrightness (0.8f),
-                       0.0f, alphaOf (0x08) });
+    paintKeptLens (lensFaces, g, button, button.getToggleState() || down, LensKind::sirenPad,
+                   { c, c.brighter (1.1f), c.withMultipliedBrightness (0.28f), c.withMultipliedBrightness (0.8f), 0.0f,
+                     alphaOf (0x08) });
 }
 
 void RudovEzezareLookAndFeel::paintLensFace (juce::Graphics& g, juce::Button& button, bool lit)
 {
     const auto c = lensFaceColour (button);
-    paintLensFamily (g, button.getWidth(), button.getHeight(), lit,
-                     { c, c.brighter (0.45f), c.withMultipliedBrightness (0.28f), c.withMultipliedBrightness (0.7f),
-                       alphaOf (0x4c), alphaOf (0x0f) });
+    paintKeptLens (lensFaces, g, button, lit, LensKind::lens,
+                   { c, c.brighter (0.45f), c.withMultipliedBrightness (0.28f), c.withMultipliedBrightness (0.7f),
+                     alphaOf (0x4c), alphaOf (0x0f) });
 }
 
 void RudovEzezareLookAndFeel::paintRewindFace (juce::Graphics& g, juce::Button& button, bool lit)
 {
     const auto c = colourForButtonText ("REWIND");
-    paintLensFamily (g, button.getWidth(), button.getHeight(), lit,
-                     { c, argb (0xffff7a00), c.withMultipliedBrightness (0.28f), c.withMultipliedBrightness (0.8f),
-                       0.3f, 0.06f });
+    paintKeptLens (lensFaces, g, button, lit, LensKind::rewind,
+                   { c, argb (0xffff7a00), c.withMultipliedBrightness (0.28f), c.withMultipliedBrightness (0.8f), 0.3f,
+                     0.06f });
 }
 
-void RudovEzezareLookAndFeel::paintSirenSlotFace (juce::Graphics& g, juce::Button& button, bool highlighted, bool down)
+namespace
 {
-    const auto kw = (float) button.getWidth() - 5, kh = (float) button.getHeight() - 5;
-    if (kw < 4 || kh < 4)
-        return;
-    const auto r = juce::jmin (0.16f * juce::jmin (kw, kh), 5.0f);
-    const auto toggled = button.getToggleState();
-    const auto pressed = down || (button.isToggleable() && toggled);
-    const auto k = sirenKeyColour (button);
-
+void paintSirenKey (juce::Graphics& g, float kw, float kh, float r, juce::Colour k, bool pressed, bool toggled,
+                    bool highlighted)
+{
     if (pressed)
         fillRounded (g, rect (3, 4, kw - 1, kh), r, argb (0x30000000));
     else
@@ -131,6 +137,21 @@ void RudovEzezareLookAndFeel::paintSirenSlotFace (juce::Graphics& g, juce::Butto
     g.setColour (argb (0xff080806));
     g.strokePath (key, juce::PathStrokeType (0.9f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
     line (g, r + 2.5f, 3, kw + 2.5f - r, 3, 0.7f, argb (pressed ? 0x10000000 : 0x08ffffff));
+}
+} // namespace
+
+void RudovEzezareLookAndFeel::paintSirenSlotFace (juce::Graphics& g, juce::Button& button, bool highlighted, bool down)
+{
+    const auto kw = (float) button.getWidth() - 5, kh = (float) button.getHeight() - 5;
+    if (kw < 4 || kh < 4)
+        return;
+    const auto r = juce::jmin (0.16f * juce::jmin (kw, kh), 5.0f);
+    const auto toggled = button.getToggleState();
+    const auto pressed = down || (button.isToggleable() && toggled);
+    const auto k = sirenKeyColour (button);
+    const auto flags = (pressed ? 1 : 0) | (toggled ? 2 : 0) | (highlighted ? 4 : 0);
+    sirenKeys.paint (g, { {}, button.getWidth(), button.getHeight(), k.getARGB(), 0.0f, flags },
+                     [&] (juce::Graphics& face) { paintSirenKey (face, kw, kh, r, k, pressed, toggled, highlighted); });
     // Every keycap can take a mapping, so every keycap glows while either mode waits.
     if (midiLearnModeOn || keyAssignModeOn)
         drawLearnGlow (g, LearnGlow::B, button.getWidth(), button.getHeight());

@@ -108,6 +108,25 @@ void paintUnlitLamp (juce::Graphics& g, const juce::String& text, juce::Colour m
         outlineRounded (g, L, 1.5f, 0.8f, m.withAlpha ((juce::uint8) 0x2e));
     scanLines (g, L, dh, argb (0x22000000));
 }
+// All of the standard face but the learn glow: what a kept picture holds.
+void paintStandardBody (juce::Graphics& g, const juce::String& text, juce::Colour m, bool custom, bool lit, bool hover,
+                        int wi, int hi)
+{
+    const auto w = (float) wi, h = (float) hi;
+    fillRounded (g, rect (0, 0, w, h), 2,
+                 lit ? linear (argb (0xff1e1c1a), w / 2, 0, argb (0xff141210), w / 2, h)
+                     : linear (argb (0xff161412), w / 2, 0, argb (0xff0e0c0a), w / 2, h));
+    paintBevel (g, wi, hi, lit);
+    const auto dw = juce::jmax (w - 8, 0.0f), dh = juce::jmax (h - 8, 0.0f);
+    fillRounded (g, rect (3, 3, dw + 2, dh + 2), 2.5f, argb (0xcc000000));
+    if (lit)
+        paintLitLamp (g, text, m, w, h);
+    else
+        paintUnlitLamp (g, text, m, custom, w, h);
+    if (hover)
+        fillRounded (g, rect (4, 4, dw, dh), 1.5f, argb (0x0cffffff));
+    outlineRounded (g, rect (0.5f, 0.5f, w - 1, h - 1), 2, 1, juce::Colours::black);
+}
 } // namespace
 
 void RudovEzezareLookAndFeel::paintStandardFace (juce::Graphics& g, juce::Button& button, bool highlighted, bool down)
@@ -126,19 +145,8 @@ void RudovEzezareLookAndFeel::paintStandardFace (juce::Graphics& g, juce::Button
     const auto m = lampColour (button, *this, custom);
     const auto text = button.getButtonText();
     const auto lit = button.getToggleState() || (isPressLitWord (text) && down);
-
-    fillRounded (g, rect (0, 0, w, h), 2,
-                 lit ? linear (argb (0xff1e1c1a), w / 2, 0, argb (0xff141210), w / 2, h)
-                     : linear (argb (0xff161412), w / 2, 0, argb (0xff0e0c0a), w / 2, h));
-    paintBevel (g, wi, hi, lit);
-    const auto dw = juce::jmax (w - 8, 0.0f), dh = juce::jmax (h - 8, 0.0f);
-    fillRounded (g, rect (3, 3, dw + 2, dh + 2), 2.5f, argb (0xcc000000));
-    if (lit)
-        paintLitLamp (g, text, m, w, h);
-    else
-        paintUnlitLamp (g, text, m, custom, w, h);
-    if (highlighted && ! down && ! lit)
-        fillRounded (g, rect (4, 4, dw, dh), 1.5f, argb (0x0cffffff));
-    outlineRounded (g, rect (0.5f, 0.5f, w - 1, h - 1), 2, 1, juce::Colours::black);
+    const auto hover = highlighted && ! down && ! lit;
+    const FaceKey key { text, wi, hi, m.getARGB(), 0.0f, (lit ? 1 : 0) | (custom ? 2 : 0) | (hover ? 4 : 0) };
+    standardFaces.paint (g, key, [&] (juce::Graphics& face) { paintStandardBody (face, text, m, custom, lit, hover, wi, hi); });
     drawLearnGlowIfTarget (g, button, LearnGlow::C);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/look/KeptPictures.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 // The application-wide look-and-feel, installed as the framework default by the
@@ -89,6 +91,10 @@ private:
     void paintStandardFace (juce::Graphics&, juce::Button&, bool highlighted, bool down);
     void drawLensFaceText (juce::Graphics&, juce::TextButton&, bool lit);
     void drawStandardButtonText (juce::Graphics&, juce::TextButton&);
+    juce::Colour unlitStandardLegend (const juce::TextButton&, const juce::String& text, juce::Colour textColour);
+
+    // The faces and legends buttons share, kept between paints (the learn glows stay live on top).
+    KeptFaces standardFaces, standardLegends, lensLegends, otherLegends, lensFaces, sirenKeys;
 
     // Knob pictures kept between paints (LookAndFeelKnobs.cpp).
     struct KnobStills;

@@ -16,6 +16,11 @@ void MainComponent::paint (juce::Graphics& g)
     if (w == 0 || h == 0)
         return;
     const auto headerHeight = juce::jmin (h, MainLayout::maxHeaderHeight);
+    // The deck box hides the background behind it.
+    const juce::Graphics::ScopedSaveState saved (g);
+    if (deckContainer != nullptr)
+        for (const auto& r : deckContainer->groundCover())
+            g.excludeClipRegion (r + deckContainer->getPosition());
     // The header's strip covers the background's top rows.
     fillVerticalGradient (g, getLocalBounds().withTrimmedTop (headerHeight), juce::Colour (backgroundTop).interpolatedWith (
                               juce::Colour (backgroundBottom), (float) headerHeight / (float) h), juce::Colour (backgroundBottom));

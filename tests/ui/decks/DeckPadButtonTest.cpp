@@ -229,3 +229,32 @@ TEST_F (DeckPads, LevelForAPadOutsideTheBankIsIgnored)
     for (const auto& p : rig.bank.pads)
         EXPECT_LE (p.volume.load(), 0.8f);
 }
+
+// A pad keeps its still face between paints; whatever it shows next must look
+// as a pad that never showed anything else draws it.
+TEST_F (DeckPads, AShownPadDrawsItsNewNameAndLevel)
+{
+    struct Case
+    {
+        const char* what;
+        juce::String name;
+        float volume;
+    };
+    for (const auto& c : { Case { "level", "kick", 1.0f }, Case { "name", "snare", 0.5f }, Case { "cleared", "---", 0.5f } })
+    {
+        SCOPED_TRACE (c.what);
+        PadDeck shown, fresh;
+        auto& pad = shown.loaded (0, 0.5f);
+        pad.setSize (90, 40);
+        const auto before = test::paintToImage (pad);
+        pad.padName = c.name;
+        pad.padVolume = c.volume;
+        auto& other = fresh.button (0);
+        other.setSize (90, 40);
+        other.padName = c.name;
+        other.padVolume = c.volume;
+        const auto after = test::paintToImage (pad);
+        EXPECT_GT (test::differingPixels (after, before), 0);
+        EXPECT_EQ (test::differingPixels (after, test::paintToImage (other)), 0);
+    }
+}

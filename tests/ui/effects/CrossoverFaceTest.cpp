@@ -144,6 +144,30 @@ TEST_F (CrossoverPanelTest, CollapsedChipsDrawTheirLevelBarsUnlessKilled)
     EXPECT_GT (tint.getRed(), tint.getGreen() + 8);
 }
 
+// Chips keep their faces between paints: a kill shows at the next paint, and its
+// release brings back the very face it had.
+TEST_F (CrossoverPanelTest, ChipsShowAKillAndItsReleaseAtTheNextPaint)
+{
+    panel->setSize (700, 40);
+    panel->resized();
+    panel->timerCallback();
+    const auto open = test::paintToImage (*panel);
+    crossover->bandKill[1] = true;
+    panel->timerCallback();
+    const auto killed = test::paintToImage (*panel);
+    crossover->bandKill[1] = false;
+    panel->timerCallback();
+    const auto released = test::paintToImage (*panel);
+
+    const auto redOver = [] (const juce::Image& image) {
+        const auto c = image.getPixelAt (124 + 133 + 43, 9);
+        return c.getRed() - c.getGreen();
+    };
+    EXPECT_LT (redOver (open), 8);
+    EXPECT_GT (redOver (killed), 8);
+    EXPECT_EQ (test::differingPixels (open, released), 0);
+}
+
 TEST_F (CrossoverPanelTest, ExpandedColumnOfAKilledBandHasNoGlowAndADimBar)
 {
     panel->expanded = true;

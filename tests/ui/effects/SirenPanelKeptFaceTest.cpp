@@ -26,16 +26,6 @@ void setExpanded (SirenPanel& panel, bool expanded)
     panel.resized();
 }
 
-int differingPixels (const juce::Image& a, const juce::Image& b)
-{
-    if (a.getBounds() != b.getBounds())
-        return a.getWidth() * a.getHeight();
-    int differing = 0;
-    for (int y = 0; y < a.getHeight(); ++y)
-        for (int x = 0; x < a.getWidth(); ++x)
-            differing += a.getPixelAt (x, y) != b.getPixelAt (x, y) ? 1 : 0;
-    return differing;
-}
 } // namespace
 
 TEST_F (SirenPanelTest, KeptPicturesFollowEveryChangeOfWhatTheyShow)
@@ -69,6 +59,6 @@ TEST_F (SirenPanelTest, KeptPicturesFollowEveryChangeOfWhatTheyShow)
         change.apply (painted);
         if (! change.shared)
             change.apply (fresh);
-        EXPECT_EQ (differingPixels (test::paintToImage (painted), test::paintToImage (fresh)), 0);
+        EXPECT_EQ (test::differingPixels (test::paintToImage (painted), test::paintToImage (fresh)), 0);
     }
 }

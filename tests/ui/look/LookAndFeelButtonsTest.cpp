@@ -1,4 +1,5 @@
 #include "ui/look/LookProbe.h"
+#include "ui/look/WidgetTestSupport.h"
 
 namespace
 {
@@ -209,4 +210,59 @@ TEST_F (ButtonFaces, LearnGlowIsBlueForMidiVioletForKeysAndOnEveryKeycap)
     EXPECT_NE (violet, quietEdge);
     EXPECT_GT (violet.getRed(), violet.getGreen());
     EXPECT_GT (violet.getBlue(), violet.getGreen());
+}
+
+namespace
+{
+// The button painted as a window paints it: clipped to its bounds, so the
+// look-and-feel may show it from a kept picture.
+juce::Image paintedInPlace (juce::TextButton& b, juce::LookAndFeel& lf)
+{
+    b.setLookAndFeel (&lf);
+    juce::Image image (juce::Image::ARGB, b.getWidth(), b.getHeight(), true, juce::SoftwareImageType());
+    {
+        juce::Graphics g (image);
+        b.paintEntireComponent (g, false);
+    }
+    b.setLookAndFeel (nullptr);
+    return image;
+}
+} // namespace
+
+// A look-and-feel that has shown a button keeps its face; whatever the button
+// shows next must look as a look-and-feel that never saw it draws it.
+TEST_F (ButtonFaces, KeptFacesShowEveryChangeOfTheirButton)
+{
+    struct Case
+    {
+        const char* what;
+        const char* text;
+        const char* id;
+        std::function<void (juce::TextButton&)> change;
+    };
+    const Case cases[] = {
+        { "standard, lit", "LOOP", "", [] (auto& b) { b.setToggleState (true, juce::dontSendNotification); } },
+        { "standard, new legend", "LOOP", "", [] (auto& b) { b.setButtonText ("KILL"); } },
+        { "standard, own colour", "LOOP", "",
+          [] (auto& b) { b.setColour (juce::TextButton::buttonColourId, juce::Colours::red); } },
+        { "standard, larger", "LOOP", "", [] (auto& b) { b.setSize (90, 34); } },
+        { "standard, light theme", "LOOP", "", [] (auto&) { applyTheme (creamWhiteTheme); } },
+        { "lens, lit", "THROW", "", [] (auto& b) { b.setToggleState (true, juce::dontSendNotification); } },
+        { "lens, light theme", "THROW", "", [] (auto&) { applyTheme (creamWhiteTheme); } },
+        { "rewind, lit", "REWIND", "", [] (auto& b) { b.setToggleState (true, juce::dontSendNotification); } },
+        { "siren key, lit", "S1", "siren_slot_1", [] (auto& b) { b.setToggleState (true, juce::dontSendNotification); } },
+        { "header, lit", "RADIO", "header", [] (auto& b) { b.setToggleState (true, juce::dontSendNotification); } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        applyTheme (0);
+        Probe p (c.text, c.id);
+        const auto before = paintedInPlace (p.button, lookAndFeel);
+        c.change (p.button);
+        const auto kept = paintedInPlace (p.button, lookAndFeel);
+        RudovEzezareLookAndFeel fresh;
+        EXPECT_GT (test::differingPixels (kept, before), 0);
+        EXPECT_EQ (test::differingPixels (kept, paintedInPlace (p.button, fresh)), 0);
+    }
 }

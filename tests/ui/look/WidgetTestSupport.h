@@ -15,4 +15,7 @@ juce::Image paintToImage (juce::Component& component);
 
 // Pixels in `area` whose colour lies within `tolerance` per channel of `colour`.
 int countPixelsNear (const juce::Image& image, juce::Rectangle<int> area, juce::Colour colour, int tolerance = 12);
+
+// Pixels that differ between two pictures; all of them when their sizes differ.
+int differingPixels (const juce::Image& a, const juce::Image& b);
 } // namespace test
