@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/FastMath.h"
+#include "engine/FloatLanes.h"
 #include "engine/HandOverLock.h"
 #include "engine/SilenceWatch.h"
 #include "engine/Biquad.h"
@@ -221,6 +222,9 @@ private:
     int runEnd (int start, int numFrames) const noexcept;
     void readAndFilterRun (int start, int end, bool toneOn) noexcept;
     void loopRun (const BlockSettings& s, int start, int end, float* outL, float* outR, WetTotals& wet) noexcept;
+    int loopLanes (const BlockSettings& s, int start, int end, float* outL, float* outR, WetTotals& wet) noexcept;
+    int inputLoopLanes (const BlockSettings& s, const InputEcho& echo, int chunkStart, int start, int end, float* outL,
+                        float* outR, WetTotals& wet) noexcept;
     void inputLoopRun (const BlockSettings& s, const InputEcho& echo, int chunkStart, int start, int end, float* outL,
                        float* outR, WetTotals& wet) noexcept;
     void advanceWritePosition (int numFrames) noexcept;
@@ -228,6 +232,13 @@ private:
     static float limitInputLoop (float f, float loopGain, const BlockSettings& s, float driveNormal) noexcept;
     static float softenWet (float x) noexcept;
     static float softenInputWet (float x, FastMath::Tanh tanhCurve) noexcept;
+    // The same limits on four samples at once (TapeDelayRuns.cpp).
+    using Lanes = FloatLanes::Lanes;
+    static Lanes limitLoopLanes (Lanes f, Lanes gate, Lanes loopGain, const BlockSettings& s) noexcept;
+    static Lanes limitInputLoopLanes (Lanes f, Lanes loopGain, const BlockSettings& s, float driveNormal) noexcept;
+    static Lanes singOrClamp (Lanes f, Lanes loopGain, const BlockSettings& s) noexcept;
+    static Lanes softenWetLanes (Lanes x) noexcept;
+    static Lanes softenInputWetLanes (Lanes x, FastMath::Tanh tanhCurve) noexcept;
     void clearAfterFault() noexcept;
 
     juce::AudioBuffer<float> line, sendRing;

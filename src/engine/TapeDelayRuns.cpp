@@ -75,6 +75,67 @@ inline float TapeDelay::limitInputLoop (float f, float loopGain, const BlockSett
     return juce::jlimit (-loopClamp, loopClamp, f);
 }
 
+// Four samples at once: each lane gets exactly what the scalar limits above give it.
+// The rare branches (a held loop, a singing loop, a wet over its knee) take the
+// scalar form for the lanes that need them.
+namespace
+{
+using FloatLanes::splat;
+
+FloatLanes::Lanes saturateLanes (FloatLanes::Lanes x) noexcept
+{
+    const auto curve = FloatLanes::limit (-1.0f, 1.0f, x * (27.0f + x * x) / (27.0f + 9.0f * x * x));
+    return x > splat (saturateRange) ? splat (1.0f) : (x < splat (-saturateRange) ? splat (-1.0f) : curve);
+}
+} // namespace
+
+inline TapeDelay::Lanes TapeDelay::singOrClamp (Lanes f, Lanes loopGain, const BlockSettings& s) noexcept
+{
+    auto limited = FloatLanes::limit (-loopClamp, loopClamp, f);
+    const auto singing = loopGain > splat (oscillationAbove);
+    if (FloatLanes::anyLane (singing))
+        for (int j = 0; j < FloatLanes::numLanes; ++j)
+            if (singing[j] != 0)
+                limited[j] = singingCeiling * s.tanhCurve (f[j] / singingCeiling);
+    return limited;
+}
+
+inline TapeDelay::Lanes TapeDelay::limitLoopLanes (Lanes f, Lanes gate, Lanes loopGain, const BlockSettings& s) noexcept
+{
+    if (s.holding)
+    {
+        for (int j = 0; j < FloatLanes::numLanes; ++j)
+            f[j] = limitLoop (f[j], gate[j], loopGain[j], s);
+        return f;
+    }
+    if (s.saturation > activeAbove)
+        f = gate > splat (activeAbove) ? saturateLanes (f * s.saturation) / s.saturation : f;
+    return singOrClamp (f, loopGain, s);
+}
+
+inline TapeDelay::Lanes TapeDelay::limitInputLoopLanes (Lanes f, Lanes loopGain, const BlockSettings& s, float driveNormal) noexcept
+{
+    if (s.saturation > activeAbove)
+        f = saturateLanes (f * s.saturation) / driveNormal;
+    return singOrClamp (f, loopGain, s);
+}
+
+inline TapeDelay::Lanes TapeDelay::softenWetLanes (Lanes x) noexcept
+{
+    if (FloatLanes::anyLane ((x > splat (wetKnee)) | (x < splat (-wetKnee))))
+        for (int j = 0; j < FloatLanes::numLanes; ++j)
+            x[j] = softenWet (x[j]);
+    return x;
+}
+
+inline TapeDelay::Lanes TapeDelay::softenInputWetLanes (Lanes x, FastMath::Tanh tanhCurve) noexcept
+{
+    if (FloatLanes::anyLane (FloatLanes::absolute (x) > splat (wetKnee)))
+        for (int j = 0; j < FloatLanes::numLanes; ++j)
+            x[j] = softenInputWet (x[j], tanhCurve);
+    return x;
+}
+
 // The wow's and flutter's phases move on one sample; the chunk keeps them for frame.
 void TapeDelay::advanceModulation (const BlockSettings& s, int frame) noexcept
 {
@@ -239,7 +300,10 @@ void TapeDelay::loopRun (const BlockSettings& s, int start, int end, float* outL
     auto* writeR = tapeR + writePosition;
     auto* sendL = ringL + writePosition;
     auto* sendR = ringR + writePosition;
-    for (int i = start; i < end; ++i)
+    auto i = start;
+    if (outL != nullptr)
+        i = loopLanes (s, start, end, outL, outR, wet);
+    for (; i < end; ++i)
     {
         const auto k = (size_t) i;
         const auto w = i - start;
@@ -274,12 +338,57 @@ void TapeDelay::loopRun (const BlockSettings& s, int start, int end, float* outL
     }
 }
 
+// loopRun's samples four at a time, as far as whole groups of four go; returns where it stopped.
+int TapeDelay::loopLanes (const BlockSettings& s, int start, int end, float* outL, float* outR, WetTotals& wet) noexcept
+{
+    using namespace FloatLanes;
+    auto* writeL = tapeL + writePosition;
+    auto* writeR = tapeR + writePosition;
+    auto* sendL = ringL + writePosition;
+    auto* sendR = ringR + writePosition;
+    auto peak = splat (wet.peak), sum = splat (0.0f);
+    auto i = start;
+    for (; i + numLanes <= end; i += numLanes)
+    {
+        const auto k = (size_t) i;
+        const auto w = i - start;
+        const auto gate = load (&chunk.gate[k]), loopGain = load (&chunk.loopGain[k]);
+        const auto xL = load (&chunk.readL[k]), xR = load (&chunk.readR[k]);
+        auto yL = load (&chunk.filteredL[k]), yR = load (&chunk.filteredR[k]);
+
+        const auto filterShare = heldFilterShare + (1.0f - heldFilterShare) * gate;
+        const auto shared = filterShare < splat (1.0f);
+        yL = shared ? xL + filterShare * (yL - xL) : yL;
+        yR = shared ? xR + filterShare * (yR - xR) : yR;
+
+        const auto fL = limitLoopLanes (yL * loopGain, gate, loopGain, s);
+        const auto fR = limitLoopLanes (yR * loopGain, gate, loopGain, s);
+        store (writeL + w, limit (-tapeLimit, tapeLimit, gate * load (sendL + w) + fL));
+        store (writeR + w, limit (-tapeLimit, tapeLimit, gate * load (sendR + w) + fR));
+        store (sendL + w, splat (0.0f));
+        store (sendR + w, splat (0.0f));
+
+        const auto wetGain = load (&chunk.wetGain[k]);
+        const auto wL = softenWetLanes (wetGain * yL);
+        const auto wR = softenWetLanes (wetGain * yR);
+        const auto aL = absolute (wL), aR = absolute (wR);
+        peak = runningMax (runningMax (peak, aL), aR);
+        sum += aL + aR;   // a NaN anywhere survives in the sum
+        store (outL + i, load (outL + i) + wL);
+        if (outR != nullptr)
+            store (outR + i, load (outR + i) + wR);
+    }
+    wet.peak = largestLane (peak);
+    wet.sum += laneSum (sum);
+    return i;
+}
+
 void TapeDelay::inputLoopRun (const BlockSettings& s, const InputEcho& echo, int chunkStart, int start, int end,
                               float* outL, float* outR, WetTotals& wet) noexcept
 {
     auto* writeL = tapeL + writePosition;
     auto* writeR = tapeR + writePosition;
-    for (int i = start; i < end; ++i)
+    for (int i = inputLoopLanes (s, echo, chunkStart, start, end, outL, outR, wet); i < end; ++i)
     {
         const auto k = (size_t) i;
         const auto w = i - start;
@@ -299,6 +408,40 @@ void TapeDelay::inputLoopRun (const BlockSettings& s, const InputEcho& echo, int
             outR[i] = wR;
         wet.sum += absoluteSum (wL, wR);
     }
+}
+
+// inputLoopRun's samples four at a time, as far as whole groups of four with input go.
+int TapeDelay::inputLoopLanes (const BlockSettings& s, const InputEcho& echo, int chunkStart, int start, int end,
+                               float* outL, float* outR, WetTotals& wet) noexcept
+{
+    using namespace FloatLanes;
+    auto* writeL = tapeL + writePosition;
+    auto* writeR = tapeR + writePosition;
+    auto sum = splat (0.0f);
+    auto i = start;
+    for (; i + numLanes <= end && chunkStart + i + numLanes <= echo.inputFrames; i += numLanes)
+    {
+        const auto k = (size_t) i;
+        const auto w = i - start;
+        const auto frame = chunkStart + i;
+        const auto sL = limit (-sendLimit, sendLimit, echo.inputGain * load (echo.inL + frame));
+        const auto sR = limit (-sendLimit, sendLimit, echo.inputGain * load (echo.inR + frame));
+        const auto yL = load (&chunk.filteredL[k]), yR = load (&chunk.filteredR[k]);
+        const auto loopGain = splat (echo.loopGain);
+        const auto fL = limitInputLoopLanes (yL * echo.loopGain, loopGain, s, echo.driveNormal);
+        const auto fR = limitInputLoopLanes (yR * echo.loopGain, loopGain, s, echo.driveNormal);
+        store (writeL + w, limit (-tapeLimit, tapeLimit, sL + fL));
+        store (writeR + w, limit (-tapeLimit, tapeLimit, sR + fR));
+
+        const auto wL = softenInputWetLanes (echo.wetGain * yL, s.tanhCurve);
+        const auto wR = softenInputWetLanes (echo.wetGain * yR, s.tanhCurve);
+        store (outL + i, wL);
+        if (outR != nullptr)
+            store (outR + i, wR);
+        sum += absolute (wL) + absolute (wR);
+    }
+    wet.sum += laneSum (sum);
+    return i;
 }
 
 void TapeDelay::advanceWritePosition (int numFrames) noexcept
