@@ -72,22 +72,33 @@ void FeedbackKiller::process (float* samples, int count) noexcept
     if (! enabled.load (std::memory_order_relaxed) || analyser == nullptr || samples == nullptr || count <= 0)
         return;
 
+    // Each look hears the ring up to and including the sample that brings it, and
+    // changes the notches from that sample on. Between looks each notch runs over
+    // the whole stretch on its own: a notch's state carries on from sample to sample
+    // and takes nothing from the others', so every sample meets exactly the
+    // arithmetic it would one sample at a time, for a fraction of the cost.
     const auto setting = sensitivityFor (sensitivity.load (std::memory_order_relaxed));
-    for (int i = 0; i < count; ++i)
+    int notchedUpTo = 0;
+    for (int start = 0; start < count;)
     {
-        auto x = std::isfinite (samples[i]) ? samples[i] : 0.0f;
-        inputRing[static_cast<size_t> (ringWritePosition)] = x;
-        ringWritePosition = (ringWritePosition + 1) & (fftSize - 1);
-        if (++samplesSinceAnalysis >= analysisInterval)
+        const auto end = std::min (count, start + analysisInterval - samplesSinceAnalysis);
+        for (int i = start; i < end; ++i)
+        {
+            samples[i] = std::isfinite (samples[i]) ? samples[i] : 0.0f;
+            inputRing[static_cast<size_t> (ringWritePosition)] = samples[i];
+            ringWritePosition = (ringWritePosition + 1) & (fftSize - 1);
+        }
+        samplesSinceAnalysis += end - start;
+        start = end;
+        if (samplesSinceAnalysis >= analysisInterval)
         {
             samplesSinceAnalysis = 0;
+            processNotches (samples + notchedUpTo, end - 1 - notchedUpTo, setting.ceiling);
+            notchedUpTo = end - 1;
             analyse (setting.threshold);
         }
-
-        x = processNotches (x);
-        samples[i] = applySafetyCeiling (x, setting.ceiling);
-        countHold();
     }
+    processNotches (samples + notchedUpTo, count - notchedUpTo, setting.ceiling);
 }
 
 //==============================================================================
@@ -162,18 +173,40 @@ void FeedbackKiller::setNotch (Notch& notch, float frequencyHz) noexcept
 }
 
 //==============================================================================
-float FeedbackKiller::processNotches (float x) noexcept
+void FeedbackKiller::processNotches (float* samples, int count, float ceiling) noexcept
 {
     for (auto& notch : notches)
+        runNotch (notch, samples, count);
+    for (int i = 0; i < count; ++i)
+        samples[i] = applySafetyCeiling (samples[i], ceiling);
+}
+
+// One notch over a stretch, its hold counted after each sample, its state in registers.
+void FeedbackKiller::runNotch (Notch& notch, float* samples, int count) noexcept
+{
+    if (notch.depth < skippedBelowDepth && ! (notch.target > 0.5f))
+        return;   // an idle notch neither filters nor counts
+
+    auto filter = notch.filter;
+    auto depth = notch.depth, target = notch.target;
+    auto holdCounter = notch.holdCounter;
+    for (int i = 0; i < count; ++i)
     {
-        if (notch.depth < skippedBelowDepth)
-            continue;
-        const auto step = notch.depth < notch.target ? engageStep : -releaseStep;
-        notch.depth = juce::jlimit (0.0f, 1.0f, notch.depth + step);
-        const auto y = notch.filter.processSample (x);
-        x += (y - x) * notch.depth;
+        if (depth >= skippedBelowDepth)
+        {
+            const auto step = depth < target ? engageStep : -releaseStep;
+            depth = juce::jlimit (0.0f, 1.0f, depth + step);
+            const auto x = samples[i];
+            const auto y = filter.processSample (x);
+            samples[i] = x + (y - x) * depth;
+        }
+        if (target > 0.5f && ++holdCounter >= holdSamples)
+            target = 0.0f;
     }
-    return x;
+    notch.filter = filter;
+    notch.depth = depth;
+    notch.target = target;
+    notch.holdCounter = holdCounter;
 }
 
 // A fast peak follower with a slow release: a sudden howl is held under the
@@ -183,11 +216,4 @@ float FeedbackKiller::applySafetyCeiling (float x, float ceiling) noexcept
     const auto level = std::abs (x);
     envelope = level > envelope ? level : level + safetyRelease * (envelope - level);
     return envelope > ceiling ? x * (ceiling / envelope) : x;
-}
-
-void FeedbackKiller::countHold() noexcept
-{
-    for (auto& notch : notches)
-        if (notch.target > 0.5f && ++notch.holdCounter >= holdSamples)
-            notch.target = 0.0f;
 }
