@@ -205,6 +205,7 @@ private:
         float peak = 0.0f, sum = 0.0f;
     };
 
+    void addToSendRing (const float* inL, const float* inR, float gain, int numSamples) noexcept;
     BlockSettings readBlockSettings() const noexcept;
     int tailSamples (const BlockSettings& s) const noexcept;
     bool loopMayGrow() const noexcept;
