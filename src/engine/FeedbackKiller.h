@@ -65,7 +65,7 @@ private:
     void placeNotch (float frequencyHz) noexcept;
     void setNotch (Notch& notch, float frequencyHz) noexcept;
     void processNotches (float* samples, int count, float ceiling) noexcept;
-    static void runNotch (Notch& notch, float* samples, int count) noexcept;
+    void runNotchPipeline (float* samples, int count, float ceiling) noexcept;
     float applySafetyCeiling (float x, float ceiling) noexcept;
 
     double sampleRate = 48000.0;
