@@ -186,6 +186,10 @@ double TapeDelay::nextReadDelay (const BlockSettings& s) noexcept
 // sample to the next; then the reads, which share nothing from sample to sample.
 void TapeDelay::planHeads (const BlockSettings& s, int numFrames) noexcept
 {
+    // A glide come to rest (its next step would not move it) holds the head's delay
+    // as it stands, and the samples need not wait on one another's glide steps.
+    const auto target = static_cast<double> (s.delaySamples);
+    const auto atRest = ! s.sandHOn && smoothedDelay + (target - smoothedDelay) * delayGlidePerSample == smoothedDelay;
     auto position = writePosition;
     for (int i = 0; i < numFrames; ++i)
     {
@@ -195,7 +199,7 @@ void TapeDelay::planHeads (const BlockSettings& s, int numFrames) noexcept
         advanceModulation (s, i);
         if (s.sandHOn)
             advanceSampleAndHold (s);
-        chunk.unswungPosition[(size_t) i] = position - nextReadDelay (s);
+        chunk.unswungPosition[(size_t) i] = position - (atRest ? smoothedDelay : nextReadDelay (s));
         position = position + 1 < bufferLength ? position + 1 : 0;
     }
     planReads (s, numFrames);
