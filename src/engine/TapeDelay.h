@@ -177,7 +177,7 @@ private:
     Design toneDesign() const noexcept;
     Design sendHighPassDesign() const noexcept;
 
-    // Shared by the block steps (TapeDelayRender.cpp) and the runs (TapeDelayRuns.cpp).
+    // Shared by the block steps (TapeDelayRender.cpp) and the runs (TapeDelayRuns.cpp, TapeDelayLoop.cpp).
     static constexpr double delayGlidePerSample = 0.0008;   // a time change glides (and bends pitch) over ~26 ms at 48 kHz
     static constexpr float sendLimit = 1.0f;
     static constexpr float activeAbove = 0.01f;             // drive, gate and tone below this count as off
@@ -233,7 +233,7 @@ private:
     static float limitInputLoop (float f, float loopGain, const BlockSettings& s, float driveNormal) noexcept;
     static float softenWet (float x) noexcept;
     static float softenInputWet (float x, FastMath::Tanh tanhCurve) noexcept;
-    // The same limits on four samples at once (TapeDelayRuns.cpp).
+    // The same limits on four samples at once (TapeDelayLoop.cpp).
     using Lanes = FloatLanes::Lanes;
     static Lanes limitLoopLanes (Lanes f, Lanes gate, Lanes loopGain, const BlockSettings& s) noexcept;
     static Lanes limitInputLoopLanes (Lanes f, Lanes loopGain, const BlockSettings& s, float driveNormal) noexcept;

@@ -1,7 +1,8 @@
 #include "engine/TapeDelay.h"
 
 // The audio-thread half of TapeDelay: sends, the block steps of the tape loop and
-// the input echo. The runs of samples themselves are in TapeDelayRuns.cpp.
+// the input echo. The runs of samples themselves are in TapeDelayRuns.cpp and
+// TapeDelayLoop.cpp.
 
 namespace
 {
