@@ -75,10 +75,9 @@ void FeedbackKiller::process (float* samples, int count) noexcept
         return;
 
     // Each look hears the ring up to and including the sample that brings it, and
-    // changes the notches from that sample on. Between looks each notch runs over
-    // the whole stretch on its own: a notch's state carries on from sample to sample
-    // and takes nothing from the others', so every sample meets exactly the
-    // arithmetic it would one sample at a time, for a fraction of the cost.
+    // changes the notches from that sample on: the notches run over the stretch
+    // between two looks at once (runNotchPipeline), and every sample meets exactly
+    // the arithmetic it would one sample at a time.
     const auto setting = sensitivityFor (sensitivity.load (std::memory_order_relaxed));
     int notchedUpTo = 0;
     for (int start = 0; start < count;)
