@@ -58,12 +58,24 @@ void TapeDelay::planHeads (const BlockSettings& s, int numFrames) noexcept
     // as it stands, and the samples need not wait on one another's glide steps.
     const auto target = static_cast<double> (s.delaySamples);
     const auto atRest = ! s.sandHOn && smoothedDelay + (target - smoothedDelay) * delayGlidePerSample == smoothedDelay;
+    // Ramps at rest give their targets every sample.
+    const auto rampsAtRest = ! (mixRamp.isSmoothing() || outputRamp.isSmoothing() || feedbackRamp.isSmoothing()
+                                || gateRamp.isSmoothing());
+    if (rampsAtRest)
+    {
+        std::fill_n (chunk.wetGain.begin(), numFrames, mixRamp.getTargetValue() * outputRamp.getTargetValue());
+        std::fill_n (chunk.loopGain.begin(), numFrames, feedbackRamp.getTargetValue());
+        std::fill_n (chunk.gate.begin(), numFrames, gateRamp.getTargetValue());
+    }
     auto position = writePosition;
     for (int i = 0; i < numFrames; ++i)
     {
-        chunk.wetGain[(size_t) i] = mixRamp.getNextValue() * outputRamp.getNextValue();
-        chunk.loopGain[(size_t) i] = feedbackRamp.getNextValue();
-        chunk.gate[(size_t) i] = gateRamp.getNextValue();
+        if (! rampsAtRest)
+        {
+            chunk.wetGain[(size_t) i] = mixRamp.getNextValue() * outputRamp.getNextValue();
+            chunk.loopGain[(size_t) i] = feedbackRamp.getNextValue();
+            chunk.gate[(size_t) i] = gateRamp.getNextValue();
+        }
         advanceModulation (s, i);
         if (s.sandHOn)
             advanceSampleAndHold (s);
