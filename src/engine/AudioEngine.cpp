@@ -177,9 +177,10 @@ void AudioEngine::processMicHighPass (float* samples, int numFrames) noexcept
     }
     if (! hpfEnabled.load() || samples == nullptr)
         return;
-    for (int i = 0; i < numFrames; ++i)
-        samples[i] = micHighPass.processSample (samples[i]);
-    micHighPass.snapToZero();
+    // The framework's block run keeps the section's state in registers and snaps
+    // it to zero at the end, with the same arithmetic per sample as processSample().
+    juce::dsp::AudioBlock<float> block (&samples, 1, static_cast<size_t> (numFrames));
+    micHighPass.process (juce::dsp::ProcessContextReplacing<float> (block));
 }
 
 //==============================================================================

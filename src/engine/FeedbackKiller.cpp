@@ -1,5 +1,7 @@
 #include "engine/FeedbackKiller.h"
 
+#include "engine/FloatLanes.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -72,22 +74,32 @@ void FeedbackKiller::process (float* samples, int count) noexcept
     if (! enabled.load (std::memory_order_relaxed) || analyser == nullptr || samples == nullptr || count <= 0)
         return;
 
+    // Each look hears the ring up to and including the sample that brings it, and
+    // changes the notches from that sample on: the notches run over the stretch
+    // between two looks at once (runNotchPipeline), and every sample meets exactly
+    // the arithmetic it would one sample at a time.
     const auto setting = sensitivityFor (sensitivity.load (std::memory_order_relaxed));
-    for (int i = 0; i < count; ++i)
+    int notchedUpTo = 0;
+    for (int start = 0; start < count;)
     {
-        auto x = std::isfinite (samples[i]) ? samples[i] : 0.0f;
-        inputRing[static_cast<size_t> (ringWritePosition)] = x;
-        ringWritePosition = (ringWritePosition + 1) & (fftSize - 1);
-        if (++samplesSinceAnalysis >= analysisInterval)
+        const auto end = std::min (count, start + analysisInterval - samplesSinceAnalysis);
+        for (int i = start; i < end; ++i)
+        {
+            samples[i] = std::isfinite (samples[i]) ? samples[i] : 0.0f;
+            inputRing[static_cast<size_t> (ringWritePosition)] = samples[i];
+            ringWritePosition = (ringWritePosition + 1) & (fftSize - 1);
+        }
+        samplesSinceAnalysis += end - start;
+        start = end;
+        if (samplesSinceAnalysis >= analysisInterval)
         {
             samplesSinceAnalysis = 0;
+            processNotches (samples + notchedUpTo, end - 1 - notchedUpTo, setting.ceiling);
+            notchedUpTo = end - 1;
             analyse (setting.threshold);
         }
-
-        x = processNotches (x);
-        samples[i] = applySafetyCeiling (x, setting.ceiling);
-        countHold();
     }
+    processNotches (samples + notchedUpTo, count - notchedUpTo, setting.ceiling);
 }
 
 //==============================================================================
@@ -162,18 +174,130 @@ void FeedbackKiller::setNotch (Notch& notch, float frequencyHz) noexcept
 }
 
 //==============================================================================
-float FeedbackKiller::processNotches (float x) noexcept
+void FeedbackKiller::processNotches (float* samples, int count, float ceiling) noexcept
 {
-    for (auto& notch : notches)
+    const auto anyAwake = std::any_of (notches.begin(), notches.end(), [] (const Notch& notch) {
+        return notch.depth >= skippedBelowDepth || notch.target > 0.5f;
+    });
+    if (anyAwake)
     {
-        if (notch.depth < skippedBelowDepth)
-            continue;
-        const auto step = notch.depth < notch.target ? engageStep : -releaseStep;
-        notch.depth = juce::jlimit (0.0f, 1.0f, notch.depth + step);
-        const auto y = notch.filter.processSample (x);
-        x += (y - x) * notch.depth;
+        runNotchPipeline (samples, count, ceiling);
+        return;
     }
-    return x;
+    for (int i = 0; i < count; ++i)
+        samples[i] = applySafetyCeiling (samples[i], ceiling);
+}
+
+namespace
+{
+using FloatLanes::Lanes;
+using FloatLanes::Mask;
+using FloatLanes::splat;
+
+// Four notches, one to a SIMD lane, each lane with the scalar arithmetic of
+// Notch::filter and the depth and hold steps of the notch, in the same order.
+struct NotchLanes
+{
+    Lanes b0, b1, b2, a1, a2, s1, s2, depth, target;
+    Mask holdCounter;
+
+    // One sample through each lane; `inStretch` marks the lanes whose sample is
+    // real (as the pipe fills and empties, the others must stay as they are).
+    template <bool checkStretch>
+    __attribute__ ((always_inline)) Lanes step (Lanes x, Mask inStretch) noexcept
+    {
+        auto active = depth >= splat (skippedBelowDepth);
+        auto holding = target > splat (0.5f);
+        if constexpr (checkStretch)
+        {
+            active &= inStretch;
+            holding &= inStretch;
+        }
+        const auto stepSize = depth < target ? splat (engageStep) : splat (-releaseStep);
+        depth = active ? FloatLanes::limit (0.0f, 1.0f, depth + stepSize) : depth;
+        const auto y = b0 * x + s1;
+        s1 = active ? b1 * x - a1 * y + s2 : s1;
+        s2 = active ? b2 * x - a2 * y : s2;
+        holdCounter -= holding;   // a true lane is -1
+        const auto released = holding & (holdCounter >= Mask { holdSamples, holdSamples, holdSamples, holdSamples });
+        target = released != Mask {} ? splat (0.0f) : target;
+        return active ? x + (y - x) * depth : x;
+    }
+};
+
+// Every lane moved up by one: lane 0 takes `first`, the last lane falls out.
+inline Lanes shiftIn (Lanes lanes, Lanes first) noexcept
+{
+    return __builtin_shuffle (lanes, first, Mask { 4, 0, 1, 2 });
+}
+} // namespace
+
+// The notches as a pipeline, one notch to a SIMD lane: at each step every lane
+// takes what the lane before it gave out at the step before, so notch k works on
+// sample t - k while notch 0 takes sample t, and all six run at once. Each sample
+// meets the notches in their order, then the safety ceiling, exactly as one sample
+// at a time.
+void FeedbackKiller::runNotchPipeline (float* samples, int count, float ceiling) noexcept
+{
+    constexpr int numRegisters = 2;
+    constexpr int numLanes = FloatLanes::numLanes;
+    static_assert (numNotches <= numRegisters * numLanes, "a lane for every notch");
+
+    // Notch n sits in lane n % 4 of register n / 4; a lane past the last notch is
+    // idle (never deep enough to run), passing its input through.
+    NotchLanes lanes[numRegisters] {};
+    for (int n = 0; n < numNotches; ++n)
+    {
+        const auto& notch = notches[(size_t) n];
+        auto& to = lanes[n / numLanes];
+        const auto lane = n % numLanes;
+        to.b0[lane] = notch.filter.b0, to.b1[lane] = notch.filter.b1, to.b2[lane] = notch.filter.b2;
+        to.a1[lane] = notch.filter.a1, to.a2[lane] = notch.filter.a2;
+        to.s1[lane] = notch.filter.s1, to.s2[lane] = notch.filter.s2;
+        to.depth[lane] = notch.depth, to.target[lane] = notch.target;
+        to.holdCounter[lane] = notch.holdCounter;
+    }
+
+    constexpr int last = numNotches - 1;   // the lane the finished sample leaves from
+    auto low = lanes[0], high = lanes[1];
+    Lanes outLow {}, outHigh {};
+    const auto runStep = [&] (int t, auto checkStretch) {
+        const auto inHigh = shiftIn (outHigh, splat (outLow[numLanes - 1]));
+        const auto inLow = shiftIn (outLow, splat (t < count ? samples[t] : 0.0f));
+        Mask stretchLow {}, stretchHigh {};
+        if constexpr (decltype (checkStretch)::value)
+        {
+            const auto first = Mask { t, t, t, t } - Mask { 0, 1, 2, 3 };   // the sample each low lane holds
+            const auto end = Mask { count, count, count, count };
+            stretchLow = (first >= Mask {}) & (first < end);
+            stretchHigh = (first - numLanes >= Mask {}) & (first - numLanes < end);
+        }
+        outLow = low.step<decltype (checkStretch)::value> (inLow, stretchLow);
+        outHigh = high.step<decltype (checkStretch)::value> (inHigh, stretchHigh);
+        if (t >= last)
+            samples[t - last] = applySafetyCeiling (outHigh[last - numLanes], ceiling);
+    };
+    // While the pipe fills and empties some lanes hold no sample; in between all do.
+    for (int t = 0; t < last; ++t)
+        runStep (t, std::true_type {});
+    for (int t = last; t < count; ++t)
+        runStep (t, std::false_type {});
+    for (int t = std::max (last, count); t < count + last; ++t)
+        runStep (t, std::true_type {});
+
+    lanes[0] = low;
+    lanes[1] = high;
+    for (int n = 0; n < numNotches; ++n)
+    {
+        auto& notch = notches[(size_t) n];
+        const auto& from = lanes[n / numLanes];
+        const auto lane = n % numLanes;
+        notch.filter.s1 = from.s1[lane];
+        notch.filter.s2 = from.s2[lane];
+        notch.depth = from.depth[lane];
+        notch.target = from.target[lane];
+        notch.holdCounter = from.holdCounter[lane];
+    }
 }
 
 // A fast peak follower with a slow release: a sudden howl is held under the
@@ -183,11 +307,4 @@ float FeedbackKiller::applySafetyCeiling (float x, float ceiling) noexcept
     const auto level = std::abs (x);
     envelope = level > envelope ? level : level + safetyRelease * (envelope - level);
     return envelope > ceiling ? x * (ceiling / envelope) : x;
-}
-
-void FeedbackKiller::countHold() noexcept
-{
-    for (auto& notch : notches)
-        if (notch.target > 0.5f && ++notch.holdCounter >= holdSamples)
-            notch.target = 0.0f;
 }

@@ -64,9 +64,9 @@ private:
     void fillTransform() noexcept;
     void placeNotch (float frequencyHz) noexcept;
     void setNotch (Notch& notch, float frequencyHz) noexcept;
-    float processNotches (float x) noexcept;
+    void processNotches (float* samples, int count, float ceiling) noexcept;
+    void runNotchPipeline (float* samples, int count, float ceiling) noexcept;
     float applySafetyCeiling (float x, float ceiling) noexcept;
-    void countHold() noexcept;
 
     double sampleRate = 48000.0;
     float binWidth = 48000.0f / fftSize;

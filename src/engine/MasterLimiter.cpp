@@ -106,7 +106,9 @@ void MasterLimiter::adoptWindowLength (float attack) noexcept
         windowSum += gainHistory[static_cast<size_t> ((writeIndex - back + length) % length)];
 }
 
-float MasterLimiter::targetGainFor (float peak, const BlockSettings& s) const noexcept
+// targetGainFor, slidingMinimum, smoothGain and movingAverage run once a sample in
+// process(): inlined there, nothing is saved and reloaded round their calls.
+__attribute__ ((always_inline)) inline float MasterLimiter::targetGainFor (float peak, const BlockSettings& s) const noexcept
 {
     return s.enabled && peak > s.ceiling ? s.ceiling / peak : 1.0f;
 }
@@ -114,7 +116,7 @@ float MasterLimiter::targetGainFor (float peak, const BlockSettings& s) const no
 // The smallest target gain of the last L + 1 samples: the ones still in the
 // delay line and the one leaving it now, so the leaving sample's own gain is
 // never dropped before it is applied.
-float MasterLimiter::slidingMinimum (float target) noexcept
+__attribute__ ((always_inline)) inline float MasterLimiter::slidingMinimum (float target) noexcept
 {
     const auto capacity = length + 1;
     while (queueCount > 0 && queueTimes[static_cast<size_t> (queueHead)] < sampleCounter - length)
@@ -140,7 +142,7 @@ float MasterLimiter::slidingMinimum (float target) noexcept
 // Falls at once, recovers exponentially. Kept in double: in single precision a
 // slow release stalls where one step is less than half a rounding step, about
 // 0.02 dB below the target with a one-second release.
-float MasterLimiter::smoothGain (float minimum, float releaseCoefficient) noexcept
+__attribute__ ((always_inline)) inline float MasterLimiter::smoothGain (float minimum, float releaseCoefficient) noexcept
 {
     const auto target = static_cast<double> (minimum);
     smoothedGain = smoothedGain > target ? target
@@ -149,7 +151,7 @@ float MasterLimiter::smoothGain (float minimum, float releaseCoefficient) noexce
 }
 
 // The mean of the last m smoothed gains, as a running sum over the history ring.
-float MasterLimiter::movingAverage (float smoothed) noexcept
+__attribute__ ((always_inline)) inline float MasterLimiter::movingAverage (float smoothed) noexcept
 {
     const auto oldest = static_cast<size_t> (wrapped (length + writeIndex - windowLength, length));
     windowSum += static_cast<double> (smoothed) - static_cast<double> (gainHistory[oldest]);

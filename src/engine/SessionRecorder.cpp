@@ -4,6 +4,8 @@
 
 #include "engine/SessionRecorder.h"
 
+#include "engine/FloatLanes.h"
+
 #include <cmath>
 #include <thread>
 
@@ -35,6 +37,12 @@ bool isRecordableRate (double rate) noexcept
 float sanitisedSample (float sample) noexcept
 {
     return std::isnan (sample) ? 0.0f : juce::jlimit (-1.0f, 1.0f, sample);
+}
+
+// The same on four samples side by side.
+FloatLanes::Lanes sanitisedLanes (FloatLanes::Lanes samples) noexcept
+{
+    return samples != samples ? FloatLanes::splat (0.0f) : FloatLanes::limit (-1.0f, 1.0f, samples);
 }
 } // namespace
 
@@ -159,6 +167,14 @@ void SessionRecorder::push (const float* const* channels, int numSamples) noexce
             {
                 out[k - first] = side (k);
                 ++k;
+            }
+            // Four frames at a time: both sides' samples side by side, then woven.
+            for (; left != nullptr && right != nullptr && k + 2 * FloatLanes::numLanes <= last; k += 2 * FloatLanes::numLanes)
+            {
+                const auto l = sanitisedLanes (FloatLanes::load (left + (k >> 1)));
+                const auto r = sanitisedLanes (FloatLanes::load (right + (k >> 1)));
+                FloatLanes::store (out + (k - first), __builtin_shuffle (l, r, FloatLanes::Mask { 0, 4, 1, 5 }));
+                FloatLanes::store (out + (k - first) + FloatLanes::numLanes, __builtin_shuffle (l, r, FloatLanes::Mask { 2, 6, 3, 7 }));
             }
             for (; k + 1 < last; k += 2)
             {

@@ -96,38 +96,10 @@ float SirenGenerator::toneFilter (ToneFilterState& state, float input, float k, 
     return state.low;
 }
 
-void SirenGenerator::renderSamples (juce::dsp::AudioBlock<float>& block, const BlockSettings& s) noexcept
-{
-    const auto numChannels = block.getNumChannels();
-    const auto numSamples = block.getNumSamples();
-    const float subWeight = s.waveform == sineWave ? 0.3f : (s.waveform == triangleWave || s.waveform == sawWave ? 0.2f : 1.0f);
-    const float subLevel = s.subOn ? 0.35f : 0.12f;
-    const auto saturate = FastMath::tanhForThisBlock();
-    const float driveRest = saturate (driveOffset);
-
-    for (size_t i = 0; i < numSamples; ++i)
-    {
-        const float lfo = nextLfoValue (s);
-        const float frequencyHz = nextFrequency (s, lfo);
-        const float sub = std::sin (twoPi * static_cast<float> (subPhase)) * subLevel;
-        const float shaped = oscillatorSample (s.waveform, frequencyHz) + subWeight * sub;
-        const float driven = (saturate (drive * shaped + driveOffset) - driveRest) * outputScale;
-        const float gain = nextTremoloGain (s, lfo);
-        const float low = nextFilteredSample (s, driven, lfo);
-        float y = voiceGain * s.volume * nextEnvelope (s) * gain * low;
-        if (y > softLimitStart)
-            y = softLimitStart + softLimitRange * saturate (softLimitSlope * (y - softLimitStart));
-        else if (y < -softLimitStart)
-            y = -softLimitStart + softLimitRange * saturate (softLimitSlope * (y + softLimitStart));
-
-        oscPhase = wrapped (oscPhase + frequencyHz / sampleRate, 1.0);
-        subPhase = wrapped (subPhase + 0.5 * frequencyHz / sampleRate, 1.0);
-        for (size_t ch = 0; ch < numChannels; ++ch)
-            block.getChannelPointer (ch)[i] += y;
-    }
-}
-
-float SirenGenerator::nextLfoValue (const BlockSettings& s) noexcept
+// The steps of one sample, each run once a sample by renderSamples() below:
+// inlined there, the voice's values stay in registers from one step to the next
+// instead of being saved and reloaded round every call.
+__attribute__ ((always_inline)) inline float SirenGenerator::nextLfoValue (const BlockSettings& s) noexcept
 {
     lfoPhase = wrapped (lfoPhase + s.lfoIncrement, 2.0);
     if (s.wobbleOn)
@@ -143,7 +115,7 @@ float SirenGenerator::nextLfoValue (const BlockSettings& s) noexcept
     }
 }
 
-float SirenGenerator::nextTargetFrequency (const BlockSettings& s, float lfo) noexcept
+__attribute__ ((always_inline)) inline float SirenGenerator::nextTargetFrequency (const BlockSettings& s, float lfo) noexcept
 {
     const float p = s.pitchHz, span = s.sweepRatio - 1.0f;
     const auto h = static_cast<float> (lfoPhase);
@@ -183,7 +155,7 @@ float SirenGenerator::nextTargetFrequency (const BlockSettings& s, float lfo) no
 }
 
 // Sweep, wobble, glide and a slow drift; the result is what the oscillator plays.
-float SirenGenerator::nextFrequency (const BlockSettings& s, float lfo) noexcept
+__attribute__ ((always_inline)) inline float SirenGenerator::nextFrequency (const BlockSettings& s, float lfo) noexcept
 {
     float t = nextTargetFrequency (s, lfo);
     if (s.wobbleOn && s.wobbleDepth > minWobbleDepth)
@@ -194,7 +166,7 @@ float SirenGenerator::nextFrequency (const BlockSettings& s, float lfo) noexcept
     return lastFrequency;
 }
 
-float SirenGenerator::oscillatorSample (int shape, float frequencyHz) const noexcept
+__attribute__ ((always_inline)) inline float SirenGenerator::oscillatorSample (int shape, float frequencyHz) const noexcept
 {
     const auto w = static_cast<float> (oscPhase);
     const float nyquistHz = static_cast<float> (sampleRate) * 0.5f;
@@ -220,7 +192,7 @@ float SirenGenerator::oscillatorSample (int shape, float frequencyHz) const noex
     }
 }
 
-float SirenGenerator::nextTremoloGain (const BlockSettings& s, float lfo) noexcept
+__attribute__ ((always_inline)) inline float SirenGenerator::nextTremoloGain (const BlockSettings& s, float lfo) noexcept
 {
     float target = 1.0f;
     if (s.tremoloOn)
@@ -236,7 +208,7 @@ float SirenGenerator::nextTremoloGain (const BlockSettings& s, float lfo) noexce
     return tremGain;
 }
 
-float SirenGenerator::nextFilteredSample (const BlockSettings& s, float input, float lfo) noexcept
+__attribute__ ((always_inline)) inline float SirenGenerator::nextFilteredSample (const BlockSettings& s, float input, float lfo) noexcept
 {
     if ((s.modDestFlags & toFilter) == 0)
         return toneFilter (filter, input, s.staticK, s.baseDamping);
@@ -246,9 +218,40 @@ float SirenGenerator::nextFilteredSample (const BlockSettings& s, float input, f
     return toneFilter (filter, input, k, damping);
 }
 
-float SirenGenerator::nextEnvelope (const BlockSettings& s) noexcept
+__attribute__ ((always_inline)) inline float SirenGenerator::nextEnvelope (const BlockSettings& s) noexcept
 {
     envelopeLevel = s.gateOpen ? juce::jmin (1.0, envelopeLevel + s.attackStep)
                                : juce::jmax (0.0, envelopeLevel - s.releaseStep);
     return static_cast<float> (envelopeLevel);
+}
+
+void SirenGenerator::renderSamples (juce::dsp::AudioBlock<float>& block, const BlockSettings& s) noexcept
+{
+    const auto numChannels = block.getNumChannels();
+    const auto numSamples = block.getNumSamples();
+    const float subWeight = s.waveform == sineWave ? 0.3f : (s.waveform == triangleWave || s.waveform == sawWave ? 0.2f : 1.0f);
+    const float subLevel = s.subOn ? 0.35f : 0.12f;
+    const auto saturate = FastMath::tanhForThisBlock();
+    const float driveRest = saturate (driveOffset);
+
+    for (size_t i = 0; i < numSamples; ++i)
+    {
+        const float lfo = nextLfoValue (s);
+        const float frequencyHz = nextFrequency (s, lfo);
+        const float sub = std::sin (twoPi * static_cast<float> (subPhase)) * subLevel;
+        const float shaped = oscillatorSample (s.waveform, frequencyHz) + subWeight * sub;
+        const float driven = (saturate (drive * shaped + driveOffset) - driveRest) * outputScale;
+        const float gain = nextTremoloGain (s, lfo);
+        const float low = nextFilteredSample (s, driven, lfo);
+        float y = voiceGain * s.volume * nextEnvelope (s) * gain * low;
+        if (y > softLimitStart)
+            y = softLimitStart + softLimitRange * saturate (softLimitSlope * (y - softLimitStart));
+        else if (y < -softLimitStart)
+            y = -softLimitStart + softLimitRange * saturate (softLimitSlope * (y + softLimitStart));
+
+        oscPhase = wrapped (oscPhase + frequencyHz / sampleRate, 1.0);
+        subPhase = wrapped (subPhase + 0.5 * frequencyHz / sampleRate, 1.0);
+        for (size_t ch = 0; ch < numChannels; ++ch)
+            block.getChannelPointer (ch)[i] += y;
+    }
 }

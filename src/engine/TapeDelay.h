@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/FastMath.h"
+#include "engine/FloatLanes.h"
 #include "engine/HandOverLock.h"
 #include "engine/SilenceWatch.h"
 #include "engine/Biquad.h"
@@ -176,7 +177,7 @@ private:
     Design toneDesign() const noexcept;
     Design sendHighPassDesign() const noexcept;
 
-    // Shared by the block steps (TapeDelayRender.cpp) and the runs (TapeDelayRuns.cpp).
+    // Shared by the block steps (TapeDelayRender.cpp) and the runs (TapeDelayRuns.cpp, TapeDelayLoop.cpp).
     static constexpr double delayGlidePerSample = 0.0008;   // a time change glides (and bends pitch) over ~26 ms at 48 kHz
     static constexpr float sendLimit = 1.0f;
     static constexpr float activeAbove = 0.01f;             // drive, gate and tone below this count as off
@@ -204,6 +205,7 @@ private:
         float peak = 0.0f, sum = 0.0f;
     };
 
+    void addToSendRing (const float* inL, const float* inR, float gain, int numSamples) noexcept;
     BlockSettings readBlockSettings() const noexcept;
     int tailSamples (const BlockSettings& s) const noexcept;
     bool loopMayGrow() const noexcept;
@@ -221,6 +223,9 @@ private:
     int runEnd (int start, int numFrames) const noexcept;
     void readAndFilterRun (int start, int end, bool toneOn) noexcept;
     void loopRun (const BlockSettings& s, int start, int end, float* outL, float* outR, WetTotals& wet) noexcept;
+    int loopLanes (const BlockSettings& s, int start, int end, float* outL, float* outR, WetTotals& wet) noexcept;
+    int inputLoopLanes (const BlockSettings& s, const InputEcho& echo, int chunkStart, int start, int end, float* outL,
+                        float* outR, WetTotals& wet) noexcept;
     void inputLoopRun (const BlockSettings& s, const InputEcho& echo, int chunkStart, int start, int end, float* outL,
                        float* outR, WetTotals& wet) noexcept;
     void advanceWritePosition (int numFrames) noexcept;
@@ -228,6 +233,13 @@ private:
     static float limitInputLoop (float f, float loopGain, const BlockSettings& s, float driveNormal) noexcept;
     static float softenWet (float x) noexcept;
     static float softenInputWet (float x, FastMath::Tanh tanhCurve) noexcept;
+    // The same limits on four samples at once (TapeDelayLoop.cpp).
+    using Lanes = FloatLanes::Lanes;
+    static Lanes limitLoopLanes (Lanes f, Lanes gate, Lanes loopGain, const BlockSettings& s) noexcept;
+    static Lanes limitInputLoopLanes (Lanes f, Lanes loopGain, const BlockSettings& s, float driveNormal) noexcept;
+    static Lanes singOrClamp (Lanes f, Lanes loopGain, const BlockSettings& s) noexcept;
+    static Lanes softenWetLanes (Lanes x) noexcept;
+    static Lanes softenInputWetLanes (Lanes x, FastMath::Tanh tanhCurve) noexcept;
     void clearAfterFault() noexcept;
 
     juce::AudioBuffer<float> line, sendRing;

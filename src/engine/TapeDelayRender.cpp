@@ -1,7 +1,8 @@
 #include "engine/TapeDelay.h"
 
 // The audio-thread half of TapeDelay: sends, the block steps of the tape loop and
-// the input echo. The runs of samples themselves are in TapeDelayRuns.cpp.
+// the input echo. The runs of samples themselves are in TapeDelayRuns.cpp and
+// TapeDelayLoop.cpp.
 
 namespace
 {
@@ -33,6 +34,11 @@ void TapeDelay::sendIn (const juce::dsp::AudioBlock<const float>& block, float g
     }
     const bool highPass = filtered && hpOn.load();
     const bool lowPass = filtered && lpOn.load();
+    if (! highPass && ! lowPass)
+    {
+        addToSendRing (inL, inR, gain, n);
+        return;
+    }
     auto position = writePosition;
 
     for (size_t i = 0; i < block.getNumSamples(); ++i)
@@ -45,6 +51,33 @@ void TapeDelay::sendIn (const juce::dsp::AudioBlock<const float>& block, float g
         ringL[position] += juce::jlimit (-sendLimit, sendLimit, StereoBiquad::left (send));
         ringR[position] += juce::jlimit (-sendLimit, sendLimit, StereoBiquad::right (send));
         position = position + 1 < bufferLength ? position + 1 : 0;
+    }
+}
+
+// An unfiltered send, four samples at a time between the ring's wraps.
+void TapeDelay::addToSendRing (const float* inL, const float* inR, float gain, int numSamples) noexcept
+{
+    using namespace FloatLanes;
+    for (int done = 0; done < numSamples;)
+    {
+        const auto position = (writePosition + done) % bufferLength;
+        const auto n = juce::jmin (numSamples - done, bufferLength - position);
+        auto* toL = ringL + position;
+        auto* toR = ringR + position;
+        const auto* fromL = inL + done;
+        const auto* fromR = inR + done;
+        int i = 0;
+        for (; i + numLanes <= n; i += numLanes)
+        {
+            store (toL + i, load (toL + i) + limit (-sendLimit, sendLimit, gain * load (fromL + i)));
+            store (toR + i, load (toR + i) + limit (-sendLimit, sendLimit, gain * load (fromR + i)));
+        }
+        for (; i < n; ++i)
+        {
+            toL[i] += juce::jlimit (-sendLimit, sendLimit, gain * fromL[i]);
+            toR[i] += juce::jlimit (-sendLimit, sendLimit, gain * fromR[i]);
+        }
+        done += n;
     }
 }
 

@@ -1,79 +1,8 @@
 #include "engine/TapeDelay.h"
 
-// The tape loop's runs of samples, on the audio thread: where the heads read,
-// the tape reads and filters, and the loop's limits, writes and wet output.
-
-namespace
-{
-constexpr float heldFilterShare = 0.25f;         // each pass of a held loop takes a quarter of the tape filtering
-constexpr float tapeLimit = 1.5f;                // even feedback 1.15 cannot grow past this
-constexpr float oscillationAbove = 0.99f;        // above this the loop may sing; a tanh keeps it below 0.92
-constexpr float singingCeiling = 0.92f;
-constexpr float loopClamp = 0.98f;
-constexpr float heldKnee = 0.75f;
-constexpr float heldKneeWidth = 0.2f;
-constexpr float wetKnee = 1.2f;
-constexpr float wetKneeWidth = 0.15f;
-constexpr float wetKneeDrive = 3.0f;
-constexpr float saturateRange = 4.0f;
-
-float absoluteSum (float a, float b) noexcept { return std::abs (a) + std::abs (b); }
-} // namespace
-
-float TapeDelay::saturate (float x) noexcept
-{
-    if (x > saturateRange)
-        return 1.0f;
-    if (x < -saturateRange)
-        return -1.0f;
-    // The rational curve meets 1 at |x| = 3 and would overshoot it up to |x| = 4;
-    // holding it at 1 there keeps the curve smooth and every limit it sets exact.
-    return juce::jlimit (-1.0f, 1.0f, x * (27.0f + x * x) / (27.0f + 9.0f * x * x));
-}
-
-// The loop's limits and the wet's knee run twice a sample: inline, they cost no call.
-inline float TapeDelay::limitLoop (float f, float gate, float loopGain, const BlockSettings& s) noexcept
-{
-    if (s.holding)
-    {
-        // A held loop is left alone below the knee and rounded off above it.
-        const auto magnitude = std::abs (f);
-        if (magnitude <= heldKnee)
-            return f;
-        return std::copysign (heldKnee + heldKneeWidth * saturate ((magnitude - heldKnee) / heldKneeWidth), f);
-    }
-    if (s.saturation > activeAbove && gate > activeAbove)
-        f = saturate (f * s.saturation) / s.saturation;
-    if (loopGain > oscillationAbove)
-        return singingCeiling * s.tanhCurve (f / singingCeiling);
-    return juce::jlimit (-loopClamp, loopClamp, f);
-}
-
-inline float TapeDelay::softenWet (float x) noexcept
-{
-    if (x > wetKnee)
-        return wetKnee + wetKneeWidth * saturate ((x - wetKnee) * wetKneeDrive);
-    if (x < -wetKnee)
-        return -wetKnee + wetKneeWidth * saturate ((x + wetKnee) * wetKneeDrive);
-    return x;
-}
-
-inline float TapeDelay::softenInputWet (float x, FastMath::Tanh tanhCurve) noexcept
-{
-    const auto magnitude = std::abs (x);
-    if (magnitude <= wetKnee)
-        return x;
-    return std::copysign (wetKnee + wetKneeWidth * tanhCurve (wetKneeDrive * (magnitude - wetKnee)), x);
-}
-
-inline float TapeDelay::limitInputLoop (float f, float loopGain, const BlockSettings& s, float driveNormal) noexcept
-{
-    if (s.saturation > activeAbove)
-        f = saturate (f * s.saturation) / driveNormal;
-    if (loopGain > oscillationAbove)
-        return singingCeiling * s.tanhCurve (f / singingCeiling);
-    return juce::jlimit (-loopClamp, loopClamp, f);
-}
+// The tape loop's runs of samples, on the audio thread: where the heads read and
+// the tape reads and filters. The loop's limits, writes and wet output are in
+// TapeDelayLoop.cpp.
 
 // The wow's and flutter's phases move on one sample; the chunk keeps them for frame.
 void TapeDelay::advanceModulation (const BlockSettings& s, int frame) noexcept
@@ -125,16 +54,32 @@ double TapeDelay::nextReadDelay (const BlockSettings& s) noexcept
 // sample to the next; then the reads, which share nothing from sample to sample.
 void TapeDelay::planHeads (const BlockSettings& s, int numFrames) noexcept
 {
+    // A glide come to rest (its next step would not move it) holds the head's delay
+    // as it stands, and the samples need not wait on one another's glide steps.
+    const auto target = static_cast<double> (s.delaySamples);
+    const auto atRest = ! s.sandHOn && smoothedDelay + (target - smoothedDelay) * delayGlidePerSample == smoothedDelay;
+    // Ramps at rest give their targets every sample.
+    const auto rampsAtRest = ! (mixRamp.isSmoothing() || outputRamp.isSmoothing() || feedbackRamp.isSmoothing()
+                                || gateRamp.isSmoothing());
+    if (rampsAtRest)
+    {
+        std::fill_n (chunk.wetGain.begin(), numFrames, mixRamp.getTargetValue() * outputRamp.getTargetValue());
+        std::fill_n (chunk.loopGain.begin(), numFrames, feedbackRamp.getTargetValue());
+        std::fill_n (chunk.gate.begin(), numFrames, gateRamp.getTargetValue());
+    }
     auto position = writePosition;
     for (int i = 0; i < numFrames; ++i)
     {
-        chunk.wetGain[(size_t) i] = mixRamp.getNextValue() * outputRamp.getNextValue();
-        chunk.loopGain[(size_t) i] = feedbackRamp.getNextValue();
-        chunk.gate[(size_t) i] = gateRamp.getNextValue();
+        if (! rampsAtRest)
+        {
+            chunk.wetGain[(size_t) i] = mixRamp.getNextValue() * outputRamp.getNextValue();
+            chunk.loopGain[(size_t) i] = feedbackRamp.getNextValue();
+            chunk.gate[(size_t) i] = gateRamp.getNextValue();
+        }
         advanceModulation (s, i);
         if (s.sandHOn)
             advanceSampleAndHold (s);
-        chunk.unswungPosition[(size_t) i] = position - nextReadDelay (s);
+        chunk.unswungPosition[(size_t) i] = position - (atRest ? smoothedDelay : nextReadDelay (s));
         position = position + 1 < bufferLength ? position + 1 : 0;
     }
     planReads (s, numFrames);
@@ -230,75 +175,6 @@ void TapeDelay::readAndFilterRun (int start, int end, bool toneOn) noexcept
     filters[tapeLowPass] = lowPass;
     filters[tapeHighPass] = highPass;
     filters[tone] = toneLowPass;
-}
-
-void TapeDelay::loopRun (const BlockSettings& s, int start, int end, float* outL, float* outR, WetTotals& wet) noexcept
-{
-    // The run writes one stretch of the line from the write head on.
-    auto* writeL = tapeL + writePosition;
-    auto* writeR = tapeR + writePosition;
-    auto* sendL = ringL + writePosition;
-    auto* sendR = ringR + writePosition;
-    for (int i = start; i < end; ++i)
-    {
-        const auto k = (size_t) i;
-        const auto w = i - start;
-        const auto gate = chunk.gate[k], loopGain = chunk.loopGain[k];
-        const auto xL = chunk.readL[k], xR = chunk.readR[k];
-        auto yL = chunk.filteredL[k], yR = chunk.filteredR[k];
-
-        // A held loop takes only a share of the tape filtering on each pass. The share
-        // follows the send gate's 10 ms ramp, so INF fades between the two instead of clicking.
-        const auto filterShare = heldFilterShare + (1.0f - heldFilterShare) * gate;
-        if (filterShare < 1.0f)
-        {
-            yL = xL + filterShare * (yL - xL);
-            yR = xR + filterShare * (yR - xR);
-        }
-
-        const auto fL = limitLoop (yL * loopGain, gate, loopGain, s);
-        const auto fR = limitLoop (yR * loopGain, gate, loopGain, s);
-        writeL[w] = juce::jlimit (-tapeLimit, tapeLimit, gate * sendL[w] + fL);
-        writeR[w] = juce::jlimit (-tapeLimit, tapeLimit, gate * sendR[w] + fR);
-        sendL[w] = 0.0f;
-        sendR[w] = 0.0f;
-
-        const auto wL = softenWet (chunk.wetGain[k] * yL);
-        const auto wR = softenWet (chunk.wetGain[k] * yR);
-        wet.peak = juce::jmax (wet.peak, std::abs (wL), std::abs (wR));
-        wet.sum += absoluteSum (wL, wR);   // a NaN or inf anywhere survives in the sum
-        if (outL != nullptr)
-            outL[i] += wL;
-        if (outR != nullptr)
-            outR[i] += wR;
-    }
-}
-
-void TapeDelay::inputLoopRun (const BlockSettings& s, const InputEcho& echo, int chunkStart, int start, int end,
-                              float* outL, float* outR, WetTotals& wet) noexcept
-{
-    auto* writeL = tapeL + writePosition;
-    auto* writeR = tapeR + writePosition;
-    for (int i = start; i < end; ++i)
-    {
-        const auto k = (size_t) i;
-        const auto w = i - start;
-        const auto frame = chunkStart + i;
-        const auto sL = frame < echo.inputFrames ? juce::jlimit (-sendLimit, sendLimit, echo.inputGain * echo.inL[frame]) : 0.0f;
-        const auto sR = frame < echo.inputFrames ? juce::jlimit (-sendLimit, sendLimit, echo.inputGain * echo.inR[frame]) : 0.0f;
-        const auto yL = chunk.filteredL[k], yR = chunk.filteredR[k];
-        const auto fL = limitInputLoop (yL * echo.loopGain, echo.loopGain, s, echo.driveNormal);
-        const auto fR = limitInputLoop (yR * echo.loopGain, echo.loopGain, s, echo.driveNormal);
-        writeL[w] = juce::jlimit (-tapeLimit, tapeLimit, sL + fL);
-        writeR[w] = juce::jlimit (-tapeLimit, tapeLimit, sR + fR);
-
-        const auto wL = softenInputWet (echo.wetGain * yL, s.tanhCurve);
-        const auto wR = softenInputWet (echo.wetGain * yR, s.tanhCurve);
-        outL[i] = wL;
-        if (outR != nullptr)
-            outR[i] = wR;
-        wet.sum += absoluteSum (wL, wR);
-    }
 }
 
 void TapeDelay::advanceWritePosition (int numFrames) noexcept

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -265,6 +266,61 @@ TEST (FeedbackKiller, PrepareAtANewRateForgetsEveryNotch)
     auto out = input;
     k.killer.process (out.getWritePointer (0), out.getNumSamples());
     EXPECT_EQ (test::maxDifference (out, input), 0.0f);
+}
+
+TEST (FeedbackKiller, RunsSoundExactlyAsOneSampleAtATime)
+{
+    // Six howls notched, the first then stopping so its notch is held, released and
+    // fading when a seventh takes it over; NaN, infinity and full-scale peaks under
+    // the ceiling on the way. Block lengths split the looks' 256-sample stride anywhere.
+    const double howls[] = { 10 * binWidth, 20 * binWidth, 30 * binWidth, 40 * binWidth, 50 * binWidth, 60 * binWidth };
+    const auto others = [&] (int n) {
+        auto five = noise (0.01f, n, static_cast<std::uint32_t> (n));
+        for (int h = 1; h < 6; ++h)
+            five.addFrom (0, 0, tone (howls[h], 0.1f, n), 0, 0, n);
+        return five;
+    };
+    const auto opening = sum ({ others (killerFrames (0.3)), tone (howls[0], 0.1f, killerFrames (0.3)) });
+    const auto held = others (killerFrames (1.5));
+    auto last = sum ({ others (killerFrames (0.5)), tone (80 * binWidth, 0.1f, killerFrames (0.5)) });
+    for (int i = 50; i < last.getNumSamples(); i += 1231)
+        last.setSample (0, i, i % 3 == 0 ? std::numeric_limits<float>::quiet_NaN() : (i % 3 == 1 ? 1.0f : -8.0f));
+    juce::AudioBuffer<float> input (1, opening.getNumSamples() + held.getNumSamples() + last.getNumSamples());
+    auto at = 0;
+    for (const auto* part : std::initializer_list<const juce::AudioBuffer<float>*> { &opening, &held, &last })
+    {
+        input.copyFrom (0, at, *part, 0, 0, part->getNumSamples());
+        at += part->getNumSamples();
+    }
+
+    constexpr int lengths[] = { 1, 2, 3, 255, 256, 257, 511, 512, 7, 1000 };
+    for (const auto sensitivity : { 0, 2 })
+    {
+        SCOPED_TRACE (sensitivity);
+        Killer byBlocks (sensitivity), bySamples (sensitivity);
+        auto blocks = input;
+        for (int start = 0, b = 0; start < blocks.getNumSamples(); ++b)
+        {
+            const auto n = juce::jmin (lengths[b % 10], blocks.getNumSamples() - start);
+            byBlocks.killer.process (blocks.getWritePointer (0, start), n);
+            start += n;
+        }
+        const auto samples = bySamples.run (input, 1);
+
+        EXPECT_EQ (byBlocks.killer.lastNotchFrequency.load(), static_cast<float> (80 * binWidth));
+        // The first notch comes in on the very sample whose look found the howl.
+        int firstChanged = 0;
+        while (firstChanged < input.getNumSamples() && blocks.getSample (0, firstChanged) == input.getSample (0, firstChanged))
+            ++firstChanged;
+        EXPECT_EQ ((firstChanged + 1) % FeedbackKiller::analysisInterval, 0) << firstChanged;
+        int differences = 0;
+        for (int i = 0; i < input.getNumSamples(); ++i)
+        {
+            const auto x = blocks.getSample (0, i), y = samples.getSample (0, i);
+            differences += std::memcmp (&x, &y, sizeof x) != 0 ? 1 : 0;
+        }
+        EXPECT_EQ (differences, 0);
+    }
 }
 
 TEST (FeedbackKiller, HuntsHowlsWithoutAllocating)

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -161,6 +162,40 @@ TEST (MicChain, HighPassIsSecondOrderFromTheFirstDeviceStart)
         const auto db = toneDb (heard.micStem, c.hz, 0, 30) - test::gainToDb (0.1f);
         EXPECT_GE (db, c.minDb);
         EXPECT_LE (db, c.maxDb);
+    }
+}
+
+TEST (MicChain, HighPassRunOverTheBlockSoundsExactlyAsSampleBySample)
+{
+    // The high-pass runs as the framework's block run; the samples are, bit for
+    // bit, those of one processSample() call each with the state snapped to zero
+    // after every block, as the engine once ran it.
+    struct Case { double rate; float cornerHz; };
+    for (const auto c : { Case { 48000.0, 120.0f }, Case { 44100.0, 40.0f }, Case { 96000.0, 400.0f } })
+    {
+        SCOPED_TRACE (c.cornerHz);
+        juce::dsp::IIR::Filter<float> byBlocks (juce::dsp::IIR::Coefficients<float>::makeHighPass (c.rate, c.cornerHz));
+        juce::dsp::IIR::Filter<float> bySamples (juce::dsp::IIR::Coefficients<float>::makeHighPass (c.rate, c.cornerHz));
+        auto input = test::whiteNoise (0.5f, 8192, 1, 3);
+        for (int i = 4096; i < 8192; ++i)
+            input.setSample (0, i, 1.0e-9f * input.getSample (0, i));   // a quiet end, where the snap to zero acts
+        auto blocks = input;
+        int differences = 0;
+        for (int start = 0, b = 0; start < input.getNumSamples(); ++b)
+        {
+            const auto n = juce::jmin (b % 3 == 0 ? 1 : 333 + b, input.getNumSamples() - start);
+            auto* block = blocks.getWritePointer (0, start);
+            juce::dsp::AudioBlock<float> view (&block, 1, static_cast<size_t> (n));
+            byBlocks.process (juce::dsp::ProcessContextReplacing<float> (view));
+            for (int i = start; i < start + n; ++i)
+            {
+                const auto expected = bySamples.processSample (input.getSample (0, i));
+                differences += std::memcmp (&expected, block + (i - start), sizeof expected) != 0 ? 1 : 0;
+            }
+            bySamples.snapToZero();
+            start += n;
+        }
+        EXPECT_EQ (differences, 0);
     }
 }
 

@@ -141,13 +141,20 @@ TEST (SessionRecorder, HostileSamplesNegativeSplitAndSecondStart)
     recorder.push (nullptr, 3);
     recorder.push (channels, 0);
     recorder.push (channels, -4);
+    // Both sides at once, long enough to be taken several frames at a time.
+    const float hostileLeft[] = { inf, -0.5f, std::numeric_limits<float>::quiet_NaN(), -3.0f, 0.5f, 1.0f, -inf, 0.0f, 0.25f };
+    const float hostileRight[] = { 0.25f, -inf, 1.5f, std::numeric_limits<float>::quiet_NaN(), -1.0f, 0.0f, 4.0f, -0.25f, inf };
+    const float* both[] = { hostileLeft, hostileRight };
+    recorder.push (both, 9);
     recorder.stop();
     recorder.stop();
 
     const auto wav = parseWav (file);
     ASSERT_TRUE (wav.valid);
-    EXPECT_EQ (wav.left, (std::vector<int> { 0, 8388607, -8388608, 8388607, 2097152, 0, 0, 0 }));
-    EXPECT_EQ (wav.right, std::vector<int> (8, 0));
+    EXPECT_EQ (wav.left, (std::vector<int> { 0, 8388607, -8388608, 8388607, 2097152, 0, 0, 0,
+                                             8388607, -4194304, 0, -8388608, 4194304, 8388607, -8388608, 0, 2097152 }));
+    EXPECT_EQ (wav.right, (std::vector<int> { 0, 0, 0, 0, 0, 0, 0, 0,
+                                              2097152, -8388608, 8388607, 0, -8388608, 0, 8388607, -2097152, 8388607 }));
     EXPECT_FALSE (recordingFiles::partFile (file, 1).exists());
 }
 
