@@ -16,28 +16,13 @@ case $case in
     Start) name=BM_MainTwoDecksPlaying33ms ;;
     *) echo "CASE is MidTrack or Start" >&2; exit 2 ;;
 esac
-bench="$build/twh_bench"
-[ -x "$bench" ] || { echo "no $bench: build first (scripts/build.sh build)" >&2; exit 2; }
-command -v valgrind >/dev/null || { echo "valgrind is not installed" >&2; exit 2; }
-
 ticks=60   # the fixed-iteration case of bench/MainComponentBench.cpp: two frames each
 frames=$((ticks * 2))
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 
-# shellcheck source=bench/callgrind-preload.sh
-. "$root/bench/callgrind-preload.sh"
-preload=$(hwyStandIn "$bench" "$out")
-
-LD_PRELOAD=$preload valgrind --tool=callgrind --callgrind-out-file="$out/callgrind.out" \
-    --collect-atstart=no --toggle-collect='*playingDecksFrame*' \
-    "$bench" --benchmark_filter="^$name/iterations:$ticks\$" >"$out/bench.log" 2>"$out/valgrind.log" \
-    || { cat "$out/valgrind.log" >&2; exit 1; }
-
-total=$(awk '/^totals:/ { print $2 }' "$out/callgrind.out")
-[ -n "$total" ] || { echo "callgrind wrote no totals" >&2; exit 1; }
+# shellcheck source=bench/callgrind-common.sh
+. "$root/bench/callgrind-common.sh"
+total=$(countInstructions "$build/twh_bench" "^$name/iterations:$ticks\$" '*playingDecksFrame*' "$out")
 echo "two decks playing ($case): $((total / frames)) instructions per 60 Hz frame ($frames frames, $total in all)"
-
-if [ -n "${TWH_CALLGRIND_TOP:-}" ]; then
-    callgrind_annotate --inclusive=yes "$out/callgrind.out" | sed -n "1,$((TWH_CALLGRIND_TOP + 25))p"
-fi
+listCostliest "$out"
