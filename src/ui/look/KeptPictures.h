@@ -132,8 +132,6 @@ public:
         picture.copyTo (g, area.getPosition());
     }
 
-    size_t size() const { return pictures.size(); }
-
 private:
     ShelfPicture& pictureFor (const Key& key)
     {

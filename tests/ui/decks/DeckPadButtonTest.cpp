@@ -196,11 +196,7 @@ TEST_F (DeckPads, NameIsDrawnWholeAndATinyPadDrawsNothing)
     };
     const auto whole = paintNamed ("808.kick");
     const auto cut = paintNamed ("808");
-    int differing = 0;
-    for (int y = 0; y < whole.getHeight(); ++y)
-        for (int x = 0; x < whole.getWidth(); ++x)
-            differing += whole.getPixelAt (x, y) != cut.getPixelAt (x, y) ? 1 : 0;
-    EXPECT_GT (differing, 10);
+    EXPECT_GT (test::differingPixels (whole, cut), 10);
 
     for (const auto size : { juce::Point<int> (3, 40), juce::Point<int> (40, 3) })
     {

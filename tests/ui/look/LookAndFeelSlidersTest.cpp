@@ -1,4 +1,5 @@
 #include "ui/look/LookProbe.h"
+#include "ui/look/WidgetTestSupport.h"
 
 #include <cmath>
 #include <functional>
@@ -222,17 +223,9 @@ TEST_F (SliderFaces, KnobShowsWhatAFreshLookShowsAfterEveryChange)
         SCOPED_TRACE (step.what);
         step.change();
         RudovEzezareLookAndFeel fresh;
-        auto differing = [] (const juce::Image& a, const juce::Image& b)
-        {
-            auto n = 0;
-            for (int y = 0; y < a.getHeight(); ++y)
-                for (int x = 0; x < a.getWidth(); ++x)
-                    n += a.getPixelAt (x, y) != b.getPixelAt (x, y) ? 1 : 0;
-            return n;
-        };
         const auto kept = rotary (lookAndFeel, knob, step.width, step.height, step.pos);
         const auto drawn = rotary (fresh, knob, step.width, step.height, step.pos);
-        EXPECT_EQ (differing (kept, drawn), 0);
-        EXPECT_EQ (differing (rotary (lookAndFeel, knob, step.width, step.height, step.pos), drawn), 0);
+        EXPECT_EQ (test::differingPixels (kept, drawn), 0);
+        EXPECT_EQ (test::differingPixels (rotary (lookAndFeel, knob, step.width, step.height, step.pos), drawn), 0);
     }
 }
