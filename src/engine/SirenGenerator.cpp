@@ -12,6 +12,10 @@ constexpr double attackSeconds = 0.008;
 constexpr double manualTravelSeconds = 0.12; // BEND moves end to end in this time
 constexpr double oneShotSeconds = 2.0;
 constexpr double tremoloSmoothingRadPerSecond = 1884.9557; // a 300 Hz one-pole
+// How fast the drive's rest level follows the wave (see nextDrivenSample): far
+// below the lowest sub-octave the voice can play (15 Hz), so the wave keeps its
+// shape and only its mean goes.
+constexpr double restTrackingRadPerSecond = juce::MathConstants<double>::twoPi * 0.25;
 constexpr float minGlideSeconds = 0.001f;
 constexpr float minTremolo = 0.01f;
 
@@ -95,10 +99,13 @@ SirenGenerator::BlockSettings SirenGenerator::readSettings() const noexcept
     s.attackStep = 1.0 / (attackSeconds * sampleRate);
     s.releaseStep = 1.0 / (guarded (decay, 0.3f, 0.01f, 5.0f) * sampleRate);
     s.tremSmoothing = static_cast<float> (1.0 - std::exp (-tremoloSmoothingRadPerSecond / sampleRate));
+    s.restTracking = static_cast<float> (1.0 - std::exp (-restTrackingRadPerSecond / sampleRate));
     s.glideCoefficient = glideSeconds > minGlideSeconds ? static_cast<float> (1.0 - std::exp (-1.0 / (sampleRate * glideSeconds))) : 1.0f;
     s.baseCutoffHz = toneAmount * toneAmount * 6000.0f + 200.0f;
     s.baseDamping = juce::jlimit (minDamping, maxDamping, toneAmount * 1.8f + 0.2f);
     s.staticK = filterCoefficient (s.baseCutoffHz, s.baseDamping, rate);
+    s.subWeight = s.waveform == 0 ? 0.3f : (s.waveform == 1 || s.waveform == 2 ? 0.2f : 1.0f); // sine, triangle or saw, pulse
+    s.subLevel = s.subOn ? 0.35f : 0.12f;
     return s;
 }
 
@@ -126,6 +133,7 @@ void SirenGenerator::carryOutRequests (const BlockSettings& s) noexcept
         oneShotDone = false;
         lfoPhase = s.lfoStartPhase;
         glided = s.pitchHz; // a new note starts on its pitch, not gliding from the last one
+        restPending = true;
     }
 }
 
@@ -140,6 +148,8 @@ void SirenGenerator::restartVoice (float pitchHz) noexcept
     oneShotDone = false;
     glided = pitchHz;
     soundedSinceRestart = false;
+    restPending = true;
+    outputRest = 0.0;
 }
 
 // A state that went non-finite would never recover (a phase that is NaN never wraps).

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/FastMath.h"
+
 #include <juce_dsp/juce_dsp.h>
 
 #include <atomic>
@@ -8,7 +10,8 @@
 // trapezoid pulse, always with a sub-octave under it) swept by an LFO in one of
 // seven modes, bent by a wobble LFO, glided, driven into a soft saturation,
 // tremolo'd, filtered by a resonant low-pass and shaped by a gate envelope. The
-// voice is added to every channel of the block it renders.
+// voice is added to every channel of the block it renders, without an offset:
+// the mean the lopsided saturation gives each wave is taken out.
 //
 // Thread contract:
 // - Message thread, audio stopped: prepare().
@@ -95,8 +98,9 @@ private:
         float pitchHz, volume, sweepRatio, lfoStartPhase, tremDepth, wobbleDepth;
         double lfoIncrement, wobbleIncrement, tremIncrement, manualStep, oneShotStep;
         double attackStep, releaseStep;
-        float tremSmoothing, glideCoefficient;
+        float tremSmoothing, glideCoefficient, restTracking;
         float baseCutoffHz, baseDamping, staticK;
+        float subWeight, subLevel;
         int samplesPerStep;
     };
 
@@ -111,7 +115,10 @@ private:
     float nextLfoValue (const BlockSettings& s) noexcept;
     float nextTargetFrequency (const BlockSettings& s, float lfo) noexcept;
     float nextFrequency (const BlockSettings& s, float lfo) noexcept;
-    float oscillatorSample (int shape, float frequencyHz) const noexcept;
+    static float oscillatorSample (int shape, float phase, float frequencyHz, float rate) noexcept;
+    float restLevel (const BlockSettings& s, float frequencyHz, FastMath::Tanh saturate) const noexcept;
+    float nextDrivenSample (const BlockSettings& s, float frequencyHz, FastMath::Tanh saturate) noexcept;
+    float withoutSubAudio (const BlockSettings& s, float y) noexcept;
     float nextTremoloGain (const BlockSettings& s, float lfo) noexcept;
     float nextFilteredSample (const BlockSettings& s, float input, float lfo) noexcept;
     float nextEnvelope (const BlockSettings& s) noexcept;
@@ -130,6 +137,11 @@ private:
     double oneShotPos = 0.0;
     bool oneShotDone = false;
     bool soundedSinceRestart = false;
+    // The drive's mean output, taken out of the voice (see nextDrivenSample()).
+    double driveRest = 0.0, outputRest = 0.0;
+    bool restPending = true;
+    int restWaveform = -1;
+    bool restSubOn = false;
 
     std::atomic<bool> resetRequested { false }, sweepClearRequested { false }, retriggerRequested { false };
 };

@@ -166,10 +166,10 @@ __attribute__ ((always_inline)) inline float SirenGenerator::nextFrequency (cons
     return lastFrequency;
 }
 
-__attribute__ ((always_inline)) inline float SirenGenerator::oscillatorSample (int shape, float frequencyHz) const noexcept
+// The wave at phase w (cycles) for a voice at frequencyHz, before the sub-octave.
+__attribute__ ((always_inline)) inline float SirenGenerator::oscillatorSample (int shape, float w, float frequencyHz, float rate) noexcept
 {
-    const auto w = static_cast<float> (oscPhase);
-    const float nyquistHz = static_cast<float> (sampleRate) * 0.5f;
+    const float nyquistHz = rate * 0.5f;
     const float fundamental = std::sin (twoPi * w);
     // Harmonics that would pass half the sample rate are left out.
     const float second = nyquistHz > 2.0f * frequencyHz ? 0.12f * std::sin (twoPi * 2.0f * w) : 0.0f;
@@ -185,11 +185,68 @@ __attribute__ ((always_inline)) inline float SirenGenerator::oscillatorSample (i
         case sawWave:
         {
             const float u = w + 0.5f - std::floor (w + 0.5f);
-            const float b = frequencyHz / static_cast<float> (sampleRate);
-            return 0.5f * (2.0f * u - 1.0f - polyBlep (u, b)) + 0.15f * trapezoid + 0.15f * third;
+            return 0.5f * (2.0f * u - 1.0f - polyBlep (u, frequencyHz / rate)) + 0.15f * trapezoid + 0.15f * third;
         }
         default: return 0.1f * second + 0.6f * trapezoid + 0.42f * third;
     }
+}
+
+// The mean of the drive's output over one whole period of the voice as it
+// stands: two oscillator cycles, since the sub-octave runs at half speed and its
+// phase against the oscillator's is whatever the last notes left it. The points
+// sit on a grid that starts each cycle on a cell edge, so the pulse's corners and
+// the saw's step fall between them; the saw's rounded step gets points of its own.
+float SirenGenerator::restLevel (const BlockSettings& s, float frequencyHz, FastMath::Tanh saturate) const noexcept
+{
+    constexpr int pointsPerCycle = 160, pointsPerStep = 16; // within 1e-5 of the true mean
+    const auto rate = static_cast<float> (sampleRate);
+    // x counts oscillator cycles from the start of the period (0 to 2).
+    const auto drivenAt = [&] (double x) {
+        const auto w = static_cast<float> (x - std::floor (x));
+        const auto subAt = static_cast<float> (wrapped (subPhase + 0.5 * (x - oscPhase) + 1.0, 1.0));
+        const float shaped = oscillatorSample (s.waveform, w, frequencyHz, rate) + s.subWeight * std::sin (twoPi * subAt) * s.subLevel;
+        return static_cast<double> (saturate (drive * shaped + driveOffset));
+    };
+    // The midpoint rule over [from, to) of both cycles.
+    const auto integral = [&] (double from, double to, int points) {
+        const double width = (to - from) / points;
+        double sum = 0.0;
+        for (const double cycle : { 0.0, 1.0 })
+            for (int k = 0; k < points; ++k)
+                sum += drivenAt (cycle + from + (k + 0.5) * width);
+        return sum * width;
+    };
+    double total = 0.0;
+    if (s.waveform == sawWave)
+    {
+        const double b = juce::jlimit (0.0, 0.5, static_cast<double> (frequencyHz / rate));
+        total = integral (0.5 + b, 1.5 - b, pointsPerCycle) + (b > 0.0 ? integral (0.5 - b, 0.5 + b, pointsPerStep) : 0.0);
+    }
+    else
+    {
+        total = integral (0.0, 1.0, pointsPerCycle);
+    }
+    return static_cast<float> (total / 2.0) * outputScale;
+}
+
+// The oscillator and its sub-octave driven into the saturation. The offset
+// that makes the saturation asymmetric (and the siren sound as it does) also
+// gives it a mean that depends on the wave, its harmonics, the sub's phase and
+// the sweep; left in, it costs the master headroom and thumps as the envelope
+// opens and closes. It is taken out as it is: measured exactly over one period
+// when a note starts or the wave changes, then followed as the sweep moves it.
+__attribute__ ((always_inline)) inline float SirenGenerator::nextDrivenSample (const BlockSettings& s, float frequencyHz, FastMath::Tanh saturate) noexcept
+{
+    if (__builtin_expect (restPending, false))
+    {
+        driveRest = restLevel (s, frequencyHz, saturate);
+        restPending = false;
+    }
+    const float sub = std::sin (twoPi * static_cast<float> (subPhase)) * s.subLevel;
+    const float shaped = oscillatorSample (s.waveform, static_cast<float> (oscPhase), frequencyHz, static_cast<float> (sampleRate)) + s.subWeight * sub;
+    const float driven = saturate (drive * shaped + driveOffset) * outputScale;
+    driveRest += s.restTracking * (driven - driveRest);
+    return driven - static_cast<float> (driveRest);
 }
 
 __attribute__ ((always_inline)) inline float SirenGenerator::nextTremoloGain (const BlockSettings& s, float lfo) noexcept
@@ -225,22 +282,33 @@ __attribute__ ((always_inline)) inline float SirenGenerator::nextEnvelope (const
     return static_cast<float> (envelopeLevel);
 }
 
+// The tremolo and the LFO's hand on the amplitude multiply a voice whose
+// sub-octave can sit at 15 Hz; their products reach below hearing and, left in,
+// would add a slow drift to the mix. The same slow tracking as the drive's takes
+// them out: the voice's mean over a note is then 0 whatever the preset.
+__attribute__ ((always_inline)) inline float SirenGenerator::withoutSubAudio (const BlockSettings& s, float y) noexcept
+{
+    outputRest += s.restTracking * (y - outputRest);
+    return y - static_cast<float> (outputRest);
+}
+
 void SirenGenerator::renderSamples (juce::dsp::AudioBlock<float>& block, const BlockSettings& s) noexcept
 {
     const auto numChannels = block.getNumChannels();
     const auto numSamples = block.getNumSamples();
-    const float subWeight = s.waveform == sineWave ? 0.3f : (s.waveform == triangleWave || s.waveform == sawWave ? 0.2f : 1.0f);
-    const float subLevel = s.subOn ? 0.35f : 0.12f;
     const auto saturate = FastMath::tanhForThisBlock();
-    const float driveRest = saturate (driveOffset);
+    if (s.waveform != restWaveform || s.subOn != restSubOn)
+    {
+        restPending = true; // another wave has another mean
+        restWaveform = s.waveform;
+        restSubOn = s.subOn;
+    }
 
     for (size_t i = 0; i < numSamples; ++i)
     {
         const float lfo = nextLfoValue (s);
         const float frequencyHz = nextFrequency (s, lfo);
-        const float sub = std::sin (twoPi * static_cast<float> (subPhase)) * subLevel;
-        const float shaped = oscillatorSample (s.waveform, frequencyHz) + subWeight * sub;
-        const float driven = (saturate (drive * shaped + driveOffset) - driveRest) * outputScale;
+        const float driven = nextDrivenSample (s, frequencyHz, saturate);
         const float gain = nextTremoloGain (s, lfo);
         const float low = nextFilteredSample (s, driven, lfo);
         float y = voiceGain * s.volume * nextEnvelope (s) * gain * low;
@@ -248,6 +316,7 @@ void SirenGenerator::renderSamples (juce::dsp::AudioBlock<float>& block, const B
             y = softLimitStart + softLimitRange * saturate (softLimitSlope * (y - softLimitStart));
         else if (y < -softLimitStart)
             y = -softLimitStart + softLimitRange * saturate (softLimitSlope * (y + softLimitStart));
+        y = withoutSubAudio (s, y);
 
         oscPhase = wrapped (oscPhase + frequencyHz / sampleRate, 1.0);
         subPhase = wrapped (subPhase + 0.5 * frequencyHz / sampleRate, 1.0);

@@ -108,7 +108,9 @@ TEST (SirenGeneratorSafety, HostileParametersKeepTheVoiceSounding)
             s.siren.setTrigger (true);
             const auto out = play (s.siren, 0.5);
             ASSERT_TRUE (test::allFinite (out)) << "mode " << shownMode;
-            EXPECT_GT (test::rmsDb (out, 0, 4800), -40.0f) << "mode " << shownMode;
+            // Silence reads -200; a huge pitch plays at 16 kHz, far above the tone
+            // filter's corner, near -52.
+            EXPECT_GT (test::rmsDb (out, 0, 4800), -60.0f) << "mode " << shownMode;
 
             // Back to a sane value and a steady pitch, the voice plays in tune again.
             (s.siren.*c.parameter) = c.sane;

@@ -73,6 +73,26 @@ float toneDb (const juce::AudioBuffer<float>& buffer, double freqHz, double rate
     return gainToDb (static_cast<float> (amplitude));
 }
 
+float meanDb (const juce::AudioBuffer<float>& buffer, int channel, int startFrame, int numFrames, bool windowed)
+{
+    const auto r = rangeOf (buffer, channel, startFrame, numFrames);
+    const int n = r.end - r.start;
+    if (n < 2 || r.firstChannel >= r.endChannel)
+        return silenceDb;
+
+    const auto* x = buffer.getReadPointer (r.firstChannel);
+    double sum = 0.0, weights = 0.0;
+    for (int i = 0; i < n; ++i)
+    {
+        const double t = juce::MathConstants<double>::twoPi * i / (n - 1);
+        const double w = windowed ? 0.35875 - 0.48829 * std::cos (t) + 0.14128 * std::cos (2.0 * t) - 0.01168 * std::cos (3.0 * t)
+                                  : 1.0;
+        sum += w * x[r.start + i];
+        weights += w;
+    }
+    return gainToDb (static_cast<float> (std::abs (sum / weights)));
+}
+
 int findDelay (const juce::AudioBuffer<float>& reference, const juce::AudioBuffer<float>& delayedSignal,
                int maxLag, int channel)
 {

@@ -23,6 +23,13 @@ float rmsDb (const juce::AudioBuffer<float>& buffer, int channel = -1, int start
 float toneDb (const juce::AudioBuffer<float>& buffer, double freqHz, double rate = 48000.0,
               int channel = 0, int startFrame = 0, int numFrames = -1);
 
+// The level at 0 Hz: the mean of one channel's samples, as dBFS of its size.
+// `windowed` weighs the range with a Blackman-Harris window first, so that tones
+// more than four bins from 0 Hz (four times 1 / the range's length in seconds)
+// leak less than -92 dB of themselves into it.
+float meanDb (const juce::AudioBuffer<float>& buffer, int channel = 0, int startFrame = 0, int numFrames = -1,
+              bool windowed = false);
+
 // The lag (0..maxLag samples) by which `delayedSignal` best matches `reference`,
 // found by cross-correlation of one channel.
 int findDelay (const juce::AudioBuffer<float>& reference, const juce::AudioBuffer<float>& delayedSignal,

@@ -5,6 +5,9 @@
 
 #include "ui/effects/SirenLadders.h"
 
+#include "engine/SirenGeneratorFixture.h"
+#include "support/Measure.h"
+
 #include <cmath>
 #include <limits>
 
@@ -195,6 +198,33 @@ TEST_F (SirenPanelTest, FactoryRowsPlayAsTheirColumnsSay)
     EXPECT_TRUE (s.subOn.load());
     EXPECT_TRUE (panel->subButton->selected && panel->waveButtons[3]->selected);
     EXPECT_EQ (s.lfoWave.load(), 2) << "LFO -1 keeps the shape";
+}
+
+// Every factory sound, held for three seconds and let go until it is silent,
+// adds nothing at 0 Hz: its mean over the note stays below -80 dBFS (an offset
+// would cost the master headroom and thump as the note starts and stops).
+TEST_F (SirenPanelTest, FactoryRowsPlayWithoutAnOffset)
+{
+    auto& siren = engine->siren;
+    for (int row = 0; row < numFactorySirenPresets; ++row)
+    {
+        SCOPED_TRACE (factorySirenPresets[(size_t) row].name);
+        siren.setTrigger (false);
+        siren.reset();
+        test::play (siren, 0.05);
+        panel->applyFactoryPreset (row);
+        siren.setTrigger (true);
+        const auto held = test::play (siren, 3.0);
+        siren.setTrigger (false);
+        const auto released = test::play (siren, siren.decay.load() + 0.1);
+        ASSERT_EQ (siren.envelope.load(), 0.0f) << "the note has ended";
+
+        juce::AudioBuffer<float> note (1, held.getNumSamples() + released.getNumSamples());
+        note.copyFrom (0, 0, held, 0, 0, held.getNumSamples());
+        note.copyFrom (0, held.getNumSamples(), released, 0, 0, released.getNumSamples());
+        ASSERT_GT (test::rmsDb (note), -30.0f) << "the row sounds";
+        EXPECT_LT (test::meanDb (note), -80.0f);
+    }
 }
 
 TEST_F (SirenPanelTest, QuickButtonsLightForTheirRowsOnly)
