@@ -71,6 +71,49 @@ void runGroup (StereoBiquad* const* group, StereoBiquad::Lanes* frames, size_t n
     runGroup (group, frames, numFrames, std::make_index_sequence<N> {});
 }
 
+// A peak whose magnitude follows its analogue band (s² + s a/q + 1 over
+// s² + s/(a q) + 1, a² the gain at the centre) all the way up: exact at 0 Hz, at
+// its centre and at half the sample rate, its poles where the analogue band's
+// impulse response puts them, its zeros the minimum-phase ones that give those
+// three gains. The framework's bilinear design keeps the centre but squeezes a
+// band near the top into a sliver (a third-octave band at 16 kHz, 48 kHz, came
+// out a quarter of an octave narrower at half its gain), so the top sliders did
+// less than their scale. A cut is the boost turned upside down, as the analogue
+// cut is. Computed in double: the lowest bands' coefficients sit within 1e-5 of
+// their limits.
+StereoBiquad::Coefficients matchedPeak (double rate, double centreHz, double q, double gainDb) noexcept
+{
+    const double pi = juce::MathConstants<double>::pi;
+    const double a = std::pow (10.0, std::abs (gainDb) / 40.0);
+    const double w0 = 2.0 * pi * centreHz / rate;
+
+    // Poles: the analogue band's s² + s/(a q) + 1 sampled by impulse invariance.
+    const double zeta = 1.0 / (2.0 * a * q);
+    const double decay = std::exp (-zeta * w0);
+    const double a1 = zeta < 1.0 ? -2.0 * decay * std::cos (w0 * std::sqrt (1.0 - zeta * zeta))
+                                 : -2.0 * decay * std::cosh (w0 * std::sqrt (zeta * zeta - 1.0));
+    const double a2 = decay * decay;
+
+    // |H|² = (B0 p0 + B1 p1 + B2 p2) / (A0 p0 + A1 p1 + A2 p2) with p0 = cos²(w/2),
+    // p1 = sin²(w/2), p2 = 4 p0 p1; the B's set the three gains.
+    const double poles0 = (1.0 + a1 + a2) * (1.0 + a1 + a2), poles1 = (1.0 - a1 + a2) * (1.0 - a1 + a2), poles2 = -4.0 * a2;
+    const double nyquist = pi / w0;   // half the sample rate, in centre frequencies
+    const double off = (1.0 - nyquist * nyquist) * (1.0 - nyquist * nyquist);
+    const double gainAtNyquist2 = (off + nyquist * nyquist * a * a / (q * q)) / (off + nyquist * nyquist / (a * a * q * q));
+    const double p1 = std::sin (w0 / 2.0) * std::sin (w0 / 2.0), p0 = 1.0 - p1, p2 = 4.0 * p0 * p1;
+    const double zeros0 = poles0, zeros1 = poles1 * gainAtNyquist2;
+    const double zeros2 = (a * a * a * a * (poles0 * p0 + poles1 * p1 + poles2 * p2) - zeros0 * p0 - zeros1 * p1) / p2;
+
+    const double sum = 0.5 * (std::sqrt (zeros0) + std::sqrt (zeros1));
+    const double b0 = 0.5 * (sum + std::sqrt (juce::jmax (0.0, sum * sum + zeros2)));
+    const double b1 = 0.5 * (std::sqrt (zeros0) - std::sqrt (zeros1));
+    const double b2 = -zeros2 / (4.0 * b0);
+
+    if (gainDb >= 0.0)
+        return { (float) b0, (float) b1, (float) b2, (float) a1, (float) a2 };
+    return { (float) (1.0 / b0), (float) (a1 / b0), (float) (a2 / b0), (float) (b1 / b0), (float) (b2 / b0) };
+}
+
 // x - x is 0 for every finite sample and NaN for NaN or infinity.
 bool channelIsFinite (const float* samples, size_t numSamples) noexcept
 {
@@ -357,12 +400,9 @@ ParametricEqualiser::CoefficientSet ParametricEqualiser::designParametric (const
 
 ParametricEqualiser::CoefficientSet ParametricEqualiser::designGraphic (int band, float gainDb) const noexcept
 {
-    Band section;
-    section.type = peak;
-    section.frequencyHz = graphicFrequencyHz (band);
-    section.gainDb = gainDb;
-    section.q = graphicQ;
-    return designParametric (section);
+    const auto hz = juce::jmin (graphicFrequencyHz (band), (float) (maxFrequencyShareOfRate * sampleRateHz));
+    const auto dB = juce::jlimit (minDesignGainDb, maxDesignGainDb, gainDb);
+    return matchedPeak (sampleRateHz, hz, graphicQ, dB);
 }
 
 void ParametricEqualiser::stage (int slot, const CoefficientSet& set)

@@ -13,7 +13,9 @@
 // The master equaliser: eight parametric bands (low shelf, six peaks, high
 // shelf) followed by thirty-one third-octave graphic peaks, all second-order
 // sections on the stereo mix, both sides in one SIMD register and in double
-// precision (Biquad.h), several sections per pass over the block. Both
+// precision (Biquad.h), several sections per pass over the block. The graphic
+// peaks keep their third-octave width up to the top band (matchedPeak in the
+// .cpp); the parametric bands use the framework's designs. Both
 // sets always run; graphicMode only records which face the panel shows. A band
 // within 0.05 dB of flat (or a disabled parametric band) is skipped, so an
 // untouched equaliser costs two flag scans.

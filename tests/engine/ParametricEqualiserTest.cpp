@@ -94,6 +94,31 @@ TEST (ParametricEqualiser, GraphicBandIsAThirdOctaveWide)
     }
 }
 
+// Every slider does its scale wherever its band sits, up to the 20 kHz band at
+// the common device rates: a band at +-12 dB gives +-12 dB (within 1) at its
+// centre, and is a third of an octave wide there as lower down, half its gain a
+// sixth of an octave either side (within 1 dB, wherever both sides lie below
+// half the sample rate).
+TEST (ParametricEqualiser, GraphicBandsKeepTheirGainAndWidthUpTo20kHz)
+{
+    const double sixthOfAnOctave = std::exp2 (1.0 / 6.0);
+    for (const double rate : { 44100.0, 48000.0 })
+        for (int band = 0; band < Eq::numGraphicBands; ++band)
+            for (const float gainDb : { 12.0f, -12.0f })
+            {
+                const double centreHz = Eq::graphicFrequencyHz (band);
+                SCOPED_TRACE (testing::Message() << rate << " Hz, band " << centreHz << " Hz at " << gainDb << " dB");
+                auto eq = preparedEq (rate);
+                eq->setGraphicGain (band, gainDb);
+                EXPECT_NEAR (gainAtDb (*eq, centreHz, rate), gainDb, 1.0f) << "centre";
+                if (centreHz * sixthOfAnOctave < rate / 2)
+                {
+                    EXPECT_NEAR (gainAtDb (*eq, centreHz / sixthOfAnOctave, rate), gainDb / 2, 1.0f) << "below";
+                    EXPECT_NEAR (gainAtDb (*eq, centreHz * sixthOfAnOctave, rate), gainDb / 2, 1.0f) << "above";
+                }
+            }
+}
+
 TEST (ParametricEqualiser, ShelvesLiftEverythingPastTheirCorner)
 {
     struct Case
@@ -180,13 +205,6 @@ TEST (ParametricEqualiser, FrequenciesStayWithinTheAudibleRange)
         { "25 kHz is designed at 21.6 kHz", 48000,
           [] (Eq& eq) { eq.setBandFrequency (6, 25000.0f); eq.setBandGain (6, 12.0f); },
           [] (Eq& eq) { eq.setBandFrequency (6, 21600.0f); eq.setBandGain (6, 12.0f); } },
-        { "20 kHz graphic band sits at 19845 Hz at 44.1 kHz", 44100,
-          [] (Eq& eq) { eq.setGraphicGain (graphic20kHz, 9.0f); },
-          [] (Eq& eq) {
-              eq.setBandFrequency (6, 19845.0f);
-              eq.setBandQ (6, Eq::graphicQ);
-              eq.setBandGain (6, 9.0f);
-          } },
     };
     const auto input = noise();
     for (const auto& c : cases)
@@ -200,6 +218,14 @@ TEST (ParametricEqualiser, FrequenciesStayWithinTheAudibleRange)
         EXPECT_GT (test::maxDifference (outA, input), 0.0f);
         EXPECT_EQ (test::maxDifference (outA, render (*b, input)), 0.0f);
     }
+
+    // The graphic bands have a design of their own, exact at its centre: at
+    // 44.1 kHz the 20 kHz band is centred on 19845 Hz (designed on 20 kHz it would
+    // give 9.09 dB there and 9 dB at 20 kHz).
+    auto eq = preparedEq (44100);
+    eq->setGraphicGain (graphic20kHz, 9.0f);
+    EXPECT_NEAR (gainAtDb (*eq, 19845.0, 44100), 9.0f, 0.03f);
+    EXPECT_NEAR (gainAtDb (*eq, 20000.0, 44100), 8.83f, 0.03f);
 }
 
 TEST (ParametricEqualiser, HostileValuesAreIgnoredOrLimited)
