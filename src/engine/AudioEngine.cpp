@@ -3,6 +3,7 @@
 #include "engine/RecordingFiles.h"
 
 #include <cmath>
+#include <thread>
 
 namespace
 {
@@ -262,11 +263,18 @@ bool AudioEngine::startStems (const juce::File& file, double rate)
             return false;
         }
     }
+    // Only now, so that a block rendered between two starts reaches none.
+    stemsOpen = true;
     return true;
 }
 
 void AudioEngine::stopStems()
 {
+    // Closed first, and any feed still pushing let finish (it takes
+    // microseconds), so a block rendered between two stops reaches none.
+    stemsOpen = false;
+    while (stemFeedsInProgress.load() != 0)
+        std::this_thread::yield();
     for (auto& stem : stemRecorders)
         stem.stop();
 }

@@ -125,7 +125,10 @@ public:
 
     // Starts the three stems beside `file` (name_Master.wav, name_Mic.wav,
     // name_LineIn.wav), never split. Refuses while any stem records; when one
-    // fails to start all three stop and its status tells why.
+    // fails to start all three stop and its status tells why. The three hold the
+    // same frames: the render feeds none of them until all three record, stops
+    // feeding all three before the first stops, and leaves a frame that one of
+    // them has no room for out of all three.
     bool startStems (const juce::File& file, double rate);
     void stopStems();
 
@@ -315,6 +318,7 @@ private:
     void endGestures (int numFrames) noexcept;   // AudioEngineDecks.cpp
     void applyMasterGain (int numFrames) noexcept;
     void feedRecorders (int numFrames, int numOutputChannels) noexcept;
+    void feedStems (const float* const* master, int numFrames) noexcept;
     void handOverCue (bool cueActive, int numFrames, int numOutputChannels) noexcept;
     void copyMixToOutput (const juce::AudioSourceChannelInfo& info, int offset, int numFrames,
                           int numOutputChannels) noexcept;
@@ -349,6 +353,11 @@ private:
 
     std::atomic<int> preparedBlockSize { 0 };
     std::atomic<bool> prepared { false };
+
+    // The stems' gate (see startStems()) and the render's feeds that may still
+    // be pushing after it closed.
+    std::atomic<bool> stemsOpen { false };
+    std::atomic<int> stemFeedsInProgress { 0 };
 
     // The mix is built here, two channels whatever the device has, and copied
     // to the device's channels at the end of each chunk.

@@ -375,9 +375,25 @@ void AudioEngine::feedRecorders (int n, int numOutputChannels) noexcept
     const float* master[] = { mixBuffer.getReadPointer (0),
                               mixBuffer.getReadPointer (numOutputChannels > 1 ? 1 : 0) };   // left twice on one channel
     recorder.push (master, n);
-    stemRecorders[0].push (master, n);
-    stemRecorders[1].push (micStemBuffer.getArrayOfReadPointers(), n);
-    stemRecorders[2].push (lineBuffer.getArrayOfReadPointers(), n);
+    feedStems (master, n);
+}
+
+// All three stems or none, the same frames to each (see startStems()).
+void AudioEngine::feedStems (const float* const* master, int n) noexcept
+{
+    // Marked before the gate is read (both sequentially consistent): stopStems()
+    // either sees this feed in progress or this feed sees the gate closed.
+    stemFeedsInProgress.fetch_add (1);
+    if (stemsOpen.load())
+    {
+        auto room = n;
+        for (const auto& stem : stemRecorders)
+            room = juce::jmin (room, stem.freeFrames());
+        stemRecorders[0].push (master, n, room);
+        stemRecorders[1].push (micStemBuffer.getArrayOfReadPointers(), n, room);
+        stemRecorders[2].push (lineBuffer.getArrayOfReadPointers(), n, room);
+    }
+    stemFeedsInProgress.fetch_sub (1);
 }
 
 void AudioEngine::handOverCue (bool cueActive, int n, int numOutputChannels) noexcept

@@ -7,6 +7,7 @@
 #include "engine/FloatLanes.h"
 
 #include <cmath>
+#include <limits>
 #include <thread>
 
 namespace
@@ -141,7 +142,14 @@ void SessionRecorder::waitForPushesToFinish() const noexcept
 }
 
 //==============================================================================
-void SessionRecorder::push (const float* const* channels, int numSamples) noexcept
+int SessionRecorder::freeFrames() const noexcept
+{
+    if (! (recording.load() && acceptingAudio.load()))
+        return std::numeric_limits<int>::max();
+    return fifo.getFreeSpace() / numChannels;
+}
+
+void SessionRecorder::push (const float* const* channels, int numSamples, int maxFrames) noexcept
 {
     // Marked before `recording` is read (both sequentially consistent), so stop()
     // and start() either see this push in progress or it sees them.
@@ -149,7 +157,7 @@ void SessionRecorder::push (const float* const* channels, int numSamples) noexce
     if (recording.load() && acceptingAudio.load() && numSamples > 0)
     {
         int start1 = 0, size1 = 0, start2 = 0, size2 = 0;
-        fifo.prepareToWrite (numSamples * numChannels, start1, size1, start2, size2);
+        fifo.prepareToWrite (juce::jlimit (0, numSamples, maxFrames) * numChannels, start1, size1, start2, size2);
         // The usable size is a whole number of frames, so the space is too.
         const auto frames = (size1 + size2) / numChannels;
 

@@ -75,8 +75,14 @@ public:
     void stop();
 
     // Audio thread. Appends numSamples frames of two channels; a null channel
-    // gives silence, NaN gives 0, infinities full scale.
-    void push (const float* const* channels, int numSamples) noexcept;
+    // gives silence, NaN gives 0, infinities full scale. Frames beyond maxFrames,
+    // or beyond the room left, are dropped and counted.
+    void push (const float* const* channels, int numSamples) noexcept { push (channels, numSamples, numSamples); }
+    void push (const float* const* channels, int numSamples, int maxFrames) noexcept;
+
+    // Audio thread. The frames push() would take now; while the recorder takes
+    // no audio it drops none either, and any number will do.
+    int freeFrames() const noexcept;
 
     // The device (re)started at newRate: a recording at another rate stops taking
     // audio, keeps what it has and reports rateChanged.

@@ -9,7 +9,12 @@
 #include "support/AllocationGuard.h"
 #include "support/OfflineRender.h"
 
+#include "support/TimeAllowance.h"
+
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <thread>
 
 using namespace test::recording;
 
@@ -33,7 +38,159 @@ testing::AssertionResult matches (const WavFile& wav, const juce::AudioBuffer<fl
         }
     return testing::AssertionSuccess();
 }
+// A rig whose line input rises slowly and steadily (every frame a code of its
+// own) beside a sounding deck and microphone, keeping what each block sent to
+// the stems, so a stem's frames can be traced to the blocks they came from.
+struct StemRig
+{
+    StemRig()
+    {
+        rig.channels = { { 0.02, 0.5f }, { 0.02, 0.4f }, { 1000.0, 0.25f } };   // line left, line right, microphone
+        rig.engine->micCh = 2;
+        rig.engine->micEnabled = rig.engine->lineEnabled = true;
+        rig.engine->deck1 = { 440.0, 0.3f, 0.1f };
+        for (int b = 0; b < 3; ++b)
+            renderBlock();   // inputs primed: the line is rising
+
+    }
+
+    void renderBlock()
+    {
+        const auto block = rig.render (1);
+        for (auto [to, from] : { std::pair { &heard.output, &block.output }, std::pair { &heard.micStem, &block.micStem },
+                                 std::pair { &heard.line, &block.line } })
+        {
+            const auto at = to->getNumSamples();
+            to->setSize (2, at + from->getNumSamples(), true);
+            for (int ch = 0; ch < 2; ++ch)
+                to->copyFrom (ch, at, *from, ch, 0, from->getNumSamples());
+        }
+    }
+
+    // Where in the rendered frames each frame of the line stem came from.
+    std::vector<int> sources (const WavFile& lineStem) const
+    {
+        std::vector<int> at;
+        int from = 0;
+        for (const auto code : lineStem.left)
+        {
+            while (from < heard.line.getNumSamples() && heard.line.getSample (0, from) * 8388608.0f < code - 1.0f)
+                ++from;
+            at.push_back (from);
+        }
+        return at;
+    }
+
+    test::InputRig rig { 3 };
+    test::InputRig::Heard heard;
+};
+
+// The three stems hold the same frames: frame k of each came from the same
+// rendered frame, that of the line stem at sources[k].
+testing::AssertionResult stemsLineUp (const StemRig& r, const std::array<juce::File, 3>& stems, const std::vector<int>& sources)
+{
+    const juce::AudioBuffer<float>* heard[] = { &r.heard.output, &r.heard.micStem, &r.heard.line };
+    for (size_t i = 0; i < 3; ++i)
+    {
+        const auto wav = parseWav (stems[i]);
+        if (! wav.valid || wav.left.size() != sources.size())
+            return testing::AssertionFailure() << stems[i].getFileName() << " holds " << wav.left.size() << " frames, the line stem "
+                                               << sources.size();
+        for (size_t k = 0; k < sources.size(); ++k)
+        {
+            const auto expected = static_cast<double> (heard[i]->getSample (0, sources[k])) * 8388608.0;
+            if (std::abs (wav.left[k] - expected) > 1.0)
+                return testing::AssertionFailure() << stems[i].getFileName() << " frame " << k << " is not rendered frame "
+                                                   << sources[k] << " (code " << wav.left[k] << " for " << expected << ")";
+        }
+    }
+    return testing::AssertionSuccess();
+}
+
+// A file stream that hands the audio thread one block when it opens and one when
+// it closes: blocks that fall between the three stems' starts and stops.
+class BlockAtOpenAndClose final : public juce::FileOutputStream
+{
+public:
+    BlockAtOpenAndClose (const juce::File& target, std::function<void()> renderBlock)
+        : juce::FileOutputStream (target), render (std::move (renderBlock))
+    {
+        render();
+    }
+    ~BlockAtOpenAndClose() override
+    {
+        flush();
+        render();
+    }
+
+private:
+    std::function<void()> render;
+};
 } // namespace
+
+TEST (AudioEngineRecording, StemsStartAndStopOnTheSameFrame)
+{
+    StemRig r;
+    auto& engine = *r.rig.engine;
+    for (auto& stem : engine.stemRecorders)
+        stem.setStreamFactory ([&r] (const juce::File& file) -> std::unique_ptr<juce::OutputStream> {
+            file.deleteFile();
+            return std::make_unique<BlockAtOpenAndClose> (file, [&r] { r.renderBlock(); });
+        });
+    const auto chosen = recordingsFolder().getChildFile ("aligned.wav");
+    ASSERT_TRUE (engine.startStems (chosen, test::InputRig::rate));
+    for (int b = 0; b < 50; ++b)
+        r.renderBlock();
+    engine.stopStems();
+
+    const auto stems = recordingFiles::stemFiles (chosen);
+    const auto sources = r.sources (parseWav (stems[2]));
+    ASSERT_FALSE (sources.empty());
+    EXPECT_EQ (sources.size(), 50u * test::InputRig::block) << "the blocks rendered while all three recorded";
+    EXPECT_TRUE (stemsLineUp (r, stems, sources));
+}
+
+// A stem whose disk stops answering for longer than its two seconds of room
+// drops what does not fit; the other two drop the same frames with it, so the
+// three still line up after the gap.
+TEST (AudioEngineRecording, StemsDropTheSameFramesWhenOneFallsBehind)
+{
+    StemRig r;
+    auto& engine = *r.rig.engine;
+    std::atomic<bool> stalled { false }, release { false };
+    engine.stemRecorders[1].setStreamFactory (stallingStreams (1024, std::chrono::milliseconds (test::safetyNetMs (20000)), stalled, &release));
+    const auto chosen = recordingsFolder().getChildFile ("behind.wav");
+    ASSERT_TRUE (engine.startStems (chosen, test::InputRig::rate));
+    constexpr auto oneSecond = static_cast<std::int64_t> (test::InputRig::rate);
+
+    // At the device's pace as the two healthy writers keep it (a second ahead of
+    // what they wrote or let go at most): three seconds into the stall, then one
+    // more once the disk answers again.
+    std::int64_t sent = 0;
+    const auto behind = [&] (const SessionRecorder& stem) { return sent - stem.totalFrames.load() - stem.getDroppedFrames(); };
+    const auto paced = [&] (int blocks) {
+        for (int b = 0; b < blocks; ++b, sent += test::InputRig::block)
+        {
+            while (behind (engine.stemRecorders[0]) > oneSecond || behind (engine.stemRecorders[2]) > oneSecond)
+                std::this_thread::sleep_for (std::chrono::milliseconds (2));
+            r.renderBlock();
+        }
+    };
+    while (! stalled.load())
+        paced (1);
+    paced (static_cast<int> (3 * oneSecond / test::InputRig::block));
+    release = true;
+    paced (static_cast<int> (oneSecond / test::InputRig::block));
+    engine.stopStems();
+
+    EXPECT_GT (engine.stemRecorders[1].getDroppedFrames(), 0) << "the stalled stem ran out of room";
+    const auto stems = recordingFiles::stemFiles (chosen);
+    const auto sources = r.sources (parseWav (stems[2]));
+    ASSERT_FALSE (sources.empty());
+    EXPECT_TRUE (stemsLineUp (r, stems, sources));
+    for (auto& stem : engine.stemRecorders)
+        EXPECT_EQ (stem.getDroppedFrames(), engine.stemRecorders[1].getDroppedFrames());
+}
 
 TEST (AudioEngineRecording, MasterAndStemsHearTheOutputTheMicrophoneAndTheLine)
 {
