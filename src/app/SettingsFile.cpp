@@ -5,6 +5,7 @@
 #include "app/XmlFileReader.h"
 #include "platform/UserFolders.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -72,10 +73,16 @@ double SettingsFile::readDecimal (const juce::XmlElement* root, const juce::Stri
     if (text.isEmpty())
         return fallback;
 
-    const auto utf8 = text.toStdString();
-    char* end = nullptr;
-    const auto value = std::strtod (utf8.c_str(), &end);
-    if (end == utf8.c_str() || *end != '\0' || ! std::isfinite (value))
+    // The whole text must be one decimal number ("48000.0", "-1.5", "4.41e4"): not
+    // hexadecimal ("0x7fffffff" is no sample rate), not "inf" or "nan", and read
+    // the same whatever the user's locale writes as a decimal point.
+    auto utf8 = text.toStdString();
+    if (utf8.size() > 1 && utf8[0] == '+' && utf8[1] != '-')
+        utf8.erase (0, 1);
+    double value = 0.0;
+    const auto* end = utf8.data() + utf8.size();
+    const auto [stop, error] = std::from_chars (utf8.data(), end, value, std::chars_format::general);
+    if (error != std::errc() || stop != end || ! std::isfinite (value))
         return fallback;
     return value;
 }

@@ -33,7 +33,8 @@ public:
                                   const juce::String& fallback = {});
     // Whole decimal numbers within 32 bits (colours are stored signed).
     static int readInt (const juce::XmlElement* root, const juce::String& key, int fallback);
-    // Finite decimal numbers.
+    // Finite decimal numbers, with or without a point or an exponent; never
+    // hexadecimal, whatever the locale.
     static double readDecimal (const juce::XmlElement* root, const juce::String& key, double fallback);
 
     // Keep-others write: starts from the current root (attributes in their order,

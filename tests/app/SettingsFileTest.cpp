@@ -180,6 +180,9 @@ TEST (SettingsFile, NumbersThatAreNotNumbersGiveTheFallback)
         { "", false, false, 0 },      { "12abc", false, false, 0 },  { "99999999999", false, true, 99999999999.0 },
         { "-5", true, true, -5 },     { "48000", true, true, 48000 }, { "44100.0", false, true, 44100 },
         { " 256 ", true, true, 256 }, { "-15329770", true, true, -15329770 },
+        { "0x7fffffff", false, false, 0 }, { "0X1P4", false, false, 0 }, { "0x", false, false, 0 },
+        { "+48000", true, true, 48000 }, { "4.41e4", false, true, 44100 }, { ".5", false, true, 0.5 },
+        { "+-5", false, false, 0 },   { "4 8000", false, false, 0 }, { "infinity", false, false, 0 },
     };
     for (const auto& c : cases)
     {
