@@ -2,7 +2,9 @@
 
 #include "app/XmlFileReader.h"
 
+#include <array>
 #include <cstdio>
+#include <utility>
 
 namespace
 {
@@ -21,6 +23,16 @@ int stationIndexOf (const juce::XmlElement& row)
     return text[0] - '1';
 }
 
+// Controls (C0, DEL and C1, whose 0x85 ends a line), blanks of every width, line
+// and paragraph separators and the invisible marks that turn text around: none
+// belongs in an address, and each could end a request line early or make the
+// address read as another.
+bool isBreakOrInvisible (juce::juce_wchar c)
+{
+    return c <= ' ' || (c >= 0x7f && c <= 0x9f) || c == 0xa0 || c == 0x1680 || (c >= 0x2000 && c <= 0x200f)
+           || (c >= 0x2028 && c <= 0x202f) || (c >= 0x205f && c <= 0x206f) || c == 0x3000 || c == 0xfeff;
+}
+
 // An http:// or https:// address of printable characters without blanks: a line
 // break could end the stream request early and add headers of the file's own.
 bool isWebAddress (const juce::String& address)
@@ -29,7 +41,7 @@ bool isWebAddress (const juce::String& address)
     if (address.length() > maxAddressLength || ! (lower.startsWith ("http://") || lower.startsWith ("https://")))
         return false;
     for (const auto c : address)
-        if (c <= ' ' || c == 0x7f)
+        if (isBreakOrInvisible (c))
             return false;
     return address.fromFirstOccurrenceOf ("://", false, false).isNotEmpty();
 }
@@ -68,6 +80,7 @@ StationsRead readStationsFile (const juce::File& file)
     if (xml.outcome != XmlReadResult::Outcome::parsed || xml.root->getTagName() != stationsRootTag)
         return read;
 
+    std::array<bool, StationTable::numStations> named {};
     for (const auto* row : xml.root->getChildWithTagNameIterator (stationTag))
     {
         const auto index = stationIndexOf (*row);
@@ -75,6 +88,13 @@ StationsRead readStationsFile (const juce::File& file)
         {
             read.problems.add ("a Station without a number from 1 to " + juce::String (StationTable::numStations)
                                + " is left out");
+            continue;
+        }
+        // Which of two rows was meant cannot be told: the first stays, as it
+        // would have alone, and the file is told of.
+        if (std::exchange (named[static_cast<size_t> (index)], true))
+        {
+            read.problems.add ("a second Station numbered " + juce::String (index + 1) + " is left out; the first is used");
             continue;
         }
         auto& station = rows[static_cast<size_t> (index)];

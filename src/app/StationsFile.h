@@ -13,7 +13,8 @@
 //     <Station number="1" stream="https://radio.example/live.mp3" support="https://radio.example/give"/>
 //   </TarnWickHubStations>
 //
-// `number` is the station's place in the RADIO menu, 1 to 3. A station the file
+// `number` is the station's place in the RADIO menu, 1 to 3; a second row with
+// the same number is left out. A station the file
 // leaves out, or an attribute it leaves out, keeps the built-in value; names and
 // tickers are always the built-in ones. Only http:// and https:// addresses
 // are taken (the stream is opened and the page handed to the web browser).

@@ -61,7 +61,7 @@ TEST (StationsFile, NamedStationsTakeTheirAddressesAndTheRestStayBuiltIn)
     // in the file are not the file's to change.
     writeStations (stations ("  <Station number=\"1\" stream=\" https://one.example/live.mp3 \" support=\"https://one.example/give\""
                              " name=\"Other\" ticker=\"Other\"/>\n"
-                             "  <Station number=\"3\" support=\"HTTP://three.example/donate\"/>\n"));
+                             "  <Station number=\"3\" support=\"HTTP://three.example/donate/caf\xc3\xa9\"/>\n"));
     const auto read = readStationsFile (getStationsFile());
     EXPECT_TRUE (read.problems.isEmpty()) << read.problems.joinIntoString ("\n");
     const auto& one = read.stations.stationAt (0);
@@ -70,7 +70,8 @@ TEST (StationsFile, NamedStationsTakeTheirAddressesAndTheRestStayBuiltIn)
     EXPECT_EQ (one.name, "Alpha Boys School Radio");
     EXPECT_EQ (one.ticker, builtIn.stationAt (0).ticker);
     expectBuiltInRow (read.stations, 1);
-    EXPECT_EQ (read.stations.stationAt (2).supportPage, "HTTP://three.example/donate");
+    EXPECT_EQ (read.stations.stationAt (2).supportPage, juce::String::fromUTF8 ("HTTP://three.example/donate/caf\xc3\xa9"))
+        << "letters beyond ASCII are no blanks";
     EXPECT_EQ (read.stations.stationAt (2).streamUrl, builtIn.stationAt (2).streamUrl);
     EXPECT_EQ (read.stations.stationAt (2).name, "Scratch Radio");
 }
@@ -100,6 +101,12 @@ TEST (StationsFile, HostileFilesAndValuesKeepTheBuiltInStationsAndSaySo)
         { "a line break into the request", stations ("<Station number=\"1\" stream=\"http://a.example/&#13;&#10;X: y\"/>" + good), true },
         { "an address of nothing", stations ("<Station number=\"1\" stream=\"http://\"/>" + good), true },
         { "an endless address", stations ("<Station number=\"1\" stream=\"http://a.example/" + std::string (3000, 'a') + "\"/>" + good), true },
+        { "a C1 line end in an address", stations ("<Station number=\"1\" stream=\"http://a.example/\xc2\x85X-Header:y\"/>" + good), true },
+        { "a C1 control in a page", stations ("<Station number=\"1\" support=\"http://a.example/&#x9b;x\"/>" + good), true },
+        { "a line separator in an address", stations ("<Station number=\"1\" stream=\"http://a.example/\xe2\x80\xa8X-Header:y\"/>" + good), true },
+        { "a paragraph separator in a page", stations ("<Station number=\"1\" support=\"http://a.example/&#x2029;\"/>" + good), true },
+        { "an address turned around", stations ("<Station number=\"1\" support=\"http://a.example/&#x202e;moc.evig\"/>" + good), true },
+        { "a second row for a station", stations (good + "<Station number=\"2\" stream=\"http://other.example/s\"/>"), true },
     };
     for (const auto& c : cases)
     {
