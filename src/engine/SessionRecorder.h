@@ -37,7 +37,8 @@ struct RecorderStatus
 // find it full are dropped and counted, never blocking the caller.
 //
 // Thread contract
-// - Audio thread: push() only; lock-free, allocation-free, never waits.
+// - Audio thread: push() and freeFrames() only; lock-free, allocation-free,
+//   never wait.
 // - Message thread: start(), stop(), setStreamFactory(), the destructor, getStatus().
 // - Any thread but the audio thread: noteDeviceRate() (the engine's prepareToPlay).
 // - Any thread, lock-free: isRecording(), totalFrames, getSampleRate(), getDroppedFrames().
