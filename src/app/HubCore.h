@@ -3,6 +3,7 @@
 #include "app/DeckLoadController.h"
 #include "app/DubGestureController.h"
 #include "app/LearnController.h"
+#include "app/PadBusControls.h"
 #include "app/PadController.h"
 #include "app/RadioController.h"
 #include "app/RecordingController.h"
@@ -44,8 +45,10 @@ public:
     RecordingController recording { engine };
     // Loads into the decks by the view's rules.
     DeckLoadController loads { engine, radio };
+    // The pad bus's VOLUME, echo send and DELAY that both decks show.
+    PadBusControls padBus { engine };
     // Whole sessions, "Load Last Session" and the reset of the engine.
-    SessionController sessions { engine, midiMapper, recording };
+    SessionController sessions { engine, midiMapper, recording, padBus };
     // KILL, THROW, DUB IT, the siren's slots, the cue preview and the vinyl stop settings.
     DubGestureController gestures { engine };
     // The sample pads and the pad file.

@@ -1,5 +1,6 @@
 #include "app/SessionController.h"
 
+#include "app/PadBusControls.h"
 #include "app/RecentSessions.h"
 #include "app/RefusedFile.h"
 #include "midi/MappingDocument.h"
@@ -24,8 +25,9 @@ void setEchoBandCornersFromCrossover (AudioEngine& engine)
         setEchoBandCorner (engine, split, engine.crossover.splitFrequencies[(size_t) split]);
 }
 
-SessionController::SessionController (AudioEngine& audioEngine, MidiMapper& midiMapper, RecordingController& sessionRecording)
-    : engine (audioEngine), mapper (midiMapper), recording (sessionRecording)
+SessionController::SessionController (AudioEngine& audioEngine, MidiMapper& midiMapper, RecordingController& sessionRecording,
+                                      PadBusControls& padBusControls)
+    : engine (audioEngine), mapper (midiMapper), recording (sessionRecording), padBus (padBusControls)
 {
 }
 
@@ -177,6 +179,7 @@ void SessionController::resetToDefaults()
     // Deck 1's first load after the reset only cues, once the deck view keeps that flag.
     for (int pad = 0; pad < SamplePadBank::numPads; ++pad)
         engine.samplePads.clearPad (pad);
+    padBus.resetToDefaults();
     if (face != nullptr)
         face->resetFace();
 }
@@ -185,6 +188,8 @@ void SessionController::resetEngineBlocks()
 {
     engine.delay.resetToDefaults();
     engine.reverb.resetToDefaults();
+    // The siren's echo as at a first launch, from the main echo's time just reset.
+    engine.applyEchoStartUpSettings();
     engine.masterEq.resetFlat();
     engine.crossover.reset();
     engine.vinylDelay.resetToDefaults();

@@ -19,6 +19,8 @@
 //
 // Message thread only; the jobs on its file worker own their snapshot and touch
 // nothing else.
+class PadBusControls;
+
 class SessionController
 {
 public:
@@ -40,7 +42,7 @@ public:
         virtual void resetFace() = 0;
     };
 
-    SessionController (AudioEngine& engine, MidiMapper& mapper, RecordingController& recording);
+    SessionController (AudioEngine& engine, MidiMapper& mapper, RecordingController& recording, PadBusControls& padBus);
     ~SessionController();
 
     // Null: the engine's and the mappings' part of a session and of the reset
@@ -104,6 +106,7 @@ private:
     AudioEngine& engine;
     MidiMapper& mapper;
     RecordingController& recording;
+    PadBusControls& padBus;
     Face* face = nullptr;
 
     JUCE_DECLARE_NON_COPYABLE (SessionController)

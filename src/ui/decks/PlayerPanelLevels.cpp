@@ -108,3 +108,12 @@ void PlayerPanel::wirePadLevels()
     padVolumeKnob->updateValueLabel();
     padDelayKnob->updateValueLabel();
 }
+
+void PlayerPanel::showPadBus (float volume, float delayLevel, bool delayOn)
+{
+    padVolumeKnob->showOutsideValue (volume, KnobComponent::followsAboveShare);
+    padDelayKnob->showOutsideValue (delayLevel, KnobComponent::followsAboveShare);
+    padDelayButton.setToggleState (delayOn, juce::dontSendNotification);
+    padDelayKnob->setEnabled (delayOn);
+    padDelayKnob->setActiveLook (delayOn);
+}

@@ -19,6 +19,11 @@ DeckWiring::DeckWiring (MainComponent& mainComponent)
 {
 }
 
+DeckWiring::~DeckWiring()
+{
+    core.padBus.removeListener (this);
+}
+
 PlayerPanel* DeckWiring::panelOf (int deck) const
 {
     return (deck == 0 ? main.deck1Panel : main.deck2Panel).get();
@@ -90,22 +95,29 @@ void DeckWiring::wireSoundCallbacks()
     wirePhaser (*main.deck1Panel, engine.deck1Phaser);
     wirePhaser (*main.deck2Panel, engine.deck2Phaser);
 
-    for (auto* panel : { main.deck1Panel.get(), main.deck2Panel.get() })
+    // The pad bus is one for both decks: either deck's controls set it, and
+    // both show what it holds.
+    for (const auto deck : { 0, 1 })
     {
-        // The pad bus is one for both decks: either deck's knobs set it.
-        panel->onSampleVolumeChanged = [this] (float v) { storeClamped (engine.samplePads.masterVolume, v, 0.0f, 1.0f); };
-        panel->onSampleDelaySendChanged = [this] (float v) { storeClamped (engine.sampleDelaySend, v, 0.0f, 1.0f); };
-        // On brings back the level of the deck whose switch was pressed.
-        panel->onSampleDelaySendToggled = [this, panel] (bool on) {
-            const auto level = panel->padDelayKnob != nullptr ? (float) panel->padDelayKnob->getSlider().getValue() : 0.5f;
-            storeClamped (engine.sampleDelaySend, on ? level : 0.0f, 0.0f, 1.0f);
-        };
+        auto& panel = *panelOf (deck);
+        panel.onSampleVolumeChanged = [this] (float v) { core.padBus.setVolume (v); };
+        panel.onSampleDelaySendChanged = [this, deck] (float v) { core.padBus.setDelayLevel (deck, v); };
+        panel.onSampleDelaySendToggled = [this, deck] (bool on) { core.padBus.setDelayOn (deck, on); };
     }
+    core.padBus.addListener (this);
+    padBusChanged (core.padBus);
     // Deck 1's volume knob sets the station's level while it plays the radio.
     main.deck1Panel->onRadioVolumeChanged = [this] (float v) { storeClamped (engine.radioVolume, v, 0.0f, 1.0f); };
     // The phaser and pad knobs were built at their defaults: they show the engine from the start.
     for (auto* panel : { main.deck1Panel.get(), main.deck2Panel.get() })
         panel->followEngineKnobs();
+}
+
+void DeckWiring::padBusChanged (const PadBusControls& controls)
+{
+    for (const auto deck : { 0, 1 })
+        if (auto* panel = panelOf (deck))
+            panel->showPadBus (controls.volume(), controls.delayLevel (deck), controls.delayOn());
 }
 
 //==============================================================================

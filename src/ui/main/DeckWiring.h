@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/DeckLoadController.h"
+#include "app/PadBusControls.h"
 #include "ui/decks/PlayerPanel.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -29,17 +30,18 @@ std::unique_ptr<PlayerPanel> makePlayerPanel (AudioFilePlayer& player, const juc
 // Works on `main`, which owns it, and the core, which outlives both. Message
 // thread only; the replace question's answer comes back later and does nothing
 // once the window is gone.
-class DeckWiring final : public DeckLoadController::Listener
+class DeckWiring final : public DeckLoadController::Listener, private PadBusControls::Listener
 {
 public:
     explicit DeckWiring (MainComponent& main);
+    ~DeckWiring() override;
 
     // Construction steps, in the window's order.
     // Both deck panels and the container that shows one or both.
     void buildPanels();
     void wireMeters();
     void wirePanelClicks();
-    // The phasers, the pad bus and the radio level.
+    // The phasers, the pad bus (both decks then show it) and the radio level.
     void wireSoundCallbacks();
     void wireTransport();
     void wireInputs();
@@ -65,6 +67,8 @@ public:
 
 private:
     PlayerPanel* panelOf (int deck) const;
+    // Both decks' pad sections show the pad bus.
+    void padBusChanged (const PadBusControls& controls) override;
 
     MainComponent& main;
     HubCore& core;

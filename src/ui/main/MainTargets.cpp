@@ -2,6 +2,7 @@
 // order, and what each family of targets reaches of the face.
 #include "ui/main/MainTargets.h"
 
+#include "midi/PadBusTargets.h"
 #include "midi/TargetPair.h"
 #include "ui/effects/SirenPanel.h"
 #include "ui/main/MainComponent.h"
@@ -93,7 +94,7 @@ void MainTargets::registerAll()
     registerPlaylistViewTargets (main.midiMapper, playlistView, playlistAndViewRows);
     both ({ "dub", "throw", "phase", "pitch", "loop" });
     // The sample-pad level targets are registered here.
-    registerSampleLevelTargets (main.midiMapper, mixerParts());
+    registerPadBusTargets (main.midiMapper, main.core.padBus);
 }
 
 // The limiter panel through the drawers' own pointer, as it is at each call.
@@ -102,9 +103,7 @@ MixerTargetParts MainTargets::mixerParts()
     return { main.engine,
              main.drawers.limiterTargetPanel,
              main.eqPanel.get(),
-             main.delayPanel.get(),
-             main.deck1Panel.get(),
-             main.deck2Panel.get() };
+             main.delayPanel.get() };
 }
 
 MasterCrossoverParts MainTargets::masterCrossoverParts()

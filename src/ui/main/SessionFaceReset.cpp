@@ -8,6 +8,7 @@
 #include "app/SettingsFile.h"
 #include "ui/effects/CrossoverPanel.h"
 #include "ui/effects/DelayPanel.h"
+#include "ui/effects/MiniDelayControls.h"
 #include "ui/effects/ReverbPanel.h"
 #include "ui/effects/SirenPanel.h"
 #include "ui/look/Palette.h"
@@ -82,6 +83,7 @@ void SessionFace::resetPanels()
     main.eqPanel->syncFromEngine();
     main.crossoverPanel->refreshFromEngine();
     main.sirenPanel->applyFactoryPreset (0);
+    main.sirenPanel->echoStrip->resetLever();
     for (auto* panel : { main.deck1Panel.get(), main.deck2Panel.get() })
     {
         panel->resetDeck();

@@ -2,7 +2,6 @@
 #include "midi/TargetPair.h"
 
 #include "midi/MidiMapper.h"
-#include "ui/decks/PlayerPanel.h"
 #include "ui/effects/DelayPanel.h"
 #include "ui/effects/MasterLimiterPanel.h"
 
@@ -169,45 +168,6 @@ const MixerRow tapRows[] = {
     { "delay_tap", "Delay Tap Tempo", Kind::momentary, tap },
 };
 
-//==============================================================================
-// The pad bus's level and echo send, written at once; both decks' knobs then
-// follow asynchronously, and their handlers write the same value again.
-
-using PadKnob = std::unique_ptr<KnobComponent>& (*) (PlayerPanel&);
-
-void mirrorOnDecks (const MixerTargetParts& p, PadKnob knobOf, float x)
-{
-    for (auto* panel : { p.deck1Panel, p.deck2Panel })
-        if (panel != nullptr && knobOf (*panel) != nullptr)
-            knobOf (*panel)->getSlider().setValue (x, juce::sendNotificationAsync);
-}
-
-Pair padLevel (const MixerTargetParts& p, std::atomic<float>& level, PadKnob knobOf)
-{
-    return { [p, &level, knobOf] (float x) {
-                level.exchange (clamp01 (x));
-                mirrorOnDecks (p, knobOf, x);
-            },
-             [&level] { return level.load(); } };
-}
-
-Pair sampleVolume (const MixerTargetParts& p)
-{
-    return padLevel (p, p.engine.samplePads.masterVolume,
-                     [] (PlayerPanel& panel) -> std::unique_ptr<KnobComponent>& { return panel.padVolumeKnob; });
-}
-
-Pair sampleDelay (const MixerTargetParts& p)
-{
-    return padLevel (p, p.engine.sampleDelaySend,
-                     [] (PlayerPanel& panel) -> std::unique_ptr<KnobComponent>& { return panel.padDelayKnob; });
-}
-
-const MixerRow sampleLevelRows[] = {
-    { "sample_vol", "Sample Master Volume", Kind::continuous, sampleVolume },
-    { "sample_delay", "Sample Delay Send", Kind::continuous, sampleDelay },
-};
-
 // A press plays a loaded pad from its start, also when it already plays; it
 // never stops one. An empty pad does nothing.
 Pair padTrigger (const MixerTargetParts& p, int pad)
@@ -224,11 +184,6 @@ void registerLimiterTargets (MidiMapper& mapper, const MixerTargetParts& parts) 
 void registerMicLevelTargets (MidiMapper& mapper, const MixerTargetParts& parts) { registerRows (mapper, parts, micLevelRows); }
 void registerMicSwitchTarget (MidiMapper& mapper, const MixerTargetParts& parts) { registerRows (mapper, parts, micSwitchRows); }
 void registerTapTarget (MidiMapper& mapper, const MixerTargetParts& parts) { registerRows (mapper, parts, tapRows); }
-
-void registerSampleLevelTargets (MidiMapper& mapper, const MixerTargetParts& parts)
-{
-    registerRows (mapper, parts, sampleLevelRows);
-}
 
 void registerSamplePadTargets (MidiMapper& mapper, const MixerTargetParts& parts)
 {

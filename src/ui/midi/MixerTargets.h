@@ -6,9 +6,8 @@ class DelayPanel;
 class EQPanel;
 class MasterLimiterPanel;
 class MidiMapper;
-class PlayerPanel;
 
-// What the limiter, equaliser, microphone, sample-pad and tap-tempo targets
+// What the limiter, equaliser, microphone, sample-pad trigger and tap-tempo targets
 // reach: the engine's blocks and the panels that show them. The limiter panel
 // is read through the main component's own pointer at every call, since it is
 // built only when the master drawer first opens; until then the limiter
@@ -21,8 +20,6 @@ struct MixerTargetParts
     MasterLimiterPanel* const& limiterPanel;
     EQPanel* eqPanel = nullptr;
     DelayPanel* delayPanel = nullptr;
-    PlayerPanel* deck1Panel = nullptr;
-    PlayerPanel* deck2Panel = nullptr;
 };
 
 // Each registers one row group of the registry, in the group's own order; the
@@ -34,4 +31,3 @@ void registerMicLevelTargets (MidiMapper& mapper, const MixerTargetParts& parts)
 void registerMicSwitchTarget (MidiMapper& mapper, const MixerTargetParts& parts);  // mic_on
 void registerSamplePadTargets (MidiMapper& mapper, const MixerTargetParts& parts); // sample_1 .. sample_8
 void registerTapTarget (MidiMapper& mapper, const MixerTargetParts& parts);        // delay_tap
-void registerSampleLevelTargets (MidiMapper& mapper, const MixerTargetParts& parts); // sample_vol, sample_delay
