@@ -105,6 +105,9 @@ public:
     juce::String presetName;
     // Factory row last stepped to or picked; the panel starts on row 1.
     int factoryIndex = 1;
+    // Whether the sound is still that row's: a hand edit of DECAY, DAMP, WET,
+    // WIDTH or CHIRP, INIT and a preset file end it, and the menu then ticks no row.
+    bool factoryRowHeard = true;
     std::unique_ptr<KnobComponent> decayKnob, dampKnob, wetKnob, widthKnob, chirpKnob;
     std::unique_ptr<KnobComponent> filterKnob, qKnob;
     juce::TextButton morphButton { "MORPH" }, lpButton { "LP" }, hpButton { "HP" };
