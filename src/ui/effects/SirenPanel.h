@@ -276,6 +276,8 @@ private:
     struct TickState
     {
         bool gateOpen = false, holdLatched = false, sounding = false, flashing = false, learning = false;
+        // What the silent scope's preview is drawn from: the voice's wave and LFO shape.
+        int previewWave = -1, previewLfoWave = -1;
     };
     TickState lastTick;
     void repaintWhatChanged (const TickState& now);
