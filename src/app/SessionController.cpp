@@ -8,6 +8,11 @@
 namespace
 {
 constexpr float defaultSplitsHz[] { 90.0f, 200.0f, 4500.0f };
+// What "Reset to Defaults" promises back: the equaliser, the crossover, the
+// effects, the siren, the limiter and the master.
+constexpr std::initializer_list<const char*> firstLaunchSections { "Master",  "Delay", "VinylDelay",     "Reverb",
+                                                                   "EQ",      "Crossover", "Siren",      "Phaser",
+                                                                   "Limiter", "FeedbackKiller" };
 } // namespace
 
 void setEchoBandCorner (AudioEngine& engine, int split, float hz)
@@ -171,6 +176,8 @@ void SessionController::resetToDefaults()
     engine.deck2Player.stopAndReturnToStart();
     recording.stopRecorders();
     resetEngineBlocks();
+    // The siren's and microphone's echoes as at a first launch, from the main echo's time just reset.
+    engine.applyEchoStartUpSettings();
     if (face != nullptr)
         face->resetFaceLists();
     resetInputs();
@@ -184,12 +191,17 @@ void SessionController::resetToDefaults()
         face->resetFace();
 }
 
+void SessionController::rememberFirstLaunch()
+{
+    // Only the first: a face built again later finds the performer's sound.
+    if (firstLaunch == nullptr)
+        firstLaunch = buildSessionDocument (engine);
+}
+
 void SessionController::resetEngineBlocks()
 {
     engine.delay.resetToDefaults();
     engine.reverb.resetToDefaults();
-    // The siren's echo as at a first launch, from the main echo's time just reset.
-    engine.applyEchoStartUpSettings();
     engine.masterEq.resetFlat();
     engine.crossover.reset();
     engine.vinylDelay.resetToDefaults();
@@ -219,6 +231,15 @@ void SessionController::resetEngineBlocks()
 
     auto& siren = engine.siren;
     siren.setTrigger (false);
+    if (firstLaunch != nullptr)
+    {
+        // Every value those sections keep, as the first launch had it; the
+        // echo's band corners follow the crossover's splits again.
+        applySessionSections (engine, *firstLaunch, firstLaunchSections);
+        setEchoBandCornersFromCrossover (engine);
+        siren.clearSweepState();
+        return;
+    }
     siren.pitch = 280.0f;
     siren.modRate = 0.5f;
     siren.modDepth = 24.0f;

@@ -72,6 +72,11 @@ public:
     // inputs and the pads back to their first launch, the face told between.
     // Sessions, mappings, the cue routing and the capture device stay.
     void resetToDefaults();
+    // The effects, the siren and the master as the first launch has them: the
+    // window calls it once its panels have written their start sounds, and the
+    // reset brings every value of those sections back to it. Until then the
+    // reset puts the blocks at their own defaults.
+    void rememberFirstLaunch();
 
     // The companion mapping document beside a session, when it is the session's:
     // read on any thread; a newer one is refused and told.
@@ -107,6 +112,7 @@ private:
     MidiMapper& mapper;
     RecordingController& recording;
     PadBusControls& padBus;
+    std::unique_ptr<juce::XmlElement> firstLaunch;
     Face* face = nullptr;
 
     JUCE_DECLARE_NON_COPYABLE (SessionController)

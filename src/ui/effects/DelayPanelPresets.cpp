@@ -274,6 +274,17 @@ void DelayPanel::loadPresetFile (const juce::File& chosen)
     showPresetName();
 }
 
+void DelayPanel::showFirstLaunch()
+{
+    if (syncOn)
+        setSyncMode (false);
+    divisionSelector.setSelectedId (defaultDivisionId, juce::dontSendNotification);
+    currentFactoryPreset = -1;
+    presetName.clear();
+    showPresetName();
+    syncFromEngine();
+}
+
 void DelayPanel::resetToInit()
 {
     delay.resetToDefaults();

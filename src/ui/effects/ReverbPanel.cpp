@@ -300,6 +300,15 @@ void ReverbPanel::showSoundValues (float room, float damp, float wet, float widt
     }
 }
 
+void ReverbPanel::showFirstLaunch()
+{
+    factoryIndex = startRow;
+    factoryRowHeard = true;
+    presetName.clear();
+    showPresetName();
+    syncFromEngine();
+}
+
 void ReverbPanel::syncFromEngine()
 {
     showSoundValues (reverb.roomSize.load(), reverb.damping.load(), reverb.wetLevel.load(), reverb.width.load(),

@@ -54,6 +54,9 @@ public:
     // Shows what the engine holds (knobs, buttons, ON's dimming, Q and the
     // output filter's mode, knob and cutoff text) without notifications or writes.
     void syncFromEngine();
+    // As a first launch shows the reverb the engine now holds (the reset's part
+    // of the panel): no preset named, the start row ticked and stepped from.
+    void showFirstLaunch();
     // INIT: the reverb's reset values on the engine and the knobs, ON on. Freeze,
     // the output filter, Q, STEP, the preset index and name stay.
     void resetToInit();

@@ -78,11 +78,11 @@ void SessionFace::resetPanels()
     main.eqPanel->expanded = main.delayPanel->expanded = main.reverbPanel->expanded = false;
     main.sirenPanel->expanded = main.crossoverPanel->expanded = false;
     // Deck 1 is the primary deck again once the deck panels carry that flag.
-    main.delayPanel->syncFromEngine();
-    main.reverbPanel->syncFromEngine();
+    main.delayPanel->showFirstLaunch();
+    main.reverbPanel->showFirstLaunch();
     main.eqPanel->syncFromEngine();
     main.crossoverPanel->refreshFromEngine();
-    main.sirenPanel->applyFactoryPreset (0);
+    main.sirenPanel->showFirstLaunch();
     main.sirenPanel->echoStrip->resetLever();
     for (auto* panel : { main.deck1Panel.get(), main.deck2Panel.get() })
     {

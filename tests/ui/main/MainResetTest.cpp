@@ -1,6 +1,7 @@
 // INIT and "Reset to Defaults": one question, Cancel changes nothing, and the
 // reset leaves the first-launch state a performer would check.
 
+#include "app/SessionDocument.h"
 #include "app/SessionTestSupport.h"
 #include "app/SettingsFile.h"
 #include "engine/PadRig.h"
@@ -12,6 +13,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
+#include <functional>
+#include <map>
 
 namespace
 {
@@ -167,5 +171,77 @@ TEST_F (MainReset, ResetBringsTheSirenEchoAndThePadSectionBackToTheirFirstLaunch
         EXPECT_NEAR (after.padVolumeKnobs[deck], firstLaunch.padVolumeKnobs[deck], 0.001) << deck;
         EXPECT_NEAR (after.padDelayKnobs[deck], firstLaunch.padDelayKnobs[deck], 0.001) << deck;
         EXPECT_EQ (after.padDelayButtons[deck], firstLaunch.padDelayButtons[deck]) << deck;
+    }
+}
+
+namespace
+{
+// Every value of the sections that hold the equaliser, the crossover, the
+// echoes, the reverb, the siren (and its slots), the limiter, the phasers and
+// the master, as a session would keep them: "Section.attribute" = value.
+std::map<juce::String, juce::String> effectValues (MainComponent& main)
+{
+    auto document = buildSessionDocument (main.engine);
+    main.sessionFace.writeFaceSections (*document);
+    std::map<juce::String, juce::String> values;
+    const juce::StringArray sections { "Master", "Delay", "VinylDelay", "Reverb", "EQ", "Crossover",
+                                       "Siren", "Limiter", "Phaser", "DeckSlots" };
+    const std::function<void (const juce::XmlElement&, const juce::String&)> collect = [&] (const juce::XmlElement& e,
+                                                                                            const juce::String& path) {
+        for (int i = 0; i < e.getNumAttributes(); ++i)
+            values[path + "." + e.getAttributeName (i)] = e.getAttributeValue (i);
+        int n = 0;
+        for (const auto* child : e.getChildIterator())
+            collect (*child, path + "/" + child->getTagName() + juce::String (n++));
+    };
+    for (const auto* section : document->getChildIterator())
+        if (sections.contains (section->getTagName()))
+            collect (*section, section->getTagName());
+    return values;
+}
+
+// Every number moved and every switch flipped, through the session reader.
+std::unique_ptr<juce::XmlElement> movedEverything (MainComponent& main)
+{
+    auto document = buildSessionDocument (main.engine);
+    main.sessionFace.writeFaceSections (*document);
+    const std::function<void (juce::XmlElement&)> move = [&] (juce::XmlElement& e) {
+        for (int i = 0; i < e.getNumAttributes(); ++i)
+        {
+            const auto name = e.getAttributeName (i);
+            const auto value = e.getAttributeValue (i);
+            if (value == "0" || value == "1")
+                e.setAttribute (name, value == "0" ? "1" : "0");
+            else if (value.containsOnly ("0123456789.-eE") && value.isNotEmpty())
+                e.setAttribute (name, value.getDoubleValue() * 0.7 + 0.01);
+        }
+        for (auto* child : e.getChildIterator())
+            move (*child);
+    };
+    move (*document);
+    return document;
+}
+} // namespace
+
+// "Reset to Defaults" promises every EQ, crossover, FX and siren setting back:
+// every value a session keeps of them is the first launch's after the reset.
+TEST_F (MainReset, EveryEffectAndSirenValueIsTheFirstLaunchsAfterTheReset)
+{
+    const auto firstLaunch = effectValues (*main);
+    const auto moved = movedEverything (*main);
+    applySessionDocument (engine(), *moved);
+    main->sessionFace.readFaceSections (*moved);
+    const auto played = effectValues (*main);
+    ASSERT_NE (played, firstLaunch);
+
+    main->menus.session.confirmResetToDefaults();
+    dialogs->answer (1);
+    const auto after = effectValues (*main);
+    for (const auto& [name, value] : firstLaunch)
+    {
+        const auto found = after.find (name);
+        ASSERT_NE (found, after.end()) << name;
+        const auto same = value == found->second || std::abs (value.getDoubleValue() - found->second.getDoubleValue()) < 1.0e-4;
+        EXPECT_TRUE (same) << name << ": first launch " << value << ", after the reset " << found->second;
     }
 }
