@@ -148,6 +148,9 @@ public:
     // only open section; closing never closes another. Panels not built are
     // skipped. Ends with a new layout.
     void applySectionRule (ColumnSection section, bool expanded);
+    // What the owner objects of the face borrow of it: the core, the panels
+    // (bound, not read: they may still be empty), this window and the section rule.
+    FaceParts faceParts();
 
     //==========================================================================
     // Radio: starting and stopping a station, and the switch to the next
@@ -189,8 +192,8 @@ public:
     // loads, gestures and pads, and the playlist to the decks; declared before
     // the panels whose callbacks they install, so they outlast them.
     DeckWiring deckWiring { *this };
-    DeckGestureWiring deckGestures { *this };
-    PadWiring padWiring { *this };
+    DeckGestureWiring deckGestures { core, faceParts().panels };
+    PadWiring padWiring { faceParts(), column, [this] { return recordingDialogs.get(); } };
 
     std::unique_ptr<PlayerPanel> deck1Panel, deck2Panel;
     // Shows deck 1 alone or both decks; holds the panels without owning them.
@@ -258,7 +261,7 @@ public:
     RadioFaceControl radioFace { *this, core, header, menus.pickers, recordingControl, compact };
     // The effect panels' callbacks, the siren and crossover panels built, and
     // the core's tempo shown on the delay panel.
-    EffectPanelWiring effects { *this };
+    EffectPanelWiring effects { faceParts() };
     // The face's sections of a session and its part of the reset, SESSION and INIT.
     SessionFace sessionFace { *this };
 

@@ -19,6 +19,14 @@ void showExpanded (Panel* panel, bool expanded)
 }
 } // namespace
 
+FaceParts MainComponent::faceParts()
+{
+    return { core,
+             { deck1Panel, deck2Panel, eqPanel, reverbPanel, delayPanel, samplePadPanel, crossoverPanel, sirenPanel, playlistPanel },
+             *this,
+             [this] (ColumnSection section, bool expanded) { applySectionRule (section, expanded); } };
+}
+
 void MainComponent::applySectionRule (ColumnSection section, bool expanded)
 {
     column.sections = sectionsAfterToggle (column.sections, section, expanded, getHeight());
