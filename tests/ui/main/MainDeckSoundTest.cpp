@@ -113,6 +113,15 @@ TEST_F (MainDeckSound, PadDelayAndVolumeShowOnBothDecks)
         EXPECT_FLOAT_EQ (engine.sampleDelaySend.load(), 0.5f);
         expectBoth (true, deck == 0 ? 0.35 : 0.6);
     }
+    // Both readouts say the same level, as the moved knob's own does.
+    for (const auto level : { 0.64, 0.29, 0.57, 0.8 })
+    {
+        SCOPED_TRACE (level);
+        move (*main.deck1Panel->padVolumeKnob, level);
+        EXPECT_EQ (main.deck2Panel->padVolumeKnob->valueLabel.getText(), main.deck1Panel->padVolumeKnob->valueLabel.getText());
+    }
+    move (*main.deck2Panel->padVolumeKnob, 0.64);
+    EXPECT_EQ (main.deck1Panel->padVolumeKnob->valueLabel.getText(), "64%");
 }
 
 TEST_F (MainDeckSound, DeckOnesVolumeSetsTheRadioLevelInRadioMode)
