@@ -151,6 +151,9 @@ public:
     // What the owner objects of the face borrow of it: the core, the panels
     // (bound, not read: they may still be empty), this window and the section rule.
     FaceParts faceParts();
+    // What the playlist and view targets reach: the playlist, the deck view,
+    // the playlist drawer and the PLAYLIST button.
+    PlaylistViewParts playlistViewParts();
 
     //==========================================================================
     // Radio: starting and stopping a station, and the switch to the next
@@ -237,11 +240,11 @@ public:
     LearnOverlay learnOverlay { midiMapper, core.learn, core.clockMs };
     // Learn by click: the mode buttons, the clicked control's target and what
     // the core's learn tells, shown on the header and the overlay.
-    ClickLearn clickLearn { *this };
+    ClickLearn clickLearn { faceParts(), header, learnOverlay, drawers };
 
     // Every target the mapper may drive, registered once by the constructor
     // before the mappings are read.
-    MainTargets targets { *this };
+    MainTargets targets { faceParts(), drawers, playlistViewParts() };
     // The MIDI learn and key-assign menus, the SETTINGS menu's MIDI items, the
     // mapping editor window and the learn audit.
     LearnMenus learnMenus { *this, header, midiMapper, core.learn };

@@ -27,6 +27,20 @@ FaceParts MainComponent::faceParts()
              [this] (ColumnSection section, bool expanded) { applySectionRule (section, expanded); } };
 }
 
+PlaylistViewParts MainComponent::playlistViewParts()
+{
+    return { playlistPanel,
+             [this] (bool single) {
+                 singleDeckView = single;
+                 (single ? header.oneDeckButton : header.twoDecksButton).setToggleState (true, juce::dontSendNotification);
+                 applyDeckView();
+             },
+             [this] { return singleDeckView; },
+             [this] { return drawers.playlistDrawerOpen(); },
+             [this] { togglePlaylistDrawer(); },
+             header.playlistButton };
+}
+
 void MainComponent::applySectionRule (ColumnSection section, bool expanded)
 {
     column.sections = sectionsAfterToggle (column.sections, section, expanded, getHeight());
