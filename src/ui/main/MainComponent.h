@@ -194,7 +194,9 @@ public:
     // The deck panels, their gestures and the pad panel wired to the core's
     // loads, gestures and pads, and the playlist to the decks; declared before
     // the panels whose callbacks they install, so they outlast them.
-    DeckWiring deckWiring { *this };
+    DeckWiring deckWiring { faceParts(),
+                            { deckContainer, radioFace, [this] { return recordingDialogs.get(); }, singleDeckView,
+                              [this] { toggleMasterDrawer(); }, [this] { showMicSettings(); }, [this] { showLineSettings(); } } };
     DeckGestureWiring deckGestures { core, faceParts().panels };
     PadWiring padWiring { faceParts(), column, [this] { return recordingDialogs.get(); } };
 
@@ -266,7 +268,8 @@ public:
     // the core's tempo shown on the delay panel.
     EffectPanelWiring effects { faceParts() };
     // The face's sections of a session and its part of the reset, SESSION and INIT.
-    SessionFace sessionFace { *this };
+    SessionFace sessionFace { faceParts(), header, menus, drawers, column, recordingControl,
+                              { singleDeckView, [this] { applyDeckView(); } } };
 
 private:
     // Construction steps (MainComponentHeader.cpp; the playlist in MainComponent.cpp).
