@@ -1,6 +1,5 @@
 #include "app/PadBusControls.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace
@@ -70,21 +69,7 @@ void PadBusControls::sendLevelOf (int deck)
     engine.sampleDelaySend = delaySwitch ? delayLevels[(size_t) deck] : 0.0f;
 }
 
-void PadBusControls::addListener (Listener* listener)
-{
-    if (listener != nullptr && std::find (listeners.begin(), listeners.end(), listener) == listeners.end())
-        listeners.push_back (listener);
-}
-
-void PadBusControls::removeListener (Listener* listener)
-{
-    listeners.erase (std::remove (listeners.begin(), listeners.end(), listener), listeners.end());
-}
-
-// On a copy: a view may stop listening while it is told.
 void PadBusControls::changed()
 {
-    const auto told = listeners;
-    for (auto* listener : told)
-        listener->padBusChanged (*this);
+    listeners.tell ([this] (Listener& l) { l.padBusChanged (*this); });
 }

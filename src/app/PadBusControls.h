@@ -1,11 +1,11 @@
 #pragma once
 
+#include "app/ControlListeners.h"
 #include "engine/AudioEngine.h"
 
 #include <juce_core/juce_core.h>
 
 #include <array>
-#include <vector>
 
 // The pad bus's controls that both deck panels carry: VOLUME, each deck's
 // echo send knob and the DELAY switch. One value each, as the engine has one
@@ -50,9 +50,8 @@ public:
     float delayLevel (int deck) const noexcept;
     bool delayOn() const noexcept { return delaySwitch; }
 
-    // A listener is told until removed; removing one never told is harmless.
-    void addListener (Listener* listener);
-    void removeListener (Listener* listener);
+    void addListener (Listener* listener) { listeners.add (listener); }
+    void removeListener (Listener* listener) { listeners.remove (listener); }
 
 private:
     static bool isDeck (int deck) noexcept { return deck >= 0 && deck < numDecks; }
@@ -63,7 +62,7 @@ private:
     float volumeLevel = defaultVolume;
     std::array<float, numDecks> delayLevels { defaultDelayLevel, defaultDelayLevel };
     bool delaySwitch = true;
-    std::vector<Listener*> listeners;
+    ControlListeners<Listener> listeners;
 
     JUCE_DECLARE_NON_COPYABLE (PadBusControls)
 };

@@ -1,5 +1,6 @@
 #include "app/SessionController.h"
 
+#include "app/MasterControls.h"
 #include "app/PadBusControls.h"
 #include "app/RecentSessions.h"
 #include "app/RefusedFile.h"
@@ -31,8 +32,8 @@ void setEchoBandCornersFromCrossover (AudioEngine& engine)
 }
 
 SessionController::SessionController (AudioEngine& audioEngine, MidiMapper& midiMapper, RecordingController& sessionRecording,
-                                      PadBusControls& padBusControls)
-    : engine (audioEngine), mapper (midiMapper), recording (sessionRecording), padBus (padBusControls)
+                                      PadBusControls& padBusControls, MasterControls& masterControls)
+    : engine (audioEngine), mapper (midiMapper), recording (sessionRecording), padBus (padBusControls), master (masterControls)
 {
 }
 
@@ -178,6 +179,8 @@ void SessionController::resetToDefaults()
     resetEngineBlocks();
     // The siren's and microphone's echoes as at a first launch, from the main echo's time just reset.
     engine.applyEchoStartUpSettings();
+    // No knee is lit over the limiter's first-launch values.
+    master.engineReset();
     if (face != nullptr)
         face->resetFaceLists();
     resetInputs();

@@ -19,6 +19,7 @@
 //
 // Message thread only; the jobs on its file worker own their snapshot and touch
 // nothing else.
+class MasterControls;
 class PadBusControls;
 
 class SessionController
@@ -42,7 +43,8 @@ public:
         virtual void resetFace() = 0;
     };
 
-    SessionController (AudioEngine& engine, MidiMapper& mapper, RecordingController& recording, PadBusControls& padBus);
+    SessionController (AudioEngine& engine, MidiMapper& mapper, RecordingController& recording, PadBusControls& padBus,
+                       MasterControls& master);
     ~SessionController();
 
     // Null: the engine's and the mappings' part of a session and of the reset
@@ -112,6 +114,7 @@ private:
     MidiMapper& mapper;
     RecordingController& recording;
     PadBusControls& padBus;
+    MasterControls& master;
     std::unique_ptr<juce::XmlElement> firstLaunch;
     Face* face = nullptr;
 

@@ -246,13 +246,13 @@ public:
 
     // Every target the mapper may drive, registered once by the constructor
     // before the mappings are read.
-    MainTargets targets { faceParts(), drawers, playlistViewParts() };
+    MainTargets targets { faceParts(), playlistViewParts() };
     // The MIDI learn and key-assign menus, the SETTINGS menu's MIDI items, the
     // mapping editor window and the learn audit.
     LearnMenus learnMenus { *this, header, midiMapper, core.learn };
 
     // The input, master and playlist drawers, children of this component.
-    DrawerHost drawers { *this, engine, header, learnOverlay, popOutButton, core.clockMs };
+    DrawerHost drawers { *this, engine, core.master, header, learnOverlay, popOutButton, core.clockMs };
 
     // The window's choosers and boxes; tests put scripted ones in their place.
     std::unique_ptr<RecordingDialogs> recordingDialogs;

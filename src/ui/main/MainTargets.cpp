@@ -2,12 +2,12 @@
 // order, and what each family of targets reaches of the face.
 #include "ui/main/MainTargets.h"
 
+#include "midi/MasterTargets.h"
 #include "midi/PadBusTargets.h"
 #include "midi/TargetPair.h"
 #include "ui/effects/SirenPanel.h"
 #include "app/HubCore.h"
 #include "ui/decks/PlayerPanel.h"
-#include "ui/main/DrawerHost.h"
 
 namespace
 {
@@ -29,9 +29,8 @@ const std::initializer_list<const char*> playlistAndViewRows = {
 };
 } // namespace
 
-MainTargets::MainTargets (FaceParts faceParts, DrawerHost& faceDrawers, PlaylistViewParts playlistAndView)
+MainTargets::MainTargets (FaceParts faceParts, PlaylistViewParts playlistAndView)
     : face (std::move (faceParts)),
-      drawers (faceDrawers),
       playlistView (std::move (playlistAndView)),
       mapper (face.core.midiMapper),
       engine (face.core.engine)
@@ -67,7 +66,7 @@ void MainTargets::registerAll()
     };
 
     // The master gain target is registered here.
-    registerMasterGainTarget (mapper, masterCrossoverParts());
+    registerMasterGainTarget (mapper, face.core.master);
     for (const auto& parts : { deck1, deck2 })
         for (const auto* name : deckMixRow)
             registerDeckTarget (mapper, parts, name);
@@ -81,7 +80,7 @@ void MainTargets::registerAll()
     registerSamplePadTargets (mapper, mixerParts());
     registerSirenSoundTargets (mapper, sirenParts());
     registerSirenShapeTargets (mapper, sirenParts());
-    registerLimiterTargets (mapper, mixerParts());
+    registerLimiterTargets (mapper, face.core.master);
     registerDelayReverbTargets (mapper, effects, delayToneAndReverbRows);
     for (const auto& parts : { deck1, deck2 })
         for (const auto* name : { "phaser", "phaser_rate" })
@@ -105,20 +104,14 @@ void MainTargets::registerAll()
     registerPadBusTargets (mapper, face.core.padBus);
 }
 
-// The limiter panel through the drawers' own pointer, as it is at each call.
 MixerTargetParts MainTargets::mixerParts()
 {
-    return { engine,
-             drawers.limiterTargetPanel,
-             face.panels.eq.get(),
-             face.panels.delay.get() };
+    return { engine, face.panels.eq.get(), face.panels.delay.get() };
 }
 
 MasterCrossoverParts MainTargets::masterCrossoverParts()
 {
-    return { engine.masterGain,
-             engine.crossover,
-             [this] { return drawers.masterTargetPanel; },
+    return { engine.crossover,
              face.panels.crossover.get(),
              face.panels.eq.get(),
              [this] (int split, float hz) { setEchoBandCorner (engine, split, hz); } };

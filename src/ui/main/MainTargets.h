@@ -10,20 +10,19 @@
 
 #include <juce_core/juce_core.h>
 
-class DrawerHost;
 
 // Every target the mapper may drive from the full-control face, registered in
 // the registry's order on the face's engine and panels. The panels a drawer
 // builds late (the master and limiter panel) are looked up at every call; the
-// siren slot targets play a slot as the decks' S1..S4 buttons do. Works on the
-// face's parts, its drawers and what the playlist and view targets reach, all
-// of the window that owns it and takes its targets back from the mapper before
-// its panels go.
+// siren slot targets play a slot as the decks' S1..S4 buttons do; the pad
+// bus's and the master's targets call the core's control objects. Works on the
+// face's parts and what the playlist and view targets reach, both of the window
+// that owns it and takes its targets back from the mapper before its panels go.
 // Message thread only; the targets' setters and getters too.
 class MainTargets final
 {
 public:
-    MainTargets (FaceParts face, DrawerHost& drawers, PlaylistViewParts playlistView);
+    MainTargets (FaceParts face, PlaylistViewParts playlistView);
 
     // Registers every target once; the face calls it before the mappings are read.
     void registerAll();
@@ -41,7 +40,6 @@ private:
     void registerSirenSlotTarget (const juce::String& id, const juce::String& label, int slot);
 
     FaceParts face;
-    DrawerHost& drawers;
     PlaylistViewParts playlistView;
     MidiMapper& mapper;
     AudioEngine& engine;
