@@ -20,27 +20,28 @@ void MasterControls::setLimiterOn (bool on)
 
 void MasterControls::setCeiling (float ceiling)
 {
-    if (! std::isfinite (ceiling))
-        return;
-    engine.limiter.ceiling = juce::jlimit (MasterLimiter::minCeiling, MasterLimiter::maxCeiling, ceiling);
-    litKnee = noKnee;
-    changed();
+    changeLimiter (ceiling, MasterLimiter::minCeiling, MasterLimiter::maxCeiling,
+                   [this] (float value) { engine.limiter.ceiling = value; });
 }
 
 void MasterControls::setAttackMs (float ms)
 {
-    if (! std::isfinite (ms))
-        return;
-    engine.limiter.attackMs = juce::jlimit (MasterLimiter::minAttackMs, MasterLimiter::maxAttackMs, ms);
-    litKnee = noKnee;
-    changed();
+    changeLimiter (ms, MasterLimiter::minAttackMs, MasterLimiter::maxAttackMs,
+                   [this] (float value) { engine.limiter.attackMs = value; });
 }
 
 void MasterControls::setReleaseMs (float ms)
 {
-    if (! std::isfinite (ms))
+    changeLimiter (ms, MasterLimiter::minReleaseMs, MasterLimiter::maxReleaseMs,
+                   [this] (float value) { engine.limiter.setReleaseMs (value); });
+}
+
+template <typename Write>
+void MasterControls::changeLimiter (float value, float lowest, float highest, Write write)
+{
+    if (! std::isfinite (value))
         return;
-    engine.limiter.setReleaseMs (juce::jlimit (MasterLimiter::minReleaseMs, MasterLimiter::maxReleaseMs, ms));
+    write (juce::jlimit (lowest, highest, value));
     litKnee = noKnee;
     changed();
 }

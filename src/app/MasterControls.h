@@ -69,6 +69,9 @@ public:
 
 private:
     void writeLimiter (const LimiterSetting& setting);
+    // A limiter value that is a number, limited to lowest..highest and written; the knee goes out.
+    template <typename Write>
+    void changeLimiter (float value, float lowest, float highest, Write write);
     void changed();
 
     AudioEngine& engine;

@@ -2,6 +2,7 @@
 // RESET and the reset reach the engine and every view of them.
 
 #include "app/HubCore.h"
+#include "app/MappedControl.h"
 #include "midi/MasterTargets.h"
 
 #include <gtest/gtest.h>
@@ -35,16 +36,7 @@ struct MasterRig
     }
     ~MasterRig() { core.master.removeListener (&view); }
 
-    // A control change (or a note, number 128 and above) on channel 1.
-    void send (const juce::String& id, int number, int value)
-    {
-        auto& m = core.midiMapper.midiMappings[midiMappingKey (number, 0)];
-        m = MidiMapping();
-        m.number = number;
-        m.channel = 0;
-        m.param = id;
-        core.midiMapper.dispatch (number, 0, value, -1);
-    }
+    void send (const juce::String& id, int number, int value) { test::sendMapped (core.midiMapper, id, number, value); }
 
     HubCore core;
     MasterView view;

@@ -2,6 +2,7 @@
 // knobs and DELAY and the reset reach the engine and every view of them.
 
 #include "app/HubCore.h"
+#include "app/MappedControl.h"
 #include "midi/PadBusTargets.h"
 
 #include <gtest/gtest.h>
@@ -39,16 +40,7 @@ struct PadBusRig
     }
     ~PadBusRig() { core.padBus.removeListener (&view); }
 
-    // A control change on channel 1, as the mapper dispatches it.
-    void turn (const juce::String& id, int number, int value)
-    {
-        auto& m = core.midiMapper.midiMappings[midiMappingKey (number, 0)];
-        m = MidiMapping();
-        m.number = number;
-        m.channel = 0;
-        m.param = id;
-        core.midiMapper.dispatch (number, 0, value, -1);
-    }
+    void turn (const juce::String& id, int number, int value) { test::sendMapped (core.midiMapper, id, number, value); }
 
     HubCore core;
     PadSectionView view;
