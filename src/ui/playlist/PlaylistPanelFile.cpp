@@ -4,6 +4,8 @@
 
 #include "ui/playlist/PlaylistPanel.h"
 
+#include "app/Notices.h"
+
 namespace
 {
 constexpr int replaceResult = 1, cancelResult = 0;
@@ -88,7 +90,13 @@ void PlaylistPanel::loadPlaylist (const juce::File& file)
 void PlaylistPanel::playlistRead (const juce::File& file, PlaylistFile::ReadResult result)
 {
     if (result.loaded)
-        return replaceEntries (std::move (result));
+    {
+        const auto missing = std::move (result.missing);
+        replaceEntries (std::move (result));
+        if (! missing.isEmpty())
+            tellMissingTracks (file, missing);
+        return;
+    }
 
     RecordingDialogs::Box box;
     box.icon = juce::MessageBoxIconType::WarningIcon;
@@ -97,4 +105,18 @@ void PlaylistPanel::playlistRead (const juce::File& file, PlaylistFile::ReadResu
                   + "). The list is unchanged.";
     box.buttons = { { "OK", 0 } };
     dialogs->showBox (box, [] (int) {});
+}
+
+// How many of the playlist's tracks are not there, and which; they stay in
+// their places, so saving the list again loses none of the running order.
+void PlaylistPanel::tellMissingTracks (const juce::File& file, const juce::StringArray& missing)
+{
+    juce::StringArray names;
+    for (const auto& path : missing)
+        names.add ("\"" + juce::File (path).getFileName() + "\"");
+    const auto count = missing.size();
+    tellPerformer ("Playlist loaded with " + juce::String (count) + (count == 1 ? " track" : " tracks") + " missing",
+                   "\"" + file.getFileNameWithoutExtension() + "\" names " + juce::String (count)
+                       + (count == 1 ? " track whose file is" : " tracks whose files are") + " not there: "
+                       + namesAndMore (names) + ". They stay in their place, marked missing, and are passed over.");
 }

@@ -54,7 +54,9 @@ void writeSparse (const juce::File& file, const juce::String& start, int megabyt
 
 // Each file is loaded over a list of three. Whatever is not a usable playlist
 // leaves the three in place, with a message; a playlist replaces them, keeping
-// only tracks that name a regular file by absolute path, each once.
+// the tracks that name a file by absolute path, each once: those where no
+// regular file is (gone, a folder, a pipe) stay in their place marked missing,
+// and are never opened.
 TEST (PlaylistHostileFiles, RefusedFilesKeepTheListAndUsableOnesReplaceIt)
 {
     const auto good = test::writeShortWavs ("good", 1)[0].getFullPathName();
@@ -87,9 +89,10 @@ TEST (PlaylistHostileFiles, RefusedFilesKeepTheListAndUsableOnesReplaceIt)
               f.replaceWithText (playlistOf ("<Track bpm=\"120\"/>" + track ("") + track ("rel/x.wav") + track ("~/x.wav")
                                              + track ("C:\\x.wav") + track ("/m/missing.wav") + track (folder.getFullPathName())
                                              + track (fifo.getFullPathName()) + track (g) + track (g) + "<Other/>")); },
-          justGood },
+          { "missing", "folder", "pipe", "good-0" } },
         { "bad tempi", [] (auto& f, auto& g) { f.replaceWithText (playlistOf (track (g, "nan") + track (g, "1e30"))); }, justGood },
-        { "every track missing", [] (auto& f, auto&) { f.replaceWithText (playlistOf (track ("/m/a.wav") + track ("/m/b.wav"))); }, {} },
+        { "every track missing", [] (auto& f, auto&) { f.replaceWithText (playlistOf (track ("/m/a.wav") + track ("/m/b.wav"))); },
+          { "a", "b" } },
         { "100 000 copies of one path", [] (auto& f, auto& g) {
               // Streamed: appending to one string copies it each time.
               juce::MemoryOutputStream tracks;
@@ -126,6 +129,8 @@ TEST (PlaylistHostileFiles, RefusedFilesKeepTheListAndUsableOnesReplaceIt)
             const auto bpm = r.panel.getEntry (0).bpm;
             EXPECT_TRUE (std::isfinite (bpm) && bpm >= 0.0f && bpm <= 999.0f) << bpm;
         }
+        for (int i = 0; i < r.panel.getNumEntries() && ! refused; ++i)
+            EXPECT_EQ (r.panel.getEntry (i).missing, ! r.panel.getEntry (i).shownName().startsWith ("good")) << i;
         r.waitUntilMeasured();
     }
 }
@@ -170,7 +175,7 @@ TEST (PlaylistSaving, AsksBeforeReplacingAndReportsAFailedWrite)
     const auto written = test::homeFile ("list.twhpl");
     EXPECT_TRUE (written.existsAsFile());
     EXPECT_FALSE (test::homeFile ("list.txt").exists());
-    EXPECT_EQ (PlaylistFile::read (written).skipped, 6);   // the paths of the test tracks are not there
+    EXPECT_EQ (PlaylistFile::read (written).missing.size(), 6);   // the paths of the test tracks are not there
 
     // Again as "list": the same file, so the question comes first; Cancel keeps it.
     const auto before = written.loadFileAsString();
