@@ -27,27 +27,7 @@ bool stripShows (MainComponent& main, size_t plates)
         [&] { return main.noticeStrip.isVisible() && main.noticeStrip.shownNotices().size() == plates; });
 }
 
-class NoticeStripTest : public test::MainFaceTest
-{
-protected:
-    // The plates of `main`, as the X server shows them, against `reference`.
-    static void expectStripMatches (MainComponent& main, const juce::String& reference)
-    {
-        const auto area = main.noticeStrip.getBounds();
-        ASSERT_FALSE (area.isEmpty());
-        const auto cut = [area] (const juce::Image& shot) {
-            return shot.isValid() && shot.getBounds().contains (area) ? shot.getClippedImage (area).createCopy()
-                                                                      : juce::Image();
-        };
-        movePointerAway();
-        const auto shot = test::captureUntil (main, { 40, 40 }, [&] (const juce::Image& image) {
-            return (bool) test::matchesReference (cut (image), reference);
-        });
-        main.removeFromDesktop();
-        EXPECT_TRUE (test::matchesReference (cut (shot), reference));
-    }
-
-};
+using NoticeStripTest = test::MainFaceTest;
 
 struct PlaceCase
 {
@@ -114,12 +94,12 @@ TEST_F (NoticeStripTest, PlatesMatchTheReferencesOnBothFacesInTheDarkAndTheCream
         test::MainUnderTest main;
         postTwo (main.core.notices);
         ASSERT_TRUE (stripShows (main, 2));
-        expectStripMatches (main, "ui/main/references/notices-full-theme" + juce::String (theme) + ".png");
+        expectAreaMatches (main, main.noticeStrip.getBounds(), "ui/main/references/notices-full-theme" + juce::String (theme) + ".png");
 
         main.setCompactMode (true);
         main.setSize (470, 278);
         ASSERT_TRUE (stripShows (main, 1));
-        expectStripMatches (main, "ui/main/references/notices-compact-theme" + juce::String (theme) + ".png");
+        expectAreaMatches (main, main.noticeStrip.getBounds(), "ui/main/references/notices-compact-theme" + juce::String (theme) + ".png");
     });
 }
 
