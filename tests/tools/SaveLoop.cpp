@@ -76,7 +76,7 @@ void savePlaylist (FileWorker& worker, const juce::StringArray& paths, int gener
         entries.add (entry);
     }
     const auto target = home().getChildFile ("set.twhpl");
-    worker.run (target.getFullPathName(), [target, entries] { return PlaylistFile::write (target, entries); });
+    worker.run (target.getFullPathName(), [target, entries] { return (bool) PlaylistFile::write (target, entries); });
     worker.waitUntilIdle();
 }
 

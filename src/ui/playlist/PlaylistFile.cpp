@@ -59,7 +59,7 @@ juce::File withPlaylistExtension (const juce::File& chosen)
     return chosen.hasFileExtension (extension) ? chosen : chosen.withFileExtension (extension);
 }
 
-bool write (const juce::File& target, const juce::Array<PlaylistEntry>& entries)
+Replaced write (const juce::File& target, const juce::Array<PlaylistEntry>& entries)
 {
     return replaceFileWithXml (target, *build (entries));
 }

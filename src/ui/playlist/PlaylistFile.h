@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/FileReplace.h"
 #include "app/XmlFileReader.h"
 #include "ui/playlist/PlaylistEntry.h"
 
@@ -32,8 +33,8 @@ std::unique_ptr<juce::XmlElement> build (const juce::Array<PlaylistEntry>& entri
 juce::File withPlaylistExtension (const juce::File& chosen);
 
 // Writes beside the target, then replaces it: on failure the file that was
-// there stays as it was, and the result is false.
-bool write (const juce::File& target, const juce::Array<PlaylistEntry>& entries);
+// there stays as it was, and the result says why (FileReplace.h).
+Replaced write (const juce::File& target, const juce::Array<PlaylistEntry>& entries);
 
 struct ReadResult
 {

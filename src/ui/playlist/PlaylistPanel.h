@@ -439,7 +439,7 @@ private:
     void playlistRead (const juce::File& file, PlaylistFile::ReadResult result);
     static void tellMissingTracks (const juce::File& file, const juce::StringArray& missing);
     void writePlaylist (const juce::File& target);
-    void reportPlaylistNotSaved (const juce::File& target);
+    void reportPlaylistNotSaved (const juce::File& target, const juce::String& failure);
 
     // Drags (PlaylistPanelDrags.cpp).
     int rowDropTarget (juce::Point<int> panelPosition) const;

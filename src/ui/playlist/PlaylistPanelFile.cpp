@@ -59,20 +59,28 @@ void PlaylistPanel::savePlaylist (const juce::File& chosen)
 // believes saved must not be lost unnoticed.
 void PlaylistPanel::writePlaylist (const juce::File& target)
 {
-    worker.run (target.getFullPathName(), [target, snapshot = entries] { return PlaylistFile::write (target, snapshot); },
-                  [safe = juce::Component::SafePointer<PlaylistPanel> (this), target] (bool written) {
-                      if (safe != nullptr && ! written)
-                          safe->reportPlaylistNotSaved (target);
-                  });
+    // Why it failed: written on the worker's thread, read once its completion comes.
+    auto failure = std::make_shared<juce::String>();
+    worker.run (
+        target.getFullPathName(),
+        [target, snapshot = entries, failure] {
+            const auto written = PlaylistFile::write (target, snapshot);
+            *failure = written.failure;
+            return written.done;
+        },
+        [safe = juce::Component::SafePointer<PlaylistPanel> (this), target, failure] (bool written) {
+            if (safe != nullptr && ! written)
+                safe->reportPlaylistNotSaved (target, *failure);
+        });
 }
 
-void PlaylistPanel::reportPlaylistNotSaved (const juce::File& target)
+void PlaylistPanel::reportPlaylistNotSaved (const juce::File& target, const juce::String& failure)
 {
     RecordingDialogs::Box box;
     box.icon = juce::MessageBoxIconType::WarningIcon;
     box.title = "Playlist Not Saved";
-    box.message = "The playlist could not be written to\n" + target.getFullPathName()
-                  + "\n\nAny file that was there is unchanged.";
+    box.message = "The playlist could not be written to\n" + target.getFullPathName() + "\n(the file " + failure
+                  + ").\n\nAny file that was there is unchanged.";
     box.buttons = { { "OK", 0 } };
     dialogs->showBox (box, [] (int) {});
 }

@@ -212,5 +212,17 @@ TEST (PlaylistSaving, AsksBeforeReplacingAndReportsAFailedWrite)
     ASSERT_EQ (r.dialogs.boxes.size(), 4u);
     EXPECT_EQ (r.dialogs.boxes.back().title, "Playlist Not Saved");
     EXPECT_TRUE (r.dialogs.boxes.back().message.contains (written.getFullPathName()));
+    EXPECT_TRUE (r.dialogs.boxes.back().message.contains ("(the file could not be written: its folder is write-protected)"))
+        << r.dialogs.boxes.back().message;
+    EXPECT_EQ (written.loadFileAsString(), kept);
+
+    // A playlist the performer made read-only is not replaced, though its folder
+    // would let a rename through, and the box says why.
+    ASSERT_EQ (::chmod (written.getFullPathName().toRawUTF8(), 0444), 0);
+    r.panel.savePlaylist (written);
+    r.dialogs.answer (1);
+    waitForWrites();
+    ASSERT_EQ (r.dialogs.boxes.size(), 6u);
+    EXPECT_TRUE (r.dialogs.boxes.back().message.contains ("(the file is write-protected)")) << r.dialogs.boxes.back().message;
     EXPECT_EQ (written.loadFileAsString(), kept);
 }
