@@ -1,0 +1,69 @@
+#include "engine/PlayerRig.h"
+#include "platform/FfmpegTestFiles.h"
+
+#include "support/Measure.h"
+#include "support/Signals.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+juce::AudioBuffer<float> firstFrames (const juce::AudioBuffer<float>& audio, int numFrames)
+{
+    juce::AudioBuffer<float> out (audio.getNumChannels(), numFrames);
+    for (int ch = 0; ch < audio.getNumChannels(); ++ch)
+        out.copyFrom (ch, 0, audio, ch, 0, numFrames);
+    return out;
+}
+
+// The frames the ffmpeg command line decodes from the file.
+int ffmpegFrames (const juce::File& file)
+{
+    const auto out = test::homeFile (file.getFileNameWithoutExtension() + "-decoded.wav");
+    if (! test::runFfmpeg ({ "-i", file.getFullPathName(), "-c:a", "pcm_f32le", out.getFullPathName() }))
+        return -1;
+    const auto reader = test::openWithProgramFormats (out);
+    return reader != nullptr ? static_cast<int> (reader->lengthInSamples) : -1;
+}
+} // namespace
+
+// A FLAC cut short (a broken download) is as long as the sound its frames hold,
+// not as its header promised: the playlist shows that length, and a deck reaches
+// the end and stops (or the playlist moves on) where the music ends, rather
+// than playing silence for the rest. Every sample up to there is the music's.
+TEST (FlacFiles, ACutFileIsAsLongAsTheSoundItHolds)
+{
+    constexpr int frames = 4 * 44100;
+    const auto tone = test::mix (test::toneFile (441.0, 4.0), test::whiteNoise (0.1f, frames));
+    const auto source = test::writeWavFile ("source.wav", tone);
+    struct Maker { const char* name; juce::StringArray codec; };
+    for (const auto& maker : { Maker { "ffmpeg.flac", { "-c:a", "flac" } },
+                               Maker { "small-blocks.flac", { "-c:a", "flac", "-frame_size", "1152" } } })
+    {
+        SCOPED_TRACE (maker.name);
+        const auto whole = test::encodeFile (source, maker.name, maker.codec);
+        juce::MemoryBlock bytes;
+        ASSERT_TRUE (whole.loadFileAsData (bytes));
+        const auto wholeReader = test::openWithProgramFormats (whole);
+        ASSERT_NE (wholeReader, nullptr);
+        EXPECT_EQ (wholeReader->lengthInSamples, frames);
+        const auto original = test::readAll (*wholeReader);
+
+        for (const auto kept : { 0.25, 0.5, 0.9, 0.999 })
+        {
+            SCOPED_TRACE (kept);
+            const auto cut = test::homeFile ("cut.flac");
+            cut.replaceWithData (bytes.getData(), static_cast<size_t> (static_cast<double> (bytes.getSize()) * kept));
+            const auto reader = test::openWithProgramFormats (cut);
+            ASSERT_NE (reader, nullptr);
+            const auto decodable = ffmpegFrames (cut);
+            ASSERT_GT (decodable, 0);
+            // Up to the last whole frame: at most one block short of what FFmpeg makes of the cut one.
+            EXPECT_LE (reader->lengthInSamples, decodable);
+            EXPECT_GT (reader->lengthInSamples, decodable - 4608);
+            EXPECT_LT (reader->lengthInSamples, frames);
+            const auto length = static_cast<int> (reader->lengthInSamples);
+            EXPECT_EQ (test::maxDifference (test::readAll (*reader), firstFrames (original, length)), 0.0f);
+        }
+    }
+}
