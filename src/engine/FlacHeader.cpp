@@ -125,12 +125,14 @@ struct FrameStart
 };
 
 // A frame header at `at` of the same stream as the first frame (same blocking,
-// rate and sample size codes, channels), its checksum right.
+// rate and sample size codes and channels, however they are coded: left and
+// side, mid and side...), its checksum right.
 FrameStart readFrameHeader (const unsigned char* bytes, size_t size, size_t at, const unsigned char* first,
                             unsigned int fixedBlockSize)
 {
     const auto* h = bytes + at;
-    if (at + 6 > size || h[0] != 0xff || h[1] != first[1] || (h[2] & 0x0f) != (first[2] & 0x0f) || h[3] != first[3])
+    if (at + 6 > size || h[0] != 0xff || h[1] != first[1] || (h[2] & 0x0f) != (first[2] & 0x0f)
+        || (h[3] & 0x0f) != (first[3] & 0x0f) || frameChannels (h[3] >> 4u) != frameChannels (first[3] >> 4u))
         return {};
     // The frame or sample number, coded as UTF-8 codes its characters (up to 36 bits).
     size_t length = 1;

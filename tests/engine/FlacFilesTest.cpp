@@ -34,8 +34,13 @@ int ffmpegFrames (const juce::File& file)
 TEST (FlacFiles, ACutFileIsAsLongAsTheSoundItHolds)
 {
     constexpr int frames = 4 * 44100;
-    const auto tone = test::mix (test::toneFile (441.0, 4.0), test::whiteNoise (0.1f, frames));
-    const auto source = test::writeWavFile ("source.wav", tone);
+    // The same on both channels for the first half, then apart: the encoder codes
+    // the pairs of channels of its frames differently (mid and side, left and right).
+    auto music = test::toneFile (441.0, 4.0);
+    const auto noise = test::whiteNoise (0.1f, frames / 2);
+    for (int ch = 0; ch < 2; ++ch)
+        music.addFrom (ch, frames / 2, noise, ch, 0, frames / 2);
+    const auto source = test::writeWavFile ("source.wav", music);
     struct Maker { const char* name; juce::StringArray codec; };
     for (const auto& maker : { Maker { "ffmpeg.flac", { "-c:a", "flac" } },
                                Maker { "small-blocks.flac", { "-c:a", "flac", "-frame_size", "1152" } } })
