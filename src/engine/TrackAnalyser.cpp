@@ -151,10 +151,10 @@ std::vector<double> onsetStrengths (const std::vector<double>& energies)
 //   or more (a tone's ripple, noise and a swelling pad rise a little in every
 //   frame: 0.3 to 0.47; music 0.51 and up);
 // - it lifts the energy by a good share of itself: the rises add up to a tenth
-//   of the energy or more (a held chord, a pad's slow swell: 0.06 to 0.095;
+//   of the energy or more (held chords, most pads' slow swells: 0.06 to 0.095;
 //   music 0.11 and up);
 // - the rises repeat at the best lag: correlated with themselves that far on by
-//   0.15 or more (noise, a babble, a held chord: 0.1 or less; music 0.16 and up),
+//   0.15 or more (noise, a babble, held strings: 0.1 or less; music 0.16 and up),
 //   or, for sparse loops whose hits vary, by 0.08 with a best lag that stands
 //   well above the mean pairing (3.2 times, as a click track's or a drum loop's
 //   does; a piano chord now and then stands as high, but does not repeat).

@@ -6,27 +6,6 @@
 
 #include <gtest/gtest.h>
 
-namespace
-{
-juce::AudioBuffer<float> firstFrames (const juce::AudioBuffer<float>& audio, int numFrames)
-{
-    juce::AudioBuffer<float> out (audio.getNumChannels(), numFrames);
-    for (int ch = 0; ch < audio.getNumChannels(); ++ch)
-        out.copyFrom (ch, 0, audio, ch, 0, numFrames);
-    return out;
-}
-
-// The frames the ffmpeg command line decodes from the file.
-int ffmpegFrames (const juce::File& file)
-{
-    const auto out = test::homeFile (file.getFileNameWithoutExtension() + "-decoded.wav");
-    if (! test::runFfmpeg ({ "-i", file.getFullPathName(), "-c:a", "pcm_f32le", out.getFullPathName() }))
-        return -1;
-    const auto reader = test::openWithProgramFormats (out);
-    return reader != nullptr ? static_cast<int> (reader->lengthInSamples) : -1;
-}
-} // namespace
-
 // A FLAC cut short (a broken download) is as long as the sound its frames hold,
 // not as its header promised: the playlist shows that length, and a deck reaches
 // the end and stops (or the playlist moves on) where the music ends, rather
@@ -61,14 +40,14 @@ TEST (FlacFiles, ACutFileIsAsLongAsTheSoundItHolds)
             cut.replaceWithData (bytes.getData(), static_cast<size_t> (static_cast<double> (bytes.getSize()) * kept));
             const auto reader = test::openWithProgramFormats (cut);
             ASSERT_NE (reader, nullptr);
-            const auto decodable = ffmpegFrames (cut);
+            const auto decodable = test::decodeWithFfmpeg (cut).getNumSamples();
             ASSERT_GT (decodable, 0);
             // Up to the last whole frame: at most one block short of what FFmpeg makes of the cut one.
             EXPECT_LE (reader->lengthInSamples, decodable);
             EXPECT_GT (reader->lengthInSamples, decodable - 4608);
             EXPECT_LT (reader->lengthInSamples, frames);
             const auto length = static_cast<int> (reader->lengthInSamples);
-            EXPECT_EQ (test::maxDifference (test::readAll (*reader), firstFrames (original, length)), 0.0f);
+            EXPECT_EQ (test::maxDifference (test::readAll (*reader), test::framesOf (original, 0, length)), 0.0f);
         }
     }
 }

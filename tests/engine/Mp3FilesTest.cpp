@@ -79,25 +79,6 @@ void toIntensityStereo (juce::uint8* header)
 
 void toFreeFormat (juce::uint8* header) { header[2] = static_cast<juce::uint8> (header[2] & 0x0f); }
 
-// What the ffmpeg command line decodes from the file.
-juce::AudioBuffer<float> ffmpegDecode (const juce::File& file)
-{
-    const auto out = test::homeFile (file.getFileNameWithoutExtension() + "-decoded.wav");
-    if (! test::runFfmpeg ({ "-i", file.getFullPathName(), "-c:a", "pcm_f32le", out.getFullPathName() }))
-        return {};
-    juce::WavAudioFormat wav;
-    std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (out.createInputStream().release(), true));
-    return reader != nullptr ? test::readAll (*reader) : juce::AudioBuffer<float>();
-}
-
-juce::AudioBuffer<float> slice (const juce::AudioBuffer<float>& audio, int start, int numFrames)
-{
-    juce::AudioBuffer<float> out (audio.getNumChannels(), numFrames);
-    for (int ch = 0; ch < audio.getNumChannels(); ++ch)
-        out.copyFrom (ch, 0, audio, ch, start, numFrames);
-    return out;
-}
-
 // How alike two signals of one length are, channel 0: 1 for the same shape.
 double correlation (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
 {
@@ -143,7 +124,7 @@ TEST (Mp3Files, EveryKindDecodesAsFfmpegDoesToTheSample)
         if (c.patch != nullptr)
             patchFrames (file, c.patch);
 
-        const auto expected = ffmpegDecode (file);
+        const auto expected = test::decodeWithFfmpeg (file);
         ASSERT_GT (expected.getNumSamples(), 0);
         const auto reader = test::openWithProgramFormats (file);
         ASSERT_NE (reader, nullptr);
@@ -151,13 +132,13 @@ TEST (Mp3Files, EveryKindDecodesAsFfmpegDoesToTheSample)
         EXPECT_EQ (reader->lengthInSamples, expected.getNumSamples());
         EXPECT_EQ (static_cast<int> (reader->numChannels), expected.getNumChannels());
         const auto linear = test::readAll (*reader);
-        EXPECT_LT (test::maxDifference (slice (linear, 0, expected.getNumSamples()), expected), 1.0e-6f);
+        EXPECT_LT (test::maxDifference (test::framesOf (linear, 0, expected.getNumSamples()), expected), 1.0e-6f);
 
         const auto rate = static_cast<int> (reader->sampleRate);
         for (const int start : { 3 * rate, rate / 3, 1 })
         {
             SCOPED_TRACE (start);
-            EXPECT_LT (test::maxDifference (test::readRange (*reader, start, rate / 4), slice (linear, start, rate / 4)), 1.0e-6f);
+            EXPECT_LT (test::maxDifference (test::readRange (*reader, start, rate / 4), test::framesOf (linear, start, rate / 4)), 1.0e-6f);
         }
         if (c.gapless)   // no delay to allow for: the source itself, sample for sample in time
         {
