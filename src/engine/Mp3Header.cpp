@@ -165,32 +165,74 @@ bool startsFreeFormat (const Opening& opening)
     return false;
 }
 
-// The samples FFmpeg's decoder drops at the end, told by a LAME tag in the first
-// frame (an Xing or Info frame that counts the frames); 0 without one.
-juce::int64 trailingPaddingOf (const Opening& opening, juce::int64 at, const Frame& frame)
+// What the first frame's tag tells FFmpeg: an Xing or Info frame (a LAME
+// encoder's) or a VBRI one (Fraunhofer's) that counts the frames, and the samples
+// FFmpeg's decoder drops at the end, from a LAME tag's padding.
+struct Tag
+{
+    bool present = false;        // the first frame is a tag, not audio
+    bool countsFrames = false;
+    juce::int64 trailingPadding = 0;
+};
+
+Tag readTag (const Opening& opening, juce::int64 at, const Frame& frame)
 {
     const auto* bytes = static_cast<const unsigned char*> (opening.bytes.getData());
     const auto size = static_cast<juce::int64> (opening.bytes.getSize());
+    Tag tag;
+    constexpr int vbriOffset = 32;
+    if (at + frameHeaderBytes + vbriOffset + 4 <= size && std::memcmp (bytes + at + frameHeaderBytes + vbriOffset, "VBRI", 4) == 0)
+    {
+        tag.present = tag.countsFrames = true;
+        return tag;
+    }
     const auto sideInfoBytes = frame.mpeg1 ? (frame.mono ? 17 : 32) : (frame.mono ? 9 : 17);
-    auto tag = at + frameHeaderBytes + sideInfoBytes;
-    if (tag + 8 > size || (std::memcmp (bytes + tag, "Xing", 4) != 0 && std::memcmp (bytes + tag, "Info", 4) != 0))
-        return 0;
-    const auto flags = bigEndian32 (bytes + tag + 4);
+    const auto xing = at + frameHeaderBytes + sideInfoBytes;
+    if (xing + 8 > size || (std::memcmp (bytes + xing, "Xing", 4) != 0 && std::memcmp (bytes + xing, "Info", 4) != 0))
+        return tag;
+    tag.present = true;
+    const auto flags = bigEndian32 (bytes + xing + 4);
     constexpr juce::uint32 framesFlag = 1, bytesFlag = 2, tableFlag = 4, qualityFlag = 8;
-    if ((flags & framesFlag) == 0)
-        return 0;
-    auto vendor = tag + 8 + 4 + ((flags & bytesFlag) != 0 ? 4 : 0) + ((flags & tableFlag) != 0 ? 100 : 0)
-                  + ((flags & qualityFlag) != 0 ? 4 : 0);
+    tag.countsFrames = (flags & framesFlag) != 0;
+    if (! tag.countsFrames)
+        return tag;
+    const auto vendor = xing + 8 + 4 + ((flags & bytesFlag) != 0 ? 4 : 0) + ((flags & tableFlag) != 0 ? 100 : 0)
+                        + ((flags & qualityFlag) != 0 ? 4 : 0);
     // The vendor's 9 bytes, then revision, low-pass, peak, two gains, flags and bitrate: 21 bytes to the delays.
     constexpr int delaysOffset = 21;
     if (vendor + delaysOffset + 3 > size)
-        return 0;
+        return tag;
     const auto* name = bytes + vendor;
     if (std::memcmp (name, "LAME", 4) != 0 && std::memcmp (name, "Lavf", 4) != 0 && std::memcmp (name, "Lavc", 4) != 0)
-        return 0;
+        return tag;
     const auto* delays = name + delaysOffset;
     const auto endPadding = static_cast<juce::int64> ((byteAt (delays, 1) & 0x0f) << 8 | byteAt (delays, 2));
-    return std::max<juce::int64> (0, endPadding - decoderDelaySamples);
+    tag.trailingPadding = std::max<juce::int64> (0, endPadding - decoderDelaySamples);
+    return tag;
+}
+
+// The samples of every whole frame from `at` on, walked header to header to the
+// end of the file or the first thing that is not a frame of the stream: what
+// FFmpeg decodes of a file no tag counts (its own guess from the first bitrate is
+// wrong for a variable one), at a fraction of the cost of its reading every packet.
+juce::int64 countSamples (juce::InputStream& in, juce::int64 at, juce::uint32 first)
+{
+    constexpr int walkBufferBytes = 64 * 1024;
+    juce::BufferedInputStream walk (in, walkBufferBytes);
+    const auto fileEnd = in.getTotalLength();
+    juce::int64 samples = 0;
+    unsigned char bytes[frameHeaderBytes];
+    while (walk.setPosition (at) && walk.read (bytes, frameHeaderBytes) == frameHeaderBytes)
+    {
+        const auto header = bigEndian32 (bytes);
+        const auto frame = parseFrame (header);
+        if (! frame.valid || frame.freeFormat || (header & sameStreamMask) != (first & sameStreamMask)
+            || (fileEnd >= 0 && at + frame.bytes > fileEnd))
+            break;
+        samples += frame.samples;
+        at += frame.bytes;
+    }
+    return samples;
 }
 } // namespace
 
@@ -215,7 +257,11 @@ std::optional<Mp3Header> scan (juce::InputStream& in, juce::String& whyNot)
             header.sampleRate = frame.rate;
             header.numChannels = frame.mono ? 1u : 2u;
             header.firstFrame = opening.start + at;
-            header.trailingPadding = trailingPaddingOf (opening, at, frame);
+            const auto tag = readTag (opening, at, frame);
+            header.trailingPadding = tag.trailingPadding;
+            if (! tag.countsFrames)
+                header.countedSamples = countSamples (in, header.firstFrame + (tag.present ? frame.bytes : 0),
+                                                      bigEndian32 (bytes + at));
             return header;
         }
     }

@@ -220,7 +220,7 @@ std::unique_ptr<juce::AudioFormatReader> SafeAudioFormat::openMp3 (juce::InputSt
     const auto header = mp3Header::scan (stream, whyNot);
     if (! header.has_value())
         return {};
-    auto reader = FfmpegAudioReader::openMpegAudio (&stream, header->trailingPadding, getFormatName());
+    auto reader = FfmpegAudioReader::openMpegAudio (&stream, header->countedSamples, header->trailingPadding, getFormatName());
     if (reader == nullptr)
     {
         whyNot = "it is damaged or is not " + describeKind (kind);

@@ -186,6 +186,8 @@ double peakiness (std::vector<double> onsets)
     return std::accumulate (onsets.begin(), onsets.begin() + static_cast<std::ptrdiff_t> (tenth), 0.0) / total;
 }
 
+// Whether the onsets of these frame energies, whose best pairing is bestScore,
+// hold a beat by the three measures above.
 bool holdsABeat (const std::vector<double>& energies, const std::vector<double>& onsets, double bestScore, int largestLag)
 {
     const auto numFrames = static_cast<int> (onsets.size());

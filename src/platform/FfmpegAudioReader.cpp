@@ -94,7 +94,7 @@ std::unique_ptr<FfmpegAudioReader> FfmpegAudioReader::openDeferred (juce::InputS
     return reader;
 }
 
-std::unique_ptr<FfmpegAudioReader> FfmpegAudioReader::openMpegAudio (juce::InputStream* source,
+std::unique_ptr<FfmpegAudioReader> FfmpegAudioReader::openMpegAudio (juce::InputStream* source, juce::int64 countedSamples,
                                                                     juce::int64 trailingPadding, const juce::String& name)
 {
     if (source == nullptr)
@@ -104,7 +104,7 @@ std::unique_ptr<FfmpegAudioReader> FfmpegAudioReader::openMpegAudio (juce::Input
     const ffmpeg::LogScope scope (reader->logBudget);
     if (source->setPosition (0) && reader->openContainer (av_find_input_format ("mp3")) && reader->openAudioStream())
     {
-        reader->lengthInSamples = reader->findMpegAudioLength (trailingPadding);
+        reader->lengthInSamples = countedSamples >= 0 ? countedSamples : reader->findMpegAudioLength (trailingPadding);
         if (reader->lengthInSamples > 0)
             return reader;
     }
@@ -192,34 +192,16 @@ juce::int64 FfmpegAudioReader::findLength() const
 }
 
 // A tag gives the duration of every frame, the encoder's delay included, and the
-// delay as the start time; without one FFmpeg guesses from the first bitrate,
-// which a variable bitrate makes wrong, so the frames are counted.
-juce::int64 FfmpegAudioReader::findMpegAudioLength (juce::int64 trailingPadding)
+// delay as the start time. (Where FFmpeg has only guessed from the first bitrate,
+// the caller has counted instead.)
+juce::int64 FfmpegAudioReader::findMpegAudioLength (juce::int64 trailingPadding) const
 {
-    if (format->duration_estimation_method == AVFMT_DURATION_FROM_BITRATE)
-        return countSamples();
     const auto& stream = *format->streams[streamIndex];
     const auto origin = stream.start_time != AV_NOPTS_VALUE ? stream.start_time : 0;
     if (stream.duration == AV_NOPTS_VALUE || stream.duration <= origin)
-        return 0;
+        return lengthInSamples;
     return av_rescale_q (stream.duration - origin, stream.time_base, AVRational { 1, static_cast<int> (sampleRate) })
            - trailingPadding;
-}
-
-// Every packet's duration added up, reading the whole file once; the next read
-// then starts from the beginning again.
-juce::int64 FfmpegAudioReader::countSamples()
-{
-    const auto& stream = *format->streams[streamIndex];
-    juce::int64 duration = 0;
-    while (av_read_frame (format.get(), packet.get()) >= 0)
-    {
-        if (packet->stream_index == streamIndex && packet->duration > 0)
-            duration += packet->duration;
-        av_packet_unref (packet.get());
-    }
-    seekTo (0);
-    return av_rescale_q (duration, stream.time_base, AVRational { 1, static_cast<int> (sampleRate) });
 }
 
 juce::int64 FfmpegAudioReader::toSamples (juce::int64 timestamp) const
