@@ -67,6 +67,8 @@ MainComponent::MainComponent (HubCore& hubCore)
     sessionFace.connect();
     // The deck panels' last callbacks and the playlist's cue preview are installed here.
     deckWiring.connectDecksToPlaylist();
+    // Every panel has written its start sound: this is what a reset comes back to.
+    core.sessions.rememberFirstLaunch();
 
     targets.registerAll();
     core.learn.loadMappings();
@@ -85,6 +87,7 @@ MainComponent::MainComponent (HubCore& hubCore)
     learnMenus.targetOfControl = [this] (juce::Component* control) { return clickLearn.resolveControlParamId (control); };
     learnMenus.showBox = [this] (const RecordingDialogs::Box& box) { recordingDialogs->showBox (box, [] (int) {}); };
     addAndMakeVisible (learnOverlay);
+    addChildComponent (noticeStrip);
     drawers.onPlaylistClosed = [this] { dockPlaylist(); };
     compact.releasePlaylistFromDrawer = [this] { releasePlaylistFromDrawer(); };
     compact.placePlaylistInColumn = [this] { placePlaylistInColumn(); };
