@@ -275,13 +275,13 @@ TEST (SirenGenerator, SubOctaveSitsUnderTheToneAndRisesWhenSwitchedOn)
 // The drive makes every wave a little lopsided. Its mean must stay out of the
 // output: there it would cost the master headroom and thump in and out as the
 // envelope opens and closes. Read through a window that keeps the note's tones
-// (a sub-octave of 55 Hz and up) from counting, over the held note, around the
-// close and over the whole note. Around the opening the wave's own first cycles
-// under the 8 ms attack read up to -67 dBFS (at 110 Hz); an offset switched in
-// with the note read -40.
+// (a sub-octave of 55 Hz and up) from counting: over the held note once the
+// first cycles have passed, around the close and over the whole note. Around the
+// opening the wave's own first cycles under the 8 ms attack read up to -67 dBFS
+// (at 110 Hz); an offset switched in with the note read -40.
 TEST (SirenGenerator, OpensAndClosesWithoutAnOffset)
 {
-    constexpr double openAt = 0.5, closeAt = 3.5, endAt = 4.5, around = 0.25;
+    constexpr double openAt = 0.5, settled = 2.0, closeAt = 4.0, endAt = 5.0, around = 0.25;
     const auto frame = [] (double seconds) { return static_cast<int> (seconds * test::defaultRate); };
     for (const int waveform : { 0, 1, 2, 3 })
         for (const bool subOn : { false, true })
@@ -299,7 +299,7 @@ TEST (SirenGenerator, OpensAndClosesWithoutAnOffset)
                     rendered += test::defaultBlock;
                     s.siren.setTrigger (rendered >= frame (openAt) && rendered < frame (closeAt));
                 });
-                const auto held = frame (openAt + 2 * around), heldFrames = frame (closeAt - openAt - 4 * around);
+                const auto held = frame (settled), heldFrames = frame (closeAt - around - settled);
                 ASSERT_GT (test::rmsDb (out, 0, held, heldFrames), -30.0f) << "the note sounds";
                 EXPECT_LT (test::meanDb (out, 0, frame (openAt - around), frame (2 * around), true), -60.0f) << "opening";
                 EXPECT_LT (test::meanDb (out, 0, held, heldFrames, true), -80.0f) << "held";

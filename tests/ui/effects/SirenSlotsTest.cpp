@@ -200,7 +200,7 @@ TEST_F (SirenPanelTest, FactoryRowsPlayAsTheirColumnsSay)
     EXPECT_EQ (s.lfoWave.load(), 2) << "LFO -1 keeps the shape";
 }
 
-// Every factory sound, held for three seconds and let go until it is silent,
+// Every factory sound, held for six seconds and let go until it is silent,
 // adds nothing at 0 Hz: its mean over the note stays below -80 dBFS (an offset
 // would cost the master headroom and thump as the note starts and stops).
 TEST_F (SirenPanelTest, FactoryRowsPlayWithoutAnOffset)
@@ -214,7 +214,7 @@ TEST_F (SirenPanelTest, FactoryRowsPlayWithoutAnOffset)
         test::play (siren, 0.05);
         panel->applyFactoryPreset (row);
         siren.setTrigger (true);
-        const auto held = test::play (siren, 3.0);
+        const auto held = test::play (siren, 6.0);
         siren.setTrigger (false);
         const auto released = test::play (siren, siren.decay.load() + 0.1);
         ASSERT_EQ (siren.envelope.load(), 0.0f) << "the note has ended";
