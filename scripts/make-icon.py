@@ -4,13 +4,11 @@ tarn, as scripts/make-logo.py draws it) on a dark rounded square, as a
 SIZE x SIZE RGBA PNG. Drawn at each size it is installed at, so small ones stay
 sharp. Run once per size; the PNGs are committed and installed beside the
 desktop file.
-Usage: make-icon.py SIZE OUTPUT.png"""
+Usage: make-icon.py SIZE OUTPUT.png   (SIZE in pixels, 16 to 1024)"""
 import importlib.util
 import math
 import os
-import sys
 
-USAGE = "usage: scripts/make-icon.py SIZE OUTPUT.png   (SIZE in pixels, 16 to 1024)"
 TILE = (28, 22, 17, 1.0)       # the dark ground of the program's window
 MARK_HALF_WIDTH = 141.0        # the mark's outermost ripple with its edge, in logo pixels
 
@@ -60,10 +58,8 @@ def main(size, path):
 
 
 if __name__ == "__main__":
-    if len(sys.argv) == 2 and sys.argv[1] in ("-h", "--help"):
-        print(USAGE)
-        sys.exit(0)
-    if len(sys.argv) != 3 or not sys.argv[1].isdigit() or not 16 <= int(sys.argv[1]) <= 1024:
-        print(USAGE, file=sys.stderr)
-        sys.exit(2)
-    main(int(sys.argv[1]), sys.argv[2])
+    import usage
+    size, output = usage.arguments(__doc__, 2)
+    if not size.isdigit() or not 16 <= int(size) <= 1024:
+        usage.refuse("SIZE must be a whole number from 16 to 1024, not '%s'" % size, __doc__)
+    main(int(size), output)
