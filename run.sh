@@ -8,8 +8,7 @@ root=$(cd "$(dirname "$0")" && pwd)
 cd "$root"
 # shellcheck source=scripts/usage.sh
 . scripts/usage.sh
-answerHelp "$@"
-[ $# -eq 0 ] || usageError "takes no arguments, not '$*'"
+takeArguments 0 "$@"
 
 # The program draws its window on an X11 display (XWayland under Wayland). Asked
 # before a first build of several minutes; the program asks again when it starts.

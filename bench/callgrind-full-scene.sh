@@ -8,8 +8,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 # shellcheck source=scripts/usage.sh
 . "$root/scripts/usage.sh"
-answerHelp "$@"
-[ $# -le 2 ] || usageError "takes at most two arguments"
+takeArguments 2 "$@"
 refuseOptionAsFolder "${1:-}"
 build=${1:-$root/build}
 case=${2:-FullSceneWithoutRadio}

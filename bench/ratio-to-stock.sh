@@ -9,8 +9,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 # shellcheck source=scripts/usage.sh
 . "$root/scripts/usage.sh"
-answerHelp "$@"
-[ $# -le 1 ] || usageError "takes at most one argument"
+takeArguments 1 "$@"
 refuseOptionAsFolder "${1:-}"
 build=${1:-$root/build}
 bench="$build/twh_engine_bench"

@@ -6,8 +6,7 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=scripts/usage.sh
 . "$here/usage.sh"
-answerHelp "$@"
-[ $# -eq 0 ] || usageError "takes no arguments, not '$*'"
+takeArguments 0 "$@"
 
 export LC_ALL=C
 mapfile -t wanted < <(grep -Ev '^\s*(#|$)' "$here/packages.txt" | awk '{ print $1 }' | sort -u)

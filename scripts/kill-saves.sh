@@ -14,8 +14,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 # shellcheck source=scripts/usage.sh
 . "$root/scripts/usage.sh"
-answerHelp "$@"
-[ $# -le 2 ] || usageError "takes at most two arguments"
+takeArguments 2 "$@"
 kills=${1:-100}
 build=${2:-$root/build}
 isCount "$kills" 1 || usageError "KILLS_PER_KIND must be a whole number above 0, not '$kills'"

@@ -26,8 +26,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 # shellcheck source=scripts/usage.sh
 . "$root/scripts/usage.sh"
-answerHelp "$@"
-[ $# -le 1 ] || usageError "takes at most one argument"
+takeArguments 1 "$@"
 build=${TWH_BUILD_DIR:-$root/build}
 program=$build/TarnWickHub
 seconds=${1:-60}

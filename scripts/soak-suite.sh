@@ -20,8 +20,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 # shellcheck source=scripts/usage.sh
 . scripts/usage.sh
-answerHelp "$@"
-[ $# -le 2 ] || usageError "takes at most two arguments"
+takeArguments 2 "$@"
 runs=${1:-10}
 twoCoreRuns=${2:-3}
 if ! isCount "$runs" || ! isCount "$twoCoreRuns"; then usageError "N and M must be whole numbers, not '$*'"; fi

@@ -12,8 +12,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 # shellcheck source=scripts/usage.sh
 . "$root/scripts/usage.sh"
-answerHelp "$@"
-[ $# -le 1 ] || usageError "takes at most one argument"
+takeArguments 1 "$@"
 refuseOptionAsFolder "${1:-}"
 output=$(mkdir -p "${1:-$root/docs/pictures}" && cd "${1:-$root/docs/pictures}" && pwd)
 program=${TWH_BUILD_DIR:-$root/build}/TarnWickHub

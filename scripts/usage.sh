@@ -2,6 +2,7 @@
 # Sourced by the project's scripts at their top, before they start anything:
 # the comment at the head of a script is its usage.
 #   answerHelp "$@"      -h or --help among the arguments: prints the usage, exit 0
+#   takeArguments N "$@" answerHelp, and more than N arguments are a usage error
 #   usageError WHY...    prints why and how to call the script on stderr, exit 2
 #   refuseOptionAsFolder "${1:-}"   the script's first argument is a build folder
 # A script that defines usageMore has it add to the usage what its head cannot
@@ -30,6 +31,13 @@ usageError() {
         echo "(${0##*/} --help says more)"
     } >&2
     exit 2
+}
+
+takeArguments() {
+    local most=$1
+    shift
+    answerHelp "$@"
+    [ $# -le "$most" ] || usageError "takes at most $most argument(s), not $#"
 }
 
 # A first argument that names a build folder is no option.
