@@ -38,7 +38,9 @@ target_compile_definitions(twh_juce_defs INTERFACE
     JUCE_LOAD_CURL_SYMBOLS_LAZILY=0
     JUCE_ALSA=1
     JUCE_JACK=1
-    JUCE_USE_MP3AUDIOFORMAT=1
+    # MP3 is decoded by FFmpeg: the framework's decoder writes past its buffers on
+    # some intensity-stereo frames, so it is not built at all.
+    JUCE_USE_MP3AUDIOFORMAT=0
     JUCE_USE_FLAC=1
     JUCE_USE_OGGVORBIS=1
     JUCE_USE_LAME_AUDIO_FORMAT=0

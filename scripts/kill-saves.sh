@@ -2,7 +2,10 @@
 # Kills the program's saves with SIGKILL at random moments and checks what each
 # kill leaves: every file whole (it parses, with the counts one save wrote), a
 # session never beside a companion of an older save, a recent list of existing
-# sessions, and no temporary file anywhere.
+# sessions, and no temporary file anywhere. A save cut between the session's two
+# replaces leaves the old session beside the new companion: the program's own
+# load is then asked whether it would take that companion, and every one it
+# takes is counted as a mixed pair accepted (a fault: the count must be 0).
 #   scripts/kill-saves.sh [KILLS_PER_KIND] [BUILD_DIR]
 #   TWH_SAVE_KINDS="mapping recent" scripts/kill-saves.sh    only those kinds
 # KILLS_PER_KIND defaults to 100, for each of the session (with its companion
@@ -99,6 +102,7 @@ for kind in ${TWH_SAVE_KINDS:-session playlist mapping recent}; do
     home="$work/$kind"
     mkdir -p "$home"
     cuts=0
+    mixed=0
     for ((i = 1; i <= kills; i++)); do
         HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" "$tool" "$kind" > "$home/out" 2>/dev/null &
         pid=$!
@@ -112,9 +116,21 @@ for kind in ${TWH_SAVE_KINDS:-session playlist mapping recent}; do
         pid=""
         rm -f "$home/out"
         result=$(check "$kind" "$home") || { echo "$result after kill $i" >&2; exit 1; }
-        [ "$result" = "cut" ] && cuts=$((cuts + 1))
+        if [ "$result" = "cut" ]; then
+            cuts=$((cuts + 1))
+            session=$(find "$home" -name set.twh -print -quit)
+            taken=$(HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" \
+                "$tool" companion "$session" 2>/dev/null)
+            [ "$taken" = "taken" ] && mixed=$((mixed + 1))
+        fi
     done
     total=$((total + kills))
-    echo "$kind: $kills kills, every file whole, no temporary left; $cuts cut between the session's two replaces"
+    total_mixed=$((${total_mixed:-0} + mixed))
+    echo "$kind: $kills kills, every file whole, no temporary left; $cuts cut between the session's two replaces," \
+         "$mixed of them taken as a pair by a load"
 done
+if [ "${total_mixed:-0}" -gt 0 ]; then
+    echo "$total kills: ${total_mixed} mixed pairs accepted" >&2
+    exit 1
+fi
 echo "$total kills: no fault"

@@ -54,11 +54,14 @@ bool writeWav (const juce::File& file, const juce::AudioBuffer<float>& audio)
     return writer->writeFromAudioSampleBuffer (audio, 0, audio.getNumSamples());
 }
 
-bool writeMp3 (const juce::File& mp3, const juce::File& wav)
+// With a tag that counts its frames (as encoders write by default), or without
+// one, when the open counts them itself.
+bool writeMp3 (const juce::File& mp3, const juce::File& wav, bool tagged = true)
 {
     juce::ChildProcess ffmpeg;
     return ffmpeg.start (juce::StringArray { "ffmpeg", "-y", "-loglevel", "error", "-i", wav.getFullPathName(),
-                                             "-codec:a", "libmp3lame", "-b:a", "320k", mp3.getFullPathName() })
+                                             "-codec:a", "libmp3lame", "-b:a", "320k", "-write_xing", tagged ? "1" : "0",
+                                             mp3.getFullPathName() })
            && ffmpeg.waitForProcessToFinish (60000) && ffmpeg.getExitCode() == 0;
 }
 
@@ -66,8 +69,8 @@ bool writeMp3 (const juce::File& mp3, const juce::File& wav)
 struct BenchFiles
 {
     juce::TemporaryFile folder;
-    juce::File wav, mp3;
-    bool wavOk = false, mp3Ok = false;
+    juce::File wav, mp3, mp3WithoutTag;
+    bool wavOk = false, mp3Ok = false, mp3WithoutTagOk = false;
 
     BenchFiles()
     {
@@ -75,7 +78,9 @@ struct BenchFiles
         wav = folder.getFile().getChildFile ("minute.wav");
         mp3 = folder.getFile().getChildFile ("minute.mp3");
         wavOk = writeWav (wav, makeMinute());
+        mp3WithoutTag = folder.getFile().getChildFile ("minute-without-tag.mp3");
         mp3Ok = wavOk && writeMp3 (mp3, wav);
+        mp3WithoutTagOk = wavOk && writeMp3 (mp3WithoutTag, wav, false);
     }
 
     ~BenchFiles() { folder.getFile().deleteRecursively(); }
@@ -169,3 +174,9 @@ static void TrackAnalyser_lengthProbeOfMp3 (benchmark::State& state)
     probeLength (state, benchFiles().mp3, benchFiles().mp3Ok);
 }
 BENCHMARK (TrackAnalyser_lengthProbeOfMp3)->Unit (benchmark::kMillisecond);
+
+static void TrackAnalyser_lengthProbeOfMp3WithoutTag (benchmark::State& state)
+{
+    probeLength (state, benchFiles().mp3WithoutTag, benchFiles().mp3WithoutTagOk);
+}
+BENCHMARK (TrackAnalyser_lengthProbeOfMp3WithoutTag)->Unit (benchmark::kMillisecond);

@@ -1,5 +1,6 @@
 #include "app/AudioDeviceSettings.h"
 
+#include "app/Notices.h"
 #include "app/SettingsFile.h"
 
 namespace AudioDeviceSettings
@@ -20,14 +21,23 @@ StoredAudioDevice read()
 void startEngine (AudioEngine& engine)
 {
     engine.startAudio (read());
+    if (engine.openAudioDevice().has_value())
+        return;
+    const auto jack = engine.deviceManager.getJackProblem();
+    tellPerformer ("No audio device",
+                   "No audio output could be opened, so nothing will sound. "
+                       + (jack.isNotEmpty() ? jack + ", and no ALSA device could be opened either."
+                                            : juce::String ("No JACK server is running and no ALSA device could be opened."))
+                       + " Start JACK or connect an audio interface, then choose it under SETTINGS, Audio, "
+                         "\"Audio Device Settings...\".");
 }
 
-void save (const AudioEngine& engine)
+bool save (const AudioEngine& engine)
 {
     const auto open = engine.openAudioDevice();
     if (! open.has_value())
-        return;
-    SettingsFile::writeKeepingOthers ([&] (juce::XmlElement& root) {
+        return true;
+    return SettingsFile::writeKeepingOthers ([&] (juce::XmlElement& root) {
         root.setAttribute ("audioOutputDevice", open->outputName);
         root.setAttribute ("audioSampleRate", open->sampleRate);   // a whole rate is written "48000.0"
         root.setAttribute ("audioBufferSize", open->bufferSize);

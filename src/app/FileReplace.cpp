@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstring>
 #include <utility>
 
 namespace
@@ -55,6 +56,31 @@ int openUnnamedIn (const juce::File& folder)
 #endif
 }
 
+// Why a step on the disk failed, in words a performer can act on.
+juce::String wordsFor (int error)
+{
+    switch (error)
+    {
+        case ENOSPC: return "the disk is full";
+        case EDQUOT: return "the disk quota is used up";
+        case EROFS: return "the disk is read-only";
+        case EACCES:
+        case EPERM: return "its folder is write-protected";
+        case ENOENT: return "its folder is missing";
+        default: return juce::String (std::strerror (error));
+    }
+}
+
+// A file the performer made read-only (no write permission for anyone, or none
+// for this user) is not to be changed, though renaming over it would work.
+bool isWriteProtected (const juce::File& file)
+{
+    struct stat info {};
+    if (::stat (pathOf (file), &info) != 0 || ! S_ISREG (info.st_mode))
+        return false;
+    return (info.st_mode & 0222) == 0 || ::access (pathOf (file), W_OK) != 0;
+}
+
 // The new file keeps the permissions of the one it replaces (a private file stays private).
 void keepModeOf (const juce::File& destination, int fd)
 {
@@ -90,7 +116,7 @@ juce::File resolveLinks (const juce::File& target)
     {
         struct stat info {};
         if (::lstat (pathOf (current), &info) != 0)
-            return target;   // a dangling link: replaced itself, nothing is made where it points
+            return current;   // nothing there (yet): a dangling link's file is made where it points
         if (S_ISREG (info.st_mode))
             return current;
         if (! S_ISLNK (info.st_mode))
@@ -108,10 +134,20 @@ juce::File resolveLinks (const juce::File& target)
 PreparedReplace::PreparedReplace (const juce::File& target, const juce::String& text, RenameFunction rename)
     : destination (resolveLinks (target)), renameFunction (rename)
 {
-    // A folder in the target's place can never be replaced: known now, before a
-    // file that belongs with this one is replaced.
+    // What can never be replaced is known now, before a file that belongs with
+    // this one is replaced.
     if (destination.isDirectory())
-        return;
+        fail ("has a folder in its place");
+    else if (isWriteProtected (destination))
+        fail ("is write-protected");
+    else if (destination != target && ! destination.getParentDirectory().isDirectory())
+        fail ("is a link to \"" + destination.getFullPathName() + "\", whose folder is missing");
+    else
+        write (text);
+}
+
+void PreparedReplace::write (const juce::String& text)
+{
     descriptor = openUnnamedIn (destination.getParentDirectory());
     if (descriptor < 0 && (errno == EOPNOTSUPP || errno == EISDIR))
     {
@@ -119,20 +155,28 @@ PreparedReplace::PreparedReplace (const juce::File& target, const juce::String& 
         descriptor = ::open (pathOf (temporaryOf (destination)), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     }
     if (descriptor < 0)
-    {
-        discard();
-        return;
-    }
+        return fail ("could not be written: " + wordsFor (errno));
 
     keepModeOf (destination, descriptor);
     ready = writeAll (descriptor, text.toRawUTF8(), text.getNumBytesAsUTF8()) && ::fsync (descriptor) == 0;
+    auto error = ready ? 0 : errno;
     if (named)
     {
-        ready = ::close (descriptor) == 0 && ready;
+        if (::close (descriptor) != 0 && ready)
+        {
+            ready = false;
+            error = errno;
+        }
         descriptor = -1;
     }
     if (! ready)
-        discard();
+        fail ("could not be written: " + wordsFor (error));
+}
+
+void PreparedReplace::fail (const juce::String& reason)
+{
+    whyNot = reason;
+    discard();
 }
 
 PreparedReplace::~PreparedReplace() { discard(); }
@@ -145,6 +189,7 @@ PreparedReplace& PreparedReplace::operator= (PreparedReplace&& other) noexcept
     {
         discard();
         destination = other.destination;
+        whyNot = other.whyNot;
         descriptor = std::exchange (other.descriptor, -1);
         named = other.named;
         ready = std::exchange (other.ready, false);
@@ -165,15 +210,16 @@ bool PreparedReplace::commit (bool syncTheFolder)
         const auto self = "/proc/self/fd/" + juce::String (descriptor);
         if (::linkat (AT_FDCWD, self.toRawUTF8(), AT_FDCWD, pathOf (temporary), AT_SYMLINK_FOLLOW) != 0)
         {
-            discard();
+            fail ("could not be put in place: " + wordsFor (errno));
             return false;
         }
         named = true;
         ::close (std::exchange (descriptor, -1));
     }
+    errno = 0;
     if (renameFunction == nullptr || ! renameFunction (temporary, destination))
     {
-        discard();
+        fail ("could not be put in place" + (errno != 0 ? ": " + wordsFor (errno) : juce::String()));
         return false;
     }
     named = ready = false;
@@ -229,15 +275,16 @@ juce::String xmlFileText (const juce::XmlElement& document)
     return document.toString();   // declaration, UTF-8, CR LF, the writer's line wrapping
 }
 
-bool replaceFileWithXml (const juce::File& target, const juce::XmlElement& document, RenameFunction rename)
+Replaced replaceFileWithXml (const juce::File& target, const juce::XmlElement& document, RenameFunction rename)
 {
     if (target.getParentDirectory().createDirectory().failed())
-        return false;
+        return { false, "could not be written: its folder could not be made" };
     return replaceFileWithText (target, xmlFileText (document), rename);
 }
 
-bool replaceFileWithText (const juce::File& target, const juce::String& text, RenameFunction rename)
+Replaced replaceFileWithText (const juce::File& target, const juce::String& text, RenameFunction rename)
 {
     PreparedReplace replace (target, text, rename);
-    return replace.commit();
+    const auto done = replace.commit();
+    return { done, replace.failure() };
 }

@@ -9,7 +9,11 @@
 // survives a power cut. Used by every writer of the program's own files.
 //
 // A target that is a symbolic link to a file (dotfiles kept in one folder) stays
-// a link: the file it points to is the one replaced, so it never goes stale.
+// a link: the file it points to is the one replaced, so it never goes stale. A
+// link whose file is not there yet stays a link too: its file is made, when
+// the folder it points into is there (otherwise nothing is written). A file
+// without write permission (chmod 444) is the performer's "do not change": it is
+// never replaced.
 //
 // The content goes to an unnamed file in the target's folder where the file
 // system has them, and gets the name target + ".tmp" only for the instant before
@@ -27,10 +31,21 @@ using RenameFunction = bool (*) (const juce::File& from, const juce::File& to);
 bool renameOver (const juce::File& from, const juce::File& to);
 
 // The file a save of `target` replaces: the regular file its chain of symbolic
-// links ends at; `target` itself when it is no link, or when the chain dangles,
-// loops or ends at anything but a regular file (a device or a folder is never
-// written through, nothing is made where a dangling link points).
+// links ends at, or the name a dangling chain ends at (the file to be made
+// there); `target` itself when it is no link, or when the chain loops or ends at
+// anything but a regular file or nothing (a device or a folder is never
+// written through).
 juce::File resolveLinks (const juce::File& target);
+
+// What a replace came to: done, or why not, in words that follow the file's
+// name ("is write-protected", "could not be written: the disk is full").
+// Converts to bool as the replace functions' results always have.
+struct Replaced
+{
+    bool done = false;
+    juce::String failure;   // empty when done
+    operator bool() const noexcept { return done; }
+};
 
 // A new content written beside its target and synced, not yet in its place;
 // commit() puts it there. Two files that belong together (a session and its
@@ -50,8 +65,13 @@ public:
     PreparedReplace& operator= (const PreparedReplace&) = delete;
 
     // The whole content is written and synced beside the target (never when a
-    // folder stands in the target's place).
+    // folder stands in the target's place, the target is write-protected, or a
+    // link points it into a folder that is not there).
     bool isReady() const noexcept { return ready; }
+    // Why it is not ready, or why the commit failed; empty otherwise.
+    const juce::String& failure() const noexcept { return whyNot; }
+    // The file the content replaces (the target with its links resolved).
+    const juce::File& replacedFile() const noexcept { return destination; }
 
     // Renames the content over the target and syncs the folder; false (the target
     // as it was, no temporary left) when it was not ready or the rename failed.
@@ -61,8 +81,11 @@ public:
 
 private:
     void discard();
+    void fail (const juce::String& reason);
+    void write (const juce::String& text);
 
     juce::File destination;   // the target with its links resolved
+    juce::String whyNot;
     int descriptor = -1;      // the unnamed file, or -1
     bool named = false;       // the content is already at destination + ".tmp"
     bool ready = false;
@@ -85,13 +108,13 @@ int removeStaleTemporaries (const juce::File& target);
 // (declaration, UTF-8, CR LF line ends) beside the target, synced, then renames it
 // over the target; creates the target's folder when missing. On any failure the
 // target is left byte for byte as it was, no temporary file stays behind, and
-// the result is false. `rename` lets tests make the last step fail.
-bool replaceFileWithXml (const juce::File& target, const juce::XmlElement& document,
-                         RenameFunction rename = renameOver);
+// the result is false with the reason. `rename` lets tests make the last step fail.
+Replaced replaceFileWithXml (const juce::File& target, const juce::XmlElement& document,
+                             RenameFunction rename = renameOver);
 
 // The same for plain text, written as its UTF-8 bytes (no byte-order mark). The
 // target's folder must exist: none is created.
-bool replaceFileWithText (const juce::File& target, const juce::String& text, RenameFunction rename = renameOver);
+Replaced replaceFileWithText (const juce::File& target, const juce::String& text, RenameFunction rename = renameOver);
 
 // The framework's default XML text of a document, as replaceFileWithXml writes it.
 juce::String xmlFileText (const juce::XmlElement& document);

@@ -3,6 +3,7 @@
 #include "app/DeckLoadController.h"
 #include "app/DubGestureController.h"
 #include "app/LearnController.h"
+#include "app/Notices.h"
 #include "app/PadController.h"
 #include "app/RadioController.h"
 #include "app/RecordingController.h"
@@ -32,6 +33,12 @@ public:
     // the high-resolution counter. Tests give their own.
     explicit HubCore (StationTable stations = StationTable(), ClockMs clockMs = {});
     ~HubCore();
+
+    // What the performer is told beside standard error (a refused file, a
+    // failed save, no audio device), the window shows on both faces. First, so
+    // whatever is built below can tell; the program's until the core goes.
+    Notices notices;
+    ProgramNotices programNotices { notices };
 
     AudioEngine engine;
     // After the engine: the targets a window registers reach into it.

@@ -1,3 +1,4 @@
+#include "app/Notices.h"
 #include "app/LastSessionCopy.h"
 
 #include "app/RecentSessions.h"
@@ -49,7 +50,8 @@ void LastSessionCopy::writeWaitingCopy()
         SessionSnapshot pair;
         pair.document = std::move (copy.session);
         pair.mappings = std::move (copy.mappings);
-        writeSessionFiles (copy.target, pair);
+        if (const auto written = writeSessionFiles (copy.target, pair); ! written)
+            tellNotSaved ("Last session", written.failedFile, written.failure);
     }
     const std::lock_guard<std::mutex> hold (waitingLock);
     writing = waiting.session != nullptr;

@@ -1,3 +1,4 @@
+#include "app/Notices.h"
 #include "app/LearnController.h"
 
 #include "app/AppFolders.h"
@@ -194,7 +195,8 @@ void LearnController::saveMappings (bool allowEmpty)
         return;
     // A failed write keeps the previous file whole; the mappings stay in memory
     // and go out with the next save.
-    replaceFileWithXml (getMidiMappingsFile(), *document);
+    if (const auto written = replaceFileWithXml (getMidiMappingsFile(), *document); ! written)
+        tellNotSaved ("MIDI mappings", getMidiMappingsFile(), written.failure);
 }
 
 void LearnController::openDevicesAtStart (TimedSteps& schedule)

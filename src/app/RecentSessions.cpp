@@ -1,3 +1,4 @@
+#include "app/Notices.h"
 #include "app/RecentSessions.h"
 
 #include "app/FileReplace.h"
@@ -82,7 +83,8 @@ void addRecentSession (const juce::File& session)
     recent.insert (0, session.getFullPathName());
     while (recent.size() > maxRecentSessions)
         recent.remove (recent.size() - 1);
-    replaceFileWithText (getRecentSessionsFile(), recent.joinIntoString ("\r\n"));
+    if (const auto written = replaceFileWithText (getRecentSessionsFile(), recent.joinIntoString ("\r\n")); ! written)
+        tellNotSaved ("Recent sessions", getRecentSessionsFile(), written.failure);
 }
 
 juce::String recentSessionLabel (const juce::String& path)

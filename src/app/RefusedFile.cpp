@@ -1,5 +1,7 @@
 #include "app/RefusedFile.h"
 
+#include "app/Notices.h"
+
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -10,21 +12,33 @@ namespace
 {
 constexpr int maxCopiesPerSecond = 100;
 
-juce::String refusedLine (const juce::File& file, const juce::String& what, const juce::String& reason)
+// What is told of a refused file: one line on standard error, and a notice in
+// the window with the same facts in the performer's order.
+struct Refusal
 {
-    return "Tarn Wick Hub: " + what + " \"" + file.getFullPathName() + "\" not used (" + reason + ")";
-}
+    juce::File file;
+    juce::String what, reason;
+    juce::String line() const
+    {
+        return "Tarn Wick Hub: " + what + " \"" + file.getFullPathName() + "\" not used (" + reason + ")";
+    }
+};
 
-void tell (const juce::String& line)
+// `lineTail` ends the line on standard error, `outcome` the notice.
+void tell (const Refusal& refusal, const juce::String& lineTail, const juce::String& outcome)
 {
-    std::fprintf (stderr, "%s\n", line.toRawUTF8());
-    std::fflush (stderr);
+    tellPerformer (refusal.what.substring (0, 1).toUpperCase() + refusal.what.substring (1) + " not used",
+                   "\"" + refusal.file.getFileName() + "\" in " + refusal.file.getParentDirectory().getFullPathName()
+                       + ": " + refusal.reason + ". " + outcome,
+                   refusal.line() + lineTail);
 }
 
 // A file left in place is read again and again (settings by every writer, the
 // recent list at every menu): the same file is told once while the program runs.
-void tellOnce (const juce::File& file, const juce::String& line)
+void tellOnce (const Refusal& refusal, const juce::String& lineTail, const juce::String& outcome)
 {
+    const auto& file = refusal.file;
+    const auto line = refusal.line() + lineTail;
     struct stat info {};
     ::lstat (file.getFullPathName().toRawUTF8(), &info);
     // The same name may come back as another file (a folder replaced by a pipe).
@@ -35,7 +49,7 @@ void tellOnce (const juce::File& file, const juce::String& line)
     static std::set<juce::String> told;
     const std::lock_guard<std::mutex> hold (lock);
     if (told.insert (key).second)
-        tell (line);
+        tell (refusal, lineTail, outcome);
 }
 
 // A name nobody has taken yet, or juce::File() when a hundred copies share the second.
@@ -55,7 +69,7 @@ juce::File freeKeptName (const juce::File& file)
 
 void tellRefusedFile (const juce::File& file, const juce::String& what, const juce::String& reason)
 {
-    tellOnce (file, refusedLine (file, what, reason));
+    tellOnce ({ file, what, reason }, {}, "It was left as it is.");
 }
 
 juce::File keepRefusedFile (const juce::File& file, const juce::String& what, const juce::String& reason)
@@ -63,9 +77,10 @@ juce::File keepRefusedFile (const juce::File& file, const juce::String& what, co
     struct stat info {};
     if (::lstat (file.getFullPathName().toRawUTF8(), &info) != 0)
         return {};
+    const Refusal refusal { file, what, reason };
     if (! S_ISREG (info.st_mode) && ! S_ISLNK (info.st_mode))
     {
-        tellOnce (file, refusedLine (file, what, reason) + "; using the defaults");
+        tellOnce (refusal, "; using the defaults", "The defaults are used.");
         return {};
     }
     // A bare rename moves a link itself, never the file it points to.
@@ -73,9 +88,10 @@ juce::File keepRefusedFile (const juce::File& file, const juce::String& what, co
     if (kept == juce::File()
         || std::rename (file.getFullPathName().toRawUTF8(), kept.getFullPathName().toRawUTF8()) != 0)
     {
-        tellOnce (file, refusedLine (file, what, reason) + "; it could not be kept aside");
+        tellOnce (refusal, "; it could not be kept aside", "It could not be moved aside, so nothing will be saved over it.");
         return {};
     }
-    tell (refusedLine (file, what, reason) + "; kept as \"" + kept.getFileName() + "\", using the defaults");
+    tell (refusal, "; kept as \"" + kept.getFileName() + "\", using the defaults",
+          "Kept beside it as \"" + kept.getFileName() + "\"; the defaults are used.");
     return kept;
 }

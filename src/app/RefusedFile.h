@@ -5,8 +5,9 @@
 // A file the program owns (settings, pad file, mapping file, recent list) that its
 // reader refused holds the user's data all the same: one bad byte must not cost
 // the other settings. Before the defaults are written over it, the file is moved
-// aside in its folder under a name that says so, and one line on standard error
-// names both and the reason. A later write never touches the kept copy.
+// aside in its folder under a name that says so, and the performer is told
+// (Notices.h: one line on standard error, a notice in the window) of both names
+// and the reason. A later write never touches the kept copy.
 // Any thread, as long as one reader at a time owns the file.
 
 // Moves a refused regular file (or a symbolic link in its place) to
@@ -18,7 +19,7 @@
 // anyway), or a rename that failed (told too).
 juce::File keepRefusedFile (const juce::File& file, const juce::String& what, const juce::String& reason);
 
-// One line on standard error for a file that is there but not used, when nothing
-// is moved: "Tarn Wick Hub: <what> "<path>" not used (<reason>)". A file left in
+// Tells of a file that is there but not used, when nothing is moved; on standard
+// error as "Tarn Wick Hub: <what> "<path>" not used (<reason>)". A file left in
 // place is told once per reason while the program runs.
 void tellRefusedFile (const juce::File& file, const juce::String& what, const juce::String& reason);

@@ -1,3 +1,4 @@
+#include "app/Notices.h"
 #include "app/SamplePadsFile.h"
 
 #include "app/FileReplace.h"
@@ -85,5 +86,8 @@ bool writeSamplePadsFile (const SamplePadBank& bank, const juce::File& padsFile)
         child->setAttribute ("index", index);
         child->setAttribute ("path", pad.path);
     }
-    return replaceFileWithXml (padsFile, root);
+    const auto written = replaceFileWithXml (padsFile, root);
+    if (! written)
+        tellNotSaved ("Sample pads", padsFile, written.failure);
+    return written;
 }

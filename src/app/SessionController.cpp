@@ -1,12 +1,38 @@
 #include "app/SessionController.h"
 
+#include "app/Notices.h"
 #include "app/RecentSessions.h"
 #include "app/RefusedFile.h"
 #include "midi/MappingDocument.h"
 
+#include <algorithm>
+
 namespace
 {
 constexpr float defaultSplitsHz[] { 90.0f, 200.0f, 4500.0f };
+bool anyIn (const std::vector<MissingSessionFile>& missing, const juce::String& prefix)
+{
+    return std::any_of (missing.begin(), missing.end(), [&] (const auto& m) { return m.where.startsWith (prefix); });
+}
+
+// How many files the session names that are not there, which, and what became
+// of the places they belong to.
+void tellMissingFiles (const juce::File& file, const std::vector<MissingSessionFile>& missing)
+{
+    const auto count = static_cast<int> (missing.size());
+    juce::StringArray named;
+    for (const auto& m : missing)
+        named.add (m.where + " \"" + juce::File (m.path).getFileName() + "\"");
+    auto detail = "\"" + file.getFileNameWithoutExtension() + "\" names " + juce::String (count)
+                  + (count == 1 ? " file that is" : " files that are") + " not there: " + namesAndMore (named) + ".";
+    if (anyIn (missing, "deck"))
+        detail << " A deck whose file is missing is left empty.";
+    if (anyIn (missing, "pad"))
+        detail << " A pad whose file is missing keeps the sample it had.";
+    if (anyIn (missing, "playlist"))
+        detail << " Playlist tracks stay in their place, marked missing, and are passed over.";
+    tellPerformer ("Session loaded with " + juce::String (count) + (count == 1 ? " file" : " files") + " missing", detail);
+}
 } // namespace
 
 void setEchoBandCorner (AudioEngine& engine, int split, float hz)
@@ -45,8 +71,13 @@ void SessionController::save (const juce::File& file, std::function<void (bool w
     files.run (
         file.getFullPathName(),
         [file, snapshot] {
-            if (! writeSessionFiles (file, *snapshot))
+            // Told here, on the worker's thread, so the performer hears of it
+            // even when the window has gone meanwhile.
+            if (const auto written = writeSessionFiles (file, *snapshot); ! written)
+            {
+                tellNotSaved ("Session", written.failedFile, written.failure);
                 return false;
+            }
             if (file != getLastSessionFile())
                 addRecentSession (file);
             return true;
@@ -82,9 +113,11 @@ void SessionController::read (const juce::File& file, std::function<void()> befo
             if (beforeRead)
                 beforeRead();
             result->document = readSessionDocument (file);
-            if (result->document != nullptr)
-                result->mappings = readCompanion (file);
-            return result->document != nullptr;
+            if (result->document == nullptr)
+                return false;
+            result->mappings = readCompanion (file, *result->document);
+            result->missing = findMissingSessionFiles (*result->document);
+            return true;
         },
         [this, file, result, onLoaded = std::move (onLoaded)] (bool loaded) {
             if (loaded)
@@ -103,6 +136,8 @@ void SessionController::apply (const juce::File& file, const Read& session)
     applyMappings (file, session.mappings.get());
     if (face != nullptr)
         face->readFaceSections (*session.document);
+    if (! session.missing.empty())
+        tellMissingFiles (file, session.missing);
     // Through the worker, so it never races the list a save in hand writes. The
     // last session's copy stands for the session it was taken from.
     if (file != getLastSessionFile())
@@ -114,17 +149,23 @@ void SessionController::apply (const juce::File& file, const Read& session)
         face->sessionApplied();
 }
 
-std::unique_ptr<juce::XmlElement> SessionController::readCompanion (const juce::File& sessionFile)
+std::unique_ptr<juce::XmlElement> SessionController::readCompanion (const juce::File& sessionFile,
+                                                                   const juce::XmlElement& session)
 {
-    // A companion written after its session belongs to a save cut off before it
-    // replaced the session: it is not this session's.
-    const auto companion = getSessionCompanionFile (sessionFile);
-    if (companion.existsAsFile() && ! isCompanionOfSession (sessionFile, companion))
+    auto companion = getSessionCompanionFile (sessionFile);
+    if (! companion.existsAsFile())
+        companion = sessionFile.getSiblingFile (sessionFile.getFileNameWithoutExtension() + "_midi.xml");
+    auto mappings = readMappingDocument (companion);
+    // A companion of another save (one cut off before it replaced the session)
+    // is not this session's.
+    if (mappings != nullptr && ! isCompanionOfSession (session, sessionFile, *mappings, companion))
     {
-        tellRefusedFile (companion, "session mapping file", "newer than its session");
+        const auto paired = session.hasAttribute (sessionPairAttribute) || mappings->hasAttribute (sessionPairAttribute);
+        tellRefusedFile (companion, "session mapping file",
+                         paired ? "written by another save than its session" : "newer than its session");
         return {};
     }
-    return readMappingDocument (companion);
+    return mappings;
 }
 
 void SessionController::applyMappings (const juce::File& sessionFile, const juce::XmlElement* mappings)

@@ -50,12 +50,14 @@ public:
     // The engine's sections and the face's in one document with its companion,
     // both replaced back to back on the worker's thread, then the recent list;
     // only the snapshot is taken here. A save that fails leaves the old file,
-    // companion and list untouched. onSessionMappings hears of the companion
+    // companion and list untouched, and the performer is told which file and
+    // why (Notices.h). onSessionMappings hears of the companion
     // once both are in place, `onSaved` whether the session was written.
     void save (const juce::File& file, std::function<void (bool written)> onSaved = {});
     // Reads the session and its companion on the worker's thread, then applies a
     // readable session here (engine, companion, face) and puts it on the recent
-    // list; anything else only marks the echoes as the session's. False, with
+    // list; anything else only marks the echoes as the session's. Files the
+    // session names that are not there are told, how many and which. False, with
     // nothing read, when there is no such file; `onLoaded` hears whether the
     // file was a session.
     bool load (const juce::File& file, std::function<void (bool loaded)> onLoaded = {});
@@ -71,9 +73,12 @@ public:
     // Sessions, mappings, the cue routing and the capture device stay.
     void resetToDefaults();
 
-    // The companion mapping document beside a session, when it is the session's:
-    // read on any thread; a newer one is refused and told.
-    static std::unique_ptr<juce::XmlElement> readCompanion (const juce::File& sessionFile);
+    // The companion mapping document beside the session `session` read from
+    // `sessionFile`, when it is that session's (isCompanionOfSession): read on
+    // any thread; one of another save is refused and told. A session that is a
+    // link, saved before its companion went beside the link's file, finds it
+    // beside the link.
+    static std::unique_ptr<juce::XmlElement> readCompanion (const juce::File& sessionFile, const juce::XmlElement& session);
 
     // Told after each companion write (true) or read (false), for tests.
     std::function<void (bool written, const juce::File& companion)> onSessionMappings;
@@ -93,6 +98,7 @@ private:
     struct Read
     {
         std::unique_ptr<juce::XmlElement> document, mappings;
+        std::vector<MissingSessionFile> missing;
     };
     void read (const juce::File& file, std::function<void()> beforeRead, std::function<void (bool loaded)> onLoaded);
     void apply (const juce::File& file, const Read& read);

@@ -56,7 +56,7 @@ void applySection (const juce::XmlElement& document, const char* tag, AudioEngin
 // A session and its companion copied together in any order (a plain copy gives
 // each its copy's time) are at most this far apart; a save cut off between its
 // two replaces leaves a companion as much newer as the time since the session's
-// previous save.
+// previous save. Only for files saved before the pair token.
 constexpr juce::int64 companionCopySlackMs = 2000;
 
 void addPlaylistTracks (juce::XmlElement& document, const std::vector<SessionSnapshot::Track>& tracks)
@@ -64,11 +64,9 @@ void addPlaylistTracks (juce::XmlElement& document, const std::vector<SessionSna
     auto* playlist = document.getChildByName ("Playlist");
     if (playlist == nullptr)
         return;
-    // Entries whose files are gone are left out.
+    // Entries whose files are missing stay: they come back when their files do.
     addChildrenInOrder (*playlist, static_cast<int> (tracks.size()), [&tracks] (int index) -> juce::XmlElement* {
         const auto& track = tracks[static_cast<size_t> (index)];
-        if (! isRegularFile (track.path))
-            return nullptr;
         auto* element = new juce::XmlElement ("Track");
         element->setAttribute ("path", track.path);
         writeSessionFlag (*element, "played", track.played);
@@ -105,7 +103,8 @@ const juce::XmlElement* findSessionSection (const juce::XmlElement& document, co
 
 juce::File getSessionCompanionFile (const juce::File& sessionFile)
 {
-    return sessionFile.getParentDirectory().getChildFile (sessionFile.getFileNameWithoutExtension() + "_midi.xml");
+    const auto written = resolveLinks (sessionFile);
+    return written.getParentDirectory().getChildFile (sessionFile.getFileNameWithoutExtension() + "_midi.xml");
 }
 
 std::unique_ptr<juce::XmlElement> buildSessionDocument (AudioEngine& engine)
@@ -128,34 +127,74 @@ void applySessionDocument (AudioEngine& engine, const juce::XmlElement& document
         applySection (document, tag, engine);
 }
 
-bool saveSession (AudioEngine& engine, const juce::File& file)
+Replaced saveSession (AudioEngine& engine, const juce::File& file)
 {
     return replaceFileWithXml (file, *buildSessionDocument (engine));
 }
 
-bool writeSessionFiles (const juce::File& sessionFile, SessionSnapshot& snapshot)
+SessionFilesWritten writeSessionFiles (const juce::File& sessionFile, SessionSnapshot& snapshot, RenameFunction rename)
 {
-    if (snapshot.document == nullptr || sessionFile.getParentDirectory().createDirectory().failed())
-        return false;
+    if (snapshot.document == nullptr)
+        return { false, sessionFile, "had nothing to write" };
+    if (sessionFile.getParentDirectory().createDirectory().failed())
+        return { false, sessionFile, "could not be written: its folder could not be made" };
     addPlaylistTracks (*snapshot.document, snapshot.tracks);
-    // The companion is written first, so its time is never later than the session's.
+    // Set even without a companion: an older one beside the session is not its.
+    const auto pair = juce::Uuid().toString();
+    snapshot.document->setAttribute (sessionPairAttribute, pair);
     PreparedReplace companion;
+    const auto companionFile = getSessionCompanionFile (sessionFile);
     if (snapshot.mappings != nullptr)
-        companion = PreparedReplace (getSessionCompanionFile (sessionFile), xmlFileText (*snapshot.mappings));
-    PreparedReplace session (sessionFile, xmlFileText (*snapshot.document));
-    if (! session.isReady() || (snapshot.mappings != nullptr && ! companion.isReady()))
-        return false;
+    {
+        snapshot.mappings->setAttribute (sessionPairAttribute, pair);
+        companion = PreparedReplace (companionFile, xmlFileText (*snapshot.mappings), rename);
+    }
+    PreparedReplace session (sessionFile, xmlFileText (*snapshot.document), rename);
+    // The session's own failure first: it says most (a companion beside a
+    // session that cannot be written fails for the same reason).
+    if (! session.isReady())
+        return { false, sessionFile, session.failure() };
+    if (snapshot.mappings != nullptr && ! companion.isReady())
+        return { false, companionFile, companion.failure() };
     if (snapshot.mappings != nullptr && ! companion.commit (false))
-        return false;
-    return session.commit();   // and the folder's sync, for both names
+        return { false, companionFile, companion.failure() };
+    if (! session.commit())   // and the folder's sync, for both names
+        return { false, sessionFile, session.failure() };
+    return { true, {}, {} };
 }
 
-bool isCompanionOfSession (const juce::File& sessionFile, const juce::File& companion)
+bool isCompanionOfSession (const juce::XmlElement& session, const juce::File& sessionFile,
+                           const juce::XmlElement& mappings, const juce::File& companion)
 {
-    if (! companion.existsAsFile())
-        return false;
+    const auto sessionPair = session.getStringAttribute (sessionPairAttribute);
+    const auto companionPair = mappings.getStringAttribute (sessionPairAttribute);
+    if (sessionPair.isNotEmpty() || companionPair.isNotEmpty())
+        return sessionPair == companionPair;
     const auto sessionTime = sessionFile.getLastModificationTime().toMilliseconds();
     return companion.getLastModificationTime().toMilliseconds() <= sessionTime + companionCopySlackMs;
+}
+
+std::vector<MissingSessionFile> findMissingSessionFiles (const juce::XmlElement& document)
+{
+    std::vector<MissingSessionFile> missing;
+    // Decks and pads count only with an index their readers take (`count`
+    // places); playlist tracks have none (0).
+    const auto collect = [&] (const char* tag, int count, const std::function<juce::String (int)>& where) {
+        const auto* section = findSessionSection (document, tag);
+        if (section == nullptr)
+            return;
+        for (const auto* child : section->getChildIterator())
+        {
+            const auto index = count > 0 ? readSessionIndex (*child, count) : 0;
+            if (index >= 0 && isMissingSessionFile (*child))
+                missing.push_back ({ where (index), child->getStringAttribute ("path") });
+        }
+    };
+    collect ("Decks", 2, [] (int index) { return "deck " + juce::String (index + 1); });
+    collect ("Samples", SamplePadBank::numPads,
+             [] (int index) { return "pad " + juce::String::charToString ((juce::juce_wchar) ('A' + index)); });
+    collect ("Playlist", 0, [] (int) { return juce::String ("playlist"); });
+    return missing;
 }
 
 bool loadSession (AudioEngine& engine, const juce::File& file)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/FileReplace.h"
 #include "app/XmlFileReader.h"
 #include "engine/AudioEngine.h"
 
@@ -36,7 +37,15 @@ const juce::XmlElement* findSessionSection (const juce::XmlElement& document, co
 
 // The companion mapping document beside a session: the session's name without
 // its extension + "_midi.xml", in the session's folder (a.b.twh -> a.b_midi.xml).
+// A session that is a link has its companion beside the file the link points
+// to, where the session itself is written, not beside the link.
 juce::File getSessionCompanionFile (const juce::File& sessionFile);
+
+// The root attribute a save writes, with one value, into a session and its
+// companion, so a load knows a companion is that save's by its content:
+// modification times cannot tell a save cut off between the two replaces from
+// a whole one made in the same second.
+inline constexpr const char* sessionPairAttribute = "pairToken";
 
 // The document root with the fourteen engine sections, from the members now;
 // `inputDevice` is the last attribute set.
@@ -51,7 +60,7 @@ void applySessionDocument (AudioEngine& engine, const juce::XmlElement& document
 
 // Writes the engine's document in one step; false (the old file untouched)
 // when it could not.
-bool saveSession (AudioEngine& engine, const juce::File& file);
+Replaced saveSession (AudioEngine& engine, const juce::File& file);
 
 // A whole session as the message thread hands it to the file worker's thread: the
 // document with every section but the playlist's tracks, which are only copied
@@ -70,19 +79,44 @@ struct SessionSnapshot
     std::unique_ptr<juce::XmlElement> mappings;   // null: no companion is written
 };
 
-// The worker's thread: adds the tracks whose files are still there to the Playlist
-// section (a "Track" each with "path" and "played"), formats both documents and
-// writes them beside their targets, then replaces the companion and the session
-// back to back (FileReplace.h), so a failure while writing either leaves both
-// as they were, and a companion is never newer than its session unless a save
-// was cut off between the two replaces. False when the session was not replaced.
-bool writeSessionFiles (const juce::File& sessionFile, SessionSnapshot& snapshot);
+// The worker's thread: adds the tracks to the Playlist section (a "Track" each
+// with "path" and "played", in list order, those whose files are missing too:
+// the running order is the performer's), marks both documents with a new pair
+// token, formats them and writes them beside their targets, then replaces the
+// companion and the session back to back (FileReplace.h), so a failure while
+// writing either leaves both as they were. A save cut off between the two
+// replaces leaves a companion whose token is not the session's. Not done (with
+// the file that failed and why) when the session was not replaced.
+struct SessionFilesWritten
+{
+    bool done = false;
+    juce::File failedFile;   // the session or its companion
+    juce::String failure;    // FileReplace's words
+    operator bool() const noexcept { return done; }
+};
+// `rename` lets tests fail a replace between the two.
+SessionFilesWritten writeSessionFiles (const juce::File& sessionFile, SessionSnapshot& snapshot,
+                                       RenameFunction rename = renameOver);
 
-// Whether the companion beside a session holds that session's mappings: it is
-// there and was not written after the session (see writeSessionFiles). A
-// companion newer than its session by more than a copy of the pair takes comes
-// from a later save that never replaced the session.
-bool isCompanionOfSession (const juce::File& sessionFile, const juce::File& companion);
+// Whether `mappings`, read from `companion`, are the mappings of `session`, read
+// from `sessionFile`: both carry the pair token of one save. A session and
+// companion written before there were tokens (neither has one) are paired by
+// time as they always were: the companion was not written later than its
+// session by more than a copy of the pair takes.
+bool isCompanionOfSession (const juce::XmlElement& session, const juce::File& sessionFile,
+                           const juce::XmlElement& mappings, const juce::File& companion);
+
+// A file a session names that is not there: where it belongs ("deck 1",
+// "pad C", "playlist") and its path.
+struct MissingSessionFile
+{
+    juce::String where, path;
+};
+
+// The files the document's decks, pads and playlist name by absolute path that
+// are not there now, in that order. Any thread: the file worker finds them
+// while it reads (a long playlist's look-ups take longer than a frame).
+std::vector<MissingSessionFile> findMissingSessionFiles (const juce::XmlElement& document);
 
 // Marks the input echoes as the session's (from now on device starts leave
 // them alone), then reads and applies the file; false, with nothing else

@@ -55,10 +55,15 @@ void writeDeck (juce::XmlElement& section, AudioEngine& engine, int index)
     writeSessionFloat (child, "pitchPercent", deck.player.pitchPercent.load());
 }
 
-// The deck's file is loaded at once but not started; a file that is gone or
-// cannot be played leaves the deck's current file in place.
+// The deck's file is loaded at once but not started; a file that cannot be
+// played leaves the deck's current file in place. A file the session names that
+// is not there empties the deck: the previous session's tune must not play on
+// under this session's settings (the load tells which files were missing).
+// A deck the session names no file for keeps what it holds.
 void loadDeckFile (DeckParts& deck, const juce::XmlElement& child)
 {
+    if (isMissingSessionFile (child))
+        return deck.player.unload();
     const auto path = readSessionFilePath (child);
     if (path.isEmpty())
         return;

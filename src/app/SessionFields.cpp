@@ -97,3 +97,9 @@ juce::String readSessionFilePath (const juce::XmlElement& element, const juce::S
     const auto path = element.getStringAttribute (name);
     return isRegularFile (path) ? path : juce::String();
 }
+
+bool isMissingSessionFile (const juce::XmlElement& element, const juce::String& name)
+{
+    const auto path = element.getStringAttribute (name);
+    return isAbsoluteFilePath (path) && ! isRegularFile (path);
+}

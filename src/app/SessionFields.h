@@ -46,3 +46,6 @@ int readSessionIndex (const juce::XmlElement& child, int count);
 // An absolute path of an existing regular file, else empty: paths in a session
 // are never resolved against the working folder, and a pipe or device is refused.
 juce::String readSessionFilePath (const juce::XmlElement& element, const juce::String& name = "path");
+// The element names a file by absolute path and no regular file is there now
+// (moved, deleted, on a drive not plugged in).
+bool isMissingSessionFile (const juce::XmlElement& element, const juce::String& name = "path");

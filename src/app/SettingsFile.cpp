@@ -1,3 +1,4 @@
+#include "app/Notices.h"
 #include "app/SettingsFile.h"
 
 #include "app/FileReplace.h"
@@ -99,5 +100,10 @@ bool SettingsFile::writeReset()
 
 bool SettingsFile::replaceWith (const juce::XmlElement& root)
 {
-    return replaceFileWithXml (location(), root);
+    // Every writer's choice (a theme, a colour, the audio device) is lost at the
+    // next start when this fails: the performer is told now.
+    const auto written = replaceFileWithXml (location(), root);
+    if (! written)
+        tellNotSaved ("Settings", location(), written.failure);
+    return written;
 }

@@ -1,8 +1,7 @@
 #include "app/StationsFile.h"
 
+#include "app/Notices.h"
 #include "app/XmlFileReader.h"
-
-#include <cstdio>
 
 namespace
 {
@@ -88,8 +87,14 @@ StationsRead readStationsFile (const juce::File& file)
 StationTable loadStations (const juce::File& file)
 {
     auto read = readStationsFile (file);
+    if (read.problems.isEmpty())
+        return std::move (read.stations);
+    juce::StringArray lines;
     for (const auto& problem : read.problems)
-        std::fprintf (stderr, "Tarn Wick Hub: stations file \"%s\": %s\n", file.getFullPathName().toRawUTF8(),
-                      problem.toRawUTF8());
+        lines.add ("Tarn Wick Hub: stations file \"" + file.getFullPathName() + "\": " + problem);
+    tellPerformer ("Stations file not fully used",
+                   "\"" + file.getFileName() + "\" in " + file.getParentDirectory().getFullPathName() + ": "
+                       + read.problems.joinIntoString ("; ") + ".",
+                   lines.joinIntoString ("\n"));
     return std::move (read.stations);
 }

@@ -34,5 +34,6 @@ struct StationsRead
 // left where it is, as it is.
 StationsRead readStationsFile (const juce::File& file);
 
-// The same for the program's start: each problem goes to standard error, once.
+// The same for the program's start: each problem is told once (a line on
+// standard error each, one notice in the window for them all).
 StationTable loadStations (const juce::File& file = getStationsFile());

@@ -1,5 +1,6 @@
 #include "engine/FlacHeader.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace
@@ -86,6 +87,122 @@ juce::String checkFirstFrame (juce::InputStream& in, juce::int64 at, const FlacH
                + " where its header says " + juce::String (header.numChannels);
     return {};
 }
+// The end of a file cut short. The frames at its end are found by their headers
+// (which carry a checksum), searched backwards from the end: the last one says
+// which sample it starts at, and holds its whole block when its own checksum at
+// the end of the file is right.
+constexpr int tailBytes = 64 * 1024;
+constexpr int frameHeaderMaxBytes = 16;
+
+juce::uint8 crc8 (const unsigned char* bytes, size_t count)
+{
+    unsigned int crc = 0;
+    for (size_t i = 0; i < count; ++i)
+    {
+        crc ^= bytes[i];
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc & 0x80) != 0 ? ((crc << 1) ^ 0x07) & 0xff : (crc << 1) & 0xff;
+    }
+    return static_cast<juce::uint8> (crc);
+}
+
+unsigned int crc16 (const unsigned char* bytes, size_t count)
+{
+    unsigned int crc = 0;
+    for (size_t i = 0; i < count; ++i)
+    {
+        crc ^= static_cast<unsigned int> (bytes[i]) << 8;
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc & 0x8000) != 0 ? ((crc << 1) ^ 0x8005) & 0xffff : (crc << 1) & 0xffff;
+    }
+    return crc;
+}
+
+struct FrameStart
+{
+    juce::int64 firstSample = -1;   // -1: no frame header here
+    juce::int64 blockSize = 0;
+};
+
+// A frame header at `at` of the same stream as the first frame (same blocking,
+// rate and sample size codes and channels, however they are coded: left and
+// side, mid and side...), its checksum right.
+FrameStart readFrameHeader (const unsigned char* bytes, size_t size, size_t at, const unsigned char* first,
+                            unsigned int fixedBlockSize)
+{
+    const auto* h = bytes + at;
+    if (at + 6 > size || h[0] != 0xff || h[1] != first[1] || (h[2] & 0x0f) != (first[2] & 0x0f)
+        || (h[3] & 0x0f) != (first[3] & 0x0f) || frameChannels (h[3] >> 4u) != frameChannels (first[3] >> 4u))
+        return {};
+    // The frame or sample number, coded as UTF-8 codes its characters (up to 36 bits).
+    size_t length = 1;
+    auto lead = static_cast<unsigned int> (h[4]);
+    juce::int64 number = lead;
+    if ((lead & 0x80) != 0)
+    {
+        while (length < 7 && (lead & (0x80u >> length)) != 0)
+            ++length;
+        if (length == 1 || (length == 7 && lead != 0xfe))
+            return {};
+        number = lead & (0x7fu >> length);
+        for (size_t i = 1; i < length; ++i)
+        {
+            if (at + 4 + i >= size || (h[4 + i] & 0xc0) != 0x80)
+                return {};
+            number = number << 6 | (h[4 + i] & 0x3f);
+        }
+    }
+    auto end = 4 + length;
+    const auto blockCode = static_cast<unsigned int> (h[2] >> 4);
+    juce::int64 blockSize = 0;
+    if (blockCode == 1)
+        blockSize = 192;
+    else if (blockCode >= 2 && blockCode <= 5)
+        blockSize = 576 << (blockCode - 2);
+    else if (blockCode >= 8)
+        blockSize = 256 << (blockCode - 8);
+    else if (blockCode == 6 || blockCode == 7)
+    {
+        const auto extra = blockCode == 6 ? 1u : 2u;
+        if (at + end + extra > size)
+            return {};
+        blockSize = (extra == 1 ? h[end] : (h[end] << 8 | h[end + 1])) + 1;
+        end += extra;
+    }
+    else
+        return {};
+    const auto rateCode = static_cast<unsigned int> (h[2] & 0x0f);
+    end += rateCode == 12 ? 1 : (rateCode == 13 || rateCode == 14 ? 2 : 0);
+    if (at + end + 1 > size || crc8 (h, end) != h[end])
+        return {};
+    const bool variable = (h[1] & 1) != 0;
+    return { variable ? number : number * fixedBlockSize, blockSize };
+}
+
+// The samples the frames of a file hold up to its end, or -1 when no frame
+// header stands in its last stretch.
+juce::int64 soundInFrames (juce::InputStream& in, juce::int64 firstFrame, unsigned int fixedBlockSize)
+{
+    const auto total = in.getTotalLength();
+    unsigned char first[frameHeaderMaxBytes];
+    if (total <= firstFrame || ! readFlacBytes (in, firstFrame, first, 4))
+        return -1;
+    const auto tailStart = std::max (firstFrame, total - tailBytes);
+    juce::MemoryBlock tail;
+    if (! in.setPosition (tailStart) || in.readIntoMemoryBlock (tail, total - tailStart) != static_cast<size_t> (total - tailStart))
+        return -1;
+    const auto* bytes = static_cast<const unsigned char*> (tail.getData());
+    for (auto at = tail.getSize(); at-- > 0;)
+    {
+        const auto frame = readFrameHeader (bytes, tail.getSize(), at, first, fixedBlockSize);
+        if (frame.firstSample < 0)
+            continue;
+        const auto frameBytes = tail.getSize() - at;
+        const bool whole = frameBytes > 2 && crc16 (bytes + at, frameBytes - 2) == (byteAt (bytes, static_cast<int> (tail.getSize() - 2)) << 8 | byteAt (bytes, static_cast<int> (tail.getSize() - 1)));
+        return frame.firstSample + (whole ? frame.blockSize : 0);
+    }
+    return -1;
+}
 } // namespace
 
 std::optional<FlacHeader> flacHeader::scan (juce::InputStream& in, juce::String& whyNot)
@@ -110,10 +227,15 @@ std::optional<FlacHeader> flacHeader::scan (juce::InputStream& in, juce::String&
         return std::nullopt;
     }
 
-    const auto header = parseStreamInfo (block + blockHeaderBytes);
+    auto header = parseStreamInfo (block + blockHeaderBytes);
     const auto firstFrame = findFirstFrame (in, start + static_cast<juce::int64> (sizeof (opening)),
                                             (block[0] & lastBlockFlag) != 0, whyNot);
     if (firstFrame < 0 || (whyNot = checkFirstFrame (in, firstFrame, header)).isNotEmpty())
         return std::nullopt;
+    // A file cut short (a broken download) plays to its last frame and ends there,
+    // rather than going silent for the rest of what its header promised.
+    const auto fixedBlockSize = byteAt (block + blockHeaderBytes, 0) << 8 | byteAt (block + blockHeaderBytes, 1);
+    if (const auto sound = soundInFrames (in, firstFrame, fixedBlockSize); sound >= 0 && sound < header.lengthInSamples)
+        header.lengthInSamples = sound;
     return header;
 }

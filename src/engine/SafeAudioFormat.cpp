@@ -2,6 +2,7 @@
 
 #include "engine/AudioFileLimits.h"
 #include "engine/FlacHeader.h"
+#include "engine/Mp3Header.h"
 #include "engine/PcmFileLayout.h"
 #include "engine/SplicedInputStream.h"
 #include "platform/FfmpegAudioFormat.h"
@@ -27,7 +28,7 @@ std::unique_ptr<juce::AudioFormat> makeInner (SafeAudioFormat::Kind kind)
         case Kind::aiff: return std::make_unique<juce::AiffAudioFormat>();
         case Kind::flac: return std::make_unique<juce::FlacAudioFormat>();
         case Kind::oggVorbis: return std::make_unique<juce::OggVorbisAudioFormat>();
-        case Kind::mp3: return std::make_unique<juce::MP3AudioFormat>();
+        case Kind::mp3: return std::make_unique<FfmpegAudioFormat> ("MP3 file", juce::StringArray { ".mp3" });
         case Kind::ffmpeg: break;
     }
     return std::make_unique<FfmpegAudioFormat>();
@@ -129,7 +130,7 @@ std::unique_ptr<juce::AudioFormatReader> SafeAudioFormat::open (std::unique_ptr<
         case Kind::aiff: reader = openPcm (source, whyNot); break;
         case Kind::flac: reader = openFlac (source, whyNot); break;
         case Kind::oggVorbis: reader = openOggVorbis (source, whyNot); break;
-        case Kind::mp3:
+        case Kind::mp3: reader = openMp3 (source, whyNot); break;
         case Kind::ffmpeg: reader = openWithInner (source, whyNot); break;
     }
     if (reader == nullptr)
@@ -210,6 +211,22 @@ std::unique_ptr<juce::AudioFormatReader> SafeAudioFormat::openOggVorbis (juce::I
     header->input = nullptr;   // the framework's reader only read the header; FFmpeg takes the stream
     header.reset();
     return checked (FfmpegAudioReader::openDeferred (&stream, "ogg", facts, getFormatName()), stream.getTotalLength(), whyNot);
+}
+
+// FFmpeg decodes, once the start of the file has shown a run of MPEG audio
+// frames: a stream it would have to hunt for in random bytes is refused.
+std::unique_ptr<juce::AudioFormatReader> SafeAudioFormat::openMp3 (juce::InputStream& stream, juce::String& whyNot)
+{
+    const auto header = mp3Header::scan (stream, whyNot);
+    if (! header.has_value())
+        return {};
+    auto reader = FfmpegAudioReader::openMpegAudio (&stream, header->countedSamples, header->trailingPadding, getFormatName());
+    if (reader == nullptr)
+    {
+        whyNot = "it is damaged or is not " + describeKind (kind);
+        return {};
+    }
+    return checked (std::move (reader), stream.getTotalLength(), whyNot);
 }
 
 std::unique_ptr<juce::AudioFormatReader> SafeAudioFormat::openWithInner (juce::InputStream& stream, juce::String& whyNot)

@@ -17,7 +17,10 @@
 // - Ogg Vorbis: the framework's reader reads the header; FFmpeg decodes, since
 //   the framework's reader assumes every chained stream has the first one's
 //   channels.
-// - MP3: the framework's reader. .m4a, .wma and their kin: FFmpegAudioFormat.
+// - MP3: the start of the file must hold a run of frames (Mp3Header), and
+//   FFmpeg decodes; the framework's decoder is not built at all, since it
+//   writes past its buffers on some intensity-stereo frames.
+// - .m4a, .wma and their kin: FFmpegAudioFormat.
 // Every reader then has to declare 1..64 channels, a rate of 1..768 kHz and a
 // length no larger than its file can hold.
 // Any thread: a format holds no state; each reader it makes is used by one
@@ -55,6 +58,7 @@ private:
     std::unique_ptr<juce::AudioFormatReader> openPcm (juce::InputStream& stream, juce::String& whyNot);
     std::unique_ptr<juce::AudioFormatReader> openFlac (juce::InputStream& stream, juce::String& whyNot);
     std::unique_ptr<juce::AudioFormatReader> openOggVorbis (juce::InputStream& stream, juce::String& whyNot);
+    std::unique_ptr<juce::AudioFormatReader> openMp3 (juce::InputStream& stream, juce::String& whyNot);
     std::unique_ptr<juce::AudioFormatReader> openWithInner (juce::InputStream& stream, juce::String& whyNot);
 
     const Kind kind;

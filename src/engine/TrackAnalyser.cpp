@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
+#include <numeric>
 #include <optional>
 #include <vector>
 
@@ -140,14 +142,28 @@ std::vector<double> onsetStrengths (const std::vector<double>& energies)
     return onsets;
 }
 
-// How far the best lag's score must stand above the mean score for the onsets to
-// count as a beat. The mean is taken over every lag from one frame to twice the
-// slowest beat, so that it spans whole cycles of any slow energy ripple. A beat's
-// onsets are sharp and sparse: a click track stands 25 times above the mean and
-// drum grooves 4 times and more. A steady tone still ripples in 512-sample frame
-// energies (its rectified ripple stands about 2.5 times above, 2.7 at most),
-// noise about 1.1, and silence has no onsets at all.
-constexpr double minBeatProminence = 3.2;
+// Whether onsets hold a beat. One measure alone cannot tell: a dense groove (a
+// one-drop under an organ bubble, hats on every eighth) repeats less sharply than
+// a tone's frame-energy ripple, which repeats perfectly. What a beat has and the
+// others lack, measured on songs, loops, tones, noise, pads, held chords and a
+// speech-like babble (bench/tempo-corpus.sh):
+// - its rises are peaky: the strongest tenth of the frames holds half the rise
+//   or more (a tone's ripple, noise and a swelling pad rise a little in every
+//   frame: 0.3 to 0.47; music 0.51 and up);
+// - it lifts the energy by a good share of itself: the rises add up to a tenth
+//   of the energy or more (held chords, most pads' slow swells: 0.06 to 0.095;
+//   music 0.11 and up);
+// - the rises repeat at the best lag: correlated with themselves that far on by
+//   0.15 or more (noise, a babble, held strings: 0.1 or less; music 0.16 and up),
+//   or, for sparse loops whose hits vary, by 0.08 with a best lag that stands
+//   well above the mean pairing (3.2 times, as a click track's or a drum loop's
+//   does; a piano chord now and then stands as high, but does not repeat).
+// Where the two cannot both be had, the limits lean towards keeping a beat: a
+// wrong "--" takes the echo's SYNC away from a track that has a tempo.
+constexpr double minPeakiness = 0.48;
+constexpr double minRise = 0.1;
+constexpr double minPeriodicity = 0.15;
+constexpr double minSparsePeriodicity = 0.08, minSparseProminence = 3.2;
 
 // The mean product of onset pairs `lag` frames apart.
 double onsetPairScore (const std::vector<double>& onsets, int lag)
@@ -159,10 +175,49 @@ double onsetPairScore (const std::vector<double>& onsets, int lag)
     return sum / (numFrames - lag);
 }
 
+// The share of all the rise that the strongest tenth of the frames holds.
+double peakiness (std::vector<double> onsets)
+{
+    const auto total = std::accumulate (onsets.begin(), onsets.end(), 0.0);
+    const auto tenth = onsets.size() / 10;
+    if (total <= 0.0 || tenth == 0)
+        return 0.0;
+    std::nth_element (onsets.begin(), onsets.begin() + static_cast<std::ptrdiff_t> (tenth), onsets.end(), std::greater<>());
+    return std::accumulate (onsets.begin(), onsets.begin() + static_cast<std::ptrdiff_t> (tenth), 0.0) / total;
+}
+
+// Whether the onsets of these frame energies, whose best pairing is bestScore,
+// hold a beat by the three measures above.
+bool holdsABeat (const std::vector<double>& energies, const std::vector<double>& onsets, double bestScore, int largestLag)
+{
+    const auto numFrames = static_cast<int> (onsets.size());
+    const auto rise = std::accumulate (onsets.begin(), onsets.end(), 0.0);
+    const auto energy = std::accumulate (energies.begin(), energies.end(), 0.0);
+    if (rise < minRise * energy || peakiness (onsets) < minPeakiness)
+        return false;
+
+    // The correlation at the best lag: its pairing less the pairing of unrelated
+    // frames, over the onsets' own spread.
+    const auto mean = rise / numFrames;
+    const auto meanSquare = std::inner_product (onsets.begin(), onsets.end(), onsets.begin(), 0.0) / numFrames;
+    const auto spread = meanSquare - mean * mean;
+    const auto periodicity = spread > 0.0 ? (bestScore - mean * mean) / spread : 0.0;
+    if (periodicity >= minPeriodicity)
+        return true;
+
+    // The mean pairing over every lag from one frame to twice the slowest beat,
+    // so that it spans whole cycles of any slow energy ripple.
+    const auto lastLag = std::min (2 * largestLag, numFrames - 1);
+    double sum = 0.0;
+    for (int lag = 1; lag <= lastLag; ++lag)
+        sum += onsetPairScore (onsets, lag);
+    return periodicity >= minSparsePeriodicity && bestScore >= minSparseProminence * sum / lastLag;
+}
+
 // The lag at which the onsets best repeat (ties keep the shorter lag), or 0 when
-// they do not repeat: no onsets paired within the search, or a best lag that does
-// not stand out of the rest (a tone, noise).
-int beatLag (const std::vector<double>& onsets, int smallestLag, int largestLag)
+// they hold no beat: no onsets paired within the search, or onsets that
+// holdsABeat() turns down (a tone, noise, a pad, held chords).
+int beatLag (const std::vector<double>& energies, const std::vector<double>& onsets, int smallestLag, int largestLag)
 {
     const auto numFrames = static_cast<int> (onsets.size());
     auto bestLag = 0;
@@ -176,15 +231,7 @@ int beatLag (const std::vector<double>& onsets, int smallestLag, int largestLag)
             bestLag = lag;
         }
     }
-    if (bestLag == 0)
-        return 0;
-
-    const auto lastLag = std::min (2 * largestLag, numFrames - 1);
-    double sum = 0.0;
-    for (int lag = 1; lag <= lastLag; ++lag)
-        sum += onsetPairScore (onsets, lag);
-    const auto mean = sum / lastLag;
-    return bestScore >= minBeatProminence * mean ? bestLag : 0;
+    return bestLag > 0 && holdsABeat (energies, onsets, bestScore, largestLag) ? bestLag : 0;
 }
 
 // Into 70..170 BPM. Only a finite, positive tempo folds (anything else would
@@ -213,7 +260,7 @@ double estimateFileTempo (const juce::File& file, juce::AudioFormatManager& form
         return 0.0;
 
     const auto found = scan (*reader, plan, false, nullptr);
-    const auto lag = beatLag (onsetStrengths (found.frameEnergies), plan.smallestLag, plan.largestLag);
+    const auto lag = beatLag (found.frameEnergies, onsetStrengths (found.frameEnergies), plan.smallestLag, plan.largestLag);
     return lag > 0 ? foldTempo (plan.framesPerMinute / lag) : 0.0;
 }
 
@@ -239,7 +286,7 @@ TrackAnalyser::Result TrackAnalyser::measure (juce::AudioFormatReader* reader, c
     const auto plan = planFor (*reader);
     const auto found = scan (*reader, plan, true, abandon);
     // A file too short to hold two beats at the slowest tempo shows no beat either.
-    const auto lag = beatLag (onsetStrengths (found.frameEnergies), plan.smallestLag, plan.largestLag);
+    const auto lag = beatLag (found.frameEnergies, onsetStrengths (found.frameEnergies), plan.smallestLag, plan.largestLag);
     const auto bpm = lag > 0 ? foldTempo (plan.framesPerMinute / lag) : 0.0;
 
     result.analysed = true;

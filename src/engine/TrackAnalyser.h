@@ -10,7 +10,8 @@
 // The estimated tempo of an audio file for the echo's tempo sync, in beats per
 // minute folded into 70..170; 0 when the file cannot be read, is too short (under
 // 8 frames of 512 samples, or too short for two lags to compare) or has no beat
-// (a steady tone, noise, silence: its onsets do not repeat).
+// (a steady tone, noise, silence, held chords, a pad, speech: its rises are not
+// struck, or do not repeat).
 // Any thread: it opens, reads and closes its own reader and shares nothing, so
 // the deck's tempo detection runs it in the background. The manager must not be
 // changed meanwhile.

@@ -7,6 +7,11 @@ FfmpegAudioFormat::FfmpegAudioFormat()
 {
 }
 
+FfmpegAudioFormat::FfmpegAudioFormat (const juce::String& name, const juce::StringArray& extensions)
+    : juce::AudioFormat (name, extensions)
+{
+}
+
 juce::AudioFormatReader* FfmpegAudioFormat::createReaderFor (juce::InputStream* sourceStream,
                                                              bool deleteStreamIfOpeningFails)
 {

@@ -11,6 +11,9 @@ class FfmpegAudioFormat final : public juce::AudioFormat
 {
 public:
     FfmpegAudioFormat();
+    // Named for another kind of file that FFmpeg decodes (the safe MP3 open
+    // reads through FfmpegAudioReader itself; this names its format).
+    FfmpegAudioFormat (const juce::String& name, const juce::StringArray& extensions);
 
     juce::Array<int> getPossibleSampleRates() override { return {}; }
     juce::Array<int> getPossibleBitDepths() override { return {}; }

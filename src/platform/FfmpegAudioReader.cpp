@@ -94,6 +94,24 @@ std::unique_ptr<FfmpegAudioReader> FfmpegAudioReader::openDeferred (juce::InputS
     return reader;
 }
 
+std::unique_ptr<FfmpegAudioReader> FfmpegAudioReader::openMpegAudio (juce::InputStream* source, juce::int64 countedSamples,
+                                                                    juce::int64 trailingPadding, const juce::String& name)
+{
+    if (source == nullptr)
+        return {};
+    ffmpeg::useQuietLog();
+    std::unique_ptr<FfmpegAudioReader> reader (new FfmpegAudioReader (source, name));
+    const ffmpeg::LogScope scope (reader->logBudget);
+    if (source->setPosition (0) && reader->openContainer (av_find_input_format ("mp3")) && reader->openAudioStream())
+    {
+        reader->lengthInSamples = countedSamples >= 0 ? countedSamples : reader->findMpegAudioLength (trailingPadding);
+        if (reader->lengthInSamples > 0)
+            return reader;
+    }
+    reader->input = nullptr;   // the stream is still the caller's
+    return {};
+}
+
 // The stream as the header described it: the same rate, and a decoder for it.
 bool FfmpegAudioReader::openAtFirstRead()
 {
@@ -173,6 +191,19 @@ juce::int64 FfmpegAudioReader::findLength() const
     return 0;
 }
 
+// A tag gives the duration of every frame, the encoder's delay included, and the
+// delay as the start time. (Where FFmpeg has only guessed from the first bitrate,
+// the caller has counted instead.)
+juce::int64 FfmpegAudioReader::findMpegAudioLength (juce::int64 trailingPadding) const
+{
+    const auto& stream = *format->streams[streamIndex];
+    const auto origin = stream.start_time != AV_NOPTS_VALUE ? stream.start_time : 0;
+    if (stream.duration == AV_NOPTS_VALUE || stream.duration <= origin)
+        return lengthInSamples;
+    return av_rescale_q (stream.duration - origin, stream.time_base, AVRational { 1, static_cast<int> (sampleRate) })
+           - trailingPadding;
+}
+
 juce::int64 FfmpegAudioReader::toSamples (juce::int64 timestamp) const
 {
     const auto& stream = *format->streams[streamIndex];
@@ -194,7 +225,11 @@ void FfmpegAudioReader::seekTo (juce::int64 sample)
     decodedCount = 0;
     continuing = false;
     inputEnded = false;
-    drained = av_seek_frame (format.get(), streamIndex, origin + timestamp, AVSEEK_FLAG_BACKWARD) < 0;
+    // A demuxer that knows no packet before its first (MP3's) refuses a landing
+    // before it: the first packet is then the place to decode from. Not the
+    // start time, which an MP3 puts after the encoder's delay, a frame or two in.
+    drained = av_seek_frame (format.get(), streamIndex, origin + timestamp, AVSEEK_FLAG_BACKWARD) < 0
+              && (landing >= 0 || av_seek_frame (format.get(), streamIndex, std::min<int64_t> (origin, 0), AVSEEK_FLAG_BACKWARD) < 0);
 }
 
 bool FfmpegAudioReader::readSamples (int* const* destChannels, int numDestChannels, int startOffsetInDestBuffer,

@@ -40,6 +40,15 @@ public:
     static std::unique_ptr<FfmpegAudioReader> openDeferred (juce::InputStream* source, const char* container,
                                                             const Facts& facts, const juce::String& name);
 
+    // An MPEG audio stream (.mp3) the caller has found frames in, opened now.
+    // Its length is what the decoder gives: the frames its tag counts, less the
+    // encoder's delay at the start (FFmpeg's start time) and `trailingPadding`
+    // samples at the end (from a LAME tag); in a file without such a tag, the
+    // caller's `countedSamples` of its frames. Takes the stream on success; null
+    // (the stream still the caller's) when FFmpeg finds no audio in it.
+    static std::unique_ptr<FfmpegAudioReader> openMpegAudio (juce::InputStream* source, juce::int64 countedSamples,
+                                                             juce::int64 trailingPadding, const juce::String& name);
+
     ~FfmpegAudioReader() override;
 
     bool readSamples (int* const* destChannels, int numDestChannels, int startOffsetInDestBuffer,
@@ -53,6 +62,7 @@ private:
     bool openAudioStream();
     bool openAtFirstRead();
     juce::int64 findLength() const;
+    juce::int64 findMpegAudioLength (juce::int64 trailingPadding) const;
 
     bool decodeNextFrame();
     bool receiveFrame();

@@ -9,3 +9,8 @@
 // a file relative to wherever the program happens to run.
 // Any thread.
 bool isRegularFile (const juce::String& absolutePath);
+
+// The path names a file from the root ("/..."): the only paths a stored file
+// may give. "~/x", "C:\\x" and "rel/x" would name a file relative to wherever
+// the program runs. Any thread.
+inline bool isAbsoluteFilePath (const juce::String& path) { return path.startsWithChar ('/'); }

@@ -1,4 +1,5 @@
 #include "app/AudioDeviceSettings.h"
+#include "app/Notices.h"
 #include "app/SettingsFile.h"
 #include "engine/TestEngine.h"
 
@@ -6,6 +7,8 @@
 #include "support/Services.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <memory>
 
@@ -81,17 +84,26 @@ TEST_F (AudioStartup, UnusableRateOrBlockSizeLeavesTheDeviceDefaults)
     }
 }
 
+// Nothing opened means nothing will sound: the performer is told so in the
+// window, not only the device settings' empty boxes.
 TEST_F (AudioStartup, UnknownDeviceOpensNothingStaysClosedAndSavesNothing)
 {
     writeSettings ("audioOutputDevice=\"Card That Left\" audioSampleRate=\"44100.0\" audioDeviceType=\"JACK\"");
     const auto before = SettingsFile::location().loadFileAsString();
+    Notices notices;
+    const ProgramNotices program (notices);
 
     EXPECT_EQ (startedDevice (*engine), nullptr);
+    const auto told = notices.current();
+    ASSERT_EQ (told.size(), 1u);
+    EXPECT_EQ (told[0].title, "No audio device");
+    EXPECT_TRUE (told[0].detail.startsWith ("No audio output could be opened, so nothing will sound.")) << told[0].detail;
+    EXPECT_TRUE (told[0].detail.contains ("Audio Device Settings...")) << told[0].detail;
     // The failed start must not wake the device watch, which would open the default instead.
     test::runMessageLoopFor (500);
     EXPECT_EQ (engine->deviceManager.getCurrentAudioDevice(), nullptr);
 
-    AudioDeviceSettings::save (*engine);
+    EXPECT_TRUE (AudioDeviceSettings::save (*engine));
     EXPECT_EQ (SettingsFile::location().loadFileAsString(), before);
 }
 
@@ -135,4 +147,20 @@ TEST_F (AudioStartup, SavedKeysFollowTheOthersAndReadBackAsTheSameDevice)
     ASSERT_NE (device, nullptr);
     EXPECT_EQ (device->getName(), "system");
     EXPECT_EQ (device->getCurrentBufferSizeSamples(), serverBlockSize);
+}
+
+// The device keys are written when the window closes; when the settings file
+// cannot take them, the save says so (the window is going: standard error and
+// the core's notices hear it) instead of passing for done.
+TEST_F (AudioStartup, AKeysSaveThatCannotBeWrittenIsNotPassedOffAsDone)
+{
+    writeSettings ("uiTheme=\"Carbon\"");
+    ASSERT_NE (startedDevice (*engine), nullptr);
+    ASSERT_EQ (::chmod (SettingsFile::location().getFullPathName().toRawUTF8(), 0444), 0);
+    Notices notices;
+    const ProgramNotices program (notices);
+    EXPECT_FALSE (AudioDeviceSettings::save (*engine));
+    EXPECT_EQ (SettingsFile::location().loadFileAsString(), "<TarnWickHubSettings uiTheme=\"Carbon\"/>");
+    ASSERT_EQ (notices.current().size(), 1u);
+    EXPECT_EQ (notices.current()[0].title, "Settings not saved");
 }

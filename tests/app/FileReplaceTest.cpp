@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <functional>
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -122,9 +123,10 @@ bool foldersHaveUnnamedFiles (const juce::File& folder)
 } // namespace
 
 // Dotfiles kept in one folder and linked into place: a save replaces the file the
-// link points to, through a chain of links too, and the link stays a link. A link
-// that dangles or points at a device is replaced itself: nothing is written
-// through it.
+// link points to, through a chain of links too, and the link stays a link; a
+// link whose file is not there yet (a fresh dotfiles folder) stays a link and
+// its file is made. A link that points at a device is replaced itself: nothing
+// is written through it.
 TEST (FileReplace, ALinkedTargetStaysALinkAndItsFileIsReplaced)
 {
     const auto dotfiles = homeFolder().getChildFile ("dotfiles");
@@ -140,12 +142,14 @@ TEST (FileReplace, ALinkedTargetStaysALinkAndItsFileIsReplaced)
     for (const auto& c : { Case { "absolute link", kept.getFullPathName(), kept },
                            Case { "relative link", "../dotfiles/pads.xml", kept },
                            Case { "chain of two links", hop.getFullPathName(), kept },
-                           Case { "dangling link", dotfiles.getChildFile ("gone.xml").getFullPathName(), {} },
+                           Case { "dangling link", dotfiles.getChildFile ("new.xml").getFullPathName(),
+                                  dotfiles.getChildFile ("new.xml") },
                            Case { "link to a device", "/dev/null", {} } })
     {
         SCOPED_TRACE (c.what);
         const auto link = folder.getChildFile ("pads.xml");
         link.deleteFile();
+        dotfiles.getChildFile ("new.xml").deleteFile();
         ASSERT_EQ (::symlink (c.pointsAt.toRawUTF8(), link.getFullPathName().toRawUTF8()), 0);
         ASSERT_TRUE (kept.replaceWithText ("<Old/>"));
 
@@ -160,11 +164,84 @@ TEST (FileReplace, ALinkedTargetStaysALinkAndItsFileIsReplaced)
         {
             EXPECT_FALSE (link.isSymbolicLink());
             EXPECT_TRUE (link.loadFileAsString().contains ("<Pad index=\"2\"/>"));
-            EXPECT_FALSE (dotfiles.getChildFile ("gone.xml").exists());
             EXPECT_EQ (kept.loadFileAsString(), "<Old/>");
         }
         EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1);
-        EXPECT_EQ (dotfiles.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 2);
+        EXPECT_EQ (dotfiles.getNumberOfChildFiles (juce::File::findFilesAndDirectories),
+                   c.written == dotfiles.getChildFile ("new.xml") ? 3 : 2);
+    }
+}
+
+// What a save refuses, the file left byte for byte and nothing beside it, each
+// with its reason in words that follow the file's name: a file made read-only
+// (though renaming over it would work), a link into a folder that is not there
+// (the link stays, nothing is made), a folder in the file's place, a folder
+// that cannot be written, and a rename that fails.
+TEST (FileReplace, RefusedSavesLeaveTheFileAndSayWhy)
+{
+    const auto folder = homeFolder().getChildFile ("refused");
+    ASSERT_TRUE (folder.createDirectory());
+    const auto target = folder.getChildFile ("settings.xml");
+    const auto elsewhere = homeFolder().getChildFile ("gone").getChildFile ("settings.xml");
+    const juce::String oldBytes ("<Old/>");
+
+    struct Case
+    {
+        const char* what;
+        std::function<void()> prepare;
+        RenameFunction rename;
+        bool obeyPermissions;
+        juce::String reason;
+    };
+    const Case cases[] = {
+        { "read-only file", [&] { ::chmod (target.getFullPathName().toRawUTF8(), 0444); }, renameOver, false,
+          "is write-protected" },
+        { "link to a read-only file",
+          [&] {
+              const auto kept = homeFolder().getChildFile ("kept.xml");
+              kept.replaceWithText (oldBytes);
+              ::chmod (kept.getFullPathName().toRawUTF8(), 0444);
+              target.deleteFile();
+              ::symlink (kept.getFullPathName().toRawUTF8(), target.getFullPathName().toRawUTF8());
+          },
+          renameOver, true, "is write-protected" },
+        { "dangling link into a missing folder",
+          [&] {
+              target.deleteFile();
+              ::symlink (elsewhere.getFullPathName().toRawUTF8(), target.getFullPathName().toRawUTF8());
+          },
+          renameOver, false, "is a link to \"" + elsewhere.getFullPathName() + "\", whose folder is missing" },
+        { "folder in its place", [&] { target.deleteFile(); target.createDirectory(); }, renameOver, false,
+          "has a folder in its place" },
+        { "rename fails", [] {}, failingRename, false, "could not be put in place" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        target.deleteRecursively();
+        ASSERT_TRUE (target.replaceWithText (oldBytes));
+        c.prepare();
+        const auto linkText = linkTextOf (target);
+
+        Replaced replaced { true, {} };
+        if (c.obeyPermissions)
+            test::runObeyingFilePermissions ([&] { replaced = replaceFileWithXml (target, newDocument(), c.rename); });
+        else
+            replaced = replaceFileWithXml (target, newDocument(), c.rename);
+        EXPECT_FALSE (replaced);
+        EXPECT_EQ (replaced.failure, c.reason);
+        if (target.isDirectory())
+        {
+            EXPECT_EQ (target.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0);
+        }
+        else
+        {
+            EXPECT_EQ (linkTextOf (target), linkText);
+            EXPECT_FALSE (elsewhere.getParentDirectory().exists());
+            EXPECT_EQ (target.existsAsFile() ? target.loadFileAsString() : oldBytes, oldBytes);
+        }
+        EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1);
+        ::chmod (target.getFullPathName().toRawUTF8(), 0644);
     }
 }
 

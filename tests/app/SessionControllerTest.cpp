@@ -4,6 +4,8 @@
 #include "app/HubCore.h"
 
 #include "app/RecentSessions.h"
+#include "app/SessionDocument.h"
+#include "midi/MappingDocument.h"
 #include "app/SessionTestSupport.h"
 #include "engine/PadRig.h"
 #include "engine/PlayerRig.h"
@@ -13,7 +15,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <atomic>
+#include <functional>
 #include <memory>
 
 namespace
@@ -306,18 +312,23 @@ TEST_F (SessionControllerTest, ASessionIsReplacedOnlyTogetherWithItsCompanion)
     EXPECT_EQ (getSessionsFolder().getNumberOfChildFiles (juce::File::findFilesAndDirectories), 2);   // nothing beside
 }
 
-// A save cut off between its two replaces leaves a companion newer than its
-// session: it is not that session's, and a load leaves the mappings as they are
-// and says so. A companion older than its session, or as new as a copy of the
-// pair makes it, is the session's.
-TEST_F (SessionControllerTest, ACompanionNewerThanItsSessionIsNotTheSessions)
+// Files saved before a session and its companion carried their pair token are
+// paired by time as they always were: a companion newer than its session comes
+// from a save cut off before it replaced the session; older, or as new as a
+// copy of the pair makes it, it is the session's.
+TEST_F (SessionControllerTest, WithoutPairTokensACompanionNewerThanItsSessionIsNotTheSessions)
 {
-    const auto mapping = juce::parseXML ("<TarnWickHubMidi><MidiMappings><Map cc=\"7\" ch=\"0\" param=\"d1_vol\" mode=\"2\"/>"
-                                         "</MidiMappings><KeyMappings/></TarnWickHubMidi>");
-    core->midiMapper.readFromXml (*mapping);
+    core->midiMapper.readFromXml (*mappingOf ("d1_vol"));
     const auto file = sessionFile ("cut.twh");
     ASSERT_TRUE (saveAndWait (file));
     const auto companion = sessionFile ("cut_midi.xml");
+    for (const auto& written : { file, companion })
+    {
+        auto document = juce::parseXML (written);
+        ASSERT_NE (document, nullptr);
+        document->removeAttribute (sessionPairAttribute);
+        ASSERT_TRUE (written.replaceWithText (document->toString()));
+    }
     const auto saved = file.getLastModificationTime();
 
     struct Case { const char* what; juce::RelativeTime companionAfterSession; bool used; };
@@ -335,6 +346,180 @@ TEST_F (SessionControllerTest, ACompanionNewerThanItsSessionIsNotTheSessions)
         EXPECT_EQ (c.used, core->midiMapper.hasMidiMapping ("d1_vol"));
         EXPECT_EQ (c.used, ! told.contains ("\"" + companion.getFullPathName() + "\" not used (newer than its session)")) << told;
     }
+}
+
+namespace
+{
+// Replaces the companion and then fails, as a kill between the two replaces does.
+bool renameFailingForSessions (const juce::File& from, const juce::File& to)
+{
+    return ! to.hasFileExtension ("twh") && renameOver (from, to);
+}
+} // namespace
+
+// A save cut off between its two replaces leaves the old session beside the new
+// companion, written a moment after the session: however close in time, the
+// companion is not taken, since its pair token is not the session's. A whole
+// save is taken whatever the times say; a token on one side only pairs nothing.
+TEST_F (SessionControllerTest, ASessionTakesOnlyTheCompanionOfItsOwnSave)
+{
+    const auto file = sessionFile ("gig.twh"), companion = sessionFile ("gig_midi.xml");
+    const auto tokenOf = [] (const juce::File& f) {
+        const auto document = juce::parseXML (f);
+        return document != nullptr ? document->getStringAttribute (sessionPairAttribute) : juce::String();
+    };
+    const auto withoutToken = [] (const juce::File& f) {
+        auto document = juce::parseXML (f);
+        document->removeAttribute (sessionPairAttribute);
+        return f.replaceWithText (document->toString());
+    };
+    struct Case
+    {
+        const char* what;
+        std::function<void()> leave;
+        bool used;
+    };
+    const Case cases[] = {
+        { "a whole save, the companion a minute newer",
+          [&] { ASSERT_TRUE (companion.setLastModificationTime (file.getLastModificationTime() + juce::RelativeTime::minutes (1))); },
+          true },
+        { "a save cut between the replaces, the companion older",
+          [&] {
+              core->midiMapper.readFromXml (*mappingOf ("d2_vol"));
+              SessionSnapshot snapshot;
+              snapshot.document = buildSessionDocument (engine());
+              snapshot.mappings = makeMappingDocument (core->midiMapper);
+              EXPECT_FALSE (writeSessionFiles (file, snapshot, renameFailingForSessions));
+              ASSERT_TRUE (companion.setLastModificationTime (file.getLastModificationTime() - juce::RelativeTime::seconds (1)));
+          },
+          false },
+        { "an old session beside a companion with a token", [&] { ASSERT_TRUE (withoutToken (file)); }, false },
+        { "a session with a token beside an old companion", [&] { ASSERT_TRUE (withoutToken (companion)); }, false },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        core->midiMapper.readFromXml (*mappingOf ("d1_vol"));
+        ASSERT_TRUE (saveAndWait (file));
+        EXPECT_EQ (tokenOf (file), tokenOf (companion));
+        EXPECT_TRUE (tokenOf (file).isNotEmpty());
+        c.leave();
+        core->midiMapper.clearMidiMappings();
+        ASSERT_TRUE (loadAndWait (file));
+        EXPECT_EQ (c.used, core->midiMapper.hasMidiMapping ("d1_vol"));
+        EXPECT_FALSE (core->midiMapper.hasMidiMapping ("d2_vol"));
+        EXPECT_EQ (c.used, core->notices.current().empty());
+        for (const auto& notice : core->notices.current())
+        {
+            EXPECT_EQ (notice.title, "Session mapping file not used");
+            EXPECT_TRUE (notice.detail.contains ("gig_midi.xml")) << notice.detail;
+            core->notices.close (notice.number);
+        }
+    }
+}
+
+// A session saved through a link (sessions kept on a shared drive, linked into
+// the sessions folder) is written where the link points and the link stays;
+// its companion goes beside the file the link points to, where a load through
+// the link or of the file itself finds it. A companion left beside the link by
+// an earlier save is still found when there is none beside the file.
+TEST_F (SessionControllerTest, ASessionSavedThroughALinkKeepsItsCompanionBesideItsFile)
+{
+    const auto shared = test::homeFile ("shared");
+    ASSERT_TRUE (shared.createDirectory());
+    ASSERT_TRUE (getSessionsFolder().createDirectory());
+    const auto target = shared.getChildFile ("show.twh"), link = sessionFile ("show.twh");
+    ASSERT_EQ (::symlink (target.getFullPathName().toRawUTF8(), link.getFullPathName().toRawUTF8()), 0);
+
+    core->midiMapper.readFromXml (*mappingOf ("d1_vol"));
+    ASSERT_TRUE (saveAndWait (link));   // the link dangles until this save
+    EXPECT_TRUE (link.isSymbolicLink());
+    EXPECT_TRUE (target.existsAsFile());
+    EXPECT_TRUE (shared.getChildFile ("show_midi.xml").existsAsFile());
+    EXPECT_FALSE (sessionFile ("show_midi.xml").exists());
+
+    for (const auto& loaded : { link, target })
+    {
+        SCOPED_TRACE (loaded.getFullPathName());
+        core->midiMapper.clearMidiMappings();
+        ASSERT_TRUE (loadAndWait (loaded));
+        EXPECT_TRUE (core->midiMapper.hasMidiMapping ("d1_vol"));
+    }
+
+    ASSERT_TRUE (shared.getChildFile ("show_midi.xml").moveFileTo (sessionFile ("show_midi.xml")));
+    core->midiMapper.clearMidiMappings();
+    ASSERT_TRUE (loadAndWait (link));
+    EXPECT_TRUE (core->midiMapper.hasMidiMapping ("d1_vol"));
+}
+
+// A save that cannot be written says so, with the file and why, and leaves
+// what was there: a session made read-only, a folder in its place, a link into
+// a folder that is not there, a companion that cannot be replaced.
+TEST_F (SessionControllerTest, AFailedSaveIsToldWithTheFileAndWhy)
+{
+    const auto file = sessionFile ("show.twh");
+    struct Case
+    {
+        const char* what;
+        std::function<void()> prepare;
+        juce::String failedName, reason;
+    };
+    const Case cases[] = {
+        { "read-only session", [&] { ::chmod (file.getFullPathName().toRawUTF8(), 0444); }, "show.twh", "is write-protected" },
+        { "folder in its place", [&] { file.deleteFile(); file.createDirectory(); }, "show.twh", "has a folder in its place" },
+        { "link into a missing folder",
+          [&] {
+              file.deleteFile();
+              ::symlink ("/nowhere/show.twh", file.getFullPathName().toRawUTF8());
+          },
+          "show.twh", "is a link to \"/nowhere/show.twh\", whose folder is missing" },
+        { "companion cannot be replaced", [&] { sessionFile ("show_midi.xml").createDirectory(); }, "show_midi.xml",
+          "has a folder in its place" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        ASSERT_TRUE (getSessionsFolder().deleteRecursively() && getSessionsFolder().createDirectory());
+        ASSERT_TRUE (file.replaceWithText ("the earlier session"));
+        c.prepare();
+        EXPECT_FALSE (saveAndWait (file));
+        if (file.existsAsFile())
+        {
+            EXPECT_EQ (file.loadFileAsString(), "the earlier session");
+        }
+        const auto notices = core->notices.current();
+        ASSERT_EQ (notices.size(), 1u);
+        EXPECT_EQ (notices[0].title, "Session not saved");
+        EXPECT_TRUE (notices[0].detail.contains ("\"" + c.failedName + "\" in " + getSessionsFolder().getFullPathName()))
+            << notices[0].detail;
+        EXPECT_TRUE (notices[0].detail.contains (c.reason)) << notices[0].detail;
+        core->notices.close (notices[0].number);
+        ::chmod (file.getFullPathName().toRawUTF8(), 0644);
+    }
+}
+
+// A session whose files moved: how many and which is told once the load is
+// in; the session is still loaded and becomes the last session.
+TEST_F (SessionControllerTest, ALoadTellsWhichFilesTheSessionNamesAreMissing)
+{
+    const auto gone = [] (int i) { return test::homeFile ("gone" + juce::String (i) + ".wav").getFullPathName(); };
+    juce::String tracks;
+    for (int i = 0; i < 9; ++i)
+        tracks << "<Track path=\"" << gone (i) << "\"/>";
+    const auto file = test::writeHomeText ("moved.twh", test::sessionText (
+        "<Master gain=\"0.5\"/><Decks><Deck index=\"1\" path=\"" + gone (20) + "\"/></Decks><Playlist>" + tracks + "</Playlist>"));
+    ASSERT_TRUE (loadAndWait (file));
+    EXPECT_FLOAT_EQ (0.5f, engine().masterGain.load());
+    const auto notices = core->notices.current();
+    ASSERT_EQ (notices.size(), 1u);
+    EXPECT_EQ (notices[0].title, "Session loaded with 10 files missing");
+    EXPECT_TRUE (notices[0].detail.startsWith ("\"moved\" names 10 files that are not there: deck 2 \"gone20.wav\", "
+                                               "playlist \"gone0.wav\"")) << notices[0].detail;
+    EXPECT_TRUE (notices[0].detail.contains ("playlist \"gone4.wav\" and 4 more.")) << notices[0].detail;
+    EXPECT_TRUE (notices[0].detail.contains ("A deck whose file is missing is left empty.")) << notices[0].detail;
+    EXPECT_FALSE (notices[0].detail.contains ("pad")) << notices[0].detail;
+    sessions().lastSessionCopy.flush();
+    EXPECT_TRUE (getLastSessionFile().loadFileAsString().contains ("gone8.wav"));
 }
 
 // The echo's band corners follow the crossover's BASS / MID and MID / HIGH

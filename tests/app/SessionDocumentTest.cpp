@@ -154,9 +154,47 @@ TEST (SessionDocument, PartialSectionsKeepOrDefaultAsTheyShould)
     EXPECT_FLOAT_EQ (900.0f, engine->siren.pitch.load());     // no Siren: kept
     EXPECT_FLOAT_EQ (0.5f, engine->reverb.roomSize.load());   // missing attribute: its default
     EXPECT_FLOAT_EQ (0.25f, engine->reverb.damping.load());
-    EXPECT_EQ (kept.getFullPathName(), engine->deck1Player.getCurrentPath());
+    // The session's file for deck 1 is gone: the previous tune does not play on
+    // under this session's settings, which still apply.
+    EXPECT_TRUE (engine->deck1Player.getCurrentPath().isEmpty());
+    EXPECT_FALSE (engine->deck1Player.loaded.load());
     EXPECT_FLOAT_EQ (0.5f, engine->deck1Player.volume.load());
     EXPECT_FLOAT_EQ (4.0f, engine->deck1Player.pitchPercent.load());
+}
+
+// Which files a session names that are not there, found before the session is
+// applied: decks and pads by their place, playlist tracks in their order. Files
+// that are there, decks and pads with no file or an index their readers refuse,
+// relative paths and a session without those sections name none; a deck
+// whose file is gone is emptied while one without a file keeps its tune.
+TEST (SessionDocument, MissingFilesAreFoundByTheirPlace)
+{
+    auto engine = preparedEngine();
+    const auto there = test::writeWavFile ("there.wav", test::toneFile (440.0, 1.0)).getFullPathName();
+    const auto gone = [] (const char* name) { return test::homeFile (name).getFullPathName(); };
+    ASSERT_TRUE (engine->deck2Player.loadFile (juce::File (there)));
+    const auto document = juce::parseXML (test::sessionText (
+        "<Decks><Deck index=\"0\" path=\"" + gone ("deck.wav") + "\"/><Deck index=\"1\"/>"
+        "<Deck index=\"5\" path=\"" + gone ("no-deck.wav") + "\"/></Decks>"
+        "<Samples><Pad index=\"2\" path=\"" + gone ("kick.wav") + "\"/><Pad index=\"3\" path=\"" + there + "\"/>"
+        "<Pad index=\"4\" path=\"rel/snare.wav\"/></Samples>"
+        "<Playlist><Track path=\"" + gone ("one.wav") + "\"/><Track path=\"" + there + "\"/>"
+        "<Track path=\"" + gone ("two.wav") + "\"/></Playlist>"));
+    ASSERT_NE (document, nullptr);
+
+    const auto missing = findMissingSessionFiles (*document);
+    std::vector<std::pair<juce::String, juce::String>> found;
+    for (const auto& m : missing)
+        found.emplace_back (m.where, m.path);
+    const std::vector<std::pair<juce::String, juce::String>> expected {
+        { "deck 1", gone ("deck.wav") }, { "pad C", gone ("kick.wav") },
+        { "playlist", gone ("one.wav") }, { "playlist", gone ("two.wav") } };
+    EXPECT_EQ (found, expected);
+    EXPECT_TRUE (findMissingSessionFiles (*juce::parseXML (test::sessionText ("<Master gain=\"1\"/>"))).empty());
+
+    applySessionDocument (*engine, *document);
+    EXPECT_FALSE (engine->deck1Player.loaded.load());
+    EXPECT_EQ (engine->deck2Player.getCurrentPath(), there);
 }
 
 // The crossover's BASS / MID and MID / HIGH splits of a session move the main

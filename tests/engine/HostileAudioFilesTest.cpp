@@ -243,6 +243,7 @@ TEST (HostileAudioFiles, RefusalsSayWhatIsWrong)
         { "AIFF: rate 2^31", "it declares a sample rate of 2147483648 Hz" },
         { "WAV: no sound bytes", "it holds no audio" },
         { "Ogg: empty", "it is empty" },
+        { "MP3: 64 KB of random bytes", "it is damaged or is not an MP3 file" },
     };
     const auto table = test::hostileAudioFiles();
     for (const auto& c : cases)

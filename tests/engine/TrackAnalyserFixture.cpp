@@ -163,6 +163,29 @@ juce::AudioBuffer<float> grooveTrack (double bpm, double seconds, double rate, j
     return audio;
 }
 
+juce::AudioBuffer<float> dubLoop (double bpm, double seconds, double rate)
+{
+    constexpr double twoPi = juce::MathConstants<double>::twoPi;
+    constexpr double stabSeconds = 0.08, bassHz = 55.0;
+    auto audio = kickTrack (bpm, seconds, rate);
+    const double chordHz[] = { 220.0, 261.63, 329.63 };
+    const auto beatSeconds = 60.0 / bpm;
+    for (int i = 0; i < audio.getNumSamples(); ++i)
+    {
+        const auto t = i / rate;
+        const auto sinceOffBeat = std::fmod (t + beatSeconds / 2.0, beatSeconds);
+        double stab = 0.0;
+        if (sinceOffBeat < stabSeconds)
+            for (const auto hz : chordHz)
+                for (int harmonic = 1; harmonic <= 4; ++harmonic)
+                    stab += 0.08 / harmonic * std::sin (twoPi * hz * harmonic * t);
+        const auto x = static_cast<float> (stab + 0.25 * std::sin (twoPi * bassHz * t));
+        for (int ch = 0; ch < audio.getNumChannels(); ++ch)
+            audio.addSample (ch, i, x);
+    }
+    return audio;
+}
+
 TrackAnalyser::Result analyseInMemory (const juce::AudioBuffer<float>& audio, double rate)
 {
     const auto bytes = floatWavBytes (audio, rate);

@@ -48,6 +48,10 @@ juce::AudioBuffer<float> clickTrack (double bpm, double seconds, double rate);
 // held two-note pad and a little hiss. Mono.
 juce::AudioBuffer<float> grooveTrack (double bpm, double seconds, double rate, juce::uint32 seed = 1);
 
+// A dub loop, stereo: a kick on every beat, an A-minor chord stabbed on every
+// off-beat (80 ms, a tone of four harmonics per note) and a bass held on A1 under all.
+juce::AudioBuffer<float> dubLoop (double bpm, double seconds, double rate);
+
 // A chord: a bass note and a triad, as MIDI note numbers.
 struct Chord
 {

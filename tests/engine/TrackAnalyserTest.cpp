@@ -134,6 +134,39 @@ TEST (TrackAnalyser, ClicksAndGroovesStillReadTheirTempo)
         }
 }
 
+// What performers found reading "--" where a beat plainly is: a chord held over
+// a clear kick (as WAV and as the MP3 of the same audio), and a dub loop's kick,
+// off-beat stabs and held bass. Each reads its tempo, or twice it, however held.
+TEST (TrackAnalyser, BeatsUnderHeldChordsAndBassReadTheirTempo)
+{
+    constexpr double rate = 44100.0;
+    struct Case { const char* what; double bpm; juce::AudioBuffer<float> audio; };
+    const auto chordOverKick = [] {
+        auto audio = test::kickTrack (128.0, 30.0, rate);
+        const auto chord = test::chordTrack ({ { { 45, 57, 60, 64 } } }, rate, 30.0);
+        for (int ch = 0; ch < 2; ++ch)
+            audio.addFrom (ch, 0, chord, ch, 0, audio.getNumSamples());
+        return audio;
+    };
+    const Case cases[] = { { "an A-minor chord over a kick", 128.0, chordOverKick() },
+                           { "a dub loop", 75.0, test::dubLoop (75.0, 30.0, rate) },
+                           { "a faster dub loop", 84.0, test::dubLoop (84.0, 30.0, rate) } };
+    for (const auto& c : cases)
+    {
+        const auto wav = test::writeWavFile ("beat.wav", c.audio, rate);
+        const auto mp3 = test::encodeFile (wav, "beat.mp3", { "-c:a", "libmp3lame", "-b:a", "192k" });
+        ASSERT_TRUE (mp3.existsAsFile());
+        for (const auto& file : { wav, mp3 })
+        {
+            SCOPED_TRACE (testing::Message() << c.what << " as " << file.getFileName());
+            const auto read = test::analyseFile (file).bpm;
+            EXPECT_TRUE (std::abs (read - c.bpm) < 0.02 * c.bpm || std::abs (read - 2.0 * c.bpm) < 0.04 * c.bpm) << read;
+            const auto deck = fileTempo (file);
+            EXPECT_NEAR (deck, read, 0.01);
+        }
+    }
+}
+
 TEST (TrackAnalyser, ChordProgressionsReadTheirKey)
 {
     struct Case { const char* key; int index; juce::AudioBuffer<float> (*make) (double); };

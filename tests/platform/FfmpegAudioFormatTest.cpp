@@ -28,14 +28,6 @@ juce::File writeSixteenBitSource (int numFrames)
     return file;
 }
 
-juce::AudioBuffer<float> slice (const juce::AudioBuffer<float>& audio, int start, int numFrames)
-{
-    juce::AudioBuffer<float> out (audio.getNumChannels(), numFrames);
-    for (int ch = 0; ch < audio.getNumChannels(); ++ch)
-        out.copyFrom (ch, 0, audio, ch, start, numFrames);
-    return out;
-}
-
 bool identical (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
 {
     return a.getNumChannels() == b.getNumChannels() && a.getNumSamples() == b.getNumSamples()
@@ -65,11 +57,11 @@ TEST (FfmpegAudioFormat, AlacReadsBitExactFromAnyStart)
                           Case { 4096 * 7 + 1234, 3000 }, Case { 4096 * 3 - 10, 20 }, Case { 1, 10 } })
     {
         SCOPED_TRACE (c.start);
-        EXPECT_TRUE (identical (test::readRange (*reader, c.start, c.count), slice (linear, static_cast<int> (c.start), c.count)));
+        EXPECT_TRUE (identical (test::readRange (*reader, c.start, c.count), test::framesOf (linear, static_cast<int> (c.start), c.count)));
     }
     // Past the end: the last frames, then zeros.
     const auto overEnd = test::readRange (*reader, frames - 50, 100);
-    EXPECT_TRUE (identical (slice (overEnd, 0, 50), slice (linear, frames - 50, 50)));
+    EXPECT_TRUE (identical (test::framesOf (overEnd, 0, 50), test::framesOf (linear, frames - 50, 50)));
     EXPECT_EQ (test::peakDb (overEnd, -1, 50), test::silenceDb);
 }
 
@@ -111,7 +103,7 @@ TEST (FfmpegAudioFormat, AacSeeksLandOnTheSameSamplesAsALinearRead)
     for (const int start : { 100000, 1, 51234, 0 })
     {
         SCOPED_TRACE (start);
-        EXPECT_LT (test::maxDifference (test::readRange (*reader, start, 4096), slice (linear, start, 4096)), sameSamples);
+        EXPECT_LT (test::maxDifference (test::readRange (*reader, start, 4096), test::framesOf (linear, start, 4096)), sameSamples);
     }
 }
 
@@ -158,7 +150,7 @@ TEST (FfmpegAudioFormat, TruncatedFileReadsZerosPastTheDamage)
     const auto audio = test::readAll (*reader);
     const auto original = test::readAll (*test::openWithProgramFormats (source));
     EXPECT_TRUE (test::allFinite (audio));
-    EXPECT_TRUE (identical (slice (audio, 0, fileRateHz), slice (original, 0, fileRateHz)));
+    EXPECT_TRUE (identical (test::framesOf (audio, 0, fileRateHz), test::framesOf (original, 0, fileRateHz)));
     EXPECT_EQ (test::peakDb (audio, -1, frames - fileRateHz), test::silenceDb);
     // A seek into the missing half reads zeros too.
     EXPECT_EQ (test::peakDb (test::readRange (*reader, frames - 5000, 4000)), test::silenceDb);

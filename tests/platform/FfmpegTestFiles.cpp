@@ -57,6 +57,24 @@ juce::AudioBuffer<float> readRange (juce::AudioFormatReader& reader, juce::int64
     return out;
 }
 
+juce::AudioBuffer<float> framesOf (const juce::AudioBuffer<float>& audio, int start, int numFrames)
+{
+    juce::AudioBuffer<float> out (audio.getNumChannels(), numFrames);
+    for (int ch = 0; ch < audio.getNumChannels(); ++ch)
+        out.copyFrom (ch, 0, audio, ch, start, numFrames);
+    return out;
+}
+
+juce::AudioBuffer<float> decodeWithFfmpeg (const juce::File& file)
+{
+    const auto out = homeFile (file.getFileNameWithoutExtension() + "-decoded.wav");
+    if (! runFfmpeg ({ "-i", file.getFullPathName(), "-c:a", "pcm_f32le", out.getFullPathName() }))
+        return {};
+    juce::WavAudioFormat wav;
+    std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (out.createInputStream().release(), true));
+    return reader != nullptr ? readAll (*reader) : juce::AudioBuffer<float>();
+}
+
 juce::AudioBuffer<float> readAll (juce::AudioFormatReader& reader)
 {
     return readRange (reader, 0, static_cast<int> (reader.lengthInSamples));

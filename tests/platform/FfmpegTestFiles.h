@@ -23,6 +23,12 @@ std::unique_ptr<juce::AudioFormatReader> openWithProgramFormats (const juce::Fil
 // The whole file read in one call.
 juce::AudioBuffer<float> readAll (juce::AudioFormatReader& reader);
 
+// `numFrames` frames of every channel of `audio` from `start`.
+juce::AudioBuffer<float> framesOf (const juce::AudioBuffer<float>& audio, int start, int numFrames);
+
+// What the ffmpeg command line decodes from the file, as float; empty on failure.
+juce::AudioBuffer<float> decodeWithFfmpeg (const juce::File& file);
+
 // `numFrames` frames from `start`, read in one call.
 juce::AudioBuffer<float> readRange (juce::AudioFormatReader& reader, juce::int64 start, int numFrames);
 } // namespace test

@@ -2,7 +2,10 @@
 // until it is killed: scripts/kill-saves.sh kills it with SIGKILL at random
 // moments and checks that every file is whole and nothing is left beside it.
 //   twh_save_loop session|playlist|mapping|recent
+//   twh_save_loop companion SESSION_FILE
 // HOME names where the files go (the script gives it a folder of its own).
+// "companion" saves nothing: it prints "taken" when a load of the session would
+// take the companion beside it as the session's mappings, else "left".
 // Each save writes a generation number the checker reads back: every file must
 // hold one generation whole, never a mix or a cut.
 // Prints "saving" once the first save has begun.
@@ -11,6 +14,7 @@
 #include "app/FileReplace.h"
 #include "app/FileWorker.h"
 #include "app/RecentSessions.h"
+#include "app/SessionController.h"
 #include "app/SessionDocument.h"
 #include "midi/MappingDocument.h"
 #include "midi/MidiMapper.h"
@@ -72,7 +76,7 @@ void savePlaylist (FileWorker& worker, const juce::StringArray& paths, int gener
         entries.add (entry);
     }
     const auto target = home().getChildFile ("set.twhpl");
-    worker.run (target.getFullPathName(), [target, entries] { return PlaylistFile::write (target, entries); });
+    worker.run (target.getFullPathName(), [target, entries] { return (bool) PlaylistFile::write (target, entries); });
     worker.waitUntilIdle();
 }
 
@@ -102,9 +106,17 @@ int main (int argc, char** argv)
 {
     const juce::ScopedJuceInitialiser_GUI framework;
     const juce::String kind = argc > 1 ? argv[1] : "";
+    if (kind == "companion" && argc > 2)
+    {
+        const juce::File session (argv[2]);
+        const auto document = readSessionDocument (session);
+        const auto taken = document != nullptr && SessionController::readCompanion (session, *document) != nullptr;
+        std::printf ("%s\n", taken ? "taken" : "left");
+        return 0;
+    }
     if (kind != "session" && kind != "playlist" && kind != "mapping" && kind != "recent")
     {
-        std::fprintf (stderr, "usage: twh_save_loop session|playlist|mapping|recent\n");
+        std::fprintf (stderr, "usage: twh_save_loop session|playlist|mapping|recent, or companion SESSION_FILE\n");
         return 2;
     }
     const auto paths = trackPaths();

@@ -85,6 +85,7 @@ MainComponent::MainComponent (HubCore& hubCore)
     learnMenus.targetOfControl = [this] (juce::Component* control) { return clickLearn.resolveControlParamId (control); };
     learnMenus.showBox = [this] (const RecordingDialogs::Box& box) { recordingDialogs->showBox (box, [] (int) {}); };
     addAndMakeVisible (learnOverlay);
+    addChildComponent (noticeStrip);
     drawers.onPlaylistClosed = [this] { dockPlaylist(); };
     compact.releasePlaylistFromDrawer = [this] { releasePlaylistFromDrawer(); };
     compact.placePlaylistInColumn = [this] { placePlaylistInColumn(); };

@@ -24,6 +24,7 @@
 #include "ui/main/MainLayout.h"
 #include "ui/main/MainMenuItems.h"
 #include "ui/main/MainTargets.h"
+#include "ui/main/NoticeStrip.h"
 #include "ui/main/PadWiring.h"
 #include "ui/main/RadioFaceControl.h"
 #include "ui/main/RecordingControl.h"
@@ -232,6 +233,9 @@ public:
     // The learn's flash, toast and badges over every panel, the controls a
     // click may learn and the listener for that click.
     LearnOverlay learnOverlay { midiMapper, core.learn, core.clockMs };
+    // The core's notices (a refused file, a failed save, no audio device,
+    // missing files) at the bottom, over both faces and the learn's marks.
+    NoticeStrip noticeStrip { core.notices };
     // Learn by click: the mode buttons, the clicked control's target and what
     // the core's learn tells, shown on the header and the overlay.
     ClickLearn clickLearn { *this };

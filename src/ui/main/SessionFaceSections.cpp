@@ -4,7 +4,6 @@
 
 #include "app/SessionDocument.h"
 #include "app/SessionFields.h"
-#include "platform/RegularFile.h"
 #include "ui/effects/SirenPanel.h"
 #include "ui/main/MainComponent.h"
 
@@ -52,8 +51,8 @@ std::vector<SessionSnapshot::Track> SessionFace::writeFaceSections (juce::XmlEle
     replaceSection (document, playlist);
     writeSessionFlag (*playlist, "autoPlay", main.playlistPanel->autoPlay);
     writeSessionFlag (*playlist, "autoSiren", main.playlistPanel->sirenBetweenTracks);
-    // Every entry, whatever a search shows, only copied: the worker's thread
-    // makes the elements and leaves out entries whose files are gone.
+    // Every entry, whatever a search shows and whether its file is there, only
+    // copied: the worker's thread makes the elements.
     std::vector<SessionSnapshot::Track> tracks;
     tracks.reserve (static_cast<size_t> (main.playlistPanel->getNumEntries()));
     for (int index = 0; index < main.playlistPanel->getNumEntries(); ++index)
@@ -107,11 +106,13 @@ void SessionFace::readPlaylistSection (const juce::XmlElement& section)
 
     juce::StringArray paths;
     for (const auto* child : section.getChildIterator())
-        if (const auto path = readSessionFilePath (*child); path.isNotEmpty())
+        if (const auto path = child->getStringAttribute ("path"); path.isNotEmpty())
             paths.add (path);
     // In the stored order: a running order is the performer's, not the names'.
+    // Tracks whose files are gone keep their places, marked missing, so the
+    // next save does not lose them.
     if (! paths.isEmpty())
-        panel.addFilesInOrder (paths);
+        panel.addFilesInOrder (paths, PlaylistPanel::MissingFiles::keep);
 
     for (const auto* child : section.getChildIterator())
         if (readSessionFlag (*child, "played", false))

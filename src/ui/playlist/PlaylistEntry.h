@@ -24,6 +24,10 @@ struct PlaylistEntry
     bool played = false;         // loaded to a deck at least once; kept in sessions
     int deck = -1;               // 0 deck 1, 1 deck 2, -1 none
     bool paused = false;         // loaded, its deck stopped past 0.25 s
+    // Its file was not there when a session or playlist file listed it (moved,
+    // or on a drive not plugged in): kept in its place in the running order,
+    // shown as missing, passed over by the loads and AUTO, saved as it stands.
+    bool missing = false;
 
     // shownName() in lower case, what the search matches: kept with the entry
     // so a keystroke in the search box builds no strings. forPath() sets it.
@@ -31,6 +35,8 @@ struct PlaylistEntry
 
     // A fresh entry for the file: its name (and search name) from the path, no deck.
     static PlaylistEntry forPath (const juce::String& path);
+    // The same for a file that is not there: missing, nothing to measure.
+    static PlaylistEntry missingFile (const juce::String& path);
     // The name shown: displayName, or the name from the path when that is empty.
     juce::String shownName() const;
 };
@@ -74,6 +80,15 @@ inline PlaylistEntry PlaylistEntry::forPath (const juce::String& path)
     entry.path = path;
     entry.displayName = playlistDisplayName (path);
     entry.searchName = entry.shownName().toLowerCase();
+    return entry;
+}
+
+inline PlaylistEntry PlaylistEntry::missingFile (const juce::String& path)
+{
+    auto entry = forPath (path);
+    entry.missing = true;
+    entry.durationText = "--:--";
+    entry.bpmText = entry.keyText = "--";
     return entry;
 }
 

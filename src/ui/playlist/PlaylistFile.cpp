@@ -59,7 +59,7 @@ juce::File withPlaylistExtension (const juce::File& chosen)
     return chosen.hasFileExtension (extension) ? chosen : chosen.withFileExtension (extension);
 }
 
-bool write (const juce::File& target, const juce::Array<PlaylistEntry>& entries)
+Replaced write (const juce::File& target, const juce::Array<PlaylistEntry>& entries)
 {
     return replaceFileWithXml (target, *build (entries));
 }
@@ -81,14 +81,26 @@ ReadResult readDocument (const juce::XmlElement& root)
     for (auto* track : root.getChildWithTagNameIterator (trackTag))
     {
         const auto path = track->getStringAttribute (pathAttribute);
-        // Absolute paths of regular files only: a relative one would name a file
-        // wherever the program runs, and a pipe or device would hold a reader.
-        if (! isRegularFile (path) || ! result.pathIndex.emplace (playlistPathKey (path), result.entries.size()).second)
+        // Absolute paths only: a relative one would name a file wherever the
+        // program runs. Nothing but a regular file is ever opened (a pipe or
+        // device would hold a reader): anything else there counts as missing.
+        if (! isAbsoluteFilePath (path)
+            || ! result.pathIndex.emplace (playlistPathKey (path), result.entries.size()).second)
         {
             ++result.skipped;
             continue;
         }
-        result.entries.add (entryFor (path, *track));
+        auto entry = entryFor (path, *track);
+        if (! isRegularFile (path))
+        {
+            // Kept in its place with its stored tempo and key, so a save keeps them too.
+            entry.missing = true;
+            entry.durationText = "--:--";
+            if (entry.bpmText == pending)
+                entry.bpmText = entry.keyText = "--";
+            result.missing.add (path);
+        }
+        result.entries.add (entry);
     }
     result.wanted = playlistMeasurementsWanted (result.entries);
     return result;

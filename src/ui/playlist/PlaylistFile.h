@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/FileReplace.h"
 #include "app/XmlFileReader.h"
 #include "ui/playlist/PlaylistEntry.h"
 
@@ -32,8 +33,8 @@ std::unique_ptr<juce::XmlElement> build (const juce::Array<PlaylistEntry>& entri
 juce::File withPlaylistExtension (const juce::File& chosen);
 
 // Writes beside the target, then replaces it: on failure the file that was
-// there stays as it was, and the result is false.
-bool write (const juce::File& target, const juce::Array<PlaylistEntry>& entries);
+// there stays as it was, and the result says why (FileReplace.h).
+Replaced write (const juce::File& target, const juce::Array<PlaylistEntry>& entries);
 
 struct ReadResult
 {
@@ -45,14 +46,16 @@ struct ReadResult
     std::unordered_map<juce::String, int> pathIndex;
     // What of the entries is to be measured (playlistMeasurementsWanted), made there too.
     std::vector<PlaylistMeasurementWant> wanted;
-    int skipped = 0;                      // tracks left out: missing, no file, relative, repeated
+    int skipped = 0;                      // tracks left out: relative, repeated
+    juce::StringArray missing;            // paths of the entries whose files are not there
 };
 
-// The file's tracks that name an existing regular file by absolute path, each
-// path once. A file that is not a playlist, or one the guarded reader refuses,
-// is not loaded. Entries hold their path, name, tempo and key (a tempo not
-// in 1..999 reads 0: to be analysed again); their lengths, and tempo and key
-// of those without a tempo, show "..." until measured.
+// The file's tracks by absolute path, each path once, in file order. A file
+// that is not a playlist, or one the guarded reader refuses, is not loaded.
+// Entries hold their path, name, tempo and key (a tempo not in 1..999 reads 0:
+// to be analysed again); their lengths, and tempo and key of those without a
+// tempo, show "..." until measured. A track whose file is not there (or is no
+// regular file) stays in its place, missing (PlaylistEntry::missing).
 ReadResult read (const juce::File& file);
 ReadResult readDocument (const juce::XmlElement& root);
 

@@ -165,8 +165,10 @@ public:
     // key, which the analyser's worker fills in. Only the names are checked here.
     void addFiles (const juce::StringArray& paths);
     // The same in the order given: a session's rows come back in the running
-    // order the performer left them in.
-    void addFilesInOrder (const juce::StringArray& paths);
+    // order the performer left them in, those whose files are not there too
+    // when `missingFiles` keeps them (PlaylistEntry::missing).
+    enum class MissingFiles { leaveOut, keep };
+    void addFilesInOrder (const juce::StringArray& paths, MissingFiles missingFiles = MissingFiles::leaveOut);
     // The whole list in place of the current one (a playlist read): pending
     // analyses are dropped, and the new entries measured (the length alone for
     // those with a tempo). A long list's measurements are asked for a part a
@@ -231,9 +233,11 @@ public:
 
     //==========================================================================
     // Decks (PlaylistPanelDecks.cpp). Deck numbers: 1 is deck 2, anything else
-    // deck 1. Indices out of range do nothing. Loads run on the player's thread;
-    // only the latest load of a player completes, and its entry is found again
-    // by path, so a sort or a removal meanwhile cannot mark the wrong row.
+    // deck 1. Indices out of range do nothing, and so do missing entries (whose
+    // file is asked for once more first): the steps below pass over them. Loads
+    // run on the player's thread; only the latest load of a player completes,
+    // and its entry is found again by path, so a sort or a removal meanwhile
+    // cannot mark the wrong row.
 
     // LOAD 1, LOAD 2, the row menu, space, NEXT TUNE and the auto-advance: asks
     // "Replace Currently Playing Track?" first when the deck plays, unless
@@ -250,8 +254,12 @@ public:
     // A deck loaded this file by other means: its entry (same path, as the
     // platform compares file names) becomes current and played.
     void markTrackLoaded (const juce::String& path, int deck);
-    // The entry after i, wrapping to 0; -1 for an empty list.
+    // The entry after i, wrapping to 0, passing over missing entries; -1 when
+    // none is left to play.
     int nextEntryIndex (int i) const noexcept;
+    // The nearest entry before i that is not missing; i itself when there is
+    // none (the first entry stays the first); -1 when that is missing too.
+    int previousEntryIndex (int i) const noexcept;
     // CUE switched on or off, CUE STOP.
     void cueToggled (bool on);
     void stopCuePreview();
@@ -429,8 +437,9 @@ private:
 
     // Playlist files (PlaylistPanelFile.cpp).
     void playlistRead (const juce::File& file, PlaylistFile::ReadResult result);
+    static void tellMissingTracks (const juce::File& file, const juce::StringArray& missing);
     void writePlaylist (const juce::File& target);
-    void reportPlaylistNotSaved (const juce::File& target);
+    void reportPlaylistNotSaved (const juce::File& target, const juce::String& failure);
 
     // Drags (PlaylistPanelDrags.cpp).
     int rowDropTarget (juce::Point<int> panelPosition) const;
@@ -461,6 +470,10 @@ private:
 
     // Decks (PlaylistPanelDecks.cpp).
     int baseEntryIndex() const;
+    // An entry there whose file is there: a missing one whose file has come back
+    // is measured and loads again.
+    bool isPlayable (int index);
+    void foundAgain (int index);
     void selectEntryRow (int index);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PlaylistPanel)

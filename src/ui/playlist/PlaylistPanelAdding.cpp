@@ -31,7 +31,7 @@ void PlaylistPanel::addFiles (const juce::StringArray& paths)
     addFilesInOrder (sorted);
 }
 
-void PlaylistPanel::addFilesInOrder (const juce::StringArray& paths)
+void PlaylistPanel::addFilesInOrder (const juce::StringArray& paths, MissingFiles missingFiles)
 {
     // A whole index grows with the batch. While a long list's is being made
     // afresh, one pass over the list finds which of these it holds.
@@ -43,13 +43,17 @@ void PlaylistPanel::addFilesInOrder (const juce::StringArray& paths)
     for (const auto& path : paths)
     {
         // Cheapest first; the file system is asked last, and nothing is opened.
-        if (! isAcceptedDropFile (path))
+        if (! isAcceptedDropFile (path) || ! isAbsoluteFilePath (path))
             continue;
         const auto key = playlistPathKey (path);
-        if ((indexKept ? pathIndex.count (key) > 0 : ! seen.insert (key).second) || ! isRegularFile (path))
+        if (indexKept ? pathIndex.count (key) > 0 : ! seen.insert (key).second)
             continue;
-        auto entry = PlaylistEntry::forPath (path);
-        entry.durationText = entry.bpmText = entry.keyText = pendingText;
+        const auto there = isRegularFile (path);
+        if (! there && missingFiles == MissingFiles::leaveOut)
+            continue;
+        auto entry = there ? PlaylistEntry::forPath (path) : PlaylistEntry::missingFile (path);
+        if (there)
+            entry.durationText = entry.bpmText = entry.keyText = pendingText;
         entries.add (entry);
         if (indexKept)
             pathIndex[key] = entries.size() - 1;   // later paths of this batch see it

@@ -4,6 +4,8 @@
 
 #include "ui/playlist/PlaylistPanel.h"
 
+#include "platform/RegularFile.h"
+
 namespace
 {
 constexpr double restartAfterSeconds = 3.0;   // further in, restart rewinds the track instead of going back
@@ -23,7 +25,7 @@ juce::String PlaylistPanel::replaceQuestion (int deck, const juce::String& path)
 
 void PlaylistPanel::loadTrackToDeck (int index, int deck, bool play)
 {
-    if (! juce::isPositiveAndBelow (index, entries.size()))
+    if (! isPlayable (index))
         return;
     const auto* player = deck == 1 ? deck2Player : deck1Player;
     const auto vinylStopMode = vinylStopModeFlag != nullptr && *vinylStopModeFlag;
@@ -45,7 +47,7 @@ void PlaylistPanel::loadTrackToDeck (int index, int deck, bool play)
 
 void PlaylistPanel::loadEntryToDeck (int index, int deck, bool play)
 {
-    if (! juce::isPositiveAndBelow (index, entries.size()))
+    if (! isPlayable (index))
         return;
     auto* player = deck == 1 ? deck2Player : deck1Player;
     if (player == nullptr)
@@ -72,18 +74,52 @@ void PlaylistPanel::selectEntryRow (int index)
     table.selectRow (row);
 }
 
+bool PlaylistPanel::isPlayable (int index)
+{
+    if (! juce::isPositiveAndBelow (index, entries.size()))
+        return false;
+    auto& entry = entries.getReference (index);
+    // Asked of the one entry about to load: a drive plugged in since brings it back.
+    if (entry.missing && isRegularFile (entry.path))
+        foundAgain (index);
+    return ! entry.missing;
+}
+
+void PlaylistPanel::foundAgain (int index)
+{
+    auto& entry = entries.getReference (index);
+    entry.missing = false;
+    entry.durationText = "...";
+    if (entry.bpm <= 0.0f)
+        entry.bpmText = entry.keyText = "...";
+    requestMeasurements ({ entry });
+    table.repaintRow (rowForEntry (index));
+}
+
 int PlaylistPanel::nextEntryIndex (int i) const noexcept
 {
-    if (entries.isEmpty())
-        return -1;
-    return i < 0 || i >= entries.size() - 1 ? 0 : i + 1;
+    const auto count = entries.size();
+    const auto from = i < 0 || i >= count - 1 ? 0 : i + 1;
+    for (int step = 0; step < count; ++step)
+        if (const auto index = (from + step) % count; ! entries.getReference (index).missing)
+            return index;
+    return -1;
+}
+
+int PlaylistPanel::previousEntryIndex (int i) const noexcept
+{
+    for (auto index = std::min (i, entries.size()) - 1; index >= 0; --index)
+        if (! entries.getReference (index).missing)
+            return index;
+    // Nothing before it: the first entry stays the first, as at the top of the list.
+    return juce::isPositiveAndBelow (i, entries.size()) && ! entries.getReference (i).missing ? i : -1;
 }
 
 void PlaylistPanel::selectNext (int deck)
 {
-    if (entries.isEmpty())
-        return;
     const auto next = nextEntryIndex (baseEntryIndex());
+    if (next < 0)
+        return;
     loadEntryToDeck (next, deck, true);
     selectEntryRow (next);
 }
@@ -96,19 +132,19 @@ void PlaylistPanel::previousOrRestart()
         deck1Player->seek (0.0);
         return;
     }
-    if (entries.isEmpty())
+    const auto previous = previousEntryIndex (baseEntryIndex());
+    if (previous < 0)
         return;
-    const auto previous = juce::jmax (0, baseEntryIndex() - 1);
     loadEntryToDeck (previous, 0, true);
     selectEntryRow (previous);
 }
 
 void PlaylistPanel::playNextOnIdleDeck()
 {
-    if (entries.isEmpty())
+    const auto next = nextEntryIndex (currentIndex);
+    if (next < 0)
         return;
     const auto deck = plays (deck1Player) && ! plays (deck2Player) ? 1 : 0;
-    const auto next = nextEntryIndex (currentIndex);
     loadTrackToDeck (next, deck, false);
     selectEntryRow (next);
 }
@@ -125,6 +161,8 @@ void PlaylistPanel::markTrackLoaded (const juce::String& path, int deck)
         e.played = true;
         currentIndex = i;
         currentDeck = deck == 1 ? 1 : 0;
+        if (e.missing)
+            foundAgain (i);   // a deck just loaded its file: it is there
     }
     marksStale = true;
     table.repaint();
@@ -138,7 +176,7 @@ void PlaylistPanel::cueToggled (bool on)
         return;
     if (! on)
         return onCuePreview (juce::File(), false);
-    if (const auto e = selectedEntryIndex(); e >= 0)
+    if (const auto e = selectedEntryIndex(); isPlayable (e))
         onCuePreview (juce::File (entries.getReference (e).path), true);
 }
 

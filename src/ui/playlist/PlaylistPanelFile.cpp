@@ -4,6 +4,8 @@
 
 #include "ui/playlist/PlaylistPanel.h"
 
+#include "app/Notices.h"
+
 namespace
 {
 constexpr int replaceResult = 1, cancelResult = 0;
@@ -57,20 +59,28 @@ void PlaylistPanel::savePlaylist (const juce::File& chosen)
 // believes saved must not be lost unnoticed.
 void PlaylistPanel::writePlaylist (const juce::File& target)
 {
-    worker.run (target.getFullPathName(), [target, snapshot = entries] { return PlaylistFile::write (target, snapshot); },
-                  [safe = juce::Component::SafePointer<PlaylistPanel> (this), target] (bool written) {
-                      if (safe != nullptr && ! written)
-                          safe->reportPlaylistNotSaved (target);
-                  });
+    // Why it failed: written on the worker's thread, read once its completion comes.
+    auto failure = std::make_shared<juce::String>();
+    worker.run (
+        target.getFullPathName(),
+        [target, snapshot = entries, failure] {
+            const auto written = PlaylistFile::write (target, snapshot);
+            *failure = written.failure;
+            return written.done;
+        },
+        [safe = juce::Component::SafePointer<PlaylistPanel> (this), target, failure] (bool written) {
+            if (safe != nullptr && ! written)
+                safe->reportPlaylistNotSaved (target, *failure);
+        });
 }
 
-void PlaylistPanel::reportPlaylistNotSaved (const juce::File& target)
+void PlaylistPanel::reportPlaylistNotSaved (const juce::File& target, const juce::String& failure)
 {
     RecordingDialogs::Box box;
     box.icon = juce::MessageBoxIconType::WarningIcon;
     box.title = "Playlist Not Saved";
-    box.message = "The playlist could not be written to\n" + target.getFullPathName()
-                  + "\n\nAny file that was there is unchanged.";
+    box.message = "The playlist could not be written to\n" + target.getFullPathName() + "\n(the file " + failure
+                  + ").\n\nAny file that was there is unchanged.";
     box.buttons = { { "OK", 0 } };
     dialogs->showBox (box, [] (int) {});
 }
@@ -88,7 +98,13 @@ void PlaylistPanel::loadPlaylist (const juce::File& file)
 void PlaylistPanel::playlistRead (const juce::File& file, PlaylistFile::ReadResult result)
 {
     if (result.loaded)
-        return replaceEntries (std::move (result));
+    {
+        const auto missing = std::move (result.missing);
+        replaceEntries (std::move (result));
+        if (! missing.isEmpty())
+            tellMissingTracks (file, missing);
+        return;
+    }
 
     RecordingDialogs::Box box;
     box.icon = juce::MessageBoxIconType::WarningIcon;
@@ -97,4 +113,18 @@ void PlaylistPanel::playlistRead (const juce::File& file, PlaylistFile::ReadResu
                   + "). The list is unchanged.";
     box.buttons = { { "OK", 0 } };
     dialogs->showBox (box, [] (int) {});
+}
+
+// How many of the playlist's tracks are not there, and which; they stay in
+// their places, so saving the list again loses none of the running order.
+void PlaylistPanel::tellMissingTracks (const juce::File& file, const juce::StringArray& missing)
+{
+    juce::StringArray names;
+    for (const auto& path : missing)
+        names.add ("\"" + juce::File (path).getFileName() + "\"");
+    const auto count = missing.size();
+    tellPerformer ("Playlist loaded with " + juce::String (count) + (count == 1 ? " track" : " tracks") + " missing",
+                   "\"" + file.getFileNameWithoutExtension() + "\" names " + juce::String (count)
+                       + (count == 1 ? " track whose file is" : " tracks whose files are") + " not there: "
+                       + namesAndMore (names) + ". They stay in their place, marked missing, and are passed over.");
 }

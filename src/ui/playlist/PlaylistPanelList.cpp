@@ -197,7 +197,7 @@ void PlaylistPanel::moveSelection (int delta)
 void PlaylistPanel::dropSelectedToDeck1()
 {
     const auto e = selectedEntryIndex();
-    if (e >= 0 && onDropToDeck1)
+    if (isPlayable (e) && onDropToDeck1)
         onDropToDeck1 (juce::File (entries.getReference (e).path));
 }
 

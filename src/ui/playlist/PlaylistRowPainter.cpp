@@ -1,6 +1,7 @@
 #include "ui/playlist/PlaylistRowPainter.h"
 
 #include "ui/look/Palette.h"
+#include "ui/look/ReadableInk.h"
 #include "ui/look/SharedPainters.h"
 
 #include <algorithm>
@@ -31,6 +32,8 @@ juce::Colour normalTextColour (const PlaylistEntry& e, bool selected)
 {
     if (selected)
         return juce::Colour (selectedText);
+    if (e.missing)
+        return Palette::colour (Palette::textdim);
     if (e.playing)
         return juce::Colour (playingRed);
     if (e.loaded)
@@ -42,6 +45,8 @@ juce::Colour bigTextColour (const PlaylistEntry& e, bool selected)
 {
     if (selected)
         return juce::Colour (e.playing ? 0xffff2222 : 0xff0a0a0a);
+    if (e.missing)
+        return juce::Colour (0xff777777);
     if (e.playing)
         return juce::Colour (0xffff3333);
     if (e.loaded)
@@ -216,6 +221,8 @@ void PlaylistRowPainter::paintName (juce::Graphics& g, const PlaylistEntry& e, i
 void PlaylistRowPainter::paintStatus (juce::Graphics& g, const PlaylistEntry& e, int w, int h, bool selected,
                                       bool bigRows) const
 {
+    if (e.missing && e.deck < 0)
+        return paintMissing (g, w, h, selected, bigRows);
     if (e.deck < 0)
         return;
     juce::uint32 colour = e.playing ? (bigRows ? 0xff44ff66 : 0xff33dd77) : (e.paused ? orange : gold);
@@ -239,6 +246,16 @@ void PlaylistRowPainter::paintStatus (juce::Graphics& g, const PlaylistEntry& e,
     g.setFont (bigRows ? big.status : normal.status);
     g.drawText (e.deck == 0 ? "D1" : "D2", juce::Rectangle<int> (textX, 0, std::max (w - textX - 4, 1), h),
                 juce::Justification::centredLeft, false);
+}
+
+// The file is not there: the row stays in the running order, and says why it is passed over.
+void PlaylistRowPainter::paintMissing (juce::Graphics& g, int w, int h, bool selected, bool bigRows) const
+{
+    const auto ground = bigRows ? juce::Colour (0xff020604) : Palette::colour (Palette::panel);
+    g.setColour (selected ? juce::Colour (selectedText) : readableOn (Palette::colour (Palette::red), ground));
+    g.setFont (bigRows ? big.status : normal.status);
+    const auto x = bigRows ? 8 : 6;
+    drawText (g, "MISSING", { x, 0, std::max (w - x - 2, 1), h }, juce::Justification::centredLeft);
 }
 
 void PlaylistRowPainter::paintBigNumber (juce::Graphics& g, const PlaylistEntry& e, int entryIndex, int w, int h,

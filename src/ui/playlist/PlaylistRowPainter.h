@@ -11,8 +11,8 @@ enum : int { number = 1, name = 2, bpm = 3, key = 4, duration = 5, status = 6 };
 }
 
 // Paints the rows of the track table: the normal look (list position, deck mark,
-// name, tempo, key, length, with the playing, loaded and played rows told
-// apart) and the 40+ look (big, high-contrast rows for dark stages). Reads the
+// name, tempo, key, length, with the playing, loaded, played and missing rows
+// told apart) and the 40+ look (big, high-contrast rows for dark stages). Reads the
 // palette at every paint, so a theme change shows at the next repaint. Its fonts
 // are made once. Message thread only.
 class PlaylistRowPainter
@@ -40,6 +40,7 @@ private:
                        bool selected) const;
     void paintName (juce::Graphics& g, const PlaylistEntry& entry, int w, int h, bool selected, bool big) const;
     void paintStatus (juce::Graphics& g, const PlaylistEntry& entry, int w, int h, bool selected, bool big) const;
+    void paintMissing (juce::Graphics& g, int w, int h, bool selected, bool big) const;
     void paintBigNumber (juce::Graphics& g, const PlaylistEntry& entry, int entryIndex, int w, int h,
                          bool selected) const;
 

@@ -144,6 +144,22 @@ protected:
         return shown;
     }
 
+    // Shows `main` on the display and compares only `area` of what it shows with
+    // the stored picture `reference`.
+    static void expectAreaMatches (MainComponent& main, juce::Rectangle<int> area, const juce::String& reference)
+    {
+        const auto cut = [area] (const juce::Image& shot) {
+            return shot.isValid() && shot.getBounds().contains (area) ? shot.getClippedImage (area).createCopy()
+                                                                      : juce::Image();
+        };
+        movePointerAway();
+        const auto shot = captureUntil (main, { 40, 40 }, [&] (const juce::Image& image) {
+            return (bool) matchesReference (cut (image), reference);
+        });
+        main.removeFromDesktop();
+        EXPECT_TRUE (matchesReference (cut (shot), reference));
+    }
+
     // A main component started in theme 0, then in theme 5, on the display: rows
     // `rows` of what it shows match tests/<referenceStem><theme>.png. `prepare`
     // sets each component up before it is shown.

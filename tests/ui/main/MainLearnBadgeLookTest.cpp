@@ -10,25 +10,7 @@
 
 namespace
 {
-class MainLearnBadgeLook : public test::MainFaceTest
-{
-protected:
-    // Shows `main` on the display and compares only `area` of what it shows with
-    // the stored picture `reference`.
-    static void expectAreaMatches (MainComponent& main, juce::Rectangle<int> area, const juce::String& reference)
-    {
-        const auto cut = [area] (const juce::Image& shot) {
-            return shot.isValid() && shot.getBounds().contains (area) ? shot.getClippedImage (area).createCopy()
-                                                                      : juce::Image();
-        };
-        movePointerAway();
-        const auto shot = test::captureUntil (main, { 40, 40 }, [&] (const juce::Image& image) {
-            return (bool) test::matchesReference (cut (image), reference);
-        });
-        main.removeFromDesktop();
-        EXPECT_TRUE (test::matchesReference (cut (shot), reference));
-    }
-};
+using MainLearnBadgeLook = test::MainFaceTest;
 
 struct BadgeCase
 {

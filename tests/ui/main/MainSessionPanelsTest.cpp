@@ -110,6 +110,45 @@ TEST_F (MainSessionPanels, RunningOrderAndPlayedMarksComeBackAfterARestart)
     }
 }
 
+// The music folder moved: the session's running order comes back whole with the
+// gone tracks marked missing in their places (played marks too), the load says
+// how many and which, deck 1 holds nothing of the previous session, and the
+// next save writes every track back, so the order survives until the files do.
+TEST_F (MainSessionPanels, MissingTracksKeepTheRunningOrderThroughALoadAndASave)
+{
+    const auto there = tracks (2, "here");
+    const auto gone = [] (const char* name) { return test::homeFile (name).getFullPathName(); };
+    ASSERT_TRUE (main->core.engine.deck1Player.loadFile (juce::File (there[0])));
+    const auto file = test::writeHomeText ("moved.twh", test::sessionText (
+        "<Decks><Deck index=\"0\" path=\"" + gone ("deck.wav") + "\"/></Decks>"
+        "<Playlist><Track path=\"" + there[1] + "\"/><Track path=\"" + gone ("b.wav") + "\" played=\"1\"/>"
+        "<Track path=\"" + there[0] + "\"/><Track path=\"" + gone ("a.wav") + "\"/></Playlist>"));
+    ASSERT_TRUE (loadSessionAndWait (file));
+
+    const juce::StringArray order { there[1], gone ("b.wav"), there[0], gone ("a.wav") };
+    ASSERT_EQ (4, playlist().getNumEntries());
+    for (int i = 0; i < 4; ++i)
+    {
+        EXPECT_EQ (order[i], playlist().getTrackPath (i)) << i;
+        EXPECT_EQ (i == 1 || i == 3, playlist().getEntry (i).missing) << i;
+    }
+    EXPECT_TRUE (playlist().isPlayed (1));
+    EXPECT_FALSE (main->core.engine.deck1Player.loaded.load());
+    const auto told = main->core.notices.current();
+    ASSERT_EQ (told.size(), 1u);
+    EXPECT_EQ (told[0].title, "Session loaded with 3 files missing");
+
+    const auto saved = sessionFile ("saved again.twh");
+    ASSERT_TRUE (saveSessionAndWait (saved));
+    const auto document = juce::parseXML (saved);
+    const auto* section = document->getChildByName ("Playlist");
+    ASSERT_NE (section, nullptr);
+    ASSERT_EQ (section->getNumChildElements(), 4);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ (section->getChildElement (i)->getStringAttribute ("path"), order[i]) << i;
+    EXPECT_TRUE (section->getChildElement (1)->getBoolAttribute ("played"));
+}
+
 // S1 recalled, then a session with another S1 loaded: pressing S1 plays the
 // loaded slot. A session naming only slot 2 leaves the others as they were.
 TEST_F (MainSessionPanels, LoadedSlotsPlayOnTheirNextRecall)

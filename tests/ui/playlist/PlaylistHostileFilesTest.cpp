@@ -54,7 +54,9 @@ void writeSparse (const juce::File& file, const juce::String& start, int megabyt
 
 // Each file is loaded over a list of three. Whatever is not a usable playlist
 // leaves the three in place, with a message; a playlist replaces them, keeping
-// only tracks that name a regular file by absolute path, each once.
+// the tracks that name a file by absolute path, each once: those where no
+// regular file is (gone, a folder, a pipe) stay in their place marked missing,
+// and are never opened.
 TEST (PlaylistHostileFiles, RefusedFilesKeepTheListAndUsableOnesReplaceIt)
 {
     const auto good = test::writeShortWavs ("good", 1)[0].getFullPathName();
@@ -87,9 +89,10 @@ TEST (PlaylistHostileFiles, RefusedFilesKeepTheListAndUsableOnesReplaceIt)
               f.replaceWithText (playlistOf ("<Track bpm=\"120\"/>" + track ("") + track ("rel/x.wav") + track ("~/x.wav")
                                              + track ("C:\\x.wav") + track ("/m/missing.wav") + track (folder.getFullPathName())
                                              + track (fifo.getFullPathName()) + track (g) + track (g) + "<Other/>")); },
-          justGood },
+          { "missing", "folder", "pipe", "good-0" } },
         { "bad tempi", [] (auto& f, auto& g) { f.replaceWithText (playlistOf (track (g, "nan") + track (g, "1e30"))); }, justGood },
-        { "every track missing", [] (auto& f, auto&) { f.replaceWithText (playlistOf (track ("/m/a.wav") + track ("/m/b.wav"))); }, {} },
+        { "every track missing", [] (auto& f, auto&) { f.replaceWithText (playlistOf (track ("/m/a.wav") + track ("/m/b.wav"))); },
+          { "a", "b" } },
         { "100 000 copies of one path", [] (auto& f, auto& g) {
               // Streamed: appending to one string copies it each time.
               juce::MemoryOutputStream tracks;
@@ -126,6 +129,8 @@ TEST (PlaylistHostileFiles, RefusedFilesKeepTheListAndUsableOnesReplaceIt)
             const auto bpm = r.panel.getEntry (0).bpm;
             EXPECT_TRUE (std::isfinite (bpm) && bpm >= 0.0f && bpm <= 999.0f) << bpm;
         }
+        for (int i = 0; i < r.panel.getNumEntries() && ! refused; ++i)
+            EXPECT_EQ (r.panel.getEntry (i).missing, ! r.panel.getEntry (i).shownName().startsWith ("good")) << i;
         r.waitUntilMeasured();
     }
 }
@@ -170,7 +175,7 @@ TEST (PlaylistSaving, AsksBeforeReplacingAndReportsAFailedWrite)
     const auto written = test::homeFile ("list.twhpl");
     EXPECT_TRUE (written.existsAsFile());
     EXPECT_FALSE (test::homeFile ("list.txt").exists());
-    EXPECT_EQ (PlaylistFile::read (written).skipped, 6);   // the paths of the test tracks are not there
+    EXPECT_EQ (PlaylistFile::read (written).missing.size(), 6);   // the paths of the test tracks are not there
 
     // Again as "list": the same file, so the question comes first; Cancel keeps it.
     const auto before = written.loadFileAsString();
@@ -207,5 +212,17 @@ TEST (PlaylistSaving, AsksBeforeReplacingAndReportsAFailedWrite)
     ASSERT_EQ (r.dialogs.boxes.size(), 4u);
     EXPECT_EQ (r.dialogs.boxes.back().title, "Playlist Not Saved");
     EXPECT_TRUE (r.dialogs.boxes.back().message.contains (written.getFullPathName()));
+    EXPECT_TRUE (r.dialogs.boxes.back().message.contains ("(the file could not be written: its folder is write-protected)"))
+        << r.dialogs.boxes.back().message;
+    EXPECT_EQ (written.loadFileAsString(), kept);
+
+    // A playlist the performer made read-only is not replaced, though its folder
+    // would let a rename through, and the box says why.
+    ASSERT_EQ (::chmod (written.getFullPathName().toRawUTF8(), 0444), 0);
+    r.panel.savePlaylist (written);
+    r.dialogs.answer (1);
+    waitForWrites();
+    ASSERT_EQ (r.dialogs.boxes.size(), 6u);
+    EXPECT_TRUE (r.dialogs.boxes.back().message.contains ("(the file is write-protected)")) << r.dialogs.boxes.back().message;
     EXPECT_EQ (written.loadFileAsString(), kept);
 }

@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Builds the music corpus with known tempos and keys (tests/engine/MusicCorpus.h:
+# songs written as MIDI and rendered through fluidsynth with two General MIDI
+# soundfonts, real loops from sonic-pi-samples, material without a beat; each as
+# WAV, MP3, Ogg Vorbis and FLAC) and prints what the analysis reads of every
+# piece, then the scores per container: tempo within 4 %, within 4 % of an octave
+# or a third, any tempo given, beatless pieces given none, key exact and weighted
+# (exact 1, fifth 0.5, relative 0.3, parallel 0.2), and the analysis CPU per
+# minute of audio. A measurement, not a test (tests/engine/TempoCorpusTest.cpp
+# holds the suite's small share to floors).
+#   bench/tempo-corpus.sh [BUILD_DIR]   (default: build; the corpus is kept in BUILD_DIR/tempo-corpus)
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-$root/build}
+"$root/scripts/ensure-packages.sh"
+TWH_TARGETS=twh_engine_bench "$root/scripts/build.sh" "$build" >/dev/null
+cd "$build"
+echo "load before: $(cut -d' ' -f1-3 /proc/loadavg)"
+TWH_TEMPO_CORPUS=tempo-corpus TWH_TEMPO_TABLE=1 ./twh_engine_bench --benchmark_filter='^TrackAnalyser_corpusScores'
+echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)"
