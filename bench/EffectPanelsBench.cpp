@@ -95,7 +95,8 @@ static void LimiterTickAndPaint (benchmark::State& state)
     LookScope look;
     AudioEngine engine;
     engine.limiter.prepare (bench::sampleRate);
-    MasterLimiterPanel panel (engine);
+    MasterControls master (engine);
+    MasterLimiterPanel panel (engine, master);
     juce::Image image (juce::Image::ARGB, panel.getWidth(), panel.getHeight(), true, juce::SoftwareImageType());
     bool loud = false;
     for (auto _ : state)

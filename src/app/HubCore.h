@@ -3,7 +3,9 @@
 #include "app/DeckLoadController.h"
 #include "app/DubGestureController.h"
 #include "app/LearnController.h"
+#include "app/MasterControls.h"
 #include "app/Notices.h"
+#include "app/PadBusControls.h"
 #include "app/PadController.h"
 #include "app/RadioController.h"
 #include "app/RecordingController.h"
@@ -51,8 +53,12 @@ public:
     RecordingController recording { engine };
     // Loads into the decks by the view's rules.
     DeckLoadController loads { engine, radio };
+    // The pad bus's VOLUME, echo send and DELAY that both decks show.
+    PadBusControls padBus { engine };
+    // MASTER and the limiter, with its knees.
+    MasterControls master { engine };
     // Whole sessions, "Load Last Session" and the reset of the engine.
-    SessionController sessions { engine, midiMapper, recording };
+    SessionController sessions { engine, midiMapper, recording, padBus, master };
     // KILL, THROW, DUB IT, the siren's slots, the cue preview and the vinyl stop settings.
     DubGestureController gestures { engine };
     // The sample pads and the pad file.

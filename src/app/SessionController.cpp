@@ -1,6 +1,8 @@
 #include "app/SessionController.h"
 
+#include "app/MasterControls.h"
 #include "app/Notices.h"
+#include "app/PadBusControls.h"
 #include "app/RecentSessions.h"
 #include "app/RefusedFile.h"
 #include "midi/MappingDocument.h"
@@ -10,6 +12,11 @@
 namespace
 {
 constexpr float defaultSplitsHz[] { 90.0f, 200.0f, 4500.0f };
+// What "Reset to Defaults" promises back: the equaliser, the crossover, the
+// effects, the siren, the limiter and the master.
+constexpr std::initializer_list<const char*> firstLaunchSections { "Master",  "Delay", "VinylDelay",     "Reverb",
+                                                                   "EQ",      "Crossover", "Siren",      "Phaser",
+                                                                   "Limiter", "FeedbackKiller" };
 bool anyIn (const std::vector<MissingSessionFile>& missing, const juce::String& prefix)
 {
     return std::any_of (missing.begin(), missing.end(), [&] (const auto& m) { return m.where.startsWith (prefix); });
@@ -50,8 +57,9 @@ void setEchoBandCornersFromCrossover (AudioEngine& engine)
         setEchoBandCorner (engine, split, engine.crossover.splitFrequencies[(size_t) split]);
 }
 
-SessionController::SessionController (AudioEngine& audioEngine, MidiMapper& midiMapper, RecordingController& sessionRecording)
-    : engine (audioEngine), mapper (midiMapper), recording (sessionRecording)
+SessionController::SessionController (AudioEngine& audioEngine, MidiMapper& midiMapper, RecordingController& sessionRecording,
+                                      PadBusControls& padBusControls, MasterControls& masterControls)
+    : engine (audioEngine), mapper (midiMapper), recording (sessionRecording), padBus (padBusControls), master (masterControls)
 {
 }
 
@@ -210,6 +218,10 @@ void SessionController::resetToDefaults()
     engine.deck2Player.stopAndReturnToStart();
     recording.stopRecorders();
     resetEngineBlocks();
+    // The siren's and microphone's echoes as at a first launch, from the main echo's time just reset.
+    engine.applyEchoStartUpSettings();
+    // No knee is lit over the limiter's first-launch values.
+    master.engineReset();
     if (face != nullptr)
         face->resetFaceLists();
     resetInputs();
@@ -218,8 +230,16 @@ void SessionController::resetToDefaults()
     // Deck 1's first load after the reset only cues, once the deck view keeps that flag.
     for (int pad = 0; pad < SamplePadBank::numPads; ++pad)
         engine.samplePads.clearPad (pad);
+    padBus.resetToDefaults();
     if (face != nullptr)
         face->resetFace();
+}
+
+void SessionController::rememberFirstLaunch()
+{
+    // Only the first: a face built again later finds the performer's sound.
+    if (firstLaunch == nullptr)
+        firstLaunch = buildSessionDocument (engine);
 }
 
 void SessionController::resetEngineBlocks()
@@ -255,6 +275,15 @@ void SessionController::resetEngineBlocks()
 
     auto& siren = engine.siren;
     siren.setTrigger (false);
+    if (firstLaunch != nullptr)
+    {
+        // Every value those sections keep, as the first launch had it; the
+        // echo's band corners follow the crossover's splits again.
+        applySessionSections (engine, *firstLaunch, firstLaunchSections);
+        setEchoBandCornersFromCrossover (engine);
+        siren.clearSweepState();
+        return;
+    }
     siren.pitch = 280.0f;
     siren.modRate = 0.5f;
     siren.modDepth = 24.0f;

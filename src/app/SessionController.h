@@ -19,6 +19,9 @@
 //
 // Message thread only; the jobs on its file worker own their snapshot and touch
 // nothing else.
+class MasterControls;
+class PadBusControls;
+
 class SessionController
 {
 public:
@@ -40,7 +43,8 @@ public:
         virtual void resetFace() = 0;
     };
 
-    SessionController (AudioEngine& engine, MidiMapper& mapper, RecordingController& recording);
+    SessionController (AudioEngine& engine, MidiMapper& mapper, RecordingController& recording, PadBusControls& padBus,
+                       MasterControls& master);
     ~SessionController();
 
     // Null: the engine's and the mappings' part of a session and of the reset
@@ -72,6 +76,11 @@ public:
     // inputs and the pads back to their first launch, the face told between.
     // Sessions, mappings, the cue routing and the capture device stay.
     void resetToDefaults();
+    // The effects, the siren and the master as the first launch has them: the
+    // window calls it once its panels have written their start sounds, and the
+    // reset brings every value of those sections back to it. Until then the
+    // reset puts the blocks at their own defaults.
+    void rememberFirstLaunch();
 
     // The companion mapping document beside the session `session` read from
     // `sessionFile`, when it is that session's (isCompanionOfSession): read on
@@ -110,6 +119,9 @@ private:
     AudioEngine& engine;
     MidiMapper& mapper;
     RecordingController& recording;
+    PadBusControls& padBus;
+    MasterControls& master;
+    std::unique_ptr<juce::XmlElement> firstLaunch;
     Face* face = nullptr;
 
     JUCE_DECLARE_NON_COPYABLE (SessionController)

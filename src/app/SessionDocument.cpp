@@ -127,6 +127,12 @@ void applySessionDocument (AudioEngine& engine, const juce::XmlElement& document
         applySection (document, tag, engine);
 }
 
+void applySessionSections (AudioEngine& engine, const juce::XmlElement& document, std::initializer_list<const char*> tags)
+{
+    for (const auto* tag : tags)
+        applySection (document, tag, engine);
+}
+
 Replaced saveSession (AudioEngine& engine, const juce::File& file)
 {
     return replaceFileWithXml (file, *buildSessionDocument (engine));

@@ -57,6 +57,8 @@ std::unique_ptr<juce::XmlElement> buildSessionDocument (AudioEngine& engine);
 // and naming a regular file. The three input flags come back cleared and an
 // engaged echo hold is released over its slow ramp.
 void applySessionDocument (AudioEngine& engine, const juce::XmlElement& document);
+// The same for the sections named only, in the order named.
+void applySessionSections (AudioEngine& engine, const juce::XmlElement& document, std::initializer_list<const char*> tags);
 
 // Writes the engine's document in one step; false (the old file untouched)
 // when it could not.

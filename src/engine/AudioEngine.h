@@ -230,6 +230,10 @@ public:
     std::atomic<float> gateThreshold { 0.02f };
     std::atomic<bool> gateEnabled { false };
     bool echoSettingsFromSession = false;   // message thread only
+    // The siren and microphone echoes' first-launch settings (the siren's time
+    // follows the main echo's); every device start applies them until a session
+    // load has begun, and the reset applies them again. Message thread.
+    void applyEchoStartUpSettings();
     float gateEnvelope = 0.0f;              // audio thread only
     std::atomic<bool> hpfEnabled { false };
     std::atomic<float> hpfFreq { 120.0f };
@@ -322,7 +326,6 @@ private:
     // The four echoes (AudioEngineEchoes.cpp).
     void prepareEchoes (double rate);
     void applyVinylDelaySettings();
-    void applyEchoStartUpSettings();
     void sendDecksToEchoes (int numFrames, bool preCrossoverActive) noexcept;
     void sendPadsToEcho (int numFrames) noexcept;
     void sendSirenToEcho (int numFrames) noexcept;

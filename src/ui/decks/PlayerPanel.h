@@ -270,6 +270,10 @@ public:
     // deck, the delay panel, a controller, a session or a reset shows within one.
     // A knob in the performer's hand is left alone.
     void followEngineKnobs();
+    // The pad bus as its controls hold it: VOLUME, this deck's echo send knob
+    // and DELAY (the knob dims while DELAY is off). A knob in the performer's
+    // hand is left alone.
+    void showPadBus (float volume, float delayLevel, bool delayOn);
     void setEchoBands (bool low, bool mid, bool high);
     // Highlights slot 0..3 for 1100 ms, replacing any flash; other values are ignored.
     void flashSirenSlot (int slot);

@@ -108,3 +108,15 @@ void PlayerPanel::wirePadLevels()
     padVolumeKnob->updateValueLabel();
     padDelayKnob->updateValueLabel();
 }
+
+void PlayerPanel::showPadBus (float volume, float delayLevel, bool delayOn)
+{
+    // As the decimal the other deck's knob was set to: 0.64f is 0.63999999 as a
+    // double, which the percent readout, truncating, would show as 63 %.
+    const auto asSet = [] (float value) { return std::round ((double) value * 1.0e6) / 1.0e6; };
+    padVolumeKnob->showOutsideValue (asSet (volume), KnobComponent::followsAboveShare);
+    padDelayKnob->showOutsideValue (asSet (delayLevel), KnobComponent::followsAboveShare);
+    padDelayButton.setToggleState (delayOn, juce::dontSendNotification);
+    padDelayKnob->setEnabled (delayOn);
+    padDelayKnob->setActiveLook (delayOn);
+}

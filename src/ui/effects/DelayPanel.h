@@ -120,6 +120,10 @@ public:
     // A saved-preset menu item: time, feedback, wet, tone, output and division.
     void loadSavedPreset (const juce::File& file);
     void resetToInit();
+    // As a first launch shows the echo the engine now holds (the reset's part
+    // of the panel): the lever at MS, the first division, no preset named and
+    // the arrows starting again; the echo is not written.
+    void showFirstLaunch();
 
     // One 66 ms step (public so tests can drive it).
     void timerCallback() override;

@@ -1,7 +1,9 @@
 // The delay panel's presets: the twelve factory rows and their arrows, the
 // preset menu, INIT, and ".twdelay" files (root DelayPreset, twenty-three
 // attributes, no children). While SYNC is on TIME selects a division, so no
-// preset ever puts milliseconds on it then.
+// preset ever puts milliseconds on it then; a factory row names a time of its
+// own, so choosing one takes the lever back to MS and TIME reads what the echo
+// runs.
 
 #include "ui/effects/DelayPanel.h"
 
@@ -117,6 +119,8 @@ void DelayPanel::applyFactoryPreset (int row)
     if (! isFactoryRow (row))
         return;
     const auto& preset = DelayFactoryPresets::rows[(size_t) row];
+    if (syncOn)
+        setSyncMode (false);
     applyFiveValues (preset.delayMs, preset.feedback, preset.mix, preset.tone, preset.output);
     showFiveValues (preset.delayMs, preset.feedback, preset.mix, preset.tone, preset.output);
     currentFactoryPreset = row;
@@ -268,6 +272,17 @@ void DelayPanel::loadPresetFile (const juce::File& chosen)
     // The file's own name, never its folders, whatever the path separator.
     presetName = chosen.getFileNameWithoutExtension();
     showPresetName();
+}
+
+void DelayPanel::showFirstLaunch()
+{
+    if (syncOn)
+        setSyncMode (false);
+    divisionSelector.setSelectedId (defaultDivisionId, juce::dontSendNotification);
+    currentFactoryPreset = -1;
+    presetName.clear();
+    showPresetName();
+    syncFromEngine();
 }
 
 void DelayPanel::resetToInit()

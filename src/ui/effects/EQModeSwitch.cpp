@@ -10,33 +10,6 @@ namespace
 {
 // The lever's lamps glow wider than the other levers' and sit darker when off.
 constexpr LampStyle eqLamp { 3.5f, 2.25f, 0xff020604 };
-
-void drawThumb (juce::Graphics& g, float kx, float cy, float kr)
-{
-    const juce::Rectangle<float> thumb (kx - kr, cy - kr, 2.0f * kr, 2.0f * kr);
-    g.setColour (juce::Colour (0x66000000u));
-    g.fillEllipse (thumb.translated (0.0f, 1.5f));
-
-    juce::ColourGradient face (juce::Colour (0xffe8dcc8u), kx - 0.25f * kr, cy - 0.28f * kr, juce::Colour (0xffaaaaaau),
-                               kx, cy, true);
-    face.addColour (0.45, juce::Colour (0xffe8dcc8u));
-    face.addColour (0.78, juce::Colour (0xffe8dcc8u));
-    g.setGradientFill (face);
-    g.fillEllipse (thumb);
-    {
-        juce::Graphics::ScopedSaveState saved (g);
-        juce::Path circle;
-        circle.addEllipse (thumb);
-        g.reduceClipRegion (circle);
-        juce::ColourGradient gloss (juce::Colour (0x8cffffffu), kx - 0.3f * kr, cy - 0.32f * kr, juce::Colour (0x00ffffffu),
-                                    kx - 0.1f * kr, cy - 0.1f * kr, true);
-        gloss.addColour (0.4, juce::Colour (0x1effffffu));
-        g.setGradientFill (gloss);
-        g.fillEllipse (thumb);
-    }
-    g.setColour (juce::Colour (0x59000000u));
-    g.drawEllipse (thumb, 1.0f);
-}
 } // namespace
 
 void EQPanel::EQModeSwitch::paint (juce::Graphics& g)
@@ -69,7 +42,7 @@ void EQPanel::EQModeSwitch::paint (juce::Graphics& g)
 
     g.setColour (juce::Colours::black);
     g.drawRoundedRectangle (tx + 0.5f, ty + 0.5f, tw - 1.0f, th - 1.0f, r - 0.5f, 1.0f);
-    drawThumb (g, kx, cy, kr);
+    paintSwitchThumb (g, kx, cy, kr, {});
     paintSwitchLamp (g, tx - gap - lr, cy, lr, ! isGraphic, eqLamp);
     paintSwitchLamp (g, tx + tw + gap + lr, cy, lr, isGraphic, eqLamp);
 }

@@ -6,6 +6,7 @@
 #include "ui/look/Palette.h"
 #include "ui/look/SharedPainters.h"
 
+#include <array>
 #include <cmath>
 #include <tuple>
 
@@ -66,16 +67,23 @@ void holdPeak (float& peak, int& holdTicks, float level)
 }
 } // namespace
 
-MasterLimiterPanel::MasterLimiterPanel (AudioEngine& engineToUse) : engine (engineToUse), limiter (&engineToUse.limiter)
+MasterLimiterPanel::MasterLimiterPanel (AudioEngine& engineToUse, MasterControls& masterControls)
+    : engine (engineToUse), limiter (&engineToUse.limiter), controls (masterControls)
 {
     buildKnobs();
     buildButtons();
+    showKnee (controls.knee());
+    controls.addListener (this);
     setWantsKeyboardFocus (false);
     setSize (defaultWidth, defaultHeight);
     startTimer (timerIntervalMs);
 }
 
-MasterLimiterPanel::~MasterLimiterPanel() { stopTimer(); }
+MasterLimiterPanel::~MasterLimiterPanel()
+{
+    controls.removeListener (this);
+    stopTimer();
+}
 
 juce::String MasterLimiterPanel::masterText (double gain)
 {
@@ -169,19 +177,10 @@ void MasterLimiterPanel::buildKnobs()
 
 void MasterLimiterPanel::attachKnobHandlers()
 {
-    masterKnob.onValueChange = [this] { engine.masterGain = static_cast<float> (juce::jlimit (0.0, 1.0, masterKnob.getValue())); };
-    ceilingKnob.onValueChange = [this] {
-        limiter->ceiling = static_cast<float> (ceilingKnob.getValue());
-        presetsOff();
-    };
-    attackKnob.onValueChange = [this] {
-        limiter->attackMs = static_cast<float> (juce::jlimit (0.1, 50.0, attackKnob.getValue()));
-        presetsOff();
-    };
-    releaseKnob.onValueChange = [this] {
-        limiter->setReleaseMs (static_cast<float> (releaseKnob.getValue()));
-        presetsOff();
-    };
+    masterKnob.onValueChange = [this] { controls.setMasterGain (static_cast<float> (masterKnob.getValue())); };
+    ceilingKnob.onValueChange = [this] { controls.setCeiling (static_cast<float> (ceilingKnob.getValue())); };
+    attackKnob.onValueChange = [this] { controls.setAttackMs (static_cast<float> (attackKnob.getValue())); };
+    releaseKnob.onValueChange = [this] { controls.setReleaseMs (static_cast<float> (releaseKnob.getValue())); };
 }
 
 void MasterLimiterPanel::buildButtons()
@@ -190,16 +189,16 @@ void MasterLimiterPanel::buildButtons()
     limiterButton.setClickingTogglesState (true);
     limiterButton.setToggleState (limiter->enabled.load(), juce::dontSendNotification);
     limiterButton.setTooltip ("Turn the limiter on or off");
-    limiterButton.onClick = [this] { limiter->enabled = limiterButton.getToggleState(); };
+    limiterButton.onClick = [this] { controls.setLimiterOn (limiterButton.getToggleState()); };
 
     resetButton.setTooltip ("Reset ceiling, attack and release to their default values.");
     resetButton.setColour (juce::TextButton::buttonColourId, juce::Colour (0xff0c0c0au));
     resetButton.setColour (juce::TextButton::textColourOffId, juce::Colour (0xffdcdad0u));
-    resetButton.onClick = [this] { resetClicked(); };
+    resetButton.onClick = [this] { controls.resetLimiter(); };
 
-    buildPresetButton (softButton, "lim_soft", "Transparent/musical - gentle limiting", 0xff0d0b02, softPreset);
-    buildPresetButton (mediumButton, "lim_medium", "Balanced - standard limiting", 0xff0d0b02, mediumPreset);
-    buildPresetButton (hardButton, "lim_hard", "Loud/aggressive - maximum loudness", 0xff100c02, hardPreset);
+    buildPresetButton (softButton, "lim_soft", "Transparent/musical - gentle limiting", 0xff0d0b02, 0);
+    buildPresetButton (mediumButton, "lim_medium", "Balanced - standard limiting", 0xff0d0b02, 1);
+    buildPresetButton (hardButton, "lim_hard", "Loud/aggressive - maximum loudness", 0xff100c02, 2);
 
     for (auto* b : { &limiterButton, &resetButton, &softButton, &mediumButton, &hardButton })
     {
@@ -211,47 +210,30 @@ void MasterLimiterPanel::buildButtons()
 }
 
 void MasterLimiterPanel::buildPresetButton (juce::TextButton& button, const char* id, const char* tooltip,
-                                            juce::uint32 face, const Preset& preset)
+                                            juce::uint32 face, int knee)
 {
     button.setComponentID (id);
     button.setTooltip (tooltip);
     button.setClickingTogglesState (true);
     setTextButtonColours (button, face, presetOn, presetTextOff, presetTextOn);
-    button.onClick = [this, &button, &preset] { presetClicked (button, preset); };
+    // A click on the lit preset flips the button's own state; the controls'
+    // answer lights it again and writes nothing.
+    button.onClick = [this, knee] { controls.chooseKnee (knee); };
 }
 
-void MasterLimiterPanel::presetClicked (juce::TextButton& button, const Preset& preset)
+void MasterLimiterPanel::showKnee (int knee)
 {
-    if (! button.getToggleState())
-    {
-        // A lit preset stays lit and writes nothing.
-        button.setToggleState (true, juce::dontSendNotification);
-        return;
-    }
-    for (auto* other : { &softButton, &mediumButton, &hardButton })
-        if (other != &button)
-            other->setToggleState (false, juce::dontSendNotification);
-    ceilingKnob.setValue (preset.ceiling, juce::dontSendNotification);
-    attackKnob.setValue (preset.attackMs, juce::dontSendNotification);
-    releaseKnob.setValue (preset.releaseMs, juce::dontSendNotification);
-    limiter->ceiling = static_cast<float> (preset.ceiling);
-    limiter->attackMs = static_cast<float> (preset.attackMs);
-    limiter->setReleaseMs (static_cast<float> (preset.releaseMs));
+    const std::array<juce::TextButton*, MasterControls::numKnees> buttons { &softButton, &mediumButton, &hardButton };
+    for (size_t i = 0; i < buttons.size(); ++i)
+        buttons[i]->setToggleState ((int) i == knee, juce::dontSendNotification);
 }
 
-void MasterLimiterPanel::presetsOff()
+void MasterLimiterPanel::masterChanged (const MasterControls& changed)
 {
-    for (auto* b : { &softButton, &mediumButton, &hardButton })
-        b->setToggleState (false, juce::dontSendNotification);
-}
-
-void MasterLimiterPanel::resetClicked()
-{
-    // Each knob that moves writes the limiter through its own handler, shortly after.
-    ceilingKnob.setValue (resetCeiling, juce::sendNotificationAsync);
-    attackKnob.setValue (resetAttackMs, juce::sendNotificationAsync);
-    releaseKnob.setValue (resetReleaseMs, juce::sendNotificationAsync);
-    presetsOff();
+    syncFromEngine();
+    const auto gain = finiteOr (changed.masterGain(), 1.0);
+    if (std::abs (masterKnob.getValue() - gain) > 1.0e-6)
+        masterKnob.setValue (gain, juce::dontSendNotification);
 }
 
 void MasterLimiterPanel::syncFromEngine()
@@ -261,6 +243,7 @@ void MasterLimiterPanel::syncFromEngine()
     releaseKnob.setValue (finiteOr (limiter->releaseMs.load(), 100.0), juce::dontSendNotification);
     limiterButton.setToggleState (limiter->enabled.load(), juce::dontSendNotification);
     limiterButton.setButtonText ("LIMITER");
+    showKnee (controls.knee());
 }
 
 juce::Component* MasterLimiterPanel::findControlForParam (const juce::String& suffix)

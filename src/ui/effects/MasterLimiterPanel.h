@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/MasterControls.h"
 #include "engine/AudioEngine.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -11,13 +12,15 @@
 // one-click presets (SOFT, MEDIUM, HARD), and meters of the output of both
 // channels and of the limiter's gain reduction.
 //
-// The preset buttons are the panel's only state the engine does not hold: lit
-// by their own clicks, dark again as soon as a limiter knob, RESET or another
-// preset changes the values.
+// Every control calls the master's controls (MasterControls), which hold the
+// lit preset (knee), write the engine and tell this panel, as they tell it of
+// a controller's or the reset's changes: the panel shows them without
+// notifications. A preset is lit by its own click, dark again as soon as a
+// limiter knob, RESET or another preset changes the values.
 //
-// Message thread only. Talks to the engine alone (no callbacks); controller
-// targets reach it through syncFromEngine() and findControlForParam().
-class MasterLimiterPanel final : public juce::Component, private juce::Timer
+// Message thread only. Reads the engine's meters; click learn finds its
+// controls through findControlForParam().
+class MasterLimiterPanel final : public juce::Component, private juce::Timer, private MasterControls::Listener
 {
 public:
     static constexpr int defaultWidth = 480, defaultHeight = 600;
@@ -25,22 +28,22 @@ public:
     // Everything left of this is the meter column.
     static constexpr int meterColumnWidth = 148;
     // The limiter's values RESET returns to.
-    static constexpr double resetCeiling = 0.977, resetAttackMs = 1.0, resetReleaseMs = 200.0;
+    static constexpr double resetCeiling = MasterControls::resetSetting.ceiling,
+                            resetAttackMs = MasterControls::resetSetting.attackMs,
+                            resetReleaseMs = MasterControls::resetSetting.releaseMs;
 
-    struct Preset
-    {
-        double ceiling, attackMs, releaseMs;
-    };
-    static constexpr Preset softPreset { 0.944, 10.0, 400.0 };
-    static constexpr Preset mediumPreset { 0.891, 3.0, 200.0 };
-    static constexpr Preset hardPreset { 0.794, 0.5, 60.0 };
+    using Preset = MasterControls::LimiterSetting;
+    static constexpr Preset softPreset = MasterControls::kneeSettings[0];
+    static constexpr Preset mediumPreset = MasterControls::kneeSettings[1];
+    static constexpr Preset hardPreset = MasterControls::kneeSettings[2];
 
-    // Sets itself to 480 x 600 and writes nothing to the engine.
-    explicit MasterLimiterPanel (AudioEngine& engine);
+    // Sets itself to 480 x 600, shows the engine through `controls` and writes
+    // nothing. Both outlive it.
+    MasterLimiterPanel (AudioEngine& engine, MasterControls& controls);
     ~MasterLimiterPanel() override;
 
-    // CEILING, ATTACK, RELEASE and LIMITER from the limiter, without
-    // notifications; MASTER and the presets stay as they are.
+    // CEILING, ATTACK, RELEASE and LIMITER from the limiter and the presets from
+    // the controls' knee, without notifications; MASTER stays as it is.
     void syncFromEngine();
     // The control of a limiter target "limiter_" + suffix ("ceiling", "attack",
     // "release", "on", "soft", "medium", "hard"); null for anything else.
@@ -92,6 +95,7 @@ public:
 
     AudioEngine& engine;
     MasterLimiter* limiter;
+    MasterControls& controls;
 
     juce::Slider masterKnob, ceilingKnob, attackKnob, releaseKnob;
     juce::Label masterLabel, ceilingLabel, attackLabel, releaseLabel;
@@ -109,11 +113,10 @@ private:
     void attachKnobHandlers();
     void buildKnob (juce::Slider& knob, juce::Label& title, const juce::String& text, double value, const char* tooltip);
     void buildButtons();
-    void buildPresetButton (juce::TextButton& button, const char* id, const char* tooltip, juce::uint32 face,
-                            const Preset& preset);
-    void presetClicked (juce::TextButton& button, const Preset& preset);
-    void presetsOff();
-    void resetClicked();
+    void buildPresetButton (juce::TextButton& button, const char* id, const char* tooltip, juce::uint32 face, int knee);
+    void showKnee (int knee);
+    // The controls changed: every value and the lit preset shown, MASTER too.
+    void masterChanged (const MasterControls& changed) override;
 
     void paintMeterColumn (juce::Graphics& g, const MeterScale& scale) const;
     void paintOutputMeter (juce::Graphics& g, const MeterScale& scale, int x, float level, float peak) const;

@@ -175,6 +175,12 @@ void MiniDelayControls::setSyncMode (bool on)
     }
 }
 
+void MiniDelayControls::resetLever()
+{
+    divisionBox.setSelectedId (defaultEchoDivisionId, juce::dontSendNotification);
+    setSyncMode (false);
+}
+
 void MiniDelayControls::showTimeAsDivision()
 {
     auto& slider = timeKnob->getSlider();

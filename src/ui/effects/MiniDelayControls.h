@@ -47,6 +47,9 @@ public:
     // Engages or leaves SYNC: TIME becomes a division (1..9) or milliseconds
     // again; leaving shows the echo's current time and keeps it.
     void setSyncMode (bool on);
+    // The lever back at MS with the first division chosen, TIME showing the
+    // echo's time: the reset's part of the strip (the echo is not written).
+    void resetLever();
     // With SYNC and a division selected: the echo time of that division at the
     // strip's tempo, 20..2000 ms.
     void applyTempoSync();

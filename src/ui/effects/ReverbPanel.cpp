@@ -166,22 +166,27 @@ void ReverbPanel::buildSoundKnobs()
 
     decay.getSlider().onValueChange = [this, &decay] {
         reverb.setRoomSize ((float) decay.getSlider().getValue());
+        factoryRowHeard = false;
         decay.updateValueLabel();
     };
     damp.getSlider().onValueChange = [this, &damp] {
         reverb.setDamping ((float) damp.getSlider().getValue());
+        factoryRowHeard = false;
         damp.updateValueLabel();
     };
     wet.getSlider().onValueChange = [this, &wet] {
         reverb.wetLevel.store ((float) wet.getSlider().getValue());
+        factoryRowHeard = false;
         wet.updateValueLabel();
     };
     width.getSlider().onValueChange = [this, &width] {
         reverb.width.store ((float) width.getSlider().getValue());
+        factoryRowHeard = false;
         width.updateValueLabel();
     };
     chirp.getSlider().onValueChange = [this, &chirp] {
         reverb.dispersion.store (juce::jlimit (0.0f, maxDispersion, (float) chirp.getSlider().getValue()));
+        factoryRowHeard = false;
         chirp.updateValueLabel();
     };
     for (auto* knob : { &decay, &damp, &wet, &width, &chirp })
@@ -269,6 +274,7 @@ void ReverbPanel::resetToInit()
     const auto& row = ReverbFactoryPresets::rows[(size_t) startRow];
     reverb.resetToDefaults();
     reverb.dispersion.store (row.dispersion);
+    factoryRowHeard = false;
     showSoundValues (row.room, row.damp, row.wet, row.width, row.dispersion);
     bandLowButton.setToggleState (false, juce::dontSendNotification);
     bandMidButton.setToggleState (true, juce::dontSendNotification);
@@ -292,6 +298,15 @@ void ReverbPanel::showSoundValues (float room, float damp, float wet, float widt
         knob->getSlider().setValue (value, juce::dontSendNotification);
         knob->updateValueLabel();
     }
+}
+
+void ReverbPanel::showFirstLaunch()
+{
+    factoryIndex = startRow;
+    factoryRowHeard = true;
+    presetName.clear();
+    showPresetName();
+    syncFromEngine();
 }
 
 void ReverbPanel::syncFromEngine()

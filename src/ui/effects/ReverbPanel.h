@@ -54,6 +54,9 @@ public:
     // Shows what the engine holds (knobs, buttons, ON's dimming, Q and the
     // output filter's mode, knob and cutoff text) without notifications or writes.
     void syncFromEngine();
+    // As a first launch shows the reverb the engine now holds (the reset's part
+    // of the panel): no preset named, the start row ticked and stepped from.
+    void showFirstLaunch();
     // INIT: the reverb's reset values on the engine and the knobs, ON on. Freeze,
     // the output filter, Q, STEP, the preset index and name stay.
     void resetToInit();
@@ -105,6 +108,9 @@ public:
     juce::String presetName;
     // Factory row last stepped to or picked; the panel starts on row 1.
     int factoryIndex = 1;
+    // Whether the sound is still that row's: a hand edit of DECAY, DAMP, WET,
+    // WIDTH or CHIRP, INIT and a preset file end it, and the menu then ticks no row.
+    bool factoryRowHeard = true;
     std::unique_ptr<KnobComponent> decayKnob, dampKnob, wetKnob, widthKnob, chirpKnob;
     std::unique_ptr<KnobComponent> filterKnob, qKnob;
     juce::TextButton morphButton { "MORPH" }, lpButton { "LP" }, hpButton { "HP" };

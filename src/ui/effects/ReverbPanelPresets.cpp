@@ -45,6 +45,7 @@ void ReverbPanel::stepFactoryPreset (int delta)
     factoryIndex = (delta + std::max (factoryIndex, 0) + numFactoryRows) % numFactoryRows;
     applyFactoryPresetValues (factoryIndex);
     showFactoryPresetValues (factoryIndex);
+    factoryRowHeard = true;
     presetName = ReverbFactoryPresets::rows[(size_t) factoryIndex].name;
     showPresetName();
 }
@@ -85,7 +86,8 @@ juce::PopupMenu ReverbPanel::buildPresetMenu()
     auto menu = startPresetMenu();
     juce::PopupMenu factory;
     for (int row = 0; row < numFactoryRows; ++row)
-        factory.addItem (firstFactoryReverbId + row, ReverbFactoryPresets::rows[(size_t) row].name, true, row == factoryIndex);
+        factory.addItem (firstFactoryReverbId + row, ReverbFactoryPresets::rows[(size_t) row].name, true,
+                         factoryRowHeard && row == factoryIndex);
     menu.addSubMenu ("Factory Presets", factory);
     addSavedPresetItems (menu, menuFiles, reverbFileItemIds);
     return menu;
@@ -104,6 +106,7 @@ void ReverbPanel::handlePresetMenuResult (int id)
         factoryIndex = item - firstFactoryReverbId;
         applyFactoryPresetValues (factoryIndex);
         showFactoryPresetValues (factoryIndex);
+        factoryRowHeard = true;
         presetName = ReverbFactoryPresets::rows[(size_t) factoryIndex].name;
         showPresetName();
         return true;
@@ -191,6 +194,7 @@ void ReverbPanel::recallFile (const juce::File& file, bool everything)
         filter.setEnabled (preset->getBoolAttribute ("outFiltEnabled", false));
     }
     showSoundValues (sound.room, sound.damp, sound.wet, sound.width, sound.dispersion);
+    factoryRowHeard = false;
     if (everything)
         syncFromEngine();
     // The file's own name, never its folders, whatever the path separator.

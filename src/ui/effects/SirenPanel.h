@@ -148,6 +148,10 @@ public:
     // outside 0..3 and 0..62 are ignored.
     // The four start-up sounds, all valid (S2 is the factory "ZULU"); no slot is current.
     void resetSlotsToDefaults();
+    // As a first launch shows it, for the sound the engine now holds (the
+    // reset's part of the panel): the display reads "PRESET", no quick row is
+    // lit, no slot is current and the factory rows start again from the first.
+    void showFirstLaunch();
     bool isSlotStored (int slot) const override;
     // SET S1..S4: the current sound into slot 0..3, a 1.5 s flash, then onSlotStored.
     void storeSlot (int slot) override;
@@ -276,6 +280,8 @@ private:
     struct TickState
     {
         bool gateOpen = false, holdLatched = false, sounding = false, flashing = false, learning = false;
+        // What the silent scope's preview is drawn from: the voice's wave and LFO shape.
+        int previewWave = -1, previewLfoWave = -1;
     };
     TickState lastTick;
     void repaintWhatChanged (const TickState& now);

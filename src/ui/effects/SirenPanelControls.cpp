@@ -160,6 +160,16 @@ void SirenPanel::showEngineState()
     showButtonsFromEngine();
 }
 
+void SirenPanel::showFirstLaunch()
+{
+    showEngineState();
+    presetDisplay.setButtonText ("PRESET");
+    showQuickPreset (-1);
+    currentFactoryPreset = 0;
+    currentSlot = -1;
+    repaint();
+}
+
 void SirenPanel::showKnobsFromEngine()
 {
     // A value that is not finite shows as the generator's default; the knobs'

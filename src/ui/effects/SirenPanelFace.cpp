@@ -182,12 +182,14 @@ void SirenPanel::timerCallback()
         holdLatched = false;
         holdButton.setToggleState (false, juce::dontSendNotification);
     }
-    repaintWhatChanged ({ d.gateOpen, holdLatched, d.sounding, flashSlot >= 0, midiLearnModeOn || keyAssignModeOn });
+    repaintWhatChanged ({ d.gateOpen, holdLatched, d.sounding, flashSlot >= 0, midiLearnModeOn || keyAssignModeOn,
+                         d.waveform, d.lfoWave });
 }
 
 // The gate lights the lamps, the border, the stripe and the knob glows: a
 // change repaints the panel. Otherwise only what moves: the scope while the
-// siren sounds, the stored-slot flash while it runs, the glyph buttons' learn
+// siren sounds or, silent, when the sound its preview draws changed (a preset,
+// a slot, a session or a controller), the stored-slot flash while it runs, the glyph buttons' learn
 // rings while a learn mode waits.
 void SirenPanel::repaintWhatChanged (const TickState& now)
 {
@@ -197,7 +199,8 @@ void SirenPanel::repaintWhatChanged (const TickState& now)
     }
     else
     {
-        if (now.sounding || lastTick.sounding)
+        const auto previewChanged = now.previewWave != lastTick.previewWave || now.previewLfoWave != lastTick.previewLfoWave;
+        if (now.sounding || lastTick.sounding || previewChanged)
             repaint (expanded ? scopeArea.expanded (2) : miniScopeArea);
         if (now.flashing || lastTick.flashing)
         {

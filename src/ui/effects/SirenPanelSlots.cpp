@@ -143,6 +143,9 @@ void SirenPanel::recallSlot (int slot, bool force)
     if (onReverbSendChanged)
         onReverbSendChanged (s.reverbSend);
     showSlotOnControls (s);
+    // The display names what plays now: the slot, not the preset before it.
+    presetDisplay.setButtonText ("S" + juce::String (slot + 1));
+    showQuickPreset (-1);
 }
 
 void SirenPanel::writeSlotIntoVoice (const SirenSlot& s)

@@ -74,6 +74,18 @@ struct LampStyle
     juce::uint32 unlitRim = 0xff0a0908;
 };
 void paintSwitchLamp (juce::Graphics& g, float centreX, float centreY, float radius, bool lit, const LampStyle& style = {});
+// The round thumb of a switch's lever: its drop shadow, a radial body from
+// `rim` through two bands to `centre`, a gloss over the upper left and a thin
+// dark outline. The levers differ in these only.
+struct ThumbFace
+{
+    juce::uint32 rim = 0xffe8dcc8u, centre = 0xffaaaaaau, band45 = 0xffe8dcc8u, band78 = 0xffe8dcc8u;
+    float shadowGrow = 0.0f;        // the shadow's margin beyond the thumb
+    float glossReach = 0.1f;        // the gloss fades out this share of the radius up and left of the centre
+    bool glossAsEllipse = true;     // else the gloss fills the thumb's square, clipped to the thumb
+    bool lowerShade = false;        // a faint shade over the lower half
+};
+void paintSwitchThumb (juce::Graphics& g, float centreX, float centreY, float radius, const ThumbFace& face);
 
 // A vertical gradient from `top` (first row of `area`) to `bottom` (below its
 // last) as bands of solid colour, one per distinct 8-bit colour: the pixels of

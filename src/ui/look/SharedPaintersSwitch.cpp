@@ -73,31 +73,7 @@ void paintLeverTrack (juce::Graphics& g, const LeverGeometry& l, bool sync)
 void paintLeverKnob (juce::Graphics& g, const LeverGeometry& l)
 {
     const auto kx = l.knobX, cy = l.centreY, kr = l.knobRadius;
-    const juce::Rectangle<float> knob (kx - kr, cy - kr, 2.0f * kr, 2.0f * kr);
-    g.setColour (juce::Colour (0x66000000u));
-    g.fillEllipse (kx - kr - 1.0f, cy + 1.5f - kr - 1.0f, 2.0f * (kr + 1.0f), 2.0f * (kr + 1.0f));
-    juce::ColourGradient body (juce::Colour (0xfff0eeeau), kx - 0.25f * kr, cy - 0.28f * kr, juce::Colour (0xffaeacaau),
-                               kx, cy, true);
-    body.addColour (0.45, juce::Colour (0xffdddbd6u));
-    body.addColour (0.78, juce::Colour (0xffc8c6c0u));
-    g.setGradientFill (body);
-    g.fillEllipse (knob);
-    {
-        juce::Graphics::ScopedSaveState saved (g);
-        juce::Path circle;
-        circle.addEllipse (knob);
-        g.reduceClipRegion (circle);
-        juce::ColourGradient shine (juce::Colour (0x8cffffffu), kx - 0.3f * kr, cy - 0.32f * kr,
-                                    juce::Colour (0x00ffffffu), kx - 0.1f * kr, cy - 0.1f * kr, true);
-        shine.addColour (0.4, juce::Colour (0x1effffffu));
-        g.setGradientFill (shine);
-        g.fillRect (knob);
-        g.setGradientFill (juce::ColourGradient (juce::Colours::transparentBlack, 0.0f, cy + 0.4f * kr,
-                                                 juce::Colour (0x24000000u), 0.0f, cy + kr, false));
-        g.fillRect (kx - kr, cy, 2.0f * kr, kr);
-    }
-    g.setColour (juce::Colour (0x59000000u));
-    g.drawEllipse (knob, 1.0f);
+    paintSwitchThumb (g, kx, cy, kr, { 0xfff0eeeau, 0xffaeacaau, 0xffdddbd6u, 0xffc8c6c0u, 1.0f, 0.1f, false, true });
     juce::Path arc;
     arc.addCentredArc (kx, cy, kr - 0.5f, kr - 0.5f, 0.0f, 1.1f * juce::MathConstants<float>::pi,
                        1.9f * juce::MathConstants<float>::pi, true);
@@ -132,4 +108,39 @@ void paintMsSyncLever (juce::Graphics& g, float length, float thickness, bool sy
     if (! (length > 0.0f && thickness > 0.0f && length < 10000.0f && thickness < 10000.0f))
         return;
     paintLeverBody (g, leverGeometry (length, thickness, 0.0f, sync), sync);
+}
+
+void paintSwitchThumb (juce::Graphics& g, float kx, float cy, float kr, const ThumbFace& face)
+{
+    const juce::Rectangle<float> thumb (kx - kr, cy - kr, 2.0f * kr, 2.0f * kr);
+    g.setColour (juce::Colour (0x66000000u));
+    g.fillEllipse (thumb.translated (0.0f, 1.5f).expanded (face.shadowGrow));
+    juce::ColourGradient body (juce::Colour (face.rim), kx - 0.25f * kr, cy - 0.28f * kr, juce::Colour (face.centre), kx, cy,
+                               true);
+    body.addColour (0.45, juce::Colour (face.band45));
+    body.addColour (0.78, juce::Colour (face.band78));
+    g.setGradientFill (body);
+    g.fillEllipse (thumb);
+    {
+        juce::Graphics::ScopedSaveState saved (g);
+        juce::Path circle;
+        circle.addEllipse (thumb);
+        g.reduceClipRegion (circle);
+        juce::ColourGradient gloss (juce::Colour (0x8cffffffu), kx - 0.3f * kr, cy - 0.32f * kr, juce::Colour (0x00ffffffu),
+                                    kx - face.glossReach * kr, cy - face.glossReach * kr, true);
+        gloss.addColour (0.4, juce::Colour (0x1effffffu));
+        g.setGradientFill (gloss);
+        if (face.glossAsEllipse)
+            g.fillEllipse (thumb);
+        else
+            g.fillRect (thumb);
+        if (face.lowerShade)
+        {
+            g.setGradientFill (juce::ColourGradient (juce::Colours::transparentBlack, 0.0f, cy + 0.4f * kr,
+                                                     juce::Colour (0x24000000u), 0.0f, cy + kr, false));
+            g.fillRect (kx - kr, cy, 2.0f * kr, kr);
+        }
+    }
+    g.setColour (juce::Colour (0x59000000u));
+    g.drawEllipse (thumb, 1.0f);
 }

@@ -3,6 +3,7 @@
 #include "ui/look/CustomButtons.h"
 
 #include "ui/look/ReadableInk.h"
+#include "ui/look/SharedPainters.h"
 
 namespace
 {
@@ -69,33 +70,6 @@ void paintLabels (juce::Graphics& g, const SwitchGeometry& s, bool on)
     g.drawText ("ON", onArea, juce::Justification::centred, false);
 }
 
-void paintKnob (juce::Graphics& g, const SwitchGeometry& s)
-{
-    const auto kx = s.kx, cy = s.cy, kr = s.kr;
-    const juce::Rectangle<float> knob (kx - kr, cy - kr, 2.0f * kr, 2.0f * kr);
-    g.setColour (juce::Colour (0x66000000u));
-    g.fillEllipse (knob.translated (0.0f, 1.5f));
-    juce::ColourGradient body (juce::Colour (0xffe8dcc8u), kx - 0.25f * kr, cy - 0.28f * kr, juce::Colour (0xffaaaaaau),
-                               kx, cy, true);
-    body.addColour (0.45, juce::Colour (0xffe8dcc8u));
-    body.addColour (0.78, juce::Colour (0xffe8dcc8u));
-    g.setGradientFill (body);
-    g.fillEllipse (knob);
-    {
-        juce::Graphics::ScopedSaveState saved (g);
-        juce::Path circle;
-        circle.addEllipse (knob);
-        g.reduceClipRegion (circle);
-        juce::ColourGradient shine (juce::Colour (0x8cffffffu), kx - 0.3f * kr, cy - 0.32f * kr,
-                                    juce::Colour (0x00ffffffu), kx, cy, true);
-        shine.addColour (0.4, juce::Colour (0x1effffffu));
-        g.setGradientFill (shine);
-        g.fillRect (knob);
-    }
-    g.setColour (juce::Colour (0x59000000u));
-    g.drawEllipse (knob, 1.0f);
-}
-
 void paintLamp (juce::Graphics& g, const SwitchGeometry& s, bool on)
 {
     const auto lx = s.lx, cy = s.cy;
@@ -139,6 +113,9 @@ void VintageSwitch::paintButton (juce::Graphics& g, bool, bool)
     g.setColour (juce::Colours::black);
     g.drawRoundedRectangle (5.5f, s.y + 0.5f, std::max (s.tw - 1.0f, 0.0f), std::max (s.th - 1.0f, 0.0f),
                             std::max (s.r - 0.5f, 0.0f), 1.0f);
-    paintKnob (g, s);
+    ThumbFace face;
+    face.glossReach = 0.0f;
+    face.glossAsEllipse = false;
+    paintSwitchThumb (g, s.kx, s.cy, s.kr, face);
     paintLamp (g, s, on);
 }

@@ -3,8 +3,9 @@
 // and the learn overlay as the core's learn tells them.
 #include "ui/main/ClickLearn.h"
 
+#include "app/HubCore.h"
 #include "ui/look/LearnHighlight.h"
-#include "ui/main/MainComponent.h"
+#include "ui/main/HeaderBar.h"
 
 namespace
 {
@@ -24,38 +25,41 @@ void setModeColour (juce::TextButton& button, std::optional<juce::uint32> colour
 }
 } // namespace
 
-ClickLearn::ClickLearn (MainComponent& owner) : main (owner) {}
+ClickLearn::ClickLearn (FaceParts faceParts, HeaderBar& faceHeader, LearnOverlay& learnOverlay, DrawerHost& faceDrawers)
+    : face (std::move (faceParts)), header (faceHeader), overlay (learnOverlay), drawers (faceDrawers)
+{
+}
 
 std::map<juce::Component*, LearnOverlay::LearnEntry>& ClickLearn::controlMap() const
 {
-    return main.learnOverlay.learnControlMap;
+    return overlay.learnControlMap;
 }
 
 // The mode buttons and the armed click show what the core's learn holds; the
 // glow's process-wide state follows its modes.
 void ClickLearn::learnStateChanged()
 {
-    const auto& learn = main.core.learn;
+    const auto& learn = face.core.learn;
     midiLearnModeOn = learn.midiLearnOn();
     keyAssignModeOn = learn.keyAssignOn();
-    main.header.midiLearnButton.setToggleState (learn.midiLearnButtonLit(), juce::dontSendNotification);
-    main.header.keyAssignButton.setToggleState (learn.keyAssignButtonLit(), juce::dontSendNotification);
-    setModeColour (main.header.midiLearnButton, learn.midiLearnOn() ? std::optional (midiLearnColour) : std::nullopt);
-    setModeColour (main.header.keyAssignButton, learn.keyAssignOn() ? std::optional (keyAssignColour) : std::nullopt);
+    header.midiLearnButton.setToggleState (learn.midiLearnButtonLit(), juce::dontSendNotification);
+    header.keyAssignButton.setToggleState (learn.keyAssignButtonLit(), juce::dontSendNotification);
+    setModeColour (header.midiLearnButton, learn.midiLearnOn() ? std::optional (midiLearnColour) : std::nullopt);
+    setModeColour (header.keyAssignButton, learn.keyAssignOn() ? std::optional (keyAssignColour) : std::nullopt);
     if (learn.clickArmed())
-        main.learnOverlay.listenToClicks();
+        overlay.listenToClicks();
     else
-        main.learnOverlay.stopListeningToClicks();
+        overlay.stopListeningToClicks();
 }
 
 void ClickLearn::midiLearnButtonToggled()
 {
-    modeButtonToggled (main.header.midiLearnButton, &LearnController::setMidiLearn);
+    modeButtonToggled (header.midiLearnButton, &LearnController::setMidiLearn);
 }
 
 void ClickLearn::keyAssignButtonToggled()
 {
-    modeButtonToggled (main.header.keyAssignButton, &LearnController::setKeyAssign);
+    modeButtonToggled (header.keyAssignButton, &LearnController::setKeyAssign);
 }
 
 void ClickLearn::modeButtonToggled (const juce::Button& button, void (LearnController::*setMode) (bool))
@@ -64,22 +68,21 @@ void ClickLearn::modeButtonToggled (const juce::Button& button, void (LearnContr
     const auto on = button.getToggleState();
     if (on)
         rebuildLearnControlMap();
-    (main.core.learn.*setMode) (on);
-    main.repaint();
+    (face.core.learn.*setMode) (on);
+    face.window.repaint();
 }
 
 void ClickLearn::handleLearnClick (juce::Component* clicked)
 {
-    auto& header = main.header;
-    if (clicked == &header.midiLearnButton || clicked == &header.keyAssignButton || ! main.core.learn.clickArmed())
+        if (clicked == &header.midiLearnButton || clicked == &header.keyAssignButton || ! face.core.learn.clickArmed())
         return;
     rebuildLearnControlMap();
     const auto id = resolveControlParamId (clicked);
     if (id.isEmpty())
         return;   // a label, a background or another window: the mode waits for the next click
 
-    if (main.core.learn.pickTarget (id) == LearnController::Pick::keyAssign)
-        main.grabKeyboardFocus();
+    if (face.core.learn.pickTarget (id) == LearnController::Pick::keyAssign)
+        face.window.grabKeyboardFocus();
     auto* target = clicked;
     for (auto* c = clicked; c != nullptr; c = c->getParentComponent())
         if (const auto it = controlMap().find (c); it != controlMap().end() && it->second.control != nullptr)
@@ -88,7 +91,7 @@ void ClickLearn::handleLearnClick (juce::Component* clicked)
             break;
         }
     learnTargetControl = target;
-    main.repaint();
+    face.window.repaint();
 }
 
 juce::String ClickLearn::resolveControlParamId (juce::Component* control) const
@@ -110,19 +113,19 @@ juce::String ClickLearn::resolveControlParamId (juce::Component* control) const
 bool ClickLearn::componentHasMidiMapping (juce::Component* control) const
 {
     const auto id = resolveControlParamId (control);
-    return id.isNotEmpty() && main.midiMapper.hasMidiMapping (id);
+    return id.isNotEmpty() && face.core.midiMapper.hasMidiMapping (id);
 }
 
 bool ClickLearn::componentHasKeyMapping (juce::Component* control) const
 {
     const auto id = resolveControlParamId (control);
-    return id.isNotEmpty() && main.midiMapper.hasKeyMapping (id);
+    return id.isNotEmpty() && face.core.midiMapper.hasKeyMapping (id);
 }
 
 void ClickLearn::learnCompleted (const juce::String& text)
 {
     learnStateChanged();
-    main.learnOverlay.showCompletion (text, learnTargetControl.getComponent());
+    overlay.showCompletion (text, learnTargetControl.getComponent());
     learnTargetControl = nullptr;
-    main.repaint();
+    face.window.repaint();
 }

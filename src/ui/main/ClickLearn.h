@@ -1,11 +1,13 @@
 #pragma once
 
 #include "app/LearnController.h"
+#include "ui/main/FaceParts.h"
 #include "ui/main/LearnOverlay.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-class MainComponent;
+class DrawerHost;
+class HeaderBar;
 class PlayerPanel;
 
 // Learn by click on the full-control face: MIDI LEARN and KEY ASSIGN pressed,
@@ -14,12 +16,13 @@ class PlayerPanel;
 // overlay listening for the click, the glow's process-wide state, the flash on
 // the clicked control and the toast. The controls a click may learn are the
 // face's panels', looked up whenever a mode starts or a click comes. Works on
-// `main`, which owns it, and the core's learn, which outlives both.
+// the face's parts, its header, overlay and drawers, all of the window that
+// owns it, and the core's learn, which outlives them.
 // Message thread only.
 class ClickLearn final : public LearnController::Listener
 {
 public:
-    explicit ClickLearn (MainComponent& main);
+    ClickLearn (FaceParts face, HeaderBar& header, LearnOverlay& overlay, DrawerHost& drawers);
 
     // The header's MIDI LEARN and KEY ASSIGN, after their toggle changed.
     void midiLearnButtonToggled();
@@ -47,7 +50,10 @@ private:
     void addEqualiserControls();
     void addCrossoverAndSirenControls();
 
-    MainComponent& main;
+    FaceParts face;
+    HeaderBar& header;
+    LearnOverlay& overlay;
+    DrawerHost& drawers;
 
     JUCE_DECLARE_NON_COPYABLE (ClickLearn)
 };

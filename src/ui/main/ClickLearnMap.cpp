@@ -2,11 +2,15 @@
 // each stands for.
 #include "ui/main/ClickLearn.h"
 
+#include "ui/decks/PlayerPanel.h"
+#include "ui/effects/CrossoverPanel.h"
 #include "ui/effects/DelayPanel.h"
+#include "ui/effects/EQPanel.h"
+#include "ui/effects/MasterLimiterPanel.h"
 #include "ui/effects/MiniDelayControls.h"
 #include "ui/effects/ReverbPanel.h"
 #include "ui/effects/SirenPanel.h"
-#include "ui/main/MainComponent.h"
+#include "ui/main/DrawerHost.h"
 
 namespace
 {
@@ -27,25 +31,25 @@ void ClickLearn::rebuildLearnControlMap()
         if (control != nullptr)
             controlMap()[control] = { control, id };
     };
-    addDeckPanelControls (main.deck1Panel.get(), "d1_");
-    addDeckPanelControls (main.deck2Panel.get(), "d2_");
-    for (auto* deck : { main.deck1Panel.get(), main.deck2Panel.get() })
+    addDeckPanelControls (face.panels.deck1.get(), "d1_");
+    addDeckPanelControls (face.panels.deck2.get(), "d2_");
+    for (auto* deck : { face.panels.deck1.get(), face.panels.deck2.get() })
         if (deck != nullptr)
         {
-            const juce::String prefix = deck == main.deck1Panel.get() ? "d1_" : "d2_";
+            const juce::String prefix = deck == face.panels.deck1.get() ? "d1_" : "d2_";
             enter (deck->findControlForParam ("send_delay"), prefix + "delay_on");
             enter (deck->findControlForParam ("send_reverb"), prefix + "reverb_on");
         }
-    if (main.delayPanel != nullptr)
+    if (face.panels.delay != nullptr)
         for (const auto* suffix : delaySuffixes)
-            enter (main.delayPanel->findControlForParam (suffix), juce::String ("delay_") + suffix);
-    if (main.reverbPanel != nullptr)
+            enter (face.panels.delay->findControlForParam (suffix), juce::String ("delay_") + suffix);
+    if (face.panels.reverb != nullptr)
         for (const juce::String suffix : reverbSuffixes)
-            enter (main.reverbPanel->findControlForParam (suffix), suffix == "filtq" ? "reverb_filt_q" : "reverb_" + suffix);
+            enter (face.panels.reverb->findControlForParam (suffix), suffix == "filtq" ? "reverb_filt_q" : "reverb_" + suffix);
     addEqualiserControls();
-    if (main.drawers.limiterTargetPanel != nullptr)
+    if (drawers.limiterTargetPanel != nullptr)
         for (const auto* suffix : limiterSuffixes)
-            enter (main.drawers.limiterTargetPanel->findControlForParam (suffix), juce::String ("limiter_") + suffix);
+            enter (drawers.limiterTargetPanel->findControlForParam (suffix), juce::String ("limiter_") + suffix);
     addCrossoverAndSirenControls();
 }
 
@@ -60,10 +64,10 @@ void ClickLearn::addDeckPanelControls (PlayerPanel* deck, const juce::String& pr
 
 void ClickLearn::addEqualiserControls()
 {
-    if (main.eqPanel == nullptr)
+    if (face.panels.eq == nullptr)
         return;
     const auto enter = [this] (const juce::String& suffix, const juce::String& id) {
-        if (auto* control = main.eqPanel->findControlForParam (suffix))
+        if (auto* control = face.panels.eq->findControlForParam (suffix))
             controlMap()[control] = { control, id };
     };
     enter ("enable", "eq_on");
@@ -80,21 +84,21 @@ void ClickLearn::addCrossoverAndSirenControls()
         if (control != nullptr)
             controlMap()[control] = { control, id };
     };
-    if (main.crossoverPanel != nullptr)
+    if (face.panels.crossover != nullptr)
         for (int n = 0; n < CrossoverPanel::numBands; ++n)
         {
-            auto& band = main.crossoverPanel->bands[(size_t) n];
+            auto& band = face.panels.crossover->bands[(size_t) n];
             for (juce::Component* part : { (juce::Component*) &band.fader, (juce::Component*) &band.nameLabel,
                                            (juce::Component*) &band.gainLabel })
                 enter (part, "xover_gain_" + juce::String (n));
             enter (&band.killButton, "xover_kill_" + juce::String (n));
             enter (&band.soloButton, "xover_solo_" + juce::String (n));
         }
-    if (main.drawers.masterTargetPanel != nullptr)
-        enter (&main.drawers.masterTargetPanel->masterKnob, "master_gain");
-    if (main.sirenPanel != nullptr && main.sirenPanel->echoStrip != nullptr)
+    if (drawers.masterTargetPanel != nullptr)
+        enter (&drawers.masterTargetPanel->masterKnob, "master_gain");
+    if (face.panels.siren != nullptr && face.panels.siren->echoStrip != nullptr)
     {
-        auto& echo = *main.sirenPanel->echoStrip;
+        auto& echo = *face.panels.siren->echoStrip;
         enter (echo.timeKnob.get(), "siren_echo_time");
         enter (echo.feedbackKnob.get(), "siren_echo_fb");
         enter (&echo.infButton, "siren_echo_inf");

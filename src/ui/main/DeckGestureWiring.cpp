@@ -3,34 +3,35 @@
 #include "ui/effects/DelayPanel.h"
 #include "ui/effects/ReverbPanel.h"
 #include "ui/effects/SirenPanel.h"
-#include "ui/main/MainComponent.h"
+#include "app/HubCore.h"
+#include "ui/decks/PlayerPanel.h"
 
-DeckGestureWiring::DeckGestureWiring (MainComponent& mainComponent) : main (mainComponent) {}
+DeckGestureWiring::DeckGestureWiring (HubCore& hubCore, FacePanels facePanels) : core (hubCore), panels (facePanels) {}
 
 void DeckGestureWiring::wire()
 {
-    auto& gestures = main.core.gestures;
+    auto& gestures = core.gestures;
     gestures.setListener (this);
-    wireEcho (*main.deck1Panel, 0);
-    wireEcho (*main.deck2Panel, 1);
+    wireEcho (*panels.deck1, 0);
+    wireEcho (*panels.deck2, 1);
 
-    for (auto* panel : { main.deck1Panel.get(), main.deck2Panel.get() })
+    for (auto* panel : { panels.deck1.get(), panels.deck2.get() })
     {
         panel->onSirenSlotDown = [&gestures] (int slot) { gestures.sirenSlotDown (slot); };
         panel->onSirenSlotUp = [&gestures] (int slot) { gestures.sirenSlotUp (slot); };
         panel->onSirenSlotStore = [&gestures] (int slot) { gestures.storeSirenSlot (slot); };
     }
-    if (main.sirenPanel != nullptr)
-        main.sirenPanel->onSlotStored = [this] (int slot) {
-            main.deck1Panel->flashSirenSlot (slot);
-            main.deck2Panel->flashSirenSlot (slot);
+    if (panels.siren != nullptr)
+        panels.siren->onSlotStored = [this] (int slot) {
+            panels.deck1->flashSirenSlot (slot);
+            panels.deck2->flashSirenSlot (slot);
         };
 }
 
 void DeckGestureWiring::wireEcho (PlayerPanel& panel, int deck)
 {
-    auto& delay = main.engine.delay;
-    auto& gestures = main.core.gestures;
+    auto& delay = core.engine.delay;
+    auto& gestures = core.gestures;
     // The panel wrote the echo already; writing again keeps this the one place
     // that decides, then every other view follows.
     panel.onDelayTimeChanged = [this, &panel, &delay] (float ms) {
@@ -42,8 +43,8 @@ void DeckGestureWiring::wireEcho (PlayerPanel& panel, int deck)
         mirrorDelayKnob (panel, false, feedback);
     };
     panel.onEchoBandsChanged = [this, &delay] {
-        if (main.delayPanel != nullptr)
-            main.delayPanel->setBandSendButtons (delay.bandLow.load(), delay.bandMid.load(), delay.bandTop.load());
+        if (panels.delay != nullptr)
+            panels.delay->setBandSendButtons (delay.bandLow.load(), delay.bandMid.load(), delay.bandTop.load());
     };
     panel.onKillToggled = [&gestures] (bool on) { gestures.killMidAndHigh (on); };
     panel.onInfiniteToggled = [&delay] (bool on) { delay.setHold (on); };
@@ -55,15 +56,15 @@ void DeckGestureWiring::wireEcho (PlayerPanel& panel, int deck)
 // on FEEDBACK; the deck that moved is left alone.
 void DeckGestureWiring::mirrorDelayKnob (const PlayerPanel& caller, bool timeMode, float value)
 {
-    for (auto* panel : { main.deck1Panel.get(), main.deck2Panel.get() })
+    for (auto* panel : { panels.deck1.get(), panels.deck2.get() })
         if (panel != &caller && panel->delayKnobTimeMode == timeMode && panel->delayKnob != nullptr)
         {
             panel->delayKnob->getSlider().setValue (value, juce::dontSendNotification);
             panel->delayKnob->updateValueLabel();
         }
-    if (main.delayPanel == nullptr)
+    if (panels.delay == nullptr)
         return;
-    auto* knob = timeMode ? main.delayPanel->timeKnob.get() : main.delayPanel->feedbackKnob.get();
+    auto* knob = timeMode ? panels.delay->timeKnob.get() : panels.delay->feedbackKnob.get();
     if (knob != nullptr)
     {
         knob->getSlider().setValue (value, juce::dontSendNotification);
@@ -73,13 +74,13 @@ void DeckGestureWiring::mirrorDelayKnob (const PlayerPanel& caller, bool timeMod
 
 void DeckGestureWiring::reverbChangedByGesture()
 {
-    if (main.reverbPanel != nullptr)
-        main.reverbPanel->syncFromEngine();
+    if (panels.reverb != nullptr)
+        panels.reverb->syncFromEngine();
 }
 
 void DeckGestureWiring::dubItOpenedSend (int deck)
 {
-    auto* panel = deck == 0 ? main.deck1Panel.get() : main.deck2Panel.get();
+    auto* panel = deck == 0 ? panels.deck1.get() : panels.deck2.get();
     // Through the knob's own handler, which writes the deck's send level.
     if (panel != nullptr && panel->delaySendKnob != nullptr)
         panel->delaySendKnob->getSlider().setValue (1.0, juce::sendNotificationAsync);

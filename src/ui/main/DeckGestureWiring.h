@@ -1,10 +1,10 @@
 #pragma once
 
 #include "app/DubGestureController.h"
+#include "ui/main/FaceParts.h"
 
 #include <juce_core/juce_core.h>
 
-class MainComponent;
 class PlayerPanel;
 
 // What the decks' echo and dub gestures and siren slot buttons reach on the
@@ -14,12 +14,12 @@ class PlayerPanel;
 // follows THROW, a deck's send knob DUB IT, both decks flash a stored slot. It
 // is an owner, not a component: the panels stay the window's members.
 //
-// Works on `main`, which owns it, and the core, which outlives both.
-// Message thread only.
+// Works on the face's panels, which the window owns with this object, and the
+// core, which outlives both. Message thread only.
 class DeckGestureWiring final : public DubGestureController::Listener
 {
 public:
-    explicit DeckGestureWiring (MainComponent& main);
+    DeckGestureWiring (HubCore& core, FacePanels panels);
 
     // The decks' echo, dub and siren slot callbacks, and the siren panel's stored slot.
     void wire();
@@ -32,7 +32,8 @@ private:
     void wireEcho (PlayerPanel& panel, int deck);
     void mirrorDelayKnob (const PlayerPanel& caller, bool timeMode, float value);
 
-    MainComponent& main;
+    HubCore& core;
+    FacePanels panels;
 
     JUCE_DECLARE_NON_COPYABLE (DeckGestureWiring)
 };

@@ -3,7 +3,11 @@
 // inputs and sound controls to the engine, the core and the window.
 #include "ui/main/DeckWiring.h"
 
-#include "ui/main/MainComponent.h"
+#include "app/HubCore.h"
+#include "ui/decks/DeckContainer.h"
+#include "ui/main/RadioFaceControl.h"
+#include "ui/main/RecordingDialogs.h"
+#include "ui/playlist/PlaylistPanel.h"
 
 #include <cmath>
 
@@ -14,25 +18,30 @@ std::unique_ptr<PlayerPanel> makePlayerPanel (AudioFilePlayer& player, const juc
     return std::make_unique<PlayerPanel> (player, title, delay, reverb, tapeStop, rewind, filter);
 }
 
-DeckWiring::DeckWiring (MainComponent& mainComponent)
-    : main (mainComponent), core (mainComponent.core), engine (mainComponent.engine)
+DeckWiring::DeckWiring (FaceParts faceParts, Window windowParts)
+    : face (std::move (faceParts)), window (std::move (windowParts)), core (face.core), engine (face.core.engine)
 {
+}
+
+DeckWiring::~DeckWiring()
+{
+    core.padBus.removeListener (this);
 }
 
 PlayerPanel* DeckWiring::panelOf (int deck) const
 {
-    return (deck == 0 ? main.deck1Panel : main.deck2Panel).get();
+    return face.panels.deck (deck);
 }
 
 void DeckWiring::buildPanels()
 {
-    main.deck1Panel = makePlayerPanel (engine.deck1Player, "DECK 1", engine.delay, engine.reverb, engine.deck1TapeStop,
+    face.panels.deck1 = makePlayerPanel (engine.deck1Player, "DECK 1", engine.delay, engine.reverb, engine.deck1TapeStop,
                                        engine.deck1Rewind, engine.deck1Filter);
-    main.deck2Panel = makePlayerPanel (engine.deck2Player, "DECK 2", engine.delay, engine.reverb, engine.deck2TapeStop,
+    face.panels.deck2 = makePlayerPanel (engine.deck2Player, "DECK 2", engine.delay, engine.reverb, engine.deck2TapeStop,
                                        engine.deck2Rewind, engine.deck2Filter);
-    main.deckContainer = std::make_unique<DeckContainer> (*main.deck1Panel, *main.deck2Panel);
-    main.radioFace.deck1Display = main.deck1Panel.get();
-    main.deck1Panel->setStations (core.stations);
+    window.deckContainer = std::make_unique<DeckContainer> (*face.panels.deck1, *face.panels.deck2);
+    window.radioFace.deck1Display = face.panels.deck1.get();
+    face.panels.deck1->setStations (core.stations);
     // The start view (one deck) is applied with the header's 1 DECK button.
 }
 
@@ -44,20 +53,20 @@ void DeckWiring::wireMeters()
         panel.levelSourceL = [&meters] { return meters.left.load (std::memory_order_relaxed); };
         panel.levelSourceR = [&meters] { return meters.right.load (std::memory_order_relaxed); };
     };
-    meterSources (*main.deck1Panel, engine.deck1Meters);
-    meterSources (*main.deck2Panel, engine.deck2Meters);
+    meterSources (*face.panels.deck1, engine.deck1Meters);
+    meterSources (*face.panels.deck2, engine.deck2Meters);
 }
 
 // A left click on either deck's LIM lamp opens or closes the master drawer; any
 // other press on a deck repaints both decks.
 void DeckWiring::wirePanelClicks()
 {
-    for (auto* panel : { main.deck1Panel.get(), main.deck2Panel.get() })
+    for (auto* panel : { face.panels.deck1.get(), face.panels.deck2.get() })
     {
-        panel->onMasterAreaClicked = [this] { main.toggleMasterDrawer(); };
+        panel->onMasterAreaClicked = [this] { window.toggleMasterDrawer(); };
         panel->onPanelClicked = [this] {
-            main.deck1Panel->repaint();
-            main.deck2Panel->repaint();
+            face.panels.deck1->repaint();
+            face.panels.deck2->repaint();
         };
     }
 }
@@ -87,25 +96,32 @@ void wirePhaser (PlayerPanel& panel, Phaser& phaser)
 
 void DeckWiring::wireSoundCallbacks()
 {
-    wirePhaser (*main.deck1Panel, engine.deck1Phaser);
-    wirePhaser (*main.deck2Panel, engine.deck2Phaser);
+    wirePhaser (*face.panels.deck1, engine.deck1Phaser);
+    wirePhaser (*face.panels.deck2, engine.deck2Phaser);
 
-    for (auto* panel : { main.deck1Panel.get(), main.deck2Panel.get() })
+    // The pad bus is one for both decks: either deck's controls set it, and
+    // both show what it holds.
+    for (const auto deck : { 0, 1 })
     {
-        // The pad bus is one for both decks: either deck's knobs set it.
-        panel->onSampleVolumeChanged = [this] (float v) { storeClamped (engine.samplePads.masterVolume, v, 0.0f, 1.0f); };
-        panel->onSampleDelaySendChanged = [this] (float v) { storeClamped (engine.sampleDelaySend, v, 0.0f, 1.0f); };
-        // On brings back the level of the deck whose switch was pressed.
-        panel->onSampleDelaySendToggled = [this, panel] (bool on) {
-            const auto level = panel->padDelayKnob != nullptr ? (float) panel->padDelayKnob->getSlider().getValue() : 0.5f;
-            storeClamped (engine.sampleDelaySend, on ? level : 0.0f, 0.0f, 1.0f);
-        };
+        auto& panel = *panelOf (deck);
+        panel.onSampleVolumeChanged = [this] (float v) { core.padBus.setVolume (v); };
+        panel.onSampleDelaySendChanged = [this, deck] (float v) { core.padBus.setDelayLevel (deck, v); };
+        panel.onSampleDelaySendToggled = [this, deck] (bool on) { core.padBus.setDelayOn (deck, on); };
     }
+    core.padBus.addListener (this);
+    padBusChanged (core.padBus);
     // Deck 1's volume knob sets the station's level while it plays the radio.
-    main.deck1Panel->onRadioVolumeChanged = [this] (float v) { storeClamped (engine.radioVolume, v, 0.0f, 1.0f); };
+    face.panels.deck1->onRadioVolumeChanged = [this] (float v) { storeClamped (engine.radioVolume, v, 0.0f, 1.0f); };
     // The phaser and pad knobs were built at their defaults: they show the engine from the start.
-    for (auto* panel : { main.deck1Panel.get(), main.deck2Panel.get() })
+    for (auto* panel : { face.panels.deck1.get(), face.panels.deck2.get() })
         panel->followEngineKnobs();
+}
+
+void DeckWiring::padBusChanged (const PadBusControls& controls)
+{
+    for (const auto deck : { 0, 1 })
+        if (auto* panel = panelOf (deck))
+            panel->showPadBus (controls.volume(), controls.delayLevel (deck), controls.delayOn());
 }
 
 //==============================================================================
@@ -126,18 +142,18 @@ void DeckWiring::wireTransport()
         };
     }
     // Only deck 1 plays the radio; NEXT joins the playlist in connectDecksToPlaylist.
-    main.deck1Panel->onPreviousStation = [this] { core.radio.startPreviousStation(); };
+    face.panels.deck1->onPreviousStation = [this] { core.radio.startPreviousStation(); };
 }
 
 // MIC ON, MUTE, MIC SET and LINE SET, and the engine state their buttons follow.
 void DeckWiring::wireInputs()
 {
-    for (auto* panel : { main.deck1Panel.get(), main.deck2Panel.get() })
+    for (auto* panel : { face.panels.deck1.get(), face.panels.deck2.get() })
     {
         panel->onMicToggled = [this] (bool on) { engine.setMicEnabled (on); };
         panel->onMicMute = [this] (bool muted) { engine.micMuted = muted; };
-        panel->onMicSettings = [this] { main.showMicSettings(); };
-        panel->onLineSettings = [this] { main.showLineSettings(); };
+        panel->onMicSettings = [this] { window.showMicSettings(); };
+        panel->onLineSettings = [this] { window.showLineSettings(); };
         panel->isMicEnabled = [this] { return engine.micEnabled.load(); };
         panel->isMicMuted = [this] { return engine.micMuted.load(); };
     }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "app/DeckLoadController.h"
+#include "app/PadBusControls.h"
 #include "ui/decks/PlayerPanel.h"
+#include "ui/main/FaceParts.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -9,7 +11,9 @@
 
 class AudioEngine;
 class HubCore;
-class MainComponent;
+class DeckContainer;
+class RadioFaceControl;
+class RecordingDialogs;
 
 // One deck's panel on the deck's player and blocks of `engine`, titled `title`.
 std::unique_ptr<PlayerPanel> makePlayerPanel (AudioFilePlayer& player, const juce::String& title, TapeDelay& delay,
@@ -26,20 +30,32 @@ std::unique_ptr<PlayerPanel> makePlayerPanel (AudioFilePlayer& player, const juc
 // tell. It is an owner, not a component: the panels stay the window's members,
 // where its layout places them.
 //
-// Works on `main`, which owns it, and the core, which outlives both. Message
-// thread only; the replace question's answer comes back later and does nothing
-// once the window is gone.
-class DeckWiring final : public DeckLoadController::Listener
+// Works on the face's parts and the window's own pieces below, all of the
+// window that owns it, and the core, which outlives them. Message thread only;
+// the replace question's answer comes back later and does nothing once the
+// window is gone.
+class DeckWiring final : public DeckLoadController::Listener, private PadBusControls::Listener
 {
 public:
-    explicit DeckWiring (MainComponent& main);
+    // What the decks reach of the window beyond its panels.
+    struct Window
+    {
+        std::unique_ptr<DeckContainer>& deckContainer;   // built here, kept by the window
+        RadioFaceControl& radioFace;                     // shows stations on deck 1's panel
+        std::function<RecordingDialogs*()> dialogs;      // the window's boxes, or null
+        const bool& singleDeckView;                      // the 1 DECK view is shown
+        std::function<void()> toggleMasterDrawer, showMicSettings, showLineSettings;
+    };
+
+    DeckWiring (FaceParts face, Window window);
+    ~DeckWiring() override;
 
     // Construction steps, in the window's order.
     // Both deck panels and the container that shows one or both.
     void buildPanels();
     void wireMeters();
     void wirePanelClicks();
-    // The phasers, the pad bus and the radio level.
+    // The phasers, the pad bus (both decks then show it) and the radio level.
     void wireSoundCallbacks();
     void wireTransport();
     void wireInputs();
@@ -65,8 +81,11 @@ public:
 
 private:
     PlayerPanel* panelOf (int deck) const;
+    // Both decks' pad sections show the pad bus.
+    void padBusChanged (const PadBusControls& controls) override;
 
-    MainComponent& main;
+    FaceParts face;
+    Window window;
     HubCore& core;
     AudioEngine& engine;
 

@@ -7,7 +7,11 @@
 // into the list.
 #include "ui/main/DeckWiring.h"
 
-#include "ui/main/MainComponent.h"
+#include "app/HubCore.h"
+#include "ui/decks/DeckContainer.h"
+#include "ui/main/RadioFaceControl.h"
+#include "ui/main/RecordingDialogs.h"
+#include "ui/playlist/PlaylistPanel.h"
 
 void DeckWiring::wireLoads()
 {
@@ -16,10 +20,10 @@ void DeckWiring::wireLoads()
         auto& panel = *panelOf (deck);
         panel.onLoadRequested = [this, deck] (const juce::File& file) { requestDeckLoad (deck, file); };
         panel.onFilesForPlaylist = [this] (juce::StringArray& paths) {
-            if (main.playlistPanel != nullptr)
-                main.playlistPanel->addFiles (paths);
+            if (face.panels.playlist != nullptr)
+                face.panels.playlist->addFiles (paths);
         };
-        panel.dialogs = [this] { return main.recordingDialogs.get(); };
+        panel.dialogs = window.dialogs;
     }
     core.loads.setListener (this);
     engine.onInputAccessDenied = [this] { showMicrophoneAccessNotice(); };
@@ -33,21 +37,23 @@ void DeckWiring::requestDeckLoad (int deck, const juce::File& file)
         loadDeckDirect (deck, file);
         return;
     }
-    if (main.recordingDialogs == nullptr)
+    auto* dialogs = window.dialogs();
+    if (dialogs == nullptr)
         return;
     const auto message = "Deck " + juce::String (deck + 1) + " is currently playing. Load \""
                          + file.getFileNameWithoutExtension() + "\" and replace it?";
-    main.recordingDialogs->showBox ({ juce::MessageBoxIconType::QuestionIcon, "Replace Currently Playing Track?", message,
-                                      { { "Replace", 1 }, { "Cancel", 0 } } },
-                                    [safe = juce::Component::SafePointer<MainComponent> (&main), deck, file] (int result) {
-                                        if (safe != nullptr && result == 1)
-                                            safe->deckWiring.loadDeckDirect (deck, file);
-                                    });
+    // This object goes with the window: while the window is there, so is it.
+    dialogs->showBox ({ juce::MessageBoxIconType::QuestionIcon, "Replace Currently Playing Track?", message,
+                        { { "Replace", 1 }, { "Cancel", 0 } } },
+                      [safe = juce::Component::SafePointer<juce::Component> (&face.window), this, deck, file] (int result) {
+                          if (safe != nullptr && result == 1)
+                              loadDeckDirect (deck, file);
+                      });
 }
 
 void DeckWiring::loadDeckDirect (int deck, const juce::File& file)
 {
-    core.loads.loadByView (deck, file, main.singleDeckView, core.gestures.vinylStopMode);
+    core.loads.loadByView (deck, file, window.singleDeckView, core.gestures.vinylStopMode);
 }
 
 void DeckWiring::deckFileLoaded (int deck, const juce::File& file)
@@ -59,9 +65,10 @@ void DeckWiring::deckFileLoaded (int deck, const juce::File& file)
 
 void DeckWiring::showMicrophoneAccessNotice()
 {
-    if (main.recordingDialogs == nullptr)
+    auto* dialogs = window.dialogs();
+    if (dialogs == nullptr)
         return;
-    main.recordingDialogs->showBox (
+    dialogs->showBox (
         { juce::MessageBoxIconType::WarningIcon, "Microphone access is off",
           "Tarn Wick can't use the mic or line input because microphone access is turned off.\n\n"
           "Open System Settings > Privacy & Security > Microphone, enable Tarn Wick, then arm the input again.",
@@ -72,7 +79,7 @@ void DeckWiring::showMicrophoneAccessNotice()
 //==============================================================================
 void DeckWiring::connectPlaylistPanel()
 {
-    auto& panel = *main.playlistPanel;
+    auto& panel = *face.panels.playlist;
     panel.onPlayDeck1 = [this] { engine.playDeck1(); };
     panel.onPlayDeck2 = [this] { engine.playDeck2(); };
     panel.onStopDeck1 = [this] { core.loads.stopForPlaylist (0, core.gestures.vinylStopMode); };
@@ -87,7 +94,7 @@ void DeckWiring::connectPlaylistPanel()
     panel.onLoadToDeck1 = [this] (const juce::File& file) { core.loads.dropToDeck1 (file, core.gestures.vinylStopMode); };
     panel.onDropToDeck1 = [this] (const juce::File& file) { core.loads.vinylDropToDeck1 (file, core.gestures.vinylStopMode); };
     panel.onTrackLoaded = [this] (const juce::File& file, int deck) {
-        if (const auto bpm = main.playlistPanel->getBpmForPath (file.getFullPathName()); bpm > 0.0f)
+        if (const auto bpm = face.panels.playlist->getBpmForPath (file.getFullPathName()); bpm > 0.0f)
             core.tempo.setTempo (bpm);
         if (auto* deckPanel = panelOf (deck != 0 ? 1 : 0))
             deckPanel->showLoadedFile (file.getFullPathName());
@@ -99,33 +106,33 @@ void DeckWiring::connectPlaylistPanel()
 // the cue preview; the radio keeps deck 1's NEXT and restart while it plays.
 void DeckWiring::connectDecksToPlaylist()
 {
-    main.deck1Panel->onLoadNext = [this] {
+    face.panels.deck1->onLoadNext = [this] {
         if (core.radio.on)
             core.radio.startNextStation();
-        else if (main.playlistPanel != nullptr)
-            main.playlistPanel->selectNext (0);
+        else if (face.panels.playlist != nullptr)
+            face.panels.playlist->selectNext (0);
     };
-    main.deck2Panel->onLoadNext = [this] {
-        if (main.playlistPanel != nullptr)
-            main.playlistPanel->selectNext (1);
+    face.panels.deck2->onLoadNext = [this] {
+        if (face.panels.playlist != nullptr)
+            face.panels.playlist->selectNext (1);
     };
-    main.deck1Panel->onRestart = [this] {
-        if (main.playlistPanel != nullptr)
-            main.playlistPanel->previousOrRestart();
+    face.panels.deck1->onRestart = [this] {
+        if (face.panels.playlist != nullptr)
+            face.panels.playlist->previousOrRestart();
         else
             engine.deck1Player.seek (0.0);
     };
     for (const auto deck : { 0, 1 })
         panelOf (deck)->onFileLoaded = [this, deck] (const juce::File& file) { markPlaylistTrack (deck, file); };
-    main.playlistPanel->onCuePreview = [this] (const juce::File& file, bool play) { core.loads.previewOnCue (file, play); };
+    face.panels.playlist->onCuePreview = [this] (const juce::File& file, bool play) { core.loads.previewOnCue (file, play); };
 }
 
 void DeckWiring::markPlaylistTrack (int deck, const juce::File& file)
 {
-    if (main.playlistPanel == nullptr)
+    if (face.panels.playlist == nullptr)
         return;
     const auto path = file.getFullPathName();
-    main.playlistPanel->markTrackLoaded (path, deck);
-    if (const auto bpm = main.playlistPanel->getBpmForPath (path); bpm > 0.0f)
+    face.panels.playlist->markTrackLoaded (path, deck);
+    if (const auto bpm = face.panels.playlist->getBpmForPath (path); bpm > 0.0f)
         core.tempo.setTempo (bpm);
 }

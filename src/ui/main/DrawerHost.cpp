@@ -17,11 +17,11 @@ constexpr juce::uint32 dismissGuardMs = 250;
 constexpr int masterDrawerWidth = 502, masterContentHeight = 600;
 } // namespace
 
-DrawerHost::DrawerHost (juce::Component& parentToUse, AudioEngine& engineToUse, HeaderBar& headerToUse,
-                        const LearnOverlay& learnToUse, const juce::Component& popOut,
+DrawerHost::DrawerHost (juce::Component& parentToUse, AudioEngine& engineToUse, MasterControls& masterControls,
+                        HeaderBar& headerToUse, const LearnOverlay& learnToUse, const juce::Component& popOut,
                         const std::function<double()>& clock)
-    : parent (parentToUse), engine (engineToUse), header (headerToUse), learn (learnToUse), popOutButton (popOut),
-      clockMs (clock)
+    : parent (parentToUse), engine (engineToUse), master (masterControls), header (headerToUse), learn (learnToUse),
+      popOutButton (popOut), clockMs (clock)
 {
 }
 
@@ -110,7 +110,7 @@ void DrawerHost::toggleMasterDrawer()
 
 void DrawerHost::buildMasterDrawer()
 {
-    masterLimiterPanel = std::make_unique<MasterLimiterPanel> (engine);
+    masterLimiterPanel = std::make_unique<MasterLimiterPanel> (engine, master);
     limiterTargetPanel = masterTargetPanel = masterLimiterPanel.get();
     masterDrawer = std::make_unique<SettingsDrawer>();
     masterDrawer->setContent (masterLimiterPanel.get(), masterContentHeight);

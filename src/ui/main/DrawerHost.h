@@ -22,14 +22,15 @@ class LearnOverlay;
 // and no covering component takes a click from the face. Their toggles'
 // states show on `header`; a click while `learn` waits for a control never
 // dismisses a drawer; "^" (`popOutButton`) opens and closes the playlist
-// drawer itself. Works on `engine`, `header`, `learn` and `popOutButton`, and
+// drawer itself. Works on `engine`, `master` (the master panel's controls),
+// `header`, `learn` and `popOutButton`, and
 // times its guards on `clockMs` (the program's clock), which all outlive it.
 // Message thread only.
 class DrawerHost final
 {
 public:
-    DrawerHost (juce::Component& parent, AudioEngine& engine, HeaderBar& header, const LearnOverlay& learn,
-                const juce::Component& popOutButton, const std::function<double()>& clockMs);
+    DrawerHost (juce::Component& parent, AudioEngine& engine, MasterControls& master, HeaderBar& header,
+                const LearnOverlay& learn, const juce::Component& popOutButton, const std::function<double()>& clockMs);
     // Takes the dismiss listeners off the desktop; the drawers leave `parent`.
     ~DrawerHost();
 
@@ -90,6 +91,7 @@ private:
 
     juce::Component& parent;
     AudioEngine& engine;
+    MasterControls& master;
     HeaderBar& header;
     const LearnOverlay& learn;
     const juce::Component& popOutButton;

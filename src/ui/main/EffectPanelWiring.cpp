@@ -7,9 +7,12 @@
 #include "ui/effects/DelayPanel.h"
 #include "ui/effects/ReverbPanel.h"
 #include "ui/effects/SirenPanel.h"
-#include "ui/main/MainComponent.h"
+#include "app/HubCore.h"
+#include "ui/decks/PlayerPanel.h"
+#include "ui/effects/CrossoverPanel.h"
+#include "ui/effects/EQPanel.h"
 
-EffectPanelWiring::EffectPanelWiring (MainComponent& owner) : main (owner) {}
+EffectPanelWiring::EffectPanelWiring (FaceParts faceParts) : face (std::move (faceParts)) {}
 
 void EffectPanelWiring::connectPanels()
 {
@@ -19,34 +22,34 @@ void EffectPanelWiring::connectPanels()
     connectCrossoverTrims();
     // The main echo's band buttons split at the crossover's bass/mid and
     // mid/high frequencies, so an echo band is the same band the crossover kills.
-    setEchoBandCornersFromCrossover (main.engine);
+    setEchoBandCornersFromCrossover (face.core.engine);
 }
 
 // The reverb's meter reads the engine's published reverb level.
 void EffectPanelWiring::connectReverbPanel()
 {
-    auto& engine = main.engine;
-    main.reverbPanel->levelSource = [&engine] { return engine.reverbLevel.load (std::memory_order_relaxed); };
-    main.reverbPanel->onExpandToggled = [this] {
-        main.applySectionRule (ColumnSection::delayReverb, main.reverbPanel->expanded);
+    auto& engine = face.core.engine;
+    face.panels.reverb->levelSource = [&engine] { return engine.reverbLevel.load (std::memory_order_relaxed); };
+    face.panels.reverb->onExpandToggled = [this] {
+        face.applySectionRule (ColumnSection::delayReverb, face.panels.reverb->expanded);
     };
 }
 
 void EffectPanelWiring::connectDelayPanel()
 {
-    auto& engine = main.engine;
-    main.delayPanel->levelSource = [&engine] { return engine.delayLevel.load (std::memory_order_relaxed); };
-    main.delayPanel->onExpandToggled = [this] {
-        main.applySectionRule (ColumnSection::delayReverb, main.delayPanel->expanded);
+    auto& engine = face.core.engine;
+    face.panels.delay->levelSource = [&engine] { return engine.delayLevel.load (std::memory_order_relaxed); };
+    face.panels.delay->onExpandToggled = [this] {
+        face.applySectionRule (ColumnSection::delayReverb, face.panels.delay->expanded);
     };
-    main.delayPanel->onTempoRequest = [this] { main.core.tempo.requestFromPlayingDeck(); };
-    main.core.tempo.setListener (this);
+    face.panels.delay->onTempoRequest = [this] { face.core.tempo.requestFromPlayingDeck(); };
+    face.core.tempo.setListener (this);
 }
 
 void EffectPanelWiring::tempoChanged()
 {
-    if (main.delayPanel != nullptr)
-        main.delayPanel->updateBpmDisplay();
+    if (face.panels.delay != nullptr)
+        face.panels.delay->updateBpmDisplay();
 }
 
 // FEEDBACK reaches the echo once more (a controller may call this directly) and
@@ -54,20 +57,20 @@ void EffectPanelWiring::tempoChanged()
 // a second notification; the decks' L / M / H follow the panel's band buttons.
 void EffectPanelWiring::connectDelayFeedbackAndBands()
 {
-    main.delayPanel->onFeedbackChanged = [this] (float feedback) {
-        main.engine.delay.setFeedback (feedback);
-        for (auto* panel : { main.deck1Panel.get(), main.deck2Panel.get() })
+    face.panels.delay->onFeedbackChanged = [this] (float feedback) {
+        face.core.engine.delay.setFeedback (feedback);
+        for (auto* panel : { face.panels.deck1.get(), face.panels.deck2.get() })
             if (panel != nullptr && ! panel->delayKnobTimeMode && panel->delayKnob != nullptr)
             {
                 panel->delayKnob->getSlider().setValue (feedback, juce::dontSendNotification);
                 panel->delayKnob->updateValueLabel();
             }
-        auto& knob = *main.delayPanel->feedbackKnob;
+        auto& knob = *face.panels.delay->feedbackKnob;
         knob.getSlider().setValue (feedback, juce::dontSendNotification);
         knob.updateValueLabel();
     };
-    main.delayPanel->onBandSendsChanged = [this] (bool low, bool mid, bool high) {
-        for (auto* panel : { main.deck1Panel.get(), main.deck2Panel.get() })
+    face.panels.delay->onBandSendsChanged = [this] (bool low, bool mid, bool high) {
+        for (auto* panel : { face.panels.deck1.get(), face.panels.deck2.get() })
             if (panel != nullptr)
                 panel->setEchoBands (low, mid, high);
     };
@@ -75,43 +78,43 @@ void EffectPanelWiring::connectDelayFeedbackAndBands()
 
 void EffectPanelWiring::connectEqualiserPanel()
 {
-    main.eqPanel->onExpandToggled = [this] { main.applySectionRule (ColumnSection::equaliser, main.eqPanel->expanded); };
+    face.panels.eq->onExpandToggled = [this] { face.applySectionRule (ColumnSection::equaliser, face.panels.eq->expanded); };
 }
 
 // The equaliser's four trims are the crossover's band gains in dB: SUB, BASS,
 // MID, HIGH. Any other band number writes nothing.
 void EffectPanelWiring::connectCrossoverTrims()
 {
-    main.eqPanel->onCrossoverTrimChanged = [this] (int band, float gainDb) {
+    face.panels.eq->onCrossoverTrimChanged = [this] (int band, float gainDb) {
         if (band >= 0 && band < BandCrossover::numBands)
-            main.engine.crossover.setBandGain (band, gainDb);
-        if (main.crossoverPanel != nullptr)
-            main.crossoverPanel->refreshFromEngine();
+            face.core.engine.crossover.setBandGain (band, gainDb);
+        if (face.panels.crossover != nullptr)
+            face.panels.crossover->refreshFromEngine();
     };
 }
 
 void EffectPanelWiring::buildCrossoverPanel()
 {
-    main.crossoverPanel = std::make_unique<CrossoverPanel> (main.engine.crossover);
-    main.crossoverPanel->onExpandToggled = [this] {
-        main.applySectionRule (ColumnSection::crossover, main.crossoverPanel->expanded);
+    face.panels.crossover = std::make_unique<CrossoverPanel> (face.core.engine.crossover);
+    face.panels.crossover->onExpandToggled = [this] {
+        face.applySectionRule (ColumnSection::crossover, face.panels.crossover->expanded);
     };
     // Split 1 moves the echo's low band corner, split 2 its high one.
-    main.crossoverPanel->onSplitFrequencyChanged = [&engine = main.engine] (int split, float hz) {
+    face.panels.crossover->onSplitFrequencyChanged = [&engine = face.core.engine] (int split, float hz) {
         setEchoBandCorner (engine, split, hz);
     };
-    main.addAndMakeVisible (*main.crossoverPanel);
+    face.window.addAndMakeVisible (*face.panels.crossover);
 }
 
 void EffectPanelWiring::buildSirenPanel()
 {
-    auto& engine = main.engine;
-    main.sirenPanel = std::make_unique<SirenPanel> (engine.siren, engine);
-    main.sirenPanel->resetSlotsToDefaults();
-    main.core.gestures.sirenSlotHost = main.sirenPanel.get();
-    main.sirenPanel->onExpandToggled = [this] { main.applySectionRule (ColumnSection::siren, main.sirenPanel->expanded); };
-    main.sirenPanel->onDelaySendChanged = [&engine] (float level) { engine.sirenDelaySend = level; };
-    main.sirenPanel->onReverbSendChanged = [&engine] (float level) { engine.sirenReverbSend = level; };
+    auto& engine = face.core.engine;
+    face.panels.siren = std::make_unique<SirenPanel> (engine.siren, engine);
+    face.panels.siren->resetSlotsToDefaults();
+    face.core.gestures.sirenSlotHost = face.panels.siren.get();
+    face.panels.siren->onExpandToggled = [this] { face.applySectionRule (ColumnSection::siren, face.panels.siren->expanded); };
+    face.panels.siren->onDelaySendChanged = [&engine] (float level) { engine.sirenDelaySend = level; };
+    face.panels.siren->onReverbSendChanged = [&engine] (float level) { engine.sirenReverbSend = level; };
     // onSlotStored flashes the stored slot on both deck panels once they exist.
-    main.addAndMakeVisible (*main.sirenPanel);
+    face.window.addAndMakeVisible (*face.panels.siren);
 }

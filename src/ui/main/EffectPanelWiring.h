@@ -1,10 +1,9 @@
 #pragma once
 
 #include "app/TempoController.h"
+#include "ui/main/FaceParts.h"
 
 #include <juce_core/juce_core.h>
-
-class MainComponent;
 
 // The effect panels of the main column tied to the engine, the core and the
 // rest of the face: the crossover and siren panels built, every fold box
@@ -13,15 +12,15 @@ class MainComponent;
 // band buttons shown on both decks, the equaliser's trims on the crossover's
 // band gains, and the crossover's splits as the main echo's band corners.
 //
-// Works on `main`, which owns it and its panels; each step runs once, at the
-// place in the main component's construction that names it (the panels are
+// Works on the face's parts, which the window owns with this object; each step
+// runs once, at the place in the main component's construction that names it (the panels are
 // built and stacked in that order). The owner takes the core's tempo listener
 // back before the panels go.
 // Message thread only.
 class EffectPanelWiring final : private TempoController::Listener
 {
 public:
-    explicit EffectPanelWiring (MainComponent& main);
+    explicit EffectPanelWiring (FaceParts face);
 
     // The reverb, delay and equaliser panels' meters, fold boxes, SYNC and
     // trims, and the echo's band corners set to the crossover's splits.
@@ -41,7 +40,7 @@ private:
     // The core's tempo changed, or SYNC ended without one: the delay panel shows it.
     void tempoChanged() override;
 
-    MainComponent& main;
+    FaceParts face;
 
     JUCE_DECLARE_NON_COPYABLE (EffectPanelWiring)
 };

@@ -67,6 +67,8 @@ MainComponent::MainComponent (HubCore& hubCore)
     sessionFace.connect();
     // The deck panels' last callbacks and the playlist's cue preview are installed here.
     deckWiring.connectDecksToPlaylist();
+    // Every panel has written its start sound: this is what a reset comes back to.
+    core.sessions.rememberFirstLaunch();
 
     targets.registerAll();
     core.learn.loadMappings();

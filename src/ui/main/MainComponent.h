@@ -149,6 +149,12 @@ public:
     // only open section; closing never closes another. Panels not built are
     // skipped. Ends with a new layout.
     void applySectionRule (ColumnSection section, bool expanded);
+    // What the owner objects of the face borrow of it: the core, the panels
+    // (bound, not read: they may still be empty), this window and the section rule.
+    FaceParts faceParts();
+    // What the playlist and view targets reach: the playlist, the deck view,
+    // the playlist drawer and the PLAYLIST button.
+    PlaylistViewParts playlistViewParts();
 
     //==========================================================================
     // Radio: starting and stopping a station, and the switch to the next
@@ -189,9 +195,11 @@ public:
     // The deck panels, their gestures and the pad panel wired to the core's
     // loads, gestures and pads, and the playlist to the decks; declared before
     // the panels whose callbacks they install, so they outlast them.
-    DeckWiring deckWiring { *this };
-    DeckGestureWiring deckGestures { *this };
-    PadWiring padWiring { *this };
+    DeckWiring deckWiring { faceParts(),
+                            { deckContainer, radioFace, [this] { return recordingDialogs.get(); }, singleDeckView,
+                              [this] { toggleMasterDrawer(); }, [this] { showMicSettings(); }, [this] { showLineSettings(); } } };
+    DeckGestureWiring deckGestures { core, faceParts().panels };
+    PadWiring padWiring { faceParts(), column, [this] { return recordingDialogs.get(); } };
 
     std::unique_ptr<PlayerPanel> deck1Panel, deck2Panel;
     // Shows deck 1 alone or both decks; holds the panels without owning them.
@@ -238,17 +246,17 @@ public:
     NoticeStrip noticeStrip { core.notices };
     // Learn by click: the mode buttons, the clicked control's target and what
     // the core's learn tells, shown on the header and the overlay.
-    ClickLearn clickLearn { *this };
+    ClickLearn clickLearn { faceParts(), header, learnOverlay, drawers };
 
     // Every target the mapper may drive, registered once by the constructor
     // before the mappings are read.
-    MainTargets targets { *this };
+    MainTargets targets { faceParts(), playlistViewParts() };
     // The MIDI learn and key-assign menus, the SETTINGS menu's MIDI items, the
     // mapping editor window and the learn audit.
     LearnMenus learnMenus { *this, header, midiMapper, core.learn };
 
     // The input, master and playlist drawers, children of this component.
-    DrawerHost drawers { *this, engine, header, learnOverlay, popOutButton, core.clockMs };
+    DrawerHost drawers { *this, engine, core.master, header, learnOverlay, popOutButton, core.clockMs };
 
     // The window's choosers and boxes; tests put scripted ones in their place.
     std::unique_ptr<RecordingDialogs> recordingDialogs;
@@ -262,9 +270,10 @@ public:
     RadioFaceControl radioFace { *this, core, header, menus.pickers, recordingControl, compact };
     // The effect panels' callbacks, the siren and crossover panels built, and
     // the core's tempo shown on the delay panel.
-    EffectPanelWiring effects { *this };
+    EffectPanelWiring effects { faceParts() };
     // The face's sections of a session and its part of the reset, SESSION and INIT.
-    SessionFace sessionFace { *this };
+    SessionFace sessionFace { faceParts(), header, menus, drawers, column, recordingControl,
+                              { singleDeckView, [this] { applyDeckView(); } } };
 
 private:
     // Construction steps (MainComponentHeader.cpp; the playlist in MainComponent.cpp).

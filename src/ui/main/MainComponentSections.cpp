@@ -19,6 +19,28 @@ void showExpanded (Panel* panel, bool expanded)
 }
 } // namespace
 
+FaceParts MainComponent::faceParts()
+{
+    return { core,
+             { deck1Panel, deck2Panel, eqPanel, reverbPanel, delayPanel, samplePadPanel, crossoverPanel, sirenPanel, playlistPanel },
+             *this,
+             [this] (ColumnSection section, bool expanded) { applySectionRule (section, expanded); } };
+}
+
+PlaylistViewParts MainComponent::playlistViewParts()
+{
+    return { playlistPanel,
+             [this] (bool single) {
+                 singleDeckView = single;
+                 (single ? header.oneDeckButton : header.twoDecksButton).setToggleState (true, juce::dontSendNotification);
+                 applyDeckView();
+             },
+             [this] { return singleDeckView; },
+             [this] { return drawers.playlistDrawerOpen(); },
+             [this] { togglePlaylistDrawer(); },
+             header.playlistButton };
+}
+
 void MainComponent::applySectionRule (ColumnSection section, bool expanded)
 {
     column.sections = sectionsAfterToggle (column.sections, section, expanded, getHeight());

@@ -2,9 +2,12 @@
 // order, and what each family of targets reaches of the face.
 #include "ui/main/MainTargets.h"
 
+#include "midi/MasterTargets.h"
+#include "midi/PadBusTargets.h"
 #include "midi/TargetPair.h"
 #include "ui/effects/SirenPanel.h"
-#include "ui/main/MainComponent.h"
+#include "app/HubCore.h"
+#include "ui/decks/PlayerPanel.h"
 
 namespace
 {
@@ -26,101 +29,98 @@ const std::initializer_list<const char*> playlistAndViewRows = {
 };
 } // namespace
 
-MainTargets::MainTargets (MainComponent& owner) : main (owner) {}
+MainTargets::MainTargets (FaceParts faceParts, PlaylistViewParts playlistAndView)
+    : face (std::move (faceParts)),
+      playlistView (std::move (playlistAndView)),
+      mapper (face.core.midiMapper),
+      engine (face.core.engine)
+{
+}
 
 DeckTargetParts MainTargets::deckParts (int deck)
 {
     const auto first = deck == 1;
     return { deck,
-             first ? main.engine.deck1Player : main.engine.deck2Player,
-             first ? main.engine.deck1Filter : main.engine.deck2Filter,
-             first ? main.engine.deck1Phaser : main.engine.deck2Phaser,
-             first ? main.engine.deck1Rewind : main.engine.deck2Rewind,
-             main.engine.delay,
-             main.engine.reverb,
-             first ? main.deck1Panel.get() : main.deck2Panel.get(),
-             [this, first] { first ? main.engine.playDeck1() : main.engine.playDeck2(); },
-             [this, first] { main.engine.startVinylStop (first ? 0 : 1); },
-             [this] { return main.core.gestures.vinylStopMode; } };
+             first ? engine.deck1Player : engine.deck2Player,
+             first ? engine.deck1Filter : engine.deck2Filter,
+             first ? engine.deck1Phaser : engine.deck2Phaser,
+             first ? engine.deck1Rewind : engine.deck2Rewind,
+             engine.delay,
+             engine.reverb,
+             first ? face.panels.deck1.get() : face.panels.deck2.get(),
+             [this, first] { first ? engine.playDeck1() : engine.playDeck2(); },
+             [this, first] { engine.startVinylStop (first ? 0 : 1); },
+             [this] { return face.core.gestures.vinylStopMode; } };
 }
 
 void MainTargets::registerAll()
 {
     const auto deck1 = deckParts (1), deck2 = deckParts (2);
     const auto effects = delayReverbParts();
-    const auto playlistView = playlistViewParts();
     const auto both = [&] (std::initializer_list<const char*> names) {
         for (const auto* name : names)
         {
-            registerDeckTarget (main.midiMapper, deck1, name);
-            registerDeckTarget (main.midiMapper, deck2, name);
+            registerDeckTarget (mapper, deck1, name);
+            registerDeckTarget (mapper, deck2, name);
         }
     };
 
     // The master gain target is registered here.
-    registerMasterGainTarget (main.midiMapper, masterCrossoverParts());
+    registerMasterGainTarget (mapper, face.core.master);
     for (const auto& parts : { deck1, deck2 })
         for (const auto* name : deckMixRow)
-            registerDeckTarget (main.midiMapper, parts, name);
+            registerDeckTarget (mapper, parts, name);
     both ({ "delay_on", "reverb_on" });
     // The delay, crossover and first siren targets are registered here.
-    registerDelayReverbTargets (main.midiMapper, effects, { "delay_feedback", "delay_time", "delay_sync" });
-    registerCrossoverTargets (main.midiMapper, masterCrossoverParts());
-    registerSirenPlayTargets (main.midiMapper, sirenParts());
+    registerDelayReverbTargets (mapper, effects, { "delay_feedback", "delay_time", "delay_sync" });
+    registerCrossoverTargets (mapper, masterCrossoverParts());
+    registerSirenPlayTargets (mapper, sirenParts());
     both ({ "rewind", "tape_stop" });
     // The sample pads, siren, limiter, delay tone and reverb targets are registered here.
-    registerSamplePadTargets (main.midiMapper, mixerParts());
-    registerSirenSoundTargets (main.midiMapper, sirenParts());
-    registerSirenShapeTargets (main.midiMapper, sirenParts());
-    registerLimiterTargets (main.midiMapper, mixerParts());
-    registerDelayReverbTargets (main.midiMapper, effects, delayToneAndReverbRows);
+    registerSamplePadTargets (mapper, mixerParts());
+    registerSirenSoundTargets (mapper, sirenParts());
+    registerSirenShapeTargets (mapper, sirenParts());
+    registerLimiterTargets (mapper, face.core.master);
+    registerDelayReverbTargets (mapper, effects, delayToneAndReverbRows);
     for (const auto& parts : { deck1, deck2 })
         for (const auto* name : { "phaser", "phaser_rate" })
-            registerDeckTarget (main.midiMapper, parts, name);
+            registerDeckTarget (mapper, parts, name);
     // The mix, equaliser, microphone, slot, delay action, playlist and view targets are registered here.
-    registerDelayReverbTargets (main.midiMapper, effects,
+    registerDelayReverbTargets (mapper, effects,
                                 { "reverb_mix", "delay_mix", "reverb_room", "reverb_damp", "reverb_width", "delay_output" });
-    registerEqualiserTargets (main.midiMapper, mixerParts());
-    registerMicLevelTargets (main.midiMapper, mixerParts());
+    registerEqualiserTargets (mapper, mixerParts());
+    registerMicLevelTargets (mapper, mixerParts());
     registerSirenSlotTarget ("siren_slot1", "Siren Slot 1 (Srn1)", 0);
     registerSirenSlotTarget ("siren_slot2", "Siren Slot 2 (Srn2)", 1);
     registerSirenSlotTarget ("siren_slot3", "Siren Slot 3 (Srn3)", 2);
     registerSirenSlotTarget ("siren_slot4", "Siren Slot 4 (Srn4)", 3);
-    registerTapTarget (main.midiMapper, mixerParts());
-    registerDelayReverbTargets (main.midiMapper, effects, { "delay_preset_prev", "delay_preset_next" });
-    registerDelayReverbTargets (main.midiMapper, effects, { "reverb_freeze", "delay_on", "reverb_on", "delay_hold" });
-    registerMicSwitchTarget (main.midiMapper, mixerParts());
-    registerPlaylistViewTargets (main.midiMapper, playlistView, playlistAndViewRows);
+    registerTapTarget (mapper, mixerParts());
+    registerDelayReverbTargets (mapper, effects, { "delay_preset_prev", "delay_preset_next" });
+    registerDelayReverbTargets (mapper, effects, { "reverb_freeze", "delay_on", "reverb_on", "delay_hold" });
+    registerMicSwitchTarget (mapper, mixerParts());
+    registerPlaylistViewTargets (mapper, playlistView, playlistAndViewRows);
     both ({ "dub", "throw", "phase", "pitch", "loop" });
     // The sample-pad level targets are registered here.
-    registerSampleLevelTargets (main.midiMapper, mixerParts());
+    registerPadBusTargets (mapper, face.core.padBus);
 }
 
-// The limiter panel through the drawers' own pointer, as it is at each call.
 MixerTargetParts MainTargets::mixerParts()
 {
-    return { main.engine,
-             main.drawers.limiterTargetPanel,
-             main.eqPanel.get(),
-             main.delayPanel.get(),
-             main.deck1Panel.get(),
-             main.deck2Panel.get() };
+    return { engine, face.panels.eq.get(), face.panels.delay.get() };
 }
 
 MasterCrossoverParts MainTargets::masterCrossoverParts()
 {
-    return { main.engine.masterGain,
-             main.engine.crossover,
-             [this] { return main.drawers.masterTargetPanel; },
-             main.crossoverPanel.get(),
-             main.eqPanel.get(),
-             [this] (int split, float hz) { setEchoBandCorner (main.engine, split, hz); } };
+    return { engine.crossover,
+             face.panels.crossover.get(),
+             face.panels.eq.get(),
+             [this] (int split, float hz) { setEchoBandCorner (engine, split, hz); } };
 }
 
 SirenTargetParts MainTargets::sirenParts()
 {
-    jassert (main.sirenPanel != nullptr);
-    return { *main.sirenPanel, main.engine.siren, main.engine.sirenDelaySend, main.engine.sirenReverbSend };
+    jassert (face.panels.siren != nullptr);
+    return { *face.panels.siren, engine.siren, engine.sirenDelaySend, engine.sirenReverbSend };
 }
 
 // The decks' slot buttons are told too; each reports the press back through
@@ -130,36 +130,22 @@ void MainTargets::triggerSirenSlot (int slot, float x)
 {
     const auto held = x > 0.5f;
     if (held)
-        main.core.gestures.sirenSlotDown (slot);
+        face.core.gestures.sirenSlotDown (slot);
     else
-        main.engine.siren.setTrigger (false);
-    for (auto* panel : { main.deck1Panel.get(), main.deck2Panel.get() })
+        engine.siren.setTrigger (false);
+    for (auto* panel : { face.panels.deck1.get(), face.panels.deck2.get() })
         if (panel != nullptr)
             panel->setSirenSlotHeld (slot, held);
 }
 
 void MainTargets::registerSirenSlotTarget (const juce::String& id, const juce::String& label, int slot)
 {
-    midiTargets::registerPair (main.midiMapper, id, label, midiTargets::Kind::momentary,
+    midiTargets::registerPair (mapper, id, label, midiTargets::Kind::momentary,
                                { [this, slot] (float x) { triggerSirenSlot (slot, x); },
-                                 [this] { return midiTargets::flag (main.engine.siren.trigger.load()); } });
+                                 [this] { return midiTargets::flag (engine.siren.trigger.load()); } });
 }
 
 DelayReverbParts MainTargets::delayReverbParts()
 {
-    return { main.engine.delay, main.engine.reverb, main.delayPanel, main.reverbPanel, main.deck1Panel, main.deck2Panel };
-}
-
-PlaylistViewParts MainTargets::playlistViewParts()
-{
-    return { main.playlistPanel,
-             [this] (bool single) {
-                 main.singleDeckView = single;
-                 (single ? main.header.oneDeckButton : main.header.twoDecksButton).setToggleState (true, juce::dontSendNotification);
-                 main.applyDeckView();
-             },
-             [this] { return main.singleDeckView; },
-             [this] { return main.drawers.playlistDrawerOpen(); },
-             [this] { main.togglePlaylistDrawer(); },
-             main.header.playlistButton };
+    return { engine.delay, engine.reverb, face.panels.delay, face.panels.reverb, face.panels.deck1, face.panels.deck2 };
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/main/FaceParts.h"
 #include "ui/midi/DeckTargets.h"
 #include "ui/midi/DelayReverbTargets.h"
 #include "ui/midi/MasterCrossoverTargets.h"
@@ -9,19 +10,19 @@
 
 #include <juce_core/juce_core.h>
 
-class MainComponent;
 
 // Every target the mapper may drive from the full-control face, registered in
 // the registry's order on the face's engine and panels. The panels a drawer
 // builds late (the master and limiter panel) are looked up at every call; the
-// siren slot targets play a slot as the decks' S1..S4 buttons do. Works on
-// `main`, which owns it and takes its targets back from the mapper before its
-// panels go.
+// siren slot targets play a slot as the decks' S1..S4 buttons do; the pad
+// bus's and the master's targets call the core's control objects. Works on the
+// face's parts and what the playlist and view targets reach, both of the window
+// that owns it and takes its targets back from the mapper before its panels go.
 // Message thread only; the targets' setters and getters too.
 class MainTargets final
 {
 public:
-    explicit MainTargets (MainComponent& main);
+    MainTargets (FaceParts face, PlaylistViewParts playlistView);
 
     // Registers every target once; the face calls it before the mappings are read.
     void registerAll();
@@ -31,7 +32,6 @@ private:
     MasterCrossoverParts masterCrossoverParts();
     SirenTargetParts sirenParts();
     DelayReverbParts delayReverbParts();
-    PlaylistViewParts playlistViewParts();
     MixerTargetParts mixerParts();
     // On recalls slot 0..3 (or, unstored, the factory "WARBLE" for S1 and
     // "LASER" for the others) and restarts the siren; off closes the gate; both
@@ -39,7 +39,10 @@ private:
     void triggerSirenSlot (int slot, float x);
     void registerSirenSlotTarget (const juce::String& id, const juce::String& label, int slot);
 
-    MainComponent& main;
+    FaceParts face;
+    PlaylistViewParts playlistView;
+    MidiMapper& mapper;
+    AudioEngine& engine;
 
     JUCE_DECLARE_NON_COPYABLE (MainTargets)
 };

@@ -1,32 +1,40 @@
 #include "ui/main/PadWiring.h"
 
+#include "app/HubCore.h"
 #include "ui/decks/PadFace.h"
-#include "ui/main/MainComponent.h"
+#include "ui/decks/PlayerPanel.h"
+#include "ui/decks/SamplePadPanel.h"
+#include "ui/main/RecordingDialogs.h"
 
-PadWiring::PadWiring (MainComponent& mainComponent) : main (mainComponent) {}
+PadWiring::PadWiring (FaceParts faceParts, const ColumnState& columnState, std::function<RecordingDialogs*()> windowDialogs)
+    : face (std::move (faceParts)), column (columnState), dialogs (std::move (windowDialogs))
+{
+}
 
 void PadWiring::buildSamplePadPanel()
 {
-    main.core.pads.setListener (this);
-    main.samplePadPanel = std::make_unique<SamplePadPanel> (main.engine.samplePads, main.core.pads.loader);
-    auto& panel = *main.samplePadPanel;
-    panel.expanded = main.column.sections.siren;
-    panel.dialogs = [this] { return main.recordingDialogs.get(); };
-    panel.onExpandToggled = [this, &panel] { main.applySectionRule (ColumnSection::siren, panel.expanded); };
+    auto& core = face.core;
+    core.pads.setListener (this);
+    face.panels.samplePads = std::make_unique<SamplePadPanel> (core.engine.samplePads, core.pads.loader);
+    auto& panel = *face.panels.samplePads;
+    panel.expanded = column.sections.siren;
+    panel.dialogs = dialogs;
+    panel.onExpandToggled = [this, &panel] { face.applySectionRule (ColumnSection::siren, panel.expanded); };
     // The panel has loaded or cleared a pad itself: the decks show it too.
     panel.onPadsChanged = [this] {
         refreshDeckPadNames();
-        main.core.pads.save();
+        face.core.pads.save();
     };
     // The full-control layout gives it no room; alive for menus and MIDI.
-    main.addAndMakeVisible (panel);
+    face.window.addAndMakeVisible (panel);
 }
 
 void PadWiring::wireDeckPads()
 {
-    auto& pads = main.core.pads;
-    for (auto* panel : { main.deck1Panel.get(), main.deck2Panel.get() })
+    auto& pads = face.core.pads;
+    for (const auto deck : { 0, 1 })
     {
+        auto* panel = face.panels.deck (deck);
         panel->onPadTriggered = [&pads] (int pad) { pads.trigger (pad); };
         panel->onPadLoadRequested = [this] (int pad) { choosePadFile (pad); };
         panel->onPadFileDropped = [&pads] (int pad, juce::File file) { pads.loadFile (pad, file); };
@@ -36,25 +44,29 @@ void PadWiring::wireDeckPads()
 
 void PadWiring::refreshDeckPadNames()
 {
-    main.deck1Panel->refreshPadNames();
-    main.deck2Panel->refreshPadNames();
+    face.panels.deck1->refreshPadNames();
+    face.panels.deck2->refreshPadNames();
 }
 
+// The answer comes back to the core's pads, which outlive the window, only
+// while the window (and so this object) is still there.
 void PadWiring::choosePadFile (int pad)
 {
-    if (! PadController::isPadIndex (pad) || main.recordingDialogs == nullptr)
+    auto* windowDialogs = dialogs();
+    if (! PadController::isPadIndex (pad) || windowDialogs == nullptr)
         return;
-    juce::Component::SafePointer<MainComponent> safe (&main);
-    main.recordingDialogs->chooseFilesToOpen ("Load sample for pad " + padLetter (pad), PadLoader::chooserPatterns,
-                                              false, [safe, pad] (const juce::Array<juce::File>& chosen) {
-                                                  if (auto* window = safe.getComponent(); window != nullptr && ! chosen.isEmpty())
-                                                      window->core.pads.loadFile (pad, chosen.getFirst());
-                                              });
+    juce::Component::SafePointer<juce::Component> safe (&face.window);
+    auto& pads = face.core.pads;
+    windowDialogs->chooseFilesToOpen ("Load sample for pad " + padLetter (pad), PadLoader::chooserPatterns, false,
+                                      [safe, &pads, pad] (const juce::Array<juce::File>& chosen) {
+                                          if (safe != nullptr && ! chosen.isEmpty())
+                                              pads.loadFile (pad, chosen.getFirst());
+                                      });
 }
 
 void PadWiring::padsChanged()
 {
     refreshDeckPadNames();
-    if (main.samplePadPanel != nullptr)
-        main.samplePadPanel->refreshPadNames();
+    if (face.panels.samplePads != nullptr)
+        face.panels.samplePads->refreshPadNames();
 }

@@ -1,10 +1,13 @@
 #pragma once
 
 #include "app/PadController.h"
+#include "ui/main/FaceParts.h"
 
 #include <juce_core/juce_core.h>
 
-class MainComponent;
+#include <functional>
+
+class RecordingDialogs;
 
 // The eight sample pads on the full-control face: the pad panel built and
 // wired, the decks' pad buttons handed to the core's pads (PadController), the
@@ -12,13 +15,14 @@ class MainComponent;
 // showing the bank whenever the core's pads tell of a change. The pad panel
 // stays the window's member; this object is an owner, not a component.
 //
-// Works on `main`, which owns it, and the core, which outlives both. Message
-// thread only; the chooser's answer comes back later and does nothing once the
-// window is gone.
+// Works on the face's parts and the column's state, which the window keeps,
+// and the core, which outlives them; `dialogs` gives the window's choosers (or
+// null). Message thread only; the chooser's answer comes back later and does
+// nothing once the window is gone.
 class PadWiring final : public PadController::Listener
 {
 public:
-    explicit PadWiring (MainComponent& main);
+    PadWiring (FaceParts face, const ColumnState& column, std::function<RecordingDialogs*()> dialogs);
 
     // Construction steps, in the window's order.
     void buildSamplePadPanel();
@@ -32,7 +36,9 @@ public:
     void padsChanged() override;
 
 private:
-    MainComponent& main;
+    FaceParts face;
+    const ColumnState& column;
+    std::function<RecordingDialogs*()> dialogs;
 
     JUCE_DECLARE_NON_COPYABLE (PadWiring)
 };

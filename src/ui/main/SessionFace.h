@@ -1,13 +1,17 @@
 #pragma once
 
 #include "app/SessionController.h"
+#include "ui/main/FaceParts.h"
 
 #include <juce_core/juce_core.h>
 
 #include <functional>
 #include <vector>
 
-class MainComponent;
+class DrawerHost;
+class HeaderBar;
+class HeaderMenus;
+class RecordingControl;
 
 // The full-control face's part of a session and of the reset, for the core's
 // sessions (SessionController::Face): the siren's four deck slots, the
@@ -18,13 +22,22 @@ class MainComponent;
 // Also SESSION's and INIT's clicks, which open the session menu and its reset
 // question. Each step keeps the order the sessions expect.
 //
-// Works on `main`, which owns it, its panels and its header, and takes the
-// core's face back before they go.
+// Works on the face's parts, its header, menus, drawers, column, recording
+// control and deck view, all of the window that owns it and takes the core's
+// face back before they go.
 // Message thread only.
 class SessionFace final : public SessionController::Face
 {
 public:
-    explicit SessionFace (MainComponent& main);
+    // The window's deck view: whether it shows one deck, and its layout for that.
+    struct DeckView
+    {
+        bool& single;
+        std::function<void()> apply;
+    };
+
+    SessionFace (FaceParts face, HeaderBar& header, HeaderMenus& menus, DrawerHost& drawers, ColumnState& column,
+                 RecordingControl& recording, DeckView deckView);
 
     // SESSION and INIT wired to the session menu, and this object made the
     // core's sessions' face.
@@ -51,7 +64,13 @@ private:
     void resetHeaderModes();
     void resetPanels();
 
-    MainComponent& main;
+    FaceParts face;
+    HeaderBar& header;
+    HeaderMenus& menus;
+    DrawerHost& drawers;
+    ColumnState& column;
+    RecordingControl& recording;
+    DeckView deckView;
 
     JUCE_DECLARE_NON_COPYABLE (SessionFace)
 };

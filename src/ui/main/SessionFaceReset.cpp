@@ -5,90 +5,99 @@
 // alone.
 #include "ui/main/SessionFace.h"
 
+#include "app/HubCore.h"
 #include "app/SettingsFile.h"
+#include "ui/decks/PlayerPanel.h"
 #include "ui/effects/CrossoverPanel.h"
 #include "ui/effects/DelayPanel.h"
+#include "ui/effects/EQPanel.h"
+#include "ui/effects/MiniDelayControls.h"
 #include "ui/effects/ReverbPanel.h"
 #include "ui/effects/SirenPanel.h"
 #include "ui/look/Palette.h"
-#include "ui/main/MainComponent.h"
+#include "ui/main/DrawerHost.h"
+#include "ui/main/HeaderBar.h"
+#include "ui/main/HeaderMenus.h"
+#include "ui/main/RecordingControl.h"
+#include "ui/playlist/PlaylistPanel.h"
 
 void SessionFace::resetFaceLists()
 {
-    main.sirenPanel->resetSlotsToDefaults();
-    main.playlistPanel->clearPlaylist();
+    face.panels.siren->resetSlotsToDefaults();
+    face.panels.playlist->clearPlaylist();
 }
 
 void SessionFace::resetFace()
 {
     // The pad file follows every pad change; otherwise the next start would bring them back.
-    main.core.pads.save();
+    face.core.pads.save();
     refreshDeckPadNames();
     resetHeaderModes();
     resetPanels();
     applyTheme (0);
     SettingsFile::writeReset();
-    main.resized();
-    main.menus.setup.drawStyle.repaintAppearance();
+    face.window.resized();
+    menus.setup.drawStyle.repaintAppearance();
 }
 
 void SessionFace::resetHeaderModes()
 {
-    auto& gestures = main.core.gestures;
-    if (! main.singleDeckView)
+    auto& gestures = face.core.gestures;
+    if (! deckView.single)
     {
-        main.singleDeckView = true;
-        main.header.oneDeckButton.setToggleState (true, juce::dontSendNotification);
-        main.header.twoDecksButton.setToggleState (false, juce::dontSendNotification);
-        main.applyDeckView();
+        deckView.single = true;
+        header.oneDeckButton.setToggleState (true, juce::dontSendNotification);
+        header.twoDecksButton.setToggleState (false, juce::dontSendNotification);
+        deckView.apply();
     }
     if (gestures.vinylStopMode)
     {
         gestures.setVinylStopMode (false);
-        main.header.vinylStopModeButton.setToggleState (false, juce::dontSendNotification);
+        header.vinylStopModeButton.setToggleState (false, juce::dontSendNotification);
     }
     gestures.setVinylStopSpeed (1);
     gestures.setVinylStopDelayOn (true);
     gestures.setVinylRewindDelayOn (true);
-    if (main.core.radio.on)
-        main.stopRadio();
-    main.core.radio.stationIndex = 0;
+    if (face.core.radio.on)
+        face.core.radio.stop();
+    face.core.radio.stationIndex = 0;
     // The next playlist drop onto deck 1 loads at once again, as on a first launch.
-    main.core.loads.deck1LoadedOnce = false;
-    if (main.header.extInButton.getToggleState())
+    face.core.loads.deck1LoadedOnce = false;
+    if (header.extInButton.getToggleState())
     {
-        main.header.extInButton.setToggleState (false, juce::dontSendNotification);
-        auto& engine = main.engine;
+        header.extInButton.setToggleState (false, juce::dontSendNotification);
+        auto& engine = face.core.engine;
         engine.micEnabled = false;
         engine.lineEnabled = false;
         engine.line2Enabled = false;
         engine.inputCaptureActive = false;
         engine.inputCapture.stop();
     }
-    if (main.header.recButton.getToggleState())
-        main.recordingControl.switchOff();
+    if (header.recButton.getToggleState())
+        recording.switchOff();
 }
 
 void SessionFace::resetPanels()
 {
-    main.column.sections = {};
-    main.column.playlistExpanded = true;
-    main.playlistPanel->expanded = true;
-    main.eqPanel->expanded = main.delayPanel->expanded = main.reverbPanel->expanded = false;
-    main.sirenPanel->expanded = main.crossoverPanel->expanded = false;
+    column.sections = {};
+    column.playlistExpanded = true;
+    face.panels.playlist->expanded = true;
+    face.panels.eq->expanded = face.panels.delay->expanded = face.panels.reverb->expanded = false;
+    face.panels.siren->expanded = face.panels.crossover->expanded = false;
     // Deck 1 is the primary deck again once the deck panels carry that flag.
-    main.delayPanel->syncFromEngine();
-    main.reverbPanel->syncFromEngine();
-    main.eqPanel->syncFromEngine();
-    main.crossoverPanel->refreshFromEngine();
-    main.sirenPanel->applyFactoryPreset (0);
-    for (auto* panel : { main.deck1Panel.get(), main.deck2Panel.get() })
+    face.panels.delay->showFirstLaunch();
+    face.panels.reverb->showFirstLaunch();
+    face.panels.eq->syncFromEngine();
+    face.panels.crossover->refreshFromEngine();
+    face.panels.siren->showFirstLaunch();
+    face.panels.siren->echoStrip->resetLever();
+    for (auto* panel : { face.panels.deck1.get(), face.panels.deck2.get() })
     {
         panel->resetDeck();
         panel->setPhaserOn (false);
     }
-    main.playlistPanel->setFortyPlusMode (false);
-    main.playlistPanel->autoPlay = false;
-    main.playlistPanel->autoButton.setToggleState (false, juce::dontSendNotification);
-    main.playlistPanel->repaint();
+    face.panels.playlist->setFortyPlusMode (false);
+    face.panels.playlist->autoPlay = false;
+    face.panels.playlist->autoButton.setToggleState (false, juce::dontSendNotification);
+    face.panels.playlist->repaint();
 }

@@ -2,10 +2,17 @@
 // and the vinyl-stop settings with the radio station and the filter step modes.
 #include "ui/main/SessionFace.h"
 
+#include "app/HubCore.h"
 #include "app/SessionDocument.h"
 #include "app/SessionFields.h"
+#include "ui/decks/PlayerPanel.h"
+#include "ui/effects/EQPanel.h"
 #include "ui/effects/SirenPanel.h"
-#include "ui/main/MainComponent.h"
+#include "ui/main/DrawerHost.h"
+#include "ui/main/HeaderBar.h"
+#include "ui/main/HeaderMenus.h"
+#include "ui/main/RecordingControl.h"
+#include "ui/playlist/PlaylistPanel.h"
 
 namespace
 {
@@ -37,9 +44,9 @@ std::vector<SessionSnapshot::Track> SessionFace::writeFaceSections (juce::XmlEle
 {
     auto* slots = new juce::XmlElement ("DeckSlots");
     replaceSection (document, slots);
-    for (int index = 0; index < static_cast<int> (main.sirenPanel->slots.size()); ++index)
+    for (int index = 0; index < static_cast<int> (face.panels.siren->slots.size()); ++index)
     {
-        auto& slot = main.sirenPanel->slots[static_cast<size_t> (index)];
+        auto& slot = face.panels.siren->slots[static_cast<size_t> (index)];
         if (! slot.valid)
             continue;
         auto* child = slots->createNewChildElement ("Slot");
@@ -49,24 +56,24 @@ std::vector<SessionSnapshot::Track> SessionFace::writeFaceSections (juce::XmlEle
 
     auto* playlist = new juce::XmlElement ("Playlist");
     replaceSection (document, playlist);
-    writeSessionFlag (*playlist, "autoPlay", main.playlistPanel->autoPlay);
-    writeSessionFlag (*playlist, "autoSiren", main.playlistPanel->sirenBetweenTracks);
+    writeSessionFlag (*playlist, "autoPlay", face.panels.playlist->autoPlay);
+    writeSessionFlag (*playlist, "autoSiren", face.panels.playlist->sirenBetweenTracks);
     // Every entry, whatever a search shows and whether its file is there, only
     // copied: the worker's thread makes the elements.
     std::vector<SessionSnapshot::Track> tracks;
-    tracks.reserve (static_cast<size_t> (main.playlistPanel->getNumEntries()));
-    for (int index = 0; index < main.playlistPanel->getNumEntries(); ++index)
-        tracks.push_back ({ main.playlistPanel->getTrackPath (index), main.playlistPanel->isPlayed (index) });
+    tracks.reserve (static_cast<size_t> (face.panels.playlist->getNumEntries()));
+    for (int index = 0; index < face.panels.playlist->getNumEntries(); ++index)
+        tracks.push_back ({ face.panels.playlist->getTrackPath (index), face.panels.playlist->isPlayed (index) });
 
     auto* vinyl = new juce::XmlElement ("VinylSettings");
     replaceSection (document, vinyl);
-    vinyl->setAttribute ("stopMode", main.core.gestures.vinylStopMode ? 1 : 0);
-    vinyl->setAttribute ("stopSpeed", main.core.gestures.vinylStopSpeed);
-    vinyl->setAttribute ("stopDelayOn", main.core.gestures.vinylStopDelayOn ? 1 : 0);
-    vinyl->setAttribute ("rewindDelayOn", main.core.gestures.vinylRewindDelayOn ? 1 : 0);
-    vinyl->setAttribute ("radioStation", main.core.radio.stationIndex);
-    vinyl->setAttribute ("filterStep1", main.deck1Panel->filterStepOn ? 1 : 0);
-    vinyl->setAttribute ("filterStep2", main.deck2Panel->filterStepOn ? 1 : 0);
+    vinyl->setAttribute ("stopMode", face.core.gestures.vinylStopMode ? 1 : 0);
+    vinyl->setAttribute ("stopSpeed", face.core.gestures.vinylStopSpeed);
+    vinyl->setAttribute ("stopDelayOn", face.core.gestures.vinylStopDelayOn ? 1 : 0);
+    vinyl->setAttribute ("rewindDelayOn", face.core.gestures.vinylRewindDelayOn ? 1 : 0);
+    vinyl->setAttribute ("radioStation", face.core.radio.stationIndex);
+    vinyl->setAttribute ("filterStep1", face.panels.deck1->filterStepOn ? 1 : 0);
+    vinyl->setAttribute ("filterStep2", face.panels.deck2->filterStepOn ? 1 : 0);
     return tracks;
 }
 
@@ -84,21 +91,21 @@ void SessionFace::readDeckSlots (const juce::XmlElement& section)
 {
     for (const auto* child : section.getChildIterator())
     {
-        const auto index = readSessionIndex (*child, static_cast<int> (main.sirenPanel->slots.size()));
+        const auto index = readSessionIndex (*child, static_cast<int> (face.panels.siren->slots.size()));
         if (index < 0)
             continue;
-        auto& slot = main.sirenPanel->slots[static_cast<size_t> (index)];
+        auto& slot = face.panels.siren->slots[static_cast<size_t> (index)];
         readSessionFields (*child, slotFields (slot));
         slot.valid = true;
     }
     // No slot is current any more: pressing the one recalled last must play the
     // slot just read, not keep the sound it had.
-    main.sirenPanel->currentSlot = -1;
+    face.panels.siren->currentSlot = -1;
 }
 
 void SessionFace::readPlaylistSection (const juce::XmlElement& section)
 {
-    auto& panel = *main.playlistPanel;
+    auto& panel = *face.panels.playlist;
     panel.autoPlay = readSessionFlag (section, "autoPlay", false);
     panel.autoButton.setToggleState (panel.autoPlay, juce::dontSendNotification);
     panel.sirenBetweenTracks = readSessionFlag (section, "autoSiren", true);
@@ -123,19 +130,19 @@ void SessionFace::readPlaylistSection (const juce::XmlElement& section)
 void SessionFace::readVinylSettings (const juce::XmlElement& section)
 {
     // The gestures' setters bring the engine's stops along with each setting.
-    auto& gestures = main.core.gestures;
+    auto& gestures = face.core.gestures;
     const auto speed = readSessionInt (section, "stopSpeed", 1);
     gestures.setVinylStopSpeed (speed >= 0 && speed <= 2 ? speed : 1);
     gestures.setVinylStopDelayOn (readSessionFlag (section, "stopDelayOn", true));
     gestures.setVinylRewindDelayOn (readSessionFlag (section, "rewindDelayOn", true));
     const auto station = readSessionInt (section, "radioStation", 0);
-    main.core.radio.stationIndex = station >= 0 && station < StationTable::numStations ? station : 0;
-    for (auto [panel, name] : { std::pair { main.deck1Panel.get(), "filterStep1" }, std::pair { main.deck2Panel.get(), "filterStep2" } })
+    face.core.radio.stationIndex = station >= 0 && station < StationTable::numStations ? station : 0;
+    for (auto [panel, name] : { std::pair { face.panels.deck1.get(), "filterStep1" }, std::pair { face.panels.deck2.get(), "filterStep2" } })
     {
         panel->filterStepOn = readSessionFlag (section, name, false);
         panel->stepButton.setToggleState (panel->filterStepOn, juce::dontSendNotification);
         panel->updateFilterStepInterval();
     }
     gestures.setVinylStopMode (readSessionFlag (section, "stopMode", false));
-    main.header.vinylStopModeButton.setToggleState (gestures.vinylStopMode, juce::dontSendNotification);
+    header.vinylStopModeButton.setToggleState (gestures.vinylStopMode, juce::dontSendNotification);
 }

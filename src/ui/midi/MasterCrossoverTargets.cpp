@@ -4,7 +4,6 @@
 #include "midi/TargetPair.h"
 #include "ui/effects/CrossoverPanel.h"
 #include "ui/effects/EQPanel.h"
-#include "ui/effects/MasterLimiterPanel.h"
 
 #include <cmath>
 
@@ -16,19 +15,6 @@ void refresh (const MasterCrossoverParts& p)
 {
     if (p.crossoverPanel != nullptr)
         p.crossoverPanel->refreshFromEngine();
-}
-
-// The engine is written first; the MASTER knob, once the drawer has built it,
-// only shows the new gain (its own handler would write the same gain again).
-Pair masterGain (const MasterCrossoverParts& p)
-{
-    return { [p] (float x) {
-                const auto gain = juce::jlimit (0.0f, 1.0f, x);
-                p.masterGain.store (gain);
-                if (auto* panel = p.masterPanel ? p.masterPanel() : nullptr)
-                    panel->masterKnob.setValue (gain, juce::dontSendNotification);
-            },
-             [p] { return juce::jlimit (0.0f, 1.0f, p.masterGain.load()); } };
 }
 
 juce::Slider* trimSlider (const MasterCrossoverParts& p, int band)
@@ -142,11 +128,6 @@ const Family crossoverFamilies[] {
       bandGain },
 };
 } // namespace
-
-void registerMasterGainTarget (MidiMapper& mapper, const MasterCrossoverParts& parts)
-{
-    registerPair (mapper, "master_gain", "Master Gain", Kind::continuous, masterGain (parts));
-}
 
 void registerCrossoverTargets (MidiMapper& mapper, const MasterCrossoverParts& parts)
 {

@@ -2,23 +2,17 @@
 
 #include "engine/BandCrossover.h"
 
-#include <atomic>
 #include <functional>
 
 class MidiMapper;
 class CrossoverPanel;
 class EQPanel;
-class MasterLimiterPanel;
 
-// What the master gain and crossover targets reach. The panels may be null: a
-// target then skips its panel step and its getter returns its fallback. The
-// master panel is asked for at every call, since the master drawer builds it
-// only when first opened.
+// What the crossover targets reach. The panels may be null: a target then
+// skips its panel step and its getter returns its fallback.
 struct MasterCrossoverParts
 {
-    std::atomic<float>& masterGain;
     BandCrossover& crossover;
-    std::function<MasterLimiterPanel*()> masterPanel;
     CrossoverPanel* crossoverPanel = nullptr;
     EQPanel* eqPanel = nullptr;
     // Keeps the main echo's band corner of split 1 or 2 with the crossover's.
@@ -26,8 +20,6 @@ struct MasterCrossoverParts
 };
 
 // Message thread; the targets' setters and getters too.
-// "master_gain".
-void registerMasterGainTarget (MidiMapper& mapper, const MasterCrossoverParts& parts);
 // "xover_trim_0..3", "xover_kill_0..3", "xover_solo_0..3", "xover_freq_0..2",
 // "xover_gain_0..3", in that order.
 void registerCrossoverTargets (MidiMapper& mapper, const MasterCrossoverParts& parts);

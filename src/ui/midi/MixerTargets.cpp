@@ -2,9 +2,7 @@
 #include "midi/TargetPair.h"
 
 #include "midi/MidiMapper.h"
-#include "ui/decks/PlayerPanel.h"
 #include "ui/effects/DelayPanel.h"
-#include "ui/effects/MasterLimiterPanel.h"
 
 using namespace midiTargets;
 
@@ -26,98 +24,6 @@ void registerRows (MidiMapper& mapper, const MixerTargetParts& parts, const Mixe
     for (const auto& row : rows)
         registerPair (mapper, row.id, row.label, row.kind, row.make (parts));
 }
-
-//==============================================================================
-// Limiter.
-
-void syncLimiterPanel (const MixerTargetParts& p)
-{
-    if (p.limiterPanel != nullptr)
-        p.limiterPanel->syncFromEngine();
-}
-
-// A limiter value written, then the panel (once built) shows it.
-Pair limiterValue (const MixerTargetParts& p, std::function<void (MasterLimiter&, float)> write,
-                   std::function<float (const MasterLimiter&)> read)
-{
-    return { [p, write] (float x) {
-                write (p.engine.limiter, x);
-                syncLimiterPanel (p);
-            },
-             [p, read] { return read (p.engine.limiter); } };
-}
-
-Pair limiterOn (const MixerTargetParts& p)
-{
-    return limiterValue (
-        p, [] (MasterLimiter& l, float x) { l.enabled.exchange (on (x)); },
-        [] (const MasterLimiter& l) { return flag (l.enabled.load()); });
-}
-
-Pair limiterCeiling (const MixerTargetParts& p)
-{
-    return limiterValue (
-        p, [] (MasterLimiter& l, float x) { l.ceiling = 0.5f + 0.5f * x; },
-        [] (const MasterLimiter& l) { return clamp01 ((l.ceiling.load() - 0.5f) * 2.0f); });
-}
-
-Pair limiterAttack (const MixerTargetParts& p)
-{
-    return limiterValue (
-        p,
-        [] (MasterLimiter& l, float x) {
-            l.attackMs = juce::jlimit (MasterLimiter::minAttackMs, MasterLimiter::maxAttackMs, 0.1f + 49.9f * x);
-        },
-        [] (const MasterLimiter& l) { return clamp01 ((l.attackMs.load() - 0.1f) / 49.9f); });
-}
-
-Pair limiterRelease (const MixerTargetParts& p)
-{
-    return limiterValue (
-        p, [] (MasterLimiter& l, float x) { l.setReleaseMs (10.0f + 990.0f * x); },
-        [] (const MasterLimiter& l) { return clamp01 ((l.releaseMs.load() - 10.0f) / 990.0f); });
-}
-
-using KneeButton = juce::Button& (*) (MasterLimiterPanel&);
-
-// A knee is the panel's own preset button, clicked as the mouse would: its
-// handler lights it, darkens the others and writes the knee's values. Without
-// the panel, or for a knee already lit, nothing happens.
-Pair knee (const MixerTargetParts& p, KneeButton buttonOf)
-{
-    return { [p, buttonOf] (float x) {
-                if (on (x) && p.limiterPanel != nullptr && ! buttonOf (*p.limiterPanel).getToggleState())
-                    buttonOf (*p.limiterPanel).setToggleState (true, juce::sendNotificationSync);
-            },
-             [p, buttonOf] {
-                 return p.limiterPanel != nullptr ? flag (buttonOf (*p.limiterPanel).getToggleState()) : 0.0f;
-             } };
-}
-
-Pair softKnee (const MixerTargetParts& p)
-{
-    return knee (p, [] (MasterLimiterPanel& panel) -> juce::Button& { return panel.softButton; });
-}
-
-Pair mediumKnee (const MixerTargetParts& p)
-{
-    return knee (p, [] (MasterLimiterPanel& panel) -> juce::Button& { return panel.mediumButton; });
-}
-
-Pair hardKnee (const MixerTargetParts& p)
-{
-    return knee (p, [] (MasterLimiterPanel& panel) -> juce::Button& { return panel.hardButton; });
-}
-
-const MixerRow limiterRows[] = {
-    { "limiter_on", "Limiter On/Off", Kind::toggle, limiterOn },
-    { "limiter_soft", "Limiter Knee: SOFT", Kind::toggle, softKnee },
-    { "limiter_medium", "Limiter Knee: MEDIUM", Kind::toggle, mediumKnee },
-    { "limiter_hard", "Limiter Knee: HARD", Kind::toggle, hardKnee },
-    { "limiter_ceiling", "Limiter Ceiling", Kind::continuous, limiterCeiling },
-    { "limiter_attack", "Limiter Attack", Kind::continuous, limiterAttack },
-    { "limiter_release", "Limiter Release", Kind::continuous, limiterRelease },
-};
 
 //==============================================================================
 // Microphone. No panel shows these from here: the input panel and the MIC
@@ -169,45 +75,6 @@ const MixerRow tapRows[] = {
     { "delay_tap", "Delay Tap Tempo", Kind::momentary, tap },
 };
 
-//==============================================================================
-// The pad bus's level and echo send, written at once; both decks' knobs then
-// follow asynchronously, and their handlers write the same value again.
-
-using PadKnob = std::unique_ptr<KnobComponent>& (*) (PlayerPanel&);
-
-void mirrorOnDecks (const MixerTargetParts& p, PadKnob knobOf, float x)
-{
-    for (auto* panel : { p.deck1Panel, p.deck2Panel })
-        if (panel != nullptr && knobOf (*panel) != nullptr)
-            knobOf (*panel)->getSlider().setValue (x, juce::sendNotificationAsync);
-}
-
-Pair padLevel (const MixerTargetParts& p, std::atomic<float>& level, PadKnob knobOf)
-{
-    return { [p, &level, knobOf] (float x) {
-                level.exchange (clamp01 (x));
-                mirrorOnDecks (p, knobOf, x);
-            },
-             [&level] { return level.load(); } };
-}
-
-Pair sampleVolume (const MixerTargetParts& p)
-{
-    return padLevel (p, p.engine.samplePads.masterVolume,
-                     [] (PlayerPanel& panel) -> std::unique_ptr<KnobComponent>& { return panel.padVolumeKnob; });
-}
-
-Pair sampleDelay (const MixerTargetParts& p)
-{
-    return padLevel (p, p.engine.sampleDelaySend,
-                     [] (PlayerPanel& panel) -> std::unique_ptr<KnobComponent>& { return panel.padDelayKnob; });
-}
-
-const MixerRow sampleLevelRows[] = {
-    { "sample_vol", "Sample Master Volume", Kind::continuous, sampleVolume },
-    { "sample_delay", "Sample Delay Send", Kind::continuous, sampleDelay },
-};
-
 // A press plays a loaded pad from its start, also when it already plays; it
 // never stops one. An empty pad does nothing.
 Pair padTrigger (const MixerTargetParts& p, int pad)
@@ -220,15 +87,9 @@ Pair padTrigger (const MixerTargetParts& p, int pad)
 }
 } // namespace
 
-void registerLimiterTargets (MidiMapper& mapper, const MixerTargetParts& parts) { registerRows (mapper, parts, limiterRows); }
 void registerMicLevelTargets (MidiMapper& mapper, const MixerTargetParts& parts) { registerRows (mapper, parts, micLevelRows); }
 void registerMicSwitchTarget (MidiMapper& mapper, const MixerTargetParts& parts) { registerRows (mapper, parts, micSwitchRows); }
 void registerTapTarget (MidiMapper& mapper, const MixerTargetParts& parts) { registerRows (mapper, parts, tapRows); }
-
-void registerSampleLevelTargets (MidiMapper& mapper, const MixerTargetParts& parts)
-{
-    registerRows (mapper, parts, sampleLevelRows);
-}
 
 void registerSamplePadTargets (MidiMapper& mapper, const MixerTargetParts& parts)
 {

@@ -4,34 +4,24 @@
 
 class DelayPanel;
 class EQPanel;
-class MasterLimiterPanel;
 class MidiMapper;
-class PlayerPanel;
 
-// What the limiter, equaliser, microphone, sample-pad and tap-tempo targets
-// reach: the engine's blocks and the panels that show them. The limiter panel
-// is read through the main component's own pointer at every call, since it is
-// built only when the master drawer first opens; until then the limiter
-// targets write the engine and skip the panel, and the knee targets do nothing
-// and read 0. The other panels exist before registration and outlive the
-// mapper; a null one only skips its panel step.
+// What the equaliser, microphone, sample-pad trigger and tap-tempo targets
+// reach: the engine's blocks and the panels that show them. The panels exist
+// before registration and outlive the mapper; a null one only skips its panel
+// step.
 struct MixerTargetParts
 {
     AudioEngine& engine;
-    MasterLimiterPanel* const& limiterPanel;
     EQPanel* eqPanel = nullptr;
     DelayPanel* delayPanel = nullptr;
-    PlayerPanel* deck1Panel = nullptr;
-    PlayerPanel* deck2Panel = nullptr;
 };
 
 // Each registers one row group of the registry, in the group's own order; the
 // caller places the groups (they interleave with other families).
 // Message thread; the targets' setters and getters too.
-void registerLimiterTargets (MidiMapper& mapper, const MixerTargetParts& parts);   // limiter_on .. limiter_release
 void registerEqualiserTargets (MidiMapper& mapper, const MixerTargetParts& parts); // eq_on, eight bands, 31 graphic
 void registerMicLevelTargets (MidiMapper& mapper, const MixerTargetParts& parts);  // mic_gain, mic_mute
 void registerMicSwitchTarget (MidiMapper& mapper, const MixerTargetParts& parts);  // mic_on
 void registerSamplePadTargets (MidiMapper& mapper, const MixerTargetParts& parts); // sample_1 .. sample_8
 void registerTapTarget (MidiMapper& mapper, const MixerTargetParts& parts);        // delay_tap
-void registerSampleLevelTargets (MidiMapper& mapper, const MixerTargetParts& parts); // sample_vol, sample_delay

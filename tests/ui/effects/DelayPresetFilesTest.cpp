@@ -224,13 +224,18 @@ TEST_F (DelayPanelTest, RootInAnotherLetterCaseIsIgnoredByBothReaders)
     EXPECT_EQ (panel->presetDisplay.getButtonText(), "PRESET");
 }
 
-// With SYNC on TIME selects a division: no preset may put milliseconds on it.
+// With SYNC on TIME selects a division: INIT and a file (which carries its
+// division) never put milliseconds on it. A factory row, which names a time of
+// its own, takes the lever back to MS (DelayTempoSyncTest).
 TEST_F (DelayPanelTest, PresetsLeaveTimeOnTheDivisionWhileSynced)
 {
     panel->setSyncMode (true);
     panel->divisionSelector.setSelectedId (8, juce::sendNotificationSync);
     const auto timeShows = [this] { return panel->timeKnob->valueLabel.getText(); };
     panel->applyFactoryPreset (3);
+    EXPECT_FALSE (panel->syncOn);
+    EXPECT_EQ (timeShows(), "428 ms");
+    panel->setSyncMode (true);
     EXPECT_EQ (panel->timeKnob->getSlider().getValue(), 8.0);
     EXPECT_EQ (timeShows(), "1/4");
     panel->resetToInit();

@@ -5,6 +5,7 @@
 #include "ui/effects/DelayPanelRig.h"
 
 #include <cmath>
+#include <functional>
 
 namespace
 {
@@ -221,4 +222,49 @@ TEST_F (DelayPanelTest, LeverGeometryOfAFortyBySixtySwitch)
     EXPECT_FLOAT_EQ (tall.band, 12.0f);
     EXPECT_FLOAT_EQ (tall.length, 176.0f);
     EXPECT_FLOAT_EQ (DelayPanel::timeModeSwitchGeometry (29.0f, 10.0f).length, 16.0f);
+}
+
+// A factory row names its own echo time: chosen under SYNC (from the menu, an
+// arrow or a controller's step), it takes the lever back to MS, and TIME reads
+// the time the echo runs, never the division it left.
+TEST_F (DelayPanelTest, AFactoryRowChosenUnderSyncShowsTheTimeTheEchoRuns)
+{
+    struct Case
+    {
+        const char* how;
+        std::function<void (DelayPanel&)> choose;
+        float expectedMs;
+        const char* expectedText;
+    };
+    const Case cases[] = {
+        { "SLAPBACK from the menu", [] (DelayPanel& p) { p.handlePresetMenuResult (800); }, 110.0f, "110 ms" },
+        { "the next arrow", [] (DelayPanel& p) { p.stepFactoryPreset (1); }, 214.0f, "214 ms" },
+        { "the previous arrow", [] (DelayPanel& p) { p.stepFactoryPreset (-1); }, 0.0f, nullptr },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.how);
+        tempo->bpm = 120.0;
+        panel->divisionSelector.setSelectedId (9, juce::dontSendNotification);   // "1/4 D"
+        panel->setSyncMode (true);
+        ASSERT_EQ (timeText (*panel), "1/4 D");
+        ASSERT_NEAR (echo->delayMs.load(), 750.0f, 1.0e-3f);
+
+        c.choose (*panel);
+        const auto ms = echo->delayMs.load();
+        if (c.expectedText != nullptr)
+        {
+            EXPECT_FLOAT_EQ (ms, c.expectedMs);
+            EXPECT_EQ (timeText (*panel), c.expectedText);
+        }
+        EXPECT_FALSE (panel->syncOn);
+        EXPECT_FALSE (panel->timeModeSwitch.isSync);
+        EXPECT_FALSE (panel->syncButton.getToggleState());
+        EXPECT_NEAR (panel->timeKnob->getSlider().getValue(), ms, 0.5);
+        EXPECT_EQ (timeText (*panel), juce::String ((int) ms) + " ms");
+        // A later tempo change leaves the preset's time alone.
+        tempo->bpm = 90.0;
+        panel->timerCallback();
+        EXPECT_FLOAT_EQ (echo->delayMs.load(), ms);
+    }
 }

@@ -42,6 +42,7 @@ protected:
     void prepare (bool linearPhase)
     {
         engine = std::make_unique<TwoToneEngine>();
+        master = std::make_unique<MasterControls> (*engine);
         engine->crossover.firMode = linearPhase;
         engine->limiter.enabled = false;   // the tones' own levels, untouched
         engine->prepareToPlay (test::defaultBlock, test::defaultRate);
@@ -59,11 +60,13 @@ protected:
     {
         crossover.reset();
         limiterPanel.reset();
+        master.reset();
         engine.reset();
         LookTest::TearDown();
     }
 
     std::unique_ptr<TwoToneEngine> engine;
+    std::unique_ptr<MasterControls> master;
     std::unique_ptr<CrossoverPanel> crossover;
     std::unique_ptr<MasterLimiterPanel> limiterPanel;
 };
@@ -103,7 +106,7 @@ TEST_F (EffectPanelsSound, KillAndSoloFromThePanelCutTheirBandsInBothFilterModes
 TEST_F (EffectPanelsSound, MasterAtHalfLowersTheOutputBySixDecibels)
 {
     prepare (false);
-    limiterPanel = std::make_unique<MasterLimiterPanel> (*engine);
+    limiterPanel = std::make_unique<MasterLimiterPanel> (*engine, *master);
     const auto unity = level (render(), 1000.0);
     limiterPanel->masterKnob.setValue (0.5, juce::sendNotificationSync);
     const auto half = level (render(), 1000.0);
@@ -114,7 +117,7 @@ TEST_F (EffectPanelsSound, HardPresetHoldsATonePushedSixDecibelsOverFullScale)
 {
     prepare (false);
     engine->limiter.enabled = true;
-    limiterPanel = std::make_unique<MasterLimiterPanel> (*engine);
+    limiterPanel = std::make_unique<MasterLimiterPanel> (*engine, *master);
     test::clickAndWait (limiterPanel->hardButton);
     engine->low = { 1000.0, 2.0f, 2.0f };   // +6 dBFS
     engine->high = {};

@@ -135,7 +135,8 @@ TEST_F (EffectPanelsWindow, LimiterLooksAsStored)
         applyTheme (theme);
         AudioEngine engine;
         engine.limiter.prepare (48000.0);
-        MasterLimiterPanel limiter (engine);
+        MasterControls master (engine);
+        MasterLimiterPanel limiter (engine, master);
         test::clickAndWait (limiter.mediumButton);
         limiter.masterKnob.setValue (0.5, juce::sendNotificationSync);
         engine.outputLevelL = 0.89f;

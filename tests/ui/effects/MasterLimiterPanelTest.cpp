@@ -20,12 +20,14 @@ protected:
         LookTest::SetUp();
         engine = std::make_unique<AudioEngine>();
         engine->limiter.prepare (48000.0);
-        panel = std::make_unique<MasterLimiterPanel> (*engine);
+        master = std::make_unique<MasterControls> (*engine);
+        panel = std::make_unique<MasterLimiterPanel> (*engine, *master);
     }
 
     void TearDown() override
     {
         panel.reset();
+        master.reset();
         engine.reset();
         LookTest::TearDown();
     }
@@ -40,6 +42,7 @@ protected:
     }
 
     std::unique_ptr<AudioEngine> engine;
+    std::unique_ptr<MasterControls> master;
     std::unique_ptr<MasterLimiterPanel> panel;
 };
 
@@ -147,7 +150,7 @@ TEST_F (MasterLimiterPanelTest, BuildingThePanelShowsTheEngineAndWritesNothing)
     limiter().attackMs = 2.0f;
     limiter().setReleaseMs (300.0f);
     limiter().enabled = false;
-    panel = std::make_unique<MasterLimiterPanel> (*engine);
+    panel = std::make_unique<MasterLimiterPanel> (*engine, *master);
     EXPECT_NEAR (panel->masterKnob.getValue(), 0.3, 1.0e-6);
     EXPECT_NEAR (panel->ceilingKnob.getValue(), 0.9, 1.0e-6);
     EXPECT_NEAR (panel->attackKnob.getValue(), 2.0, 1.0e-6);

@@ -47,7 +47,8 @@ TEST_F (ReadoutContrast, GainAndValueReadoutsAreLightOverTheirSlotsInEveryTheme)
         EXPECT_GE (lightPixels (crossoverPanel, crossoverPanel.bands[2].gainLabel.getBounds()), 10);
 
         AudioEngine engine;
-        MasterLimiterPanel limiterPanel (engine);
+        MasterControls master (engine);
+        MasterLimiterPanel limiterPanel (engine, master);
         for (auto* knob : { &limiterPanel.masterKnob, &limiterPanel.ceilingKnob, &limiterPanel.attackKnob, &limiterPanel.releaseKnob })
         {
             const auto box = valueBoxOf (*knob);

@@ -186,8 +186,19 @@ TEST_F (ReverbPanelTest, ArrowsStepThroughTheRowsAndWrapAround)
     EXPECT_TRUE (engineState() == before);
 }
 
-TEST_F (ReverbPanelTest, MenuTicksTheRowAndResetKeepsTheTick)
+// The tick says which row is heard: a row stepped to or picked, until INIT, a
+// hand edit or a preset file changes the sound (the arrows still step on from it).
+TEST_F (ReverbPanelTest, MenuTicksTheRowOnlyWhileItsSoundIsHeard)
 {
+    const auto tickedRow = [this] {
+        panel->showPresetMenu();
+        juce::String ticked;
+        for (const auto& e : test::menuEntries (dialogs->menus.back()))
+            if (e.subMenu == "Factory Presets" && e.ticked)
+                ticked += (ticked.isEmpty() ? "" : ",") + e.text;
+        dialogs->pick (0);
+        return ticked;
+    };
     panel->showPresetMenu();
     auto entries = test::menuEntries (dialogs->menus.back());
     const std::vector<juce::String> top { "Save Preset...", "Load Preset...", "Reset to Default (INIT)" };
@@ -209,14 +220,22 @@ TEST_F (ReverbPanelTest, MenuTicksTheRowAndResetKeepsTheTick)
     EXPECT_EQ (panel->presetButton.getButtonText(), "PRESET");
     EXPECT_TRUE (panel->presetName.isEmpty());
     EXPECT_FLOAT_EQ (reverb->roomSize, 0.75f);
-    panel->showPresetMenu();
-    entries = test::menuEntries (dialogs->menus.back());
-    for (const auto& e : entries)
+    EXPECT_EQ (tickedRow(), "");
+    const auto nextRow = juce::String (ReverbFactoryPresets::rows[(size_t) (panel->factoryIndex + 1) % 14].name);
+    panel->nextPresetButton.onClick();   // on from HALL, the last row picked
+    EXPECT_EQ (panel->presetButton.getButtonText(), nextRow);
+    EXPECT_EQ (tickedRow(), nextRow);
+
+    // A hand edit of any sound knob ends the row, whatever the display says.
+    for (auto* knob : { panel->decayKnob.get(), panel->dampKnob.get(), panel->wetKnob.get(), panel->widthKnob.get(),
+                        panel->chirpKnob.get() })
     {
-        if (e.subMenu == "Factory Presets")
-        {
-            EXPECT_EQ (e.ticked, e.text == "HALL") << e.text;
-        }
+        SCOPED_TRACE (knob->getName());
+        panel->stepFactoryPreset (1);
+        ASSERT_NE (tickedRow(), "");
+        auto& slider = knob->getSlider();
+        slider.setValue (slider.getValue() * 0.5 + 0.01, juce::sendNotificationSync);
+        EXPECT_EQ (tickedRow(), "");
     }
 
     // Dismissed, or an id no item has: nothing.

@@ -3,12 +3,15 @@
 
 #include "ui/effects/SirenPanelRig.h"
 
+#include "support/RepaintRecorder.h"
 #include "support/ScreenCapture.h"
 #include "support/Services.h"
 #include "ui/effects/SirenScope.h"
 #include "ui/look/WidgetTestSupport.h"
 
 #include <cmath>
+#include <functional>
+#include <utility>
 
 namespace
 {
@@ -199,5 +202,31 @@ TEST_F (SirenPanelTest, ScopeViewsMatchTheReferencesInTheDarkAndTheLightTheme)
         const test::DisplayTurn turn;
         ScopeGallery gallery;
         EXPECT_TRUE (test::showsAsReference (gallery, "ui/effects/references/siren-scope-theme" + juce::String (theme) + ".png"));
+    }
+}
+
+// Silent, the scope previews the voice's wave and LFO shape: a preset or a
+// slot chosen meanwhile shows at the next tick, never the sound before it.
+TEST_F (SirenPanelTest, TheSilentScopeShowsTheSoundChosenMeanwhile)
+{
+    panel->resetSlotsToDefaults();
+    panel->expanded = true;
+    panel->setSize (1424, 240);
+    test::RepaintRecorder window (*panel);
+    panel->timerCallback();
+    window.paintPending();
+    const std::pair<const char*, std::function<void()>> choices[] = {
+        { "LASER", [this] { panel->applyFactoryPreset (2); } },
+        { "MANUAL SINE", [this] { panel->applyFactoryPreset (55); } },
+        { "slot S3", [this] { panel->recallSlot (2, true); } },
+        { "SQUARE LEAD", [this] { panel->applyFactoryPreset (54); } },
+    };
+    for (const auto& [what, choose] : choices)
+    {
+        SCOPED_TRACE (what);
+        choose();
+        panel->timerCallback();
+        window.paintPending();
+        EXPECT_EQ (test::countDifferentPixels (window.picture(), window.freshPicture()), 0);
     }
 }

@@ -267,3 +267,23 @@ TEST_F (SirenPanelTest, ArrowsAndTheFactoryMenuWrapThroughTheRows)
     EXPECT_EQ (panel->presetDisplay.getButtonText(), "ROOTS WAIL");
     EXPECT_EQ (panel->currentFactoryPreset, 23);
 }
+
+// A recalled slot is what plays, whoever pressed it: the display names the
+// slot and no quick button stays lit for the row before it.
+TEST_F (SirenPanelTest, ARecalledSlotIsWhatTheDisplayNames)
+{
+    panel->resetSlotsToDefaults();
+    for (const auto& [row, slot] : { std::pair { 0, 0 }, { 3, 1 }, { 7, 3 } })
+    {
+        SCOPED_TRACE (slot);
+        panel->applyFactoryPreset (row);
+        ASSERT_NE (panel->presetDisplay.getButtonText(), "S" + juce::String (slot + 1));
+        panel->recallSlot (slot, false);
+        EXPECT_EQ (panel->presetDisplay.getButtonText(), "S" + juce::String (slot + 1));
+        for (int i = 0; i < 5; ++i)
+            EXPECT_FALSE (panel->quickPresetButtons[(size_t) i].getToggleState()) << i;
+        // A factory row chosen afterwards takes the display back.
+        panel->applyFactoryPreset (row);
+        EXPECT_EQ (panel->presetDisplay.getButtonText(), juce::String (factorySirenPresets[(size_t) row].name));
+    }
+}

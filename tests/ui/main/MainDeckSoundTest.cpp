@@ -86,6 +86,44 @@ TEST_F (MainDeckSound, PadSectionSetsTheBusLevelAndEachDeckRestoresItsOwnSend)
     EXPECT_FLOAT_EQ (engine.sampleDelaySend.load(), 0.9f);
 }
 
+// The pad bus has one DELAY switch: pressed on either deck, both decks show it
+// (the knob dimmed while off), and both VOLUME knobs show the bus level.
+TEST_F (MainDeckSound, PadDelayAndVolumeShowOnBothDecks)
+{
+    test::MainUnderTest main;
+    auto& engine = main.engine;
+    const auto expectBoth = [&main] (bool on, double volume) {
+        for (auto* panel : { main.deck1Panel.get(), main.deck2Panel.get() })
+        {
+            SCOPED_TRACE (panel == main.deck1Panel.get() ? "deck 1" : "deck 2");
+            EXPECT_EQ (panel->padDelayButton.getToggleState(), on);
+            EXPECT_EQ (panel->padDelayKnob->isEnabled(), on);
+            EXPECT_NEAR (panel->padVolumeKnob->getSlider().getValue(), volume, 1.0e-6);
+        }
+    };
+    for (const int deck : { 0, 1 })
+    {
+        SCOPED_TRACE (deck);
+        auto& pressed = *(deck == 0 ? main.deck1Panel : main.deck2Panel);
+        move (*pressed.padVolumeKnob, deck == 0 ? 0.35 : 0.6);
+        setToggle (pressed.padDelayButton, false);
+        EXPECT_FLOAT_EQ (engine.sampleDelaySend.load(), 0.0f);
+        expectBoth (false, deck == 0 ? 0.35 : 0.6);
+        setToggle (pressed.padDelayButton, true);
+        EXPECT_FLOAT_EQ (engine.sampleDelaySend.load(), 0.5f);
+        expectBoth (true, deck == 0 ? 0.35 : 0.6);
+    }
+    // Both readouts say the same level, as the moved knob's own does.
+    for (const auto level : { 0.64, 0.29, 0.57, 0.8 })
+    {
+        SCOPED_TRACE (level);
+        move (*main.deck1Panel->padVolumeKnob, level);
+        EXPECT_EQ (main.deck2Panel->padVolumeKnob->valueLabel.getText(), main.deck1Panel->padVolumeKnob->valueLabel.getText());
+    }
+    move (*main.deck2Panel->padVolumeKnob, 0.64);
+    EXPECT_EQ (main.deck1Panel->padVolumeKnob->valueLabel.getText(), "64%");
+}
+
 TEST_F (MainDeckSound, DeckOnesVolumeSetsTheRadioLevelInRadioMode)
 {
     test::MainUnderTest main;

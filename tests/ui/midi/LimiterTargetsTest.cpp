@@ -1,6 +1,6 @@
 // The limiter targets on the real main component: what reaches the limiter,
-// what its panel shows once the master drawer has been opened, and the knee
-// buttons pressed through the mapper.
+// what its panel shows once the master drawer has been opened, and the knees
+// pressed through the mapper, before and after the panel exists.
 
 #include "support/MainUnderTest.h"
 #include "ui/midi/MixerTargetRig.h"
@@ -72,19 +72,19 @@ TEST_F (LimiterTargets, GettersStayWithinRangeForOutOfRangeValues)
     EXPECT_EQ (getTarget (main, "limiter_release"), 0.0f);
 }
 
-TEST_F (LimiterTargets, KneesDoNothingBeforeTheDrawerThenPressTheirButtons)
+// A knee works without its panel (the master's controls hold it); the panel,
+// once the drawer has built it, shows the lit one and lights the next pressed.
+TEST_F (LimiterTargets, KneesWorkBeforeTheDrawerAndThePanelShowsThem)
 {
     test::MainUnderTest main;
     auto& limiter = main.engine.limiter;
-    const auto ceiling = limiter.ceiling.load();
-    for (const auto* id : { "limiter_soft", "limiter_medium", "limiter_hard" })
-    {
-        setTarget (main, id, 1.0f);
-        EXPECT_EQ (getTarget (main, id), 0.0f) << id;
-    }
-    EXPECT_EQ (limiter.ceiling.load(), ceiling);
+    setTarget (main, "limiter_medium", 1.0f);
+    EXPECT_EQ (getTarget (main, "limiter_medium"), 1.0f);
+    EXPECT_EQ (getTarget (main, "limiter_soft"), 0.0f);
+    EXPECT_NEAR (limiter.ceiling.load(), MasterLimiterPanel::mediumPreset.ceiling, 1.0e-4);
 
     main.toggleMasterDrawer();
+    EXPECT_TRUE (main.drawers.limiterTargetPanel->mediumButton.getToggleState());
     auto& panel = *main.drawers.limiterTargetPanel;
     struct Row
     {
@@ -127,13 +127,11 @@ TEST_F (LimiterTargets, KneesUnderToggleThroughTheMapper)
     test::MainUnderTest main;
     test::mapTo (main, 128 + 36, "limiter_soft");
     test::mapTo (main, 128 + 37, "limiter_hard", MidiMapping::toggle);
-    const auto ceiling = main.engine.limiter.ceiling.load();
-    test::press (main, 128 + 36);   // no panel yet: a 1 is sent and does nothing
-    EXPECT_EQ (main.engine.limiter.ceiling.load(), ceiling);
+    test::press (main, 128 + 36);   // no panel yet: the knee is lit all the same
+    EXPECT_NEAR (main.engine.limiter.ceiling.load(), MasterLimiterPanel::softPreset.ceiling, 1.0e-4);
 
     main.toggleMasterDrawer();
     auto& panel = *main.drawers.limiterTargetPanel;
-    test::press (main, 128 + 36);
     EXPECT_TRUE (panel.softButton.getToggleState());
     test::press (main, 128 + 36);   // lit: 0 is sent, the knee stays
     EXPECT_TRUE (panel.softButton.getToggleState());

@@ -127,9 +127,10 @@ TEST_F (MixerTargets, TapTempoCountsTapsOnItsClock)
     EXPECT_EQ (label.getText(), "60.0 BPM");
 }
 
-// The engine is written on every call; the decks' knobs notify only when they
-// move, so the same value twice runs each knob's handler once.
-TEST_F (MixerTargets, PadLevelsWriteTheEngineAndMoveBothDecksKnobsOnce)
+// The engine is written on every call, through the pad bus's controls; both
+// decks' knobs show the value at once and never echo it back (their handlers
+// do not run).
+TEST_F (MixerTargets, PadLevelsWriteTheEngineAndBothDecksShowThemWithoutEcho)
 {
     test::MainUnderTest main;
     auto& engine = main.engine;
@@ -150,10 +151,14 @@ TEST_F (MixerTargets, PadLevelsWriteTheEngineAndMoveBothDecksKnobsOnce)
     setTarget (main, "sample_delay", 0.25f);
     EXPECT_FLOAT_EQ (engine.sampleDelaySend.load(), 0.25f);
     EXPECT_FLOAT_EQ (getTarget (main, "sample_delay"), 0.25f);
+    for (auto* panel : { main.deck1Panel.get(), main.deck2Panel.get() })
+    {
+        EXPECT_NEAR (panel->padVolumeKnob->getSlider().getValue(), 0.3, 1.0e-6);
+        EXPECT_NEAR (panel->padDelayKnob->getSlider().getValue(), 0.25, 1.0e-6);
+    }
     ASSERT_TRUE (test::runPostedMessages());
-    EXPECT_EQ (volumeCalls, 2);   // one per deck
-    EXPECT_EQ (sendCalls, 2);
-    EXPECT_NEAR (main.deck2Panel->padVolumeKnob->getSlider().getValue(), 0.3, 1.0e-6);
+    EXPECT_EQ (volumeCalls, 0);
+    EXPECT_EQ (sendCalls, 0);
     EXPECT_NEAR (engine.samplePads.masterVolume.load(), 0.3f, 1.0e-6f);
     EXPECT_FLOAT_EQ (getTarget (main, "sample_vol"), 0.3f);
 }
