@@ -1,9 +1,14 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the program (only the program: the test suite
 # and the benchmarks are test.sh's) and starts Tarn Wick Hub.
+#   ./run.sh           takes no arguments (the program's own: build/TarnWickHub --help)
+# Quit the program with its window's close button, or Ctrl+C here.
 set -euo pipefail
 root=$(cd "$(dirname "$0")" && pwd)
 cd "$root"
+# shellcheck source=scripts/usage.sh
+. scripts/usage.sh
+takeArguments 0 "$@"
 
 # The program draws its window on an X11 display (XWayland under Wayland). Asked
 # before a first build of several minutes; the program asks again when it starts.
@@ -28,4 +33,4 @@ fi
 
 scripts/ensure-packages.sh
 TWH_TARGETS=TarnWickHub scripts/build.sh "$root/build"
-exec "$root/build/TarnWickHub" "$@"
+exec "$root/build/TarnWickHub"

@@ -5,16 +5,20 @@
 #   ./test.sh                    normal build and suite (under CI=true also ASan+UBSan)
 #   ./test.sh --sanitize         ASan+UBSan build in build-asan/ and the suite
 #   ./test.sh --sanitize=thread  TSan build in build-tsan/ and the suite
+# TWH_JOBS caps the compile jobs, TWH_TEST_JOBS the test processes at once.
 set -euo pipefail
 root=$(cd "$(dirname "$0")" && pwd)
 cd "$root"
+# shellcheck source=scripts/usage.sh
+. scripts/usage.sh
+answerHelp "$@"
 
 mode=normal
 for arg in "$@"; do
     case "$arg" in
         --sanitize|--sanitize=address) mode=address ;;
         --sanitize=thread) mode=thread ;;
-        *) echo "usage: ./test.sh [--sanitize[=address|thread]]" >&2; exit 2 ;;
+        *) usageError "unknown argument '$arg'" ;;
     esac
 done
 

@@ -6,8 +6,16 @@
 #   TWH_CALLGRIND_TOP=20 bench/callgrind-full-scene.sh   also lists the 20 costliest functions
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+# shellcheck source=scripts/usage.sh
+. "$root/scripts/usage.sh"
+takeArguments 2 "$@"
+refuseOptionAsFolder "${1:-}"
 build=${1:-$root/build}
 case=${2:-FullSceneWithoutRadio}
+case $case in
+    FullSceneWithoutRadio|FullSceneDecayingTails|FullSceneIdle|StockJuceChain) ;;
+    *) usageError "no case '$case'" ;;
+esac
 
 blocks=200   # the fixed-iteration cases of bench/engine/FullSceneBench.cpp
 out=$(mktemp -d)

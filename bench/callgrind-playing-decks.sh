@@ -9,12 +9,16 @@
 # Needs an X display for the fonts, as the benchmarks do (DISPLAY).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+# shellcheck source=scripts/usage.sh
+. "$root/scripts/usage.sh"
+takeArguments 2 "$@"
+refuseOptionAsFolder "${1:-}"
 build=${1:-$root/build}
 case=${2:-MidTrack}
 case $case in
     MidTrack) name=BM_MainTwoDecksPlayingMidTrack33ms ;;
     Start) name=BM_MainTwoDecksPlaying33ms ;;
-    *) echo "CASE is MidTrack or Start" >&2; exit 2 ;;
+    *) usageError "CASE is MidTrack or Start, not '$case'" ;;
 esac
 ticks=60   # the fixed-iteration case of bench/MainComponentBench.cpp: two frames each
 frames=$((ticks * 2))

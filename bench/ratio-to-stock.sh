@@ -7,6 +7,10 @@
 #   TWH_BENCH_REPETITIONS=9 bench/ratio-to-stock.sh
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+# shellcheck source=scripts/usage.sh
+. "$root/scripts/usage.sh"
+takeArguments 1 "$@"
+refuseOptionAsFolder "${1:-}"
 build=${1:-$root/build}
 bench="$build/twh_engine_bench"
 [ -x "$bench" ] || { echo "no $bench: build first (scripts/build.sh build)" >&2; exit 2; }

@@ -11,6 +11,10 @@
 #   bench/tempo-corpus.sh [BUILD_DIR]   (default: build; the corpus is kept in BUILD_DIR/tempo-corpus)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+# shellcheck source=scripts/usage.sh
+. "$root/scripts/usage.sh"
+takeArguments 1 "$@"
+refuseOptionAsFolder "${1:-}"
 build=${1:-$root/build}
 "$root/scripts/ensure-packages.sh"
 TWH_TARGETS=twh_engine_bench "$root/scripts/build.sh" "$build" >/dev/null

@@ -89,6 +89,11 @@ target_link_libraries(twh_juce_base
     PUBLIC twh_juce_defs PkgConfig::TWH_CODECS PkgConfig::TWH_FFMPEG PkgConfig::TWH_FFTW Threads::Threads ${CMAKE_DL_LIBS}
     PRIVATE ${TWH_JUCE_BASE_TARGETS} juce::pkgconfig_JUCE_CURL_LINUX_DEPS)
 twh_juce_include_root(twh_juce_base juce-base ${TWH_JUCE_BASE_MODULES})
+# The program's JACK client carries the program's name on the JACK graph, where a
+# patchbay shows it, instead of the framework's "JUCEJack". Only the module that
+# opens the client reads the setting.
+set_source_files_properties(${JUCE_MODULES_DIR}/juce_audio_devices/juce_audio_devices.cpp
+    PROPERTIES COMPILE_DEFINITIONS "JUCE_JACK_CLIENT_NAME=\"${PROJECT_NAME}\"")
 
 # twh_juce_gui: the modules that draw. Linking their targets would compile the
 # base modules they depend on a second time, so each module's own sources and

@@ -13,16 +13,30 @@
 # are installed here too when missing. TWH_JOBS caps the compile jobs as in build.sh.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-usage="usage: scripts/fuzz.sh NAME SECONDS [libFuzzer options...] | scripts/fuzz.sh --build"
-name=${1:?$usage}
+# shellcheck source=scripts/usage.sh
+. "$root/scripts/usage.sh"
+fuzzTargets() {
+    local source names=()
+    for source in "$root"/tests/fuzz/*Fuzzer.cpp; do
+        source=${source##*/}
+        names+=("${source%Fuzzer.cpp}")
+    done
+    echo "${names[*]}"
+}
+usageMore() { echo "NAME is one of: $(fuzzTargets)"; }
+answerHelp "$@"
+[ $# -ge 1 ] || usageError "name a fuzz target and the seconds to run it"
+name=$1
 build_only=""
 if [ "$name" = "--build" ]; then
+    [ $# -eq 1 ] || usageError "--build takes nothing more, not '${*:2}'"
     build_only=1
 else
-    seconds=${2:?$usage}
-    shift 2
     source_file="$root/tests/fuzz/${name}Fuzzer.cpp"
-    [ -f "$source_file" ] || { echo "no fuzz target $source_file" >&2; exit 2; }
+    [ -f "$source_file" ] || usageError "no fuzz target '$name'"
+    seconds=${2:-}
+    isCount "$seconds" 1 || usageError "SECONDS must be a whole number above 0, not '$seconds'"
+    shift 2
 fi
 
 # clang with libFuzzer's runtime: compile and link an empty target to be sure.

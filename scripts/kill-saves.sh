@@ -15,8 +15,12 @@
 # suite. Prefix it with taskset like every run on the shared machine.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+# shellcheck source=scripts/usage.sh
+. "$root/scripts/usage.sh"
+takeArguments 2 "$@"
 kills=${1:-100}
 build=${2:-$root/build}
+isCount "$kills" 1 || usageError "KILLS_PER_KIND must be a whole number above 0, not '$kills'"
 tool="$build/twh_save_loop"
 [ -x "$tool" ] || { echo "no $tool: build first (TWH_TARGETS=twh_save_loop scripts/build.sh)" >&2; exit 2; }
 

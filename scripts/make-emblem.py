@@ -1,10 +1,10 @@
 #!/usr/bin/env python3
 """Draws the deck emblem (a speaker cone inside a ring, with four spokes)
 as a 1024 x 1024 RGBA PNG. Run once; the PNG is committed and embedded in the
-program. Usage: make-emblem.py OUTPUT.png"""
+program.
+Usage: make-emblem.py OUTPUT.png"""
 import math
 import struct
-import sys
 import zlib
 
 SIZE = 1024
@@ -58,4 +58,5 @@ def main(path):
 
 
 if __name__ == "__main__":
-    main(sys.argv[1])
+    import usage
+    main(*usage.arguments(__doc__, 1))

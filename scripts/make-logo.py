@@ -9,7 +9,6 @@ Run once; the PNG is committed and embedded in the program.
 Usage: make-logo.py OUTPUT.png"""
 import math
 import struct
-import sys
 import zlib
 
 WIDTH, HEIGHT = 1000, 400
@@ -176,4 +175,5 @@ def main(path):
 
 
 if __name__ == "__main__":
-    main(sys.argv[1])
+    import usage
+    main(*usage.arguments(__doc__, 1))

@@ -8,7 +8,6 @@ Run once; the PNGs are committed and embedded in the program.
 Usage: make-welcome-art.py LOGO.png FULL_CONTROL.png"""
 import math
 import struct
-import sys
 import zlib
 
 AMBER = (255, 152, 0)
@@ -194,5 +193,7 @@ def draw_full_control(path):
 
 
 if __name__ == "__main__":
-    draw_logo(sys.argv[1])
-    draw_full_control(sys.argv[2])
+    import usage
+    logo, full_control = usage.arguments(__doc__, 2)
+    draw_logo(logo)
+    draw_full_control(full_control)

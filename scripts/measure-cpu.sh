@@ -24,6 +24,9 @@
 #   taskset -c 2-7 scripts/measure-cpu.sh 60
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+# shellcheck source=scripts/usage.sh
+. "$root/scripts/usage.sh"
+takeArguments 1 "$@"
 build=${TWH_BUILD_DIR:-$root/build}
 program=$build/TarnWickHub
 seconds=${1:-60}
@@ -39,7 +42,7 @@ deck1Play="42 283"
 deck2Play="753 283"
 
 fail() { echo "measure-cpu: $*" >&2; exit 1; }
-if ! [[ "$seconds" =~ ^[1-9][0-9]*$ ]]; then fail "SECONDS must be a whole number above 0"; fi
+isCount "$seconds" 1 || usageError "SECONDS must be a whole number above 0, not '$seconds'"
 [ -x "$program" ] || fail "no program at $program (build it first)"
 for tool in Xvfb jackd jack_lsp ffmpeg xdotool cc pkg-config; do
     command -v "$tool" >/dev/null || fail "$tool is missing (scripts/ensure-packages.sh installs it)"

@@ -5,6 +5,15 @@
 #                            a third one with openbox managing its windows
 #                            (TWH_WM_DISPLAY) and a JACK dummy server
 #   stop_test_services    -> stops what start_test_services started (by PID)
+#   . scripts/services.sh; start_test_services; ...; stop_test_services
+
+# Run rather than sourced, it only says how to use it.
+if [ "${BASH_SOURCE[0]}" = "$0" ]; then
+    # shellcheck source=scripts/usage.sh
+    . "$(dirname "$0")/usage.sh"
+    answerHelp "$@"
+    usageError "is sourced, not run"
+fi
 
 TWH_SERVICE_PIDS=()
 TWH_SERVICE_DIR=""

@@ -18,8 +18,12 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
+# shellcheck source=scripts/usage.sh
+. scripts/usage.sh
+takeArguments 2 "$@"
 runs=${1:-10}
 twoCoreRuns=${2:-3}
+if ! isCount "$runs" || ! isCount "$twoCoreRuns"; then usageError "N and M must be whole numbers, not '$*'"; fi
 ci=${TWH_SOAK_CI:-true}
 tests=${TWH_SOAK_TESTS:-}
 stress=${TWH_SOAK_STRESS:-1}

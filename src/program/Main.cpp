@@ -1,6 +1,8 @@
-// Program entry: refuses to start without an X display, with a message rather
-// than a crash; otherwise the framework creates the application object and runs
-// the message loop.
+// Program entry: answers --version and --help (and refuses an unknown option)
+// without a display; refuses to start without an X display, with a message
+// rather than a crash; otherwise the framework creates the application object
+// and runs the message loop.
+#include "app/CommandLine.h"
 #include "app/DisplayCheck.h"
 #include "platform/AllocatorTuning.h"
 #include "program/TarnWickHubApplication.h"
@@ -12,6 +14,12 @@ JUCE_CREATE_APPLICATION_DEFINE (TarnWickHubApplication)
 
 int main (int argc, char* argv[])
 {
+    if (const auto answer = commandLine::answer (argc, argv))
+    {
+        std::cout << answer->standardOutput << std::flush;
+        std::cerr << answer->standardError << std::flush;
+        return answer->exitCode;
+    }
     tuneAllocatorForWorkers();
     if (const auto problem = displayCheck::problemWith (std::getenv ("DISPLAY")); problem.isNotEmpty())
     {

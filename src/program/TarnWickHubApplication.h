@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/ProgramVersion.h"
 #include "platform/window/X11EventWake.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -11,7 +12,8 @@ class MainWindow;
 
 // The application object: owns the program's core (engine, mapper, clock) and
 // the main window on it for the life of the program; the window goes first.
-// More than one copy may run; the command line is not read.
+// More than one copy may run; the command line is not read here (main() answers
+// its options before the framework starts).
 // Message thread only.
 class TarnWickHubApplication final : public juce::JUCEApplication
 {
@@ -20,7 +22,7 @@ public:
     ~TarnWickHubApplication() override;
 
     const juce::String getApplicationName() override { return "Tarn Wick"; }
-    const juce::String getApplicationVersion() override { return "1.2.2"; }
+    const juce::String getApplicationVersion() override { return programVersion::text(); }
     bool moreThanOneInstanceAllowed() override { return true; }
 
     void initialise (const juce::String& commandLine) override;

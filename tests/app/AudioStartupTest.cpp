@@ -56,6 +56,13 @@ TEST_F (AudioStartup, StoredJackDeviceOpensAtItsRateAndBlockAndRenders)
     EXPECT_EQ (device->getActiveOutputChannels().countNumberOfSetBits(), 2);
     EXPECT_EQ (engine->getPreparedBlockSize(), serverBlockSize);
     EXPECT_TRUE (test::runMessageLoopUntil ([&] { return engine->outputLevelL.load() > 0.1f; }, 5000));
+    // On the JACK graph every client of the program carries its name (numbered
+    // from the second on), which a patchbay shows.
+    auto ports = test::jackPorts();
+    ports.strings.removeIf ([] (const juce::String& port) { return port.startsWith ("system:"); });
+    EXPECT_FALSE (ports.isEmpty());
+    for (const auto& port : ports)
+        EXPECT_TRUE (test::isProgramOutputPort (port)) << port;
 }
 
 TEST_F (AudioStartup, UnusableRateOrBlockSizeLeavesTheDeviceDefaults)

@@ -4,6 +4,7 @@
 
 #include "app/DisplayCheck.h"
 
+#include "support/ChildProgram.h"
 #include "support/ProgramPath.h"
 #include "support/Services.h"
 
@@ -21,28 +22,13 @@ juce::String deadDisplay()
             return ":" + juce::String (number);
 }
 
-struct Run
-{
-    int exitCode = -1;
-    juce::String output;
-};
-
 // Runs `program` under `env` with the given environment changes.
-Run runUnder (const juce::StringArray& environment, const juce::String& programPath)
+test::FinishedProgram runUnder (const std::vector<std::string>& environment, const std::string& programPath)
 {
-    juce::StringArray command { "env" };
-    command.addArray (environment);
-    command.add (programPath);
-    juce::ChildProcess program;
-    Run run;
-    if (! program.start (command, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
-        return run;
-    // No time limit: a loaded machine may take long to start it, and one that
-    // hangs is the watchdog's to end.
-    program.waitForProcessToFinish (-1);
-    run.exitCode = static_cast<int> (program.getExitCode());
-    run.output = program.readAllProcessOutput().trim();
-    return run;
+    std::vector<std::string> command { "env" };
+    command.insert (command.end(), environment.begin(), environment.end());
+    command.push_back (programPath);
+    return test::runToEnd (command);
 }
 } // namespace
 
@@ -52,13 +38,13 @@ TEST (DisplayCheck, ProgramAndRunShWithoutADisplayExitWithTheMessage)
     struct Case
     {
         const char* what;
-        juce::StringArray environment;
+        std::vector<std::string> environment;
         juce::String shownDisplay;
     };
     const Case cases[] = {
         { "DISPLAY not set", { "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY" }, "" },
         { "only WAYLAND_DISPLAY", { "-u", "DISPLAY", "WAYLAND_DISPLAY=wayland-0" }, "" },
-        { "DISPLAY set, no server", { "DISPLAY=" + dead }, dead },
+        { "DISPLAY set, no server", { "DISPLAY=" + dead.toStdString() }, dead },
     };
     for (const auto& c : cases)
     {
@@ -71,7 +57,8 @@ TEST (DisplayCheck, ProgramAndRunShWithoutADisplayExitWithTheMessage)
             SCOPED_TRACE (program);
             const auto run = runUnder (c.environment, program);
             EXPECT_EQ (run.exitCode, 1);
-            EXPECT_EQ (run.output, message);
+            EXPECT_EQ (juce::String (run.standardError).trim(), message);
+            EXPECT_EQ (run.standardOutput, "");
         }
     }
 }

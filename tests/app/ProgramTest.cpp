@@ -100,31 +100,20 @@ bool isMapped (Display* display, Window window)
     return XGetWindowAttributes (display, window, &attributes) != 0 && attributes.map_state == IsViewable;
 }
 
-// True once a client other than the server's own "system" has ports on the
-// JACK server; false when none has within the limit.
-bool waitForClientPortsOnTheServer (int timeoutMs)
+// The ports on the JACK server that are not among `before`, once there are
+// any; empty when none come within the limit.
+juce::StringArray waitForNewPortsOnTheServer (const juce::StringArray& before, int timeoutMs)
 {
     const auto until = juce::Time::getMillisecondCounter() + static_cast<juce::uint32> (timeoutMs);
     do
     {
-        // libjack can hang a client that connects while another one closes: a
-        // listing that does not end is ended and asked again. Its few lines fit
-        // the pipe, so it never waits on us.
-        juce::ChildProcess listing;
-        if (listing.start ("jack_lsp", juce::ChildProcess::wantStdOut))
-        {
-            if (! listing.waitForProcessToFinish (test::safetyNetMs (5000)))
-            {
-                listing.kill();
-                continue;
-            }
-            for (const auto& port : juce::StringArray::fromLines (listing.readAllProcessOutput()))
-                if (port.isNotEmpty() && ! port.startsWith ("system:"))
-                    return true;
-        }
+        auto ports = test::jackPorts();
+        ports.strings.removeIf ([&] (const juce::String& port) { return before.contains (port); });
+        if (! ports.isEmpty())
+            return ports;
         pause (100);
     } while (juce::Time::getMillisecondCounter() < until);
-    return false;
+    return {};
 }
 
 // The mapped top-level window of process `pid`, or 0 when none shows within the time.
@@ -289,7 +278,8 @@ TEST (Program, StartsChoosesFullControlAndQuitsOnTheCloseMessageBesideASecondCop
     auto onScreen = noLeakReport;
     onScreen.push_back ({ "DISPLAY", screen.name });
 
-    test::ChildProgram first ({ programPath(), "--a-file-it-must-ignore.twh" }, onScreen);
+    const auto portsBefore = test::jackPorts();
+    test::ChildProgram first ({ programPath(), "a-file-it-must-ignore.twh" }, onScreen);
     ASSERT_TRUE (first.started());
     const auto window = waitForWindow (display.get(), first.processId());
     ASSERT_NE (window, 0u);
@@ -311,8 +301,12 @@ TEST (Program, StartsChoosesFullControlAndQuitsOnTheCloseMessageBesideASecondCop
 
     click (screen.name, window, fullControlArea (area.getWidth(), area.getHeight()).getCentreX(),
            fullControlArea (area.getWidth(), area.getHeight()).getCentreY());
-    // The device opens after the choice: its ports join the server's.
-    EXPECT_TRUE (waitForClientPortsOnTheServer (test::safetyNetMs (15000)));
+    // The device opens after the choice: its ports join the server's, under the
+    // program's name, where a patchbay shows which client is which.
+    const auto ports = waitForNewPortsOnTheServer (portsBefore, test::safetyNetMs (15000));
+    EXPECT_EQ (ports.size(), 2) << ports.joinIntoString (" ");
+    for (const auto& port : ports)
+        EXPECT_TRUE (test::isProgramOutputPort (port)) << port;
 
     // A second copy opens its own window over the first; both keep running.
     test::ChildProgram second ({ programPath() }, onScreen);

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <chrono>
 #include <cstring>
 #include <thread>
@@ -41,6 +42,26 @@ std::vector<char*> pointersTo (std::vector<std::string>& texts)
         pointers.push_back (text.data());
     pointers.push_back (nullptr);
     return pointers;
+}
+
+// A file with no name that a program's stream is written into; -1 when none could be made.
+int anonymousFile()
+{
+    char name[] = "/tmp/twh-output-XXXXXX";
+    const auto fd = mkostemp (name, O_CLOEXEC);
+    if (fd >= 0)
+        unlink (name);
+    return fd;
+}
+
+std::string wholeFile (int fd)
+{
+    std::string text;
+    char chunk[4096];
+    lseek (fd, 0, SEEK_SET);
+    for (ssize_t got; (got = read (fd, chunk, sizeof (chunk))) > 0;)
+        text.append (chunk, static_cast<size_t> (got));
+    return text;
 }
 } // namespace
 
@@ -93,5 +114,39 @@ std::optional<int> ChildProgram::waitForExit (int timeoutMs)
             return std::nullopt;
         std::this_thread::sleep_for (std::chrono::milliseconds (10));
     }
+}
+
+FinishedProgram runToEnd (std::vector<std::string> args, const ChildProgram::Environment& extraEnvironment)
+{
+    auto environment = mergedEnvironment (extraEnvironment);
+    auto argv = pointersTo (args);
+    auto envp = pointersTo (environment);
+    const int output = anonymousFile(), errors = anonymousFile();
+    FinishedProgram finished;
+    if (output >= 0 && errors >= 0)
+    {
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init (&actions);
+        posix_spawn_file_actions_addopen (&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_adddup2 (&actions, output, STDOUT_FILENO);
+        posix_spawn_file_actions_adddup2 (&actions, errors, STDERR_FILENO);
+        pid_t pid = -1;
+        if (posix_spawnp (&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0)
+        {
+            int status = 0;
+            pid_t done = -1;
+            do
+                done = waitpid (pid, &status, 0);
+            while (done < 0 && errno == EINTR);
+            finished.exitCode = done == pid && WIFEXITED (status) ? WEXITSTATUS (status) : -1;
+            finished.standardOutput = wholeFile (output);
+            finished.standardError = wholeFile (errors);
+        }
+        posix_spawn_file_actions_destroy (&actions);
+    }
+    for (const auto fd : { output, errors })
+        if (fd >= 0)
+            close (fd);
+    return finished;
 }
 } // namespace test

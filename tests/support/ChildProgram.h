@@ -34,4 +34,14 @@ private:
     pid_t pid = -1;
     bool reaped = false;
 };
+
+struct FinishedProgram
+{
+    int exitCode = -1;   // -1 for a death by signal or a program that did not start
+    std::string standardOutput, standardError;
+};
+
+// Runs a program to its end and keeps what it printed on each stream. No time
+// limit: a loaded machine may take long, and one that hangs is the watchdog's to end.
+FinishedProgram runToEnd (std::vector<std::string> args, const ChildProgram::Environment& extraEnvironment = {});
 } // namespace test

@@ -1,9 +1,12 @@
 #include "support/Services.h"
 
+#include "support/TimeAllowance.h"
+
 #include <juce_audio_devices/juce_audio_devices.h>
 
 #include <cstdlib>
 #include <memory>
+#include <regex>
 
 namespace test
 {
@@ -70,6 +73,31 @@ std::string openJackSystemOutput (juce::AudioDeviceManager& devices, double rate
         return error.isEmpty() && devices.getCurrentAudioDevice() != nullptr;
     });
     return opened ? std::string() : (error.isEmpty() ? std::string ("device did not open") : error.toStdString());
+}
+
+juce::StringArray jackPorts()
+{
+    for (;;)
+    {
+        // libjack can hang a client that connects while another one closes: a
+        // listing that does not end is ended and asked again. Its few lines fit
+        // the pipe, so it never waits on us.
+        juce::ChildProcess listing;
+        if (! listing.start ("jack_lsp", juce::ChildProcess::wantStdOut))
+            return {};
+        if (listing.waitForProcessToFinish (safetyNetMs (5000)))
+        {
+            auto ports = juce::StringArray::fromLines (listing.readAllProcessOutput());
+            ports.removeEmptyStrings();
+            return ports;
+        }
+        listing.kill();
+    }
+}
+
+bool isProgramOutputPort (const juce::String& port)
+{
+    return std::regex_match (port.toStdString(), std::regex ("TarnWickHub(-[0-9]+)?:out_[0-9]+"));
 }
 
 bool holdsJackTurn()

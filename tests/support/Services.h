@@ -25,6 +25,13 @@ bool holdsJackTurn();
 // about three seconds.
 bool untilJackAccepts (const std::function<bool()>& attempt);
 
+// The ports on the test's JACK server ("client:port"), as jack_lsp lists them.
+juce::StringArray jackPorts();
+// Whether `port` is an output port of the program's: its JACK client carries the
+// program's name, "TarnWickHub", numbered ("TarnWickHub-01") while one of that
+// name is already on the server.
+bool isProgramOutputPort (const juce::String& port);
+
 // Switches `devices` to JACK and opens the server's "system" output at the given
 // rate and block size. Empty when open; otherwise the last error.
 std::string openJackSystemOutput (juce::AudioDeviceManager& devices, double rate, int blockSize);

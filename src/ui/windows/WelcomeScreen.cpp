@@ -1,5 +1,6 @@
 #include "ui/windows/WelcomeScreen.h"
 
+#include "app/ProgramVersion.h"
 #include "ui/windows/WelcomeLineArt.h"
 #include "ui/look/BinaryResources.h"
 #include "ui/look/SharedPainters.h"
@@ -187,7 +188,7 @@ void WelcomeScreen::paintFooter (juce::Graphics& g, float w, float h) const
 {
     g.setColour (juce::Colour (0x66e8dcc8));
     g.setFont (welcomeFont (14.0f, Face::italic));
-    g.drawText ("v1.2.2", juce::Rectangle<float> (0.0f, h - 44.0f, w, 20.0f), juce::Justification::centred, true);
+    g.drawText (juce::String ("v") + programVersion::text(), juce::Rectangle<float> (0.0f, h - 44.0f, w, 20.0f), juce::Justification::centred, true);
 
     if (frameCount > promptFrames)
         return;

@@ -1,0 +1,6 @@
+#include "app/ProgramVersion.h"
+
+const char* programVersion::text() noexcept
+{
+    return TWH_VERSION;
+}
