@@ -111,6 +111,9 @@ public:
     float line2LevelL = 0.0f, line2LevelR = 0.0f;
     double lastTickMs = 0.0;
     bool line2Available = false;
+    // While capture runs: both of the line's channels deliver audio (on JACK,
+    // the program's input ports are connected). Nothing to say while it is off.
+    bool line1Connected = true, line2Connected = true;
 
     // The text of a mic gain, a read-out's text and colour (pure; tests read them).
     static juce::String micGainText (double gain);
@@ -147,6 +150,7 @@ private:
     void refreshFromEngine();
     void refreshLineAvailability (int channels);
     void setLineAvailable (int line, bool available);
+    void setLineConnected (int line, bool connected);
     void moveMeters();
 
     void layOutMic (juce::Rectangle<int> area);

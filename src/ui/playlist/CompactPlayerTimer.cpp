@@ -14,8 +14,6 @@
 namespace
 {
 constexpr double dropHighlightMs = 1500.0;
-constexpr double nextTrackDelayMs = 200.0;
-constexpr double shortestAdvancingSeconds = 0.5;
 constexpr float marqueeStep = 0.85f;
 
 float finiteOr (float value, float fallback) { return std::isfinite (value) ? value : fallback; }
@@ -183,25 +181,15 @@ void CompactPlayerComponent::refreshSectionButtons()
 }
 
 // A track that played on to its end (deck 1's player counts those ends) steps
-// to the next track 200 ms later, unless the radio plays, or the playlist's own
-// auto-advance already moves on: one track end never advances twice. A deck
+// to the next track 200 ms later, while this player is the face on screen and
+// neither the radio plays nor the playlist's own auto-advance moves on. A deck
 // stopped by hand, by a vinyl stop or by a load is not an end, however close
 // to it it stood.
 void CompactPlayerComponent::refreshEndOfTrack()
 {
-    if (nextTrackDueMs > 0.0 && clockMs() >= nextTrackDueMs)
-    {
-        nextTrackDueMs = 0.0;
-        if (! radioShown && ! (playlistAdvancesItself && playlistAdvancesItself()) && onNext)
-            onNext();
-    }
-    const auto& deck = engine.deck1Player;
-    const auto ends = deck.endsReached.load();
-    const bool ended = ends != endsSeen;
-    endsSeen = ends;   // taken in radio mode too, so leaving the radio never acts on an old end
-    if (radioShown)
-        return;
-    if (ended && deck.getLengthSeconds() > shortestAdvancingSeconds)
-        nextTrackDueMs = clockMs() + nextTrackDelayMs;
-    wasPlaying = deckPlays();
+    const CompactTrackEnd::Face face { isVisible(), radioShown, playlistAdvancesItself && playlistAdvancesItself() };
+    if (trackEnd.tick (clockMs(), face) && onNext)
+        onNext();
+    if (! radioShown)
+        wasPlaying = deckPlays();
 }
