@@ -67,7 +67,7 @@ firstOpens=(
     "eq|1413 640|1413 458"
     "siren|1413 684|1413 480"
     "delay|699 728|699 595"
-    "xover|1413 772|1413 732"
+    "xover|1413 772|1413 666"
     "settings-menu|341 25|Escape"
     "session-menu|1201 25|Escape"
     "radio-menu|1375 25|Escape"

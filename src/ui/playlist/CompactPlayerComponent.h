@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/FrameClock.h"
 #include "ui/look/CustomButtons.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -28,8 +29,8 @@ class RecordingDialogs;
 //
 // Message thread only. The 41 ms timer runs from construction to destruction,
 // also while hidden, so the display, the control states and the end-of-track
-// rule stay current; it repaints only the display, the meter, the siren trace
-// and the play button. Its waits (drop highlight, the step to the next track,
+// rule stay current; it repaints the display, the meter and the siren trace
+// only when what they show has changed, and only while the player shows. Its waits (drop highlight, the step to the next track,
 // the switching notice) are deadlines on `clockMs`, checked by the timer, so
 // nothing deferred outlives the player.
 //
@@ -41,7 +42,7 @@ class RecordingDialogs;
 class CompactPlayerComponent final : public juce::Component,
                                      public juce::FileDragAndDropTarget,
                                      public juce::ChangeListener,
-                                     public juce::Timer
+                                     public FrameTimer
 {
 public:
     static constexpr int width = 470;
@@ -173,6 +174,26 @@ public:
 
     float level = 0.0f, progress = 0.0f, scrollOffset = 0.0f;
     juce::String titleText, subtitleText, timeText;
+
+    // What the display and the meter show, as last asked to be painted: a tick
+    // repaints them only when this changes.
+    struct DisplayLook
+    {
+        bool radio = false, plays = false, drop = false, live = false;
+        int titleShift = 0, progressPixels = 0;
+        juce::String title, subtitle, time, station;
+        bool operator== (const DisplayLook& o) const
+        {
+            return radio == o.radio && plays == o.plays && drop == o.drop && live == o.live && titleShift == o.titleShift
+                   && progressPixels == o.progressPixels && title == o.title && subtitle == o.subtitle && time == o.time
+                   && station == o.station;
+        }
+        bool operator!= (const DisplayLook& o) const { return ! (*this == o); }
+    };
+    DisplayLook shownLook;
+    int shownLitLeds = -1;
+    bool shownTraceActive = false;
+    DisplayLook currentLook() const;
 
     // When the step to the next track is due (clockMs); 0 when none is.
     double nextTrackDueMs = 0.0;
