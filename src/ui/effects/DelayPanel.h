@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/FrameClock.h"
 #include "engine/TapTempo.h"
 #include "engine/TapeDelay.h"
 #include "ui/effects/FoldedStripRepaint.h"
@@ -28,7 +29,7 @@
 // callback. The 66 ms timer runs for the panel's whole life, shown or not. The
 // call-out lives on the desktop, owned by the framework; the panel dismisses it
 // when it goes, so no knob outlives the panel and the echo it writes.
-class DelayPanel final : public juce::Component, public juce::Timer
+class DelayPanel final : public juce::Component, public FrameTimer
 {
 public:
     // The MS / SYNC lever, standing upright: any press (any button) flips it,

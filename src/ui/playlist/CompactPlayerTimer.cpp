@@ -3,6 +3,7 @@
 #include "engine/AudioEngine.h"
 #include "ui/look/Palette.h"
 #include "ui/main/MinutesSeconds.h"
+#include "ui/playlist/CompactPlayerPainters.h"
 
 #include <algorithm>
 #include <cmath>
@@ -53,8 +54,38 @@ void CompactPlayerComponent::timerCallback()
     refreshSectionButtons();
     refreshEndOfTrack();
 
-    repaint (displayArea.expanded (2));
-    repaint (meterArea);
+    if (! isVisible())
+        return;   // shown again, it paints whole
+    if (const auto look = currentLook(); look != shownLook)
+    {
+        shownLook = look;
+        repaint (displayArea.expanded (2));
+    }
+    if (const auto lit = CompactPlayerPainters::litLeds (level); lit != shownLitLeds)
+    {
+        shownLitLeds = lit;
+        repaint (meterArea);
+    }
+}
+
+CompactPlayerComponent::DisplayLook CompactPlayerComponent::currentLook() const
+{
+    DisplayLook look;
+    look.radio = radioShown;
+    look.plays = ! radioShown && deckPlays();
+    look.drop = dropHighlight;
+    if (radioShown)
+    {
+        const auto health = engine.radio.health();
+        look.live = health.connected && health.buffered;
+        look.station = engine.radio.getStationName();
+    }
+    look.titleShift = CompactPlayerPainters::marqueeShift (titleText, displayArea.getWidth() - 20, scrollOffset);
+    look.progressPixels = juce::roundToInt (progress * float (displayArea.getWidth() - 20));
+    look.title = titleText;
+    look.subtitle = subtitleText;
+    look.time = timeText;
+    return look;
 }
 
 void CompactPlayerComponent::refreshToggleStates()
@@ -95,8 +126,10 @@ void CompactPlayerComponent::refreshSirenTrace()
     }
     std::move (sirenTrace.begin() + 1, sirenTrace.end(), sirenTrace.begin());
     sirenTrace.back() = c - 0.5f;
-    if (! sirenTraceArea.isEmpty())
+    // A silent siren's trace stands still: painted once as it fell silent.
+    if (! sirenTraceArea.isEmpty() && (sirenTraceActive || shownTraceActive) && isVisible())
         repaint (sirenTraceArea);
+    shownTraceActive = sirenTraceActive;
 }
 
 void CompactPlayerComponent::setTitle (const juce::String& title)
