@@ -163,6 +163,7 @@ TEST_F (HeaderKeys, CtrlShiftCSwitchesFacesBothWaysAndNothingElseDoes)
         ASSERT_NE (peer, nullptr);
         EXPECT_EQ (peer->handleKeyPress (c.key), c.consumed);
         EXPECT_EQ (main->compact.on, c.compactAfter);
+        peer->handleKeyUpOrDown (false);   // let go before the next press: a press held on would not switch again
     }
     EXPECT_EQ (told, (std::vector<bool> { true, false }));
 }
