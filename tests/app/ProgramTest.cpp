@@ -2,6 +2,7 @@
 // and JACK server with the test's empty HOME. The test plays the window manager.
 
 #include "app/SettingsFile.h"
+#include "ui/look/Palette.h"
 
 #include <juce_graphics/juce_graphics.h>
 
@@ -18,6 +19,7 @@
 
 #include <unistd.h>
 
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -233,6 +235,22 @@ LitPixels countLitPixels (Display* display, Window window, int width, int height
     return lit;
 }
 
+// The share of the window's pixels that are not black, 0..1 (-1 when the image
+// cannot be read).
+double litShare (Display* display, Window window, int width, int height)
+{
+    auto* image = XGetImage (display, window, 0, 0, static_cast<unsigned> (width), static_cast<unsigned> (height),
+                             AllPlanes, ZPixmap);
+    if (image == nullptr)
+        return -1;
+    long lit = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            lit += (XGetPixel (image, x, y) & 0xffffff) != 0 ? 1 : 0;
+    XDestroyImage (image);
+    return static_cast<double> (lit) / (static_cast<double> (width) * height);
+}
+
 std::string programPath() { return test::programPath(); }
 
 // Under AddressSanitizer the program's own leak report would count what the X and
@@ -348,4 +366,135 @@ TEST (Program, OpensAtNineTenthsOfASmallScreen)
     EXPECT_EQ (area.getHeight(), 655);
     sendDeleteWindow (display.get(), window);
     EXPECT_EQ (exitCodeWithin (program, test::safetyNetMs (15000)), 0);
+}
+
+namespace
+{
+// The compact player's background of each theme's name, in the themes' order.
+constexpr std::array<juce::uint32, 6> compactBackgrounds { 0xff161616, 0xff0a0f1a, 0xff0c0d0f,
+                                                           0xff120a14, 0xff0f0d0b, 0xfff4ecda };
+
+// The settings that start the program in `theme` (0..5), with the compact
+// player's background of the same name. The themes that are never stored
+// (Walnut Gold, Cream White) are given as the Custom theme holding their
+// colours: painters read only the colours, so it paints as they do.
+void storeStartTheme (int theme)
+{
+    juce::String name = theme < 4 ? juce::StringArray { "Black", "StudioBlue", "Carbon", "SunsetDub" }[theme] : "Custom";
+    juce::String custom;
+    if (theme >= 4)
+    {
+        applyTheme (theme);
+        Palette::initCustom();
+        custom = Palette::serialiseCustom();
+        Palette::restoreInitialState();
+    }
+    ASSERT_TRUE (SettingsFile::writeKeepingOthers ([&] (juce::XmlElement& root) {
+        root.setAttribute ("uiTheme", name);
+        if (custom.isNotEmpty())
+            root.setAttribute ("customPalette", custom);
+        root.setAttribute ("compactBg", static_cast<int> (compactBackgrounds[static_cast<size_t> (theme)]));
+    }));
+}
+
+// What the sanitiser said, kept where a test can print it: the program's own
+// output goes nowhere.
+std::string sanitiserReports (const juce::File& folder)
+{
+    std::string said;
+    for (const auto& file : folder.findChildFiles (juce::File::findFiles, false, "report*"))
+        said += file.loadFileAsString().toStdString();
+    return said;
+}
+
+// The window's area once its width is `width` (its height follows what the face
+// needs), or its last area when that does not come within the limit.
+juce::Rectangle<int> areaOnceWidthIs (Display* display, Window window, int width)
+{
+    const auto deadline = Clock::now() + std::chrono::milliseconds (test::safetyNetMs (5000));
+    auto area = windowArea (display, window);
+    while (area.getWidth() != width && Clock::now() < deadline)
+    {
+        pause (50);
+        area = windowArea (display, window);
+    }
+    return area;
+}
+
+// Waits until more than `share` of the window's pixels are lit; false when that
+// does not come within the limit.
+bool waitUntilLit (Display* display, Window window, juce::Rectangle<int> area, double share)
+{
+    const auto deadline = Clock::now() + std::chrono::milliseconds (test::safetyNetMs (15000));
+    while (litShare (display, window, area.getWidth(), area.getHeight()) <= share)
+    {
+        if (Clock::now() > deadline)
+            return false;
+        pause (100);
+    }
+    return true;
+}
+} // namespace
+
+// The real program paints each face in each theme, as a performer first sees
+// them: the welcome screen, the compact face, then full control. Under the
+// address sanitizer this is the one test that paints the window the program
+// itself lays out, at its own sizes and with its own repaints; a memory fault in
+// any painter (the framework's renderer included) stops the program and fails here.
+// It needs no audio: the program starts on a server that is not there, as the
+// window tests do, so it takes no turn at the test's JACK server.
+TEST (ProgramFaces, EveryThemePaintsTheCompactFaceAndFullControl)
+{
+    TWH_REQUIRE_DISPLAY();   // Xvfb is installed
+    PrivateDisplay screen ("1920x1080");
+    ASSERT_FALSE (screen.name.empty()) << "Xvfb did not start";
+    auto display = openDisplayAsWindowManager (screen.name.c_str());
+    ASSERT_NE (display, nullptr);
+    const auto reports = juce::File::createTempFile ("sanitiser-reports");
+    ASSERT_TRUE (reports.createDirectory());
+    const auto logPath = reports.getChildFile ("report").getFullPathName().toStdString();
+    const test::ChildProgram::Environment onScreen {
+        { "DISPLAY", screen.name },
+        { "JACK_DEFAULT_SERVER", "twh-no-such-server" },
+        { "ASAN_OPTIONS", "detect_leaks=0:abort_on_error=1:log_path=" + logPath },
+        { "UBSAN_OPTIONS", "print_stacktrace=1:halt_on_error=1:log_path=" + logPath },
+    };
+
+    for (int theme = 0; theme < static_cast<int> (compactBackgrounds.size()); ++theme)
+    {
+        SCOPED_TRACE ("theme " + std::to_string (theme));
+        storeStartTheme (theme);
+        test::ChildProgram program ({ programPath() }, onScreen);
+        ASSERT_TRUE (program.started());
+        const auto window = waitForWindow (display.get(), program.processId());
+        ASSERT_NE (window, 0u) << sanitiserReports (reports);
+        const auto full = settledWindowArea (display.get(), window, { 1440, 800 });
+        ASSERT_EQ (full.getWidth(), 1440);
+
+        // The welcome screen's choices once they show, then the compact face.
+        const auto choice = compactArea (full.getWidth(), full.getHeight());
+        LitPixels lit;
+        for (int attempt = 0; attempt < test::safetyNetMs (15000) / 200 && lit.insideButtons <= 100; ++attempt)
+        {
+            pause (200);
+            lit = countLitPixels (display.get(), window, full.getWidth(), full.getHeight());
+        }
+        click (screen.name, window, choice.getCentreX(), choice.getCentreY());
+        const auto compact = areaOnceWidthIs (display.get(), window, 470);
+        EXPECT_EQ (compact.getWidth(), 470) << sanitiserReports (reports);
+        // The player's background covers most of the window once the face has painted.
+        EXPECT_TRUE (waitUntilLit (display.get(), window, compact, 0.5)) << sanitiserReports (reports);
+
+        // FULL CONTROL, in the compact player's header, back to the full face.
+        click (screen.name, window, 346, 16);
+        const auto back = areaOnceWidthIs (display.get(), window, full.getWidth());
+        EXPECT_EQ (back.getWidth(), full.getWidth()) << sanitiserReports (reports);
+        EXPECT_TRUE (waitUntilLit (display.get(), window, back, 0.5)) << sanitiserReports (reports);
+
+        sendDeleteWindow (display.get(), window);
+        EXPECT_EQ (exitCodeWithin (program, test::safetyNetMs (15000)), 0) << sanitiserReports (reports);
+        if (testing::Test::HasFailure())
+            break;
+    }
+    reports.deleteRecursively();
 }
