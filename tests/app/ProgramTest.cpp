@@ -235,10 +235,14 @@ LitPixels countLitPixels (Display* display, Window window, int width, int height
     return lit;
 }
 
-// The share of the window's pixels that are not black, 0..1 (-1 when the image
-// cannot be read).
-double litShare (Display* display, Window window, int width, int height)
+// The share of the window's pixels that are not black, 0..1; -1 once the window
+// is gone (as when the program has stopped).
+double litShare (Display* display, Window window)
 {
+    XWindowAttributes attributes {};
+    if (XGetWindowAttributes (display, window, &attributes) == 0)
+        return -1;
+    const int width = attributes.width, height = attributes.height;
     auto* image = XGetImage (display, window, 0, 0, static_cast<unsigned> (width), static_cast<unsigned> (height),
                              AllPlanes, ZPixmap);
     if (image == nullptr)
@@ -407,32 +411,47 @@ std::string sanitiserReports (const juce::File& folder)
     return said;
 }
 
-// The window's area once its width is `width` (its height follows what the face
-// needs), or its last area when that does not come within the limit.
-juce::Rectangle<int> areaOnceWidthIs (Display* display, Window window, int width)
+// The mapped top-level window of process `pid` that is `width` wide, or 0 when
+// none shows within the limit. Changing faces makes the program show its window
+// anew (another window), so each face's window is looked up again.
+Window waitForWindowOfWidth (Display* display, pid_t pid, int width, int timeoutMs = 5000)
 {
-    const auto deadline = Clock::now() + std::chrono::milliseconds (test::safetyNetMs (5000));
-    auto area = windowArea (display, window);
-    while (area.getWidth() != width && Clock::now() < deadline)
+    const auto deadline = Clock::now() + std::chrono::milliseconds (test::safetyNetMs (timeoutMs));
+    do
     {
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned int count = 0;
+        Window found = 0;
+        if (XQueryTree (display, DefaultRootWindow (display), &root, &parent, &children, &count) != 0)
+        {
+            for (unsigned int i = 0; i < count && found == 0; ++i)
+                if (windowPid (display, children[i]) == pid && isMapped (display, children[i])
+                    && windowArea (display, children[i]).getWidth() == width)
+                    found = children[i];
+            if (children != nullptr)
+                XFree (children);
+        }
+        if (found != 0)
+            return found;
         pause (50);
-        area = windowArea (display, window);
-    }
-    return area;
+    } while (Clock::now() < deadline);
+    return 0;
 }
 
-// Waits until more than `share` of the window's pixels are lit; false when that
-// does not come within the limit.
-bool waitUntilLit (Display* display, Window window, juce::Rectangle<int> area, double share)
+// The window of process `pid` that is `width` wide once more than `share` of its
+// pixels are lit, or 0 at the limit. The window is looked up on every try: while
+// a face is being built the program may show its window anew more than once.
+Window waitUntilLit (Display* display, pid_t pid, int width, double share)
 {
     const auto deadline = Clock::now() + std::chrono::milliseconds (test::safetyNetMs (15000));
-    while (litShare (display, window, area.getWidth(), area.getHeight()) <= share)
+    do
     {
-        if (Clock::now() > deadline)
-            return false;
+        const auto window = waitForWindowOfWidth (display, pid, width, 50);
+        if (window != 0 && litShare (display, window) > share)
+            return window;
         pause (100);
-    }
-    return true;
+    } while (Clock::now() < deadline);
+    return 0;
 }
 } // namespace
 
@@ -450,7 +469,8 @@ TEST (ProgramFaces, EveryThemePaintsTheCompactFaceAndFullControl)
     ASSERT_FALSE (screen.name.empty()) << "Xvfb did not start";
     auto display = openDisplayAsWindowManager (screen.name.c_str());
     ASSERT_NE (display, nullptr);
-    const auto reports = juce::File::createTempFile ("sanitiser-reports");
+    // In the test's own home folder, which goes with the test.
+    const auto reports = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("sanitiser-reports");
     ASSERT_TRUE (reports.createDirectory());
     const auto logPath = reports.getChildFile ("report").getFullPathName().toStdString();
     const test::ChildProgram::Environment onScreen {
@@ -480,21 +500,25 @@ TEST (ProgramFaces, EveryThemePaintsTheCompactFaceAndFullControl)
             lit = countLitPixels (display.get(), window, full.getWidth(), full.getHeight());
         }
         click (screen.name, window, choice.getCentreX(), choice.getCentreY());
-        const auto compact = areaOnceWidthIs (display.get(), window, 470);
-        EXPECT_EQ (compact.getWidth(), 470) << sanitiserReports (reports);
         // The player's background covers most of the window once the face has painted.
-        EXPECT_TRUE (waitUntilLit (display.get(), window, compact, 0.5)) << sanitiserReports (reports);
+        const auto compact = waitUntilLit (display.get(), program.processId(), 470, 0.5);
+        ASSERT_NE (compact, 0u) << sanitiserReports (reports);
 
-        // FULL CONTROL, in the compact player's header, back to the full face.
-        click (screen.name, window, 346, 16);
-        const auto back = areaOnceWidthIs (display.get(), window, full.getWidth());
-        EXPECT_EQ (back.getWidth(), full.getWidth()) << sanitiserReports (reports);
-        EXPECT_TRUE (waitUntilLit (display.get(), window, back, 0.5)) << sanitiserReports (reports);
+        // FULL CONTROL, in the compact player's header, back to the full face. A
+        // click that comes while the player is still being laid out is not taken:
+        // click again while the full face has not come.
+        Window fullAgain = 0;
+        for (int attempt = 0; attempt < 5 && fullAgain == 0; ++attempt)
+        {
+            if (const auto shown = waitForWindowOfWidth (display.get(), program.processId(), 470, 50))
+                click (screen.name, shown, 346, 16);
+            fullAgain = waitForWindowOfWidth (display.get(), program.processId(), full.getWidth(), 1000);
+        }
+        ASSERT_NE (fullAgain, 0u) << sanitiserReports (reports);
+        fullAgain = waitUntilLit (display.get(), program.processId(), full.getWidth(), 0.5);
+        ASSERT_NE (fullAgain, 0u) << sanitiserReports (reports);
 
-        sendDeleteWindow (display.get(), window);
-        EXPECT_EQ (exitCodeWithin (program, test::safetyNetMs (15000)), 0) << sanitiserReports (reports);
-        if (testing::Test::HasFailure())
-            break;
+        sendDeleteWindow (display.get(), fullAgain);
+        ASSERT_EQ (exitCodeWithin (program, test::safetyNetMs (15000)), 0) << sanitiserReports (reports);
     }
-    reports.deleteRecursively();
 }
