@@ -15,6 +15,13 @@
 
 #include <algorithm>
 
+namespace juce
+{
+// The framework's step of its message loop (one pass over the messages and
+// the window system's events); its dispatch loop is made of these.
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+} // namespace juce
+
 namespace
 {
 using bench::makeEntries;
@@ -198,7 +205,10 @@ void playlistSwapInWhole (benchmark::State& state)
 BENCHMARK (playlistSwapInWhole)->Unit (benchmark::kMillisecond);
 
 // The first result delivered after that swap-in: found by path through the
-// index the loader's thread made, not one made here for 100 000 entries.
+// index the loader's thread made, not one made here for 100 000 entries. The
+// swap-in between two results takes about a second off the clock, so the
+// repeats are fixed: left to itself the library would run it for hours to fill
+// its minimum time with microseconds.
 void playlistFirstResultAfterSwapIn (benchmark::State& state)
 {
     PlaylistPanelRig p (0);
@@ -217,7 +227,65 @@ void playlistFirstResultAfterSwapIn (benchmark::State& state)
         p.panel->measurementArrived (read.entries.getReference (5000).path, length);
     }
 }
-BENCHMARK (playlistFirstResultAfterSwapIn)->Unit (benchmark::kMillisecond);
+BENCHMARK (playlistFirstResultAfterSwapIn)->Unit (benchmark::kMillisecond)->Iterations (20);
+
+// One turn of the message loop as the program runs it: every posted message
+// that is waiting (and those posted meanwhile), then the window system's
+// events. The framework's own step, which its dispatch loop calls over and over.
+bool oneTurnOfTheMessageLoop()
+{
+    return juce::dispatchNextMessageOnSystemQueue (true);
+}
+
+// A read playlist of 100 000 tracks swapped in and the analyser's answers for
+// all of them taken, as the message loop runs them, turn by turn (none of the
+// files is there, so each answer comes at once, the burst the window must
+// take). Time is the whole's, from the swap-in to the last answer.
+// "largestTurnMs" is the largest single turn's message-thread CPU time over all
+// repeats (budget: 16 ms); "turns" and "answers" count the turns that ran and
+// the entries answered in the last repeat.
+void playlistHundredThousandAnswers (benchmark::State& state)
+{
+    PlaylistPanelRig p (0);
+    p.panel->startTimer (100);   // its tick shows what the answers changed, as in the program
+    auto entries = asRead (makeEntries (100000));
+    for (auto& e : entries)
+        e.path = "/nowhere/twh-bench" + e.path;
+    const auto read = readOf (entries);
+    double largestTurnMs = 0.0;
+    int turns = 0, answers = 0;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        p.panel->clearPlaylist();
+        test::runPostedMessages();
+        state.ResumeTiming();
+        p.panel->replaceEntries (PlaylistFile::ReadResult (read));
+        turns = 0;
+        while (p.panel->analyser.isBusy() || p.panel->hasUnaskedMeasurements())
+        {
+            const auto start = test::threadCpuMs();
+            const auto ran = oneTurnOfTheMessageLoop();
+            const auto turnMs = test::threadCpuMs() - start;
+            if (! ran)
+            {
+                juce::Thread::sleep (1);
+                continue;
+            }
+            ++turns;
+            largestTurnMs = std::max (largestTurnMs, turnMs);
+        }
+        state.PauseTiming();
+        answers = 0;   // an unread file's entry shows "--:--"
+        for (int i = 0; i < p.panel->getNumEntries(); ++i)
+            answers += p.panel->getEntry (i).durationText == "--:--" ? 1 : 0;
+        state.ResumeTiming();
+    }
+    state.counters["largestTurnMs"] = largestTurnMs;
+    state.counters["turns"] = turns;
+    state.counters["answers"] = answers;
+}
+BENCHMARK (playlistHundredThousandAnswers)->Unit (benchmark::kMillisecond)->Iterations (3)->UseRealTime();
 
 // The loader's worker: the guarded read, the parse and a path check per track.
 void playlistFileReadTenThousand (benchmark::State& state)

@@ -48,6 +48,12 @@ public:
     MidiMapper midiMapper;
     const StationTable stations;
     const ClockMs clockMs;
+    // The clock above as a wrapping 32-bit millisecond count, for the views
+    // that time themselves on differences of one.
+    std::function<juce::uint32()> wrappingMilliseconds() const
+    {
+        return [this] { return static_cast<juce::uint32> (static_cast<juce::int64> (clockMs())); };
+    }
     // Deck 1's radio, on the engine, the stations and the clock above.
     RadioController radio { engine, stations, clockMs };
     // The session recording on the engine's recorders.
@@ -63,8 +69,9 @@ public:
     DelayControls delay { engine.delay, engine.tapTempo };
     // Whole sessions, "Load Last Session" and the reset of the engine.
     SessionController sessions { engine, midiMapper, recording, padBus, master, delay };
-    // KILL, THROW, DUB IT, the siren's slots, the cue preview and the vinyl stop settings.
-    DubGestureController gestures { engine };
+    // KILL, THROW, DUB IT, the siren's slots, the cue preview and the vinyl
+    // stop settings; DUB IT's steps are timed on the clock above.
+    DubGestureController gestures { engine, clockMs };
     // The sample pads and the pad file.
     PadController pads { engine.samplePads };
     // The engine's tempo from the playlist and the delay's SYNC.

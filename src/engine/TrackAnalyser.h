@@ -22,11 +22,15 @@ double estimateFileTempo (const juce::File& file, juce::AudioFormatManager& form
 // Any thread: analyse(); it reads the first 30 s of the reader it is given and
 //   writes only the entry it is given.
 // Message thread: construction, destruction, analyseAsync(), reserveRequests(),
-//   cancel(), cancelAll(), isBusy(); completions are called there too.
+//   cancel(), cancelAll(), isBusy(), holdAnswers(), answersWaiting(),
+//   deliverWaitingAnswers(), deliveryTurnsTaken(); completions are called there too.
 // One worker thread of its own reads and analyses the queued files one after
 //   another, so the window and MIDI control never wait for a decode: first the
 //   length of every queued file (a header read), then tempo and key, one file at
 //   a time. The worker never touches the audio thread's data.
+// Its answers wait in one queue; the message thread takes them in later turns,
+//   at most answersPerTurn a turn, so a long list's burst of answers (a hundred
+//   thousand header reads) never holds the window for more than a frame.
 class TrackAnalyser final
 {
 public:
@@ -135,7 +139,24 @@ public:
     // True until the last current request has delivered its result.
     bool isBusy() const;
 
+    // The most answers one turn of the message loop hands to completions.
+    static constexpr int answersPerTurn = 256;
+    // While held, answers wait in the queue (the worker goes on reading): for an
+    // owner that cannot place them cheaply for now. Released, they are taken
+    // in the turns that follow.
+    void holdAnswers (bool hold);
+    // Answers the worker has made that no turn has taken yet.
+    int answersWaiting() const;
+    // One turn's part, now: the oldest waiting answers, at most answersPerTurn,
+    // go to their completions (the turns that would have come still take the
+    // rest). True while more wait. The delivery turns call it; so may a test.
+    bool deliverWaitingAnswers();
+    // Turns that have taken answers so far, this one included while its
+    // completions run: a completion can tell which turn it was called in.
+    int deliveryTurnsTaken() const noexcept;
+
 private:
+    struct Answer;
     struct Job;
     struct Shared;
     class Worker;

@@ -1,11 +1,13 @@
 // The playlist's background analysis: one worker thread reads the length of
 // every queued file first (a header read each, so a long list shows its
-// durations at once), then analyses tempo and key one file at a time, and posts
-// each result to the message thread, where only current requests are delivered.
+// durations at once), then analyses tempo and key one file at a time. Its
+// answers wait in one queue that the message thread drains a bounded part a
+// turn, where only current requests are delivered.
 
 #include "engine/TrackAnalyser.h"
 
 #include "engine/AudioFormats.h"
+#include "engine/LaterTurn.h"
 
 #include <juce_events/juce_events.h>
 
@@ -14,6 +16,7 @@
 #include <unordered_map>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace
@@ -35,11 +38,35 @@ struct TrackAnalyser::Job
     Want want = Want::lengthAndAnalysis;
 };
 
-// What the message thread and the worker share. Posted results hold it weakly,
-// so a result that arrives after the analyser is gone finds nothing.
+// One result on its way to the message thread.
+struct TrackAnalyser::Answer
+{
+    juce::String path;
+    int requestNumber = 0;
+    std::shared_ptr<BatchCompletion> completion;
+    Result result;
+    bool heard = false;   // still current when taken: its completion is called
+};
+
+// What the message thread and the worker share. The wake-up the worker posts
+// holds it weakly, so one that arrives after the analyser is gone finds nothing.
 struct TrackAnalyser::Shared
 {
+    Shared() : deliveries ([this] { return deliverPart(); }) {}
+
     juce::CriticalSection lock;
+    // Answers the worker made, oldest first; guarded by lock. A hundred thousand
+    // header reads answer faster than a frame: each posted as a message of its
+    // own, they would hold the message thread for a long turn, and the
+    // framework's queue takes longer to pop the longer it grows.
+    std::deque<Answer> answers;
+    bool wakePosted = false;   // guarded by lock; a wake-up or a delivery turn is on its way
+    // Message thread: the turns that hand the answers over, a part each.
+    LaterTurn deliveries;
+    std::vector<Answer> inHand;   // message thread: the part being delivered
+    int turnsTaken = 0;           // message thread
+    bool held = false;            // message thread: the owner takes no answers for now
+
     std::deque<Job> lengthQueue;                  // guarded by lock; every request starts here
     std::deque<Job> analysisQueue;                // guarded by lock; then those that want tempo and key
     // Hashed: a playlist of 100 000 tracks queues as many at once.
@@ -51,6 +78,7 @@ struct TrackAnalyser::Shared
     {
         std::deque<Job> lengths, analyses;
         std::unordered_map<juce::String, int> requests;
+        std::deque<Answer> answers;
     };
     std::vector<std::unique_ptr<Dropped>> dropped;  // guarded by lock
 
@@ -59,6 +87,39 @@ struct TrackAnalyser::Shared
     {
         const auto found = currentRequests.find (key);
         return found != currentRequests.end() && found->second == requestNumber;
+    }
+
+    // Message thread: delivers the oldest answers, at most answersPerTurn;
+    // true while more wait.
+    bool deliverPart()
+    {
+        if (held)
+            return false;   // they wait, and wakePosted with them: the release takes them
+        ++turnsTaken;
+        inHand.clear();
+        bool more = false;
+        {
+            const juce::ScopedLock hold (lock);
+            const auto count = std::min (answers.size(), static_cast<size_t> (answersPerTurn));
+            for (size_t i = 0; i < count; ++i)
+            {
+                auto& answer = inHand.emplace_back (std::move (answers.front()));
+                answers.pop_front();
+                // Heard only while its request is current, and nothing after its last.
+                const auto key = requestKey (answer.path);
+                answer.heard = isCurrent (key, answer.requestNumber);
+                if (answer.heard && answer.result.isLast)
+                    currentRequests.erase (key);
+            }
+            more = ! answers.empty();
+            wakePosted = more;   // once empty, the worker's next answer wakes us again
+        }
+        // Unlocked: a completion may queue or cancel at once.
+        for (const auto& answer : inHand)
+            if (answer.heard && answer.completion != nullptr && *answer.completion)
+                (*answer.completion) (answer.path, answer.result);
+        inHand.clear();
+        return more;
     }
 };
 
@@ -136,34 +197,22 @@ private:
         post (job, result);
     }
 
+    // Queues the answer; only the first of a run of answers wakes the message thread.
     void post (const Job& job, const Result& result)
     {
         if (shared->closing.load())
             return;
-        std::weak_ptr<Shared> alive = shared;
-        juce::MessageManager::callAsync (
-            [alive, path = job.path, number = job.requestNumber, completion = job.completion, result]
-            {
-                if (const auto state = alive.lock())
-                    deliver (*state, path, number, *completion, result);
-            });
-    }
-
-    // Message thread: results are heard only while their request is current,
-    // and none after its last.
-    static void deliver (Shared& state, const juce::String& path, int requestNumber,
-                         const BatchCompletion& completion, const Result& result)
-    {
-        const auto key = requestKey (path);
         {
-            const juce::ScopedLock hold (state.lock);
-            if (! state.isCurrent (key, requestNumber))
+            const juce::ScopedLock hold (shared->lock);
+            shared->answers.push_back ({ job.path, job.requestNumber, job.completion, result });
+            if (std::exchange (shared->wakePosted, true))
                 return;
-            if (result.isLast)
-                state.currentRequests.erase (key);
         }
-        if (completion)
-            completion (path, result);   // unlocked: it may queue or cancel at once
+        std::weak_ptr<Shared> alive = shared;
+        juce::MessageManager::callAsync ([alive] {
+            if (const auto state = alive.lock())
+                state->deliveries.post();
+        });
     }
 
     std::shared_ptr<Shared> shared;
@@ -238,14 +287,41 @@ void TrackAnalyser::cancelAll()
     auto dropped = std::make_unique<Shared::Dropped>();
     {
         const juce::ScopedLock hold (shared->lock);
-        if (shared->currentRequests.empty() && shared->lengthQueue.empty() && shared->analysisQueue.empty())
+        if (shared->currentRequests.empty() && shared->lengthQueue.empty() && shared->analysisQueue.empty()
+            && shared->answers.empty())
             return;
         dropped->requests.swap (shared->currentRequests);
         dropped->lengths.swap (shared->lengthQueue);
         dropped->analyses.swap (shared->analysisQueue);
+        dropped->answers.swap (shared->answers);   // the wake-up posted for them finds none
         shared->dropped.push_back (std::move (dropped));
     }
     worker->notify();
+}
+
+void TrackAnalyser::holdAnswers (bool hold)
+{
+    if (std::exchange (shared->held, hold) && ! hold)
+        shared->deliveries.post();   // a turn that finds none ends at once
+}
+
+int TrackAnalyser::answersWaiting() const
+{
+    const juce::ScopedLock hold (shared->lock);
+    return static_cast<int> (shared->answers.size());
+}
+
+int TrackAnalyser::deliveryTurnsTaken() const noexcept
+{
+    return shared->turnsTaken;
+}
+
+bool TrackAnalyser::deliverWaitingAnswers()
+{
+    const auto more = shared->deliverPart();
+    if (more)
+        shared->deliveries.post();   // the rest in the turns after this one
+    return more;
 }
 
 bool TrackAnalyser::isBusy() const

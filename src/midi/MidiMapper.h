@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/FrameClock.h"
 #include "midi/MidiDevices.h"
 #include "midi/MidiEventQueue.h"
 #include "platform/window/KeyboardState.h"
@@ -84,7 +85,7 @@ constexpr int midiMappingKeyCount = 17 * 256;
 //     when none is pending, and never touches the maps or the targets.
 // Message thread: everything else, including every setter and getter call.
 //     Destroy it on the message thread; drains still queued then do nothing.
-class MidiMapper : public juce::MidiInputCallback, public juce::Timer
+class MidiMapper : public juce::MidiInputCallback, public FrameTimer
 {
 public:
     using ClockMs = std::function<double()>;

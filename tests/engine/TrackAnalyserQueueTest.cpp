@@ -233,3 +233,63 @@ TEST (TrackAnalyserQueue, ABatchHearsEveryLengthBeforeAnyTempo)
                                                    "batch-3 length 6.0...", "notes unread", "batch-0 tempo",
                                                    "batch-1 tempo", "batch-3 tempo" }));
 }
+
+// A burst of answers (a long list's header reads, none of these files there)
+// reaches the completion a bounded part a turn, each answer once; held, the
+// answers wait for the release however many turns pass.
+TEST (TrackAnalyserQueue, ABurstOfAnswersArrivesABoundedPartATurn)
+{
+    constexpr int perTurn = TrackAnalyser::answersPerTurn;
+    constexpr int count = 3 * perTurn + 17;
+    const auto folder = test::homeFile ("not-there");
+    std::vector<TrackAnalyser::Request> requests;
+    for (int i = 0; i < count; ++i)
+        requests.push_back ({ folder.getChildFile ("t" + juce::String (i) + ".wav").getFullPathName(), i + 1 });
+
+    Formats formats;
+    TrackAnalyser analyser;
+    std::map<int, int> heardInTurn;   // turn -> answers heard in it
+    std::map<juce::String, int> heardFor;
+    analyser.analyseAsync (requests, formats.manager, [&] (const juce::String& path, const TrackAnalyser::Result& r) {
+        ++heardInTurn[analyser.deliveryTurnsTaken()];
+        ++heardFor[path];
+        EXPECT_FALSE (r.readerOpened);
+    });
+    analyser.holdAnswers (true);
+    // The worker answers them all without the message loop: the burst waits whole.
+    for (int waits = 0; analyser.answersWaiting() < count && waits < test::safetyNetMs (30000); ++waits)
+        juce::Thread::sleep (1);
+    ASSERT_EQ (analyser.answersWaiting(), count);
+    test::runMessageLoopFor (50);
+    EXPECT_TRUE (heardFor.empty());   // held
+
+    analyser.holdAnswers (false);
+    ASSERT_TRUE (test::runMessageLoopUntil ([&] { return ! analyser.isBusy(); }, 30000));
+    EXPECT_EQ (analyser.answersWaiting(), 0);
+    EXPECT_EQ (heardFor.size(), static_cast<size_t> (count));
+    for (const auto& [path, times] : heardFor)
+        EXPECT_EQ (times, 1) << path;
+    EXPECT_GE (heardInTurn.size(), static_cast<size_t> ((count + perTurn - 1) / perTurn));
+    for (const auto& [turn, heard] : heardInTurn)
+        EXPECT_LE (heard, perTurn) << "turn " << turn;
+
+    // Taken by hand, a part at a time, the oldest first.
+    heardFor.clear();
+    heardInTurn.clear();
+    std::vector<TrackAnalyser::Request> again (requests.begin(), requests.begin() + perTurn + 3);
+    for (auto& request : again)
+        request.requestNumber += count;
+    analyser.holdAnswers (true);
+    analyser.analyseAsync (again, formats.manager, [&] (const juce::String& path, const TrackAnalyser::Result&) {
+        ++heardFor[path];
+    });
+    for (int waits = 0; analyser.answersWaiting() < perTurn + 3 && waits < test::safetyNetMs (30000); ++waits)
+        juce::Thread::sleep (1);
+    analyser.holdAnswers (false);
+    EXPECT_TRUE (analyser.deliverWaitingAnswers());   // more wait
+    EXPECT_EQ (heardFor.size(), static_cast<size_t> (perTurn));
+    EXPECT_EQ (heardFor.count (again.front().path), 1u);
+    EXPECT_FALSE (analyser.deliverWaitingAnswers());
+    EXPECT_EQ (heardFor.size(), static_cast<size_t> (perTurn + 3));
+    EXPECT_FALSE (analyser.isBusy());
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/FrameClock.h"
+#include "ui/look/VisibleInTree.h"
 #include "ui/decks/PlayerPanelLayout.h"
 #include "ui/look/DeckThumbnail.h"
 #include "ui/look/FilterKnobLaw.h"
@@ -42,7 +44,7 @@ class PlayerPanel final : public juce::Component,
                           public juce::FileDragAndDropTarget,
                           public juce::DragAndDropTarget,
                           public RadioDeckDisplay,
-                          private juce::Timer
+                          private FrameTimer
 {
 public:
     // A text button that reports every press to onMouseDown first; a right press
@@ -453,7 +455,13 @@ public:
     juce::TextButton nudgeUpButton { "+" }, nudgeDownButton { "-" };
 
 private:
-    void timerCallback() override { tick(); }
+    // A hidden deck (the compact player covers the face) does nothing; it
+    // catches up at its first tick on screen.
+    void timerCallback() override
+    {
+        if (isVisibleInTree (*this))
+            tick();
+    }
 
     // Timer steps (PlayerPanelTimer.cpp).
     void endStaleDropHighlight();

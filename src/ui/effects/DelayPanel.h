@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/DelayControls.h"
+#include "platform/FrameClock.h"
 #include "ui/effects/FoldedStripRepaint.h"
 #include "ui/effects/PresetDialogs.h"
 #include "ui/look/CustomButtons.h"
@@ -28,7 +29,7 @@
 // call a callback. The 66 ms timer runs for the panel's whole life, shown or not. The
 // call-out lives on the desktop, owned by the framework; the panel dismisses it
 // when it goes, so no knob outlives the panel and the echo it writes.
-class DelayPanel final : public juce::Component, public juce::Timer, private DelayControls::Listener
+class DelayPanel final : public juce::Component, public FrameTimer, private DelayControls::Listener
 {
 public:
     // The MS / SYNC lever, standing upright: any press (any button) flips it,

@@ -41,6 +41,9 @@ void DeckWiring::buildPanels()
                                        engine.deck2Rewind, engine.deck2Filter);
     window.deckContainer = std::make_unique<DeckContainer> (*face.panels.deck1, *face.panels.deck2);
     window.radioFace.deck1Display = face.panels.deck1.get();
+    // The decks time their drop highlights and slot flashes on the program's clock.
+    face.panels.deck1->panelClock = core.wrappingMilliseconds();
+    face.panels.deck2->panelClock = core.wrappingMilliseconds();
     face.panels.deck1->setStations (core.stations);
     // The start view (one deck) is applied with the header's 1 DECK button.
 }

@@ -109,6 +109,7 @@ void EffectPanelWiring::buildSirenPanel()
 {
     auto& engine = face.core.engine;
     face.panels.siren = std::make_unique<SirenPanel> (engine.siren, engine);
+    face.panels.siren->millisecondClock = face.core.wrappingMilliseconds();
     face.panels.siren->resetSlotsToDefaults();
     face.core.gestures.sirenSlotHost = face.panels.siren.get();
     face.panels.siren->onExpandToggled = [this] { face.applySectionRule (ColumnSection::siren, face.panels.siren->expanded); };

@@ -92,6 +92,7 @@ MainComponent::MainComponent (HubCore& hubCore)
     compact.releasePlaylistFromDrawer = [this] { releasePlaylistFromDrawer(); };
     compact.placePlaylistInColumn = [this] { placePlaylistInColumn(); };
     compact.showSirenSlotMenu = [this] { showSirenSlotMenu(); };
+    compact.showsOnBothFaces = [this] (const juce::Component& child) { return &child == &learnOverlay || &child == &noticeStrip; };
 
     setSize (initialWidth, initialHeight);
     setWantsKeyboardFocus (true);
@@ -166,6 +167,7 @@ void MainComponent::startTimedStartUp()
 void MainComponent::buildPlaylistPanel()
 {
     playlistPanel = std::make_unique<PlaylistPanel> (&engine.deck1Player, &engine.deck2Player);
+    playlistPanel->clock = core.wrappingMilliseconds();
     playlistPanel->expanded = column.playlistExpanded;
     // The "-" / "+" corner and a drop on the collapsed strip open or close the
     // list: the column is laid out again around its new height.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/FrameClock.h"
 #include "app/HubCore.h"
 #include "app/TimedSteps.h"
 #include "engine/AudioEngine.h"
@@ -65,7 +66,7 @@ class MainComponent : public juce::Component,
                             public juce::DragAndDropContainer,
                             public juce::FileDragAndDropTarget,
                             public juce::KeyListener,
-                            public juce::Timer
+                            public FrameTimer
 {
 public:
     static constexpr int initialWidth = 1440, initialHeight = 800;

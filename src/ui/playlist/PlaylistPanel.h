@@ -1,6 +1,8 @@
 #pragma once
 
+#include "platform/FrameClock.h"
 #include "engine/AudioFilePlayer.h"
+#include "engine/LaterTurn.h"
 #include "engine/TrackAnalyser.h"
 #include "app/FileWorker.h"
 #include "ui/main/RecordingDialogs.h"
@@ -55,7 +57,7 @@ class PlaylistPanel final : public juce::Component,
                             public juce::FileDragAndDropTarget,
                             public juce::DragAndDropTarget,
                             public juce::TableListBoxModel,
-                            public juce::Timer
+                            public FrameTimer
 {
 public:
     // The players are borrowed; the engine that owns them outlives the panel.
@@ -314,8 +316,10 @@ public:
     // Status (PlaylistPanelStatus.cpp).
     void timerCallback() override;
     void updateDeckStatus();
+    // The totals afresh from the whole list: after a change of its entries.
     void updateSummary();
-    double totalSeconds = 0.0;
+    double totalSeconds = 0.0;   // of the entries whose length is known
+    int playedCount = 0;         // entries played in this set
 
 private:
     static bool plays (const AudioFilePlayer* player);   // a deck there, and playing
@@ -341,9 +345,15 @@ private:
     juce::Array<int> filteredRows;   // entry indices of the matches, in list order
     bool filterActive = false;
     juce::String searchText, loweredSearch;
-    int searchRound = 0;       // tells a posted part of a search since restarted to do nothing
     int searchedEntries = 0;   // entries the current search has read
     void searchNextPart();
+    // The later parts of a search, a turn each, while one is unfinished.
+    LaterTurn searchTurns { [this] {
+        searchNextPart();
+        table.updateContent();
+        table.repaint();
+        return isSearching();
+    } };
 
     // Path key -> entry index (PlaylistPanelIndex.cpp): a short list's is made
     // at the first lookup after the order changed, a long list's on the file
@@ -355,6 +365,7 @@ private:
     static std::unordered_map<juce::String, int> indexOfPaths (const std::vector<juce::String>& paths,
                                                                const std::vector<int>& order = {});
     void pathIndexChanged();
+    void holdAnswersWhileIndexIsMade();
     void pathIndexSwapped (int first);
     std::unordered_set<juce::String> listedAmong (const juce::StringArray& paths) const;
 
@@ -372,11 +383,14 @@ private:
     std::unordered_set<juce::String> awaitingAnalysis;
     int analysesRequested = 0, analysesDone = 0;
     int nextRequestNumber = 0;
-    // A replaced list's entries still to be asked for, a part a turn; the
-    // round tells a posted part of a list since replaced or cleared to do nothing.
+    // A replaced list's entries still to be asked for, a part a turn.
     std::vector<PlaylistMeasurementWant> unasked;
     size_t nextUnasked = 0;
-    int measurementRound = 0;
+    // The later parts, a turn each, while any is unasked.
+    LaterTurn measurementTurns { [this] {
+        requestNextMeasurements();
+        return hasUnaskedMeasurements();
+    } };
     int letGoJobs = 0;         // names each hand-over to the worker, so none replaces another
     bool tableDirty = false;   // results arrived: the next tick repaints and sums
 
@@ -426,7 +440,6 @@ private:
                  std::vector<PlaylistMeasurementWant> wanted);
     void addRequestFor (std::vector<TrackAnalyser::Request>& requests, const juce::String& path, bool tempoToo);
     void sendRequests (const std::vector<TrackAnalyser::Request>& requests);
-    void postNextMeasurements();
     // Hands what a long list held to the file worker's thread, which frees it.
     static constexpr int longListEntries = 2000;
     template <typename Owned>
@@ -454,6 +467,12 @@ private:
     void paintCollapseGlyph (juce::Graphics& g);
 
     // Status (PlaylistPanelStatus.cpp).
+    // The totals follow each answer and each mark instead of a pass over the
+    // list: a hundred thousand entries take longer to read than a frame.
+    void lengthChanged (double oldSeconds, double newSeconds);
+    void markPlayed (PlaylistEntry& entry);
+    void showSummary();
+    bool summaryStale = false;   // the totals changed since the labels showed them
     DeckView viewOf (const AudioFilePlayer* player) const;
     void rewriteMarks();
     void scrollToPlayingEntry();

@@ -11,14 +11,16 @@
 #include "ui/look/SharedPainters.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace
 {
 const juce::String pendingText ("..."), unknown ("--"), unknownLength ("--:--");
 }
 
-// A part's requests take well under a frame, the window answers between parts.
-const int PlaylistPanel::measurementsPerTurn = 500;
+// A part's requests take well under a frame, the window answers between parts
+// (500 took 18 ms of the message thread's time on a busy machine).
+const int PlaylistPanel::measurementsPerTurn = 200;
 
 void PlaylistPanel::addFiles (const juce::StringArray& paths)
 {
@@ -119,18 +121,10 @@ void PlaylistPanel::requestNextMeasurements()
         addRequestFor (requests, unasked[nextUnasked].path, unasked[nextUnasked].tempoToo);
     sendRequests (requests);
     if (hasUnaskedMeasurements())
-        return postNextMeasurements();
+        return measurementTurns.post();
     // All asked for.
     letGoOnWorker (std::exchange (unasked, {}));
     nextUnasked = 0;
-}
-
-void PlaylistPanel::postNextMeasurements()
-{
-    juce::MessageManager::callAsync ([safe = juce::Component::SafePointer<PlaylistPanel> (this), round = measurementRound] {
-        if (safe != nullptr && safe->measurementRound == round)
-            safe->requestNextMeasurements();
-    });
 }
 
 // Entries showing "..." are measured: the length alone for those that know
@@ -174,11 +168,11 @@ void PlaylistPanel::measurementArrived (const juce::String& path, const TrackAna
         {
             e.durationText = unknownLength;   // not audio this program reads
             e.bpmText = e.keyText = unknown;
-            e.seconds = 0.0;
+            lengthChanged (std::exchange (e.seconds, 0.0), 0.0);
         }
         else if (result.stage == TrackAnalyser::Result::Stage::length)
         {
-            e.seconds = result.lengthSeconds;
+            lengthChanged (std::exchange (e.seconds, result.lengthSeconds), result.lengthSeconds);
             e.durationText = formatDuration (result.lengthSeconds);
         }
         else
@@ -204,7 +198,6 @@ void PlaylistPanel::forgetMeasurement (const juce::String& path)
 // The list was cleared or replaced: every request is dropped.
 void PlaylistPanel::forgetAllMeasurements()
 {
-    ++measurementRound;
     letGoOnWorker (std::exchange (unasked, {}));
     nextUnasked = 0;
     analyser.cancelAll();

@@ -158,7 +158,7 @@ void PlaylistPanel::markTrackLoaded (const juce::String& path, int deck)
         e.playing = false;
         if (! e.loaded)
             continue;
-        e.played = true;
+        markPlayed (e);
         currentIndex = i;
         currentDeck = deck == 1 ? 1 : 0;
         if (e.missing)

@@ -75,7 +75,16 @@ void PlaylistPanel::pathIndexChanged()
                 return safe->letGoOnWorker (std::move (*made));   // the list changed again: a newer one is coming
             safe->letGoOnWorker (std::exchange (safe->pathIndex, std::move (*made)));
             safe->pathIndexStale = false;
+            safe->holdAnswersWhileIndexIsMade();
         });
+}
+
+// Without its index a long list finds an entry by reading it, a hundred
+// thousand paths for each answer: the analyser's answers wait for the index
+// instead, so each is placed by one look-up.
+void PlaylistPanel::holdAnswersWhileIndexIsMade()
+{
+    analyser.holdAnswers (pathIndexStale && isLongList());
 }
 
 // Two neighbours swapped places: each key that named one of them names it

@@ -177,12 +177,9 @@ void PlaylistPanel::paintSummary (juce::Graphics& g)
     g.setColour (Palette::colour (Palette::border).withAlpha (0.6f));
     g.drawLine (area.getX(), area.getY() + 0.5f, area.getRight(), area.getY() + 0.5f);
 
-    int numPlayed = 0;
-    for (const auto& e : entries)
-        numPlayed += e.played ? 1 : 0;
     g.setColour (Palette::colour (Palette::textdim));
     g.setFont (summaryFont);
-    g.drawText (formatSummary (entries.size(), totalSeconds, numPlayed),
+    g.drawText (formatSummary (entries.size(), totalSeconds, playedCount),
                 summaryArea.withTrimmedLeft (12).withWidth (juce::jmax (0, summaryArea.getWidth() - 24)),
                 juce::Justification::centredLeft, true);
 }

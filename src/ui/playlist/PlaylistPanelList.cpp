@@ -44,9 +44,8 @@ void PlaylistPanel::setPlayed (int index)
 {
     if (! juce::isPositiveAndBelow (index, entries.size()))
         return;
-    entries.getReference (index).played = true;
+    markPlayed (entries.getReference (index));
     table.repaint();
-    repaint();   // the summary counts the played entries
 }
 
 int PlaylistPanel::selectedEntryIndex() const
@@ -65,6 +64,7 @@ void PlaylistPanel::listChanged (PathIndex index)
     if (filterActive)
         applySearchFilter();
     table.updateContent();
+    holdAnswersWhileIndexIsMade();
 }
 
 void PlaylistPanel::applySearchFilter()
@@ -72,7 +72,6 @@ void PlaylistPanel::applySearchFilter()
     searchText = searchBox.getText().trim();
     filterActive = searchText.isNotEmpty();
     filteredRows.clearQuick();
-    ++searchRound;   // a part of an earlier search still posted does nothing
     searchedEntries = 0;
     loweredSearch = searchText.toLowerCase();
     if (filterActive)
@@ -94,15 +93,8 @@ void PlaylistPanel::searchNextPart()
         if (utf8Of (entries.getReference (i).searchName).find (needle) != std::string_view::npos)
             filteredRows.add (i);
     searchedEntries = end;
-    if (! isSearching())
-        return;
-    juce::MessageManager::callAsync ([safe = juce::Component::SafePointer<PlaylistPanel> (this), round = searchRound] {
-        if (safe == nullptr || safe->searchRound != round)
-            return;
-        safe->searchNextPart();
-        safe->table.updateContent();
-        safe->table.repaint();
-    });
+    if (isSearching())
+        searchTurns.post();   // an unfinished search goes on, a restarted one from its start
 }
 
 void PlaylistPanel::moveSelected (int delta)
@@ -231,7 +223,8 @@ void PlaylistPanel::onEntryLoaded (const juce::String& path, int deck, bool play
     for (auto& e : entries)
         e.loaded = e.playing = false;
     auto& entry = entries.getReference (index);
-    entry.loaded = entry.played = true;
+    entry.loaded = true;
+    markPlayed (entry);
     currentIndex = index;
     currentDeck = deck;
     marksStale = true;

@@ -44,10 +44,11 @@ void PlaylistPanel::timerCallback()
     {
         // Results of the analysis since the last tick, shown together.
         table.repaint();
-        updateSummary();
         if (analyzing)
             repaint (table.getBounds());
     }
+    if (std::exchange (summaryStale, false))
+        showSummary();
     updateDeckStatus();
 }
 
@@ -183,12 +184,48 @@ void PlaylistPanel::showStatusOf (int entry, int deck)
                               next.playing ? juce::Colour (remainingOrange) : Palette::colour (Palette::textdim));
 }
 
+// What a length adds to the total: nothing while unknown.
+static double countedSeconds (double seconds)
+{
+    return std::isfinite (seconds) && seconds > 0.0 ? seconds : 0.0;
+}
+
 void PlaylistPanel::updateSummary()
 {
     totalSeconds = 0.0;
+    playedCount = 0;
     for (const auto& e : entries)
-        if (std::isfinite (e.seconds) && e.seconds > 0.0)
-            totalSeconds += e.seconds;
+    {
+        totalSeconds += countedSeconds (e.seconds);
+        playedCount += e.played ? 1 : 0;
+    }
+    summaryStale = false;
+    showSummary();
+}
+
+void PlaylistPanel::lengthChanged (double oldSeconds, double newSeconds)
+{
+    const auto change = countedSeconds (newSeconds) - countedSeconds (oldSeconds);
+    if (change == 0.0)
+        return;
+    totalSeconds += change;
+    // Rounding left over from many additions and removals must not show as a length.
+    if (totalSeconds < 0.5e-3)
+        totalSeconds = 0.0;
+    summaryStale = true;
+}
+
+void PlaylistPanel::markPlayed (PlaylistEntry& entry)
+{
+    if (std::exchange (entry.played, true))
+        return;
+    ++playedCount;
+    if (! summaryArea.isEmpty())
+        repaint (summaryArea);
+}
+
+void PlaylistPanel::showSummary()
+{
     totalLabel.setText (formatTotal (totalSeconds, entries.size()), juce::dontSendNotification);
     if (! summaryArea.isEmpty())
         repaint (summaryArea);

@@ -245,3 +245,58 @@ TEST (PlaylistAdding, ALongReadListIsAskedForAPartATurn)
     }
     EXPECT_TRUE (test::runPostedMessages());   // its posted part finds no panel
 }
+
+// A long list's answers come a bounded part a turn, each to its entry, and
+// the totals follow them: the length of what is there, the count of what was
+// played, kept as answers, marks and removals come.
+TEST (PlaylistAdding, ALongListTakesItsAnswersABoundedPartATurnAndKeepsItsTotals)
+{
+    const auto kicks = test::kickTrack (120.0, 5.0, 44100.0);
+    std::vector<juce::String> real;
+    for (int i = 0; i < 4; ++i)
+        real.push_back (test::writeWavFile ("five-" + juce::String (i) + ".wav", kicks, 44100.0).getFullPathName());
+    constexpr int count = 3000;   // a long list: its index is made off the message thread
+    juce::Array<PlaylistEntry> list;
+    for (int i = 0; i < count; ++i)
+    {
+        auto e = PlaylistEntry::forPath (i % 750 == 0 ? real[(size_t) (i / 750)]
+                                                      : at (("gone/t" + juce::String (i) + ".wav").toRawUTF8()));
+        e.durationText = e.bpmText = e.keyText = "...";
+        e.played = i % 1000 == 1;
+        list.add (e);
+    }
+
+    test::PlaylistRig r;
+    r.panel.replaceEntries (list);
+    EXPECT_EQ (r.panel.playedCount, 3);
+    const auto answered = [&r] {
+        auto n = 0;
+        for (int i = 0; i < r.panel.getNumEntries(); ++i)
+            n += r.panel.getEntry (i).durationText != "..." ? 1 : 0;
+        return n;
+    };
+    auto turnsBefore = r.panel.analyser.deliveryTurnsTaken(), answeredBefore = 0;
+    auto bounded = true;
+    ASSERT_TRUE (test::runMessageLoopUntil ([&] {
+        const auto turns = r.panel.analyser.deliveryTurnsTaken(), now = answered();
+        bounded = bounded && now - answeredBefore <= (turns - turnsBefore) * TrackAnalyser::answersPerTurn;
+        turnsBefore = turns;
+        answeredBefore = now;
+        return ! r.panel.analyser.isBusy() && ! r.panel.hasUnaskedMeasurements();
+    }, 60000));
+    EXPECT_TRUE (bounded);
+    EXPECT_EQ (answered(), count);
+    for (int i = 0; i < count; i += 750)
+        EXPECT_EQ (r.panel.getEntry (i).durationText, "0:05") << i;
+    EXPECT_EQ (r.textsOf (1), "--:-- -- --");
+
+    r.panel.timerCallback();   // the tick shows what arrived
+    EXPECT_EQ (r.panel.totalLabel.getText(), "TOTAL  0m 20s");
+    r.panel.setPlayed (2);
+    r.panel.setPlayed (2);   // once is counted once
+    EXPECT_EQ (r.panel.playedCount, 4);
+    r.selectRows ({ 0, 1 });   // one that is there and one played
+    r.panel.removeSelected();
+    EXPECT_EQ (r.panel.playedCount, 3);
+    EXPECT_EQ (r.panel.totalLabel.getText(), "TOTAL  0m 15s");
+}
