@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/DeckLoadController.h"
+#include "app/DelayControls.h"
 #include "app/DubGestureController.h"
 #include "app/LearnController.h"
 #include "app/MasterControls.h"
@@ -63,8 +64,11 @@ public:
     PadBusControls padBus { engine };
     // MASTER and the limiter, with its knees.
     MasterControls master { engine };
+    // The main echo's controls; SYNC asks the tempo below, which tells them its
+    // answers (the constructor wires both ways).
+    DelayControls delay { engine.delay, engine.tapTempo };
     // Whole sessions, "Load Last Session" and the reset of the engine.
-    SessionController sessions { engine, midiMapper, recording, padBus, master };
+    SessionController sessions { engine, midiMapper, recording, padBus, master, delay };
     // KILL, THROW, DUB IT, the siren's slots, the cue preview and the vinyl
     // stop settings; DUB IT's steps are timed on the clock above.
     DubGestureController gestures { engine, clockMs };
@@ -75,6 +79,16 @@ public:
     // MIDI learn, key assignment, the mapping file and the MIDI devices' timed
     // openings, on the mapper and the clock above.
     LearnController learn { midiMapper, clockMs };
+
+private:
+    // The tempo's news reach the echo's controls (a running SYNC follows it).
+    struct TempoToDelay final : TempoController::Listener
+    {
+        explicit TempoToDelay (DelayControls& d) : controls (d) {}
+        void tempoChanged() override { controls.tempoChanged(); }
+        DelayControls& controls;
+    };
+    TempoToDelay tempoToDelay { delay };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (HubCore)
 };

@@ -30,7 +30,7 @@ MainComponent::MainComponent (HubCore& hubCore)
     deckWiring.buildPanels();
     eqPanel = std::make_unique<EQPanel> (engine.masterEq);
     reverbPanel = std::make_unique<ReverbPanel> (engine.reverb);
-    delayPanel = std::make_unique<DelayPanel> (engine.delay, engine.tapTempo);
+    delayPanel = std::make_unique<DelayPanel> (core.delay);
     // The sample-pad, crossover, siren and playlist panels are built after them
     // and made visible with the deck container.
     addAndMakeVisible (*deckContainer);
@@ -150,7 +150,6 @@ MainComponent::~MainComponent()
     core.gestures.setListener (nullptr);
     core.gestures.sirenSlotHost = nullptr;
     core.pads.setListener (nullptr);
-    core.tempo.setListener (nullptr);
     core.learn.setListener (nullptr);
     engine.onInputAccessDenied = nullptr;
 }
