@@ -5,7 +5,7 @@
 #include "ui/effects/FoldedStripRepaint.h"
 #include "ui/effects/PresetDialogs.h"
 #include "ui/look/CustomButtons.h"
-#include "ui/look/FilterKnobLaw.h"
+#include "app/FilterKnobLaw.h"
 #include "ui/look/KnobComponent.h"
 #include "ui/look/VUMeter.h"
 

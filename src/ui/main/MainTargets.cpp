@@ -43,8 +43,8 @@ DeckTargetParts MainTargets::deckParts (int deck)
 {
     const auto first = deck == 1;
     return { deck,
+             face.core.deckControls (deck - 1),
              first ? engine.deck1Player : engine.deck2Player,
-             first ? engine.deck1Filter : engine.deck2Filter,
              first ? engine.deck1Phaser : engine.deck2Phaser,
              first ? engine.deck1Rewind : engine.deck2Rewind,
              engine.delay,
