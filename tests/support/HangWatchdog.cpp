@@ -41,7 +41,10 @@ constexpr int gdbLimitSeconds = 60;
 std::atomic<int> turnWaitsUnderWay { 0 };
 std::atomic<unsigned> turnWaitsEnded { 0 };
 
-// CPU seconds a process has used so far (all its threads); 0 once it has gone.
+// CPU seconds a process has used so far (all its threads), with its children
+// that ended and were waited for: a test that runs many short programs one
+// after another is busy through them even when none is alive at a sample.
+// 0 once it has gone.
 double ownCpuSeconds (const std::string& pid)
 {
     std::ifstream stat ("/proc/" + pid + "/stat");
@@ -53,8 +56,8 @@ double ownCpuSeconds (const std::string& pid)
     std::istringstream fields (line.substr (afterName + 1));
     std::string field;
     double ticks = 0.0;
-    for (int number = 3; number <= 15 && fields >> field; ++number)
-        if (number >= 14)   // utime, stime
+    for (int number = 3; number <= 17 && fields >> field; ++number)
+        if (number >= 14)   // utime, stime, cutime, cstime
             ticks += std::atof (field.c_str());
     return ticks / static_cast<double> (::sysconf (_SC_CLK_TCK));
 }
