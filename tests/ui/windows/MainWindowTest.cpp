@@ -75,6 +75,23 @@ void choose (MainWindow& window, bool compact)
     (compact ? screen->compactButton() : screen->fullControlButton()).triggerClick();
     test::runMessageLoopUntil ([&] { return window.getWelcomeScreen() == nullptr; }, 3000);
 }
+
+// The full-control face in a window the manager frames, on the display's turn,
+// with no audio server.
+struct FullFaceUnderManager
+{
+    const test::DisplayTurn turn;
+    const NoAudioServer noAudio;
+    HubCore core { loadStations() };
+    std::unique_ptr<MainWindow> window = chosen (std::make_unique<MainWindow> ("Tarn Wick", core));
+    MainComponent& main = *window->getMainComponent();
+
+    static std::unique_ptr<MainWindow> chosen (std::unique_ptr<MainWindow> made)
+    {
+        choose (*made, false);
+        return made;
+    }
+};
 } // namespace
 
 TEST (WelcomeScreen, EachButtonReportsItsChoice)
@@ -235,12 +252,9 @@ TEST (MainWindow, CompactWindowWithoutACompactPlayerIsTheSmallestCompactFace)
 TEST (MainWindowUnderWindowManager, FaceSwitchesKeepTheWindowsPlaceAndTitle)
 {
     TWH_REQUIRE_WINDOW_MANAGER();
-    const test::DisplayTurn turn;
-    const NoAudioServer noAudio;
-    HubCore core (loadStations());
-    auto window = std::make_unique<MainWindow> ("Tarn Wick", core);
-    choose (*window, false);
-    auto& main = *window->getMainComponent();
+    FullFaceUnderManager managed;
+    auto& window = managed.window;
+    auto& main = managed.main;
     // Framed, and the window has heard where the manager put it.
     ASSERT_TRUE (test::runMessageLoopUntil ([&] {
         return test::isFramedOnDisplay (*window) && window->getPosition() == test::screenPositionOnDisplay (*window);
@@ -292,12 +306,9 @@ TEST (MainWindowUnderWindowManager, FaceSwitchesKeepTheWindowsPlaceAndTitle)
 TEST (MainWindowUnderWindowManager, TheShortcutSwitchesFacesBackAndForth)
 {
     TWH_REQUIRE_WINDOW_MANAGER();
-    const test::DisplayTurn turn;
-    const NoAudioServer noAudio;
-    HubCore core (loadStations());
-    auto window = std::make_unique<MainWindow> ("Tarn Wick", core);
-    choose (*window, false);
-    auto& main = *window->getMainComponent();
+    FullFaceUnderManager managed;
+    auto& window = managed.window;
+    auto& main = managed.main;
     const juce::KeyPress shortcut ('c', juce::ModifierKeys::ctrlModifier | juce::ModifierKeys::shiftModifier, 0);
     // The manager has framed the window and handed it the keyboard.
     const auto focused = [&] {
@@ -366,12 +377,9 @@ int& countSwitches (MainComponent& main)
 TEST (MainWindowUnderWindowManager, AMenuButtonOpensItsMenuAfterThePointerRestedOnIt)
 {
     TWH_REQUIRE_WINDOW_MANAGER();
-    const test::DisplayTurn turn;
-    const NoAudioServer noAudio;
-    HubCore core (loadStations());
-    auto window = std::make_unique<MainWindow> ("Tarn Wick", core);
-    choose (*window, false);
-    auto& main = *window->getMainComponent();
+    FullFaceUnderManager managed;
+    auto& window = managed.window;
+    auto& main = managed.main;
     ASSERT_TRUE (framedWithTheKeyboard (*window));
     ASSERT_TRUE (test::frameworkHasHeardTheServer());
     auto& modals = *juce::ModalComponentManager::getInstance();
@@ -398,12 +406,9 @@ TEST (MainWindowUnderWindowManager, AMenuButtonOpensItsMenuAfterThePointerRested
 TEST (MainWindowUnderWindowManager, AMappedKeyActsOncePerPressHoweverShort)
 {
     TWH_REQUIRE_WINDOW_MANAGER();
-    const test::DisplayTurn turn;
-    const NoAudioServer noAudio;
-    HubCore core (loadStations());
-    auto window = std::make_unique<MainWindow> ("Tarn Wick", core);
-    choose (*window, false);
-    auto& main = *window->getMainComponent();
+    FullFaceUnderManager managed;
+    auto& window = managed.window;
+    auto& main = managed.main;
     float value = 0.0f;
     int flips = 0;
     main.midiMapper.registerTarget (
@@ -441,12 +446,9 @@ TEST (MainWindowUnderWindowManager, AMappedKeyActsOncePerPressHoweverShort)
 TEST (MainWindowUnderWindowManager, AHeldShortcutSwitchesOnce)
 {
     TWH_REQUIRE_WINDOW_MANAGER();
-    const test::DisplayTurn turn;
-    const NoAudioServer noAudio;
-    HubCore core (loadStations());
-    auto window = std::make_unique<MainWindow> ("Tarn Wick", core);
-    choose (*window, false);
-    auto& main = *window->getMainComponent();
+    FullFaceUnderManager managed;
+    auto& window = managed.window;
+    auto& main = managed.main;
     auto& switches = countSwitches (main);
     ASSERT_TRUE (framedWithTheKeyboard (*window));
     const auto place = test::screenPositionOnDisplay (*window);
@@ -478,12 +480,9 @@ TEST (MainWindowUnderWindowManager, AHeldShortcutSwitchesOnce)
 TEST (MainWindowUnderWindowManager, QuickSwitchesKeepThePlaceAndNoneLeavesTheWindowPartlyOffScreen)
 {
     TWH_REQUIRE_WINDOW_MANAGER();
-    const test::DisplayTurn turn;
-    const NoAudioServer noAudio;
-    HubCore core (loadStations());
-    auto window = std::make_unique<MainWindow> ("Tarn Wick", core);
-    choose (*window, false);
-    auto& main = *window->getMainComponent();
+    FullFaceUnderManager managed;
+    auto& window = managed.window;
+    auto& main = managed.main;
     ASSERT_TRUE (framedWithTheKeyboard (*window));
     const auto place = test::screenPositionOnDisplay (*window);
 
