@@ -2,7 +2,8 @@
 # Installs what is missing, builds, starts the test services (Xvfb, a JACK dummy
 # server), runs the whole suite, stops what it started and exits with the
 # suite's status.
-#   ./test.sh                    normal build and suite (under CI=true also ASan+UBSan)
+#   ./test.sh                    normal build and suite (under CI=true also the fuzz
+#                                targets over their seeds, then ASan+UBSan)
 #   ./test.sh --sanitize         ASan+UBSan build in build-asan/ and the suite
 #   ./test.sh --sanitize=thread  TSan build in build-tsan/ and the suite
 # TWH_JOBS caps the compile jobs, TWH_TEST_JOBS the test processes at once.
@@ -66,21 +67,24 @@ export TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1:supp
 start_test_services
 echo "== services: DISPLAY=$DISPLAY (focus tests: $TWH_FOCUS_DISPLAY, window manager tests: $TWH_WM_DISPLAY), JACK server $JACK_DEFAULT_SERVER${TWH_OWN_SHM:+ (own /dev/shm)}"
 
-# ---- fuzz build (CI only): every libFuzzer target compiled with clang, none run,
-# so scripts/fuzz.sh never stops building. Small: the targets link their own core
-# library, not the whole program.
-build_fuzz_targets() {
+# ---- fuzz targets (CI only): every libFuzzer target compiled with clang, so
+# scripts/fuzz.sh never stops building, and run once over its seeds without
+# fuzzing. The suites compile the framework's readers plain; here they carry the
+# sanitizers, so a decoder fault that comes back on a seed (the seeds keep the
+# inputs fuzzing has found) fails CI. Small: the targets link their own core library,
+# not the whole program, and the seeds take seconds.
+run_fuzz_seeds() {
     local t0=$SECONDS
-    echo "== build (fuzz targets, clang; not run)"
-    scripts/fuzz.sh --build
-    echo "== fuzz targets: build $((SECONDS - t0)) s"
+    echo "== fuzz targets (clang): build, then each over its seeds"
+    scripts/fuzz.sh --seeds
+    echo "== fuzz targets: build and seeds $((SECONDS - t0)) s"
 }
 
 case "$mode" in
     normal)
         run_suite "$root/build" normal
         if [ "${CI:-}" = "true" ]; then
-            build_fuzz_targets
+            run_fuzz_seeds
             run_suite "$root/build-asan" "address+undefined" -DTWH_SANITIZE=address -DCMAKE_BUILD_TYPE=Release
         fi ;;
     address) run_suite "$root/build-asan" "address+undefined" -DTWH_SANITIZE=address -DCMAKE_BUILD_TYPE=Release ;;

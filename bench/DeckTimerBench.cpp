@@ -20,8 +20,8 @@ struct BenchDecks
     BenchDecks()
     {
         juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel);
-        deck1 = std::make_unique<PlayerPanel> (player1, "DECK 1", delay, reverb, tapeStop1, rewind1, filter1);
-        deck2 = std::make_unique<PlayerPanel> (player2, "DECK 2", delay, reverb, tapeStop2, rewind2, filter2);
+        deck1 = std::make_unique<PlayerPanel> (player1, "DECK 1", delay, reverb, tapeStop1, rewind1, controls1);
+        deck2 = std::make_unique<PlayerPanel> (player2, "DECK 2", delay, reverb, tapeStop2, rewind2, controls2);
         for (auto* panel : { deck1.get(), deck2.get() })
         {
             panel->setSize (712, 395);
@@ -64,6 +64,7 @@ struct BenchDecks
     TapeStop tapeStop1, tapeStop2;
     DeckRewind rewind1, rewind2;
     DeckFilter filter1, filter2;
+    DeckControls controls1 { 0, player1, filter1, delay, reverb }, controls2 { 1, player2, filter2, delay, reverb };
     SamplePadBank pads;
     std::unique_ptr<PlayerPanel> deck1, deck2;
     juce::File file = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("twh-deck-timer-bench.wav");

@@ -25,7 +25,7 @@ struct BenchDeck
     BenchDeck()
     {
         juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel);
-        panel = std::make_unique<PlayerPanel> (player, "DECK 1", delay, reverb, tapeStop, rewind, filter);
+        panel = std::make_unique<PlayerPanel> (player, "DECK 1", delay, reverb, tapeStop, rewind, controls);
         panel->setSize (712, 395);
         panel->limLampLit = true;
         panel->flashSlot = 2;
@@ -44,6 +44,7 @@ struct BenchDeck
     TapeStop tapeStop;
     DeckRewind rewind;
     DeckFilter filter;
+    DeckControls controls { 0, player, filter, delay, reverb };
     std::unique_ptr<PlayerPanel> panel;
     juce::Image image { juce::Image::ARGB, 712, 395, true, juce::SoftwareImageType() };
 };

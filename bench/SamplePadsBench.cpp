@@ -24,7 +24,7 @@ struct BenchPads
         juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel);
         for (auto* deck : { &deck1, &deck2 })
         {
-            *deck = std::make_unique<PlayerPanel> (player, "DECK 1", delay, reverb, tapeStop, rewind, filter);
+            *deck = std::make_unique<PlayerPanel> (player, "DECK 1", delay, reverb, tapeStop, rewind, controls);
             (*deck)->padBank = &bank;
             (*deck)->setSize (712, 395);
         }
@@ -49,6 +49,7 @@ struct BenchPads
     TapeStop tapeStop;
     DeckRewind rewind;
     DeckFilter filter;
+    DeckControls controls { 0, player, filter, delay, reverb };
     std::unique_ptr<PlayerPanel> deck1, deck2;
     std::unique_ptr<SamplePadPanel> panel;
 };

@@ -1,8 +1,8 @@
 # libFuzzer targets: each tests/fuzz/<Name>Fuzzer.cpp defines LLVMFuzzerTestOneInput
 # and becomes its own executable twh_fuzz_<Name>, built with ASan and UBSan.
 # scripts/fuzz.sh NAME SECONDS configures build-fuzz with clang, builds
-# twh_fuzz_NAME and runs it on tests/fuzz/corpus/NAME/; scripts/fuzz.sh --build
-# builds them all, as CI does.
+# twh_fuzz_NAME and runs it on tests/fuzz/corpus/NAME/; scripts/fuzz.sh --seeds
+# builds them all and runs each once over its seeds, as CI does.
 #
 # They link one small library of their own, twh_fuzz_core: the guarded XML reader
 # and the safe audio open with the readers beneath them, and only the three

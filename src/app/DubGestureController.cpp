@@ -1,7 +1,8 @@
 #include "app/DubGestureController.h"
 
 
-#include <juce_events/juce_events.h>
+#include <algorithm>
+#include <cmath>
 
 namespace
 {
@@ -19,9 +20,13 @@ constexpr int firstSlotFactoryRow = 1, otherSlotsFactoryRow = 2;
 constexpr float vinylStopSeconds[] = { 1.8f, 0.9f, 0.4f };   // slow, medium, fast
 } // namespace
 
-DubGestureController::DubGestureController (AudioEngine& audioEngine) : engine (audioEngine) {}
+DubGestureController::DubGestureController (AudioEngine& audioEngine, ClockMs clockMs)
+    : engine (audioEngine),
+      clock (clockMs ? std::move (clockMs) : ClockMs ([] { return juce::Time::getMillisecondCounterHiRes(); }))
+{
+}
 
-DubGestureController::~DubGestureController() = default;
+DubGestureController::~DubGestureController() { stopTimer(); }
 
 void DubGestureController::killMidAndHigh (bool killed)
 {
@@ -88,7 +93,8 @@ void DubGestureController::reverbChanged()
 //==============================================================================
 void DubGestureController::dubIt (int deck, bool on)
 {
-    const auto generation = ++counters->dubItGeneration;
+    const auto generation = ++dubItGeneration;
+    pendingSteps.clear();   // an earlier event's steps never run now
     auto& send = deck == 0 ? engine.delay.send1 : engine.delay.send2;
     send = on;
     if (on)
@@ -113,39 +119,52 @@ void DubGestureController::dubIt (int deck, bool on)
 
 void DubGestureController::cancelPending()
 {
-    ++counters->dubItGeneration;
+    ++dubItGeneration;
+    pendingSteps.clear();
+    stopTimer();
     reverbTailRestorer = nullptr;
 }
 
-// Runs `step` once `delayMs` have passed, unless a later DUB IT event came first
-// or this controller is gone by then.
+// Runs `step` once `delayMs` have passed on the clock, unless a later DUB IT
+// event came first or this controller is gone by then.
 void DubGestureController::afterDubStep (int delayMs, int generation, DubStep step)
 {
-    const auto due = juce::Time::getMillisecondCounter() + static_cast<juce::uint32> (delayMs);
-    runDubStepAt (this, counters, generation, due, std::move (step));
+    const auto due = clock() + delayMs;
+    const auto later = std::upper_bound (pendingSteps.begin(), pendingSteps.end(), due,
+                                         [] (double ms, const PendingStep& s) { return ms < s.dueMs; });
+    pendingSteps.insert (later, { due, generation, std::move (step) });
+    waitForNextStep();
 }
 
-// The framework's one-shot timers count time the timer thread spent before they
-// were started, so on a busy machine one can fire a good part of its delay
-// early; a step that would come early waits for the rest. Early matters here:
-// the kill must not come before the first echo has left the loop.
-void DubGestureController::runDubStepAt (DubGestureController* owner, std::weak_ptr<Counters> alive, int generation,
-                                         juce::uint32 due, DubStep step)
+void DubGestureController::runDueSteps()
 {
-    const auto left = static_cast<juce::int32> (due - juce::Time::getMillisecondCounter());
-    const auto waitMs = juce::jmax (1, static_cast<int> (left));
-    juce::Timer::callAfterDelay (waitMs, [owner, alive, generation, due, step = std::move (step)]() mutable {
-        // The counters go with the controller: while they are here, so is it.
-        const auto counts = alive.lock();
-        if (counts == nullptr || counts->dubItGeneration != generation)
-            return;
-        // Written on the counter's differences, which stay right when it wraps.
-        if (static_cast<juce::int32> (juce::Time::getMillisecondCounter() - due) < 0)
-            runDubStepAt (owner, std::move (alive), generation, due, std::move (step));
-        else
-            step (*owner, generation);
-    });
+    while (! pendingSteps.empty() && pendingSteps.front().dueMs <= clock())
+    {
+        // Taken out before it runs: a step schedules the next one itself.
+        auto due = std::move (pendingSteps.front());
+        pendingSteps.erase (pendingSteps.begin());
+        if (due.generation == dubItGeneration)
+            due.run (*this, due.generation);
+    }
+    waitForNextStep();
 }
+
+// The timer wakes when the earliest step is due, and not at all while none is.
+// A wake that comes early (the framework's timers can, on a busy machine) finds
+// nothing due and waits for the rest: the kill must not come before the first
+// echo has left the loop.
+void DubGestureController::waitForNextStep()
+{
+    if (pendingSteps.empty())
+    {
+        stopTimer();
+        return;
+    }
+    const auto leftMs = pendingSteps.front().dueMs - clock();
+    startTimer (juce::jmax (1, static_cast<int> (std::ceil (leftMs))));
+}
+
+void DubGestureController::timerCallback() { runDueSteps(); }
 
 //==============================================================================
 void DubGestureController::sirenSlotDown (int slot)

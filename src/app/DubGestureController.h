@@ -5,9 +5,11 @@
 #include "engine/AudioEngine.h"
 
 #include <juce_core/juce_core.h>
+#include <juce_events/juce_events.h>
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 // The performer's dub gestures on the engine, without a window: KILL, the THROW
 // wash and the return of the room once its tail has died away, the DUB IT
@@ -16,8 +18,10 @@
 // the reverb and the decks' echo sends listens.
 //
 // Message thread only. Its delayed steps (DUB IT, the tail restore) run on the
-// message thread and do nothing once it is gone or cancelled.
-class DubGestureController
+// message thread and do nothing once it is gone or cancelled. DUB IT's steps
+// are timed on the program's clock (the core's), read by the controller's own
+// timer, which runs only while a step is due.
+class DubGestureController : private juce::Timer
 {
 public:
     // Told from inside the controller's own calls and its delayed steps.
@@ -32,9 +36,12 @@ public:
         virtual void dubItOpenedSend (int deck) = 0;
     };
 
-    // Works on `engine`, which outlives it.
-    explicit DubGestureController (AudioEngine& engine);
-    ~DubGestureController();
+    using ClockMs = std::function<double()>;
+
+    // Works on `engine`, which outlives it; `clockMs` is now in milliseconds
+    // (by default the high-resolution counter), which tests steer.
+    explicit DubGestureController (AudioEngine& engine, ClockMs clockMs = {});
+    ~DubGestureController() override;
 
     // Null: nobody hears (the gestures still reach the engine).
     void setListener (Listener* newListener) noexcept { listener = newListener; }
@@ -58,6 +65,11 @@ public:
     // The DUB IT steps still due and a tail restore still waited for are
     // dropped: nothing of them reaches the engine any more.
     void cancelPending();
+    // Runs the DUB IT steps whose time has come on the clock, earliest first;
+    // the controller's timer calls it, tests call it after moving the clock.
+    void runDueSteps();
+    // A DUB IT step is still waiting for its time.
+    bool hasDueSteps() const noexcept { return ! pendingSteps.empty(); }
 
     // S1..S4 (0..3) pressed: the slot (or, never stored, its factory sound)
     // plays from its start until released. Other slots, or no sirenSlotHost, do
@@ -102,28 +114,31 @@ public:
     };
 
 private:
-    // What the delayed steps find through a weak reference: gone with the controller.
-    struct Counters
-    {
-        // DUB IT events on either deck; a step runs only while it still holds
-        // the count it was scheduled with.
-        int dubItGeneration = 0;
-    };
     using DubStep = std::function<void (DubGestureController&, int generation)>;
+    struct PendingStep
+    {
+        double dueMs;
+        int generation;
+        DubStep run;
+    };
 
     void holdThrowWash();
     void releaseThrowWash();
     void reverbChanged();
     void afterDubStep (int delayMs, int generation, DubStep step);
-    static void runDubStepAt (DubGestureController* owner, std::weak_ptr<Counters> alive, int generation,
-                              juce::uint32 due, DubStep step);
+    void waitForNextStep();
+    void timerCallback() override;
 
     AudioEngine& engine;
+    const ClockMs clock;
     Listener* listener = nullptr;
     SavedReverb throwSavedReverb;
     bool throwWashHeld = false;
     std::unique_ptr<ReverbTailRestorer> reverbTailRestorer;
-    std::shared_ptr<Counters> counters = std::make_shared<Counters>();
+    // DUB IT events on either deck; a step runs only while it still holds the
+    // count it was scheduled with.
+    int dubItGeneration = 0;
+    std::vector<PendingStep> pendingSteps;   // in the order they are due
 
     JUCE_DECLARE_NON_COPYABLE (DubGestureController)
 };

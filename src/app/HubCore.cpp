@@ -4,6 +4,11 @@ HubCore::HubCore (StationTable stationTable, ClockMs clock)
     : stations (std::move (stationTable)),
       clockMs (clock ? std::move (clock) : ClockMs ([] { return juce::Time::getMillisecondCounterHiRes(); }))
 {
+    delay.requestTempo = [this] { tempo.requestFromPlayingDeck(); };
+    tempo.setListener (&tempoToDelay);
 }
 
-HubCore::~HubCore() = default;
+HubCore::~HubCore()
+{
+    tempo.setListener (nullptr);
+}

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "app/DeckControls.h"
 #include "app/DeckLoadController.h"
+#include "app/DelayControls.h"
 #include "app/DubGestureController.h"
 #include "app/LearnController.h"
 #include "app/MasterControls.h"
@@ -47,20 +49,34 @@ public:
     MidiMapper midiMapper;
     const StationTable stations;
     const ClockMs clockMs;
+    // The clock above as a wrapping 32-bit millisecond count, for the views
+    // that time themselves on differences of one.
+    std::function<juce::uint32()> wrappingMilliseconds() const
+    {
+        return [this] { return static_cast<juce::uint32> (static_cast<juce::int64> (clockMs())); };
+    }
     // Deck 1's radio, on the engine, the stations and the clock above.
     RadioController radio { engine, stations, clockMs };
     // The session recording on the engine's recorders.
     RecordingController recording { engine };
     // Loads into the decks by the view's rules.
     DeckLoadController loads { engine, radio };
+    // Each deck's VOLUME, TRIM, filter and sends.
+    DeckControls deck1Controls { 0, engine.deck1Player, engine.deck1Filter, engine.delay, engine.reverb };
+    DeckControls deck2Controls { 1, engine.deck2Player, engine.deck2Filter, engine.delay, engine.reverb };
+    DeckControls& deckControls (int index) noexcept { return index == 0 ? deck1Controls : deck2Controls; }
     // The pad bus's VOLUME, echo send and DELAY that both decks show.
     PadBusControls padBus { engine };
     // MASTER and the limiter, with its knees.
     MasterControls master { engine };
+    // The main echo's controls; SYNC asks the tempo below, which tells them its
+    // answers (the constructor wires both ways).
+    DelayControls delay { engine.delay, engine.tapTempo };
     // Whole sessions, "Load Last Session" and the reset of the engine.
-    SessionController sessions { engine, midiMapper, recording, padBus, master };
-    // KILL, THROW, DUB IT, the siren's slots, the cue preview and the vinyl stop settings.
-    DubGestureController gestures { engine };
+    SessionController sessions { engine, midiMapper, recording, padBus, master, delay };
+    // KILL, THROW, DUB IT, the siren's slots, the cue preview and the vinyl
+    // stop settings; DUB IT's steps are timed on the clock above.
+    DubGestureController gestures { engine, clockMs };
     // The sample pads and the pad file.
     PadController pads { engine.samplePads };
     // The engine's tempo from the playlist and the delay's SYNC.
@@ -68,6 +84,16 @@ public:
     // MIDI learn, key assignment, the mapping file and the MIDI devices' timed
     // openings, on the mapper and the clock above.
     LearnController learn { midiMapper, clockMs };
+
+private:
+    // The tempo's news reach the echo's controls (a running SYNC follows it).
+    struct TempoToDelay final : TempoController::Listener
+    {
+        explicit TempoToDelay (DelayControls& d) : controls (d) {}
+        void tempoChanged() override { controls.tempoChanged(); }
+        DelayControls& controls;
+    };
+    TempoToDelay tempoToDelay { delay };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (HubCore)
 };

@@ -21,8 +21,8 @@ void RadioController::startStation (int index)
     startTime = clockMs();
     failoverRule.restart (startTime);
 
-    stopDeck (engine.deck1Player, engine.deck1TapeStop, engine.deck1VinylStopActive, engine.deck1StopOnVinylEnd);
-    stopDeck (engine.deck2Player, engine.deck2TapeStop, engine.deck2VinylStopActive, engine.deck2StopOnVinylEnd);
+    stopDeck (0);
+    stopDeck (1);
 
     engine.requestRadioLoudnessReset();
     engine.radioMode = true;
@@ -55,21 +55,18 @@ void RadioController::stop()
         listener->radioStopped();
 }
 
-void RadioController::stopDeck (AudioFilePlayer& player, TapeStop& tapeStop, std::atomic<bool>& vinylStopActive,
-                                std::atomic<bool>& stopOnVinylEnd)
+// The engine's own vinyl stop: the deck winds down as its transport button
+// would stop it, and the track end it may reach meanwhile is the stop's, never
+// one the playlist's AUTO would follow with its next entry over the radio.
+void RadioController::stopDeck (int deckIndex)
 {
+    auto& player = deckIndex == 0 ? engine.deck1Player : engine.deck2Player;
     if (! player.isPlaying())
         return;
     if (engine.vinylStopMode.load())
-    {
-        vinylStopActive = true;
-        tapeStop.startStopping();
-        stopOnVinylEnd = true;
-    }
+        engine.startVinylStop (deckIndex);
     else
-    {
         player.stop();
-    }
 }
 
 void RadioController::failOver()

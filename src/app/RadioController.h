@@ -66,8 +66,8 @@ public:
     int failoverStation = 0;
 
 private:
-    void stopDeck (AudioFilePlayer& player, TapeStop& tapeStop, std::atomic<bool>& vinylStopActive,
-                   std::atomic<bool>& stopOnVinylEnd);
+    // Stops deck `deckIndex` (0 or 1) when it plays.
+    void stopDeck (int deckIndex);
 
     AudioEngine& engine;
     const std::function<double()>& clockMs;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/FrameClock.h"
 #include <juce_events/juce_events.h>
 
 #include <functional>
@@ -13,7 +14,7 @@ class SpringReverb;
 // the three values, and one loud look starts the count again.
 // Message thread only. Its owner destroys it to cancel it, and must do so
 // before the reverb goes.
-class ReverbTailRestorer final : private juce::Timer
+class ReverbTailRestorer final : private FrameTimer
 {
 public:
     static constexpr int tickMs = 150;

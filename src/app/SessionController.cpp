@@ -1,5 +1,6 @@
 #include "app/SessionController.h"
 
+#include "app/DelayControls.h"
 #include "app/MasterControls.h"
 #include "app/Notices.h"
 #include "app/PadBusControls.h"
@@ -58,8 +59,14 @@ void setEchoBandCornersFromCrossover (AudioEngine& engine)
 }
 
 SessionController::SessionController (AudioEngine& audioEngine, MidiMapper& midiMapper, RecordingController& sessionRecording,
-                                      PadBusControls& padBusControls, MasterControls& masterControls)
-    : engine (audioEngine), mapper (midiMapper), recording (sessionRecording), padBus (padBusControls), master (masterControls)
+                                      PadBusControls& padBusControls, MasterControls& masterControls,
+                                      DelayControls& delayControls)
+    : engine (audioEngine),
+      mapper (midiMapper),
+      recording (sessionRecording),
+      padBus (padBusControls),
+      master (masterControls),
+      delay (delayControls)
 {
 }
 
@@ -220,8 +227,10 @@ void SessionController::resetToDefaults()
     resetEngineBlocks();
     // The siren's and microphone's echoes as at a first launch, from the main echo's time just reset.
     engine.applyEchoStartUpSettings();
-    // No knee is lit over the limiter's first-launch values.
+    // No knee is lit over the limiter's first-launch values; the echo's SYNC,
+    // division, row and name are a first launch's.
     master.engineReset();
+    delay.engineReset();
     if (face != nullptr)
         face->resetFaceLists();
     resetInputs();

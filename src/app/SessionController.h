@@ -19,6 +19,7 @@
 //
 // Message thread only; the jobs on its file worker own their snapshot and touch
 // nothing else.
+class DelayControls;
 class MasterControls;
 class PadBusControls;
 
@@ -44,7 +45,7 @@ public:
     };
 
     SessionController (AudioEngine& engine, MidiMapper& mapper, RecordingController& recording, PadBusControls& padBus,
-                       MasterControls& master);
+                       MasterControls& master, DelayControls& delay);
     ~SessionController();
 
     // Null: the engine's and the mappings' part of a session and of the reset
@@ -121,6 +122,7 @@ private:
     RecordingController& recording;
     PadBusControls& padBus;
     MasterControls& master;
+    DelayControls& delay;
     std::unique_ptr<juce::XmlElement> firstLaunch;
     Face* face = nullptr;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/FrameClock.h"
 #include <juce_events/juce_events.h>
 
 #include <functional>
@@ -12,7 +13,7 @@
 // step can run once the owner is gone. The clock is injectable so that tests
 // can say what time it is instead of waiting for it.
 // Message thread only.
-class TimedSteps final : private juce::Timer
+class TimedSteps final : private FrameTimer
 {
 public:
     // Milliseconds, any origin; by default the high-resolution counter.

@@ -95,10 +95,11 @@ void AudioEngine::processMicInput (int n) noexcept
 
 // A line input joins deck 1's bus later in the render; here it is read, ramped
 // and metered. A channel the capture device does not have leaves the line
-// silent and its meters as they were.
+// silent and its meters as they were; one it has but does not deliver (an
+// unconnected JACK port) is read as silence.
 void AudioEngine::captureLine (const LineInput& line, int n) noexcept
 {
-    const auto channels = inputCapture.getNumActiveInputChannels();
+    const auto channels = inputCapture.getNumInputChannels();
     const auto left = line.channelL.load(), right = line.channelR.load();
     if (left < 0 || right < 0 || left >= channels || right >= channels)
         return;

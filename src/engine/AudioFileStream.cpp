@@ -4,6 +4,11 @@ namespace
 {
 constexpr int chunkFrames = 2048;              // frames decoded per read-ahead slice
 constexpr int idleWaitMs = 20;                 // ring full: look again after this long
+// Ring full and the play position where it was at the last look (a stopped or
+// paused deck): a longer rest, a quarter of what the ring holds, so a deck that
+// starts again still has three quarters of it to play when the thread looks;
+// a jump wakes the thread at once.
+constexpr int restingRingShare = 4;
 constexpr int frameBits = 48;
 constexpr std::uint64_t frameMask = (std::uint64_t { 1 } << frameBits) - 1;
 constexpr std::uint32_t epochMask = 0xffff;
@@ -144,7 +149,12 @@ int AudioFileStream::fillNextChunk (Cursor consumer)
     if (! loop)
         limit = juce::jmin (limit, endFrame.load());
     if (fillFrame >= limit)
-        return idleWaitMs;
+    {
+        const bool resting = consumer.epoch == lastLook.epoch && consumer.frame == lastLook.frame;
+        lastLook = consumer;
+        const auto restingWaitMs = static_cast<int> (1000.0 * readAheadFrames / (restingRingShare * sampleRate));
+        return resting ? juce::jmax (idleWaitMs, restingWaitMs) : idleWaitMs;
+    }
 
     const auto fileFrame = fillFrame % lengthFrames;
     const auto numFrames = static_cast<int> (juce::jmin (juce::int64 { chunkFrames }, limit - fillFrame,

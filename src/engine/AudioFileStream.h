@@ -94,6 +94,7 @@ private:
     juce::AudioBuffer<float> ring;
     float* ringChannels[2] {};   // taken once, so neither thread touches the buffer object
     juce::AudioBuffer<float> chunk;   // read-ahead thread only
+    Cursor lastLook { ~0u, -1 };      // read-ahead thread only: the play position at its last look
 
     // Written by the audio thread (and by jumps): where playback stands.
     std::atomic<std::uint64_t> consumerState { 0 };

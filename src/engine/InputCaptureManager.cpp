@@ -81,6 +81,8 @@ void InputCaptureManager::removeCallback()
     running = false;
     deviceManager.removeAudioCallback (this);
     activeInputChannels = 0;
+    deviceInputChannels = 0;
+    connectedInputs = 0;
     fifo.requestFlush();
 }
 
@@ -149,12 +151,25 @@ void InputCaptureManager::audioDeviceAboutToStart (juce::AudioIODevice* device)
     converter.reset();
     carriedFrames = 0;
     fifo.requestFlush();
-    activeInputChannels = device->getActiveInputChannels().countNumberOfSetBits();
+    // A device may deliver fewer channels than it has (JACK: only the ports
+    // something is connected to), and then hands over the delivering ones
+    // packed together: each is put back at its own place.
+    const auto active = device->getActiveInputChannels();
+    juce::uint32 connected = 0;
+    for (int ch = 0; ch < numChannels; ++ch)
+        if (active[ch])
+            connected |= 1u << ch;
+    connectedInputs = connected;
+    deviceInputChannels = juce::jlimit (0, numChannels, juce::jmax (device->getInputChannelNames().size(),
+                                                                    active.getHighestBit() + 1));
+    activeInputChannels = active.countNumberOfSetBits();
 }
 
 void InputCaptureManager::audioDeviceStopped()
 {
     activeInputChannels = 0;
+    deviceInputChannels = 0;
+    connectedInputs = 0;
     fifo.requestFlush();
 }
 
@@ -169,11 +184,14 @@ void InputCaptureManager::audioDeviceIOCallbackWithContext (const float* const* 
     if (inputChannelData == nullptr || numInputChannels <= 0 || numSamples <= 0)
         return;
 
-    // Channels the device lacks stay silent; a mono device feeds both sides.
+    // Channels the device lacks or does not deliver stay silent; a mono device
+    // feeds both sides.
     const float* inputs[numChannels] = {};
-    for (int ch = 0; ch < juce::jmin (numChannels, numInputChannels); ++ch)
-        inputs[ch] = inputChannelData[ch];
-    if (numInputChannels == 1)
+    const auto connected = connectedInputs.load (std::memory_order_relaxed);
+    for (int ch = 0, given = 0; ch < numChannels && given < numInputChannels; ++ch)
+        if (connected == 0 || (connected & (1u << ch)) != 0)   // none known: in order
+            inputs[ch] = inputChannelData[given++];
+    if (deviceInputChannels.load (std::memory_order_relaxed) == 1)
         inputs[1] = inputs[0];
     pushCapture (inputs, numSamples);
 }

@@ -49,8 +49,19 @@ public:
     void prepare (double mainSampleRate, int mainBlockSize) noexcept;
 
     bool isRunning() const noexcept { return running.load(); }
-    // Input channels of the running device; 0 while none runs.
+    // Input channels of the running device that deliver audio; 0 while none
+    // runs. On JACK only the program's input ports that something is connected
+    // to deliver.
     int getNumActiveInputChannels() const noexcept { return activeInputChannels.load(); }
+    // Input channels the running device has (at most eight), delivering or
+    // not; 0 while none runs.
+    int getNumInputChannels() const noexcept { return deviceInputChannels.load(); }
+    // Whether input `channel` of the running device delivers audio (on JACK:
+    // its port is connected). A channel that does not deliver reads silence.
+    bool isInputConnected (int channel) const noexcept
+    {
+        return channel >= 0 && channel < numChannels && (connectedInputs.load() & (1u << channel)) != 0;
+    }
 
     // Main device thread: takes the next numFrames of capture (at most
     // maxBlockFrames) as this block. False when it carried no audio at all.
@@ -92,6 +103,8 @@ private:
     std::atomic<double> mainRate { 0.0 }, deviceRate { 0.0 };
     std::atomic<int> mainBlock { 512 }, deviceBlock { 512 };
     std::atomic<int> activeInputChannels { 0 };
+    std::atomic<int> deviceInputChannels { 0 };
+    std::atomic<juce::uint32> connectedInputs { 0 };   // bit c: channel c delivers
     std::atomic<bool> running { false };
     bool deviceManagerInitialised = false;   // message thread
 

@@ -54,7 +54,7 @@ int inputDeviceOffer::countInputChannels (InputCaptureManager& capture, const ju
         return -1;
     auto& devices = capture.getDeviceManager();
     if (capture.isRunning() && devices.getAudioDeviceSetup().inputDeviceName == name)
-        return capture.getNumActiveInputChannels();
+        return capture.getNumInputChannels();
     capture.getAvailableDevices();
     auto* jack = jackType (capture);
     if (jack == nullptr || ! jack->getDeviceNames (true).contains (name))

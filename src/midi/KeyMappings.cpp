@@ -19,6 +19,7 @@ void MidiMapper::useSystemKeyboard()
     keyIsDown = [this] (int keyCode) { return keyboard.isDown (keyCode); };
     programIsInFront = [] { return KeyboardState::isProgramInFront(); };
     textFieldHasFocus = [] { return focusedComponentIsTextEditor(); };
+    keyEventsWait = [] { return KeyboardState::keyEventsWait(); };
 }
 
 int MidiMapper::mappedKeyCode (int keyCode) noexcept
@@ -104,6 +105,11 @@ void MidiMapper::pollKeys()
     if (keyMappings.empty() || keyLearning || ! programIsInFront() || textFieldHasFocus())
         return;
     keyboard.refresh();
+    // A press the keymap shows may still wait in Xlib's queue as an event the
+    // window will act on: read now, the press would act twice. The next poll,
+    // once the window has heard it, reads again.
+    if (keyEventsWait())
+        return;
     for (const auto& [code, id] : keyMappings)
     {
         const auto down = keyIsDown (code);
@@ -112,6 +118,47 @@ void MidiMapper::pollKeys()
             continue;
         state = down;
         driveKeyTarget (id, down);
+    }
+}
+
+// The poll alone would miss a tap that begins and ends between two polls;
+// the window's own key events catch it. The two never act twice on one press:
+// a press the poll acted on has been heard by the window already (see pollKeys),
+// and a press the event acted on leaves the key down for the poll.
+bool MidiMapper::handleKeyPressEvent (int keyCode)
+{
+    const auto code = mappedKeyCode (keyCode);
+    const auto mapping = keyMappings.find (code);
+    if (mapping == keyMappings.end())
+        return false;
+    if (keyLearning || textFieldHasFocus())
+        return true;
+    auto& state = keyStates[code];
+    if (! state)
+    {
+        state = true;
+        driveKeyTarget (mapping->second, true);
+    }
+    return true;
+}
+
+// A release event may be half of an auto-repeat (its press not yet arrived),
+// or older news than a press still waiting: only a key the keyboard shows up,
+// with no key event waiting, is let go here; the poll lets go of the rest.
+void MidiMapper::handleKeyReleaseEvent()
+{
+    if (keyMappings.empty() || keyLearning || textFieldHasFocus())
+        return;
+    keyboard.refresh();
+    if (keyEventsWait())
+        return;
+    for (const auto& [code, id] : keyMappings)
+    {
+        const auto state = keyStates.find (code);
+        if (state == keyStates.end() || ! state->second || keyIsDown (code))
+            continue;
+        state->second = false;
+        driveKeyTarget (id, false);
     }
 }
 

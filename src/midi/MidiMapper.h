@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/FrameClock.h"
 #include "midi/MidiDevices.h"
 #include "midi/MidiEventQueue.h"
 #include "platform/window/KeyboardState.h"
@@ -84,7 +85,7 @@ constexpr int midiMappingKeyCount = 17 * 256;
 //     when none is pending, and never touches the maps or the targets.
 // Message thread: everything else, including every setter and getter call.
 //     Destroy it on the message thread; drains still queued then do nothing.
-class MidiMapper : public juce::MidiInputCallback, public juce::Timer
+class MidiMapper : public juce::MidiInputCallback, public FrameTimer
 {
 public:
     using ClockMs = std::function<double()>;
@@ -151,15 +152,29 @@ public:
     // program is in the background or a text field has the keyboard focus;
     // the key states then stay, so a key still held fires at the next poll.
     void pollKeys();
+    // A key press the window received, auto-repeats included. A mapped key
+    // that is not down yet acts at once: a tap too short for any poll to see
+    // still acts, once. A key already down (held, or seen by a poll) does
+    // nothing more. True when the key is mapped: the press is consumed.
+    bool handleKeyPressEvent (int keyCode);
+    // A key release the window received: mapped keys down here that the
+    // keyboard shows up are let go at once, so a second tap before the next
+    // poll is a press of its own. The framework takes the release of an
+    // auto-repeat for a real one when the repeat's press has not arrived yet:
+    // the keyboard, not the event, says which key went up, and nothing is let
+    // go while key events still wait to be heard.
+    void handleKeyReleaseEvent();
     // Letters are mapped in lower case, every other code as it comes.
     static int mappedKeyCode (int keyCode) noexcept;
 
-    // What the key poll reads; tests script them. By default the X server's
-    // keymap (read once per poll), whether the X focus is on our window, and
-    // whether the focused component is a text editor.
+    // What the key poll and the key events read; tests script them. By default
+    // the X server's keymap (read once per poll or release), whether the X
+    // focus is on our window, whether the focused component is a text editor
+    // and whether key events still wait, unheard, in Xlib's queue.
     std::function<bool (int keyCode)> keyIsDown;
     std::function<bool()> programIsInFront;
     std::function<bool()> textFieldHasFocus;
+    std::function<bool()> keyEventsWait;
 
     //==========================================================================
     // Events (MidiMapperDispatch.cpp).

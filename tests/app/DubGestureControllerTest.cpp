@@ -42,9 +42,20 @@ struct Gestures
         }
     }
 
+    // Moves the steered clock on by `ms` and runs what is due, as the
+    // controller's timer would.
+    void after (double ms)
+    {
+        nowMs += ms;
+        if (gestures != nullptr)
+            gestures->runDueSteps();
+    }
+
     AudioEngine engine;
     GestureLog log;
-    std::unique_ptr<DubGestureController> gestures = std::make_unique<DubGestureController> (engine);
+    double nowMs = 1000.0;
+    std::unique_ptr<DubGestureController> gestures =
+        std::make_unique<DubGestureController> (engine, [this] { return nowMs; });
 };
 
 struct ReverbFields
@@ -168,34 +179,62 @@ TEST (DubGestureController, ThrowOnASilentReverbIsHeardWithinATenthOfASecond)
 }
 
 //==============================================================================
-// DUB IT on real delayed calls: lower bounds on when a step ran are safe on a
-// loaded machine, so only those are checked.
+// DUB IT's steps on the program's clock, which the test moves: each step comes
+// exactly at its time, never a millisecond before.
 TEST (DubGestureController, DubItOpensTheSendKillsAfterOneEchoThenFreezesAndUndoesItInReverse)
 {
     Gestures g;
     auto& engine = g.engine;
     engine.delay.setDelayMs (150.0f);
-    const auto start = juce::Time::getMillisecondCounter();
 
     g.gestures->dubIt (1, true);
     EXPECT_TRUE (engine.delay.send2.load());
     EXPECT_FALSE (engine.delay.send1.load());
     EXPECT_EQ (g.log.sendsOpened, std::vector<int> { 1 });
-    EXPECT_FALSE (test::anyBandKilled (engine));
-    ASSERT_TRUE (test::runMessageLoopUntil ([&] { return test::midAndHighKilled (engine); }));
-    EXPECT_GE (juce::Time::getMillisecondCounter() - start, 140u);
-    ASSERT_TRUE (test::runMessageLoopUntil ([&] { return engine.delay.hold.load(); }));
+    EXPECT_TRUE (g.gestures->hasDueSteps());
+    g.after (149.0);
+    EXPECT_FALSE (test::anyBandKilled (engine)) << "not before the first echo has left the loop";
+    g.after (1.0);
+    EXPECT_TRUE (test::midAndHighKilled (engine));
+    EXPECT_FALSE (engine.delay.hold.load());
+    g.after (3.0);
+    EXPECT_TRUE (engine.delay.hold.load());
+    EXPECT_FALSE (g.gestures->hasDueSteps()) << "nothing left to wait for";
 
-    const auto off = juce::Time::getMillisecondCounter();
     g.gestures->dubIt (1, false);
     EXPECT_FALSE (engine.delay.send2.load());
     EXPECT_TRUE (engine.delay.hold.load());
-    ASSERT_TRUE (test::runMessageLoopUntil ([&] { return ! engine.delay.hold.load(); }));
-    EXPECT_GE (juce::Time::getMillisecondCounter() - off, 25u);
+    g.after (29.0);
+    EXPECT_TRUE (engine.delay.hold.load());
+    g.after (1.0);
+    EXPECT_FALSE (engine.delay.hold.load());
     EXPECT_TRUE (test::midAndHighKilled (engine)) << "the loop goes first, then the bands";
-    ASSERT_TRUE (test::runMessageLoopUntil ([&] { return ! test::anyBandKilled (engine); }));
-    EXPECT_GE (juce::Time::getMillisecondCounter() - off, 55u);
+    g.after (29.0);
+    EXPECT_TRUE (test::midAndHighKilled (engine));
+    g.after (1.0);
+    EXPECT_FALSE (test::anyBandKilled (engine));
     EXPECT_EQ (g.log.sendsOpened.size(), 1u) << "off opens no send";
+
+    // An echo shorter than the shortest wait still waits 100 ms for the kill.
+    engine.delay.setDelayMs (20.0f);
+    g.gestures->dubIt (0, true);
+    g.after (99.0);
+    EXPECT_FALSE (test::anyBandKilled (engine));
+    g.after (1.0);
+    EXPECT_TRUE (test::midAndHighKilled (engine));
+}
+
+// The steps also run by themselves on the controller's own timer, on the real
+// clock: the kill and the hold come without the test calling anything.
+TEST (DubGestureController, DubItStepsRunOnTheirOwnTimer)
+{
+    AudioEngine engine;
+    DubGestureController gestures (engine);
+    engine.delay.setDelayMs (100.0f);
+    gestures.dubIt (0, true);
+    ASSERT_TRUE (test::runMessageLoopUntil ([&] { return engine.delay.hold.load(); }));
+    EXPECT_TRUE (test::midAndHighKilled (engine));
+    EXPECT_FALSE (gestures.hasDueSteps());
 }
 
 TEST (DubGestureController, ALaterDubItCancelsTheStepsOfAnEarlierOne)
@@ -206,7 +245,7 @@ TEST (DubGestureController, ALaterDubItCancelsTheStepsOfAnEarlierOne)
     engine.delay.setDelayMs (300.0f);
     g.gestures->dubIt (0, true);
     g.gestures->dubIt (0, false);
-    ASSERT_TRUE (test::waitPast (400));
+    g.after (400.0);
     EXPECT_FALSE (test::anyBandKilled (engine));
     EXPECT_FALSE (engine.delay.hold.load());
     EXPECT_FALSE (engine.delay.send1.load());
@@ -216,11 +255,13 @@ TEST (DubGestureController, ALaterDubItCancelsTheStepsOfAnEarlierOne)
     g.gestures->dubIt (0, true);
     engine.delay.setDelayMs (100.0f);
     g.gestures->dubIt (1, true);
-    ASSERT_TRUE (test::runMessageLoopUntil ([&] { return engine.delay.hold.load(); }));
+    g.after (100.0);
+    g.after (3.0);
+    EXPECT_TRUE (engine.delay.hold.load());
     EXPECT_TRUE (test::midAndHighKilled (engine));
     g.gestures->killMidAndHigh (false);   // the performer lets the bands back in
     engine.delay.setHold (false);
-    ASSERT_TRUE (test::waitPast (500));
+    g.after (500.0);
     EXPECT_FALSE (test::anyBandKilled (engine)) << "deck 1's kill never came";
     EXPECT_FALSE (engine.delay.hold.load());
 }
@@ -242,13 +283,14 @@ TEST (DubGestureController, PendingStepsDoNothingOnceCancelledOrGone)
         else
             g.gestures->cancelPending();
         g.engine.reverb.outputLevel = 0.0f;
-        ASSERT_TRUE (test::waitPast (1000));
+        g.after (1000.0);
         EXPECT_FALSE (test::anyBandKilled (g.engine));
         EXPECT_FALSE (g.engine.delay.hold.load());
         EXPECT_FLOAT_EQ (g.engine.reverb.roomSize.load(), 0.98f) << "the wash's room stays";
         if (! gone)
         {
             EXPECT_EQ (g.gestures->tailRestorer(), nullptr);
+            EXPECT_FALSE (g.gestures->hasDueSteps());
         }
     }
 }

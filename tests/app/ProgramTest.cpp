@@ -2,6 +2,7 @@
 // and JACK server with the test's empty HOME. The test plays the window manager.
 
 #include "app/SettingsFile.h"
+#include "ui/look/Palette.h"
 
 #include <juce_graphics/juce_graphics.h>
 
@@ -18,6 +19,7 @@
 
 #include <unistd.h>
 
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -233,6 +235,26 @@ LitPixels countLitPixels (Display* display, Window window, int width, int height
     return lit;
 }
 
+// The share of the window's pixels that are not black, 0..1; -1 once the window
+// is gone (as when the program has stopped).
+double litShare (Display* display, Window window)
+{
+    XWindowAttributes attributes {};
+    if (XGetWindowAttributes (display, window, &attributes) == 0)
+        return -1;
+    const int width = attributes.width, height = attributes.height;
+    auto* image = XGetImage (display, window, 0, 0, static_cast<unsigned> (width), static_cast<unsigned> (height),
+                             AllPlanes, ZPixmap);
+    if (image == nullptr)
+        return -1;
+    long lit = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            lit += (XGetPixel (image, x, y) & 0xffffff) != 0 ? 1 : 0;
+    XDestroyImage (image);
+    return static_cast<double> (lit) / (static_cast<double> (width) * height);
+}
+
 std::string programPath() { return test::programPath(); }
 
 // Under AddressSanitizer the program's own leak report would count what the X and
@@ -348,4 +370,155 @@ TEST (Program, OpensAtNineTenthsOfASmallScreen)
     EXPECT_EQ (area.getHeight(), 655);
     sendDeleteWindow (display.get(), window);
     EXPECT_EQ (exitCodeWithin (program, test::safetyNetMs (15000)), 0);
+}
+
+namespace
+{
+// The compact player's background of each theme's name, in the themes' order.
+constexpr std::array<juce::uint32, 6> compactBackgrounds { 0xff161616, 0xff0a0f1a, 0xff0c0d0f,
+                                                           0xff120a14, 0xff0f0d0b, 0xfff4ecda };
+
+// The settings that start the program in `theme` (0..5), with the compact
+// player's background of the same name. The themes that are never stored
+// (Walnut Gold, Cream White) are given as the Custom theme holding their
+// colours: painters read only the colours, so it paints as they do.
+void storeStartTheme (int theme)
+{
+    juce::String name = theme < 4 ? juce::StringArray { "Black", "StudioBlue", "Carbon", "SunsetDub" }[theme] : "Custom";
+    juce::String custom;
+    if (theme >= 4)
+    {
+        applyTheme (theme);
+        Palette::initCustom();
+        custom = Palette::serialiseCustom();
+        Palette::restoreInitialState();
+    }
+    ASSERT_TRUE (SettingsFile::writeKeepingOthers ([&] (juce::XmlElement& root) {
+        root.setAttribute ("uiTheme", name);
+        if (custom.isNotEmpty())
+            root.setAttribute ("customPalette", custom);
+        root.setAttribute ("compactBg", static_cast<int> (compactBackgrounds[static_cast<size_t> (theme)]));
+    }));
+}
+
+// What the sanitiser said, kept where a test can print it: the program's own
+// output goes nowhere.
+std::string sanitiserReports (const juce::File& folder)
+{
+    std::string said;
+    for (const auto& file : folder.findChildFiles (juce::File::findFiles, false, "report*"))
+        said += file.loadFileAsString().toStdString();
+    return said;
+}
+
+// The mapped top-level window of process `pid` that is `width` wide, or 0 when
+// none shows within the limit. Changing faces makes the program show its window
+// anew (another window), so each face's window is looked up again.
+Window waitForWindowOfWidth (Display* display, pid_t pid, int width, int timeoutMs = 5000)
+{
+    const auto deadline = Clock::now() + std::chrono::milliseconds (test::safetyNetMs (timeoutMs));
+    do
+    {
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned int count = 0;
+        Window found = 0;
+        if (XQueryTree (display, DefaultRootWindow (display), &root, &parent, &children, &count) != 0)
+        {
+            for (unsigned int i = 0; i < count && found == 0; ++i)
+                if (windowPid (display, children[i]) == pid && isMapped (display, children[i])
+                    && windowArea (display, children[i]).getWidth() == width)
+                    found = children[i];
+            if (children != nullptr)
+                XFree (children);
+        }
+        if (found != 0)
+            return found;
+        pause (50);
+    } while (Clock::now() < deadline);
+    return 0;
+}
+
+// The window of process `pid` that is `width` wide once more than `share` of its
+// pixels are lit, or 0 at the limit. The window is looked up on every try: while
+// a face is being built the program may show its window anew more than once.
+Window waitUntilLit (Display* display, pid_t pid, int width, double share)
+{
+    const auto deadline = Clock::now() + std::chrono::milliseconds (test::safetyNetMs (15000));
+    do
+    {
+        const auto window = waitForWindowOfWidth (display, pid, width, 50);
+        if (window != 0 && litShare (display, window) > share)
+            return window;
+        pause (100);
+    } while (Clock::now() < deadline);
+    return 0;
+}
+} // namespace
+
+// The real program paints each face in each theme, as a performer first sees
+// them: the welcome screen, the compact face, then full control. Under the
+// address sanitizer this is the one test that paints the window the program
+// itself lays out, at its own sizes and with its own repaints; a memory fault in
+// any painter (the framework's renderer included) stops the program and fails here.
+// It needs no audio: the program starts on a server that is not there, as the
+// window tests do, so it takes no turn at the test's JACK server.
+TEST (ProgramFaces, EveryThemePaintsTheCompactFaceAndFullControl)
+{
+    TWH_REQUIRE_DISPLAY();   // Xvfb is installed
+    PrivateDisplay screen ("1920x1080");
+    ASSERT_FALSE (screen.name.empty()) << "Xvfb did not start";
+    auto display = openDisplayAsWindowManager (screen.name.c_str());
+    ASSERT_NE (display, nullptr);
+    // In the test's own home folder, which goes with the test.
+    const auto reports = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("sanitiser-reports");
+    ASSERT_TRUE (reports.createDirectory());
+    const auto logPath = reports.getChildFile ("report").getFullPathName().toStdString();
+    const test::ChildProgram::Environment onScreen {
+        { "DISPLAY", screen.name },
+        { "JACK_DEFAULT_SERVER", "twh-no-such-server" },
+        { "ASAN_OPTIONS", "detect_leaks=0:abort_on_error=1:log_path=" + logPath },
+        { "UBSAN_OPTIONS", "print_stacktrace=1:halt_on_error=1:log_path=" + logPath },
+    };
+
+    for (int theme = 0; theme < static_cast<int> (compactBackgrounds.size()); ++theme)
+    {
+        SCOPED_TRACE ("theme " + std::to_string (theme));
+        storeStartTheme (theme);
+        test::ChildProgram program ({ programPath() }, onScreen);
+        ASSERT_TRUE (program.started());
+        const auto window = waitForWindow (display.get(), program.processId());
+        ASSERT_NE (window, 0u) << sanitiserReports (reports);
+        const auto full = settledWindowArea (display.get(), window, { 1440, 800 });
+        ASSERT_EQ (full.getWidth(), 1440);
+
+        // The welcome screen's choices once they show, then the compact face.
+        const auto choice = compactArea (full.getWidth(), full.getHeight());
+        LitPixels lit;
+        for (int attempt = 0; attempt < test::safetyNetMs (15000) / 200 && lit.insideButtons <= 100; ++attempt)
+        {
+            pause (200);
+            lit = countLitPixels (display.get(), window, full.getWidth(), full.getHeight());
+        }
+        click (screen.name, window, choice.getCentreX(), choice.getCentreY());
+        // The player's background covers most of the window once the face has painted.
+        const auto compact = waitUntilLit (display.get(), program.processId(), 470, 0.5);
+        ASSERT_NE (compact, 0u) << sanitiserReports (reports);
+
+        // FULL CONTROL, in the compact player's header, back to the full face. A
+        // click that comes while the player is still being laid out is not taken:
+        // click again while the full face has not come.
+        Window fullAgain = 0;
+        for (int attempt = 0; attempt < 5 && fullAgain == 0; ++attempt)
+        {
+            if (const auto shown = waitForWindowOfWidth (display.get(), program.processId(), 470, 50))
+                click (screen.name, shown, 346, 16);
+            fullAgain = waitForWindowOfWidth (display.get(), program.processId(), full.getWidth(), 1000);
+        }
+        ASSERT_NE (fullAgain, 0u) << sanitiserReports (reports);
+        fullAgain = waitUntilLit (display.get(), program.processId(), full.getWidth(), 0.5);
+        ASSERT_NE (fullAgain, 0u) << sanitiserReports (reports);
+
+        sendDeleteWindow (display.get(), fullAgain);
+        ASSERT_EQ (exitCodeWithin (program, test::safetyNetMs (15000)), 0) << sanitiserReports (reports);
+    }
 }

@@ -167,6 +167,46 @@ TEST (RadioController, StartingAStationStopsThePlayingDecks)
     }
 }
 
+// A deck wound down by the station's start in vinyl-stop mode, close to its
+// track's end: the file may reach its end under the wind-down, but that end
+// is the stop's, so the playlist's AUTO never follows it with its next entry
+// over the radio.
+TEST (RadioController, AVinylStopNearATracksEndIsNoTrackEnd)
+{
+    const auto file = test::writeWavFile ("ending.wav", test::toneFile (440.0, 5.0));
+    RadioRun r;
+    r.station.open = Open::hangs;
+    auto& engine = r.core.engine;
+    engine.prepareToPlay (512, 48000.0);
+    engine.vinylStopMode = true;
+    juce::AudioBuffer<float> device (2, 512);
+    const auto render = [&] (int blocks) {
+        for (int block = 0; block < blocks; ++block)
+        {
+            for (auto* player : { &engine.deck1Player, &engine.deck2Player })
+                test::waitForReadAhead (*player);
+            engine.getNextAudioBlock (juce::AudioSourceChannelInfo (&device, 0, 512));
+            engine.processPendingDeckActions();
+        }
+    };
+    for (auto* player : { &engine.deck1Player, &engine.deck2Player })
+    {
+        ASSERT_TRUE (player->loadFile (file));
+        player->seek (4.9);
+        player->play();
+    }
+    render (4);
+    ASSERT_TRUE (engine.deck1Player.isPlaying() && engine.deck2Player.isPlaying());
+    const auto ends1 = engine.deck1Player.endsReached.load(), ends2 = engine.deck2Player.endsReached.load();
+
+    r.radio.startStation (0);
+    render (48000 * 4 / 512);   // well past the file's end and the wind-down
+    EXPECT_FALSE (engine.deck1Player.isPlaying());
+    EXPECT_FALSE (engine.deck2Player.isPlaying());
+    EXPECT_EQ (engine.deck1Player.endsReached.load(), ends1);
+    EXPECT_EQ (engine.deck2Player.endsReached.load(), ends2);
+}
+
 // A station whose open fails is judged 6 s after its start; the notice then
 // stands 6.5 s on the clock before the next row (after the last, the first) plays.
 TEST (RadioController, FailedStationGivesWayToTheNextAfterTheNotice)

@@ -22,6 +22,9 @@ struct FakeDeviceSetup
     std::vector<int> bufferSizes = {};
     // Its output channels' names (empty: "1", "2", ... up to numOutputs).
     juce::StringArray outputNames = {};
+    // Bit c: input channel c delivers audio (a JACK port with something
+    // connected to it); the others are handed over by no callback.
+    juce::uint32 deliveringInputs = 0xffffffffu;
 };
 
 // A device that never opens anything: it only tells a callback its rate, block
@@ -34,6 +37,9 @@ public:
         : juce::AudioIODevice (setup.name, "fake"), rate (setup.rateHz), block (setup.blockFrames), inputs (setup.numInputs),
           outputs (setup.numOutputs), opens (setup.opens), outputNames (setup.outputNames), activeOutputs (bits (outputs))
     {
+        for (int ch = 0; ch < inputs; ++ch)
+            if (ch < 32 && (setup.deliveringInputs & (1u << ch)) != 0)
+                activeInputs.setBit (ch);
         rates.add (rate);
         if (setup.anyRate)
             rates.addArray (juce::Array<double> { 44100.0, 48000.0, 96000.0 });
@@ -80,18 +86,20 @@ public:
     void stop() override { started = nullptr; }
     bool isPlaying() override { return started != nullptr; }
 
-    // Runs one block, every input channel at `inputLevel`, through whatever the
-    // device was started with (a device manager: its callbacks); false when stopped.
+    // Runs one block, every delivering input channel at `inputLevel` (packed
+    // together, as devices hand them over), through whatever the device was
+    // started with (a device manager: its callbacks); false when stopped.
     bool runBlock (float inputLevel = 0.5f)
     {
         if (started == nullptr)
             return false;
-        juce::AudioBuffer<float> in (juce::jmax (1, inputs), block);
+        const auto delivering = activeInputs.countNumberOfSetBits();
+        juce::AudioBuffer<float> in (juce::jmax (1, delivering), block);
         out.setSize (juce::jmax (1, outputs), block, false, false, true);
         for (int ch = 0; ch < in.getNumChannels(); ++ch)
             juce::FloatVectorOperations::fill (in.getWritePointer (ch), inputLevel, block);
         out.clear();
-        started->audioDeviceIOCallbackWithContext (in.getArrayOfReadPointers(), inputs, out.getArrayOfWritePointers(),
+        started->audioDeviceIOCallbackWithContext (in.getArrayOfReadPointers(), delivering, out.getArrayOfWritePointers(),
                                                    outputs, block, {});
         return true;
     }
@@ -102,7 +110,7 @@ public:
     double getCurrentSampleRate() override { return rate; }
     int getCurrentBitDepth() override { return 32; }
     juce::BigInteger getActiveOutputChannels() const override { return activeOutputs; }
-    juce::BigInteger getActiveInputChannels() const override { return bits (inputs); }
+    juce::BigInteger getActiveInputChannels() const override { return activeInputs; }
     int getOutputLatencyInSamples() override { return 0; }
     int getInputLatencyInSamples() override { return 0; }
 
@@ -125,7 +133,7 @@ private:
     int block, inputs, outputs;
     bool opens;
     juce::StringArray outputNames;
-    juce::BigInteger activeOutputs;
+    juce::BigInteger activeOutputs, activeInputs;
     juce::Array<double> rates;
     juce::Array<int> sizes;
     juce::AudioBuffer<float> out;

@@ -112,6 +112,44 @@ TEST (InputCaptureManager, DeviceChannelsReachTheirCaptureChannels)
     }
 }
 
+// A device that has more channels than it delivers (JACK ports nobody
+// connected) hands over the delivering ones packed together: each still
+// reaches its own capture channel, the others are silence, and the device's
+// channels are counted apart from the delivering ones.
+TEST (InputCaptureManager, ChannelsThatDeliverNothingStaySilentInTheirPlace)
+{
+    struct Case { juce::uint32 delivering; std::vector<int> sourceOfChannel; std::vector<bool> connected; };
+    for (const auto& c : { Case { 0b10, { 0, 1, 0, 0 }, { false, true, false, false } },
+                           Case { 0b01, { 1, 0, 0, 0 }, { true, false, false, false } },
+                           Case { 0b1010, { 0, 1, 0, 2 }, { false, true, false, true } } })
+    {
+        SCOPED_TRACE (int (c.delivering));
+        InputCaptureManager capture;
+        test::FakeAudioDevice device (test::FakeDeviceSetup { "fake", captureMainRate, 512, 4, 0, true, false, {}, {},
+                                                              c.delivering });
+        start (capture, device, 512);
+        EXPECT_EQ (capture.getNumInputChannels(), 4);
+        EXPECT_EQ (capture.getNumActiveInputChannels(), juce::BigInteger ((int) c.delivering).countNumberOfSetBits());
+        for (int ch = 0; ch < 4; ++ch)
+            EXPECT_EQ (capture.isInputConnected (ch), c.connected[(size_t) ch]) << "channel " << ch;
+
+        // The k-th delivering channel carries (k + 1) x (frame + 1).
+        CaptureDevice source (captureMainRate, 512, capture.getNumActiveInputChannels());
+        for (int i = 0; i < 4; ++i)
+            source.deliver (capture);
+        ASSERT_TRUE (capture.popBlock (512));
+        std::vector<float> samples (512);
+        for (int ch = 0; ch < 4; ++ch)
+        {
+            ASSERT_TRUE (capture.readChannel (ch, samples.data(), 512));
+            EXPECT_EQ (samples[511], static_cast<float> (c.sourceOfChannel[(size_t) ch]) * 512.0f) << "channel " << ch;
+        }
+        capture.audioDeviceStopped();
+        EXPECT_EQ (capture.getNumInputChannels(), 0);
+        EXPECT_FALSE (capture.isInputConnected (1));
+    }
+}
+
 TEST (InputCaptureManager, CaptureBlocksOfAnyLengthReachMainBlocksWithoutGapOrRepeat)
 {
     struct Case { int captureBlock, mainBlock; };

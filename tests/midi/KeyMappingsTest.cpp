@@ -17,17 +17,19 @@ namespace
 using test::MapperFixture;
 using Kind = MapperFixture::Kind;
 
-// The keyboard as the poll sees it.
+// The keyboard as the poll and the key events see it: the server's keymap
+// and the key events still waiting in Xlib's queue.
 struct ScriptedKeyboard
 {
     std::set<int> down;
-    bool inFront = true, textFocus = false;
+    bool inFront = true, textFocus = false, eventsWait = false;
 
     explicit ScriptedKeyboard (MidiMapper& mapper)
     {
         mapper.keyIsDown = [this] (int code) { return down.count (code) > 0; };
         mapper.programIsInFront = [this] { return inFront; };
         mapper.textFieldHasFocus = [this] { return textFocus; };
+        mapper.keyEventsWait = [this] { return eventsWait; };
     }
 };
 
@@ -200,6 +202,96 @@ TEST (KeyMappings, ThePollDrivesTargetsFromTheKeysStateAtEachTick)
         }
         EXPECT_EQ (target.writes, c.writes);
     }
+}
+
+// What the window hears and the keyboard shows, step by step: a tap of 12 ms
+// begins and ends between two 16 ms polls, which see the key up both times.
+enum class Step
+{
+    press,        // a press event reaches the main component (auto-repeats too)
+    release,      // a release event (the framework also sends one for some repeats)
+    keyDown,      // the key is down on the server
+    keyUp,        // the key is up on the server
+    eventsWait,   // key events wait in Xlib's queue, unheard
+    eventsHeard,  // the queue holds no key event
+    poll
+};
+
+struct TapCase
+{
+    const char* name;
+    Kind kind;
+    std::vector<Step> steps;
+    std::vector<float> writes;
+};
+
+TEST (KeyMappings, EveryPressActsOnceHoweverShortAndAHeldKeyOnceWhateverItsRepeats)
+{
+    using S = Step;
+    const TapCase cases[] = {
+        { "a tap between two polls flips a toggle-type target", Kind::toggle,
+          { S::poll, S::press, S::release, S::poll, S::poll }, { 1.0f } },
+        { "a tap between two polls presses and lets go of a momentary target", Kind::momentary,
+          { S::poll, S::press, S::release, S::poll }, { 1.0f, 0.0f } },
+        { "two taps between two polls are two presses", Kind::toggle,
+          { S::press, S::release, S::press, S::release, S::poll }, { 1.0f, 0.0f } },
+        { "a held key's repeats, and their releases, add nothing to its press", Kind::toggle,
+          { S::press, S::keyDown, S::poll, S::press, S::release, S::press, S::release, S::press, S::poll, S::keyUp,
+            S::release, S::poll },
+          { 1.0f } },
+        { "a repeat's release heard after the key went up, its press still waiting, lets nothing go", Kind::toggle,
+          { S::press, S::keyDown, S::eventsWait, S::keyUp, S::release, S::press, S::eventsHeard, S::release, S::poll },
+          { 1.0f } },
+        { "a press the poll saw first is not played again by its event", Kind::momentary,
+          { S::keyDown, S::poll, S::press, S::poll, S::keyUp, S::poll }, { 1.0f, 0.0f } },
+        { "the poll waits while the press's event is on its way, and the event plays it once", Kind::toggle,
+          { S::keyDown, S::eventsWait, S::poll, S::eventsHeard, S::press, S::poll, S::keyUp, S::poll, S::poll },
+          { 1.0f } },
+        { "a release whose event went elsewhere is read by the poll", Kind::momentary,
+          { S::press, S::keyDown, S::poll, S::keyUp, S::poll }, { 1.0f, 0.0f } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        MapperFixture f;
+        ScriptedKeyboard keys (*f.mapper);
+        auto& target = f.add ("t", c.kind);
+        f.mapper->keyMappings['p'] = "t";
+        for (const auto step : c.steps)
+        {
+            switch (step)
+            {
+                case S::press: EXPECT_TRUE (f.mapper->handleKeyPressEvent ('p')); break;
+                case S::release: f.mapper->handleKeyReleaseEvent(); break;
+                case S::keyDown: keys.down = { 'p' }; break;
+                case S::keyUp: keys.down.clear(); break;
+                case S::eventsWait: keys.eventsWait = true; break;
+                case S::eventsHeard: keys.eventsWait = false; break;
+                case S::poll: f.mapper->timerCallback(); break;
+            }
+        }
+        EXPECT_EQ (target.writes, c.writes);
+    }
+}
+
+TEST (KeyMappings, KeyEventsOfUnmappedKeysGoOnAndWhileTypingOrAssigningDriveNothing)
+{
+    MapperFixture f;
+    ScriptedKeyboard keys (*f.mapper);
+    auto& target = f.add ("t", Kind::toggle);
+    f.mapper->keyMappings['p'] = "t";
+    EXPECT_FALSE (f.mapper->handleKeyPressEvent ('q'));
+    EXPECT_TRUE (f.mapper->handleKeyPressEvent ('P')) << "Shift+p is the key p";
+    f.mapper->handleKeyReleaseEvent();
+    EXPECT_EQ (target.writes, std::vector<float> { 1.0f });
+
+    keys.textFocus = true;
+    EXPECT_TRUE (f.mapper->handleKeyPressEvent ('p'));
+    f.mapper->handleKeyReleaseEvent();
+    keys.textFocus = false;
+    f.mapper->startKeyAssign ("t");
+    EXPECT_TRUE (f.mapper->handleKeyPressEvent ('p'));
+    EXPECT_EQ (target.writes, std::vector<float> { 1.0f });
 }
 
 TEST (KeyMappings, AToggleTypeTargetWithoutAGetterCannotFlip)

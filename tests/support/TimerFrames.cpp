@@ -20,12 +20,12 @@ namespace test
 namespace
 {
 template <typename... Timed>
-void collect (juce::Component& component, std::vector<juce::Timer*>& found)
+void collect (juce::Component& component, std::vector<FrameTimer*>& found)
 {
     (
         [&] {
             if (auto* timed = dynamic_cast<Timed*> (&component))
-                found.push_back (&(juce::Timer&) *timed);
+                found.push_back (&(FrameTimer&) *timed);
         }(),
         ...);
     for (auto* child : component.getChildren())
@@ -35,7 +35,7 @@ void collect (juce::Component& component, std::vector<juce::Timer*>& found)
 
 TimerFrames::TimerFrames (juce::Component& root)
 {
-    std::vector<juce::Timer*> found;
+    std::vector<FrameTimer*> found;
     collect<PlayerPanel, WaveformDisplay, VUMeter, BandMeter, CrossoverPanel, DelayPanel, ReverbPanel, SirenPanel,
             SamplePadPanel, MasterLimiterPanel, ExtInputPanel, MiniDelayControls, PlaylistPanel, MainComponent> (root, found);
     for (auto* timer : found)

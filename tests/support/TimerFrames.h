@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/FrameClock.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <vector>
@@ -25,7 +27,7 @@ public:
 private:
     struct Due
     {
-        juce::Timer* timer;
+        FrameTimer* timer;
         double sinceFiredMs;
     };
     std::vector<Due> timers;

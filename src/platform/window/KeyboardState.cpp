@@ -3,6 +3,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "platform/window/KeyboardState.h"
+#include "platform/window/X11EventWake.h"
 
 namespace
 {
@@ -10,6 +11,19 @@ namespace
 {
     auto* system = juce::XWindowSystem::getInstanceWithoutCreating();
     return system != nullptr ? system->getDisplay() : nullptr;
+}
+
+// Xlib's event types; the framework's headers take away Xlib's name for the
+// first, which is the name of one of its own classes.
+constexpr int xKeyPressEvent = 2, xKeyReleaseEvent = KeyRelease;
+
+// Looks at each queued event and takes none: Xlib has no other way to read
+// its queue without removing from it.
+Bool markKeyEvent (::Display*, XEvent* event, XPointer found)
+{
+    if (event->type == xKeyPressEvent || event->type == xKeyReleaseEvent)
+        *reinterpret_cast<bool*> (found) = true;
+    return False;
 }
 
 bool isOurWindow (::Window window)
@@ -102,4 +116,23 @@ bool KeyboardState::isProgramInFront()
     if (focus == None || focus == PointerRoot)
         return true;
     return isInsideOurWindow (display, focus);
+}
+
+bool KeyboardState::keyEventsWait()
+{
+    auto* display = frameworkDisplay();
+    if (display == nullptr)
+        return false;
+    bool found = false;
+    {
+        const juce::XWindowSystemUtilities::ScopedXLock lock;
+        if (XEventsQueued (display, QueuedAlready) > 0)
+        {
+            XEvent event;
+            XCheckIfEvent (display, &event, markKeyEvent, reinterpret_cast<XPointer> (&found));
+        }
+    }
+    if (found)
+        X11EventWake (0).wakeIfEventsWait();
+    return found;
 }

@@ -28,6 +28,13 @@ public:
     // nowhere in particular (None or PointerRoot, as under a bare X server).
     static bool isProgramInFront();
 
+    // Key events the X server sent before the last answer wait in Xlib's queue,
+    // not yet handed to the windows. A keymap read then is newer than what the
+    // windows have heard: a press it shows may still be on its way to a window
+    // that acts on it. The framework is woken to take them (see X11EventWake).
+    // False without an X display.
+    static bool keyEventsWait();
+
 private:
     std::array<unsigned char, 32> keymap {};
 };

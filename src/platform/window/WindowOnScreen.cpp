@@ -40,4 +40,15 @@ std::optional<juce::Point<int>> shownPosition (const juce::ComponentPeer& peer)
     X11EventWake (0).wakeIfEventsWait();
     return shownAt;
 }
+
+juce::Rectangle<int> keptWithin (juce::Rectangle<int> content, juce::BorderSize<int> frame, juce::Rectangle<int> area)
+{
+    const auto outer = frame.addedTo (content);
+    const auto along = [] (int start, int length, int areaStart, int areaLength) {
+        return juce::jmax (areaStart, juce::jmin (start, areaStart + areaLength - length));
+    };
+    const auto x = along (outer.getX(), outer.getWidth(), area.getX(), area.getWidth());
+    const auto y = along (outer.getY(), outer.getHeight(), area.getY(), area.getHeight());
+    return content.withPosition (x + frame.getLeft(), y + frame.getTop());
+}
 } // namespace WindowOnScreen

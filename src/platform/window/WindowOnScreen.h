@@ -16,4 +16,9 @@ namespace WindowOnScreen
 // reads on the way into Xlib's queue are handed on to the framework (see
 // X11EventWake).
 std::optional<juce::Point<int>> shownPosition (const juce::ComponentPeer& peer);
+
+// `content` moved, never resized, as little as it takes for the window, its
+// `frame` included, to lie within `area`. A window larger than the area keeps
+// its frame's top-left corner (the title bar and its buttons) inside it.
+juce::Rectangle<int> keptWithin (juce::Rectangle<int> content, juce::BorderSize<int> frame, juce::Rectangle<int> area);
 } // namespace WindowOnScreen

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/FrameClock.h"
 #include <juce_gui_basics/juce_gui_basics.h>
 
 // The framework (JUCE 7.0.5) hands X events to its windows only when the X
@@ -12,7 +13,7 @@
 // sends one of our windows a message of a type nobody handles, so the socket
 // wakes and the framework drains the queue.
 // Message thread only. Does nothing without an X display or a window.
-class X11EventWake final : private juce::Timer
+class X11EventWake final : private FrameTimer
 {
 public:
     static constexpr int defaultPollMs = 20;

@@ -3,7 +3,6 @@
 #include "ui/decks/PlayerPanel.h"
 
 #include "engine/AudioFilePlayer.h"
-#include "engine/DeckFilter.h"
 #include "ui/look/Palette.h"
 
 namespace
@@ -71,13 +70,13 @@ void PlayerPanel::HoldButton::showHeld (bool held)
 }
 
 PlayerPanel::PlayerPanel (AudioFilePlayer& deckPlayer, const juce::String& title, TapeDelay& mainDelay,
-                          SpringReverb& springReverb, TapeStop&, DeckRewind&, DeckFilter& deckFilter)
+                          SpringReverb& springReverb, TapeStop&, DeckRewind&, DeckControls& deckControls)
     : player (deckPlayer),
       deckId (title),
       thumbnail (deckPlayer),
       delay (mainDelay),
       reverb (springReverb),
-      filter (deckFilter),
+      controls (deckControls),
       isDeckOne (title.contains ("1"))
 {
     waveformDisplay = std::make_unique<WaveformDisplay> (&thumbnail.get(), &player);
@@ -100,11 +99,19 @@ PlayerPanel::PlayerPanel (AudioFilePlayer& deckPlayer, const juce::String& title
     wireSirenSlots();
     // The knobs were built at their defaults; they show what the engine holds.
     followEngineKnobs();
+    // In radio mode the volume knob, or a controller on it, also sets the station's level.
+    controls.volumeAlsoSets = [this] (float volume) {
+        if (radioMode && onRadioVolumeChanged)
+            onRadioVolumeChanged (volume);
+    };
+    controls.addListener (this);
     startTimer (deckTimerMs);
 }
 
 PlayerPanel::~PlayerPanel()
 {
+    controls.removeListener (this);
+    controls.volumeAlsoSets = nullptr;
     stopTimer();
     for (int i = getNumChildComponents(); --i >= 0;)
         if (auto* pending = dynamic_cast<DeferredStep*> (getChildComponent (i)))

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "app/DeckControls.h"
+#include "platform/FrameClock.h"
+#include "ui/look/VisibleInTree.h"
 #include "ui/decks/PlayerPanelLayout.h"
 #include "ui/look/DeckThumbnail.h"
-#include "ui/look/FilterKnobLaw.h"
 #include "ui/look/KeptPictures.h"
 #include "ui/look/KnobComponent.h"
 #include "ui/look/VUMeter.h"
@@ -18,7 +20,6 @@
 #include <vector>
 
 class AudioFilePlayer;
-class DeckFilter;
 class DeckRewind;
 class SamplePadBank;
 class SpringReverb;
@@ -42,7 +43,8 @@ class PlayerPanel final : public juce::Component,
                           public juce::FileDragAndDropTarget,
                           public juce::DragAndDropTarget,
                           public RadioDeckDisplay,
-                          private juce::Timer
+                          private DeckControls::Listener,
+                          private FrameTimer
 {
 public:
     // A text button that reports every press to onMouseDown first; a right press
@@ -135,11 +137,12 @@ public:
     };
 
     // The deck's file player and title ("DECK 1" / "DECK 2"), the main echo, the
-    // reverb and the deck's vinyl stop, rewind and filter. The filter starts
-    // disabled in low-pass at Q 0.707. The vinyl stop and rewind are not used by
-    // the panel itself.
+    // reverb, the deck's vinyl stop and rewind, and the deck's controls (VOLUME,
+    // TRIM, the filter and the sends), which the panel's knobs and buttons call
+    // and whose state it shows; it listens to them until it goes. The vinyl stop
+    // and rewind are not used by the panel itself.
     PlayerPanel (AudioFilePlayer& player, const juce::String& title, TapeDelay& delay, SpringReverb& reverb,
-                 TapeStop& tapeStop, DeckRewind& rewind, DeckFilter& filter);
+                 TapeStop& tapeStop, DeckRewind& rewind, DeckControls& controls);
     ~PlayerPanel() override;
 
     //==========================================================================
@@ -202,18 +205,16 @@ public:
     // trim and pad levels (PlayerPanelLevels.cpp); mirrors and reset
     // (PlayerPanelSync.cpp).
 
-    // MORPH, LP or HP as the buttons show it now.
-    FilterKnobMode filterKnobMode() const;
-    // What the filter knob at `knobPosition` (-1..1) means under LP, HP and STEP.
-    FilterSetting computeFilterSetting (double knobPosition) const;
-    // Where the knob runs the filter at `cutoffHz` under the LP or HP lock
-    // shown now (with STEP, the nearest detent); the centre in morph.
-    double knobPositionFor (float cutoffHz) const;
-    // The knob and buttons to the deck filter; every cutoff lands at once.
-    void applyFilter();
-    // The filter knob's detents after STEP, LP and HP; the session loader calls it
-    // after restoring those buttons.
-    void updateFilterStepInterval();
+    // What the filter knob at `knobPosition` (-1..1) means under the controls'
+    // LP, HP and STEP.
+    FilterSetting computeFilterSetting (double knobPosition) const { return controls.settingAt (knobPosition); }
+    // Where the knob runs the filter at `cutoffHz` under the controls' LP or HP
+    // lock (with STEP, the nearest detent); the centre in morph.
+    double knobPositionFor (float cutoffHz) const { return controls.knobPositionFor (cutoffHz); }
+    // The deck's controls as the panel's knobs and buttons show them: set
+    // without notifications, so nothing echoes into the engine. The controls
+    // call it at every change; a knob already at its value is not touched.
+    void showControls();
     // PHASE pressed or released from elsewhere (MIDI, the compact player): the
     // same as the button, callbacks included.
     void setPhase (bool held);
@@ -221,13 +222,14 @@ public:
     void setPhaserOn (bool on);
     // Shows the phaser's sweep rate (Hz) on its knob; no callback, no engine write.
     void setPhaserRate (float hz);
-    // Every engine-held value of the deck back into the controls, without
-    // notifications or engine writes: a running filter puts the knob where it
-    // runs that cutoff and lights ON, the send switches follow their flags.
+    // Every engine-held value of the deck back into the controls: the deck's
+    // controls read the engine again (a running filter puts the knob where it
+    // runs that cutoff and lights ON) and the panel shows the rest without
+    // notifications or engine writes; the send switches follow their flags.
     // Out-of-range values show clamped, non-finite ones as the control's default.
     void syncFromEngine();
-    // The deck to its first-start sound (volume, trim, filter, this deck's send
-    // levels), then syncFromEngine. The transport is the caller's.
+    // The deck to its first-start sound (the controls' resetDeck, looping off),
+    // then syncFromEngine. The transport is the caller's.
     void resetDeck();
     // The eight pad buttons show the pad bank's names and volumes; nothing before
     // padBank is set.
@@ -237,9 +239,6 @@ public:
     static juce::String pitchText (float percent);
     static juce::String volumeText (float volume);
     static juce::String trimText (float dB);
-    // The player gain a trim of `dB` runs: silence at -100 dB and below, at most x4.
-    // The knob and the MIDI target both write it so.
-    static float trimGainFor (float dB);
 
     // Sends, echo and dub gestures, siren slots (PlayerPanelSends.cpp,
     // PlayerPanelSirenSlots.cpp, PlayerPanelLearn.cpp).
@@ -414,7 +413,6 @@ public:
     // PHASER as it was when PHASE was pressed.
     bool phaserStateBeforePhase = false;
     juce::TextButton hpButton { "HP" }, morphButton { "MORPH" }, stepButton { "STEP" }, filterOnButton { "ON" };
-    bool filterStepOn = false, filterMorphOn = true;
     std::unique_ptr<KnobComponent> filterKnob, qKnob;
     juce::Label qTitleLabel, qValueLabel;
     std::unique_ptr<KnobComponent> padVolumeKnob, delayKnob;
@@ -425,7 +423,7 @@ public:
     juce::Label cutoffLabel { "fcl", "20kHz" }, resonanceLabel { "frl", "Q:0.7" };
     std::array<juce::TextButton, 3> resonancePresetButtons;
 
-    DeckFilter& filter;
+    DeckControls& controls;
     const bool isDeckOne;
     // False only for deck 1 in the single-deck view.
     bool twoDeckLayout = true;
@@ -453,7 +451,14 @@ public:
     juce::TextButton nudgeUpButton { "+" }, nudgeDownButton { "-" };
 
 private:
-    void timerCallback() override { tick(); }
+    // A hidden deck (the compact player covers the face) does nothing; it
+    // catches up at its first tick on screen.
+    void timerCallback() override
+    {
+        if (isVisibleInTree (*this))
+            tick();
+    }
+    void deckChanged (const DeckControls&) override { showControls(); }
 
     // Timer steps (PlayerPanelTimer.cpp).
     void endStaleDropHighlight();
@@ -500,10 +505,15 @@ private:
     void wirePhaser();
     void wirePitchAndVolume();
     void wirePadLevels();
-    void filterKnobMoved();
-    void lockFilter (bool highPass, bool on);
-    void morphClicked();
-    void filterOnClicked();
+    // The filter knob's detents as the controls' STEP, LP and HP say.
+    void updateFilterStepInterval();
+    void showFilterControls();
+    void showLevelControls();
+    void showSendControls();
+    static void showToggle (juce::Button& button, bool on);
+    // ON, DELAY and REVERB as showControls last showed their looks.
+    bool shownFilterOn = false, shownDelaySendOn = false, shownReverbSendOn = false;
+    static void showKnob (KnobComponent& knob, double value);
     // The filter and Q knobs and their readouts lit while the filter runs, dimmed otherwise.
     void showFilterLook (bool on);
     // The echo knob's title on the SENDS fill: lit while the deck feeds the echo,
@@ -512,8 +522,6 @@ private:
     void phaseHoldChanged (bool held);
     void showPhaser (bool on);
     void showFilterReadouts();
-    // syncFromEngine's filter part: buttons, knob, ON and readouts from the deck filter.
-    void showEngineFilter();
     // PHASE is down: set at the first press, cleared at the release, so a second
     // press while held neither saves nor restores PHASER.
     bool phaseHoldActive = false;

@@ -121,12 +121,8 @@ void PlayerPanel::buildSendsAndGestures()
 void PlayerPanel::buildFilter()
 {
     const auto prefix = juce::String (isDeckOne ? "d1_" : "d2_");
-    // The deck starts unfiltered, ready to morph from low-pass.
-    filter.setHighPass (false);
-    filter.setEnabled (false);
     pressButton (*this, lpButton, "Lock the filter to LOW-PASS: closing the knob cuts the highs.", true);
     pressButton (*this, hpButton, "Lock the filter to HIGH-PASS: opening the knob cuts the lows.", true);
-    filterMorphOn = true;
     buildFilterSwitches();
 
     phaserKnob = dotKnob (*this, {}, 0.1, 3.0, 0.5, "Phaser sweep amount.");
@@ -136,7 +132,6 @@ void PlayerPanel::buildFilter()
     qKnob = dotKnob (*this, "Q", 0.1, 10.0, DeckFilter::defaultResonance,
                      "Filter resonance (Q): 0.1 = flat, 0.707 = Butterworth, 10 = very resonant. Double-click to reset.");
     qKnob->getSlider().setSkewFactorFromMidPoint (1.5);
-    filter.setResonance (DeckFilter::defaultResonance);
 
     qSlider.setSliderStyle (juce::Slider::LinearHorizontal);
     qSlider.setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);

@@ -1,9 +1,8 @@
 // The deck panel's resonant filter (morph knob, Q, LP, HP, MORPH, STEP, ON) and
-// its phaser (PHASER, PHASE, the sweep knob). The filter is written straight
-// into the deck's DeckFilter; the phaser leaves through the panel's callbacks.
+// its phaser (PHASER, PHASE, the sweep knob). The filter's knobs and buttons
+// call the deck's controls, whose state the panel shows (showControls); the
+// phaser leaves through the panel's callbacks.
 #include "ui/decks/PlayerPanel.h"
-
-#include "engine/DeckFilter.h"
 
 #include <cmath>
 
@@ -13,65 +12,14 @@ namespace
 constexpr float dimmedLabelAlpha = 0.45f;
 } // namespace
 
-FilterKnobMode PlayerPanel::filterKnobMode() const
-{
-    if (lpButton.getToggleState())
-        return FilterKnobMode::lowPass;
-    if (hpButton.getToggleState())
-        return FilterKnobMode::highPass;
-    return FilterKnobMode::morph;
-}
-
-FilterSetting PlayerPanel::computeFilterSetting (double knobPosition) const
-{
-    return FilterKnobLaw::settingAt (knobPosition, filterKnobMode(), stepButton.getToggleState());
-}
-
-double PlayerPanel::knobPositionFor (float cutoffHz) const
-{
-    const auto mode = filterKnobMode();
-    if (! std::isfinite (cutoffHz) || mode == FilterKnobMode::morph)
-        return 0.0;
-    const auto highPass = mode == FilterKnobMode::highPass;
-    const auto stepped = stepButton.getToggleState();
-    // Continuous, a locked knob never rests inside its open band: the cutoff it shows must run.
-    const auto share = FilterKnobLaw::shareFor (highPass, cutoffHz, stepped);
-    return FilterKnobLaw::knobAt (highPass, stepped ? share : juce::jmax (FilterKnobLaw::lockedOpenShare, share));
-}
-
-void PlayerPanel::applyFilter()
-{
-    if (filterKnob == nullptr)
-        return;
-    if (! filterOnButton.getToggleState())
-    {
-        filter.setEnabled (false);
-        return;
-    }
-    filterStepOn = stepButton.getToggleState();
-    const auto s = computeFilterSetting (filterKnob->getSlider().getValue());
-    if (s.active)
-    {
-        // setCutoff keeps the setting a session saves and jumps there at the next
-        // slice: a knob move is a retune, never a glide.
-        filter.setHighPass (s.highPass);
-        filter.setCutoff (s.cutoffHz);
-        filter.setEnabled (true);
-    }
-    else
-    {
-        filter.setEnabled (false);
-    }
-    filterKnob->updateValueLabel();
-}
-
 void PlayerPanel::updateFilterStepInterval()
 {
     if (filterKnob == nullptr)
         return;
-    const auto locked = lpButton.getToggleState() || hpButton.getToggleState();
-    const auto interval = stepButton.getToggleState() ? (locked ? 0.25 : 0.125) : 0.0;
     auto& slider = filterKnob->getSlider();
+    const auto interval = controls.knobInterval();
+    if (slider.getInterval() == interval)
+        return;
     const auto value = slider.getValue();
     slider.setRange (-1.0, 1.0, interval);
     slider.setValue (value, juce::dontSendNotification);
@@ -93,26 +41,12 @@ void PlayerPanel::wireFilterKnobs()
         // The star marks a stepped knob.
         const auto s = computeFilterSetting (value);
         const auto text = FilterKnobLaw::describe (s);
-        return s.active && stepButton.getToggleState() ? text + " *" : text;
+        return s.active && controls.stepped() ? text + " *" : text;
     });
-    filterKnob->getSlider().onValueChange = [this] { filterKnobMoved(); };
+    filterKnob->getSlider().onValueChange = [this] { controls.setFilterKnob (filterKnob->getSlider().getValue()); };
 
     qKnob->setValueFormatter ([] (double q) { return juce::String (q, 2); });
-    qKnob->getSlider().onValueChange = [this] {
-        const auto q = juce::jlimit (DeckFilter::minResonance, DeckFilter::maxResonance,
-                                     (float) qKnob->getSlider().getValue());
-        // Stored as the setting a session saves and the MIDI getter reads; the
-        // sound still glides to it.
-        filter.setResonance (q);
-        qValueLabel.setText (juce::String (q, 2), juce::dontSendNotification);
-        qKnob->updateValueLabel();
-    };
-}
-
-void PlayerPanel::filterKnobMoved()
-{
-    applyFilter();
-    showFilterReadouts();
+    qKnob->getSlider().onValueChange = [this] { controls.setResonance ((float) qKnob->getSlider().getValue()); };
 }
 
 void PlayerPanel::showFilterReadouts()
@@ -121,69 +55,71 @@ void PlayerPanel::showFilterReadouts()
     cutoffLabel.setText (filterKnob->valueLabel.getText(), juce::dontSendNotification);
 }
 
+// LP, HP, MORPH, STEP and ON toggle themselves as they are clicked; the
+// controls take the new state and the panel shows what they make of it.
 void PlayerPanel::wireFilterButtons()
 {
-    lpButton.onClick = [this] { lockFilter (false, lpButton.getToggleState()); };
-    hpButton.onClick = [this] { lockFilter (true, hpButton.getToggleState()); };
-    morphButton.onClick = [this] { morphClicked(); };
-    stepButton.onClick = [this] {
-        filterStepOn = stepButton.getToggleState();
-        updateFilterStepInterval();
-        filterKnobMoved();
-    };
-    filterOnButton.onClick = [this] { filterOnClicked(); };
+    lpButton.onClick = [this] { controls.lockFilter (false, lpButton.getToggleState()); };
+    hpButton.onClick = [this] { controls.lockFilter (true, hpButton.getToggleState()); };
+    morphButton.onClick = [this] { controls.setMorph (morphButton.getToggleState()); };
+    stepButton.onClick = [this] { controls.setStepped (stepButton.getToggleState()); };
+    filterOnButton.onClick = [this] { controls.setFilterOn (filterOnButton.getToggleState()); };
 }
 
-// LP or HP switched: on locks the whole knob travel to that type with the knob
-// at its open end; off returns to morph at the centre. Either way the filter
-// rests bypassed until the knob moves.
-void PlayerPanel::lockFilter (bool highPass, bool on)
+void PlayerPanel::showToggle (juce::Button& button, bool on)
 {
-    auto& other = highPass ? lpButton : hpButton;
-    if (on)
+    if (button.getToggleState() != on)
+        button.setToggleState (on, juce::dontSendNotification);
+}
+
+// A knob moved to `value` quietly, unless it is there already (as the decimal it
+// was set as: 0.7f is 0.69999999 as a double, which a percent readout that
+// truncates would show as 69 %); its readout follows either way.
+void PlayerPanel::showKnob (KnobComponent& knob, double value)
+{
+    constexpr double digits = 1.0e6;
+    const auto asSet = std::round (value * digits) / digits;
+    auto& slider = knob.getSlider();
+    if (std::abs (slider.getValue() - value) > 1.0e-7)
+        slider.setValue (asSet, juce::dontSendNotification);
+    knob.updateValueLabel();
+}
+
+void PlayerPanel::showControls()
+{
+    showFilterControls();
+    showLevelControls();
+    showSendControls();
+}
+
+void PlayerPanel::showFilterControls()
+{
+    showToggle (lpButton, controls.filterMode() == FilterKnobMode::lowPass);
+    showToggle (hpButton, controls.filterMode() == FilterKnobMode::highPass);
+    showToggle (morphButton, controls.morphLit());
+    showToggle (stepButton, controls.stepped());
+    showToggle (filterOnButton, controls.filterOn());
+    if (filterKnob == nullptr)
+        return;
+    // The look changes with ON, as a click changes it; until the first looks
+    // are taken (applyInitialLooks) the knobs otherwise keep the look they were built with.
+    if (shownFilterOn != controls.filterOn())
     {
-        other.setToggleState (false, juce::dontSendNotification);
-        morphButton.setToggleState (false, juce::dontSendNotification);
-        filterMorphOn = false;
-        filter.setHighPass (highPass);
-        filter.setCutoff (highPass ? DeckFilter::minCutoffHz : DeckFilter::maxCutoffHz);
+        shownFilterOn = controls.filterOn();
+        showFilterLook (shownFilterOn);
     }
-    else
-    {
-        morphButton.setToggleState (true, juce::dontSendNotification);
-        filterMorphOn = true;
-    }
-    filter.setEnabled (false);
+    updateFilterStepInterval();
     auto& slider = filterKnob->getSlider();
-    slider.setComponentID ("dots");
-    slider.setValue (on ? (highPass ? -1.0 : 1.0) : 0.0, juce::dontSendNotification);
-    updateFilterStepInterval();
+    if (slider.getValue() != controls.filterKnob())
+        slider.setValue (controls.filterKnob(), juce::dontSendNotification);
     showFilterReadouts();
-}
 
-void PlayerPanel::morphClicked()
-{
-    filterMorphOn = morphButton.getToggleState();
-    if (filterMorphOn)
+    if (qKnob != nullptr)
     {
-        lpButton.setToggleState (false, juce::dontSendNotification);
-        hpButton.setToggleState (false, juce::dontSendNotification);
-        filter.setEnabled (false);
-        filterKnob->getSlider().setComponentID ("dots");
-        filterKnob->getSlider().setValue (0.0, juce::dontSendNotification);
+        const auto q = controls.resonance();
+        showKnob (*qKnob, q);
+        qValueLabel.setText (juce::String (q, 2), juce::dontSendNotification);
     }
-    updateFilterStepInterval();
-    showFilterReadouts();
-}
-
-void PlayerPanel::filterOnClicked()
-{
-    const auto on = filterOnButton.getToggleState();
-    if (on)
-        applyFilter();
-    else
-        filter.setEnabled (false);
-    showFilterLook (on);
 }
 
 void PlayerPanel::showFilterLook (bool on)

@@ -17,7 +17,7 @@ constexpr double feedbackKnobStep = 0.001;
 
 juce::Component* PlayerPanel::findControlForParam (const juce::String& suffix)
 {
-    const std::pair<const char*, juce::Component*> controls[] = {
+    const std::pair<const char*, juce::Component*> controlsByName[] = {
         { "vol", &volumeSlider },
         { "trim", trimKnob.get() },
         { "playstop", &playButton },
@@ -32,7 +32,7 @@ juce::Component* PlayerPanel::findControlForParam (const juce::String& suffix)
         { "send_delay", &delaySendButton },
         { "send_reverb", &reverbSendButton },
     };
-    for (const auto& [name, control] : controls)
+    for (const auto& [name, control] : controlsByName)
         if (suffix == name)
             return control;
     return nullptr;

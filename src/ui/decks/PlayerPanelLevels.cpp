@@ -1,6 +1,7 @@
-// The deck panel's pitch fader and nudges, volume and trim, written straight
-// into the deck's player, and the pad section's level knobs and DELAY switch,
-// which leave through the panel's callbacks.
+// The deck panel's pitch fader and nudges, written straight into the deck's
+// player; volume and trim, which call the deck's controls; and the pad
+// section's level knobs and DELAY switch, which leave through the panel's
+// callbacks.
 #include "ui/decks/PlayerPanel.h"
 
 #include "engine/AudioFilePlayer.h"
@@ -11,8 +12,7 @@ namespace
 {
 constexpr float maxPitchPercent = 18.0f;
 constexpr double nudgePercent = 0.5;
-constexpr float maxTrimGain = 4.0f;
-// Below this a trim in dB means silence, and so does a level in dB.
+// Below this a level in dB means silence.
 constexpr float floorDb = -100.0f;
 // Below this volume the readout gives up on decibels.
 constexpr float silentVolume = 0.001f;
@@ -46,12 +46,6 @@ juce::String PlayerPanel::trimText (float dB)
     return (dB > 0.0f ? "+" : "") + juce::String (dB, 1) + " dB";
 }
 
-float PlayerPanel::trimGainFor (float dB)
-{
-    const auto gain = dB > floorDb ? std::pow (10.0f, dB / 20.0f) : 0.0f;
-    return juce::jlimit (0.0f, maxTrimGain, gain);
-}
-
 void PlayerPanel::wirePitchAndVolume()
 {
     // The fader is upside down: its top plays slower. Nudges go through it, so
@@ -64,21 +58,21 @@ void PlayerPanel::wirePitchAndVolume()
     nudgeUpButton.onClick = [this] { pitchSlider.setValue (pitchSlider.getValue() - nudgePercent, juce::sendNotificationSync); };
     nudgeDownButton.onClick = [this] { pitchSlider.setValue (pitchSlider.getValue() + nudgePercent, juce::sendNotificationSync); };
 
-    volumeSlider.onValueChange = [this] {
-        const auto v = (float) volumeSlider.getValue();
-        player.volume.store (juce::jlimit (0.0f, 1.0f, v));
-        // In radio mode the knob also sets the station's level.
-        if (radioMode && onRadioVolumeChanged)
-            onRadioVolumeChanged (v);
-        volumeValueLabel.setText (volumeText (v), juce::dontSendNotification);
-    };
+    volumeSlider.onValueChange = [this] { controls.setVolume ((float) volumeSlider.getValue()); };
+    trimKnob->getSlider().onValueChange = [this] { controls.setTrimDb ((float) trimKnob->getSlider().getValue()); };
+}
 
-    trimKnob->getSlider().onValueChange = [this] {
-        const auto dB = (float) trimKnob->getSlider().getValue();
-        player.trimGain.store (trimGainFor (dB));
-        trimValueLabel.setText (trimText (dB), juce::dontSendNotification);
-        trimKnob->updateValueLabel();
-    };
+void PlayerPanel::showLevelControls()
+{
+    const auto volume = controls.volume();
+    if (std::abs (volumeSlider.getValue() - volume) > 1.0e-7)
+        volumeSlider.setValue (volume, juce::dontSendNotification);
+    volumeValueLabel.setText (volumeText (volume), juce::dontSendNotification);
+    if (trimKnob != nullptr)
+    {
+        showKnob (*trimKnob, controls.trimDb());
+        trimValueLabel.setText (trimText (controls.trimDb()), juce::dontSendNotification);
+    }
 }
 
 void PlayerPanel::wirePadLevels()

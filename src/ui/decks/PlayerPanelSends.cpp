@@ -29,39 +29,50 @@ float sendLevel (double value) { return juce::jlimit (0.0f, 1.0f, static_cast<fl
 
 void PlayerPanel::wireSendsAndEcho()
 {
-    auto& delaySend = isDeckOne ? delay.send1 : delay.send2;
-    auto& reverbSend = isDeckOne ? reverb.send1 : reverb.send2;
-    auto& delayLevel = isDeckOne ? delay.deck1SendLevel : delay.deck2SendLevel;
-    auto& reverbLevel = isDeckOne ? reverb.deck1SendLevel : reverb.deck2SendLevel;
-
-    delaySendButton.onClick = [this, &delaySend] {
-        const auto on = delaySendButton.getToggleState();
-        delaySend.store (on);
-        delaySendButton.repaint();
-        showDelaySendLook (on);
+    delaySendButton.onClick = [this] { controls.setDelaySendOn (delaySendButton.getToggleState()); };
+    reverbSendButton.onClick = [this] { controls.setReverbSendOn (reverbSendButton.getToggleState()); };
+    delaySendKnob->setValueFormatter (sendPercentText);
+    delaySendKnob->getSlider().onValueChange = [this] {
+        controls.setDelaySendLevel (sendLevel (delaySendKnob->getSlider().getValue()));
     };
-    reverbSendButton.onClick = [this, &reverbSend] {
-        const auto on = reverbSendButton.getToggleState();
-        reverbSend.store (on);
-        reverbSendButton.repaint();
-        reverbSendKnob->setActiveLook (on);
+    reverbSendKnob->setValueFormatter (sendPercentText);
+    reverbSendKnob->getSlider().onValueChange = [this] {
+        controls.setReverbSendLevel (sendLevel (reverbSendKnob->getSlider().getValue()));
     };
-
-    // The levels are written whether the send is on or not: switch and level are
-    // separate in the engine, so a level set while off is there when it opens.
-    const auto wireLevel = [] (KnobComponent& knob, juce::Label& readout, std::atomic<float>& level) {
-        knob.setValueFormatter (sendPercentText);
-        knob.getSlider().onValueChange = [&knob, &readout, &level] {
-            const auto value = knob.getSlider().getValue();
-            level.store (sendLevel (value));
-            readout.setText (juce::String (value, 2), juce::dontSendNotification);
-            knob.updateValueLabel();
-        };
-        knob.updateValueLabel();
-    };
-    wireLevel (*delaySendKnob, delaySendValueLabel, delayLevel);
-    wireLevel (*reverbSendKnob, reverbSendValueLabel, reverbLevel);
+    delaySendKnob->updateValueLabel();
+    reverbSendKnob->updateValueLabel();
     wireDelayKnobAndBands();
+}
+
+// The switches, their looks (lit while the deck feeds that block) and the levels.
+void PlayerPanel::showSendControls()
+{
+    const auto showSwitch = [] (juce::Button& button, bool on) {
+        if (button.getToggleState() == on)
+            return;
+        button.setToggleState (on, juce::dontSendNotification);
+        button.repaint();
+    };
+    showSwitch (delaySendButton, controls.delaySendOn());
+    showSwitch (reverbSendButton, controls.reverbSendOn());
+    if (delaySendKnob == nullptr || reverbSendKnob == nullptr)
+        return;
+    if (shownDelaySendOn != controls.delaySendOn())
+    {
+        shownDelaySendOn = controls.delaySendOn();
+        showDelaySendLook (shownDelaySendOn);
+    }
+    if (shownReverbSendOn != controls.reverbSendOn())
+    {
+        shownReverbSendOn = controls.reverbSendOn();
+        reverbSendKnob->setActiveLook (shownReverbSendOn);
+    }
+    const auto showLevel = [] (KnobComponent& knob, juce::Label& readout, float level) {
+        readout.setText (juce::String (level, 2), juce::dontSendNotification);
+        showKnob (knob, level);
+    };
+    showLevel (*delaySendKnob, delaySendValueLabel, controls.delaySendLevel());
+    showLevel (*reverbSendKnob, reverbSendValueLabel, controls.reverbSendLevel());
 }
 
 void PlayerPanel::wireDelayKnobAndBands()

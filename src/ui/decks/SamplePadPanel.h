@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/FrameClock.h"
 #include "app/PadLoader.h"
 #include "ui/look/VUMeter.h"
 #include "ui/main/RecordingDialogs.h"
@@ -20,7 +21,7 @@ class SamplePadBank;
 // Message thread only. The bank, the loader and what `dialogs` returns outlive it.
 class SamplePadPanel final : public juce::Component,
                              public juce::FileDragAndDropTarget,
-                             private juce::Timer
+                             private FrameTimer
 {
 public:
     class PadButton final : public juce::Component,

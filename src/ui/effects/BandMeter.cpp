@@ -58,14 +58,28 @@ int BandMeter::litSegments (float value, int segments)
     return juce::jlimit (0, segments, static_cast<int> (std::ceil (nv)));
 }
 
+void BandMeter::setInput (float newLevel)
+{
+    input = newLevel;
+    if (! isTimerRunning() && std::isfinite (newLevel) && newLevel >= silentLevel)
+    {
+        lastTimeMs = 0.0;   // the first step after a rest is one frame long
+        startTimer (timerIntervalMs);
+    }
+}
+
 void BandMeter::timerCallback()
 {
-    const auto now = juce::Time::getMillisecondCounterHiRes();
+    const auto now = getFrameClock().nowMs();
     auto dt = lastTimeMs > 0.0 ? (now - lastTimeMs) / 1000.0 : firstTickSeconds;
     lastTimeMs = now;
     dt = juce::jlimit (shortestTickSeconds, longestTickSeconds, dt);
-    if (applyMeterBallisticsWithPeak (level, peak, peakHoldSeconds, input, static_cast<float> (dt)))
+    const bool moved = applyMeterBallisticsWithPeak (level, peak, peakHoldSeconds, input, static_cast<float> (dt));
+    if (moved)
         repaint();
+    // Silent and at rest: nothing here can move until a level comes.
+    else if (! (input >= silentLevel) && level < silentLevel && peak <= visiblePeak)
+        stopTimer();
 }
 
 void BandMeter::paint (juce::Graphics& g)

@@ -1,14 +1,16 @@
 #pragma once
 
+#include "platform/FrameClock.h"
 #include <juce_gui_basics/juce_gui_basics.h>
 
 // The small segmented level meter of one crossover band: -48 dB (empty) to
 // +6 dB (full) in segments of about 8 pixels, with a held peak, a red glow while
 // the band is killed and an orange one while it is soloed.
 // The crossover panel owns four and is the only writer of input, killed and
-// soloed (from its own timer); the meter's timer applies the ballistics.
+// soloed (from its own timer); the meter's timer applies the ballistics and
+// stops once the band is silent and everything on the meter has come to rest.
 // Message thread only.
-class BandMeter final : public juce::Component, private juce::Timer
+class BandMeter final : public juce::Component, private FrameTimer
 {
 public:
     static constexpr int timerIntervalMs = 16;
@@ -21,8 +23,12 @@ public:
     ~BandMeter() override;
 
     void paint (juce::Graphics& g) override;
-    // Every 16 ms; repaints only when the ballistics moved.
+    // Every 16 ms while anything moves; repaints only when the ballistics moved.
     void timerCallback() override;
+    // The newest band level; a level above silence starts the timer again.
+    void setInput (float newLevel);
+    // The timer runs: something on the meter still moves.
+    bool isMoving() const noexcept { return isTimerRunning(); }
 
     // Segments of a meter `width` pixels wide.
     static int segmentCount (int width);

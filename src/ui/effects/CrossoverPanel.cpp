@@ -291,7 +291,7 @@ void CrossoverPanel::updateBandFromEngine (int i)
 {
     auto& band = bands[(size_t) i];
     auto& meter = meters[(size_t) i];
-    meter.input = crossover.bandLevel[(size_t) i].load();
+    meter.setInput (crossover.bandLevel[(size_t) i].load());
 
     const auto kill = crossover.bandKill[(size_t) i].load();
     const auto solo = crossover.bandSolo[(size_t) i].load();

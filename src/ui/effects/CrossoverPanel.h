@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/FrameClock.h"
 #include "engine/BandCrossover.h"
 #include "ui/effects/BandMeter.h"
 #include "ui/look/KeptPictures.h"
@@ -21,7 +22,7 @@
 //
 // Message thread only. The owner sets the callbacks once; refreshFromEngine(),
 // the timer and every setter leave them alone.
-class CrossoverPanel final : public juce::Component, private juce::Timer
+class CrossoverPanel final : public juce::Component, private FrameTimer
 {
 public:
     static constexpr int numBands = BandCrossover::numBands;

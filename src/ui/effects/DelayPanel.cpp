@@ -1,5 +1,6 @@
 // The delay panel's construction and its controls' actions: every knob and
-// button writes the echo at once, then refreshes what it shows.
+// button calls the echo's controls, which write the echo and tell every view,
+// this panel among them.
 
 #include "ui/effects/DelayPanel.h"
 
@@ -16,6 +17,7 @@ constexpr float dimmedAlpha = 0.4f;
 constexpr juce::uint32 onLitColour = 0xffff9800, tapeCharacterColour = 0xffaaaaaa;
 // The knobs' pale titles on the dark themes' panels.
 constexpr juce::uint32 knobTitleCream = 0xffe8dcc8;
+const juce::String detectingText ("...detecting");
 
 // A whole number for a text; anything that is not a finite number reads 0, so no
 // engine value ever reaches an integer conversion it would break.
@@ -27,7 +29,25 @@ long long wholePart (double value)
 } // namespace
 
 DelayPanel::DelayPanel (TapeDelay& echo, TapTempo& tempo)
-    : delay (echo), tapTempo (tempo)
+    : ownControls (std::make_unique<DelayControls> (echo, tempo)),
+      controls (*ownControls),
+      onTempoRequest (controls.requestTempo),
+      delay (echo),
+      tapTempo (tempo)
+{
+    build();
+}
+
+DelayPanel::DelayPanel (DelayControls& delayControls)
+    : controls (delayControls),
+      onTempoRequest (controls.requestTempo),
+      delay (delayControls.echo()),
+      tapTempo (delayControls.tempo())
+{
+    build();
+}
+
+void DelayPanel::build()
 {
     buildKnobs();
     installKnobHandlers();
@@ -42,11 +62,13 @@ DelayPanel::DelayPanel (TapeDelay& echo, TapTempo& tempo)
     }
     presetDialogs = PresetDialogs::makeWindowed (*this);
     wirePresetBlock();
+    controls.addListener (this);
     startTimer (timerIntervalMs);
 }
 
 DelayPanel::~DelayPanel()
 {
+    controls.removeListener (this);
     stopTimer();
     // The call-out's knobs write the echo directly; none may outlive the panel.
     closeTapeCharacter();
@@ -75,9 +97,10 @@ void DelayPanel::installKnobHandlers()
     feedbackKnob->getSlider().onValueChange = [this] { feedbackMoved(); };
     feedbackKnob->setValueFormatter (feedbackText);
     installTooltips();
-    wetKnob->getSlider().onValueChange = [this] { levelMoved (*wetKnob, delay.mix); };
-    toneKnob->getSlider().onValueChange = [this] { toneMoved(); };
-    outputKnob->getSlider().onValueChange = [this] { levelMoved (*outputKnob, delay.output); };
+    const auto valueOf = [] (KnobComponent& knob) { return static_cast<float> (knob.getSlider().getValue()); };
+    wetKnob->getSlider().onValueChange = [this, valueOf] { controls.setMix (valueOf (*wetKnob)); };
+    toneKnob->getSlider().onValueChange = [this, valueOf] { controls.setTone (valueOf (*toneKnob)); };
+    outputKnob->getSlider().onValueChange = [this, valueOf] { controls.setOutput (valueOf (*outputKnob)); };
 }
 
 void DelayPanel::installTooltips()
@@ -113,24 +136,24 @@ void DelayPanel::buildButtons()
     onButton.setTooltip ("Enable/disable the tape delay effect");
     onButton.setToggleState (true, juce::dontSendNotification);
     delay.enabled.store (true);
-    onButton.onClick = [this] { onClicked(); };
+    onButton.onClick = [this] { controls.setOn (onButton.getToggleState()); };
 
     infButton.setToggleState (delay.hold.load(), juce::dontSendNotification);
     infButton.setTooltip ("Infinite repeat - freeze the current delay loop into an endless cycle");
-    infButton.onClick = [this] { infClicked(); };
-    sampleHoldButton.onClick = [this] { sampleHoldClicked(); };
+    infButton.onClick = [this] { controls.setHold (infButton.getToggleState()); };
+    sampleHoldButton.onClick = [this] { controls.setSampleHold (sampleHoldButton.getToggleState()); };
     tapeCharacterButton.setColour (juce::TextButton::buttonColourId, juce::Colour (tapeCharacterColour));
     tapeCharacterButton.onClick = [this] { showTapeCharacter(); };
-    send1Button.onClick = [this] { delay.send1.store (send1Button.getToggleState()); repaint(); };
-    send2Button.onClick = [this] { delay.send2.store (send2Button.getToggleState()); repaint(); };
+    send1Button.onClick = [this] { controls.setSend (0, send1Button.getToggleState()); repaint(); };
+    send2Button.onClick = [this] { controls.setSend (1, send2Button.getToggleState()); repaint(); };
 
     // The echo's own band defaults: the low band stays out of the loop.
     bandLowButton.setToggleState (false, juce::dontSendNotification);
     bandMidButton.setToggleState (true, juce::dontSendNotification);
     bandHighButton.setToggleState (true, juce::dontSendNotification);
-    bandLowButton.onClick = [this] { bandClicked (bandLowButton, delay.bandLow); };
-    bandMidButton.onClick = [this] { bandClicked (bandMidButton, delay.bandMid); };
-    bandHighButton.onClick = [this] { bandClicked (bandHighButton, delay.bandTop); };
+    bandLowButton.onClick = [this] { controls.setBand (0, bandLowButton.getToggleState()); };
+    bandMidButton.onClick = [this] { controls.setBand (1, bandMidButton.getToggleState()); };
+    bandHighButton.onClick = [this] { controls.setBand (2, bandHighButton.getToggleState()); };
 
     for (auto* b : { &onButton, &infButton, &sampleHoldButton, &tapeCharacterButton, &send1Button, &send2Button,
                      &bandLowButton, &bandMidButton, &bandHighButton })
@@ -152,7 +175,8 @@ void DelayPanel::buildTempoControls()
     bpmLabel.setJustificationType (juce::Justification::centred);
     for (const auto& division : divisions)
         divisionSelector.addItem (division.label, divisionSelector.getNumItems() + 1);
-    divisionSelector.setSelectedId (defaultDivisionId, juce::dontSendNotification);
+    divisionSelector.setSelectedId (controls.division(), juce::dontSendNotification);
+    dotButton.setToggleState (controls.dotted(), juce::dontSendNotification);
     for (auto* c : std::initializer_list<juce::Component*> { &tapButton, &syncButton, &bpmLabel, &divisionSelector, &dotButton })
         addAndMakeVisible (c);
     for (auto* b : { static_cast<juce::Button*> (&tapButton), static_cast<juce::Button*> (&syncButton),
@@ -191,44 +215,19 @@ void DelayPanel::lookAndFeelChanged()
 
 void DelayPanel::timeMoved()
 {
+    const auto value = timeKnob->getSlider().getValue();
     if (syncOn)
-    {
-        timeMovedInSync();
-        return;
-    }
-    const auto ms = static_cast<float> (timeKnob->getSlider().getValue());
-    delay.delayMs.store (TapeDelay::delayMsRange.sanitise (ms));
-    delay.updateDelayTime();
+        controls.setDivision (static_cast<int> (juce::jlimit (1.0, static_cast<double> (numDivisions),
+                                                              std::isfinite (value) ? value : 1.0)));
+    else
+        controls.setTimeMs (static_cast<float> (value));
     timeKnob->updateValueLabel();
 }
 
 void DelayPanel::feedbackMoved()
 {
-    const auto value = static_cast<float> (feedbackKnob->getSlider().getValue());
-    delay.setFeedback (value);
+    controls.setFeedback (static_cast<float> (feedbackKnob->getSlider().getValue()));
     feedbackKnob->updateValueLabel();
-    if (onFeedbackChanged)
-        onFeedbackChanged (value);
-}
-
-void DelayPanel::levelMoved (KnobComponent& knob, std::atomic<float>& field)
-{
-    field.store (TapeDelay::levelRange.sanitise (static_cast<float> (knob.getSlider().getValue())));
-    knob.updateValueLabel();
-}
-
-void DelayPanel::toneMoved()
-{
-    delay.damp.store (TapeDelay::dampRange.sanitise (static_cast<float> (toneKnob->getSlider().getValue())));
-    delay.updateToneFilter();
-    toneKnob->updateValueLabel();
-}
-
-void DelayPanel::onClicked()
-{
-    const auto on = onButton.getToggleState();
-    delay.enabled.store (on);
-    showEnabled (on);
 }
 
 void DelayPanel::showEnabled (bool on)
@@ -236,39 +235,9 @@ void DelayPanel::showEnabled (bool on)
     setAlpha (on ? 1.0f : dimmedAlpha);
 }
 
-// The echo's own hold rule: engaging glides to the held loop in 0.05 s,
-// releasing a held loop lets it fall back over 2.2 s, releasing one that was
-// already let go elsewhere leaves the glide time alone.
-void DelayPanel::infClicked()
+// Every switch as the echo holds it, and DELAY's dimming.
+void DelayPanel::showSwitches()
 {
-    delay.setHold (infButton.getToggleState());
-}
-
-void DelayPanel::sampleHoldClicked()
-{
-    // Off puts the held length back to the base, so the next S+H starts from the set time.
-    delay.setSandHOn (sampleHoldButton.getToggleState());
-}
-
-void DelayPanel::bandClicked (juce::Button& button, std::atomic<bool>& flag)
-{
-    flag.store (button.getToggleState());
-    delay.updateBandRouting();
-    if (onBandSendsChanged)
-        onBandSendsChanged (delay.bandLow.load(), delay.bandMid.load(), delay.bandTop.load());
-}
-
-void DelayPanel::syncFromEngine()
-{
-    const auto timeValue = syncOn ? static_cast<double> (divisionSelector.getSelectedId())
-                                  : static_cast<double> (TapeDelay::delayMsRange.sanitise (delay.delayMs.load()));
-    timeKnob->getSlider().setValue (timeValue, juce::dontSendNotification);
-    feedbackKnob->getSlider().setValue (TapeDelay::feedbackRange.sanitise (delay.feedback.load()), juce::dontSendNotification);
-    wetKnob->getSlider().setValue (TapeDelay::levelRange.sanitise (delay.mix.load()), juce::dontSendNotification);
-    toneKnob->getSlider().setValue (TapeDelay::dampRange.sanitise (delay.damp.load()), juce::dontSendNotification);
-    outputKnob->getSlider().setValue (TapeDelay::levelRange.sanitise (delay.output.load()), juce::dontSendNotification);
-    refreshKnobLabels();
-
     const std::pair<juce::Button*, bool> states[] = {
         { &send1Button, delay.send1.load() },       { &send2Button, delay.send2.load() },
         { &bandLowButton, delay.bandLow.load() },   { &bandMidButton, delay.bandMid.load() },
@@ -278,6 +247,59 @@ void DelayPanel::syncFromEngine()
     for (const auto& [button, state] : states)
         button->setToggleState (state, juce::dontSendNotification);
     showEnabled (delay.enabled.load());
+}
+
+void DelayPanel::delayChanged (const DelayControls&)
+{
+    showControls();
+}
+
+void DelayPanel::delayTempoAsked()
+{
+    bpmLabel.setText (detectingText, juce::dontSendNotification);
+}
+
+void DelayPanel::delayTempoShown()
+{
+    bpmLabel.setText (tempoText (tapTempo.bpm), juce::dontSendNotification);
+}
+
+// What the controls hold, shown: a knob that already stands on the value (the
+// one the performer turned, say) is left where it is, so its readout keeps the
+// value as set rather than as the echo's float holds it.
+void DelayPanel::showControls()
+{
+    if (controls.syncOn() != syncOn)
+        showSyncMode (controls.syncOn());
+    divisionSelector.setSelectedId (controls.division(), juce::dontSendNotification);
+    dotButton.setToggleState (controls.dotted(), juce::dontSendNotification);
+    const auto show = [] (KnobComponent& knob, double value) {
+        if (static_cast<float> (knob.getSlider().getValue()) != static_cast<float> (value))
+            knob.getSlider().setValue (value, juce::dontSendNotification);
+        knob.updateValueLabel();
+    };
+    show (*timeKnob, syncOn ? static_cast<double> (controls.division())
+                            : static_cast<double> (TapeDelay::delayMsRange.sanitise (delay.delayMs.load())));
+    show (*feedbackKnob, TapeDelay::feedbackRange.sanitise (delay.feedback.load()));
+    show (*wetKnob, TapeDelay::levelRange.sanitise (delay.mix.load()));
+    show (*toneKnob, TapeDelay::dampRange.sanitise (delay.damp.load()));
+    show (*outputKnob, TapeDelay::levelRange.sanitise (delay.output.load()));
+    showSwitches();
+    showPresetName();
+}
+
+void DelayPanel::syncFromEngine()
+{
+    const auto timeValue = syncOn ? static_cast<double> (controls.division())
+                                  : static_cast<double> (TapeDelay::delayMsRange.sanitise (delay.delayMs.load()));
+    timeKnob->getSlider().setValue (timeValue, juce::dontSendNotification);
+    feedbackKnob->getSlider().setValue (TapeDelay::feedbackRange.sanitise (delay.feedback.load()), juce::dontSendNotification);
+    wetKnob->getSlider().setValue (TapeDelay::levelRange.sanitise (delay.mix.load()), juce::dontSendNotification);
+    toneKnob->getSlider().setValue (TapeDelay::dampRange.sanitise (delay.damp.load()), juce::dontSendNotification);
+    outputKnob->getSlider().setValue (TapeDelay::levelRange.sanitise (delay.output.load()), juce::dontSendNotification);
+    refreshKnobLabels();
+
+    showSwitches();
     repaint();
 }
 
@@ -296,12 +318,12 @@ void DelayPanel::setBandSendButtons (bool low, bool mid, bool high)
 
 juce::Component* DelayPanel::findControlForParam (const juce::String& suffix)
 {
-    const std::pair<const char*, juce::Component*> controls[] = {
+    const std::pair<const char*, juce::Component*> named[] = {
         { "time", timeKnob.get() },         { "feedback", feedbackKnob.get() }, { "mix", wetKnob.get() },
         { "output", outputKnob.get() },     { "tone", toneKnob.get() },         { "band_low", &bandLowButton },
         { "band_mid", &bandMidButton },     { "band_top", &bandHighButton },    { "sync", &syncButton },
     };
-    for (const auto& [name, control] : controls)
+    for (const auto& [name, control] : named)
         if (suffix == name)
             return control;
     return nullptr;
@@ -324,8 +346,8 @@ void DelayPanel::timerCallback()
     if (text != bpmLabel.getText())
     {
         bpmLabel.setText (text, juce::dontSendNotification);
-        if (syncOn && tapTempo.bpm > 0.0)
-            updateSyncedTime();
+        if (tapTempo.bpm > 0.0)
+            controls.followTempo();
     }
     stripRepaint.update (*this, expanded,
                          { stripeLit(), litSegmentCount (level), { delay.delayMs.load(), delay.feedback.load(), delay.mix.load() } },

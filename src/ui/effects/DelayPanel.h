@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/TapTempo.h"
-#include "engine/TapeDelay.h"
+#include "app/DelayControls.h"
+#include "platform/FrameClock.h"
 #include "ui/effects/FoldedStripRepaint.h"
 #include "ui/effects/PresetDialogs.h"
 #include "ui/look/CustomButtons.h"
@@ -22,13 +22,14 @@
 // and sample-and-hold knobs. The MS / SYNC lever locks the echo time to the
 // tempo as one of nineteen note divisions; TAP sets the tempo. Twelve factory
 // rows, ".twdelay" files and INIT recall its settings.
-// Message thread only. Controls write the echo's atomics as they move (handlers
-// write the echo first, then refresh their readout). syncFromEngine() and
-// setBandSendButtons() move controls only: they never write the echo nor call a
-// callback. The 66 ms timer runs for the panel's whole life, shown or not. The
+// Message thread only. The panel is one view of the echo's controls
+// (app/DelayControls.h): its handlers call them, and it shows what they tell
+// through setters that never notify, as every other view does. syncFromEngine()
+// and setBandSendButtons() move controls only: they never write the echo nor
+// call a callback. The 66 ms timer runs for the panel's whole life, shown or not. The
 // call-out lives on the desktop, owned by the framework; the panel dismisses it
 // when it goes, so no knob outlives the panel and the echo it writes.
-class DelayPanel final : public juce::Component, public juce::Timer
+class DelayPanel final : public juce::Component, public FrameTimer, private DelayControls::Listener
 {
 public:
     // The MS / SYNC lever, standing upright: any press (any button) flips it,
@@ -52,22 +53,21 @@ public:
     };
     static LeverGeometry timeModeSwitchGeometry (float width, float height);
 
-    // A note division of tempo sync: its selector text and its share of a whole
-    // note (four beats). Item id = index + 1.
-    struct Division
-    {
-        const char* label;
-        float factor;
-    };
-    static constexpr int numDivisions = 19;
-    static constexpr int defaultDivisionId = 12;   // "1/8 D": 375 ms at 120 BPM
-    static const std::array<Division, numDivisions> divisions;
+    // The note divisions of tempo sync, as the controls hold them: the
+    // selector's item id is the division's id (index + 1).
+    using Division = DelayControls::Division;
+    static constexpr int numDivisions = DelayControls::numDivisions;
+    static constexpr int defaultDivisionId = DelayControls::defaultDivisionId;
+    static constexpr const std::array<Division, numDivisions>& divisions = DelayControls::divisions;
 
     static constexpr int timerIntervalMs = 66;
     static constexpr int numLevelSegments = 12;
 
     // Builds every control at its default (which equals the echo's own) and
-    // switches the echo on. Both objects must outlive the panel.
+    // switches the echo on, as a view of `controls`, which must outlive it.
+    explicit DelayPanel (DelayControls& controls);
+    // The same on controls of its own, over `echo` and `tempo`, which must
+    // outlive it (a panel on its own, as tests and benchmarks build one).
     DelayPanel (TapeDelay& echo, TapTempo& tempo);
     ~DelayPanel() override;
 
@@ -91,22 +91,22 @@ public:
     static void styleKnob (KnobComponent& knob);
     static void colourKnobTitle (KnobComponent& knob);
 
-    // Tempo sync (DelayPanelTempo.cpp). Engages or leaves SYNC: the lever, the
-    // SYNC button and TIME (a 1..19 division selector, or a 1..1000 ms knob at
-    // the echo's time) all follow. Engaged without a tempo, it asks the owner once.
-    void setSyncMode (bool on);
-    // With a tempo: the selected division's time (x 1.5 with DOT, 1..1000 ms)
-    // to the echo, TIME on the division, the read-out on the tempo. Without a
-    // tempo nothing changes.
-    void updateSyncedTime();
+    // Tempo sync (DelayPanelTempo.cpp), through the controls. Engages or
+    // leaves SYNC as the lever does: the lever, the SYNC button and TIME (a
+    // 1..19 division selector, or a 1..1000 ms knob at the echo's time) all
+    // follow. Engaged without a tempo, it asks the owner once.
+    void setSyncMode (bool on) { controls.setSync (on); }
+    // With SYNC and a tempo: the division's time (x 1.5 with DOT, 1..1000 ms)
+    // to the echo, TIME on the division, the read-out on the tempo. Otherwise
+    // nothing changes.
+    void updateSyncedTime() { controls.followTempo(); }
     // The read-out from the tempo now; with SYNC and a tempo, re-synced too.
-    void updateBpmDisplay();
-    // The echo time of division `id` (clamped to 1..19) at `bpm`, 1..1000 ms.
-    static double syncedTimeMs (double bpm, int id, bool dotted);
+    void updateBpmDisplay() { controls.tempoChanged(); }
+    static double syncedTimeMs (double bpm, int id, bool dotted) { return DelayControls::syncedTimeMs (bpm, id, dotted); }
 
-    // Presets (DelayPanelPresets.cpp). Rows outside 0..11 are ignored.
-    void applyFactoryPreset (int row);
-    void stepFactoryPreset (int delta);
+    // Presets (DelayPanelPresets.cpp), through the controls. Rows outside 0..11 are ignored.
+    void applyFactoryPreset (int row) { controls.applyFactoryRow (row); }
+    void stepFactoryPreset (int delta) { controls.stepFactoryRow (delta); }
     void showPresetMenu();
     juce::PopupMenu buildPresetMenu();
     void handlePresetMenuResult (int id);
@@ -114,16 +114,20 @@ public:
     void showLoadPresetDialog();
     // SAVE's chooser result: all 23 values, to `chosen` with the extension
     // ".twdelay". Returns the file written, empty when cancelled or failed.
-    juce::File savePresetFile (const juce::File& chosen);
+    juce::File savePresetFile (const juce::File& chosen) { return controls.savePresetFile (chosen); }
     // LOAD's chooser result: all 23 values; a file that is not a preset changes nothing.
-    void loadPresetFile (const juce::File& chosen);
+    void loadPresetFile (const juce::File& chosen) { controls.loadPresetFile (chosen); }
     // A saved-preset menu item: time, feedback, wet, tone, output and division.
-    void loadSavedPreset (const juce::File& file);
-    void resetToInit();
+    void loadSavedPreset (const juce::File& file) { controls.loadSavedPreset (file); }
+    void resetToInit() { controls.resetToInit(); }
     // As a first launch shows the echo the engine now holds (the reset's part
     // of the panel): the lever at MS, the first division, no preset named and
     // the arrows starting again; the echo is not written.
-    void showFirstLaunch();
+    void showFirstLaunch()
+    {
+        controls.engineReset();
+        syncFromEngine();
+    }
 
     // One 66 ms step (public so tests can drive it).
     void timerCallback() override;
@@ -153,11 +157,16 @@ public:
 
     std::function<float()> levelSource;
     std::function<void()> onExpandToggled;
-    std::function<void (float)> onFeedbackChanged;
-    std::function<void()> onTempoRequest;
-    std::function<void (bool low, bool mid, bool high)> onBandSendsChanged;
     bool expanded = false;
 
+private:
+    // The controls a panel built on the echo alone owns; first, so they outlive the rest.
+    std::unique_ptr<DelayControls> ownControls;
+
+public:
+    DelayControls& controls;
+    // Who SYNC asks for a tempo: the controls' own.
+    std::function<void()>& onTempoRequest;
     TapeDelay& delay;
     TapTempo& tapTempo;
 
@@ -172,8 +181,6 @@ public:
     juce::TextButton saveButton { "SAVE" }, loadButton { "LOAD" }, initButton { "INIT" };
     juce::TextButton presetDisplay { "PRESET" };
     twh::StepArrowButton prevPresetArrow { false }, nextPresetArrow { true };
-    int currentFactoryPreset = -1;
-    juce::String presetName;
     juce::TextButton bandLowButton { "LOW" }, bandMidButton { "MID" }, bandHighButton { "HIGH" };
     juce::TextButton tapButton { "TAP" };
     juce::TextButton syncButton { "SYNC" };
@@ -181,6 +188,7 @@ public:
     juce::Label bpmLabel { "bpml", "-- BPM" };
     juce::ComboBox divisionSelector;
     juce::ToggleButton dotButton { "DOT" };
+    // TIME is shown as a division (SYNC) rather than milliseconds.
     bool syncOn = false;
 
     // The open TAPE CHARACTER call-out and its content; dismissed, its knobs
@@ -194,12 +202,20 @@ public:
     juce::Array<juce::File> menuFiles;
 
 private:
+    // What the controls tell: every control shows their state, without notifications.
+    void delayChanged (const DelayControls& changed) override;
+    void delayTempoAsked() override;
+    void delayTempoShown() override;
+    void showControls();
+    void showSyncMode (bool on);
+
     // The folded strip's level bar and summary (DelayPanelPaint.cpp).
     juce::Rectangle<int> levelBarArea() const;
     juce::Rectangle<int> summaryArea() const;
     FoldedStripRepaint stripRepaint;
 
     // Construction and control actions (DelayPanel.cpp).
+    void build();
     void buildKnobs();
     void installKnobHandlers();
     void installTooltips();
@@ -207,31 +223,19 @@ private:
     void buildTempoControls();
     void timeMoved();
     void feedbackMoved();
-    void levelMoved (KnobComponent& knob, std::atomic<float>& field);
-    void toneMoved();
-    void onClicked();
-    void infClicked();
-    void sampleHoldClicked();
-    void bandClicked (juce::Button& button, std::atomic<bool>& flag);
     void showEnabled (bool on);
+    void showSwitches();
     void refreshKnobLabels();
     void closeTapeCharacter();
 
     // Tempo controls' actions (DelayPanelTempo.cpp).
     void wireTempoControls();
-    void syncClicked();
-    void tapClicked();
-    void divisionChanged();
-    void timeMovedInSync();
     void showTimeAsDivision (int id);
     void showTimeAsMilliseconds();
 
     // Preset helpers (DelayPanelPresets.cpp).
     void wirePresetBlock();
-    void applyFiveValues (float ms, float feedback, float mix, float damp, float output);
-    void showFiveValues (double ms, double feedback, double mix, double damp, double output);
     void showPresetName();
-    void selectDivisionFromFile (int id);
 
     // Layout and drawing (DelayPanelLayout.cpp, DelayPanelPaint.cpp).
     void setUpPresetBlock();

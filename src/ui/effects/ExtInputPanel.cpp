@@ -154,6 +154,24 @@ void ExtInputPanel::refreshLineAvailability (int channels)
 {
     setLineAvailable (1, isChannel (engine.lineChL.load(), channels) && isChannel (engine.lineChR.load(), channels));
     setLineAvailable (2, isChannel (engine.line2ChL.load(), channels) && isChannel (engine.line2ChR.load(), channels));
+    // A device may have a line's channels and still deliver nothing on them
+    // (JACK ports nobody connected): that is no missing interface.
+    const auto& capture = engine.inputCapture;
+    const auto delivers = [&capture] (int left, int right) {
+        return ! capture.isRunning() || (capture.isInputConnected (left) && capture.isInputConnected (right));
+    };
+    setLineConnected (1, delivers (engine.lineChL.load(), engine.lineChR.load()));
+    setLineConnected (2, delivers (engine.line2ChL.load(), engine.line2ChR.load()));
+}
+
+void ExtInputPanel::setLineConnected (int line, bool connected)
+{
+    auto& flag = line == 1 ? line1Connected : line2Connected;
+    if (flag == connected)
+        return;
+    flag = connected;
+    resized();
+    repaint();
 }
 
 void ExtInputPanel::setLineAvailable (int line, bool available)
@@ -234,7 +252,7 @@ void ExtInputPanel::refreshFromEngine()
 
     // While capture is closed, the channels the chosen device offers, when it can
     // tell without opening (a JACK server's ports): lines can be switched on then.
-    const auto channels = engine.inputCapture.isRunning() ? engine.inputCapture.getNumActiveInputChannels()
+    const auto channels = engine.inputCapture.isRunning() ? engine.inputCapture.getNumInputChannels()
                                                           : juce::jmax (0, offeredChannels);
     if (channels != lastChannelCount)
     {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/FrameClock.h"
 #include "engine/AudioEngine.h"
 #include "ui/look/KnobComponent.h"
 
@@ -21,7 +22,7 @@
 //
 // Message thread only. The 16 ms timer moves the meters and shows what the
 // engine holds (a controller, a session, a refused device) within one tick.
-class ExtInputPanel final : public juce::Component, private juce::Timer
+class ExtInputPanel final : public juce::Component, private FrameTimer
 {
 public:
     static constexpr int timerIntervalMs = 16;
@@ -41,6 +42,8 @@ public:
     // `clockMs` (default the high-resolution counter) times TAP and the meters' frames.
     explicit ExtInputPanel (AudioEngine& engine, std::function<double()> clockMs = {});
     ~ExtInputPanel() override;
+    // Now on the clock above.
+    double clockNowMs() const { return clockMs(); }
 
     // 1 microphone, 2 line inputs; anything else the microphone and line 1 side by side.
     void setViewMode (int mode);
@@ -111,6 +114,9 @@ public:
     float line2LevelL = 0.0f, line2LevelR = 0.0f;
     double lastTickMs = 0.0;
     bool line2Available = false;
+    // While capture runs: both of the line's channels deliver audio (on JACK,
+    // the program's input ports are connected). Nothing to say while it is off.
+    bool line1Connected = true, line2Connected = true;
 
     // The text of a mic gain, a read-out's text and colour (pure; tests read them).
     static juce::String micGainText (double gain);
@@ -147,6 +153,7 @@ private:
     void refreshFromEngine();
     void refreshLineAvailability (int channels);
     void setLineAvailable (int line, bool available);
+    void setLineConnected (int line, bool connected);
     void moveMeters();
 
     void layOutMic (juce::Rectangle<int> area);

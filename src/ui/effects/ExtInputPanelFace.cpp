@@ -244,8 +244,14 @@ void ExtInputPanel::paintLineFace (juce::Graphics& g, int line)
                   first ? juce::jmax (line1LevelL, line1LevelR) : juce::jmax (line2LevelL, line2LevelR),
                   available && (first ? line1OnButton : line2OnButton).getToggleState(), false);
     const auto notice = first ? face.line1NoticeArea : face.line2NoticeArea;
-    if (available || notice.isEmpty())
+    if (notice.isEmpty())
         return;
+    if (available)
+    {
+        // The device has the line's channels; nothing is connected to them yet.
+        paintNotice (g, notice, "Line inputs not connected", "Connect a source to this line's inputs.");
+        return;
+    }
     if (first)
         paintNotice (g, notice, "No audio interface detected", "Connect an interface to enable stereo line input.");
     else

@@ -161,6 +161,7 @@ int ExtInputPanel::layOutInputRow (int x, int y, int width, int rowHeight)
 void ExtInputPanel::layOutLine (int line, juce::Rectangle<int> area)
 {
     const auto available = line == 1 ? line1Available : line2Available;
+    const auto connected = line == 1 ? line1Connected : line2Connected;
     auto& onButton = line == 1 ? line1OnButton : line2OnButton;
     auto& leftBox = line == 1 ? line1LeftBox : line2LeftBox;
     auto& rightBox = line == 1 ? line1RightBox : line2RightBox;
@@ -191,7 +192,7 @@ void ExtInputPanel::layOutLine (int line, juce::Rectangle<int> area)
     rows.take (8);
     (line == 1 ? face.line1InputBottom : face.line2InputBottom) = rows.position - 4;
     rows.take (6);
-    const auto noticeTop = rows.position, noticeH = available ? 0 : rows.take (noticeHeight);
+    const auto noticeTop = rows.position, noticeH = available && connected ? 0 : rows.take (noticeHeight);
     (line == 1 ? face.line1NoticeArea : face.line2NoticeArea) = f ({ inner, noticeTop, b, noticeH });
     rows.take (12);
     (line == 1 ? face.line1Area : face.line2Area) = f ({ x, area.getY(), area.getWidth(), rows.position - area.getY() });

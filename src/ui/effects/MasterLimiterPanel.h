@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/FrameClock.h"
 #include "app/MasterControls.h"
 #include "engine/AudioEngine.h"
 
@@ -20,7 +21,7 @@
 //
 // Message thread only. Reads the engine's meters; click learn finds its
 // controls through findControlForParam().
-class MasterLimiterPanel final : public juce::Component, private juce::Timer, private MasterControls::Listener
+class MasterLimiterPanel final : public juce::Component, private FrameTimer, private MasterControls::Listener
 {
 public:
     static constexpr int defaultWidth = 480, defaultHeight = 600;

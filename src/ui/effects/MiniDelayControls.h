@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/FrameClock.h"
 #include "engine/TapeDelay.h"
 #include "ui/look/KnobComponent.h"
 
@@ -17,7 +18,7 @@
 // gives the siren's echo its start-up settings when the device opens, and a
 // session, a reset or a controller may change them). TIME keeps its division
 // under SYNC, FDBK its own value while SPIN drives the feedback past its reach.
-class MiniDelayControls final : public juce::Component, private juce::Timer
+class MiniDelayControls final : public juce::Component, private FrameTimer
 {
 public:
     // The two-position lever: any press flips it and reports the new position.

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "platform/FrameClock.h"
 #include "engine/SpringReverb.h"
 #include "ui/effects/FoldedStripRepaint.h"
 #include "ui/effects/PresetDialogs.h"
 #include "ui/look/CustomButtons.h"
-#include "ui/look/FilterKnobLaw.h"
+#include "app/FilterKnobLaw.h"
 #include "ui/look/KnobComponent.h"
 #include "ui/look/VUMeter.h"
 
@@ -22,7 +23,7 @@
 // Message thread only. Controls write the engine as they move; syncFromEngine()
 // only shows what the engine holds: it never writes the engine nor calls the
 // callbacks. Deferred results (menu, chooser, question) hold a safe pointer.
-class ReverbPanel final : public juce::Component, private juce::Timer
+class ReverbPanel final : public juce::Component, private FrameTimer
 {
 public:
     static constexpr int numFactoryRows = 14;

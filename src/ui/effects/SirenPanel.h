@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/FrameClock.h"
 #include "engine/AudioEngine.h"
 #include "engine/SirenGenerator.h"
 #include "ui/effects/MiniDelayControls.h"
@@ -29,7 +30,7 @@
 // leave through the callbacks, which the main component sets once. The 50 ms
 // timer reads what the voice publishes, safely (SirenDisplayValues), and
 // repaints what changed. The scope menu's result holds a safe pointer.
-class SirenPanel final : public juce::Component, public SirenSlotHost, private juce::Timer
+class SirenPanel final : public juce::Component, public SirenSlotHost, private FrameTimer
 {
 public:
     // A glyph button (oscillator wave, sub-octave, LFO shape): it reports presses
@@ -219,7 +220,7 @@ public:
     // One 50 ms step (public so tests can drive it).
     void timerCallback() override;
     // Holds the face still, for tests and benchmarks that draw it from state they set.
-    using juce::Timer::stopTimer;
+    using FrameTimer::stopTimer;
 
 private:
     // Construction (SirenPanel.cpp).

@@ -2,6 +2,7 @@
 
 #include "ui/look/Palette.h"
 #include "ui/look/ReadableInk.h"
+#include "ui/look/VisibleInTree.h"
 #include "ui/look/SharedPainters.h"
 
 #include <cmath>
@@ -25,15 +26,22 @@ juce::Colour zoneColour (float u)
 }
 } // namespace
 
-VUMeter::VUMeter() { startTimer (timerMs); }
+VUMeter::VUMeter (FrameClock& clock) : FrameTimer (clock) { startTimer (timerMs); }
 
 VUMeter::~VUMeter() { stopTimer(); }
 
-void VUMeter::setLevels (float left, float right) noexcept
+void VUMeter::setLevels (float left, float right)
 {
     targetLeft.store (left, std::memory_order_relaxed);
     targetRight.store (right, std::memory_order_relaxed);
+    if (! isTimerRunning() && (audible (left) || audible (right)))
+    {
+        lastTickMs = 0.0;   // the first step after a rest is one frame long
+        startTimer (timerMs);
+    }
 }
+
+bool VUMeter::audible (float level) noexcept { return std::isfinite (level) && level > audibleLevel; }
 
 bool VUMeter::advance (double nowMs)
 {
@@ -50,7 +58,22 @@ bool VUMeter::advance (double nowMs)
 
 void VUMeter::timerCallback()
 {
-    if (! advance (juce::Time::getMillisecondCounterHiRes()))
+    // Hidden (the compact player covers the face): nothing to show. It rests at
+    // silence, so what shows when it returns is what its owner feeds it then.
+    if (! isVisibleInTree (*this))
+    {
+        levelLeft = levelRight = peakLeft = peakRight = holdLeft = holdRight = 0.0f;
+        shownLeft = shownRight = {};
+        stopTimer();
+        return;
+    }
+    const bool changed = advance (getFrameClock().nowMs());
+    // Everything at rest and nothing coming: nothing on the meter can move.
+    const bool silent = ! audible (targetLeft.load (std::memory_order_relaxed))
+                        && ! audible (targetRight.load (std::memory_order_relaxed));
+    if (silent && ! changed && ! audible (levelLeft) && ! audible (levelRight) && peakLeft <= peakVisible && peakRight <= peakVisible)
+        stopTimer();
+    if (! changed)
         return;
     const auto geo = computeGeometry (getWidth(), getHeight(), segmentHeight);
     if (! geo.valid)

@@ -1,22 +1,27 @@
 #pragma once
 
+#include "platform/FrameClock.h"
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <atomic>
 
 // The stereo segment meter of the effect, deck and pad panels, scaled from
-// -48 dB to +6 dB. Owners push peak levels; the meter's own 16 ms timer smooths
-// them, keeps a held peak marker per channel and repaints only the segments that
-// changed.
-// Any thread: setLevels(). Everything else: message thread.
-class VUMeter : public juce::Component, private juce::Timer
+// -48 dB to +6 dB. Owners push peak levels; the meter's own 16 ms frame timer
+// smooths them, keeps a held peak marker per channel and repaints only the
+// segments that changed. Once everything has fallen to silence the timer stops,
+// so a silent meter costs nothing; a level above silence starts it again.
+// Message thread only.
+class VUMeter : public juce::Component, private FrameTimer
 {
 public:
-    VUMeter();
+    // Ticks on `clock`, by default the program's frame clock.
+    explicit VUMeter (FrameClock& clock = FrameClock::shared());
     ~VUMeter() override;
 
     // Linear peak levels (1.0 = 0 dB). Non-finite or negative levels show as silence.
-    void setLevels (float left, float right) noexcept;
+    void setLevels (float left, float right);
+    // The meter's timer runs: something on it still moves.
+    bool isMoving() const noexcept { return isTimerRunning(); }
 
     // Wanted segment pitch in pixels; 0 (or up to 0.5) keeps 40 segments.
     float segmentHeight = 0.0f;
@@ -60,6 +65,7 @@ private:
     void repaintChanges (const Geometry& geo, float barX, Shown& shown, const Shown& now);
 
     void timerCallback() override;
+    static bool audible (float level) noexcept;
     void paintChannel (juce::Graphics& g, const Geometry& geo, float barX, float level, float peak) const;
     void paintScale (juce::Graphics& g, const Geometry& geo) const;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/FrameClock.h"
 #include "engine/StationTable.h"
 #include "ui/look/WaveformColourAnalysis.h"
 
@@ -29,7 +30,7 @@ class AudioFilePlayer;
 // nothing moved repaints nothing.
 // Message thread only; the analysis job keeps its own reader and results until
 // it hands them over through the message queue.
-class WaveformDisplay : public juce::Component, public juce::ChangeListener, private juce::Timer
+class WaveformDisplay : public juce::Component, public juce::ChangeListener, private FrameTimer
 {
 public:
     // Either pointer may be null (nothing to draw, position 0); both must outlive the display.

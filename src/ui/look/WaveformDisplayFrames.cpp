@@ -3,6 +3,7 @@
 // nothing when nothing moved. Radio mode scrolls its ticker band.
 
 #include "ui/look/WaveformDisplay.h"
+#include "ui/look/VisibleInTree.h"
 
 #include "engine/AudioFilePlayer.h"
 
@@ -105,6 +106,8 @@ void WaveformDisplay::repaintChanges (const FrameMarks& before, const FrameMarks
 
 void WaveformDisplay::timerCallback()
 {
+    if (! isVisibleInTree (*this))
+        return;   // hidden: nothing to follow until it shows
     if (radioMode)
     {
         tickerOffset += tickerStep;

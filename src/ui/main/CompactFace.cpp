@@ -36,6 +36,10 @@ void CompactFace::setMode (bool compact)
         if (compact)
             player->toFront (false);
     }
+    if (compact)
+        hideFullFace();
+    else
+        showFullFace();
     if (! compact && deck1 != nullptr)
         deck1->showLoadedFileIfChanged (core.engine.deck1Player.getCurrentPath());
     if (onModeChanged)
@@ -45,9 +49,28 @@ void CompactFace::setMode (bool compact)
     parent.resized();
 }
 
+void CompactFace::hideFullFace()
+{
+    if (! hiddenFace.empty())
+        return;
+    for (auto* child : parent.getChildren())
+        if (child != player.get() && child->isVisible() && ! (showsOnBothFaces && showsOnBothFaces (*child)))
+            hiddenFace.emplace_back (child);
+    for (auto& child : hiddenFace)
+        child->setVisible (false);
+}
+
+void CompactFace::showFullFace()
+{
+    for (auto& child : hiddenFace)
+        if (child != nullptr)
+            child->setVisible (true);
+    hiddenFace.clear();
+}
+
 void CompactFace::build()
 {
-    player = std::make_unique<CompactPlayerComponent> (core.engine, deck1.get());
+    player = std::make_unique<CompactPlayerComponent> (core.engine, deck1.get(), core.clockMs);
     installWindowCallbacks();
     installDeckCallbacks();
     player->dialogs = dialogs;

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class EQPanel;
 class PlayerPanel;
@@ -45,6 +46,10 @@ public:
     std::function<void()> releasePlaylistFromDrawer, placePlaylistInColumn, showSirenSlotMenu;
     // After every switch; the main window installs its compact-window geometry here.
     std::function<void (bool compact)> onModeChanged;
+    // The parent's children that show on both faces (the learn overlay, the
+    // notice strip); every other child is the full-control face, hidden while
+    // the player covers it, so none of it paints or works unseen.
+    std::function<bool (const juce::Component& child)> showsOnBothFaces;
 
     // Empty until the first switch to the compact face.
     std::unique_ptr<CompactPlayerComponent> player;
@@ -61,6 +66,8 @@ private:
     void next();
     void filesDropped (const juce::StringArray& files);
     void resizeWindow (int height);
+    void hideFullFace();
+    void showFullFace();
 
     juce::Component& parent;
     HubCore& core;
@@ -69,6 +76,8 @@ private:
     const std::unique_ptr<PlaylistPanel>& playlist;
     const std::unique_ptr<EQPanel>& equaliser;
     std::function<RecordingDialogs*()> dialogs;
+    // What hideFullFace() hid, to show again on the way back.
+    std::vector<juce::Component::SafePointer<juce::Component>> hiddenFace;
 
     JUCE_DECLARE_NON_COPYABLE (CompactFace)
 };

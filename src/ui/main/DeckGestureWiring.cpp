@@ -80,8 +80,6 @@ void DeckGestureWiring::reverbChangedByGesture()
 
 void DeckGestureWiring::dubItOpenedSend (int deck)
 {
-    auto* panel = deck == 0 ? panels.deck1.get() : panels.deck2.get();
-    // Through the knob's own handler, which writes the deck's send level.
-    if (panel != nullptr && panel->delaySendKnob != nullptr)
-        panel->delaySendKnob->getSlider().setValue (1.0, juce::sendNotificationAsync);
+    // The deck's controls write the send level and show it on the deck's knob.
+    core.deckControls (deck).setDelaySendLevel (1.0f);
 }

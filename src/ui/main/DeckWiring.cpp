@@ -13,9 +13,9 @@
 
 std::unique_ptr<PlayerPanel> makePlayerPanel (AudioFilePlayer& player, const juce::String& title, TapeDelay& delay,
                                               SpringReverb& reverb, TapeStop& tapeStop, DeckRewind& rewind,
-                                              DeckFilter& filter)
+                                              DeckControls& controls)
 {
-    return std::make_unique<PlayerPanel> (player, title, delay, reverb, tapeStop, rewind, filter);
+    return std::make_unique<PlayerPanel> (player, title, delay, reverb, tapeStop, rewind, controls);
 }
 
 DeckWiring::DeckWiring (FaceParts faceParts, Window windowParts)
@@ -36,11 +36,14 @@ PlayerPanel* DeckWiring::panelOf (int deck) const
 void DeckWiring::buildPanels()
 {
     face.panels.deck1 = makePlayerPanel (engine.deck1Player, "DECK 1", engine.delay, engine.reverb, engine.deck1TapeStop,
-                                       engine.deck1Rewind, engine.deck1Filter);
+                                       engine.deck1Rewind, core.deck1Controls);
     face.panels.deck2 = makePlayerPanel (engine.deck2Player, "DECK 2", engine.delay, engine.reverb, engine.deck2TapeStop,
-                                       engine.deck2Rewind, engine.deck2Filter);
+                                       engine.deck2Rewind, core.deck2Controls);
     window.deckContainer = std::make_unique<DeckContainer> (*face.panels.deck1, *face.panels.deck2);
     window.radioFace.deck1Display = face.panels.deck1.get();
+    // The decks time their drop highlights and slot flashes on the program's clock.
+    face.panels.deck1->panelClock = core.wrappingMilliseconds();
+    face.panels.deck2->panelClock = core.wrappingMilliseconds();
     face.panels.deck1->setStations (core.stations);
     // The start view (one deck) is applied with the header's 1 DECK button.
 }

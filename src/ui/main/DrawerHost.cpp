@@ -79,7 +79,7 @@ void DrawerHost::showInputDrawer (int type, const juce::String& title, int conte
 
 void DrawerHost::buildInputDrawer (int contentHeight)
 {
-    extInputPanel = std::make_unique<ExtInputPanel> (engine);
+    extInputPanel = std::make_unique<ExtInputPanel> (engine, clockMs);
     extInputPanel->setSize (300, contentHeight);
     inputDrawer = std::make_unique<SettingsDrawer>();
     inputDrawer->setContent (extInputPanel.get(), contentHeight);

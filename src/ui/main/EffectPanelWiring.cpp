@@ -14,6 +14,11 @@
 
 EffectPanelWiring::EffectPanelWiring (FaceParts faceParts) : face (std::move (faceParts)) {}
 
+EffectPanelWiring::~EffectPanelWiring()
+{
+    face.core.delay.removeListener (this);
+}
+
 void EffectPanelWiring::connectPanels()
 {
     connectReverbPanel();
@@ -42,38 +47,32 @@ void EffectPanelWiring::connectDelayPanel()
     face.panels.delay->onExpandToggled = [this] {
         face.applySectionRule (ColumnSection::delayReverb, face.panels.delay->expanded);
     };
-    face.panels.delay->onTempoRequest = [this] { face.core.tempo.requestFromPlayingDeck(); };
-    face.core.tempo.setListener (this);
 }
 
-void EffectPanelWiring::tempoChanged()
-{
-    if (face.panels.delay != nullptr)
-        face.panels.delay->updateBpmDisplay();
-}
-
-// FEEDBACK reaches the echo once more (a controller may call this directly) and
-// shows on the panel's own knob and on every deck knob in FEEDBACK mode, without
-// a second notification; the decks' L / M / H follow the panel's band buttons.
+// Whatever moved the echo (the panel, a controller, a preset), the decks' delay
+// knobs show its FEEDBACK (or its TIME while DUB IT sweeps it) and their L / M / H
+// its bands, without a notification.
 void EffectPanelWiring::connectDelayFeedbackAndBands()
 {
-    face.panels.delay->onFeedbackChanged = [this] (float feedback) {
-        face.core.engine.delay.setFeedback (feedback);
-        for (auto* panel : { face.panels.deck1.get(), face.panels.deck2.get() })
-            if (panel != nullptr && ! panel->delayKnobTimeMode && panel->delayKnob != nullptr)
-            {
-                panel->delayKnob->getSlider().setValue (feedback, juce::dontSendNotification);
-                panel->delayKnob->updateValueLabel();
-            }
-        auto& knob = *face.panels.delay->feedbackKnob;
-        knob.getSlider().setValue (feedback, juce::dontSendNotification);
-        knob.updateValueLabel();
-    };
-    face.panels.delay->onBandSendsChanged = [this] (bool low, bool mid, bool high) {
-        for (auto* panel : { face.panels.deck1.get(), face.panels.deck2.get() })
-            if (panel != nullptr)
-                panel->setEchoBands (low, mid, high);
-    };
+    face.core.delay.addListener (this);
+}
+
+void EffectPanelWiring::delayChanged (const DelayControls& controls)
+{
+    const auto& echo = controls.echo();
+    for (auto* panel : { face.panels.deck1.get(), face.panels.deck2.get() })
+        if (panel != nullptr)
+        {
+            panel->refreshDelayKnob();
+            panel->setEchoBands (echo.bandLow.load(), echo.bandMid.load(), echo.bandTop.load());
+        }
+}
+
+void EffectPanelWiring::delayDubHeld (bool held)
+{
+    for (auto* panel : { face.panels.deck1.get(), face.panels.deck2.get() })
+        if (panel != nullptr)
+            panel->setDelayKnobMode (held);
 }
 
 void EffectPanelWiring::connectEqualiserPanel()
@@ -110,6 +109,7 @@ void EffectPanelWiring::buildSirenPanel()
 {
     auto& engine = face.core.engine;
     face.panels.siren = std::make_unique<SirenPanel> (engine.siren, engine);
+    face.panels.siren->millisecondClock = face.core.wrappingMilliseconds();
     face.panels.siren->resetSlotsToDefaults();
     face.core.gestures.sirenSlotHost = face.panels.siren.get();
     face.panels.siren->onExpandToggled = [this] { face.applySectionRule (ColumnSection::siren, face.panels.siren->expanded); };

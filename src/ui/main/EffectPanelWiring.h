@@ -1,26 +1,29 @@
 #pragma once
 
-#include "app/TempoController.h"
+#include "app/DelayControls.h"
 #include "ui/main/FaceParts.h"
 
 #include <juce_core/juce_core.h>
 
 // The effect panels of the main column tied to the engine, the core and the
 // rest of the face: the crossover and siren panels built, every fold box
-// through the section rule, the reverb's and the delay's meters, the delay's
-// SYNC (the core's tempo, whose listener this object is), its FEEDBACK knob and
-// band buttons shown on both decks, the equaliser's trims on the crossover's
-// band gains, and the crossover's splits as the main echo's band corners.
+// through the section rule, the reverb's and the delay's meters, the echo's
+// controls shown on both decks (FEEDBACK or TIME on their delay knobs, the
+// bands, DUB IT from a controller sweeping their knobs), the equaliser's trims
+// on the crossover's band gains, and the crossover's splits as the main echo's
+// band corners.
 //
 // Works on the face's parts, which the window owns with this object; each step
 // runs once, at the place in the main component's construction that names it (the panels are
 // built and stacked in that order). The owner takes the core's tempo listener
-// back before the panels go.
+// back before the panels go; this object stops listening to the echo's
+// controls when it goes, before the decks.
 // Message thread only.
-class EffectPanelWiring final : private TempoController::Listener
+class EffectPanelWiring final : private DelayControls::Listener
 {
 public:
     explicit EffectPanelWiring (FaceParts face);
+    ~EffectPanelWiring() override;
 
     // The reverb, delay and equaliser panels' meters, fold boxes, SYNC and
     // trims, and the echo's band corners set to the crossover's splits.
@@ -29,7 +32,7 @@ public:
     void buildCrossoverPanel();
     // The siren panel built, its slots filled, made the gestures' slot host.
     void buildSirenPanel();
-    // FEEDBACK and the band buttons shown on the decks.
+    // The echo's controls shown on the decks.
     void connectDelayFeedbackAndBands();
 
 private:
@@ -37,8 +40,9 @@ private:
     void connectDelayPanel();
     void connectEqualiserPanel();
     void connectCrossoverTrims();
-    // The core's tempo changed, or SYNC ended without one: the delay panel shows it.
-    void tempoChanged() override;
+    // The echo's controls changed: both decks' delay knobs and bands show them.
+    void delayChanged (const DelayControls& controls) override;
+    void delayDubHeld (bool held) override;
 
     FaceParts face;
 

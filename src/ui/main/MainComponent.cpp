@@ -30,7 +30,7 @@ MainComponent::MainComponent (HubCore& hubCore)
     deckWiring.buildPanels();
     eqPanel = std::make_unique<EQPanel> (engine.masterEq);
     reverbPanel = std::make_unique<ReverbPanel> (engine.reverb);
-    delayPanel = std::make_unique<DelayPanel> (engine.delay, engine.tapTempo);
+    delayPanel = std::make_unique<DelayPanel> (core.delay);
     // The sample-pad, crossover, siren and playlist panels are built after them
     // and made visible with the deck container.
     addAndMakeVisible (*deckContainer);
@@ -92,6 +92,7 @@ MainComponent::MainComponent (HubCore& hubCore)
     compact.releasePlaylistFromDrawer = [this] { releasePlaylistFromDrawer(); };
     compact.placePlaylistInColumn = [this] { placePlaylistInColumn(); };
     compact.showSirenSlotMenu = [this] { showSirenSlotMenu(); };
+    compact.showsOnBothFaces = [this] (const juce::Component& child) { return &child == &learnOverlay || &child == &noticeStrip; };
 
     setSize (initialWidth, initialHeight);
     setWantsKeyboardFocus (true);
@@ -149,7 +150,6 @@ MainComponent::~MainComponent()
     core.gestures.setListener (nullptr);
     core.gestures.sirenSlotHost = nullptr;
     core.pads.setListener (nullptr);
-    core.tempo.setListener (nullptr);
     core.learn.setListener (nullptr);
     engine.onInputAccessDenied = nullptr;
 }
@@ -167,6 +167,7 @@ void MainComponent::startTimedStartUp()
 void MainComponent::buildPlaylistPanel()
 {
     playlistPanel = std::make_unique<PlaylistPanel> (&engine.deck1Player, &engine.deck2Player);
+    playlistPanel->clock = core.wrappingMilliseconds();
     playlistPanel->expanded = column.playlistExpanded;
     // The "-" / "+" corner and a drop on the collapsed strip open or close the
     // list: the column is laid out again around its new height.

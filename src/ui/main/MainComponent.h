@@ -1,9 +1,11 @@
 #pragma once
 
+#include "platform/FrameClock.h"
 #include "app/HubCore.h"
 #include "app/TimedSteps.h"
 #include "engine/AudioEngine.h"
 #include "midi/MidiMapper.h"
+#include "platform/window/HeldKeys.h"
 #include "ui/decks/DeckContainer.h"
 #include "ui/decks/PlayerPanel.h"
 #include "ui/decks/SamplePadPanel.h"
@@ -65,7 +67,7 @@ class MainComponent : public juce::Component,
                             public juce::DragAndDropContainer,
                             public juce::FileDragAndDropTarget,
                             public juce::KeyListener,
-                            public juce::Timer
+                            public FrameTimer
 {
 public:
     static constexpr int initialWidth = 1440, initialHeight = 800;
@@ -100,8 +102,17 @@ public:
     // Registered on itself, so it hears every key press no child consumed:
     // Ctrl+Shift+C switches between this face and the compact player. Every
     // other key is left to the framework (true: consumed).
+    // A held shortcut switches once, not at the key's repeat rate; a mapped
+    // key acts on its press event as well as on the mapper's poll, so a short
+    // tap acts too.
     using juce::Component::keyPressed;
     bool keyPressed (const juce::KeyPress& key, juce::Component* originator) override;
+    // A key let go: the held shortcut and the mapped keys hear it (never consumed).
+    using juce::Component::keyStateChanged;
+    bool keyStateChanged (bool isKeyDown, juce::Component* originator) override;
+    // A release may have gone to another window while this one was away (a
+    // face switch makes the window anew): the keys up on the server are let go.
+    void focusGained (FocusChangeType cause) override;
     static bool isCompactModeShortcut (const juce::KeyPress& key);
     // True as soon as one path is an accepted audio file.
     bool isInterestedInFileDrag (const juce::StringArray& files) override;
@@ -238,6 +249,8 @@ public:
 
     // The 1 DECK view (else 2 DECKS).
     bool singleDeckView = true;
+    // The face shortcut's key while it is held, so its repeats do not switch again.
+    HeldKeys heldKeys;
     // The learn's flash, toast and badges over every panel, the controls a
     // click may learn and the listener for that click.
     LearnOverlay learnOverlay { midiMapper, core.learn, core.clockMs };

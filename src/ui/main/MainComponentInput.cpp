@@ -20,15 +20,32 @@ bool MainComponent::keyPressed (const juce::KeyPress& key, juce::Component*)
         return true;
     }
 
+    // Each switch makes the window anew: switching at the repeat rate of a
+    // held key would flicker the faces and walk the window across the screen.
     if (isCompactModeShortcut (key))
     {
-        setCompactMode (! compact.on);
+        if (heldKeys.pressed (key.getKeyCode()))
+            setCompactMode (! compact.on);
         return true;
     }
 
-    // Keys the performer mapped are swallowed here; the mapper's own key poll plays them.
-    return midiMapper.keyMappings.count (MidiMapper::mappedKeyCode (key.getKeyCode())) > 0;
+    // Keys the performer mapped are swallowed here. The mapper's poll plays
+    // them however the focus lies; their press events catch the taps shorter
+    // than a poll.
+    return midiMapper.handleKeyPressEvent (key.getKeyCode());
 }
+
+bool MainComponent::keyStateChanged (bool isKeyDown, juce::Component*)
+{
+    if (! isKeyDown)
+    {
+        heldKeys.letGoOfKeysUp();
+        midiMapper.handleKeyReleaseEvent();
+    }
+    return false;
+}
+
+void MainComponent::focusGained (FocusChangeType) { heldKeys.letGoOfKeysUp(); }
 
 // Exactly Ctrl+Shift and the letter c, in either case.
 bool MainComponent::isCompactModeShortcut (const juce::KeyPress& key)

@@ -49,6 +49,7 @@ void MainComponent::timerCallback()
     if (midiLearnModeOn || keyAssignModeOn)
         repaintGlowingControls (*this);
     repaintPulsingDots();
+    heldKeys.letGoOfKeysUp();
 }
 
 void MainComponent::updateLimiterState()

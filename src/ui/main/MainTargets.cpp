@@ -2,6 +2,7 @@
 // order, and what each family of targets reaches of the face.
 #include "ui/main/MainTargets.h"
 
+#include "midi/DelayTargets.h"
 #include "midi/MasterTargets.h"
 #include "midi/PadBusTargets.h"
 #include "midi/TargetPair.h"
@@ -17,12 +18,13 @@ constexpr const char* deckMixRow[] = { "vol", "trim", "playstop", "filter", "fil
                                        "filter_on", "filter_step", "delay_send", "reverb_send" };
 // The delay's tone and tape character, then the reverb's send filter, then both
 // blocks' send bands.
-const std::initializer_list<const char*> delayToneAndReverbRows = {
+const std::initializer_list<const char*> delayToneRows = {
     "delay_tone",      "delay_wow_rate",  "delay_wow_depth", "delay_flutter_rate", "delay_flutter_depth",
-    "delay_saturation", "delay_tape_lp",  "delay_sh_rate",   "delay_sh_depth",     "reverb_disp",
-    "reverb_filt",     "reverb_filt_q",   "reverb_filt_step", "delay_band_low",    "delay_band_mid",
-    "delay_band_top",  "reverb_band_low", "reverb_band_mid", "reverb_band_top"
+    "delay_saturation", "delay_tape_lp",  "delay_sh_rate",   "delay_sh_depth"
 };
+const std::initializer_list<const char*> reverbFilterRows = { "reverb_disp", "reverb_filt", "reverb_filt_q", "reverb_filt_step" };
+const std::initializer_list<const char*> delayBandRows = { "delay_band_low", "delay_band_mid", "delay_band_top" };
+const std::initializer_list<const char*> reverbBandRows = { "reverb_band_low", "reverb_band_mid", "reverb_band_top" };
 const std::initializer_list<const char*> playlistAndViewRows = {
     "pl_load_next", "view_1deck", "view_2decks", "view_playlist", "pl_play1",    "pl_play2",     "pl_playnext", "pl_load1",
     "pl_load2",     "pl_drop1",   "pl_sel_up",   "pl_sel_down",   "pl_page_up",  "pl_page_down", "pl_scroll"
@@ -41,8 +43,8 @@ DeckTargetParts MainTargets::deckParts (int deck)
 {
     const auto first = deck == 1;
     return { deck,
+             face.core.deckControls (deck - 1),
              first ? engine.deck1Player : engine.deck2Player,
-             first ? engine.deck1Filter : engine.deck2Filter,
              first ? engine.deck1Phaser : engine.deck2Phaser,
              first ? engine.deck1Rewind : engine.deck2Rewind,
              engine.delay,
@@ -72,7 +74,7 @@ void MainTargets::registerAll()
             registerDeckTarget (mapper, parts, name);
     both ({ "delay_on", "reverb_on" });
     // The delay, crossover and first siren targets are registered here.
-    registerDelayReverbTargets (mapper, effects, { "delay_feedback", "delay_time", "delay_sync" });
+    registerDelayTargets (mapper, face.core.delay, { "delay_feedback", "delay_time", "delay_sync" });
     registerCrossoverTargets (mapper, masterCrossoverParts());
     registerSirenPlayTargets (mapper, sirenParts());
     both ({ "rewind", "tape_stop" });
@@ -81,22 +83,29 @@ void MainTargets::registerAll()
     registerSirenSoundTargets (mapper, sirenParts());
     registerSirenShapeTargets (mapper, sirenParts());
     registerLimiterTargets (mapper, face.core.master);
-    registerDelayReverbTargets (mapper, effects, delayToneAndReverbRows);
+    registerDelayTargets (mapper, face.core.delay, delayToneRows);
+    registerDelayReverbTargets (mapper, effects, reverbFilterRows);
+    registerDelayTargets (mapper, face.core.delay, delayBandRows);
+    registerDelayReverbTargets (mapper, effects, reverbBandRows);
     for (const auto& parts : { deck1, deck2 })
         for (const auto* name : { "phaser", "phaser_rate" })
             registerDeckTarget (mapper, parts, name);
     // The mix, equaliser, microphone, slot, delay action, playlist and view targets are registered here.
-    registerDelayReverbTargets (mapper, effects,
-                                { "reverb_mix", "delay_mix", "reverb_room", "reverb_damp", "reverb_width", "delay_output" });
+    registerDelayReverbTargets (mapper, effects, { "reverb_mix" });
+    registerDelayTargets (mapper, face.core.delay, { "delay_mix" });
+    registerDelayReverbTargets (mapper, effects, { "reverb_room", "reverb_damp", "reverb_width" });
+    registerDelayTargets (mapper, face.core.delay, { "delay_output" });
     registerEqualiserTargets (mapper, mixerParts());
     registerMicLevelTargets (mapper, mixerParts());
     registerSirenSlotTarget ("siren_slot1", "Siren Slot 1 (Srn1)", 0);
     registerSirenSlotTarget ("siren_slot2", "Siren Slot 2 (Srn2)", 1);
     registerSirenSlotTarget ("siren_slot3", "Siren Slot 3 (Srn3)", 2);
     registerSirenSlotTarget ("siren_slot4", "Siren Slot 4 (Srn4)", 3);
-    registerTapTarget (mapper, mixerParts());
-    registerDelayReverbTargets (mapper, effects, { "delay_preset_prev", "delay_preset_next" });
-    registerDelayReverbTargets (mapper, effects, { "reverb_freeze", "delay_on", "reverb_on", "delay_hold" });
+    registerDelayTargets (mapper, face.core.delay, { "delay_tap", "delay_preset_prev", "delay_preset_next" });
+    registerDelayReverbTargets (mapper, effects, { "reverb_freeze" });
+    registerDelayTargets (mapper, face.core.delay, { "delay_on" });
+    registerDelayReverbTargets (mapper, effects, { "reverb_on" });
+    registerDelayTargets (mapper, face.core.delay, { "delay_hold" });
     registerMicSwitchTarget (mapper, mixerParts());
     registerPlaylistViewTargets (mapper, playlistView, playlistAndViewRows);
     both ({ "dub", "throw", "phase", "pitch", "loop" });
@@ -106,7 +115,7 @@ void MainTargets::registerAll()
 
 MixerTargetParts MainTargets::mixerParts()
 {
-    return { engine, face.panels.eq.get(), face.panels.delay.get() };
+    return { engine, face.panels.eq.get() };
 }
 
 MasterCrossoverParts MainTargets::masterCrossoverParts()
@@ -147,5 +156,5 @@ void MainTargets::registerSirenSlotTarget (const juce::String& id, const juce::S
 
 DelayReverbParts MainTargets::delayReverbParts()
 {
-    return { engine.delay, engine.reverb, face.panels.delay, face.panels.reverb, face.panels.deck1, face.panels.deck2 };
+    return { engine.reverb, face.panels.reverb };
 }

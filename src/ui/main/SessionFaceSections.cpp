@@ -72,8 +72,8 @@ std::vector<SessionSnapshot::Track> SessionFace::writeFaceSections (juce::XmlEle
     vinyl->setAttribute ("stopDelayOn", face.core.gestures.vinylStopDelayOn ? 1 : 0);
     vinyl->setAttribute ("rewindDelayOn", face.core.gestures.vinylRewindDelayOn ? 1 : 0);
     vinyl->setAttribute ("radioStation", face.core.radio.stationIndex);
-    vinyl->setAttribute ("filterStep1", face.panels.deck1->filterStepOn ? 1 : 0);
-    vinyl->setAttribute ("filterStep2", face.panels.deck2->filterStepOn ? 1 : 0);
+    vinyl->setAttribute ("filterStep1", face.core.deck1Controls.stepped() ? 1 : 0);
+    vinyl->setAttribute ("filterStep2", face.core.deck2Controls.stepped() ? 1 : 0);
     return tracks;
 }
 
@@ -137,12 +137,8 @@ void SessionFace::readVinylSettings (const juce::XmlElement& section)
     gestures.setVinylRewindDelayOn (readSessionFlag (section, "rewindDelayOn", true));
     const auto station = readSessionInt (section, "radioStation", 0);
     face.core.radio.stationIndex = station >= 0 && station < StationTable::numStations ? station : 0;
-    for (auto [panel, name] : { std::pair { face.panels.deck1.get(), "filterStep1" }, std::pair { face.panels.deck2.get(), "filterStep2" } })
-    {
-        panel->filterStepOn = readSessionFlag (section, name, false);
-        panel->stepButton.setToggleState (panel->filterStepOn, juce::dontSendNotification);
-        panel->updateFilterStepInterval();
-    }
+    face.core.deck1Controls.restoreStepped (readSessionFlag (section, "filterStep1", false));
+    face.core.deck2Controls.restoreStepped (readSessionFlag (section, "filterStep2", false));
     gestures.setVinylStopMode (readSessionFlag (section, "stopMode", false));
     header.vinylStopModeButton.setToggleState (gestures.vinylStopMode, juce::dontSendNotification);
 }

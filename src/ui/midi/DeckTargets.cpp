@@ -1,5 +1,6 @@
 #include "ui/midi/DeckTargets.h"
 
+#include "midi/DeckControlTargets.h"
 #include "midi/MidiMapper.h"
 #include "midi/TargetPair.h"
 #include "ui/decks/PlayerPanel.h"
@@ -11,33 +12,6 @@ using namespace midiTargets;
 
 namespace
 {
-
-// The deck's volume is written before the slider moves: the slider's handler
-// runs later from the message queue, and until then a getter reading the old
-// volume would make soft takeover drop its pickup on the next event.
-Pair volume (const DeckTargetParts& p)
-{
-    return { [p] (float x) {
-                p.player.volume.exchange (juce::jlimit (0.0f, 1.0f, x));
-                if (p.panel != nullptr)
-                    p.panel->volumeSlider.setValue (x, juce::sendNotificationAsync);
-            },
-             [p] { return p.player.volume.load(); } };
-}
-
-Pair trim (const DeckTargetParts& p)
-{
-    return { [p] (float x) {
-                p.player.trimGain.exchange (PlayerPanel::trimGainFor (24.0f * (x - 0.5f)));
-                if (p.panel != nullptr && p.panel->trimKnob != nullptr)
-                    p.panel->trimKnob->getSlider().setValue (24.0 * x - 12.0, juce::sendNotificationAsync);
-            },
-             [p] {
-                 const auto gain = p.player.trimGain.load();
-                 return gain < 0.0001f ? 0.0f : (20.0f * std::log10 (gain) + 12.0f) / 24.0f;
-             } };
-}
-
 // Compared with what the deck really does, so "on" for a playing deck or
 // "off" for a stopped one changes nothing.
 Pair playStop (const DeckTargetParts& p)
@@ -75,60 +49,6 @@ Pair slider (const DeckTargetParts& p, SliderOf sliderOf, double low, double hig
 juce::Slider* knobSlider (const std::unique_ptr<KnobComponent>& knob)
 {
     return knob != nullptr ? &knob->getSlider() : nullptr;
-}
-
-// The Q knob's travel, the deck filter's whole resonance range.
-constexpr float resonanceSpan = DeckFilter::maxResonance - DeckFilter::minResonance;
-
-Pair filterQ (const DeckTargetParts& p)
-{
-    return { [p] (float x) {
-                const auto q = DeckFilter::minResonance + resonanceSpan * x;
-                p.filter.setResonance (q);
-                if (p.panel != nullptr && p.panel->qKnob != nullptr)
-                    p.panel->qKnob->getSlider().setValue (q, juce::sendNotificationAsync);
-            },
-             [p] { return (p.filter.resonance - DeckFilter::minResonance) / resonanceSpan; } };
-}
-
-using ButtonOf = juce::Button& (*) (PlayerPanel&);
-
-// A button clicked as the mouse would click it, only when its state changes.
-Pair clickedButton (const DeckTargetParts& p, ButtonOf buttonOf)
-{
-    return { [p, buttonOf] (float x) {
-                if (p.panel != nullptr && on (x) != buttonOf (*p.panel).getToggleState())
-                    buttonOf (*p.panel).setToggleState (on (x), juce::sendNotificationSync);
-            },
-             [p, buttonOf] { return p.panel != nullptr ? flag (buttonOf (*p.panel).getToggleState()) : 0.0f; } };
-}
-
-using KnobOf = std::unique_ptr<KnobComponent>& (*) (PlayerPanel&);
-
-// An engine level written at once, then the knob brought in line; its handler
-// writes the same level again.
-Pair sendLevel (const DeckTargetParts& p, std::atomic<float>& level, KnobOf knobOf)
-{
-    return { [p, &level, knobOf] (float x) {
-                level.exchange (juce::jlimit (0.0f, 1.0f, x));
-                if (p.panel != nullptr && knobOf (*p.panel) != nullptr)
-                    knobOf (*p.panel)->getSlider().setValue (x, juce::sendNotificationAsync);
-            },
-             [&level] { return level.load(); } };
-}
-
-// An engine switch written at once; the button only shows it.
-Pair sendSwitch (const DeckTargetParts& p, std::atomic<bool>& sendOn, ButtonOf buttonOf)
-{
-    return { [p, &sendOn, buttonOf] (float x) {
-                sendOn.exchange (on (x));
-                if (p.panel != nullptr)
-                {
-                    buttonOf (*p.panel).setToggleState (on (x), juce::dontSendNotification);
-                    buttonOf (*p.panel).repaint();
-                }
-            },
-             [&sendOn] { return flag (sendOn.load()); } };
 }
 
 using PanelCall = void (PlayerPanel::*) (bool);
@@ -188,45 +108,6 @@ Pair loop (const DeckTargetParts& p)
     return { [p] (float x) { p.player.setLooping (on (x)); }, [p] { return flag (p.player.isLooping()); } };
 }
 
-Pair filterCutoff (const DeckTargetParts& p)
-{
-    return slider (p, [] (PlayerPanel& panel) { return knobSlider (panel.filterKnob); }, -1.0, 1.0, 0.5f);
-}
-
-Pair filterOn (const DeckTargetParts& p)
-{
-    return clickedButton (p, [] (PlayerPanel& panel) -> juce::Button& { return panel.filterOnButton; });
-}
-
-Pair filterStep (const DeckTargetParts& p)
-{
-    return clickedButton (p, [] (PlayerPanel& panel) -> juce::Button& { return panel.stepButton; });
-}
-
-Pair delaySend (const DeckTargetParts& p)
-{
-    return sendLevel (p, p.deck == 1 ? p.delay.deck1SendLevel : p.delay.deck2SendLevel,
-                      [] (PlayerPanel& panel) -> std::unique_ptr<KnobComponent>& { return panel.delaySendKnob; });
-}
-
-Pair reverbSend (const DeckTargetParts& p)
-{
-    return sendLevel (p, p.deck == 1 ? p.reverb.deck1SendLevel : p.reverb.deck2SendLevel,
-                      [] (PlayerPanel& panel) -> std::unique_ptr<KnobComponent>& { return panel.reverbSendKnob; });
-}
-
-Pair delayOn (const DeckTargetParts& p)
-{
-    return sendSwitch (p, p.deck == 1 ? p.delay.send1 : p.delay.send2,
-                       [] (PlayerPanel& panel) -> juce::Button& { return panel.delaySendButton; });
-}
-
-Pair reverbOn (const DeckTargetParts& p)
-{
-    return sendSwitch (p, p.deck == 1 ? p.reverb.send1 : p.reverb.send2,
-                       [] (PlayerPanel& panel) -> juce::Button& { return panel.reverbSendButton; });
-}
-
 Pair rewind (const DeckTargetParts& p)
 {
     return gesture (p, &PlayerPanel::setRewind, [p] { return flag (p.rewind.active.load() != 0); });
@@ -256,17 +137,7 @@ struct DeckTarget
 };
 
 const DeckTarget deckTargets[] = {
-    { "vol", "Volume", Kind::continuous, volume },
-    { "trim", "Trim", Kind::continuous, trim },
     { "playstop", "Play/Stop", Kind::toggle, playStop },
-    { "filter", "Filter Cutoff", Kind::continuous, filterCutoff },
-    { "filter_q", "Filter Q", Kind::continuous, filterQ },
-    { "filter_on", "Filter On/Off", Kind::toggle, filterOn },
-    { "filter_step", "Filter STEP", Kind::toggle, filterStep },
-    { "delay_send", "Delay Level", Kind::continuous, delaySend },
-    { "reverb_send", "Reverb Level", Kind::continuous, reverbSend },
-    { "delay_on", "Delay Send On/Off", Kind::toggle, delayOn },
-    { "reverb_on", "Reverb Send On/Off", Kind::toggle, reverbOn },
     { "rewind", "Rewind", Kind::momentary, rewind },
     { "tape_stop", "Vinyl Stop", Kind::toggle, tapeStop },
     { "phaser", "Phaser On/Off", Kind::toggle, phaser },
@@ -281,6 +152,8 @@ const DeckTarget deckTargets[] = {
 
 void registerDeckTarget (MidiMapper& mapper, const DeckTargetParts& parts, const char* name)
 {
+    if (registerDeckControlTarget (mapper, parts.controls, name))
+        return;
     for (const auto& target : deckTargets)
         if (std::strcmp (target.name, name) == 0)
         {

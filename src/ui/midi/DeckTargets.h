@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/AudioFilePlayer.h"
-#include "engine/DeckFilter.h"
 #include "engine/DeckRewind.h"
 #include "engine/Phaser.h"
 #include "engine/SpringReverb.h"
@@ -9,17 +8,19 @@
 
 #include <functional>
 
+class DeckControls;
 class MidiMapper;
 class PlayerPanel;
 
-// What one deck's MIDI targets reach: the deck's engine blocks, its panel and
-// the main component's transport calls. The panel may be null (a target then
-// skips its panel step and its getter returns its fallback).
+// What one deck's MIDI targets reach: the deck's controls (its mix targets,
+// src/midi/DeckControlTargets), its other engine blocks, its panel and the main
+// component's transport calls. The panel may be null (a target then skips its
+// panel step and its getter returns its fallback).
 struct DeckTargetParts
 {
     int deck = 1;   // 1 or 2: the id prefix "d1_" / "d2_" and the label "Deck 1" / "Deck 2"
+    DeckControls& controls;
     AudioFilePlayer& player;
-    DeckFilter& filter;
     Phaser& phaser;
     DeckRewind& rewind;
     TapeDelay& delay;
@@ -31,8 +32,8 @@ struct DeckTargetParts
 };
 
 // Registers the deck target `name` ("vol", "trim", "playstop", ...: the id
-// without its "dN_" prefix) for the deck `parts` names. Unknown names register
-// nothing. The registry's order is the caller's: it interleaves deck rows with
+// without its "dN_" prefix) for the deck `parts` names; the mix targets are
+// the deck controls' own. Unknown names register nothing. The registry's order is the caller's: it interleaves deck rows with
 // the other groups.
 // Message thread; the targets' setters and getters too.
 void registerDeckTarget (MidiMapper& mapper, const DeckTargetParts& parts, const char* name);

@@ -116,9 +116,10 @@ juce::File learnAuditReportFile()
 
 bool writeLearnAuditReport (const juce::File& file, const juce::String& text)
 {
-    // A desktop folder that is missing stays missing: the report is not worth
-    // a folder the user did not make. Pairs already CR LF stay as they are.
-    if (! file.getParentDirectory().isDirectory())
+    // A home without a desktop folder (a plain window manager makes none) gets
+    // one, so the report is where the menu and the alert say it is. Pairs
+    // already CR LF stay as they are.
+    if (file.getParentDirectory().createDirectory().failed())
         return false;
     return replaceFileWithText (file, text.replace ("\r\n", "\n").replace ("\n", "\r\n"));
 }

@@ -61,6 +61,7 @@ private:
 juce::File learnAuditReportFile();
 
 // The report with CR LF line ends, written beside `file` and moved over it;
-// false when it could not be (a missing or read-only folder, a folder in the
-// file's place), in which case whatever was there stays and no folder is made.
+// a missing folder is made first. False when it could not be (a folder that
+// cannot be made, a read-only folder, a folder in the file's place), in which
+// case whatever was there stays.
 bool writeLearnAuditReport (const juce::File& file, const juce::String& text);

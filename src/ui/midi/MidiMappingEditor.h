@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/FrameClock.h"
 #include "app/FileReplace.h"
 #include "ui/windows/ToolWindow.h"
 #include "ui/midi/MappingDialogs.h"
@@ -32,7 +33,7 @@ private:
 // added, removed or re-learnt elsewhere.
 // Message thread only. Dialog and menu results hold a safe pointer to the
 // editor and do nothing once it is gone.
-class MidiMappingEditor : public juce::Component, public juce::Timer, private juce::AsyncUpdater
+class MidiMappingEditor : public juce::Component, public FrameTimer, private juce::AsyncUpdater
 {
 public:
     class Row;

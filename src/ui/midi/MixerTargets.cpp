@@ -2,7 +2,6 @@
 #include "midi/TargetPair.h"
 
 #include "midi/MidiMapper.h"
-#include "ui/effects/DelayPanel.h"
 
 using namespace midiTargets;
 
@@ -55,26 +54,6 @@ const MixerRow micSwitchRows[] = {
     { "mic_on", "Mic On/Off", Kind::toggle, micOn },
 };
 
-//==============================================================================
-// Tap tempo: one tap per press; the delay panel shows the tempo (and, synced,
-// the echo follows it).
-
-Pair tap (const MixerTargetParts& p)
-{
-    return { [p] (float x) {
-                if (! on (x))
-                    return;
-                p.engine.tapTempo.tap();
-                if (p.delayPanel != nullptr)
-                    p.delayPanel->updateBpmDisplay();
-            },
-             [] { return 0.0f; } };
-}
-
-const MixerRow tapRows[] = {
-    { "delay_tap", "Delay Tap Tempo", Kind::momentary, tap },
-};
-
 // A press plays a loaded pad from its start, also when it already plays; it
 // never stops one. An empty pad does nothing.
 Pair padTrigger (const MixerTargetParts& p, int pad)
@@ -89,7 +68,6 @@ Pair padTrigger (const MixerTargetParts& p, int pad)
 
 void registerMicLevelTargets (MidiMapper& mapper, const MixerTargetParts& parts) { registerRows (mapper, parts, micLevelRows); }
 void registerMicSwitchTarget (MidiMapper& mapper, const MixerTargetParts& parts) { registerRows (mapper, parts, micSwitchRows); }
-void registerTapTarget (MidiMapper& mapper, const MixerTargetParts& parts) { registerRows (mapper, parts, tapRows); }
 
 void registerSamplePadTargets (MidiMapper& mapper, const MixerTargetParts& parts)
 {

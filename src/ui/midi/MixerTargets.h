@@ -2,11 +2,10 @@
 
 #include "engine/AudioEngine.h"
 
-class DelayPanel;
 class EQPanel;
 class MidiMapper;
 
-// What the equaliser, microphone, sample-pad trigger and tap-tempo targets
+// What the equaliser, microphone and sample-pad trigger targets
 // reach: the engine's blocks and the panels that show them. The panels exist
 // before registration and outlive the mapper; a null one only skips its panel
 // step.
@@ -14,7 +13,6 @@ struct MixerTargetParts
 {
     AudioEngine& engine;
     EQPanel* eqPanel = nullptr;
-    DelayPanel* delayPanel = nullptr;
 };
 
 // Each registers one row group of the registry, in the group's own order; the
@@ -24,4 +22,3 @@ void registerEqualiserTargets (MidiMapper& mapper, const MixerTargetParts& parts
 void registerMicLevelTargets (MidiMapper& mapper, const MixerTargetParts& parts);  // mic_gain, mic_mute
 void registerMicSwitchTarget (MidiMapper& mapper, const MixerTargetParts& parts);  // mic_on
 void registerSamplePadTargets (MidiMapper& mapper, const MixerTargetParts& parts); // sample_1 .. sample_8
-void registerTapTarget (MidiMapper& mapper, const MixerTargetParts& parts);        // delay_tap

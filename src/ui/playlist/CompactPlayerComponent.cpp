@@ -20,6 +20,7 @@ CompactPlayerComponent::CompactPlayerComponent (AudioEngine& e, PlayerPanel* dec
     : clockMs (orHighResolutionClock (std::move (millisecondClock))),
       engine (e),
       deckPanel (deck1Panel),
+      trackEnd (e.deck1Player),
       padLoader (std::make_unique<PadLoader> (e.samplePads))
 {
     setOpaque (true);
@@ -27,7 +28,6 @@ CompactPlayerComponent::CompactPlayerComponent (AudioEngine& e, PlayerPanel* dec
     createControls();
     loadBackgroundColour();
     rebuildEqPresetList();
-    endsSeen = engine.deck1Player.endsReached.load();
     startTimer (timerIntervalMs);
 }
 

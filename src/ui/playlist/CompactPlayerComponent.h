@@ -1,6 +1,8 @@
 #pragma once
 
+#include "platform/FrameClock.h"
 #include "ui/look/CustomButtons.h"
+#include "ui/playlist/CompactTrackEnd.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <juce_gui_extra/juce_gui_extra.h>
@@ -27,9 +29,10 @@ class RecordingDialogs;
 // callback member (each may be empty and is then skipped).
 //
 // Message thread only. The 41 ms timer runs from construction to destruction,
-// also while hidden, so the display, the control states and the end-of-track
-// rule stay current; it repaints only the display, the meter, the siren trace
-// and the play button. Its waits (drop highlight, the step to the next track,
+// also while hidden, so the display and the control states stay current (the
+// end-of-track rule acts only while the player is shown, CompactTrackEnd.h);
+// it repaints the display, the meter and the siren trace only when what they
+// show has changed, and only while the player shows. Its waits (drop highlight, the step to the next track,
 // the switching notice) are deadlines on `clockMs`, checked by the timer, so
 // nothing deferred outlives the player.
 //
@@ -41,7 +44,7 @@ class RecordingDialogs;
 class CompactPlayerComponent final : public juce::Component,
                                      public juce::FileDragAndDropTarget,
                                      public juce::ChangeListener,
-                                     public juce::Timer
+                                     public FrameTimer
 {
 public:
     static constexpr int width = 470;
@@ -163,7 +166,6 @@ public:
     bool sirenTraceActive = false;
     PlaylistPanel* playlistPanel = nullptr;
     bool wasPlaying = false;
-    int endsSeen = 0;   // deck 1's end count taken so far
 
     int crossoverTop = baseHeight;
     int playlistTop = baseHeight;
@@ -174,8 +176,28 @@ public:
     float level = 0.0f, progress = 0.0f, scrollOffset = 0.0f;
     juce::String titleText, subtitleText, timeText;
 
-    // When the step to the next track is due (clockMs); 0 when none is.
-    double nextTrackDueMs = 0.0;
+    // The step to the next track after deck 1's track ends, taken only while
+    // this player is the face on screen (visible).
+    CompactTrackEnd trackEnd;
+    // What the display and the meter show, as last asked to be painted: a tick
+    // repaints them only when this changes.
+    struct DisplayLook
+    {
+        bool radio = false, plays = false, drop = false, live = false;
+        int titleShift = 0, progressPixels = 0;
+        juce::String title, subtitle, time, station;
+        bool operator== (const DisplayLook& o) const
+        {
+            return radio == o.radio && plays == o.plays && drop == o.drop && live == o.live && titleShift == o.titleShift
+                   && progressPixels == o.progressPixels && title == o.title && subtitle == o.subtitle && time == o.time
+                   && station == o.station;
+        }
+        bool operator!= (const DisplayLook& o) const { return ! (*this == o); }
+    };
+    DisplayLook shownLook;
+    int shownLitLeds = -1;
+    bool shownTraceActive = false;
+    DisplayLook currentLook() const;
     // The settings write that follows colour selector changes, due when they
     // rest (clockMs); 0 when none is waiting. The timer makes a due write, the
     // destructor a waiting one.

@@ -15,12 +15,20 @@ void CompactPlayerComponent::paint (juce::Graphics& g)
     g.setColour (Palette::colour (Palette::accent).withAlpha (0.28f));
     g.drawRect (getLocalBounds().toFloat(), 1.2f);
 
-    paintHeader (g, w, h);
-    paintDisplay (g);
-    paintMeter (g);
-    paintSirenTrace (g);
-    paintVolume (g);
-    paintPresetBox (g);
+    // Each part only where the window asked for a repaint: a tick that moved
+    // the meter paints the meter, not the logo and the preset box.
+    if (g.clipRegionIntersects ({ 0, 0, w, juce::jmin (h, 32) }))
+        paintHeader (g, w, h);
+    if (g.clipRegionIntersects (displayArea.expanded (3)))
+        paintDisplay (g);
+    if (g.clipRegionIntersects (meterArea.expanded (3, 2)))
+        paintMeter (g);
+    if (g.clipRegionIntersects (sirenTraceArea))
+        paintSirenTrace (g);
+    if (g.clipRegionIntersects (volumeLabelArea.getUnion (volumeArea).expanded (5, 4)))
+        paintVolume (g);
+    if (g.clipRegionIntersects (presetNameArea))
+        paintPresetBox (g);
     paintSectionDecor (g, w);
 }
 

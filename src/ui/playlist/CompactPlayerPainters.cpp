@@ -31,10 +31,15 @@ juce::Colour readableOnBackground (juce::Colour ink)
     return readableOn (ink, juce::Colour (CompactPlayerComponent::compactBackgroundColour));
 }
 
-void paintLedColumn (juce::Graphics& g, juce::Rectangle<int> r, float value)
+int litLeds (float value)
 {
     const float v = std::isfinite (value) ? juce::jlimit (0.0f, 1.0f, value) : 0.0f;
-    const int lit = juce::roundToInt (v * ledSegments);
+    return juce::roundToInt (v * ledSegments);
+}
+
+void paintLedColumn (juce::Graphics& g, juce::Rectangle<int> r, float value)
+{
+    const int lit = litLeds (value);
     for (int i = 0; i < ledSegments; ++i)
     {
         const int top = r.getY() + (ledSegments - 1 - i) * r.getHeight() / ledSegments;
@@ -71,6 +76,13 @@ void paintProgressBar (juce::Graphics& g, juce::Rectangle<int> r, float p)
 float marqueePeriod (const juce::String& text)
 {
     return titleFont().getStringWidthFloat (text) + marqueeGap;
+}
+
+int marqueeShift (const juce::String& text, int width, float offset)
+{
+    if (text.isEmpty() || titleFont().getStringWidthFloat (text) <= float (width))
+        return 0;
+    return int (std::fmod (offset, marqueePeriod (text)));
 }
 
 void paintMarquee (juce::Graphics& g, const juce::String& text, juce::Rectangle<int> row, float offset, juce::Colour colour)

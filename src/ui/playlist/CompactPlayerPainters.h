@@ -21,6 +21,11 @@ void paintProgressBar (juce::Graphics& g, juce::Rectangle<int> r, float p);
 void paintMarquee (juce::Graphics& g, const juce::String& text, juce::Rectangle<int> row, float offset, juce::Colour colour);
 // How far the marquee's pattern repeats: the text's width plus the 50-px gap.
 float marqueePeriod (const juce::String& text);
+// How far left paintMarquee draws `text` in a row `width` wide at `offset`:
+// 0 when it fits, so a fitting title does not move.
+int marqueeShift (const juce::String& text, int width, float offset);
+// How many of a LED column's segments `value` (0..1) lights.
+int litLeds (float value);
 
 void paintSectionHeader (juce::Graphics& g, const juce::String& text, int y);
 void paintSwitchLabel (juce::Graphics& g, const juce::String& text, int x, int y);

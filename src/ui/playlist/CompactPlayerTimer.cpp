@@ -3,6 +3,7 @@
 #include "engine/AudioEngine.h"
 #include "ui/look/Palette.h"
 #include "ui/main/MinutesSeconds.h"
+#include "ui/playlist/CompactPlayerPainters.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,8 +15,6 @@
 namespace
 {
 constexpr double dropHighlightMs = 1500.0;
-constexpr double nextTrackDelayMs = 200.0;
-constexpr double shortestAdvancingSeconds = 0.5;
 constexpr float marqueeStep = 0.85f;
 
 float finiteOr (float value, float fallback) { return std::isfinite (value) ? value : fallback; }
@@ -55,8 +54,38 @@ void CompactPlayerComponent::timerCallback()
     refreshSectionButtons();
     refreshEndOfTrack();
 
-    repaint (displayArea.expanded (2));
-    repaint (meterArea);
+    if (! isVisible())
+        return;   // shown again, it paints whole
+    if (const auto look = currentLook(); look != shownLook)
+    {
+        shownLook = look;
+        repaint (displayArea.expanded (2));
+    }
+    if (const auto lit = CompactPlayerPainters::litLeds (level); lit != shownLitLeds)
+    {
+        shownLitLeds = lit;
+        repaint (meterArea);
+    }
+}
+
+CompactPlayerComponent::DisplayLook CompactPlayerComponent::currentLook() const
+{
+    DisplayLook look;
+    look.radio = radioShown;
+    look.plays = ! radioShown && deckPlays();
+    look.drop = dropHighlight;
+    if (radioShown)
+    {
+        const auto health = engine.radio.health();
+        look.live = health.connected && health.buffered;
+        look.station = engine.radio.getStationName();
+    }
+    look.titleShift = CompactPlayerPainters::marqueeShift (titleText, displayArea.getWidth() - 20, scrollOffset);
+    look.progressPixels = juce::roundToInt (progress * float (displayArea.getWidth() - 20));
+    look.title = titleText;
+    look.subtitle = subtitleText;
+    look.time = timeText;
+    return look;
 }
 
 void CompactPlayerComponent::refreshToggleStates()
@@ -97,8 +126,10 @@ void CompactPlayerComponent::refreshSirenTrace()
     }
     std::move (sirenTrace.begin() + 1, sirenTrace.end(), sirenTrace.begin());
     sirenTrace.back() = c - 0.5f;
-    if (! sirenTraceArea.isEmpty())
+    // A silent siren's trace stands still: painted once as it fell silent.
+    if (! sirenTraceArea.isEmpty() && (sirenTraceActive || shownTraceActive) && isVisible())
         repaint (sirenTraceArea);
+    shownTraceActive = sirenTraceActive;
 }
 
 void CompactPlayerComponent::setTitle (const juce::String& title)
@@ -183,25 +214,15 @@ void CompactPlayerComponent::refreshSectionButtons()
 }
 
 // A track that played on to its end (deck 1's player counts those ends) steps
-// to the next track 200 ms later, unless the radio plays, or the playlist's own
-// auto-advance already moves on: one track end never advances twice. A deck
+// to the next track 200 ms later, while this player is the face on screen and
+// neither the radio plays nor the playlist's own auto-advance moves on. A deck
 // stopped by hand, by a vinyl stop or by a load is not an end, however close
 // to it it stood.
 void CompactPlayerComponent::refreshEndOfTrack()
 {
-    if (nextTrackDueMs > 0.0 && clockMs() >= nextTrackDueMs)
-    {
-        nextTrackDueMs = 0.0;
-        if (! radioShown && ! (playlistAdvancesItself && playlistAdvancesItself()) && onNext)
-            onNext();
-    }
-    const auto& deck = engine.deck1Player;
-    const auto ends = deck.endsReached.load();
-    const bool ended = ends != endsSeen;
-    endsSeen = ends;   // taken in radio mode too, so leaving the radio never acts on an old end
-    if (radioShown)
-        return;
-    if (ended && deck.getLengthSeconds() > shortestAdvancingSeconds)
-        nextTrackDueMs = clockMs() + nextTrackDelayMs;
-    wasPlaying = deckPlays();
+    const CompactTrackEnd::Face face { isVisible(), radioShown, playlistAdvancesItself && playlistAdvancesItself() };
+    if (trackEnd.tick (clockMs(), face) && onNext)
+        onNext();
+    if (! radioShown)
+        wasPlaying = deckPlays();
 }

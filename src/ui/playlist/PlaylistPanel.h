@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/FrameClock.h"
 #include "engine/AudioFilePlayer.h"
 #include "engine/LaterTurn.h"
 #include "engine/TrackAnalyser.h"
@@ -57,7 +58,7 @@ class PlaylistPanel final : public juce::Component,
                             public juce::FileDragAndDropTarget,
                             public juce::DragAndDropTarget,
                             public juce::TableListBoxModel,
-                            public juce::Timer
+                            public FrameTimer
 {
 public:
     // The players are borrowed; the engine that owns them outlives the panel.

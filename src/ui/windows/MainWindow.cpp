@@ -138,18 +138,26 @@ int MainWindow::compactHeight() const
 // stray window ("Unnamed Window" under some window managers).
 void MainWindow::setCompactWindow (bool compact)
 {
+    // While an earlier switch still waits for the window manager, the window
+    // stands where that switch keeps it, not where the manager has put the
+    // window made anew for the moment (a title bar lower): switches in quick
+    // succession read their place from there, so they do not walk the window.
+    const auto place = isKeepingPlace() ? placeToKeep : getPosition();
+    if (auto* peer = getPeer())
+        if (const auto frame = peer->getFrameSizeIfPresent())
+            lastFrame = *frame;
+
     if (compact)
     {
         if (getWidth() > compactWidth || getHeight() > compactMinimumHeight)
-            savedFullBounds = getBounds();
+            savedFullBounds = getBounds().withPosition (place);
         else if (savedFullBounds.getWidth() < 1 || savedFullBounds.getHeight() < 1)
-            savedFullBounds = { getX(), getY(), fullMinimumSize.x, fullMinimumSize.y };
+            savedFullBounds = { place.x, place.y, fullMinimumSize.x, fullMinimumSize.y };
 
-        const auto place = getPosition();
         setResizeLimits (compactWidth, compactMinimumHeight, maximumWidth, maximumHeight);
-        setSize (compactWidth, compactHeight());
+        setBounds (onScreen ({ place.x, place.y, compactWidth, compactHeight() }));
         setAlwaysOnTop (true);
-        keepPlaceAt (place);
+        keepPlaceAt (getPosition());
         return;
     }
 
@@ -157,8 +165,20 @@ void MainWindow::setCompactWindow (bool compact)
     setAlwaysOnTop (false);
     setName (savedTitle);
     if (savedFullBounds.getWidth() > 0 && savedFullBounds.getHeight() > 0)
-        setBounds (savedFullBounds);
+        setBounds (onScreen (savedFullBounds));
+    else
+        setTopLeftPosition (onScreen (getBounds().withPosition (place)).getPosition());
     keepPlaceAt (getPosition());
+}
+
+// A switch never leaves part of the window off the screen: the face that
+// grows from the other may not fit where the other stood.
+juce::Rectangle<int> MainWindow::onScreen (juce::Rectangle<int> bounds) const
+{
+    const auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForRect (bounds);
+    if (display == nullptr)
+        return bounds;
+    return WindowOnScreen::keptWithin (bounds, lastFrame, display->userArea);
 }
 
 // Changing always-on-top makes the window anew, and a window manager puts a new

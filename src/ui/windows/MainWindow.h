@@ -1,7 +1,8 @@
 #pragma once
 
-#include <juce_gui_basics/juce_gui_basics.h>
+#include "platform/window/BackBufferKeeper.h"
 
+#include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
 #include <memory>
@@ -51,6 +52,7 @@ private:
     void startAudioAfterChoice (bool compact);
     void deleteWelcomeScreen();
     int compactHeight() const;
+    juce::Rectangle<int> onScreen (juce::Rectangle<int> bounds) const;
     void keepPlaceAt (juce::Point<int> topLeft);
     void checkPlace();
 
@@ -73,6 +75,9 @@ private:
     juce::Rectangle<int> savedFullBounds;
     juce::String savedTitle;
     OneShot welcomeCleanUp;
+    // Keeps the open menus of this and the program's other titled windows from
+    // closing on a repaint after a rest (see BackBufferKeeper).
+    BackBufferKeeper backBuffers;
 
     // Where a face switch left the window, held until the window manager has
     // framed the window made anew (see keepPlaceAt).
@@ -83,6 +88,8 @@ private:
     };
     PlaceKeeper placeKeeper;
     juce::Point<int> placeToKeep;
+    // The window manager's frame as last known (none before it framed the window).
+    juce::BorderSize<int> lastFrame;
     int placeRequestsLeft = 0;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (MainWindow)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/FrameClock.h"
 #include "ui/windows/DrawerSlide.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -14,7 +15,7 @@
 // runs only while it slides; a drag on its own left edge sets its width.
 // Message thread only. The owner may set the public members directly, then
 // call updateBounds() or resized().
-class PlaylistDrawer final : public juce::Component, public juce::Timer
+class PlaylistDrawer final : public juce::Component, public FrameTimer
 {
 public:
     static constexpr int headerHeight = 36;

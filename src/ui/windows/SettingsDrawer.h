@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/FrameClock.h"
 #include "ui/windows/DrawerSlide.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -26,7 +27,7 @@ public:
 // Message thread only: the owner's calls, the timer and the mouse handlers all
 // run there. The owner may set the public members directly, then call
 // updateBounds() or resized().
-class SettingsDrawer final : public juce::Component, public juce::Timer
+class SettingsDrawer final : public juce::Component, public FrameTimer
 {
 public:
     static constexpr int headerHeight = 40;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/FrameClock.h"
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <cstddef>
@@ -12,7 +13,7 @@
 // pressed; the main window fades it in, acts on the choice and deletes it.
 // Message thread only. The 33 ms timer counts frames and repaints until the
 // screen goes; every animation is a function of frameCount alone.
-class WelcomeScreen final : public juce::Component, public juce::Timer
+class WelcomeScreen final : public juce::Component, public FrameTimer
 {
 public:
     static constexpr int frameIntervalMs = 33;

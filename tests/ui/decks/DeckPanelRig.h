@@ -10,6 +10,7 @@
 #include "ui/look/LookProbe.h"
 
 #include <memory>
+#include <vector>
 
 // Deck panels on engine blocks of their own (no device), drawn by our
 // look-and-feel from theme 0, as the main component builds them.
@@ -23,11 +24,20 @@ struct DeckBlocks
     TapeStop tapeStop;
     DeckRewind rewind;
     DeckFilter filter;
+    // The controls of the panel made last, one a panel, for the deck its title
+    // names; they outlive every panel made here.
+    DeckControls* controls = nullptr;
 
     std::unique_ptr<PlayerPanel> makePanel (const juce::String& title)
     {
-        return std::make_unique<PlayerPanel> (player, title, delay, reverb, tapeStop, rewind, filter);
+        madeControls.push_back (
+            std::make_unique<DeckControls> (title.contains ("1") ? 0 : 1, player, filter, delay, reverb));
+        controls = madeControls.back().get();
+        return std::make_unique<PlayerPanel> (player, title, delay, reverb, tapeStop, rewind, *controls);
     }
+
+private:
+    std::vector<std::unique_ptr<DeckControls>> madeControls;
 };
 
 using DeckPanelTest = LookTest;

@@ -17,12 +17,11 @@ void click (juce::Button& button)
         button.onClick();
 }
 
+// LP, HP or MORPH and STEP as the deck's controls take them.
 void setButtons (PlayerPanel& panel, bool lp, bool hp, bool step)
 {
-    panel.lpButton.setToggleState (lp, juce::dontSendNotification);
-    panel.hpButton.setToggleState (hp, juce::dontSendNotification);
-    panel.morphButton.setToggleState (! lp && ! hp, juce::dontSendNotification);
-    panel.stepButton.setToggleState (step, juce::dontSendNotification);
+    panel.controls.lockFilter (hp, lp || hp);
+    panel.controls.setStepped (step);
 }
 
 void moveKnob (KnobComponent& knob, double value) { knob.getSlider().setValue (value, juce::sendNotificationSync); }
@@ -60,7 +59,6 @@ TEST_F (DeckFilterPanel, KnobPositionsMapToCutoffTypeAndReadout)
         EXPECT_NEAR (s.cutoffHz, c.hz, c.hz * 0.001f);
         EXPECT_EQ (s.highPass, c.highPass);
         EXPECT_EQ (s.active, c.active);
-        panel->updateFilterStepInterval();
         panel->filterKnob->getSlider().setValue (c.x, juce::dontSendNotification);
         panel->filterKnob->updateValueLabel();
         EXPECT_EQ (panel->filterKnob->valueLabel.getText(), c.text);
@@ -117,7 +115,7 @@ TEST_F (DeckFilterPanel, LockButtonsBypassUntilTheKnobMovesAndMorphClearsThem)
         EXPECT_DOUBLE_EQ (knob.getValue(), c.openEnd);
         EXPECT_EQ (knob.getComponentID(), "dots");
         EXPECT_FALSE (panel->morphButton.getToggleState());
-        EXPECT_FALSE (panel->filterMorphOn);
+        EXPECT_FALSE (panel->controls.morphLit());
         EXPECT_FALSE ((c.highPass ? panel->lpButton : panel->hpButton).getToggleState());
 
         knob.setValue (c.closing, juce::sendNotificationSync);
@@ -131,7 +129,7 @@ TEST_F (DeckFilterPanel, LockButtonsBypassUntilTheKnobMovesAndMorphClearsThem)
     click (panel->morphButton);   // MORPH was off after HP: on clears the locks
     EXPECT_FALSE (panel->lpButton.getToggleState());
     EXPECT_FALSE (panel->hpButton.getToggleState());
-    EXPECT_TRUE (panel->filterMorphOn);
+    EXPECT_TRUE (panel->controls.morphLit());
     EXPECT_FALSE (blocks.filter.enabled.load());
     EXPECT_DOUBLE_EQ (knob.getValue(), 0.0);
     EXPECT_EQ (notifications, 0);
@@ -140,7 +138,7 @@ TEST_F (DeckFilterPanel, LockButtonsBypassUntilTheKnobMovesAndMorphClearsThem)
     click (panel->hpButton);
     click (panel->hpButton);
     EXPECT_TRUE (panel->morphButton.getToggleState());
-    EXPECT_TRUE (panel->filterMorphOn);
+    EXPECT_TRUE (panel->controls.morphLit());
 }
 
 TEST_F (DeckFilterPanel, StepSetsTheKnobsDetentsAndOnSwitchesTheFilter)
@@ -150,12 +148,12 @@ TEST_F (DeckFilterPanel, StepSetsTheKnobsDetentsAndOnSwitchesTheFilter)
     auto& knob = panel->filterKnob->getSlider();
 
     click (panel->stepButton);
-    EXPECT_TRUE (panel->filterStepOn);
+    EXPECT_TRUE (panel->controls.stepped());
     EXPECT_DOUBLE_EQ (knob.getInterval(), 0.125);
     click (panel->lpButton);
     EXPECT_DOUBLE_EQ (knob.getInterval(), 0.25);
     click (panel->stepButton);
-    EXPECT_FALSE (panel->filterStepOn);
+    EXPECT_FALSE (panel->controls.stepped());
     EXPECT_DOUBLE_EQ (knob.getInterval(), 0.0);
 
     // ON off bypasses a running filter and dims its controls; on re-applies the knob at once.

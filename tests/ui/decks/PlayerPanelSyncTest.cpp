@@ -95,7 +95,7 @@ TEST_F (DeckSync, ARunningFilterComesBackLockedAnIdleOneAsMorph)
         EXPECT_EQ (panel->lpButton.getToggleState(), c.lp);
         EXPECT_EQ (panel->hpButton.getToggleState(), c.hp);
         EXPECT_EQ (panel->morphButton.getToggleState(), c.morph);
-        EXPECT_EQ (panel->filterMorphOn, c.morph);
+        EXPECT_EQ (panel->controls.morphLit(), c.morph);
         // Nothing was written back.
         EXPECT_EQ (blocks.filter.enabled.load(), c.enabled);
     }
@@ -162,7 +162,7 @@ TEST_F (DeckSync, ResetDeckRestoresThisDecksSoundAndLeavesTheRest)
     EXPECT_TRUE (panel->morphButton.getToggleState());
     EXPECT_FALSE (panel->hpButton.getToggleState());
     EXPECT_FALSE (panel->stepButton.getToggleState());
-    EXPECT_FALSE (panel->filterStepOn);
+    EXPECT_FALSE (panel->controls.stepped());
     EXPECT_DOUBLE_EQ (panel->volumeSlider.getValue(), 1.0);
     EXPECT_EQ (panel->volumeValueLabel.getText(), " 0.0 dB");
     EXPECT_DOUBLE_EQ (panel->trimKnob->getSlider().getValue(), 0.0);

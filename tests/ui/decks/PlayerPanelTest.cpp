@@ -51,7 +51,7 @@ TEST_F (DeckPanel, StartsUnfilteredWithTheEchoOnMidAndHighAndTheDelayKnobOnFeedb
     EXPECT_FALSE (panel->clearButton.isVisible());
     EXPECT_TRUE (panel->morphButton.getToggleState());
     EXPECT_FALSE (panel->morphButton.isVisible());
-    EXPECT_TRUE (panel->filterMorphOn);
+    EXPECT_TRUE (panel->controls.morphLit());
     EXPECT_FALSE (panel->bandLowButton.getToggleState());
     EXPECT_NEAR (panel->bandLowButton.getAlpha(), 0.3f, 0.005f);
     EXPECT_TRUE (panel->bandMidButton.getToggleState());

@@ -229,3 +229,33 @@ TEST (BandMeterFace, BallisticsRiseAtOnceAndRepaintOnlyWhenMoving)
     EXPECT_LT (meter.level, 0.8f * 0.6f);
     EXPECT_EQ (meter.peak, 0.8f);   // held for half a second
 }
+
+// A silent band's meter stops its timer once its bar and peak have come to
+// rest, so a quiet crossover costs no ticks; a level above silence starts it.
+TEST (BandMeterFace, StopsOnceSilentAndStartsAgainWithALevel)
+{
+    BandMeter meter;
+    meter.timerCallback();
+    EXPECT_FALSE (meter.isMoving()) << "silent from the start: stopped at its first tick";
+
+    meter.setInput (0.8f);
+    EXPECT_TRUE (meter.isMoving());
+    meter.timerCallback();
+    EXPECT_EQ (meter.level, 0.8f);
+    meter.setInput (0.0f);
+    int ticks = 0;
+    while (meter.isMoving() && ticks < 200)
+    {
+        meter.lastTimeMs -= 100.0;   // each tick 100 ms after the last
+        meter.timerCallback();
+        ++ticks;
+    }
+    EXPECT_FALSE (meter.isMoving());
+    EXPECT_GT (ticks, 3) << "the fall and the held peak are shown first";
+    EXPECT_EQ (meter.level, 0.0f);
+
+    meter.setInput (1.0e-6f);
+    EXPECT_FALSE (meter.isMoving()) << "a level that lights nothing does not start it";
+    meter.setInput (0.5f);
+    EXPECT_TRUE (meter.isMoving());
+}

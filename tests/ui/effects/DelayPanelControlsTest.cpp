@@ -114,20 +114,19 @@ TEST_F (DelayPanelTest, ToneRebuildsTheToneFilterSoTheRepeatsDarken)
     EXPECT_LT (dark, bright - 6.0f) << bright << " " << dark;
 }
 
-TEST_F (DelayPanelTest, FeedbackWritesTheEchoBeforeItTellsTheOwner)
+TEST_F (DelayPanelTest, FeedbackWritesTheEchoBeforeItTellsTheViews)
 {
     recordCallbacks();
     turn (*panel->feedbackKnob, 0.8);
-    ASSERT_EQ (calls.size(), 1u);
-    EXPECT_EQ (calls[0].what, "feedback");
-    EXPECT_FLOAT_EQ (calls[0].value, 0.8f);
-    EXPECT_FLOAT_EQ (calls[0].echoFeedback, 0.8f);   // already in the echo when the owner heard
+    ASSERT_EQ (told.size(), 1u);
+    EXPECT_FLOAT_EQ (told[0].echoFeedback, 0.8f);   // already in the echo when the views heard
     EXPECT_EQ (panel->feedbackKnob->valueLabel.getText(), "80%");
 
-    // Without an owner the echo still follows.
-    panel->onFeedbackChanged = nullptr;
-    turn (*panel->feedbackKnob, 0.2);
-    EXPECT_FLOAT_EQ (echo->feedback.load(), 0.2f);
+    // The knob keeps the value as turned: 0.64 stays 64 %, not the echo's float's 63.
+    turn (*panel->feedbackKnob, 0.64);
+    EXPECT_FLOAT_EQ (echo->feedback.load(), 0.64f);
+    EXPECT_EQ (panel->feedbackKnob->valueLabel.getText(), "64%");
+    EXPECT_TRUE (calls.empty());
 }
 
 TEST (DelayPanelTexts, FeedbackShowsTheWholePercentTowardZero)
@@ -201,22 +200,19 @@ TEST_F (DelayPanelTest, BandButtonsRouteTheEchoThenReportTheFlagsReadBack)
     click (panel->bandLowButton);
     click (panel->bandMidButton);
     click (panel->bandHighButton);
-    ASSERT_EQ (calls.size(), 3u);
+    ASSERT_EQ (told.size(), 3u);
     const bool expected[3][3] = { { true, true, true }, { true, false, true }, { true, false, false } };
     for (size_t i = 0; i < 3; ++i)
     {
-        EXPECT_EQ (calls[i].what, "bands");
-        EXPECT_EQ (calls[i].low, expected[i][0]) << i;
-        EXPECT_EQ (calls[i].mid, expected[i][1]) << i;
-        EXPECT_EQ (calls[i].high, expected[i][2]) << i;
+        EXPECT_EQ (told[i].low, expected[i][0]) << i;
+        EXPECT_EQ (told[i].mid, expected[i][1]) << i;
+        EXPECT_EQ (told[i].high, expected[i][2]) << i;
     }
     EXPECT_TRUE (echo->bandLow.load());
     EXPECT_FALSE (echo->bandMid.load());
     EXPECT_FALSE (echo->bandTop.load());
 
-    // Without an owner the routing still changes: with the low band alone a
-    // 2 kHz tone hardly reaches the loop; with MID back it does.
-    panel->onBandSendsChanged = nullptr;
+    // With the low band alone a 2 kHz tone hardly reaches the loop; with MID back it does.
     auto echoAt2k = [this] {
         echo->prepare (test::defaultRate);
         const auto wet = test::renderWet (*echo, test::sine (2000.0, 0.25f, 48000), true);
@@ -227,7 +223,7 @@ TEST_F (DelayPanelTest, BandButtonsRouteTheEchoThenReportTheFlagsReadBack)
     EXPECT_TRUE (echo->bandMid.load());
     const auto withMid = echoAt2k();
     EXPECT_GT (withMid, lowOnly + 20.0f) << lowOnly << " " << withMid;
-    EXPECT_EQ (calls.size(), 3u);
+    EXPECT_EQ (told.size(), 4u);
 }
 
 TEST_F (DelayPanelTest, SyncFromEngineMovesTheControlsAndWritesNothing)
@@ -248,7 +244,7 @@ TEST_F (DelayPanelTest, SyncFromEngineMovesTheControlsAndWritesNothing)
 
     panel->syncFromEngine();
     EXPECT_TRUE (EchoSnapshot::of (*echo) == before);
-    EXPECT_TRUE (calls.empty());
+    EXPECT_TRUE (calls.empty() && told.empty());
     EXPECT_DOUBLE_EQ (panel->timeKnob->getSlider().getValue(), 640.0);
     EXPECT_NEAR (panel->feedbackKnob->getSlider().getValue(), 0.75, 1.0e-6);
     EXPECT_NEAR (panel->wetKnob->getSlider().getValue(), 0.3, 1.0e-6);
@@ -291,7 +287,7 @@ TEST_F (DelayPanelTest, SetBandSendButtonsMirrorsWithoutWritingOrReporting)
     EXPECT_FALSE (panel->bandHighButton.getToggleState());
     settleMessages();
     EXPECT_TRUE (EchoSnapshot::of (*echo) == before);
-    EXPECT_TRUE (calls.empty());
+    EXPECT_TRUE (calls.empty() && told.empty());
 }
 
 TEST_F (DelayPanelTest, FindControlForParamKnowsItsNineSuffixesOnly)

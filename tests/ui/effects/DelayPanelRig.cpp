@@ -22,6 +22,8 @@ void DelayPanelTest::SetUp()
 
 void DelayPanelTest::TearDown()
 {
+    if (panel != nullptr)
+        panel->controls.removeListener (this);
     panel.reset();
     settleMessages();
     tempo.reset();
@@ -31,10 +33,15 @@ void DelayPanelTest::TearDown()
 
 void DelayPanelTest::recordCallbacks()
 {
-    panel->onFeedbackChanged = [this] (float v) { calls.push_back ({ "feedback", v, false, false, false, echo->feedback.load() }); };
-    panel->onBandSendsChanged = [this] (bool l, bool m, bool h) { calls.push_back ({ "bands", 0.0f, l, m, h, 0.0f }); };
+    panel->controls.addListener (this);
     panel->onTempoRequest = [this] { calls.push_back ({ "tempo" }); };
     panel->onExpandToggled = [this] { calls.push_back ({ "expand" }); };
+}
+
+void DelayPanelTest::delayChanged (const DelayControls& controls)
+{
+    const auto& e = controls.echo();
+    told.push_back ({ "changed", e.feedback.load(), e.bandLow.load(), e.bandMid.load(), e.bandTop.load(), e.feedback.load() });
 }
 
 void DelayPanelTest::click (juce::Button& button)

@@ -12,7 +12,7 @@
 // A delay panel on its own echo (prepared at 48 kHz) and tempo, in the dark
 // theme with our look-and-feel. Every callback the panel fires is written down
 // in order, with the echo's state at that moment. Message thread.
-class DelayPanelTest : public test::LookTest
+class DelayPanelTest : public test::LookTest, private DelayControls::Listener
 {
 protected:
     void SetUp() override;
@@ -21,13 +21,15 @@ protected:
     // What one callback saw.
     struct Call
     {
-        juce::String what;   // "feedback", "bands", "tempo", "expand"
+        juce::String what;   // "tempo", "expand"; "changed" in `told`
         float value = 0.0f;
         bool low = false, mid = false, high = false;
         float echoFeedback = 0.0f;   // the echo's feedback when it fired
     };
 
-    // Fills every callback with one that records into `calls`.
+    // Fills every callback with one that records into `calls`, and records
+    // each telling of the echo's controls into `told` ("changed", with the
+    // echo's feedback and bands at that moment).
     void recordCallbacks();
     // A click as the framework delivers it: its action has run when this returns.
     static void click (juce::Button& button);
@@ -49,5 +51,8 @@ protected:
     std::unique_ptr<TapeDelay> echo;
     std::unique_ptr<TapTempo> tempo;
     std::unique_ptr<DelayPanel> panel;
-    std::vector<Call> calls;
+    std::vector<Call> calls, told;
+
+private:
+    void delayChanged (const DelayControls& controls) override;
 };

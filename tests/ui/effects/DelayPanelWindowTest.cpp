@@ -273,7 +273,7 @@ TEST_F (DelayPanelWindow, LeverPressesThroughTheWindowFlipSync)
     const test::DisplayTurn turn;
     showExpanded();
     tempo->bpm = 120.0;
-    panel->divisionSelector.setSelectedId (11, juce::dontSendNotification);
+    panel->controls.setDivision (11);
     int reports = 0;
     const auto wired = panel->timeModeSwitch.onToggle;
     panel->timeModeSwitch.onToggle = [&] (bool sync) { ++reports; wired (sync); };

@@ -5,7 +5,7 @@
 #include "ui/effects/DelayPanelRig.h"
 
 #include "app/AppFolders.h"
-#include "ui/effects/DelayFactoryPresets.h"
+#include "app/DelayFactoryPresets.h"
 #include "ui/effects/PresetMenuEntries.h"
 
 #include <functional>
@@ -56,8 +56,8 @@ TEST_F (DelayPanelTest, EveryFactoryRowSurvivesSaveInitAndLoad)
 
         EXPECT_EQ (fiveOf (*echo), fiveOf (row));
         EXPECT_EQ (knobsOf (*panel), fiveOf (row));
-        EXPECT_EQ (panel->presetName, "row");
-        EXPECT_EQ (panel->currentFactoryPreset, i);
+        EXPECT_EQ (panel->controls.presetName(), "row");
+        EXPECT_EQ (panel->controls.factoryRow(), i);
     }
     EXPECT_EQ (dialogs->choosers.front().title, "Save Delay Preset");
     EXPECT_EQ (dialogs->choosers.back().title, "Load Delay Preset");
@@ -72,7 +72,7 @@ TEST_F (DelayPanelTest, AllTwentyThreeValuesRoundTripThroughAFile)
     echo->mix = 0.3f;
     echo->damp = 0.45f;
     echo->output = 0.6f;
-    panel->divisionSelector.setSelectedId (15, juce::dontSendNotification);
+    panel->controls.setDivision (15);
     echo->hpFreq = 1234.0f;
     echo->hpOn = false;
     echo->setSandHOn (true);
@@ -113,7 +113,7 @@ TEST_F (DelayPanelTest, AllTwentyThreeValuesRoundTripThroughAFile)
                                        echo->saturation, echo->tapeLPFreq }),
                (std::array<float, 6> { 2.5f, 1.25f, 11.0f, 0.33f, 3.25f, 9000.0f }));
     EXPECT_TRUE (panel->bandLowButton.getToggleState());
-    EXPECT_EQ (panel->presetName, "everything");
+    EXPECT_EQ (panel->controls.presetName(), "everything");
 }
 
 TEST_F (DelayPanelTest, GoldenFileHasTheAttributesInOrderWithCrlf)
@@ -145,7 +145,7 @@ TEST_F (DelayPanelTest, ArrowsWalkTheFactoryRowsAndWrap)
     const auto shown = [this] { return panel->presetDisplay.getButtonText(); };
     click (panel->nextPresetArrow);
     EXPECT_EQ (shown(), "1/8 DUB");
-    panel->currentFactoryPreset = -1;
+    panel->showFirstLaunch();   // no row: the arrows start again
     click (panel->prevPresetArrow);
     EXPECT_EQ (shown(), "SIREN TAIL");
     click (panel->nextPresetArrow);
@@ -193,14 +193,14 @@ TEST_F (DelayPanelTest, ReadersTakeTheirOwnDefaultsAndLimits)
         { "limits through LOAD", "<DelayPreset hpFreq=\"10\" tapeLPFreq=\"50000\" bandMid=\"0\" bandTop=\"0\"/>", true,
           [this] { EXPECT_EQ (echo->tapeLPFreq.load(), 20000.0f); EXPECT_EQ (echo->delayMs.load(), 375.0f); } },
         { "a long name", "<DelayPreset/>", true, [this] {
-              EXPECT_EQ (panel->presetDisplay.getButtonText(), panel->presetName.substring (0, 14) + "..");
+              EXPECT_EQ (panel->presetDisplay.getButtonText(), panel->controls.presetName().substring (0, 14) + "..");
           } },
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
         panel->resetToInit();
-        panel->divisionSelector.setSelectedId (3, juce::dontSendNotification);
+        panel->controls.setDivision (3);
         const auto name = juce::String (c.what) == "a long name" ? juce::String ("seventeen-chars-x") : juce::String ("reader");
         const auto file = writePreset (name, c.text);
         if (c.loadReader)

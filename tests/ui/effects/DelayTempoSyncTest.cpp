@@ -34,7 +34,7 @@ TEST_F (DelayPanelTest, SyncedTimeFollowsTempoDivisionAndDot)
     {
         const char* name;
         double bpm;
-        int id;   // 0: nothing selected
+        int id;   // 0: none (the division before stays)
         bool dot;
         float expectedMs;
     };
@@ -46,19 +46,19 @@ TEST_F (DelayPanelTest, SyncedTimeFollowsTempoDivisionAndDot)
         { "3/4 clamped", 120.0, 4, false, 1000.0f },       { "1/2 D clamped", 120.0, 6, false, 1000.0f },
         { "1/2 at 120", 120.0, 5, false, 1000.0f },        { "1/4 dotted", 120.0, 8, true, 750.0f },
         { "1/8 D dotted", 120.0, 12, true, 562.5f },       { "1/32 T at 300", 300.0, 19, false, 16.666666f },
-        { "no selection is 1/1", 240.0, 0, false, 1000.0f },
+        { "no division keeps 1/32 T", 240.0, 0, false, 20.833334f },
     };
     panel->setSyncMode (true);
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
         tempo->bpm = c.bpm;
-        panel->dotButton.setToggleState (c.dot, juce::dontSendNotification);
-        panel->divisionSelector.setSelectedId (c.id, juce::dontSendNotification);
+        panel->controls.setDotted (c.dot);
+        panel->controls.setDivision (c.id);
         echo->delayMs = 7.0f;
         panel->updateSyncedTime();
         EXPECT_NEAR (echo->delayMs.load(), c.expectedMs, 1.0e-3f);
-        EXPECT_EQ (panel->timeKnob->getSlider().getValue(), std::max (c.id, 1));
+        EXPECT_EQ (panel->timeKnob->getSlider().getValue(), c.id == 0 ? 19 : c.id);
         EXPECT_EQ (panel->bpmLabel.getText(), DelayPanel::tempoText (c.bpm));
     }
 
@@ -163,7 +163,7 @@ TEST_F (DelayPanelTest, TempoRequestAndReadoutFollowTheTempoAtTheNextTick)
     EXPECT_EQ (echo->delayMs.load(), 375.0f);
 
     tempo->bpm = 93.75;   // the owner's answer, written without telling the panel
-    panel->divisionSelector.setSelectedId (8, juce::dontSendNotification);
+    panel->controls.setDivision (8);
     panel->timerCallback();
     EXPECT_EQ (panel->bpmLabel.getText(), "93.8 BPM");
     EXPECT_FLOAT_EQ (echo->delayMs.load(), 640.0f);
@@ -245,7 +245,7 @@ TEST_F (DelayPanelTest, AFactoryRowChosenUnderSyncShowsTheTimeTheEchoRuns)
     {
         SCOPED_TRACE (c.how);
         tempo->bpm = 120.0;
-        panel->divisionSelector.setSelectedId (9, juce::dontSendNotification);   // "1/4 D"
+        panel->controls.setDivision (9);   // "1/4 D"
         panel->setSyncMode (true);
         ASSERT_EQ (timeText (*panel), "1/4 D");
         ASSERT_NEAR (echo->delayMs.load(), 750.0f, 1.0e-3f);

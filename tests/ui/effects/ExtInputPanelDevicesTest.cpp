@@ -196,3 +196,34 @@ TEST_F (ExtInputDevices, DestroyingThePanelLeavesCaptureRunning)
     EXPECT_TRUE (engine->inputCaptureActive.load());
     EXPECT_TRUE (engine->micEnabled.load());
 }
+
+// A device that has the line's channels but delivers only the microphone's
+// (on JACK: the program's second input port is connected to nothing). The
+// microphone works, so the line is there and says it is not connected; it is
+// no missing interface, and its channel boxes keep the device's channels.
+TEST_F (ExtInputDevices, ALineWhoseChannelsDeliverNothingSaysNotConnected)
+{
+    useCaptureDevices ({ { "jack", 48000.0, 512, 2, 0, true, false, {}, {}, 0b01 }, { "full", 48000.0, 512, 2, 0 } });
+    engine->inputDeviceName = "jack";
+    engine->setMicEnabled (true);
+    ASSERT_TRUE (engine->inputCaptureActive.load());
+    auto& p = build (300, ExtInputPanel::lineViewHeight);
+    p.setViewMode (2);
+    tick();
+    EXPECT_TRUE (p.line1Available);
+    EXPECT_FALSE (p.line1Connected);
+    EXPECT_TRUE (p.line1OnButton.isEnabled());
+    EXPECT_EQ (p.line1RightBox.getSelectedId(), 2) << "the device's second channel is still listed";
+    EXPECT_FALSE (p.face.line1NoticeArea.isEmpty()) << "the notice says it";
+    EXPECT_FALSE (p.line2Available);
+
+    // Everything delivering: nothing to say.
+    engine->setMicEnabled (false);
+    engine->inputDeviceName = "full";
+    engine->setMicEnabled (true);
+    ASSERT_TRUE (engine->inputCaptureActive.load());
+    tick();
+    EXPECT_TRUE (p.line1Available);
+    EXPECT_TRUE (p.line1Connected);
+    EXPECT_TRUE (p.face.line1NoticeArea.isEmpty());
+}

@@ -18,6 +18,9 @@ void showMode (juce::Button& morph, juce::Button& lp, juce::Button& hp, Mode mod
     hp.setToggleState (mode == Mode::hp, juce::dontSendNotification);
 }
 
+// The deck's LP, HP or MORPH as its controls take them.
+void chooseMode (DeckControls& controls, Mode mode) { controls.lockFilter (mode == Mode::hp, mode != Mode::morph); }
+
 // The deck's readout marks a stepped knob with a star; the reverb's knob is always stepped.
 juce::String withoutStar (const juce::String& text) { return text.upToLastOccurrenceOf (" *", false, false); }
 
@@ -40,12 +43,14 @@ TEST_F (FilterKnobsAgree, EveryDetentAndEndReadsTheSameCutoffOnDeckAndReverb)
     };
     test::DeckBlocks blocks;
     const auto deck = blocks.makePanel ("DECK 1");
-    deck->stepButton.setToggleState (true, juce::dontSendNotification);
+    blocks.controls->setStepped (true);
     test::clickAndWait (panel->stepButton);   // the reverb's STEP off: its knob takes positions between detents
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.text + std::string (" at ") + std::to_string (c.knob));
-        showMode (deck->morphButton, deck->lpButton, deck->hpButton, c.mode);
+        chooseMode (*blocks.controls, c.mode);
+        // Between the detents, as the reverb's knob is: the law reads every position.
+        deck->filterKnob->getSlider().setRange (-1.0, 1.0, 0.0);
         deck->filterKnob->getSlider().setValue (c.knob, juce::dontSendNotification);
         deck->filterKnob->updateValueLabel();
         showMode (panel->morphButton, panel->lpButton, panel->hpButton, c.mode);

@@ -61,6 +61,47 @@ TEST_F (SliderFaces, VerticalCapFollowsTheFaderWidth)
     }
 }
 
+// A cap the painted area's lower edge cuts, at every row of the cap and a
+// quarter pixel apart, in faders of every width either way: the edge where a
+// fill stops is where the renderer's own bookkeeping once copied between
+// overlapping memory under the cap's clip (run under the address sanitizer,
+// such a fault stops the test). A cap whose centre is above the edge shows.
+TEST_F (SliderFaces, CapsPaintWhereverTheAreaEndsAcrossThem)
+{
+    constexpr int edge = 40, travel = 200;
+    for (const auto style : { juce::Slider::LinearVertical, juce::Slider::LinearHorizontal })
+    {
+        juce::Slider s (style, juce::Slider::NoTextBox);
+        const bool vertical = style == juce::Slider::LinearVertical;
+        for (int across = 8; across <= 48; ++across)
+        {
+            SCOPED_TRACE ((vertical ? "vertical, width " : "horizontal, height ") + std::to_string (across));
+            int paints = 0, painted = 0;
+            // The cap's centre from well above the edge to well below it.
+            for (float shift = -12.0f; shift <= 12.0f; shift += 0.25f)
+            {
+                juce::Image image (juce::Image::ARGB, vertical ? across : travel, edge, true);
+                {
+                    juce::Graphics g (image);
+                    if (vertical)
+                        lookAndFeel.drawLinearSlider (g, 0, 0, across, travel, edge + shift, 0, 0, style, s);
+                    else
+                    {
+                        g.addTransform (juce::AffineTransform::translation (0, edge + shift - (float) across / 2));
+                        lookAndFeel.drawLinearSlider (g, 0, 0, travel, across, travel / 2.0f, 0, 0, style, s);
+                    }
+                }
+                if (shift < 0)   // the cap's centre above the edge
+                {
+                    ++paints;
+                    painted += test::paintedPixels (image) > 0 ? 1 : 0;
+                }
+            }
+            EXPECT_EQ (painted, paints);
+        }
+    }
+}
+
 TEST_F (SliderFaces, HorizontalThumbStaysInsideAtBothEnds)
 {
     for (const auto* id : { "", "xoverFader" })

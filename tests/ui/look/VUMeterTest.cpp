@@ -137,3 +137,53 @@ TEST (VUMeter, RepaintsOnlyWhenSomethingMoved)
     EXPECT_TRUE (test::runMessageLoopUntil ([&] { return meter.paints > settled; }, 2000));
     meter.removeFromDesktop();
 }
+
+// A meter with nothing to show stops its timer, so silent decks and effects
+// cost no tick; a level above silence starts it again. On a steered frame clock.
+TEST (VUMeter, StopsOnceSilentAndStartsAgainWithSound)
+{
+    double nowMs = 1000.0;
+    FrameClock clock ([&nowMs] { return nowMs; });
+    auto frames = [&] (int count) {
+        for (int i = 0; i < count; ++i)
+        {
+            nowMs += FrameClock::frameMs;
+            clock.advance();
+        }
+    };
+    VUMeter meter (clock);
+    meter.setBounds (0, 0, 40, 120);
+    frames (1);
+    EXPECT_FALSE (meter.isMoving()) << "silent from the start: stopped at its first tick";
+    EXPECT_FALSE (clock.isTicking());
+
+    meter.setLevels (0.8f, 0.6f);
+    EXPECT_TRUE (meter.isMoving());
+    EXPECT_TRUE (clock.isTicking());
+    frames (30);
+    EXPECT_GT (meter.getLevel (0), 0.5f);
+    EXPECT_TRUE (meter.isMoving()) << "a steady level keeps it running";
+
+    // Silence: the bars fall and the held peaks drop, then the timer stops.
+    meter.setLevels (0.0f, 0.0f);
+    int fallingFrames = 0;
+    while (meter.isMoving() && fallingFrames < 1000)
+    {
+        frames (1);
+        ++fallingFrames;
+    }
+    EXPECT_FALSE (meter.isMoving());
+    EXPECT_GT (fallingFrames, 10) << "the fall is shown, not cut short";
+    EXPECT_LT (fallingFrames, 400) << "stopped within seconds of silence";
+    EXPECT_EQ (meter.getLevel (0), 0.0f);
+    EXPECT_EQ (meter.getPeak (1), 0.0f);
+    EXPECT_FALSE (clock.isTicking());
+
+    // Levels too small to light anything do not start it.
+    meter.setLevels (1.0e-6f, 0.0f);
+    EXPECT_FALSE (meter.isMoving());
+    meter.setLevels (0.3f, 0.3f);
+    EXPECT_TRUE (meter.isMoving());
+    frames (1);
+    EXPECT_GT (meter.getLevel (0), 0.0f) << "the first frame after a rest moves at once";
+}

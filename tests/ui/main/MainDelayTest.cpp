@@ -92,27 +92,28 @@ TEST_F (MainDelay, FeedbackReachesTheEchoAndTheKnobWithoutASecondNotification)
     test::MainUnderTest main;
     main.stopTimer();
     auto& panel = *main.delayPanel;
-    int notifications = 0;
-    auto installed = panel.onFeedbackChanged;
-    ASSERT_TRUE (installed);
-    panel.onFeedbackChanged = [&] (float v) {
-        ++notifications;
-        installed (v);
-    };
+    struct Count final : DelayControls::Listener
+    {
+        void delayChanged (const DelayControls&) override { ++told; }
+        int told = 0;
+    } count;
+    main.core.delay.addListener (&count);
 
     panel.feedbackKnob->getSlider().setValue (0.75, juce::sendNotificationSync);
-    EXPECT_EQ (notifications, 1);
+    EXPECT_EQ (count.told, 1);
     EXPECT_FLOAT_EQ (main.engine.delay.feedback.load(), 0.75f);
+    EXPECT_DOUBLE_EQ (main.deck1Panel->delayKnob->getSlider().getValue(), 0.75);
 
-    // Called from elsewhere (a controller), it sets the knob and its readout quietly.
-    panel.onFeedbackChanged (0.5f);
-    EXPECT_EQ (notifications, 2);
+    // Set from elsewhere (a controller), the knob and its readout follow quietly.
+    main.core.delay.setFeedback (0.5f);
+    EXPECT_EQ (count.told, 2);
     EXPECT_FLOAT_EQ (main.engine.delay.feedback.load(), 0.5f);
     EXPECT_DOUBLE_EQ (panel.feedbackKnob->getSlider().getValue(), 0.5);
     EXPECT_EQ (panel.feedbackKnob->valueLabel.getText(), "50%");
 
-    // The band buttons still route the echo with the window's callback installed.
-    ASSERT_TRUE (panel.onBandSendsChanged);
+    // The band buttons route the echo and show on the decks.
     panel.bandLowButton.setToggleState (true, juce::sendNotificationSync);
     EXPECT_TRUE (main.engine.delay.bandLow.load());
+    EXPECT_TRUE (main.deck2Panel->bandLowButton.getToggleState());
+    main.core.delay.removeListener (&count);
 }

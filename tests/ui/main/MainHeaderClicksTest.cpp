@@ -125,8 +125,8 @@ TEST_F (HeaderClicks, ExtDeviceWithoutACueDeviceStillSwitchesTheMode)
     EXPECT_FALSE (main->engine.cueOutput.isRunning());
 }
 
-// Key presses delivered through the window's peer to a focused header button,
-// so they bubble up to the main component's key listener as typed keys do.
+// Key presses delivered through the window's peer to a focused button, so they
+// bubble up to the main component's key listener as typed keys do.
 TEST_F (HeaderKeys, CtrlShiftCSwitchesFacesBothWaysAndNothingElseDoes)
 {
     TWH_REQUIRE_DISPLAY();
@@ -153,12 +153,17 @@ TEST_F (HeaderKeys, CtrlShiftCSwitchesFacesBothWaysAndNothingElseDoes)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        main->header.playlistButton.grabKeyboardFocus();
-        ASSERT_TRUE (test::runMessageLoopUntil ([this] { return main->header.playlistButton.hasKeyboardFocus (false); }));
+        // A header button on the full-control face; the compact player's LIST
+        // while it covers the face (the header is hidden then).
+        juce::Component& focused = main->compact.on ? static_cast<juce::Component&> (main->compact.player->listButton)
+                                                    : main->header.playlistButton;
+        focused.grabKeyboardFocus();
+        ASSERT_TRUE (test::runMessageLoopUntil ([&focused] { return focused.hasKeyboardFocus (false); }));
         auto* peer = main->getPeer();
         ASSERT_NE (peer, nullptr);
         EXPECT_EQ (peer->handleKeyPress (c.key), c.consumed);
         EXPECT_EQ (main->compact.on, c.compactAfter);
+        peer->handleKeyUpOrDown (false);   // let go before the next press: a press held on would not switch again
     }
     EXPECT_EQ (told, (std::vector<bool> { true, false }));
 }

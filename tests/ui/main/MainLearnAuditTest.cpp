@@ -85,8 +85,7 @@ TEST_F (LearnAuditMain, TheMenuItemWritesTheReportAndAlertsItsCounts)
     rig.dialogs->answer (0);
 }
 
-// Whatever stops the write, the alert says so with the path and the counts,
-// and no folder appears.
+// Whatever stops the write, the alert says so with the path and the counts.
 TEST_F (LearnAuditMain, AReportThatCannotBeWrittenIsReportedAsFailed)
 {
     struct Case
@@ -97,7 +96,7 @@ TEST_F (LearnAuditMain, AReportThatCannotBeWrittenIsReportedAsFailed)
     };
     std::unique_ptr<test::ReadOnlyFolder> locked;
     const Case cases[] = {
-        { "missing desktop folder", [] {}, false },
+        { "a file in the desktop folder's place", [] { desktop().replaceWithText ("not a folder"); }, false },
         { "report path is a folder", [] { reportFile().createDirectory(); }, false },
         { "read-only desktop folder", [&] {
              desktop().createDirectory();
@@ -117,7 +116,6 @@ TEST_F (LearnAuditMain, AReportThatCannotBeWrittenIsReportedAsFailed)
         locked.reset();
 
         EXPECT_FALSE (reportFile().existsAsFile());
-        EXPECT_EQ (desktop().exists(), c.obeyPermissions || reportFile().isDirectory());
         ASSERT_EQ (rig.dialogs->boxes.size(), 1u);
         const auto& box = rig.dialogs->boxes.front();
         EXPECT_EQ (box.icon, juce::MessageBoxIconType::WarningIcon);
@@ -128,6 +126,27 @@ TEST_F (LearnAuditMain, AReportThatCannotBeWrittenIsReportedAsFailed)
         EXPECT_TRUE (box.message.contains ("\nB (dead ids): ") && box.message.contains ("\nC (unmapped controls): "));
         rig.dialogs->answer (0);
     }
+    desktop().deleteRecursively();
+}
+
+// A home without a desktop folder (a plain window manager makes none): the
+// audit makes the folder, writes the report there and says where it is.
+TEST_F (LearnAuditMain, WithoutADesktopFolderTheAuditMakesOneAndSaysWhere)
+{
+    desktop().deleteRecursively();
+    ASSERT_FALSE (desktop().exists());
+    AuditRig rig;
+    rig.main.learnMenus.runMidiLearnAudit();
+
+    ASSERT_TRUE (reportFile().existsAsFile());
+    const auto report = reportFile().loadFileAsString().replace ("\r\n", "\n");
+    EXPECT_TRUE (report.startsWith ("TARN WICK - MIDI Learn Audit\n"));
+    ASSERT_EQ (rig.dialogs->boxes.size(), 1u);
+    const auto& box = rig.dialogs->boxes.front();
+    EXPECT_EQ (box.icon, juce::MessageBoxIconType::InfoIcon);
+    EXPECT_EQ (box.title, "MIDI Audit complete");
+    EXPECT_EQ (box.message, "Report written to:\n" + reportFile().getFullPathName() + countsText (report));
+    rig.dialogs->answer (0);
 }
 
 // Sections A, B and C of the whole main component against the list reviewed

@@ -7,6 +7,7 @@
 #include "support/TimerFrames.h"
 #include "ui/decks/PlayerPanel.h"
 #include "ui/main/MainComponent.h"
+#include "ui/playlist/CompactPlayerComponent.h"
 #include "support/MainUnderTest.h"
 
 #include <gtest/gtest.h>
@@ -114,5 +115,43 @@ TEST_F (PlayingRepaint, KeptPictureMatchesAFreshPaint)
         }
         EXPECT_EQ (differing, 0) << name;
     }
+}
+// The compact player covers the full-control face while both decks play: the
+// hidden face's deck ticks, waveforms and meters do no work and ask for no
+// repaint (each used to repaint the player over it, frame after frame), and
+// the player's own tick repaints only its display and meter, never its header,
+// volume, preset box or buttons.
+TEST_F (PlayingRepaint, TheHiddenFaceDoesNoWorkUnderTheCompactPlayer)
+{
+    Scene scene (folder);
+    ASSERT_TRUE (scene.decks.ready());
+    scene.main.setCompactMode (true);
+    auto* player = scene.main.compact.player.get();
+    ASSERT_NE (player, nullptr);
+    player->timerCallback();
+    scene.window.paintPending();
+
+    auto& deck = *scene.main.deck1Panel;
+    const auto title = deck.fileNameLabel.getText();
+    EXPECT_EQ (scene.runFrames (60), 0.0) << "the full face's timers repainted under the player";
+    EXPECT_EQ (deck.fileNameLabel.getText(), title) << "a hidden deck followed its player";
+    EXPECT_FALSE (deck.vuMeter.isMoving()) << "a hidden deck fed its meter";
+
+    const auto header = juce::Rectangle<int> (0, 0, player->getWidth(), 32);
+    for (int tick = 0; tick < 24; ++tick)
+    {
+        scene.decks.render (41.0);
+        player->timerCallback();
+        EXPECT_FALSE (scene.window.pending().intersects (header)) << tick;
+        EXPECT_FALSE (scene.window.pending().intersects (player->volumeArea)) << tick;
+        EXPECT_FALSE (scene.window.pending().intersects (player->presetNameArea)) << tick;
+        EXPECT_FALSE (scene.window.pending().intersects (player->playButton.getBounds())) << tick;
+        scene.window.paintPending();
+    }
+
+    // Back on the full face, the decks catch up at their first tick.
+    scene.main.setCompactMode (false);
+    scene.runFrames (3);
+    EXPECT_NE (deck.fileNameLabel.getText(), title);
 }
 } // namespace

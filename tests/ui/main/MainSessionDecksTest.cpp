@@ -245,7 +245,7 @@ TEST_F (MainSessionDecks, FilterKnobReturnsToTheCutoffTheEngineRuns)
     {
         SCOPED_TRACE (juce::String (c.cutoffHz) + (c.highPass ? " HP" : " LP") + (c.stepped ? " stepped" : ""));
         auto& panel = deck (1);
-        panel.stepButton.setToggleState (c.stepped, juce::dontSendNotification);
+        panel.controls.restoreStepped (c.stepped);
         auto& filter = engine().deck2Filter;
         filter.setHighPass (c.highPass);
         filter.setCutoff (c.cutoffHz);

@@ -173,7 +173,7 @@ TEST_F (MainSessionPanels, LoadedSlotsPlayOnTheirNextRecall)
 // reads as the first; a cue mode of 7 is kept and shown as the external device.
 TEST_F (MainSessionPanels, VinylSettingsAndCueModeComeBackAndAreShown)
 {
-    main->deck2Panel->filterStepOn = true;
+    main->core.deck2Controls.restoreStepped (true);
     const auto file = sessionFile ("vinyl.twh");
     ASSERT_TRUE (saveSessionAndWait (file));
     auto document = juce::parseXML (file);
@@ -186,15 +186,15 @@ TEST_F (MainSessionPanels, VinylSettingsAndCueModeComeBackAndAreShown)
     document->getChildByName ("Cue")->setAttribute ("mode", 7);
     ASSERT_TRUE (document->writeTo (file));
 
-    main->deck2Panel->filterStepOn = false;
+    main->core.deck2Controls.restoreStepped (false);
     ASSERT_TRUE (loadSessionAndWait (file));
     EXPECT_FALSE (engine().vinylStopMode.load());
     EXPECT_FALSE (main->header.vinylStopModeButton.getToggleState());
     EXPECT_NEAR (1.0 / 0.4, engine().deck1TapeStop.rate.load(), 1.0e-6);
     EXPECT_EQ (0, main->core.radio.stationIndex);
-    EXPECT_TRUE (main->deck1Panel->filterStepOn);
+    EXPECT_TRUE (main->deck1Panel->controls.stepped());
     EXPECT_TRUE (main->deck1Panel->stepButton.getToggleState());
-    EXPECT_TRUE (main->deck2Panel->filterStepOn);
+    EXPECT_TRUE (main->deck2Panel->controls.stepped());
     EXPECT_EQ (7, engine().cueMode.load());
     EXPECT_EQ (3, main->header.cueModeBox.getSelectedId());
 }

@@ -75,14 +75,20 @@ struct RadioControl
         clockMs = 0.0;
     }
 
-    // Sets the clock and lets the 100 ms timer run at least two whole ticks after
-    // the first that sees it. A tick in radio mode reads the clock once, or twice
-    // when it starts the next station; the display is fed before the read.
+    // Sets the clock and runs the main component's 100 ms tick three times, and
+    // the compact player's once it is built, as their timers would, with what
+    // they post delivered. (Counting the clock's reads no longer tells the ticks
+    // apart: the compact player and the panels read the core's clock too.)
     void tickAt (double ms)
     {
         clockMs = ms;
-        const auto readsBefore = clockReads;
-        runMessageLoopUntil ([&] { return clockReads >= readsBefore + 3; }, 3000);
+        for (int tick = 0; tick < 3; ++tick)
+        {
+            main.timerCallback();
+            if (main.compact.player != nullptr)
+                main.compact.player->timerCallback();
+            runPostedMessages();
+        }
     }
 
     // Reads deck 1's ring as the audio thread would, for `seconds` of 48 kHz

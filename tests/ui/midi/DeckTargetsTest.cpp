@@ -107,16 +107,18 @@ TEST_F (DeckTargets, ContinuousTargetsWriteTheEngineAndReadItBack)
 TEST_F (DeckTargets, SwitchesRunTheirClickHandlerOnlyOnAChange)
 {
     test::MainUnderTest main;
-    auto& button = *main.deck1Panel;
-    int clicks = 0;
-    auto handler = button.filterOnButton.onClick;
-    button.filterOnButton.onClick = [&] {
-        ++clicks;
-        handler();
-    };
+    // Each change of the deck's controls tells its views once: a switch already
+    // where the controller puts it tells none.
+    struct Changes final : DeckControls::Listener
+    {
+        void deckChanged (const DeckControls&) override { ++count; }
+        int count = 0;
+    } changes;
+    auto& clicks = changes.count;
 
     set (main, "d1_filter", 0.2f);   // the knob off its centre, so the filter has work to do
     EXPECT_NEAR (get (main, "d1_filter"), 0.2f, 0.001f);
+    main.core.deck1Controls.addListener (&changes);
     set (main, "d1_filter_on", 0.0f);   // already off
     EXPECT_EQ (clicks, 0);
     set (main, "d1_filter_on", 0.5001f);
@@ -127,6 +129,7 @@ TEST_F (DeckTargets, SwitchesRunTheirClickHandlerOnlyOnAChange)
     set (main, "d1_filter_on", 0.5f);   // exactly one half is off
     EXPECT_EQ (clicks, 2);
     EXPECT_EQ (get (main, "d1_filter_on"), 0.0f);
+    main.core.deck1Controls.removeListener (&changes);
 
     int sendClicks = 0;
     main.deck2Panel->delaySendButton.onClick = [&] { ++sendClicks; };

@@ -1,10 +1,11 @@
 // The delay and reverb targets on the engine blocks alone, with no panel: the
-// engine-side targets still act and are heard, the panel-side ones do nothing
-// and read their fallbacks.
+// echo's targets call its controls and all act and are heard; the reverb's
+// engine-side targets act, its panel-side ones do nothing and read their
+// fallbacks.
 
+#include "app/DelayControls.h"
+#include "midi/DelayTargets.h"
 #include "ui/midi/DelayReverbTargets.h"
-#include "ui/decks/PlayerPanel.h"
-#include "ui/effects/DelayPanel.h"
 #include "ui/effects/ReverbPanel.h"
 
 #include "midi/MapperFixture.h"
@@ -31,18 +32,21 @@ const char* const allIds[] = {
 struct Alone
 {
     TapeDelay delay;
+    TapTempo tempo { [] { return 0.0; } };
+    DelayControls delayControls { delay, tempo };
     SpringReverb reverb;
-    std::unique_ptr<DelayPanel> delayPanel;
     std::unique_ptr<ReverbPanel> reverbPanel;
-    std::unique_ptr<PlayerPanel> deck1Panel, deck2Panel;
     test::MapperFixture fixture;
     MidiMapper& mapper = *fixture.mapper;
 
     Alone()
     {
-        const DelayReverbParts parts { delay, reverb, delayPanel, reverbPanel, deck1Panel, deck2Panel };
+        const DelayReverbParts parts { reverb, reverbPanel };
         for (const auto* id : allIds)
+        {
+            registerDelayTargets (mapper, delayControls, { id });
             registerDelayReverbTargets (mapper, parts, { id });
+        }
     }
 
     // The wet echo of a 20 ms 1 kHz burst sent once, block by block: the peak
@@ -77,7 +81,7 @@ float peakFrom (const std::vector<float>& peaks, size_t first)
     return peak;
 }
 
-TEST (DelayReverbTargetsAlone, PanelSideTargetsDoNothingAndReadTheirFallbacks)
+TEST (DelayReverbTargetsAlone, ReverbPanelSideTargetsDoNothingAndTheEchosAllAct)
 {
     Alone alone;
     for (const auto* id : allIds)
@@ -88,11 +92,15 @@ TEST (DelayReverbTargetsAlone, PanelSideTargetsDoNothingAndReadTheirFallbacks)
         const char* id;
         float reads;
     };
-    for (const auto& row : { Row { "delay_time", 0.0f }, Row { "delay_sync", 0.0f }, Row { "reverb_disp", 0.0f },
-                             Row { "reverb_filt", 0.5f }, Row { "reverb_filt_q", 0.0f }, Row { "reverb_filt_step", 0.0f },
-                             Row { "delay_preset_next", 0.0f } })
+    for (const auto& row : { Row { "reverb_disp", 0.0f }, Row { "reverb_filt", 0.5f }, Row { "reverb_filt_q", 0.0f },
+                             Row { "reverb_filt_step", 0.0f }, Row { "delay_sync", 0.0f }, Row { "delay_preset_next", 0.0f } })
         EXPECT_EQ (getTarget (alone.mapper, row.id), row.reads) << row.id;
-    EXPECT_NEAR (alone.delay.mix.load(), 0.7f, 1.0e-6f);
+    // The arrows came last: back twice (from none to 11, then 10), on twice
+    // (11, then round to 0). SLAPBACK's row took SYNC off and set its time and wet.
+    EXPECT_EQ (alone.delayControls.factoryRow(), 0);
+    EXPECT_FALSE (alone.delayControls.syncOn());
+    EXPECT_EQ (alone.delay.delayMs.load(), 110.0f);
+    EXPECT_NEAR (alone.delay.mix.load(), 0.45f, 1.0e-6f);
     EXPECT_NEAR (alone.reverb.roomSize.load(), 0.7f, 1.0e-6f);
     EXPECT_TRUE (alone.delay.enabled.load() && alone.reverb.enabled.load() && alone.delay.hold.load());
 }

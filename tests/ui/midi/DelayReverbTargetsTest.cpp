@@ -68,9 +68,10 @@ TEST_F (DelayReverbTargets, FeedbackAsksForSelfOscillationAndShowsItOnThePanelAn
     EXPECT_EQ (getTarget (main.midiMapper, "delay_feedback"), 0.0f);
 }
 
-// The tape character is heard at the next block; the panels show it when they
-// next re-read the engine, so a controller sweep never fights a knob.
-TEST_F (DelayReverbTargets, TapeCharacterAndBandsLeaveTheOtherPanelsAsTheyWere)
+// The tape character is heard at the next block and moves no control of the
+// delay panel; a band shows at once on the delay panel and both decks, and the
+// reverb panel stays as it was.
+TEST_F (DelayReverbTargets, TapeCharacterAndBandsShowOnlyWhereTheyAreShown)
 {
     test::MainUnderTest main;
     const auto delayBefore = test::controlStates (*main.delayPanel);
@@ -86,8 +87,11 @@ TEST_F (DelayReverbTargets, TapeCharacterAndBandsLeaveTheOtherPanelsAsTheyWere)
     setTarget (main.midiMapper, "delay_band_low", 1.0f);
     EXPECT_TRUE (main.engine.delay.bandLow.load());
     EXPECT_TRUE (main.delayPanel->bandLowButton.getToggleState());
+    EXPECT_TRUE (main.deck1Panel->bandLowButton.getToggleState() && main.deck2Panel->bandLowButton.getToggleState());
     EXPECT_EQ (test::controlStates (*main.reverbPanel), reverbBefore);
-    EXPECT_EQ (test::controlStates (*main.deck1Panel), deck1Before);
+    main.deck1Panel->bandLowButton.setToggleState (false, juce::dontSendNotification);
+    main.deck2Panel->bandLowButton.setToggleState (false, juce::dontSendNotification);
+    EXPECT_EQ (test::controlStates (*main.deck1Panel), deck1Before) << "the band alone moved";
     EXPECT_EQ (test::controlStates (*main.deck2Panel), deck2Before);
 }
 
@@ -131,17 +135,41 @@ TEST_F (DelayReverbTargets, PresetStepsStartFromNoneAndCycle)
                              Row { "delay_preset_next", 13, 1 } })
     {
         test::MainUnderTest main;
-        ASSERT_EQ (main.delayPanel->currentFactoryPreset, -1);
+        ASSERT_EQ (main.core.delay.factoryRow(), -1);
         setTarget (main.midiMapper, row.id, 0.5f);   // exactly half is no press
-        EXPECT_EQ (main.delayPanel->currentFactoryPreset, -1);
+        EXPECT_EQ (main.core.delay.factoryRow(), -1);
         for (int i = 0; i < row.presses; ++i)
             setTarget (main.midiMapper, row.id, 1.0f);
-        EXPECT_EQ (main.delayPanel->currentFactoryPreset, row.row) << row.id << " x" << row.presses;
+        EXPECT_EQ (main.core.delay.factoryRow(), row.row) << row.id << " x" << row.presses;
         EXPECT_EQ (getTarget (main.midiMapper, row.id), 0.0f);
     }
 }
 
-TEST_F (DelayReverbTargets, SyncAndStepClickOnlyWhenTheirStateChanges)
+// SYNC is pressed only when its state changes: one press, one request for a
+// tempo; the panel's lever, button and TIME follow.
+TEST_F (DelayReverbTargets, SyncPressesOnlyWhenItsStateChanges)
+{
+    test::MainUnderTest main;
+    int asked = 0;
+    main.core.delay.requestTempo = [&asked] { ++asked; };
+    auto& panel = *main.delayPanel;
+    setTarget (main.midiMapper, "delay_sync", 0.0f);
+    EXPECT_EQ (asked, 0);
+    EXPECT_FALSE (panel.syncButton.getToggleState());
+    for (int i = 0; i < 2; ++i)
+    {
+        setTarget (main.midiMapper, "delay_sync", 1.0f);
+        EXPECT_EQ (asked, 1);
+        EXPECT_TRUE (panel.syncOn && panel.syncButton.getToggleState() && panel.timeModeSwitch.isSync);
+        EXPECT_EQ (panel.timeKnob->valueLabel.getText(), "1/8 D");
+        EXPECT_EQ (getTarget (main.midiMapper, "delay_sync"), 1.0f);
+    }
+    setTarget (main.midiMapper, "delay_sync", 0.0f);
+    EXPECT_FALSE (panel.syncOn || panel.syncButton.getToggleState());
+    EXPECT_EQ (asked, 1);
+}
+
+TEST_F (DelayReverbTargets, StepClicksOnlyWhenItsStateChanges)
 {
     test::MainUnderTest main;
     struct Row
@@ -149,8 +177,7 @@ TEST_F (DelayReverbTargets, SyncAndStepClickOnlyWhenTheirStateChanges)
         const char* id;
         juce::Button& button;
     };
-    for (const auto& row : { Row { "delay_sync", main.delayPanel->syncButton },
-                             Row { "reverb_filt_step", main.reverbPanel->stepButton } })
+    for (const auto& row : { Row { "reverb_filt_step", main.reverbPanel->stepButton } })
     {
         int clicks = 0;
         auto handler = row.button.onClick;

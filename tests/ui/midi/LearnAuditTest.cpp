@@ -144,16 +144,27 @@ TEST (LearnAuditFile, WritesCrLfWithoutFinalLineEndAndOverwrites)
     folder.deleteRecursively();
 }
 
-// Whatever stops the write, the report says so, nothing is made and what was
-// there stays.
-TEST (LearnAuditFile, AFailedWriteReportsFalseAndMakesNothing)
+// A missing folder (a home without a desktop folder) is made.
+TEST (LearnAuditFile, AMissingFolderIsMade)
+{
+    const auto base = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("audit-made");
+    const auto file = base.getChildFile ("Desktop").getChildFile ("TWH_MIDI_Audit.txt");
+    ASSERT_FALSE (base.exists());
+    EXPECT_TRUE (writeLearnAuditReport (file, "a\nb"));
+    EXPECT_EQ (file.loadFileAsString(), "a\r\nb");
+    base.deleteRecursively();
+}
+
+// Whatever stops the write, the report says so and what was there stays.
+TEST (LearnAuditFile, AFailedWriteReportsFalseAndKeepsWhatWasThere)
 {
     const auto base = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("audit-fail");
     ASSERT_TRUE (base.createDirectory());
 
-    const auto missing = base.getChildFile ("Desktop");
-    EXPECT_FALSE (writeLearnAuditReport (missing.getChildFile ("TWH_MIDI_Audit.txt"), "x"));
-    EXPECT_FALSE (missing.exists()) << "no folder is created";
+    const auto fileInPlace = base.getChildFile ("Desktop");
+    ASSERT_TRUE (fileInPlace.replaceWithText ("a file where the folder would be"));
+    EXPECT_FALSE (writeLearnAuditReport (fileInPlace.getChildFile ("TWH_MIDI_Audit.txt"), "x"));
+    EXPECT_EQ (fileInPlace.loadFileAsString(), "a file where the folder would be");
 
     const auto folderInPlace = base.getChildFile ("TWH_MIDI_Audit.txt");
     ASSERT_TRUE (folderInPlace.createDirectory());

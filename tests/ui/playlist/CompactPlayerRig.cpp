@@ -28,6 +28,7 @@ CompactPlayerRig::CompactPlayerRig()
     p.onHeightChanged = [this] (int h) { heights.push_back (h); };
     p.onFilesDropped = [this] (juce::StringArray& files) { calls.push_back ("drop:" + files.joinIntoString ("|")); };
     p.setSize (CompactPlayerComponent::width, CompactPlayerComponent::baseHeight);
+    p.setVisible (true);   // the face on screen, as the main component shows it
 }
 
 CompactPlayerRig::~CompactPlayerRig()

@@ -143,8 +143,8 @@ TEST (CompactPlayerTimer, BothMeterColumnsShowTheDeckLevel)
 }
 
 //==============================================================================
-// The end-of-track rule: a track that ends by itself steps to the next 200 ms
-// later; nothing else does.
+// The end-of-track rule: a track that ends by itself while the player is the
+// face on screen steps to the next 200 ms later; nothing else does.
 
 struct EndCase
 {
@@ -152,6 +152,7 @@ struct EndCase
     double seconds;
     bool stopEarly, radio, playlistAdvances;
     int expectedNext;
+    bool hidden = false;   // the full-control face is shown
 };
 
 class CompactPlayerTrackEnd : public ::testing::TestWithParam<EndCase>
@@ -169,6 +170,7 @@ TEST_P (CompactPlayerTrackEnd, StepsToTheNextTrackOnlyAfterANaturalEnd)
     test::CompactPlayerRig rig;
     auto& p = *rig.player;
     p.playlistAdvancesItself = [&c] { return c.playlistAdvances; };
+    p.setVisible (! c.hidden);
     rig.loadDeck1 ("End", c.seconds);
     rig.engine->deck1Player.play();
     rig.render (4);
@@ -198,5 +200,6 @@ INSTANTIATE_TEST_SUITE_P (Cases, CompactPlayerTrackEnd,
                                              EndCase { "stopped within its last second and a half", 1.0, true, false,
                                                        false, 0 },
                                              EndCase { "radio", 1.0, false, true, false, 0 },
-                                             EndCase { "playlist AUTO on", 1.0, false, false, true, 0 }),
+                                             EndCase { "playlist AUTO on", 1.0, false, false, true, 0 },
+                                             EndCase { "full face shown", 1.0, false, false, false, 0, true }),
                           endCaseName);

@@ -5,6 +5,7 @@
 #include "ui/main/MainComponent.h"
 
 #include "PeerMouse.h"
+#include "support/ChildProgram.h"
 #include "support/MessageLoop.h"
 #include "support/ScreenCapture.h"
 #include "support/Services.h"
@@ -54,6 +55,15 @@ juce::Point<int> minimumSize (MainWindow& window)
 {
     auto* limits = window.getConstrainer();
     return { limits->getMinimumWidth(), limits->getMinimumHeight() };
+}
+
+// xdotool on the test's display: keys and clicks as a performer's hand gives
+// them, through the X server to the window with the focus.
+bool xdotool (std::vector<std::string> args)
+{
+    args.insert (args.begin(), "xdotool");
+    test::ChildProgram program (args);
+    return program.waitForExit (10000) == 0;
 }
 
 // Chooses a face and waits until the deferred audio start (and, for the compact
@@ -304,5 +314,199 @@ TEST (MainWindowUnderWindowManager, TheShortcutSwitchesFacesBackAndForth)
         const bool wasCompact = main.compact.on;
         EXPECT_TRUE (test::peerKey (*window, shortcut));
         EXPECT_NE (main.compact.on, wasCompact);
+    }
+}
+
+namespace
+{
+// The manager has framed the window where the framework believes it stands,
+// no switch still waits for it, and the window has the keyboard.
+bool framedWithTheKeyboard (MainWindow& window)
+{
+    return test::runMessageLoopUntil ([&] {
+        auto* peer = window.getPeer();
+        return ! window.isKeepingPlace() && test::isFramedOnDisplay (window)
+               && window.getPosition() == test::screenPositionOnDisplay (window) && peer != nullptr
+               && peer->isFocused() && juce::Component::getCurrentlyFocusedComponent() != nullptr;
+    }, 10000);
+}
+
+// The window with its frame lies on the display's user area, as the X server shows it.
+bool wholeOnScreen (MainWindow& window)
+{
+    auto* peer = window.getPeer();
+    const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
+    if (peer == nullptr || display == nullptr)
+        return false;
+    const auto frameIfKnown = peer->getFrameSizeIfPresent();
+    const auto frame = frameIfKnown ? *frameIfKnown : juce::BorderSize<int>();
+    const auto shown = window.getBounds().withPosition (test::screenPositionOnDisplay (window));
+    return display->userArea.contains (frame.addedTo (shown));
+}
+
+// Counts the face switches the window carries out.
+int& countSwitches (MainComponent& main)
+{
+    static int switches = 0;
+    switches = 0;
+    auto toWindow = main.compact.onModeChanged;
+    main.compact.onModeChanged = [toWindow] (bool compact) {
+        ++switches;
+        toWindow (compact);
+    };
+    return switches;
+}
+} // namespace
+
+// The framework lets go of a window's back buffer after 3 s without a paint,
+// and the first paint after that asked the manager to put the window where it
+// stood; the manager's answer closed the menu the click had just opened. After
+// the pointer has rested on a menu button long enough for that (and for its
+// tooltip to show), the click opens the menu, and it stays open.
+TEST (MainWindowUnderWindowManager, AMenuButtonOpensItsMenuAfterThePointerRestedOnIt)
+{
+    TWH_REQUIRE_WINDOW_MANAGER();
+    const test::DisplayTurn turn;
+    const NoAudioServer noAudio;
+    HubCore core (loadStations());
+    auto window = std::make_unique<MainWindow> ("Tarn Wick", core);
+    choose (*window, false);
+    auto& main = *window->getMainComponent();
+    ASSERT_TRUE (framedWithTheKeyboard (*window));
+    ASSERT_TRUE (test::frameworkHasHeardTheServer());
+    auto& modals = *juce::ModalComponentManager::getInstance();
+
+    auto& button = main.header.settingsButton;
+    const auto middle = button.getLocalBounds().getCentre().toFloat();
+    test::peerMove (button, middle);
+    test::runMessageLoopFor (3500);   // at rest nothing repaints
+    test::peerPress (button, middle);
+    test::peerRelease (button, middle);
+    ASSERT_TRUE (test::runMessageLoopUntil ([&] { return modals.getNumModalComponents() > 0; }, 3000));
+    // Whatever the paints of the press asked of the manager has been answered and heard.
+    test::runMessageLoopFor (1000);
+    EXPECT_TRUE (test::frameworkHasHeardTheServer());
+    EXPECT_GT (modals.getNumModalComponents(), 0) << "the menu closed again";
+
+    juce::PopupMenu::dismissAllActiveMenus();
+    EXPECT_TRUE (test::runMessageLoopUntil ([&] { return modals.getNumModalComponents() == 0; }, 3000));
+}
+
+// A tap shorter than the mapper's 16 ms poll begins and ends between two
+// polls, which both saw the key up: it acts all the same, once per tap. A key
+// held through its repeats acts once too.
+TEST (MainWindowUnderWindowManager, AMappedKeyActsOncePerPressHoweverShort)
+{
+    TWH_REQUIRE_WINDOW_MANAGER();
+    const test::DisplayTurn turn;
+    const NoAudioServer noAudio;
+    HubCore core (loadStations());
+    auto window = std::make_unique<MainWindow> ("Tarn Wick", core);
+    choose (*window, false);
+    auto& main = *window->getMainComponent();
+    float value = 0.0f;
+    int flips = 0;
+    main.midiMapper.registerTarget (
+        "tap_test", "Tap", [&] (float x) {
+            value = x;
+            ++flips;
+        },
+        [&] { return value; }, true, false);
+    main.midiMapper.keyMappings['p'] = "tap_test";
+    ASSERT_TRUE (framedWithTheKeyboard (*window));
+
+    for (int tap = 1; tap <= 6; ++tap)
+    {
+        SCOPED_TRACE (tap);
+        // The message loop stands still until xdotool has pressed and let go:
+        // no poll of the keyboard sees the key down.
+        ASSERT_TRUE (xdotool ({ "key", "p" }));
+        ASSERT_TRUE (test::frameworkHasHeardTheServer());
+        test::runMessageLoopFor (50);
+        EXPECT_EQ (flips, tap);
+    }
+
+    ASSERT_TRUE (xdotool ({ "keydown", "p" }));
+    test::runMessageLoopFor (1500);   // past the keyboard's repeat delay, through its repeats
+    ASSERT_TRUE (xdotool ({ "keyup", "p" }));
+    ASSERT_TRUE (test::frameworkHasHeardTheServer());
+    test::runMessageLoopFor (100);
+    EXPECT_EQ (flips, 7);
+}
+
+// Held, the shortcut switched at the keyboard's repeat rate, making the window
+// anew each time while the manager still framed the last one: the window
+// walked down and right until its bottom rows were off the screen. A held
+// shortcut switches once, and the next press switches back.
+TEST (MainWindowUnderWindowManager, AHeldShortcutSwitchesOnce)
+{
+    TWH_REQUIRE_WINDOW_MANAGER();
+    const test::DisplayTurn turn;
+    const NoAudioServer noAudio;
+    HubCore core (loadStations());
+    auto window = std::make_unique<MainWindow> ("Tarn Wick", core);
+    choose (*window, false);
+    auto& main = *window->getMainComponent();
+    auto& switches = countSwitches (main);
+    ASSERT_TRUE (framedWithTheKeyboard (*window));
+    const auto place = test::screenPositionOnDisplay (*window);
+
+    ASSERT_TRUE (xdotool ({ "keydown", "ctrl+shift+c" }));
+    test::runMessageLoopFor (2500);   // past the keyboard's repeat delay, through its repeats
+    ASSERT_TRUE (xdotool ({ "keyup", "ctrl+shift+c" }));
+    // The release heard before the next press, as a performer's next press comes.
+    ASSERT_TRUE (test::frameworkHasHeardTheServer());
+    ASSERT_TRUE (framedWithTheKeyboard (*window));
+    test::runMessageLoopFor (200);
+    EXPECT_EQ (switches, 1);
+    EXPECT_TRUE (main.compact.on);
+    EXPECT_EQ (test::screenPositionOnDisplay (*window), place);
+
+    ASSERT_TRUE (xdotool ({ "key", "ctrl+shift+c" }));
+    ASSERT_TRUE (test::frameworkHasHeardTheServer());
+    ASSERT_TRUE (framedWithTheKeyboard (*window));
+    EXPECT_EQ (switches, 2);
+    EXPECT_FALSE (main.compact.on);
+    EXPECT_EQ (test::screenPositionOnDisplay (*window), place);
+    EXPECT_TRUE (wholeOnScreen (*window));
+}
+
+// Switches in quick succession, each before the manager has framed the window
+// the last one made, read their place from where the window is being kept, not
+// from where the manager has it for the moment; and a full face that would hang
+// past the screen's edge where the compact one stood comes back onto it.
+TEST (MainWindowUnderWindowManager, QuickSwitchesKeepThePlaceAndNoneLeavesTheWindowPartlyOffScreen)
+{
+    TWH_REQUIRE_WINDOW_MANAGER();
+    const test::DisplayTurn turn;
+    const NoAudioServer noAudio;
+    HubCore core (loadStations());
+    auto window = std::make_unique<MainWindow> ("Tarn Wick", core);
+    choose (*window, false);
+    auto& main = *window->getMainComponent();
+    ASSERT_TRUE (framedWithTheKeyboard (*window));
+    const auto place = test::screenPositionOnDisplay (*window);
+
+    for (int i = 0; i < 8; ++i)
+    {
+        main.setCompactMode (! main.compact.on);
+        test::runMessageLoopFor (300);   // the performer's pace, quicker than the manager's framing
+    }
+    ASSERT_TRUE (framedWithTheKeyboard (*window));
+    EXPECT_FALSE (main.compact.on);
+    EXPECT_EQ (test::screenPositionOnDisplay (*window), place);
+    EXPECT_TRUE (wholeOnScreen (*window));
+
+    // Full control dragged half off the screen's bottom right corner: the
+    // compact face there, and full control again, lie whole on the screen.
+    const auto area = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->userArea;
+    window->setTopLeftPosition (area.getRight() - 700, area.getBottom() - 400);
+    ASSERT_TRUE (framedWithTheKeyboard (*window));
+    for (const bool compact : { true, false })
+    {
+        SCOPED_TRACE (compact);
+        main.setCompactMode (compact);
+        ASSERT_TRUE (framedWithTheKeyboard (*window));
+        EXPECT_TRUE (wholeOnScreen (*window)) << window->getBounds().toString();
     }
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/look/FilterStepping.h"
+#include "app/FilterStepping.h"
 
 #include <juce_core/juce_core.h>
 

@@ -2,9 +2,9 @@
 
 #include <array>
 
-// The delay panel's built-in presets: the five values a row sets on the main
-// echo, stepped through by the panel's arrows and picked from its menu. Plain
-// data; any thread.
+// The main echo's built-in presets: the five values a row sets on the echo,
+// stepped through by the arrows (the panel's and a controller's) and picked
+// from the preset menu. Plain data; any thread.
 struct FactoryDelayPreset
 {
     const char* name;

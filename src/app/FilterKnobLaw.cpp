@@ -1,4 +1,4 @@
-#include "ui/look/FilterKnobLaw.h"
+#include "app/FilterKnobLaw.h"
 
 #include "engine/DeckFilter.h"
 
