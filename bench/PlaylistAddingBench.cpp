@@ -65,6 +65,7 @@ PlaylistFile::ReadResult readOf (const juce::Array<PlaylistEntry>& entries)
     for (int i = 0; i < entries.size(); ++i)
         read.pathIndex.emplace (playlistPathKey (entries.getReference (i).path), i);
     read.wanted = playlistMeasurementsWanted (entries);
+    read.totals = playlistTotalsOf (entries);
     return read;
 }
 

@@ -2,6 +2,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -52,6 +53,24 @@ struct PlaylistMeasurementWant
 // without a tempo want it measured too. A read list's are made with it on the
 // reading thread, since going through a hundred thousand entries takes a frame.
 std::vector<PlaylistMeasurementWant> playlistMeasurementsWanted (const juce::Array<PlaylistEntry>& entries);
+
+// What the totals of a list count: the length of the entries whose length is
+// known, and the entries played.
+struct PlaylistTotals
+{
+    double seconds = 0.0;
+    int played = 0;
+};
+
+// What a length adds to the total: nothing while unknown.
+inline double playlistCountedSeconds (double seconds)
+{
+    return std::isfinite (seconds) && seconds > 0.0 ? seconds : 0.0;
+}
+
+// A list's totals from a pass over it. A read list's are made with it on the
+// reading thread, as playlistMeasurementsWanted is.
+PlaylistTotals playlistTotalsOf (const juce::Array<PlaylistEntry>& entries);
 
 // The file name without its extension: the text after the last '/' up to its
 // last dot, or the whole name when it has no dot past its first character (as
@@ -113,4 +132,15 @@ inline std::vector<PlaylistMeasurementWant> playlistMeasurementsWanted (const ju
         if (e.bpmText == pending || e.durationText == pending)
             wanted.push_back ({ e.path, e.bpmText == pending });
     return wanted;
+}
+
+inline PlaylistTotals playlistTotalsOf (const juce::Array<PlaylistEntry>& entries)
+{
+    PlaylistTotals totals;
+    for (const auto& e : entries)
+    {
+        totals.seconds += playlistCountedSeconds (e.seconds);
+        totals.played += e.played ? 1 : 0;
+    }
+    return totals;
 }

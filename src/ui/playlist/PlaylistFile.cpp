@@ -103,6 +103,7 @@ ReadResult readDocument (const juce::XmlElement& root)
         result.entries.add (entry);
     }
     result.wanted = playlistMeasurementsWanted (result.entries);
+    result.totals = playlistTotalsOf (result.entries);
     return result;
 }
 

@@ -46,6 +46,11 @@ struct ReadResult
     std::unordered_map<juce::String, int> pathIndex;
     // What of the entries is to be measured (playlistMeasurementsWanted), made there too.
     std::vector<PlaylistMeasurementWant> wanted;
+    // Its totals (playlistTotalsOf), made there too. The file stores neither
+    // lengths nor played marks, so a read list's are zero, but they are counted
+    // from the entries all the same. Nor does it store deck marks: no entry
+    // carries one, and the panel marks only the decks' own tracks.
+    PlaylistTotals totals;
     int skipped = 0;                      // tracks left out: relative, repeated
     juce::StringArray missing;            // paths of the entries whose files are not there
 };

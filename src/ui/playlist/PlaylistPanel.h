@@ -18,6 +18,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -436,8 +437,11 @@ private:
 
     // Adding and analysis (PlaylistPanelAdding.cpp).
     void requestMeasurements (const juce::Array<PlaylistEntry>& added);
+    // readTotals: the list was just read, its totals came with it and none of
+    // its entries carries a deck mark (PlaylistFile::ReadResult); none: the
+    // entries may carry anything, and the marks and totals are made afresh.
     void swapIn (juce::Array<PlaylistEntry> newEntries, std::unordered_map<juce::String, int> index,
-                 std::vector<PlaylistMeasurementWant> wanted);
+                 std::vector<PlaylistMeasurementWant> wanted, std::optional<PlaylistTotals> readTotals);
     void addRequestFor (std::vector<TrackAnalyser::Request>& requests, const juce::String& path, bool tempoToo);
     void sendRequests (const std::vector<TrackAnalyser::Request>& requests);
     // Hands what a long list held to the file worker's thread, which frees it.
@@ -475,6 +479,8 @@ private:
     bool summaryStale = false;   // the totals changed since the labels showed them
     DeckView viewOf (const AudioFilePlayer* player) const;
     void rewriteMarks();
+    void markDecksOnUnmarkedList();
+    bool markFromDecks (int index);
     void scrollToPlayingEntry();
     void showStatusOf (int entry, int deck);
     void keepPlayButtonsInStep();

@@ -74,16 +74,16 @@ void PlaylistPanel::addFilesInOrder (const juce::StringArray& paths, MissingFile
 void PlaylistPanel::replaceEntries (juce::Array<PlaylistEntry> newEntries, std::unordered_map<juce::String, int> index)
 {
     auto wanted = playlistMeasurementsWanted (newEntries);
-    swapIn (std::move (newEntries), std::move (index), std::move (wanted));
+    swapIn (std::move (newEntries), std::move (index), std::move (wanted), std::nullopt);
 }
 
 void PlaylistPanel::replaceEntries (PlaylistFile::ReadResult read)
 {
-    swapIn (std::move (read.entries), std::move (read.pathIndex), std::move (read.wanted));
+    swapIn (std::move (read.entries), std::move (read.pathIndex), std::move (read.wanted), read.totals);
 }
 
 void PlaylistPanel::swapIn (juce::Array<PlaylistEntry> newEntries, std::unordered_map<juce::String, int> index,
-                            std::vector<PlaylistMeasurementWant> wanted)
+                            std::vector<PlaylistMeasurementWant> wanted, std::optional<PlaylistTotals> readTotals)
 {
     forgetSort();   // a read list shows in its own order
     forgetAllMeasurements();
@@ -99,10 +99,28 @@ void PlaylistPanel::swapIn (juce::Array<PlaylistEntry> newEntries, std::unordere
     // Made while the analyser holds no request: growing later would move them all in one turn.
     if (unasked.size() > static_cast<size_t> (measurementsPerTurn))
         analyser.reserveRequests (unasked.size());
+    // Each that wants its tempo joins the awaited analyses: the set is made its
+    // full size now, as growing would hash every path in it again in one turn.
+    awaitingAnalysis.reserve (static_cast<size_t> (std::count_if (
+        unasked.begin(), unasked.end(), [] (const PlaylistMeasurementWant& want) { return want.tempoToo; })));
     requestNextMeasurements();
 
-    updateDeckStatus();
-    updateSummary();
+    // A pass over a hundred thousand entries takes longer than a frame: a list
+    // just read has its totals with it and no deck marks to clear.
+    if (readTotals)
+    {
+        markDecksOnUnmarkedList();
+        totalSeconds = readTotals->seconds;
+        playedCount = readTotals->played;
+        summaryStale = false;
+        showSummary();
+        updateDeckStatus();
+    }
+    else
+    {
+        updateDeckStatus();
+        updateSummary();
+    }
     resized();
     repaint();
     // Freeing a long list takes longer than a frame: the worker's thread lets go of it.

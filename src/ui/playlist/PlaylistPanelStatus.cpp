@@ -109,36 +109,65 @@ void PlaylistPanel::rewriteMarks()
     playingFocus = playingFocusDeck = stoppedFocus = stoppedFocusDeck = -1;
     auto changed = false;
     for (int i = 0; i < entries.size(); ++i)
-    {
-        auto& e = entries.getReference (i);
-        auto deck = -1;
-        for (int d = 0; d < 2 && deck < 0; ++d)
-            if (shownDecks[(size_t) d].loaded && playlistSamePath (e.path, shownDecks[(size_t) d].path))
-                deck = d;
-        const auto* view = deck >= 0 ? &shownDecks[(size_t) deck] : nullptr;
-        const auto playing = view != nullptr && view->playing;
-        const auto paused = view != nullptr && ! view->playing && view->pastStart;
-        if (e.deck != deck || e.loaded != (view != nullptr) || e.playing != playing || e.paused != paused)
-        {
-            e.deck = deck;
-            e.loaded = view != nullptr;
-            e.playing = playing;
-            e.paused = paused;
-            changed = true;
-        }
-        if (playing)
-        {
-            playingFocus = i;   // the last playing entry
-            playingFocusDeck = deck;
-        }
-        else if (view != nullptr && stoppedFocus < 0)
-        {
-            stoppedFocus = i;   // the first loaded one that does not play
-            stoppedFocusDeck = deck;
-        }
-    }
+        changed = markFromDecks (i) || changed;
     if (changed)
         table.repaint();
+}
+
+// The same for a list none of whose entries is marked (one just read): only the
+// entries of the decks' tracks are found and marked, in list order, so the
+// status labels speak of the entries a whole pass would have chosen.
+void PlaylistPanel::markDecksOnUnmarkedList()
+{
+    shownDecks = { viewOf (deck1Player), viewOf (deck2Player) };
+    marksStale = false;
+    statusShown.entry = -2;   // shown afresh: the list under the labels is another
+    playingFocus = playingFocusDeck = stoppedFocus = stoppedFocusDeck = -1;
+    std::array<int, 2> onDecks { -1, -1 };
+    for (size_t d = 0; d < onDecks.size(); ++d)
+        if (shownDecks[d].loaded)
+            onDecks[d] = entryIndexForPath (shownDecks[d].path);
+    if (onDecks[0] > onDecks[1])
+        std::swap (onDecks[0], onDecks[1]);
+    for (size_t i = 0; i < onDecks.size(); ++i)
+        if (onDecks[i] >= 0 && (i == 0 || onDecks[i] != onDecks[0]))   // one track on both decks: marked once
+            markFromDecks (onDecks[i]);
+    table.repaint();
+}
+
+// One entry's marks from the decks as last seen (the first deck holding its
+// file marks it); true when they changed. Notes it for the status labels: the
+// last playing entry, else the first loaded one, of the entries marked in order.
+bool PlaylistPanel::markFromDecks (int index)
+{
+    auto& e = entries.getReference (index);
+    auto deck = -1;
+    for (int d = 0; d < 2 && deck < 0; ++d)
+        if (shownDecks[(size_t) d].loaded && playlistSamePath (e.path, shownDecks[(size_t) d].path))
+            deck = d;
+    const auto* view = deck >= 0 ? &shownDecks[(size_t) deck] : nullptr;
+    const auto playing = view != nullptr && view->playing;
+    const auto paused = view != nullptr && ! view->playing && view->pastStart;
+    auto changed = false;
+    if (e.deck != deck || e.loaded != (view != nullptr) || e.playing != playing || e.paused != paused)
+    {
+        e.deck = deck;
+        e.loaded = view != nullptr;
+        e.playing = playing;
+        e.paused = paused;
+        changed = true;
+    }
+    if (playing)
+    {
+        playingFocus = index;   // the last playing entry
+        playingFocusDeck = deck;
+    }
+    else if (view != nullptr && stoppedFocus < 0)
+    {
+        stoppedFocus = index;   // the first loaded one that does not play
+        stoppedFocusDeck = deck;
+    }
+    return changed;
 }
 
 void PlaylistPanel::scrollToPlayingEntry()
@@ -184,28 +213,18 @@ void PlaylistPanel::showStatusOf (int entry, int deck)
                               next.playing ? juce::Colour (remainingOrange) : Palette::colour (Palette::textdim));
 }
 
-// What a length adds to the total: nothing while unknown.
-static double countedSeconds (double seconds)
-{
-    return std::isfinite (seconds) && seconds > 0.0 ? seconds : 0.0;
-}
-
 void PlaylistPanel::updateSummary()
 {
-    totalSeconds = 0.0;
-    playedCount = 0;
-    for (const auto& e : entries)
-    {
-        totalSeconds += countedSeconds (e.seconds);
-        playedCount += e.played ? 1 : 0;
-    }
+    const auto totals = playlistTotalsOf (entries);
+    totalSeconds = totals.seconds;
+    playedCount = totals.played;
     summaryStale = false;
     showSummary();
 }
 
 void PlaylistPanel::lengthChanged (double oldSeconds, double newSeconds)
 {
-    const auto change = countedSeconds (newSeconds) - countedSeconds (oldSeconds);
+    const auto change = playlistCountedSeconds (newSeconds) - playlistCountedSeconds (oldSeconds);
     if (change == 0.0)
         return;
     totalSeconds += change;

@@ -130,3 +130,105 @@ TEST (PlaylistStatus, ATickThatChangesNothingAllocatesNothing)
         r.panel.timerCallback();
     EXPECT_EQ (guard.allocations(), 0u);
 }
+
+namespace
+{
+// What a deck holds before a playlist is read: one of the files (-1 none),
+// started or stopped at a position.
+struct OnDeck
+{
+    int file = -1;
+    bool play = false;
+    double at = 0.0;
+};
+
+// An entry's deck marks: "-" for none, else "<deck> loaded playing paused" as set.
+juce::String marksOf (const PlaylistEntry& e)
+{
+    if (e.deck < 0 && ! e.loaded && ! e.playing && ! e.paused)
+        return "-";
+    return juce::String (e.deck + 1) + (e.loaded ? " loaded" : "") + (e.playing ? " playing" : "")
+           + (e.paused ? " paused" : "");
+}
+} // namespace
+
+// A read list arrives with its totals and without marks; the decks' tracks in
+// it are marked, in list order, and the old list's totals, played entries and
+// marks go with it.
+TEST (PlaylistStatus, AReadPlaylistShowsTheDecksMarksAndItsOwnTotals)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<int> before;   // the list before: files by number, all played, 250 s each
+        OnDeck deck1, deck2;
+        std::vector<int> read;     // the files the playlist names; -1 one that is not there
+        std::vector<juce::String> marks;
+        juce::String nowPlaying;
+    };
+    const std::vector<Case> cases {
+        { "played entries give way", { 0, 1, 2 }, {}, {}, { 2, 3, -1 }, { "-", "-", "-" }, "" },
+        { "deck 2 paused on its second", {}, {}, { 1, false, 60.0 }, { 0, 1, 2 }, { "-", "2 loaded paused", "-" },
+          "|| DECK 2: B" },
+        { "both decks hold the playing one", {}, { 2, true }, { 2 }, { 0, 2 }, { "-", "1 loaded playing" },
+          ">> DECK 1: C" },
+        { "the playing deck's entry speaks", {}, { 3, true }, { 0 }, { 0, 1, 3 },
+          { "2 loaded", "-", "1 loaded playing" }, ">> DECK 1: D" },
+        { "the first stopped entry speaks", {}, { 3, false, 60.0 }, { 0 }, { 0, 3 }, { "2 loaded", "1 loaded paused" },
+          "|| DECK 2: A" },
+        { "marked entries of the old list go", { 0, 1 }, { 0, true }, { 1 }, { 2, 3 }, { "-", "-" }, "" },
+    };
+    std::vector<juce::File> files;
+    for (const auto* name : { "A", "B", "C", "D" })
+        files.push_back (longFile (juce::String (name) + ".wav", 250.0));
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        test::PlaylistRig r;
+        std::vector<test::Track> before;
+        for (const auto f : c.before)
+            before.push_back ({ files[(size_t) f].getFullPathName(), 120.0f, 0, 250.0 });
+        r.setTracks (before);
+        for (int i = 0; i < (int) before.size(); ++i)
+            r.panel.setPlayed (i);
+        for (auto [deck, on] : { std::pair { &r.deck1, c.deck1 }, { &r.deck2, c.deck2 } })
+        {
+            if (on.file < 0)
+                continue;
+            ASSERT_TRUE (deck->player.loadFile (files[(size_t) on.file]));
+            deck->player.seek (on.at);
+            if (on.play)
+                deck->player.play();
+        }
+        r.panel.updateDeckStatus();
+
+        juce::Array<PlaylistEntry> stored;
+        for (const auto f : c.read)
+            stored.add (PlaylistEntry::forPath (f >= 0 ? files[(size_t) f].getFullPathName() : "/nowhere/gone.wav"));
+        const auto playlist = test::homeFile ("set.twhpl");
+        ASSERT_TRUE (PlaylistFile::write (playlist, stored));
+        r.panel.replaceEntries (PlaylistFile::read (playlist));
+
+        ASSERT_EQ (r.panel.getNumEntries(), (int) c.read.size());
+        for (int i = 0; i < r.panel.getNumEntries(); ++i)
+        {
+            EXPECT_EQ (marksOf (r.panel.getEntry (i)), c.marks[(size_t) i]) << "entry " << i;
+            EXPECT_FALSE (r.panel.isPlayed (i)) << "entry " << i;
+        }
+        EXPECT_EQ (r.panel.nowPlayingLabel.getText(), c.nowPlaying);
+        EXPECT_EQ (r.panel.totalSeconds, 0.0);   // no length is known until measured
+        EXPECT_EQ (r.panel.playedCount, 0);
+        EXPECT_EQ (r.panel.totalLabel.getText(), juce::String (c.read.size()) + " tracks");
+
+        // The same entries, unmarked, swapped in as a list whose marks and
+        // totals are made by a whole pass: the same marks and labels.
+        juce::Array<PlaylistEntry> unmarked;
+        for (int i = 0; i < r.panel.getNumEntries(); ++i)
+            unmarked.add (PlaylistEntry::forPath (r.panel.getEntry (i).path));
+        r.panel.replaceEntries (unmarked);
+        for (int i = 0; i < r.panel.getNumEntries(); ++i)
+            EXPECT_EQ (marksOf (r.panel.getEntry (i)), c.marks[(size_t) i]) << "entry " << i << " by a whole pass";
+        EXPECT_EQ (r.panel.nowPlayingLabel.getText(), c.nowPlaying);
+    }
+}
