@@ -22,6 +22,7 @@
 #include <array>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <thread>
@@ -118,11 +119,12 @@ juce::StringArray waitForNewPortsOnTheServer (const juce::StringArray& before, i
     return {};
 }
 
-// The mapped top-level window of process `pid`, or 0 when none shows within the time.
-Window waitForWindow (Display* display, pid_t pid, int timeoutMs = 15000)
+// The mapped top-level window of process `pid` that `fits` (any, when it is
+// empty), or 0 when none shows within the time.
+Window waitForWindowThat (Display* display, pid_t pid, int timeoutMs, const std::function<bool (Window)>& fits)
 {
     const auto deadline = Clock::now() + std::chrono::milliseconds (test::safetyNetMs (timeoutMs));
-    while (Clock::now() < deadline)
+    do
     {
         Window root = 0, parent = 0, *children = nullptr;
         unsigned int count = 0;
@@ -130,7 +132,8 @@ Window waitForWindow (Display* display, pid_t pid, int timeoutMs = 15000)
         if (XQueryTree (display, DefaultRootWindow (display), &root, &parent, &children, &count) != 0)
         {
             for (unsigned int i = 0; i < count && found == 0; ++i)
-                if (windowPid (display, children[i]) == pid && isMapped (display, children[i]))
+                if (windowPid (display, children[i]) == pid && isMapped (display, children[i])
+                    && (fits == nullptr || fits (children[i])))
                     found = children[i];
             if (children != nullptr)
                 XFree (children);
@@ -138,8 +141,13 @@ Window waitForWindow (Display* display, pid_t pid, int timeoutMs = 15000)
         if (found != 0)
             return found;
         pause (50);
-    }
+    } while (Clock::now() < deadline);
     return 0;
+}
+
+Window waitForWindow (Display* display, pid_t pid, int timeoutMs = 15000)
+{
+    return waitForWindowThat (display, pid, timeoutMs, nullptr);
 }
 
 // The UTF-8 title the program gives its window.
@@ -416,26 +424,8 @@ std::string sanitiserReports (const juce::File& folder)
 // anew (another window), so each face's window is looked up again.
 Window waitForWindowOfWidth (Display* display, pid_t pid, int width, int timeoutMs = 5000)
 {
-    const auto deadline = Clock::now() + std::chrono::milliseconds (test::safetyNetMs (timeoutMs));
-    do
-    {
-        Window root = 0, parent = 0, *children = nullptr;
-        unsigned int count = 0;
-        Window found = 0;
-        if (XQueryTree (display, DefaultRootWindow (display), &root, &parent, &children, &count) != 0)
-        {
-            for (unsigned int i = 0; i < count && found == 0; ++i)
-                if (windowPid (display, children[i]) == pid && isMapped (display, children[i])
-                    && windowArea (display, children[i]).getWidth() == width)
-                    found = children[i];
-            if (children != nullptr)
-                XFree (children);
-        }
-        if (found != 0)
-            return found;
-        pause (50);
-    } while (Clock::now() < deadline);
-    return 0;
+    return waitForWindowThat (display, pid, timeoutMs,
+                              [&] (Window window) { return windowArea (display, window).getWidth() == width; });
 }
 
 // The window of process `pid` that is `width` wide once more than `share` of its
