@@ -4,6 +4,7 @@
 #include "app/DeckLoadController.h"
 #include "app/DelayControls.h"
 #include "app/DubGestureController.h"
+#include "app/EqControls.h"
 #include "app/LearnController.h"
 #include "app/MasterControls.h"
 #include "app/Notices.h"
@@ -72,6 +73,8 @@ public:
     // The main echo's controls; SYNC asks the tempo below, which tells them its
     // answers (the constructor wires both ways).
     DelayControls delay { engine.delay, engine.tapTempo };
+    // The master equaliser's controls and the crossover trims on its face.
+    EqControls equaliser { engine.masterEq, engine.crossover };
     // Whole sessions, "Load Last Session" and the reset of the engine.
     SessionController sessions { engine, midiMapper, recording, padBus, master, delay };
     // KILL, THROW, DUB IT, the siren's slots, the cue preview and the vinyl
