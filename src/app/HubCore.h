@@ -3,6 +3,7 @@
 #include "app/DeckControls.h"
 #include "app/DeckLoadController.h"
 #include "app/DelayControls.h"
+#include "app/CrossoverControls.h"
 #include "app/DubGestureController.h"
 #include "app/EqControls.h"
 #include "app/LearnController.h"
@@ -73,8 +74,10 @@ public:
     // The main echo's controls; SYNC asks the tempo below, which tells them its
     // answers (the constructor wires both ways).
     DelayControls delay { engine.delay, engine.tapTempo };
+    // The crossover's controls; a split carries the main echo's band corner with it.
+    CrossoverControls crossover { engine.crossover, [this] (int split, float hz) { setEchoBandCorner (engine, split, hz); } };
     // The master equaliser's controls and the crossover trims on its face.
-    EqControls equaliser { engine.masterEq, engine.crossover };
+    EqControls equaliser { engine.masterEq, crossover };
     // Whole sessions, "Load Last Session" and the reset of the engine.
     SessionController sessions { engine, midiMapper, recording, padBus, master, delay };
     // KILL, THROW, DUB IT, the siren's slots, the cue preview and the vinyl

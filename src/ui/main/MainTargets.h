@@ -3,7 +3,6 @@
 #include "ui/main/FaceParts.h"
 #include "ui/midi/DeckTargets.h"
 #include "ui/midi/DelayReverbTargets.h"
-#include "ui/midi/MasterCrossoverTargets.h"
 #include "ui/midi/MixerTargets.h"
 #include "ui/midi/PlaylistViewTargets.h"
 #include "ui/midi/SirenTargets.h"
@@ -29,7 +28,6 @@ public:
 
 private:
     DeckTargetParts deckParts (int deck);
-    MasterCrossoverParts masterCrossoverParts();
     SirenTargetParts sirenParts();
     DelayReverbParts delayReverbParts();
     MixerTargetParts mixerParts();
