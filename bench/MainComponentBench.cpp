@@ -93,15 +93,18 @@ BENCHMARK (BM_MainTickRadio)->Unit (benchmark::kMicrosecond);
 // render between the frames is not counted. pixels: repainted per 33 ms.
 // One 60 Hz frame of the playing scene: what the callgrind script counts
 // (bench/callgrind-playing-decks.sh), so it is kept out of line.
-[[gnu::noinline]] int playingDecksFrame (test::TimerFrames& timers, test::RepaintRecorder& window, double frameMs)
+[[gnu::noinline]] int playingDecksFrame (test::TimerFrames& timers, test::RepaintRecorder& window, double frameMs,
+                                        double& areas)
 {
     timers.advance (frameMs);
+    areas += window.pending().getNumRectangles();
     return window.paintPending();
 }
 
-// Both decks playing from `fromSeconds`; the frames that settle the scene after
-// a seek are not counted.
-void playTwoDecks (benchmark::State& state, double fromSeconds)
+// Both decks playing from `fromSeconds`, in MIDI LEARN when `learn`; the frames
+// that settle the scene after a seek are not counted. areas: the pieces of the
+// window's repaint region per 33 ms, each a copy to the screen of its own.
+void playTwoDecks (benchmark::State& state, double fromSeconds, bool learn = false)
 {
     constexpr double frameMs = 1000.0 / 60.0;
     const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("twh-playing-decks-bench");
@@ -111,6 +114,11 @@ void playTwoDecks (benchmark::State& state, double fromSeconds)
         test::PlayingDecks decks (main, folder);
         if (! decks.ready())
             state.SkipWithError ("the decks did not load, draw or analyse their tracks");
+        if (learn)
+        {
+            main.header.midiLearnButton.setToggleState (true, juce::dontSendNotification);
+            main.header.midiLearnButton.onClick();
+        }
         test::RepaintRecorder window (main);
         test::TimerFrames timers (main);
         if (fromSeconds > 0.0)
@@ -128,10 +136,11 @@ void playTwoDecks (benchmark::State& state, double fromSeconds)
             for (int frame = 0; frame < 30; ++frame)
             {
                 decks.render (frameMs);
-                playingDecksFrame (timers, window, frameMs);
+                auto settling = 0.0;
+                playingDecksFrame (timers, window, frameMs, settling);
             }
         }
-        double pixels = 0.0;
+        double pixels = 0.0, areas = 0.0;
         for (auto _ : state)
         {
             for (int frame = 0; frame < 2; ++frame)
@@ -139,10 +148,11 @@ void playTwoDecks (benchmark::State& state, double fromSeconds)
                 state.PauseTiming();
                 decks.render (frameMs);
                 state.ResumeTiming();
-                pixels += playingDecksFrame (timers, window, frameMs);
+                pixels += playingDecksFrame (timers, window, frameMs, areas);
             }
         }
         state.counters["pixels"] = benchmark::Counter (pixels, benchmark::Counter::kAvgIterations);
+        state.counters["areas"] = benchmark::Counter (areas, benchmark::Counter::kAvgIterations);
     }
     folder.deleteRecursively();
 }
@@ -153,7 +163,13 @@ BENCHMARK (BM_MainTwoDecksPlaying33ms)->Unit (benchmark::kMicrosecond);
 // Mid-track, as a set mostly plays: the playhead stands still and the view scrolls.
 void BM_MainTwoDecksPlayingMidTrack33ms (benchmark::State& state) { playTwoDecks (state, 60.0); }
 BENCHMARK (BM_MainTwoDecksPlayingMidTrack33ms)->Unit (benchmark::kMicrosecond);
+// Mid-track in MIDI LEARN with nothing mapped yet, as a first learn finds the
+// face: every control that can be learnt pulses, repainted at the main timer's ticks.
+void BM_MainTwoDecksPlayingInMidiLearn33ms (benchmark::State& state) { playTwoDecks (state, 60.0, true); }
+BENCHMARK (BM_MainTwoDecksPlayingInMidiLearn33ms)->Unit (benchmark::kMicrosecond);
 // Fixed counts of ticks for the callgrind script: its instructions do not move with the machine's load.
 BENCHMARK (BM_MainTwoDecksPlaying33ms)->Unit (benchmark::kMicrosecond)->Iterations (60);
 BENCHMARK (BM_MainTwoDecksPlayingMidTrack33ms)->Unit (benchmark::kMicrosecond)->Iterations (60);
+// 60 iterations of 33 ms: two seconds, twenty learn ticks.
+BENCHMARK (BM_MainTwoDecksPlayingInMidiLearn33ms)->Unit (benchmark::kMicrosecond)->Iterations (60);
 } // namespace

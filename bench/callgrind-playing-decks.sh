@@ -4,7 +4,8 @@
 # they repaint, painted through the component tree), under callgrind: a figure
 # that does not move with the machine's load, for changes too small to time.
 #   bench/callgrind-playing-decks.sh [BUILD_DIR] [CASE]   (default: build MidTrack;
-#   CASE Start counts the tracks' first seconds, where the view stands still)
+#   CASE Start counts the tracks' first seconds, where the view stands still;
+#   CASE Learn counts mid-track frames in MIDI LEARN with nothing mapped yet)
 #   TWH_CALLGRIND_TOP=20 bench/callgrind-playing-decks.sh   also lists the 20 costliest functions
 # Needs an X display for the fonts, as the benchmarks do (DISPLAY).
 set -euo pipefail
@@ -18,7 +19,8 @@ case=${2:-MidTrack}
 case $case in
     MidTrack) name=BM_MainTwoDecksPlayingMidTrack33ms ;;
     Start) name=BM_MainTwoDecksPlaying33ms ;;
-    *) usageError "CASE is MidTrack or Start, not '$case'" ;;
+    Learn) name=BM_MainTwoDecksPlayingInMidiLearn33ms ;;
+    *) usageError "CASE is MidTrack, Start or Learn, not '$case'" ;;
 esac
 ticks=60   # the fixed-iteration case of bench/MainComponentBench.cpp: two frames each
 frames=$((ticks * 2))

@@ -1,0 +1,125 @@
+// The first open of each drawer, section and learn mode on the full-control face
+// at 1440 x 800, as the performer's click finds it on a face just built: the
+// click's own work and each frame it leads to (a drawer's slide ticks), each
+// painted through the component tree as the window paints it. Every frame is
+// one turn of the message loop; longestTurnMs: the longest of them, in this
+// thread's CPU time, turns: how many. A second open of the same thing is given
+// beside each first open, for the part the first open adds. Times in
+// microseconds (1000 us = 1 ms), the whole open with its frames.
+#include <benchmark/benchmark.h>
+
+#include "support/RepaintRecorder.h"
+#include "ui/main/MainComponent.h"
+#include "support/MainUnderTest.h"
+
+#include <ctime>
+#include <functional>
+#include <memory>
+
+namespace
+{
+double openingThreadCpuMs()
+{
+    timespec t {};
+    clock_gettime (CLOCK_THREAD_CPUTIME_ID, &t);
+    return (double) t.tv_sec * 1000.0 + (double) t.tv_nsec / 1.0e6;
+}
+
+struct Opening
+{
+    // The click's work; then the frames `frame` runs while it returns true.
+    std::function<void (MainComponent&)> click;
+    std::function<bool (MainComponent&)> frame = [] (MainComponent&) { return false; };
+};
+
+bool slideTick (SettingsDrawer* drawer)
+{
+    if (drawer == nullptr || ! drawer->isTimerRunning())
+        return false;
+    drawer->timerCallback();
+    return true;
+}
+
+void toggleLearn (juce::Button& button)
+{
+    button.setToggleState (! button.getToggleState(), juce::dontSendNotification);
+    button.onClick();
+}
+
+const Opening micDrawer { [] (MainComponent& main) { main.showMicSettings(); },
+                          [] (MainComponent& main) { return slideTick (main.drawers.inputDrawer.get()); } };
+const Opening masterDrawer { [] (MainComponent& main) { main.toggleMasterDrawer(); },
+                             [] (MainComponent& main) { return slideTick (main.drawers.masterDrawer.get()); } };
+const Opening sirenSection { [] (MainComponent& main) { main.applySectionRule (ColumnSection::siren, true); } };
+const Opening midiLearn { [] (MainComponent& main) { toggleLearn (main.header.midiLearnButton); } };
+const Opening keyAssign { [] (MainComponent& main) { toggleLearn (main.header.keyAssignButton); } };
+
+// [[gnu::noinline]]: what a callgrind run counts (--toggle-collect='*openingTurn*').
+[[gnu::noinline]] void openingTurn (const std::function<void (MainComponent&)>& work, MainComponent& main,
+                                    test::RepaintRecorder& window)
+{
+    work (main);
+    window.paintPending();
+}
+
+// `opening` on a new face, `before` times first (1: a second open, after an open and a close).
+void measureOpening (benchmark::State& state, const Opening& opening, int before)
+{
+    double longest = 0.0, turns = 0.0;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        auto main = std::make_unique<test::MainUnderTest>();
+        main->stopTimer();
+        main->setSize (1440, 800);
+        auto window = std::make_unique<test::RepaintRecorder> (*main);
+        window->paintPending();
+        const auto settle = [&] {
+            while (opening.frame (*main))
+                window->paintPending();
+        };
+        for (int i = 0; i < before; ++i)
+        {
+            openingTurn (opening.click, *main, *window);   // opens
+            settle();
+            openingTurn (opening.click, *main, *window);   // closes
+            settle();
+        }
+        state.ResumeTiming();
+        auto frameRuns = true;
+        for (int turn = 0; frameRuns && turn < 100; ++turn)
+        {
+            const auto started = openingThreadCpuMs();
+            if (turn == 0)
+                openingTurn (opening.click, *main, *window);
+            else
+                openingTurn ([&frameRuns, &opening] (MainComponent& m) { frameRuns = opening.frame (m); }, *main, *window);
+            longest = std::max (longest, openingThreadCpuMs() - started);
+            turns += 1.0;
+        }
+        state.PauseTiming();
+        window.reset();
+        main.reset();
+        state.ResumeTiming();
+    }
+    state.counters["longestTurnMs"] = longest;
+    state.counters["turns"] = benchmark::Counter (turns, benchmark::Counter::kAvgIterations);
+}
+
+void BM_FirstOpenMicDrawer (benchmark::State& state) { measureOpening (state, micDrawer, 0); }
+void BM_SecondOpenMicDrawer (benchmark::State& state) { measureOpening (state, micDrawer, 1); }
+void BM_FirstOpenMasterDrawer (benchmark::State& state) { measureOpening (state, masterDrawer, 0); }
+void BM_SecondOpenMasterDrawer (benchmark::State& state) { measureOpening (state, masterDrawer, 1); }
+void BM_FirstOpenSirenSection (benchmark::State& state) { measureOpening (state, sirenSection, 0); }
+void BM_FirstOpenMidiLearn (benchmark::State& state) { measureOpening (state, midiLearn, 0); }
+void BM_SecondOpenMidiLearn (benchmark::State& state) { measureOpening (state, midiLearn, 1); }
+void BM_FirstOpenKeyAssign (benchmark::State& state) { measureOpening (state, keyAssign, 0); }
+BENCHMARK (BM_FirstOpenMicDrawer)->Unit (benchmark::kMicrosecond)->Iterations (3);
+BENCHMARK (BM_SecondOpenMicDrawer)->Unit (benchmark::kMicrosecond)->Iterations (3);
+BENCHMARK (BM_FirstOpenMasterDrawer)->Unit (benchmark::kMicrosecond)->Iterations (3);
+BENCHMARK (BM_SecondOpenMasterDrawer)->Unit (benchmark::kMicrosecond)->Iterations (3);
+BENCHMARK (BM_FirstOpenSirenSection)->Unit (benchmark::kMicrosecond)->Iterations (3);
+BENCHMARK (BM_FirstOpenMidiLearn)->Unit (benchmark::kMicrosecond)->Iterations (3);
+BENCHMARK (BM_SecondOpenMidiLearn)->Unit (benchmark::kMicrosecond)->Iterations (3);
+BENCHMARK (BM_FirstOpenKeyAssign)->Unit (benchmark::kMicrosecond)->Iterations (3);
+} // namespace
