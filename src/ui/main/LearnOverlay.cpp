@@ -117,8 +117,9 @@ bool LearnOverlay::shownOnOwner (const juce::Component& control) const
     return control.isShowing();   // in a window of its own
 }
 
-std::vector<LearnOverlay::Badge> LearnOverlay::findBadges() const
+std::vector<LearnOverlay::Badge> LearnOverlay::findBadges()
 {
+    ++badgeSearchCount;
     std::vector<Badge> found;
     if (! clickArmed())
         return found;

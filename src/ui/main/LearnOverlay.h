@@ -49,6 +49,9 @@ public:
     // The owner calls it on each timer tick, after rebuilding the control map
     // and after a new layout.
     void refreshBadges();
+    // How many times the badges have been worked out: at ticks, layouts and map
+    // rebuilds, never by a paint.
+    int badgeSearches() const noexcept { return badgeSearchCount; }
 
     // Every mouse-down of the process reaches onControlClicked while listening.
     void listenToClicks();
@@ -87,10 +90,11 @@ private:
 
         bool operator== (const Badge& other) const { return control == other.control && text == other.text; }
     };
-    std::vector<Badge> findBadges() const;
+    std::vector<Badge> findBadges();
     bool shownOnOwner (const juce::Component& control) const;
     std::vector<Badge> badges;
     bool badgesFound = false;
+    int badgeSearchCount = 0;
     bool badgesMidi = false;   // the mode the badges were found in
 
     void paintFlashAndToast (juce::Graphics& g, juce::uint32 now);

@@ -385,6 +385,29 @@ TEST_F (MainLearnOverlay, ABadgeIsRepaintedWhenItsWordsChangeAndOnlyThen)
     EXPECT_TRUE (window.pending().intersectsRectangle (corner)) << "the key went";
 }
 
+// A playing deck repaints its waveform sixty times a second, and the overlay
+// over it with it: those paints draw the badges found at the last tick and
+// never walk the learnable controls again. A tick finds them once.
+TEST_F (MainLearnOverlay, PaintsDrawTheBadgesOfTheLastTickAndATickFindsThemOnce)
+{
+    test::MainUnderTest main;
+    main.stopTimer();
+    main.setSize (1440, 800);
+    main.midiMapper.startLearn ("d1_vol");
+    main.midiMapper.dispatch (74, 0, 64, -1);
+    switchLearnOn (main.header.midiLearnButton, true);
+    auto* volume = main.deck1Panel->findControlForParam ("vol");
+    ASSERT_NE (volume, nullptr);
+    const auto corner = main.getLocalArea (volume, volume->getLocalBounds()).removeFromTop (14);
+
+    const auto searches = main.learnOverlay.badgeSearches();
+    for (int frame = 0; frame < 6; ++frame)
+        EXPECT_GT (drawnPixels (main, corner), 0) << "the CC74 badge, frame " << frame;
+    EXPECT_EQ (main.learnOverlay.badgeSearches(), searches) << "six paints";
+    main.timerCallback();
+    EXPECT_EQ (main.learnOverlay.badgeSearches(), searches + 1) << "one tick";
+}
+
 // The flash and the toast are repainted alone while they run, and once more
 // after their time: the window then shows what a fresh paint shows.
 TEST_F (MainLearnOverlay, TheFlashAndTheToastLeaveNothingBehindInTheWindow)
