@@ -13,6 +13,7 @@
 #include "app/PadController.h"
 #include "app/RadioController.h"
 #include "app/RecordingController.h"
+#include "app/ReverbControls.h"
 #include "app/SessionController.h"
 #include "app/TempoController.h"
 #include "engine/AudioEngine.h"
@@ -74,12 +75,14 @@ public:
     // The main echo's controls; SYNC asks the tempo below, which tells them its
     // answers (the constructor wires both ways).
     DelayControls delay { engine.delay, engine.tapTempo };
+    // The spring reverb's controls: its sound, output filter, rows and files.
+    ReverbControls reverb { engine.reverb };
     // The crossover's controls; a split carries the main echo's band corner with it.
     CrossoverControls crossover { engine.crossover, [this] (int split, float hz) { setEchoBandCorner (engine, split, hz); } };
     // The master equaliser's controls and the crossover trims on its face.
     EqControls equaliser { engine.masterEq, crossover };
     // Whole sessions, "Load Last Session" and the reset of the engine.
-    SessionController sessions { engine, midiMapper, recording, padBus, master, delay };
+    SessionController sessions { engine, midiMapper, recording, padBus, master, delay, reverb };
     // KILL, THROW, DUB IT, the siren's slots, the cue preview and the vinyl
     // stop settings; DUB IT's steps are timed on the clock above.
     DubGestureController gestures { engine, clockMs };

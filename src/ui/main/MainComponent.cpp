@@ -29,7 +29,7 @@ MainComponent::MainComponent (HubCore& hubCore)
 
     deckWiring.buildPanels();
     eqPanel = std::make_unique<EQPanel> (core.equaliser);
-    reverbPanel = std::make_unique<ReverbPanel> (engine.reverb);
+    reverbPanel = std::make_unique<ReverbPanel> (core.reverb);
     delayPanel = std::make_unique<DelayPanel> (core.delay);
     // The sample-pad, crossover, siren and playlist panels are built after them
     // and made visible with the deck container.
