@@ -4,6 +4,7 @@
 #include "app/DeckLoadController.h"
 #include "app/DelayControls.h"
 #include "app/DubGestureController.h"
+#include "app/EqControls.h"
 #include "app/LearnController.h"
 #include "app/MasterControls.h"
 #include "app/Notices.h"
@@ -75,6 +76,8 @@ public:
     DelayControls delay { engine.delay, engine.tapTempo };
     // The spring reverb's controls: its sound, output filter, rows and files.
     ReverbControls reverb { engine.reverb };
+    // The master equaliser's controls and the crossover trims on its face.
+    EqControls equaliser { engine.masterEq, engine.crossover };
     // Whole sessions, "Load Last Session" and the reset of the engine.
     SessionController sessions { engine, midiMapper, recording, padBus, master, delay, reverb };
     // KILL, THROW, DUB IT, the siren's slots, the cue preview and the vinyl

@@ -3,6 +3,7 @@
 #include "ui/main/MainTargets.h"
 
 #include "midi/DelayTargets.h"
+#include "midi/EqualiserTargets.h"
 #include "midi/MasterTargets.h"
 #include "midi/PadBusTargets.h"
 #include "midi/ReverbTargets.h"
@@ -95,7 +96,7 @@ void MainTargets::registerAll()
     registerDelayTargets (mapper, face.core.delay, { "delay_mix" });
     registerReverbTargets (mapper, face.core.reverb, { "reverb_room", "reverb_damp", "reverb_width" });
     registerDelayTargets (mapper, face.core.delay, { "delay_output" });
-    registerEqualiserTargets (mapper, mixerParts());
+    registerEqualiserTargets (mapper, face.core.equaliser);
     registerMicLevelTargets (mapper, mixerParts());
     registerSirenSlotTarget ("siren_slot1", "Siren Slot 1 (Srn1)", 0);
     registerSirenSlotTarget ("siren_slot2", "Siren Slot 2 (Srn2)", 1);
@@ -115,14 +116,14 @@ void MainTargets::registerAll()
 
 MixerTargetParts MainTargets::mixerParts()
 {
-    return { engine, face.panels.eq.get() };
+    return { engine };
 }
 
 MasterCrossoverParts MainTargets::masterCrossoverParts()
 {
     return { engine.crossover,
+             face.core.equaliser,
              face.panels.crossover.get(),
-             face.panels.eq.get(),
              [this] (int split, float hz) { setEchoBandCorner (engine, split, hz); } };
 }
 
