@@ -72,6 +72,9 @@ void EffectPanelWiring::delayDubHeld (bool held)
     for (auto* panel : { face.panels.deck1.get(), face.panels.deck2.get() })
         if (panel != nullptr)
             panel->setDelayKnobMode (held);
+    // Let go, the decks' knobs gave the echo back the time it had before the sweep.
+    if (! held)
+        face.core.delay.engineChanged();
 }
 
 void EffectPanelWiring::connectEqualiserPanel()
