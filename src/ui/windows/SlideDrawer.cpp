@@ -1,4 +1,4 @@
-#include "ui/windows/SettingsDrawer.h"
+#include "ui/windows/SlideDrawer.h"
 
 #include "ui/windows/DrawerSlide.h"
 #include "ui/look/Palette.h"
@@ -6,7 +6,7 @@
 
 namespace
 {
-constexpr int autoHideWidth = 88, closeWidth = 28, margin = 8, buttonGap = 6;
+constexpr int autoHideWidth = 88, margin = 8, buttonGap = 6, plainInset = 2;
 
 juce::uint32 now() noexcept
 {
@@ -39,58 +39,89 @@ void DrawerButtonLAF::drawButtonText (juce::Graphics& g, juce::TextButton& butto
     g.drawText (button.getButtonText(), button.getLocalBounds(), juce::Justification::centred, true);
 }
 
-SettingsDrawer::SettingsDrawer()
+SlideDrawer::SlideDrawer (const Face& f)
+    : drawerWidth (f.width), showAutoHideButton (f.scrolls), face (f)
 {
-    titleLabel.setText ("SETTINGS", juce::dontSendNotification);
-    titleLabel.setFont (juce::Font (14.0f, juce::Font::bold));
+    titleLabel.setText (face.title, juce::dontSendNotification);
+    titleLabel.setFont (juce::Font (face.titleSize, juce::Font::bold));
     titleLabel.setColour (juce::Label::textColourId, juce::Colour (Palette::getColour (Palette::text)));
     titleLabel.setJustificationType (juce::Justification::centredLeft);
     addAndMakeVisible (titleLabel);
 
-    autoHideButton.setButtonText ("AUTO-HIDE");
-    autoHideButton.setClickingTogglesState (true);
-    autoHideButton.setTooltip ("Auto-hide the drawer after 60 s of no interaction");
-    autoHideButton.setLookAndFeel (&buttonLookAndFeel);
-    autoHideButton.onClick = [this] { autoHideClicked(); };
-    addAndMakeVisible (autoHideButton);
-
     closeButton.setButtonText (juce::String (juce::CharPointer_UTF8 ("\xc3\x97")));   // the multiplication sign
-    closeButton.setLookAndFeel (&buttonLookAndFeel);
     closeButton.onClick = [this] { close(); };
-    addAndMakeVisible (closeButton);
 
-    viewport.setScrollBarsShown (true, true, false, false);
-    for (auto* bar : { &viewport.getVerticalScrollBar(), &viewport.getHorizontalScrollBar() })
-        bar->setColour (juce::ScrollBar::thumbColourId, juce::Colour (0xff5a5040));
-    addAndMakeVisible (viewport);
+    if (face.scrolls)
+    {
+        autoHideButton.setButtonText ("AUTO-HIDE");
+        autoHideButton.setClickingTogglesState (true);
+        autoHideButton.setTooltip ("Auto-hide the drawer after 60 s of no interaction");
+        autoHideButton.setLookAndFeel (&buttonLookAndFeel);
+        autoHideButton.onClick = [this] { autoHideClicked(); };
+        addAndMakeVisible (autoHideButton);
+
+        closeButton.setLookAndFeel (&buttonLookAndFeel);
+        addAndMakeVisible (closeButton);
+
+        viewport.setScrollBarsShown (true, true, false, false);
+        for (auto* bar : { &viewport.getVerticalScrollBar(), &viewport.getHorizontalScrollBar() })
+            bar->setColour (juce::ScrollBar::thumbColourId, juce::Colour (0xff5a5040));
+        addAndMakeVisible (viewport);
+    }
+    else
+    {
+        closeButton.setColour (juce::TextButton::buttonColourId, juce::Colour (0xff1a1614));
+        closeButton.setColour (juce::TextButton::textColourOffId, juce::Colours::white);
+        addAndMakeVisible (closeButton);
+    }
 
     setVisible (false);
 }
 
-SettingsDrawer::~SettingsDrawer()
+SlideDrawer::~SlideDrawer()
 {
     stopTimer();
-    // The content may outlive the drawer: a late mouse event must not reach a freed listener.
-    if (content != nullptr)
-        content->removeMouseListener (this);
+    letGoOfContent();
     viewport.setViewedComponent (nullptr, false);
     autoHideButton.setLookAndFeel (nullptr);
     closeButton.setLookAndFeel (nullptr);
 }
 
-void SettingsDrawer::setContent (juce::Component* newContent, int newContentHeight)
+// The content may outlive the drawer: a late mouse event must not reach a
+// freed listener, and the owner gets its component back undeleted.
+void SlideDrawer::letGoOfContent()
 {
-    if (content != nullptr)
-        content->removeMouseListener (this);
-    content = newContent;
+    if (content == nullptr)
+        return;
+    content->removeMouseListener (this);
+    if (content->getParentComponent() == this)
+        removeChildComponent (content.getComponent());
+}
+
+void SlideDrawer::setContent (juce::Component* newContent, int newContentHeight)
+{
     contentHeight = newContentHeight;
-    viewport.setViewedComponent (newContent, false);
-    if (newContent != nullptr)
-        newContent->addMouseListener (this, true);
+    setContent (newContent);
+}
+
+void SlideDrawer::setContent (juce::Component* newContent)
+{
+    letGoOfContent();
+    content = newContent;
+    if (face.scrolls)
+    {
+        viewport.setViewedComponent (newContent, false);
+        if (newContent != nullptr)
+            newContent->addMouseListener (this, true);
+    }
+    else if (newContent != nullptr)
+    {
+        addAndMakeVisible (newContent);
+    }
     resized();
 }
 
-void SettingsDrawer::hideHeader()
+void SlideDrawer::hideHeader()
 {
     headerVisible = false;
     titleLabel.setVisible (false);
@@ -100,7 +131,7 @@ void SettingsDrawer::hideHeader()
     repaint();
 }
 
-void SettingsDrawer::open()
+void SlideDrawer::open()
 {
     targetOpen = true;
     openedAt = now();
@@ -110,28 +141,32 @@ void SettingsDrawer::open()
     lastInteraction = now();
     if (! isTimerRunning())
         startTimer (DrawerSlide::tickMs);
+    if (onOpenChanged)
+        onOpenChanged (true);
 }
 
-void SettingsDrawer::close()
+void SlideDrawer::close()
 {
     targetOpen = false;
     if (! isTimerRunning())
         startTimer (DrawerSlide::tickMs);
+    if (onOpenChanged)
+        onOpenChanged (false);
 }
 
-void SettingsDrawer::updateBounds()
+void SlideDrawer::updateBounds()
 {
     auto* parent = getParentComponent();
     if (parent == nullptr)
         return;
     const auto width = juce::jmax (0, drawerWidth);
     const auto height = fitToContent
-                            ? juce::jmin (juce::jmax (0, contentHeight) + (headerVisible ? headerHeight : 0), parent->getHeight())
+                            ? juce::jmin (juce::jmax (0, contentHeight) + (headerVisible ? face.headerHeight : 0), parent->getHeight())
                             : parent->getHeight();
     setBounds (DrawerSlide::leftEdge (parent->getWidth(), width, slidePosition), 0, width, height);
 }
 
-void SettingsDrawer::timerCallback()
+void SlideDrawer::timerCallback()
 {
     const auto arrived = DrawerSlide::step (slidePosition, targetOpen);
     updateBounds();
@@ -145,8 +180,8 @@ void SettingsDrawer::timerCallback()
         return;
     if (! targetOpen)
     {
-        setVisible (false);
         stopTimer();
+        setVisible (false);
         if (onClosed)
             onClosed();
     }
@@ -156,28 +191,37 @@ void SettingsDrawer::timerCallback()
     }
 }
 
-void SettingsDrawer::autoHideClicked()
+void SlideDrawer::autoHideClicked()
 {
     lastInteraction = now();
     if (autoHideButton.getToggleState() && targetOpen && ! isTimerRunning())
         startTimer (DrawerSlide::tickMs);
 }
 
-void SettingsDrawer::paint (juce::Graphics& g)
+void SlideDrawer::paint (juce::Graphics& g)
 {
-    DrawerSlide::paintBackground (g, getWidth(), getHeight(), headerVisible ? headerHeight - 1 : -1);
+    DrawerSlide::paintBackground (g, getWidth(), getHeight(), headerVisible ? face.headerHeight - 1 : -1);
 }
 
-void SettingsDrawer::resized()
+void SlideDrawer::resized()
 {
-    const auto headerBottom = headerVisible ? juce::jmin (getHeight(), headerHeight) : 0;
+    const auto headerBottom = headerVisible ? juce::jmin (getHeight(), face.headerHeight) : 0;
     layoutHeader (headerBottom);
-    viewport.setBounds (0, headerBottom, getWidth(), getHeight() - headerBottom);
-    if (auto* hosted = content.getComponent())
-        hosted->setSize (viewport.getMaximumVisibleWidth(), juce::jmax (contentHeight, viewport.getHeight()));
+    auto* hosted = content.getComponent();
+    if (face.scrolls)
+    {
+        viewport.setBounds (0, headerBottom, getWidth(), getHeight() - headerBottom);
+        if (hosted != nullptr)
+            hosted->setSize (viewport.getMaximumVisibleWidth(), juce::jmax (contentHeight, viewport.getHeight()));
+    }
+    else if (hosted != nullptr)
+    {
+        hosted->setBounds (plainInset, headerBottom + plainInset, juce::jmax (getWidth() - 2 * plainInset, 0),
+                           juce::jmax (getHeight() - headerBottom - 2 * plainInset, 0));
+    }
 }
 
-void SettingsDrawer::layoutHeader (int headerBottom)
+void SlideDrawer::layoutHeader (int headerBottom)
 {
     if (! headerVisible)
     {
@@ -186,63 +230,66 @@ void SettingsDrawer::layoutHeader (int headerBottom)
         return;
     }
     const auto inner = juce::jmax (getWidth() - 2 * margin, 0);
-    const auto cw = juce::jmin (inner, closeWidth);
-    const auto buttonHeight = juce::jmax (headerBottom - 12, 0);
+    const auto cw = juce::jmin (inner, face.closeWidth);
+    const auto buttonHeight = juce::jmax (headerBottom - 2 * face.headerTop, 0);
     const auto closeX = margin + inner - cw;
-    closeButton.setBounds (closeX, 6, cw, buttonHeight);
+    closeButton.setBounds (closeX, face.headerTop, cw, buttonHeight);
 
     auto labelRight = closeX;
     if (showAutoHideButton)
     {
         const auto aw = juce::jmin (autoHideWidth, juce::jmax (closeX - buttonGap - margin, 0));
-        autoHideButton.setBounds (closeX - buttonGap - aw, 6, aw, buttonHeight);
+        autoHideButton.setBounds (closeX - buttonGap - aw, face.headerTop, aw, buttonHeight);
         labelRight = autoHideButton.getX();
     }
     else
     {
         autoHideButton.setBounds ({});
     }
-    titleLabel.setBounds (margin, 6, juce::jmax (labelRight - margin - margin, 0), buttonHeight);
+    titleLabel.setBounds (margin, face.headerTop, juce::jmax (labelRight - margin - face.titleGap, 0), buttonHeight);
 }
 
-void SettingsDrawer::parentSizeChanged()
+void SlideDrawer::parentSizeChanged()
 {
     updateBounds();
 }
 
-void SettingsDrawer::noteInteraction() noexcept
+void SlideDrawer::noteInteraction() noexcept
 {
     lastInteraction = now();
 }
 
-// Events of the hosted component arrive here too (the drawer listens to them):
+// A scrolling drawer hears its content's events too (it listens to them):
 // their positions are taken in the drawer's own coordinates, so only a press
 // at the drawer's left edge starts a width drag, wherever the control sits.
-void SettingsDrawer::mouseMove (const juce::MouseEvent& e)
+void SlideDrawer::mouseMove (const juce::MouseEvent& e)
 {
     noteInteraction();
     setMouseCursor (DrawerSlide::cursorAt (e.getEventRelativeTo (this).position.x));
 }
 
-void SettingsDrawer::mouseDown (const juce::MouseEvent& e)
+void SlideDrawer::mouseDown (const juce::MouseEvent& e)
 {
     noteInteraction();
     edgeDrag.press (e.getEventRelativeTo (this).position.x, drawerWidth);
 }
 
-void SettingsDrawer::mouseDrag (const juce::MouseEvent& e)
+void SlideDrawer::mouseDrag (const juce::MouseEvent& e)
 {
     noteInteraction();
     if (edgeDrag.drag (static_cast<float> (e.getDistanceFromDragStartX()), getParentComponent(), drawerWidth))
         updateBounds();
 }
 
-void SettingsDrawer::mouseUp (const juce::MouseEvent&)
+void SlideDrawer::mouseUp (const juce::MouseEvent&)
 {
     edgeDrag.release();
 }
 
-void SettingsDrawer::mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&)
+void SlideDrawer::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
 {
-    noteInteraction();
+    if (face.scrolls)
+        noteInteraction();
+    else
+        Component::mouseWheelMove (e, wheel);   // a plain drawer leaves the wheel to what lies under it
 }
