@@ -156,7 +156,7 @@ private:
     // The cache as the played part (dimmed and veiled up to `veilRight`) or as the part to come.
     void layCache (juce::Graphics& g, juce::Rectangle<float> detail, bool played, float veilRight);
     // The detail's pictures (WaveformDisplayDetail.cpp).
-    void preparePictures (juce::Rectangle<int> area);
+    void preparePictures (juce::Rectangle<int> area, juce::Image::PixelFormat format);
     void layStaleColumns (juce::Rectangle<float> detail, bool played, int fromX, int toX);
     void paintColumnsInLayers (juce::Graphics& g, juce::Rectangle<float> detail, const ViewWindow& view, float split);
     void scrollPictures (int columnsOn);
@@ -216,8 +216,8 @@ private:
 
     // The detail view's pictures: the cache laid over the ground of the detail
     // area without its vertical grid lines, once as the played part and once as
-    // the part to come, opaque and without an alpha channel, so a frame copies
-    // them instead of filling the ground and blending the cache over it. They
+    // the part to come, opaque and in the target's pixel format, so a frame
+    // copies them instead of filling the ground and blending the cache over it. They
     // scroll with the cache, and a column is laid again when the cache drew it
     // anew; the columns whose look differs from a copy (the left edge, the one
     // under the playhead and the grid lines) are drawn in layers each frame.

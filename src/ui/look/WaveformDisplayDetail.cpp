@@ -1,8 +1,8 @@
 // The waveform display's detail view: an opaque child over the detail area, so a
 // frame of a playing deck repaints that area alone and not the panels behind the
 // display. A frame copies the detail's pictures, the played one left of the
-// playhead and the other right of it: pictures without an alpha channel, which
-// the renderer copies where it would blend a translucent one. Only the columns a
+// playhead and the other right of it: opaque pictures in the target's format,
+// whose rows go to the target as they are (OpaqueCopy.h). Only the columns a
 // copy cannot stand for are drawn in layers: the grid's vertical lines, which
 // stand still while the waveform scrolls, the column under the playhead, where
 // the played part ends part way, and the left edge (see layStaleColumns). While
@@ -10,6 +10,7 @@
 
 #include "ui/look/WaveformDisplay.h"
 
+#include "ui/look/OpaqueCopy.h"
 #include "ui/look/Palette.h"
 
 #include <algorithm>
@@ -17,21 +18,6 @@
 
 namespace
 {
-// Columns [from, to) of the opaque `source` into `target` (RGB), at the same place.
-void copyColumns (const juce::Image& source, juce::Image& target, int from, int to)
-{
-    const juce::Image::BitmapData in (source, juce::Image::BitmapData::readOnly);
-    const juce::Image::BitmapData out (target, juce::Image::BitmapData::writeOnly);
-    for (int y = 0; y < out.height; ++y)
-    {
-        for (int x = from; x < to; ++x)
-        {
-            const auto* pixel = reinterpret_cast<const juce::PixelARGB*> (in.getPixelPointer (x, y));
-            reinterpret_cast<juce::PixelRGB*> (out.getPixelPointer (x, y))->set (*pixel);
-        }
-    }
-}
-
 void forgetShift (std::vector<juce::uint32>& laid, int columnsOn)
 {
     const auto step = static_cast<std::ptrdiff_t> (std::abs (columnsOn));
@@ -71,33 +57,34 @@ void WaveformDisplay::paintDetail (juce::Graphics& g)
     const auto area = detail.getSmallestIntegerContainer();
     const auto split = juce::jlimit (detail.getX(), detail.getRight(), analysedPlayheadX (view));
     const auto splitX = juce::jlimit (area.getX(), area.getRight() - 1, static_cast<int> (std::floor (split)));
-    preparePictures (area);
+    preparePictures (area, opaqueCopy::targetFormat (g));
     layStaleColumns (detail, true, area.getX(), splitX);
     layStaleColumns (detail, false, splitX + 1, area.getRight());
     {
         juce::Graphics::ScopedSaveState saved (g);
         if (g.reduceClipRegion (area.withRight (splitX)))
-            g.drawImageAt (playedPicture, area.getX(), area.getY());
+            opaqueCopy::draw (g, playedPicture, area.getX(), area.getY());
     }
     {
         juce::Graphics::ScopedSaveState saved (g);
         if (g.reduceClipRegion (area.withLeft (splitX + 1)))
-            g.drawImageAt (comingPicture, area.getX(), area.getY());
+            opaqueCopy::draw (g, comingPicture, area.getX(), area.getY());
     }
     paintColumnsInLayers (g, detail, view, split);
 }
 
-// Another size, place or theme lays both pictures again.
-void WaveformDisplay::preparePictures (juce::Rectangle<int> area)
+// Another size, place, theme or target format lays both pictures again. They
+// take the target's format, so a frame copies their rows (OpaqueCopy.h).
+void WaveformDisplay::preparePictures (juce::Rectangle<int> area, juce::Image::PixelFormat format)
 {
     if (playedPicture.isValid() && picturesArea == area && picturesBounds == getLocalBounds()
-        && picturesAppearance == Palette::appearanceStamp())
+        && picturesAppearance == Palette::appearanceStamp() && playedPicture.getFormat() == format)
         return;
     const auto width = std::max (1, area.getWidth()), height = std::max (1, area.getHeight());
-    if (playedPicture.getWidth() != width || playedPicture.getHeight() != height)
+    if (playedPicture.getWidth() != width || playedPicture.getHeight() != height || playedPicture.getFormat() != format)
     {
-        playedPicture = juce::Image (juce::Image::RGB, width, height, false, juce::SoftwareImageType());
-        comingPicture = juce::Image (juce::Image::RGB, width, height, false, juce::SoftwareImageType());
+        playedPicture = juce::Image (format, width, height, false, juce::SoftwareImageType());
+        comingPicture = juce::Image (format, width, height, false, juce::SoftwareImageType());
         layerScratch = juce::Image (juce::Image::ARGB, width, height, false, juce::SoftwareImageType());
         groundPicture = juce::Image (juce::Image::ARGB, width, height, false, juce::SoftwareImageType());
     }
@@ -151,7 +138,7 @@ void WaveformDisplay::layStaleColumns (juce::Rectangle<float> detail, bool playe
     auto& picture = played ? playedPicture : comingPicture;
     for (const auto& [start, stop] : staleRuns)
     {
-        copyColumns (layerScratch, picture, start, stop);
+        opaqueCopy::copyArea (layerScratch, picture, { start, 0, stop - start, picture.getHeight() });
         for (auto c = start; c < stop; ++c)
             laid[static_cast<size_t> (c)] = columnDrawings[static_cast<size_t> (c)];
     }
@@ -187,9 +174,9 @@ void WaveformDisplay::paintColumnsInLayers (juce::Graphics& g, juce::Rectangle<f
         if (! layer.reduceClipRegion (laid))
             continue;
         // The ground is the same every frame: copied from its own picture.
-        layer.drawImageAt (groundPicture.getClippedImage (laid - area.getPosition()), laid.getX(), laid.getY());
+        opaqueCopy::copyArea (groundPicture, layerScratch, laid - area.getPosition());
         paintAnalysedDetail (layer, detail, view, analysedPlayheadX (view));
-        g.drawImageAt (layerScratch.getClippedImage (column - area.getPosition()), column.getX(), column.getY());
+        opaqueCopy::draw (g, layerScratch.getClippedImage (column - area.getPosition()), column.getX(), column.getY());
     }
 }
 

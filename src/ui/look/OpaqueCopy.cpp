@@ -1,0 +1,77 @@
+#include "ui/look/OpaqueCopy.h"
+
+#include <cstring>
+
+namespace
+{
+using RendererState = juce::RenderingHelpers::SoftwareRendererSavedState;
+
+// The renderer keeps its current state (target, clip, origin, opacity) to
+// itself: this reaches it through the member the renderer shares with classes
+// built on it. Never made; only its member pointer is used.
+struct StateOfRenderer final : juce::LowLevelGraphicsSoftwareRenderer
+{
+    static RendererState* current (juce::LowLevelGraphicsSoftwareRenderer& renderer)
+    {
+        return (renderer.*(&StateOfRenderer::stack)).operator->();
+    }
+};
+
+RendererState* softwareState (juce::Graphics& g)
+{
+    auto* renderer = dynamic_cast<juce::LowLevelGraphicsSoftwareRenderer*> (&g.getInternalContext());
+    return renderer != nullptr ? StateOfRenderer::current (*renderer) : nullptr;
+}
+
+void copyRows (const juce::Image::BitmapData& in, juce::Point<int> from, const juce::Image::BitmapData& out,
+               juce::Rectangle<int> to)
+{
+    const auto bytes = static_cast<size_t> (to.getWidth() * out.pixelStride);
+    for (int row = 0; row < to.getHeight(); ++row)
+        std::memcpy (out.getPixelPointer (to.getX(), to.getY() + row), in.getPixelPointer (from.x, from.y + row), bytes);
+}
+} // namespace
+
+juce::Image::PixelFormat opaqueCopy::targetFormat (juce::Graphics& g)
+{
+    const auto* state = softwareState (g);
+    return state != nullptr && state->image.isValid() ? state->image.getFormat() : juce::Image::ARGB;
+}
+
+void opaqueCopy::draw (juce::Graphics& g, const juce::Image& picture, int x, int y)
+{
+    auto* state = softwareState (g);
+    auto* clip = state != nullptr ? dynamic_cast<RendererState::RectangleListRegionType*> (state->clip.get()) : nullptr;
+    if (clip == nullptr || ! state->transform.isOnlyTranslated || state->fillType.colour.getAlpha() != 0xff
+        || ! state->image.isValid() || state->image.getFormat() != picture.getFormat())
+    {
+        g.drawImageAt (picture, x, y);
+        return;
+    }
+    const auto placed = picture.getBounds() + juce::Point<int> (x, y) + state->transform.offset;
+    const juce::Image::BitmapData in (picture, juce::Image::BitmapData::readOnly);
+    const juce::Image::BitmapData out (state->image, juce::Image::BitmapData::readWrite);
+    for (const auto& part : clip->clip)
+    {
+        const auto to = part.getIntersection (placed).getIntersection (state->image.getBounds());
+        if (! to.isEmpty())
+            copyRows (in, to.getPosition() - placed.getPosition(), out, to);
+    }
+}
+
+void opaqueCopy::copyArea (const juce::Image& source, juce::Image& target, juce::Rectangle<int> area)
+{
+    area = area.getIntersection (source.getBounds()).getIntersection (target.getBounds());
+    if (area.isEmpty())
+        return;
+    const juce::Image::BitmapData in (source, juce::Image::BitmapData::readOnly);
+    const juce::Image::BitmapData out (target, juce::Image::BitmapData::readWrite);
+    if (source.getFormat() == target.getFormat())
+    {
+        copyRows (in, area.getPosition(), out, area);
+        return;
+    }
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            out.setPixelColour (x, y, in.getPixelColour (x, y));
+}
