@@ -19,13 +19,22 @@ struct Counting final : FrameTimer
     int calls = 0;
 };
 
-// The window's refreshes, counted by a listener of their own.
+constexpr double refreshMs = 10.0;
+
+// The window's refreshes, counted by a listener of their own, which also moves
+// the clock's time on by one refresh each: a loaded machine's stall between two
+// refreshes then cannot make the clock think the refreshes stopped.
 struct RefreshCount final : juce::ComponentPeer::VBlankListener
 {
-    explicit RefreshCount (juce::ComponentPeer& p) : peer (p) { peer.addVBlankListener (this); }
+    RefreshCount (juce::ComponentPeer& p, double& time) : peer (p), nowMs (time) { peer.addVBlankListener (this); }
     ~RefreshCount() override { peer.removeVBlankListener (this); }
-    void onVBlank() override { ++count; }
+    void onVBlank() override
+    {
+        ++count;
+        nowMs += refreshMs;
+    }
     juce::ComponentPeer& peer;
+    double& nowMs;
     int count = 0;
 };
 } // namespace
@@ -34,7 +43,8 @@ TEST (DisplayFrames, TheClockTicksInTheWindowsRefreshesOnEachNativeWindow)
 {
     TWH_REQUIRE_DISPLAY();
     const test::DisplayTurn turn;
-    FrameClock clock;
+    double nowMs = 1000.0;
+    FrameClock clock ([&nowMs] { return nowMs; });
     juce::Component window;
     window.setBounds (40, 40, 200, 100);
     DisplayFrames frames (window, clock);
@@ -50,7 +60,7 @@ TEST (DisplayFrames, TheClockTicksInTheWindowsRefreshesOnEachNativeWindow)
         ASSERT_NE (peer, nullptr);
         EXPECT_EQ (frames.pacingPeer(), peer);
 
-        RefreshCount refreshes (*peer);
+        RefreshCount refreshes (*peer, nowMs);
         ASSERT_TRUE (test::runMessageLoopUntil ([&] { return refreshes.count >= 2; }, 5000));
         // From here on every tick is a refresh: count both over 30 refreshes.
         const auto ticksBefore = clock.ticks(), refreshesBefore = refreshes.count;
