@@ -55,6 +55,14 @@ void DelayControls::setTimeMs (float ms)
     changed();
 }
 
+void DelayControls::sweepTimeMs (float ms)
+{
+    if (! std::isfinite (ms))
+        return;
+    delay.setDelayMs (ms);
+    changed();
+}
+
 void DelayControls::setTimeTravel (float x)
 {
     if (! std::isfinite (x))

@@ -77,6 +77,10 @@ public:
 
     // TIME in milliseconds (SYNC off); ignored while SYNC is on. Non-numbers change nothing.
     void setTimeMs (float ms);
+    // DUB IT's sweep from a deck's delay knob: the echo's time in milliseconds
+    // (1..2000) whatever SYNC says, until SYNC next follows the tempo.
+    // Non-numbers change nothing.
+    void sweepTimeMs (float ms);
     // TIME over its travel 0..1 as the knob turns it: milliseconds on the
     // knob's skew, or while SYNC is on the nearest of the nineteen divisions.
     void setTimeTravel (float x);
@@ -118,6 +122,9 @@ public:
     // The arrows: from no row, back gives the last and on gives the second.
     void stepFactoryRow (int delta);
     void resetToInit();
+    // The echo was written behind these controls (a deck giving back the time
+    // DUB IT swept): every view shows it; nothing is written.
+    void engineChanged() { changed(); }
     // The engine was reset elsewhere: as a first launch, SYNC off, the first
     // division, no preset named and the arrows starting again; nothing written.
     void engineReset();

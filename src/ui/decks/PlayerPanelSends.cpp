@@ -159,9 +159,12 @@ void PlayerPanel::refreshDelayKnob()
 {
     if (delayKnob == nullptr)
         return;
-    // A time below the knob's 20 ms shows as 20; nothing is written back.
+    // A time below the knob's 20 ms shows as 20; nothing is written back. A
+    // knob already on the value (the one the performer turned) stays where it is.
     const auto value = delayKnobTimeMode ? delay.delayMs.load() : delay.feedback.load();
-    delayKnob->getSlider().setValue (std::isfinite (value) ? value : 0.0, juce::dontSendNotification);
+    auto& slider = delayKnob->getSlider();
+    if (static_cast<float> (slider.getValue()) != value)
+        slider.setValue (std::isfinite (value) ? value : 0.0, juce::dontSendNotification);
     delayKnob->updateValueLabel();
 }
 

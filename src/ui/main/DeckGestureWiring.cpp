@@ -1,6 +1,5 @@
 #include "ui/main/DeckGestureWiring.h"
 
-#include "ui/effects/DelayPanel.h"
 #include "ui/effects/SirenPanel.h"
 #include "app/HubCore.h"
 #include "ui/decks/PlayerPanel.h"
@@ -27,48 +26,30 @@ void DeckGestureWiring::wire()
         };
 }
 
+// The deck's delay knob, its L / M / H and INF reach the echo through its
+// controls, which tell every view: the delay panel and both decks (through
+// EffectPanelWiring) show what the echo now runs, whichever control moved it.
 void DeckGestureWiring::wireEcho (PlayerPanel& panel, int deck)
 {
-    auto& delay = core.engine.delay;
+    auto& echo = core.delay;
     auto& gestures = core.gestures;
-    // The panel wrote the echo already; writing again keeps this the one place
-    // that decides, then every other view follows.
-    panel.onDelayTimeChanged = [this, &panel, &delay] (float ms) {
-        delay.setDelayMs (ms);
-        mirrorDelayKnob (panel, true, ms);
-    };
-    panel.onDelayFeedbackChanged = [this, &panel, &delay] (float feedback) {
-        delay.setFeedback (feedback);
-        mirrorDelayKnob (panel, false, feedback);
-    };
-    panel.onEchoBandsChanged = [this, &delay] {
-        if (panels.delay != nullptr)
-            panels.delay->setBandSendButtons (delay.bandLow.load(), delay.bandMid.load(), delay.bandTop.load());
+    panel.onDelayTimeChanged = [&echo] (float ms) { echo.sweepTimeMs (ms); };
+    panel.onDelayFeedbackChanged = [&echo] (float feedback) { echo.setFeedback (feedback); };
+    panel.onEchoBandsChanged = [&echo, &panel] {
+        const bool bands[] = { panel.bandLowButton.getToggleState(), panel.bandMidButton.getToggleState(),
+                               panel.bandHighButton.getToggleState() };
+        for (int band = 0; band < 3; ++band)
+            echo.setBand (band, bands[band]);
     };
     panel.onKillToggled = [&gestures] (bool on) { gestures.killMidAndHigh (on); };
-    panel.onInfiniteToggled = [&delay] (bool on) { delay.setHold (on); };
+    panel.onInfiniteToggled = [&echo] (bool on) { echo.setHold (on); };
     panel.onThrow = [&gestures] (bool held) { gestures.throwReverb (held); };
-    panel.onDubIt = [&gestures, deck] (bool on) { gestures.dubIt (deck, on); };
-}
-
-// A deck shows the echo time only while its knob is on TIME, the feedback only
-// on FEEDBACK; the deck that moved is left alone.
-void DeckGestureWiring::mirrorDelayKnob (const PlayerPanel& caller, bool timeMode, float value)
-{
-    for (auto* panel : { panels.deck1.get(), panels.deck2.get() })
-        if (panel != &caller && panel->delayKnobTimeMode == timeMode && panel->delayKnob != nullptr)
-        {
-            panel->delayKnob->getSlider().setValue (value, juce::dontSendNotification);
-            panel->delayKnob->updateValueLabel();
-        }
-    if (panels.delay == nullptr)
-        return;
-    auto* knob = timeMode ? panels.delay->timeKnob.get() : panels.delay->feedbackKnob.get();
-    if (knob != nullptr)
-    {
-        knob->getSlider().setValue (value, juce::dontSendNotification);
-        knob->updateValueLabel();
-    }
+    // Let go, the deck's knob gave the echo back the time it had before the sweep.
+    panel.onDubIt = [&gestures, &echo, deck] (bool on) {
+        gestures.dubIt (deck, on);
+        if (! on)
+            echo.engineChanged();
+    };
 }
 
 // THROW wrote the reverb behind its controls: they tell every view of it.

@@ -8,8 +8,8 @@
 class PlayerPanel;
 
 // What the decks' echo and dub gestures and siren slot buttons reach on the
-// full-control face: the delay knob mirrored on the other deck and the echo
-// row, and KILL, INF, THROW, DUB IT and S1..S4 handed to the core's gestures
+// full-control face: the delay knob, L / M / H and INF handed to the echo's
+// controls, and KILL, THROW, DUB IT and S1..S4 handed to the core's gestures
 // (DubGestureController), whose changes the panels then show: the reverb panel
 // follows THROW, a deck's send knob DUB IT, both decks flash a stored slot. It
 // is an owner, not a component: the panels stay the window's members.
@@ -30,7 +30,6 @@ public:
 
 private:
     void wireEcho (PlayerPanel& panel, int deck);
-    void mirrorDelayKnob (const PlayerPanel& caller, bool timeMode, float value);
 
     HubCore& core;
     FacePanels panels;

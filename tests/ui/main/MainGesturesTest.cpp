@@ -233,6 +233,33 @@ TEST_F (MainGestures, DelayedStepsDoNothingOnceTheComponentIsGone)
 
 // The echo row follows what the decks do to the echo and the reverb, and the
 // decks follow the delay panel: one picture of the echo everywhere.
+// A deck's DUB IT sweep goes through the echo's controls: let go, the time it
+// gives back shows on the delay panel too; under SYNC the delay panel keeps
+// showing its division while a deck sweeps the time.
+TEST_F (MainGestures, TheDelayPanelShowsTheTimeADeckSweptAndGaveBack)
+{
+    auto& deck1 = *main->deck1Panel;
+    auto& delay = *main->delayPanel;
+    main->engine.delay.setDelayMs (375.0f);
+    clickFromCode (deck1.dubItButton);
+    ASSERT_TRUE (deck1.delayKnobTimeMode);
+    deck1.delayKnob->getSlider().setValue (820.0, juce::sendNotificationSync);
+    EXPECT_NEAR (delay.timeKnob->getSlider().getValue(), 820.0, 1.0e-3);
+    clickFromCode (deck1.dubItButton);
+    EXPECT_FLOAT_EQ (main->engine.delay.delayMs.load(), 375.0f);
+    EXPECT_NEAR (delay.timeKnob->getSlider().getValue(), 375.0, 1.0e-3) << "the time given back";
+    EXPECT_EQ (delay.timeKnob->valueLabel.getText(), "375 ms");
+
+    main->engine.tapTempo.bpm = 120.0;
+    main->core.delay.setSync (true);
+    ASSERT_EQ (delay.timeKnob->valueLabel.getText(), "1/8 D");
+    deck1.setDelayKnobMode (true);
+    deck1.delayKnob->getSlider().setValue (600.0, juce::sendNotificationSync);
+    EXPECT_FLOAT_EQ (main->engine.delay.delayMs.load(), 600.0f);
+    EXPECT_EQ (delay.timeKnob->getSlider().getValue(), (double) DelayControls::defaultDivisionId);
+    EXPECT_EQ (delay.timeKnob->valueLabel.getText(), "1/8 D");
+}
+
 TEST_F (MainGestures, EchoRowAndDecksShowEachOthersEchoAndReverbChanges)
 {
     auto& deck1 = *main->deck1Panel;
