@@ -17,7 +17,7 @@ struct PanelScene
     {
         juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel);
         eq.prepare ({ bench::sampleRate, (juce::uint32) bench::blockSize, 2 });
-        panel = std::make_unique<EQPanel> (eq);
+        panel = std::make_unique<EQPanel> (controls);
         panel->expanded = true;
         panel->setSize (1424, 220);
     }
@@ -30,6 +30,8 @@ struct PanelScene
 
     RudovEzezareLookAndFeel lookAndFeel;
     ParametricEqualiser eq;
+    BandCrossover crossover;
+    EqControls controls { eq, crossover };
     std::unique_ptr<EQPanel> panel;
 };
 } // namespace

@@ -16,8 +16,6 @@ constexpr float floorDb = -100.0f;
 constexpr float silentTrimGain = 0.0001f;
 // VOLUME moves in thousandths, as its knob does.
 constexpr double volumeStep = 0.001;
-// The filter knob's detents with STEP lit.
-constexpr double morphDetent = 0.125, lockedDetent = 0.25;
 
 // `value` on the nearest multiple of `step` from `low` (ties upwards, as a
 // knob's range snaps), within low..high.
@@ -128,14 +126,9 @@ void DeckControls::setReverbSendOn (bool sendOn)
     changed();
 }
 
-double DeckControls::knobInterval() const noexcept
-{
-    if (! step)
-        return 0.0;
-    return mode == FilterKnobMode::morph ? morphDetent : lockedDetent;
-}
+double DeckControls::knobInterval() const noexcept { return FilterKnobLaw::detentFor (mode, step); }
 
-double DeckControls::onDetent (double position) const { return onKnobStep (position, -1.0, 1.0, knobInterval()); }
+double DeckControls::onDetent (double position) const { return FilterKnobLaw::onDetent (position, knobInterval()); }
 
 FilterSetting DeckControls::settingAt (double position) const { return FilterKnobLaw::settingAt (position, mode, step); }
 

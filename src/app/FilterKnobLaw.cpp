@@ -98,4 +98,19 @@ juce::String describe (const FilterSetting& setting)
 }
 
 double knobAt (bool highPass, double share) { return highPass ? 2.0 * share - 1.0 : 1.0 - 2.0 * share; }
+
+double detentFor (FilterKnobMode mode, bool stepped)
+{
+    constexpr double morphDetent = 0.125, lockedDetent = 0.25;
+    if (! stepped)
+        return 0.0;
+    return mode == FilterKnobMode::morph ? morphDetent : lockedDetent;
+}
+
+double onDetent (double knob, double detent)
+{
+    if (detent > 0.0)
+        knob = -1.0 + detent * std::floor ((knob + 1.0) / detent + 0.5);
+    return juce::jlimit (-1.0, 1.0, knob);
+}
 } // namespace FilterKnobLaw

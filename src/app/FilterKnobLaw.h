@@ -40,4 +40,11 @@ juce::String describe (const FilterSetting& setting);
 
 // The LP or HP knob position `share` of the travel in from the open end.
 double knobAt (bool highPass, double share);
+
+// A stepped knob's detent in `mode`: 0.25 in LP and HP, 0.125 in MORPH (one
+// table point each); 0 when it is not stepped.
+double detentFor (FilterKnobMode mode, bool stepped);
+// `knob` on the nearest detent (ties upwards, as a knob's range snaps) within
+// -1..1; a detent of 0 only limits it.
+double onDetent (double knob, double detent);
 } // namespace FilterKnobLaw

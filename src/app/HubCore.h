@@ -4,6 +4,7 @@
 #include "app/DeckLoadController.h"
 #include "app/DelayControls.h"
 #include "app/DubGestureController.h"
+#include "app/EqControls.h"
 #include "app/LearnController.h"
 #include "app/MasterControls.h"
 #include "app/Notices.h"
@@ -11,6 +12,7 @@
 #include "app/PadController.h"
 #include "app/RadioController.h"
 #include "app/RecordingController.h"
+#include "app/ReverbControls.h"
 #include "app/SessionController.h"
 #include "app/TempoController.h"
 #include "engine/AudioEngine.h"
@@ -72,8 +74,12 @@ public:
     // The main echo's controls; SYNC asks the tempo below, which tells them its
     // answers (the constructor wires both ways).
     DelayControls delay { engine.delay, engine.tapTempo };
+    // The spring reverb's controls: its sound, output filter, rows and files.
+    ReverbControls reverb { engine.reverb };
+    // The master equaliser's controls and the crossover trims on its face.
+    EqControls equaliser { engine.masterEq, engine.crossover };
     // Whole sessions, "Load Last Session" and the reset of the engine.
-    SessionController sessions { engine, midiMapper, recording, padBus, master, delay };
+    SessionController sessions { engine, midiMapper, recording, padBus, master, delay, reverb };
     // KILL, THROW, DUB IT, the siren's slots, the cue preview and the vinyl
     // stop settings; DUB IT's steps are timed on the clock above.
     DubGestureController gestures { engine, clockMs };

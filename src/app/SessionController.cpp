@@ -6,6 +6,7 @@
 #include "app/PadBusControls.h"
 #include "app/RecentSessions.h"
 #include "app/RefusedFile.h"
+#include "app/ReverbControls.h"
 #include "midi/MappingDocument.h"
 
 #include <algorithm>
@@ -60,13 +61,14 @@ void setEchoBandCornersFromCrossover (AudioEngine& engine)
 
 SessionController::SessionController (AudioEngine& audioEngine, MidiMapper& midiMapper, RecordingController& sessionRecording,
                                       PadBusControls& padBusControls, MasterControls& masterControls,
-                                      DelayControls& delayControls)
+                                      DelayControls& delayControls, ReverbControls& reverbControls)
     : engine (audioEngine),
       mapper (midiMapper),
       recording (sessionRecording),
       padBus (padBusControls),
       master (masterControls),
-      delay (delayControls)
+      delay (delayControls),
+      reverb (reverbControls)
 {
 }
 
@@ -148,6 +150,8 @@ void SessionController::read (const juce::File& file, std::function<void()> befo
 void SessionController::apply (const juce::File& file, const Read& session)
 {
     applySessionDocument (engine, *session.document);
+    // The reverb's filter knob and mode follow the session's filter, window or not.
+    reverb.engineChanged();
     applyMappings (file, session.mappings.get());
     if (face != nullptr)
         face->readFaceSections (*session.document);
@@ -228,9 +232,11 @@ void SessionController::resetToDefaults()
     // The siren's and microphone's echoes as at a first launch, from the main echo's time just reset.
     engine.applyEchoStartUpSettings();
     // No knee is lit over the limiter's first-launch values; the echo's SYNC,
-    // division, row and name are a first launch's.
+    // division, row and name are a first launch's, and so are the reverb's
+    // row, name and filter knob.
     master.engineReset();
     delay.engineReset();
+    reverb.engineReset();
     if (face != nullptr)
         face->resetFaceLists();
     resetInputs();

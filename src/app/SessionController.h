@@ -22,6 +22,7 @@
 class DelayControls;
 class MasterControls;
 class PadBusControls;
+class ReverbControls;
 
 class SessionController
 {
@@ -45,7 +46,7 @@ public:
     };
 
     SessionController (AudioEngine& engine, MidiMapper& mapper, RecordingController& recording, PadBusControls& padBus,
-                       MasterControls& master, DelayControls& delay);
+                       MasterControls& master, DelayControls& delay, ReverbControls& reverb);
     ~SessionController();
 
     // Null: the engine's and the mappings' part of a session and of the reset
@@ -123,6 +124,7 @@ private:
     PadBusControls& padBus;
     MasterControls& master;
     DelayControls& delay;
+    ReverbControls& reverb;
     std::unique_ptr<juce::XmlElement> firstLaunch;
     Face* face = nullptr;
 

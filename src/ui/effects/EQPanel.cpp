@@ -62,16 +62,8 @@ juce::String trimText (double dB)
 }
 } // namespace
 
-const std::array<EQPanel::BandInfo, EQPanel::numBands> EQPanel::bandTable { {
-    { "SUB 1", 20, 90, 32, 40, 0xffcc2020 },
-    { "SUB 2", 20, 90, 52, 60, 0xffcc2020 },
-    { "BASS 1", 90, 200, 110, 120, 0xffff9800 },
-    { "BASS 2", 90, 250, 220, 150, 0xffff9800 },
-    { "MID 1", 200, 4500, 320, 500, 0xff40c060 },
-    { "MID 2", 200, 4500, 2200, 2500, 0xff40c060 },
-    { "PRES", 4500, 12000, 4700, 5500, 0 },
-    { "AIR", 4500, 20000, 16000, 18000, 0xff3c7fb8 },
-} };
+const std::array<juce::uint32, EQPanel::numBands> EQPanel::bandColours { { 0xffcc2020, 0xffcc2020, 0xffff9800, 0xffff9800,
+                                                                            0xff40c060, 0xff40c060, 0, 0xff3c7fb8 } };
 
 const std::array<const char*, EQPanel::numPairs> EQPanel::pairNames { { "SUB", "BASS", "MID", "HIGH" } };
 const std::array<juce::uint32, EQPanel::numPairs> EQPanel::pairColours { { 0xffcc2020, 0xffff9800, 0xff40c060, 0xff80b0e0 } };
@@ -83,7 +75,7 @@ juce::String EQPanel::signedGainText (double dB)
 
 juce::Colour EQPanel::bandColour (int band)
 {
-    const auto argb = bandTable[(size_t) juce::jlimit (0, numBands - 1, band)].colour;
+    const auto argb = bandColours[(size_t) juce::jlimit (0, numBands - 1, band)];
     return juce::Colour (argb != 0 ? argb : Palette::getColour (Palette::text));
 }
 
@@ -91,12 +83,12 @@ juce::Colour EQPanel::readoutColour (int band)
 {
     // The wells behind the readouts are dark in every theme: a band that takes
     // the text colour reads as text on a dark slot does.
-    const auto followsText = bandTable[(size_t) juce::jlimit (0, numBands - 1, band)].colour == 0;
+    const auto followsText = bandColours[(size_t) juce::jlimit (0, numBands - 1, band)] == 0;
     return followsText ? textOnDarkSlot() : bandColour (band);
 }
 
-EQPanel::EQPanel (ParametricEqualiser& equaliser)
-    : eq (equaliser)
+EQPanel::EQPanel (EqControls& eqControls)
+    : controls (eqControls), eq (eqControls.equaliser())
 {
     for (int band = 0; band < numBands; ++band)
     {
@@ -110,10 +102,16 @@ EQPanel::EQPanel (ParametricEqualiser& equaliser)
     buildHeader();
     addChildrenInOrder();
     presetDialogs = PresetDialogs::makeWindowed (*this);
-    writeKnobsIntoEngine();
+    // The engine starts from bands of its own; without this a factory row that
+    // matches a knob would leave the engine at a frequency the panel never showed.
+    controls.writeStartBands();
+    controls.addListener (this);
 }
 
-EQPanel::~EQPanel() = default;
+EQPanel::~EQPanel()
+{
+    controls.removeListener (this);
+}
 
 void EQPanel::buildStripKnobs (int band)
 {
@@ -127,7 +125,7 @@ void EQPanel::buildStripKnobs (int band)
     s.gainKnob.setValue (0.0, juce::dontSendNotification);
     s.gainKnob.setDoubleClickReturnValue (true, 0.0);
     s.gainKnob.setTooltip (title + " gain (-12 to +12 dB). Double-click to reset to 0.");
-    s.gainKnob.onValueChange = [this, band] { gainMoved (band); };
+    s.gainKnob.onValueChange = [this, band] { controls.setBandGain (band, (float) strips[(size_t) band].gainKnob.getValue()); };
 
     s.freqKnob.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
     s.freqKnob.setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
@@ -137,7 +135,9 @@ void EQPanel::buildStripKnobs (int band)
     s.freqKnob.setDoubleClickReturnValue (true, info.defaultHz);
     s.freqKnob.setTooltip (title + " center frequency (" + juce::String ((int) info.minHz) + " Hz - "
                            + wholeHzOrKhz (info.maxHz) + ")");
-    s.freqKnob.onValueChange = [this, band] { frequencyMoved (band); };
+    s.freqKnob.onValueChange = [this, band] {
+        controls.setBandFrequency (band, (float) strips[(size_t) band].freqKnob.getValue());
+    };
 
     s.qKnob.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
     s.qKnob.setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
@@ -145,7 +145,7 @@ void EQPanel::buildStripKnobs (int band)
     s.qKnob.setValue (defaultQ, juce::dontSendNotification);
     s.qKnob.setDoubleClickReturnValue (true, defaultQ);
     s.qKnob.setTooltip (title + " bandwidth (Q). Low Q = wide/gentle, high Q = narrow/surgical.");
-    s.qKnob.onValueChange = [this, band] { qMoved (band); };
+    s.qKnob.onValueChange = [this, band] { controls.setBandQ (band, (float) strips[(size_t) band].qKnob.getValue()); };
 }
 
 void EQPanel::buildStripLabels (int band)
@@ -180,7 +180,9 @@ void EQPanel::buildStripLabels (int band)
     s.enableButton.setClickingTogglesState (true);
     s.enableButton.setTriggeredOnMouseDown (true);
     s.enableButton.setAlpha (0.0f);
-    s.enableButton.onClick = [this, band] { bandSwitchClicked (band); };
+    s.enableButton.onClick = [this, band] {
+        controls.setBandEnabled (band, strips[(size_t) band].enableButton.getToggleState());
+    };
 }
 
 void EQPanel::buildTrimKnob (int pair)
@@ -194,12 +196,7 @@ void EQPanel::buildTrimKnob (int pair)
     knob->setComponentID (id);
     slider.setComponentID (id);
     knob->setValueFormatter (trimText);
-    slider.onValueChange = [this, pair] {
-        auto& k = *trimKnobs[(size_t) pair];
-        k.updateValueLabel();
-        if (onCrossoverTrimChanged)
-            onCrossoverTrimChanged (pair, (float) k.getSlider().getValue());
-    };
+    slider.onValueChange = [this, pair] { controls.setTrim (pair, (float) trimKnobs[(size_t) pair]->getSlider().getValue()); };
 }
 
 void EQPanel::buildGraphicBand (int band)
@@ -210,7 +207,7 @@ void EQPanel::buildGraphicBand (int band)
     slider.setRange (minGainDb, maxGainDb, 0.0);
     slider.setValue (0.0, juce::dontSendNotification);
     slider.setDoubleClickReturnValue (true, 0.0);
-    slider.onValueChange = [this, band] { graphicMoved (band); };
+    slider.onValueChange = [this, band] { controls.setGraphicGain (band, (float) graphicSliders[(size_t) band].getValue()); };
 
     auto& label = graphicLabels[(size_t) band];
     styleValueLabel (label, {}, "0.0", 9.0f);
@@ -224,7 +221,7 @@ void EQPanel::buildHeader()
     powerButton.setClickingTogglesState (true);
     powerButton.setToggleState (true, juce::dontSendNotification);
     powerButton.setTooltip ("Enable/disable the parametric equaliser");
-    powerButton.onClick = [this] { powerClicked(); };
+    powerButton.onClick = [this] { controls.setEnabled (powerButton.getToggleState()); };
 
     for (auto* b : { &parametricButton, &graphicButton })
     {
@@ -290,17 +287,4 @@ void EQPanel::addChildrenInOrder()
     for (auto* c : std::initializer_list<juce::Component*> { &initButton, &presetButton, &prevPresetButton,
                                                             &nextPresetButton, &saveButton, &loadButton })
         addAndMakeVisible (c);
-}
-
-// The engine starts from bands of its own; without this a factory row that
-// matches a knob would leave the engine at a frequency the panel never showed.
-void EQPanel::writeKnobsIntoEngine()
-{
-    for (int band = 0; band < numBands; ++band)
-    {
-        auto& record = eq.bands[(size_t) band];
-        record.frequencyHz = (float) strips[(size_t) band].freqKnob.getValue();
-        record.q = (float) strips[(size_t) band].qKnob.getValue();
-        eq.updateParametricBand (band);
-    }
 }

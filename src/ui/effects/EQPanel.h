@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/EqControls.h"
 #include "engine/ParametricEqualiser.h"
 #include "ui/effects/PresetDialogs.h"
 #include "ui/look/CustomButtons.h"
@@ -17,29 +18,30 @@
 // preset block (factory rows, ".eqpreset" files, INIT). Folded, it is one line
 // that lists the active bands. Both band sets always process; the mode picks the
 // face and is stored in the engine.
-// Message thread only. Controls write the engine as they move. Callbacks are set
-// once by the main component; syncFromEngine() never calls them nor writes the
-// engine. Deferred results (menu, chooser, question) hold a safe pointer.
-class EQPanel final : public juce::Component
+// Every control calls the equaliser's controls (EqControls), which write the
+// engine; the panel listens to them and shows what they tell without a
+// notification, so a controller's move, a factory row or a session shows here
+// as the panel's own moves do.
+// Message thread only. Callbacks are set once by the main component;
+// syncFromEngine() never calls them nor writes the engine. Deferred results
+// (menu, chooser, question) hold a safe pointer.
+class EQPanel final : public juce::Component, private EqControls::Listener
 {
 public:
     static constexpr int numBands = ParametricEqualiser::numParametricBands;
     static constexpr int numGraphicBands = ParametricEqualiser::numGraphicBands;
     static constexpr int numPairs = 4;
-    static constexpr float defaultQ = 0.707f;
-    static constexpr float minGainDb = -12.0f, maxGainDb = 12.0f, minQ = 0.1f, maxQ = 10.0f;
+    static constexpr float defaultQ = EqControls::defaultQ;
+    static constexpr float minGainDb = EqControls::minGainDb, maxGainDb = EqControls::maxGainDb;
+    static constexpr float minQ = EqControls::minQ, maxQ = EqControls::maxQ;
     // The lighter end of the dark wells under the readouts.
     static constexpr juce::uint32 readoutWell = 0xff0e0a04;
 
-    // One parametric band's strip: its knob range, start value, the frequency at
-    // the middle of the knob's travel, and its colour (0: the palette's text).
-    struct BandInfo
-    {
-        const char* title;
-        double minHz, maxHz, defaultHz, midHz;
-        juce::uint32 colour;
-    };
-    static const std::array<BandInfo, numBands> bandTable;
+    // One parametric band's strip: its knob range, start value and the frequency
+    // at the middle of the knob's travel (the controls' table), and its colour
+    // (0: the palette's text).
+    static constexpr const std::array<EqControls::BandRange, numBands>& bandTable = EqControls::bandRanges;
+    static const std::array<juce::uint32, numBands> bandColours;
     static const std::array<const char*, numPairs> pairNames;
     static const std::array<juce::uint32, numPairs> pairColours;
     static juce::Colour bandColour (int band);
@@ -82,25 +84,21 @@ public:
     // A graphic band's caption: "31", "1K", "1.3K", "12K".
     static juce::String graphicFrequencyText (float hz);
 
-    // Builds every control at the band table's values, then writes the knobs'
-    // frequency and Q into the engine's eight bands (gains, switches, graphic
-    // gains and the mode stay), so that what is shown is what is heard.
-    explicit EQPanel (ParametricEqualiser& equaliser);
+    // Builds every control at the band table's values, has the controls write
+    // the knobs' frequency and Q into the engine's eight bands (gains, switches,
+    // graphic gains and the mode stay), so that what is shown is what is heard,
+    // and listens to them until it goes. `controls` outlives the panel.
+    explicit EQPanel (EqControls& controls);
     ~EQPanel() override;
 
     // Shows what the engine holds, without notifications, callbacks or writes.
     // The trim knobs are not touched.
     void syncFromEngine();
-    // Applies factory row `index` of the graphic or parametric table (switching
-    // the mode when needed); indices outside the table do nothing.
-    void applyFactoryPreset (bool graphic, int index);
-    // INIT: flat in the current mode; in parametric mode the bands' frequencies
-    // and Q return to their defaults and the equaliser is switched on.
-    void resetToInit();
-    // The lever's, PARAMETRIC's and GRAPHIC's action: the face and the engine's mode.
-    void selectMode (bool graphic);
-    // The arrows: the previous (-1) or next (+1) row of the current mode's table.
-    void stepFactoryPreset (int direction);
+    // The controls' factory rows, INIT, mode and arrows (EqControls).
+    void applyFactoryPreset (bool graphic, int index) { controls.applyFactoryRow (graphic, index); }
+    void resetToInit() { controls.resetToInit(); }
+    void selectMode (bool graphic) { controls.selectMode (graphic); }
+    void stepFactoryPreset (int direction) { controls.stepFactoryRow (direction); }
 
     // Presets (EQPanelPresets.cpp). The menu keeps the file list it was built
     // from; a result refers to that list.
@@ -130,14 +128,14 @@ public:
     bool expanded = false;
     std::function<void()> onExpandToggled;
 
-    ParametricEqualiser& eq;
+    EqControls& controls;
+    const ParametricEqualiser& eq;
 
     // Zero-sized buttons, run by the lever and the preset menu.
     juce::TextButton parametricButton { "PARAMETRIC" };
     juce::TextButton graphicButton { "GRAPHIC" };
-    // Crossover trims of SUB, BASS, MID, HIGH in dB; reported, never written here.
+    // Crossover trims of SUB, BASS, MID, HIGH in dB, set through the controls.
     std::array<std::unique_ptr<KnobComponent>, numPairs> trimKnobs;
-    std::function<void (int band, float dB)> onCrossoverTrimChanged;
     EQModeSwitch modeSwitch;
     bool graphicMode = false;
     juce::TextButton initButton { "INIT" };
@@ -146,10 +144,6 @@ public:
     juce::TextButton presetButton { "PRESET" };
     twh::StepArrowButton prevPresetButton { false };
     twh::StepArrowButton nextPresetButton { true };
-    // Factory row last applied (-1 at start), shared by both tables.
-    int factoryIndex = -1;
-    // Name of the factory row applied or the preset file loaded.
-    juce::String presetName;
     std::array<BandStrip, numBands> strips;
     juce::TextButton powerButton { "EQ" };
     std::array<juce::Slider, numGraphicBands> graphicSliders;
@@ -167,25 +161,25 @@ private:
     void buildHeader();
     void buildPresetScreen();
     void addChildrenInOrder();
-    void writeKnobsIntoEngine();
-    void gainMoved (int band);
-    void frequencyMoved (int band);
-    void qMoved (int band);
-    void bandSwitchClicked (int band);
-    void graphicMoved (int band);
-    void powerClicked();
+    // What the controls tell, shown without notifications (EQPanelControls.cpp).
+    void equaliserChanged (const EqControls&, EqControls::Change change) override;
+    // A band's knob or a graphic slider to the engine's value (within its
+    // travel); true when it moved. A slider that already stands on the value
+    // (the one the performer turned, say) is left where it is.
+    static bool showValue (juce::Slider& slider, float value);
+    void showBandValue (EqControls::Part part, int band);
+    void showGraphic (int band);
+    void showTrim (int pair);
+    // Every band, graphic gain and switch; only the readouts of controls that
+    // moved unless `reformatAll`.
+    void showValues (bool reformatAll);
     void showPower (bool on);
-    // The mode in the panel and the engine, without a new layout.
-    void takeMode (bool graphic);
     void showMode (bool graphic);
     void refreshStripLabels (int band);
     void showPresetName();
-    void applyGraphicRow (int index);
-    void applyParametricRow (int index);
     void recallPresetFile (const juce::File& file, bool withQAndSwitches);
     void applyGraphicGains (const juce::XmlElement& preset);
     void applyParametricValues (const juce::XmlElement& preset, bool withQAndSwitches);
-    void afterPresetRecall (const juce::String& name);
 
     // Layout and drawing (EQPanelLayout.cpp, EQPanelPaint.cpp).
     void layoutHeader (juce::Rectangle<int>& area);

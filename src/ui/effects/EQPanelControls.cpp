@@ -1,9 +1,8 @@
-// The equaliser panel's control actions, its refresh from the engine, INIT,
-// the mode, the factory rows and the learn lookup.
+// The equaliser panel's view of its controls: what the controls tell, shown
+// without notifications; the refresh from the engine and the learn lookup.
 
 #include "ui/effects/EQPanel.h"
 
-#include "ui/effects/EqFactoryPresets.h"
 #include "ui/effects/PresetFiles.h"
 #include "ui/look/SharedPainters.h"
 
@@ -12,13 +11,8 @@
 namespace
 {
 constexpr float poweredAlpha = 1.0f, bypassedAlpha = 0.4f;
-
-// A refresh never puts a value that is not finite into a control.
-void showValue (juce::Slider& slider, double value)
-{
-    if (std::isfinite (value))
-        slider.setValue (value, juce::dontSendNotification);
-}
+// What INIT's flat face reads, as at start.
+const juce::String flatGraphicText ("0.0"), flatGainText ("+0.0 dB");
 
 // The index that follows `prefix` in a learn suffix ("gain_3" -> 3), or -1.
 int indexAfter (const juce::String& suffix, const juce::String& prefix, int count)
@@ -34,27 +28,132 @@ int indexAfter (const juce::String& suffix, const juce::String& prefix, int coun
 } // namespace
 
 //==============================================================================
-// What each control does when it moves.
+// What the controls tell.
 
-void EQPanel::gainMoved (int band)
+void EQPanel::equaliserChanged (const EqControls&, EqControls::Change change)
 {
-    auto& s = strips[(size_t) band];
-    eq.setBandGain (band, (float) s.gainKnob.getValue());
-    s.gainValueLabel.setText (formatGainDb (s.gainKnob.getValue()), juce::dontSendNotification);
+    using Part = EqControls::Part;
+    switch (change.part)
+    {
+        case Part::power:
+            powerButton.setToggleState (controls.enabled(), juce::dontSendNotification);
+            showPower (controls.enabled());
+            break;
+        case Part::gain:
+        case Part::frequency:
+        case Part::q:
+            showBandValue (change.part, change.index);
+            if (! expanded)
+                repaint();   // the folded line lists the bands
+            break;
+        case Part::bandSwitch:
+            strips[(size_t) change.index].enableButton.setToggleState (eq.bands[(size_t) change.index].enabled,
+                                                                        juce::dontSendNotification);
+            repaint();
+            break;
+        case Part::graphic:
+            showGraphic (change.index);
+            repaint();
+            break;
+        case Part::mode:
+            showMode (controls.graphicMode());
+            resized();
+            repaint();
+            break;
+        case Part::trim:
+            showTrim (change.index);
+            break;
+        case Part::row:
+            showValues (false);
+            showMode (controls.graphicMode());
+            [[fallthrough]];
+        case Part::preset:
+            resized();
+            repaint();
+            showPresetName();
+            break;
+        case Part::init:
+            showValues (false);
+            for (int k = 0; k < numGraphicBands && graphicMode; ++k)
+                graphicLabels[(size_t) k].setText (flatGraphicText, juce::dontSendNotification);
+            for (int band = 0; band < numBands && ! graphicMode; ++band)
+                strips[(size_t) band].gainValueLabel.setText (flatGainText, juce::dontSendNotification);
+            powerButton.setToggleState (controls.enabled(), juce::dontSendNotification);
+            showPower (controls.enabled());
+            showPresetName();
+            repaint();
+            break;
+        case Part::everything:
+            syncFromEngine();
+            break;
+    }
 }
 
-void EQPanel::frequencyMoved (int band)
+// A refresh never puts a value that is not finite into a control.
+bool EQPanel::showValue (juce::Slider& slider, float value)
 {
-    auto& s = strips[(size_t) band];
-    eq.setBandFrequency (band, (float) s.freqKnob.getValue());
-    s.freqValueLabel.setText (formatFrequency (s.freqKnob.getValue()), juce::dontSendNotification);
+    if (! std::isfinite (value))
+        return false;
+    const auto shown = juce::jlimit (slider.getMinimum(), slider.getMaximum(), (double) value);
+    if (static_cast<float> (slider.getValue()) == static_cast<float> (shown))
+        return false;
+    slider.setValue (shown, juce::dontSendNotification);
+    return true;
 }
 
-void EQPanel::qMoved (int band)
+void EQPanel::showBandValue (EqControls::Part part, int band)
 {
+    const auto& record = eq.bands[(size_t) band];
     auto& s = strips[(size_t) band];
-    eq.setBandQ (band, (float) s.qKnob.getValue());
-    s.qValueLabel.setText (juce::String (s.qKnob.getValue(), 2), juce::dontSendNotification);
+    if (part == EqControls::Part::gain)
+    {
+        showValue (s.gainKnob, record.gainDb);
+        s.gainValueLabel.setText (formatGainDb (s.gainKnob.getValue()), juce::dontSendNotification);
+    }
+    else if (part == EqControls::Part::frequency)
+    {
+        showValue (s.freqKnob, record.frequencyHz);
+        s.freqValueLabel.setText (formatFrequency (s.freqKnob.getValue()), juce::dontSendNotification);
+    }
+    else
+    {
+        showValue (s.qKnob, record.q);
+        s.qValueLabel.setText (juce::String (s.qKnob.getValue(), 2), juce::dontSendNotification);
+    }
+}
+
+void EQPanel::showGraphic (int band)
+{
+    auto& slider = graphicSliders[(size_t) band];
+    showValue (slider, eq.graphicGainsDb[(size_t) band]);
+    graphicLabels[(size_t) band].setText (signedGainText (slider.getValue()), juce::dontSendNotification);
+}
+
+void EQPanel::showTrim (int pair)
+{
+    auto& knob = *trimKnobs[(size_t) pair];
+    showValue (knob.getSlider(), controls.trim (pair));
+    knob.updateValueLabel();
+}
+
+void EQPanel::showValues (bool reformatAll)
+{
+    for (int band = 0; band < numBands; ++band)
+    {
+        const auto& record = eq.bands[(size_t) band];
+        auto& s = strips[(size_t) band];
+        if (showValue (s.gainKnob, record.gainDb) || reformatAll)
+            s.gainValueLabel.setText (formatGainDb (s.gainKnob.getValue()), juce::dontSendNotification);
+        if (showValue (s.freqKnob, record.frequencyHz) || reformatAll)
+            s.freqValueLabel.setText (formatFrequency (s.freqKnob.getValue()), juce::dontSendNotification);
+        if (showValue (s.qKnob, record.q) || reformatAll)
+            s.qValueLabel.setText (juce::String (s.qKnob.getValue(), 2), juce::dontSendNotification);
+        s.enableButton.setToggleState (record.enabled, juce::dontSendNotification);
+    }
+    for (int k = 0; k < numGraphicBands; ++k)
+        if (showValue (graphicSliders[(size_t) k], eq.graphicGainsDb[(size_t) k]) || reformatAll)
+            graphicLabels[(size_t) k].setText (signedGainText (graphicSliders[(size_t) k].getValue()),
+                                               juce::dontSendNotification);
 }
 
 void EQPanel::refreshStripLabels (int band)
@@ -65,51 +164,14 @@ void EQPanel::refreshStripLabels (int band)
     s.qValueLabel.setText (juce::String (s.qKnob.getValue(), 2), juce::dontSendNotification);
 }
 
-void EQPanel::bandSwitchClicked (int band)
-{
-    eq.setBandEnabled (band, strips[(size_t) band].enableButton.getToggleState());
-    repaint();
-}
-
-void EQPanel::graphicMoved (int band)
-{
-    const auto value = graphicSliders[(size_t) band].getValue();
-    eq.setGraphicGain (band, (float) value);
-    graphicLabels[(size_t) band].setText (signedGainText (value), juce::dontSendNotification);
-    repaint();
-}
-
-void EQPanel::powerClicked()
-{
-    const auto on = powerButton.getToggleState();
-    eq.enabled.store (on);
-    showPower (on);
-}
-
 void EQPanel::showPower (bool on)
 {
     setAlpha (on ? poweredAlpha : bypassedAlpha);
 }
 
-//==============================================================================
-// Mode, refresh and INIT.
-
-void EQPanel::selectMode (bool graphic)
-{
-    takeMode (graphic);
-    resized();
-    repaint();
-}
-
-void EQPanel::takeMode (bool graphic)
-{
-    graphicMode = graphic;
-    eq.graphicMode = graphic;
-    showMode (graphic);
-}
-
 void EQPanel::showMode (bool graphic)
 {
+    graphicMode = graphic;
     (graphic ? graphicButton : parametricButton).setToggleState (true, juce::dontSendNotification);
     modeSwitch.isGraphic = graphic;
     modeSwitch.repaint();
@@ -117,128 +179,22 @@ void EQPanel::showMode (bool graphic)
 
 void EQPanel::syncFromEngine()
 {
-    for (int band = 0; band < numBands; ++band)
-    {
-        const auto& record = eq.bands[(size_t) band];
-        auto& s = strips[(size_t) band];
-        showValue (s.gainKnob, record.gainDb);
-        showValue (s.freqKnob, record.frequencyHz);
-        showValue (s.qKnob, record.q);
-        s.enableButton.setToggleState (record.enabled, juce::dontSendNotification);
-        refreshStripLabels (band);
-    }
-    for (int k = 0; k < numGraphicBands; ++k)
-    {
-        showValue (graphicSliders[(size_t) k], eq.graphicGainsDb[(size_t) k]);
-        graphicLabels[(size_t) k].setText (signedGainText (graphicSliders[(size_t) k].getValue()), juce::dontSendNotification);
-    }
+    showValues (true);
     const auto on = eq.enabled.load();
     powerButton.setToggleState (on, juce::dontSendNotification);
     showPower (on);
 
     const auto modeChanged = graphicMode != eq.graphicMode;
-    graphicMode = eq.graphicMode;
-    showMode (graphicMode);
+    showMode (eq.graphicMode);
     if (modeChanged)
         resized();
     repaint();
 }
 
-void EQPanel::resetToInit()
-{
-    presetName.clear();
-    showPresetName();
-    if (graphicMode)
-    {
-        for (int k = 0; k < numGraphicBands; ++k)
-        {
-            eq.setGraphicGain (k, 0.0f);
-            graphicSliders[(size_t) k].setValue (0.0, juce::dontSendNotification);
-            graphicLabels[(size_t) k].setText ("0.0", juce::dontSendNotification);
-        }
-        repaint();
-        return;
-    }
-    for (int band = 0; band < numBands; ++band)
-    {
-        auto& s = strips[(size_t) band];
-        eq.setBandGain (band, 0.0f);
-        s.gainKnob.setValue (0.0, juce::dontSendNotification);
-        s.gainValueLabel.setText ("+0.0 dB", juce::dontSendNotification);
-        const auto defaultHz = bandTable[(size_t) band].defaultHz;
-        eq.setBandFrequency (band, (float) defaultHz);
-        s.freqKnob.setValue (defaultHz, juce::sendNotificationSync);
-        eq.setBandQ (band, defaultQ);
-        s.qKnob.setValue (defaultQ, juce::sendNotificationSync);
-    }
-    powerButton.setToggleState (true, juce::dontSendNotification);
-    eq.enabled.store (true);
-    showPower (true);
-    repaint();
-}
-
-//==============================================================================
-// Factory rows.
-
-void EQPanel::stepFactoryPreset (int direction)
-{
-    const auto rows = graphicMode ? EqFactoryPresets::numGraphicRows : EqFactoryPresets::numParametricRows;
-    const auto current = std::max (factoryIndex, 0);
-    applyFactoryPreset (graphicMode, (current + direction + rows) % rows);
-}
-
-void EQPanel::applyFactoryPreset (bool graphic, int index)
-{
-    const auto rows = graphic ? EqFactoryPresets::numGraphicRows : EqFactoryPresets::numParametricRows;
-    if (index < 0 || index >= rows)
-        return;
-    if (graphic)
-        applyGraphicRow (index);
-    else
-        applyParametricRow (index);
-    factoryIndex = index;
-    afterPresetRecall (graphic ? EqFactoryPresets::graphicRows[(size_t) index].name
-                               : EqFactoryPresets::parametricRows[(size_t) index].name);
-}
-
-// Controls move with notification, so each one's action writes the engine; a
-// control already at the row's value stays silent, and the engine holds that
-// value already.
-void EQPanel::applyGraphicRow (int index)
-{
-    takeMode (true);
-    const auto& row = EqFactoryPresets::graphicRows[(size_t) index];
-    for (int k = 0; k < numGraphicBands; ++k)
-        graphicSliders[(size_t) k].setValue (row.gainsDb[(size_t) k], juce::sendNotificationSync);
-}
-
-void EQPanel::applyParametricRow (int index)
-{
-    takeMode (false);
-    const auto& row = EqFactoryPresets::parametricRows[(size_t) index];
-    for (int band = 0; band < numBands; ++band)
-    {
-        auto& s = strips[(size_t) band];
-        const auto& values = row.bands[(size_t) band];
-        if (! s.enableButton.getToggleState())
-            s.enableButton.setToggleState (true, juce::sendNotificationSync);
-        s.freqKnob.setValue (values.frequencyHz, juce::sendNotificationSync);
-        s.qKnob.setValue (values.q, juce::sendNotificationSync);
-        s.gainKnob.setValue (values.gainDb, juce::sendNotificationSync);
-    }
-}
-
-void EQPanel::afterPresetRecall (const juce::String& name)
-{
-    presetName = name;
-    resized();
-    repaint();
-    showPresetName();
-}
-
 void EQPanel::showPresetName()
 {
-    presetButton.setButtonText (presetName.isEmpty() ? juce::String ("PRESET") : shortenPresetName (presetName));
+    const auto& name = controls.presetName();
+    presetButton.setButtonText (name.isEmpty() ? juce::String ("PRESET") : shortenPresetName (name));
 }
 
 //==============================================================================

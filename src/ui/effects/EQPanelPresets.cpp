@@ -6,7 +6,7 @@
 #include "ui/effects/EQPanel.h"
 
 #include "app/AppFolders.h"
-#include "ui/effects/EqFactoryPresets.h"
+#include "app/EqFactoryPresets.h"
 #include "ui/effects/PresetFiles.h"
 
 namespace
@@ -122,12 +122,12 @@ void EQPanel::recallPresetFile (const juce::File& file, bool withQAndSwitches)
         applyGraphicGains (*preset);
     else
         applyParametricValues (*preset, withQAndSwitches);
-    afterPresetRecall (file.getFileNameWithoutExtension());
+    controls.presetRecalled (file.getFileNameWithoutExtension());
 }
 
 void EQPanel::applyGraphicGains (const juce::XmlElement& preset)
 {
-    takeMode (true);
+    controls.selectMode (true);
     for (int k = 0; k < numGraphicBands; ++k)
     {
         const auto gain = readPresetNumber (preset, "g" + juce::String (k), minGainDb, maxGainDb).value_or (0.0);
@@ -139,7 +139,7 @@ void EQPanel::applyGraphicGains (const juce::XmlElement& preset)
 // anything. The menu's short reader leaves Q and the band switches alone.
 void EQPanel::applyParametricValues (const juce::XmlElement& preset, bool withQAndSwitches)
 {
-    takeMode (false);
+    controls.selectMode (false);
     for (int band = 0; band < numBands; ++band)
     {
         auto& s = strips[(size_t) band];
@@ -156,8 +156,8 @@ void EQPanel::applyParametricValues (const juce::XmlElement& preset, bool withQA
         const auto on = preset.getBoolAttribute ("en" + n, true);
         s.qKnob.setValue (q, juce::dontSendNotification);
         s.enableButton.setToggleState (on, juce::sendNotificationSync);
-        eq.setBandQ (band, (float) q);
-        eq.setBandEnabled (band, on);
+        controls.setBandQ (band, (float) q);
+        controls.setBandEnabled (band, on);
         refreshStripLabels (band);
     }
 }

@@ -1,9 +1,10 @@
-// The reverb panel's construction, its control actions, INIT and the refresh
-// from the engine. The output filter's mapping is in ReverbPanelFilter.cpp.
+// The reverb panel's construction and its controls' actions: every knob and
+// button calls the reverb's controls, which write the engine and tell every
+// view, this panel among them. The output filter's face is in ReverbPanelFilter.cpp.
 
 #include "ui/effects/ReverbPanel.h"
 
-#include "ui/effects/ReverbFactoryPresets.h"
+#include "app/ReverbFactoryPresets.h"
 #include "ui/look/Palette.h"
 #include "ui/look/SharedPainters.h"
 
@@ -14,7 +15,6 @@ namespace
 constexpr int meterTickMs = 66;
 constexpr float reverbDimmedAlpha = 0.4f;
 constexpr float meterSegmentPitch = 5.0f;
-constexpr int startRow = 1;   // "DUB SPRING": the engine's reset sound
 constexpr juce::uint32 reverbScreenColour = 0xff020604, reverbArrowColour = 0xff0f0b05;
 constexpr juce::uint32 stepTextOff = 0xff6ed080, stepTextOn = 0xff0a140a;
 constexpr juce::uint32 readoutText = 0xfff2ecdc;
@@ -43,30 +43,41 @@ double shownValue (float value, double fallback)
 } // namespace
 
 ReverbPanel::ReverbPanel (SpringReverb& springReverb)
-    : reverb (springReverb)
+    : ownControls (std::make_unique<ReverbControls> (springReverb)),
+      controls (*ownControls),
+      reverb (springReverb)
+{
+    build();
+}
+
+ReverbPanel::ReverbPanel (ReverbControls& reverbControls)
+    : controls (reverbControls),
+      reverb (reverbControls.reverb())
+{
+    build();
+}
+
+// The engine starts from sounds of its own: the start row is written so that
+// what is shown is what is heard. The output filter's cutoff stays.
+void ReverbPanel::build()
 {
     buildButtons();
     buildLabels();
     levelMeter.segmentHeight = meterSegmentPitch;
     buildPresetControls();
     startTimer (meterTickMs);
-    onButton.setToggleState (true, juce::dontSendNotification);
-    reverb.enabled.store (true);
-    bandLowButton.setToggleState (false, juce::dontSendNotification);
-    bandMidButton.setToggleState (true, juce::dontSendNotification);
-    bandHighButton.setToggleState (true, juce::dontSendNotification);
     buildSoundKnobs();
     buildFilterKnobs();
-    morphButton.setToggleState (true, juce::dontSendNotification);
-    stepButton.setToggleState (true, juce::dontSendNotification);
-    updateFilterStepping();
     addChildrenInOrder();
     presetDialogs = PresetDialogs::makeWindowed (*this);
-    writeStartValues();
+    controls.writeStartValues();
+    controls.addListener (this);
+    reverbChanged (controls);
 }
 
 ReverbPanel::~ReverbPanel()
 {
+    controls.removeListener (this);
     stopTimer();
 }
 
@@ -75,15 +86,16 @@ void ReverbPanel::buildButtons()
     onButton.setButtonText ("REVERB");
     onButton.setComponentID ("reverb_on");
     onButton.setTooltip ("Enable/disable the spring reverb effect");
-    onButton.onClick = [this] { onClicked(); };
+    onButton.onClick = [this] { controls.setOn (onButton.getToggleState()); };
 
     const std::pair<juce::TextButton*, const char*> bands[] = { { &bandLowButton, "LOW" },
                                                                 { &bandMidButton, "MID" },
                                                                 { &bandHighButton, "HIGH" } };
-    for (auto [button, name] : bands)
+    for (int band = 0; band < 3; ++band)
     {
+        auto [button, name] = bands[band];
         button->setTooltip ("Send the " + juce::String (name) + " crossover band into the reverb.");
-        button->onClick = [this] { bandClicked(); };
+        button->onClick = [this, band, b = button] { controls.setBand (band, b->getToggleState()); };
     }
     for (auto* b : { &onButton, &send1Button, &send2Button, &bandLowButton, &bandMidButton, &bandHighButton, &stepButton })
         b->setClickingTogglesState (true);
@@ -93,7 +105,7 @@ void ReverbPanel::buildButtons()
     stepButton.setTooltip ("Stepped filter - jump between fixed filter points instead of a smooth sweep.");
     stepButton.setColour (juce::TextButton::textColourOffId, juce::Colour (stepTextOff));
     stepButton.setColour (juce::TextButton::textColourOnId, juce::Colour (stepTextOn));
-    stepButton.onClick = [this] { stepClicked(); };
+    stepButton.onClick = [this] { controls.setStepped (stepButton.getToggleState()); };
     initButton.onClick = [this] { resetToInit(); };
     saveButton.onClick = [this] { chooseAndSavePreset(); };
     loadButton.onClick = [this] { chooseAndLoadPreset(); };
@@ -152,7 +164,7 @@ KnobComponent& ReverbPanel::addSoundKnob (std::unique_ptr<KnobComponent>& knob, 
 
 void ReverbPanel::buildSoundKnobs()
 {
-    const auto& row = ReverbFactoryPresets::rows[(size_t) startRow];
+    const auto& row = ReverbFactoryPresets::rows[(size_t) ReverbControls::startRow];
     auto& decay = addSoundKnob (decayKnob, "DECAY", 1.0, row.room,
                                 "Reverb decay / room size - higher gives a bigger, longer tail.");
     auto& damp = addSoundKnob (dampKnob, "DAMP", 1.0, row.damp,
@@ -164,33 +176,16 @@ void ReverbPanel::buildSoundKnobs()
                                 "Spring dispersion - the metallic chirp / 'boing' of the Duke Malvern spring tank");
     chirp.setValueFormatter ([] (double v) { return juce::String (v / maxDispersion, 2); });
 
-    decay.getSlider().onValueChange = [this, &decay] {
-        reverb.setRoomSize ((float) decay.getSlider().getValue());
-        factoryRowHeard = false;
-        decay.updateValueLabel();
+    const std::pair<KnobComponent*, void (ReverbControls::*) (float)> knobs[] = {
+        { &decay, &ReverbControls::setRoom },   { &damp, &ReverbControls::setDamping },
+        { &wet, &ReverbControls::setWet },      { &width, &ReverbControls::setWidth },
+        { &chirp, &ReverbControls::setDispersion },
     };
-    damp.getSlider().onValueChange = [this, &damp] {
-        reverb.setDamping ((float) damp.getSlider().getValue());
-        factoryRowHeard = false;
-        damp.updateValueLabel();
-    };
-    wet.getSlider().onValueChange = [this, &wet] {
-        reverb.wetLevel.store ((float) wet.getSlider().getValue());
-        factoryRowHeard = false;
-        wet.updateValueLabel();
-    };
-    width.getSlider().onValueChange = [this, &width] {
-        reverb.width.store ((float) width.getSlider().getValue());
-        factoryRowHeard = false;
-        width.updateValueLabel();
-    };
-    chirp.getSlider().onValueChange = [this, &chirp] {
-        reverb.dispersion.store (juce::jlimit (0.0f, maxDispersion, (float) chirp.getSlider().getValue()));
-        factoryRowHeard = false;
-        chirp.updateValueLabel();
-    };
-    for (auto* knob : { &decay, &damp, &wet, &width, &chirp })
+    for (auto [knob, set] : knobs)
+    {
+        knob->getSlider().onValueChange = [this, knob = knob, set = set] { (controls.*set) ((float) knob->getSlider().getValue()); };
         knob->updateValueLabel();
+    }
 }
 
 void ReverbPanel::buildFilterKnobs()
@@ -199,14 +194,14 @@ void ReverbPanel::buildFilterKnobs()
     filterKnob->setValueFormatter ([this] (double k) { return formatFilterValue (k); });
     filterKnob->getSlider().setTooltip ("Output filter frequency - sweeps the reverb tone filter (low-pass on the left, "
                                         "high-pass on the right in MORPH mode).");
-    filterKnob->getSlider().onValueChange = [this] { applyOutputFilter(); };
+    filterKnob->getSlider().onValueChange = [this] { controls.setFilterPosition (filterKnob->getSlider().getValue()); };
     filterKnob->setDotsStyle (0);
 
     qKnob = std::make_unique<BareKnob> (DeckFilter::minResonance, DeckFilter::maxResonance, DeckFilter::defaultResonance);
     qKnob->getSlider().setSkewFactorFromMidPoint (1.5);
     qKnob->getSlider().setValue (DeckFilter::defaultResonance, juce::dontSendNotification);
     qKnob->getSlider().setTooltip ("Output filter Q: 0.1=flat, 0.707=Butterworth, 10=resonant");
-    qKnob->getSlider().onValueChange = [this] { qMoved(); };
+    qKnob->getSlider().onValueChange = [this] { controls.setResonance ((float) qKnob->getSlider().getValue()); };
     qKnob->setDotsStyle (0);
 }
 
@@ -221,25 +216,7 @@ void ReverbPanel::addChildrenInOrder()
         addAndMakeVisible (c);
 }
 
-// The engine starts from sounds of its own: the panel's start row is written so
-// that what is shown is what is heard. The output filter's cutoff stays.
-void ReverbPanel::writeStartValues()
-{
-    reverb.outputFilter.setResonance (DeckFilter::defaultResonance);
-    reverb.outputFilter.setEnabled (false);
-    factoryIndex = startRow;
-    applyFactoryPresetValues (startRow);
-    showFactoryPresetValues (startRow);
-}
-
 //==============================================================================
-
-void ReverbPanel::onClicked()
-{
-    const auto on = onButton.getToggleState();
-    reverb.enabled.store (on);
-    showOn (on);
-}
 
 void ReverbPanel::showOn (bool on)
 {
@@ -247,41 +224,9 @@ void ReverbPanel::showOn (bool on)
     setAlpha (on ? 1.0f : reverbDimmedAlpha);
 }
 
-void ReverbPanel::bandClicked()
-{
-    reverb.bandLow.store (bandLowButton.getToggleState());
-    reverb.bandMid.store (bandMidButton.getToggleState());
-    reverb.bandTop.store (bandHighButton.getToggleState());
-    reverb.updateSendBandFilter();
-}
-
-void ReverbPanel::qMoved()
-{
-    const auto q = juce::jlimit (DeckFilter::minResonance, DeckFilter::maxResonance, (float) qKnob->getSlider().getValue());
-    reverb.outputFilter.setResonance (q);
-    qValueLabel.setText (juce::String (q, 2), juce::dontSendNotification);
-}
-
-void ReverbPanel::stepClicked()
-{
-    stepOn = stepButton.getToggleState();
-    updateFilterStepping();
-    applyOutputFilter();
-}
-
 void ReverbPanel::resetToInit()
 {
-    const auto& row = ReverbFactoryPresets::rows[(size_t) startRow];
-    reverb.resetToDefaults();
-    reverb.dispersion.store (row.dispersion);
-    factoryRowHeard = false;
-    showSoundValues (row.room, row.damp, row.wet, row.width, row.dispersion);
-    bandLowButton.setToggleState (false, juce::dontSendNotification);
-    bandMidButton.setToggleState (true, juce::dontSendNotification);
-    bandHighButton.setToggleState (true, juce::dontSendNotification);
-    onButton.setToggleState (true, juce::dontSendNotification);
-    reverb.enabled.store (true);
-    showOn (true);
+    controls.resetToInit();
 }
 
 void ReverbPanel::showSoundValues (float room, float damp, float wet, float width, float dispersion)
@@ -293,23 +238,27 @@ void ReverbPanel::showSoundValues (float room, float damp, float wet, float widt
         { widthKnob.get(), shownValue (width, widthKnob->getSlider().getValue()) },
         { chirpKnob.get(), shownValue (dispersion, chirpKnob->getSlider().getValue()) },
     };
+    // A knob already on the value (the one the performer turned) stays where it
+    // is, so its readout keeps the value as set rather than as the float holds it.
     for (auto [knob, value] : knobs)
     {
-        knob->getSlider().setValue (value, juce::dontSendNotification);
+        if ((float) knob->getSlider().getValue() != (float) value)
+            knob->getSlider().setValue (value, juce::dontSendNotification);
         knob->updateValueLabel();
     }
 }
 
 void ReverbPanel::showFirstLaunch()
 {
-    factoryIndex = startRow;
-    factoryRowHeard = true;
-    presetName.clear();
-    showPresetName();
-    syncFromEngine();
+    controls.engineReset();
 }
 
 void ReverbPanel::syncFromEngine()
+{
+    controls.engineChanged();
+}
+
+void ReverbPanel::reverbChanged (const ReverbControls&)
 {
     showSoundValues (reverb.roomSize.load(), reverb.damping.load(), reverb.wetLevel.load(), reverb.width.load(),
                      reverb.dispersion.load());
@@ -317,16 +266,18 @@ void ReverbPanel::syncFromEngine()
         { &send1Button, reverb.send1.load() },       { &send2Button, reverb.send2.load() },
         { &bandLowButton, reverb.bandLow.load() },   { &bandMidButton, reverb.bandMid.load() },
         { &bandHighButton, reverb.bandTop.load() },  { &onButton, reverb.enabled.load() },
+        { &stepButton, controls.stepped() },
     };
     for (auto [button, state] : toggles)
         button->setToggleState (state, juce::dontSendNotification);
     showOn (reverb.enabled.load());
 
-    const auto q = juce::jlimit (DeckFilter::minResonance, DeckFilter::maxResonance,
-                                 (float) shownValue (reverb.outputFilter.resonance, DeckFilter::defaultResonance));
-    qKnob->getSlider().setValue (q, juce::dontSendNotification);
+    const auto q = controls.resonance();
+    if ((float) qKnob->getSlider().getValue() != q)
+        qKnob->getSlider().setValue (q, juce::dontSendNotification);
     qValueLabel.setText (juce::String (q, 2), juce::dontSendNotification);
-    showFilterFromEngine();
+    showFilter();
+    showPresetName();
     repaint();
 }
 
@@ -344,13 +295,13 @@ void ReverbPanel::timerCallback()
 
 juce::Component* ReverbPanel::findControlForParam (const juce::String& suffix)
 {
-    const std::pair<const char*, juce::Component*> controls[] = {
+    const std::pair<const char*, juce::Component*> named[] = {
         { "mix", wetKnob.get() },       { "room", decayKnob.get() },    { "damp", dampKnob.get() },
         { "width", widthKnob.get() },   { "disp", chirpKnob.get() },    { "filt", filterKnob.get() },
         { "filtq", qKnob.get() },       { "band_low", &bandLowButton }, { "band_mid", &bandMidButton },
         { "band_top", &bandHighButton }, { "filt_step", &stepButton },
     };
-    for (const auto& [name, control] : controls)
+    for (const auto& [name, control] : named)
         if (suffix == name)
             return control;
     return nullptr;

@@ -1,11 +1,10 @@
 #pragma once
 
+#include "app/ReverbControls.h"
 #include "platform/FrameClock.h"
-#include "engine/SpringReverb.h"
 #include "ui/effects/FoldedStripRepaint.h"
 #include "ui/effects/PresetDialogs.h"
 #include "ui/look/CustomButtons.h"
-#include "app/FilterKnobLaw.h"
 #include "ui/look/KnobComponent.h"
 #include "ui/look/VUMeter.h"
 
@@ -20,15 +19,16 @@
 // 8.1 kHz high-pass, its cutoff readout and Q), the output meter, and the preset
 // block (factory rows, ".twverb" files, INIT). Folded, it is one line: ON, a
 // summary of decay, damping and wet, and a 12-segment level strip.
-// Message thread only. Controls write the engine as they move; syncFromEngine()
-// only shows what the engine holds: it never writes the engine nor calls the
-// callbacks. Deferred results (menu, chooser, question) hold a safe pointer.
-class ReverbPanel final : public juce::Component, private FrameTimer
+// Every control calls the reverb's controls (app/ReverbControls.h), which
+// write the engine and tell every view; the panel shows what they tell without
+// notifications, so showing never writes the engine nor calls the callbacks.
+// Message thread only. Deferred results (menu, chooser, question) hold a safe pointer.
+class ReverbPanel final : public juce::Component, private FrameTimer, private ReverbControls::Listener
 {
 public:
     static constexpr int numFactoryRows = 14;
     static constexpr int foldedSegments = 12;
-    static constexpr float maxDispersion = 0.9f;
+    static constexpr float maxDispersion = ReverbControls::maxDispersion;
 
     // Level shown by the meters, read once per tick; empty reads 0.
     std::function<float()> levelSource;
@@ -38,9 +38,11 @@ public:
     // every section.
     bool expanded = false;
 
-    // Builds every control and writes the start values ("DUB SPRING", the output
-    // filter off at Q 0.707) into `springReverb`.
+    // Builds every control on controls of its own and writes the start values
+    // ("DUB SPRING", the output filter off at Q 0.707) into `springReverb`.
     explicit ReverbPanel (SpringReverb& springReverb);
+    // The same on the program's controls, which outlive the panel.
+    explicit ReverbPanel (ReverbControls& reverbControls);
     ~ReverbPanel() override;
 
     // What a filter knob value k (-1..1) means in the current mode (LP, HP or MORPH).
@@ -48,12 +50,9 @@ public:
     // The cutoff text of a setting: "OPEN", "8.1k LP", "330 Hz HP".
     static juce::String describeFilterSetting (const FilterSetting& setting);
     juce::String formatFilterValue (double k) const;
-    // The filter knob's action: runs the output filter as the knob says.
-    void applyOutputFilter();
-    // STEP's detents: 0.25 in LP / HP, 0.125 in MORPH, continuous with STEP off.
-    void updateFilterStepping();
-    // Shows what the engine holds (knobs, buttons, ON's dimming, Q and the
-    // output filter's mode, knob and cutoff text) without notifications or writes.
+    // The engine was written behind the controls' back: they follow it and the
+    // panel shows it (knobs, buttons, ON's dimming, Q and the output filter's
+    // mode, knob and cutoff text) without notifications or writes.
     void syncFromEngine();
     // As a first launch shows the reverb the engine now holds (the reset's part
     // of the panel): no preset named, the start row ticked and stepped from.
@@ -65,23 +64,15 @@ public:
     // "band_low", ...); null for any other suffix.
     juce::Component* findControlForParam (const juce::String& suffix);
 
-    // Presets (ReverbPanelPresets.cpp). The menu keeps the file list it was built
-    // from; a result refers to that list.
+    // Presets (ReverbPanelPresets.cpp): the arrows, the menu and the choosers;
+    // the controls read and write the files. The menu keeps the file list it
+    // was built from; a result refers to that list.
     void stepFactoryPreset (int delta);
-    void applyFactoryPresetValues (int index);
-    void showFactoryPresetValues (int index);
     void showPresetMenu();
     juce::PopupMenu buildPresetMenu();
     void handlePresetMenuResult (int id);
     void chooseAndSavePreset();
     void chooseAndLoadPreset();
-    // Writes the engine's thirteen values to `chosen` with the extension
-    // "twverb"; returns the file written, or an empty File on failure.
-    juce::File savePresetFile (const juce::File& chosen);
-    // LOAD: all thirteen values; a file that is not a preset changes nothing.
-    void loadPresetFile (const juce::File& file);
-    // A saved-preset menu item: room, damp, wet, width and dispersion only.
-    void loadSavedPreset (const juce::File& file);
 
     // The folded strip: lit segments for `level` (non-finite lights none), and
     // the summary line of the engine's decay, damping and wet.
@@ -96,28 +87,24 @@ public:
     void paint (juce::Graphics& g) override;
     void resized() override;
 
+    // Before everything that calls it: the panel's own (tests) or the program's.
+    std::unique_ptr<ReverbControls> ownControls;
+    ReverbControls& controls;
     SpringReverb& reverb;
 
     juce::TextButton onButton { "ON" };
     juce::TextButton send1Button { "SEND 1" }, send2Button { "SEND 2" };
     juce::TextButton bandLowButton { "LOW" }, bandMidButton { "MID" }, bandHighButton { "HIGH" };
     juce::TextButton saveButton { "SAVE" }, loadButton { "LOAD" }, initButton { "INIT" };
+    // Shows the controls' preset name; empty shows "PRESET".
     juce::TextButton presetButton { "PRESET" };
     twh::StepArrowButton prevPresetButton { false };
     twh::StepArrowButton nextPresetButton { true };
-    // Name of the factory row or file last recalled; empty shows "PRESET".
-    juce::String presetName;
-    // Factory row last stepped to or picked; the panel starts on row 1.
-    int factoryIndex = 1;
-    // Whether the sound is still that row's: a hand edit of DECAY, DAMP, WET,
-    // WIDTH or CHIRP, INIT and a preset file end it, and the menu then ticks no row.
-    bool factoryRowHeard = true;
     std::unique_ptr<KnobComponent> decayKnob, dampKnob, wetKnob, widthKnob, chirpKnob;
     std::unique_ptr<KnobComponent> filterKnob, qKnob;
     juce::TextButton morphButton { "MORPH" }, lpButton { "LP" }, hpButton { "HP" };
     juce::TextButton stepButton { "STEP" };
     juce::Label cutoffLabel, outputFilterLabel, qLabel, qValueLabel;
-    bool morphOn = true, stepOn = true;
     VUMeter levelMeter;
     juce::Rectangle<int> meterCaptionArea;
     juce::Rectangle<int> separatorArea;
@@ -128,25 +115,21 @@ public:
 
 private:
     // Construction and control actions (ReverbPanel.cpp, ReverbPanelFilter.cpp).
+    void build();
     void buildButtons();
     void buildPresetControls();
     void buildLabels();
     void buildSoundKnobs();
     void buildFilterKnobs();
     void addChildrenInOrder();
-    void writeStartValues();
     KnobComponent& addSoundKnob (std::unique_ptr<KnobComponent>& knob, const char* title, double maximum,
                                  double start, const char* tooltip);
-    void onClicked();
-    void bandClicked();
-    void qMoved();
-    void stepClicked();
     void showOn (bool on);
-    // Without notification, each readout renewed.
+    // What the controls tell, shown without notification, each readout renewed.
+    void reverbChanged (const ReverbControls& changed) override;
     void showSoundValues (float room, float damp, float wet, float width, float dispersion);
-    void showFilterFromEngine();
+    void showFilter();
     void showPresetName();
-    void recallFile (const juce::File& file, bool everything);
 
     // Layout and drawing (ReverbPanelLayout.cpp, ReverbPanelPaint.cpp).
     void layoutHeader (int headerHeight);

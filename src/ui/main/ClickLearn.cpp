@@ -50,6 +50,7 @@ void ClickLearn::learnStateChanged()
         overlay.listenToClicks();
     else
         overlay.stopListeningToClicks();
+    overlay.refreshBadges();
 }
 
 void ClickLearn::midiLearnButtonToggled()

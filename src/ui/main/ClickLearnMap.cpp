@@ -51,6 +51,7 @@ void ClickLearn::rebuildLearnControlMap()
         for (const auto* suffix : limiterSuffixes)
             enter (drawers.limiterTargetPanel->findControlForParam (suffix), juce::String ("limiter_") + suffix);
     addCrossoverAndSirenControls();
+    overlay.refreshBadges();
 }
 
 void ClickLearn::addDeckPanelControls (PlayerPanel* deck, const juce::String& prefix)

@@ -2,19 +2,17 @@
 
 #include "platform/RegularFile.h"
 #include "ui/decks/PlayerPanel.h"
-#include "ui/effects/EQPanel.h"
 #include "ui/look/AudioFileTypes.h"
 #include "ui/playlist/PlaylistPanel.h"
 
 CompactFace::CompactFace (juce::Component& parentToUse, HubCore& coreToUse, ColumnState& columnToUse,
                           const std::unique_ptr<PlayerPanel>& deck1ToUse, const std::unique_ptr<PlaylistPanel>& playlistToUse,
-                          const std::unique_ptr<EQPanel>& equaliserToUse, std::function<RecordingDialogs*()> dialogsToUse)
+                          std::function<RecordingDialogs*()> dialogsToUse)
     : parent (parentToUse),
       core (coreToUse),
       column (columnToUse),
       deck1 (deck1ToUse),
       playlist (playlistToUse),
-      equaliser (equaliserToUse),
       dialogs (std::move (dialogsToUse))
 {
 }
@@ -100,10 +98,7 @@ void CompactFace::installWindowCallbacks()
     player->onRadioButton = [this] { core.radio.stop(); };
     player->onRewind = [this] { core.engine.startDeckRewind (0); };
     player->onRewindRelease = [this] { core.engine.releaseDeckRewind (0); };
-    player->onEqChanged = [this] {
-        if (equaliser != nullptr)
-            equaliser->syncFromEngine();
-    };
+    player->onEqChanged = [this] { core.equaliser.followEngine(); };
     player->onMinimise = [this] {
         if (auto* window = parent.findParentComponentOfClass<juce::ResizableWindow>())
             window->setMinimised (true);

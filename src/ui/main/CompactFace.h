@@ -11,7 +11,6 @@
 #include <memory>
 #include <vector>
 
-class EQPanel;
 class PlayerPanel;
 class PlaylistPanel;
 
@@ -31,8 +30,7 @@ class CompactFace final
 {
 public:
     CompactFace (juce::Component& parent, HubCore& core, ColumnState& column, const std::unique_ptr<PlayerPanel>& deck1,
-                 const std::unique_ptr<PlaylistPanel>& playlist, const std::unique_ptr<EQPanel>& equaliser,
-                 std::function<RecordingDialogs*()> dialogs);
+                 const std::unique_ptr<PlaylistPanel>& playlist, std::function<RecordingDialogs*()> dialogs);
 
     // true: the compact player (built on first use) covers everything; false:
     // the full-control layout returns. Ends by telling onModeChanged, then lays
@@ -74,7 +72,6 @@ private:
     ColumnState& column;
     const std::unique_ptr<PlayerPanel>& deck1;
     const std::unique_ptr<PlaylistPanel>& playlist;
-    const std::unique_ptr<EQPanel>& equaliser;
     std::function<RecordingDialogs*()> dialogs;
     // What hideFullFace() hid, to show again on the way back.
     std::vector<juce::Component::SafePointer<juce::Component>> hiddenFace;

@@ -1,7 +1,6 @@
 #include "ui/main/DeckGestureWiring.h"
 
 #include "ui/effects/DelayPanel.h"
-#include "ui/effects/ReverbPanel.h"
 #include "ui/effects/SirenPanel.h"
 #include "app/HubCore.h"
 #include "ui/decks/PlayerPanel.h"
@@ -72,10 +71,10 @@ void DeckGestureWiring::mirrorDelayKnob (const PlayerPanel& caller, bool timeMod
     }
 }
 
+// THROW wrote the reverb behind its controls: they tell every view of it.
 void DeckGestureWiring::reverbChangedByGesture()
 {
-    if (panels.reverb != nullptr)
-        panels.reverb->syncFromEngine();
+    core.reverb.engineChanged();
 }
 
 void DeckGestureWiring::dubItOpenedSend (int deck)

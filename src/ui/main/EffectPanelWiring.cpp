@@ -17,6 +17,7 @@ EffectPanelWiring::EffectPanelWiring (FaceParts faceParts) : face (std::move (fa
 EffectPanelWiring::~EffectPanelWiring()
 {
     face.core.delay.removeListener (this);
+    face.core.equaliser.removeListener (this);
 }
 
 void EffectPanelWiring::connectPanels()
@@ -80,16 +81,17 @@ void EffectPanelWiring::connectEqualiserPanel()
     face.panels.eq->onExpandToggled = [this] { face.applySectionRule (ColumnSection::equaliser, face.panels.eq->expanded); };
 }
 
-// The equaliser's four trims are the crossover's band gains in dB: SUB, BASS,
-// MID, HIGH. Any other band number writes nothing.
+// The equaliser's four trims are the crossover's band gains in dB (SUB, BASS,
+// MID, HIGH), which its controls write; the crossover panel shows them.
 void EffectPanelWiring::connectCrossoverTrims()
 {
-    face.panels.eq->onCrossoverTrimChanged = [this] (int band, float gainDb) {
-        if (band >= 0 && band < BandCrossover::numBands)
-            face.core.engine.crossover.setBandGain (band, gainDb);
-        if (face.panels.crossover != nullptr)
-            face.panels.crossover->refreshFromEngine();
-    };
+    face.core.equaliser.addListener (this);
+}
+
+void EffectPanelWiring::equaliserChanged (const EqControls&, EqControls::Change change)
+{
+    if (change.part == EqControls::Part::trim && face.panels.crossover != nullptr)
+        face.panels.crossover->refreshFromEngine();
 }
 
 void EffectPanelWiring::buildCrossoverPanel()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/DelayControls.h"
+#include "app/EqControls.h"
 #include "ui/main/FaceParts.h"
 
 #include <juce_core/juce_core.h>
@@ -9,17 +10,17 @@
 // rest of the face: the crossover and siren panels built, every fold box
 // through the section rule, the reverb's and the delay's meters, the echo's
 // controls shown on both decks (FEEDBACK or TIME on their delay knobs, the
-// bands, DUB IT from a controller sweeping their knobs), the equaliser's trims
-// on the crossover's band gains, and the crossover's splits as the main echo's
-// band corners.
+// bands, DUB IT from a controller sweeping their knobs), the crossover panel
+// showing the band gains the equaliser's trims set, and the crossover's splits
+// as the main echo's band corners.
 //
 // Works on the face's parts, which the window owns with this object; each step
 // runs once, at the place in the main component's construction that names it (the panels are
 // built and stacked in that order). The owner takes the core's tempo listener
-// back before the panels go; this object stops listening to the echo's
-// controls when it goes, before the decks.
+// back before the panels go; this object stops listening to the echo's and
+// the equaliser's controls when it goes, before the decks.
 // Message thread only.
-class EffectPanelWiring final : private DelayControls::Listener
+class EffectPanelWiring final : private DelayControls::Listener, private EqControls::Listener
 {
 public:
     explicit EffectPanelWiring (FaceParts face);
@@ -43,6 +44,8 @@ private:
     // The echo's controls changed: both decks' delay knobs and bands show them.
     void delayChanged (const DelayControls& controls) override;
     void delayDubHeld (bool held) override;
+    // A trim moved a crossover band's gain: the crossover panel shows it.
+    void equaliserChanged (const EqControls& controls, EqControls::Change change) override;
 
     FaceParts face;
 

@@ -6,6 +6,7 @@
 #include "ui/look/LearnHighlight.h"
 #include "ui/main/LearnBadge.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -101,22 +102,75 @@ void LearnOverlay::paintLearnFlash (juce::Graphics& g, juce::uint32 now)
     g.drawRoundedRectangle (r, 5.0f, 3.0f);
 }
 
-void LearnOverlay::paintLearnBadges (juce::Graphics& g)
+// Whether `control` and every parent up to the owner are visible: whether it
+// shows wherever the owner does.
+bool LearnOverlay::shownOnOwner (const juce::Component& control) const
 {
+    const auto* owner = getParentComponent();
+    for (const auto* c = &control; c != nullptr; c = c->getParentComponent())
+    {
+        if (c == owner)
+            return true;
+        if (! c->isVisible())
+            return false;
+    }
+    return control.isShowing();   // in a window of its own
+}
+
+std::vector<LearnOverlay::Badge> LearnOverlay::findBadges()
+{
+    ++badgeSearchCount;
+    std::vector<Badge> found;
+    if (! clickArmed())
+        return found;
     for (const auto& entry : learnControlMap)
     {
         auto* control = entry.second.control.getComponent();
-        if (control == nullptr || ! control->isShowing())
+        if (control == nullptr || ! shownOnOwner (*control))
             continue;   // deleted or hidden since the map was built
-        const auto text = learnBadgeText (entry.second.id);
+        auto text = learnBadgeText (entry.second.id);
         if (text.isEmpty())
             continue;
-        // A tick repaints only the glowing controls: the badges elsewhere are
-        // not drawn again, which keeps a clip of many small areas cheap.
         const auto area = getLocalArea (control, control->getLocalBounds()).toFloat();
-        if (g.clipRegionIntersects (learnBadgeBounds (area, text).getSmallestIntegerContainer().expanded (1)))
-            drawLearnBadge (g, area, text, midiLearnModeOn);
+        const auto badge = learnBadgeBounds (area, text).getSmallestIntegerContainer().expanded (1);
+        found.push_back ({ area, std::move (text), badge });
     }
+    return found;
+}
+
+void LearnOverlay::refreshBadges()
+{
+    auto found = findBadges();
+    if (badgesFound && badgesMidi == midiLearnModeOn && found == badges)
+        return;
+    const auto contains = [] (const std::vector<Badge>& list, const Badge& b) {
+        return std::find (list.begin(), list.end(), b) != list.end();
+    };
+    const auto modeChanged = badgesMidi != midiLearnModeOn;
+    for (const auto& b : badges)
+        if (modeChanged || ! contains (found, b))
+            repaint (b.area);
+    for (const auto& b : found)
+        if (modeChanged || ! badgesFound || ! contains (badges, b))
+            repaint (b.area);
+    badges = std::move (found);
+    badgesFound = true;
+    badgesMidi = midiLearnModeOn;
+}
+
+void LearnOverlay::paintLearnBadges (juce::Graphics& g)
+{
+    if (! badgesFound)
+    {
+        badges = findBadges();
+        badgesFound = true;
+        badgesMidi = midiLearnModeOn;
+    }
+    // A tick repaints only the glowing controls: the badges elsewhere are
+    // not drawn again, which keeps a clip of many small areas cheap.
+    for (const auto& badge : badges)
+        if (g.clipRegionIntersects (badge.area))
+            drawLearnBadge (g, badge.control, badge.text, badgesMidi);
 }
 
 juce::String LearnOverlay::learnBadgeText (const juce::String& id) const

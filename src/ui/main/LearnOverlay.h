@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <map>
+#include <vector>
 
 // What the performer sees of a learn, drawn over every other child of the
 // full-control face: badges on the controls already mapped while a learn
@@ -41,6 +42,16 @@ public:
     // The words a badge shows for target `id`: its controller in MIDI learn,
     // its first key (in key-code order) in key assign; empty when unmapped.
     juce::String learnBadgeText (const juce::String& id) const;
+    // Works out the badges again (which controls, where, what they say) and
+    // repaints those that appeared, moved, changed or went. Painting only draws
+    // the badges found here: every frame of a playing deck paints the overlay
+    // over the waveform, and finding the badges walks every learnable control.
+    // The owner calls it on each timer tick, after rebuilding the control map
+    // and after a new layout.
+    void refreshBadges();
+    // How many times the badges have been worked out: at ticks, layouts and map
+    // rebuilds, never by a paint.
+    int badgeSearches() const noexcept { return badgeSearchCount; }
 
     // Every mouse-down of the process reaches onControlClicked while listening.
     void listenToClicks();
@@ -71,6 +82,21 @@ public:
     std::map<juce::Component*, LearnEntry> learnControlMap;
 
 private:
+    struct Badge
+    {
+        juce::Rectangle<float> control;   // the mapped control's area
+        juce::String text;
+        juce::Rectangle<int> area;        // what painting the badge touches
+
+        bool operator== (const Badge& other) const { return control == other.control && text == other.text; }
+    };
+    std::vector<Badge> findBadges();
+    bool shownOnOwner (const juce::Component& control) const;
+    std::vector<Badge> badges;
+    bool badgesFound = false;
+    int badgeSearchCount = 0;
+    bool badgesMidi = false;   // the mode the badges were found in
+
     void paintFlashAndToast (juce::Graphics& g, juce::uint32 now);
     void paintLearnFlash (juce::Graphics& g, juce::uint32 now);
     void paintLearnBadges (juce::Graphics& g);

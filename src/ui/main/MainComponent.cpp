@@ -28,8 +28,8 @@ MainComponent::MainComponent (HubCore& hubCore)
     applyStartAppearance (SettingsFile::read().get());
 
     deckWiring.buildPanels();
-    eqPanel = std::make_unique<EQPanel> (engine.masterEq);
-    reverbPanel = std::make_unique<ReverbPanel> (engine.reverb);
+    eqPanel = std::make_unique<EQPanel> (core.equaliser);
+    reverbPanel = std::make_unique<ReverbPanel> (core.reverb);
     delayPanel = std::make_unique<DelayPanel> (core.delay);
     // The sample-pad, crossover, siren and playlist panels are built after them
     // and made visible with the deck container.

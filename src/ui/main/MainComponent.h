@@ -240,7 +240,7 @@ public:
     // The main column's open sections and where the playlist panel is.
     ColumnState column;
     // The compact player, built on the first switch, and the playlist's moves into it.
-    CompactFace compact { *this, core, column, deck1Panel, playlistPanel, eqPanel, [this] { return recordingDialogs.get(); } };
+    CompactFace compact { *this, core, column, deck1Panel, playlistPanel, [this] { return recordingDialogs.get(); } };
     // "^" docked, "v" while the playlist is in its drawer.
     juce::TextButton popOutButton { "^" };
 

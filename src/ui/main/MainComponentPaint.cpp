@@ -32,6 +32,8 @@ bool MainComponent::dotsShown() const { return ! compact.coversFace(); }
 void MainComponent::resized()
 {
     learnOverlay.setBounds (getLocalBounds());
+    // The badges follow their controls to their new places at once.
+    const juce::ScopeGuard badgesFollow { [this] { learnOverlay.refreshBadges(); } };
     // The compact player takes everything; the full-control face keeps its last
     // layout underneath.
     if (compact.on && compact.player != nullptr)

@@ -6,6 +6,9 @@
 #include "ui/look/LearnHighlight.h"
 #include "ui/main/MainComponent.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace
 {
 // Whether `control` pulses while a learn mode waits. Only sliders, buttons and
@@ -22,19 +25,106 @@ bool glowsWhileLearning (juce::Component& control)
     return false;
 }
 
-// The controls waiting to be learnt pulse; everything else of a learn stands
-// still (the badges are redrawn over whatever repaints beneath them), so only
-// the glowing controls are repainted, not the whole face.
-void repaintGlowingControls (juce::Component& parent)
+// Where the glowing controls lie, in the coordinates of the component whose
+// window shows them, each cut to what its parents let show.
+// `still`: the controls that do not glow (mapped ones, or sliders in key
+// assign), which a joined area must not take in.
+struct GlowAreas
+{
+    juce::Component* host = nullptr;
+    std::vector<juce::Rectangle<int>> areas, still;
+};
+
+bool isLearnableControl (juce::Component& control)
+{
+    return dynamic_cast<juce::Slider*> (&control) != nullptr || dynamic_cast<juce::Button*> (&control) != nullptr
+           || dynamic_cast<PlayerPanel::SamplePadButton*> (&control) != nullptr;
+}
+
+void collectGlowingControls (juce::Component& parent, juce::Component& host, juce::Rectangle<int> shown,
+                             std::vector<GlowAreas>& found)
 {
     for (auto* child : parent.getChildren())
     {
         if (! child->isVisible())
             continue;
-        if (glowsWhileLearning (*child))
-            child->repaint();
-        repaintGlowingControls (*child);
+        if (child->isOnDesktop())
+        {
+            collectGlowingControls (*child, *child, child->getLocalBounds(), found);
+            continue;
+        }
+        const auto area = host.getLocalArea (child, child->getLocalBounds()).getIntersection (shown);
+        if (area.isEmpty())
+            continue;
+        const auto glows = glowsWhileLearning (*child);
+        if (glows || isLearnableControl (*child))
+        {
+            auto at = std::find_if (found.begin(), found.end(), [&host] (const GlowAreas& g) { return g.host == &host; });
+            if (at == found.end())
+                at = found.insert (found.end(), { &host, {}, {} });
+            (glows ? at->areas : at->still).push_back (area);
+        }
+        collectGlowingControls (*child, host, area, found);
     }
+}
+
+juce::int64 areaOf (juce::Rectangle<int> r) { return (juce::int64) r.getWidth() * r.getHeight(); }
+
+// Two areas are repainted as one when the box around both adds little beyond
+// them and takes in no control that stands still: a row or a block of
+// glowing controls becomes one area with the gaps between them, while
+// controls far apart, or with a still one between them, stay apart.
+bool worthJoining (juce::Rectangle<int> a, juce::Rectangle<int> b, const std::vector<juce::Rectangle<int>>& still)
+{
+    const auto own = areaOf (a) + areaOf (b) - areaOf (a.getIntersection (b));
+    const auto joined = a.getUnion (b);
+    if (areaOf (joined) - own > own / 2)
+        return false;
+    return std::none_of (still.begin(), still.end(), [&joined] (const auto& s) { return joined.intersects (s); });
+}
+
+std::vector<juce::Rectangle<int>> joinNearAreas (std::vector<juce::Rectangle<int>> areas,
+                                                 const std::vector<juce::Rectangle<int>>& still)
+{
+    std::sort (areas.begin(), areas.end(), [] (const auto& a, const auto& b) {
+        return a.getY() != b.getY() ? a.getY() < b.getY() : a.getX() < b.getX();
+    });
+    for (auto joined = true; joined;)
+    {
+        joined = false;
+        for (size_t i = 0; i < areas.size(); ++i)
+            for (size_t j = i + 1; j < areas.size();)
+            {
+                if (worthJoining (areas[i], areas[j], still))
+                {
+                    areas[i] = areas[i].getUnion (areas[j]);
+                    areas.erase (areas.begin() + static_cast<std::ptrdiff_t> (j));
+                    joined = true;
+                    j = i + 1;   // the grown area may now reach one passed over
+                }
+                else
+                {
+                    ++j;
+                }
+            }
+    }
+    return areas;
+}
+
+// The controls waiting to be learnt pulse; everything else of a learn stands
+// still (the badges are redrawn over whatever repaints beneath them), so only
+// the glowing controls are repainted, not the whole face. They are asked for
+// in a few joined areas, not one by one: the window paints the areas of a
+// frame under one clip and copies each to the screen on its own, and a clip
+// of a few hundred pieces makes every fill of every panel beneath walk them
+// all, and the copies turn the message loop hundreds of times a tick.
+void repaintGlowingControls (juce::Component& face)
+{
+    std::vector<GlowAreas> found;
+    collectGlowingControls (face, face, face.getLocalBounds(), found);
+    for (const auto& glow : found)
+        for (const auto& area : joinNearAreas (glow.areas, glow.still))
+            glow.host->repaint (area);
 }
 } // namespace
 
@@ -43,6 +133,7 @@ void MainComponent::timerCallback()
     engine.processPendingDeckActions();
     core.learn.runDueSteps();
     learnOverlay.repaintAnimated();
+    learnOverlay.refreshBadges();
     updateLimiterState();
     recordingControl.updateDisplay();
     radioFace.updateDisplay();

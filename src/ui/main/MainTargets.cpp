@@ -3,8 +3,10 @@
 #include "ui/main/MainTargets.h"
 
 #include "midi/DelayTargets.h"
+#include "midi/EqualiserTargets.h"
 #include "midi/MasterTargets.h"
 #include "midi/PadBusTargets.h"
+#include "midi/ReverbTargets.h"
 #include "midi/TargetPair.h"
 #include "ui/effects/SirenPanel.h"
 #include "app/HubCore.h"
@@ -58,7 +60,6 @@ DeckTargetParts MainTargets::deckParts (int deck)
 void MainTargets::registerAll()
 {
     const auto deck1 = deckParts (1), deck2 = deckParts (2);
-    const auto effects = delayReverbParts();
     const auto both = [&] (std::initializer_list<const char*> names) {
         for (const auto* name : names)
         {
@@ -84,27 +85,27 @@ void MainTargets::registerAll()
     registerSirenShapeTargets (mapper, sirenParts());
     registerLimiterTargets (mapper, face.core.master);
     registerDelayTargets (mapper, face.core.delay, delayToneRows);
-    registerDelayReverbTargets (mapper, effects, reverbFilterRows);
+    registerReverbTargets (mapper, face.core.reverb, reverbFilterRows);
     registerDelayTargets (mapper, face.core.delay, delayBandRows);
-    registerDelayReverbTargets (mapper, effects, reverbBandRows);
+    registerReverbTargets (mapper, face.core.reverb, reverbBandRows);
     for (const auto& parts : { deck1, deck2 })
         for (const auto* name : { "phaser", "phaser_rate" })
             registerDeckTarget (mapper, parts, name);
     // The mix, equaliser, microphone, slot, delay action, playlist and view targets are registered here.
-    registerDelayReverbTargets (mapper, effects, { "reverb_mix" });
+    registerReverbTargets (mapper, face.core.reverb, { "reverb_mix" });
     registerDelayTargets (mapper, face.core.delay, { "delay_mix" });
-    registerDelayReverbTargets (mapper, effects, { "reverb_room", "reverb_damp", "reverb_width" });
+    registerReverbTargets (mapper, face.core.reverb, { "reverb_room", "reverb_damp", "reverb_width" });
     registerDelayTargets (mapper, face.core.delay, { "delay_output" });
-    registerEqualiserTargets (mapper, mixerParts());
+    registerEqualiserTargets (mapper, face.core.equaliser);
     registerMicLevelTargets (mapper, mixerParts());
     registerSirenSlotTarget ("siren_slot1", "Siren Slot 1 (Srn1)", 0);
     registerSirenSlotTarget ("siren_slot2", "Siren Slot 2 (Srn2)", 1);
     registerSirenSlotTarget ("siren_slot3", "Siren Slot 3 (Srn3)", 2);
     registerSirenSlotTarget ("siren_slot4", "Siren Slot 4 (Srn4)", 3);
     registerDelayTargets (mapper, face.core.delay, { "delay_tap", "delay_preset_prev", "delay_preset_next" });
-    registerDelayReverbTargets (mapper, effects, { "reverb_freeze" });
+    registerReverbTargets (mapper, face.core.reverb, { "reverb_freeze" });
     registerDelayTargets (mapper, face.core.delay, { "delay_on" });
-    registerDelayReverbTargets (mapper, effects, { "reverb_on" });
+    registerReverbTargets (mapper, face.core.reverb, { "reverb_on" });
     registerDelayTargets (mapper, face.core.delay, { "delay_hold" });
     registerMicSwitchTarget (mapper, mixerParts());
     registerPlaylistViewTargets (mapper, playlistView, playlistAndViewRows);
@@ -115,14 +116,14 @@ void MainTargets::registerAll()
 
 MixerTargetParts MainTargets::mixerParts()
 {
-    return { engine, face.panels.eq.get() };
+    return { engine };
 }
 
 MasterCrossoverParts MainTargets::masterCrossoverParts()
 {
     return { engine.crossover,
+             face.core.equaliser,
              face.panels.crossover.get(),
-             face.panels.eq.get(),
              [this] (int split, float hz) { setEchoBandCorner (engine, split, hz); } };
 }
 
@@ -152,9 +153,4 @@ void MainTargets::registerSirenSlotTarget (const juce::String& id, const juce::S
     midiTargets::registerPair (mapper, id, label, midiTargets::Kind::momentary,
                                { [this, slot] (float x) { triggerSirenSlot (slot, x); },
                                  [this] { return midiTargets::flag (engine.siren.trigger.load()); } });
-}
-
-DelayReverbParts MainTargets::delayReverbParts()
-{
-    return { engine.reverb, face.panels.reverb };
 }

@@ -2,7 +2,6 @@
 
 #include "ui/main/FaceParts.h"
 #include "ui/midi/DeckTargets.h"
-#include "ui/midi/DelayReverbTargets.h"
 #include "ui/midi/MasterCrossoverTargets.h"
 #include "ui/midi/MixerTargets.h"
 #include "ui/midi/PlaylistViewTargets.h"
@@ -31,7 +30,6 @@ private:
     DeckTargetParts deckParts (int deck);
     MasterCrossoverParts masterCrossoverParts();
     SirenTargetParts sirenParts();
-    DelayReverbParts delayReverbParts();
     MixerTargetParts mixerParts();
     // On recalls slot 0..3 (or, unstored, the factory "WARBLE" for S1 and
     // "LASER" for the others) and restarts the siren; off closes the gate; both

@@ -46,7 +46,7 @@ void SessionFace::refreshPanelsFromEngine()
 {
     face.panels.delay->syncFromEngine();
     face.panels.reverb->syncFromEngine();
-    face.panels.eq->syncFromEngine();
+    face.core.equaliser.followEngine();
     face.panels.crossover->refreshFromEngine();
     face.panels.siren->refreshFromEngine();
     for (auto* panel : { face.panels.deck1.get(), face.panels.deck2.get() })

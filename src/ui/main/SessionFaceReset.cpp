@@ -87,7 +87,7 @@ void SessionFace::resetPanels()
     // Deck 1 is the primary deck again once the deck panels carry that flag.
     face.panels.delay->showFirstLaunch();
     face.panels.reverb->showFirstLaunch();
-    face.panels.eq->syncFromEngine();
+    face.core.equaliser.followEngine();
     face.panels.crossover->refreshFromEngine();
     face.panels.siren->showFirstLaunch();
     face.panels.siren->echoStrip->resetLever();

@@ -2,8 +2,8 @@
 
 #include "midi/MidiMapper.h"
 #include "midi/TargetPair.h"
+#include "app/EqControls.h"
 #include "ui/effects/CrossoverPanel.h"
-#include "ui/effects/EQPanel.h"
 
 #include <cmath>
 
@@ -17,36 +17,13 @@ void refresh (const MasterCrossoverParts& p)
         p.crossoverPanel->refreshFromEngine();
 }
 
-juce::Slider* trimSlider (const MasterCrossoverParts& p, int band)
-{
-    if (p.eqPanel == nullptr || ! juce::isPositiveAndBelow (band, EQPanel::numPairs))
-        return nullptr;
-    auto& knob = p.eqPanel->trimKnobs[(size_t) band];
-    return knob != nullptr ? &knob->getSlider() : nullptr;
-}
-
-// The trim knob's handler, run later from the message queue, sets the band gain
-// and refreshes the crossover panel; the refresh here still shows the old gain.
-// The getter reads the knob, so a fader move on the same band leaves it alone.
+// The equaliser's controls keep the trim, set the band gain and tell every
+// view (the trim knob, the crossover panel). The getter reads the trim, so a
+// fader move on the same band leaves it alone.
 Pair trim (const MasterCrossoverParts& p, int band)
 {
-    return { [p, band] (float x) {
-                const auto dB = 24.0f * x - 12.0f;
-                if (p.eqPanel != nullptr)
-                {
-                    if (auto* slider = trimSlider (p, band))
-                        slider->setValue (dB, juce::sendNotificationAsync);
-                }
-                else
-                {
-                    p.crossover.setBandGain (band, dB);
-                }
-                refresh (p);
-            },
-             [p, band] {
-                 auto* slider = trimSlider (p, band);
-                 return slider != nullptr ? juce::jlimit (0.0f, 1.0f, (float) (slider->getValue() + 12.0) / 24.0f) : 0.5f;
-             } };
+    return { [p, band] (float x) { p.equaliser.setTrim (band, 24.0f * x - 12.0f); },
+             [p, band] { return juce::jlimit (0.0f, 1.0f, (p.equaliser.trim (band) + 12.0f) / 24.0f); } };
 }
 
 // Only the band's own flag: none of the panel's exclusive-solo or linked-pair

@@ -6,15 +6,16 @@
 
 class MidiMapper;
 class CrossoverPanel;
-class EQPanel;
+class EqControls;
 
-// What the crossover targets reach. The panels may be null: a target then
-// skips its panel step and its getter returns its fallback.
+// What the crossover targets reach. The panel may be null: a target then
+// skips its panel step and its getter returns its fallback. The trims go
+// through the equaliser's controls, which show them on every view.
 struct MasterCrossoverParts
 {
     BandCrossover& crossover;
+    EqControls& equaliser;
     CrossoverPanel* crossoverPanel = nullptr;
-    EQPanel* eqPanel = nullptr;
     // Keeps the main echo's band corner of split 1 or 2 with the crossover's.
     std::function<void (int split, float hz)> moveEchoCorner;
 };

@@ -9,7 +9,7 @@
 #include "engine/AudioEngine.h"
 #include "app/PadLoader.h"
 #include "ui/effects/EQPanel.h"
-#include "ui/effects/EqFactoryPresets.h"
+#include "app/EqFactoryPresets.h"
 #include "ui/effects/PresetFiles.h"
 #include "ui/main/RecordingDialogs.h"
 

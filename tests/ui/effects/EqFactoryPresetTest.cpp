@@ -2,7 +2,7 @@
 
 #include "ui/effects/EqPanelRig.h"
 
-#include "ui/effects/EqFactoryPresets.h"
+#include "app/EqFactoryPresets.h"
 
 #include <functional>
 
@@ -84,7 +84,7 @@ TEST_F (EqPanelTest, ArrowsAndRowsFollowTheTablesOfTheCurrentMode)
         panel->setSize (1424, 220);
         panel->expanded = true;
         c.act (*panel);
-        EXPECT_EQ (panel->factoryIndex, c.row);
+        EXPECT_EQ (panel->controls.factoryRow(), c.row);
         EXPECT_EQ (panel->presetButton.getButtonText(), c.shown);
         if (c.graphic)
             expectGraphicRow (*panel, *eq, c.row);
@@ -104,8 +104,8 @@ TEST_F (EqPanelTest, RowsOutsideTheTablesAndOtherMenuIdsDoNothing)
         panel->applyFactoryPreset (graphic, index);
     for (const auto id : { 0, -5, 4, 99, 816, 849, 864, 999, 1000, 1001, 600, 100 })
         panel->handlePresetMenuResult (id);
-    EXPECT_EQ (panel->factoryIndex, 2);
-    EXPECT_EQ (panel->presetName, "Bass Tighten");
+    EXPECT_EQ (panel->controls.factoryRow(), 2);
+    EXPECT_EQ (panel->controls.presetName(), "Bass Tighten");
     for (int n = 0; n < EQPanel::numBands; ++n)
         EXPECT_EQ (eq->bands[(size_t) n].gainDb, bands[(size_t) n].gainDb);
     EXPECT_FALSE (dialogs->chooserOpen());
@@ -145,7 +145,7 @@ TEST_F (EqPanelTest, InitFlattensOnlyTheCurrentMode)
         clickAndWait (panel->initButton);
 
         EXPECT_EQ (panel->presetButton.getButtonText(), "PRESET");
-        EXPECT_EQ (panel->factoryIndex, 2);
+        EXPECT_EQ (panel->controls.factoryRow(), 2);
         EXPECT_FALSE (eq->bands[5].enabled);
         EXPECT_FALSE (panel->strips[5].enableButton.getToggleState());
         if (c.graphic)

@@ -3,7 +3,7 @@
 
 #include "ui/effects/EqPanelRig.h"
 
-#include "ui/effects/EqFactoryPresets.h"
+#include "app/EqFactoryPresets.h"
 
 #include <functional>
 
@@ -203,7 +203,13 @@ TEST_F (EqPanelTest, RefreshShowsTheEngineWithoutWritingItOrCallingOut)
 {
     int callbacks = 0;
     panel->onExpandToggled = [&] { ++callbacks; };
-    panel->onCrossoverTrimChanged = [&] (int, float) { ++callbacks; };
+    struct Told final : EqControls::Listener
+    {
+        explicit Told (int& c) : count (c) {}
+        void equaliserChanged (const EqControls&, EqControls::Change) override { ++count; }
+        int& count;
+    } told { callbacks };
+    controls->addListener (&told);
     panel->setSize (1424, 220);
     panel->expanded = true;
 
@@ -244,6 +250,7 @@ TEST_F (EqPanelTest, RefreshShowsTheEngineWithoutWritingItOrCallingOut)
     EXPECT_TRUE (panel->graphicButton.getToggleState());
     EXPECT_GT (panel->graphicSliders[0].getWidth(), 0);   // laid out for the new face at once
     EXPECT_EQ (panel->strips[0].gainKnob.getWidth(), 0);
+    controls->removeListener (&told);
 }
 
 TEST_F (EqPanelTest, RefreshNeverPutsANonFiniteValueIntoAControl)
@@ -255,18 +262,17 @@ TEST_F (EqPanelTest, RefreshNeverPutsANonFiniteValueIntoAControl)
     EXPECT_TRUE (std::isfinite (panel->graphicSliders[4].getValue()));
 }
 
-TEST_F (EqPanelTest, TrimKnobsReportEveryMoveAndWriteNothing)
+// A trim sets its crossover band's gain through the controls and touches no
+// band of the equaliser; a trim the controls set shows on its knob.
+TEST_F (EqPanelTest, TrimKnobsSetTheCrossoverGainsAndNothingElse)
 {
-    std::vector<std::pair<int, float>> reported;
-    panel->onCrossoverTrimChanged = [&] (int band, float dB) { reported.emplace_back (band, dB); };
     const auto bandsBefore = eq->bands;
     for (int pair = 0; pair < EQPanel::numPairs; ++pair)
         move (panel->trimKnobs[(size_t) pair]->getSlider(), -1.5 * (pair + 1));
-    ASSERT_EQ (reported.size(), 4u);
     for (int pair = 0; pair < EQPanel::numPairs; ++pair)
     {
-        EXPECT_EQ (reported[(size_t) pair].first, pair);
-        EXPECT_FLOAT_EQ (reported[(size_t) pair].second, -1.5f * (float) (pair + 1));
+        EXPECT_FLOAT_EQ (controls->trim (pair), -1.5f * (float) (pair + 1));
+        EXPECT_FLOAT_EQ (crossover.bandGainDb[(size_t) pair].load(), -1.5f * (float) (pair + 1));
     }
     EXPECT_EQ (panel->trimKnobs[0]->valueLabel.getText(), "-1.5 dB");
     move (panel->trimKnobs[1]->getSlider(), 0.0);
@@ -276,8 +282,9 @@ TEST_F (EqPanelTest, TrimKnobsReportEveryMoveAndWriteNothing)
     for (int n = 0; n < EQPanel::numBands; ++n)
         EXPECT_EQ (eq->bands[(size_t) n].gainDb, bandsBefore[(size_t) n].gainDb);
 
-    panel->onCrossoverTrimChanged = nullptr;
-    move (panel->trimKnobs[3]->getSlider(), 2.0);   // no callback filled: nothing happens
+    controls->setTrim (3, 2.0f);
+    EXPECT_DOUBLE_EQ (panel->trimKnobs[3]->getSlider().getValue(), 2.0);
+    EXPECT_EQ (panel->trimKnobs[3]->valueLabel.getText(), "+2.0 dB");
 }
 
 TEST_F (EqPanelTest, LearnSuffixesFindTheirControls)

@@ -12,7 +12,8 @@ void EqPanelTest::SetUp()
     LookTest::SetUp();
     eq = std::make_unique<ParametricEqualiser>();
     eq->prepare (test::spec());
-    panel = std::make_unique<EQPanel> (*eq);
+    controls = std::make_unique<EqControls> (*eq, crossover);
+    panel = std::make_unique<EQPanel> (*controls);
     auto scripted = std::make_unique<ScriptedPresetDialogs>();
     dialogs = scripted.get();
     panel->presetDialogs = std::move (scripted);
@@ -21,6 +22,7 @@ void EqPanelTest::SetUp()
 void EqPanelTest::TearDown()
 {
     panel.reset();
+    controls.reset();
     eq.reset();
     LookTest::TearDown();
 }

@@ -30,6 +30,8 @@ protected:
     static void typeInto (juce::Label& label, const juce::String& text);
 
     std::unique_ptr<ParametricEqualiser> eq;
+    BandCrossover crossover;
+    std::unique_ptr<EqControls> controls;
     std::unique_ptr<EQPanel> panel;
     ScriptedPresetDialogs* dialogs = nullptr;
 };

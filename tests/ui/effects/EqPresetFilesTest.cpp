@@ -6,7 +6,7 @@
 
 #include "app/AppFolders.h"
 #include "support/FilePermissions.h"
-#include "ui/effects/EqFactoryPresets.h"
+#include "app/EqFactoryPresets.h"
 #include "ui/effects/PresetMenuEntries.h"
 
 #include <algorithm>
@@ -140,8 +140,8 @@ TEST_F (EqPanelTest, ASavedPresetItemKeepsQAndSwitchesWhileLoadRestoresThem)
     EXPECT_FLOAT_EQ (eq->bands[2].q, 5.0f);
     EXPECT_FALSE (eq->bands[3].enabled);
     EXPECT_FALSE (eq->parametricActive[3].load());
-    EXPECT_EQ (panel->presetName, "kick");
-    EXPECT_EQ (panel->factoryIndex, 10);
+    EXPECT_EQ (panel->controls.presetName(), "kick");
+    EXPECT_EQ (panel->controls.factoryRow(), 10);
 
     panel->loadPresetFile (file);
     EXPECT_FLOAT_EQ (eq->bands[2].q, row.bands[2].q);
@@ -221,7 +221,7 @@ TEST_F (EqPanelTest, EveryItemOfABigMenuDoesWhatItsTextSays)
             continue;
         }
         EXPECT_FALSE (dialogs->questionOpen());
-        EXPECT_EQ (panel->presetName, e.text);
+        EXPECT_EQ (panel->controls.presetName(), e.text);
         if (e.section == "Saved Presets")
         {
             EXPECT_FLOAT_EQ (eq->bands[0].gainDb, (float) (e.text.substring (1).getIntValue() % 24 - 12));
@@ -269,7 +269,7 @@ TEST_F (EqPanelTest, AnswersArrivingAfterThePanelIsGoneDoNothing)
     dialogs->pick (1);
     EXPECT_FALSE (dialogs->chooserOpen());
 
-    panel = std::make_unique<EQPanel> (*eq);
+    panel = std::make_unique<EQPanel> (*controls);
     panel->presetDialogs = std::move (scripted);
     panel->chooseAndLoadPreset();
     ASSERT_TRUE (dialogs->chooserOpen());

@@ -5,7 +5,7 @@
 #include "ui/effects/EqPanelRig.h"
 
 #include "app/AppFolders.h"
-#include "ui/effects/EqFactoryPresets.h"
+#include "app/EqFactoryPresets.h"
 
 #include <functional>
 
@@ -138,12 +138,12 @@ TEST_F (EqPanelTest, HostileFilesThroughBothReadersLeaveEverythingSane)
 
             if (c.applied)
             {
-                EXPECT_EQ (panel->presetName, file.getFileNameWithoutExtension());
+                EXPECT_EQ (panel->controls.presetName(), file.getFileNameWithoutExtension());
                 c.check (*eq, loadReader);
             }
             else
             {
-                EXPECT_EQ (panel->presetName, "Soundsystem Master");
+                EXPECT_EQ (panel->controls.presetName(), "Soundsystem Master");
                 for (int n = 0; n < EQPanel::numBands; ++n)
                 {
                     EXPECT_EQ (eq->bands[(size_t) n].gainDb, before[(size_t) n].gainDb);

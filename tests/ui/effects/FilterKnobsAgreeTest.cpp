@@ -11,11 +11,13 @@ namespace
 {
 enum class Mode { morph, lp, hp };
 
-void showMode (juce::Button& morph, juce::Button& lp, juce::Button& hp, Mode mode)
+// The reverb's filter mode as its controls follow an engine filter that is
+// off (MORPH), a low-pass (LP) or a high-pass (HP).
+void showMode (ReverbPanel& panel, Mode mode)
 {
-    morph.setToggleState (mode == Mode::morph, juce::dontSendNotification);
-    lp.setToggleState (mode == Mode::lp, juce::dontSendNotification);
-    hp.setToggleState (mode == Mode::hp, juce::dontSendNotification);
+    panel.reverb.outputFilter.setHighPass (mode == Mode::hp);
+    panel.reverb.outputFilter.setEnabled (mode != Mode::morph);
+    panel.syncFromEngine();
 }
 
 // The deck's LP, HP or MORPH as its controls take them.
@@ -53,7 +55,7 @@ TEST_F (FilterKnobsAgree, EveryDetentAndEndReadsTheSameCutoffOnDeckAndReverb)
         deck->filterKnob->getSlider().setRange (-1.0, 1.0, 0.0);
         deck->filterKnob->getSlider().setValue (c.knob, juce::dontSendNotification);
         deck->filterKnob->updateValueLabel();
-        showMode (panel->morphButton, panel->lpButton, panel->hpButton, c.mode);
+        showMode (*panel, c.mode);
         panel->filterKnob->getSlider().setValue (c.knob, juce::dontSendNotification);
         panel->filterKnob->updateValueLabel();
 

@@ -11,14 +11,17 @@ namespace
 {
 using test::turn;
 
-// The filter mode as refresh would leave it: MORPH, LP or HP.
+// The filter mode as refresh leaves it for an engine filter that is off
+// (MORPH), a low-pass (LP) or a high-pass (HP).
 void selectMode (ReverbPanel& panel, const juce::String& mode)
 {
-    panel.morphButton.setToggleState (mode == "MORPH", juce::dontSendNotification);
-    panel.lpButton.setToggleState (mode == "LP", juce::dontSendNotification);
-    panel.hpButton.setToggleState (mode == "HP", juce::dontSendNotification);
-    panel.morphOn = mode == "MORPH";
-    panel.updateFilterStepping();
+    auto& filter = panel.reverb.outputFilter;
+    filter.setHighPass (mode == "HP");
+    filter.setEnabled (mode != "MORPH");
+    panel.syncFromEngine();
+    ASSERT_EQ (panel.morphButton.getToggleState(), mode == "MORPH");
+    ASSERT_EQ (panel.lpButton.getToggleState(), mode == "LP");
+    ASSERT_EQ (panel.hpButton.getToggleState(), mode == "HP");
 }
 
 // Counts every change notification the panel's knobs and buttons send.
@@ -79,7 +82,7 @@ TEST_F (ReverbPanelTest, StartsOnTheDubSpringWithTheFilterOpen)
     EXPECT_EQ (panel->qValueLabel.getText(), "0.71");
     EXPECT_EQ (panel->presetButton.getButtonText(), "PRESET");
     EXPECT_EQ (panel->onButton.getButtonText(), "REVERB");
-    EXPECT_EQ (panel->factoryIndex, 1);
+    EXPECT_EQ (panel->controls.factoryRow(), 1);
     EXPECT_FALSE (panel->expanded);
     EXPECT_FALSE (panel->bandLowButton.getToggleState());
     EXPECT_TRUE (panel->bandMidButton.getToggleState() && panel->bandHighButton.getToggleState());
@@ -212,7 +215,7 @@ TEST_F (ReverbPanelTest, StepGivesNineOrSeventeenDetentsAndOffIsContinuous)
     EXPECT_EQ (positions(), 17);
 
     test::clickAndWait (panel->stepButton);
-    EXPECT_FALSE (panel->stepOn);
+    EXPECT_FALSE (panel->controls.stepped());
     EXPECT_EQ (positions(), 401);
 
     // Turned in MORPH, the knob runs the output filter and names it.
@@ -265,7 +268,7 @@ TEST_F (ReverbPanelTest, RefreshShowsTheStoredCutoffAndWritesNothing)
         EXPECT_EQ (panel->lpButton.getToggleState(), c.mode == "LP");
         EXPECT_EQ (panel->hpButton.getToggleState(), c.mode == "HP");
         EXPECT_EQ (panel->morphButton.getToggleState(), c.mode == "MORPH");
-        EXPECT_EQ (panel->morphOn, c.mode == "MORPH");
+        EXPECT_EQ (panel->controls.filterMode() == FilterKnobMode::morph, c.mode == "MORPH");
         if (! c.on)
         {
             EXPECT_EQ (panel->filterKnob->getSlider().getValue(), 0.0);
@@ -302,8 +305,8 @@ TEST_F (ReverbPanelTest, InitRestoresTheResetSoundAndKeepsFilterFreezeAndName)
         turn (*knob, 0.1);
     const auto filterBefore = std::tuple (reverb->outputFilter.enabled.load(), reverb->outputFilter.highPass.load(),
                                           reverb->outputFilter.cutoff, reverb->outputFilter.resonance);
-    const auto name = panel->presetName;
-    const auto index = panel->factoryIndex;
+    const auto name = panel->controls.presetName();
+    const auto index = panel->controls.factoryRow();
 
     test::clickAndWait (panel->initButton);
 
@@ -321,10 +324,10 @@ TEST_F (ReverbPanelTest, InitRestoresTheResetSoundAndKeepsFilterFreezeAndName)
     EXPECT_FLOAT_EQ (panel->getAlpha(), 1.0f);
     EXPECT_TRUE (filterBefore == std::tuple (reverb->outputFilter.enabled.load(), reverb->outputFilter.highPass.load(),
                                              reverb->outputFilter.cutoff, reverb->outputFilter.resonance));
-    EXPECT_FALSE (panel->stepOn);
+    EXPECT_FALSE (panel->controls.stepped());
     EXPECT_EQ (panel->qValueLabel.getText(), "4.00");
-    EXPECT_EQ (panel->presetName, name);
-    EXPECT_EQ (panel->factoryIndex, index);
+    EXPECT_EQ (panel->controls.presetName(), name);
+    EXPECT_EQ (panel->controls.factoryRow(), index);
 }
 
 TEST_F (ReverbPanelTest, TimerTickMirrorsTheSendsAndTheFoldedStripCountsTheLevel)

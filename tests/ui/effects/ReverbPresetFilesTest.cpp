@@ -7,7 +7,7 @@
 #include "app/AppFolders.h"
 #include "ui/effects/PanelGestures.h"
 #include "ui/effects/PresetMenuEntries.h"
-#include "ui/effects/ReverbFactoryPresets.h"
+#include "app/ReverbFactoryPresets.h"
 
 #include <set>
 
@@ -53,8 +53,8 @@ TEST_F (ReverbPanelTest, EveryFactoryRowSurvivesSaveInitAndLoad)
 
         EXPECT_EQ (fiveOf (*reverb), fiveOf (row));
         EXPECT_EQ (knobsOf (*panel), widened (fiveOf (row)));
-        EXPECT_EQ (panel->presetName, "row");
-        EXPECT_EQ (panel->factoryIndex, i);
+        EXPECT_EQ (panel->controls.presetName(), "row");
+        EXPECT_EQ (panel->controls.factoryRow(), i);
     }
     EXPECT_EQ (dialogs->choosers.front().title, "Save Reverb Preset");
     EXPECT_EQ (dialogs->choosers.back().title, "Load Reverb Preset");
@@ -104,14 +104,14 @@ TEST_F (ReverbPanelTest, LoadRestoresAllThirteenValuesAndTheMenuItemOnlyTheFive)
     EXPECT_FALSE (reverb->bandLow);
     EXPECT_TRUE (reverb->bandMid && reverb->bandTop && reverb->enabled);
     EXPECT_FALSE (reverb->outputFilter.enabled);
-    EXPECT_EQ (panel->presetName, "everything");
+    EXPECT_EQ (panel->controls.presetName(), "everything");
 }
 
 TEST_F (ReverbPanelTest, WrittenFileKeepsItsAttributeOrderFlagsAndLineEnds)
 {
     reverb->outputFilter.setCutoff (20000.0f);
     const auto file = presetFile ("golden");
-    ASSERT_EQ (panel->savePresetFile (file), file);
+    ASSERT_EQ (panel->controls.savePresetFile (file), file);
     const auto text = file.loadFileAsString();
     // Doubles as the framework writes them (up to 16 decimals, whole values with
     // ".0"), flags as 0 and 1, lines wrapped at 60 columns and ended by CR LF.
@@ -146,9 +146,9 @@ TEST_F (ReverbPanelTest, APresetIsNamedByItsFileAndShortenedOnTheScreen)
     {
         SCOPED_TRACE (c.fileName);
         const auto file = presetFile (c.fileName);
-        panel->savePresetFile (file);
-        panel->loadPresetFile (file);
-        EXPECT_EQ (panel->presetName, c.fileName);
+        panel->controls.savePresetFile (file);
+        panel->controls.loadPresetFile (file);
+        EXPECT_EQ (panel->controls.presetName(), c.fileName);
         EXPECT_EQ (panel->presetButton.getButtonText(), c.shown);
         EXPECT_FALSE (panel->presetButton.getButtonText().contains ("/"));
     }
@@ -164,25 +164,22 @@ TEST_F (ReverbPanelTest, ArrowsStepThroughTheRowsAndWrapAround)
     {
         int from, delta, to;
     };
-    for (const auto c : { Case { 0, -1, 13 }, Case { 13, 1, 0 }, Case { -1, 1, 1 }, Case { -1, -1, 13 }, Case { 6, 1, 7 } })
+    for (const auto c : { Case { 0, -1, 13 }, Case { 13, 1, 0 }, Case { 0, 1, 1 }, Case { 1, -1, 0 }, Case { 6, 1, 7 } })
     {
         SCOPED_TRACE (juce::String (c.from) + " by " + juce::String (c.delta));
-        panel->factoryIndex = c.from;
+        panel->controls.applyFactoryRow (c.from);
         test::clickAndWait (c.delta > 0 ? panel->nextPresetButton : panel->prevPresetButton);
         const auto& row = ReverbFactoryPresets::rows[(size_t) c.to];
-        EXPECT_EQ (panel->factoryIndex, c.to);
-        EXPECT_EQ (panel->presetName, row.name);
+        EXPECT_EQ (panel->controls.factoryRow(), c.to);
+        EXPECT_EQ (panel->controls.presetName(), row.name);
         EXPECT_EQ (fiveOf (*reverb), fiveOf (row));
         EXPECT_EQ (knobsOf (*panel), widened (fiveOf (row)));
     }
 
-    // Applying or showing a row outside the table does nothing.
+    // Applying a row outside the table does nothing.
     const auto before = engineState();
     for (const auto index : { -1, 14, 1000 })
-    {
-        panel->applyFactoryPresetValues (index);
-        panel->showFactoryPresetValues (index);
-    }
+        panel->controls.applyFactoryRow (index);
     EXPECT_TRUE (engineState() == before);
 }
 
@@ -218,10 +215,10 @@ TEST_F (ReverbPanelTest, MenuTicksTheRowOnlyWhileItsSoundIsHeard)
     panel->showPresetMenu();
     dialogs->pick (3);
     EXPECT_EQ (panel->presetButton.getButtonText(), "PRESET");
-    EXPECT_TRUE (panel->presetName.isEmpty());
+    EXPECT_TRUE (panel->controls.presetName().isEmpty());
     EXPECT_FLOAT_EQ (reverb->roomSize, 0.75f);
     EXPECT_EQ (tickedRow(), "");
-    const auto nextRow = juce::String (ReverbFactoryPresets::rows[(size_t) (panel->factoryIndex + 1) % 14].name);
+    const auto nextRow = juce::String (ReverbFactoryPresets::rows[(size_t) (panel->controls.factoryRow() + 1) % 14].name);
     panel->nextPresetButton.onClick();   // on from HALL, the last row picked
     EXPECT_EQ (panel->presetButton.getButtonText(), nextRow);
     EXPECT_EQ (tickedRow(), nextRow);
@@ -276,7 +273,7 @@ TEST_F (ReverbPanelTest, SavedPresetItemsNeverShareAnIdAndDeleteAsksFirst)
     panel->showPresetMenu();
     auto entries = test::menuEntries (dialogs->menus.back());
     dialogs->pick (test::menuIdOf (entries, "p700", {}));
-    EXPECT_EQ (panel->presetName, "p700");
+    EXPECT_EQ (panel->controls.presetName(), "p700");
     EXPECT_FLOAT_EQ (reverb->roomSize, 0.5f);
     EXPECT_FALSE (dialogs->questionOpen());
 
@@ -291,7 +288,7 @@ TEST_F (ReverbPanelTest, SavedPresetItemsNeverShareAnIdAndDeleteAsksFirst)
         EXPECT_EQ (dialogs->questions.back().message, "Delete \"p005\"?");
         dialogs->answer (confirm);
         EXPECT_EQ (victim.existsAsFile(), ! confirm);
-        EXPECT_EQ (panel->presetName, "p700");
+        EXPECT_EQ (panel->controls.presetName(), "p700");
     }
 }
 

@@ -118,9 +118,9 @@ TEST_F (ReverbPanelTest, HostileFilesThroughBothReadersLeaveEverythingSane)
             const auto before = engineState();
             const auto read = [&] {
                 if (loadReader)
-                    panel->loadPresetFile (file);
+                    panel->controls.loadPresetFile (file);
                 else
-                    panel->loadSavedPreset (file);
+                    panel->controls.loadSavedPreset (file);
             };
             const auto locked = juce::String (c.what) == "unreadable";
             if (locked)

@@ -51,9 +51,9 @@ TEST_F (MainEqualiser, FoldBoxOpensTheEqualiserAtTheFootOfTheColumnAndFoldsItAga
     const auto centre = next.getLocalBounds().getCentre().toFloat();
     test::peerMove (next, centre);
     test::peerPress (next, centre);
-    EXPECT_EQ (main.eqPanel->factoryIndex, 1);   // from no row, the arrow counts from row 0
+    EXPECT_EQ (main.eqPanel->controls.factoryRow(), 1);   // from no row, the arrow counts from row 0
     test::peerRelease (next, centre);
-    EXPECT_EQ (main.eqPanel->factoryIndex, 1);
+    EXPECT_EQ (main.eqPanel->controls.factoryRow(), 1);
 
     pressEqFoldBox (main);
     EXPECT_FALSE (main.column.sections.equaliser);
@@ -103,8 +103,8 @@ TEST_F (MainEqualiser, TrimsWriteTheCrossoverBandGainsOnly)
         EXPECT_FLOAT_EQ (gains[(size_t) band].load(), moved[band]);
     }
     // A band the crossover does not have writes nothing anywhere.
-    main.eqPanel->onCrossoverTrimChanged (5, 9.0f);
-    main.eqPanel->onCrossoverTrimChanged (-1, 9.0f);
+    main.core.equaliser.setTrim (5, 9.0f);
+    main.core.equaliser.setTrim (-1, 9.0f);
     for (int band = 0; band < 4; ++band)
         EXPECT_FLOAT_EQ (gains[(size_t) band].load(), moved[band]);
 }

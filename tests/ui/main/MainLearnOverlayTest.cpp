@@ -306,6 +306,108 @@ TEST_F (MainLearnOverlay, ALearnTickRepaintsTheWaitingControlsAlone)
     }
 }
 
+// What a learn tick must repaint: every slider and button that glows, as much
+// of it as its parents let show, in the main component's coordinates.
+void collectGlowing (juce::Component& parent, MainComponent& main, juce::Rectangle<int> shown,
+                     std::vector<juce::Rectangle<int>>& found)
+{
+    for (auto* child : parent.getChildren())
+    {
+        if (! child->isVisible() || child->isOnDesktop())
+            continue;
+        const auto area = main.getLocalArea (child, child->getLocalBounds()).getIntersection (shown);
+        if (area.isEmpty())
+            continue;
+        const auto glows = dynamic_cast<juce::Slider*> (child) != nullptr ? isLearnHighlightTarget (*child, true)
+                           : dynamic_cast<juce::Button*> (child) != nullptr ? isLearnHighlightTarget (*child, false)
+                                                                            : false;
+        if (glows)
+            found.push_back (area);
+        collectGlowing (*child, main, area, found);
+    }
+}
+
+// A first learn finds nothing mapped: every control pulses. The window paints
+// a frame's areas under one clip and copies each to the screen by itself, so
+// a tick asks for the glowing controls in a few joined areas, not one area
+// each (hundreds, each walked by every fill beneath and each a copy and a turn
+// of the message loop), and still leaves none of them out.
+TEST_F (MainLearnOverlay, ALearnTickAsksForTheGlowingControlsInAFewAreas)
+{
+    for (const auto* mode : { "MIDI learn", "key assign" })
+    {
+        SCOPED_TRACE (mode);
+        test::MainUnderTest main;
+        main.stopTimer();
+        main.setSize (1440, 800);
+        switchLearnOn (juce::String (mode) == "MIDI learn" ? main.header.midiLearnButton : main.header.keyAssignButton, true);
+        test::RepaintRecorder window (main);
+        window.paintPending();
+        main.timerCallback();
+
+        std::vector<juce::Rectangle<int>> glowing;
+        collectGlowing (main, main, main.getLocalBounds(), glowing);
+        ASSERT_GT (glowing.size(), 50u);
+        for (const auto& area : glowing)
+            EXPECT_TRUE (window.pending().containsRectangle (area)) << area.toString() << " pulses";
+        EXPECT_LE (window.pending().getNumRectangles(), (int) glowing.size() / 2) << glowing.size() << " glowing controls";
+    }
+}
+
+// A badge is drawn again when what it shows changes, at the next tick, and a
+// tick where nothing changed asks for no badge at all. Key assign: a slider
+// never glows for a key, so nothing else repaints the volume's corner.
+TEST_F (MainLearnOverlay, ABadgeIsRepaintedWhenItsWordsChangeAndOnlyThen)
+{
+    test::MainUnderTest main;
+    main.stopTimer();
+    main.setSize (1440, 800);
+    main.midiMapper.keyMappings['a'] = "d1_vol";
+    switchLearnOn (main.header.keyAssignButton, true);
+    auto* volume = main.deck1Panel->findControlForParam ("vol");
+    ASSERT_NE (volume, nullptr);
+    const auto corner = main.getLocalArea (volume, volume->getLocalBounds()).removeFromTop (14).removeFromRight (20);
+    test::RepaintRecorder window (main);
+    window.paintPending();
+
+    main.timerCallback();
+    EXPECT_FALSE (window.pending().intersectsRectangle (corner)) << "nothing changed";
+    window.paintPending();
+
+    main.midiMapper.keyMappings.clear();
+    main.midiMapper.keyMappings['b'] = "d1_vol";
+    main.timerCallback();
+    EXPECT_TRUE (window.pending().intersectsRectangle (corner)) << "A became B";
+    window.paintPending();
+
+    main.midiMapper.keyMappings.clear();
+    main.timerCallback();
+    EXPECT_TRUE (window.pending().intersectsRectangle (corner)) << "the key went";
+}
+
+// A playing deck repaints its waveform sixty times a second, and the overlay
+// over it with it: those paints draw the badges found at the last tick and
+// never walk the learnable controls again. A tick finds them once.
+TEST_F (MainLearnOverlay, PaintsDrawTheBadgesOfTheLastTickAndATickFindsThemOnce)
+{
+    test::MainUnderTest main;
+    main.stopTimer();
+    main.setSize (1440, 800);
+    main.midiMapper.startLearn ("d1_vol");
+    main.midiMapper.dispatch (74, 0, 64, -1);
+    switchLearnOn (main.header.midiLearnButton, true);
+    auto* volume = main.deck1Panel->findControlForParam ("vol");
+    ASSERT_NE (volume, nullptr);
+    const auto corner = main.getLocalArea (volume, volume->getLocalBounds()).removeFromTop (14);
+
+    const auto searches = main.learnOverlay.badgeSearches();
+    for (int frame = 0; frame < 6; ++frame)
+        EXPECT_GT (drawnPixels (main, corner), 0) << "the CC74 badge, frame " << frame;
+    EXPECT_EQ (main.learnOverlay.badgeSearches(), searches) << "six paints";
+    main.timerCallback();
+    EXPECT_EQ (main.learnOverlay.badgeSearches(), searches + 1) << "one tick";
+}
+
 // The flash and the toast are repainted alone while they run, and once more
 // after their time: the window then shows what a fresh paint shows.
 TEST_F (MainLearnOverlay, TheFlashAndTheToastLeaveNothingBehindInTheWindow)

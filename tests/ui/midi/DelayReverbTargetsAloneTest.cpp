@@ -1,12 +1,10 @@
-// The delay and reverb targets on the engine blocks alone, with no panel: the
-// echo's targets call its controls and all act and are heard; the reverb's
-// engine-side targets act, its panel-side ones do nothing and read their
-// fallbacks.
+// The delay and reverb targets on the engine blocks alone, with no panel: both
+// call their blocks' controls, and every one acts; the echo is heard.
 
 #include "app/DelayControls.h"
+#include "app/ReverbControls.h"
 #include "midi/DelayTargets.h"
-#include "ui/midi/DelayReverbTargets.h"
-#include "ui/effects/ReverbPanel.h"
+#include "midi/ReverbTargets.h"
 
 #include "midi/MapperFixture.h"
 #include "TargetTestSupport.h"
@@ -35,17 +33,16 @@ struct Alone
     TapTempo tempo { [] { return 0.0; } };
     DelayControls delayControls { delay, tempo };
     SpringReverb reverb;
-    std::unique_ptr<ReverbPanel> reverbPanel;
+    ReverbControls reverbControls { reverb };
     test::MapperFixture fixture;
     MidiMapper& mapper = *fixture.mapper;
 
     Alone()
     {
-        const DelayReverbParts parts { reverb, reverbPanel };
         for (const auto* id : allIds)
         {
             registerDelayTargets (mapper, delayControls, { id });
-            registerDelayReverbTargets (mapper, parts, { id });
+            registerReverbTargets (mapper, reverbControls, { id });
         }
     }
 
@@ -81,7 +78,9 @@ float peakFrom (const std::vector<float>& peaks, size_t first)
     return peak;
 }
 
-TEST (DelayReverbTargetsAlone, ReverbPanelSideTargetsDoNothingAndTheEchosAllAct)
+// The reverb's CHIRP, output filter, Q and STEP act with no panel to move and
+// read back where they were put (the filter on its MORPH detent).
+TEST (DelayReverbTargetsAlone, EveryTargetActsWithoutAPanel)
 {
     Alone alone;
     for (const auto* id : allIds)
@@ -92,9 +91,14 @@ TEST (DelayReverbTargetsAlone, ReverbPanelSideTargetsDoNothingAndTheEchosAllAct)
         const char* id;
         float reads;
     };
-    for (const auto& row : { Row { "reverb_disp", 0.0f }, Row { "reverb_filt", 0.5f }, Row { "reverb_filt_q", 0.0f },
-                             Row { "reverb_filt_step", 0.0f }, Row { "delay_sync", 0.0f }, Row { "delay_preset_next", 0.0f } })
-        EXPECT_EQ (getTarget (alone.mapper, row.id), row.reads) << row.id;
+    for (const auto& row : { Row { "reverb_disp", 0.7f }, Row { "reverb_filt", 0.6875f }, Row { "reverb_filt_q", 0.7f },
+                             Row { "reverb_filt_step", 1.0f }, Row { "delay_sync", 0.0f }, Row { "delay_preset_next", 0.0f } })
+        EXPECT_NEAR (getTarget (alone.mapper, row.id), row.reads, 1.0e-5f) << row.id;
+    EXPECT_NEAR (alone.reverb.dispersion.load(), 0.63f, 1.0e-6f);
+    EXPECT_NEAR (alone.reverb.outputFilter.resonance, 7.03f, 1.0e-5f);
+    // 0.4 of the way up a MORPH knob on its detents: a 330 Hz high-pass.
+    EXPECT_TRUE (alone.reverb.outputFilter.enabled.load() && alone.reverb.outputFilter.highPass.load());
+    EXPECT_FLOAT_EQ (alone.reverb.outputFilter.cutoff, 330.0f);
     // The arrows came last: back twice (from none to 11, then 10), on twice
     // (11, then round to 0). SLAPBACK's row took SYNC off and set its time and wet.
     EXPECT_EQ (alone.delayControls.factoryRow(), 0);

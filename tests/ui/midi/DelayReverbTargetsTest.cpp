@@ -2,9 +2,9 @@
 // each setter writes into the engine and the panels, what its getter reads
 // back, and, rendered offline, what the echo does under them.
 
-#include "ui/midi/DelayReverbTargets.h"
 #include "ui/effects/DelayPanel.h"
 #include "ui/effects/ReverbPanel.h"
+#include "ui/effects/PresetMenuEntries.h"
 #include "ui/main/MainFaceRig.h"
 
 #include "TargetTestSupport.h"
@@ -169,33 +169,29 @@ TEST_F (DelayReverbTargets, SyncPressesOnlyWhenItsStateChanges)
     EXPECT_EQ (asked, 1);
 }
 
-TEST_F (DelayReverbTargets, StepClicksOnlyWhenItsStateChanges)
+// STEP changes only when a controller asks for the other state: the panel is
+// told once, and its button shows it.
+TEST_F (DelayReverbTargets, StepChangesOnlyWhenItsStateChanges)
 {
     test::MainUnderTest main;
-    struct Row
+    struct Told final : ReverbControls::Listener
     {
-        const char* id;
-        juce::Button& button;
-    };
-    for (const auto& row : { Row { "reverb_filt_step", main.reverbPanel->stepButton } })
-    {
-        int clicks = 0;
-        auto handler = row.button.onClick;
-        row.button.onClick = [&] {
-            ++clicks;
-            handler();
-        };
-        const auto shown = row.button.getToggleState();
-        setTarget (main.midiMapper, row.id, shown ? 1.0f : 0.0f);
-        EXPECT_EQ (clicks, 0) << row.id;
-        setTarget (main.midiMapper, row.id, shown ? 0.0f : 1.0f);
-        EXPECT_EQ (clicks, 1) << row.id;
-        EXPECT_EQ (row.button.getToggleState(), ! shown) << row.id;
-        EXPECT_EQ (getTarget (main.midiMapper, row.id), shown ? 0.0f : 1.0f) << row.id;
-        setTarget (main.midiMapper, row.id, shown ? 0.0f : 1.0f);
-        EXPECT_EQ (clicks, 1) << row.id;
-        row.button.onClick = handler;
-    }
+        void reverbChanged (const ReverbControls&) override { ++count; }
+        int count = 0;
+    } told;
+    main.core.reverb.addListener (&told);
+    auto& button = main.reverbPanel->stepButton;
+    const auto shown = button.getToggleState();
+    setTarget (main.midiMapper, "reverb_filt_step", shown ? 1.0f : 0.0f);
+    EXPECT_EQ (told.count, 0);
+    setTarget (main.midiMapper, "reverb_filt_step", shown ? 0.0f : 1.0f);
+    EXPECT_EQ (told.count, 1);
+    EXPECT_EQ (button.getToggleState(), ! shown);
+    EXPECT_EQ (main.core.reverb.stepped(), ! shown);
+    EXPECT_EQ (getTarget (main.midiMapper, "reverb_filt_step"), shown ? 0.0f : 1.0f);
+    setTarget (main.midiMapper, "reverb_filt_step", shown ? 0.0f : 1.0f);
+    EXPECT_EQ (told.count, 1);
+    main.core.reverb.removeListener (&told);
 }
 
 // The TIME knob's travel is skewed (500 ms at its middle); the controller gets
@@ -236,6 +232,32 @@ TEST_F (DelayReverbTargets, ReverbKnobsMoveAndTheirHandlersWriteTheEngine)
     EXPECT_NEAR (panel.chirpKnob->getSlider().getValue(), 0.9, 1.0e-6);
     EXPECT_NEAR (getTarget (main.midiMapper, "reverb_disp"), 1.0f, 1.0e-6f);
     EXPECT_TRUE (test::runMessageLoopUntil ([&] { return std::abs (main.engine.reverb.dispersion.load() - 0.9f) < 1.0e-6f; }));
+}
+
+// A controller's DECAY, DAMP, WET, WIDTH or CHIRP is a hand edit as the knob's
+// is: the preset menu ticks no row once the row's sound is no longer heard.
+TEST_F (DelayReverbTargets, ASoundControllerEndsTheMenusTickAsTheKnobsDo)
+{
+    test::MainUnderTest main;
+    auto& panel = *main.reverbPanel;
+    const auto ticked = [&panel] {
+        juce::String rows;
+        for (const auto& e : test::menuEntries (panel.buildPresetMenu()))
+            if (e.subMenu == "Factory Presets" && e.ticked)
+                rows += e.text;
+        return rows;
+    };
+    for (const auto* id : { "reverb_room", "reverb_damp", "reverb_mix", "reverb_width", "reverb_disp" })
+    {
+        SCOPED_TRACE (id);
+        panel.stepFactoryPreset (1);
+        const auto row = panel.presetButton.getButtonText();
+        ASSERT_EQ (ticked(), row);
+        setTarget (main.midiMapper, id, 0.3f);
+        test::runMessageLoopUntil ([&] { return ticked().isEmpty(); });
+        EXPECT_EQ (ticked(), "");
+        EXPECT_EQ (panel.presetButton.getButtonText(), row) << "the name stays";
+    }
 }
 
 TEST_F (DelayReverbTargets, SwitchesAreOffAtHalfAndOnJustAbove)

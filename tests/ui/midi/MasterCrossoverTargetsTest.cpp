@@ -102,10 +102,9 @@ TEST_F (MasterCrossoverTargets, BandGainMovesTheFaderAndTheEngineAtOnce)
     EXPECT_TRUE (main.crossoverPanel->bands[2].gainLabel.getText().contains ("12"));
 }
 
-// The trim knob's handler runs later from the message queue: until then the
-// engine and the crossover fader show the old gain. The getter reads the knob,
-// so a fader move on the same band does not change it.
-TEST_F (MasterCrossoverTargets, TrimMovesTheKnobWhoseHandlerSetsTheBandGain)
+// The trim reaches the engine, its knob and the crossover fader at once. The
+// getter reads the trim, so a fader move on the same band does not change it.
+TEST_F (MasterCrossoverTargets, TrimMovesTheKnobTheBandGainAndTheFaderAtOnce)
 {
     test::MainUnderTest main;
     auto& crossover = main.engine.crossover;
@@ -115,11 +114,9 @@ TEST_F (MasterCrossoverTargets, TrimMovesTheKnobWhoseHandlerSetsTheBandGain)
 
     set (main, "xover_trim_0", 0.5f);
     EXPECT_EQ (knob.getValue(), 0.0);
-    EXPECT_EQ (crossover.bandGainDb[0].load(), -6.0f);
-    EXPECT_NEAR (main.crossoverPanel->bands[0].fader.getValue(), -6.0, 1.0e-6);
-    EXPECT_NEAR (get (main, "xover_trim_0"), 0.5f, 1.0e-6f);
-    ASSERT_TRUE (test::runMessageLoopUntil ([&] { return crossover.bandGainDb[0].load() == 0.0f; }));
+    EXPECT_EQ (crossover.bandGainDb[0].load(), 0.0f);
     EXPECT_NEAR (main.crossoverPanel->bands[0].fader.getValue(), 0.0, 1.0e-6);
+    EXPECT_NEAR (get (main, "xover_trim_0"), 0.5f, 1.0e-6f);
 
     set (main, "xover_gain_0", 0.25f);   // -18 dB on the fader
     EXPECT_EQ (crossover.bandGainDb[0].load(), -18.0f);

@@ -5,7 +5,7 @@
 #include "engine/AudioEngine.h"
 #include "engine/PlayerRig.h"
 #include "app/PadLoader.h"
-#include "ui/effects/EqFactoryPresets.h"
+#include "app/EqFactoryPresets.h"
 #include "ui/main/MenuItems.h"
 #include "ui/main/ScriptedRecordingDialogs.h"
 

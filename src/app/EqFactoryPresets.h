@@ -5,7 +5,7 @@
 // The equaliser's factory presets, compiled in: sixteen graphic rows (31 gains,
 // band 0 at 20 Hz to band 30 at 20 kHz) and fourteen parametric rows (eight
 // bands of frequency, gain and Q), in menu order. Plain constant data, read by
-// the equaliser panel and the compact player; any thread.
+// the equaliser's controls and the compact player; any thread.
 namespace EqFactoryPresets
 {
 constexpr int numGraphicRows = 16;

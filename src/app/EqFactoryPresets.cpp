@@ -1,4 +1,4 @@
-#include "ui/effects/EqFactoryPresets.h"
+#include "app/EqFactoryPresets.h"
 
 namespace EqFactoryPresets
 {

@@ -2,9 +2,9 @@
 
 #include <array>
 
-// The reverb panel's built-in presets: five sound values per row, stepped
-// through by the panel's arrows and picked from its menu. Row 1 is the panel's
-// start and the engine's reset sound. Plain data; any thread.
+// The reverb's built-in presets: five sound values per row, stepped through by
+// the preset arrows and picked from the preset menu. Row 1 is the start sound
+// and the engine's reset sound. Plain data; any thread.
 struct FactoryReverbPreset
 {
     const char* name;

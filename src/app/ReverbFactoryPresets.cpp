@@ -1,4 +1,4 @@
-#include "ui/effects/ReverbFactoryPresets.h"
+#include "app/ReverbFactoryPresets.h"
 
 // Springs first (short to deep), then rooms, halls and plates for other tunes:
 // a low dispersion takes the spring's chirp out and leaves a smooth tail.
