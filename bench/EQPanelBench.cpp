@@ -31,7 +31,8 @@ struct PanelScene
     RudovEzezareLookAndFeel lookAndFeel;
     ParametricEqualiser eq;
     BandCrossover crossover;
-    EqControls controls { eq, crossover };
+    CrossoverControls crossoverControls { crossover };
+    EqControls controls { eq, crossoverControls };
     std::unique_ptr<EQPanel> panel;
 };
 } // namespace

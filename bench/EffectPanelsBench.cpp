@@ -40,7 +40,8 @@ static void CrossoverCollapsedTickAndRepaint (benchmark::State& state)
 {
     LookScope look;
     BandCrossover crossover;
-    CrossoverPanel panel (crossover);
+    CrossoverControls controls (crossover);
+    CrossoverPanel panel (controls);
     panel.setSize (1424, 40);
     busyCrossover (crossover, panel);
     juce::Image image (juce::Image::ARGB, 1424, 40, true, juce::SoftwareImageType());
@@ -56,7 +57,8 @@ static void CrossoverExpandedPaint (benchmark::State& state)
 {
     LookScope look;
     BandCrossover crossover;
-    CrossoverPanel panel (crossover);
+    CrossoverControls controls (crossover);
+    CrossoverPanel panel (controls);
     panel.expanded = true;
     panel.setSize (1424, 140);
     busyCrossover (crossover, panel);
@@ -76,7 +78,8 @@ static void CrossoverSplitCommit (benchmark::State& state)
     LookScope look;
     BandCrossover crossover;
     crossover.prepare (bench::sampleRate, bench::blockSize);
-    CrossoverPanel panel (crossover);
+    CrossoverControls controls (crossover);
+    CrossoverPanel panel (controls);
     bool flip = false;
     for (auto _ : state)
     {

@@ -17,10 +17,10 @@ const std::array<EqControls::BandRange, EqControls::numBands> EqControls::bandRa
 
 namespace
 {
-bool isBand (int band) { return juce::isPositiveAndBelow (band, EqControls::numBands); }
+bool isEqBand (int band) { return juce::isPositiveAndBelow (band, EqControls::numBands); }
 } // namespace
 
-EqControls::EqControls (ParametricEqualiser& equaliser, BandCrossover& bandCrossover)
+EqControls::EqControls (ParametricEqualiser& equaliser, CrossoverControls& bandCrossover)
     : eq (equaliser), crossover (bandCrossover)
 {
 }
@@ -46,7 +46,7 @@ void EqControls::setEnabled (bool on)
 
 void EqControls::setBandGain (int band, float gainDb)
 {
-    if (! isBand (band) || ! std::isfinite (gainDb))
+    if (! isEqBand (band) || ! std::isfinite (gainDb))
         return;
     eq.setBandGain (band, juce::jlimit (minGainDb, maxGainDb, gainDb));
     tell ({ Part::gain, band });
@@ -54,7 +54,7 @@ void EqControls::setBandGain (int band, float gainDb)
 
 void EqControls::setBandFrequency (int band, float hz)
 {
-    if (! isBand (band) || ! std::isfinite (hz))
+    if (! isEqBand (band) || ! std::isfinite (hz))
         return;
     eq.setBandFrequency (band, juce::jlimit (lowestHz, highestHz, hz));
     tell ({ Part::frequency, band });
@@ -62,7 +62,7 @@ void EqControls::setBandFrequency (int band, float hz)
 
 void EqControls::setBandQ (int band, float q)
 {
-    if (! isBand (band) || ! std::isfinite (q))
+    if (! isEqBand (band) || ! std::isfinite (q))
         return;
     eq.setBandQ (band, juce::jlimit (minQ, maxQ, q));
     tell ({ Part::q, band });
@@ -70,7 +70,7 @@ void EqControls::setBandQ (int band, float q)
 
 void EqControls::setBandEnabled (int band, bool on)
 {
-    if (! isBand (band))
+    if (! isEqBand (band))
         return;
     eq.setBandEnabled (band, on);
     tell ({ Part::bandSwitch, band });

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/ControlListeners.h"
-#include "engine/BandCrossover.h"
+#include "app/CrossoverControls.h"
 #include "engine/ParametricEqualiser.h"
 
 #include <juce_core/juce_core.h>
@@ -26,7 +26,7 @@ class EqControls
 public:
     static constexpr int numBands = ParametricEqualiser::numParametricBands;
     static constexpr int numGraphicBands = ParametricEqualiser::numGraphicBands;
-    static constexpr int numTrims = BandCrossover::numBands;   // SUB, BASS, MID, HIGH
+    static constexpr int numTrims = CrossoverControls::numBands;   // SUB, BASS, MID, HIGH
     static constexpr float minGainDb = -12.0f, maxGainDb = 12.0f;
     static constexpr float minQ = 0.1f, maxQ = 10.0f, defaultQ = 0.707f;
     // What any writer may give a band: the span of the controllers' travel.
@@ -71,8 +71,9 @@ public:
         virtual void equaliserChanged (const EqControls& controls, Change change) = 0;
     };
 
-    // Writes `equaliser` and `crossover`, which outlive it; building it writes nothing.
-    EqControls (ParametricEqualiser& equaliser, BandCrossover& crossover);
+    // Writes `equaliser`, and the trims through `crossover`, which outlive it;
+    // building it writes nothing.
+    EqControls (ParametricEqualiser& equaliser, CrossoverControls& crossover);
 
     // The bands' start frequencies and Q (bandRanges, defaultQ) into the
     // engine, so what the face shows at start is what sounds. Views are told.
@@ -105,7 +106,8 @@ public:
     // A preset file was recalled (through the setters above): its name is shown.
     void presetRecalled (const juce::String& name);
 
-    // Trim 0..3 to `dB`, written as the crossover band's gain.
+    // Trim 0..3 to `dB`, set as the crossover band's gain (whose views the
+    // crossover's controls tell).
     void setTrim (int pair, float dB);
 
     // The engine was written elsewhere (a session, the reset, the compact
@@ -128,7 +130,7 @@ private:
     void tell (Change change);
 
     ParametricEqualiser& eq;
-    BandCrossover& crossover;
+    CrossoverControls& crossover;
     int lastRow = noRow;
     juce::String shownName;
     std::array<float, numTrims> trims {};

@@ -3,6 +3,7 @@
 #include "app/DeckControls.h"
 #include "app/DeckLoadController.h"
 #include "app/DelayControls.h"
+#include "app/CrossoverControls.h"
 #include "app/DubGestureController.h"
 #include "app/EqControls.h"
 #include "app/LearnController.h"
@@ -76,8 +77,10 @@ public:
     DelayControls delay { engine.delay, engine.tapTempo };
     // The spring reverb's controls: its sound, output filter, rows and files.
     ReverbControls reverb { engine.reverb };
+    // The crossover's controls; a split carries the main echo's band corner with it.
+    CrossoverControls crossover { engine.crossover, [this] (int split, float hz) { setEchoBandCorner (engine, split, hz); } };
     // The master equaliser's controls and the crossover trims on its face.
-    EqControls equaliser { engine.masterEq, engine.crossover };
+    EqControls equaliser { engine.masterEq, crossover };
     // Whole sessions, "Load Last Session" and the reset of the engine.
     SessionController sessions { engine, midiMapper, recording, padBus, master, delay, reverb };
     // KILL, THROW, DUB IT, the siren's slots, the cue preview and the vinyl

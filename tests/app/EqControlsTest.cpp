@@ -3,9 +3,9 @@
 
 #include "app/EqFactoryPresets.h"
 #include "app/HubCore.h"
-#include "app/MappedControl.h"
+#include "app/MappedCases.h"
 #include "midi/EqualiserTargets.h"
-#include "ui/midi/MasterCrossoverTargets.h"
+#include "midi/CrossoverTargets.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +27,7 @@ struct EqRig
     EqRig()
     {
         registerEqualiserTargets (core.midiMapper, core.equaliser);
-        registerCrossoverTargets (core.midiMapper, { core.engine.crossover, core.equaliser, nullptr, {} });
+        registerCrossoverTargets (core.midiMapper, core.crossover, core.equaliser);
         core.equaliser.addListener (&view);
     }
     ~EqRig() { core.equaliser.removeListener (&view); }
@@ -46,16 +46,7 @@ struct EqRig
 TEST (EqControls, MappedControllersReachTheEngineAndEveryView)
 {
     using Part = EqControls::Part;
-    struct Case
-    {
-        const char* id;
-        int value;
-        float (*engineValue) (const AudioEngine&);
-        float expected, getter;
-        Part part;
-        int index;
-    };
-    const Case cases[] = {
+    const test::MappedCase<Part> cases[] = {
         { "eq_gain_0", 127, [] (const AudioEngine& e) { return e.masterEq.bands[0].gainDb; }, 12.0f, 1.0f, Part::gain, 0 },
         { "eq_gain_7", 0, [] (const AudioEngine& e) { return e.masterEq.bands[7].gainDb; }, -12.0f, 0.0f, Part::gain, 7 },
         { "eq_freq_3", 0, [] (const AudioEngine& e) { return e.masterEq.bands[3].frequencyHz; }, 20.0f, 0.0f, Part::frequency, 3 },
@@ -70,17 +61,7 @@ TEST (EqControls, MappedControllersReachTheEngineAndEveryView)
         { "xover_trim_3", 32, [] (const AudioEngine& e) { return e.crossover.bandGainDb[3].load(); },
           24.0f * 32.0f / 127.0f - 12.0f, 32.0f / 127.0f, Part::trim, 3 },
     };
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE (juce::String (c.id) + " " + juce::String (c.value));
-        EqRig rig;
-        rig.send (c.id, c.value);
-        EXPECT_NEAR (c.engineValue (rig.core.engine), c.expected, 1.0e-2f);
-        ASSERT_EQ (rig.view.told.size(), 1u);
-        EXPECT_EQ (rig.view.told[0].part, c.part);
-        EXPECT_EQ (rig.view.told[0].index, c.index);
-        EXPECT_NEAR (rig.getter (c.id), c.getter, 1.0e-4f);
-    }
+    test::expectMappedCases<EqRig> (cases, 1.0e-2f);
 }
 
 // Without a window the trims' getters read 0.5 whatever was set, and the

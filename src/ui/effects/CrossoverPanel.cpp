@@ -27,12 +27,13 @@ const std::array<juce::uint32, CrossoverPanel::numBands> CrossoverPanel::bandLab
     { 0xffe04630, 0xffefa403, 0xff50a850, 0xff3c7fb8 }
 };
 
-CrossoverPanel::CrossoverPanel (BandCrossover& crossoverToUse) : crossover (crossoverToUse)
+CrossoverPanel::CrossoverPanel (CrossoverControls& controlsToUse)
+    : controls (controlsToUse), crossover (controlsToUse.crossover())
 {
     for (auto& meter : meters)
         addAndMakeVisible (meter);
     // The panel has no power switch: the crossover runs from here on.
-    crossover.enabled = true;
+    controls.switchOn();
     startTimer (timerIntervalMs);
 
     for (int i = 0; i < numBands; ++i)
@@ -42,10 +43,12 @@ CrossoverPanel::CrossoverPanel (BandCrossover& crossoverToUse) : crossover (cros
     buildSettingsButton();
     for (int s = 0; s < numSplits; ++s)
         buildSplitLabel (s);
+    controls.addListener (this);
 }
 
 CrossoverPanel::~CrossoverPanel()
 {
+    controls.removeListener (this);
     stopTimer();
     // The call-out is a window of its own and would outlive the panel; its
     // content reaches the panel only through a safe pointer, and closing it here
@@ -76,9 +79,11 @@ void CrossoverPanel::buildBand (int i)
     addAndMakeVisible (gain);
 
     buildBandButton (band.killButton, { killButtonColour, killOnColour, killTextOff, killTextOn },
-                     "xover_kill_" + juce::String (i), "Kill " + name + " band", [this, i] { killClicked (i); });
+                     "xover_kill_" + juce::String (i), "Kill " + name + " band",
+                     [this, i] { controls.pressKill (i, bands[(size_t) i].killButton.getToggleState()); });
     buildBandButton (band.soloButton, { soloButtonColour, soloOnColour, soloTextOff, soloTextOn },
-                     "xover_solo_" + juce::String (i), "Solo " + name + " band", [this, i] { soloClicked (i); });
+                     "xover_solo_" + juce::String (i), "Solo " + name + " band",
+                     [this, i] { controls.pressSolo (i, bands[(size_t) i].soloButton.getToggleState()); });
 
     auto& nameLabel = band.nameLabel;
     nameLabel.setName ("nm" + juce::String (i));
@@ -110,7 +115,7 @@ void CrossoverPanel::buildFader (int i)
     fader.setTooltip (juce::String (bandNames[(size_t) i]) + " band gain: -24 dB to 0 dB. Double-click for 0 dB.");
     addAndMakeVisible (fader);
     // Range and value first: building the fader writes nothing to the engine.
-    fader.onValueChange = [this, i] { faderChanged (i); };
+    fader.onValueChange = [this, i] { controls.setBandGain (i, static_cast<float> (bands[(size_t) i].fader.getValue())); };
 }
 
 void CrossoverPanel::buildBandButton (juce::TextButton& button, const std::array<juce::uint32, 4>& colours,
@@ -132,7 +137,7 @@ void CrossoverPanel::buildCollapsedKill (int i)
     // Learn-by-click finds the band's kill target through this.
     chip.getProperties().set ("midiParam", "xover_kill_" + juce::String (i));
     chip.setClickingTogglesState (true);
-    chip.onClick = [this, i] { collapsedKillClicked (i); };
+    chip.onClick = [this, i] { controls.pressKill (i, collapsedKillButtons[(size_t) i].getToggleState()); };
     addAndMakeVisible (chip);
 }
 
@@ -168,100 +173,55 @@ juce::String CrossoverPanel::wholeHertz (float hz)
 }
 
 //==============================================================================
-void CrossoverPanel::faderChanged (int i)
+void CrossoverPanel::crossoverChanged (const CrossoverControls&, CrossoverControls::Change change)
+{
+    using Part = CrossoverControls::Part;
+    switch (change.part)
+    {
+        case Part::gain:
+            showGain (change.index);
+            break;
+        case Part::switches:
+            showSwitches();
+            repaint();
+            break;
+        case Part::split:
+            showSplitsFromEngine();
+            repaint();
+            break;
+        case Part::behaviour:
+            break;
+        case Part::everything:
+            refreshFromEngine();
+            break;
+    }
+}
+
+// A fader already standing on the gain (the one the performer moved, say) is
+// left where it is; one beyond its range shows at the end, its label the truth.
+void CrossoverPanel::showGain (int i)
 {
     auto& band = bands[(size_t) i];
-    const auto dB = band.fader.getValue();
-    crossover.bandGainDb[(size_t) i] = static_cast<float> (dB);
+    auto dB = static_cast<double> (crossover.bandGainDb[(size_t) i].load());
+    if (! std::isfinite (dB))
+        dB = 0.0;
+    const auto shown = juce::jlimit (minGainDb, maxGainDb, dB);
+    if (static_cast<float> (band.fader.getValue()) != static_cast<float> (shown))
+        band.fader.setValue (shown, juce::dontSendNotification);
     band.gainLabel.setText (gainText (dB), juce::dontSendNotification);
 }
 
-float CrossoverPanel::getBandGainNormalised (int band) const
+void CrossoverPanel::showSwitches()
 {
-    if (band < 0 || band >= numBands)
-        return 0.0f;
-    const auto dB = bands[(size_t) band].fader.getValue();
-    return juce::jlimit (0.0f, 1.0f, static_cast<float> ((dB - minGainDb) / (maxGainDb - minGainDb)));
-}
-
-void CrossoverPanel::setBandGainNormalised (int band, float x)
-{
-    if (band < 0 || band >= numBands || ! std::isfinite (x))
-        return;
-    const auto dB = minGainDb + static_cast<double> (juce::jlimit (0.0f, 1.0f, x)) * (maxGainDb - minGainDb);
-    auto& fader = bands[(size_t) band].fader;
-    fader.setValue (dB, juce::sendNotificationSync);
-    // A fader already standing there stays silent, yet the engine may hold
-    // another gain (a trim beyond the fader's range): the controller still wins.
-    if (crossover.bandGainDb[(size_t) band].load() != static_cast<float> (fader.getValue()))
-        faderChanged (band);
-}
-
-//==============================================================================
-int CrossoverPanel::linkPartner (int band) noexcept { return band ^ 1; }
-
-void CrossoverPanel::setSoloOff (int band)
-{
-    bands[(size_t) band].soloButton.setToggleState (false, juce::dontSendNotification);
-    crossover.bandSolo[(size_t) band] = false;
-}
-
-void CrossoverPanel::setKillOff (int band)
-{
-    bands[(size_t) band].killButton.setToggleState (false, juce::dontSendNotification);
-    crossover.bandKill[(size_t) band] = false;
-}
-
-void CrossoverPanel::applyKill (int i, bool k)
-{
-    if (k)
-        setSoloOff (i);
-    crossover.bandKill[(size_t) i] = k;
-    collapsedKillButtons[(size_t) i].setToggleState (k, juce::dontSendNotification);
-    if (linkAdjacent)
+    for (int i = 0; i < numBands; ++i)
     {
-        const auto p = linkPartner (i);
-        bands[(size_t) p].killButton.setToggleState (k, juce::dontSendNotification);
-        collapsedKillButtons[(size_t) p].setToggleState (k, juce::dontSendNotification);
-        if (k)
-            setSoloOff (p);
-        crossover.bandKill[(size_t) p] = k;
+        const auto kill = crossover.bandKill[(size_t) i].load();
+        bands[(size_t) i].killButton.setToggleState (kill, juce::dontSendNotification);
+        collapsedKillButtons[(size_t) i].setToggleState (kill, juce::dontSendNotification);
+        bands[(size_t) i].soloButton.setToggleState (crossover.bandSolo[(size_t) i].load(), juce::dontSendNotification);
     }
-    repaint();
 }
 
-void CrossoverPanel::killClicked (int i) { applyKill (i, bands[(size_t) i].killButton.getToggleState()); }
-
-void CrossoverPanel::collapsedKillClicked (int i)
-{
-    const auto k = collapsedKillButtons[(size_t) i].getToggleState();
-    bands[(size_t) i].killButton.setToggleState (k, juce::dontSendNotification);
-    applyKill (i, k);
-}
-
-void CrossoverPanel::soloClicked (int i)
-{
-    const auto s = bands[(size_t) i].soloButton.getToggleState();
-    if (s && exclusiveSolo)
-    {
-        setKillOff (i);
-        for (int j = 0; j < numBands; ++j)
-            if (j != i)
-                setSoloOff (j);
-    }
-    crossover.bandSolo[(size_t) i] = s;
-    if (linkAdjacent)
-    {
-        const auto p = linkPartner (i);
-        bands[(size_t) p].soloButton.setToggleState (s, juce::dontSendNotification);
-        if (s)
-            setKillOff (p);
-        crossover.bandSolo[(size_t) p] = s;
-    }
-    repaint();
-}
-
-//==============================================================================
 void CrossoverPanel::refreshFromEngine()
 {
     for (int i = 0; i < numBands; ++i)
@@ -272,9 +232,8 @@ void CrossoverPanel::refreshFromEngine()
             dB = 0.0;
         band.fader.setValue (dB, juce::dontSendNotification);   // the fader keeps to -24..0
         band.gainLabel.setText (gainText (dB), juce::dontSendNotification);
-        band.killButton.setToggleState (crossover.bandKill[(size_t) i].load(), juce::dontSendNotification);
-        band.soloButton.setToggleState (crossover.bandSolo[(size_t) i].load(), juce::dontSendNotification);
     }
+    showSwitches();
     repaint();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/FrameClock.h"
+#include "app/CrossoverControls.h"
 #include "engine/BandCrossover.h"
 #include "ui/effects/BandMeter.h"
 #include "ui/look/KeptPictures.h"
@@ -16,13 +17,15 @@
 // behaviours and filter type. Two faces: collapsed, a strip of kill chips with
 // level bars; expanded, one column per band with a meter.
 //
-// The engine's gains, kills and solos are the truth: the panel keeps no copy
-// beyond its controls, and its timer brings the buttons back in line with what a
-// controller, a deck gesture or a session wrote.
+// Every control calls the crossover's controls (CrossoverControls), which
+// hold the buttons' rules and write the engine; the panel shows what they tell
+// without notifications. The engine's gains, kills and solos are the truth: the
+// panel keeps no copy beyond its controls, and its timer brings the buttons back
+// in line with what a deck gesture wrote.
 //
 // Message thread only. The owner sets the callbacks once; refreshFromEngine(),
 // the timer and every setter leave them alone.
-class CrossoverPanel final : public juce::Component, private FrameTimer
+class CrossoverPanel final : public juce::Component, private FrameTimer, private CrossoverControls::Listener
 {
 public:
     static constexpr int numBands = BandCrossover::numBands;
@@ -38,19 +41,15 @@ public:
     // Names, ranges, chips and the dialog's split fields.
     static const std::array<juce::uint32, numBands> bandLabelColours;
 
-    // Switches the crossover on; writes nothing else to the engine.
-    explicit CrossoverPanel (BandCrossover& crossover);
+    // Switches the crossover on through `controls`, which outlive the panel,
+    // and listens to them; writes nothing else to the engine.
+    explicit CrossoverPanel (CrossoverControls& controls);
     // Closes an open frequencies dialog.
     ~CrossoverPanel() override;
 
     // The controls from the engine, without notifications or callbacks. A gain
     // beyond the fader's range shows at the range's end, its label tells the truth.
     void refreshFromEngine();
-    // The controller value of a band's gain: -24..0 dB as 0..1; 0 outside 0..3.
-    float getBandGainNormalised (int band) const;
-    // Moves the band's fader to x (0..1 as -24..0 dB) and writes the engine before
-    // returning. A band outside 0..3 or a non-finite x changes nothing.
-    void setBandGainNormalised (int band, float x);
 
     // SETTINGS: the frequencies dialog in a call-out at the button.
     void showSettingsDialog();
@@ -85,10 +84,9 @@ public:
     //==========================================================================
     bool expanded = false;
     std::function<void()> onExpandToggled;
-    // After a split was applied through its label: split 0..2, the Hz applied.
-    std::function<void (int split, float hz)> onSplitFrequencyChanged;
 
-    BandCrossover& crossover;
+    CrossoverControls& controls;
+    const BandCrossover& crossover;
 
     struct BandControls
     {
@@ -102,8 +100,6 @@ public:
     juce::TextButton settingsButton { "SETTINGS" };
     // Hidden (zero size) texts of the three splits in whole hertz; the dialog edits them.
     std::array<juce::Label, numSplits> splitLabels;
-    bool exclusiveSolo = true;
-    bool linkAdjacent = false;
 
     // The open frequencies dialog; null when none is open.
     juce::Component::SafePointer<juce::CallOutBox> settingsBox;
@@ -119,15 +115,10 @@ private:
     void buildSplitLabel (int split);
     void styleExpandedBand (int band);
 
-    void faderChanged (int band);
-    void killClicked (int band);
-    void collapsedKillClicked (int band);
-    void soloClicked (int band);
-    // KILL steps shared by both kill buttons, with k the new state.
-    void applyKill (int band, bool killed);
-    void setSoloOff (int band);
-    void setKillOff (int band);
-    static int linkPartner (int band) noexcept;
+    // What the controls tell, shown without notifications.
+    void crossoverChanged (const CrossoverControls&, CrossoverControls::Change change) override;
+    void showGain (int band);
+    void showSwitches();
 
     // Whole hertz within 20..20000, as the split labels hold them.
     static juce::String wholeHertz (float hz);

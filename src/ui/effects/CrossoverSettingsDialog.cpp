@@ -59,9 +59,7 @@ void CrossoverPanel::splitTextChanged (int split)
         return;
     }
     label.setText (wholeHertz (*hz), juce::dontSendNotification);
-    crossover.setSplitFrequency (split, *hz);
-    if (onSplitFrequencyChanged)
-        onSplitFrequencyChanged (split, *hz);
+    controls.setSplitFrequency (split, *hz);
 }
 
 //==============================================================================
@@ -131,17 +129,19 @@ void CrossoverSettingsContent::buildBehaviourButtons()
         b.setBounds (bounds);
         addAndMakeVisible (b);
     };
-    setUp (exclusiveSoloButton, "xover_dlg_solo", "Only one band can solo at a time", panel->exclusiveSolo, { 0, 128, 206, 26 });
+    setUp (exclusiveSoloButton, "xover_dlg_solo", "Only one band can solo at a time", panel->controls.exclusiveSolo(),
+           { 0, 128, 206, 26 });
     setTextButtonColours (exclusiveSoloButton, 0xff0e0c06, 0xff3a2e08, 0xff886620, 0xffff9800);
     exclusiveSoloButton.onClick = [this] {
         if (panel != nullptr)
-            panel->exclusiveSolo = exclusiveSoloButton.getToggleState();
+            panel->controls.setExclusiveSolo (exclusiveSoloButton.getToggleState());
     };
-    setUp (linkAdjacentButton, "xover_dlg_link", "Link SUB+BASS and MID+HIGH bands", panel->linkAdjacent, { 214, 128, 206, 26 });
+    setUp (linkAdjacentButton, "xover_dlg_link", "Link SUB+BASS and MID+HIGH bands", panel->controls.linkAdjacent(),
+           { 214, 128, 206, 26 });
     setTextButtonColours (linkAdjacentButton, 0xff0a1208, 0xff1a4a1a, 0xff5f8a60, 0xff44ff66);
     linkAdjacentButton.onClick = [this] {
         if (panel != nullptr)
-            panel->linkAdjacent = linkAdjacentButton.getToggleState();
+            panel->controls.setLinkAdjacent (linkAdjacentButton.getToggleState());
     };
 }
 
@@ -158,7 +158,7 @@ void CrossoverSettingsContent::buildFilterButtons()
         // Whichever of the pair reports last, only the one left on writes.
         b.onClick = [this, &b] {
             if (panel != nullptr && b.getToggleState())
-                panel->crossover.firMode = &b == &firButton;
+                panel->controls.setFirMode (&b == &firButton);
         };
         addAndMakeVisible (b);
     };

@@ -1,7 +1,7 @@
 // The effect panels' callbacks: meter sources, fold boxes (the delay and the
 // reverb open and fold together), the delay's SYNC, what its FEEDBACK knob and
-// band buttons tell the decks, the equaliser's trims, and the crossover's
-// splits, which the main echo's band buttons share.
+// band buttons tell the decks, and the crossover's splits, which the main
+// echo's band buttons share.
 #include "ui/main/EffectPanelWiring.h"
 
 #include "ui/effects/DelayPanel.h"
@@ -17,7 +17,6 @@ EffectPanelWiring::EffectPanelWiring (FaceParts faceParts) : face (std::move (fa
 EffectPanelWiring::~EffectPanelWiring()
 {
     face.core.delay.removeListener (this);
-    face.core.equaliser.removeListener (this);
 }
 
 void EffectPanelWiring::connectPanels()
@@ -25,7 +24,6 @@ void EffectPanelWiring::connectPanels()
     connectReverbPanel();
     connectDelayPanel();
     connectEqualiserPanel();
-    connectCrossoverTrims();
     // The main echo's band buttons split at the crossover's bass/mid and
     // mid/high frequencies, so an echo band is the same band the crossover kills.
     setEchoBandCornersFromCrossover (face.core.engine);
@@ -81,28 +79,11 @@ void EffectPanelWiring::connectEqualiserPanel()
     face.panels.eq->onExpandToggled = [this] { face.applySectionRule (ColumnSection::equaliser, face.panels.eq->expanded); };
 }
 
-// The equaliser's four trims are the crossover's band gains in dB (SUB, BASS,
-// MID, HIGH), which its controls write; the crossover panel shows them.
-void EffectPanelWiring::connectCrossoverTrims()
-{
-    face.core.equaliser.addListener (this);
-}
-
-void EffectPanelWiring::equaliserChanged (const EqControls&, EqControls::Change change)
-{
-    if (change.part == EqControls::Part::trim && face.panels.crossover != nullptr)
-        face.panels.crossover->refreshFromEngine();
-}
-
 void EffectPanelWiring::buildCrossoverPanel()
 {
-    face.panels.crossover = std::make_unique<CrossoverPanel> (face.core.engine.crossover);
+    face.panels.crossover = std::make_unique<CrossoverPanel> (face.core.crossover);
     face.panels.crossover->onExpandToggled = [this] {
         face.applySectionRule (ColumnSection::crossover, face.panels.crossover->expanded);
-    };
-    // Split 1 moves the echo's low band corner, split 2 its high one.
-    face.panels.crossover->onSplitFrequencyChanged = [&engine = face.core.engine] (int split, float hz) {
-        setEchoBandCorner (engine, split, hz);
     };
     face.window.addAndMakeVisible (*face.panels.crossover);
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "app/DelayControls.h"
-#include "app/EqControls.h"
 #include "ui/main/FaceParts.h"
 
 #include <juce_core/juce_core.h>
@@ -10,24 +9,23 @@
 // rest of the face: the crossover and siren panels built, every fold box
 // through the section rule, the reverb's and the delay's meters, the echo's
 // controls shown on both decks (FEEDBACK or TIME on their delay knobs, the
-// bands, DUB IT from a controller sweeping their knobs), the crossover panel
-// showing the band gains the equaliser's trims set, and the crossover's splits
-// as the main echo's band corners.
+// bands, DUB IT from a controller sweeping their knobs), and the main echo's
+// band corners set to the crossover's splits.
 //
 // Works on the face's parts, which the window owns with this object; each step
 // runs once, at the place in the main component's construction that names it (the panels are
 // built and stacked in that order). The owner takes the core's tempo listener
-// back before the panels go; this object stops listening to the echo's and
-// the equaliser's controls when it goes, before the decks.
+// back before the panels go; this object stops listening to the echo's
+// controls when it goes, before the decks.
 // Message thread only.
-class EffectPanelWiring final : private DelayControls::Listener, private EqControls::Listener
+class EffectPanelWiring final : private DelayControls::Listener
 {
 public:
     explicit EffectPanelWiring (FaceParts face);
     ~EffectPanelWiring() override;
 
-    // The reverb, delay and equaliser panels' meters, fold boxes, SYNC and
-    // trims, and the echo's band corners set to the crossover's splits.
+    // The reverb, delay and equaliser panels' meters and fold boxes, and the
+    // echo's band corners set to the crossover's splits.
     void connectPanels();
     // The crossover panel built on the engine's crossover and made visible.
     void buildCrossoverPanel();
@@ -40,12 +38,9 @@ private:
     void connectReverbPanel();
     void connectDelayPanel();
     void connectEqualiserPanel();
-    void connectCrossoverTrims();
     // The echo's controls changed: both decks' delay knobs and bands show them.
     void delayChanged (const DelayControls& controls) override;
     void delayDubHeld (bool held) override;
-    // A trim moved a crossover band's gain: the crossover panel shows it.
-    void equaliserChanged (const EqControls& controls, EqControls::Change change) override;
 
     FaceParts face;
 

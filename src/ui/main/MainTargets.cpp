@@ -2,6 +2,7 @@
 // order, and what each family of targets reaches of the face.
 #include "ui/main/MainTargets.h"
 
+#include "midi/CrossoverTargets.h"
 #include "midi/DelayTargets.h"
 #include "midi/EqualiserTargets.h"
 #include "midi/MasterTargets.h"
@@ -76,7 +77,7 @@ void MainTargets::registerAll()
     both ({ "delay_on", "reverb_on" });
     // The delay, crossover and first siren targets are registered here.
     registerDelayTargets (mapper, face.core.delay, { "delay_feedback", "delay_time", "delay_sync" });
-    registerCrossoverTargets (mapper, masterCrossoverParts());
+    registerCrossoverTargets (mapper, face.core.crossover, face.core.equaliser);
     registerSirenPlayTargets (mapper, sirenParts());
     both ({ "rewind", "tape_stop" });
     // The sample pads, siren, limiter, delay tone and reverb targets are registered here.
@@ -117,14 +118,6 @@ void MainTargets::registerAll()
 MixerTargetParts MainTargets::mixerParts()
 {
     return { engine };
-}
-
-MasterCrossoverParts MainTargets::masterCrossoverParts()
-{
-    return { engine.crossover,
-             face.core.equaliser,
-             face.panels.crossover.get(),
-             [this] (int split, float hz) { setEchoBandCorner (engine, split, hz); } };
 }
 
 SirenTargetParts MainTargets::sirenParts()

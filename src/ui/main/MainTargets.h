@@ -2,7 +2,6 @@
 
 #include "ui/main/FaceParts.h"
 #include "ui/midi/DeckTargets.h"
-#include "ui/midi/MasterCrossoverTargets.h"
 #include "ui/midi/MixerTargets.h"
 #include "ui/midi/PlaylistViewTargets.h"
 #include "ui/midi/SirenTargets.h"
@@ -28,7 +27,6 @@ public:
 
 private:
     DeckTargetParts deckParts (int deck);
-    MasterCrossoverParts masterCrossoverParts();
     SirenTargetParts sirenParts();
     MixerTargetParts mixerParts();
     // On recalls slot 0..3 (or, unstored, the factory "WARBLE" for S1 and

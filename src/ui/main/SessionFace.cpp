@@ -47,7 +47,7 @@ void SessionFace::refreshPanelsFromEngine()
     face.panels.delay->syncFromEngine();
     face.panels.reverb->syncFromEngine();
     face.core.equaliser.followEngine();
-    face.panels.crossover->refreshFromEngine();
+    face.core.crossover.followEngine();
     face.panels.siren->refreshFromEngine();
     for (auto* panel : { face.panels.deck1.get(), face.panels.deck2.get() })
         panel->syncFromEngine();

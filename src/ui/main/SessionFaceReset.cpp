@@ -88,7 +88,7 @@ void SessionFace::resetPanels()
     face.panels.delay->showFirstLaunch();
     face.panels.reverb->showFirstLaunch();
     face.core.equaliser.followEngine();
-    face.panels.crossover->refreshFromEngine();
+    face.core.crossover.followEngine();
     face.panels.siren->showFirstLaunch();
     face.panels.siren->echoStrip->resetLever();
     for (auto* panel : { face.panels.deck1.get(), face.panels.deck2.get() })

@@ -59,8 +59,8 @@ TEST_F (CrossoverPanelTest, KillSoloAndLinkActOnTheBandsAsTheBehavioursSay)
         SCOPED_TRACE (c.name);
         TearDown();
         SetUp();
-        panel->exclusiveSolo = c.exclusive;
-        panel->linkAdjacent = c.link;
+        controls->setExclusiveSolo (c.exclusive);
+        controls->setLinkAdjacent (c.link);
         for (const auto step : c.steps)
             test::clickAndWait (buttonFor (*panel, step));
 
@@ -75,14 +75,14 @@ TEST_F (CrossoverPanelTest, KillSoloAndLinkActOnTheBandsAsTheBehavioursSay)
 
 TEST_F (CrossoverPanelTest, LinkedKillSetsBothChipsAtOnce)
 {
-    panel->linkAdjacent = true;
+    controls->setLinkAdjacent (true);
     test::clickAndWait (panel->bands[1].killButton);
     EXPECT_EQ (chipButtons(), "1100");
 }
 
 TEST_F (CrossoverPanelTest, AFaderMovesOnlyItsOwnBandEvenWhenLinked)
 {
-    panel->linkAdjacent = true;
+    controls->setLinkAdjacent (true);
     panel->bands[1].fader.setValue (-6.0, juce::sendNotificationSync);
     EXPECT_FLOAT_EQ (crossover->bandGainDb[1], -6.0f);
     EXPECT_EQ (panel->bands[1].gainLabel.getText(), "-6.0 dB");
@@ -109,36 +109,33 @@ TEST_F (CrossoverPanelTest, DoubleClickAndAltClickReturnAFaderToZeroDecibels)
     EXPECT_EQ (panel->bands[3].gainLabel.getText(), "0.0 dB");
 }
 
-TEST_F (CrossoverPanelTest, NormalisedGainOfTheControllerTargets)
+// A gain the controls set shows on the fader and its label at once; a band
+// they do not have moves nothing.
+TEST_F (CrossoverPanelTest, GainsTheControlsSetShowOnTheFaders)
 {
-    // Each setter call has written the engine by the time it returns.
-    struct Set { int band; float x; float dBAfter; };
+    struct Set { int band; float dB; float dBAfter; };
     const auto nan = std::nanf ("");
-    for (const auto s : { Set { 2, 0.5f, -12.0f }, Set { 2, 1.5f, 0.0f }, Set { 2, 0.25f, -18.0f }, Set { 4, 0.9f, -18.0f },
-                          Set { -1, 0.9f, -18.0f }, Set { 2, nan, -18.0f }, Set { 2, -3.0f, -24.0f } })
+    for (const auto s : { Set { 2, -12.0f, -12.0f }, Set { 2, 0.0f, 0.0f }, Set { 2, -18.0f, -18.0f }, Set { 4, -3.0f, -18.0f },
+                          Set { -1, -3.0f, -18.0f }, Set { 2, nan, -18.0f }, Set { 2, -40.0f, -24.0f } })
     {
-        SCOPED_TRACE (testing::Message() << "band " << s.band << ", x " << s.x);
-        panel->setBandGainNormalised (s.band, s.x);
+        SCOPED_TRACE (testing::Message() << "band " << s.band << ", dB " << s.dB);
+        controls->setBandGain (s.band, s.dB);
         EXPECT_FLOAT_EQ (crossover->bandGainDb[2], s.dBAfter);
         EXPECT_DOUBLE_EQ (panel->bands[2].fader.getValue(), s.dBAfter);
         for (const auto other : { 0, 1, 3 })
             EXPECT_EQ (crossover->bandGainDb[(size_t) other], 0.0f);
     }
-
-    struct Get { int band; double faderDb; float expected; };
-    for (const auto g : { Get { 1, -24.0, 0.0f }, Get { 1, 0.0, 1.0f }, Get { 1, -6.0, 0.75f }, Get { -1, -6.0, 0.0f },
-                          Get { 4, -6.0, 0.0f } })
-    {
-        panel->bands[1].fader.setValue (g.faderDb, juce::dontSendNotification);
-        EXPECT_FLOAT_EQ (panel->getBandGainNormalised (g.band), g.expected) << g.band << " at " << g.faderDb;
-    }
+    EXPECT_EQ (panel->bands[2].gainLabel.getText(), "-24.0 dB");
 }
 
-TEST_F (CrossoverPanelTest, AControllerAtTheTopWinsOverATrimBeyondTheFader)
+// A trim beyond the fader's travel shows at the fader's end and in its label;
+// the fader moved back to the top writes 0 dB.
+TEST_F (CrossoverPanelTest, ATrimBeyondTheFaderShowsAtItsEnd)
 {
-    crossover->bandGainDb[0] = 6.0f;   // the equaliser's trim
-    panel->refreshFromEngine();
-    panel->setBandGainNormalised (0, 1.0f);
+    controls->setBandGain (0, 6.0f);   // the equaliser's trim
+    EXPECT_EQ (panel->bands[0].fader.getValue(), 0.0);
+    EXPECT_EQ (panel->bands[0].gainLabel.getText(), "6.0 dB");
+    controls->setBandGain (0, 0.0f);
     EXPECT_EQ (crossover->bandGainDb[0], 0.0f);
     EXPECT_EQ (panel->bands[0].gainLabel.getText(), "0.0 dB");
 }
@@ -150,7 +147,7 @@ TEST_F (CrossoverPanelTest, RefreshShowsTheEngineWithoutWritingIt)
     crossover->bandGainDb[2] = std::nanf ("");
     crossover->bandKill[3] = true;
     crossover->bandSolo[1] = true;
-    panel->linkAdjacent = true;   // a handler run by the refresh would touch the partners
+    controls->setLinkAdjacent (true);   // a handler run by the refresh would touch the partners
     panel->refreshFromEngine();
 
     EXPECT_EQ (panel->bands[0].fader.getValue(), 0.0);
@@ -169,9 +166,7 @@ TEST_F (CrossoverPanelTest, RefreshShowsTheEngineWithoutWritingIt)
 
 TEST_F (CrossoverPanelTest, FlagsSetElsewhereShowWithinATickWithoutRunningAHandler)
 {
-    panel->linkAdjacent = true;   // a KILL handler would kill SUB as well
-    int splitCalls = 0;
-    panel->onSplitFrequencyChanged = [&splitCalls] (int, float) { ++splitCalls; };
+    controls->setLinkAdjacent (true);   // a KILL handler would kill SUB as well
     crossover->bandKill[1] = true;
     crossover->bandSolo[3] = true;
     crossover->bandLevel[2] = 0.5f;
@@ -190,20 +185,18 @@ TEST_F (CrossoverPanelTest, FlagsSetElsewhereShowWithinATickWithoutRunningAHandl
     panel->timerCallback();
     EXPECT_EQ (killButtons(), "0000");
     EXPECT_EQ (chipButtons(), "0000");
-    EXPECT_EQ (splitCalls, 0);
+    EXPECT_TRUE (splitsFollowed.empty());
 }
 
 TEST_F (CrossoverPanelTest, ASplitMovedElsewhereShowsInTheRangesAtTheNextTickWithoutACallback)
 {
-    int calls = 0;
-    panel->onSplitFrequencyChanged = [&calls] (int, float) { ++calls; };
     panel->expanded = true;
     panel->resized();
     crossover->setSplitFrequency (1, 1000.0f);
     panel->timerCallback();
     EXPECT_EQ (panel->bands[1].rangeLabel.getText(), "90 - 1.0k Hz");
     EXPECT_EQ (panel->bands[2].rangeLabel.getText(), "1.0k - 4.5k Hz");
-    EXPECT_EQ (calls, 0);
+    EXPECT_TRUE (splitsFollowed.empty());
     // The hidden split label keeps the value last applied through it.
     EXPECT_EQ (panel->splitLabels[1].getText(), "200");
 }
@@ -214,13 +207,13 @@ TEST_F (CrossoverPanelTest, BuildingThePanelSwitchesTheCrossoverOnAndWritesNothi
     crossover->enabled = false;
     crossover->bandGainDb[1] = -9.0f;
     crossover->bandKill[2] = true;
-    panel = std::make_unique<CrossoverPanel> (*crossover);
+    panel = std::make_unique<CrossoverPanel> (*controls);
     EXPECT_TRUE (crossover->enabled);
     EXPECT_EQ (crossover->bandGainDb[1], -9.0f);
     EXPECT_EQ (engineKills(), "0010");
     EXPECT_FALSE (panel->expanded);
-    EXPECT_TRUE (panel->exclusiveSolo);
-    EXPECT_FALSE (panel->linkAdjacent);
+    EXPECT_TRUE (controls->exclusiveSolo());
+    EXPECT_FALSE (controls->linkAdjacent());
     for (int s = 0; s < 3; ++s)
         EXPECT_EQ (panel->splitLabels[(size_t) s].getText(), juce::String (std::array<int, 3> { 90, 200, 4500 }[(size_t) s]));
 }

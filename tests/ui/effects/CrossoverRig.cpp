@@ -16,13 +16,15 @@ void CrossoverPanelTest::SetUp()
 {
     LookTest::SetUp();
     crossover = std::make_unique<BandCrossover>();
-    panel = std::make_unique<CrossoverPanel> (*crossover);
+    controls = std::make_unique<CrossoverControls> (*crossover, [this] (int split, float hz) { splitsFollowed.emplace_back (split, hz); });
+    panel = std::make_unique<CrossoverPanel> (*controls);
     panel->setSize (700, 140);
 }
 
 void CrossoverPanelTest::TearDown()
 {
     panel.reset();
+    controls.reset();
     crossover.reset();
     LookTest::TearDown();
 }

@@ -5,6 +5,8 @@
 #include "ui/look/LookProbe.h"
 
 #include <memory>
+#include <utility>
+#include <vector>
 #include <string>
 
 // A crossover panel, 700 x 140, on a crossover of its own, in the dark theme
@@ -24,5 +26,8 @@ protected:
     std::string chipButtons() const;
 
     std::unique_ptr<BandCrossover> crossover;
+    std::unique_ptr<CrossoverControls> controls;
     std::unique_ptr<CrossoverPanel> panel;
+    // What the controls told the main echo of the splits: (split, Hz applied).
+    std::vector<std::pair<int, float>> splitsFollowed;
 };

@@ -22,8 +22,7 @@ protected:
     void SetUp() override
     {
         CrossoverPanelTest::SetUp();
-        calls.clear();
-        panel->onSplitFrequencyChanged = [this] (int split, float hz) { calls.emplace_back (split, hz); };
+        splitsFollowed.clear();
     }
 
     // The call-out that SETTINGS opens, pressed through the window as a performer
@@ -47,7 +46,6 @@ protected:
         CrossoverPanelTest::TearDown();
     }
 
-    std::vector<std::pair<int, float>> calls;
     std::unique_ptr<test::DesktopHost> host;
 };
 } // namespace
@@ -82,13 +80,13 @@ TEST_F (CrossoverDialogTest, TypedSplitsAreAppliedWhenTheyAreNumbers)
         EXPECT_EQ (panel->splitLabels[(size_t) c.split].getText(), c.label);
         if (c.reported.has_value())
         {
-            ASSERT_EQ (calls.size(), 1u);
-            EXPECT_EQ (calls[0].first, c.split);
-            EXPECT_FLOAT_EQ (calls[0].second, *c.reported);
+            ASSERT_EQ (splitsFollowed.size(), 1u);
+            EXPECT_EQ (splitsFollowed[0].first, c.split);
+            EXPECT_FLOAT_EQ (splitsFollowed[0].second, *c.reported);
         }
         else
         {
-            EXPECT_TRUE (calls.empty());
+            EXPECT_TRUE (splitsFollowed.empty());
         }
         // The field keeps what was typed; the splits not typed into stay.
         EXPECT_EQ (content.splitFields[(size_t) c.split].getText(), c.typed);
@@ -108,7 +106,7 @@ TEST_F (CrossoverDialogTest, RetypingTheSameTextAppliesNothing)
     CrossoverSettingsContent content (*panel);
     test::typeInto (content.splitFields[1], "300");
     test::typeInto (content.splitFields[1], "300");
-    EXPECT_EQ (calls.size(), 1u);
+    EXPECT_EQ (splitsFollowed.size(), 1u);
     EXPECT_EQ (crossover->splitFrequencies[1], 300.0f);
 }
 
@@ -141,8 +139,8 @@ TEST_F (CrossoverDialogTest, BehaviourButtonsChangeOnlyWhatLaterClicksDo)
     EXPECT_FALSE (content.linkAdjacentButton.getToggleState());
     test::clickAndWait (content.exclusiveSoloButton);
     test::clickAndWait (content.linkAdjacentButton);
-    EXPECT_FALSE (panel->exclusiveSolo);
-    EXPECT_TRUE (panel->linkAdjacent);
+    EXPECT_FALSE (controls->exclusiveSolo());
+    EXPECT_TRUE (controls->linkAdjacent());
     EXPECT_EQ (engineSolos(), "1010");
     EXPECT_EQ (engineKills(), "0001");
 
@@ -172,8 +170,8 @@ TEST_F (CrossoverDialogTest, SettingsOpensACallOutShowingTheSplitsInEffect)
 
     test::typeInto (content->splitFields[1], "200");
     EXPECT_EQ (crossover->splitFrequencies[1], 200.0f);
-    ASSERT_EQ (calls.size(), 1u);
-    EXPECT_EQ (calls[0], std::make_pair (1, 200.0f));
+    ASSERT_EQ (splitsFollowed.size(), 1u);
+    EXPECT_EQ (splitsFollowed[0], std::make_pair (1, 200.0f));
 
     // Staying open while the performer works in it.
     test::runMessageLoopFor (500);
@@ -204,5 +202,5 @@ TEST_F (CrossoverDialogTest, AnEditCommittedAfterThePanelIsGoneTouchesNothing)
     EXPECT_TRUE (test::runMessageLoopUntil ([&] { return dialog == nullptr && box == nullptr; }, 10000));
     EXPECT_EQ (crossover->splitFrequencies[0], 90.0f);
     EXPECT_TRUE (crossover->firMode);
-    EXPECT_TRUE (calls.empty());
+    EXPECT_TRUE (splitsFollowed.empty());
 }

@@ -41,12 +41,15 @@ class EffectPanelsSound : public test::LookTest
 protected:
     void prepare (bool linearPhase)
     {
+        crossover.reset();   // before the controls it listens to and the engine they write
+        crossoverControls.reset();
         engine = std::make_unique<TwoToneEngine>();
         master = std::make_unique<MasterControls> (*engine);
         engine->crossover.firMode = linearPhase;
         engine->limiter.enabled = false;   // the tones' own levels, untouched
         engine->prepareToPlay (test::defaultBlock, test::defaultRate);
-        crossover = std::make_unique<CrossoverPanel> (engine->crossover);
+        crossoverControls = std::make_unique<CrossoverControls> (engine->crossover);
+        crossover = std::make_unique<CrossoverPanel> (*crossoverControls);
     }
 
     // Half a second to settle, then half a second measured.
@@ -59,6 +62,7 @@ protected:
     void TearDown() override
     {
         crossover.reset();
+        crossoverControls.reset();
         limiterPanel.reset();
         master.reset();
         engine.reset();
@@ -67,6 +71,7 @@ protected:
 
     std::unique_ptr<TwoToneEngine> engine;
     std::unique_ptr<MasterControls> master;
+    std::unique_ptr<CrossoverControls> crossoverControls;
     std::unique_ptr<CrossoverPanel> crossover;
     std::unique_ptr<MasterLimiterPanel> limiterPanel;
 };
@@ -95,7 +100,7 @@ TEST_F (EffectPanelsSound, KillAndSoloFromThePanelCutTheirBandsInBothFilterModes
         EXPECT_NEAR (level (out, 10000.0), high0, 0.5f);
 
         test::clickAndWait (crossover->bands[3].soloButton);
-        crossover->linkAdjacent = true;
+        crossoverControls->setLinkAdjacent (true);
         test::clickAndWait (crossover->bands[3].killButton);   // linked: HIGH takes MID along
         out = render();
         EXPECT_LT (level (out, 1000.0), mid0 - 40.0f);

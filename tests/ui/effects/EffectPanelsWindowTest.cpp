@@ -41,7 +41,7 @@ protected:
         TearDown();
         SetUp();
         applyTheme (theme);
-        panel = std::make_unique<CrossoverPanel> (*crossover);   // colours are taken when built
+        panel = std::make_unique<CrossoverPanel> (*controls);   // colours are taken when built
     }
 };
 } // namespace

@@ -12,7 +12,7 @@ void EqPanelTest::SetUp()
     LookTest::SetUp();
     eq = std::make_unique<ParametricEqualiser>();
     eq->prepare (test::spec());
-    controls = std::make_unique<EqControls> (*eq, crossover);
+    controls = std::make_unique<EqControls> (*eq, crossoverControls);
     panel = std::make_unique<EQPanel> (*controls);
     auto scripted = std::make_unique<ScriptedPresetDialogs>();
     dialogs = scripted.get();

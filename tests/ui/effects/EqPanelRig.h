@@ -31,6 +31,7 @@ protected:
 
     std::unique_ptr<ParametricEqualiser> eq;
     BandCrossover crossover;
+    CrossoverControls crossoverControls { crossover };
     std::unique_ptr<EqControls> controls;
     std::unique_ptr<EQPanel> panel;
     ScriptedPresetDialogs* dialogs = nullptr;

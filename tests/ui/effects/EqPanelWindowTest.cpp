@@ -46,8 +46,11 @@ public:
 private:
     std::array<ParametricEqualiser, 3> engines;
     std::array<BandCrossover, 3> crossovers;
-    std::array<EqControls, 3> controls { EqControls { engines[0], crossovers[0] }, EqControls { engines[1], crossovers[1] },
-                                         EqControls { engines[2], crossovers[2] } };
+    std::array<CrossoverControls, 3> crossoverControls { CrossoverControls { crossovers[0] }, CrossoverControls { crossovers[1] },
+                                                         CrossoverControls { crossovers[2] } };
+    std::array<EqControls, 3> controls { EqControls { engines[0], crossoverControls[0] },
+                                         EqControls { engines[1], crossoverControls[1] },
+                                         EqControls { engines[2], crossoverControls[2] } };
     std::array<std::unique_ptr<EQPanel>, 3> panels { std::make_unique<EQPanel> (controls[0]),
                                                      std::make_unique<EQPanel> (controls[1]),
                                                      std::make_unique<EQPanel> (controls[2]) };

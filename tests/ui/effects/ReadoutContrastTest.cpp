@@ -41,7 +41,8 @@ TEST_F (ReadoutContrast, GainAndValueReadoutsAreLightOverTheirSlotsInEveryTheme)
         applyTheme (theme);
 
         BandCrossover crossover;
-        CrossoverPanel crossoverPanel (crossover);
+        CrossoverControls crossoverControls (crossover);
+        CrossoverPanel crossoverPanel (crossoverControls);
         crossoverPanel.expanded = true;
         crossoverPanel.setSize (700, 140);
         EXPECT_GE (lightPixels (crossoverPanel, crossoverPanel.bands[2].gainLabel.getBounds()), 10);

@@ -201,7 +201,7 @@ TEST_F (MasterCrossoverTargets, KillAndSoloWriteOnlyTheirOwnFlag)
     auto& crossover = main.engine.crossover;
     auto& panel = *main.crossoverPanel;
 
-    panel.linkAdjacent = true;
+    main.core.crossover.setLinkAdjacent (true);
     set (main, "xover_kill_1", 1.0f);
     EXPECT_TRUE (crossover.bandKill[1].load());
     EXPECT_FALSE (crossover.bandKill[0].load());
@@ -209,8 +209,8 @@ TEST_F (MasterCrossoverTargets, KillAndSoloWriteOnlyTheirOwnFlag)
     EXPECT_EQ (get (main, "xover_kill_1"), 1.0f);
     EXPECT_EQ (get (main, "xover_kill_0"), 0.0f);
 
-    panel.linkAdjacent = false;
-    panel.exclusiveSolo = true;
+    main.core.crossover.setLinkAdjacent (false);
+    main.core.crossover.setExclusiveSolo (true);
     set (main, "xover_solo_2", 1.0f);
     set (main, "xover_solo_3", 1.0f);
     EXPECT_TRUE (crossover.bandSolo[2].load());

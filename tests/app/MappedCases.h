@@ -1,0 +1,42 @@
+#pragma once
+
+#include "app/MappedControl.h"
+#include "engine/AudioEngine.h"
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+
+// A table of mapped controls, each sent on a fresh rig: the engine value it
+// leaves, the one telling its control object gives the rig's view (what moved
+// and which), and what its getter reads back. A rig holds `core` (a HubCore
+// with the targets registered) and `view` (its `told` changes in order).
+namespace test
+{
+template <typename Part>
+struct MappedCase
+{
+    const char* id;
+    int value;
+    float (*engineValue) (const AudioEngine&);
+    float expected, getter;
+    Part part;
+    int index;
+};
+
+template <typename Rig, typename Part, size_t size>
+void expectMappedCases (const MappedCase<Part> (&cases)[size], float tolerance)
+{
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.id) + " " + juce::String (c.value));
+        Rig rig;
+        sendMapped (rig.core.midiMapper, c.id, 7, c.value);
+        EXPECT_NEAR (c.engineValue (rig.core.engine), c.expected, tolerance);
+        ASSERT_EQ (rig.view.told.size(), 1u);
+        EXPECT_EQ (rig.view.told[0].part, c.part);
+        EXPECT_EQ (rig.view.told[0].index, c.index);
+        EXPECT_NEAR (rig.core.midiMapper.findTarget (c.id)->getter(), c.getter, 1.0e-4f);
+    }
+}
+} // namespace test
