@@ -215,9 +215,13 @@ bool AudioEngine::ensureInputCapture()
         inputCaptureActive = true;
         return true;
     }
-    // On JACK no choice is needed: the server's capture ports are taken.
+    // On JACK no choice is needed: the server's capture ports are taken. A
+    // chosen name may come from a scan of the main device's type, ahead of
+    // the capture manager: it lists that type before it opens the name.
     if (inputDeviceName.isEmpty())
         inputDeviceOffer::offer (*this);
+    else
+        inputDeviceOffer::followMainType (*this);
     const auto name = inputDeviceName;
     if (name.isEmpty())
         return false;

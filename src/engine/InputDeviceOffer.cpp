@@ -34,10 +34,15 @@ juce::AudioIODeviceType* jackType (InputCaptureManager& capture)
 }
 } // namespace
 
+void inputDeviceOffer::followMainType (AudioEngine& engine)
+{
+    followDeviceType (engine.inputCapture, engine.deviceManager.getCurrentAudioDeviceType());
+}
+
 juce::StringArray inputDeviceOffer::offer (AudioEngine& engine)
 {
     const auto mainType = engine.deviceManager.getCurrentAudioDeviceType();
-    followDeviceType (engine.inputCapture, mainType);
+    followMainType (engine);
     const auto names = engine.inputCapture.getAvailableDevices();
     auto* jack = jackType (engine.inputCapture);
     if (mainType != BoundedJackType::typeName || jack == nullptr || names.contains (engine.inputDeviceName))

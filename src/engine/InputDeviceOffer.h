@@ -19,6 +19,11 @@ namespace inputDeviceOffer
 // the server's default capture device.
 juce::StringArray offer (AudioEngine& engine);
 
+// Has the capture devices listed from the main device's type from now on, as
+// offer() does, when that type has any: the names a scan of that type found
+// (InputDeviceScan) are then the capture manager's to open.
+void followMainType (AudioEngine& engine);
+
 // How many input channels `name` offers without capturing from it: the
 // running device's count when it is that one; on JACK the client's capture
 // ports (a client is made for the question and closed again); -1 for any other

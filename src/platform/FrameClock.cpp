@@ -41,11 +41,34 @@ void FrameClock::remove (FrameTimer& timer)
 
 void FrameClock::keepTickingWhileNeeded()
 {
-    const bool needed = numRunning() > 0;
-    if (needed && ! isTimerRunning())
-        startTimer (frameMs);
-    else if (! needed && isTimerRunning())
+    if (numRunning() == 0)
+    {
         stopTimer();
+        return;
+    }
+    // Restarting the timer at the interval it has would move its phase.
+    const auto interval = isPacedByDisplay() ? displayWatchMs : frameMs;
+    if (getTimerInterval() != interval)
+        startTimer (interval);
+}
+
+bool FrameClock::isPacedByDisplay() const { return clock() - lastDisplayFrameMs < displayGapMs; }
+
+void FrameClock::displayFrame()
+{
+    lastDisplayFrameMs = clock();
+    if (isTimerRunning())
+        advance();   // and its own timer steps back to watching
+}
+
+void FrameClock::ownTimerFired()
+{
+    // Paced, the timer only watches; a tick of its own would come between two
+    // refreshes and paint the window a second time in the frame.
+    if (isPacedByDisplay())
+        keepTickingWhileNeeded();
+    else
+        advance();
 }
 
 void FrameClock::advance()

@@ -7,12 +7,18 @@
 
 class FrameTimer;
 
-// One clock for everything on screen that moves: a single framework timer that
-// ticks once a frame (16 ms) while anything needs it and not at all otherwise.
+// One clock for everything on screen that moves: it ticks once a frame while
+// anything needs it and not at all otherwise.
 // Each FrameTimer keeps its own interval, rounded to whole frames; all whose
 // time has come run in the same tick, one after another, so their repaints
 // reach the window together and the framework's timer thread wakes once a
 // frame, not once for each of them at its own unaligned moment.
+//
+// Where a window shows, its display's refresh paces the clock (displayFrame(),
+// see DisplayFrames): the framework already wakes once a refresh to paint the
+// window, and a frame clock of our own beside it would wake its timer thread
+// as often again, at other moments. The clock's own timer then only watches
+// that refreshes keep coming, and takes over when they stop.
 //
 // The program uses the shared clock (on the high-resolution counter); a test
 // makes its own on a steered clock and calls advance() instead of waiting.
@@ -21,6 +27,10 @@ class FrameClock final : private juce::Timer
 {
 public:
     static constexpr int frameMs = 16;
+    // While refreshes pace the clock, its own timer looks this often whether
+    // they still come, and ticks by itself when none came for displayGapMs.
+    static constexpr int displayWatchMs = 1000;
+    static constexpr int displayGapMs = 100;
     using ClockMs = std::function<double()>;
 
     // Milliseconds, any origin; by default the high-resolution counter.
@@ -31,12 +41,22 @@ public:
     static FrameClock& shared();
 
     // One frame: each running timer whose time has come (within half a frame)
-    // runs, earliest registered first. The framework's timer calls it; tests
-    // call it after moving their clock.
+    // runs, earliest registered first. The refreshes or the clock's own timer
+    // call it; tests call it after moving their clock.
     void advance();
 
+    // A refresh of the display a window shows on: a tick when some timer runs.
+    void displayFrame();
+    // Refreshes came lately: the clock's own timer only watches.
+    bool isPacedByDisplay() const;
+    // The clock's own timer went off (the framework calls it; tests may): a
+    // tick, unless refreshes pace the clock.
+    void ownTimerFired();
+    // The own timer's interval now: frameMs, displayWatchMs while paced, 0 stopped.
+    int ownTimerMs() const noexcept { return getTimerInterval(); }
+
     double nowMs() const { return clock(); }
-    // The framework's timer runs: some FrameTimer runs.
+    // Ticks come, from the display or the framework's timer: some FrameTimer runs.
     bool isTicking() const noexcept { return isTimerRunning(); }
     // How many FrameTimers run now.
     int numRunning() const noexcept;
@@ -49,11 +69,12 @@ private:
     void remove (FrameTimer& timer);
     void keepTickingWhileNeeded();
     bool holds (const FrameTimer* timer) const noexcept;
-    void timerCallback() override { advance(); }
+    void timerCallback() override { ownTimerFired(); }
 
     const ClockMs clock;
     std::vector<FrameTimer*> timers;   // in the order they were made
     int tickCount = 0;
+    double lastDisplayFrameMs = -1.0e12;
 
     JUCE_DECLARE_NON_COPYABLE (FrameClock)
 };

@@ -134,3 +134,58 @@ TEST (FrameClock, CallbacksMayStopDeleteAndMakeTimers)
     EXPECT_EQ (made->calls, 1);
     EXPECT_EQ (first->calls, 1);
 }
+
+// Where a window's display refreshes (100 Hz where the display tells no rate),
+// each refresh ticks the clock once and its own timer steps back to watching
+// once a second: the framework's timer thread wakes for the window alone, not
+// also for a 16 ms timer of ours at other moments. The timers keep their
+// intervals; when the refreshes stop, the clock ticks by itself again.
+TEST (FrameClock, ADisplaysRefreshPacesTheTicksAndItsOwnTimerOnlyWatches)
+{
+    Steered s;
+    Counting meter (s.clock), slow (s.clock), idle (s.clock);
+    meter.startTimer (16);
+    slow.startTimer (50);
+    EXPECT_EQ (s.clock.ownTimerMs(), FrameClock::frameMs) << "no window yet: its own frames";
+
+    constexpr int refreshMs = 10, refreshes = 300;   // 3 s
+    for (int i = 0; i < refreshes; ++i)
+    {
+        s.nowMs += refreshMs;
+        s.clock.displayFrame();
+        if (i % 100 == 50)
+            s.clock.ownTimerFired();   // the watching timer goes off between two refreshes
+    }
+    EXPECT_TRUE (s.clock.isPacedByDisplay());
+    EXPECT_EQ (s.clock.ticks(), refreshes) << "one tick a refresh, none of its own";
+    EXPECT_EQ (s.clock.ownTimerMs(), FrameClock::displayWatchMs);
+    EXPECT_NEAR (meter.calls, refreshes * refreshMs / 16.0, 1.0);
+    EXPECT_NEAR (slow.calls, refreshes * refreshMs / 50.0, 1.0);
+    EXPECT_EQ (idle.calls, 0);
+
+    // Nothing runs: refreshes tick nothing, and no timer of its own runs.
+    meter.stopTimer();
+    slow.stopTimer();
+    s.nowMs += refreshMs;
+    s.clock.displayFrame();
+    const auto ticks = s.clock.ticks();
+    for (int i = 0; i < 100; ++i)
+    {
+        s.nowMs += refreshMs;
+        s.clock.displayFrame();
+    }
+    EXPECT_EQ (s.clock.ticks(), ticks);
+    EXPECT_FALSE (s.clock.isTicking());
+    EXPECT_EQ (s.clock.ownTimerMs(), 0);
+
+    // The window goes (or its native window is made anew): the watch finds no
+    // refresh for a second and the clock ticks by itself, every frame.
+    meter.startTimer (16);
+    EXPECT_EQ (s.clock.ownTimerMs(), FrameClock::displayWatchMs);
+    s.nowMs += FrameClock::displayWatchMs;
+    const auto callsBefore = meter.calls;
+    s.clock.ownTimerFired();
+    EXPECT_FALSE (s.clock.isPacedByDisplay());
+    EXPECT_EQ (s.clock.ownTimerMs(), FrameClock::frameMs);
+    EXPECT_EQ (meter.calls, callsBefore + 1);
+}

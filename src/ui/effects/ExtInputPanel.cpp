@@ -1,5 +1,6 @@
 #include "ui/effects/ExtInputPanel.h"
 
+#include "engine/BoundedJackType.h"
 #include "engine/InputDeviceOffer.h"
 
 #include "ui/look/ButtonColours.h"
@@ -19,9 +20,10 @@ constexpr int numInputs = 8;   // channels a session may name: 0..7
 bool isChannel (int channel, int count) { return channel >= 0 && channel < count && channel < numInputs; }
 } // namespace
 
-ExtInputPanel::ExtInputPanel (AudioEngine& e, std::function<double()> clock)
+ExtInputPanel::ExtInputPanel (AudioEngine& e, std::function<double()> clock, InputDeviceScan* scan)
     : engine (e),
-      clockMs (clock ? std::move (clock) : std::function<double()> ([] { return juce::Time::getMillisecondCounterHiRes(); }))
+      clockMs (clock ? std::move (clock) : std::function<double()> ([] { return juce::Time::getMillisecondCounterHiRes(); })),
+      deviceScan (scan)
 {
     // The panel is the only place that switches the microphone's echo on.
     engine.micEcho.enabled = true;
@@ -38,7 +40,12 @@ ExtInputPanel::ExtInputPanel (AudioEngine& e, std::function<double()> clock)
     finishConstruction();
 }
 
-ExtInputPanel::~ExtInputPanel() { stopTimer(); }
+ExtInputPanel::~ExtInputPanel()
+{
+    stopTimer();
+    if (deviceScan != nullptr)
+        deviceScan->onEnded = nullptr;
+}
 
 void ExtInputPanel::buildDeviceChooser()
 {
@@ -47,18 +54,53 @@ void ExtInputPanel::buildDeviceChooser()
     deviceBox.setTextWhenNothingSelected ("NO INPUT DEVICE");
     deviceBox.setTextWhenNoChoicesAvailable ("NO INPUT DEVICE");
     deviceBox.clear (juce::dontSendNotification);
-    deviceNames = inputDeviceOffer::offer (engine);
-    for (int i = 0; i < deviceNames.size(); ++i)
-        deviceBox.addItem (deviceNames[i], i + 1);
-    // The device the engine captures from, when there is one (on JACK the
-    // server's capture ports by default), shows as chosen.
-    deviceBox.setSelectedId (deviceNames.indexOf (engine.inputDeviceName) + 1, juce::dontSendNotification);
-    offeredChannels = inputDeviceOffer::countInputChannels (engine.inputCapture, engine.inputDeviceName);
+    if (deviceScan == nullptr)
+    {
+        listDevices (inputDeviceOffer::offer (engine));
+        offeredChannels = inputDeviceOffer::countInputChannels (engine.inputCapture, engine.inputDeviceName);
+    }
+    else
+    {
+        // Until the scan ends the box reads "NO INPUT DEVICE".
+        deviceScan->onEnded = [this] { takeDeviceScan(); };
+        deviceScan->start (engine.deviceManager.getCurrentAudioDeviceType(), engine.inputDeviceName);
+        if (! deviceScan->isRunning() && deviceScan->hasEnded())
+            takeDeviceScan();
+    }
     deviceBox.setComponentID ("preset_screen");
     deviceBox.setColour (juce::ComboBox::textColourId, palette (Palette::green));
     deviceBox.setColour (juce::ComboBox::arrowColourId, palette (Palette::green));
     deviceBox.onChange = [this] { deviceChosen(); };
     addAndMakeVisible (deviceBox);
+}
+
+void ExtInputPanel::listDevices (const juce::StringArray& names)
+{
+    deviceNames = names;
+    for (int i = 0; i < deviceNames.size(); ++i)
+        deviceBox.addItem (deviceNames[i], i + 1);
+    // The device the engine captures from, when there is one (on JACK the
+    // server's capture ports by default), shows as chosen.
+    deviceBox.setSelectedId (deviceNames.indexOf (engine.inputDeviceName) + 1, juce::dontSendNotification);
+}
+
+void ExtInputPanel::takeDeviceScan()
+{
+    if (deviceScan == nullptr || deviceBox.getNumItems() > 0)
+        return;
+    const auto& found = deviceScan->found();
+    if (found.names.isEmpty())
+    {
+        // The main device's type lists none: the capture devices' own list, as without a scan.
+        listDevices (inputDeviceOffer::offer (engine));
+        offeredChannels = inputDeviceOffer::countInputChannels (engine.inputCapture, engine.inputDeviceName);
+        return;
+    }
+    // On JACK the server's capture ports are taken unless another of its clients was chosen.
+    if (found.typeName == BoundedJackType::typeName && ! found.names.contains (engine.inputDeviceName))
+        engine.inputDeviceName = found.names[juce::jmax (0, found.defaultIndex)];
+    listDevices (found.names);
+    offeredChannels = found.countedName == engine.inputDeviceName ? found.channels : -1;
 }
 
 void ExtInputPanel::buildMicControls()

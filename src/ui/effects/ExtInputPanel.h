@@ -2,6 +2,7 @@
 
 #include "platform/FrameClock.h"
 #include "engine/AudioEngine.h"
+#include "engine/InputDeviceScan.h"
 #include "ui/look/KnobComponent.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -15,9 +16,10 @@
 // left and right capture channel), with meters and level read-outs.
 //
 // Writes the engine's input fields directly and has no callbacks; its owner
-// only chooses the view (setViewMode). The device list is read once, at
-// construction, from the main device's type (on JACK the server's clients,
-// its capture ports chosen by default). Capture opens inside the engine when
+// only chooses the view (setViewMode). The device list is read once from the
+// main device's type (on JACK the server's clients, its capture ports chosen
+// by default): from a scan run ahead on its own thread when the panel is given
+// one (the list fills when that scan ends), else at construction. Capture opens inside the engine when
 // an input goes on, never here; destroying the panel leaves capture as it was.
 //
 // Message thread only. The 16 ms timer moves the meters and shows what the
@@ -39,8 +41,11 @@ public:
         void paint (juce::Graphics& g) override;
     };
 
-    // `clockMs` (default the high-resolution counter) times TAP and the meters' frames.
-    explicit ExtInputPanel (AudioEngine& engine, std::function<double()> clockMs = {});
+    // `clockMs` (default the high-resolution counter) times TAP and the meters'
+    // frames. `deviceScan`, when given, lists the capture devices and must
+    // outlive the panel; without one they are listed here, on this thread.
+    explicit ExtInputPanel (AudioEngine& engine, std::function<double()> clockMs = {},
+                            InputDeviceScan* deviceScan = nullptr);
     ~ExtInputPanel() override;
     // Now on the clock above.
     double clockNowMs() const { return clockMs(); }
@@ -125,6 +130,7 @@ public:
 
 private:
     const std::function<double()> clockMs;
+    InputDeviceScan* const deviceScan;
     // What refreshMicLook last showed (which of GATE, HPF, ON and the sends were on).
     int shownMicLook = -1;
 
@@ -143,6 +149,9 @@ private:
     void showTimeAsDivision();
     void showTimeAsMilliseconds();
 
+    // Fills the device box with `names` once, showing the engine's device as chosen.
+    void listDevices (const juce::StringArray& names);
+    void takeDeviceScan();
     void deviceChosen();
     void channelChosen (juce::ComboBox& box, std::atomic<int>& channel);
     void chooseSensitivity (int sensitivity);

@@ -39,6 +39,11 @@ bool DrawerHost::masterDrawerOpen() const { return masterDrawer != nullptr && ma
 
 bool DrawerHost::playlistDrawerOpen() const { return playlistDrawer != nullptr && playlistDrawer->targetOpen; }
 
+void DrawerHost::scanInputDevicesAhead()
+{
+    inputDeviceScan.start (engine.deviceManager.getCurrentAudioDeviceType(), engine.inputDeviceName);
+}
+
 void DrawerHost::showMicSettings() { showInputDrawer (1, "MIC SETTINGS", 720); }
 
 void DrawerHost::showLineSettings() { showInputDrawer (2, "LINE SETTINGS", 820); }
@@ -79,7 +84,7 @@ void DrawerHost::showInputDrawer (int type, const juce::String& title, int conte
 
 void DrawerHost::buildInputDrawer (int contentHeight)
 {
-    extInputPanel = std::make_unique<ExtInputPanel> (engine, clockMs);
+    extInputPanel = std::make_unique<ExtInputPanel> (engine, clockMs, &inputDeviceScan);
     extInputPanel->setSize (300, contentHeight);
     inputDrawer = std::make_unique<SettingsDrawer>();
     inputDrawer->setContent (extInputPanel.get(), contentHeight);

@@ -41,6 +41,9 @@ public:
     void showInputDrawer (int type, const juce::String& title, int contentHeight);
     void showMicSettings();
     void showLineSettings();
+    // Lists the capture devices of the main device's type on a thread of its
+    // own, ahead of the input drawer's first open (which takes what it found).
+    void scanInputDevicesAhead();
     // Opens or closes the master drawer, its gain knob showing the engine's gain.
     void toggleMasterDrawer();
     // Whether each drawer exists and is open: PLAYLIST and MASTER show this, not their last click.
@@ -68,6 +71,8 @@ public:
     // Now on the program's clock for the drawers' click guards, in
     // millisecond-counter units (which wrap) as the drawers' own opening times are.
     juce::uint32 drawerClock() const;
+    // The capture devices, listed ahead; outlives the panel that shows them.
+    InputDeviceScan inputDeviceScan;
     // The microphone and line panel and the drawer hosting it, built by the
     // first MIC, LINE or EXT IN.
     std::unique_ptr<ExtInputPanel> extInputPanel;

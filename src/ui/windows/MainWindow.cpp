@@ -106,6 +106,8 @@ void MainWindow::handleWelcomeChoice (bool compact)
 void MainWindow::startAudioAfterChoice (bool compact)
 {
     AudioDeviceSettings::startEngine (mainComponent->engine);
+    // The input drawer's first open then finds the capture devices listed.
+    mainComponent->drawers.scanInputDevicesAhead();
     if (compact)
         mainComponent->setCompactMode (true);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/window/BackBufferKeeper.h"
+#include "platform/window/DisplayFrames.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -78,6 +79,8 @@ private:
     // Keeps the open menus of this and the program's other titled windows from
     // closing on a repaint after a rest (see BackBufferKeeper).
     BackBufferKeeper backBuffers;
+    // The frame clock ticks in this window's own refresh ticks.
+    DisplayFrames displayFrames { *this };
 
     // Where a face switch left the window, held until the window manager has
     // framed the window made anew (see keepPlaceAt).

@@ -153,3 +153,35 @@ TEST_F (ExtInputJack, CapturesFromTheServersPortsAndLeavesCaptureToTheEngine)
     EXPECT_EQ (again.line1LeftBox.getNumItems(), 2);
     EXPECT_TRUE (again.line1Available);
 }
+
+// The devices listed ahead, on the scan's own thread: the drawer offers the
+// server's capture ports and their two channels as a drawer that asked itself
+// would, and LINE 1 then captures from them.
+TEST_F (ExtInputJack, ADeviceScanAheadOffersTheServersCapturePortsToCapture)
+{
+    TWH_REQUIRE_JACK();
+    ASSERT_NO_FATAL_FAILURE (openMainOnJack());
+    std::unique_ptr<InputDeviceScan> scan;
+    const juce::ScopeGuard panelGoesFirst { [this] { panel.reset(); } };
+    ASSERT_TRUE (test::untilJackAccepts ([&] {
+        scan = std::make_unique<InputDeviceScan>();
+        scan->start (engine->deviceManager.getCurrentAudioDeviceType(), engine->inputDeviceName);
+        return test::runMessageLoopUntil ([&] { return scan->hasEnded(); }, 20000)
+               && scan->found().names.contains ("system");
+    }));
+    EXPECT_EQ (scan->found().channels, 2);
+
+    panel = std::make_unique<ExtInputPanel> (*engine, [this] { return nowMs; }, scan.get());
+    panel->setSize (300, ExtInputPanel::lineViewHeight);
+    panel->setViewMode (2);
+    EXPECT_EQ (engine->inputDeviceName, "system");
+    EXPECT_EQ (panel->deviceBox.getText(), "system");
+    tick();
+    EXPECT_EQ (panel->line1LeftBox.getNumItems(), 2);
+    ASSERT_TRUE (panel->line1OnButton.isEnabled());
+
+    test::ExtInputTest::toggleNow (panel->line1OnButton);
+    EXPECT_TRUE (engine->lineEnabled.load());
+    EXPECT_TRUE (engine->inputCaptureActive.load());
+    EXPECT_EQ (engine->inputCapture.getNumActiveInputChannels(), 2);
+}
