@@ -176,14 +176,19 @@ void ReverbPanel::buildSoundKnobs()
                                 "Spring dispersion - the metallic chirp / 'boing' of the Duke Malvern spring tank");
     chirp.setValueFormatter ([] (double v) { return juce::String (v / maxDispersion, 2); });
 
-    const std::pair<KnobComponent*, void (ReverbControls::*) (float)> knobs[] = {
-        { &decay, &ReverbControls::setRoom },   { &damp, &ReverbControls::setDamping },
-        { &wet, &ReverbControls::setWet },      { &width, &ReverbControls::setWidth },
-        { &chirp, &ReverbControls::setDispersion },
+    // Plain functions rather than member pointers: GCC's sanitizer build takes a
+    // member pointer captured in a lambda for uninitialised and stops the build.
+    using Write = void (*) (ReverbControls&, float);
+    const std::pair<KnobComponent*, Write> knobs[] = {
+        { &decay, [] (ReverbControls& c, float v) { c.setRoom (v); } },
+        { &damp, [] (ReverbControls& c, float v) { c.setDamping (v); } },
+        { &wet, [] (ReverbControls& c, float v) { c.setWet (v); } },
+        { &width, [] (ReverbControls& c, float v) { c.setWidth (v); } },
+        { &chirp, [] (ReverbControls& c, float v) { c.setDispersion (v); } },
     };
-    for (auto [knob, set] : knobs)
+    for (auto [knob, write] : knobs)
     {
-        knob->getSlider().onValueChange = [this, knob = knob, set = set] { (controls.*set) ((float) knob->getSlider().getValue()); };
+        knob->getSlider().onValueChange = [this, knob = knob, write = write] { write (controls, (float) knob->getSlider().getValue()); };
         knob->updateValueLabel();
     }
 }
