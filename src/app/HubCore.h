@@ -11,6 +11,7 @@
 #include "app/Notices.h"
 #include "app/PadBusControls.h"
 #include "app/PadController.h"
+#include "app/PlaylistControls.h"
 #include "app/RadioController.h"
 #include "app/RecordingController.h"
 #include "app/ReverbControls.h"
@@ -86,6 +87,9 @@ public:
     // KILL, THROW, DUB IT, the siren's slots, the cue preview and the vinyl
     // stop settings; DUB IT's steps are timed on the clock above.
     DubGestureController gestures { engine, clockMs };
+    // The playlist's controls: PLAY NEXT hands the decks over through the loads
+    // above in the gestures' vinyl stop mode; the rest acts on the list the window gives.
+    PlaylistControls playlist { [this] { loads.swapPlayingDeck (gestures.vinylStopMode); } };
     // The sample pads and the pad file.
     PadController pads { engine.samplePads };
     // The engine's tempo from the playlist and the delay's SYNC.

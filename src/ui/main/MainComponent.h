@@ -163,8 +163,8 @@ public:
     // What the owner objects of the face borrow of it: the core, the panels
     // (bound, not read: they may still be empty), this window and the section rule.
     FaceParts faceParts();
-    // What the playlist and view targets reach: the playlist, the deck view,
-    // the playlist drawer and the PLAYLIST button.
+    // What the view targets reach: the deck view, the playlist drawer and the
+    // PLAYLIST button.
     PlaylistViewParts playlistViewParts();
 
     //==========================================================================

@@ -29,8 +29,7 @@ FaceParts MainComponent::faceParts()
 
 PlaylistViewParts MainComponent::playlistViewParts()
 {
-    return { playlistPanel,
-             [this] (bool single) {
+    return { [this] (bool single) {
                  singleDeckView = single;
                  (single ? header.oneDeckButton : header.twoDecksButton).setToggleState (true, juce::dontSendNotification);
                  applyDeckView();

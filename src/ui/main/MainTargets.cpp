@@ -7,6 +7,7 @@
 #include "midi/EqualiserTargets.h"
 #include "midi/MasterTargets.h"
 #include "midi/PadBusTargets.h"
+#include "midi/PlaylistTargets.h"
 #include "midi/ReverbTargets.h"
 #include "midi/TargetPair.h"
 #include "ui/effects/SirenPanel.h"
@@ -28,18 +29,25 @@ const std::initializer_list<const char*> delayToneRows = {
 const std::initializer_list<const char*> reverbFilterRows = { "reverb_disp", "reverb_filt", "reverb_filt_q", "reverb_filt_step" };
 const std::initializer_list<const char*> delayBandRows = { "delay_band_low", "delay_band_mid", "delay_band_top" };
 const std::initializer_list<const char*> reverbBandRows = { "reverb_band_low", "reverb_band_mid", "reverb_band_top" };
-const std::initializer_list<const char*> playlistAndViewRows = {
-    "pl_load_next", "view_1deck", "view_2decks", "view_playlist", "pl_play1",    "pl_play2",     "pl_playnext", "pl_load1",
-    "pl_load2",     "pl_drop1",   "pl_sel_up",   "pl_sel_down",   "pl_page_up",  "pl_page_down", "pl_scroll"
-};
+// The playlist's rows, with the view's between its first and the rest.
+const std::initializer_list<const char*> viewRows = { "view_1deck", "view_2decks", "view_playlist" };
+const std::initializer_list<const char*> playlistTargetRows = { "pl_play1",   "pl_play2",     "pl_playnext", "pl_load1",
+                                                          "pl_load2",   "pl_drop1",     "pl_sel_up",   "pl_sel_down",
+                                                          "pl_page_up", "pl_page_down", "pl_scroll" };
 } // namespace
 
 MainTargets::MainTargets (FaceParts faceParts, PlaylistViewParts playlistAndView)
     : face (std::move (faceParts)),
       playlistView (std::move (playlistAndView)),
+      playlistRows ([&playlist = face.panels.playlist] { return playlist.get(); }),
       mapper (face.core.midiMapper),
       engine (face.core.engine)
 {
+}
+
+MainTargets::~MainTargets()
+{
+    face.core.playlist.setList (nullptr);
 }
 
 DeckTargetParts MainTargets::deckParts (int deck)
@@ -98,7 +106,10 @@ void MainTargets::registerAll()
     registerReverbTargets (mapper, face.core.reverb, { "reverb_on" });
     registerDelayTargets (mapper, face.core.delay, { "delay_hold" });
     registerMicSwitchTarget (mapper, mixerParts());
-    registerPlaylistViewTargets (mapper, playlistView, playlistAndViewRows);
+    face.core.playlist.setList (&playlistRows);
+    registerPlaylistTargets (mapper, face.core.playlist, { "pl_load_next" });
+    registerPlaylistViewTargets (mapper, playlistView, viewRows);
+    registerPlaylistTargets (mapper, face.core.playlist, playlistTargetRows);
     both ({ "dub", "throw", "phase", "pitch", "loop" });
     // The sample-pad level targets are registered here.
     registerPadBusTargets (mapper, face.core.padBus);

@@ -5,6 +5,7 @@
 #include "ui/midi/MixerTargets.h"
 #include "ui/midi/PlaylistViewTargets.h"
 #include "ui/midi/SirenTargets.h"
+#include "ui/playlist/PlaylistPanelRows.h"
 
 #include <juce_core/juce_core.h>
 
@@ -14,13 +15,17 @@
 // builds late (the master and limiter panel) are looked up at every call; the
 // siren slot targets play a slot as the decks' S1..S4 buttons do; the pad
 // bus's and the master's targets call the core's control objects. Works on the
-// face's parts and what the playlist and view targets reach, both of the window
-// that owns it and takes its targets back from the mapper before its panels go.
+// face's parts and what the view targets reach, both of the window that owns
+// it and takes its targets back from the mapper before its panels go; the
+// playlist's targets call the core's playlist controls, which act on the
+// face's playlist while this object lives.
 // Message thread only; the targets' setters and getters too.
 class MainTargets final
 {
 public:
     MainTargets (FaceParts face, PlaylistViewParts playlistView);
+    // The playlist's controls lose the face's list.
+    ~MainTargets();
 
     // Registers every target once; the face calls it before the mappings are read.
     void registerAll();
@@ -37,6 +42,8 @@ private:
 
     FaceParts face;
     PlaylistViewParts playlistView;
+    // The face's playlist as the playlist's controls see their list.
+    PlaylistPanelRows playlistRows;
     MidiMapper& mapper;
     AudioEngine& engine;
 

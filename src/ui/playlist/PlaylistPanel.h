@@ -160,7 +160,6 @@ public:
     bool isSearching() const noexcept { return filterActive && searchedEntries < entries.size(); }
     void moveSelected (int delta);
     void removeSelected();
-    void moveSelection (int delta);
     void dropSelectedToDeck1();
     void clearPlaylist();
     // Regular audio files by absolute path not yet listed, sorted by name

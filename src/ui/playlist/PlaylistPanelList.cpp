@@ -175,17 +175,6 @@ void PlaylistPanel::removeSelected()
     repaint();
 }
 
-void PlaylistPanel::moveSelection (int delta)
-{
-    const auto rows = getNumRows();
-    if (rows <= 0)
-        return;
-    const auto first = table.getSelectedRow (0);
-    // 64-bit: a page target may step by any amount.
-    const auto target = first < 0 ? 0 : juce::jlimit<juce::int64> (0, rows - 1, (juce::int64) first + delta);
-    table.selectRow (static_cast<int> (target));
-}
-
 void PlaylistPanel::dropSelectedToDeck1()
 {
     const auto e = selectedEntryIndex();

@@ -2,7 +2,7 @@
 // loads and plays on the one playlist panel wherever it sits, and the main
 // window's view switches.
 
-#include "ui/midi/PlaylistViewTargets.h"
+#include "app/PlaylistControls.h"
 #include "ui/main/MainDeckRig.h"
 
 #include "TargetTestSupport.h"
@@ -100,9 +100,10 @@ TEST_F (PlaylistViewTargets, SelectionStepsAndPagesMoveWithinTheList)
         EXPECT_EQ (selected (panel), row.row) << row.id << " at " << row.x;
         EXPECT_EQ (getTarget (main->midiMapper, row.id), 0.0f);
     }
-    EXPECT_EQ (playlistPageRows (330, 30), 10);
-    EXPECT_EQ (playlistPageRows (20, 30), 1);
-    EXPECT_EQ (playlistPageRows (330, 0), 8);
+    // Eleven rows of 30 in 330, none in 20, unknown without a row height.
+    EXPECT_EQ (PlaylistControls::pageRows (330 / 30), 10);
+    EXPECT_EQ (PlaylistControls::pageRows (20 / 30), 1);
+    EXPECT_EQ (PlaylistControls::pageRows (-1), 8);
 }
 
 TEST_F (PlaylistViewTargets, PlayClicksOnlyWhenItsStateChanges)

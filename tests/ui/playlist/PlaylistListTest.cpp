@@ -1,3 +1,4 @@
+#include "ui/playlist/PlaylistPanelRows.h"
 #include "ui/playlist/PlaylistRig.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,15 @@ struct ListCase
     juce::String current; // the entry at currentIndex ("" none)
     Rows selected;
 };
+
+// The selection moved as a controller moves it: the playlist's controls on the rig's rows.
+void moveSelection (test::PlaylistRig& r, juce::int64 rows)
+{
+    PlaylistPanelRows list ([&r] { return &r.panel; });
+    PlaylistControls controls (nullptr);
+    controls.setList (&list);
+    controls.moveSelection (rows);
+}
 
 const Names sixInOrder { "Zion Gate", "awake", "Dub Plate", "Subdub", "Roots", "Echo" };
 
@@ -70,11 +80,11 @@ TEST (PlaylistList, SortsFiltersMovesAndRemovesKeepingTheCurrentEntry)
         { "removing every row a filter shows",
           [] (auto& r) { r.search ("E"); r.selectRows ({ 0, 1, 2, 3 }); r.panel.removeSelected(); r.search (""); },
           { "Subdub", "Roots" }, "", {} },
-        { "selection down a million", [] (auto& r) { r.selectRows ({ 1 }); r.panel.moveSelection (1000000); },
+        { "selection down a million", [] (auto& r) { r.selectRows ({ 1 }); moveSelection (r, 1000000); },
           sixInOrder, "Dub Plate", { 5 } },
-        { "selection up a million", [] (auto& r) { r.selectRows ({ 4 }); r.panel.moveSelection (-1000000); },
+        { "selection up a million", [] (auto& r) { r.selectRows ({ 4 }); moveSelection (r, -1000000); },
           sixInOrder, "Dub Plate", { 0 } },
-        { "selection step from none", [] (auto& r) { r.panel.moveSelection (3); }, sixInOrder, "Dub Plate", { 0 } },
+        { "selection step from none", [] (auto& r) { moveSelection (r, 3); }, sixInOrder, "Dub Plate", { 0 } },
         { "clear", [] (auto& r) { r.panel.clearPlaylist(); }, {}, "", {} },
     };
     for (const auto& c : cases)
@@ -193,7 +203,7 @@ TEST (PlaylistList, IndicesOutOfRangeReadTheDefaultAndChangeNothing)
     EXPECT_EQ (r.rowNames(), sixInOrder);
 
     test::PlaylistRig empty;
-    empty.panel.moveSelection (1);
+    moveSelection (empty, 1);
     empty.panel.sortOrderChanged (PlaylistColumn::name, true);
     EXPECT_EQ (empty.selectedRows(), Rows {});
 }
