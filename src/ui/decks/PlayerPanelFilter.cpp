@@ -1,8 +1,8 @@
 // The deck panel's resonant filter (morph knob, Q, LP, HP, MORPH, STEP, ON) and
 // its phaser (PHASER, PHASE, the sweep knob). The filter's knobs and buttons
 // call the deck's controls, whose state the panel shows (showControls); the
-// phaser leaves through the panel's callbacks, which the window hands to the
-// same controls, and shows what they hold.
+// phaser's switch, PHASE and rate knob call the same controls and report
+// through the panel's callbacks; the panel shows what the controls hold.
 #include "ui/decks/PlayerPanel.h"
 
 #include <cmath>
@@ -154,12 +154,14 @@ void PlayerPanel::wirePhaser()
     phaserButton.onClick = [this] {
         const auto on = phaserButton.getToggleState();
         phaserKnob->setActiveLook (on);
+        controls.setPhaserOn (on);
         if (onPhaserToggled)
             onPhaserToggled (on);
     };
     phaseButton.onHoldChanged = [this] (bool held) { phaseHoldChanged (held); };
     phaserKnob->setValueFormatter ([] (double hz) { return juce::String (hz, 1) + " Hz"; });
     phaserKnob->getSlider().onValueChange = [this] {
+        controls.setPhaserRate ((float) phaserKnob->getSlider().getValue());
         if (onPhaserAmountChanged)
             onPhaserAmountChanged ((float) phaserKnob->getSlider().getValue());
         phaserKnob->updateValueLabel();
@@ -184,6 +186,7 @@ void PlayerPanel::phaseHoldChanged (bool held)
         phaseHoldActive = false;
         showPhaser (phaserStateBeforePhase);
     }
+    controls.setPhaseHeld (held);
     if (onPhase)
         onPhase (held);
 }

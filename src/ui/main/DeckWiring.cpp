@@ -87,14 +87,11 @@ void storeClamped (std::atomic<float>& field, float value, float minimum, float 
         field.store (juce::jlimit (minimum, maximum, value));
 }
 
-// PHASER, PHASE and the rate knob reach the deck's controls, which write the
-// phaser and tell every view of it.
+// The rate knob follows the phaser whoever set it (its switch, PHASE and knob
+// call the deck's controls themselves).
 void wirePhaser (PlayerPanel& panel, DeckControls& controls)
 {
     panel.phaserRateSource = [&controls] { return controls.phaserRate(); };
-    panel.onPhaserToggled = [&controls] (bool on) { controls.setPhaserOn (on); };
-    panel.onPhase = [&controls] (bool held) { controls.setPhaseHeld (held); };
-    panel.onPhaserAmountChanged = [&controls] (float hz) { controls.setPhaserRate (hz); };
 }
 } // namespace
 
