@@ -12,8 +12,9 @@ static void ExtInputPanelTick (benchmark::State& state)
 {
     LookScope look;
     AudioEngine engine;
+    InputControls controls (engine);
     double nowMs = 1000.0;
-    ExtInputPanel panel (engine, [&nowMs] { return nowMs; });
+    ExtInputPanel panel (engine, controls, [&nowMs] { return nowMs; });
     panel.setSize (300, ExtInputPanel::micViewHeight);
     panel.setViewMode (1);
     engine.micEnabled = true;
@@ -32,7 +33,8 @@ static void ExtInputPanelMicViewPaint (benchmark::State& state)
 {
     LookScope look;
     AudioEngine engine;
-    ExtInputPanel panel (engine);
+    InputControls controls (engine);
+    ExtInputPanel panel (engine, controls, [] { return 1000.0; });
     panel.setSize (300, ExtInputPanel::micViewHeight);
     panel.setViewMode (1);
     engine.micEnabled = true;

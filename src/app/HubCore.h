@@ -6,6 +6,7 @@
 #include "app/CrossoverControls.h"
 #include "app/DubGestureController.h"
 #include "app/EqControls.h"
+#include "app/InputControls.h"
 #include "app/LearnController.h"
 #include "app/MasterControls.h"
 #include "app/Notices.h"
@@ -82,8 +83,10 @@ public:
     CrossoverControls crossover { engine.crossover, [this] (int split, float hz) { setEchoBandCorner (engine, split, hz); } };
     // The master equaliser's controls and the crossover trims on its face.
     EqControls equaliser { engine.masterEq, crossover };
+    // The microphone's and the line inputs' controls and their capture device.
+    InputControls inputs { engine };
     // Whole sessions, "Load Last Session" and the reset of the engine.
-    SessionController sessions { engine, midiMapper, recording, padBus, master, delay, reverb };
+    SessionController sessions { engine, midiMapper, recording, padBus, master, delay, reverb, inputs };
     // KILL, THROW, DUB IT, the siren's slots, the cue preview and the vinyl
     // stop settings; DUB IT's steps are timed on the clock above.
     DubGestureController gestures { engine, clockMs };

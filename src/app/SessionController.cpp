@@ -1,6 +1,7 @@
 #include "app/SessionController.h"
 
 #include "app/DelayControls.h"
+#include "app/InputControls.h"
 #include "app/MasterControls.h"
 #include "app/Notices.h"
 #include "app/PadBusControls.h"
@@ -61,12 +62,14 @@ void setEchoBandCornersFromCrossover (AudioEngine& engine)
 
 SessionController::SessionController (AudioEngine& audioEngine, MidiMapper& midiMapper, RecordingController& sessionRecording,
                                       PadBusControls& padBusControls, MasterControls& masterControls,
-                                      DelayControls& delayControls, ReverbControls& reverbControls)
+                                      DelayControls& delayControls, ReverbControls& reverbControls,
+                                      InputControls& inputControls)
     : engine (audioEngine),
       mapper (midiMapper),
       recording (sessionRecording),
       padBus (padBusControls),
       master (masterControls),
+      inputs (inputControls),
       delay (delayControls),
       reverb (reverbControls)
 {
@@ -152,6 +155,8 @@ void SessionController::apply (const juce::File& file, const Read& session)
     applySessionDocument (engine, *session.document);
     // The reverb's filter knob and mode follow the session's filter, window or not.
     reverb.engineChanged();
+    // The input panel shows the session's gains, sends and echo, open or not.
+    inputs.engineChanged();
     applyMappings (file, session.mappings.get());
     if (face != nullptr)
         face->readFaceSections (*session.document);
@@ -240,6 +245,7 @@ void SessionController::resetToDefaults()
     if (face != nullptr)
         face->resetFaceLists();
     resetInputs();
+    inputs.engineChanged();
     engine.deck1Player.unload();
     engine.deck2Player.unload();
     // Deck 1's first load after the reset only cues, once the deck view keeps that flag.

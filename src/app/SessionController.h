@@ -20,6 +20,7 @@
 // Message thread only; the jobs on its file worker own their snapshot and touch
 // nothing else.
 class DelayControls;
+class InputControls;
 class MasterControls;
 class PadBusControls;
 class ReverbControls;
@@ -46,7 +47,7 @@ public:
     };
 
     SessionController (AudioEngine& engine, MidiMapper& mapper, RecordingController& recording, PadBusControls& padBus,
-                       MasterControls& master, DelayControls& delay, ReverbControls& reverb);
+                       MasterControls& master, DelayControls& delay, ReverbControls& reverb, InputControls& inputs);
     ~SessionController();
 
     // Null: the engine's and the mappings' part of a session and of the reset
@@ -123,6 +124,7 @@ private:
     RecordingController& recording;
     PadBusControls& padBus;
     MasterControls& master;
+    InputControls& inputs;
     DelayControls& delay;
     ReverbControls& reverb;
     std::unique_ptr<juce::XmlElement> firstLaunch;

@@ -14,15 +14,17 @@ using namespace extinput;
 
 namespace
 {
-constexpr double maxInputGain = 4.0;
+constexpr double maxInputGain = InputControls::maxGain;
 constexpr int numInputs = 8;   // channels a session may name: 0..7
 
 bool isChannel (int channel, int count) { return channel >= 0 && channel < count && channel < numInputs; }
 } // namespace
 
-ExtInputPanel::ExtInputPanel (AudioEngine& e, std::function<double()> clock, InputDeviceScan* scan)
+ExtInputPanel::ExtInputPanel (AudioEngine& e, InputControls& inputControls, std::function<double()> clock,
+                              InputDeviceScan* scan)
     : engine (e),
-      clockMs (clock ? std::move (clock) : std::function<double()> ([] { return juce::Time::getMillisecondCounterHiRes(); })),
+      controls (inputControls),
+      clockMs (std::move (clock)),
       deviceScan (scan)
 {
     // The panel is the only place that switches the microphone's echo on.
@@ -38,10 +40,12 @@ ExtInputPanel::ExtInputPanel (AudioEngine& e, std::function<double()> clock, Inp
     buildChannelBoxes();
     buildFeedbackKiller();
     finishConstruction();
+    controls.addListener (this);
 }
 
 ExtInputPanel::~ExtInputPanel()
 {
+    controls.removeListener (this);
     stopTimer();
     if (deviceScan != nullptr)
         deviceScan->onEnded = nullptr;
@@ -109,7 +113,7 @@ void ExtInputPanel::buildMicControls()
     addAndMakeVisible (micChannelLabel);
     styleChannelBox (micChannelBox, "Select which hardware input channel feeds the mic.");
     micChannelBox.setTextWhenNothingSelected ("INPUT");
-    micChannelBox.onChange = [this] { channelChosen (micChannelBox, engine.micCh); };
+    micChannelBox.onChange = [this] { channelChosen (micChannelBox, InputControls::Channel::mic); };
     addAndMakeVisible (micChannelBox);
 
     micOnButton.setClickingTogglesState (true);
@@ -117,13 +121,13 @@ void ExtInputPanel::buildMicControls()
     setButtonColours (micOnButton, {}, palette (Palette::green), {}, {});
     micOnButton.getProperties().set ("fontScale", 0.82);
     micOnButton.onClick = [this] {
-        engine.setMicEnabled (micOnButton.getToggleState());
+        controls.setMicOn (micOnButton.getToggleState());
         refreshMicLook();
     };
     muteButton.setClickingTogglesState (true);
     muteButton.setToggleState (engine.micMuted.load(), juce::dontSendNotification);
     muteButton.getProperties().set ("fontScale", 0.6);
-    muteButton.onClick = [this] { engine.micMuted = muteButton.getToggleState(); };
+    muteButton.onClick = [this] { controls.setMicMuted (muteButton.getToggleState()); };
     addAndMakeVisible (micOnButton);
     addAndMakeVisible (muteButton);
     styleLabel (micGainLabel, "GAIN", 10.0f, true, palette (Palette::textdim), juce::Justification::centred);
@@ -138,9 +142,7 @@ void ExtInputPanel::buildMicControls()
     const auto held = engine.micGain.load();
     micGainSlider.setValue (std::isfinite (held) ? juce::jlimit (0.0, maxInputGain, (double) held) : 1.0,
                             juce::dontSendNotification);
-    micGainSlider.onValueChange = [this] {
-        engine.micGain = (float) juce::jlimit (0.0, maxInputGain, micGainSlider.getValue());
-    };
+    micGainSlider.onValueChange = [this] { controls.setMicGain ((float) micGainSlider.getValue()); };
     addAndMakeVisible (micGainSlider);
 }
 
@@ -152,11 +154,11 @@ juce::String ExtInputPanel::micGainText (double gain)
     return (db >= 0.0 ? "+" : "") + juce::String (db, 1) + " dB";
 }
 
-void ExtInputPanel::channelChosen (juce::ComboBox& box, std::atomic<int>& channel)
+void ExtInputPanel::channelChosen (juce::ComboBox& box, InputControls::Channel channel)
 {
     const auto id = box.getSelectedId();
     if (id > 0)
-        channel = id - 1;
+        controls.setChannel (channel, id - 1);
 }
 
 void ExtInputPanel::deviceChosen()
@@ -164,16 +166,9 @@ void ExtInputPanel::deviceChosen()
     const auto id = deviceBox.getSelectedId();
     if (id < 1 || id > deviceNames.size())
         return;
-    engine.inputDeviceName = deviceNames[id - 1];
-    offeredChannels = inputDeviceOffer::countInputChannels (engine.inputCapture, engine.inputDeviceName);
-    // An open device stays open; the new one is used the next time capture opens.
-    if (engine.micEnabled.load() || engine.lineEnabled.load() || engine.line2Enabled.load())
-    {
-        engine.ensureInputCapture();
-        return;
-    }
-    engine.inputCapture.stop();
-    engine.inputCaptureActive = false;
+    const auto name = deviceNames[id - 1];
+    offeredChannels = inputDeviceOffer::countInputChannels (engine.inputCapture, name);
+    controls.chooseDevice (name);
 }
 
 void ExtInputPanel::rebuildChannelLists (int channels)
@@ -190,6 +185,22 @@ void ExtInputPanel::rebuildChannelLists (int channels)
     fill (line2LeftBox, "L Input ", engine.line2ChL.load());
     fill (line2RightBox, "R Input ", engine.line2ChR.load());
     fill (micChannelBox, "Input ", engine.micCh.load());
+}
+
+// The channel each input takes, among the channels the boxes list.
+void ExtInputPanel::showChannelChoices()
+{
+    using Channel = InputControls::Channel;
+    const auto channels = juce::jmax (0, lastChannelCount);
+    for (auto [box, which] : { std::pair { &line1LeftBox, Channel::line1Left }, std::pair { &line1RightBox, Channel::line1Right },
+                               std::pair { &line2LeftBox, Channel::line2Left }, std::pair { &line2RightBox, Channel::line2Right },
+                               std::pair { &micChannelBox, Channel::mic } })
+    {
+        const auto current = controls.channel (which);
+        const auto id = isChannel (current, channels) ? current + 1 : 0;
+        if (box->getSelectedId() != id)
+            box->setSelectedId (id, juce::dontSendNotification);
+    }
 }
 
 void ExtInputPanel::refreshLineAvailability (int channels)
@@ -233,7 +244,7 @@ void ExtInputPanel::setLineAvailable (int line, bool available)
 void ExtInputPanel::chooseSensitivity (int sensitivity)
 {
     fbSensitivity = juce::jlimit (0, 2, sensitivity);
-    engine.feedbackKiller.sensitivity.store (fbSensitivity);
+    controls.setFeedbackKillerSensitivity (fbSensitivity);
     refreshFbKillButtons();
 }
 
@@ -267,6 +278,36 @@ void ExtInputPanel::setViewMode (int mode)
         c->setVisible (mode == 2);
     resized();
     repaint();
+}
+
+// The switches and which lines a device offers follow on the next tick, as
+// they do for what the engine refuses; the values show at once.
+void ExtInputPanel::inputsChanged (const InputControls&, InputControls::Part, int) { showValues(); }
+
+void ExtInputPanel::showValues()
+{
+    // The gains' steps are hundredths, the high-pass corner's whole hertz.
+    constexpr double gainStep = 0.005, thresholdStep = 0.0025, hzStep = 0.5;
+    showSliderValue (micGainSlider, engine.micGain.load(), gainStep);
+    showSliderValue (line1GainSlider, engine.getLineGain(), gainStep);
+    showSliderValue (line2GainSlider, engine.getLine2Gain(), gainStep);
+    showSliderValue (gateThresholdSlider, engine.gateThreshold.load(), thresholdStep);
+    showSliderValue (hpfFreqSlider, engine.getMicHighPassFrequency(), hzStep);
+    delaySendKnob->showOutsideValue (engine.micDelaySend.load(), KnobComponent::followsAboveShare);
+    reverbSendKnob->showOutsideValue (engine.micReverbSend.load(), KnobComponent::followsAboveShare);
+    feedbackKnob->showOutsideValue (engine.micEcho.feedback.load(), KnobComponent::followsAboveShare);
+    // Under SYNC the knob chooses a division; the time follows it.
+    if (! syncOn)
+        timeKnob->showOutsideValue (engine.micEcho.delayMs.load(), KnobComponent::followsAboveMs);
+    const auto killerOn = engine.feedbackKiller.enabled.load();
+    const auto sensitivity = juce::jlimit (0, 2, engine.feedbackKiller.sensitivity.load());
+    if (killerOn != fbKillButton.getToggleState() || sensitivity != fbSensitivity)
+    {
+        showState (fbKillButton, killerOn);
+        fbSensitivity = sensitivity;
+        refreshFbKillButtons();
+    }
+    showChannelChoices();
 }
 
 void ExtInputPanel::timerCallback()

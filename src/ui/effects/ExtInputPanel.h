@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/FrameClock.h"
+#include "app/InputControls.h"
 #include "engine/AudioEngine.h"
 #include "engine/InputDeviceScan.h"
 #include "ui/look/KnobComponent.h"
@@ -15,8 +16,10 @@
 // reverb, feedback killer, its own echo) and two stereo line inputs (on, gain,
 // left and right capture channel), with meters and level read-outs.
 //
-// Writes the engine's input fields directly and has no callbacks; its owner
-// only chooses the view (setViewMode). The device list is read once from the
+// Every control calls the inputs' controls (InputControls), which write the
+// engine and tell their views; the panel shows what they hold (a controller's
+// or a session's values too) without notifying. Its owner only chooses the
+// view (setViewMode). The device list is read once from the
 // main device's type (on JACK the server's clients, its capture ports chosen
 // by default): from a scan run ahead on its own thread when the panel is given
 // one (the list fills when that scan ends), else at construction. Capture opens inside the engine when
@@ -24,7 +27,7 @@
 //
 // Message thread only. The 16 ms timer moves the meters and shows what the
 // engine holds (a controller, a session, a refused device) within one tick.
-class ExtInputPanel final : public juce::Component, private FrameTimer
+class ExtInputPanel final : public juce::Component, private FrameTimer, private InputControls::Listener
 {
 public:
     static constexpr int timerIntervalMs = 16;
@@ -41,11 +44,12 @@ public:
         void paint (juce::Graphics& g) override;
     };
 
-    // `clockMs` (default the high-resolution counter) times TAP and the meters'
-    // frames. `deviceScan`, when given, lists the capture devices and must
-    // outlive the panel; without one they are listed here, on this thread.
-    explicit ExtInputPanel (AudioEngine& engine, std::function<double()> clockMs = {},
-                            InputDeviceScan* deviceScan = nullptr);
+    // `controls` writes `engine`'s inputs; both outlive the panel. `clockMs`
+    // (the program's clock) times TAP and the meters' frames. `deviceScan`,
+    // when given, lists the capture devices and must outlive the panel;
+    // without one they are listed here, on this thread.
+    ExtInputPanel (AudioEngine& engine, InputControls& controls, std::function<double()> clockMs,
+                   InputDeviceScan* deviceScan = nullptr);
     ~ExtInputPanel() override;
     // Now on the clock above.
     double clockNowMs() const { return clockMs(); }
@@ -65,6 +69,7 @@ public:
 
     int viewMode = 0;
     AudioEngine& engine;
+    InputControls& controls;
 
     juce::TextButton echoOnButton { "DELAY" }, syncButton { "SYNC" }, infButton { "INF" }, tapButton { "TAP" };
     juce::ComboBox divisionBox;
@@ -153,7 +158,11 @@ private:
     void listDevices (const juce::StringArray& names);
     void takeDeviceScan();
     void deviceChosen();
-    void channelChosen (juce::ComboBox& box, std::atomic<int>& channel);
+    void channelChosen (juce::ComboBox& box, InputControls::Channel channel);
+    // Every value control shows what the controls hold, without notifying.
+    void inputsChanged (const InputControls& changed, InputControls::Part part, int line) override;
+    void showValues();
+    void showChannelChoices();
     void chooseSensitivity (int sensitivity);
     void refreshMicLook();
     void refreshLineLook();

@@ -14,7 +14,7 @@ using namespace extinput;
 namespace
 {
 constexpr int sensitivityGroup = 99;
-constexpr double maxLineGain = 4.0;   // the range sessions and the engine take
+constexpr double maxLineGain = InputControls::maxGain;   // the range sessions and the engine take
 
 void setDimmed (juce::Component& component, bool dimmed)
 {
@@ -46,11 +46,11 @@ void ExtInputPanel::buildMicSends()
 {
     delaySendKnob = sendKnob (engine.micDelaySend, "Mic to main-delay send level.");
     reverbSendKnob = sendKnob (engine.micReverbSend, "Mic to reverb send level.");
-    for (auto [knob, level] : { std::pair { delaySendKnob.get(), &engine.micDelaySend },
-                                std::pair { reverbSendKnob.get(), &engine.micReverbSend } })
+    for (auto [knob, write] : { std::pair { delaySendKnob.get(), &InputControls::setDelaySend },
+                                std::pair { reverbSendKnob.get(), &InputControls::setReverbSend } })
     {
-        knob->getSlider().onValueChange = [knob = knob, level = level] {
-            *level = (float) juce::jlimit (0.0, 1.0, knob->getSlider().getValue());
+        knob->getSlider().onValueChange = [this, knob = knob, write = write] {
+            (controls.*write) ((float) knob->getSlider().getValue());
             knob->updateValueLabel();
         };
         addAndMakeVisible (*knob);
@@ -59,7 +59,7 @@ void ExtInputPanel::buildMicSends()
     setButtonColours (delaySendButton, juce::Colour (0xff2c2c2c), juce::Colour (0xfff2ecdc), textOnDarkSlot(),
                       juce::Colour (0xff0a0a0a));
     delaySendButton.onClick = [this] {
-        engine.micDelaySendOn = delaySendButton.getToggleState();
+        controls.setDelaySendOn (delaySendButton.getToggleState());
         delaySendKnob->setActiveLook (delaySendButton.getToggleState());
         refreshMicLook();
     };
@@ -67,7 +67,7 @@ void ExtInputPanel::buildMicSends()
     setButtonColours (reverbSendButton, juce::Colour (0xff143a1e), palette (Palette::green), palette (Palette::green),
                       juce::Colour (0xff0a140a));
     reverbSendButton.onClick = [this] {
-        engine.micReverbSendOn = reverbSendButton.getToggleState();
+        controls.setReverbSendOn (reverbSendButton.getToggleState());
         reverbSendKnob->setActiveLook (reverbSendButton.getToggleState());
     };
     addAndMakeVisible (delaySendButton);
@@ -87,11 +87,11 @@ void ExtInputPanel::buildDynamics()
         addAndMakeVisible (*button);
     }
     gateButton.onClick = [this] {
-        engine.gateEnabled = gateButton.getToggleState();
+        controls.setGateOn (gateButton.getToggleState());
         refreshMicLook();
     };
     hpfButton.onClick = [this] {
-        engine.hpfEnabled = hpfButton.getToggleState();
+        controls.setHighPassOn (hpfButton.getToggleState());
         refreshMicLook();
     };
 
@@ -100,7 +100,7 @@ void ExtInputPanel::buildDynamics()
     gateThresholdSlider.setValue (engine.gateThreshold.load(), juce::dontSendNotification);
     gateThresholdSlider.setTooltip ("Noise-gate threshold - how loud the mic must be before the gate opens. Lower = more sensitive.");
     gateThresholdSlider.onValueChange = [this] {
-        engine.gateThreshold = (float) juce::jlimit (0.0, 1.0, gateThresholdSlider.getValue());
+        controls.setGateThreshold ((float) gateThresholdSlider.getValue());
         repaint();
     };
     styleDotsSlider (hpfFreqSlider, false);
@@ -108,7 +108,7 @@ void ExtInputPanel::buildDynamics()
     hpfFreqSlider.setValue (engine.getMicHighPassFrequency(), juce::dontSendNotification);
     hpfFreqSlider.setTooltip ("High-pass filter cutoff (40-400 Hz). Frequencies below this are removed to cut rumble and feedback.");
     hpfFreqSlider.onValueChange = [this] {
-        engine.setMicHighPassFrequency ((float) hpfFreqSlider.getValue());
+        controls.setHighPassHz ((float) hpfFreqSlider.getValue());
         repaint();
     };
     addAndMakeVisible (gateThresholdSlider);
@@ -121,7 +121,6 @@ void ExtInputPanel::buildLineStrip (int line)
     auto& onButton = line == 1 ? line1OnButton : line2OnButton;
     auto& gainLabel = line == 1 ? line1GainLabel : line2GainLabel;
     auto& gain = line == 1 ? line1GainSlider : line2GainSlider;
-    auto& level = line == 1 ? engine.lineGain : engine.line2Gain;
     const auto name = "Line " + juce::String (line);
 
     styleLabel (label, "STEREO  L+R", 10.5f, false, palette (Palette::textdim), juce::Justification::centredLeft);
@@ -130,10 +129,7 @@ void ExtInputPanel::buildLineStrip (int line)
     setButtonColours (onButton, juce::Colour (0xff2c2c2c), juce::Colour (0xffff9800), juce::Colour (0xffaaaaaa),
                       juce::Colour (0xff0a0a0a));
     onButton.onClick = [this, line, &onButton] {
-        if (line == 1)
-            engine.setLineEnabled (onButton.getToggleState());
-        else
-            engine.setLine2Enabled (onButton.getToggleState());
+        controls.setLineOn (line, onButton.getToggleState());
         refreshLineLook();
     };
     styleLabel (gainLabel, "GAIN", 10.0f, true, palette (Palette::textdim), juce::Justification::centred);
@@ -143,7 +139,7 @@ void ExtInputPanel::buildLineStrip (int line)
     gain.setValue (line == 1 ? engine.getLineGain() : engine.getLine2Gain(), juce::dontSendNotification);
     gain.getProperties().set ("ringDimmed", true);
     gain.setTooltip (name + " input gain (0-4x).");
-    gain.onValueChange = [&gain, &level] { level = (float) juce::jlimit (0.0, maxLineGain, gain.getValue()); };
+    gain.onValueChange = [this, line, &gain] { controls.setLineGain (line, (float) gain.getValue()); };
     onButton.setEnabled (false);
     gain.setEnabled (false);
     for (auto* c : std::initializer_list<juce::Component*> { &label, &onButton, &gainLabel, &gain })
@@ -152,17 +148,18 @@ void ExtInputPanel::buildLineStrip (int line)
 
 void ExtInputPanel::buildChannelBoxes()
 {
-    const std::tuple<juce::ComboBox*, std::atomic<int>*, const char*, const char*> boxes[] = {
-        { &line1LeftBox, &engine.lineChL, "L IN", "Line 1 LEFT hardware input channel." },
-        { &line1RightBox, &engine.lineChR, "R IN", "Line 1 RIGHT hardware input channel." },
-        { &line2LeftBox, &engine.line2ChL, "L IN", "Line 2 LEFT hardware input channel." },
-        { &line2RightBox, &engine.line2ChR, "R IN", "Line 2 RIGHT hardware input channel." },
+    using Channel = InputControls::Channel;
+    const std::tuple<juce::ComboBox*, Channel, const char*, const char*> boxes[] = {
+        { &line1LeftBox, Channel::line1Left, "L IN", "Line 1 LEFT hardware input channel." },
+        { &line1RightBox, Channel::line1Right, "R IN", "Line 1 RIGHT hardware input channel." },
+        { &line2LeftBox, Channel::line2Left, "L IN", "Line 2 LEFT hardware input channel." },
+        { &line2RightBox, Channel::line2Right, "R IN", "Line 2 RIGHT hardware input channel." },
     };
     for (auto [box, channel, empty, tooltip] : boxes)
     {
         styleChannelBox (*box, tooltip);
         box->setTextWhenNothingSelected (empty);
-        box->onChange = [this, box = box, channel = channel] { channelChosen (*box, *channel); };
+        box->onChange = [this, box = box, channel = channel] { channelChosen (*box, channel); };
         box->setEnabled (false);
         addAndMakeVisible (*box);
     }
@@ -180,9 +177,8 @@ void ExtInputPanel::buildFeedbackKiller()
     makeToggle (fbKillButton, engine.feedbackKiller.enabled.load(),
                 "Feedback Killer - automatically detects howl / ringing on the mic and notches those frequencies.");
     colourDarkButton (fbKillButton, palette (Palette::red));
-    // The audio thread reads the killer's switch and level once per block.
     fbKillButton.onClick = [this] {
-        engine.feedbackKiller.enabled.store (fbKillButton.getToggleState());
+        controls.setFeedbackKillerOn (fbKillButton.getToggleState());
         refreshFbKillButtons();
     };
     addAndMakeVisible (fbKillButton);

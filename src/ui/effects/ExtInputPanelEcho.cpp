@@ -55,7 +55,7 @@ void ExtInputPanel::buildEchoControls()
     feedbackKnob->titleOnTop = true;
     feedbackKnob->setValueFormatter ([] (double v) { return juce::String ((int) (v * 100.0)) + "%"; });
     feedbackKnob->getSlider().onValueChange = [this] {
-        engine.micEcho.setFeedback ((float) feedbackKnob->getSlider().getValue());
+        controls.setEchoFeedback ((float) feedbackKnob->getSlider().getValue());
         feedbackKnob->updateValueLabel();
         feedbackKnob->repaint();
     };
@@ -80,8 +80,7 @@ void ExtInputPanel::timeMoved()
     }
     else
     {
-        engine.micEcho.delayMs = (float) juce::jlimit (1.0, maxEchoMs, value);
-        engine.micEcho.updateDelayTime();
+        controls.setEchoMs ((float) value);
     }
     timeKnob->updateValueLabel();
     timeKnob->repaint();
@@ -97,21 +96,7 @@ void ExtInputPanel::divisionChosen()
     applyTempoSync();
 }
 
-// Freezing takes hold within 0.05 s; letting go fades back over 2.2 s. A
-// release while nothing was held leaves the ramp as it is.
-void ExtInputPanel::infClicked()
-{
-    auto& echo = engine.micEcho;
-    if (infButton.getToggleState())
-    {
-        echo.feedbackRampSeconds = 0.05f;
-        echo.hold = true;
-        return;
-    }
-    if (echo.hold.load())
-        echo.feedbackRampSeconds = 2.2f;
-    echo.hold = false;
-}
+void ExtInputPanel::infClicked() { controls.setEchoHold (infButton.getToggleState()); }
 
 void ExtInputPanel::tapPressed()
 {
@@ -130,8 +115,7 @@ void ExtInputPanel::tapPressed()
             else
             {
                 const auto ms = juce::jlimit (minEchoMs, maxEchoMs, interval);
-                engine.micEcho.delayMs = (float) ms;
-                engine.micEcho.updateDelayTime();
+                controls.setEchoMs ((float) ms);
                 timeKnob->getSlider().setValue (ms, juce::dontSendNotification);
                 timeKnob->updateValueLabel();
             }
@@ -194,8 +178,7 @@ void ExtInputPanel::applyTempoSync()
         return;
     const auto ms = juce::jlimit (minEchoMs, maxEchoMs,
                                   60000.0 / juce::jmax (tempoBpm, 1.0) * echoDivisions[(size_t) (id - 1)].beats);
-    engine.micEcho.delayMs = (float) juce::jlimit (1.0, maxEchoMs, ms);
-    engine.micEcho.updateDelayTime();
+    controls.setEchoMs ((float) ms);
 }
 
 void ExtInputPanel::EchoModeSwitch::mouseDown (const juce::MouseEvent&)

@@ -6,6 +6,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <cmath>
 #include <optional>
 
 // The looks the input panel's files share. Message thread only.
@@ -62,6 +63,16 @@ inline void colourDarkButton (juce::TextButton& button, juce::Colour on)
     button.setColour (juce::TextButton::buttonOnColourId, on);
     button.setColour (juce::TextButton::textColourOffId, textOnDarkSlot());
     button.setColour (juce::TextButton::textColourOnId, juce::Colour (0xff0a0a0a));
+}
+
+// A rotary set to a value the engine holds, silently, and only when it is a
+// number, differs by more than the rotary's own rounding, and the rotary is
+// not in the performer's hand.
+inline void showSliderValue (juce::Slider& slider, double value, double tolerance)
+{
+    if (! std::isfinite (value) || slider.isMouseButtonDown() || std::abs (slider.getValue() - value) <= tolerance)
+        return;
+    slider.setValue (value, juce::dontSendNotification);
 }
 
 // A toggle set to what the engine holds, silently and only when it differs.

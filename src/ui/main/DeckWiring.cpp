@@ -151,8 +151,8 @@ void DeckWiring::wireInputs()
 {
     for (auto* panel : { face.panels.deck1.get(), face.panels.deck2.get() })
     {
-        panel->onMicToggled = [this] (bool on) { engine.setMicEnabled (on); };
-        panel->onMicMute = [this] (bool muted) { engine.micMuted = muted; };
+        panel->onMicToggled = [this] (bool on) { core.inputs.setMicOn (on); };
+        panel->onMicMute = [this] (bool muted) { core.inputs.setMicMuted (muted); };
         panel->onMicSettings = [this] { window.showMicSettings(); };
         panel->onLineSettings = [this] { window.showLineSettings(); };
         panel->isMicEnabled = [this] { return engine.micEnabled.load(); };

@@ -18,10 +18,10 @@ constexpr int masterDrawerWidth = 502, masterContentHeight = 600;
 } // namespace
 
 DrawerHost::DrawerHost (juce::Component& parentToUse, AudioEngine& engineToUse, MasterControls& masterControls,
-                        HeaderBar& headerToUse, const LearnOverlay& learnToUse, const juce::Component& popOut,
-                        const std::function<double()>& clock)
-    : parent (parentToUse), engine (engineToUse), master (masterControls), header (headerToUse), learn (learnToUse),
-      popOutButton (popOut), clockMs (clock)
+                        InputControls& inputControls, HeaderBar& headerToUse, const LearnOverlay& learnToUse,
+                        const juce::Component& popOut, const std::function<double()>& clock)
+    : parent (parentToUse), engine (engineToUse), master (masterControls), inputs (inputControls), header (headerToUse),
+      learn (learnToUse), popOutButton (popOut), clockMs (clock)
 {
 }
 
@@ -84,7 +84,7 @@ void DrawerHost::showInputDrawer (int type, const juce::String& title, int conte
 
 void DrawerHost::buildInputDrawer (int contentHeight)
 {
-    extInputPanel = std::make_unique<ExtInputPanel> (engine, clockMs, &inputDeviceScan);
+    extInputPanel = std::make_unique<ExtInputPanel> (engine, inputs, clockMs, &inputDeviceScan);
     extInputPanel->setSize (300, contentHeight);
     inputDrawer = std::make_unique<SettingsDrawer>();
     inputDrawer->setContent (extInputPanel.get(), contentHeight);

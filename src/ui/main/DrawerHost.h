@@ -29,8 +29,9 @@ class LearnOverlay;
 class DrawerHost final
 {
 public:
-    DrawerHost (juce::Component& parent, AudioEngine& engine, MasterControls& master, HeaderBar& header,
-                const LearnOverlay& learn, const juce::Component& popOutButton, const std::function<double()>& clockMs);
+    DrawerHost (juce::Component& parent, AudioEngine& engine, MasterControls& master, InputControls& inputs,
+                HeaderBar& header, const LearnOverlay& learn, const juce::Component& popOutButton,
+                const std::function<double()>& clockMs);
     // Takes the dismiss listeners off the desktop; the drawers leave `parent`.
     ~DrawerHost();
 
@@ -97,6 +98,7 @@ private:
     juce::Component& parent;
     AudioEngine& engine;
     MasterControls& master;
+    InputControls& inputs;
     HeaderBar& header;
     const LearnOverlay& learn;
     const juce::Component& popOutButton;

@@ -269,7 +269,7 @@ public:
     LearnMenus learnMenus { *this, header, midiMapper, core.learn };
 
     // The input, master and playlist drawers, children of this component.
-    DrawerHost drawers { *this, engine, core.master, header, learnOverlay, popOutButton, core.clockMs };
+    DrawerHost drawers { *this, engine, core.master, core.inputs, header, learnOverlay, popOutButton, core.clockMs };
 
     // The window's choosers and boxes; tests put scripted ones in their place.
     std::unique_ptr<RecordingDialogs> recordingDialogs;

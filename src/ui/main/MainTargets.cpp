@@ -117,7 +117,7 @@ void MainTargets::registerAll()
 
 MixerTargetParts MainTargets::mixerParts()
 {
-    return { engine };
+    return { face.core.inputs, engine.samplePads };
 }
 
 SirenTargetParts MainTargets::sirenParts()

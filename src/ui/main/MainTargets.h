@@ -2,7 +2,7 @@
 
 #include "ui/main/FaceParts.h"
 #include "midi/DeckTargets.h"
-#include "ui/midi/MixerTargets.h"
+#include "midi/MixerTargets.h"
 #include "ui/midi/PlaylistViewTargets.h"
 #include "ui/midi/SirenTargets.h"
 #include "ui/playlist/PlaylistPanelRows.h"

@@ -171,7 +171,7 @@ TEST_F (ExtInputJack, ADeviceScanAheadOffersTheServersCapturePortsToCapture)
     }));
     EXPECT_EQ (scan->found().channels, 2);
 
-    panel = std::make_unique<ExtInputPanel> (*engine, [this] { return nowMs; }, scan.get());
+    panel = std::make_unique<ExtInputPanel> (*engine, *controls, [this] { return nowMs; }, scan.get());
     panel->setSize (300, ExtInputPanel::lineViewHeight);
     panel->setViewMode (2);
     EXPECT_EQ (engine->inputDeviceName, "system");

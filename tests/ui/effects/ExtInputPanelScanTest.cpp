@@ -52,7 +52,7 @@ class ExtInputScan : public test::ExtInputTest
 protected:
     ExtInputPanel& buildWith (InputDeviceScan& scan)
     {
-        panel = std::make_unique<ExtInputPanel> (*engine, [this] { return nowMs; }, &scan);
+        panel = std::make_unique<ExtInputPanel> (*engine, *controls, [this] { return nowMs; }, &scan);
         panel->setSize (300, ExtInputPanel::micViewHeight);
         return *panel;
     }

@@ -1,6 +1,7 @@
 #include "ExtInputRig.h"
 
 #include <cmath>
+#include <functional>
 
 namespace
 {
@@ -80,6 +81,61 @@ TEST_F (ExtInputPanelTest, ControlsWriteTheEngine)
     EXPECT_NEAR (litAlpha (p.divisionBox), 1.0f, 0.01f);
     test::ExtInputTest::press (p.delaySendButton);
     EXPECT_NEAR (litAlpha (p.divisionBox), 0.45f, 0.01f);
+}
+
+// A controller, a session or the reset set the inputs while the drawer is
+// open: every value control shows what the engine now holds at once (the gains,
+// the sends, the echo and the killer's level used to keep their old places).
+TEST_F (ExtInputPanelTest, ValuesSetElsewhereShowAtOnce)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void (InputControls&, AudioEngine&)> set;
+        std::function<double (ExtInputPanel&)> shown;
+        double expected;
+    };
+    const Case cases[] = {
+        { "mic gain", [] (InputControls& c, AudioEngine&) { c.setMicGain (3.2f); },
+          [] (ExtInputPanel& p) { return p.micGainSlider.getValue(); }, 3.2 },
+        { "line 1 gain", [] (InputControls& c, AudioEngine&) { c.setLineGain (1, 2.0f); },
+          [] (ExtInputPanel& p) { return p.line1GainSlider.getValue(); }, 2.0 },
+        { "line 2 gain", [] (InputControls& c, AudioEngine&) { c.setLineGain (2, 0.25f); },
+          [] (ExtInputPanel& p) { return p.line2GainSlider.getValue(); }, 0.25 },
+        { "gate threshold", [] (InputControls& c, AudioEngine&) { c.setGateThreshold (0.2f); },
+          [] (ExtInputPanel& p) { return p.gateThresholdSlider.getValue(); }, 0.2 },
+        { "high-pass corner", [] (InputControls& c, AudioEngine&) { c.setHighPassHz (300.0f); },
+          [] (ExtInputPanel& p) { return p.hpfFreqSlider.getValue(); }, 300.0 },
+        { "delay send", [] (InputControls& c, AudioEngine&) { c.setDelaySend (0.6f); },
+          [] (ExtInputPanel& p) { return p.delaySendKnob->getSlider().getValue(); }, 0.6 },
+        { "reverb send", [] (InputControls& c, AudioEngine&) { c.setReverbSend (0.3f); },
+          [] (ExtInputPanel& p) { return p.reverbSendKnob->getSlider().getValue(); }, 0.3 },
+        { "echo feedback", [] (InputControls& c, AudioEngine&) { c.setEchoFeedback (0.5f); },
+          [] (ExtInputPanel& p) { return p.feedbackKnob->getSlider().getValue(); }, 0.5 },
+        { "echo time", [] (InputControls& c, AudioEngine&) { c.setEchoMs (900.0f); },
+          [] (ExtInputPanel& p) { return p.timeKnob->getSlider().getValue(); }, 900.0 },
+        { "killer level", [] (InputControls& c, AudioEngine&) {
+              c.setFeedbackKillerOn (true);
+              c.setFeedbackKillerSensitivity (0);
+          },
+          [] (ExtInputPanel& p) { return p.fbLowButton.getToggleState() ? 1.0 : 0.0; }, 1.0 },
+        { "a session's mic gain", [] (InputControls& c, AudioEngine& e) {
+              e.micGain = 1.5f;
+              c.engineChanged();
+          },
+          [] (ExtInputPanel& p) { return p.micGainSlider.getValue(); }, 1.5 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        controls.reset();
+        engine = std::make_unique<AudioEngine>();
+        controls = std::make_unique<InputControls> (*engine);
+        auto& p = build();
+        c.set (*controls, *engine);
+        EXPECT_NEAR (c.shown (p), c.expected, 1.0e-4);
+        panel.reset();
+    }
 }
 
 // A level picked while the killer is off is remembered and shows when it goes on.

@@ -21,11 +21,13 @@ protected:
     {
         LookTest::SetUp();
         engine = std::make_unique<AudioEngine>();
+        controls = std::make_unique<InputControls> (*engine);
     }
 
     void TearDown() override
     {
         panel.reset();
+        controls.reset();
         engine.reset();
         LookTest::TearDown();
     }
@@ -35,7 +37,7 @@ protected:
 
     ExtInputPanel& build (int width = 300, int height = ExtInputPanel::micViewHeight)
     {
-        panel = std::make_unique<ExtInputPanel> (*engine, [this] { return nowMs; });
+        panel = std::make_unique<ExtInputPanel> (*engine, *controls, [this] { return nowMs; });
         panel->setSize (width, height);
         return *panel;
     }
@@ -58,6 +60,7 @@ protected:
     }
 
     std::unique_ptr<AudioEngine> engine;
+    std::unique_ptr<InputControls> controls;
     std::unique_ptr<ExtInputPanel> panel;
     double nowMs = 1000.0;
 };

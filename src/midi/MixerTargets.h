@@ -1,13 +1,17 @@
 #pragma once
 
-#include "engine/AudioEngine.h"
-
+class InputControls;
 class MidiMapper;
+class SamplePadBank;
 
-// What the microphone and sample-pad trigger targets reach: the engine's blocks.
+// What the microphone and sample-pad trigger targets reach: the inputs'
+// controls, which write the engine and tell every view (the input panel once
+// its drawer has built it), and the sample pads. Neither is a component, so
+// the targets work with or without a window. Both outlive the mapper's use of them.
 struct MixerTargetParts
 {
-    AudioEngine& engine;
+    InputControls& inputs;
+    SamplePadBank& pads;
 };
 
 // Each registers one row group of the registry, in the group's own order; the

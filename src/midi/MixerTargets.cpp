@@ -1,7 +1,8 @@
-#include "ui/midi/MixerTargets.h"
-#include "midi/TargetPair.h"
+#include "midi/MixerTargets.h"
 
+#include "app/InputControls.h"
 #include "midi/MidiMapper.h"
+#include "midi/TargetPair.h"
 
 using namespace midiTargets;
 
@@ -25,24 +26,28 @@ void registerRows (MidiMapper& mapper, const MixerTargetParts& parts, const Mixe
 }
 
 //==============================================================================
-// Microphone. No panel shows these from here: the input panel and the MIC
-// button read the engine on their own timers.
+// Microphone: the inputs' controls write the engine and tell the input panel.
 
 Pair micGain (const MixerTargetParts& p)
 {
-    return { [p] (float x) { p.engine.micGain.exchange (juce::jlimit (0.0f, 4.0f, 4.0f * x)); },
-             [p] { return clamp01 (p.engine.micGain.load() / 4.0f); } };
+    auto& inputs = p.inputs;
+    return { [&inputs] (float x) { inputs.setMicGain (InputControls::maxGain * x); },
+             [&inputs] { return clamp01 (inputs.inputs().micGain.load() / InputControls::maxGain); } };
 }
 
 Pair micMute (const MixerTargetParts& p)
 {
-    return { [p] (float x) { p.engine.micMuted.exchange (on (x)); }, [p] { return flag (p.engine.micMuted.load()); } };
+    auto& inputs = p.inputs;
+    return { [&inputs] (float x) { inputs.setMicMuted (on (x)); },
+             [&inputs] { return flag (inputs.inputs().micMuted.load()); } };
 }
 
 // Switching on opens the capture device first and stays off when it cannot.
 Pair micOn (const MixerTargetParts& p)
 {
-    return { [p] (float x) { p.engine.setMicEnabled (on (x)); }, [p] { return flag (p.engine.micEnabled.load()); } };
+    auto& inputs = p.inputs;
+    return { [&inputs] (float x) { inputs.setMicOn (on (x)); },
+             [&inputs] { return flag (inputs.inputs().micEnabled.load()); } };
 }
 
 const MixerRow micLevelRows[] = {
@@ -58,9 +63,10 @@ const MixerRow micSwitchRows[] = {
 // never stops one. An empty pad does nothing.
 Pair padTrigger (const MixerTargetParts& p, int pad)
 {
-    return { [p, pad] (float x) {
+    auto& pads = p.pads;
+    return { [&pads, pad] (float x) {
                 if (on (x))
-                    p.engine.samplePads.trigger (pad);
+                    pads.trigger (pad);
             },
              [] { return 0.0f; } };
 }
