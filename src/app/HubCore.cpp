@@ -6,6 +6,7 @@ HubCore::HubCore (StationTable stationTable, ClockMs clock)
 {
     delay.requestTempo = [this] { tempo.requestFromPlayingDeck(); };
     tempo.setListener (&tempoToDelay);
+    gestures.sirenSlotHost = &siren;
 }
 
 HubCore::~HubCore()

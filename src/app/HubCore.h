@@ -15,6 +15,7 @@
 #include "app/RecordingController.h"
 #include "app/ReverbControls.h"
 #include "app/SessionController.h"
+#include "app/SirenControls.h"
 #include "app/TempoController.h"
 #include "engine/AudioEngine.h"
 #include "engine/StationTable.h"
@@ -81,8 +82,11 @@ public:
     CrossoverControls crossover { engine.crossover, [this] (int split, float hz) { setEchoBandCorner (engine, split, hz); } };
     // The master equaliser's controls and the crossover trims on its face.
     EqControls equaliser { engine.masterEq, crossover };
+    // The dub siren's controls, its slots, rows and files; the decks' slot
+    // buttons play through them (the constructor makes them the gestures' host).
+    SirenControls siren { engine.siren, engine.sirenDelaySend, engine.sirenReverbSend, wrappingMilliseconds() };
     // Whole sessions, "Load Last Session" and the reset of the engine.
-    SessionController sessions { engine, midiMapper, recording, padBus, master, delay, reverb };
+    SessionController sessions { engine, midiMapper, recording, padBus, master, delay, reverb, siren };
     // KILL, THROW, DUB IT, the siren's slots, the cue preview and the vinyl
     // stop settings; DUB IT's steps are timed on the clock above.
     DubGestureController gestures { engine, clockMs };

@@ -23,6 +23,7 @@ class DelayControls;
 class MasterControls;
 class PadBusControls;
 class ReverbControls;
+class SirenControls;
 
 class SessionController
 {
@@ -46,7 +47,8 @@ public:
     };
 
     SessionController (AudioEngine& engine, MidiMapper& mapper, RecordingController& recording, PadBusControls& padBus,
-                       MasterControls& master, DelayControls& delay, ReverbControls& reverb);
+                       MasterControls& master, DelayControls& delay, ReverbControls& reverb,
+                       SirenControls& siren);
     ~SessionController();
 
     // Null: the engine's and the mappings' part of a session and of the reset
@@ -125,6 +127,7 @@ private:
     MasterControls& master;
     DelayControls& delay;
     ReverbControls& reverb;
+    SirenControls& siren;
     std::unique_ptr<juce::XmlElement> firstLaunch;
     Face* face = nullptr;
 
