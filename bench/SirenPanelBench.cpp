@@ -20,7 +20,7 @@ struct SirenScene
     {
         juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel);
         engine->prepareToPlay (bench::blockSize, bench::sampleRate);
-        panel = std::make_unique<SirenPanel> (engine->siren, *engine);
+        panel = std::make_unique<SirenPanel> (controls, *engine);
         panel->expanded = expanded;
         panel->setSize (1424, expanded ? 240 : 40);
         panel->holdButton.setToggleState (true, juce::sendNotification);
@@ -43,6 +43,7 @@ struct SirenScene
 
     RudovEzezareLookAndFeel lookAndFeel;
     std::unique_ptr<AudioEngine> engine = std::make_unique<AudioEngine>();
+    SirenControls controls { engine->siren, engine->sirenDelaySend, engine->sirenReverbSend, nullptr };
     std::unique_ptr<SirenPanel> panel;
 };
 

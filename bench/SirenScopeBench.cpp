@@ -43,12 +43,13 @@ void loadPreset (benchmark::State& state)
     juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel);
     {
         AudioEngine engine;
-        SirenPanel panel (engine.siren, engine);
-        panel.applyFactoryPreset (20);
+        SirenControls controls (engine.siren, engine.sirenDelaySend, engine.sirenReverbSend, nullptr);
+        SirenPanel panel (controls, engine);
+        panel.controls.applyFactoryPreset (20);
         const juce::TemporaryFile temporary ("twsiren");
-        const auto file = panel.savePresetFile (temporary.getFile());
+        const auto file = panel.controls.savePresetFile (temporary.getFile());
         for (auto _ : state)
-            panel.loadPresetFile (file);
+            panel.controls.loadPresetFile (file);
         file.deleteFile();
     }
     juce::LookAndFeel::setDefaultLookAndFeel (nullptr);

@@ -11,6 +11,7 @@ HubCore::HubCore (StationTable stationTable, ClockMs clock)
             held ? engine.startDeckRewind (deck) : engine.releaseDeckRewind (deck);
         };
     tempo.setListener (&tempoToDelay);
+    gestures.sirenSlotHost = &siren;
 }
 
 HubCore::~HubCore()

@@ -17,6 +17,7 @@
 #include "app/RecordingController.h"
 #include "app/ReverbControls.h"
 #include "app/SessionController.h"
+#include "app/SirenControls.h"
 #include "app/TempoController.h"
 #include "engine/AudioEngine.h"
 #include "engine/StationTable.h"
@@ -85,8 +86,11 @@ public:
     EqControls equaliser { engine.masterEq, crossover };
     // The microphone's and the line inputs' controls and their capture device.
     InputControls inputs { engine };
+    // The dub siren's controls, its slots, rows and files; the decks' slot
+    // buttons play through them (the constructor makes them the gestures' host).
+    SirenControls siren { engine.siren, engine.sirenDelaySend, engine.sirenReverbSend, wrappingMilliseconds() };
     // Whole sessions, "Load Last Session" and the reset of the engine.
-    SessionController sessions { engine, midiMapper, recording, padBus, master, delay, reverb, inputs };
+    SessionController sessions { engine, midiMapper, recording, padBus, master, delay, reverb, inputs, siren };
     // KILL, THROW, DUB IT, the siren's slots, the cue preview and the vinyl
     // stop settings; DUB IT's steps are timed on the clock above.
     DubGestureController gestures { engine, clockMs };

@@ -8,6 +8,7 @@
 #include "app/RecentSessions.h"
 #include "app/RefusedFile.h"
 #include "app/ReverbControls.h"
+#include "app/SirenControls.h"
 #include "midi/MappingDocument.h"
 
 #include <algorithm>
@@ -63,7 +64,7 @@ void setEchoBandCornersFromCrossover (AudioEngine& engine)
 SessionController::SessionController (AudioEngine& audioEngine, MidiMapper& midiMapper, RecordingController& sessionRecording,
                                       PadBusControls& padBusControls, MasterControls& masterControls,
                                       DelayControls& delayControls, ReverbControls& reverbControls,
-                                      InputControls& inputControls)
+                                      InputControls& inputControls, SirenControls& sirenControls)
     : engine (audioEngine),
       mapper (midiMapper),
       recording (sessionRecording),
@@ -71,7 +72,8 @@ SessionController::SessionController (AudioEngine& audioEngine, MidiMapper& midi
       master (masterControls),
       inputs (inputControls),
       delay (delayControls),
-      reverb (reverbControls)
+      reverb (reverbControls),
+      siren (sirenControls)
 {
 }
 
@@ -153,10 +155,12 @@ void SessionController::read (const juce::File& file, std::function<void()> befo
 void SessionController::apply (const juce::File& file, const Read& session)
 {
     applySessionDocument (engine, *session.document);
-    // The reverb's filter knob and mode follow the session's filter, window or not.
+    // The reverb's filter knob and mode follow the session's filter, and the
+    // siren's knobs and buttons its sound, window or not.
     reverb.engineChanged();
     // The input panel shows the session's gains, sends and echo, open or not.
     inputs.engineChanged();
+    siren.engineChanged();
     applyMappings (file, session.mappings.get());
     if (face != nullptr)
         face->readFaceSections (*session.document);
@@ -238,10 +242,12 @@ void SessionController::resetToDefaults()
     engine.applyEchoStartUpSettings();
     // No knee is lit over the limiter's first-launch values; the echo's SYNC,
     // division, row and name are a first launch's, and so are the reverb's
-    // row, name and filter knob.
+    // row, name and filter knob; the siren shows the reset sound, its preset
+    // screen reads "PRESET" and its rows start again from the first.
     master.engineReset();
     delay.engineReset();
     reverb.engineReset();
+    siren.engineReset();
     if (face != nullptr)
         face->resetFaceLists();
     resetInputs();
@@ -294,29 +300,29 @@ void SessionController::resetEngineBlocks()
     setEchoBandCorner (engine, 1, defaultSplitsHz[1]);
     setEchoBandCorner (engine, 2, defaultSplitsHz[2]);
 
-    auto& siren = engine.siren;
-    siren.setTrigger (false);
+    auto& voice = engine.siren;
+    voice.setTrigger (false);
     if (firstLaunch != nullptr)
     {
         // Every value those sections keep, as the first launch had it; the
         // echo's band corners follow the crossover's splits again.
         applySessionSections (engine, *firstLaunch, firstLaunchSections);
         setEchoBandCornersFromCrossover (engine);
-        siren.clearSweepState();
+        voice.clearSweepState();
         return;
     }
-    siren.pitch = 280.0f;
-    siren.modRate = 0.5f;
-    siren.modDepth = 24.0f;
-    siren.tone = 0.5f;
-    siren.volume = 0.7f;
-    siren.waveform = 3;
-    siren.modDestFlags = 1;
-    siren.mode = 2;
-    siren.clearSweepState();   // the render owns the sweep; it restarts it at its next block
-    siren.dubFxOn = false;
-    siren.tremRate = 0.0f;
-    siren.tremDepth = 0.0f;
+    voice.pitch = 280.0f;
+    voice.modRate = 0.5f;
+    voice.modDepth = 24.0f;
+    voice.tone = 0.5f;
+    voice.volume = 0.7f;
+    voice.waveform = 3;
+    voice.modDestFlags = 1;
+    voice.mode = 2;
+    voice.clearSweepState();   // the render owns the sweep; it restarts it at its next block
+    voice.dubFxOn = false;
+    voice.tremRate = 0.0f;
+    voice.tremDepth = 0.0f;
     engine.sirenDelaySend = 0.5f;
     engine.sirenReverbSend = 0.0f;
 }

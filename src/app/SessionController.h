@@ -24,6 +24,7 @@ class InputControls;
 class MasterControls;
 class PadBusControls;
 class ReverbControls;
+class SirenControls;
 
 class SessionController
 {
@@ -47,7 +48,8 @@ public:
     };
 
     SessionController (AudioEngine& engine, MidiMapper& mapper, RecordingController& recording, PadBusControls& padBus,
-                       MasterControls& master, DelayControls& delay, ReverbControls& reverb, InputControls& inputs);
+                       MasterControls& master, DelayControls& delay, ReverbControls& reverb, InputControls& inputs,
+                       SirenControls& siren);
     ~SessionController();
 
     // Null: the engine's and the mappings' part of a session and of the reset
@@ -127,6 +129,7 @@ private:
     InputControls& inputs;
     DelayControls& delay;
     ReverbControls& reverb;
+    SirenControls& siren;
     std::unique_ptr<juce::XmlElement> firstLaunch;
     Face* face = nullptr;
 

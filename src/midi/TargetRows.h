@@ -29,7 +29,7 @@ void registerRows (MidiMapper& mapper, const Row<Parts> (&table)[size], const Pa
         for (const auto& row : table)
             if (std::strcmp (row.id, id) == 0)
             {
-                registerPair (mapper, row.id, row.label, row.kind, row.make (parts));
+                registerPair (mapper, row.id, juce::String::fromUTF8 (row.label), row.kind, row.make (parts));
                 break;
             }
 }

@@ -562,3 +562,29 @@ TEST (EchoBandCorners, FollowOnlyTheSplitsThatBoundTheEchoBands)
     }
     EXPECT_GE (lowBandEchoOf1kHzDb(), -1.5f);
 }
+
+// Without a window the siren's controls follow a loaded session and the reset,
+// so a controller moves the siren on from what plays, not from what was set before.
+TEST_F (SessionControllerTest, TheSirensControlsFollowASessionAndTheResetWithoutAWindow)
+{
+    core->sessions.setFace (nullptr);
+    auto& siren = core->siren;
+    engine().siren.pitch = 440.0f;
+    engine().sirenReverbSend = 0.25f;
+    const auto file = sessionFile ("siren.twh");
+    ASSERT_TRUE (saveAndWait (file));
+
+    siren.setKnob (SirenControls::Knob::pitch, 0.0);
+    siren.chooseFactoryPreset (3);
+    ASSERT_TRUE (loadAndWait (file));
+    EXPECT_FLOAT_EQ (engine().siren.pitch.load(), 440.0f);
+    EXPECT_EQ (siren.knob (SirenControls::Knob::pitch), 10.0) << "the ladder's 440 Hz step";
+    EXPECT_EQ (siren.knob (SirenControls::Knob::reverbSend), 0.25);
+    EXPECT_EQ (siren.currentFactoryPreset, -1);
+
+    siren.chooseFactoryPreset (3);
+    sessions().resetToDefaults();
+    EXPECT_EQ (siren.displayText(), "PRESET");
+    EXPECT_EQ (siren.currentFactoryPreset, 0);
+    EXPECT_EQ (siren.knob (SirenControls::Knob::pitch), 7.0) << "280 Hz shows on the 277 Hz step";
+}

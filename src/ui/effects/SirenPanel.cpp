@@ -4,7 +4,7 @@
 #include "ui/effects/SirenPanel.h"
 
 #include "ui/effects/DarkFillText.h"
-#include "ui/effects/SirenLadders.h"
+#include "app/SirenLadders.h"
 #include "ui/look/Palette.h"
 #include "ui/look/SharedPainters.h"
 
@@ -58,16 +58,10 @@ juce::String outputText (double v)
         return "-inf";
     return juce::String (20.0f * std::log10 (static_cast<float> (v)), 1) + " dB";
 }
-
-// Every siren parameter the panel writes, limited to the voice's range.
-void store (std::atomic<float>& field, double value, double lowest, double highest)
-{
-    field.store (static_cast<float> (juce::jlimit (lowest, highest, value)));
-}
 } // namespace
 
-SirenPanel::SirenPanel (SirenGenerator& generator, AudioEngine& audioEngine)
-    : siren (generator), engine (audioEngine), millisecondClock ([] { return juce::Time::getMillisecondCounter(); })
+SirenPanel::SirenPanel (SirenControls& sirenControls, AudioEngine& audioEngine)
+    : controls (sirenControls), siren (sirenControls.voice()), engine (audioEngine)
 {
     echoStrip = std::make_unique<MiniDelayControls> (engine.sirenEcho, "DELAY");
     addAndMakeVisible (*echoStrip);
@@ -83,17 +77,22 @@ SirenPanel::SirenPanel (SirenGenerator& generator, AudioEngine& audioEngine)
     buildSoundKnobs();
     buildSendKnobs();
     buildGlyphButtons();
-    selectLfoShape (0);
     buildTargetButtons();
     buildOutputKnob();
+    const auto knobs = knobsInOrder();
+    for (int k = 0; k < SirenControls::numKnobs; ++k)
+        knobs[(size_t) k]->getSlider().onValueChange = [this, knob = knobs[(size_t) k], k] {
+            controls.setKnob (static_cast<SirenControls::Knob> (k), knob->getSlider().getValue());
+            knob->updateValueLabel();
+        };
     buildPresetButtons();
     buildSlotButtons();
-    writeStartSound();
     for (auto* knob : { delaySendKnob.get(), reverbSendKnob.get(), outputKnob.get() })
         knob->setLabelColours (juce::Colour (0x00000000u), juce::Colour (cream));
     echoStrip->onButton.setToggleState (true, juce::sendNotification);
     // The knobs were built at their defaults; show what actually plays.
-    showEngineState();
+    controls.addListener (this);
+    controls.writeStartSound();
     // The controls change far less often than the panel repaints (20 times a
     // second while the siren sounds): each keeps its picture until it changes.
     for (auto* child : getChildren())
@@ -104,6 +103,7 @@ SirenPanel::SirenPanel (SirenGenerator& generator, AudioEngine& audioEngine)
 SirenPanel::~SirenPanel()
 {
     stopTimer();
+    controls.removeListener (this);
     for (auto* b : { &triggerButton, &spinButton, &bendButton })
         b->removeMouseListener (this);
 }
@@ -120,7 +120,7 @@ void SirenPanel::buildGateButtons()
                  { 0xffcc2020, 0xffcc2020, 0xffcc4033, 0xff000000 });
     makeToggle (holdButton, false);
     holdButton.setTriggeredOnMouseDown (true);
-    holdButton.onClick = [this] { holdClicked(); };
+    holdButton.onClick = [this] { controls.setHold (holdButton.getToggleState()); };
     addAndMakeVisible (holdButton);
 
     styleButton (spinButton, "siren_spin", "Hold: spin the echo feedback for a dub throw; release to pull back", {});
@@ -134,13 +134,13 @@ void SirenPanel::buildSendToggles()
     styleButton (delaySendButton, "siren_delaysend", "Send the siren to the delay (echo).",
                  { 0xff2c2c2c, 0xfff2ecdc, textOnDarkFill().getARGB(), 0xff0a0a0a });
     makeToggle (delaySendButton, true);
-    delaySendButton.onClick = [this] { sendToggleClicked (delaySendButton, *delaySendKnob, savedDelaySend); };
+    delaySendButton.onClick = [this] { controls.setSendOn (0, delaySendButton.getToggleState()); };
     addAndMakeVisible (delaySendButton);
 
     styleButton (reverbSendButton, "siren_reverbsend", "Send the siren to the reverb.",
                  { 0xff143a1e, paletteArgb (Palette::green), paletteArgb (Palette::green), 0xff0a140a });
     makeToggle (reverbSendButton, true);
-    reverbSendButton.onClick = [this] { sendToggleClicked (reverbSendButton, *reverbSendKnob, savedReverbSend); };
+    reverbSendButton.onClick = [this] { controls.setSendOn (1, reverbSendButton.getToggleState()); };
     addAndMakeVisible (reverbSendButton);
 }
 
@@ -165,20 +165,12 @@ void SirenPanel::buildSoundKnobs()
     pitchKnob->setValueFormatter ([] (double v) {
         return sirenNoteNameOfFrequency (SirenPitchLadder[(size_t) sirenLadderStep (v, 12)]);
     });
-    pitchKnob->getSlider().onValueChange = [this] {
-        store (siren.pitch, SirenPitchLadder[(size_t) sirenLadderStep (pitchKnob->getSlider().getValue(), 12)], 30, 3000);
-        pitchKnob->updateValueLabel();
-    };
 
     modRateKnob = makeSirenKnob ("MOD RATE", 0, 11, 5, {}, "siren_rate", "Speed of the modulation LFO");
     modRateKnob->getSlider().setRange (0, 11, 1);
     modRateKnob->setValueFormatter ([] (double v) {
         return juce::String (SirenRateLadder[(size_t) sirenLadderStep (v, 12)], 2) + " Hz";
     });
-    modRateKnob->getSlider().onValueChange = [this] {
-        store (siren.modRate, SirenRateLadder[(size_t) sirenLadderStep (modRateKnob->getSlider().getValue(), 12)], 0.01, 30);
-        modRateKnob->updateValueLabel();
-    };
 
     modDepthKnob = makeSirenKnob ("MOD DEPTH", 0, 48, 24, "st", "siren_mod_depth",
                                   "How much the LFO affects the modulation target (in semitones)");
@@ -187,48 +179,24 @@ void SirenPanel::buildSoundKnobs()
         const auto step = sirenLadderStep (v, 25);
         return step == 0 ? juce::String ("OFF") : juce::String (step) + " st";
     });
-    modDepthKnob->getSlider().onValueChange = [this] {
-        store (siren.modDepth, SirenDepthLadder[(size_t) sirenLadderStep (modDepthKnob->getSlider().getValue(), 25)], 0, 48);
-        modDepthKnob->updateValueLabel();
-    };
 
     toneKnob = makeSirenKnob ("TONE", 0, 1, 0.5, {}, "siren_tone", "Filter brightness: low = dark/muffled, high = bright/cutting");
     toneKnob->setValueFormatter ([] (double v) {
         return v < 0.1 ? juce::String ("DARK") : v > 0.9 ? juce::String ("BRIGHT") : percentText (v);
     });
-    toneKnob->getSlider().onValueChange = [this] {
-        store (siren.tone, toneKnob->getSlider().getValue(), 0, 1);
-        toneKnob->updateValueLabel();
-    };
 
     glideKnob = makeSirenKnob ("GLIDE", 0, 0.5, 0.08, {}, "siren_glide", "Portamento: smooths pitch changes for classic siren sweep");
     glideKnob->setValueFormatter ([] (double v) { return v < 0.005 ? juce::String ("OFF") : millisecondsText (v); });
-    glideKnob->getSlider().onValueChange = [this] {
-        siren.porta.store (static_cast<float> (glideKnob->getSlider().getValue()));
-        glideKnob->updateValueLabel();
-    };
 
     decayKnob = makeSirenKnob ("DECAY", 0.01, 5, 0.3, {}, "siren_decay", "How long the siren rings after releasing the trigger");
     decayKnob->getSlider().setSkewFactorFromMidPoint (0.5);
     decayKnob->setValueFormatter ([] (double v) {
         return v < 0.02 ? juce::String ("SHORT") : v >= 4.9 ? juce::String ("HOLD") : millisecondsText (v);
     });
-    decayKnob->getSlider().onValueChange = [this] {
-        store (siren.decay, decayKnob->getSlider().getValue(), 0.01, 5);
-        decayKnob->updateValueLabel();
-    };
 
     wobRateKnob = makeSirenKnob ("WOB RATE", 0.1, 30, 5, "Hz", "siren_wob_rate", "Second LFO speed: fast vibrato / wobble on the pitch");
-    wobRateKnob->getSlider().onValueChange = [this] {
-        store (siren.lfo2Rate, wobRateKnob->getSlider().getValue(), 0.1, 30);
-        wobRateKnob->updateValueLabel();
-    };
 
     wobbleKnob = makeSirenKnob ("WOBBLE", 0, 12, 0, "st", "siren_wobble", "Wobble amount in semitones (0 = off)");
-    wobbleKnob->getSlider().onValueChange = [this] {
-        store (siren.lfo2Depth, wobbleKnob->getSlider().getValue(), 0, 12);
-        wobbleKnob->updateValueLabel();
-    };
 
     for (auto* knob : { pitchKnob.get(), modRateKnob.get(), modDepthKnob.get(), toneKnob.get(), glideKnob.get(),
                         decayKnob.get(), wobRateKnob.get(), wobbleKnob.get() })
@@ -237,30 +205,19 @@ void SirenPanel::buildSoundKnobs()
 
 void SirenPanel::buildSendKnobs()
 {
-    auto sendKnob = [this] (const char* title, double defaultLevel, const char* id, const char* tooltip,
-                            std::function<void (float)>& reportTo) {
+    auto sendKnob = [this] (const char* title, double defaultLevel, const char* id, const char* tooltip) {
         auto knob = makeSirenKnob (title, 0, 1, defaultLevel, {}, id, tooltip);
         knob->setValueFormatter (percentText);
-        auto* k = knob.get();
-        knob->getSlider().onValueChange = [k, &reportTo] {
-            if (reportTo)
-                reportTo (static_cast<float> (k->getSlider().getValue()));
-            k->updateValueLabel();
-        };
         return knob;
     };
-    delaySendKnob = sendKnob ("DELAY", 1.0, "siren_dly_send", "How much siren is sent to the delay effect", onDelaySendChanged);
-    reverbSendKnob = sendKnob ("REVERB", 0.75, "siren_rvb_send", "How much siren is sent to the reverb effect", onReverbSendChanged);
+    delaySendKnob = sendKnob ("DELAY", 1.0, "siren_dly_send", "How much siren is sent to the delay effect");
+    reverbSendKnob = sendKnob ("REVERB", 0.75, "siren_rvb_send", "How much siren is sent to the reverb effect");
 }
 
 void SirenPanel::buildOutputKnob()
 {
     outputKnob = makeSirenKnob ("OUTPUT", 0, 1, 0.75, {}, "siren_volume", "Siren output level (in decibels)");
     outputKnob->setValueFormatter (outputText);
-    outputKnob->getSlider().onValueChange = [this] {
-        store (siren.volume, outputKnob->getSlider().getValue(), 0, 1);
-        outputKnob->updateValueLabel();
-    };
 }
 
 void SirenPanel::buildGlyphButtons()
@@ -273,19 +230,19 @@ void SirenPanel::buildGlyphButtons()
         wave = std::make_unique<WaveButton> (i, juce::Colour (paletteArgb (Palette::knobRing)));
         wave->setComponentID (waveIds[i]);
         wave->selected = i == 3;
-        wave->onClick = [this, i] { selectWave (i, false); };
+        wave->onClick = [this, i] { controls.selectWave (i, false); };
         addAndMakeVisible (*wave);
     }
     subButton = std::make_unique<WaveButton> (4, juce::Colour (0xffcc2020u));
     subButton->setComponentID ("siren_sub");
-    subButton->onClick = [this] { selectWave (0, true); };
+    subButton->onClick = [this] { controls.selectWave (0, true); };
     addAndMakeVisible (*subButton);
     for (int i = 0; i < 4; ++i)
     {
         auto& shape = lfoShapeButtons[(size_t) i];
         shape = std::make_unique<WaveButton> (i, juce::Colour (0xff3a9aaau));
         shape->setComponentID (lfoIds[i]);
-        shape->onClick = [this, i] { selectLfoShape (i); };
+        shape->onClick = [this, i] { controls.selectLfoShape (i); };
         addAndMakeVisible (*shape);
     }
 }
@@ -298,19 +255,21 @@ void SirenPanel::buildTargetButtons()
                  { 0xff0a1618, 0xff3a9aaa, 0xff3a9aaa, 0xff08120f });
     makeToggle (modPitchButton, true, 66);
     makeToggle (modAmpButton, false, 66);
-    modPitchButton.onClick = modAmpButton.onClick = [this] { updateModDestination(); };
+    modPitchButton.onClick = modAmpButton.onClick = [this] {
+        controls.clickModTargets (modPitchButton.getToggleState(), modAmpButton.getToggleState());
+    };
 
     styleButton (retriggerButton, "siren_retrig",
                  "Restart the LFO sweep from the same point on every trigger (tight, rhythmic)",
                  { 0xff1a140a, 0xff5a4010, 0xffaaaaaa, 0xffff9800 });
     makeToggle (retriggerButton, true);
-    retriggerButton.onClick = [this] { siren.lfoRetrig.store (retriggerButton.getToggleState()); };
+    retriggerButton.onClick = [this] { controls.setRetrigger (retriggerButton.getToggleState()); };
 
     styleButton (manualButton, "siren_manual",
                  "Manual mode: stops the LFO; pitch knob sets a steady tone, BEND bends it up",
                  { 0xff3a9aaa, 0xff3a9aaa, 0xff3a9aaa, 0xff000000 });
     makeToggle (manualButton, false);
-    manualButton.onClick = [this] { manualClicked(); };
+    manualButton.onClick = [this] { controls.setManual (manualButton.getToggleState()); };
 
     styleButton (bendButton, "siren_bend", "Hold to bend the pitch up (manual mode)", { 0xff9a5fd8, keep, 0xff9a5fd8, keep });
     bendButton.setTriggeredOnMouseDown (true);
@@ -333,10 +292,7 @@ void SirenPanel::buildPresetButtons()
         quick.setButtonText (quickNames[i]);
         styleButton (quick, "preset_screen", quickTips[i], screen);
         makeToggle (quick, i == 0, 77);
-        quick.onClick = [this, i] {
-            applyFactoryPreset (i);
-            currentFactoryPreset = i;
-        };
+        quick.onClick = [this, i] { controls.chooseFactoryPreset (i); };
         addAndMakeVisible (quick);
     }
     styleButton (saveButton, "preset_screen", "Save current siren settings to a file", screen);
@@ -350,13 +306,13 @@ void SirenPanel::buildPresetButtons()
     styleButton (factoryPresetButton, {}, "Choose a siren preset", { arrowFace, arrowFaceOn, paletteArgb (Palette::text), keep });
     for (auto* b : { &saveButton, &loadButton, &initButton, &presetDisplay, &factoryPresetButton })
         b->setTriggeredOnMouseDown (true);
-    initButton.onClick = [this] { applyFactoryPreset (0); };
+    initButton.onClick = [this] { controls.applyFactoryPreset (0); };
     presetDialogs = PresetDialogs::makeWindowed (*this);
     saveButton.onClick = [this] { openSavePresetDialog(); };
     loadButton.onClick = [this] { openLoadPresetDialog(); };
     presetDisplay.onClick = [this] { showPresetMenu(); };
-    prevPresetArrow.onClick = [this] { stepFactoryPreset (-1); };
-    nextPresetArrow.onClick = [this] { stepFactoryPreset (1); };
+    prevPresetArrow.onClick = [this] { controls.stepFactoryPreset (-1); };
+    nextPresetArrow.onClick = [this] { controls.stepFactoryPreset (1); };
     factoryPresetButton.onClick = [this] { showFactoryPresetMenu(); };
     for (auto* b : std::initializer_list<juce::Button*> { &saveButton, &loadButton, &initButton, &presetDisplay,
                                                           &prevPresetArrow, &nextPresetArrow, &factoryPresetButton })
@@ -373,19 +329,7 @@ void SirenPanel::buildSlotButtons()
         styleButton (set, {}, "Assign current siren settings to " + slotName + " deck button",
                      { arrowFace, arrowFaceOn, paletteArgb (Palette::text), keep });
         set.setTriggeredOnMouseDown (true);
-        set.onClick = [this, i] { storeSlot (i); };
+        set.onClick = [this, i] { controls.storeSlot (i); };
         addAndMakeVisible (set);
     }
-}
-
-void SirenPanel::writeStartSound()
-{
-    siren.pitch.store (150.0f);
-    siren.modRate.store (0.35f);
-    siren.modDepth.store (24.0f);
-    siren.tone.store (0.35f);
-    siren.volume.store (0.75f);
-    setMode (2);
-    siren.tremRate.store (0.0f);
-    siren.tremDepth.store (0.0f);
 }

@@ -98,9 +98,9 @@ void SirenPanel::mouseDown (const juce::MouseEvent& e)
 {
     // Presses on the three held buttons reach the panel as their listener.
     if (e.eventComponent == &triggerButton)
-        return pressTrigger();
+        return controls.pressTrigger();
     if (e.eventComponent == &bendButton)
-        return siren.bend.store (true);
+        return controls.holdBend (true);
     if (e.eventComponent == &spinButton)
         return pressSpin();
     if (e.eventComponent != this)
@@ -123,9 +123,9 @@ void SirenPanel::mouseDown (const juce::MouseEvent& e)
 void SirenPanel::mouseUp (const juce::MouseEvent& e)
 {
     if (e.eventComponent == &triggerButton)
-        releaseTrigger();
+        controls.releaseTrigger();
     else if (e.eventComponent == &bendButton)
-        siren.bend.store (false);
+        controls.holdBend (false);
     else if (e.eventComponent == &spinButton)
         releaseSpin();
 }
@@ -177,12 +177,9 @@ void SirenPanel::timerCallback()
     SirenScope::sample (pitchHistory, levelHistory, lastGate, d);
 
     // The gate was closed elsewhere (a controller, a slot, the compact player).
-    if (! d.gateOpen && holdLatched)
-    {
-        holdLatched = false;
-        holdButton.setToggleState (false, juce::dontSendNotification);
-    }
-    repaintWhatChanged ({ d.gateOpen, holdLatched, d.sounding, flashSlot >= 0, midiLearnModeOn || keyAssignModeOn,
+    if (! d.gateOpen)
+        controls.followGate();
+    repaintWhatChanged ({ d.gateOpen, controls.holdLatched, d.sounding, controls.flashingSlot() >= 0, midiLearnModeOn || keyAssignModeOn,
                          d.waveform, d.lfoWave });
 }
 

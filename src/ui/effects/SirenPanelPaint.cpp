@@ -334,7 +334,7 @@ void SirenPanel::paintLamps (juce::Graphics& g, const SirenDisplayValues& d)
     if (holdButton.getWidth() > 0)
     {
         outlineRounded (g, holdButton.getBounds().toFloat(), 4.0f, 1.0f, paletteColour (Palette::border).withAlpha ((juce::uint8) 0x80));
-        paintLamp (g, lampCentre (holdButton), holdLatched, colour (0xffff9800), colour (0xffffe0b0, 0.9f), colour (0xff2a2010),
+        paintLamp (g, lampCentre (holdButton), controls.holdLatched, colour (0xffff9800), colour (0xffffe0b0, 0.9f), colour (0xff2a2010),
                    paletteColour (Palette::border, 0.4f));
     }
 }
@@ -355,16 +355,12 @@ void SirenPanel::paintKnobGlows (juce::Graphics& g, bool reachingTheScope)
 
 void SirenPanel::paintSlotFlash (juce::Graphics& g)
 {
-    if (flashSlot < 0 || flashSlot >= numSlots)
+    const auto flashSlot = controls.flashingSlot();
+    if (flashSlot < 0)
         return;
-    const auto now = millisecondClock();
-    if (static_cast<juce::int32> (flashUntil - now) <= 0)
-    {
-        flashSlot = -1;
-        return;
-    }
-    const auto remaining = static_cast<float> (flashUntil - now);
-    const auto fade = juce::jlimit (0.0f, 1.0f, remaining / static_cast<float> (flashMs));
+    const auto now = controls.millisecondClock();
+    const auto fade = controls.flashRemaining();
+    const auto remaining = fade * static_cast<float> (SirenControls::flashMs);
     const auto pulse = ((std::sin ((float) now * 0.018f) * 0.5f + 0.5f) * 0.55f + 0.45f) * fade;
     const auto& button = setSlotButtons[(size_t) flashSlot];
     if (button.getWidth() > 4)

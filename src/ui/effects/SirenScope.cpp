@@ -2,7 +2,7 @@
 
 #include "ui/effects/SirenScopeDrawing.h"
 
-#include "ui/effects/SirenLadders.h"
+#include "app/SirenLadders.h"
 #include "ui/look/Palette.h"
 #include "ui/look/SharedPainters.h"
 

@@ -94,13 +94,9 @@ void EffectPanelWiring::buildCrossoverPanel()
 void EffectPanelWiring::buildSirenPanel()
 {
     auto& engine = face.core.engine;
-    face.panels.siren = std::make_unique<SirenPanel> (engine.siren, engine);
-    face.panels.siren->millisecondClock = face.core.wrappingMilliseconds();
-    face.panels.siren->resetSlotsToDefaults();
-    face.core.gestures.sirenSlotHost = face.panels.siren.get();
+    face.core.siren.resetSlotsToDefaults();
+    face.panels.siren = std::make_unique<SirenPanel> (face.core.siren, engine);
     face.panels.siren->onExpandToggled = [this] { face.applySectionRule (ColumnSection::siren, face.panels.siren->expanded); };
-    face.panels.siren->onDelaySendChanged = [&engine] (float level) { engine.sirenDelaySend = level; };
-    face.panels.siren->onReverbSendChanged = [&engine] (float level) { engine.sirenReverbSend = level; };
     // onSlotStored flashes the stored slot on both deck panels once they exist.
     face.window.addAndMakeVisible (*face.panels.siren);
 }

@@ -148,7 +148,7 @@ MainComponent::~MainComponent()
     core.loads.setListener (nullptr);
     core.sessions.setFace (nullptr);
     core.gestures.setListener (nullptr);
-    core.gestures.sirenSlotHost = nullptr;
+    core.gestures.sirenSlotHost = &core.siren;
     core.pads.setListener (nullptr);
     core.learn.setListener (nullptr);
     engine.onInputAccessDenied = nullptr;

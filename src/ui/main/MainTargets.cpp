@@ -9,8 +9,10 @@
 #include "midi/PadBusTargets.h"
 #include "midi/PlaylistTargets.h"
 #include "midi/ReverbTargets.h"
+#include "midi/SirenTargets.h"
 #include "midi/TargetPair.h"
 #include "ui/effects/SirenPanel.h"
+#include "ui/midi/SirenEchoTargets.h"
 #include "app/HubCore.h"
 #include "ui/decks/PlayerPanel.h"
 
@@ -75,12 +77,21 @@ void MainTargets::registerAll()
     // The delay, crossover and first siren targets are registered here.
     registerDelayTargets (mapper, face.core.delay, { "delay_feedback", "delay_time", "delay_sync" });
     registerCrossoverTargets (mapper, face.core.crossover, face.core.equaliser);
-    registerSirenPlayTargets (mapper, sirenParts());
+    registerSirenTargets (mapper, face.core.siren,
+                          { "siren_trigger", "siren_pitch", "siren_rate", "siren_volume",
+                            "siren_mod_depth", "siren_tone", "siren_decay", "siren_wobble", "siren_manual", "siren_bend",
+                            "siren_spin", "siren_delaysend", "siren_reverbsend" });
     both ({ "rewind", "tape_stop" });
     // The sample pads, siren, limiter, delay tone and reverb targets are registered here.
     registerSamplePadTargets (mapper, mixerParts());
-    registerSirenSoundTargets (mapper, sirenParts());
-    registerSirenShapeTargets (mapper, sirenParts());
+    registerSirenTargets (mapper, face.core.siren,
+                          { "siren_sub", "siren_hold", "siren_retrig", "siren_glide", "siren_wob_rate", "siren_dly_send",
+                            "siren_rvb_send" });
+    jassert (face.panels.siren != nullptr);
+    registerSirenEchoTargets (mapper, *face.panels.siren);
+    registerSirenTargets (mapper, face.core.siren,
+                          { "siren_mod_pitch", "siren_mod_amp", "siren_wave_sine", "siren_wave_tri", "siren_wave_saw",
+                            "siren_wave_pulse", "siren_lfo_sine", "siren_lfo_tri", "siren_lfo_saw", "siren_lfo_pulse" });
     registerLimiterTargets (mapper, face.core.master);
     registerDelayTargets (mapper, face.core.delay, delayToneRows);
     registerReverbTargets (mapper, face.core.reverb, reverbFilterRows);
@@ -118,12 +129,6 @@ void MainTargets::registerAll()
 MixerTargetParts MainTargets::mixerParts()
 {
     return { face.core.inputs, engine.samplePads };
-}
-
-SirenTargetParts MainTargets::sirenParts()
-{
-    jassert (face.panels.siren != nullptr);
-    return { *face.panels.siren, engine.siren, engine.sirenDelaySend, engine.sirenReverbSend };
 }
 
 // The decks' slot buttons are told too; each reports the press back through

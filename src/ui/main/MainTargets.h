@@ -4,7 +4,6 @@
 #include "midi/DeckTargets.h"
 #include "midi/MixerTargets.h"
 #include "ui/midi/PlaylistViewTargets.h"
-#include "ui/midi/SirenTargets.h"
 #include "ui/playlist/PlaylistPanelRows.h"
 
 #include <juce_core/juce_core.h>
@@ -32,7 +31,6 @@ public:
 
 private:
     DeckTargetParts deckParts (int deck);
-    SirenTargetParts sirenParts();
     MixerTargetParts mixerParts();
     // On recalls slot 0..3 (or, unstored, the factory "WARBLE" for S1 and
     // "LASER" for the others) and restarts the siren; off closes the gate; both

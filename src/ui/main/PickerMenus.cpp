@@ -3,7 +3,7 @@
 #include "ui/main/PickerMenus.h"
 
 #include "app/HubCore.h"
-#include "ui/effects/SirenPresets.h"
+#include "app/SirenPresets.h"
 #include "ui/main/HeaderBar.h"
 
 namespace

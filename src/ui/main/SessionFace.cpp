@@ -48,7 +48,6 @@ void SessionFace::refreshPanelsFromEngine()
     face.panels.reverb->syncFromEngine();
     face.core.equaliser.followEngine();
     face.core.crossover.followEngine();
-    face.panels.siren->refreshFromEngine();
     for (auto* panel : { face.panels.deck1.get(), face.panels.deck2.get() })
         panel->syncFromEngine();
     for (auto [panel, phaser] : { std::pair { face.panels.deck1.get(), &face.core.engine.deck1Phaser },

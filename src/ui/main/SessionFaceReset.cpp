@@ -23,7 +23,7 @@
 
 void SessionFace::resetFaceLists()
 {
-    face.panels.siren->resetSlotsToDefaults();
+    face.core.siren.resetSlotsToDefaults();
     face.panels.playlist->clearPlaylist();
 }
 
@@ -89,7 +89,6 @@ void SessionFace::resetPanels()
     face.panels.reverb->showFirstLaunch();
     face.core.equaliser.followEngine();
     face.core.crossover.followEngine();
-    face.panels.siren->showFirstLaunch();
     face.panels.siren->echoStrip->resetLever();
     for (auto* panel : { face.panels.deck1.get(), face.panels.deck2.get() })
     {

@@ -44,9 +44,9 @@ std::vector<SessionSnapshot::Track> SessionFace::writeFaceSections (juce::XmlEle
 {
     auto* slots = new juce::XmlElement ("DeckSlots");
     replaceSection (document, slots);
-    for (int index = 0; index < static_cast<int> (face.panels.siren->slots.size()); ++index)
+    for (int index = 0; index < static_cast<int> (face.core.siren.slots.size()); ++index)
     {
-        auto& slot = face.panels.siren->slots[static_cast<size_t> (index)];
+        auto& slot = face.core.siren.slots[static_cast<size_t> (index)];
         if (! slot.valid)
             continue;
         auto* child = slots->createNewChildElement ("Slot");
@@ -91,16 +91,16 @@ void SessionFace::readDeckSlots (const juce::XmlElement& section)
 {
     for (const auto* child : section.getChildIterator())
     {
-        const auto index = readSessionIndex (*child, static_cast<int> (face.panels.siren->slots.size()));
+        const auto index = readSessionIndex (*child, static_cast<int> (face.core.siren.slots.size()));
         if (index < 0)
             continue;
-        auto& slot = face.panels.siren->slots[static_cast<size_t> (index)];
+        auto& slot = face.core.siren.slots[static_cast<size_t> (index)];
         readSessionFields (*child, slotFields (slot));
         slot.valid = true;
     }
     // No slot is current any more: pressing the one recalled last must play the
     // slot just read, not keep the sound it had.
-    face.panels.siren->currentSlot = -1;
+    face.core.siren.currentSlot = -1;
 }
 
 void SessionFace::readPlaylistSection (const juce::XmlElement& section)

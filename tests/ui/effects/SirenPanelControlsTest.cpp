@@ -77,23 +77,31 @@ TEST_F (SirenPanelTest, KnobsWriteTheVoiceAndShowTheirValues)
     }
 }
 
+// Each step starts from a level no knob can send, so what the engine holds
+// afterwards tells whether the step sent anything.
 TEST_F (SirenPanelTest, SendKnobsReportEachChangeOnce)
 {
     struct Case
     {
         KnobComponent* knob;
-        std::vector<float>* reported;
         std::atomic<float>* engineSend;
     };
-    for (const auto& c : { Case { panel->delaySendKnob.get(), &delaySends, &engine->sirenDelaySend },
-                           Case { panel->reverbSendKnob.get(), &reverbSends, &engine->sirenReverbSend } })
+    for (const auto& c : { Case { panel->delaySendKnob.get(), &engine->sirenDelaySend },
+                           Case { panel->reverbSendKnob.get(), &engine->sirenReverbSend } })
     {
         SCOPED_TRACE (c.knob->getComponentID());
-        c.reported->clear();
+        std::vector<float> reported;
         auto& slider = c.knob->getSlider();
         for (const auto v : { 0.3, 0.3, 0.6, 2.0 })
+        {
+            c.engineSend->store (-1.0f);
             slider.setValue (v, juce::sendNotificationSync);
-        EXPECT_EQ (*c.reported, (std::vector<float> { 0.3f, 0.6f, 1.0f }));
+            if (c.engineSend->load() >= 0.0f)
+                reported.push_back (c.engineSend->load());
+            else
+                c.engineSend->store ((float) juce::jlimit (0.0, 1.0, v));
+        }
+        EXPECT_EQ (reported, (std::vector<float> { 0.3f, 0.6f, 1.0f }));
         EXPECT_FLOAT_EQ (c.engineSend->load(), 1.0f);
         EXPECT_EQ (textOf (*c.knob), "100%");
     }
@@ -119,16 +127,17 @@ TEST_F (SirenPanelTest, ControlsShowWhatPlaysOnceBuilt)
     };
     for (const auto& [knob, text] : shown)
         EXPECT_EQ (textOf (*knob), text) << knob->getComponentID();
-    EXPECT_TRUE (delaySends.empty() && reverbSends.empty()) << "showing is not reporting";
+    EXPECT_EQ (engine->sirenDelaySend.load(), 0.5f) << "showing is not reporting";
+    EXPECT_EQ (engine->sirenReverbSend.load(), 0.0f);
     EXPECT_EQ (lit (panel->waveButtons), (std::vector<bool> { false, false, false, true }));
     EXPECT_EQ (lit (panel->lfoShapeButtons), (std::vector<bool> { true, false, false, false }));
     EXPECT_TRUE (panel->modPitchButton.getToggleState());
     EXPECT_FALSE (panel->modAmpButton.getToggleState());
     EXPECT_TRUE (panel->retriggerButton.getToggleState());
     EXPECT_TRUE (panel->quickPresetButtons[0].getToggleState());
-    EXPECT_EQ (panel->currentFactoryPreset, 0);
-    EXPECT_EQ (panel->savedDelaySend, 1.0);
-    EXPECT_EQ (panel->savedReverbSend, 0.75);
+    EXPECT_EQ (panel->controls.currentFactoryPreset, 0);
+    EXPECT_EQ (panel->controls.savedDelaySend, 1.0);
+    EXPECT_EQ (panel->controls.savedReverbSend, 0.75);
 }
 
 TEST_F (SirenPanelTest, KnobTextsStaySaneWhenTheVoiceHoldsNonsense)
@@ -197,8 +206,8 @@ TEST_F (SirenPanelTest, TargetButtonsSetTheTargetsAndWakeTheSweep)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        (c.ampLitBefore ? panel->modAmpButton : panel->modPitchButton).setToggleState (true, juce::dontSendNotification);
-        panel->manualButton.setToggleState (true, juce::dontSendNotification);
+        panel->controls.setModTarget (c.ampLitBefore, true);
+        panel->controls.setManual (true);
         s.mode = 1;
         s.modRate = 0.02f;
         s.modDepth = 0.5f;
@@ -225,12 +234,12 @@ TEST_F (SirenPanelTest, ManualModeReturnsToTheSweepItLeft)
     s.mode = 5;
     click (panel->manualButton);
     EXPECT_EQ (s.mode.load(), 1);
-    EXPECT_EQ (panel->modeBeforeManual, 5);
+    EXPECT_EQ (panel->controls.modeBeforeManual, 5);
     click (panel->manualButton);
     EXPECT_EQ (s.mode.load(), 5);
 
     // Manual mode that came from elsewhere (a preset, a session) leaves to the plain sweep.
-    panel->modeBeforeManual = -1;
+    panel->controls.modeBeforeManual = -1;
     s.mode = 1;
     panel->manualButton.setToggleState (true, juce::dontSendNotification);
     click (panel->manualButton);
@@ -242,10 +251,10 @@ TEST_F (SirenPanelTest, HoldLatchesTheGateAndRetriggerFollowsItsButton)
 {
     auto& s = engine->siren;
     click (panel->holdButton);
-    EXPECT_TRUE (panel->holdLatched);
+    EXPECT_TRUE (panel->controls.holdLatched);
     EXPECT_TRUE (s.trigger.load());
     click (panel->holdButton);
-    EXPECT_FALSE (panel->holdLatched);
+    EXPECT_FALSE (panel->controls.holdLatched);
     EXPECT_FALSE (s.trigger.load());
 
     click (panel->retriggerButton);
@@ -262,23 +271,22 @@ TEST_F (SirenPanelTest, SendTogglesMuteAndRestoreTheLevelTheyKept)
     {
         juce::TextButton* toggle;
         KnobComponent* knob;
-        std::vector<float>* reported;
         std::atomic<float>* engineSend;
     };
-    for (const auto& c : { Case { &panel->delaySendButton, panel->delaySendKnob.get(), &delaySends, &engine->sirenDelaySend },
-                           Case { &panel->reverbSendButton, panel->reverbSendKnob.get(), &reverbSends, &engine->sirenReverbSend } })
+    for (const auto& c : { Case { &panel->delaySendButton, panel->delaySendKnob.get(), &engine->sirenDelaySend },
+                           Case { &panel->reverbSendButton, panel->reverbSendKnob.get(), &engine->sirenReverbSend } })
     {
         SCOPED_TRACE (c.toggle->getButtonText());
         c.knob->getSlider().setValue (0.6, juce::sendNotificationSync);
-        c.reported->clear();
         click (*c.toggle);
         EXPECT_FALSE (c.toggle->getToggleState());
-        EXPECT_EQ (*c.reported, (std::vector<float> { 0.0f }));
         EXPECT_EQ (c.engineSend->load(), 0.0f);
 
-        c.knob->getSlider().setValue (0.0, juce::sendNotificationSync);   // already there: nothing new
+        // Already there: nothing new is sent (the engine keeps a level no knob sends).
+        c.engineSend->store (-1.0f);
+        c.knob->getSlider().setValue (0.0, juce::sendNotificationSync);
+        EXPECT_EQ (c.engineSend->load(), -1.0f);
         click (*c.toggle);
-        EXPECT_EQ (*c.reported, (std::vector<float> { 0.0f, 0.6f }));
         EXPECT_FLOAT_EQ (c.engineSend->load(), 0.6f);
         EXPECT_EQ (textOf (*c.knob), "60%");
     }
@@ -289,13 +297,13 @@ TEST_F (SirenPanelTest, SetButtonsConfirmTheirSlot)
     std::vector<int> stored;
     panel->onSlotStored = [&] (int slot) { stored.push_back (slot); };
     juce::uint32 now = 1000;
-    panel->millisecondClock = [&now] { return now; };
+    panel->controls.millisecondClock = [&now] { return now; };
     click (panel->setSlotButtons[2]);
     EXPECT_EQ (stored, (std::vector<int> { 2 }));
-    EXPECT_EQ (panel->flashSlot, 2);
-    EXPECT_EQ (panel->flashUntil, 2500u);
+    EXPECT_EQ (panel->controls.flashingSlot(), 2);
+    EXPECT_EQ (panel->controls.flashUntil, 2500u);
     for (const auto outside : { -1, 4 })
-        panel->storeSlot (outside);
+        panel->controls.storeSlot (outside);
     EXPECT_EQ (stored, (std::vector<int> { 2 }));
-    EXPECT_EQ (panel->flashSlot, 2);
+    EXPECT_EQ (panel->controls.flashingSlot(), 2);
 }

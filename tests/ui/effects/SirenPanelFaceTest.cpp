@@ -48,7 +48,7 @@ juce::Point<float> meanRedGreenChange (const juce::Image& before, const juce::Im
 TEST_F (SirenPanelTest, StoredSlotFlashesForOneAndAHalfSecondsOnTheExpandedFace)
 {
     juce::uint32 now = 50000;
-    panel->millisecondClock = [&now] { return now; };
+    panel->controls.millisecondClock = [&now] { return now; };
     panel->expanded = true;
     panel->setSize (1424, 240);
     const auto quietExpanded = test::paintToImage (*panel);
@@ -58,7 +58,7 @@ TEST_F (SirenPanelTest, StoredSlotFlashesForOneAndAHalfSecondsOnTheExpandedFace)
     panel->expanded = true;
     panel->resized();
 
-    panel->storeSlot (2);
+    panel->controls.storeSlot (2);
     now += 700;
     EXPECT_GT (flashPixels (*panel, quietExpanded), 500) << "SET S3 pulses and the toast shows";
 
@@ -66,16 +66,16 @@ TEST_F (SirenPanelTest, StoredSlotFlashesForOneAndAHalfSecondsOnTheExpandedFace)
     panel->resized();
     now += 200;
     EXPECT_EQ (flashPixels (*panel, quietCollapsed), 0) << "nothing of it collapsed";
-    EXPECT_EQ (panel->flashSlot, 2);
+    EXPECT_EQ (panel->controls.flashingSlot(), 2);
 
     panel->expanded = true;
     panel->resized();
     now += 300;
     EXPECT_GT (flashPixels (*panel, quietExpanded), 500) << "the rest shows after expanding";
 
-    now = panel->flashUntil;
+    now = panel->controls.flashUntil;
     EXPECT_EQ (flashPixels (*panel, quietExpanded), 0);
-    EXPECT_EQ (panel->flashSlot, -1);
+    EXPECT_EQ (panel->controls.flashingSlot(), -1);
 }
 
 TEST_F (SirenPanelTest, ScopeBadgeExistsOnlyOnTheExpandedFace)
@@ -150,7 +150,7 @@ TEST_F (SirenPanelTest, NonsenseInTheVoiceKeepsTicksAndPaintsFinite)
         for (auto* field : { &s.waveform, &s.lfoWave, &s.mode, &s.modDestFlags })
             field->store (bad > 0 ? INT_MAX : INT_MIN);
         s.trigger = true;
-        panel->holdLatched = true;
+        panel->controls.holdLatched = true;
         for (int tick = 0; tick < 40; ++tick)
         {
             panel->timerCallback();

@@ -37,7 +37,7 @@ TEST_F (SirenPanelTest, KeptPicturesFollowEveryChangeOfWhatTheyShow)
         { "cream theme", true, [] (SirenPanel&) { applyTheme (5); } },
         { "amber rings", true, [] (SirenPanel&) { knobRingAmber = true; } },
         { "knob turned", false, [] (SirenPanel& p) { p.toneKnob->getSlider().setValue (0.95, juce::sendNotificationSync); } },
-        { "saw chosen", false, [] (SirenPanel& p) { p.selectWave (2, false); } },
+        { "saw chosen", false, [] (SirenPanel& p) { p.controls.selectWave (2, false); } },
         { "echo strip on SYNC", false, [] (SirenPanel& p) { p.echoStrip->setSyncMode (true); } },
         { "HOLD latched", false, [] (SirenPanel& p) { p.holdButton.setToggleState (true, juce::sendNotificationSync); } },
     };
@@ -47,7 +47,7 @@ TEST_F (SirenPanelTest, KeptPicturesFollowEveryChangeOfWhatTheyShow)
         Palette::restoreInitialState();
         applyTheme (0);
         engine->siren.setTrigger (false);
-        SirenPanel painted (engine->siren, *engine), fresh (engine->siren, *engine);
+        SirenPanel painted (*controls, *engine), fresh (*controls, *engine);
         for (auto* p : { &painted, &fresh })
         {
             p->stopTimer();

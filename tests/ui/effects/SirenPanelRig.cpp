@@ -1,6 +1,8 @@
 #include "ui/effects/SirenPanelRig.h"
 
+#include "midi/SirenTargets.h"
 #include "support/MessageLoop.h"
+#include "ui/midi/SirenEchoTargets.h"
 #include "support/OfflineRender.h"
 #include "ui/look/WidgetTestSupport.h"
 
@@ -11,28 +13,46 @@ void SirenPanelTest::SetUp()
     LookTest::SetUp();
     engine = std::make_unique<test::TestEngine>();
     engine->prepareToPlay (test::defaultBlock, test::defaultRate);
+    controls = std::make_unique<SirenControls> (engine->siren, engine->sirenDelaySend, engine->sirenReverbSend,
+                                                [] { return juce::Time::getMillisecondCounter(); });
     rebuildPanel();
 }
 
 void SirenPanelTest::TearDown()
 {
+    mapper.reset();
     panel.reset();
+    controls.reset();
     engine.reset();
     LookTest::TearDown();
 }
 
 void SirenPanelTest::rebuildPanel()
 {
+    mapper.reset();
     panel.reset();
-    panel = std::make_unique<SirenPanel> (engine->siren, *engine);
-    panel->onDelaySendChanged = [this] (float v) {
-        delaySends.push_back (v);
-        engine->sirenDelaySend = v;
-    };
-    panel->onReverbSendChanged = [this] (float v) {
-        reverbSends.push_back (v);
-        engine->sirenReverbSend = v;
-    };
+    panel = std::make_unique<SirenPanel> (*controls, *engine);
+    mapper = std::make_unique<MidiMapper> (nullptr);
+    registerSirenTargets (*mapper, *controls,
+                          { "siren_trigger", "siren_pitch", "siren_rate", "siren_volume", "siren_mod_depth", "siren_tone",
+                            "siren_decay", "siren_wobble", "siren_manual", "siren_bend", "siren_spin", "siren_delaysend",
+                            "siren_reverbsend", "siren_sub", "siren_hold", "siren_retrig", "siren_glide", "siren_wob_rate",
+                            "siren_dly_send", "siren_rvb_send", "siren_mod_pitch", "siren_mod_amp", "siren_wave_sine",
+                            "siren_wave_tri", "siren_wave_saw", "siren_wave_pulse", "siren_lfo_sine", "siren_lfo_tri",
+                            "siren_lfo_saw", "siren_lfo_pulse" });
+    registerSirenEchoTargets (*mapper, *panel);
+}
+
+void SirenPanelTest::setId (const juce::String& id, float x)
+{
+    if (const auto* target = mapper->findTarget (id))
+        target->setter (x);
+}
+
+float SirenPanelTest::idValue (const juce::String& id)
+{
+    const auto* target = mapper->findTarget (id);
+    return target != nullptr ? target->getter() : 0.0f;
 }
 
 juce::AudioBuffer<float> SirenPanelTest::render (double seconds)

@@ -1,24 +1,29 @@
 #pragma once
 
+#include "app/SirenControls.h"
 #include "engine/TestEngine.h"
+#include "midi/MidiMapper.h"
 #include "ui/effects/SirenPanel.h"
 #include "ui/look/LookProbe.h"
 
 #include <memory>
 #include <vector>
 
-// A siren panel on a prepared engine (48 kHz, silent decks), in the dark theme
-// with our look-and-feel, its send callbacks writing the engine's siren sends
-// as the main component's do, and every level they report kept in order.
-// Message thread.
+// A siren panel on a prepared engine (48 kHz, silent decks) and the siren's
+// controls, in the dark theme with our look-and-feel, with the siren's
+// controller targets registered on a mapper of its own. Message thread.
 class SirenPanelTest : public test::LookTest
 {
 protected:
     void SetUp() override;
     void TearDown() override;
 
-    // A new panel on the same engine (the old one goes first).
+    // A new panel on the same engine and controls (the old one goes first).
     void rebuildPanel();
+
+    // A controller target's setter with x, and its getter (ids not registered: nothing, 0).
+    void setId (const juce::String& id, float x);
+    float idValue (const juce::String& id);
 
     // Renders `seconds` of the whole engine, as the audio thread would.
     juce::AudioBuffer<float> render (double seconds);
@@ -37,8 +42,9 @@ protected:
     static void settleMessages();
 
     std::unique_ptr<test::TestEngine> engine;
+    std::unique_ptr<SirenControls> controls;
+    std::unique_ptr<MidiMapper> mapper;
     std::unique_ptr<SirenPanel> panel;
-    std::vector<float> delaySends, reverbSends;
 };
 
 namespace test

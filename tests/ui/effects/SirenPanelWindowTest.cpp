@@ -48,8 +48,12 @@ public:
 private:
     std::array<std::unique_ptr<test::TestEngine>, 2> engines { std::make_unique<test::TestEngine>(),
                                                                std::make_unique<test::TestEngine>() };
-    std::array<std::unique_ptr<SirenPanel>, 2> panels { std::make_unique<SirenPanel> (engines[0]->siren, *engines[0]),
-                                                        std::make_unique<SirenPanel> (engines[1]->siren, *engines[1]) };
+    std::array<std::unique_ptr<SirenControls>, 2> controls {
+        std::make_unique<SirenControls> (engines[0]->siren, engines[0]->sirenDelaySend, engines[0]->sirenReverbSend, nullptr),
+        std::make_unique<SirenControls> (engines[1]->siren, engines[1]->sirenDelaySend, engines[1]->sirenReverbSend, nullptr)
+    };
+    std::array<std::unique_ptr<SirenPanel>, 2> panels { std::make_unique<SirenPanel> (*controls[0], *engines[0]),
+                                                        std::make_unique<SirenPanel> (*controls[1], *engines[1]) };
 };
 
 // Every glyph unselected and selected, in the oscillator, SUB and LFO colours.
@@ -96,7 +100,7 @@ TEST_F (SirenPanelTest, TriggerBendAndSpinPlayWhileHeld)
     s.modRate = 0.33f;
     s.porta = 0.0f;
     clickThroughPeer (panel->holdButton, centreOf (panel->holdButton));
-    ASSERT_TRUE (panel->holdLatched);
+    ASSERT_TRUE (panel->controls.holdLatched);
     render (1.0);
     EXPECT_GT (s.outputFrequency.load(), 200.0f) << "a second into the sweep";
 
@@ -130,7 +134,7 @@ TEST_F (SirenPanelTest, TriggerBendAndSpinPlayWhileHeld)
     test::mouseUpThroughPeer (panel->spinButton, centreOf (panel->spinButton));
     EXPECT_FLOAT_EQ (echo.feedback.load(), 0.35f) << "back to FDBK, not to what played before";
     EXPECT_FLOAT_EQ (echo.feedbackRampSeconds.load(), 1.6f);
-    EXPECT_FALSE (panel->spinOn) << "mouse presses leave the controller's SPIN alone";
+    EXPECT_FALSE (panel->controls.spinOn) << "mouse presses leave the controller's SPIN alone";
 
     EXPECT_EQ (toggles, 0);
     EXPECT_TRUE (panel->expanded);
@@ -159,12 +163,12 @@ TEST_F (SirenPanelTest, HeldButtonPressesNeverReachThePanelSurface)
 TEST_F (SirenPanelTest, HoldGoesOutAtTheNextTickWhenTheGateClosesElsewhere)
 {
     click (panel->holdButton);
-    ASSERT_TRUE (panel->holdLatched);
+    ASSERT_TRUE (panel->controls.holdLatched);
     panel->timerCallback();
     EXPECT_TRUE (panel->holdButton.getToggleState());
     engine->siren.setTrigger (false);   // a controller, a deck slot button, the compact player
     panel->timerCallback();
-    EXPECT_FALSE (panel->holdLatched);
+    EXPECT_FALSE (panel->controls.holdLatched);
     EXPECT_FALSE (panel->holdButton.getToggleState());
 }
 

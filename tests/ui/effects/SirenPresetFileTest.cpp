@@ -28,7 +28,7 @@ bool writePreset (const juce::String& name, const juce::String& text)
 // widened as they are.
 TEST_F (SirenPresetFileTest, StartSoundIsWrittenAsTheGoldenFile)
 {
-    const auto written = panel->savePresetFile (presetFile ("start"));
+    const auto written = panel->controls.savePresetFile (presetFile ("start"));
     ASSERT_EQ (written, presetFile ("start.twsiren"));
     const juce::String expected =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n"
@@ -56,7 +56,7 @@ TEST_F (SirenPresetFileTest, SavingGivesTheSirenExtensionAndChangesNoName)
     }
     EXPECT_FALSE (presetFile ("warm.siren").exists());
     EXPECT_EQ (panel->presetDisplay.getButtonText(), "LASER");
-    EXPECT_TRUE (panel->currentPresetName.isEmpty());
+    EXPECT_TRUE (panel->controls.currentPresetName.isEmpty());
 
     panel->openSavePresetDialog();
     dialogs->choose ({});   // cancelled: nothing written
@@ -67,13 +67,13 @@ TEST_F (SirenPresetFileTest, SavingGivesTheSirenExtensionAndChangesNoName)
 TEST_F (SirenPresetFileTest, SaveIntoAReadOnlyFolderKeepsTheOldFile)
 {
     const auto file = presetFile ("keep.twsiren");
-    ASSERT_NE (panel->savePresetFile (file), juce::File());
+    ASSERT_NE (panel->controls.savePresetFile (file), juce::File());
     juce::MemoryBlock before;
     ASSERT_TRUE (file.loadFileAsData (before));
-    panel->applyFactoryPreset (20);
+    panel->controls.applyFactoryPreset (20);
     {
         const test::ReadOnlyFolder locked (getPresetFolder());
-        test::runObeyingFilePermissions ([&] { EXPECT_EQ (panel->savePresetFile (file), juce::File()); });
+        test::runObeyingFilePermissions ([&] { EXPECT_EQ (panel->controls.savePresetFile (file), juce::File()); });
     }
     juce::MemoryBlock after;
     ASSERT_TRUE (file.loadFileAsData (after));
@@ -82,13 +82,13 @@ TEST_F (SirenPresetFileTest, SaveIntoAReadOnlyFolderKeepsTheOldFile)
 
 TEST_F (SirenPresetFileTest, LoadedNameShowsWholeUpToSixteenCharacters)
 {
-    panel->savePresetFile (presetFile ("ABCDEFGHIJKLMNOP"));
-    panel->savePresetFile (presetFile ("ABCDEFGHIJKLMNOPQ"));
-    panel->loadPresetFile (presetFile ("ABCDEFGHIJKLMNOP.twsiren"));
+    panel->controls.savePresetFile (presetFile ("ABCDEFGHIJKLMNOP"));
+    panel->controls.savePresetFile (presetFile ("ABCDEFGHIJKLMNOPQ"));
+    panel->controls.loadPresetFile (presetFile ("ABCDEFGHIJKLMNOP.twsiren"));
     EXPECT_EQ (panel->presetDisplay.getButtonText(), "ABCDEFGHIJKLMNOP");
-    panel->loadPresetFromDialog (presetFile ("ABCDEFGHIJKLMNOPQ.twsiren"));
+    panel->controls.loadPresetFromDialog (presetFile ("ABCDEFGHIJKLMNOPQ.twsiren"));
     EXPECT_EQ (panel->presetDisplay.getButtonText(), "ABCDEFGHIJKLMN..");
-    EXPECT_EQ (panel->currentPresetName, "ABCDEFGHIJKLMNOPQ");
+    EXPECT_EQ (panel->controls.currentPresetName, "ABCDEFGHIJKLMNOPQ");
 }
 
 // A file holding only a pitch: the menu's reader gives every other attribute
@@ -110,7 +110,7 @@ TEST_F (SirenPresetFileTest, PitchOnlyFileThroughEachReader)
     };
 
     seed();
-    panel->loadPresetFile (file);
+    panel->controls.loadPresetFile (file);
     EXPECT_EQ (s.pitch.load(), 440.0f);
     EXPECT_EQ (s.decay.load(), 0.3f);
     EXPECT_EQ (s.volume.load(), 0.7f);
@@ -124,7 +124,7 @@ TEST_F (SirenPresetFileTest, PitchOnlyFileThroughEachReader)
 
     seed();
     s.pitch = 100.0f;
-    panel->loadPresetFromDialog (file);
+    panel->controls.loadPresetFromDialog (file);
     EXPECT_EQ (s.pitch.load(), 440.0f) << "not moved to a semitone grid either way";
     EXPECT_EQ (s.modRate.load(), 0.5f);
     EXPECT_EQ (s.modDepth.load(), 24.0f);
@@ -158,7 +158,7 @@ TEST_F (SirenPresetFileTest, MenuHoldsFixedItemsFactoryRowsAndNoSavedSectionWith
         EXPECT_EQ (e.id, 700 + row);
         EXPECT_EQ (e.text, factorySirenPresets[(size_t) row].name);
         EXPECT_EQ (e.subMenu, "Factory Presets");
-        EXPECT_EQ (e.ticked, row == panel->currentFactoryPreset);
+        EXPECT_EQ (e.ticked, row == panel->controls.currentFactoryPreset);
     }
     EXPECT_EQ (lastTopLevelText (panel->buildPresetMenu()), "Factory Presets");
 }
@@ -189,9 +189,9 @@ TEST_F (SirenPresetFileTest, SavedAndDeleteItemsNeverMeet)
 
 TEST_F (SirenPresetFileTest, MenuResultsLoadDeleteAndReset)
 {
-    panel->applyFactoryPreset (20);
-    panel->savePresetFile (presetFile ("alarm"));
-    panel->applyFactoryPreset (2);
+    panel->controls.applyFactoryPreset (20);
+    panel->controls.savePresetFile (presetFile ("alarm"));
+    panel->controls.applyFactoryPreset (2);
 
     panel->showPresetMenu();
     const auto entries = entriesOf (dialogs->menus.back());
@@ -202,15 +202,15 @@ TEST_F (SirenPresetFileTest, MenuResultsLoadDeleteAndReset)
 
     panel->showPresetMenu();
     dialogs->pick (705);
-    EXPECT_EQ (panel->currentFactoryPreset, 5);
+    EXPECT_EQ (panel->controls.currentFactoryPreset, 5);
     EXPECT_EQ (panel->presetDisplay.getButtonText(), factorySirenPresets[5].name);
-    EXPECT_EQ (panel->currentPresetName, "alarm");
+    EXPECT_EQ (panel->controls.currentPresetName, "alarm");
 
     panel->showPresetMenu();
     dialogs->pick (3);   // INIT: row 0, "PRESET", the arrows' row unchanged
     EXPECT_EQ (panel->presetDisplay.getButtonText(), "PRESET");
-    EXPECT_TRUE (panel->currentPresetName.isEmpty());
-    EXPECT_EQ (panel->currentFactoryPreset, 5);
+    EXPECT_TRUE (panel->controls.currentPresetName.isEmpty());
+    EXPECT_EQ (panel->controls.currentFactoryPreset, 5);
     EXPECT_NEAR (engine->siren.pitch.load(), 220.0f, 0.01f);
     EXPECT_EQ (engine->siren.modRate.load(), 1.5f);
 
@@ -231,7 +231,7 @@ TEST_F (SirenPresetFileTest, MenuResultsLoadDeleteAndReset)
 TEST_F (SirenPresetFileTest, DeleteAsksAndOnlyDeleteRemoves)
 {
     const auto file = presetFile ("gone.twsiren");
-    panel->savePresetFile (file);
+    panel->controls.savePresetFile (file);
     panel->presetDisplay.setButtonText ("KEPT");
     for (const auto confirm : { false, true })
     {
@@ -253,13 +253,13 @@ TEST_F (SirenPresetFileTest, DeleteAsksAndOnlyDeleteRemoves)
 // is chosen loads nothing, and a file listed later never takes its place.
 TEST_F (SirenPresetFileTest, FileGoneBetweenMenuAndChoiceDoesNothing)
 {
-    panel->applyFactoryPreset (20);
-    panel->savePresetFile (presetFile ("b"));
+    panel->controls.applyFactoryPreset (20);
+    panel->controls.savePresetFile (presetFile ("b"));
     panel->showPresetMenu();
     const auto load = idOf (entriesOf (dialogs->menus.back()), "b", "");
     presetFile ("b.twsiren").deleteFile();
-    panel->applyFactoryPreset (2);
-    panel->savePresetFile (presetFile ("a"));
+    panel->controls.applyFactoryPreset (2);
+    panel->controls.savePresetFile (presetFile ("a"));
     dialogs->pick (load);
     EXPECT_EQ (engine->siren.mode.load(), 4);
     EXPECT_EQ (panel->presetDisplay.getButtonText(), "LASER");
@@ -281,20 +281,20 @@ TEST_F (SirenPresetFileTest, AnswersAfterThePanelWentReachNothing)
 // again recalls it, through either reader.
 TEST_F (SirenPresetFileTest, LoadedPresetMakesTheLastSlotRecallAgain)
 {
-    panel->resetSlotsToDefaults();
-    panel->applyFactoryPreset (2);
-    const auto file = panel->savePresetFile (presetFile ("laser"));
+    panel->controls.resetSlotsToDefaults();
+    panel->controls.applyFactoryPreset (2);
+    const auto file = panel->controls.savePresetFile (presetFile ("laser"));
     for (const auto dialogReader : { false, true })
     {
-        panel->recallSlot (0, false);
-        ASSERT_EQ (panel->currentSlot, 0);
+        panel->controls.recallSlot (0, false);
+        ASSERT_EQ (panel->controls.currentSlot, 0);
         if (dialogReader)
-            panel->loadPresetFromDialog (file);
+            panel->controls.loadPresetFromDialog (file);
         else
-            panel->loadPresetFile (file);
-        EXPECT_EQ (panel->currentSlot, -1);
+            panel->controls.loadPresetFile (file);
+        EXPECT_EQ (panel->controls.currentSlot, -1);
         EXPECT_EQ (engine->siren.modRate.load(), 12.0f);
-        panel->recallSlot (0, false);
+        panel->controls.recallSlot (0, false);
         EXPECT_NEAR (engine->siren.pitch.load(), 146.83f, 0.01f) << "S1 plays again";
     }
 }

@@ -40,14 +40,14 @@ class SirenPresetRowTest : public SirenPresetFileTest, public ::testing::WithPar
 TEST_P (SirenPresetRowTest, RowSurvivesAFileAndSounds)
 {
     const auto row = GetParam();
-    panel->applyFactoryPreset (row);
+    panel->controls.applyFactoryPreset (row);
     panel->delaySendKnob->getSlider().setValue (0.3, juce::sendNotificationSync);
     panel->reverbSendKnob->getSlider().setValue (0.6, juce::sendNotificationSync);
     const auto voice = voiceOf (engine->siren);
     const auto sends = std::pair (engine->sirenDelaySend.load(), engine->sirenReverbSend.load());
-    ASSERT_NE (panel->savePresetFile (sirenPresetFile ("row")), juce::File());
+    ASSERT_NE (panel->controls.savePresetFile (sirenPresetFile ("row")), juce::File());
 
-    panel->applyFactoryPreset ((row + 31) % 63);
+    panel->controls.applyFactoryPreset ((row + 31) % 63);
     panel->pitchKnob->getSlider().setValue (2.0, juce::sendNotificationSync);
     panel->outputKnob->getSlider().setValue (0.2, juce::sendNotificationSync);
     panel->delaySendKnob->getSlider().setValue (0.9, juce::sendNotificationSync);
@@ -159,19 +159,19 @@ TEST_F (SirenPresetFileTest, HostileFilesLeaveAPlayableVoice)
         for (const auto dialogReader : { false, true })
         {
             SCOPED_TRACE (juce::String (c.what) + " " + file.getFileName() + (dialogReader ? " (dialog)" : " (menu)"));
-            panel->applyFactoryPreset (20);
+            panel->controls.applyFactoryPreset (20);
             panel->presetDisplay.setButtonText ("BEFORE");
             const auto before = voiceOf (engine->siren);
-            delaySends.clear();
+            engine->sirenDelaySend = -1.0f;   // no file sends this
             if (dialogReader)
-                panel->loadPresetFromDialog (file);
+                panel->controls.loadPresetFromDialog (file);
             else
-                panel->loadPresetFile (file);
+                panel->controls.loadPresetFile (file);
             if (c.refused)
             {
                 EXPECT_EQ (voiceOf (engine->siren), before);
                 EXPECT_EQ (panel->presetDisplay.getButtonText(), "BEFORE");
-                EXPECT_TRUE (delaySends.empty());
+                EXPECT_EQ (engine->sirenDelaySend.load(), -1.0f);
                 continue;
             }
             expectSaneVoice (engine->siren);
@@ -190,13 +190,13 @@ TEST_F (SirenPresetFileTest, HostileFilesLeaveAPlayableVoice)
 TEST_F (SirenPresetFileTest, ReadersLimitWhatTheFileOverstates)
 {
     auto& s = engine->siren;
-    panel->loadPresetFile (sirenPresetFile ("x.twsiren"));   // missing: nothing
+    panel->controls.loadPresetFile (sirenPresetFile ("x.twsiren"));   // missing: nothing
     const auto write = [] (const juce::String& content) {
         const auto f = sirenPresetFile ("limits.twsiren");
         EXPECT_TRUE (f.replaceWithText (content));
         return f;
     };
-    panel->loadPresetFile (write ("<SirenPreset pitch=\"5000\" wave=\"7\" lfoWave=\"9\" dly=\"5\" rvb=\"-1\" mode=\"99\"/>"));
+    panel->controls.loadPresetFile (write ("<SirenPreset pitch=\"5000\" wave=\"7\" lfoWave=\"9\" dly=\"5\" rvb=\"-1\" mode=\"99\"/>"));
     EXPECT_EQ (s.pitch.load(), 3000.0f);
     EXPECT_EQ (s.waveform.load(), 3);
     EXPECT_EQ (s.lfoWave.load(), 3);
@@ -204,7 +204,7 @@ TEST_F (SirenPresetFileTest, ReadersLimitWhatTheFileOverstates)
     EXPECT_EQ (engine->sirenDelaySend.load(), 1.0f);
     EXPECT_EQ (engine->sirenReverbSend.load(), 0.0f);
     EXPECT_EQ (panel->delaySendKnob->valueLabel.getText(), "100%");
-    panel->loadPresetFromDialog (write ("<SirenPreset pitch=\"10\" wave=\"-2\" modRate=\"nan\" tone=\"1e999\"/>"));
+    panel->controls.loadPresetFromDialog (write ("<SirenPreset pitch=\"10\" wave=\"-2\" modRate=\"nan\" tone=\"1e999\"/>"));
     EXPECT_EQ (s.pitch.load(), 30.0f);
     EXPECT_EQ (s.waveform.load(), 0);
     EXPECT_EQ (s.modRate.load(), 0.5f) << "not finite counts as missing";
@@ -217,9 +217,9 @@ TEST_F (SirenPresetFileTest, UnreadableFileChangesNothing)
     const auto file = sirenPresetFile ("locked.twsiren");
     ASSERT_TRUE (file.replaceWithText ("<SirenPreset pitch=\"440\"/>"));
     ASSERT_EQ (chmod (file.getFullPathName().toRawUTF8(), 0), 0);
-    panel->applyFactoryPreset (20);
+    panel->controls.applyFactoryPreset (20);
     const auto before = voiceOf (engine->siren);
-    test::runObeyingFilePermissions ([&] { panel->loadPresetFile (file); });
+    test::runObeyingFilePermissions ([&] { panel->controls.loadPresetFile (file); });
     EXPECT_EQ (voiceOf (engine->siren), before);
     EXPECT_EQ (panel->presetDisplay.getButtonText(), "ALARM");
     chmod (file.getFullPathName().toRawUTF8(), 0644);

@@ -209,17 +209,17 @@ TEST_F (SirenPanelTest, ScopeViewsMatchTheReferencesInTheDarkAndTheLightTheme)
 // slot chosen meanwhile shows at the next tick, never the sound before it.
 TEST_F (SirenPanelTest, TheSilentScopeShowsTheSoundChosenMeanwhile)
 {
-    panel->resetSlotsToDefaults();
+    panel->controls.resetSlotsToDefaults();
     panel->expanded = true;
     panel->setSize (1424, 240);
     test::RepaintRecorder window (*panel);
     panel->timerCallback();
     window.paintPending();
     const std::pair<const char*, std::function<void()>> choices[] = {
-        { "LASER", [this] { panel->applyFactoryPreset (2); } },
-        { "MANUAL SINE", [this] { panel->applyFactoryPreset (55); } },
-        { "slot S3", [this] { panel->recallSlot (2, true); } },
-        { "SQUARE LEAD", [this] { panel->applyFactoryPreset (54); } },
+        { "LASER", [this] { panel->controls.applyFactoryPreset (2); } },
+        { "MANUAL SINE", [this] { panel->controls.applyFactoryPreset (55); } },
+        { "slot S3", [this] { panel->controls.recallSlot (2, true); } },
+        { "SQUARE LEAD", [this] { panel->controls.applyFactoryPreset (54); } },
     };
     for (const auto& [what, choose] : choices)
     {

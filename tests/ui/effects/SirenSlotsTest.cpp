@@ -3,7 +3,7 @@
 
 #include "ui/effects/SirenPanelRig.h"
 
-#include "ui/effects/SirenLadders.h"
+#include "app/SirenLadders.h"
 
 #include "engine/SirenGeneratorFixture.h"
 #include "support/Measure.h"
@@ -27,10 +27,10 @@ SirenSlot slotWith (float pitch, float rate)
 
 TEST_F (SirenPanelTest, StartUpSlotsAreAllStoredAndS2IsZulu)
 {
-    panel->resetSlotsToDefaults();
+    panel->controls.resetSlotsToDefaults();
     for (int i = 0; i < 4; ++i)
-        EXPECT_TRUE (panel->isSlotStored (i)) << i;
-    const auto& s2 = panel->slots[1];
+        EXPECT_TRUE (panel->controls.isSlotStored (i)) << i;
+    const auto& s2 = panel->controls.slots[1];
     EXPECT_EQ (s2.pitch, 277.0f);
     EXPECT_EQ (s2.rate, 2.62f);
     EXPECT_EQ (s2.depth, 16.0f);
@@ -42,12 +42,12 @@ TEST_F (SirenPanelTest, StartUpSlotsAreAllStoredAndS2IsZulu)
     EXPECT_EQ (s2.modFlags, 1);
     EXPECT_FALSE (s2.subOn);
     EXPECT_EQ (s2.lfoWave, 1);
-    EXPECT_EQ (panel->slots[2].mode, 7);
-    EXPECT_EQ (panel->slots[2].modFlags, 5);
-    EXPECT_EQ (panel->slots[3].rate, 16.0f);
-    EXPECT_EQ (panel->currentSlot, -1);
-    EXPECT_FALSE (panel->isSlotStored (4));
-    EXPECT_FALSE (panel->isSlotStored (-1));
+    EXPECT_EQ (panel->controls.slots[2].mode, 7);
+    EXPECT_EQ (panel->controls.slots[2].modFlags, 5);
+    EXPECT_EQ (panel->controls.slots[3].rate, 16.0f);
+    EXPECT_EQ (panel->controls.currentSlot, -1);
+    EXPECT_FALSE (panel->controls.isSlotStored (4));
+    EXPECT_FALSE (panel->controls.isSlotStored (-1));
 }
 
 TEST_F (SirenPanelTest, RecalledSlotsPlayOnTheSemitoneAndShowTheNearestStep)
@@ -68,8 +68,8 @@ TEST_F (SirenPanelTest, RecalledSlotsPlayOnTheSemitoneAndShowTheNearestStep)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.pitch);
-        panel->slots[0] = slotWith (c.pitch, c.rate);
-        panel->recallSlot (0, true);
+        panel->controls.slots[0] = slotWith (c.pitch, c.rate);
+        panel->controls.recallSlot (0, true);
         EXPECT_NEAR (s.pitch.load(), c.playedHz, 0.01f);
         EXPECT_EQ (stepOf (*panel->pitchKnob), c.pitchStep);
         EXPECT_EQ (stepOf (*panel->modRateKnob), c.rateStep);
@@ -82,10 +82,10 @@ TEST_F (SirenPanelTest, StoredSlotComesBackOnTheSameSteps)
     panel->pitchKnob->getSlider().setValue (3, juce::sendNotificationSync);
     panel->modRateKnob->getSlider().setValue (9, juce::sendNotificationSync);
     panel->subButton->onClick();
-    panel->storeSlot (3);
+    panel->controls.storeSlot (3);
     panel->pitchKnob->getSlider().setValue (10, juce::sendNotificationSync);
     panel->waveButtons[1]->onClick();
-    panel->recallSlot (3, false);
+    panel->controls.recallSlot (3, false);
     EXPECT_EQ (stepOf (*panel->pitchKnob), 3);
     EXPECT_EQ (stepOf (*panel->modRateKnob), 9);
     EXPECT_NEAR (engine->siren.pitch.load(), 138.59f, 0.01f) << "139 Hz plays as the nearest semitone";
@@ -94,16 +94,14 @@ TEST_F (SirenPanelTest, StoredSlotComesBackOnTheSameSteps)
     EXPECT_TRUE (panel->subButton->selected);
 }
 
-TEST_F (SirenPanelTest, RecallReportsTheDelayThenTheReverbSend)
+TEST_F (SirenPanelTest, RecallSendsTheSlotsLevels)
 {
-    std::vector<juce::String> log;
-    panel->onDelaySendChanged = [&] (float v) { log.push_back ("delay " + juce::String (v)); };
-    panel->onReverbSendChanged = [&] (float v) { log.push_back ("reverb " + juce::String (v)); };
-    panel->slots[2] = slotWith (280, 1);
-    panel->slots[2].delaySend = 0.25f;
-    panel->slots[2].reverbSend = 0.75f;
-    panel->recallSlot (2, false);
-    EXPECT_EQ (log, (std::vector<juce::String> { "delay 0.25", "reverb 0.75" }));
+    panel->controls.slots[2] = slotWith (280, 1);
+    panel->controls.slots[2].delaySend = 0.25f;
+    panel->controls.slots[2].reverbSend = 0.75f;
+    panel->controls.recallSlot (2, false);
+    EXPECT_EQ (engine->sirenDelaySend.load(), 0.25f);
+    EXPECT_EQ (engine->sirenReverbSend.load(), 0.75f);
     EXPECT_EQ (panel->delaySendKnob->valueLabel.getText(), "25%");
     EXPECT_EQ (panel->reverbSendKnob->valueLabel.getText(), "75%");
     EXPECT_FALSE (engine->siren.trigger.load()) << "recalling does not start the siren";
@@ -114,26 +112,26 @@ TEST_F (SirenPanelTest, RecallReportsTheDelayThenTheReverbSend)
 TEST_F (SirenPanelTest, CurrentSlotSkipsRepeatsUntilSomethingElsePlays)
 {
     auto& s = engine->siren;
-    panel->resetSlotsToDefaults();
-    panel->recallSlot (0, false);
-    EXPECT_EQ (panel->currentSlot, 0);
+    panel->controls.resetSlotsToDefaults();
+    panel->controls.recallSlot (0, false);
+    EXPECT_EQ (panel->controls.currentSlot, 0);
     panel->pitchKnob->getSlider().setValue (9, juce::sendNotificationSync);
-    panel->recallSlot (0, false);
+    panel->controls.recallSlot (0, false);
     EXPECT_FLOAT_EQ (s.pitch.load(), 392.0f) << "a repeat keeps the knob's pitch";
-    panel->recallSlot (0, true);
+    panel->controls.recallSlot (0, true);
     EXPECT_NEAR (s.pitch.load(), 146.83f, 0.01f) << "forced, it plays the slot again";
 
     for (const auto& [what, step] : std::vector<std::pair<const char*, std::function<void()>>> {
-             { "factory row", [this] { panel->applyFactoryPreset (2); } },
-             { "reset", [this] { panel->resetSlotsToDefaults(); } } })
+             { "factory row", [this] { panel->controls.applyFactoryPreset (2); } },
+             { "reset", [this] { panel->controls.resetSlotsToDefaults(); } } })
     {
         SCOPED_TRACE (what);
-        panel->recallSlot (0, true);
+        panel->controls.recallSlot (0, true);
         step();
-        EXPECT_EQ (panel->currentSlot, -1);
-        panel->recallSlot (0, false);
+        EXPECT_EQ (panel->controls.currentSlot, -1);
+        panel->controls.recallSlot (0, false);
         EXPECT_NEAR (s.pitch.load(), 146.83f, 0.01f);
-        EXPECT_EQ (panel->currentSlot, 0);
+        EXPECT_EQ (panel->controls.currentSlot, 0);
     }
 }
 
@@ -141,7 +139,7 @@ TEST_F (SirenPanelTest, SlotNonsenseRecallsAsTheSlotDefaults)
 {
     auto& s = engine->siren;
     const auto nan = std::numeric_limits<float>::quiet_NaN();
-    auto& slot = panel->slots[1];
+    auto& slot = panel->controls.slots[1];
     slot = {};
     slot.valid = true;
     for (auto* field : { &slot.pitch, &slot.rate, &slot.depth, &slot.tone, &slot.porta, &slot.decay, &slot.volume, &slot.tremRate,
@@ -151,7 +149,7 @@ TEST_F (SirenPanelTest, SlotNonsenseRecallsAsTheSlotDefaults)
     slot.reverbSend = -std::numeric_limits<float>::infinity();
     slot.wave = 7;
     slot.lfoWave = -2;
-    panel->recallSlot (1, true);
+    panel->controls.recallSlot (1, true);
 
     const SirenSlot defaults;
     EXPECT_NEAR (s.pitch.load(), snapToSemitone (defaults.pitch), 0.01);
@@ -169,13 +167,13 @@ TEST_F (SirenPanelTest, SlotNonsenseRecallsAsTheSlotDefaults)
 TEST_F (SirenPanelTest, FactoryRowsPlayAsTheirColumnsSay)
 {
     auto& s = engine->siren;
-    panel->applyFactoryPreset (2);   // LASER: 42 semitones land on the knob's 24
+    panel->controls.applyFactoryPreset (2);   // LASER: 42 semitones land on the knob's 24
     EXPECT_EQ (s.modDepth.load(), 24.0f);
     EXPECT_EQ (panel->modDepthKnob->valueLabel.getText(), "24 st");
     EXPECT_EQ (s.mode.load(), 4);
     EXPECT_EQ (panel->presetDisplay.getButtonText(), "LASER");
 
-    panel->applyFactoryPreset (42);   // SKY DOTTED BEEP
+    panel->controls.applyFactoryPreset (42);   // SKY DOTTED BEEP
     EXPECT_NEAR (s.pitch.load(), 2217.46f, 0.01f);
     EXPECT_EQ (stepOf (*panel->pitchKnob), 11);
     EXPECT_EQ (s.modDestFlags.load(), 4);
@@ -186,14 +184,14 @@ TEST_F (SirenPanelTest, FactoryRowsPlayAsTheirColumnsSay)
     s.decay = 1.7f;
     s.subOn = true;
     s.lfo2Depth = 6.0f;
-    panel->applyFactoryPreset (0);
+    panel->controls.applyFactoryPreset (0);
     EXPECT_EQ (s.lfoWave.load(), 2);
     EXPECT_EQ (s.decay.load(), 1.7f);
     EXPECT_TRUE (s.subOn.load());
     EXPECT_EQ (s.lfo2Depth.load(), 0.0f);
     EXPECT_EQ (panel->wobbleKnob->valueLabel.getText(), "0.00 st");
 
-    panel->applyFactoryPreset (12);   // AIR RAID: envelope with sub, its wave stays lit beside SUB
+    panel->controls.applyFactoryPreset (12);   // AIR RAID: envelope with sub, its wave stays lit beside SUB
     EXPECT_EQ (s.decay.load(), 2.5f);
     EXPECT_TRUE (s.subOn.load());
     EXPECT_TRUE (panel->subButton->selected && panel->waveButtons[3]->selected);
@@ -212,7 +210,7 @@ TEST_F (SirenPanelTest, FactoryRowsPlayWithoutAnOffset)
         siren.setTrigger (false);
         siren.reset();
         test::play (siren, 0.05);
-        panel->applyFactoryPreset (row);
+        panel->controls.applyFactoryPreset (row);
         siren.setTrigger (true);
         const auto held = test::play (siren, 6.0);
         siren.setTrigger (false);
@@ -231,50 +229,50 @@ TEST_F (SirenPanelTest, QuickButtonsLightForTheirRowsOnly)
 {
     for (const auto& [row, lit] : { std::pair { 3, 3 }, { 5, -1 }, { 0, 0 }, { 62, -1 } })
     {
-        panel->applyFactoryPreset (row);
+        panel->controls.applyFactoryPreset (row);
         for (int i = 0; i < 5; ++i)
             EXPECT_EQ (panel->quickPresetButtons[(size_t) i].getToggleState(), i == lit) << "row " << row << " button " << i;
     }
     click (panel->quickPresetButtons[4]);
-    EXPECT_EQ (panel->currentFactoryPreset, 4);
+    EXPECT_EQ (panel->controls.currentFactoryPreset, 4);
     EXPECT_EQ (panel->presetDisplay.getButtonText(), "UK WAIL");
 }
 
 TEST_F (SirenPanelTest, OutOfRangeRowsAndSlotsDoNothing)
 {
     auto& s = engine->siren;
-    panel->resetSlotsToDefaults();
+    panel->controls.resetSlotsToDefaults();
     const auto pitch = s.pitch.load();
-    const auto slots = panel->slots;
+    const auto slots = panel->controls.slots;
     for (const auto bad : { -1, 63, 1000 })
-        panel->applyFactoryPreset (bad);
+        panel->controls.applyFactoryPreset (bad);
     for (const auto bad : { -1, 4 })
     {
-        panel->storeSlot (bad);
-        panel->recallSlot (bad, true);
+        panel->controls.storeSlot (bad);
+        panel->controls.recallSlot (bad, true);
     }
     EXPECT_EQ (s.pitch.load(), pitch);
     EXPECT_EQ (panel->presetDisplay.getButtonText(), "PRESET");
     for (size_t i = 0; i < 4; ++i)
-        EXPECT_EQ (panel->slots[i].pitch, slots[i].pitch);
-    panel->slots[3].valid = false;
-    panel->recallSlot (3, true);
-    EXPECT_EQ (panel->currentSlot, -1) << "an empty slot is no recall";
+        EXPECT_EQ (panel->controls.slots[i].pitch, slots[i].pitch);
+    panel->controls.slots[3].valid = false;
+    panel->controls.recallSlot (3, true);
+    EXPECT_EQ (panel->controls.currentSlot, -1) << "an empty slot is no recall";
 }
 
 TEST_F (SirenPanelTest, ArrowsAndTheFactoryMenuWrapThroughTheRows)
 {
     click (panel->prevPresetArrow);
-    EXPECT_EQ (panel->currentFactoryPreset, 62);
+    EXPECT_EQ (panel->controls.currentFactoryPreset, 62);
     EXPECT_EQ (panel->presetDisplay.getButtonText(), "ZULU");
     click (panel->nextPresetArrow);
-    EXPECT_EQ (panel->currentFactoryPreset, 0);
-    panel->refreshFromEngine();
+    EXPECT_EQ (panel->controls.currentFactoryPreset, 0);
+    panel->controls.engineChanged();
     click (panel->prevPresetArrow);
-    EXPECT_EQ (panel->currentFactoryPreset, 61);
-    panel->refreshFromEngine();
+    EXPECT_EQ (panel->controls.currentFactoryPreset, 61);
+    panel->controls.engineChanged();
     click (panel->nextPresetArrow);
-    EXPECT_EQ (panel->currentFactoryPreset, 0);
+    EXPECT_EQ (panel->controls.currentFactoryPreset, 0);
 
     int items = 0, ticked = 0;
     const auto menu = panel->buildFactoryPresetMenu();
@@ -287,33 +285,33 @@ TEST_F (SirenPanelTest, ArrowsAndTheFactoryMenuWrapThroughTheRows)
     EXPECT_EQ (items, 63);
     EXPECT_EQ (ticked, 1);
     panel->handleFactoryPresetMenuResult (24);
-    EXPECT_EQ (panel->currentFactoryPreset, 23);
+    EXPECT_EQ (panel->controls.currentFactoryPreset, 23);
     EXPECT_EQ (panel->presetDisplay.getButtonText(), "DEEP WAIL");
     for (const auto ignored : { 0, 64, -3 })
         panel->handleFactoryPresetMenuResult (ignored);
-    EXPECT_EQ (panel->currentFactoryPreset, 23);
+    EXPECT_EQ (panel->controls.currentFactoryPreset, 23);
 
     click (panel->initButton);   // row 0, the arrows' row stays
     EXPECT_EQ (panel->presetDisplay.getButtonText(), "ROOTS WAIL");
-    EXPECT_EQ (panel->currentFactoryPreset, 23);
+    EXPECT_EQ (panel->controls.currentFactoryPreset, 23);
 }
 
 // A recalled slot is what plays, whoever pressed it: the display names the
 // slot and no quick button stays lit for the row before it.
 TEST_F (SirenPanelTest, ARecalledSlotIsWhatTheDisplayNames)
 {
-    panel->resetSlotsToDefaults();
+    panel->controls.resetSlotsToDefaults();
     for (const auto& [row, slot] : { std::pair { 0, 0 }, { 3, 1 }, { 7, 3 } })
     {
         SCOPED_TRACE (slot);
-        panel->applyFactoryPreset (row);
+        panel->controls.applyFactoryPreset (row);
         ASSERT_NE (panel->presetDisplay.getButtonText(), "S" + juce::String (slot + 1));
-        panel->recallSlot (slot, false);
+        panel->controls.recallSlot (slot, false);
         EXPECT_EQ (panel->presetDisplay.getButtonText(), "S" + juce::String (slot + 1));
         for (int i = 0; i < 5; ++i)
             EXPECT_FALSE (panel->quickPresetButtons[(size_t) i].getToggleState()) << i;
         // A factory row chosen afterwards takes the display back.
-        panel->applyFactoryPreset (row);
+        panel->controls.applyFactoryPreset (row);
         EXPECT_EQ (panel->presetDisplay.getButtonText(), juce::String (factorySirenPresets[(size_t) row].name));
     }
 }

@@ -1,4 +1,4 @@
-// The siren panel driven by text id, as its controller targets drive it.
+// The siren's controller targets on its controls, as the siren panel shows them.
 
 #include "ui/effects/SirenPanelRig.h"
 
@@ -37,29 +37,29 @@ TEST_F (SirenPanelTest, ContinuousIdsMoveTheirKnobs)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (juce::String (c.id) + " " + juce::String (c.x));
-        panel->setContinuousParameter (c.id, c.x);
+        setId (c.id, c.x);
         EXPECT_NEAR (c.field->load(), c.played, 1.0e-4f);
     }
     EXPECT_EQ (stepOf (*panel->modDepthKnob), 24);
 
     const auto before = s.pitch.load();
-    panel->setContinuousParameter ("siren_pitch", std::numeric_limits<float>::quiet_NaN());
-    panel->setContinuousParameter ("siren_nothing", 0.5f);
+    setId ("siren_pitch", std::numeric_limits<float>::quiet_NaN());
+    setId ("siren_nothing", 0.5f);
     EXPECT_EQ (s.pitch.load(), before);
 }
 
 TEST_F (SirenPanelTest, SendIdsReportEvenWhenTheKnobStoodThere)
 {
-    panel->setContinuousParameter ("siren_dly_send", 0.4f);
-    delaySends.clear();
-    panel->setContinuousParameter ("siren_dly_send", 0.4f);
-    EXPECT_EQ (delaySends, (std::vector<float> { 0.4f }));
-    panel->setContinuousParameter ("siren_rvb_send", 0.9f);
-    EXPECT_EQ (reverbSends, (std::vector<float> { 0.9f, 0.9f })) << "once from the knob, once more directly";
+    setId ("siren_dly_send", 0.4f);
+    engine->sirenDelaySend = 0.1f;   // written behind the knob
+    setId ("siren_dly_send", 0.4f);
+    EXPECT_EQ (engine->sirenDelaySend.load(), 0.4f) << "the engine follows the controller whatever the knob showed";
+    setId ("siren_rvb_send", 0.9f);
+    EXPECT_EQ (engine->sirenReverbSend.load(), 0.9f);
 
     // The knob moves even while its toggle is off; the toggle stays off.
     click (panel->delaySendButton);
-    panel->setContinuousParameter ("siren_dly_send", 0.7f);
+    setId ("siren_dly_send", 0.7f);
     EXPECT_FALSE (panel->delaySendButton.getToggleState());
     EXPECT_EQ (panel->delaySendKnob->valueLabel.getText(), "70%");
 }
@@ -70,40 +70,40 @@ TEST_F (SirenPanelTest, GateIdsPlayAndHold)
     s.lfoWave = 2;
     s.modRate = 0.33f;
     s.porta = 0.0f;
-    panel->setToggleParameter ("siren_trigger", true);
+    setId ("siren_trigger", true);
     EXPECT_TRUE (s.trigger.load());
     EXPECT_TRUE (panel->triggerButton.getToggleState());
     render (1.0);
     const auto swept = s.outputFrequency.load();
-    panel->setToggleParameter ("siren_trigger", true);   // on again: the voice starts over
+    setId ("siren_trigger", true);   // on again: the voice starts over
     render (0.01);
     EXPECT_LT (s.outputFrequency.load(), swept - 30.0f);
 
-    panel->setToggleParameter ("siren_hold", true);
-    panel->setToggleParameter ("siren_trigger", false);
+    setId ("siren_hold", true);
+    setId ("siren_trigger", false);
     EXPECT_TRUE (s.trigger.load()) << "HOLD keeps it sounding";
-    EXPECT_TRUE (panel->holdLatched);
-    panel->setToggleParameter ("siren_hold", false);
+    EXPECT_TRUE (panel->controls.holdLatched);
+    setId ("siren_hold", false);
     EXPECT_FALSE (s.trigger.load());
 
-    panel->setToggleParameter ("siren_bend", true);
+    setId ("siren_bend", true);
     EXPECT_TRUE (s.bend.load() && panel->bendButton.getToggleState());
-    panel->setToggleParameter ("siren_bend", false);
+    setId ("siren_bend", false);
     EXPECT_FALSE (s.bend.load());
 
     engine->sirenEcho.enabled = false;
-    panel->setToggleParameter ("siren_spin", true);
+    setId ("siren_spin", true);
     EXPECT_TRUE (engine->sirenEcho.enabled.load());
     EXPECT_FLOAT_EQ (engine->sirenEcho.feedback.load(), 1.1f);
-    EXPECT_TRUE (panel->spinOn && panel->spinButton.getToggleState());
-    panel->setToggleParameter ("siren_spin", false);
+    EXPECT_TRUE (panel->controls.spinOn && panel->spinButton.getToggleState());
+    setId ("siren_spin", false);
     EXPECT_FLOAT_EQ (engine->sirenEcho.feedbackRampSeconds.load(), 1.6f);
-    EXPECT_FALSE (panel->spinOn);
+    EXPECT_FALSE (panel->controls.spinOn);
 
-    panel->setToggleParameter ("siren_delaysend", false);
+    setId ("siren_delaysend", false);
     settleMessages();
     EXPECT_EQ (engine->sirenDelaySend.load(), 0.0f);
-    panel->setToggleParameter ("siren_delaysend", true);
+    setId ("siren_delaysend", true);
     settleMessages();
     EXPECT_EQ (engine->sirenDelaySend.load(), 0.5f);
 }
@@ -112,54 +112,54 @@ TEST_F (SirenPanelTest, ModeIdsSetModesAndTargetsWithoutSideEffects)
 {
     auto& s = engine->siren;
     s.mode = 4;
-    panel->setToggleParameter ("siren_manual", true);
-    panel->setToggleParameter ("siren_manual", true);
+    setId ("siren_manual", true);
+    setId ("siren_manual", true);
     EXPECT_EQ (s.mode.load(), 1);
-    panel->setToggleParameter ("siren_manual", false);
+    setId ("siren_manual", false);
     EXPECT_EQ (s.mode.load(), 4) << "back to the sweep before the first on";
 
     s.modRate = 0.02f;
     s.mode = 1;
-    panel->setToggleParameter ("siren_mod_amp", true);
+    setId ("siren_mod_amp", true);
     EXPECT_EQ (s.modDestFlags.load(), 4);
     EXPECT_FALSE (panel->modPitchButton.getToggleState());
     EXPECT_EQ (s.mode.load(), 1) << "an id does not leave manual mode";
     EXPECT_EQ (s.modRate.load(), 0.02f);
-    panel->setToggleParameter ("siren_mod_amp", false);
+    setId ("siren_mod_amp", false);
     EXPECT_EQ (s.modDestFlags.load(), 0);
     EXPECT_FALSE (panel->modPitchButton.getToggleState() || panel->modAmpButton.getToggleState());
 
-    panel->setToggleParameter ("siren_retrig", false);
+    setId ("siren_retrig", false);
     EXPECT_FALSE (s.lfoRetrig.load() || panel->retriggerButton.getToggleState());
 }
 
 TEST_F (SirenPanelTest, ShapeIdsWriteTheVoiceAndShowIt)
 {
     auto& s = engine->siren;
-    EXPECT_EQ (panel->getToggleValue ("siren_wave_pulse"), 1.0f) << "lit from the start";
+    EXPECT_EQ (idValue ("siren_wave_pulse"), 1.0f) << "lit from the start";
     panel->subButton->onClick();
     for (const auto* id : { "siren_wave_sine", "siren_wave_tri", "siren_wave_saw", "siren_wave_pulse" })
-        EXPECT_EQ (panel->getToggleValue (id), 0.0f) << id;
+        EXPECT_EQ (idValue (id), 0.0f) << id;
 
-    panel->setToggleParameter ("siren_wave_saw", true);
+    setId ("siren_wave_saw", true);
     EXPECT_EQ (s.waveform.load(), 2);
     EXPECT_TRUE (s.subOn.load()) << "the sub-octave stays";
     EXPECT_TRUE (panel->waveButtons[2]->selected && panel->subButton->selected);
-    EXPECT_EQ (panel->getToggleValue ("siren_wave_saw"), 1.0f);
+    EXPECT_EQ (idValue ("siren_wave_saw"), 1.0f);
 
-    panel->setToggleParameter ("siren_lfo_pulse", true);
+    setId ("siren_lfo_pulse", true);
     EXPECT_EQ (s.lfoWave.load(), 3);
-    EXPECT_EQ (panel->getToggleValue ("siren_lfo_pulse"), 1.0f);
-    EXPECT_EQ (panel->getToggleValue ("siren_lfo_sine"), 0.0f);
-    EXPECT_EQ (panel->getToggleValue ("siren_trigger"), 0.0f);
+    EXPECT_EQ (idValue ("siren_lfo_pulse"), 1.0f);
+    EXPECT_EQ (idValue ("siren_lfo_sine"), 0.0f);
+    EXPECT_EQ (idValue ("siren_trigger"), 0.0f);
 
     // A shape id ends the current factory row: the next arrow plays row 0.
-    panel->currentFactoryPreset = 7;
-    panel->setToggleParameter ("siren_sub", false);
+    panel->controls.currentFactoryPreset = 7;
+    setId ("siren_sub", false);
     EXPECT_FALSE (s.subOn.load());
-    EXPECT_EQ (panel->currentFactoryPreset, -1);
+    EXPECT_EQ (panel->controls.currentFactoryPreset, -1);
     click (panel->nextPresetArrow);
-    EXPECT_EQ (panel->currentFactoryPreset, 0);
+    EXPECT_EQ (panel->controls.currentFactoryPreset, 0);
 }
 
 TEST_F (SirenPanelTest, RefreshShowsWhatTheVoiceHolds)
@@ -170,7 +170,7 @@ TEST_F (SirenPanelTest, RefreshShowsWhatTheVoiceHolds)
     s.mode = 1;
     s.lfoRetrig = false;
     engine->sirenReverbSend = 0.3f;
-    panel->refreshFromEngine();
+    panel->controls.engineChanged();
     EXPECT_TRUE (panel->modAmpButton.getToggleState());
     EXPECT_FALSE (panel->modPitchButton.getToggleState()) << "both bits: only AMP lit";
     EXPECT_EQ (panel->modDepthKnob->valueLabel.getText(), "24 st");
@@ -178,7 +178,7 @@ TEST_F (SirenPanelTest, RefreshShowsWhatTheVoiceHolds)
     EXPECT_TRUE (panel->manualButton.getToggleState());
     EXPECT_FALSE (panel->retriggerButton.getToggleState());
     EXPECT_EQ (panel->reverbSendKnob->valueLabel.getText(), "30%");
-    EXPECT_TRUE (reverbSends.empty()) << "a refresh reports nothing";
+    EXPECT_EQ (engine->sirenReverbSend.load(), 0.3f) << "a refresh reports nothing";
     for (const auto& quick : panel->quickPresetButtons)
         EXPECT_FALSE (quick.getToggleState());
 }

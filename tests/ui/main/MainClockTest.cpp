@@ -34,7 +34,7 @@ TEST (MainClock, EveryPanelReadsTheCoresClock)
         EXPECT_EQ (main.deck1Panel->panelClock(), wrapped);
         EXPECT_EQ (main.deck2Panel->panelClock(), wrapped);
         EXPECT_EQ (main.playlistPanel->clock(), wrapped);
-        EXPECT_EQ (main.sirenPanel->millisecondClock(), wrapped);
+        EXPECT_EQ (main.sirenPanel->controls.millisecondClock(), wrapped);
         EXPECT_EQ (main.drawers.extInputPanel->clockNowMs(), ms);
         EXPECT_EQ (main.compact.player->clockMs(), ms);
     }

@@ -197,7 +197,7 @@ TEST_F (MainGestures, EveryPressStartsTheSirenFromItsBeginning)
 
 TEST_F (MainGestures, AStoredSlotFlashesOnBothDecks)
 {
-    main->sirenPanel->storeSlot (1);
+    main->sirenPanel->controls.storeSlot (1);
     EXPECT_EQ (main->deck1Panel->flashSlot, 1);
     EXPECT_EQ (main->deck2Panel->flashSlot, 1);
     main->deck1Panel->onSirenSlotStore (3);   // "SET S4" chosen on deck 1

@@ -154,19 +154,19 @@ TEST_F (MainSessionPanels, MissingTracksKeepTheRunningOrderThroughALoadAndASave)
 TEST_F (MainSessionPanels, LoadedSlotsPlayOnTheirNextRecall)
 {
     auto& siren = *main->sirenPanel;
-    siren.recallSlot (0, true);
-    const auto s2Before = siren.slots[1].pitch;
+    siren.controls.recallSlot (0, true);
+    const auto s2Before = siren.controls.slots[1].pitch;
     ASSERT_TRUE (loadSessionAndWait (test::writeHomeText ("slots.twh", test::sessionText (
         "<DeckSlots><Slot index=\"0\" pitch=\"440\"/><Slot index=\"7\" pitch=\"99\"/><Slot pitch=\"99\"/></DeckSlots>"))));
-    siren.recallSlot (0, false);
+    siren.controls.recallSlot (0, false);
     EXPECT_NEAR (440.0f, engine().siren.pitch.load(), 0.01f);
-    EXPECT_FLOAT_EQ (s2Before, siren.slots[1].pitch);
+    EXPECT_FLOAT_EQ (s2Before, siren.controls.slots[1].pitch);
 
     ASSERT_TRUE (loadSessionAndWait (test::writeHomeText ("slot2.twh", test::sessionText (
         "<DeckSlots><Slot index=\"2\" pitch=\"nan\" rate=\"0.5\"/></DeckSlots>"))));
-    EXPECT_FLOAT_EQ (150.0f, siren.slots[2].pitch);
-    EXPECT_FLOAT_EQ (0.5f, siren.slots[2].rate);
-    EXPECT_FLOAT_EQ (440.0f, siren.slots[0].pitch);
+    EXPECT_FLOAT_EQ (150.0f, siren.controls.slots[2].pitch);
+    EXPECT_FLOAT_EQ (0.5f, siren.controls.slots[2].rate);
+    EXPECT_FLOAT_EQ (440.0f, siren.controls.slots[0].pitch);
 }
 
 // Vinyl settings, station and step modes come back; a station outside the three

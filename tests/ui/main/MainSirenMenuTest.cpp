@@ -128,19 +128,19 @@ TEST_F (SirenSlotMenu, WithoutAHostThereIsNoMenuAndNoChoice)
     EXPECT_TRUE (host.calls.empty());
 }
 
-// The main component's own siren panel answers: the start-up sounds fill all four
+// The core's own siren controls answer: the start-up sounds fill all four
 // slots, the factory names are the table's, and S2 chosen again while it is
 // the current slot plays it afresh over a live tweak.
-TEST_F (SirenSlotMenu, RealSirenPanelAnswersTheMenu)
+TEST_F (SirenSlotMenu, TheSirensControlsAnswerTheMenu)
 {
     main.reset();
     main = std::make_unique<test::MainUnderTest>();
-    ASSERT_EQ (main->core.gestures.sirenSlotHost, main->sirenPanel.get());
+    ASSERT_EQ (main->core.gestures.sirenSlotHost, static_cast<SirenSlotHost*> (&main->core.siren));
     const auto items = test::itemsOf (main->menus.pickers.buildSirenSlotMenu());
     ASSERT_EQ (items.size(), 9u);
     for (int slot = 0; slot < 4; ++slot)
         EXPECT_EQ (items[(size_t) slot + 5].text, "S" + juce::String (slot + 1) + "  Assigned");
-    EXPECT_EQ (main->sirenPanel->factoryPresetNames()[62], juce::String (factorySirenPresets.back().name));
+    EXPECT_EQ (main->sirenPanel->controls.factoryPresetNames()[62], juce::String (factorySirenPresets.back().name));
 
     auto& siren = main->engine.siren;
     main->menus.pickers.handleSirenSlotMenuResult (2);

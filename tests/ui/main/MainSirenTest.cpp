@@ -33,7 +33,7 @@ TEST_F (MainSiren, PanelIsAChildWithFourSlotsAndTheEnginesSends)
     EXPECT_EQ (main->sirenPanel->getParentComponent(), main.get());
     EXPECT_TRUE (main->sirenPanel->isVisible());
     for (int slot = 0; slot < 4; ++slot)
-        EXPECT_TRUE (main->sirenPanel->isSlotStored (slot)) << slot;
+        EXPECT_TRUE (main->sirenPanel->controls.isSlotStored (slot)) << slot;
     EXPECT_EQ (main->sirenPanel->delaySendKnob->valueLabel.getText(), "50%");
     EXPECT_EQ (main->sirenPanel->reverbSendKnob->valueLabel.getText(), "0%");
 

@@ -3,7 +3,7 @@
 // the getters read back, and the shape and slot targets played through the
 // mapper as a controller plays them.
 
-#include "ui/effects/SirenLadders.h"
+#include "app/SirenLadders.h"
 #include "ui/effects/SirenPanel.h"
 #include "ui/main/MainFaceRig.h"
 
@@ -309,8 +309,8 @@ TEST_F (SirenTargets, ShapesActAsTwoRadioGroupsUnderToggle)
 TEST_F (SirenTargets, SlotWithoutAStoredSoundPlaysTheFactoryLaser)
 {
     Rig rig;
-    rig.panel.slots[1].valid = false;
-    ASSERT_EQ (rig.panel.factoryPresetNames()[2], "LASER");
+    rig.panel.controls.slots[1].valid = false;
+    ASSERT_EQ (rig.panel.controls.factoryPresetNames()[2], "LASER");
     const auto& laser = factorySirenPresets[2];
     rig.siren.waveform = laser.wave == 0 ? 1 : 0;
 

@@ -1,9 +1,9 @@
 // The siren's quick slots S1..S4 and its 63 factory sounds: storing, recalling
-// and applying them, stepping through the rows, the factory menu.
+// and applying them, stepping through the rows, the stored slot's confirmation.
 
-#include "ui/effects/SirenPanel.h"
+#include "app/SirenControls.h"
 
-#include "ui/effects/SirenLadders.h"
+#include "app/SirenLadders.h"
 
 #include <cmath>
 
@@ -68,7 +68,7 @@ const FactorySirenPreset& zuluOrDub()
 }
 } // namespace
 
-void SirenPanel::resetSlotsToDefaults()
+void SirenControls::resetSlotsToDefaults()
 {
     const auto& z = zuluOrDub();
     slots[0] = startSlot (150, 0.35f, 0.3f, 0.25f, 0.3f, 0, 0, 1, 3, 2, false);
@@ -79,15 +79,15 @@ void SirenPanel::resetSlotsToDefaults()
     slots[3] = startSlot (277, 16, 0.4f, 0, 0.3f, 0, 0, 1, 1, 2, false);
     // The slot recalled before the reset no longer holds what it did.
     currentSlot = -1;
-    repaint();
+    changed();
 }
 
-bool SirenPanel::isSlotStored (int slot) const
+bool SirenControls::isSlotStored (int slot) const
 {
     return slot >= 0 && slot < numSlots && slots[(size_t) slot].valid;
 }
 
-juce::StringArray SirenPanel::factoryPresetNames() const
+juce::StringArray SirenControls::factoryPresetNames() const
 {
     juce::StringArray names;
     for (const auto& row : factorySirenPresets)
@@ -95,22 +95,24 @@ juce::StringArray SirenPanel::factoryPresetNames() const
     return names;
 }
 
-void SirenPanel::storeSlot (int slot)
+// The knobs as they stand (a ladder's step as the value it plays), the rest
+// from the voice.
+void SirenControls::storeSlot (int slot)
 {
     if (slot < 0 || slot >= numSlots)
         return;
     auto& s = slots[(size_t) slot];
     s.valid = true;
-    auto knob = [] (const std::unique_ptr<KnobComponent>& k) { return static_cast<float> (k->getSlider().getValue()); };
-    s.pitch = static_cast<float> (SirenPitchLadder[(size_t) sirenLadderStep (knob (pitchKnob), 12)]);
-    s.rate = static_cast<float> (SirenRateLadder[(size_t) sirenLadderStep (knob (modRateKnob), 12)]);
-    s.depth = knob (modDepthKnob);
-    s.tone = knob (toneKnob);
-    s.porta = knob (glideKnob);
-    s.decay = knob (decayKnob);
-    s.delaySend = knob (delaySendKnob);
-    s.reverbSend = knob (reverbSendKnob);
-    s.volume = knob (outputKnob);
+    const auto at = [this] (Knob k) { return static_cast<float> (knob (k)); };
+    s.pitch = static_cast<float> (SirenPitchLadder[(size_t) sirenLadderStep (knob (Knob::pitch), 12)]);
+    s.rate = static_cast<float> (SirenRateLadder[(size_t) sirenLadderStep (knob (Knob::rate), 12)]);
+    s.depth = at (Knob::depth);
+    s.tone = at (Knob::tone);
+    s.porta = at (Knob::glide);
+    s.decay = at (Knob::decay);
+    s.delaySend = at (Knob::delaySend);
+    s.reverbSend = at (Knob::reverbSend);
+    s.volume = at (Knob::output);
     s.modFlags = siren.modDestFlags.load();
     s.wave = siren.waveform.load();
     s.lfoWave = siren.lfoWave.load();
@@ -126,29 +128,41 @@ void SirenPanel::storeSlot (int slot)
 
     flashSlot = slot;
     flashUntil = millisecondClock() + flashMs;
-    repaint();
-    if (onSlotStored)
-        onSlotStored (slot);
+    listeners.tell ([slot] (Listener& l) { l.sirenSlotStored (slot); });
 }
 
-void SirenPanel::recallSlot (int slot, bool force)
+int SirenControls::flashingSlot() const
+{
+    if (flashSlot < 0 || flashSlot >= numSlots || static_cast<juce::int32> (flashUntil - millisecondClock()) <= 0)
+        return -1;
+    return flashSlot;
+}
+
+float SirenControls::flashRemaining() const
+{
+    if (flashingSlot() < 0)
+        return 0.0f;
+    const auto remaining = static_cast<float> (flashUntil - millisecondClock());
+    return juce::jlimit (0.0f, 1.0f, remaining / static_cast<float> (flashMs));
+}
+
+void SirenControls::recallSlot (int slot, bool force)
 {
     if (slot < 0 || slot >= numSlots || ! slots[(size_t) slot].valid || (! force && slot == currentSlot))
         return;
     currentSlot = slot;
     const auto s = playable (slots[(size_t) slot]);
     writeSlotIntoVoice (s);
-    if (onDelaySendChanged)
-        onDelaySendChanged (s.delaySend);
-    if (onReverbSendChanged)
-        onReverbSendChanged (s.reverbSend);
-    showSlotOnControls (s);
+    delayLevel.store (s.delaySend);
+    reverbLevel.store (s.reverbSend);
+    showSlot (s);
     // The display names what plays now: the slot, not the preset before it.
-    presetDisplay.setButtonText ("S" + juce::String (slot + 1));
-    showQuickPreset (-1);
+    display = "S" + juce::String (slot + 1);
+    quickLit = -1;
+    changed();
 }
 
-void SirenPanel::writeSlotIntoVoice (const SirenSlot& s)
+void SirenControls::writeSlotIntoVoice (const SirenSlot& s)
 {
     storeInRange (siren.pitch, snapToSemitone (s.pitch), 30, 3000);
     storeInRange (siren.modRate, s.rate, 0.01, 30);
@@ -171,28 +185,30 @@ void SirenPanel::writeSlotIntoVoice (const SirenSlot& s)
     storeInRange (siren.lfoStartPh, s.lfoStartPh, 0, 2);
 }
 
-void SirenPanel::showSlotOnControls (const SirenSlot& s)
+void SirenControls::showSlot (const SirenSlot& s)
 {
-    setKnobQuietly (*pitchKnob, nearestLadderStep (SirenPitchLadder, snapToSemitone (s.pitch)));
-    setKnobQuietly (*modRateKnob, nearestLadderStep (SirenRateLadder, s.rate));
-    const std::pair<KnobComponent*, float> knobs[] { { modDepthKnob.get(), s.depth },    { toneKnob.get(), s.tone },
-                                                     { glideKnob.get(), s.porta },       { decayKnob.get(), s.decay },
-                                                     { delaySendKnob.get(), s.delaySend }, { reverbSendKnob.get(), s.reverbSend },
-                                                     { outputKnob.get(), s.volume },     { wobRateKnob.get(), s.lfo2Rate },
-                                                     { wobbleKnob.get(), s.lfo2Depth } };
-    for (const auto& [knob, value] : knobs)
-        setKnobQuietly (*knob, value);
+    const std::pair<Knob, double> shown[] {
+        { Knob::pitch, nearestLadderStep (SirenPitchLadder, snapToSemitone (s.pitch)) },
+        { Knob::rate, nearestLadderStep (SirenRateLadder, s.rate) },
+        { Knob::depth, s.depth },         { Knob::tone, s.tone },
+        { Knob::glide, s.porta },         { Knob::decay, s.decay },
+        { Knob::delaySend, s.delaySend }, { Knob::reverbSend, s.reverbSend },
+        { Knob::output, s.volume },       { Knob::wobRate, s.lfo2Rate },
+        { Knob::wobble, s.lfo2Depth },
+    };
+    for (const auto& [k, value] : shown)
+        knobs[(size_t) k] = standOn (k, value);
 
-    retriggerButton.setToggleState (s.lfoRetrig, juce::dontSendNotification);
-    manualButton.setToggleState (s.mode == slotManualMode, juce::dontSendNotification);
+    retrigger = s.lfoRetrig;
+    manual = s.mode == slotManualMode;
     if (s.mode == slotManualMode && modeBeforeManual < 0)
         modeBeforeManual = slotSweepMode;
-    showWaveButtons (s.subOn ? -1 : s.wave, s.subOn);
-    showLfoShapeButtons (s.lfoWave);
+    showWaves (s.subOn ? -1 : s.wave, s.subOn);
+    litLfoShape = s.lfoWave;
     showModTargets (s.modFlags);
 }
 
-void SirenPanel::applyFactoryPreset (int index)
+void SirenControls::applyFactoryPreset (int index)
 {
     if (index < 0 || index >= numFactorySirenPresets)
         return;
@@ -222,73 +238,56 @@ void SirenPanel::applyFactoryPreset (int index)
         storeInRange (siren.decay, row.decay, 0.01, 5);
         siren.subOn.store (row.sub);
     }
-    showFactoryRowOnControls (row, snapped);
-    showQuickPreset (index);
-    presetDisplay.setButtonText (row.name);
-    // The slot recalled before now sounds different; a deck's press of it must
-    // recall it again.
-    currentSlot = -1;
-}
 
-void SirenPanel::showFactoryRowOnControls (const FactorySirenPreset& row, double snappedPitch)
-{
-    setKnobQuietly (*pitchKnob, nearestLadderStep (SirenPitchLadder, snappedPitch));
-    setKnobQuietly (*modRateKnob, nearestLadderStep (SirenRateLadder, row.rate));
-    setKnobQuietly (*modDepthKnob, nearestLadderStep (SirenDepthLadder, row.depth));
-    setKnobQuietly (*toneKnob, row.tone);
-    setKnobQuietly (*glideKnob, row.glide);
-    setKnobQuietly (*wobRateKnob, 5.0);
-    setKnobQuietly (*wobbleKnob, 0.0);
-    retriggerButton.setToggleState (true, juce::dontSendNotification);
-    manualButton.setToggleState (row.mode == slotManualMode, juce::dontSendNotification);
-    showWaveButtons (row.wave, false);
+    const std::pair<Knob, double> shown[] {
+        { Knob::pitch, nearestLadderStep (SirenPitchLadder, snapped) },
+        { Knob::rate, nearestLadderStep (SirenRateLadder, row.rate) },
+        { Knob::depth, depthStep },
+        { Knob::tone, row.tone },
+        { Knob::glide, row.glide },
+        { Knob::wobRate, 5.0 },
+        { Knob::wobble, 0.0 },
+    };
+    for (const auto& [k, value] : shown)
+        knobs[(size_t) k] = standOn (k, value);
+    retrigger = true;
+    manual = row.mode == slotManualMode;
+    showWaves (row.wave, false);
     if (row.lfoShape >= 0)
-        showLfoShapeButtons (row.lfoShape);
+        litLfoShape = row.lfoShape;
     showModTargets (row.modFlags);
     if (row.hasEnvelope)
     {
-        setKnobQuietly (*decayKnob, row.decay);
-        subButton->selected = row.sub;   // a sub row keeps its wave lit beside SUB
-        subButton->repaint();
+        knobs[(size_t) Knob::decay] = standOn (Knob::decay, row.decay);
+        sub = row.sub;   // a sub row keeps its wave lit beside SUB
     }
+    // The quick button of that row lit, the others dark; a row no quick button
+    // carries darkens all five.
+    quickLit = index < numQuickPresets ? index : -1;
+    display = row.name;
+    // The slot recalled before now sounds different; a deck's press of it must
+    // recall it again.
+    currentSlot = -1;
+    changed();
 }
 
-// The quick button of that row lit, the others dark; a row no quick button
-// carries darkens all five.
-void SirenPanel::showQuickPreset (int index)
+void SirenControls::chooseFactoryPreset (int index)
 {
-    for (int i = 0; i < numQuickPresets; ++i)
-        quickPresetButtons[(size_t) i].setToggleState (i == index, juce::dontSendNotification);
-}
-
-void SirenPanel::stepFactoryPreset (int delta)
-{
-    currentFactoryPreset = (currentFactoryPreset + delta + numFactorySirenPresets) % numFactorySirenPresets;
-    applyFactoryPreset (currentFactoryPreset);
-}
-
-juce::PopupMenu SirenPanel::buildFactoryPresetMenu() const
-{
-    juce::PopupMenu menu;
-    for (int row = 0; row < numFactorySirenPresets; ++row)
-        menu.addItem (row + 1, factorySirenPresets[(size_t) row].name, true, row == currentFactoryPreset);
-    return menu;
-}
-
-void SirenPanel::showFactoryPresetMenu()
-{
-    juce::Component::SafePointer<SirenPanel> safe (this);
-    buildFactoryPresetMenu().showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&factoryPresetButton),
-                                            [safe] (int id) {
-                                                if (safe != nullptr)
-                                                    safe->handleFactoryPresetMenuResult (id);
-                                            });
-}
-
-void SirenPanel::handleFactoryPresetMenuResult (int id)
-{
-    if (id < 1 || id > numFactorySirenPresets)
+    if (index < 0 || index >= numFactorySirenPresets)
         return;
-    applyFactoryPreset (id - 1);
-    currentFactoryPreset = id - 1;
+    currentFactoryPreset = index;
+    applyFactoryPreset (index);
+}
+
+void SirenControls::stepFactoryPreset (int delta)
+{
+    chooseFactoryPreset ((currentFactoryPreset + delta + numFactorySirenPresets) % numFactorySirenPresets);
+}
+
+void SirenControls::resetToInit()
+{
+    applyFactoryPreset (0);
+    currentPresetName.clear();
+    display = "PRESET";
+    changed();
 }

@@ -1,7 +1,7 @@
 // The 63 factory siren sounds as data: names and order, the rows that are
 // given exactly, the column ranges and the rules their names imply.
 
-#include "ui/effects/SirenPresets.h"
+#include "app/SirenPresets.h"
 
 #include <gtest/gtest.h>
 #include <juce_core/juce_core.h>

@@ -1,4 +1,4 @@
-#include "ui/effects/SirenPresets.h"
+#include "app/SirenPresets.h"
 
 #include <cmath>
 
