@@ -1,5 +1,6 @@
 #include "ui/look/KeptPictures.h"
 
+#include "ui/look/LearnGlowPictures.h"
 #include "ui/look/LearnHighlight.h"
 #include "ui/look/Palette.h"
 
@@ -9,7 +10,8 @@ namespace
 {
 // The framework's buffering, plus the theme: a repaint of the component (or of
 // one of its children) marks the part it names; a theme change, another size
-// or another pixel scale marks the whole picture.
+// or another pixel scale marks the whole picture. While a learn mode waits the
+// glow pulses: then the picture is a pulsing one.
 class ThemedPicture final : public juce::CachedComponentImage
 {
 public:
@@ -18,7 +20,7 @@ public:
     void paint (juce::Graphics& g) override
     {
         if (midiLearnModeOn || keyAssignModeOn)
-            return owner.paintEntireComponent (g, false);
+            return pulsing.paint (g, owner);
 
         const auto bounds = owner.getLocalBounds();
         if (bounds.isEmpty())
@@ -43,16 +45,22 @@ public:
     bool invalidateAll() override
     {
         valid.clear();
+        pulsing.forget();
         return true;
     }
 
     bool invalidate (const juce::Rectangle<int>& area) override
     {
         valid.subtract (area);
+        pulsing.forget();
         return true;
     }
 
-    void releaseResources() override { picture = {}; }
+    void releaseResources() override
+    {
+        picture = {};
+        pulsing.release();
+    }
 
 private:
     void redrawInvalid (juce::Rectangle<int> bounds, float scale)
@@ -72,6 +80,7 @@ private:
     juce::Image picture;
     juce::RectangleList<int> valid;
     juce::uint64 pictureStamp = 0;
+    PulsingPicture pulsing;   // while a learn mode waits
 };
 } // namespace
 

@@ -14,7 +14,8 @@
 
 // Keeps `component`'s whole picture (with its children) between paints, as
 // the framework's buffering does, but also draws it again when the theme's
-// colours change, and draws it live while a learn mode waits (its glow pulses).
+// colours change, and keeps it as a pulsing picture while a learn mode waits
+// (its glow pulses).
 // Replaces any picture-keeping the component had.
 void keepPictureOf (juce::Component& component);
 

@@ -42,8 +42,28 @@ bool isLearnHighlightTarget (juce::Component& control, bool midiLearnOnly)
     return ! (learnHasKeyMapping && learnHasKeyMapping (control));
 }
 
+namespace
+{
+float fixedLearnPulse = 0.0f;
+bool learnPulseFixed = false;
+} // namespace
+
+ScopedLearnPulse::ScopedLearnPulse (float pulse) : previous (fixedLearnPulse), previouslySet (learnPulseFixed)
+{
+    fixedLearnPulse = pulse;
+    learnPulseFixed = true;
+}
+
+ScopedLearnPulse::~ScopedLearnPulse()
+{
+    fixedLearnPulse = previous;
+    learnPulseFixed = previouslySet;
+}
+
 float learnPulse()
 {
+    if (learnPulseFixed)
+        return fixedLearnPulse;
     const auto t = juce::Time::getMillisecondCounterHiRes();
     return 0.45f + 0.35f * (float) std::sin (0.006 * t);
 }

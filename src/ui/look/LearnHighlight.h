@@ -27,5 +27,21 @@ extern std::function<bool (juce::Component&)> learnHasKeyMapping;
 bool isLearnHighlightTarget (juce::Component& control, bool midiLearnOnly);
 
 // The pulse every learn glow shares: 0.45 + 0.35 sin (0.006 t), t in ms of the
-// high-resolution clock. The painters schedule no repaint of their own.
+// high-resolution clock. The painters schedule no repaint of their own, and
+// every glow's opacity is this pulse times a constant.
 float learnPulse();
+
+// While one lives, learnPulse() answers `pulse` instead of the clock's: a
+// control drawn at two fixed pulses gives every later frame of its glow by
+// mixing the two pictures, without drawing the control again.
+class ScopedLearnPulse
+{
+public:
+    explicit ScopedLearnPulse (float pulse);
+    ~ScopedLearnPulse();
+
+private:
+    float previous;
+    bool previouslySet;
+    JUCE_DECLARE_NON_COPYABLE (ScopedLearnPulse)
+};

@@ -4,6 +4,7 @@
 #include "ui/main/ClickLearn.h"
 
 #include "app/HubCore.h"
+#include "ui/look/LearnGlowPictures.h"
 #include "ui/look/LearnHighlight.h"
 #include "ui/main/HeaderBar.h"
 
@@ -70,6 +71,10 @@ void ClickLearn::modeButtonToggled (const juce::Button& button, void (LearnContr
     if (on)
         rebuildLearnControlMap();
     (face.core.learn.*setMode) (on);
+    // The glows' pictures are kept from here, under the whole repaint, so
+    // the first learn tick repaints only what glows.
+    if (on)
+        LearnGlowKeeper::on (face.window);
     face.window.repaint();
 }
 

@@ -3,6 +3,7 @@
 // interface. It never waits; the only lock it takes is the radio streamer's text
 // lock, for one string copy. Each step repaints only what it changed.
 #include "ui/look/ButtonSelectors.h"
+#include "ui/look/LearnGlowPictures.h"
 #include "ui/look/LearnHighlight.h"
 #include "ui/main/MainComponent.h"
 
@@ -33,6 +34,7 @@ struct GlowAreas
 {
     juce::Component* host = nullptr;
     std::vector<juce::Rectangle<int>> areas, still;
+    std::vector<juce::Component*> glowing;   // the controls of `areas`, in order
 };
 
 bool isLearnableControl (juce::Component& control)
@@ -61,8 +63,10 @@ void collectGlowingControls (juce::Component& parent, juce::Component& host, juc
         {
             auto at = std::find_if (found.begin(), found.end(), [&host] (const GlowAreas& g) { return g.host == &host; });
             if (at == found.end())
-                at = found.insert (found.end(), { &host, {}, {} });
+                at = found.insert (found.end(), { &host, {}, {}, {} });
             (glows ? at->areas : at->still).push_back (area);
+            if (glows)
+                at->glowing.push_back (child);
         }
         collectGlowingControls (*child, host, area, found);
     }
@@ -118,13 +122,26 @@ std::vector<juce::Rectangle<int>> joinNearAreas (std::vector<juce::Rectangle<int
 // frame under one clip and copies each to the screen on its own, and a clip
 // of a few hundred pieces makes every fill of every panel beneath walk them
 // all, and the copies turn the message loop hundreds of times a tick.
+// On the face itself the glowing controls are kept as pulsing pictures, so a
+// tick mixes their glows into copies of them instead of drawing them again.
 void repaintGlowingControls (juce::Component& face)
 {
     std::vector<GlowAreas> found;
     collectGlowingControls (face, face, face.getLocalBounds(), found);
     for (const auto& glow : found)
+    {
+        auto* keeper = glow.host == &face ? LearnGlowKeeper::on (face) : nullptr;
+        if (keeper != nullptr)
+            for (size_t i = 0; i < glow.glowing.size(); ++i)
+                keeper->keep (*glow.glowing[i], glow.areas[i]);
         for (const auto& area : joinNearAreas (glow.areas, glow.still))
-            glow.host->repaint (area);
+        {
+            if (keeper != nullptr)
+                keeper->repaintGlows (area);
+            else
+                glow.host->repaint (area);
+        }
+    }
 }
 } // namespace
 
@@ -139,6 +156,8 @@ void MainComponent::timerCallback()
     radioFace.updateDisplay();
     if (midiLearnModeOn || keyAssignModeOn)
         repaintGlowingControls (*this);
+    else
+        LearnGlowKeeper::takeOff (*this);
     repaintPulsingDots();
     heldKeys.letGoOfKeysUp();
 }

@@ -10,6 +10,7 @@
 #include "support/MessageLoop.h"
 #include "support/MainUnderTest.h"
 #include "support/RepaintRecorder.h"
+#include "ui/look/LearnGlowPictures.h"
 
 namespace
 {
@@ -351,6 +352,58 @@ TEST_F (MainLearnOverlay, ALearnTickAsksForTheGlowingControlsInAFewAreas)
         for (const auto& area : glowing)
             EXPECT_TRUE (window.pending().containsRectangle (area)) << area.toString() << " pulses";
         EXPECT_LE (window.pending().getNumRectangles(), (int) glowing.size() / 2) << glowing.size() << " glowing controls";
+    }
+}
+
+// A tick shows the next frame of the glows without drawing a glowing control
+// again: each is drawn into a kept picture at the first tick, then its glow is
+// mixed in at the pulse of the moment. The face looks as it does drawn live
+// at that pulse.
+TEST_F (MainLearnOverlay, LearnTicksShowTheGlowsWithoutDrawingTheGlowingControls)
+{
+    struct Probe final : juce::TextButton
+    {
+        Probe() : juce::TextButton ("LOOP") {}
+        int paints = 0;
+        void paint (juce::Graphics& g) override
+        {
+            ++paints;
+            juce::TextButton::paint (g);
+        }
+    };
+    for (const auto* mode : { "MIDI learn", "key assign" })
+    {
+        SCOPED_TRACE (mode);
+        test::MainUnderTest main;
+        main.stopTimer();
+        main.setSize (1440, 800);
+        Probe probe;
+        probe.setBounds (8, 760, 70, 24);
+        main.addAndMakeVisible (probe);
+        switchLearnOn (juce::String (mode) == "MIDI learn" ? main.header.midiLearnButton : main.header.keyAssignButton, true);
+        test::RepaintRecorder window (main);
+        window.paintPending();
+
+        int drawn = -1;
+        for (const auto pulse : { 0.2f, 0.5f, 0.8f, 0.35f })
+        {
+            SCOPED_TRACE (pulse);
+            const ScopedLearnPulse at (pulse);
+            main.timerCallback();
+            EXPECT_TRUE (window.pending().containsRectangle (probe.getBounds())) << "its glow pulses";
+            window.paintPending();
+            if (drawn < 0)
+                drawn = probe.paints;
+        }
+        EXPECT_EQ (probe.paints, drawn) << "drawn at the first tick only";
+
+        const ScopedLearnPulse at (0.35f);
+        const auto shown = window.picture().createCopy();
+        LearnGlowKeeper::takeOff (main);
+        // A frame between two kept pulses parts from the live one by a few
+        // levels at most, where several rings of a glow overlap.
+        EXPECT_EQ (test::countDifferentPixels (shown, window.freshPicture(), 6), 0);
+        main.removeChildComponent (&probe);
     }
 }
 
