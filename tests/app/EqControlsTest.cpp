@@ -1,5 +1,6 @@
 // The equaliser and its crossover trims without a window: a mapped controller,
-// the factory rows, INIT and the limits reach the engine and every view.
+// the factory rows, INIT, the limits and the preset files reach the engine and
+// every view.
 
 #include "app/EqFactoryPresets.h"
 #include "app/HubCore.h"
@@ -171,4 +172,73 @@ TEST (EqControls, ValuesOutOfReachAreLimitedAndNonNumbersIgnored)
     EXPECT_FLOAT_EQ (eq.bands[1].q, EqControls::minQ);
     EXPECT_FLOAT_EQ (eq.graphicGainsDb[1], EqControls::minGainDb);
     EXPECT_FLOAT_EQ (rig.core.engine.crossover.bandGainDb[1].load(), EqControls::maxGainDb);
+}
+
+// ".eqpreset" files without a panel: SAVE keeps the current face as its
+// controls show it (a frequency beyond its band's span at the span's end), LOAD
+// brings back Q and the switches, a saved preset of the menu only the gains and
+// frequencies, and every view hears of the name.
+TEST (EqControls, PresetFilesWorkWithoutAPanel)
+{
+    EqRig rig;
+    auto& eq = rig.eq;
+    auto& controls = rig.core.equaliser;
+    controls.applyFactoryRow (false, 10);
+    controls.setBandFrequency (3, 20000.0f);   // band 3's span ends at 250 Hz
+    const juce::TemporaryFile temporary (".eqpreset");
+    const auto file = controls.savePresetFile (temporary.getFile());
+    ASSERT_TRUE (file.existsAsFile());
+    const auto saved = juce::parseXML (file);
+    ASSERT_NE (saved, nullptr);
+    EXPECT_EQ (saved->getStringAttribute ("mode"), "parametric");
+    EXPECT_DOUBLE_EQ (saved->getDoubleAttribute ("freq3"), EqControls::bandRanges[3].maxHz);
+
+    controls.resetToInit();
+    controls.setBandQ (2, 5.0f);
+    controls.setBandEnabled (4, false);
+    controls.setBandFrequency (3, 20000.0f);
+    controls.loadSavedPreset (file);
+    const auto& row = EqFactoryPresets::parametricRows[10];
+    EXPECT_FLOAT_EQ (eq.bands[2].gainDb, row.bands[2].gainDb);
+    EXPECT_FLOAT_EQ (eq.bands[3].frequencyHz, (float) EqControls::bandRanges[3].maxHz);
+    EXPECT_FLOAT_EQ (eq.bands[2].q, 5.0f);
+    EXPECT_FALSE (eq.bands[4].enabled);
+    EXPECT_EQ (controls.presetName(), file.getFileNameWithoutExtension());
+    EXPECT_EQ (rig.view.told.back().part, EqControls::Part::preset);
+
+    controls.loadPresetFile (file);
+    EXPECT_FLOAT_EQ (eq.bands[2].q, row.bands[2].q);
+    EXPECT_TRUE (eq.bands[4].enabled);
+
+    // Not a preset: nothing changes, not even the name; nothing is told.
+    const juce::TemporaryFile stray (".eqpreset");
+    ASSERT_TRUE (stray.getFile().replaceWithText ("<ReverbPreset gain0=\"9\"/>"));
+    const auto told = rig.view.told.size();
+    controls.loadPresetFile (stray.getFile());
+    controls.loadPresetFile (juce::File());
+    EXPECT_EQ (rig.view.told.size(), told);
+    EXPECT_FLOAT_EQ (eq.bands[0].gainDb, row.bands[0].gainDb);
+    file.deleteFile();
+}
+
+// The preset menu's tables come from the controls: parametric rows first, then
+// graphic; a row picked from either applies it, others do nothing.
+TEST (EqControls, PresetMenuTablesAndTheirRows)
+{
+    EqRig rig;
+    auto& controls = rig.core.equaliser;
+    const auto tables = controls.factoryTables();
+    ASSERT_EQ (tables.size(), 2u);
+    EXPECT_EQ (tables[0].title, "Factory: Parametric");
+    EXPECT_EQ (tables[0].rows.size(), EqFactoryPresets::numParametricRows);
+    EXPECT_EQ (tables[1].title, "Factory: Graphic");
+    EXPECT_EQ (tables[1].rows[3], juce::String (EqFactoryPresets::graphicRows[3].name));
+    controls.applyTableRow (1, 3);
+    EXPECT_TRUE (controls.graphicMode());
+    EXPECT_EQ (controls.presetName(), juce::String (EqFactoryPresets::graphicRows[3].name));
+    const auto told = rig.view.told.size();
+    controls.applyTableRow (2, 0);
+    controls.applyTableRow (0, EqFactoryPresets::numParametricRows);
+    EXPECT_EQ (rig.view.told.size(), told);
+    EXPECT_EQ (controls.presetLibrary().screenText(), shortenPresetName (EqFactoryPresets::graphicRows[3].name));
 }
