@@ -161,27 +161,14 @@ TEST (CrossoverControls, SplitsCarryTheEchoCorners)
 TEST (CrossoverControls, TargetIdsLabelsAndKinds)
 {
     CrossoverRig rig;
-    struct Row
-    {
-        const char* id;
-        const char* label;
-        bool toggle;
-    };
-    const Row rows[] {
+    const test::TargetLabel rows[] = {
         { "xover_trim_0", "EQ XOver Sub Trim", false }, { "xover_trim_3", "EQ XOver High Trim", false },
         { "xover_kill_2", "Kill Mids", true },           { "xover_solo_3", "Solo Tops", true },
         { "xover_freq_0", "Sub/Bass Freq", false },      { "xover_freq_1", "Bass/Mid Freq", false },
         { "xover_freq_2", "Mid/Tops Freq", false },      { "xover_gain_1", "Crossover Bass Gain", false },
         { "xover_gain_3", "Crossover Tops Gain", false },
     };
-    for (const auto& row : rows)
-    {
-        const auto* t = rig.core.midiMapper.findTarget (row.id);
-        ASSERT_NE (t, nullptr) << row.id;
-        EXPECT_EQ (t->displayName, row.label);
-        EXPECT_EQ (t->isToggle, row.toggle) << row.id;
-        EXPECT_FALSE (t->isMomentary) << row.id;
-    }
+    test::expectTargetLabels (rig.core.midiMapper, rows);
     EXPECT_EQ (rig.core.midiMapper.findTarget ("xover_freq_3"), nullptr);
     juce::StringArray ids;
     for (const auto& [id, t] : rig.core.midiMapper.targets)

@@ -337,23 +337,13 @@ TEST (EqualiserTargets, BandSwitchAtZeroDecibelsLeavesTheBandInactive)
 TEST (EqualiserTargets, LabelsAndKindsOfTheIndexedFamilies)
 {
     EqRig rig;
-    struct Row
-    {
-        const char* id;
-        const char* label;
-        bool toggle;
+    const test::TargetLabel rows[] = {
+        { "eq_on", "EQ On/Off", true },          { "eq_gain_0", "EQ Band 1 Gain", false },
+        { "eq_freq_4", "EQ Band 5 Freq", false }, { "eq_q_6", "EQ Band 7 Q", false },
+        { "eq_ben_7", "EQ Band 8 On/Off", true }, { "eq_geq_0", "EQ Graphic 20Hz", false },
+        { "eq_geq_2", "EQ Graphic 31Hz", false }, { "eq_geq_30", "EQ Graphic 20000Hz", false },
     };
-    for (const auto& row : { Row { "eq_on", "EQ On/Off", true }, Row { "eq_gain_0", "EQ Band 1 Gain", false },
-                             Row { "eq_freq_4", "EQ Band 5 Freq", false }, Row { "eq_q_6", "EQ Band 7 Q", false },
-                             Row { "eq_ben_7", "EQ Band 8 On/Off", true }, Row { "eq_geq_0", "EQ Graphic 20Hz", false },
-                             Row { "eq_geq_2", "EQ Graphic 31Hz", false }, Row { "eq_geq_30", "EQ Graphic 20000Hz", false } })
-    {
-        const auto* target = rig.core.midiMapper.findTarget (row.id);
-        ASSERT_NE (target, nullptr) << row.id;
-        EXPECT_EQ (target->displayName, row.label);
-        EXPECT_EQ (target->isToggle, row.toggle) << row.id;
-        EXPECT_FALSE (target->isMomentary) << row.id;
-    }
+    test::expectTargetLabels (rig.core.midiMapper, rows);
     EXPECT_EQ (rig.core.midiMapper.findTarget ("eq_gain_8"), nullptr);
     EXPECT_EQ (rig.core.midiMapper.findTarget ("eq_geq_31"), nullptr);
 }

@@ -2,7 +2,7 @@
 // RESET and the reset reach the engine and every view of them.
 
 #include "app/HubCore.h"
-#include "app/MappedControl.h"
+#include "app/MappedCases.h"
 #include "midi/MasterTargets.h"
 
 #include <gtest/gtest.h>
@@ -148,10 +148,9 @@ TEST (MasterControls, ValuesOutOfReachAreLimitedAndNonNumbersIgnored)
 TEST (MasterControls, GainTargetReachesTheEngineAndTheViewWithoutADrawer)
 {
     MasterRig rig;
+    const test::TargetLabel label[] = { { "master_gain", "Master Gain", false } };
+    test::expectTargetLabels (rig.core.midiMapper, label);
     const auto& target = *rig.core.midiMapper.findTarget ("master_gain");
-    EXPECT_EQ (target.displayName, "Master Gain");
-    EXPECT_FALSE (target.isToggle);
-    EXPECT_FALSE (target.isMomentary);
 
     target.setter (0.4f);
     EXPECT_EQ (rig.core.engine.masterGain.load(), 0.4f);
