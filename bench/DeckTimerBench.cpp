@@ -6,6 +6,7 @@
 #include "engine/AudioFilePlayer.h"
 #include "engine/DeckFilter.h"
 #include "engine/DeckRewind.h"
+#include "engine/Phaser.h"
 #include "engine/SamplePadBank.h"
 #include "engine/SpringReverb.h"
 #include "engine/TapeDelay.h"
@@ -64,7 +65,8 @@ struct BenchDecks
     TapeStop tapeStop1, tapeStop2;
     DeckRewind rewind1, rewind2;
     DeckFilter filter1, filter2;
-    DeckControls controls1 { 0, player1, filter1, delay, reverb }, controls2 { 1, player2, filter2, delay, reverb };
+    Phaser phaser1, phaser2;
+    DeckControls controls1 { 0, player1, filter1, phaser1, delay, reverb }, controls2 { 1, player2, filter2, phaser2, delay, reverb };
     SamplePadBank pads;
     std::unique_ptr<PlayerPanel> deck1, deck2;
     juce::File file = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("twh-deck-timer-bench.wav");

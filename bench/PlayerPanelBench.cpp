@@ -9,6 +9,7 @@
 #include "engine/AudioFilePlayer.h"
 #include "engine/DeckFilter.h"
 #include "engine/DeckRewind.h"
+#include "engine/Phaser.h"
 #include "engine/SamplePadBank.h"
 #include "engine/SpringReverb.h"
 #include "engine/TapeDelay.h"
@@ -44,7 +45,8 @@ struct BenchDeck
     TapeStop tapeStop;
     DeckRewind rewind;
     DeckFilter filter;
-    DeckControls controls { 0, player, filter, delay, reverb };
+    Phaser phaser;
+    DeckControls controls { 0, player, filter, phaser, delay, reverb };
     std::unique_ptr<PlayerPanel> panel;
     juce::Image image { juce::Image::ARGB, 712, 395, true, juce::SoftwareImageType() };
 };

@@ -7,6 +7,7 @@
 #include "engine/AudioFilePlayer.h"
 #include "engine/DeckFilter.h"
 #include "engine/DeckRewind.h"
+#include "engine/Phaser.h"
 #include "engine/SamplePadBank.h"
 #include "engine/SpringReverb.h"
 #include "engine/TapeDelay.h"
@@ -49,7 +50,8 @@ struct BenchPads
     TapeStop tapeStop;
     DeckRewind rewind;
     DeckFilter filter;
-    DeckControls controls { 0, player, filter, delay, reverb };
+    Phaser phaser;
+    DeckControls controls { 0, player, filter, phaser, delay, reverb };
     std::unique_ptr<PlayerPanel> deck1, deck2;
     std::unique_ptr<SamplePadPanel> panel;
 };

@@ -2,6 +2,7 @@
 
 #include "engine/AudioFilePlayer.h"
 #include "engine/DeckFilter.h"
+#include "engine/Phaser.h"
 #include "engine/SpringReverb.h"
 #include "engine/TapeDelay.h"
 
@@ -14,8 +15,9 @@ constexpr float maxTrimGain = 4.0f;
 constexpr float floorDb = -100.0f;
 // Below this trim gain the knob rests at its bottom.
 constexpr float silentTrimGain = 0.0001f;
-// VOLUME moves in thousandths, as its knob does.
+// VOLUME moves in thousandths, as its knob does; the pitch fader in tenths of a percent.
 constexpr double volumeStep = 0.001;
+constexpr double pitchStep = 0.1;
 
 // `value` on the nearest multiple of `step` from `low` (ties upwards, as a
 // knob's range snaps), within low..high.
@@ -35,10 +37,11 @@ float shownDeckValue (float value, float low, float high, float fallback)
 float deckUnitLevel (float value) { return juce::jlimit (0.0f, 1.0f, value); }
 } // namespace
 
-DeckControls::DeckControls (int d, AudioFilePlayer& p, DeckFilter& f, TapeDelay& delay, SpringReverb& reverb)
+DeckControls::DeckControls (int d, AudioFilePlayer& p, DeckFilter& f, Phaser& ph, TapeDelay& delay, SpringReverb& reverb)
     : deckIndex (d),
       player (p),
       filter (f),
+      phaser (ph),
       delayLevel (d == 0 ? delay.deck1SendLevel : delay.deck2SendLevel),
       reverbLevel (d == 0 ? reverb.deck1SendLevel : reverb.deck2SendLevel),
       delaySwitch (d == 0 ? delay.send1 : delay.send2),
@@ -66,6 +69,16 @@ float DeckControls::delaySendLevel() const noexcept { return shownDeckValue (del
 float DeckControls::reverbSendLevel() const noexcept { return shownDeckValue (reverbLevel.load(), 0.0f, 1.0f, 1.0f); }
 bool DeckControls::delaySendOn() const noexcept { return delaySwitch.load(); }
 bool DeckControls::reverbSendOn() const noexcept { return reverbSwitch.load(); }
+bool DeckControls::phaserOn() const noexcept { return phaser.enabled.load(); }
+float DeckControls::phaserRate() const noexcept
+{
+    return shownDeckValue (phaser.rate.load(), Phaser::minRateHz, Phaser::maxRateHz, Phaser::defaultRateHz);
+}
+bool DeckControls::phaseHeld() const noexcept { return phaser.phaseHeld.load(); }
+float DeckControls::pitchPercent() const noexcept
+{
+    return shownDeckValue (player.pitchPercent.load(), -maxPitchPercent, maxPitchPercent, 0.0f);
+}
 
 void DeckControls::setVolume (float value)
 {
@@ -123,6 +136,45 @@ void DeckControls::setDelaySendOn (bool sendOn)
 void DeckControls::setReverbSendOn (bool sendOn)
 {
     reverbSwitch.store (sendOn);
+    changed();
+}
+
+void DeckControls::setPhaserOn (bool phaserOn)
+{
+    phaser.enabled.store (phaserOn);
+    changed();
+}
+
+void DeckControls::setPhaserRate (float hz)
+{
+    if (! std::isfinite (hz))
+        return;
+    phaser.rate.store (juce::jlimit (Phaser::minRateHz, Phaser::maxRateHz, hz));
+    changed();
+}
+
+void DeckControls::setPhaseHeld (bool held)
+{
+    phaser.phaseHeld.store (held);
+    changed();
+}
+
+void DeckControls::setPitchPercent (float percent)
+{
+    if (! std::isfinite (percent))
+        return;
+    // The fader runs upside down (its top plays faster): its steps count from
+    // its own end, as its range snaps a drag.
+    const auto faderValue = onKnobStep (-(double) percent, -maxPitchPercent, maxPitchPercent, pitchStep);
+    player.pitchPercent.store ((float) -faderValue);
+    changed();
+}
+
+void DeckControls::setRewindHeld (bool held)
+{
+    rewinding = held;
+    if (rewindDrives)
+        rewindDrives (held);
     changed();
 }
 

@@ -10,17 +10,20 @@
 
 class AudioFilePlayer;
 class DeckFilter;
+class Phaser;
 class SpringReverb;
 class TapeDelay;
 
-// One deck's mix controls as a performer sets them: VOLUME, TRIM, the filter
-// (its knob, LP, HP, MORPH, STEP, ON and Q) and the deck's sends into the main
-// echo and the spring reverb (DELAY and REVERB, each a switch and a level). The
-// levels, Q and the switches live in the engine; this object keeps what the
-// engine does not (the filter knob's position, LP, HP, MORPH and STEP, and
-// TRIM in dB), applies the laws (the filter knob's law, the knobs' ranges and
-// steps) and tells every view. The deck's panel and the mapper's targets call
-// it, so a mapped deck control works without a window.
+// One deck's controls as a performer sets them: VOLUME, TRIM, the filter (its
+// knob, LP, HP, MORPH, STEP, ON and Q), the deck's sends into the main echo and
+// the spring reverb (DELAY and REVERB, each a switch and a level), the phaser
+// (PHASER, its rate and PHASE held), the pitch fader and REWIND held. The
+// levels, Q, the switches, the phaser and the pitch live in the engine; this
+// object keeps what the engine does not (the filter knob's position, LP, HP,
+// MORPH and STEP, TRIM in dB, REWIND held), applies the laws (the filter
+// knob's law, the knobs' ranges and steps) and tells every view. The deck's
+// panel and the mapper's targets call it, so a mapped deck control works
+// without a window.
 //
 // The filter knob runs from -1 to +1; LP or HP locks its whole travel to one
 // type (open at +1 for LP, at -1 for HP), MORPH sweeps a low-pass downwards and
@@ -33,6 +36,8 @@ class DeckControls
 {
 public:
     static constexpr float minTrimDb = -12.0f, maxTrimDb = 12.0f;
+    // The pitch fader's reach either way, in percent.
+    static constexpr float maxPitchPercent = 18.0f;
 
     class Listener
     {
@@ -45,7 +50,8 @@ public:
     // Deck 0 or 1 (deck 1 or 2 to the performer) on its player and filter and
     // the shared echo and reverb, all of which outlive it. Building it leaves
     // the filter as a fresh deck starts: bypassed, low-pass, at Q 0.707.
-    DeckControls (int deck, AudioFilePlayer& player, DeckFilter& filter, TapeDelay& delay, SpringReverb& reverb);
+    DeckControls (int deck, AudioFilePlayer& player, DeckFilter& filter, Phaser& phaser, TapeDelay& delay,
+                  SpringReverb& reverb);
 
     int deck() const noexcept { return deckIndex; }
 
@@ -91,6 +97,20 @@ public:
     // shows the radio), given the volume written; empty: nothing.
     std::function<void (float volume)> volumeAlsoSets;
 
+    // PHASER: the deck's phaser on or off.
+    void setPhaserOn (bool on);
+    // The phaser's sweep rate in Hz (0.1..3).
+    void setPhaserRate (float hz);
+    // PHASE: the phaser runs while held, whatever PHASER says; PHASER shows lit meanwhile.
+    void setPhaseHeld (bool held);
+    // The pitch fader in percent (-18..+18, positive plays faster), on the
+    // fader's tenths.
+    void setPitchPercent (float percent);
+    // REWIND held or let go: the deck's backspin starts or ends (rewindDrives).
+    void setRewindHeld (bool held);
+    // What REWIND starts and ends in the engine; empty: nothing.
+    std::function<void (bool held)> rewindDrives;
+
     float volume() const noexcept;
     float trimDb() const noexcept { return trim; }
     // The player's gain as the engine holds it (a session may have set one TRIM never gives).
@@ -100,6 +120,13 @@ public:
     float reverbSendLevel() const noexcept;
     bool delaySendOn() const noexcept;
     bool reverbSendOn() const noexcept;
+    bool phaserOn() const noexcept;
+    float phaserRate() const noexcept;
+    bool phaseHeld() const noexcept;
+    // PHASER as the deck shows it: on, or lit while PHASE holds.
+    bool phaserLit() const noexcept { return phaserOn() || phaseHeld(); }
+    float pitchPercent() const noexcept;
+    bool rewindHeld() const noexcept { return rewinding; }
 
     double filterKnob() const noexcept { return knob; }
     FilterKnobMode filterMode() const noexcept { return mode; }
@@ -129,6 +156,7 @@ private:
     const int deckIndex;
     AudioFilePlayer& player;
     DeckFilter& filter;
+    Phaser& phaser;
     std::atomic<float>& delayLevel;
     std::atomic<float>& reverbLevel;
     std::atomic<bool>& delaySwitch;
@@ -136,7 +164,7 @@ private:
 
     double knob = 0.0;
     FilterKnobMode mode = FilterKnobMode::morph;
-    bool morph = true, step = false, on = false;
+    bool morph = true, step = false, on = false, rewinding = false;
     float trim = 0.0f;
     ControlListeners<Listener> listeners;
 

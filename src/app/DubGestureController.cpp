@@ -47,6 +47,20 @@ void DubGestureController::throwReverb (bool held)
     reverbChanged();
 }
 
+void DubGestureController::throwFromDeck (int deck, bool held)
+{
+    if (deck != 0 && deck != 1)
+        return;
+    throwLit[deck] = held;
+    throwReverb (held);
+    if (listener != nullptr)
+        listener->throwChanged (deck);
+}
+
+bool DubGestureController::throwHeldOn (int deck) const noexcept { return (deck == 0 || deck == 1) && throwLit[deck]; }
+
+bool DubGestureController::dubItOn (int deck) const noexcept { return (deck == 0 || deck == 1) && dubItLit[deck]; }
+
 void DubGestureController::holdThrowWash()
 {
     auto& reverb = engine.reverb;
@@ -114,6 +128,12 @@ void DubGestureController::dubIt (int deck, bool on)
             gestures.engine.delay.setHold (false);
             gestures.afterDubStep (releaseStepMs, g, [] (DubGestureController& c, int) { c.killMidAndHigh (false); });
         });
+    }
+    if (deck == 0 || deck == 1)
+    {
+        dubItLit[deck] = on;
+        if (listener != nullptr)
+            listener->dubItChanged (deck);
     }
 }
 

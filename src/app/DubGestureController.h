@@ -34,6 +34,11 @@ public:
         virtual void reverbChangedByGesture() = 0;
         // DUB IT opened deck 0's or 1's echo send; the deck's send goes to full.
         virtual void dubItOpenedSend (int deck) = 0;
+        // Deck 0's or 1's DUB IT was pressed, on or off (the same again too):
+        // show dubItOn.
+        virtual void dubItChanged (int deck) = 0;
+        // Deck 0's or 1's THROW was pressed or released: show throwHeldOn.
+        virtual void throwChanged (int deck) = 0;
     };
 
     using ClockMs = std::function<double()>;
@@ -55,6 +60,11 @@ public:
     void throwReverb (bool held);
     // A THROW wash holds (pressed, not yet released).
     bool throwHeld() const noexcept { return throwWashHeld; }
+    // THROW on deck 0 or 1, as throwReverb; that deck's THROW shows held until
+    // its release. Other decks change nothing.
+    void throwFromDeck (int deck, bool held);
+    // Deck 0's or 1's THROW is held; false for other decks.
+    bool throwHeldOn (int deck) const noexcept;
     // The room's return after the last THROW release while its tail rings; null
     // otherwise.
     ReverbTailRestorer* tailRestorer() const noexcept { return reverbTailRestorer.get(); }
@@ -62,6 +72,8 @@ public:
     // highs after one echo and freezes the loop; off undoes it in reverse. A
     // later DUB IT event cancels the steps of an earlier one.
     void dubIt (int deck, bool on);
+    // Deck 0's or 1's DUB IT was last pressed on; false for other decks.
+    bool dubItOn (int deck) const noexcept;
     // The DUB IT steps still due and a tail restore still waited for are
     // dropped: nothing of them reaches the engine any more.
     void cancelPending();
@@ -134,6 +146,8 @@ private:
     Listener* listener = nullptr;
     SavedReverb throwSavedReverb;
     bool throwWashHeld = false;
+    // Each deck's DUB IT and THROW as its buttons show them.
+    bool dubItLit[2] {}, throwLit[2] {};
     std::unique_ptr<ReverbTailRestorer> reverbTailRestorer;
     // DUB IT events on either deck; a step runs only while it still holds the
     // count it was scheduled with.

@@ -5,6 +5,11 @@ HubCore::HubCore (StationTable stationTable, ClockMs clock)
       clockMs (clock ? std::move (clock) : ClockMs ([] { return juce::Time::getMillisecondCounterHiRes(); }))
 {
     delay.requestTempo = [this] { tempo.requestFromPlayingDeck(); };
+    // REWIND held on either deck's controls spins that deck back.
+    for (const auto deck : { 0, 1 })
+        deckControls (deck).rewindDrives = [this, deck] (bool held) {
+            held ? engine.startDeckRewind (deck) : engine.releaseDeckRewind (deck);
+        };
     tempo.setListener (&tempoToDelay);
 }
 

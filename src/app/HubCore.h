@@ -64,9 +64,9 @@ public:
     RecordingController recording { engine };
     // Loads into the decks by the view's rules.
     DeckLoadController loads { engine, radio };
-    // Each deck's VOLUME, TRIM, filter and sends.
-    DeckControls deck1Controls { 0, engine.deck1Player, engine.deck1Filter, engine.delay, engine.reverb };
-    DeckControls deck2Controls { 1, engine.deck2Player, engine.deck2Filter, engine.delay, engine.reverb };
+    // Each deck's VOLUME, TRIM, filter, sends, phaser, pitch and REWIND.
+    DeckControls deck1Controls { 0, engine.deck1Player, engine.deck1Filter, engine.deck1Phaser, engine.delay, engine.reverb };
+    DeckControls deck2Controls { 1, engine.deck2Player, engine.deck2Filter, engine.deck2Phaser, engine.delay, engine.reverb };
     DeckControls& deckControls (int index) noexcept { return index == 0 ? deck1Controls : deck2Controls; }
     // The pad bus's VOLUME, echo send and DELAY that both decks show.
     PadBusControls padBus { engine };

@@ -28,9 +28,10 @@ juce::uint32 unheardFadeMsFor (int samplesPerBlock, double sampleRate)
 }
 } // namespace
 
-AudioFilePlayer::AudioFilePlayer()
+AudioFilePlayer::AudioFilePlayer (FrameClock& frameClock)
     : formatManager (std::make_shared<juce::AudioFormatManager>()),
       aliveToken (std::make_shared<AudioFilePlayer*> (this)),
+      endWatch (frameClock, *this),
       unheardFadeMs (unheardFadeMsFor (0, 0.0)),
       sourceScratch (scratchChannels, sourceScratchFrames),
       outputScratch (scratchChannels, outputScratchFrames)
@@ -42,6 +43,7 @@ AudioFilePlayer::AudioFilePlayer()
 AudioFilePlayer::~AudioFilePlayer()
 {
     stopTimer();
+    endWatch.stopTimer();
     aliveToken.reset();   // background loads still running find the player gone
     liveStream.store (nullptr);
     stream.reset();
@@ -343,14 +345,21 @@ void AudioFilePlayer::timerCallback()
     updateTimer();
 }
 
+// A paused or stopped deck cannot reach its end (play() looks again), so only
+// a moving transport is watched.
 void AudioFilePlayer::updateTimer()
 {
-    if (fadeAction.load() != fadeNone || returnToStartPending.load() || seekPending.load() || ! retiredStreams.empty())
+    const auto fading = fadeAction.load() != fadeNone || returnToStartPending.load() || seekPending.load()
+                        || ! retiredStreams.empty();
+    if (fading)
         startTimer (fadeTimerMs);
-    else if (transportRunning.load() || endReachedPending.load())
-        startTimer (endWatchTimerMs);
     else
         stopTimer();
+
+    if (fading || ! (isPlaying() || endReachedPending.load()))
+        endWatch.stopTimer();
+    else if (! endWatch.isTimerRunning())
+        endWatch.startTimer (endWatchTimerMs);
 }
 
 void AudioFilePlayer::notifyStateChanged()

@@ -3,6 +3,7 @@
 #include "engine/AudioFileStream.h"
 #include "engine/LatestJobThread.h"
 #include "engine/StereoLagrange.h"
+#include "platform/FrameClock.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -24,12 +25,15 @@
 // Message thread: everything else. Fade restarts asked for here reach the audio
 //   thread as atomic requests taken at the start of its next block.
 // Message thread, audio stopped: prepareToPlay(), releaseResources().
+// While the deck plays, its end-of-file check rides on a frame clock (the
+// display's refreshes in the program), so it wakes no thread of its own; fades
+// finishing without a render keep a short timer of their own.
 // Any thread: the public atomics (stored directly by panels, MIDI and sessions;
 //   the render clamps what it reads).
 class AudioFilePlayer final : private juce::Timer
 {
 public:
-    AudioFilePlayer();
+    explicit AudioFilePlayer (FrameClock& frameClock = FrameClock::shared());
     ~AudioFilePlayer() override;
 
     // Called after a load, an unload, a start, the end of the file and a deferred
@@ -128,6 +132,17 @@ private:
     struct ProbeResult;
     class StreamUse;
 
+    // Looks for the end of the file a few frames apart while the deck plays.
+    class EndWatch final : public FrameTimer
+    {
+    public:
+        EndWatch (FrameClock& clock, AudioFilePlayer& owner) : FrameTimer (clock), player (owner) {}
+        void timerCallback() override { player.timerCallback(); }
+
+    private:
+        AudioFilePlayer& player;
+    };
+
     // Ramp restarts asked for by the message thread, taken at the next block start.
     enum RampRequest { resetFadeOutRequest = 1, restartFadeInRequest = 2 };
 
@@ -183,6 +198,7 @@ private:
     std::atomic<int> rampRequests { 0 };
     std::atomic<double> deviceRateHz { 0.0 };
     std::atomic<std::uint32_t> blocksRendered { 0 };
+    EndWatch endWatch;                        // message thread
     juce::uint32 fadeStartedMs = 0;           // message thread
     juce::uint32 unheardFadeMs;               // message thread; follows the device block length
     std::uint32_t blocksAtFadeStart = 0;      // message thread

@@ -9,8 +9,9 @@ namespace
 constexpr int stagingFrames = 8192;
 // Room for the interpolator's rounding on top of a step's input.
 constexpr int stagingMargin = 8;
-constexpr int requestedBufferSize = 512;
 constexpr double gainRampSeconds = 0.02;
+// The device manager's first use opens the default device's two outputs.
+constexpr DeviceBridge::FirstOpen cueFirstOpen { 0, CueOutputManager::numChannels };
 } // namespace
 
 CueOutputManager::CueOutputManager() : staging (numChannels, stagingFrames)
@@ -18,69 +19,21 @@ CueOutputManager::CueOutputManager() : staging (numChannels, stagingFrames)
     staging.clear();
 }
 
-CueOutputManager::~CueOutputManager()
-{
-    if (running.exchange (false))
-        deviceManager.removeAudioCallback (this);
-    deviceManager.closeAudioDevice();
-}
+CueOutputManager::~CueOutputManager() = default;
 
 //==============================================================================
-void CueOutputManager::ensureInitialised()
-{
-    if (deviceManagerInitialised)
-        return;
-    deviceManagerInitialised = true;
-    deviceManager.initialise (0, numChannels, nullptr, true);
-}
-
-juce::StringArray CueOutputManager::getAvailableDevices()
-{
-    ensureInitialised();
-    if (auto* type = deviceManager.getCurrentDeviceTypeObject())
-        return type->getDeviceNames (false);
-    return {};
-}
+juce::StringArray CueOutputManager::getAvailableDevices() { return bridge.deviceNames (cueFirstOpen); }
 
 bool CueOutputManager::openDevice (const juce::String& name)
 {
-    ensureInitialised();
-    if (running.exchange (false))
-        deviceManager.removeAudioCallback (this);
-
-    auto* type = deviceManager.getCurrentDeviceTypeObject();
-    if (name.isEmpty() || type == nullptr || ! type->getDeviceNames (false).contains (name))
-        return false;
-
-    auto setup = deviceManager.getAudioDeviceSetup();
-    setup.outputDeviceName = name;
-    setup.inputDeviceName = {};
-    setup.useDefaultInputChannels = false;
-    setup.inputChannels.clear();
-    setup.useDefaultOutputChannels = true;
-    // The main rate, so the cue normally needs no conversion; the device may still pick another.
-    setup.sampleRate = juce::jmax (0.0, mainRate.load());
-    setup.bufferSize = requestedBufferSize;
-    if (deviceManager.setAudioDeviceSetup (setup, true).isNotEmpty() || deviceManager.getCurrentAudioDevice() == nullptr)
-        return false;
-
-    deviceManager.addAudioCallback (this);
-    running = true;
-    return true;
+    if (bridge.isRunning())
+        bridge.detach();
+    return bridge.open (name, cueFirstOpen);
 }
 
 void CueOutputManager::prepare (double mainSampleRate, int mainBlockSize) noexcept
 {
-    mainRate = std::isfinite (mainSampleRate) && mainSampleRate > 0.0 ? mainSampleRate : 0.0;
-    mainBlock = juce::jmax (1, mainBlockSize);
-    updateBlockSizes();
-}
-
-void CueOutputManager::updateBlockSizes() noexcept
-{
-    const auto ratio = DeviceRateConverter::ratioBetween (mainRate.load(), deviceRate.load());
-    const auto deviceBlockInMainFrames = std::ceil (deviceBlock.load() * (ratio > 0.0 ? ratio : 1.0));
-    fifo.setBlockSizes (mainBlock.load(), static_cast<int> (deviceBlockInMainFrames));
+    bridge.prepare (mainSampleRate, mainBlockSize);
 }
 
 //==============================================================================
@@ -92,14 +45,14 @@ void CueOutputManager::pushCue (const juce::AudioBuffer<float>& cueBus, int numF
     // A one-channel bus feeds both sides.
     const float* channels[numChannels] = { cueBus.getReadPointer (0),
                                            cueBus.getReadPointer (juce::jmin (1, cueBus.getNumChannels() - 1)) };
-    fifo.push (channels, numChannels, frames);
+    bridge.fifo.push (channels, numChannels, frames);
     if (frames < numFrames)
-        fifo.pushSilence (numFrames - frames);
+        bridge.fifo.pushSilence (numFrames - frames);
 }
 
 void CueOutputManager::pushSilence (int numFrames) noexcept
 {
-    fifo.pushSilence (numFrames);
+    bridge.fifo.pushSilence (numFrames);
 }
 
 //==============================================================================
@@ -107,16 +60,10 @@ void CueOutputManager::audioDeviceAboutToStart (juce::AudioIODevice* device)
 {
     if (device == nullptr)
         return;
+    bridge.deviceStarting (*device);
     const auto rate = device->getCurrentSampleRate();
-    deviceRate = std::isfinite (rate) && rate > 0.0 ? rate : 0.0;
-    deviceBlock = juce::jmax (1, device->getCurrentBufferSizeSamples());
-    updateBlockSizes();
-
-    // The device does not run yet: its thread's state may be reset here.
-    converter.reset();
-    gainSmoother.reset (deviceRate.load() > 0.0 ? deviceRate.load() : 48000.0, gainRampSeconds);
+    gainSmoother.reset (std::isfinite (rate) && rate > 0.0 ? rate : 48000.0, gainRampSeconds);
     gainSmoother.setCurrentAndTargetValue (juce::jlimit (0.0f, 1.0f, std::isfinite (gain.load()) ? gain.load() : 0.8f));
-    fifo.requestFlush();
 }
 
 void CueOutputManager::audioDeviceStopped() {}
@@ -141,8 +88,9 @@ void CueOutputManager::audioDeviceIOCallbackWithContext (const float* const*, in
 
 void CueOutputManager::renderCue (float* const* output, int numFrames) noexcept
 {
-    const auto ratio = DeviceRateConverter::ratioBetween (mainRate.load (std::memory_order_relaxed),
-                                                          deviceRate.load (std::memory_order_relaxed));
+    auto& fifo = bridge.fifo;
+    auto& converter = bridge.converter;
+    const auto ratio = bridge.ratio();
     if (ratio <= 0.0)
         return;
     if (ratio == 1.0)

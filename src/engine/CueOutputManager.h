@@ -1,8 +1,6 @@
 #pragma once
 
-#include "engine/BoundedDeviceManager.h"
-#include "engine/DeviceRateConverter.h"
-#include "engine/SpscAudioFifo.h"
+#include "engine/DeviceBridge.h"
 
 #include <juce_audio_devices/juce_audio_devices.h>
 
@@ -39,14 +37,14 @@ public:
     // storage, so it is safe while either device runs.
     void prepare (double mainSampleRate, int mainBlockSize) noexcept;
 
-    bool isRunning() const noexcept { return running.load(); }
+    bool isRunning() const noexcept { return bridge.isRunning(); }
 
     // Main device thread, once per block while the cue device runs.
     void pushCue (const juce::AudioBuffer<float>& cueBus, int numFrames) noexcept;
     void pushSilence (int numFrames) noexcept;
 
-    const SpscAudioFifo& getFifo() const noexcept { return fifo; }
-    juce::AudioDeviceManager& getDeviceManager() noexcept { return deviceManager; }
+    const SpscAudioFifo& getFifo() const noexcept { return bridge.fifo; }
+    juce::AudioDeviceManager& getDeviceManager() noexcept { return bridge.getDeviceManager(); }
 
     // Level on the cue device, on top of the engine's cue volume; 0..1.
     std::atomic<float> gain { 0.8f };
@@ -59,23 +57,14 @@ public:
     void audioDeviceStopped() override;
 
 private:
-    void ensureInitialised();
-    void updateBlockSizes() noexcept;
     void renderCue (float* const* output, int numFrames) noexcept;
     void applyGain (float* const* output, int numFrames) noexcept;
 
-    // Storage first, so the device (declared after it) is closed before it goes.
-    SpscAudioFifo fifo { numChannels, fifoCapacityFrames };
+    // Storage first, so the device (closed by the bridge, declared after it) stops before it goes.
     juce::AudioBuffer<float> staging;   // main-rate frames on their way to the converter
-    DeviceRateConverter converter;
     juce::LinearSmoothedValue<float> gainSmoother { 0.8f };   // cue device thread
 
-    std::atomic<double> mainRate { 0.0 }, deviceRate { 0.0 };
-    std::atomic<int> mainBlock { 512 }, deviceBlock { 512 };
-    std::atomic<bool> running { false };
-    bool deviceManagerInitialised = false;   // message thread
-
-    BoundedDeviceManager deviceManager;
+    DeviceBridge bridge { *this, DeviceBridge::Direction::toDevice, numChannels, fifoCapacityFrames };
 
     JUCE_DECLARE_NON_COPYABLE (CueOutputManager)
 };

@@ -7,7 +7,9 @@ namespace
 {
 // Device frames converted per step; longer device blocks go in pieces.
 constexpr int captureStagingFrames = 8192;
-constexpr int captureBufferSize = 512;
+// The device manager's first use opens the default device with no channels
+// when it lists devices, with all eight inputs when it opens one.
+constexpr DeviceBridge::FirstOpen listingFirst { 0, 0 }, openingFirst { InputCaptureManager::numChannels, 0 };
 } // namespace
 
 InputCaptureManager::InputCaptureManager()
@@ -19,92 +21,43 @@ InputCaptureManager::InputCaptureManager()
         buffer->clear();
 }
 
-InputCaptureManager::~InputCaptureManager()
-{
-    stop();
-    deviceManager.closeAudioDevice();
-}
+InputCaptureManager::~InputCaptureManager() { stop(); }
 
 //==============================================================================
-void InputCaptureManager::initialise (int numInputChannelsNeeded)
-{
-    if (deviceManagerInitialised)
-        return;
-    deviceManagerInitialised = true;
-    deviceManager.initialise (numInputChannelsNeeded, 0, nullptr, true);
-}
-
-juce::StringArray InputCaptureManager::getAvailableDevices()
-{
-    initialise (0);
-    if (auto* type = deviceManager.getCurrentDeviceTypeObject())
-        return type->getDeviceNames (true);
-    return {};
-}
+juce::StringArray InputCaptureManager::getAvailableDevices() { return bridge.deviceNames (listingFirst); }
 
 bool InputCaptureManager::open (const juce::String& name)
 {
-    if (running.load())
+    if (bridge.isRunning())
         removeCallback();
-    initialise (numChannels);
-
-    auto* type = deviceManager.getCurrentDeviceTypeObject();
-    if (name.isEmpty() || type == nullptr || ! type->getDeviceNames (true).contains (name))
-        return false;
-
-    auto setup = deviceManager.getAudioDeviceSetup();
-    setup.inputDeviceName = name;
-    setup.outputDeviceName = {};
-    setup.inputChannels.clear();
-    setup.inputChannels.setRange (0, numChannels, true);
-    setup.useDefaultInputChannels = false;
-    setup.outputChannels.clear();
-    setup.useDefaultOutputChannels = false;
-    setup.sampleRate = juce::jmax (0.0, mainRate.load());   // 0: the device's own rate
-    setup.bufferSize = captureBufferSize;
-    if (deviceManager.setAudioDeviceSetup (setup, true).isNotEmpty() || deviceManager.getCurrentAudioDevice() == nullptr)
-        return false;
-
-    deviceManager.addAudioCallback (this);
-    running = true;
-    return true;
+    return bridge.open (name, openingFirst);
 }
 
 void InputCaptureManager::stop()
 {
-    if (running.load())
+    if (bridge.isRunning())
         removeCallback();
 }
 
 void InputCaptureManager::removeCallback()
 {
-    running = false;
-    deviceManager.removeAudioCallback (this);
+    bridge.detach();
     activeInputChannels = 0;
     deviceInputChannels = 0;
     connectedInputs = 0;
-    fifo.requestFlush();
+    bridge.fifo.requestFlush();
 }
 
 void InputCaptureManager::prepare (double mainSampleRate, int mainBlockSize) noexcept
 {
-    mainRate = std::isfinite (mainSampleRate) && mainSampleRate > 0.0 ? mainSampleRate : 0.0;
-    mainBlock = juce::jlimit (1, maxBlockFrames, mainBlockSize);
-    updateBlockSizes();
-}
-
-void InputCaptureManager::updateBlockSizes() noexcept
-{
-    const auto ratio = DeviceRateConverter::ratioBetween (deviceRate.load(), mainRate.load());
-    const auto deviceBlockInMainFrames = std::ceil (deviceBlock.load() / (ratio > 0.0 ? ratio : 1.0));
-    fifo.setBlockSizes (static_cast<int> (deviceBlockInMainFrames), mainBlock.load());
+    bridge.prepare (mainSampleRate, mainBlockSize);
 }
 
 //==============================================================================
 bool InputCaptureManager::popBlock (int numFrames) noexcept
 {
     blockFrames = juce::jlimit (0, maxBlockFrames, numFrames);
-    blockHasAudio = blockFrames > 0 && fifo.pop (block.getArrayOfWritePointers(), numChannels, blockFrames) > 0;
+    blockHasAudio = blockFrames > 0 && bridge.fifo.pop (block.getArrayOfWritePointers(), numChannels, blockFrames) > 0;
     return blockHasAudio;
 }
 
@@ -142,15 +95,8 @@ void InputCaptureManager::audioDeviceAboutToStart (juce::AudioIODevice* device)
 {
     if (device == nullptr)
         return;
-    const auto rate = device->getCurrentSampleRate();
-    deviceRate = std::isfinite (rate) && rate > 0.0 ? rate : 0.0;
-    deviceBlock = juce::jmax (1, device->getCurrentBufferSizeSamples());
-    updateBlockSizes();
-
-    // The device does not run yet: its thread's state may be reset here.
-    converter.reset();
+    bridge.deviceStarting (*device);
     carriedFrames = 0;
-    fifo.requestFlush();
     // A device may deliver fewer channels than it has (JACK: only the ports
     // something is connected to), and then hands over the delivering ones
     // packed together: each is put back at its own place.
@@ -170,7 +116,7 @@ void InputCaptureManager::audioDeviceStopped()
     activeInputChannels = 0;
     deviceInputChannels = 0;
     connectedInputs = 0;
-    fifo.requestFlush();
+    bridge.fifo.requestFlush();
 }
 
 void InputCaptureManager::audioDeviceIOCallbackWithContext (const float* const* inputChannelData, int numInputChannels,
@@ -198,16 +144,16 @@ void InputCaptureManager::audioDeviceIOCallbackWithContext (const float* const* 
 
 void InputCaptureManager::pushCapture (const float* const* inputs, int numFrames) noexcept
 {
-    const auto ratio = DeviceRateConverter::ratioBetween (deviceRate.load (std::memory_order_relaxed),
-                                                          mainRate.load (std::memory_order_relaxed));
+    const auto ratio = bridge.ratio();
     if (ratio == 1.0)
-        fifo.push (inputs, numChannels, numFrames);
+        bridge.fifo.push (inputs, numChannels, numFrames);
     else if (ratio > 0.0)
         pushConverted (inputs, numFrames, ratio);
 }
 
 void InputCaptureManager::pushConverted (const float* const* inputs, int numFrames, double ratio) noexcept
 {
+    auto& converter = bridge.converter;
     if (ratio != converter.getRatio())
     {
         converter.setRatio (ratio);
@@ -231,7 +177,7 @@ void InputCaptureManager::pushConverted (const float* const* inputs, int numFram
         const auto made = converter.outputFramesFrom (available, captureStagingFrames);
         const auto used = converter.process (deviceInput.getArrayOfReadPointers(), converted.getArrayOfWritePointers(),
                                              numChannels, made);
-        fifo.push (converted.getArrayOfReadPointers(), numChannels, made);
+        bridge.fifo.push (converted.getArrayOfReadPointers(), numChannels, made);
 
         // ...and the rest waits for the next block.
         carriedFrames = available - used;

@@ -1,8 +1,6 @@
 #pragma once
 
-#include "engine/BoundedDeviceManager.h"
-#include "engine/DeviceRateConverter.h"
-#include "engine/SpscAudioFifo.h"
+#include "engine/DeviceBridge.h"
 
 #include <juce_audio_devices/juce_audio_devices.h>
 
@@ -48,7 +46,7 @@ public:
     // next open) and block size; never touches the audio storage.
     void prepare (double mainSampleRate, int mainBlockSize) noexcept;
 
-    bool isRunning() const noexcept { return running.load(); }
+    bool isRunning() const noexcept { return bridge.isRunning(); }
     // Input channels of the running device that deliver audio; 0 while none
     // runs. On JACK only the program's input ports that something is connected
     // to deliver.
@@ -73,8 +71,8 @@ public:
     bool readStereo (float* left, float* right, int n) const noexcept;
     bool readChannel (int channel, float* dest, int n) const noexcept;
 
-    const SpscAudioFifo& getFifo() const noexcept { return fifo; }
-    juce::AudioDeviceManager& getDeviceManager() noexcept { return deviceManager; }
+    const SpscAudioFifo& getFifo() const noexcept { return bridge.fifo; }
+    juce::AudioDeviceManager& getDeviceManager() noexcept { return bridge.getDeviceManager(); }
 
     // Capture device thread.
     void audioDeviceIOCallbackWithContext (const float* const* inputChannelData, int numInputChannels,
@@ -84,31 +82,23 @@ public:
     void audioDeviceStopped() override;
 
 private:
-    void initialise (int numInputChannelsNeeded);
     void removeCallback();
-    void updateBlockSizes() noexcept;
     void pushCapture (const float* const* inputs, int numFrames) noexcept;
     void pushConverted (const float* const* inputs, int numFrames, double ratio) noexcept;
 
-    // Storage first, so the device (declared after it) is closed before it goes.
-    SpscAudioFifo fifo { numChannels, fifoCapacityFrames };
+    // Storage first, so the device (closed by the bridge, declared after it) stops before it goes.
     juce::AudioBuffer<float> block;        // main device thread: this render block's frames
     int blockFrames = 0;                   // main device thread
     bool blockHasAudio = false;            // main device thread
     juce::AudioBuffer<float> deviceInput;  // capture thread: device frames waiting for conversion
     juce::AudioBuffer<float> converted;    // capture thread: the same at the main rate
     int carriedFrames = 0;                 // capture thread: device frames kept for the next block
-    DeviceRateConverter converter;
 
-    std::atomic<double> mainRate { 0.0 }, deviceRate { 0.0 };
-    std::atomic<int> mainBlock { 512 }, deviceBlock { 512 };
     std::atomic<int> activeInputChannels { 0 };
     std::atomic<int> deviceInputChannels { 0 };
     std::atomic<juce::uint32> connectedInputs { 0 };   // bit c: channel c delivers
-    std::atomic<bool> running { false };
-    bool deviceManagerInitialised = false;   // message thread
 
-    BoundedDeviceManager deviceManager;
+    DeviceBridge bridge { *this, DeviceBridge::Direction::fromDevice, numChannels, fifoCapacityFrames, maxBlockFrames };
 
     JUCE_DECLARE_NON_COPYABLE (InputCaptureManager)
 };

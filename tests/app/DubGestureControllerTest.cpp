@@ -25,6 +25,8 @@ struct GestureLog final : DubGestureController::Listener
     std::vector<int> sendsOpened;
     void reverbChangedByGesture() override { ++reverbChanges; }
     void dubItOpenedSend (int deck) override { sendsOpened.push_back (deck); }
+    void dubItChanged (int) override {}
+    void throwChanged (int) override {}
 };
 
 struct Gestures

@@ -236,6 +236,45 @@ TEST (AudioFilePlayer, PlaysToTheEndThenStopsAndLoopsWhenAsked)
     EXPECT_NEAR (deck.player.getPositionSeconds(), 0.25, 0.001);
 }
 
+// A playing deck looks for the end of its file on the frame clock, a few frames
+// apart, and only while it moves: a paused deck, or one that has ended, leaves
+// the clock (and so the thread that would wake for it) alone.
+TEST (AudioFilePlayer, TheEndIsWatchedOnTheFrameClockOnlyWhileTheDeckPlays)
+{
+    double nowMs = 0.0;
+    FrameClock clock ([&] { return nowMs; });
+    const auto runFrames = [&] (int frames) {
+        for (int i = 0; i < frames; ++i)
+        {
+            nowMs += FrameClock::frameMs;
+            clock.advance();
+        }
+    };
+    const auto file = test::writeWavFile ("short.wav", test::toneFile (1000.0, 0.25));
+    test::Deck deck (test::defaultRate, clock);
+    int changes = 0;
+    deck.player.onStateChanged = [&] { ++changes; };
+    ASSERT_TRUE (deck.start (file));
+    EXPECT_EQ (clock.numRunning(), 1) << "a playing deck watches for its end";
+
+    deck.player.stop();
+    deck.render (test::defaultBlock * 4);
+    runFrames (6);
+    EXPECT_FALSE (deck.player.isPlaying());
+    EXPECT_EQ (clock.numRunning(), 0) << "a paused deck cannot reach its end";
+
+    deck.player.play();
+    EXPECT_EQ (clock.numRunning(), 1);
+    deck.render (48000 / 2);
+    ASSERT_FALSE (deck.player.isTransportRunning());
+    const auto before = changes;
+    runFrames (4);   // the watch runs every 50 ms, on the frames
+    EXPECT_EQ (changes, before + 1) << "the end was noticed once";
+    EXPECT_EQ (clock.numRunning(), 0) << "an ended deck still watched";
+    runFrames (10);
+    EXPECT_EQ (changes, before + 1);
+}
+
 // PLAY on a track that has played out plays it again from the top, heard at
 // once, and only an end the track played on to is counted: a stop, a vinyl-style
 // pause or a load never is.

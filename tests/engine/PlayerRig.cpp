@@ -125,7 +125,7 @@ bool waitForReadAhead (const AudioFilePlayer& player, int numFrames)
     return player.waitForReadAhead (safetyNetMs (1000), numFrames);
 }
 
-Deck::Deck (double rate)
+Deck::Deck (double rate, FrameClock& clock) : player (clock)
 {
     player.prepareToPlay (defaultBlock, rate);
 }

@@ -47,7 +47,7 @@ struct Deck
 {
     AudioFilePlayer player;
 
-    explicit Deck (double rate = defaultRate);
+    explicit Deck (double rate = defaultRate, FrameClock& clock = FrameClock::shared());
 
     void renderInto (juce::AudioBuffer<float>& out, int pumpMs = 0, int blockSize = defaultBlock);
     juce::AudioBuffer<float> render (int numFrames, int pumpMs = 0, int numChannels = 2);

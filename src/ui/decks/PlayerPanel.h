@@ -257,6 +257,11 @@ public:
     // notification, then the outward callback runs as for a press.
     void setThrow (bool held);
     void setDubIt (bool on);
+    // DUB IT and THROW as the core's gestures hold them, without their
+    // callbacks: DUB IT lit puts the delay knob in TIME, put out gives the
+    // echo back its time (setDelayKnobMode).
+    void showDubIt (bool on);
+    void showThrow (bool held);
     // Slot 0..3 lights S1..S4; any slot value is reported down or up.
     void setSirenSlotHeld (int slot, bool held);
 
@@ -510,6 +515,9 @@ private:
     void showFilterControls();
     void showLevelControls();
     void showSendControls();
+    // PHASER, its rate, PHASE, the pitch fader and REWIND.
+    void showPlayControls();
+    void showPitch();
     static void showToggle (juce::Button& button, bool on);
     // ON, DELAY and REVERB as showControls last showed their looks.
     bool shownFilterOn = false, shownDelaySendOn = false, shownReverbSendOn = false;

@@ -1,7 +1,8 @@
 // The deck panel's resonant filter (morph knob, Q, LP, HP, MORPH, STEP, ON) and
 // its phaser (PHASER, PHASE, the sweep knob). The filter's knobs and buttons
 // call the deck's controls, whose state the panel shows (showControls); the
-// phaser leaves through the panel's callbacks.
+// phaser leaves through the panel's callbacks, which the window hands to the
+// same controls, and shows what they hold.
 #include "ui/decks/PlayerPanel.h"
 
 #include <cmath>
@@ -90,6 +91,20 @@ void PlayerPanel::showControls()
     showFilterControls();
     showLevelControls();
     showSendControls();
+    showPlayControls();
+}
+
+// PHASER's light and its knob's look follow only a change, so what a click
+// showed stays until the controls hold something else.
+void PlayerPanel::showPlayControls()
+{
+    showToggle (phaseButton, controls.phaseHeld());
+    if (phaserButton.getToggleState() != controls.phaserLit())
+        showPhaser (controls.phaserLit());
+    // The rate knob with the other knobs that follow the engine.
+    followEngineKnobs();
+    showToggle (rewindButton, controls.rewindHeld());
+    showPitch();
 }
 
 void PlayerPanel::showFilterControls()

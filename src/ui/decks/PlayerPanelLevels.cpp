@@ -1,5 +1,5 @@
-// The deck panel's pitch fader and nudges, written straight into the deck's
-// player; volume and trim, which call the deck's controls; and the pad
+// The deck panel's pitch fader and nudges, volume and trim, which call the
+// deck's controls; and the pad
 // section's level knobs and DELAY switch, which leave through the panel's
 // callbacks.
 #include "ui/decks/PlayerPanel.h"
@@ -10,7 +10,6 @@
 
 namespace
 {
-constexpr float maxPitchPercent = 18.0f;
 constexpr double nudgePercent = 0.5;
 // Below this a level in dB means silence.
 constexpr float floorDb = -100.0f;
@@ -49,17 +48,21 @@ juce::String PlayerPanel::trimText (float dB)
 void PlayerPanel::wirePitchAndVolume()
 {
     // The fader is upside down: its top plays slower. Nudges go through it, so
-    // they keep to its range and detents and write the player as a drag does.
-    pitchSlider.onValueChange = [this] {
-        const auto percent = juce::jlimit (-maxPitchPercent, maxPitchPercent, (float) -pitchSlider.getValue());
-        player.pitchPercent.store (percent);
-        pitchValueLabel.setText (pitchText (percent), juce::dontSendNotification);
-    };
+    // they keep to its range and detents and reach the controls as a drag does.
+    pitchSlider.onValueChange = [this] { controls.setPitchPercent ((float) -pitchSlider.getValue()); };
     nudgeUpButton.onClick = [this] { pitchSlider.setValue (pitchSlider.getValue() - nudgePercent, juce::sendNotificationSync); };
     nudgeDownButton.onClick = [this] { pitchSlider.setValue (pitchSlider.getValue() + nudgePercent, juce::sendNotificationSync); };
 
     volumeSlider.onValueChange = [this] { controls.setVolume ((float) volumeSlider.getValue()); };
     trimKnob->getSlider().onValueChange = [this] { controls.setTrimDb ((float) trimKnob->getSlider().getValue()); };
+}
+
+void PlayerPanel::showPitch()
+{
+    const auto percent = controls.pitchPercent();
+    if (pitchSlider.getValue() != (double) -percent)
+        pitchSlider.setValue (-percent, juce::dontSendNotification);
+    pitchValueLabel.setText (pitchText (percent), juce::dontSendNotification);
 }
 
 void PlayerPanel::showLevelControls()

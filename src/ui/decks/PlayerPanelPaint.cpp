@@ -248,11 +248,16 @@ juce::Rectangle<int> PlayerPanel::limLampArea() const
 
 void PlayerPanel::paintLimLamp (juce::Graphics& g) const
 {
-    if (masterArea.isEmpty() || ! g.clipRegionIntersects (limLampArea()))
+    if (masterArea.isEmpty())
         return;
     const auto area = masterArea.toFloat();
     const auto r = lampRadiusShare * area.getHeight();
     const auto centre = lampCentre (area, r);
+    // Dark, the lamp and its label stay in the master box; only a lit lamp's glow
+    // reaches beyond it, over the meter box, which repaints every frame.
+    const auto body = juce::Rectangle<float> (2.0f * r, 2.0f * r).withCentre (centre).expanded (1.0f);
+    if (! g.clipRegionIntersects (limLampLit ? limLampArea() : masterArea.getUnion (body.getSmallestIntegerContainer())))
+        return;
     if (limLampLit)
         paintLitLamp (g, centre, r);
     else

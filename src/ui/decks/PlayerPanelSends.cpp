@@ -192,6 +192,14 @@ void PlayerPanel::setDubIt (bool on)
         onDubIt (on);
 }
 
+void PlayerPanel::showDubIt (bool on)
+{
+    showToggle (dubItButton, on);
+    setDelayKnobMode (on);
+}
+
+void PlayerPanel::showThrow (bool held) { showToggle (throwButton, held); }
+
 // A send or band changed from MIDI, the delay panel or a session shows on the
 // deck within one tick; only what changed is touched.
 void PlayerPanel::followEngineSends()

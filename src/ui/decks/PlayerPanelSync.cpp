@@ -8,31 +8,14 @@
 
 #include <cmath>
 
-namespace
-{
-constexpr float pitchRangePercent = 18.0f;
-
-// An engine value as a control may show it: clamped, or the control's default
-// when the value is not a number at all (a hostile session or MIDI message).
-float shown (const std::atomic<float>& value, float minimum, float maximum, float fallback)
-{
-    const auto v = value.load();
-    return std::isfinite (v) ? juce::jlimit (minimum, maximum, v) : fallback;
-}
-
-} // namespace
-
 void PlayerPanel::syncFromEngine()
 {
-    // The controls read the engine again and tell every view, this panel too.
+    // The controls read the engine again and tell every view, this panel too
+    // (the pitch fader with its readout: +2.5 % set before a save reads +2.5%
+    // after the load).
     controls.followEngine();
     loopButton.setToggleState (player.isLooping(), juce::dontSendNotification);
     followEngineSends();
-
-    // The fader's own readout: +2.5 % set before a save reads +2.5% after the load.
-    const auto pitch = shown (player.pitchPercent, -pitchRangePercent, pitchRangePercent, 0.0f);
-    pitchSlider.setValue (-pitch, juce::dontSendNotification);
-    pitchValueLabel.setText (pitchText (pitch), juce::dontSendNotification);
 
     refreshPadNames();
     followEngineKnobs();

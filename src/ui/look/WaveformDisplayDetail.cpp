@@ -12,9 +12,11 @@
 
 #include "ui/look/OpaqueCopy.h"
 #include "ui/look/Palette.h"
+#include "ui/look/WaveformPlayedLook.h"
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace
 {
@@ -30,6 +32,44 @@ void forgetShift (std::vector<juce::uint32>& laid, int columnsOn)
     {
         std::move_backward (laid.begin(), laid.end() - step, laid.end());
         std::fill (laid.begin(), laid.begin() + step, 0u);
+    }
+}
+
+// How much of a picture drawn at `opacity` the renderer lets through on a pixel
+// inside a run (not the first of the run, which gets a level more): the
+// framework's image fill scales the opacity's alpha plus one by the full level.
+juce::uint32 runAlpha (float opacity)
+{
+    const auto extra = static_cast<juce::uint32> (juce::Colours::black.withAlpha (opacity).getAlpha()) + 1u;
+    return (255u * extra) >> 8;
+}
+
+// Column x of `layer` (picture coordinates), an interior column wholly on one
+// side of the playhead, as paintAnalysedDetail lays it there from the column
+// before: the ground, the cache blended at `alpha` (the renderer copies a run at
+// full alpha by blending each pixel whole), then the veil over a played part.
+// The framework's own pixel blends, in the order the renderer applies them,
+// give its pixels without its per-row work on a column one pixel wide.
+void layColumn (const juce::Image& ground, const juce::Image& cache, juce::Image& layer, int x, juce::uint32 alpha,
+                std::optional<juce::PixelARGB> veil)
+{
+    const juce::Image::BitmapData from (ground, x, 0, 1, ground.getHeight());
+    const juce::Image::BitmapData over (cache, x, 0, 1, std::min (cache.getHeight(), ground.getHeight()));
+    juce::Image::BitmapData to (layer, x, 0, 1, ground.getHeight(), juce::Image::BitmapData::writeOnly);
+    for (int y = 0; y < to.height; ++y)
+    {
+        auto pixel = *reinterpret_cast<const juce::PixelARGB*> (from.getLinePointer (y));
+        if (y < over.height)
+        {
+            const auto& wave = *reinterpret_cast<const juce::PixelARGB*> (over.getLinePointer (y));
+            if (alpha < 0xfe)
+                pixel.blend (wave, alpha);
+            else
+                pixel.blend (wave);
+        }
+        if (veil)
+            pixel.blend (*veil);
+        *reinterpret_cast<juce::PixelARGB*> (to.getLinePointer (y)) = pixel;
     }
 }
 } // namespace
@@ -166,9 +206,22 @@ void WaveformDisplay::paintColumnsInLayers (juce::Graphics& g, juce::Rectangle<f
         return;
     juce::Graphics layer (layerScratch);
     layer.setOrigin (-area.getPosition());
+    const auto splitColumn = static_cast<int> (std::floor (split));
+    const auto dimmed = waveformLook::playedPart (waveformLook::background());
     // Each column is copied before the next is laid: a neighbour's first column may be this one.
     for (const auto& column : layeredColumns)
     {
+        const auto x = column.getX();
+        if (x > area.getX() && x != splitColumn && cacheImage.getWidth() == area.getWidth())
+        {
+            // Wholly on one side of the playhead, and not the first column: laid here.
+            const auto played = x < splitColumn;
+            layColumn (groundPicture, cacheImage, layerScratch, x - area.getX(),
+                       runAlpha (played ? dimmed.waveformOpacity : 1.0f),
+                       played ? std::optional<juce::PixelARGB> (dimmed.veil.getPixelARGB()) : std::nullopt);
+            opaqueCopy::draw (g, layerScratch.getClippedImage (column - area.getPosition()), column.getX(), column.getY());
+            continue;
+        }
         const juce::Graphics::ScopedSaveState saved (layer);
         const auto laid = column.withLeft (std::max (area.getX(), column.getX() - 1));
         if (! layer.reduceClipRegion (laid))

@@ -6,6 +6,7 @@
 #include "ui/look/Palette.h"
 #include "ui/look/ReadableInk.h"
 #include "ui/look/SharedPainters.h"
+#include "ui/look/WaveformPlayedLook.h"
 
 #include <cmath>
 
@@ -18,31 +19,13 @@ constexpr int shadeRows = 8;
 // The waveform's colours that are not the music's own, in one place.
 namespace look
 {
-juce::Colour background() { return towardsBlack (Palette::colour (Palette::bg), 1.3f); }
+using waveformLook::background;
 const juce::Colour grid (0xff1c3322u);
 // The overview strip: its box, its played part and its bars.
 const juce::Colour stripBox (0xff020604u);
 juce::Colour stripPlayedVeil() { return juce::Colour (0xff1a2030u).withAlpha (0.14f); }
 constexpr float stripPlayedAlpha = 0.35f, stripUnplayedAlpha = 0.72f;
 } // namespace look
-
-// How the played part of the detail view is dimmed, so the eye finds the
-// playhead: the waveform's opacity there and the veil laid over it. On a dark
-// ground, a faint waveform under a dark blue veil; on a light theme's ground
-// that same dimming leaves a flat grey, the ground's own, so there the waveform
-// keeps more of its colour under a veil of the ground's.
-struct PlayedPartLook
-{
-    float waveformOpacity;
-    juce::Colour veil;
-};
-
-PlayedPartLook playedPartLook (juce::Colour ground)
-{
-    if (ground.getPerceivedBrightness() < 0.5f)
-        return { 0.2f, juce::Colour (0xff1a2030u).withAlpha (0.32f) };
-    return { 0.6f, ground.withAlpha (0.35f) };
-}
 
 // Desaturated towards its luminance, for the overview strip.
 juce::Colour desaturated (juce::Colour c)
@@ -244,7 +227,7 @@ void WaveformDisplay::layCache (juce::Graphics& g, juce::Rectangle<float> detail
         g.drawImageAt (part, at.x, at.y);
         return;
     }
-    const auto dimmed = playedPartLook (look::background());
+    const auto dimmed = waveformLook::playedPart (look::background());
     g.setOpacity (dimmed.waveformOpacity);
     g.drawImageAt (part, at.x, at.y);
     g.setColour (dimmed.veil);

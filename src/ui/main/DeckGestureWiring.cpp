@@ -43,13 +43,26 @@ void DeckGestureWiring::wireEcho (PlayerPanel& panel, int deck)
     };
     panel.onKillToggled = [&gestures] (bool on) { gestures.killMidAndHigh (on); };
     panel.onInfiniteToggled = [&echo] (bool on) { echo.setHold (on); };
-    panel.onThrow = [&gestures] (bool held) { gestures.throwReverb (held); };
-    // Let go, the deck's knob gave the echo back the time it had before the sweep.
-    panel.onDubIt = [&gestures, &echo, deck] (bool on) {
-        gestures.dubIt (deck, on);
-        if (! on)
-            echo.engineChanged();
-    };
+    panel.onThrow = [&gestures, deck] (bool held) { gestures.throwFromDeck (deck, held); };
+    panel.onDubIt = [&gestures, deck] (bool on) { gestures.dubIt (deck, on); };
+}
+
+// DUB IT from the deck, the compact player or a controller: the deck shows it
+// (its delay knob enters TIME or, let go, gives the echo back the time it had
+// before the sweep), and every view of the echo shows that time.
+void DeckGestureWiring::dubItChanged (int deck)
+{
+    const auto on = core.gestures.dubItOn (deck);
+    if (auto* panel = panels.deck (deck))
+        panel->showDubIt (on);
+    if (! on)
+        core.delay.engineChanged();
+}
+
+void DeckGestureWiring::throwChanged (int deck)
+{
+    if (auto* panel = panels.deck (deck))
+        panel->showThrow (core.gestures.throwHeldOn (deck));
 }
 
 // THROW wrote the reverb behind its controls: they tell every view of it.

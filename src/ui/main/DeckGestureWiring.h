@@ -27,6 +27,8 @@ public:
     // What the core's gestures tell.
     void reverbChangedByGesture() override;
     void dubItOpenedSend (int deck) override;
+    void dubItChanged (int deck) override;
+    void throwChanged (int deck) override;
 
 private:
     void wireEcho (PlayerPanel& panel, int deck);

@@ -75,8 +75,9 @@ void DeckWiring::wirePanelClicks()
 }
 
 //==============================================================================
-// Sound: each callback writes one engine field, clamped, for the audio thread
-// to take at its next block.
+// Sound: the phaser's and the pads' callbacks reach the deck's and the pad
+// bus's controls; deck 1's radio level writes one engine field, clamped, for
+// the audio thread to take at its next block.
 namespace
 {
 // A value from a panel or a mapping, clamped; nothing is stored when it is not a number.
@@ -86,21 +87,21 @@ void storeClamped (std::atomic<float>& field, float value, float minimum, float 
         field.store (juce::jlimit (minimum, maximum, value));
 }
 
-void wirePhaser (PlayerPanel& panel, Phaser& phaser)
+// PHASER, PHASE and the rate knob reach the deck's controls, which write the
+// phaser and tell every view of it.
+void wirePhaser (PlayerPanel& panel, DeckControls& controls)
 {
-    panel.phaserRateSource = [&phaser] { return phaser.rate.load(); };
-    panel.onPhaserToggled = [&phaser] (bool on) { phaser.enabled.store (on); };
-    panel.onPhase = [&phaser] (bool held) { phaser.phaseHeld.store (held); };
-    panel.onPhaserAmountChanged = [&phaser] (float hz) {
-        storeClamped (phaser.rate, hz, Phaser::minRateHz, Phaser::maxRateHz);
-    };
+    panel.phaserRateSource = [&controls] { return controls.phaserRate(); };
+    panel.onPhaserToggled = [&controls] (bool on) { controls.setPhaserOn (on); };
+    panel.onPhase = [&controls] (bool held) { controls.setPhaseHeld (held); };
+    panel.onPhaserAmountChanged = [&controls] (float hz) { controls.setPhaserRate (hz); };
 }
 } // namespace
 
 void DeckWiring::wireSoundCallbacks()
 {
-    wirePhaser (*face.panels.deck1, engine.deck1Phaser);
-    wirePhaser (*face.panels.deck2, engine.deck2Phaser);
+    wirePhaser (*face.panels.deck1, core.deck1Controls);
+    wirePhaser (*face.panels.deck2, core.deck2Controls);
 
     // The pad bus is one for both decks: either deck's controls set it, and
     // both show what it holds.

@@ -44,18 +44,7 @@ MainTargets::MainTargets (FaceParts faceParts, PlaylistViewParts playlistAndView
 
 DeckTargetParts MainTargets::deckParts (int deck)
 {
-    const auto first = deck == 1;
-    return { deck,
-             face.core.deckControls (deck - 1),
-             first ? engine.deck1Player : engine.deck2Player,
-             first ? engine.deck1Phaser : engine.deck2Phaser,
-             first ? engine.deck1Rewind : engine.deck2Rewind,
-             engine.delay,
-             engine.reverb,
-             first ? face.panels.deck1.get() : face.panels.deck2.get(),
-             [this, first] { first ? engine.playDeck1() : engine.playDeck2(); },
-             [this, first] { engine.startVinylStop (first ? 0 : 1); },
-             [this] { return face.core.gestures.vinylStopMode; } };
+    return { face.core.deckControls (deck - 1), engine, face.core.gestures };
 }
 
 void MainTargets::registerAll()

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ui/main/FaceParts.h"
-#include "ui/midi/DeckTargets.h"
+#include "midi/DeckTargets.h"
 #include "ui/midi/MixerTargets.h"
 #include "ui/midi/PlaylistViewTargets.h"
 #include "ui/midi/SirenTargets.h"

@@ -3,6 +3,7 @@
 #include "engine/AudioFilePlayer.h"
 #include "engine/DeckFilter.h"
 #include "engine/DeckRewind.h"
+#include "engine/Phaser.h"
 #include "engine/SpringReverb.h"
 #include "engine/TapeDelay.h"
 #include "engine/TapeStop.h"
@@ -24,6 +25,7 @@ struct DeckBlocks
     TapeStop tapeStop;
     DeckRewind rewind;
     DeckFilter filter;
+    Phaser phaser;
     // The controls of the panel made last, one a panel, for the deck its title
     // names; they outlive every panel made here.
     DeckControls* controls = nullptr;
@@ -31,7 +33,7 @@ struct DeckBlocks
     std::unique_ptr<PlayerPanel> makePanel (const juce::String& title)
     {
         madeControls.push_back (
-            std::make_unique<DeckControls> (title.contains ("1") ? 0 : 1, player, filter, delay, reverb));
+            std::make_unique<DeckControls> (title.contains ("1") ? 0 : 1, player, filter, phaser, delay, reverb));
         controls = madeControls.back().get();
         return std::make_unique<PlayerPanel> (player, title, delay, reverb, tapeStop, rewind, *controls);
     }

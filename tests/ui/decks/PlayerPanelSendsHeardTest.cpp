@@ -16,7 +16,7 @@ float echoPeakWithSendLevel (double sendLevel)
 {
     test::TestEngine engine;
     engine.prepareToPlay (test::defaultBlock, test::defaultRate);
-    DeckControls controls (0, engine.deck1Player, engine.deck1Filter, engine.delay, engine.reverb);
+    DeckControls controls (0, engine.deck1Player, engine.deck1Filter, engine.deck1Phaser, engine.delay, engine.reverb);
     PlayerPanel panel (engine.deck1Player, "DECK 1", engine.delay, engine.reverb, engine.deck1TapeStop,
                        engine.deck1Rewind, controls);
     panel.delaySendButton.setToggleState (true, juce::sendNotificationSync);

@@ -144,6 +144,43 @@ TEST_F (DeckTargets, SwitchesRunTheirClickHandlerOnlyOnAChange)
     EXPECT_EQ (get (main, "d1_phaser"), 1.0f);
 }
 
+// The deck shows what its controls and the gestures hold, whoever set it: a
+// PHASER switched on while PHASE holds stays lit once PHASE is let go (it used
+// to show the state from before PHASE, with the phaser running), and DUB IT,
+// THROW and REWIND light on their own deck only.
+TEST_F (DeckTargets, TheDeckShowsWhatItsControlsAndGesturesHold)
+{
+    test::MainUnderTest main;
+    auto& deck1 = *main.deck1Panel;
+    auto& deck2 = *main.deck2Panel;
+    const auto gestureButtons = [] (PlayerPanel& deck) {
+        return std::array<juce::Button*, 3> { &deck.dubItButton, &deck.throwButton, &deck.rewindButton };
+    };
+    set (main, "d1_phase", 1.0f);
+    EXPECT_TRUE (deck1.phaseButton.getToggleState());
+    EXPECT_TRUE (deck1.phaserButton.getToggleState());
+    set (main, "d1_phaser", 1.0f);
+    set (main, "d1_phase", 0.0f);
+    EXPECT_TRUE (main.engine.deck1Phaser.enabled.load());
+    EXPECT_FALSE (deck1.phaseButton.getToggleState());
+    EXPECT_TRUE (deck1.phaserButton.getToggleState());
+
+    set (main, "d2_dub", 1.0f);
+    set (main, "d2_throw", 1.0f);
+    set (main, "d2_rewind", 1.0f);
+    for (auto* button : gestureButtons (deck2))
+        EXPECT_TRUE (button->getToggleState()) << button->getName();
+    for (auto* button : gestureButtons (deck1))
+        EXPECT_FALSE (button->getToggleState()) << button->getName();
+    EXPECT_EQ (deck2.delayKnobTitle.getButtonText(), "TIME");
+    set (main, "d2_dub", 0.0f);
+    set (main, "d2_throw", 0.0f);
+    set (main, "d2_rewind", 0.0f);
+    for (auto* button : gestureButtons (deck2))
+        EXPECT_FALSE (button->getToggleState()) << button->getName();
+    EXPECT_EQ (deck2.delayKnobTitle.getButtonText(), "FEEDBACK");
+}
+
 TEST_F (DeckTargets, PlayStopFollowsWhatTheDeckReallyDoes)
 {
     test::MainUnderTest main;
