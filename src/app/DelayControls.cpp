@@ -34,7 +34,10 @@ const std::array<DelayControls::Division, DelayControls::numDivisions> DelayCont
     { "1/32", 0.03125f },      { "1/32 D", 0.046875f },    { "1/32 T", 1.0f / 48.0f },
 } };
 
-DelayControls::DelayControls (TapeDelay& echo, TapTempo& tempo) : delay (echo), tapTempo (tempo) {}
+DelayControls::DelayControls (TapeDelay& echo, TapTempo& tempo)
+    : PresetControls ("twdelay", "DelayPreset", PresetLibrary::Root::exact), delay (echo), tapTempo (tempo)
+{
+}
 
 double DelayControls::syncedTimeMs (double bpm, int id, bool dotted)
 {
@@ -270,7 +273,7 @@ void DelayControls::applyFactoryRow (int newRow)
     sync = false;
     writeFiveValues (preset.delayMs, preset.feedback, preset.mix, preset.tone, preset.output);
     row = newRow;
-    name = preset.name;
+    presets.setName (preset.name);
     changed();
 }
 
@@ -297,7 +300,7 @@ void DelayControls::resetToInit()
 {
     delay.resetToDefaults();
     delay.enabled.store (true);
-    name.clear();
+    presets.clearName();
     divisionId = defaultDivisionId;
     changed();
 }
@@ -307,7 +310,7 @@ void DelayControls::engineReset()
     sync = false;
     divisionId = defaultDivisionId;
     row = -1;
-    name.clear();
+    presets.clearName();
     changed();
 }
 

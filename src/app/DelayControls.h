@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/ControlListeners.h"
+#include "app/PresetLibrary.h"
 #include "engine/TapTempo.h"
 #include "engine/TapeDelay.h"
 
@@ -20,7 +21,7 @@
 // mapped control works with or without a window.
 //
 // Message thread only. The echo's fields are atomics the render reads.
-class DelayControls
+class DelayControls final : public PresetControls
 {
 public:
     // A note division of tempo sync: its name and its share of a whole note
@@ -128,19 +129,18 @@ public:
     // The engine was reset elsewhere: as a first launch, SYNC off, the first
     // division, no preset named and the arrows starting again; nothing written.
     void engineReset();
-    // ".twdelay" files (root DelayPreset). LOAD takes all twenty-three values,
-    // a saved preset of the menu the first six; a file that is not a preset
-    // changes nothing. SAVE writes all of them and returns the file written
-    // (empty when cancelled or failed).
-    void loadPresetFile (const juce::File& file);
-    void loadSavedPreset (const juce::File& file);
-    juce::File savePresetFile (const juce::File& chosen) const;
+    // ".twdelay" files (root exactly DelayPreset), through PresetControls:
+    // LOAD takes all twenty-three values, a saved preset of the menu the first
+    // six; SAVE writes all of them. The preset menu: one table, "Factory
+    // Presets", with no row ticked; its reset is INIT.
+    std::vector<Table> factoryTables() const override;
+    void applyTableRow (int table, int row) override;
+    void resetFromMenu() override { resetToInit(); }
 
     bool syncOn() const noexcept { return sync; }
     int division() const noexcept { return divisionId; }
     bool dotted() const noexcept { return dot; }
     int factoryRow() const noexcept { return row; }
-    const juce::String& presetName() const noexcept { return name; }
     const TapeDelay& echo() const noexcept { return delay; }
     const TapTempo& tempo() const noexcept { return tapTempo; }
     // The blocks themselves, for a view that writes what this object does not
@@ -159,13 +159,15 @@ private:
     void askTempo();
     void writeFiveValues (float ms, float feedback, float mix, float damp, float output);
     void changed();
+    void applyPreset (const juce::XmlElement& preset, bool everything) override;
+    void presetApplied() override { changed(); }
+    juce::XmlElement presetToSave() const override;
 
     TapeDelay& delay;
     TapTempo& tapTempo;
     bool sync = false, dot = false;
     int divisionId = defaultDivisionId;
     int row = -1;
-    juce::String name;
     ControlListeners<Listener> listeners;
 
     JUCE_DECLARE_NON_COPYABLE (DelayControls)

@@ -4,24 +4,14 @@
 
 #include "app/DelayControls.h"
 
-#include "app/PresetFile.h"
+#include "app/DelayFactoryPresets.h"
 
 #include <cmath>
 #include <tuple>
 
 namespace
 {
-const juce::String presetExtension ("twdelay");
-const juce::String rootTag ("DelayPreset");
 constexpr int menuDivisionId = 8, loadDivisionId = 12;   // "1/4" and "1/8 D"
-
-// A preset file, or null: refused by the guarded reader, or a root that is not
-// exactly "DelayPreset".
-std::unique_ptr<juce::XmlElement> readDelayPreset (const juce::File& file)
-{
-    auto preset = readPresetFile (file, rootTag);
-    return preset != nullptr && preset->getTagName() == rootTag ? std::move (preset) : nullptr;
-}
 
 float number (const juce::XmlElement& preset, const char* name, float fallback, TapeDelayRange range)
 {
@@ -95,39 +85,21 @@ void DelayControls::takeDivision (int id)
         syncTime();
 }
 
-// A saved preset of the menu: time, feedback, wet, tone, output and division.
-void DelayControls::loadSavedPreset (const juce::File& file)
+// LOAD takes every row; a saved preset of the menu time, feedback, wet, tone,
+// output and division, with defaults of its own for what is missing.
+void DelayControls::applyPreset (const juce::XmlElement& preset, bool everything)
 {
-    const auto preset = readDelayPreset (file);
-    if (preset == nullptr)
-        return;
-    const auto v = fiveValuesOf (*preset, 0.314f, 0.4f);
+    const auto v = everything ? fiveValuesOf (preset, initFeedback, 1.0f) : fiveValuesOf (preset, 0.314f, 0.4f);
     writeFiveValues (v.ms, v.feedback, v.mix, v.damp, v.output);
-    takeDivision (divisionOf (*preset, menuDivisionId));
-    name = file.getFileNameWithoutExtension();
-    changed();
-}
-
-void DelayControls::loadPresetFile (const juce::File& chosen)
-{
-    if (chosen == juce::File())
-        return;
-    const auto preset = readDelayPreset (chosen);
-    if (preset == nullptr)
-        return;
-    const auto v = fiveValuesOf (*preset, initFeedback, 1.0f);
-    writeFiveValues (v.ms, v.feedback, v.mix, v.damp, v.output);
-    takeDivision (divisionOf (*preset, loadDivisionId));
-    applyTapeSettings (delay, *preset);
-    // The file's own name, never its folders, whatever the path separator.
-    name = chosen.getFileNameWithoutExtension();
-    changed();
+    takeDivision (divisionOf (preset, everything ? loadDivisionId : menuDivisionId));
+    if (everything)
+        applyTapeSettings (delay, preset);
 }
 
 // From the echo and the division, in the file's fixed attribute order.
-juce::File DelayControls::savePresetFile (const juce::File& chosen) const
+juce::XmlElement DelayControls::presetToSave() const
 {
-    juce::XmlElement preset (rootTag);
+    juce::XmlElement preset (presets.root());
     const auto real = [&preset] (const char* attribute, const std::atomic<float>& value) {
         preset.setAttribute (attribute, static_cast<double> (value.load()));
     };
@@ -156,5 +128,16 @@ juce::File DelayControls::savePresetFile (const juce::File& chosen) const
                                             { "flutterDepth", &delay.flutterDepth }, { "saturation", &delay.saturation },
                                             { "tapeLPFreq", &delay.tapeLPFreq } })
         real (attribute, *value);
-    return writePresetFile (chosen, presetExtension, preset);
+    return preset;
+}
+
+std::vector<PresetControls::Table> DelayControls::factoryTables() const
+{
+    return { tableOf ("Factory Presets", DelayFactoryPresets::rows) };
+}
+
+void DelayControls::applyTableRow (int table, int index)
+{
+    if (table == 0)
+        applyFactoryRow (index);
 }

@@ -21,7 +21,7 @@ bool isEqBand (int band) { return juce::isPositiveAndBelow (band, EqControls::nu
 } // namespace
 
 EqControls::EqControls (ParametricEqualiser& equaliser, CrossoverControls& bandCrossover)
-    : eq (equaliser), crossover (bandCrossover)
+    : PresetControls ("eqpreset", "EQPreset"), eq (equaliser), crossover (bandCrossover)
 {
 }
 
@@ -100,8 +100,8 @@ void EqControls::applyFactoryRow (bool graphic, int index)
     else
         applyParametricRow (index);
     lastRow = index;
-    shownName = graphic ? EqFactoryPresets::graphicRows[(size_t) index].name
-                        : EqFactoryPresets::parametricRows[(size_t) index].name;
+    presets.setName (graphic ? EqFactoryPresets::graphicRows[(size_t) index].name
+                             : EqFactoryPresets::parametricRows[(size_t) index].name);
     tell ({ Part::row });
 }
 
@@ -140,7 +140,7 @@ void EqControls::stepFactoryRow (int direction)
 
 void EqControls::resetToInit()
 {
-    shownName.clear();
+    presets.clearName();
     if (eq.graphicMode)
     {
         for (int k = 0; k < numGraphicBands; ++k)
@@ -159,12 +159,6 @@ void EqControls::resetToInit()
         eq.enabled.store (true);
     }
     tell ({ Part::init });
-}
-
-void EqControls::presetRecalled (const juce::String& name)
-{
-    shownName = name;
-    tell ({ Part::preset });
 }
 
 void EqControls::setTrim (int pair, float dB)

@@ -2,6 +2,7 @@
 
 #include "app/ControlListeners.h"
 #include "app/CrossoverControls.h"
+#include "app/PresetLibrary.h"
 #include "engine/ParametricEqualiser.h"
 
 #include <juce_core/juce_core.h>
@@ -21,7 +22,7 @@
 //
 // Message thread only. The engine's fields are what the equaliser's own
 // contract lets this thread write; the crossover's gains are atomics.
-class EqControls
+class EqControls final : public PresetControls
 {
 public:
     static constexpr int numBands = ParametricEqualiser::numParametricBands;
@@ -103,8 +104,19 @@ public:
     // frequencies and Q return to their start and the EQ is switched on. The
     // preset name goes; the row last applied stays.
     void resetToInit();
-    // A preset file was recalled (through the setters above): its name is shown.
-    void presetRecalled (const juce::String& name);
+    // ".eqpreset" files (root EQPreset), through PresetControls: the mode, then
+    // the graphic gains or each band's gain, frequency, Q and switch. LOAD takes every value of the
+    // file's mode (Q and switches too), a saved preset of the menu only the gains
+    // and frequencies (or the graphic gains); a file that is not a preset changes
+    // nothing. Each value is limited to its control's travel (a band's frequency
+    // to its own span, bandRanges). SAVE writes the current mode's values as its
+    // controls show them and returns the file written (empty when cancelled or
+    // failed). The power state, the trims and the other mode's values are not
+    // stored. The preset menu: "Factory: Parametric" then "Factory: Graphic",
+    // no row ticked; its reset is INIT.
+    std::vector<Table> factoryTables() const override;
+    void applyTableRow (int table, int row) override;
+    void resetFromMenu() override { resetToInit(); }
 
     // Trim 0..3 to `dB`, set as the crossover band's gain (whose views the
     // crossover's controls tell).
@@ -117,7 +129,6 @@ public:
     bool enabled() const noexcept { return eq.enabled.load(); }
     bool graphicMode() const noexcept { return eq.graphicMode; }
     int factoryRow() const noexcept { return lastRow; }
-    const juce::String& presetName() const noexcept { return shownName; }
     float trim (int pair) const noexcept { return juce::isPositiveAndBelow (pair, numTrims) ? trims[(size_t) pair] : 0.0f; }
     const ParametricEqualiser& equaliser() const noexcept { return eq; }
 
@@ -127,12 +138,16 @@ public:
 private:
     void applyGraphicRow (int index);
     void applyParametricRow (int index);
+    void applyPreset (const juce::XmlElement& preset, bool withQAndSwitches) override;
+    void presetApplied() override { tell ({ Part::preset }); }
+    juce::XmlElement presetToSave() const override;
+    void recallGraphicGains (const juce::XmlElement& preset);
+    void recallParametricValues (const juce::XmlElement& preset, bool withQAndSwitches);
     void tell (Change change);
 
     ParametricEqualiser& eq;
     CrossoverControls& crossover;
     int lastRow = noRow;
-    juce::String shownName;
     std::array<float, numTrims> trims {};
     ControlListeners<Listener> listeners;
 

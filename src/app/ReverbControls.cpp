@@ -8,7 +8,7 @@
 
 #include <cmath>
 
-ReverbControls::ReverbControls (SpringReverb& reverb) : spring (reverb) {}
+ReverbControls::ReverbControls (SpringReverb& reverb) : PresetControls ("twverb", "ReverbPreset"), spring (reverb) {}
 
 void ReverbControls::writeStartValues()
 {
@@ -187,7 +187,7 @@ void ReverbControls::engineReset()
 {
     row = startRow;
     rowHeard = true;
-    name.clear();
+    presets.clearName();
     engineChanged();
 }
 
@@ -209,7 +209,7 @@ void ReverbControls::applyFactoryRow (int newRow)
     writeSound (preset.room, preset.damp, preset.wet, preset.width, preset.dispersion);
     row = newRow;
     rowHeard = true;
-    name = preset.name;
+    presets.setName (preset.name);
     changed();
 }
 
@@ -230,7 +230,7 @@ void ReverbControls::resetToInit()
 
 void ReverbControls::resetToInitUnnamed()
 {
-    name.clear();
+    presets.clearName();
     resetToInit();
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/ControlListeners.h"
 #include "app/FilterKnobLaw.h"
+#include "app/PresetLibrary.h"
 #include "engine/SpringReverb.h"
 
 #include <juce_core/juce_core.h>
@@ -18,7 +19,7 @@
 // it, so a mapped control works with or without a window.
 //
 // Message thread only. The reverb's fields are atomics the render reads.
-class ReverbControls
+class ReverbControls final : public PresetControls
 {
 public:
     // CHIRP's travel: the dispersion stages ring apart above this.
@@ -83,13 +84,14 @@ public:
     void resetToInit();
     // The menu's reset: INIT, and no preset named.
     void resetToInitUnnamed();
-    // ".twverb" files (root ReverbPreset). LOAD takes all thirteen values, a
-    // saved preset of the menu the five sound values; a file that is not a
-    // preset changes nothing. SAVE writes the engine's thirteen values and
-    // returns the file written (empty when cancelled or failed).
-    void loadPresetFile (const juce::File& file);
-    void loadSavedPreset (const juce::File& file);
-    juce::File savePresetFile (const juce::File& chosen) const;
+    // ".twverb" files (root ReverbPreset), through PresetControls: LOAD takes
+    // all thirteen values, a saved preset of the menu the five sound values;
+    // SAVE writes the engine's thirteen values. The preset menu: one table,
+    // "Factory Presets", its row ticked while it is still heard; its reset is
+    // INIT with no preset named.
+    std::vector<Table> factoryTables() const override;
+    void applyTableRow (int table, int row) override;
+    void resetFromMenu() override { resetToInitUnnamed(); }
 
     // The engine was written elsewhere (a session, THROW, the decks' sends):
     // the filter's mode and knob follow it, nothing is written, every view is told.
@@ -101,7 +103,6 @@ public:
     int factoryRow() const noexcept { return row; }
     // Whether the sound is still the row's: a hand edit, INIT and a file end it.
     bool factoryRowHeard() const noexcept { return rowHeard; }
-    const juce::String& presetName() const noexcept { return name; }
     const SpringReverb& reverb() const noexcept { return spring; }
     // The block itself, for a view that reads its meters.
     SpringReverb& reverb() noexcept { return spring; }
@@ -112,7 +113,9 @@ public:
 private:
     void writeSound (float room, float damping, float wet, float width, float dispersion);
     void handEdited();
-    void recallFile (const juce::File& file, bool everything);
+    void applyPreset (const juce::XmlElement& preset, bool everything) override;
+    void presetApplied() override { changed(); }
+    juce::XmlElement presetToSave() const override;
     void applyOutputFilter();
     void followEngineFilter();
     void changed();
@@ -124,7 +127,6 @@ private:
     juce::String cutoff { "OPEN" };
     int row = startRow;
     bool rowHeard = true;
-    juce::String name;
     ControlListeners<Listener> listeners;
 
     JUCE_DECLARE_NON_COPYABLE (ReverbControls)

@@ -10,9 +10,6 @@
 
 namespace
 {
-const juce::String reverbPresetExtension ("twverb");
-const juce::String reverbRootTag ("ReverbPreset");
-
 // The five sound values of a file, each missing or non-finite one at its
 // default; room, damp, wet and width are shares, so they are limited to 0..1.
 FactoryReverbPreset readSoundValues (const juce::XmlElement& preset)
@@ -31,10 +28,10 @@ const char* reverbFlag (bool on)
 } // namespace
 
 // From the engine, in the file's fixed attribute order.
-juce::File ReverbControls::savePresetFile (const juce::File& chosen) const
+juce::XmlElement ReverbControls::presetToSave() const
 {
     const auto& filter = spring.outputFilter;
-    juce::XmlElement preset (reverbRootTag);
+    juce::XmlElement preset (presets.root());
     preset.setAttribute ("room", (double) spring.roomSize.load());
     preset.setAttribute ("damp", (double) spring.damping.load());
     preset.setAttribute ("wet", (double) spring.wetLevel.load());
@@ -48,53 +45,45 @@ juce::File ReverbControls::savePresetFile (const juce::File& chosen) const
     preset.setAttribute ("outFiltHighPass", reverbFlag (filter.highPass.load()));
     preset.setAttribute ("outFiltCutoff", (double) filter.cutoff);
     preset.setAttribute ("outFiltResonance", (double) filter.resonance);
-    return writePresetFile (chosen, reverbPresetExtension, preset);
+    return preset;
 }
 
-void ReverbControls::loadPresetFile (const juce::File& file)
+std::vector<PresetControls::Table> ReverbControls::factoryTables() const
 {
-    recallFile (file, true);
+    return { tableOf ("Factory Presets", ReverbFactoryPresets::rows, rowHeard ? row : -1) };
 }
 
-void ReverbControls::loadSavedPreset (const juce::File& file)
+void ReverbControls::applyTableRow (int table, int index)
 {
-    recallFile (file, false);
+    if (table == 0)
+        applyFactoryRow (index);
 }
 
-// A file that is not a preset (refused, not XML, another root) changes nothing.
 // Every number is checked and limited before anything is written.
-void ReverbControls::recallFile (const juce::File& file, bool everything)
+void ReverbControls::applyPreset (const juce::XmlElement& preset, bool everything)
 {
-    if (file == juce::File())
-        return;
-    const auto preset = readPresetFile (file, reverbRootTag);
-    if (preset == nullptr)
-        return;
-    const auto sound = readSoundValues (*preset);
+    const auto sound = readSoundValues (preset);
     writeSound (sound.room, sound.damp, sound.wet, sound.width, sound.dispersion);
     if (everything)
     {
         for (const auto& [attribute, band, fallback] : { std::tuple<const char*, std::atomic<bool>*, bool> { "bandLow", &spring.bandLow, false },
                                                          { "bandMid", &spring.bandMid, true }, { "bandTop", &spring.bandTop, true } })
         {
-            band->store (preset->getBoolAttribute (attribute, fallback));
+            band->store (preset.getBoolAttribute (attribute, fallback));
             spring.updateSendBandFilter();
         }
-        spring.enabled.store (preset->getBoolAttribute ("enabled", true));
+        spring.enabled.store (preset.getBoolAttribute ("enabled", true));
         // The filter's settings before its switch: switched on, its first block
         // already runs at the file's cutoff.
         auto& filter = spring.outputFilter;
-        filter.setHighPass (preset->getBoolAttribute ("outFiltHighPass", false));
-        filter.setCutoff ((float) readPresetNumber (*preset, "outFiltCutoff", DeckFilter::minCutoffHz, DeckFilter::maxCutoffHz)
+        filter.setHighPass (preset.getBoolAttribute ("outFiltHighPass", false));
+        filter.setCutoff ((float) readPresetNumber (preset, "outFiltCutoff", DeckFilter::minCutoffHz, DeckFilter::maxCutoffHz)
                               .value_or (DeckFilter::maxCutoffHz));
-        filter.setResonance ((float) readPresetNumber (*preset, "outFiltResonance", DeckFilter::minResonance,
+        filter.setResonance ((float) readPresetNumber (preset, "outFiltResonance", DeckFilter::minResonance,
                                                        DeckFilter::maxResonance)
                                  .value_or (DeckFilter::defaultResonance));
-        filter.setEnabled (preset->getBoolAttribute ("outFiltEnabled", false));
+        filter.setEnabled (preset.getBoolAttribute ("outFiltEnabled", false));
         followEngineFilter();
     }
     rowHeard = false;
-    // The file's own name, never its folders, whatever the path separator.
-    name = file.getFileNameWithoutExtension();
-    changed();
 }

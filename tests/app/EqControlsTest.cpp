@@ -1,5 +1,6 @@
-// The equaliser and its crossover trims without a window: a mapped controller,
-// the factory rows, INIT and the limits reach the engine and every view.
+// The equaliser and its crossover trims without a window: a mapped controller
+// and each target, the factory rows, INIT, the limits and the preset files
+// reach the engine and every view; the targets' labels and readings.
 
 #include "app/EqFactoryPresets.h"
 #include "app/HubCore.h"
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 #include <vector>
 
@@ -33,6 +35,7 @@ struct EqRig
     ~EqRig() { core.equaliser.removeListener (&view); }
 
     void send (const juce::String& id, int value) { test::sendMapped (core.midiMapper, id, 7, value); }
+    void set (const juce::String& id, float x) { core.midiMapper.findTarget (id)->setter (x); }
     float getter (const juce::String& id) { return core.midiMapper.findTarget (id)->getter(); }
 
     HubCore core;
@@ -171,4 +174,205 @@ TEST (EqControls, ValuesOutOfReachAreLimitedAndNonNumbersIgnored)
     EXPECT_FLOAT_EQ (eq.bands[1].q, EqControls::minQ);
     EXPECT_FLOAT_EQ (eq.graphicGainsDb[1], EqControls::minGainDb);
     EXPECT_FLOAT_EQ (rig.core.engine.crossover.bandGainDb[1].load(), EqControls::maxGainDb);
+}
+
+// ".eqpreset" files without a panel: SAVE keeps the current face as its
+// controls show it (a frequency beyond its band's span at the span's end), LOAD
+// brings back Q and the switches, a saved preset of the menu only the gains and
+// frequencies, and every view hears of the name.
+TEST (EqControls, PresetFilesWorkWithoutAPanel)
+{
+    EqRig rig;
+    auto& eq = rig.eq;
+    auto& controls = rig.core.equaliser;
+    controls.applyFactoryRow (false, 10);
+    controls.setBandFrequency (3, 20000.0f);   // band 3's span ends at 250 Hz
+    const juce::TemporaryFile temporary (".eqpreset");
+    const auto file = controls.savePresetFile (temporary.getFile());
+    ASSERT_TRUE (file.existsAsFile());
+    const auto saved = juce::parseXML (file);
+    ASSERT_NE (saved, nullptr);
+    EXPECT_EQ (saved->getStringAttribute ("mode"), "parametric");
+    EXPECT_DOUBLE_EQ (saved->getDoubleAttribute ("freq3"), EqControls::bandRanges[3].maxHz);
+
+    controls.resetToInit();
+    controls.setBandQ (2, 5.0f);
+    controls.setBandEnabled (4, false);
+    controls.setBandFrequency (3, 20000.0f);
+    controls.loadSavedPreset (file);
+    const auto& row = EqFactoryPresets::parametricRows[10];
+    EXPECT_FLOAT_EQ (eq.bands[2].gainDb, row.bands[2].gainDb);
+    EXPECT_FLOAT_EQ (eq.bands[3].frequencyHz, (float) EqControls::bandRanges[3].maxHz);
+    EXPECT_FLOAT_EQ (eq.bands[2].q, 5.0f);
+    EXPECT_FALSE (eq.bands[4].enabled);
+    EXPECT_EQ (controls.presetName(), file.getFileNameWithoutExtension());
+    EXPECT_EQ (rig.view.told.back().part, EqControls::Part::preset);
+
+    controls.loadPresetFile (file);
+    EXPECT_FLOAT_EQ (eq.bands[2].q, row.bands[2].q);
+    EXPECT_TRUE (eq.bands[4].enabled);
+
+    // Not a preset: nothing changes, not even the name; nothing is told.
+    const juce::TemporaryFile stray (".eqpreset");
+    ASSERT_TRUE (stray.getFile().replaceWithText ("<ReverbPreset gain0=\"9\"/>"));
+    const auto told = rig.view.told.size();
+    controls.loadPresetFile (stray.getFile());
+    controls.loadPresetFile (juce::File());
+    EXPECT_EQ (rig.view.told.size(), told);
+    EXPECT_FLOAT_EQ (eq.bands[0].gainDb, row.bands[0].gainDb);
+    file.deleteFile();
+}
+
+// The preset menu's tables come from the controls: parametric rows first, then
+// graphic; a row picked from either applies it, others do nothing.
+TEST (EqControls, PresetMenuTablesAndTheirRows)
+{
+    EqRig rig;
+    auto& controls = rig.core.equaliser;
+    const auto tables = controls.factoryTables();
+    ASSERT_EQ (tables.size(), 2u);
+    EXPECT_EQ (tables[0].title, "Factory: Parametric");
+    EXPECT_EQ (tables[0].rows.size(), EqFactoryPresets::numParametricRows);
+    EXPECT_EQ (tables[1].title, "Factory: Graphic");
+    EXPECT_EQ (tables[1].rows[3], juce::String (EqFactoryPresets::graphicRows[3].name));
+    controls.applyTableRow (1, 3);
+    EXPECT_TRUE (controls.graphicMode());
+    EXPECT_EQ (controls.presetName(), juce::String (EqFactoryPresets::graphicRows[3].name));
+    const auto told = rig.view.told.size();
+    controls.applyTableRow (2, 0);
+    controls.applyTableRow (0, EqFactoryPresets::numParametricRows);
+    EXPECT_EQ (rig.view.told.size(), told);
+    EXPECT_EQ (controls.presetLibrary().screenText(), shortenPresetName (EqFactoryPresets::graphicRows[3].name));
+}
+
+// Each target writes its band and tells every view which one moved.
+TEST (EqualiserTargets, BandTargetsWriteTheBandAndEveryViewIsTold)
+{
+    using Part = EqControls::Part;
+    EqRig rig;
+    auto& eq = rig.eq;
+    struct Row
+    {
+        const char* id;
+        float x;
+        std::function<float()> engineValue;
+        Part part;
+        int index;
+        float expected, tolerance, getter;
+    };
+    const std::vector<Row> rows {
+        { "eq_freq_3", 0.5f, [&] { return eq.bands[3].frequencyHz; }, Part::frequency, 3, 632.456f, 0.05f, 0.5f },
+        { "eq_freq_3", 0.0f, [&] { return eq.bands[3].frequencyHz; }, Part::frequency, 3, 20.0f, 0.001f, 0.0f },
+        { "eq_freq_3", 1.0f, [&] { return eq.bands[3].frequencyHz; }, Part::frequency, 3, 20000.0f, 0.5f, 1.0f },
+        { "eq_freq_4", 0.5f, [&] { return eq.bands[4].frequencyHz; }, Part::frequency, 4, 632.456f, 0.05f, 0.5f },
+        { "eq_gain_0", 1.0f, [&] { return eq.bands[0].gainDb; }, Part::gain, 0, 12.0f, 0.001f, 1.0f },
+        { "eq_gain_7", 0.25f, [&] { return eq.bands[7].gainDb; }, Part::gain, 7, -6.0f, 0.001f, 0.25f },
+        { "eq_q_5", 0.0f, [&] { return eq.bands[5].q; }, Part::q, 5, 0.1f, 0.001f, 0.0f },
+        { "eq_q_5", 1.0f, [&] { return eq.bands[5].q; }, Part::q, 5, 10.0f, 0.001f, 1.0f },
+        { "eq_geq_0", 0.75f, [&] { return eq.graphicGainsDb[0]; }, Part::graphic, 0, 6.0f, 0.001f, 0.75f },
+        { "eq_geq_30", 0.0f, [&] { return eq.graphicGainsDb[30]; }, Part::graphic, 30, -12.0f, 0.001f, 0.0f },
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (juce::String (row.id) + " at " + juce::String (row.x));
+        rig.view.told.clear();
+        rig.set (row.id, row.x);
+        EXPECT_NEAR (row.engineValue(), row.expected, row.tolerance);
+        ASSERT_EQ (rig.view.told.size(), 1u);
+        EXPECT_EQ (rig.view.told[0].part, row.part);
+        EXPECT_EQ (rig.view.told[0].index, row.index);
+        EXPECT_NEAR (rig.getter (row.id), row.getter, 1.0e-4f);
+    }
+    // The bands a target moved are audible; the graphic band at -12 dB too.
+    EXPECT_TRUE (eq.parametricActive[0].load());
+    EXPECT_TRUE (eq.graphicActive[30].load());
+
+    rig.view.told.clear();
+    rig.set ("eq_on", 0.0f);
+    EXPECT_FALSE (eq.enabled.load());
+    ASSERT_EQ (rig.view.told.size(), 1u);
+    EXPECT_EQ (rig.view.told[0].part, Part::power);
+    EXPECT_FALSE (rig.core.equaliser.enabled());
+    EXPECT_EQ (rig.getter ("eq_on"), 0.0f);
+}
+
+// A sweep over every graphic band: the engine follows each move at once and
+// every view is told of each band once, in order.
+TEST (EqualiserTargets, ABurstOfGraphicMovesReachesEveryViewOncePerMove)
+{
+    EqRig rig;
+    for (int band = 0; band < ParametricEqualiser::numGraphicBands; ++band)
+    {
+        rig.set ("eq_geq_" + juce::String (band), (float) band / 30.0f);
+        EXPECT_NEAR (rig.eq.graphicGainsDb[(size_t) band], -12.0f + 24.0f * (float) band / 30.0f, 1.0e-4f);
+    }
+    ASSERT_EQ (rig.view.told.size(), (size_t) ParametricEqualiser::numGraphicBands);
+    for (int band = 0; band < ParametricEqualiser::numGraphicBands; ++band)
+    {
+        EXPECT_EQ (rig.view.told[(size_t) band].part, EqControls::Part::graphic) << band;
+        EXPECT_EQ (rig.view.told[(size_t) band].index, band);
+        EXPECT_NEAR (rig.getter ("eq_geq_" + juce::String (band)), (float) band / 30.0f, 1.0e-4f) << band;
+    }
+}
+
+// Switching a band on at 0 dB leaves it silent until its gain moves.
+TEST (EqualiserTargets, BandSwitchAtZeroDecibelsLeavesTheBandInactive)
+{
+    EqRig rig;
+    auto& eq = rig.eq;
+    rig.set ("eq_gain_2", 0.5f);
+    rig.set ("eq_ben_2", 0.0f);
+    EXPECT_FALSE (eq.bands[2].enabled);
+    EXPECT_EQ (rig.view.told.back().part, EqControls::Part::bandSwitch);
+    EXPECT_EQ (rig.view.told.back().index, 2);
+    rig.set ("eq_ben_2", 1.0f);
+    EXPECT_TRUE (eq.bands[2].enabled);
+    EXPECT_EQ (rig.view.told.back().part, EqControls::Part::bandSwitch);
+    EXPECT_EQ (rig.getter ("eq_ben_2"), 1.0f);
+    EXPECT_FALSE (eq.parametricActive[2].load());
+    rig.set ("eq_gain_2", 0.6f);
+    EXPECT_TRUE (eq.parametricActive[2].load());
+}
+
+TEST (EqualiserTargets, LabelsAndKindsOfTheIndexedFamilies)
+{
+    EqRig rig;
+    const test::TargetLabel rows[] = {
+        { "eq_on", "EQ On/Off", true },          { "eq_gain_0", "EQ Band 1 Gain", false },
+        { "eq_freq_4", "EQ Band 5 Freq", false }, { "eq_q_6", "EQ Band 7 Q", false },
+        { "eq_ben_7", "EQ Band 8 On/Off", true }, { "eq_geq_0", "EQ Graphic 20Hz", false },
+        { "eq_geq_2", "EQ Graphic 31Hz", false }, { "eq_geq_30", "EQ Graphic 20000Hz", false },
+    };
+    test::expectTargetLabels (rig.core.midiMapper, rows);
+    EXPECT_EQ (rig.core.midiMapper.findTarget ("eq_gain_8"), nullptr);
+    EXPECT_EQ (rig.core.midiMapper.findTarget ("eq_geq_31"), nullptr);
+}
+
+// A hostile session leaves band 0 at -5 Hz: its frequency's logarithm is NaN,
+// which feedback and soft takeover read as 0, so the controller picks the
+// band up at the bottom of its travel and writes a real frequency again.
+TEST (EqualiserTargets, ANegativeBandFrequencyReadsAsTheBottom)
+{
+    EqRig rig;
+    auto& eq = rig.eq;
+    auto& mapper = rig.core.midiMapper;
+    eq.bands[0].frequencyHz = -5.0f;
+    const auto* target = mapper.findTarget ("eq_freq_0");
+    ASSERT_NE (target, nullptr);
+    EXPECT_EQ (readTargetValue (*target), 0.0f);
+
+    auto& mapping = mapper.midiMappings[midiMappingKey (21, 0)];
+    mapping = MidiMapping();
+    mapping.number = 21;
+    mapping.channel = 0;
+    mapping.param = "eq_freq_0";
+    mapping.mode = MidiMapping::direct;
+    mapping.softTakeover = true;
+    mapper.dispatch (21, 0, 127, -1);   // far from the bottom: not picked up
+    EXPECT_EQ (eq.bands[0].frequencyHz, -5.0f);
+    mapper.dispatch (21, 0, 0, -1);
+    EXPECT_TRUE (mapping.pickedUp);
+    EXPECT_FLOAT_EQ (eq.bands[0].frequencyHz, 20.0f);
+    mapper.dispatch (21, 0, 64, -1);
+    EXPECT_NEAR (rig.getter ("eq_freq_0"), 64.0f / 127.0f, 1.0e-4f);
 }

@@ -39,4 +39,25 @@ void expectMappedCases (const MappedCase<Part> (&cases)[size], float tolerance)
         EXPECT_NEAR (rig.core.midiMapper.findTarget (c.id)->getter(), c.getter, 1.0e-4f);
     }
 }
+// A target's label as the mapping editor lists it, and its kind: a toggle or
+// not, never momentary.
+struct TargetLabel
+{
+    const char* id;
+    const char* label;
+    bool toggle;
+};
+
+template <size_t size>
+void expectTargetLabels (const MidiMapper& mapper, const TargetLabel (&rows)[size])
+{
+    for (const auto& row : rows)
+    {
+        const auto* target = mapper.findTarget (row.id);
+        ASSERT_NE (target, nullptr) << row.id;
+        EXPECT_EQ (target->displayName, row.label);
+        EXPECT_EQ (target->isToggle, row.toggle) << row.id;
+        EXPECT_FALSE (target->isMomentary) << row.id;
+    }
+}
 } // namespace test

@@ -2,7 +2,7 @@
 // RESET and the reset reach the engine and every view of them.
 
 #include "app/HubCore.h"
-#include "app/MappedControl.h"
+#include "app/MappedCases.h"
 #include "midi/MasterTargets.h"
 
 #include <gtest/gtest.h>
@@ -140,4 +140,33 @@ TEST (MasterControls, ValuesOutOfReachAreLimitedAndNonNumbersIgnored)
     EXPECT_FLOAT_EQ (engine.limiter.ceiling.load(), MasterLimiter::minCeiling);
     EXPECT_FLOAT_EQ (engine.limiter.attackMs.load(), MasterLimiter::maxAttackMs);
     EXPECT_FLOAT_EQ (engine.limiter.releaseMs.load(), MasterLimiter::minReleaseMs);
+}
+
+// MASTER's target with no drawer at all: the gain reaches the engine and the
+// view (a MASTER knob built later opens at the engine's gain), exactly unity at
+// the top; a gain beyond unity from a hostile session reads as the top.
+TEST (MasterControls, GainTargetReachesTheEngineAndTheViewWithoutADrawer)
+{
+    MasterRig rig;
+    const test::TargetLabel label[] = { { "master_gain", "Master Gain", false } };
+    test::expectTargetLabels (rig.core.midiMapper, label);
+    const auto& target = *rig.core.midiMapper.findTarget ("master_gain");
+
+    target.setter (0.4f);
+    EXPECT_EQ (rig.core.engine.masterGain.load(), 0.4f);
+    EXPECT_EQ (rig.view.told, 1);
+    EXPECT_EQ (rig.view.gain, 0.4f);
+    struct Row
+    {
+        float x, engine, getter;
+    };
+    for (const auto& row : { Row { 1.0f, 1.0f, 1.0f }, Row { 0.0f, 0.0f, 0.0f }, Row { 0.25f, 0.25f, 0.25f } })
+    {
+        target.setter (row.x);
+        EXPECT_EQ (rig.core.engine.masterGain.load(), row.engine) << row.x;
+        EXPECT_NEAR (rig.view.gain, row.engine, 0.001) << row.x;
+        EXPECT_EQ (target.getter(), row.getter) << row.x;
+    }
+    rig.core.engine.masterGain = 1.7f;   // a hostile session
+    EXPECT_EQ (target.getter(), 1.0f);
 }

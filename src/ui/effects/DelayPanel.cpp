@@ -66,6 +66,19 @@ void DelayPanel::build()
     startTimer (timerIntervalMs);
 }
 
+// The preset block: the factory rows and their arrows, the preset menu, SAVE,
+// LOAD and INIT. What each does to the echo is the controls'; the panel shows
+// the name they hold.
+void DelayPanel::wirePresetBlock()
+{
+    presetDisplay.onClick = [this] { showPresetMenu(); };
+    saveButton.onClick = [this] { showSavePresetDialog(); };
+    loadButton.onClick = [this] { showLoadPresetDialog(); };
+    initButton.onClick = [this] { resetToInit(); };
+    prevPresetArrow.onClick = [this] { stepFactoryPreset (-1); };
+    nextPresetArrow.onClick = [this] { stepFactoryPreset (1); };
+}
+
 DelayPanel::~DelayPanel()
 {
     controls.removeListener (this);

@@ -4,6 +4,7 @@
 #include "platform/FrameClock.h"
 #include "ui/effects/FoldedStripRepaint.h"
 #include "ui/effects/PresetDialogs.h"
+#include "ui/effects/PresetMenu.h"
 #include "ui/look/CustomButtons.h"
 #include "ui/look/KnobComponent.h"
 #include "ui/look/VUMeter.h"
@@ -104,14 +105,15 @@ public:
     void updateBpmDisplay() { controls.tempoChanged(); }
     static double syncedTimeMs (double bpm, int id, bool dotted) { return DelayControls::syncedTimeMs (bpm, id, dotted); }
 
-    // Presets (DelayPanelPresets.cpp), through the controls. Rows outside 0..11 are ignored.
+    // Presets, through the controls and the preset menu (PresetMenu.h). Rows
+    // outside 0..11 are ignored.
     void applyFactoryPreset (int row) { controls.applyFactoryRow (row); }
     void stepFactoryPreset (int delta) { controls.stepFactoryRow (delta); }
-    void showPresetMenu();
-    juce::PopupMenu buildPresetMenu();
-    void handlePresetMenuResult (int id);
-    void showSavePresetDialog();
-    void showLoadPresetDialog();
+    void showPresetMenu() { presetMenu.show (presetDisplay); }
+    juce::PopupMenu buildPresetMenu() { return presetMenu.build(); }
+    void handlePresetMenuResult (int id) { presetMenu.handleResult (id); }
+    void showSavePresetDialog() { presetMenu.chooseAndSave(); }
+    void showLoadPresetDialog() { presetMenu.chooseAndLoad(); }
     // SAVE's chooser result: all 23 values, to `chosen` with the extension
     // ".twdelay". Returns the file written, empty when cancelled or failed.
     juce::File savePresetFile (const juce::File& chosen) { return controls.savePresetFile (chosen); }
@@ -196,10 +198,10 @@ public:
     juce::Component::SafePointer<juce::CallOutBox> tapeCharacterCallout;
     juce::Component::SafePointer<juce::Component> tapeCharacterContent;
 
-    // The preset menu, choosers and delete question; tests put scripted ones
-    // here. The menu keeps the file list it was built from.
+    // The preset menu, choosers and delete question; tests put scripted ones here.
     std::unique_ptr<PresetDialogs> presetDialogs;
-    juce::Array<juce::File> menuFiles;
+    // The menu keeps the file list it was built from.
+    PresetMenu presetMenu { *this, presetDialogs, controls, "Delay", { 800 } };
 
 private:
     // What the controls tell: every control shows their state, without notifications.
@@ -233,9 +235,9 @@ private:
     void showTimeAsDivision (int id);
     void showTimeAsMilliseconds();
 
-    // Preset helpers (DelayPanelPresets.cpp).
+    // The preset block's buttons and screen (DelayPanel.cpp).
     void wirePresetBlock();
-    void showPresetName();
+    void showPresetName() { presetDisplay.setButtonText (controls.presetLibrary().screenText()); }
 
     // Layout and drawing (DelayPanelLayout.cpp, DelayPanelPaint.cpp).
     void setUpPresetBlock();

@@ -3,6 +3,7 @@
 #include "app/EqControls.h"
 #include "engine/ParametricEqualiser.h"
 #include "ui/effects/PresetDialogs.h"
+#include "ui/effects/PresetMenu.h"
 #include "ui/look/CustomButtons.h"
 #include "ui/look/KnobComponent.h"
 
@@ -15,7 +16,7 @@
 // The master equaliser's panel: eight parametric bands in four coloured pairs
 // (SUB, BASS, MID, HIGH) or thirty-one graphic faders, the EQ on/off switch, the
 // PARAMETRIC / GRAPHIC lever, four crossover trims that it only reports, and the
-// preset block (factory rows, ".eqpreset" files, INIT). Folded, it is one line
+// preset block (factory rows, ".eqpreset" files, INIT: the controls' own). Folded, it is one line
 // that lists the active bands. Both band sets always process; the mode picks the
 // face and is stored in the engine.
 // Every control calls the equaliser's controls (EqControls), which write the
@@ -100,20 +101,21 @@ public:
     void selectMode (bool graphic) { controls.selectMode (graphic); }
     void stepFactoryPreset (int direction) { controls.stepFactoryRow (direction); }
 
-    // Presets (EQPanelPresets.cpp). The menu keeps the file list it was built
-    // from; a result refers to that list.
-    void showPresetMenu();
-    juce::PopupMenu buildPresetMenu();
-    void handlePresetMenuResult (int id);
-    void chooseAndSavePreset();
-    void chooseAndLoadPreset();
+    // Presets: the menu and choosers (PresetMenu.h) and the controls' files
+    // (EqControls). The menu keeps the file list it was built from; a result
+    // refers to that list.
+    void showPresetMenu() { presetMenu.show (presetButton); }
+    juce::PopupMenu buildPresetMenu() { return presetMenu.build(); }
+    void handlePresetMenuResult (int id) { presetMenu.handleResult (id); }
+    void chooseAndSavePreset() { presetMenu.chooseAndSave(); }
+    void chooseAndLoadPreset() { presetMenu.chooseAndLoad(); }
     // Writes the controls' values to `chosen` with the extension "eqpreset";
     // returns the file written, or an empty File when nothing could be written.
-    juce::File savePresetFile (const juce::File& chosen);
+    juce::File savePresetFile (const juce::File& chosen) { return controls.savePresetFile (chosen); }
     // LOAD: every value the file holds, Q and band switches included.
-    void loadPresetFile (const juce::File& file);
+    void loadPresetFile (const juce::File& file) { controls.loadPresetFile (file); }
     // A saved-preset menu item: gains and frequencies (or graphic gains) only.
-    void loadSavedPreset (const juce::File& file);
+    void loadSavedPreset (const juce::File& file) { controls.loadSavedPreset (file); }
 
     // The control a learnable target id suffix names: "enable", "gain_n",
     // "freq_n", "q_n", "ben_n" (n 0..7), "geq_k" (k 0..30); null otherwise.
@@ -176,10 +178,7 @@ private:
     void showPower (bool on);
     void showMode (bool graphic);
     void refreshStripLabels (int band);
-    void showPresetName();
-    void recallPresetFile (const juce::File& file, bool withQAndSwitches);
-    void applyGraphicGains (const juce::XmlElement& preset);
-    void applyParametricValues (const juce::XmlElement& preset, bool withQAndSwitches);
+    void showPresetName() { presetButton.setButtonText (controls.presetLibrary().screenText()); }
 
     // Layout and drawing (EQPanelLayout.cpp, EQPanelPaint.cpp).
     void layoutHeader (juce::Rectangle<int>& area);
@@ -193,7 +192,7 @@ private:
     void paintPairGroups (juce::Graphics& g);
     void paintValueWells (juce::Graphics& g);
 
-    juce::Array<juce::File> menuFiles;
+    PresetMenu presetMenu { *this, presetDialogs, controls, "EQ", { 850, 800 } };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EQPanel)
 };

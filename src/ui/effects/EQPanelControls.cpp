@@ -191,12 +191,6 @@ void EQPanel::syncFromEngine()
     repaint();
 }
 
-void EQPanel::showPresetName()
-{
-    const auto& name = controls.presetName();
-    presetButton.setButtonText (name.isEmpty() ? juce::String ("PRESET") : shortenPresetName (name));
-}
-
 //==============================================================================
 
 juce::Component* EQPanel::findControlForParam (const juce::String& suffix)

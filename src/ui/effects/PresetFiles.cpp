@@ -1,6 +1,7 @@
 #include "ui/effects/PresetFiles.h"
 
 #include "app/AppFolders.h"
+#include "app/PresetLibrary.h"
 
 PresetDialogs::Chooser makePresetChooser (const juce::String& title, const juce::String& extension, bool saving)
 {
@@ -77,7 +78,7 @@ void askToDeletePreset (PresetDialogs& dialogs, const juce::File& file, std::fun
     const auto name = file.getFileNameWithoutExtension();
     dialogs.ask ({ "Delete Preset", "Delete \"" + name + "\"?", "Delete", "Cancel" },
                  [file, afterwards = std::move (afterwards)] (bool confirmed) {
-                     const auto deleted = confirmed && file.existsAsFile() && file.deleteFile();
+                     const auto deleted = confirmed && PresetLibrary::remove (file);
                      if (afterwards)
                          afterwards (deleted);
                  });

@@ -4,6 +4,7 @@
 #include "platform/FrameClock.h"
 #include "ui/effects/FoldedStripRepaint.h"
 #include "ui/effects/PresetDialogs.h"
+#include "ui/effects/PresetMenu.h"
 #include "ui/look/CustomButtons.h"
 #include "ui/look/KnobComponent.h"
 #include "ui/look/VUMeter.h"
@@ -64,15 +65,15 @@ public:
     // "band_low", ...); null for any other suffix.
     juce::Component* findControlForParam (const juce::String& suffix);
 
-    // Presets (ReverbPanelPresets.cpp): the arrows, the menu and the choosers;
-    // the controls read and write the files. The menu keeps the file list it
-    // was built from; a result refers to that list.
-    void stepFactoryPreset (int delta);
-    void showPresetMenu();
-    juce::PopupMenu buildPresetMenu();
-    void handlePresetMenuResult (int id);
-    void chooseAndSavePreset();
-    void chooseAndLoadPreset();
+    // Presets: the arrows, the menu and the choosers (PresetMenu.h); the
+    // controls read and write the files. The menu keeps the file list it was
+    // built from; a result refers to that list.
+    void stepFactoryPreset (int delta) { controls.stepFactoryRow (delta); }
+    void showPresetMenu() { presetMenu.show (presetButton); }
+    juce::PopupMenu buildPresetMenu() { return presetMenu.build(); }
+    void handlePresetMenuResult (int id) { presetMenu.handleResult (id); }
+    void chooseAndSavePreset() { presetMenu.chooseAndSave(); }
+    void chooseAndLoadPreset() { presetMenu.chooseAndLoad(); }
 
     // The folded strip: lit segments for `level` (non-finite lights none), and
     // the summary line of the engine's decay, damping and wet.
@@ -129,7 +130,7 @@ private:
     void reverbChanged (const ReverbControls& changed) override;
     void showSoundValues (float room, float damp, float wet, float width, float dispersion);
     void showFilter();
-    void showPresetName();
+    void showPresetName() { presetButton.setButtonText (controls.presetLibrary().screenText()); }
 
     // Layout and drawing (ReverbPanelLayout.cpp, ReverbPanelPaint.cpp).
     void layoutHeader (int headerHeight);
@@ -138,7 +139,7 @@ private:
     void paintExpandedDetails (juce::Graphics& g);
     void paintFoldedStrip (juce::Graphics& g);
 
-    juce::Array<juce::File> menuFiles;
+    PresetMenu presetMenu { *this, presetDialogs, controls, "Reverb", { 10 } };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ReverbPanel)
 };

@@ -298,3 +298,36 @@ TEST_F (EqPanelTest, LearnSuffixesFindTheirControls)
     for (const auto* none : { "gain_8", "geq_31", "gain_", "gain_-1", "gain_1x", "q_07x", "trim_0", "", "geq_300" })
         EXPECT_EQ (panel->findControlForParam (none), nullptr) << none;
 }
+
+// What a controller sets through the controls shows on the panel at once:
+// each band's knob within its own span, the graphic faders, a band's switch
+// and the EQ switch.
+TEST_F (EqPanelTest, ValuesTheControlsSetShowOnTheirControlsWithinTheirTravel)
+{
+    struct Row
+    {
+        std::function<void()> set;
+        std::function<juce::Slider&()> control;
+        double shown;
+    };
+    const Row rows[] = {
+        { [this] { controls->setBandFrequency (3, 632.456f); }, [this]() -> juce::Slider& { return panel->strips[3].freqKnob; },
+          EQPanel::bandTable[3].maxHz },
+        { [this] { controls->setBandFrequency (3, 20.0f); }, [this]() -> juce::Slider& { return panel->strips[3].freqKnob; },
+          EQPanel::bandTable[3].minHz },
+        { [this] { controls->setBandFrequency (4, 632.456f); }, [this]() -> juce::Slider& { return panel->strips[4].freqKnob; }, 632.456 },
+        { [this] { controls->setBandGain (7, -6.0f); }, [this]() -> juce::Slider& { return panel->strips[7].gainKnob; }, -6.0 },
+        { [this] { controls->setBandQ (5, 10.0f); }, [this]() -> juce::Slider& { return panel->strips[5].qKnob; }, 10.0 },
+        { [this] { controls->setGraphicGain (0, 6.0f); }, [this]() -> juce::Slider& { return panel->graphicSliders[0]; }, 6.0 },
+        { [this] { controls->setGraphicGain (30, -12.0f); }, [this]() -> juce::Slider& { return panel->graphicSliders[30]; }, -12.0 },
+    };
+    for (size_t i = 0; i < std::size (rows); ++i)
+    {
+        rows[i].set();
+        EXPECT_NEAR (rows[i].control().getValue(), rows[i].shown, 1.0e-3) << "row " << i;
+    }
+    controls->setBandEnabled (2, false);
+    EXPECT_FALSE (panel->strips[2].enableButton.getToggleState());
+    controls->setEnabled (false);
+    EXPECT_FALSE (panel->powerButton.getToggleState());
+}

@@ -150,6 +150,27 @@ TEST_F (EqPanelTest, ASavedPresetItemKeepsQAndSwitchesWhileLoadRestoresThem)
     EXPECT_TRUE (panel->strips[3].enableButton.getToggleState());
 }
 
+// A controller moved band 3 beyond its knob's span (the knob stands at the
+// span's end): a preset holding exactly that end still reaches the band, as
+// LOAD and as a saved preset of the menu, though the knob does not move.
+TEST_F (EqPanelTest, APresetReachesABandWhoseKnobAlreadyStandsAtItsValue)
+{
+    const auto top = EQPanel::bandTable[3].maxHz;
+    writeText (presetFolder().getChildFile ("top.eqpreset"),
+               "<EQPreset mode=\"parametric\" freq3=\"" + juce::String (top) + "\"/>");
+    for (const auto full : { true, false })
+    {
+        SCOPED_TRACE (full ? "LOAD" : "saved preset");
+        controls->setBandFrequency (3, 20000.0f);
+        ASSERT_DOUBLE_EQ (panel->strips[3].freqKnob.getValue(), top);
+        if (full)
+            panel->loadPresetFile (presetFolder().getChildFile ("top.eqpreset"));
+        else
+            panel->loadSavedPreset (presetFolder().getChildFile ("top.eqpreset"));
+        EXPECT_FLOAT_EQ (eq->bands[3].frequencyHz, (float) top);
+    }
+}
+
 TEST_F (EqPanelTest, ModeAttributeMustReadExactlyGraphic)
 {
     writeText (presetFolder().getChildFile ("a.eqpreset"), "<EQPreset mode=\"graphic\" g4=\"5\"/>");
