@@ -46,11 +46,15 @@ void ExtInputPanel::buildMicSends()
 {
     delaySendKnob = sendKnob (engine.micDelaySend, "Mic to main-delay send level.");
     reverbSendKnob = sendKnob (engine.micReverbSend, "Mic to reverb send level.");
-    for (auto [knob, write] : { std::pair { delaySendKnob.get(), &InputControls::setDelaySend },
-                                std::pair { reverbSendKnob.get(), &InputControls::setReverbSend } })
+    // Plain functions, not member pointers: the sanitizer build's optimiser
+    // takes a member pointer captured from a structured binding as unset.
+    using Write = void (*) (InputControls&, float);
+    const Write toDelay = [] (InputControls& c, float level) { c.setDelaySend (level); };
+    const Write toReverb = [] (InputControls& c, float level) { c.setReverbSend (level); };
+    for (auto [knob, write] : { std::pair { delaySendKnob.get(), toDelay }, std::pair { reverbSendKnob.get(), toReverb } })
     {
         knob->getSlider().onValueChange = [this, knob = knob, write = write] {
-            (controls.*write) ((float) knob->getSlider().getValue());
+            write (controls, (float) knob->getSlider().getValue());
             knob->updateValueLabel();
         };
         addAndMakeVisible (*knob);
