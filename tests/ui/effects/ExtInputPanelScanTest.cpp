@@ -56,13 +56,23 @@ protected:
         panel->setSize (300, ExtInputPanel::micViewHeight);
         return *panel;
     }
+
+    // A scan the fixture keeps, so the panel that points at it goes first
+    // (the rig's tear-down), whatever way the case ends.
+    InputDeviceScan& keptScan (std::shared_ptr<DeviceCalls> devices)
+    {
+        scanKept = std::make_unique<InputDeviceScan> (std::make_unique<HeldDevices> (std::move (devices)));
+        return *scanKept;
+    }
+
+    std::unique_ptr<InputDeviceScan> scanKept;
 };
 } // namespace
 
 TEST_F (ExtInputScan, TheDevicesAreAskedOffTheMessageThreadAndListedWhenTheScanEnds)
 {
     const auto devices = std::make_shared<DeviceCalls>();
-    InputDeviceScan scan (std::make_unique<HeldDevices> (devices));
+    auto& scan = keptScan (devices);
     engine->inputDeviceName = "other";   // a session's choice
 
     // The scan is still waiting on the devices: the drawer opens without them.
