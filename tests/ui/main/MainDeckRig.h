@@ -36,6 +36,8 @@ protected:
         dialogs = scripted.get();
         main->recordingDialogs = std::move (scripted);
         main->engine.prepareToPlay (block, 48000.0);
+        // As an opened device does: its manager tells whoever watches it.
+        main->engine.deviceManager.sendSynchronousChangeMessage();
     }
 
     AudioEngine& engine() { return main->engine; }

@@ -1,7 +1,8 @@
 // Knobs that show an engine value show the engine's value, whoever set it: at
 // start (after the device opened), after a change from the other deck, the delay
 // panel or a controller, after a session load and after a reset. Each moment is
-// followed by one tick of the panels' timers, as on stage.
+// followed by one tick of the panels' timers, as on stage (the siren's echo
+// strip needs none: its controls tell it).
 #include "ui/effects/DelayPanel.h"
 #include "ui/effects/MiniDelayControls.h"
 #include "ui/effects/SirenPanel.h"
@@ -81,8 +82,9 @@ TEST_F (MainEngineKnobs, EveryKnobShowsTheEnginesValueWhoeverSetIt)
     turn (*m.deck1Panel->padVolumeKnob, 0.3);
     expectKnobsShowTheEngine (m, "DUB IT on and off on deck 2, deck 1's pad VOLUME turned");
     m.engine.deck1Phaser.rate = 1.7f;
-    m.engine.sirenEcho.setFeedback (0.4f);
-    m.engine.sirenEcho.setDelayMs (700.0f);
+    // A controller reaches the siren's echo through its controls.
+    m.core.sirenEcho.setFeedback (0.4);
+    m.core.sirenEcho.setTime (700.0);
     m.engine.delay.setFeedback (0.66f);
     expectKnobsShowTheEngine (m, "engine values set by a controller");
 
@@ -91,7 +93,7 @@ TEST_F (MainEngineKnobs, EveryKnobShowsTheEnginesValueWhoeverSetIt)
     m.engine.delay.setFeedback (1.1f);
     m.engine.deck2Phaser.rate = 2.9f;
     m.engine.samplePads.masterVolume = 0.9f;
-    m.engine.sirenEcho.setFeedback (0.1f);
+    m.core.sirenEcho.setFeedback (0.1);
     expectKnobsShowTheEngine (m, "more engine values set by a controller");
     ASSERT_TRUE (loadSessionAndWait (session));
     expectKnobsShowTheEngine (m, "after a session load");
