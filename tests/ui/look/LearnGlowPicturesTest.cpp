@@ -98,6 +98,18 @@ int visibleDifferences (const Face& kept, const Face& live)
 {
     return test::countDifferentPixels (kept.window->picture(), live.window->picture(), 4);
 }
+
+// One learn tick on both faces at the pulse of the moment, each painted: the
+// kept one through its keeper, the live one drawing everything; returns the
+// pixels that part them.
+int tickBoth (Face& kept, Face& live, LearnGlowKeeper* keeper)
+{
+    kept.glowTick (keeper);
+    live.glowTick (nullptr);
+    kept.window->paintPending();
+    live.window->paintPending();
+    return visibleDifferences (kept, live);
+}
 } // namespace
 
 // Every frame of the pulse looks as the control drawn at that pulse looks,
@@ -120,11 +132,7 @@ TEST_F (LearnGlowPictures, AFrameOfThePulseLooksAsTheControlDrawnAtItWithoutDraw
             {
                 SCOPED_TRACE (pulse);
                 const ScopedLearnPulse at (pulse);
-                kept.glowTick (keeper);
-                live.glowTick (nullptr);
-                kept.window->paintPending();
-                live.window->paintPending();
-                EXPECT_EQ (visibleDifferences (kept, live), 0);
+                EXPECT_EQ (tickBoth (kept, live, keeper), 0);
                 if (drawn < 0)
                     drawn = kept.controlPaints();
                 if (pulse == 0.1f)
@@ -179,11 +187,7 @@ TEST_F (LearnGlowPictures, WhatChangesTheControlDrawsItsPicturesAgain)
 
         c.change (kept);
         c.change (live);
-        kept.glowTick (keeper);
-        live.glowTick (nullptr);
-        kept.window->paintPending();
-        live.window->paintPending();
-        EXPECT_EQ (visibleDifferences (kept, live), 0);
+        EXPECT_EQ (tickBoth (kept, live, keeper), 0);
         EXPECT_GT (kept.controlPaints(), drawn);
         learnTargetControl = nullptr;
     }
@@ -233,11 +237,7 @@ TEST_F (LearnGlowPictures, ATickLeavesThePanelBeneathAGlowingControlUnpainted)
         {
             SCOPED_TRACE (pulse);
             const ScopedLearnPulse at (pulse);
-            kept.glowTick (keeper);
-            live.glowTick (nullptr);
-            kept.window->paintPending();
-            live.window->paintPending();
-            EXPECT_EQ (visibleDifferences (kept, live), 0);
+            EXPECT_EQ (tickBoth (kept, live, keeper), 0);
             if (beneath < 0)
                 beneath = kept.face.paints;
         }
