@@ -1,11 +1,12 @@
 // The first open of each drawer, section and learn mode on the full-control face
 // at 1440 x 800, as the performer's click finds it on a face just built: the
-// click's own work and each frame it leads to (a drawer's slide ticks), each
-// painted through the component tree as the window paints it. Every frame is
-// one turn of the message loop; longestTurnMs: the longest of them, in this
-// thread's CPU time, turns: how many. A second open of the same thing is given
-// beside each first open, for the part the first open adds. Times in
-// microseconds (1000 us = 1 ms), the whole open with its frames.
+// click's own work and each frame it leads to (a drawer's slide ticks, a learn
+// mode's first tick), each painted through the component tree as the window
+// paints it. Every frame is one turn of the message loop; longestTurnMs: the
+// longest of them, in this thread's CPU time, turns: how many. A second open
+// of the same thing is given beside each first open, for the part the first
+// open adds. Times in microseconds (1000 us = 1 ms), the whole open with its
+// frames.
 #include <benchmark/benchmark.h>
 
 #include "support/RepaintRecorder.h"
@@ -51,8 +52,15 @@ const Opening micDrawer { [] (MainComponent& main) { main.showMicSettings(); },
 const Opening masterDrawer { [] (MainComponent& main) { main.toggleMasterDrawer(); },
                              [] (MainComponent& main) { return slideTick (main.drawers.masterDrawer.get()); } };
 const Opening sirenSection { [] (MainComponent& main) { main.applySectionRule (ColumnSection::siren, true); } };
-const Opening midiLearn { [] (MainComponent& main) { toggleLearn (main.header.midiLearnButton); } };
-const Opening keyAssign { [] (MainComponent& main) { toggleLearn (main.header.keyAssignButton); } };
+// A learn mode's first tick of the main timer follows its click: the first
+// frame of the glows' pulse.
+bool firstLearnTick (MainComponent& main)
+{
+    main.timerCallback();
+    return false;
+}
+const Opening midiLearn { [] (MainComponent& main) { toggleLearn (main.header.midiLearnButton); }, firstLearnTick };
+const Opening keyAssign { [] (MainComponent& main) { toggleLearn (main.header.keyAssignButton); }, firstLearnTick };
 
 // [[gnu::noinline]]: what a callgrind run counts (--toggle-collect='*openingTurn*').
 [[gnu::noinline]] void openingTurn (const std::function<void (MainComponent&)>& work, MainComponent& main,

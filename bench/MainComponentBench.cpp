@@ -101,10 +101,18 @@ BENCHMARK (BM_MainTickRadio)->Unit (benchmark::kMicrosecond);
     return window.paintPending();
 }
 
-// Both decks playing from `fromSeconds`, in MIDI LEARN when `learn`; the frames
-// that settle the scene after a seek are not counted. areas: the pieces of the
-// window's repaint region per 33 ms, each a copy to the screen of its own.
-void playTwoDecks (benchmark::State& state, double fromSeconds, bool learn = false)
+// Which learn mode the playing scene waits in, if any.
+enum class Waiting
+{
+    none,
+    inMidiLearn,
+    inKeyAssign
+};
+
+// Both decks playing from `fromSeconds`, waiting in a learn mode or not; the
+// frames that settle the scene after a seek are not counted. areas: the pieces
+// of the window's repaint region per 33 ms, each a copy to the screen of its own.
+void playTwoDecks (benchmark::State& state, double fromSeconds, Waiting waiting = Waiting::none)
 {
     constexpr double frameMs = 1000.0 / 60.0;
     const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("twh-playing-decks-bench");
@@ -114,10 +122,11 @@ void playTwoDecks (benchmark::State& state, double fromSeconds, bool learn = fal
         test::PlayingDecks decks (main, folder);
         if (! decks.ready())
             state.SkipWithError ("the decks did not load, draw or analyse their tracks");
-        if (learn)
+        if (waiting != Waiting::none)
         {
-            main.header.midiLearnButton.setToggleState (true, juce::dontSendNotification);
-            main.header.midiLearnButton.onClick();
+            auto& button = waiting == Waiting::inMidiLearn ? main.header.midiLearnButton : main.header.keyAssignButton;
+            button.setToggleState (true, juce::dontSendNotification);
+            button.onClick();
         }
         test::RepaintRecorder window (main);
         test::TimerFrames timers (main);
@@ -165,11 +174,15 @@ void BM_MainTwoDecksPlayingMidTrack33ms (benchmark::State& state) { playTwoDecks
 BENCHMARK (BM_MainTwoDecksPlayingMidTrack33ms)->Unit (benchmark::kMicrosecond);
 // Mid-track in MIDI LEARN with nothing mapped yet, as a first learn finds the
 // face: every control that can be learnt pulses, repainted at the main timer's ticks.
-void BM_MainTwoDecksPlayingInMidiLearn33ms (benchmark::State& state) { playTwoDecks (state, 60.0, true); }
+void BM_MainTwoDecksPlayingInMidiLearn33ms (benchmark::State& state) { playTwoDecks (state, 60.0, Waiting::inMidiLearn); }
 BENCHMARK (BM_MainTwoDecksPlayingInMidiLearn33ms)->Unit (benchmark::kMicrosecond);
+// The same in KEY ASSIGN: the buttons and pads pulse, the sliders stand still.
+void BM_MainTwoDecksPlayingInKeyAssign33ms (benchmark::State& state) { playTwoDecks (state, 60.0, Waiting::inKeyAssign); }
+BENCHMARK (BM_MainTwoDecksPlayingInKeyAssign33ms)->Unit (benchmark::kMicrosecond);
 // Fixed counts of ticks for the callgrind script: its instructions do not move with the machine's load.
 BENCHMARK (BM_MainTwoDecksPlaying33ms)->Unit (benchmark::kMicrosecond)->Iterations (60);
 BENCHMARK (BM_MainTwoDecksPlayingMidTrack33ms)->Unit (benchmark::kMicrosecond)->Iterations (60);
 // 60 iterations of 33 ms: two seconds, twenty learn ticks.
 BENCHMARK (BM_MainTwoDecksPlayingInMidiLearn33ms)->Unit (benchmark::kMicrosecond)->Iterations (60);
+BENCHMARK (BM_MainTwoDecksPlayingInKeyAssign33ms)->Unit (benchmark::kMicrosecond)->Iterations (60);
 } // namespace

@@ -5,7 +5,8 @@
 # that does not move with the machine's load, for changes too small to time.
 #   bench/callgrind-playing-decks.sh [BUILD_DIR] [CASE]   (default: build MidTrack;
 #   CASE Start counts the tracks' first seconds, where the view stands still;
-#   CASE Learn counts mid-track frames in MIDI LEARN with nothing mapped yet)
+#   CASE Learn counts mid-track frames in MIDI LEARN with nothing mapped yet,
+#   CASE Keys the same in KEY ASSIGN)
 #   TWH_CALLGRIND_TOP=20 bench/callgrind-playing-decks.sh   also lists the 20 costliest functions
 # Needs an X display for the fonts, as the benchmarks do (DISPLAY).
 set -euo pipefail
@@ -20,7 +21,8 @@ case $case in
     MidTrack) name=BM_MainTwoDecksPlayingMidTrack33ms ;;
     Start) name=BM_MainTwoDecksPlaying33ms ;;
     Learn) name=BM_MainTwoDecksPlayingInMidiLearn33ms ;;
-    *) usageError "CASE is MidTrack, Start or Learn, not '$case'" ;;
+    Keys) name=BM_MainTwoDecksPlayingInKeyAssign33ms ;;
+    *) usageError "CASE is MidTrack, Start, Learn or Keys, not '$case'" ;;
 esac
 ticks=60   # the fixed-iteration case of bench/MainComponentBench.cpp: two frames each
 frames=$((ticks * 2))

@@ -5,6 +5,8 @@
 #include "ui/look/LearnHighlight.h"
 #include "ui/look/Palette.h"
 
+#include <vector>
+
 namespace
 {
 // `a` and `b` mixed, k/256 of the way to `b`, channel by channel (two at a time).
@@ -16,20 +18,74 @@ std::uint32_t mixPremultiplied (std::uint32_t a, std::uint32_t b, std::uint32_t 
     return redBlue | alphaGreen;
 }
 
+// Paints into `g` (in `control`'s coordinates) what `face` shows beneath
+// `control`: each ancestor's own paint and the children it paints before the
+// branch that leads to the control, as the window paints them before it.
+void paintBeneath (juce::Graphics& g, juce::Component& control, juce::Component& face)
+{
+    std::vector<juce::Component*> chain;   // the face, then down to the control
+    for (auto* c = &control; c != nullptr && c != &face; c = c->getParentComponent())
+        chain.insert (chain.begin(), c);
+    const juce::Graphics::ScopedSaveState saved (g);
+    g.setOrigin (-face.getLocalPoint (&control, juce::Point<int>()));
+    auto* parent = &face;
+    for (auto* next : chain)
+    {
+        {
+            const juce::Graphics::ScopedSaveState own (g);
+            parent->paint (g);
+        }
+        for (auto* child : parent->getChildren())
+        {
+            if (child == next)
+                break;
+            if (! child->isVisible())
+                continue;
+            const juce::Graphics::ScopedSaveState beneath (g);
+            if (g.reduceClipRegion (child->getBounds()))
+            {
+                g.setOrigin (child->getPosition());
+                child->paintEntireComponent (g, false);
+            }
+        }
+        if (! g.reduceClipRegion (next->getBounds()))
+            return;
+        g.setOrigin (next->getPosition());
+        parent = next;
+    }
+}
+
+// Whether a picture of `control` can hold what lies beneath it and be shown
+// opaquely: nothing between it and the face fades, turns or is drawn through
+// an effect, and it is not opaque of its own (`madeOpaque`: it stands opaque
+// for its picture now).
+bool canStandOpaque (juce::Component& control, juce::Component& face, bool madeOpaque)
+{
+    if ((control.isOpaque() && ! madeOpaque) || ! face.isParentOf (&control))
+        return false;
+    for (auto* c = &control; c != &face; c = c->getParentComponent())
+        if (c->getAlpha() < 1.0f || c->isTransformed() || c->getComponentEffect() != nullptr)
+            return false;
+    return true;
+}
+
 // A control's cached image while the keeper keeps it: its pulsing picture in a
 // learn mode, its live paint otherwise. Any repaint of the control or of one
-// of its children draws it again.
+// of its children draws it again. While it stands opaque it paints what lies
+// beneath it first, in every mode.
 class KeptGlowPicture final : public juce::CachedComponentImage
 {
 public:
-    explicit KeptGlowPicture (juce::Component& c) : owner (c) {}
+    KeptGlowPicture (juce::Component& c, juce::Component& f) : owner (c), face (f) {}
 
     void paint (juce::Graphics& g) override
     {
+        auto* beneath = standsOpaque ? &face : nullptr;
         if (midiLearnModeOn || keyAssignModeOn)
-            picture.paint (g, owner);
-        else
-            owner.paintEntireComponent (g, false);
+            return picture.paint (g, owner, beneath);
+        if (beneath != nullptr)
+            paintBeneath (g, owner, face);
+        owner.paintEntireComponent (g, false);
     }
     bool invalidateAll() override
     {
@@ -39,8 +95,11 @@ public:
     bool invalidate (const juce::Rectangle<int>&) override { return invalidateAll(); }
     void releaseResources() override { picture.release(); }
 
+    bool standsOpaque = false;
+
 private:
     juce::Component& owner;
+    juce::Component& face;
     PulsingPicture picture;
 };
 
@@ -61,7 +120,7 @@ PulsingPicture::Look PulsingPicture::lookOf (juce::Component& owner, float scale
              scale };
 }
 
-void PulsingPicture::paint (juce::Graphics& g, juce::Component& owner)
+void PulsingPicture::paint (juce::Graphics& g, juce::Component& owner, juce::Component* face)
 {
     const auto bounds = owner.getLocalBounds();
     if (bounds.isEmpty())
@@ -79,14 +138,17 @@ void PulsingPicture::paint (juce::Graphics& g, juce::Component& owner)
         if (shownBeforeChange < 2 && paintedLiveAt != changes)
         {
             paintedLiveAt = changes;
+            if (face != nullptr)
+                paintBeneath (g, owner, *face);
             return owner.paintEntireComponent (g, false);
         }
-        draw (owner, pixels, scale);
+        draw (owner, face, pixels, scale);
         drawnLook = look;
     }
     ++shown;
     mixAt (learnPulse());
-    g.setColour (juce::Colours::black.withAlpha (owner.getAlpha()));
+    // An opaque picture holds the control's fading already.
+    g.setColour (juce::Colours::black.withAlpha (face != nullptr ? 1.0f : owner.getAlpha()));
     g.drawImageTransformed (mixed, juce::AffineTransform::scale (1.0f / scale), false);
 }
 
@@ -99,16 +161,27 @@ void PulsingPicture::forget() noexcept
     drawn = false;
 }
 
-void PulsingPicture::draw (juce::Component& owner, juce::Rectangle<int> pixels, float scale)
+void PulsingPicture::draw (juce::Component& owner, juce::Component* face, juce::Rectangle<int> pixels, float scale)
 {
+    const auto blank = [&pixels] {
+        return juce::Image (juce::Image::ARGB, pixels.getWidth(), pixels.getHeight(), true, juce::SoftwareImageType());
+    };
+    juce::Image backing;
+    if (face != nullptr)
+    {
+        backing = blank();
+        juce::Graphics layer (backing);
+        layer.addTransform (juce::AffineTransform::scale (scale));
+        paintBeneath (layer, owner, *face);
+    }
     juce::Image pictureAt[pictures];
     for (int i = 0; i < pictures; ++i)
     {
-        pictureAt[i] = juce::Image (juce::Image::ARGB, pixels.getWidth(), pixels.getHeight(), true, juce::SoftwareImageType());
+        pictureAt[i] = backing.isValid() ? backing.createCopy() : blank();
         juce::Graphics layer (pictureAt[i]);
         layer.addTransform (juce::AffineTransform::scale (scale));
         const ScopedLearnPulse fixed (drawnPulses[i]);
-        owner.paintEntireComponent (layer, true);
+        owner.paintEntireComponent (layer, face == nullptr);
     }
 
     touched.clear();
@@ -174,21 +247,44 @@ void LearnGlowKeeper::takeOff (juce::Component& face)
 
 void LearnGlowKeeper::takePicturesOff()
 {
-    for (auto& [address, entry] : kept)
-        if (auto* control = entry.control.getComponent(); control != nullptr && keptPictureOf (*control) != nullptr)
-            control->setCachedComponentImage (nullptr);
+    // Standing down repaints the control, which passes this keeper: it finds
+    // nothing kept by then.
+    auto taken = std::move (kept);
     kept.clear();
+    for (auto& [address, entry] : taken)
+        if (auto* control = entry.control.getComponent())
+        {
+            standOpaque (entry, false);
+            if (keptPictureOf (*control) != nullptr)
+                control->setCachedComponentImage (nullptr);
+        }
 }
 
-void LearnGlowKeeper::keep (juce::Component& control, juce::Rectangle<int> area)
+void LearnGlowKeeper::standOpaque (Kept& entry, bool opaque)
+{
+    if (entry.madeOpaque == opaque)
+        return;
+    entry.madeOpaque = opaque;
+    if (auto* picture = keptPictureOf (*entry.control))
+        picture->standsOpaque = opaque;
+    entry.control->setOpaque (opaque);
+}
+
+void LearnGlowKeeper::keep (juce::Component& control, juce::Rectangle<int> area, bool coverBeneath)
 {
     if (control.getCachedComponentImage() == nullptr)
-        control.setCachedComponentImage (new KeptGlowPicture (control));
-    if (keptPictureOf (control) == nullptr)
-        return;
+        control.setCachedComponentImage (new KeptGlowPicture (control, face));
     auto& entry = kept[&control];
     entry.control = &control;
     entry.area = area;
+    if (keptPictureOf (control) == nullptr)
+    {
+        // Another picture took its place: what lies beneath paints again.
+        standOpaque (entry, false);
+        kept.erase (&control);
+        return;
+    }
+    standOpaque (entry, coverBeneath && canStandOpaque (control, face, entry.madeOpaque));
 }
 
 void LearnGlowKeeper::repaintGlows (juce::Rectangle<int> area)

@@ -22,8 +22,10 @@ class PulsingPicture
 {
 public:
     // Paints `owner` with its children into `g` (in the owner's coordinates)
-    // at the pulse learnPulse() gives now.
-    void paint (juce::Graphics& g, juce::Component& owner);
+    // at the pulse learnPulse() gives now. With `face` (an ancestor of the
+    // owner), the pictures also hold what the face shows beneath the owner,
+    // so they cover its bounds opaquely and what lies beneath need not paint.
+    void paint (juce::Graphics& g, juce::Component& owner, juce::Component* face = nullptr);
     // What the control shows has changed: the next paint draws it again.
     void forget() noexcept;
     void release();
@@ -46,7 +48,7 @@ private:
         bool operator!= (const Look& o) const { return ! (*this == o); }
     };
     static Look lookOf (juce::Component& owner, float scale);
-    void draw (juce::Component& owner, juce::Rectangle<int> pixels, float scale);
+    void draw (juce::Component& owner, juce::Component* face, juce::Rectangle<int> pixels, float scale);
     void mixAt (float pulse);
 
     // The pulses the pictures are drawn at: learnPulse()'s range and its middle.
@@ -90,7 +92,10 @@ public:
     // Keeps a picture of `control`, shown at `area` of the face, from its
     // next paint. A control that keeps a picture of another kind is left as
     // it is.
-    void keep (juce::Component& control, juce::Rectangle<int> area);
+    // With `coverBeneath`, while its pictures are kept, a control whose picture
+    // can hold what lies beneath it stands opaque: the panels beneath it do not
+    // paint under it.
+    void keep (juce::Component& control, juce::Rectangle<int> area, bool coverBeneath = true);
     // Repaints `area` of the face for the glows there: the pictures stay.
     void repaintGlows (juce::Rectangle<int> area);
 
@@ -104,7 +109,9 @@ private:
     {
         juce::Component::SafePointer<juce::Component> control;
         juce::Rectangle<int> area;
+        bool madeOpaque = false;
     };
+    void standOpaque (Kept& entry, bool opaque);
     void forgetWhere (const juce::Rectangle<int>* area);
     void takePicturesOff();
 

@@ -124,6 +124,11 @@ std::vector<juce::Rectangle<int>> joinNearAreas (std::vector<juce::Rectangle<int
 // all, and the copies turn the message loop hundreds of times a tick.
 // On the face itself the glowing controls are kept as pulsing pictures, so a
 // tick mixes their glows into copies of them instead of drawing them again.
+// In MIDI learn nearly every control glows and the joined areas are mostly
+// glowing controls: their pictures hold what lies beneath them too, so the
+// panels beneath paint only the gaps. In key assign the sliders stand still
+// between the glowing buttons, and panels painting around many opaque holes
+// cost more than painting beneath them whole.
 void repaintGlowingControls (juce::Component& face)
 {
     std::vector<GlowAreas> found;
@@ -133,7 +138,7 @@ void repaintGlowingControls (juce::Component& face)
         auto* keeper = glow.host == &face ? LearnGlowKeeper::on (face) : nullptr;
         if (keeper != nullptr)
             for (size_t i = 0; i < glow.glowing.size(); ++i)
-                keeper->keep (*glow.glowing[i], glow.areas[i]);
+                keeper->keep (*glow.glowing[i], glow.areas[i], midiLearnModeOn);
         for (const auto& area : joinNearAreas (glow.areas, glow.still))
         {
             if (keeper != nullptr)

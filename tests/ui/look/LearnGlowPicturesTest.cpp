@@ -35,10 +35,15 @@ struct Counter final : juce::Component
     juce::uint32 shade = 0xff202020;
 };
 
-// An opaque backdrop, as a panel beneath a control is.
+// An opaque backdrop, as a panel beneath a control is, that counts its paints.
 struct Backdrop final : juce::Component
 {
-    void paint (juce::Graphics& g) override { g.fillAll (juce::Colour (0xff2a2622)); }
+    int paints = 0;
+    void paint (juce::Graphics& g) override
+    {
+        ++paints;
+        g.fillAll (juce::Colour (0xff2a2622));
+    }
 };
 
 // A face holding one control (with a small child of its own) and a
@@ -93,6 +98,18 @@ int visibleDifferences (const Face& kept, const Face& live)
 {
     return test::countDifferentPixels (kept.window->picture(), live.window->picture(), 4);
 }
+
+// One learn tick on both faces at the pulse of the moment, each painted: the
+// kept one through its keeper, the live one drawing everything; returns the
+// pixels that part them.
+int tickBoth (Face& kept, Face& live, LearnGlowKeeper* keeper)
+{
+    kept.glowTick (keeper);
+    live.glowTick (nullptr);
+    kept.window->paintPending();
+    live.window->paintPending();
+    return visibleDifferences (kept, live);
+}
 } // namespace
 
 // Every frame of the pulse looks as the control drawn at that pulse looks,
@@ -115,11 +132,7 @@ TEST_F (LearnGlowPictures, AFrameOfThePulseLooksAsTheControlDrawnAtItWithoutDraw
             {
                 SCOPED_TRACE (pulse);
                 const ScopedLearnPulse at (pulse);
-                kept.glowTick (keeper);
-                live.glowTick (nullptr);
-                kept.window->paintPending();
-                live.window->paintPending();
-                EXPECT_EQ (visibleDifferences (kept, live), 0);
+                EXPECT_EQ (tickBoth (kept, live, keeper), 0);
                 if (drawn < 0)
                     drawn = kept.controlPaints();
                 if (pulse == 0.1f)
@@ -174,11 +187,7 @@ TEST_F (LearnGlowPictures, WhatChangesTheControlDrawsItsPicturesAgain)
 
         c.change (kept);
         c.change (live);
-        kept.glowTick (keeper);
-        live.glowTick (nullptr);
-        kept.window->paintPending();
-        live.window->paintPending();
-        EXPECT_EQ (visibleDifferences (kept, live), 0);
+        EXPECT_EQ (tickBoth (kept, live, keeper), 0);
         EXPECT_GT (kept.controlPaints(), drawn);
         learnTargetControl = nullptr;
     }
@@ -200,8 +209,40 @@ TEST_F (LearnGlowPictures, TakenOffTheControlsPaintLive)
     LearnGlowKeeper::takeOff (kept.face);
     EXPECT_EQ (kept.face.getCachedComponentImage(), nullptr);
     EXPECT_EQ (kept.control->getCachedComponentImage(), nullptr);
+    EXPECT_FALSE (kept.control->isOpaque()) << "what lies beneath it paints again";
     const auto before = kept.controlPaints();
     kept.face.repaint();
     kept.window->paintPending();
     EXPECT_EQ (kept.controlPaints(), before + 1);
+}
+
+// Once its pictures are drawn, a glowing control's picture holds what lies
+// beneath it too: a learn tick does not paint the panel beneath it again, and
+// the window looks as it does painted live. A control that fades cannot cover
+// what lies beneath: there the panel paints at each tick, and the look holds.
+TEST_F (LearnGlowPictures, ATickLeavesThePanelBeneathAGlowingControlUnpainted)
+{
+    for (const auto alpha : { 1.0f, 0.5f })
+    {
+        SCOPED_TRACE (alpha);
+        midiLearnModeOn = true;
+        keyAssignModeOn = false;
+        Face kept (0), live (0);
+        kept.control->setAlpha (alpha);
+        live.control->setAlpha (alpha);
+        auto* keeper = LearnGlowKeeper::on (kept.face);
+        keeper->keep (*kept.control, kept.control->getBounds());
+        int beneath = -1;
+        for (const auto pulse : { 0.2f, 0.5f, 0.8f, 0.35f })
+        {
+            SCOPED_TRACE (pulse);
+            const ScopedLearnPulse at (pulse);
+            EXPECT_EQ (tickBoth (kept, live, keeper), 0);
+            if (beneath < 0)
+                beneath = kept.face.paints;
+        }
+        EXPECT_EQ (kept.face.paints - beneath, alpha < 1.0f ? 3 : 0);
+        LearnGlowKeeper::takeOff (kept.face);
+        midiLearnModeOn = false;
+    }
 }

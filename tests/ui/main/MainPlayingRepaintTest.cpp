@@ -6,6 +6,8 @@
 #include "support/RepaintRecorder.h"
 #include "support/TimerFrames.h"
 #include "ui/decks/PlayerPanel.h"
+#include "ui/look/LearnGlowPictures.h"
+#include "ui/look/LearnHighlight.h"
 #include "ui/main/MainComponent.h"
 #include "ui/playlist/CompactPlayerComponent.h"
 #include "support/MainUnderTest.h"
@@ -116,6 +118,37 @@ TEST_F (PlayingRepaint, KeptPictureMatchesAFreshPaint)
         EXPECT_EQ (differing, 0) << name;
     }
 }
+// While a learn mode waits, each glowing control shows a kept picture of
+// itself and of what lies beneath it: what moves beneath and beside it on the
+// playing decks (waveforms, meters, clocks) still shows as a live paint of
+// the face at the same pulse shows it.
+TEST_F (PlayingRepaint, LearnGlowPicturesMatchALivePaintWhileTheDecksPlay)
+{
+    for (const auto midi : { true, false })
+    {
+        SCOPED_TRACE (midi ? "MIDI learn" : "key assign");
+        Scene scene (folder);
+        ASSERT_TRUE (scene.decks.ready());
+        auto& button = midi ? scene.main.header.midiLearnButton : scene.main.header.keyAssignButton;
+        button.setToggleState (true, juce::dontSendNotification);
+        button.onClick();
+        const ScopedLearnPulse at (0.6f);
+        scene.runFrames (30);
+        // As above, a change made off the frames is taken by the next one.
+        auto differing = -1;
+        for (int extra = 0; differing != 0 && extra < 4; ++extra)
+        {
+            scene.runFrames (1);
+            const auto shown = scene.window.picture().createCopy();
+            LearnGlowKeeper::takeOff (scene.main);
+            differing = test::countDifferentPixels (shown, scene.window.freshPicture(), 6);
+        }
+        EXPECT_EQ (differing, 0);
+        button.setToggleState (false, juce::dontSendNotification);
+        button.onClick();
+    }
+}
+
 // The compact player covers the full-control face while both decks play: the
 // hidden face's deck ticks, waveforms and meters do no work and ask for no
 // repaint (each used to repaint the player over it, frame after frame), and

@@ -41,9 +41,10 @@ TEST_F (MainTimer, LimiterIsActiveAboveHalfAPercentAndHotAboveSevenPercent)
     }
 }
 
-// A probe child stands for a control; a child beneath it counts the paints of
-// its area (a glowing control's glow is mixed into a kept picture of it, so
-// the control itself is not drawn again); a third child, repainted after each
+// A probe child stands for a control; a clear child over it counts the paints
+// of its area (a glowing control's glow is mixed into a kept picture of it and
+// of what lies beneath it, so neither the control nor anything beneath it is
+// drawn again); a third child, repainted after each
 // tick, marks the paint pass that carries everything the tick asked for. A
 // tick repaints what a learn animates (the waiting controls' glow, the flash,
 // the toast) and nothing else: an armed click's badges stand still.
@@ -52,26 +53,26 @@ TEST_F (MainTimer, TicksRepaintOnlyWhatALearnAnimates)
     TWH_REQUIRE_DISPLAY();
     const test::DisplayTurn turn;
     test::MainUnderTest main;
-    PaintCounter beneath;
     PaintCounterButton probe;
+    PaintCounter over;
     PaintCounter marker;
     const juce::Rectangle<int> probeHome (300, 300, 10, 10);
     probe.setBounds (probeHome);
     marker.setBounds (1000, 300, 10, 10);
-    main.addAndMakeVisible (beneath);
     main.addAndMakeVisible (probe);
+    main.addAndMakeVisible (over);
     main.addAndMakeVisible (marker);
     ASSERT_TRUE (showOnDisplay (main));
     main.stopTimer();
 
     // Paints the probe's area got from one tick.
     const auto tick = [&] {
-        beneath.setBounds (probe.getBounds());
-        const auto beneathBefore = beneath.paints, markerBefore = marker.paints;
+        over.setBounds (probe.getBounds());
+        const auto overBefore = over.paints, markerBefore = marker.paints;
         main.timerCallback();
         marker.repaint();
         EXPECT_TRUE (test::runMessageLoopUntil ([&] { return marker.paints > markerBefore; }, 5000));
-        return beneath.paints - beneathBefore;
+        return over.paints - overBefore;
     };
     // The window's first exposures can come late on a busy machine and repaint
     // everything; wait until idle ticks leave the probe alone.
