@@ -33,7 +33,7 @@ struct Opening
     std::function<bool (MainComponent&)> frame = [] (MainComponent&) { return false; };
 };
 
-bool slideTick (SettingsDrawer* drawer)
+bool slideTick (SlideDrawer* drawer)
 {
     if (drawer == nullptr || ! drawer->isTimerRunning())
         return false;
@@ -51,7 +51,12 @@ const Opening micDrawer { [] (MainComponent& main) { main.showMicSettings(); },
                           [] (MainComponent& main) { return slideTick (main.drawers.inputDrawer.get()); } };
 const Opening masterDrawer { [] (MainComponent& main) { main.toggleMasterDrawer(); },
                              [] (MainComponent& main) { return slideTick (main.drawers.masterDrawer.get()); } };
+const Opening playlistDrawer { [] (MainComponent& main) { main.togglePlaylistDrawer(); },
+                               [] (MainComponent& main) { return slideTick (main.drawers.playlistDrawer.get()); } };
 const Opening sirenSection { [] (MainComponent& main) { main.applySectionRule (ColumnSection::siren, true); } };
+const Opening eqSection { [] (MainComponent& main) { main.applySectionRule (ColumnSection::equaliser, true); } };
+const Opening delaySection { [] (MainComponent& main) { main.applySectionRule (ColumnSection::delayReverb, true); } };
+const Opening crossoverSection { [] (MainComponent& main) { main.applySectionRule (ColumnSection::crossover, true); } };
 // A learn mode's first tick of the main timer follows its click: the first
 // frame of the glows' pulse.
 bool firstLearnTick (MainComponent& main)
@@ -119,6 +124,10 @@ void BM_SecondOpenMicDrawer (benchmark::State& state) { measureOpening (state, m
 void BM_FirstOpenMasterDrawer (benchmark::State& state) { measureOpening (state, masterDrawer, 0); }
 void BM_SecondOpenMasterDrawer (benchmark::State& state) { measureOpening (state, masterDrawer, 1); }
 void BM_FirstOpenSirenSection (benchmark::State& state) { measureOpening (state, sirenSection, 0); }
+void BM_FirstOpenPlaylistDrawer (benchmark::State& state) { measureOpening (state, playlistDrawer, 0); }
+void BM_FirstOpenEqSection (benchmark::State& state) { measureOpening (state, eqSection, 0); }
+void BM_FirstOpenDelaySection (benchmark::State& state) { measureOpening (state, delaySection, 0); }
+void BM_FirstOpenCrossoverSection (benchmark::State& state) { measureOpening (state, crossoverSection, 0); }
 void BM_FirstOpenMidiLearn (benchmark::State& state) { measureOpening (state, midiLearn, 0); }
 void BM_SecondOpenMidiLearn (benchmark::State& state) { measureOpening (state, midiLearn, 1); }
 void BM_FirstOpenKeyAssign (benchmark::State& state) { measureOpening (state, keyAssign, 0); }
@@ -127,6 +136,10 @@ BENCHMARK (BM_SecondOpenMicDrawer)->Unit (benchmark::kMicrosecond)->Iterations (
 BENCHMARK (BM_FirstOpenMasterDrawer)->Unit (benchmark::kMicrosecond)->Iterations (3);
 BENCHMARK (BM_SecondOpenMasterDrawer)->Unit (benchmark::kMicrosecond)->Iterations (3);
 BENCHMARK (BM_FirstOpenSirenSection)->Unit (benchmark::kMicrosecond)->Iterations (3);
+BENCHMARK (BM_FirstOpenPlaylistDrawer)->Unit (benchmark::kMicrosecond)->Iterations (3);
+BENCHMARK (BM_FirstOpenEqSection)->Unit (benchmark::kMicrosecond)->Iterations (3);
+BENCHMARK (BM_FirstOpenDelaySection)->Unit (benchmark::kMicrosecond)->Iterations (3);
+BENCHMARK (BM_FirstOpenCrossoverSection)->Unit (benchmark::kMicrosecond)->Iterations (3);
 BENCHMARK (BM_FirstOpenMidiLearn)->Unit (benchmark::kMicrosecond)->Iterations (3);
 BENCHMARK (BM_SecondOpenMidiLearn)->Unit (benchmark::kMicrosecond)->Iterations (3);
 BENCHMARK (BM_FirstOpenKeyAssign)->Unit (benchmark::kMicrosecond)->Iterations (3);

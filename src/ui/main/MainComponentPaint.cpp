@@ -71,10 +71,15 @@ void MainComponent::resized()
     popOutButton.setButtonText (layout.popOutText);
     // Its legend is written on the playlist's panel, or beside it on the window's
     // dark background, whose lightest end its ink must read on.
-    if (layout.playlistVisible && layout.playlist.contains (layout.popOutButton.getCentre()))
-        popOutButton.getProperties().remove ("legendGround");
-    else
-        popOutButton.getProperties().set ("legendGround", (juce::int64) juce::Colour (backgroundTop).getARGB());
+    const auto onPlaylist = layout.playlistVisible && layout.playlist.contains (layout.popOutButton.getCentre());
+    if (onPlaylist != ! popOutButton.getProperties().contains ("legendGround"))
+    {
+        if (onPlaylist)
+            popOutButton.getProperties().remove ("legendGround");
+        else
+            popOutButton.getProperties().set ("legendGround", (juce::int64) juce::Colour (backgroundTop).getARGB());
+        popOutButton.repaint();   // its ink changes where it stands
+    }
     popOutButton.toFront (false);
 }
 

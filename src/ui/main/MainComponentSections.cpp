@@ -54,6 +54,9 @@ void MainComponent::applySectionRule (ColumnSection section, bool expanded)
     showExpanded (samplePadPanel.get(), after.siren);
     showExpanded (crossoverPanel.get(), after.crossover);
 
+    // Only what moves repaints: each panel, the playlist and the deck box ask
+    // for their old and new places as they move, a panel that only folds asked
+    // above. Repainting the whole window here would paint both decks again on
+    // an open that leaves them where they are.
     resized();
-    repaint();
 }
