@@ -1,6 +1,7 @@
 #include "ui/effects/BandMeter.h"
 
 #include "ui/look/SharedPainters.h"
+#include "ui/look/VisibleInTree.h"
 
 #include <cmath>
 
@@ -61,7 +62,9 @@ int BandMeter::litSegments (float value, int segments)
 void BandMeter::setInput (float newLevel)
 {
     input = newLevel;
-    if (! isTimerRunning() && std::isfinite (newLevel) && newLevel >= silentLevel)
+    // Hidden (the compact player covers the face), it stays at rest: the
+    // crossover panel's next tick after the face returns starts it.
+    if (! isTimerRunning() && std::isfinite (newLevel) && newLevel >= silentLevel && isVisibleInTree (*this))
     {
         lastTimeMs = 0.0;   // the first step after a rest is one frame long
         startTimer (timerIntervalMs);
@@ -70,6 +73,14 @@ void BandMeter::setInput (float newLevel)
 
 void BandMeter::timerCallback()
 {
+    // Hidden: nothing to show. It rests at silence, so what shows when the face
+    // returns is the level its panel feeds it then.
+    if (! isVisibleInTree (*this))
+    {
+        level = peak = peakHoldSeconds = 0.0f;
+        stopTimer();
+        return;
+    }
     const auto now = getFrameClock().nowMs();
     auto dt = lastTimeMs > 0.0 ? (now - lastTimeMs) / 1000.0 : firstTickSeconds;
     lastTimeMs = now;

@@ -169,6 +169,8 @@ TEST_F (PlayingRepaint, TheHiddenFaceDoesNoWorkUnderTheCompactPlayer)
     EXPECT_EQ (scene.runFrames (60), 0.0) << "the full face's timers repainted under the player";
     EXPECT_EQ (deck.fileNameLabel.getText(), title) << "a hidden deck followed its player";
     EXPECT_FALSE (deck.vuMeter.isMoving()) << "a hidden deck fed its meter";
+    for (const auto& meter : scene.main.crossoverPanel->meters)
+        EXPECT_FALSE (meter.isMoving()) << "a hidden crossover band meter kept its frames";
 
     const auto header = juce::Rectangle<int> (0, 0, player->getWidth(), 32);
     for (int tick = 0; tick < 24; ++tick)
@@ -186,5 +188,10 @@ TEST_F (PlayingRepaint, TheHiddenFaceDoesNoWorkUnderTheCompactPlayer)
     scene.main.setCompactMode (false);
     scene.runFrames (3);
     EXPECT_NE (deck.fileNameLabel.getText(), title);
+    // and the crossover's band meters show the sound again at once.
+    int lit = 0;
+    for (const auto& meter : scene.main.crossoverPanel->meters)
+        lit += meter.isMoving() && meter.level > 0.0f ? 1 : 0;
+    EXPECT_GT (lit, 0) << "no band meter came back with the face";
 }
 } // namespace
