@@ -4,6 +4,7 @@
 
 #include "BlockShare.h"   // sampleRate, blockSize
 
+#include "app/EchoStripControls.h"
 #include "engine/AudioEngine.h"
 #include "ui/effects/SirenPanel.h"
 #include "ui/effects/SirenScope.h"
@@ -44,7 +45,8 @@ void loadPreset (benchmark::State& state)
     {
         AudioEngine engine;
         SirenControls controls (engine.siren, engine.sirenDelaySend, engine.sirenReverbSend, nullptr);
-        SirenPanel panel (controls, engine);
+        EchoStripControls echo (engine.sirenEcho);
+        SirenPanel panel (controls, echo, engine);
         panel.controls.applyFactoryPreset (20);
         const juce::TemporaryFile temporary ("twsiren");
         const auto file = panel.controls.savePresetFile (temporary.getFile());
