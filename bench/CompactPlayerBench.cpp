@@ -4,6 +4,7 @@
 // playlist). Times in microseconds (1000 us = 1 ms).
 #include <benchmark/benchmark.h>
 
+#include "app/HubCore.h"
 #include "engine/AudioEngine.h"
 #include "ui/look/RudovEzezareLookAndFeel.h"
 #include "ui/playlist/CompactPlayerComponent.h"
@@ -21,7 +22,8 @@ struct BenchPlayer
         engine.deck1Player.loadFile (file);
         engine.deck1Player.play();
         engine.siren.setTrigger (true);
-        player = std::make_unique<CompactPlayerComponent> (engine, nullptr);
+        const CompactPlayerComponent::Controls controls { core.equaliser, core.master, core.pads, core.crossover, core.siren };
+        player = std::make_unique<CompactPlayerComponent> (engine, controls, nullptr);
         player->stopTimer();
         player->setSize (470, 278);
         player->timerCallback();
@@ -58,7 +60,8 @@ struct BenchPlayer
     }
 
     RudovEzezareLookAndFeel lookAndFeel;
-    AudioEngine engine;
+    HubCore core;
+    AudioEngine& engine = core.engine;
     juce::File file = juce::File::getSpecialLocation (juce::File::tempDirectory)
                           .getChildFile ("twh-compact-bench A long title that scrolls across the display.wav");
     std::unique_ptr<CompactPlayerComponent> player;

@@ -1,5 +1,7 @@
 #include "app/RadioController.h"
 
+#include <cmath>
+
 RadioController::RadioController (AudioEngine& audioEngine, const StationTable& stationTable,
                                   const std::function<double()>& clock)
     : stations (stationTable), engine (audioEngine), clockMs (clock)
@@ -92,4 +94,10 @@ void RadioController::failOver()
     engine.radioMode = false;
     if (listener != nullptr)
         listener->radioStationFailed (stations.stationAt (stationIndex), stations.stationAt (next), now);
+}
+
+void RadioController::setVolume (float volume)
+{
+    if (std::isfinite (volume))
+        engine.radioVolume.store (juce::jlimit (0.0f, 1.0f, volume));
 }

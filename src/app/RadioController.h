@@ -52,6 +52,9 @@ public:
     // Every timer tick in radio mode: gives a failed, silent or unreachable
     // station way to the next one after the notice.
     void failOver();
+    // The station's level (deck 1's VOLUME while it shows the radio), limited
+    // to 0..1; a value that is not a number changes nothing.
+    void setVolume (float volume);
 
     const StationTable& stations;
 

@@ -95,17 +95,13 @@ void PlayerPanel::wireDelayKnobAndBands()
         }
     };
 
-    const auto wireBand = [this] (juce::Button& button, std::atomic<bool>& band) {
-        button.onClick = [this, &button, &band] {
-            band.store (button.getToggleState());
-            delay.updateBandRouting();
+    // The echo's controls route the bands (the owner reads all three buttons)
+    // and every view of them follows.
+    for (auto* band : { &bandLowButton, &bandMidButton, &bandHighButton })
+        band->onClick = [this] {
             if (onEchoBandsChanged)
                 onEchoBandsChanged();
         };
-    };
-    wireBand (bandLowButton, delay.bandLow);
-    wireBand (bandMidButton, delay.bandMid);
-    wireBand (bandHighButton, delay.bandTop);
 }
 
 void PlayerPanel::wireDubGestures()

@@ -164,9 +164,15 @@ void SamplePadPanel::buildControls()
     volumeSlider.setValue (0.8, juce::dontSendNotification);
     volumeSlider.setTooltip ("Master volume for all sample pads.");
     volumeSlider.onValueChange = [this] {
-        padBank.masterVolume.store (juce::jlimit (0.0f, 1.0f, (float) volumeSlider.getValue()));
+        if (onVolumeChanged)
+            onVolumeChanged ((float) volumeSlider.getValue());
     };
     addAndMakeVisible (meter);
+}
+
+void SamplePadPanel::showVolume (float volume)
+{
+    volumeSlider.setValue (volume, juce::dontSendNotification);
 }
 
 void SamplePadPanel::refreshPadNames()

@@ -17,7 +17,9 @@ class SamplePadBank;
 // plays a loaded pad or asks for a file for an empty one; files dropped on a pad
 // or on the panel load through the pad loader. It loads into the bank itself
 // and reports each change through onPadsChanged; refreshPadNames shows the bank
-// again after a change made elsewhere.
+// again after a change made elsewhere. The master slider is the pad bus's
+// VOLUME: a move goes out through onVolumeChanged and showVolume shows the
+// value wherever it was set.
 // Message thread only. The bank, the loader and what `dialogs` returns outlive it.
 class SamplePadPanel final : public juce::Component,
                              public juce::FileDragAndDropTarget,
@@ -74,6 +76,8 @@ public:
 
     // The pads show the bank's names (volumes are not copied).
     void refreshPadNames();
+    // The master slider at `volume` (0..1), without telling onVolumeChanged.
+    void showVolume (float volume);
     // The "Load Sample" chooser for pad 0..7; an existing file it picks is loaded.
     void showLoadChooser (int pad);
     // Loads the file into the pad in the background; once it is in, the pad
@@ -91,6 +95,8 @@ public:
     bool expanded = false;
     std::function<void()> onExpandToggled;
     std::function<void()> onPadsChanged;
+    // The master slider moved: the pad bus's VOLUME to take it (0..1).
+    std::function<void (float volume)> onVolumeChanged;
     bool fileDragOver = false;
     // The chooser and boxes in use (the main component's; tests put their own).
     // Unset or null: a load request does nothing.

@@ -148,7 +148,7 @@ void DelayPanel::buildButtons()
     onButton.setColour (juce::TextButton::buttonOnColourId, juce::Colour (onLitColour));
     onButton.setTooltip ("Enable/disable the tape delay effect");
     onButton.setToggleState (true, juce::dontSendNotification);
-    delay.enabled.store (true);
+    controls.setOn (true);
     onButton.onClick = [this] { controls.setOn (onButton.getToggleState()); };
 
     infButton.setToggleState (delay.hold.load(), juce::dontSendNotification);

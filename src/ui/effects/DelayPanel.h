@@ -84,9 +84,9 @@ public:
     // TAPE CHARACTER: the call-out next to the button, launched asynchronously.
     void showTapeCharacter();
     // The call-out's content: a title, two section captions and eight knobs that
-    // write `echo` as they move, each starting (and double-clicking back) at the
-    // value the echo holds now.
-    static std::unique_ptr<juce::Component> makeTapeCharacterContent (TapeDelay& echo);
+    // set the echo through `controls` as they move, each starting (and
+    // double-clicking back) at the value the echo holds now.
+    static std::unique_ptr<juce::Component> makeTapeCharacterContent (DelayControls& controls);
     // The LED-dot face with the title on top, legible in every theme; the
     // caller lays the knob out again.
     static void styleKnob (KnobComponent& knob);

@@ -1,6 +1,7 @@
 // The TAPE CHARACTER call-out: eight knobs on the echo's wow, flutter, drive,
-// head low-pass and sample-and-hold fields, built fresh each time it opens.
-// The values live in the echo only; the call-out keeps nothing of its own.
+// head low-pass and sample-and-hold, built fresh each time it opens. They set
+// the echo through its controls, as a controller does; the values live in the
+// echo only and the call-out keeps nothing of its own.
 
 #include "ui/effects/DelayPanel.h"
 
@@ -13,37 +14,40 @@ constexpr int contentWidth = 600, contentHeight = 220;
 constexpr int knobWidth = 148, knobHeight = 80;
 constexpr double headLowPassMiddleHz = 5000.0;
 
-// One knob of the call-out: its title, range, place and the echo field it writes.
+// One knob of the call-out: its title, range, place, the echo field it shows
+// and the value of the echo's controls it sets.
+using Tape = DelayControls::Tape;
 struct CharacterKnob
 {
     const char* title;
     const TapeDelayRange* range;
     std::atomic<float> TapeDelay::*field;
+    Tape sets;
     int column, top;
 };
 
 const CharacterKnob characterKnobs[] = {
-    { "WOW RATE", &TapeDelay::wowRateRange, &TapeDelay::wowRate, 0, 40 },
-    { "WOW DEPTH", &TapeDelay::wowDepthRange, &TapeDelay::wowDepth, 1, 40 },
-    { "FLUTTER RATE", &TapeDelay::flutterRateRange, &TapeDelay::flutterRate, 2, 40 },
-    { "FLUTTER DEPTH", &TapeDelay::flutterDepthRange, &TapeDelay::flutterDepth, 3, 40 },
-    { "DRIVE", &TapeDelay::saturationRange, &TapeDelay::saturation, 0, 140 },
-    { "HEAD LP", &TapeDelay::tapeLowPassRange, &TapeDelay::tapeLPFreq, 1, 140 },
-    { "S+H RATE", &TapeDelay::sandHRateRange, &TapeDelay::sandHRate, 2, 140 },
-    { "S+H DEPTH", &TapeDelay::sandHDepthRange, &TapeDelay::sandHDepth, 3, 140 },
+    { "WOW RATE", &TapeDelay::wowRateRange, &TapeDelay::wowRate, Tape::wowRate, 0, 40 },
+    { "WOW DEPTH", &TapeDelay::wowDepthRange, &TapeDelay::wowDepth, Tape::wowDepth, 1, 40 },
+    { "FLUTTER RATE", &TapeDelay::flutterRateRange, &TapeDelay::flutterRate, Tape::flutterRate, 2, 40 },
+    { "FLUTTER DEPTH", &TapeDelay::flutterDepthRange, &TapeDelay::flutterDepth, Tape::flutterDepth, 3, 40 },
+    { "DRIVE", &TapeDelay::saturationRange, &TapeDelay::saturation, Tape::saturation, 0, 140 },
+    { "HEAD LP", &TapeDelay::tapeLowPassRange, &TapeDelay::tapeLPFreq, Tape::tapeLowPass, 1, 140 },
+    { "S+H RATE", &TapeDelay::sandHRateRange, &TapeDelay::sandHRate, Tape::sandHRate, 2, 140 },
+    { "S+H DEPTH", &TapeDelay::sandHDepthRange, &TapeDelay::sandHDepth, Tape::sandHDepth, 3, 140 },
 };
 
 class TapeCharacterContent final : public juce::Component
 {
 public:
-    explicit TapeCharacterContent (TapeDelay& echo)
+    explicit TapeCharacterContent (DelayControls& controls)
     {
         setSize (contentWidth, contentHeight);
         addLabel ("TAPE CHARACTER", { 0, 0, contentWidth, 22 }, makeUiFont (13.0f, true));
         addLabel ("MODULATION", { 0, 26, contentWidth, 14 }, makeMonoFont (9.0f, true));
         addLabel ("SATURATION / FILTER", { 0, 126, contentWidth, 14 }, makeMonoFont (9.0f, true));
         for (const auto& row : characterKnobs)
-            addKnob (echo, row);
+            addKnob (controls, row);
     }
 
     // Children are owned here, so the panel can take the knobs (and with them
@@ -61,9 +65,9 @@ private:
         addAndMakeVisible (label);
     }
 
-    void addKnob (TapeDelay& echo, const CharacterKnob& row)
+    void addKnob (DelayControls& controls, const CharacterKnob& row)
     {
-        auto& field = echo.*(row.field);
+        const auto& field = controls.echo().*(row.field);
         // What the echo holds now is both the start and the double-click value.
         const auto now = static_cast<double> (row.range->sanitise (field.load()));
         auto& knob = *makeKnob (row.title, row.range->minimum, row.range->maximum, now).release();
@@ -74,11 +78,9 @@ private:
         knob.setBounds (row.column * knobWidth, row.top, knobWidth, knobHeight);
         knob.resized();
         knob.updateValueLabel();
-        const auto* range = row.range;
-        slider.onValueChange = [&echo, &field, &knob, range] {
-            field.store (range->sanitise (static_cast<float> (knob.getSlider().getValue())));
-            if (range == &TapeDelay::tapeLowPassRange)
-                echo.updateTapeFilters();
+        const auto sets = row.sets;
+        slider.onValueChange = [&controls, &knob, sets] {
+            controls.setTape (sets, static_cast<float> (knob.getSlider().getValue()));
             knob.updateValueLabel();
         };
         addAndMakeVisible (knob);
@@ -86,16 +88,16 @@ private:
 };
 } // namespace
 
-std::unique_ptr<juce::Component> DelayPanel::makeTapeCharacterContent (TapeDelay& echo)
+std::unique_ptr<juce::Component> DelayPanel::makeTapeCharacterContent (DelayControls& controls)
 {
-    return std::make_unique<TapeCharacterContent> (echo);
+    return std::make_unique<TapeCharacterContent> (controls);
 }
 
 void DelayPanel::showTapeCharacter()
 {
     // One call-out at a time: a second press replaces the first.
     closeTapeCharacter();
-    auto content = makeTapeCharacterContent (delay);
+    auto content = makeTapeCharacterContent (controls);
     tapeCharacterContent = content.get();
     tapeCharacterCallout = &juce::CallOutBox::launchAsynchronously (std::move (content),
                                                                     tapeCharacterButton.getScreenBounds(), nullptr);

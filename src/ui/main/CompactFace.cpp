@@ -68,7 +68,8 @@ void CompactFace::showFullFace()
 
 void CompactFace::build()
 {
-    player = std::make_unique<CompactPlayerComponent> (core.engine, deck1.get(), core.clockMs);
+    const CompactPlayerComponent::Controls controls { core.equaliser, core.master, core.pads, core.crossover, core.siren };
+    player = std::make_unique<CompactPlayerComponent> (core.engine, controls, deck1.get(), core.clockMs);
     installWindowCallbacks();
     installDeckCallbacks();
     player->dialogs = dialogs;
@@ -96,9 +97,8 @@ void CompactFace::installWindowCallbacks()
     player->onPlaylistToggled = [this] (bool show) { showPlaylist (show); };
     player->onRadioStationChosen = [this] (int station) { core.radio.startStation (station); };
     player->onRadioButton = [this] { core.radio.stop(); };
-    player->onRewind = [this] { core.engine.startDeckRewind (0); };
-    player->onRewindRelease = [this] { core.engine.releaseDeckRewind (0); };
-    player->onEqChanged = [this] { core.equaliser.followEngine(); };
+    player->onRewind = [this] { core.deck1Controls.setRewindHeld (true); };
+    player->onRewindRelease = [this] { core.deck1Controls.setRewindHeld (false); };
     player->onMinimise = [this] {
         if (auto* window = parent.findParentComponentOfClass<juce::ResizableWindow>())
             window->setMinimised (true);

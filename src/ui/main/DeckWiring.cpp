@@ -9,8 +9,6 @@
 #include "ui/main/RecordingDialogs.h"
 #include "ui/playlist/PlaylistPanel.h"
 
-#include <cmath>
-
 std::unique_ptr<PlayerPanel> makePlayerPanel (AudioFilePlayer& player, const juce::String& title, TapeDelay& delay,
                                               SpringReverb& reverb, TapeStop& tapeStop, DeckRewind& rewind,
                                               DeckControls& controls)
@@ -76,17 +74,9 @@ void DeckWiring::wirePanelClicks()
 
 //==============================================================================
 // Sound: the phaser's and the pads' callbacks reach the deck's and the pad
-// bus's controls; deck 1's radio level writes one engine field, clamped, for
-// the audio thread to take at its next block.
+// bus's controls; deck 1's radio level reaches the radio's.
 namespace
 {
-// A value from a panel or a mapping, clamped; nothing is stored when it is not a number.
-void storeClamped (std::atomic<float>& field, float value, float minimum, float maximum)
-{
-    if (std::isfinite (value))
-        field.store (juce::jlimit (minimum, maximum, value));
-}
-
 // The rate knob follows the phaser whoever set it (its switch, PHASE and knob
 // call the deck's controls themselves).
 void wirePhaser (PlayerPanel& panel, DeckControls& controls)
@@ -112,7 +102,7 @@ void DeckWiring::wireSoundCallbacks()
     core.padBus.addListener (this);
     padBusChanged (core.padBus);
     // Deck 1's volume knob sets the station's level while it plays the radio.
-    face.panels.deck1->onRadioVolumeChanged = [this] (float v) { storeClamped (engine.radioVolume, v, 0.0f, 1.0f); };
+    face.panels.deck1->onRadioVolumeChanged = [this] (float v) { core.radio.setVolume (v); };
     // The phaser and pad knobs were built at their defaults: they show the engine from the start.
     for (auto* panel : { face.panels.deck1.get(), face.panels.deck2.get() })
         panel->followEngineKnobs();

@@ -87,6 +87,7 @@ void DrawerHost::buildInputDrawer (int contentHeight)
     extInputPanel = std::make_unique<ExtInputPanel> (engine, inputs, clockMs, &inputDeviceScan);
     extInputPanel->setSize (300, contentHeight);
     inputDrawer = std::make_unique<SettingsDrawer>();
+    inputDrawer->millisecondClock = [this] { return drawerClock(); };
     inputDrawer->setContent (extInputPanel.get(), contentHeight);
     inputDrawer->hideHeader();
     inputDrawer->onClosed = [this] { showInputButtons (false, inputDrawerType); };
@@ -118,6 +119,7 @@ void DrawerHost::buildMasterDrawer()
     masterLimiterPanel = std::make_unique<MasterLimiterPanel> (engine, master);
     limiterTargetPanel = masterTargetPanel = masterLimiterPanel.get();
     masterDrawer = std::make_unique<SettingsDrawer>();
+    masterDrawer->millisecondClock = [this] { return drawerClock(); };
     masterDrawer->setContent (masterLimiterPanel.get(), masterContentHeight);
     masterDrawer->titleLabel.setText ("MASTER / LIMITER", juce::dontSendNotification);
     masterDrawer->drawerWidth = masterDrawerWidth;
@@ -135,6 +137,7 @@ void DrawerHost::buildMasterDrawer()
 void DrawerHost::buildPlaylistDrawer()
 {
     playlistDrawer = std::make_unique<PlaylistDrawer>();
+    playlistDrawer->millisecondClock = [this] { return drawerClock(); };
     playlistDrawer->hideHeader();
     playlistDrawer->onClosed = [this] {
         if (onPlaylistClosed)

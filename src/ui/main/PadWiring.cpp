@@ -11,6 +11,11 @@ PadWiring::PadWiring (FaceParts faceParts, const ColumnState& columnState, std::
 {
 }
 
+PadWiring::~PadWiring()
+{
+    face.core.padBus.removeListener (this);
+}
+
 void PadWiring::buildSamplePadPanel()
 {
     auto& core = face.core;
@@ -25,8 +30,19 @@ void PadWiring::buildSamplePadPanel()
         refreshDeckPadNames();
         face.core.pads.save();
     };
+    // The master slider is the pad bus's VOLUME, which the decks' pad knobs
+    // and a controller also set.
+    panel.onVolumeChanged = [this] (float volume) { face.core.padBus.setVolume (volume); };
+    face.core.padBus.addListener (this);
+    padBusChanged (face.core.padBus);
     // The full-control layout gives it no room; alive for menus and MIDI.
     face.window.addAndMakeVisible (panel);
+}
+
+void PadWiring::padBusChanged (const PadBusControls& controls)
+{
+    if (auto* panel = face.panels.samplePads.get())
+        panel->showVolume (controls.volume());
 }
 
 void PadWiring::wireDeckPads()

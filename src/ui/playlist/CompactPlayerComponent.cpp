@@ -1,8 +1,8 @@
 #include "ui/playlist/CompactPlayerComponent.h"
 
-#include "ui/look/BinaryResources.h"
+#include "app/EqControls.h"
 #include "engine/AudioEngine.h"
-#include "app/PadLoader.h"
+#include "ui/look/BinaryResources.h"
 #include "ui/playlist/PlaylistPanel.h"
 
 namespace
@@ -15,25 +15,27 @@ std::function<double()> orHighResolutionClock (std::function<double()> clock)
 }
 } // namespace
 
-CompactPlayerComponent::CompactPlayerComponent (AudioEngine& e, PlayerPanel* deck1Panel,
+CompactPlayerComponent::CompactPlayerComponent (AudioEngine& e, Controls controlObjects, PlayerPanel* deck1Panel,
                                                 std::function<double()> millisecondClock)
     : clockMs (orHighResolutionClock (std::move (millisecondClock))),
       engine (e),
+      controls (controlObjects),
       deckPanel (deck1Panel),
-      trackEnd (e.deck1Player),
-      padLoader (std::make_unique<PadLoader> (e.samplePads))
+      trackEnd (e.deck1Player)
 {
     setOpaque (true);
     logo = juce::ImageCache::getFromMemory (BinaryResources::logoPng, BinaryResources::logoPngSize);
     createControls();
     loadBackgroundColour();
     rebuildEqPresetList();
+    controls.master.addListener (this);
     startTimer (timerIntervalMs);
 }
 
 CompactPlayerComponent::~CompactPlayerComponent()
 {
     stopTimer();
+    controls.master.removeListener (this);
     if (colourSelector != nullptr)
         colourSelector->removeChangeListener (this);
     // A colour still waiting for its quiet moment is stored now.
@@ -76,7 +78,13 @@ void CompactPlayerComponent::refreshControls()
     presetPrevArrow.setVisible (true);
     presetNextArrow.setVisible (true);
     eqButton.setVisible (true);
-    eqButton.setToggleState (engine.masterEq.enabled.load(), juce::dontSendNotification);
+    eqButton.setToggleState (controls.equaliser.enabled(), juce::dontSendNotification);
+}
+
+void CompactPlayerComponent::masterChanged (const MasterControls&)
+{
+    repaint (volumeLabelArea);
+    repaint (volumeArea.expanded (3));
 }
 
 bool CompactPlayerComponent::deckPlays() const noexcept

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/MasterControls.h"
 #include "platform/FrameClock.h"
 #include "ui/look/CustomButtons.h"
 #include "ui/playlist/CompactTrackEnd.h"
@@ -13,8 +14,11 @@
 #include <vector>
 
 class AudioEngine;
-class PadLoader;
+class CrossoverControls;
+class EqControls;
+class PadController;
 class PlayerPanel;
+class SirenControls;
 class PlaylistPanel;
 class RecordingDialogs;
 
@@ -26,7 +30,10 @@ class RecordingDialogs;
 // never destroyed, while the full-control face shows.
 //
 // Every window and deck action beyond deck 1's own player leaves through a
-// callback member (each may be empty and is then skipped).
+// callback member (each may be empty and is then skipped). The equaliser, the
+// master volume, the pads, the crossover kills and the siren's gate go through
+// the program's control objects (Controls), so this face, the full-control face
+// and a controller set and show one value.
 //
 // Message thread only. The 41 ms timer runs from construction to destruction,
 // also while hidden, so the display and the control states stay current (the
@@ -44,9 +51,20 @@ class RecordingDialogs;
 class CompactPlayerComponent final : public juce::Component,
                                      public juce::FileDragAndDropTarget,
                                      public juce::ChangeListener,
-                                     public FrameTimer
+                                     public FrameTimer,
+                                     private MasterControls::Listener
 {
 public:
+    // The control objects this face sets, all of which outlive it.
+    struct Controls
+    {
+        EqControls& equaliser;
+        MasterControls& master;
+        PadController& pads;
+        CrossoverControls& crossover;
+        SirenControls& siren;
+    };
+
     static constexpr int width = 470;
     static constexpr int baseHeight = 278, padsSectionHeight = 117, playlistHeight = 240;
     static constexpr int timerIntervalMs = 41;
@@ -59,7 +77,7 @@ public:
     // `deck1Panel` may be null: DUB IT, THROW and PHASE then do nothing.
     // `millisecondClock` (default: the high-resolution counter) times the
     // notice, the drop highlight and the step to the next track.
-    CompactPlayerComponent (AudioEngine& engine, PlayerPanel* deck1Panel,
+    CompactPlayerComponent (AudioEngine& engine, Controls controls, PlayerPanel* deck1Panel,
                             std::function<double()> millisecondClock = {});
     ~CompactPlayerComponent() override;
 
@@ -126,6 +144,7 @@ public:
     juce::Image logo;             // may be invalid: no logo then
 
     AudioEngine& engine;
+    const Controls controls;
     PlayerPanel* const deckPanel;
 
     HoldTextButton fullControlButton { "FULL CONTROL" };
@@ -205,8 +224,6 @@ public:
     // The open custom colour selector (owned by its call-out), if any; the
     // player stops listening to it when it goes.
     juce::Component::SafePointer<juce::ColourSelector> colourSelector;
-    // Reads chosen pad samples off the message thread.
-    std::unique_ptr<PadLoader> padLoader;
 
     //==========================================================================
     // Menus, equaliser presets and the stored background colour.
@@ -264,8 +281,8 @@ private:
     void paintSectionDecor (juce::Graphics& g, int w) const;
 
     bool applyEqPresetFile (const juce::File& file);
-    void setParametricBand (int band, float hz, float gainDb, float q, bool enabled);
-    void setGraphicBand (int band, float gainDb);
+    // MASTER moved here or elsewhere: the volume bar shows it.
+    void masterChanged (const MasterControls&) override;
     RecordingDialogs& padDialogs();
     std::shared_ptr<RecordingDialogs> ownDialogs;   // shared: the type stays incomplete here
 

@@ -1,5 +1,9 @@
 #include "ui/playlist/CompactPlayerComponent.h"
 
+#include "app/CrossoverControls.h"
+#include "app/EqControls.h"
+#include "app/PadController.h"
+#include "app/SirenControls.h"
 #include "engine/AudioEngine.h"
 #include "ui/decks/PlayerPanel.h"
 #include "ui/look/Palette.h"
@@ -154,10 +158,10 @@ void CompactPlayerComponent::configureEqControls()
     eqButton.setComponentID ("cp_eq_on");
     eqButton.setTooltip ("Enable / disable the EQ");
     eqButton.setClickingTogglesState (true);
-    eqButton.setToggleState (engine.masterEq.enabled.load(), juce::dontSendNotification);
+    eqButton.setToggleState (controls.equaliser.enabled(), juce::dontSendNotification);
     setColours (eqButton, 0xff0e1a0e, green(), green(), 0xff000000);
     eqButton.onClick = [this] {
-        engine.masterEq.enabled.store (eqButton.getToggleState());
+        controls.equaliser.setEnabled (eqButton.getToggleState());
         if (onEqChanged)
             onEqChanged();
         repaint();
@@ -178,31 +182,34 @@ void CompactPlayerComponent::playPressed()
         deck.stop();
 }
 
+// Every press is a new rising edge, also while the gate was already held open
+// from elsewhere; letting go closes the gate even under the siren's HOLD,
+// which then lets go.
 void CompactPlayerComponent::sirenHeld (bool held)
 {
-    // Closing first makes every press a new rising edge, also while the gate
-    // was already held open from elsewhere.
     if (held)
-        engine.siren.setTrigger (false);
-    engine.siren.setTrigger (held);
+    {
+        controls.siren.pressTrigger();
+        return;
+    }
+    engine.siren.setTrigger (false);
+    controls.siren.followGate();
 }
 
+// Only the bands' flags, as a controller sets them (a kill here leaves a solo
+// alone); the partner's button follows at the next tick.
 void CompactPlayerComponent::killClicked (int band)
 {
     const bool killed = killButtons[band]->getToggleState();
-    engine.crossover.setBandKill (band, killed);
-    // The partner's button follows at the next tick.
+    controls.crossover.setKillFlag (band, killed);
     if (linkSwitch.getToggleState())
-        engine.crossover.setBandKill (band ^ 1, killed);
+        controls.crossover.setKillFlag (CrossoverControls::linkPartner (band), killed);
 }
 
+// The trigger every pad button uses; an empty pad does nothing.
 void CompactPlayerComponent::padClicked (int pad)
 {
-    auto& p = engine.samplePads.pads[static_cast<size_t> (pad)];
-    if (! p.loaded.load())
-        return;
-    p.position.store (0);
-    p.playing.store (true);
+    controls.pads.trigger (pad);
 }
 
 void CompactPlayerComponent::toggleCrossoverPads()
@@ -271,9 +278,8 @@ void CompactPlayerComponent::setVolumeFrom (int x)
 {
     if (volumeArea.getWidth() < 1)
         return;
-    engine.masterGain.store (juce::jlimit (0.0f, 1.0f, static_cast<float> (x - volumeArea.getX()) / static_cast<float> (volumeArea.getWidth())));
-    repaint (volumeLabelArea);
-    repaint (volumeArea.expanded (3));
+    // The master's controls tell this player (masterChanged), which repaints the bar.
+    controls.master.setMasterGain (static_cast<float> (x - volumeArea.getX()) / static_cast<float> (volumeArea.getWidth()));
 }
 
 //==============================================================================

@@ -3,23 +3,18 @@
 // its file chooser, and the background colour with its custom selector.
 #include "ui/playlist/CompactPlayerComponent.h"
 
-#include "app/AppFolders.h"
-#include "app/SettingsFile.h"
-#include "platform/RegularFile.h"
-#include "engine/AudioEngine.h"
-#include "app/PadLoader.h"
-#include "ui/effects/EQPanel.h"
+#include "app/EqControls.h"
 #include "app/EqFactoryPresets.h"
-#include "ui/effects/PresetFiles.h"
+#include "app/PadController.h"
+#include "app/SettingsFile.h"
+#include "engine/AudioEngine.h"
+#include "platform/RegularFile.h"
 #include "ui/main/RecordingDialogs.h"
 
 #include <cmath>
 
 namespace
 {
-const juce::String eqPresetExtension ("eqpreset");
-const juce::String eqPresetRoot ("EQPreset");
-
 constexpr int stopRadioItem = 9;
 constexpr int loadPadItem = 1, clearPadItem = 2, revealPadItem = 3, firstPadVolumeItem = 10;
 constexpr std::array<float, 4> padVolumes { 0.25f, 0.5f, 0.75f, 1.0f };
@@ -78,15 +73,11 @@ private:
     juce::Component::SafePointer<CompactPlayerComponent> player;
 };
 
-float presetValue (const juce::XmlElement& preset, const juce::String& name, double lowest, double highest,
-                   double fallback)
-{
-    return (float) readPresetNumber (preset, name, lowest, highest).value_or (fallback);
-}
 } // namespace
 
 //==============================================================================
-// Equaliser presets.
+// Equaliser presets: the factory rows and the user's files, applied through the
+// equaliser's controls, so the equaliser panel shows what this face applied.
 void CompactPlayerComponent::rebuildEqPresetList()
 {
     eqPresets.clear();
@@ -97,7 +88,7 @@ void CompactPlayerComponent::rebuildEqPresetList()
         eqPresets.push_back ({ graphicKind, row, {},
                                juce::String (EqFactoryPresets::graphicRows[(size_t) row].name).toUpperCase() });
     // Listed once: files saved later in the run join at the next start.
-    for (const auto& file : listPresetFiles (eqPresetExtension))
+    for (const auto& file : controls.equaliser.presetLibrary().list())
         eqPresets.push_back ({ userFileKind, -1, file.getFullPathName(), file.getFileNameWithoutExtension().toUpperCase() });
 }
 
@@ -115,80 +106,33 @@ void CompactPlayerComponent::stepEqPreset (int delta)
     applyEqPreset (eqPresets[(size_t) i]);
 }
 
+// A preset chosen here also switches the equaliser on.
 void CompactPlayerComponent::applyEqPreset (const EqPresetMenuEntry& entry)
 {
-    auto& eq = engine.masterEq;
+    auto& eq = controls.equaliser;
     if (entry.kind == parametricKind && juce::isPositiveAndBelow (entry.index, EqFactoryPresets::numParametricRows))
-    {
-        eq.graphicMode = false;
-        const auto& row = EqFactoryPresets::parametricRows[(size_t) entry.index];
-        for (int b = 0; b < EqFactoryPresets::numParametricBands; ++b)
-        {
-            const auto& band = row.bands[(size_t) b];
-            setParametricBand (b, band.frequencyHz, band.gainDb, band.q, true);
-        }
-    }
+        eq.applyFactoryRow (false, entry.index);
     else if (entry.kind == graphicKind && juce::isPositiveAndBelow (entry.index, EqFactoryPresets::numGraphicRows))
-    {
-        eq.graphicMode = true;
-        const auto& row = EqFactoryPresets::graphicRows[(size_t) entry.index];
-        for (int g = 0; g < EqFactoryPresets::numGraphicBands; ++g)
-            setGraphicBand (g, row.gainsDb[(size_t) g]);
-    }
+        eq.applyFactoryRow (true, entry.index);
     else if (! applyEqPresetFile (juce::File (entry.path)))
-    {
         return;   // not a preset: nothing changes, not even the name
-    }
-    eq.enabled = true;
+    eq.setEnabled (true);
     eqPresetName = entry.name;
     if (onEqChanged)
         onEqChanged();
     repaint (presetNameArea);
 }
 
-// Through the shared preset reader: a file that is refused (not XML, too big, a
-// DOCTYPE, another root) is no preset. Every number is checked and limited, so
-// "nan" or "1e999" takes the attribute's default.
+// Every value the file holds, as the equaliser panel's LOAD takes it: a file
+// that is refused (not XML, too big, a DOCTYPE, another root) is no preset, and
+// every number is checked and limited to its control's travel.
 bool CompactPlayerComponent::applyEqPresetFile (const juce::File& file)
 {
-    const auto preset = readPresetFile (file, eqPresetRoot);
-    if (preset == nullptr)
+    auto& eq = controls.equaliser;
+    if (eq.presetLibrary().read (file) == nullptr)
         return false;
-    if (preset->getStringAttribute ("mode") == "graphic")   // exactly: "Graphic" is parametric
-    {
-        engine.masterEq.graphicMode = true;
-        for (int g = 0; g < EqFactoryPresets::numGraphicBands; ++g)
-            setGraphicBand (g, presetValue (*preset, "g" + juce::String (g), EQPanel::minGainDb, EQPanel::maxGainDb, 0.0));
-        return true;
-    }
-    engine.masterEq.graphicMode = false;
-    for (int b = 0; b < EqFactoryPresets::numParametricBands; ++b)
-    {
-        const juce::String n (b);
-        setParametricBand (b, presetValue (*preset, "freq" + n, 20.0, 20000.0, 1000.0),
-                           presetValue (*preset, "gain" + n, EQPanel::minGainDb, EQPanel::maxGainDb, 0.0),
-                           presetValue (*preset, "q" + n, EQPanel::minQ, EQPanel::maxQ, 0.707),
-                           preset->getBoolAttribute ("en" + n, true));
-    }
+    eq.loadPresetFile (file);
     return true;
-}
-
-// The band's record, then one update that hands the new coefficients over and
-// sets whether the band runs (enabled and not flat).
-void CompactPlayerComponent::setParametricBand (int band, float hz, float gainDb, float q, bool enabled)
-{
-    auto& record = engine.masterEq.bands[(size_t) band];
-    record.frequencyHz = hz;
-    record.gainDb = gainDb;
-    record.q = q;
-    record.enabled = enabled;
-    engine.masterEq.updateParametricBand (band);
-}
-
-void CompactPlayerComponent::setGraphicBand (int band, float gainDb)
-{
-    engine.masterEq.graphicGainsDb[(size_t) band] = gainDb;
-    engine.masterEq.updateGraphicBand (band);
 }
 
 juce::PopupMenu CompactPlayerComponent::buildEqPresetMenu() const
@@ -292,7 +236,7 @@ void CompactPlayerComponent::handlePadMenuResult (int result, int pad, const juc
     if (result == loadPadItem)
         chooseSampleForPad (pad);
     else if (result == clearPadItem)
-        engine.samplePads.clearPad (pad);
+        controls.pads.clear (pad);
     else if (result == revealPadItem && path.isNotEmpty())
         padDialogs().revealToUser (juce::File (path));
     else if (result >= firstPadVolumeItem && result < firstPadVolumeItem + (int) padVolumes.size())
@@ -313,9 +257,10 @@ void CompactPlayerComponent::showPadMenu (int pad)
                                       });
 }
 
-// The file is read by the pad loader in the background and installed on the
-// message thread; the pad's button follows at the next tick. A folder, a FIFO
-// or a path that names nothing is ignored.
+// The file is read by the pads' loader in the background and installed on the
+// message thread, then the decks show it and the pad file keeps it, as for a
+// pad loaded on the full face; this pad's button follows at the next tick. A
+// folder, a FIFO or a path that names nothing is ignored.
 void CompactPlayerComponent::chooseSampleForPad (int pad)
 {
     if (! juce::isPositiveAndBelow (pad, SamplePadBank::numPads))
@@ -326,7 +271,7 @@ void CompactPlayerComponent::chooseSampleForPad (int pad)
         [safe = SafePointer<CompactPlayerComponent> (this), pad] (const juce::Array<juce::File>& chosen) {
             if (safe == nullptr || chosen.isEmpty() || ! isRegularFile (chosen.getFirst().getFullPathName()))
                 return;
-            safe->padLoader->load (pad, chosen.getFirst(), {});
+            safe->controls.pads.loadFile (pad, chosen.getFirst());
         });
 }
 

@@ -7,11 +7,6 @@
 namespace
 {
 constexpr int autoHideWidth = 88, margin = 8, buttonGap = 6, plainInset = 2;
-
-juce::uint32 now() noexcept
-{
-    return juce::Time::getMillisecondCounter();
-}
 } // namespace
 
 void DrawerButtonLAF::drawButtonBackground (juce::Graphics& g, juce::Button& button, const juce::Colour&,
@@ -134,11 +129,11 @@ void SlideDrawer::hideHeader()
 void SlideDrawer::open()
 {
     targetOpen = true;
-    openedAt = now();
+    openedAt = nowMs();
     if (! isVisible())
         setVisible (true);
     toFront (false);
-    lastInteraction = now();
+    lastInteraction = nowMs();
     if (! isTimerRunning())
         startTimer (DrawerSlide::tickMs);
     if (onOpenChanged)
@@ -173,7 +168,7 @@ void SlideDrawer::timerCallback()
     if (targetOpen)
     {
         toFront (false);
-        if (slidePosition > 0.99f && autoHideButton.getToggleState() && now() - lastInteraction >= autoHideAfterMs)
+        if (slidePosition > 0.99f && autoHideButton.getToggleState() && nowMs() - lastInteraction >= autoHideAfterMs)
             targetOpen = false;   // the slide out starts on the next tick
     }
     if (! arrived)
@@ -193,7 +188,7 @@ void SlideDrawer::timerCallback()
 
 void SlideDrawer::autoHideClicked()
 {
-    lastInteraction = now();
+    lastInteraction = nowMs();
     if (autoHideButton.getToggleState() && targetOpen && ! isTimerRunning())
         startTimer (DrawerSlide::tickMs);
 }
@@ -254,9 +249,16 @@ void SlideDrawer::parentSizeChanged()
     updateBounds();
 }
 
-void SlideDrawer::noteInteraction() noexcept
+juce::uint32 SlideDrawer::nowMs() const
 {
-    lastInteraction = now();
+    if (millisecondClock)
+        return millisecondClock();
+    return static_cast<juce::uint32> (static_cast<juce::int64> (getFrameClock().nowMs()));
+}
+
+void SlideDrawer::noteInteraction()
+{
+    lastInteraction = nowMs();
 }
 
 // A scrolling drawer hears its content's events too (it listens to them):

@@ -58,9 +58,13 @@ public:
     int contentHeight = 700;          // height given to a scrolled component
     float slidePosition = 0.0f;       // 0 out of sight, 1 fully in
     bool targetOpen = false;          // where the slide is heading: the drawer's open state
-    juce::uint32 openedAt = 0;        // millisecond counter at the last open
+    juce::uint32 openedAt = 0;        // millisecondClock at the last open
     bool showAutoHideButton;          // clear it together with hiding autoHideButton
-    juce::uint32 lastInteraction = 0; // millisecond counter at the last interaction
+    juce::uint32 lastInteraction = 0; // millisecondClock at the last interaction
+    // The clock of the opening and idle times above, in wrapping milliseconds:
+    // the owner gives the program's, so its guards and this drawer agree (and
+    // tests steer it). Empty: the drawer's frame clock.
+    std::function<juce::uint32()> millisecondClock;
 
     // Hosts `newContent` (null: none) in place of the previous content, which
     // is let go undeleted; the second form also sets contentHeight.
@@ -96,7 +100,8 @@ public:
     juce::Viewport viewport;   // a scrolling drawer's only
 
 private:
-    void noteInteraction() noexcept;
+    juce::uint32 nowMs() const;
+    void noteInteraction();
     void autoHideClicked();
     void layoutHeader (int headerBottom);
     void letGoOfContent();

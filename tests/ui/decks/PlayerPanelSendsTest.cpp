@@ -3,6 +3,8 @@
 
 #include "ui/decks/DeckPanelRig.h"
 
+#include "app/DelayControls.h"
+
 #include "support/MessageLoop.h"
 
 #include <cmath>
@@ -70,19 +72,24 @@ TEST_F (DeckSends, EachDeckWritesOnlyItsOwnSendSlots)
     }
 }
 
-// The echo bands are shared: one deck's L changes the routing and reports it;
-// the other deck's L follows the engine at its next tick; setEchoBands only shows.
+// The echo bands are shared: one deck's L reports the change and the echo's
+// controls route it (the panel writes nothing itself); the other deck's L
+// follows the engine at its next tick; setEchoBands only shows.
 TEST_F (DeckSends, BandButtonsRouteTheEchoAndTheOtherDeckFollows)
 {
     test::DeckBlocks blocks;
+    TapTempo tempo;
+    DelayControls echo (blocks.delay, tempo);
     const auto deck1 = blocks.makePanel ("DECK 1");
     const auto deck2 = blocks.makePanel ("DECK 2");
     int reports = 0;
     deck1->onEchoBandsChanged = [&] { ++reports; };
 
     clickFromCode (deck1->bandLowButton);
-    EXPECT_TRUE (blocks.delay.bandLow.load());
     EXPECT_EQ (reports, 1);
+    EXPECT_FALSE (blocks.delay.bandLow.load()) << "the panel writes nothing itself";
+    echo.setBand (0, deck1->bandLowButton.getToggleState());
+    EXPECT_TRUE (blocks.delay.bandLow.load());
     EXPECT_FALSE (deck2->bandLowButton.getToggleState());
     ASSERT_TRUE (test::runMessageLoopUntil ([&] { return deck2->bandLowButton.getToggleState(); }));
 

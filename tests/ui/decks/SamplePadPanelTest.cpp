@@ -11,6 +11,8 @@
 #include "platform/FfmpegTestFiles.h"
 #include "support/MessageLoop.h"
 
+#include <vector>
+
 namespace
 {
 using PadPanel = test::DeckPanelTest;
@@ -21,6 +23,7 @@ struct PanelRig
     {
         panel.dialogs = [this] { return &dialogs; };
         panel.onPadsChanged = [this] { ++changes; };
+        panel.onVolumeChanged = [this] (float volume) { toldVolumes.push_back (volume); };
         panel.expanded = true;
         panel.setSize (420, 240);
     }
@@ -36,6 +39,7 @@ struct PanelRig
     SamplePadPanel panel { bank, loader };
     ScriptedRecordingDialogs dialogs;
     int changes = 0;
+    std::vector<float> toldVolumes;
 };
 
 juce::MouseEvent leftPress (juce::Component& c) { return test::mouseAt (c, { 10.0f, 10.0f }); }
@@ -89,8 +93,9 @@ TEST_F (PadPanel, SliderFaceAndMeterFollowWhetherAPadPlays)
 {
     PanelRig rig;
     rig.loadNow (2, "horn.wav");
+    rig.panel.showVolume (0.3f);   // set elsewhere: shown, not told back
     rig.panel.volumeSlider.setValue (0.6, juce::sendNotificationSync);
-    EXPECT_FLOAT_EQ (rig.bank.masterVolume.load(), 0.6f);
+    EXPECT_EQ (rig.toldVolumes, std::vector<float> { 0.6f });
     rig.panel.tick();
     EXPECT_EQ (rig.panel.volumeSlider.getComponentID(), "padVolSlider");
     EXPECT_FLOAT_EQ (rig.panel.meterLevel, 0.0f);

@@ -257,7 +257,8 @@ TEST_F (DelayPanelWindow, FacesAndCallOutMatchTheReferences)
         panel->setSyncMode (false);
         if (theme == 0)
         {
-            auto content = DelayPanel::makeTapeCharacterContent (*echo);
+            DelayControls controls (*echo, *tempo);
+            auto content = DelayPanel::makeTapeCharacterContent (controls);
             juce::CallOutBox box (*content, { 1600, 40, 120, 20 }, nullptr);
             EXPECT_TRUE (test::looksAsStored (box, "delay-tape-character" + suffix, box.getPosition()));
         }

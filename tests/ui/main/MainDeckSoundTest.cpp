@@ -70,6 +70,14 @@ TEST_F (MainDeckSound, PadSectionSetsTheBusLevelAndEachDeckRestoresItsOwnSend)
     EXPECT_FLOAT_EQ (engine.samplePads.masterVolume.load(), 0.35f);
     move (*main.deck2Panel->padVolumeKnob, 0.6);
     EXPECT_FLOAT_EQ (engine.samplePads.masterVolume.load(), 0.6f);
+    // The pad panel's master slider is the same VOLUME, both ways.
+    EXPECT_FLOAT_EQ ((float) main.samplePadPanel->volumeSlider.getValue(), 0.6f);
+    main.samplePadPanel->volumeSlider.setValue (0.45, juce::sendNotificationSync);
+    EXPECT_FLOAT_EQ (engine.samplePads.masterVolume.load(), 0.45f);
+    EXPECT_FLOAT_EQ (main.core.padBus.volume(), 0.45f);
+    for (auto* deck : { main.deck1Panel.get(), main.deck2Panel.get() })
+        EXPECT_NEAR (deck->padVolumeKnob->getSlider().getValue(), 0.45, 1.0e-6);
+    move (*main.deck1Panel->padVolumeKnob, 0.6);
 
     move (*main.deck1Panel->padDelayKnob, 0.2);
     move (*main.deck2Panel->padDelayKnob, 0.9);

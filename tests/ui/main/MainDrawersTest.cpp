@@ -154,11 +154,15 @@ TEST_F (Drawers, AClickOutsideClosesADrawerButNotItsOwnOpeningClickNorWhileLearn
     const test::DisplayTurn turn;
     ASSERT_TRUE (showAndAcceptClicks());
     auto& m = *main;
+    // Held from before the opening, just past the counter's wrap: the drawer
+    // stamps its opening on the drawers' clock, so the guard compares like with like.
+    holdDrawerClockAt (100);
     click (m.header.masterButton);
     ASSERT_TRUE (m.drawers.masterDrawer->targetOpen);
-    // Held from here: a drawer stamps its opening with the real counter, and no
-    // drawer opens again below.
-    holdDrawerClockAt (juce::Time::getMillisecondCounter());
+    EXPECT_EQ (m.drawers.masterDrawer->openedAt, 100u);
+    // No time since the opening: a click outside still belongs to it.
+    clickOutside();
+    EXPECT_TRUE (m.drawers.masterDrawer->targetOpen);
 
     // Opened 100 ms ago: a click outside still belongs to the opening.
     pretendOpenedAgo (*m.drawers.masterDrawer, 100);

@@ -8,6 +8,7 @@
 #include "app/EqFactoryPresets.h"
 #include "ui/main/MenuItems.h"
 #include "ui/main/ScriptedRecordingDialogs.h"
+#include "ui/playlist/CompactPlayerRig.h"
 
 #include "support/MessageLoop.h"
 #include "support/ScreenCapture.h"
@@ -37,7 +38,7 @@ protected:
 
     CompactPlayerComponent& make()
     {
-        player = std::make_unique<CompactPlayerComponent> (engine, nullptr, [this] { return nowMs; });
+        player = std::make_unique<CompactPlayerComponent> (engine, test::compactControlsOf (core), nullptr, [this] { return nowMs; });
         player->dialogs = [this] { return &dialogs; };
         player->onEqChanged = [this] { ++eqChanges; };
         return *player;
@@ -69,7 +70,8 @@ protected:
 
     float bandGain (int band) const { return engine.masterEq.bands[(size_t) band].gainDb; }
 
-    AudioEngine engine;
+    HubCore core;
+    AudioEngine& engine = core.engine;
     ScriptedRecordingDialogs dialogs;
     double nowMs = 0.0;
     int eqChanges = 0;
@@ -300,7 +302,7 @@ TEST_F (CompactMenus, PadChooserLoadsInTheBackgroundAndIgnoresWhatIsNotAFile)
         dialogs.chooseToOpen ({ ignored });
         test::runMessageLoopFor (100);
         EXPECT_FALSE (engine.samplePads.pads[4].loaded.load());
-        EXPECT_FALSE (p.padLoader->isBusy());
+        EXPECT_FALSE (core.pads.loader.isBusy());
     }
 
     p.showPadMenu (4);

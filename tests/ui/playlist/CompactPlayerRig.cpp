@@ -6,10 +6,15 @@
 
 namespace test
 {
+CompactPlayerComponent::Controls compactControlsOf (HubCore& core)
+{
+    return { core.equaliser, core.master, core.pads, core.crossover, core.siren };
+}
+
 CompactPlayerRig::CompactPlayerRig()
 {
     engine->prepareToPlay (defaultBlock, defaultRate);
-    player = std::make_unique<CompactPlayerComponent> (*engine, nullptr, [this] { return nowMs; });
+    player = std::make_unique<CompactPlayerComponent> (*engine, compactControlsOf (*core), nullptr, [this] { return nowMs; });
     player->stopTimer();   // the test drives every tick
     auto& p = *player;
     const auto note = [this] (const char* name) { return [this, name] { calls.push_back (name); }; };

@@ -1,20 +1,26 @@
 #pragma once
 
+#include "app/HubCore.h"
 #include "engine/AudioEngine.h"
 #include "ui/playlist/CompactPlayerComponent.h"
 
 #include <memory>
 #include <vector>
 
-// A compact player on a real engine (48 kHz, rendered offline) with a test
-// clock: ticks advance the clock by the timer's period and run the timer, so
-// every wait the player has is counted in ticks, never in wall time.
+// A compact player on the program's core (a real engine, 48 kHz, rendered
+// offline, and its control objects) with a test clock: ticks advance the clock
+// by the timer's period and run the timer, so every wait the player has is
+// counted in ticks, never in wall time.
 namespace test
 {
+// The control objects a compact player on `core` sets, as the window gives them.
+CompactPlayerComponent::Controls compactControlsOf (HubCore& core);
+
 struct CompactPlayerRig
 {
     double nowMs = 1000.0;
-    std::unique_ptr<AudioEngine> engine = std::make_unique<AudioEngine>();
+    std::unique_ptr<HubCore> core = std::make_unique<HubCore> (StationTable(), [this] { return nowMs; });
+    AudioEngine* const engine = &core->engine;
     std::unique_ptr<CompactPlayerComponent> player;
 
     // What the callbacks were called with, in order.

@@ -122,34 +122,44 @@ TEST (SettingsDrawer, ReportsEachCompletedCloseOnceAndTurnsRoundWhenReopened)
     rig.reset();   // destroyed mid-slide: no report
 }
 
+// The idle time is counted on the clock the owner gives the drawer, here a
+// steered one, also across the 32-bit wrap.
 TEST (SettingsDrawer, AutoHideClosesAfterThirtyIdleSecondsOnlyOnceFullyIn)
 {
-    DrawerRig rig;
-    auto& drawer = rig.drawer;
-    drawer.autoHideButton.setToggleState (true, juce::sendNotificationSync);
-    drawer.open();
-    // Idle for ages while sliding in: it still arrives before it may close.
-    for (int tick = 1; tick <= 14; ++tick)
+    for (const juce::uint32 start : { 5000u, 0xffffffffu - 10000u })
     {
-        drawer.lastInteraction = juce::Time::getMillisecondCounter() - 40000;
-        drawer.timerCallback();
-        ASSERT_TRUE (drawer.targetOpen) << "tick " << tick;
-    }
-    EXPECT_LT (drawer.slidePosition, 0.99f);
-    drawer.timerCallback();   // past 0.99
-    EXPECT_FALSE (drawer.targetOpen);
-    rig.tickUntilStopped();
-    EXPECT_EQ (rig.closedCount, 1);
+        SCOPED_TRACE (start);
+        DrawerRig rig;
+        auto& drawer = rig.drawer;
+        juce::uint32 nowMs = start;
+        drawer.millisecondClock = [&nowMs] { return nowMs; };
+        drawer.autoHideButton.setToggleState (true, juce::sendNotificationSync);
+        drawer.open();
+        EXPECT_EQ (drawer.openedAt, start);
+        // Idle for ages while sliding in: it still arrives before it may close.
+        for (int tick = 1; tick <= 14; ++tick)
+        {
+            nowMs += 40000;
+            drawer.timerCallback();
+            ASSERT_TRUE (drawer.targetOpen) << "tick " << tick;
+        }
+        EXPECT_LT (drawer.slidePosition, 0.99f);
+        drawer.timerCallback();   // past 0.99
+        EXPECT_FALSE (drawer.targetOpen);
+        rig.tickUntilStopped();
+        EXPECT_EQ (rig.closedCount, 1);
 
-    drawer.open();
-    rig.tickUntilStopped (17);
-    EXPECT_TRUE (drawer.isTimerRunning());   // watching the idle time
-    drawer.lastInteraction = juce::Time::getMillisecondCounter() - 29000;
-    drawer.timerCallback();
-    EXPECT_TRUE (drawer.targetOpen);
-    drawer.lastInteraction = juce::Time::getMillisecondCounter() - 30000;
-    drawer.timerCallback();
-    EXPECT_FALSE (drawer.targetOpen);
+        drawer.open();
+        rig.tickUntilStopped (17);
+        EXPECT_TRUE (drawer.isTimerRunning());   // watching the idle time
+        EXPECT_EQ (drawer.lastInteraction, nowMs);
+        nowMs += 29000;
+        drawer.timerCallback();
+        EXPECT_TRUE (drawer.targetOpen);
+        nowMs += 1000;
+        drawer.timerCallback();
+        EXPECT_FALSE (drawer.targetOpen);
+    }
 }
 
 TEST (SettingsDrawer, TimerStopsWhenOpenWithoutAutoHideAndRestartsWhenItIsSwitchedOn)

@@ -89,9 +89,11 @@ TEST (Shutdown, CompactPlayerTakesItsBackgroundFromTheFileAndKeepsOtherKeysWhenC
 {
     writeSettingsText ("<TarnWickHubSettings uiTheme=\"Carbon\" compactBg=\"-16119286\"/>");   // 0xff0a0a0a
     CompactPlayerComponent::compactBackgroundColour = CompactPlayerComponent::defaultBackground;
-    AudioEngine engine;
+    HubCore core;
+    const CompactPlayerComponent::Controls controls { core.equaliser, core.master, core.pads, core.crossover, core.siren };
+    auto& engine = core.engine;
     {
-        CompactPlayerComponent player (engine, nullptr);
+        CompactPlayerComponent player (engine, controls, nullptr);
         EXPECT_EQ (CompactPlayerComponent::compactBackgroundColour, 0xff0a0a0au);
         CompactPlayerComponent::compactBackgroundColour = 0xfff4ecda;
         player.saveBackgroundColour();
@@ -102,7 +104,7 @@ TEST (Shutdown, CompactPlayerTakesItsBackgroundFromTheFileAndKeepsOtherKeysWhenC
     EXPECT_EQ (root->getStringAttribute ("compactBg"), juce::String (static_cast<int> (0xfff4ecdau)));
 
     writeSettingsText ("<Foreign compactBg=\"1\"/>");   // a foreign file changes nothing
-    CompactPlayerComponent other (engine, nullptr);
+    CompactPlayerComponent other (engine, controls, nullptr);
     EXPECT_EQ (CompactPlayerComponent::compactBackgroundColour, 0xfff4ecdau);
     CompactPlayerComponent::compactBackgroundColour = CompactPlayerComponent::defaultBackground;
 }
