@@ -2,8 +2,7 @@
 
 #include "app/HubCore.h"
 #include "midi/DeckTargets.h"
-
-#include <stdexcept>
+#include "midi/MapperCalls.h"
 
 // Both decks' targets registered on a core, as the window registers them, and
 // called as the mapper calls them; a missing id fails the test that asked for it.
@@ -20,14 +19,6 @@ inline void registerEveryDeckTarget (HubCore& core)
             registerDeckTarget (core.midiMapper, { core.deckControls (deck), core.engine, core.gestures }, name);
 }
 
-inline const MidiTarget& deckTarget (HubCore& core, const juce::String& id)
-{
-    const auto* found = core.midiMapper.findTarget (id);
-    if (found == nullptr)
-        throw std::runtime_error ("no target " + id.toStdString());
-    return *found;
-}
-
-inline void set (HubCore& core, const juce::String& id, float x) { deckTarget (core, id).setter (x); }
-inline float get (HubCore& core, const juce::String& id) { return deckTarget (core, id).getter(); }
+inline void set (HubCore& core, const juce::String& id, float x) { requireTarget (core.midiMapper, id).setter (x); }
+inline float get (HubCore& core, const juce::String& id) { return requireTarget (core.midiMapper, id).getter(); }
 } // namespace test

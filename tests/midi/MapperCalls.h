@@ -4,10 +4,21 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 // Registered targets called as the mapper calls them, and mappings made for a
 // test, on any mapper: a core's or a window's.
 namespace test
 {
+// The target `id`; a missing one throws, failing the test that asked for it.
+inline const MidiTarget& requireTarget (MidiMapper& mapper, const juce::String& id)
+{
+    const auto* found = mapper.findTarget (id);
+    if (found == nullptr)
+        throw std::runtime_error ("no target " + id.toStdString());
+    return *found;
+}
+
 inline void setTarget (MidiMapper& mapper, const juce::String& id, float x)
 {
     const auto* target = mapper.findTarget (id);
