@@ -44,7 +44,8 @@ void loadPreset (benchmark::State& state)
     {
         AudioEngine engine;
         SirenControls controls (engine.siren, engine.sirenDelaySend, engine.sirenReverbSend, nullptr);
-        SirenPanel panel (controls, engine);
+        EchoStripControls echo (engine.sirenEcho);
+        SirenPanel panel (controls, echo, engine);
         panel.controls.applyFactoryPreset (20);
         const juce::TemporaryFile temporary ("twsiren");
         const auto file = panel.controls.savePresetFile (temporary.getFile());
