@@ -1,6 +1,6 @@
 // The delay panel in the main column: its place beside the reverb, its fold box
-// reaching the section rule through a real window, its meter source and what
-// its FEEDBACK knob tells the window.
+// reaching the section rule through a real window and its meter source. What
+// its FEEDBACK knob and bands tell the decks: DelayViewsTest.
 
 #include "ui/main/MainFaceRig.h"
 
@@ -85,35 +85,4 @@ TEST_F (MainDelay, MeterShowsTheEngineDelayLevel)
     EXPECT_FLOAT_EQ (main.delayPanel->levelSource(), 0.37f);
     main.engine.delayLevel = std::nanf ("");
     EXPECT_EQ (main.delayPanel->currentLevel(), 0.0f);
-}
-
-TEST_F (MainDelay, FeedbackReachesTheEchoAndTheKnobWithoutASecondNotification)
-{
-    test::MainUnderTest main;
-    main.stopTimer();
-    auto& panel = *main.delayPanel;
-    struct Count final : DelayControls::Listener
-    {
-        void delayChanged (const DelayControls&) override { ++told; }
-        int told = 0;
-    } count;
-    main.core.delay.addListener (&count);
-
-    panel.feedbackKnob->getSlider().setValue (0.75, juce::sendNotificationSync);
-    EXPECT_EQ (count.told, 1);
-    EXPECT_FLOAT_EQ (main.engine.delay.feedback.load(), 0.75f);
-    EXPECT_DOUBLE_EQ (main.deck1Panel->delayKnob->getSlider().getValue(), 0.75);
-
-    // Set from elsewhere (a controller), the knob and its readout follow quietly.
-    main.core.delay.setFeedback (0.5f);
-    EXPECT_EQ (count.told, 2);
-    EXPECT_FLOAT_EQ (main.engine.delay.feedback.load(), 0.5f);
-    EXPECT_DOUBLE_EQ (panel.feedbackKnob->getSlider().getValue(), 0.5);
-    EXPECT_EQ (panel.feedbackKnob->valueLabel.getText(), "50%");
-
-    // The band buttons route the echo and show on the decks.
-    panel.bandLowButton.setToggleState (true, juce::sendNotificationSync);
-    EXPECT_TRUE (main.engine.delay.bandLow.load());
-    EXPECT_TRUE (main.deck2Panel->bandLowButton.getToggleState());
-    main.core.delay.removeListener (&count);
 }

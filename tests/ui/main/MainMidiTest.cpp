@@ -1,13 +1,13 @@
 // The main component's MIDI wiring: the mapping file read at construction and
 // written by the SETTINGS items (its refusals and failed writes are the learn
 // controller's: LearnControllerTest), the device schedule at start-up and the
-// menu's delayed reopen, which never runs once the component is gone.
+// menu's delayed reopen, which never runs once the component is gone. What
+// hostile values in the file do to the sound: MappingFileSoundTest.
 
 #include "ui/main/MainFaceRig.h"
 
 #include "app/AppFolders.h"
 #include "midi/MappingDocument.h"
-#include "engine/PlayerRig.h"
 #include "support/MainUnderTest.h"
 #include "support/MessageLoop.h"
 #include "support/ScriptedMidiDevices.h"
@@ -100,56 +100,3 @@ TEST_F (MainMidi, MenuReopensRunLaterAndNeverAfterTheComponentIsGone)
 }
 } // namespace
 
-namespace
-{
-// A mapping file with every hostile value the reader must tame, on deck
-// targets that reach the sound: read at start, then random controller moves
-// on every mapping while both decks play for 10 s, rendered offline.
-TEST_F (MainMidi, HostileMappingValuesReadAtStartKeepTheOutputFiniteAndWithinFullScale)
-{
-    juce::String maps;
-    const char* hostile[] = { "rmin=\"nan\" rmax=\"1e999\"", "rmin=\"-1e38\" rmax=\"1e38\"", "rmax=\"-inf\" inv=\"2\"",
-                              "mode=\"2147483647\" sval=\"1e38\"", "mode=\"-5\" sval=\"NaN\"", "st=\"7\" rmin=\"1e-45\"" };
-    const char* ids[] = { "d1_vol", "d1_trim", "d1_pitch", "d1_filter_q", "d2_vol", "d2_trim", "d2_pitch", "d1_filter",
-                          "d2_filter", "d1_delay_send", "d2_reverb_send", "d1_phaser_rate" };
-    int cc = 0;
-    for (const auto* id : ids)
-        for (const auto* values : hostile)
-            maps << "<Map cc=\"" << cc++ << "\" ch=\"0\" param=\"" << id << "\" " << values << "/>";
-    writeMappingsFile ("<TarnWickHubMidi><MidiMappings>" + maps + "</MidiMappings><KeyMappings/></TarnWickHubMidi>");
-
-    test::StartUpClock clock;
-    test::MainUnderTest main (StationTable(), clock.source());
-    ASSERT_EQ ((int) main.midiMapper.midiMappings.size(), cc);
-    auto& engine = main.engine;
-    constexpr int block = 512;
-    engine.prepareToPlay (block, 48000.0);
-    for (auto* player : { &engine.deck1Player, &engine.deck2Player })
-    {
-        ASSERT_TRUE (player->loadFile (test::writeWavFile ("loud.wav", test::toneFile (220.0, 12.0, 1.0f))));
-        player->play();
-    }
-
-    juce::Random random (52);
-    juce::AudioBuffer<float> out (2, block);
-    float peak = 0.0f;
-    bool finite = true;
-    for (int b = 0; b < 10 * 48000 / block; ++b)
-    {
-        for (int i = 0; i < 4; ++i)
-            main.midiMapper.dispatch (random.nextInt (cc), 0, random.nextInt (128), -1);
-        for (auto* player : { &engine.deck1Player, &engine.deck2Player })
-            test::waitForReadAhead (*player);
-        engine.getNextAudioBlock (juce::AudioSourceChannelInfo (&out, 0, block));
-        for (int ch = 0; ch < 2; ++ch)
-            for (int i = 0; i < block; ++i)
-            {
-                const auto sample = out.getSample (ch, i);
-                finite = finite && std::isfinite (sample);
-                peak = std::max (peak, std::abs (sample));
-            }
-    }
-    EXPECT_TRUE (finite);
-    EXPECT_LE (peak, 1.0f);
-}
-} // namespace

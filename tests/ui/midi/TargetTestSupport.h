@@ -1,27 +1,14 @@
 #pragma once
 
-#include "midi/MidiMapper.h"
+#include "midi/MapperCalls.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-// Calling registered targets by id, and the visible state of a panel's controls.
+// The visible state of a panel's controls (and calls of targets by id).
 namespace test
 {
-inline void setTarget (MidiMapper& mapper, const juce::String& id, float x)
-{
-    const auto* target = mapper.findTarget (id);
-    ASSERT_NE (target, nullptr) << id;
-    target->setter (x);
-}
-
-inline float getTarget (MidiMapper& mapper, const juce::String& id)
-{
-    const auto* target = mapper.findTarget (id);
-    return target != nullptr ? target->getter() : -100.0f;
-}
-
 // Every slider's value and every button's state under `root`, in child order.
 inline std::vector<double> controlStates (juce::Component& root)
 {
