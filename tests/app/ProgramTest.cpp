@@ -12,6 +12,9 @@
 #include "support/TimeAllowance.h"
 #include "support/Services.h"
 
+#include <dlfcn.h>
+#include <jack/jack.h>
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -104,6 +107,66 @@ bool isMapped (Display* display, Window window)
     return XGetWindowAttributes (display, window, &attributes) != 0 && attributes.map_state == IsViewable;
 }
 
+// A client of the test's own on the JACK server, through which the ports are
+// listed. It joins before the program starts and stays to the end of the test
+// process: listing through a client that comes and goes (jack_lsp) while the
+// program opens its own is what hangs libjack, the reason JACK tests take turns,
+// and a hung open passes the program over to no device at all. It is never
+// closed either, as a close while the server still tells of the program's
+// departure is the same hazard; the process's end takes it off the server.
+class JackListing
+{
+public:
+    static const JackListing& kept()
+    {
+        static const JackListing listing;
+        return listing;
+    }
+
+    bool joined() const noexcept { return client != nullptr; }
+
+    juce::StringArray ports() const
+    {
+        juce::StringArray names;
+        if (client == nullptr)
+            return names;
+        if (const char** listed = getPorts (client, nullptr, nullptr, 0))
+        {
+            for (auto** name = listed; *name != nullptr; ++name)
+                names.add (*name);
+            freeList (static_cast<void*> (listed));
+        }
+        return names;
+    }
+
+private:
+    using Open = jack_client_t* (*) (const char*, jack_options_t, jack_status_t*, ...);
+    using GetPorts = const char** (*) (jack_client_t*, const char*, const char*, unsigned long);
+    using Free = void (*) (void*);
+
+    JackListing()
+    {
+        // The library the framework loads for the program, loaded the same way.
+        auto* library = dlopen ("libjack.so.0", RTLD_NOW | RTLD_LOCAL);
+        if (library == nullptr)
+            return;
+        const auto open = reinterpret_cast<Open> (dlsym (library, "jack_client_open"));
+        getPorts = reinterpret_cast<GetPorts> (dlsym (library, "jack_get_ports"));
+        freeList = reinterpret_cast<Free> (dlsym (library, "jack_free"));
+        if (open == nullptr || getPorts == nullptr || freeList == nullptr)
+            return;
+        test::untilJackAccepts ([&] {
+            jack_status_t status {};
+            client = open ("twh-test-listing", JackNoStartServer, &status);
+            return client != nullptr;
+        });
+    }
+
+    jack_client_t* client = nullptr;
+    GetPorts getPorts = nullptr;
+    Free freeList = nullptr;
+};
+
 // The server's ports once none of them is a program's output: a test that ran
 // before this one may still be leaving the server under the program's client
 // name, and once it has gone this program's ports would take the same names, so
@@ -114,7 +177,7 @@ juce::StringArray portsWithoutAProgramOnTheServer (int timeoutMs)
     const auto until = juce::Time::getMillisecondCounter() + static_cast<juce::uint32> (timeoutMs);
     for (;;)
     {
-        auto ports = test::jackPorts();
+        auto ports = JackListing::kept().ports();
         const auto programs = std::count_if (ports.begin(), ports.end(), test::isProgramOutputPort);
         if (programs == 0 || juce::Time::getMillisecondCounter() >= until)
             return ports;
@@ -129,7 +192,7 @@ juce::StringArray waitForNewPortsOnTheServer (const juce::StringArray& before, i
     const auto until = juce::Time::getMillisecondCounter() + static_cast<juce::uint32> (timeoutMs);
     do
     {
-        auto ports = test::jackPorts();
+        auto ports = JackListing::kept().ports();
         ports.strings.removeIf ([&] (const juce::String& port) { return before.contains (port); });
         if (! ports.isEmpty())
             return ports;
@@ -327,6 +390,7 @@ TEST (Program, StartsChoosesFullControlAndQuitsOnTheCloseMessageBesideASecondCop
     auto onScreen = noLeakReport;
     onScreen.push_back ({ "DISPLAY", screen.name });
 
+    ASSERT_TRUE (JackListing::kept().joined()) << "the test's own client could not join the JACK server";
     const auto portsBefore = portsWithoutAProgramOnTheServer (test::safetyNetMs (15000));
     ASSERT_EQ (std::count_if (portsBefore.begin(), portsBefore.end(), test::isProgramOutputPort), 0)
         << "an earlier test's program ports stay on the server: " << portsBefore.joinIntoString (" ");
@@ -356,7 +420,7 @@ TEST (Program, StartsChoosesFullControlAndQuitsOnTheCloseMessageBesideASecondCop
     // program's name, where a patchbay shows which client is which.
     const auto ports = waitForNewPortsOnTheServer (portsBefore, test::safetyNetMs (15000));
     EXPECT_EQ (ports.size(), 2) << ports.joinIntoString (" ") << "; the server lists "
-                                << test::jackPorts().joinIntoString (" ");
+                                << JackListing::kept().ports().joinIntoString (" ");
     for (const auto& port : ports)
         EXPECT_TRUE (test::isProgramOutputPort (port)) << port;
 
