@@ -79,9 +79,10 @@ public:
 
     virtual ~PresetControls() = default;
 
-    // LOAD: everything the file holds. A file that is not a preset (refused,
-    // not XML, another root, or no file) changes nothing; one that is applied
-    // is named after the file and every view is told.
+    // LOAD: what the effect's LOAD reader takes (most take everything the file
+    // holds). A file that is not a preset (refused, not XML, another root, or
+    // no file) changes nothing; one that is applied is named after the file
+    // and every view is told.
     void loadPresetFile (const juce::File& file) { recall (file, true); }
     // A saved preset of the menu: what the effect takes from its menu's files.
     void loadSavedPreset (const juce::File& file) { recall (file, false); }
@@ -106,9 +107,10 @@ protected:
     {
     }
 
-    // A preset's values to the engine: all of them (LOAD), or what the menu's
-    // saved presets take. Each value is checked and limited: a file may hold anything.
-    virtual void applyPreset (const juce::XmlElement& preset, bool everything) = 0;
+    // A preset's values to the engine, from LOAD (`fromLoad`) or from a saved
+    // preset of the menu: each effect says what each reader takes. Each value
+    // is checked and limited: a file may hold anything.
+    virtual void applyPreset (const juce::XmlElement& preset, bool fromLoad) = 0;
     // A file was applied and named: tell every view.
     virtual void presetApplied() = 0;
     // What SAVE writes: the root element with the effect's values.
