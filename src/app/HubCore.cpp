@@ -12,9 +12,11 @@ HubCore::HubCore (StationTable stationTable, ClockMs clock)
         };
     tempo.setListener (&tempoToDelay);
     gestures.sirenSlotHost = &siren;
+    engine.deviceManager.addChangeListener (&deviceToEcho);
 }
 
 HubCore::~HubCore()
 {
+    engine.deviceManager.removeChangeListener (&deviceToEcho);
     tempo.setListener (nullptr);
 }

@@ -5,6 +5,7 @@
 #include "app/DelayControls.h"
 #include "app/CrossoverControls.h"
 #include "app/DubGestureController.h"
+#include "app/EchoStripControls.h"
 #include "app/EqControls.h"
 #include "app/InputControls.h"
 #include "app/LearnController.h"
@@ -18,6 +19,7 @@
 #include "app/ReverbControls.h"
 #include "app/SessionController.h"
 #include "app/SirenControls.h"
+#include "app/SirenSpinToEcho.h"
 #include "app/TempoController.h"
 #include "engine/AudioEngine.h"
 #include "engine/StationTable.h"
@@ -89,8 +91,11 @@ public:
     // The dub siren's controls, its slots, rows and files; the decks' slot
     // buttons play through them (the constructor makes them the gestures' host).
     SirenControls siren { engine.siren, engine.sirenDelaySend, engine.sirenReverbSend, wrappingMilliseconds() };
+    // The siren echo's strip: ON, INF, the lever, TIME, FDBK; the siren's SPIN
+    // from a controller throws it (below).
+    EchoStripControls sirenEcho { engine.sirenEcho };
     // Whole sessions, "Load Last Session" and the reset of the engine.
-    SessionController sessions { engine, midiMapper, recording, padBus, master, delay, reverb, inputs, siren };
+    SessionController sessions { engine, midiMapper, recording, padBus, master, delay, reverb, inputs, siren, sirenEcho };
     // KILL, THROW, DUB IT, the siren's slots, the cue preview and the vinyl
     // stop settings; DUB IT's steps are timed on the clock above.
     DubGestureController gestures { engine, clockMs };
@@ -114,6 +119,18 @@ private:
         DelayControls& controls;
     };
     TempoToDelay tempoToDelay { delay };
+
+    SirenSpinToEcho spinToEcho { siren, sirenEcho };
+
+    // Every opening of the audio device gives the siren's echo its start-up
+    // settings (until a session was loaded): the strip shows them.
+    struct DeviceToEcho final : juce::ChangeListener
+    {
+        explicit DeviceToEcho (EchoStripControls& e) : echo (e) {}
+        void changeListenerCallback (juce::ChangeBroadcaster*) override { echo.engineChanged(); }
+        EchoStripControls& echo;
+    };
+    DeviceToEcho deviceToEcho { sirenEcho };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (HubCore)
 };

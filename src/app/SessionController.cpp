@@ -1,6 +1,7 @@
 #include "app/SessionController.h"
 
 #include "app/DelayControls.h"
+#include "app/EchoStripControls.h"
 #include "app/InputControls.h"
 #include "app/MasterControls.h"
 #include "app/Notices.h"
@@ -64,7 +65,8 @@ void setEchoBandCornersFromCrossover (AudioEngine& engine)
 SessionController::SessionController (AudioEngine& audioEngine, MidiMapper& midiMapper, RecordingController& sessionRecording,
                                       PadBusControls& padBusControls, MasterControls& masterControls,
                                       DelayControls& delayControls, ReverbControls& reverbControls,
-                                      InputControls& inputControls, SirenControls& sirenControls)
+                                      InputControls& inputControls, SirenControls& sirenControls,
+                                      EchoStripControls& sirenEchoControls)
     : engine (audioEngine),
       mapper (midiMapper),
       recording (sessionRecording),
@@ -73,7 +75,8 @@ SessionController::SessionController (AudioEngine& audioEngine, MidiMapper& midi
       inputs (inputControls),
       delay (delayControls),
       reverb (reverbControls),
-      siren (sirenControls)
+      siren (sirenControls),
+      sirenEcho (sirenEchoControls)
 {
 }
 
@@ -161,6 +164,7 @@ void SessionController::apply (const juce::File& file, const Read& session)
     // The input panel shows the session's gains, sends and echo, open or not.
     inputs.engineChanged();
     siren.engineChanged();
+    sirenEcho.engineChanged();
     applyMappings (file, session.mappings.get());
     if (face != nullptr)
         face->readFaceSections (*session.document);
@@ -252,6 +256,8 @@ void SessionController::resetToDefaults()
         face->resetFaceLists();
     resetInputs();
     inputs.engineChanged();
+    // The siren echo's lever at MS with the first division, showing the echo as reset.
+    sirenEcho.resetLever();
     engine.deck1Player.unload();
     engine.deck2Player.unload();
     // Deck 1's first load after the reset only cues, once the deck view keeps that flag.

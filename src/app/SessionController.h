@@ -25,6 +25,7 @@ class MasterControls;
 class PadBusControls;
 class ReverbControls;
 class SirenControls;
+class EchoStripControls;
 
 class SessionController
 {
@@ -49,7 +50,7 @@ public:
 
     SessionController (AudioEngine& engine, MidiMapper& mapper, RecordingController& recording, PadBusControls& padBus,
                        MasterControls& master, DelayControls& delay, ReverbControls& reverb, InputControls& inputs,
-                       SirenControls& siren);
+                       SirenControls& siren, EchoStripControls& sirenEcho);
     ~SessionController();
 
     // Null: the engine's and the mappings' part of a session and of the reset
@@ -130,6 +131,7 @@ private:
     DelayControls& delay;
     ReverbControls& reverb;
     SirenControls& siren;
+    EchoStripControls& sirenEcho;
     std::unique_ptr<juce::XmlElement> firstLaunch;
     Face* face = nullptr;
 

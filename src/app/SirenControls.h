@@ -61,7 +61,7 @@ public:
         virtual void sirenChanged (const SirenControls& controls) = 0;
         // A slot was stored (its confirmation starts).
         virtual void sirenSlotStored (int /*slot*/) {}
-        // SPIN was pressed or let go from a controller (the echo strip throws its feedback).
+        // SPIN was pressed or let go from a controller (the siren's echo throws its feedback).
         virtual void sirenSpin (bool /*on*/) {}
     };
 

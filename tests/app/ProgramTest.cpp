@@ -19,6 +19,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
@@ -101,6 +102,24 @@ bool isMapped (Display* display, Window window)
 {
     XWindowAttributes attributes {};
     return XGetWindowAttributes (display, window, &attributes) != 0 && attributes.map_state == IsViewable;
+}
+
+// The server's ports once none of them is a program's output: a test that ran
+// before this one may still be leaving the server under the program's client
+// name, and once it has gone this program's ports would take the same names, so
+// telling them apart by name needs the earlier ones gone first. What the server
+// lists at the limit when they do not go.
+juce::StringArray portsWithoutAProgramOnTheServer (int timeoutMs)
+{
+    const auto until = juce::Time::getMillisecondCounter() + static_cast<juce::uint32> (timeoutMs);
+    for (;;)
+    {
+        auto ports = test::jackPorts();
+        const auto programs = std::count_if (ports.begin(), ports.end(), test::isProgramOutputPort);
+        if (programs == 0 || juce::Time::getMillisecondCounter() >= until)
+            return ports;
+        pause (100);
+    }
 }
 
 // The ports on the JACK server that are not among `before`, once there are
@@ -308,7 +327,9 @@ TEST (Program, StartsChoosesFullControlAndQuitsOnTheCloseMessageBesideASecondCop
     auto onScreen = noLeakReport;
     onScreen.push_back ({ "DISPLAY", screen.name });
 
-    const auto portsBefore = test::jackPorts();
+    const auto portsBefore = portsWithoutAProgramOnTheServer (test::safetyNetMs (15000));
+    ASSERT_EQ (std::count_if (portsBefore.begin(), portsBefore.end(), test::isProgramOutputPort), 0)
+        << "an earlier test's program ports stay on the server: " << portsBefore.joinIntoString (" ");
     test::ChildProgram first ({ programPath(), "a-file-it-must-ignore.twh" }, onScreen);
     ASSERT_TRUE (first.started());
     const auto window = waitForWindow (display.get(), first.processId());
@@ -334,7 +355,8 @@ TEST (Program, StartsChoosesFullControlAndQuitsOnTheCloseMessageBesideASecondCop
     // The device opens after the choice: its ports join the server's, under the
     // program's name, where a patchbay shows which client is which.
     const auto ports = waitForNewPortsOnTheServer (portsBefore, test::safetyNetMs (15000));
-    EXPECT_EQ (ports.size(), 2) << ports.joinIntoString (" ");
+    EXPECT_EQ (ports.size(), 2) << ports.joinIntoString (" ") << "; the server lists "
+                                << test::jackPorts().joinIntoString (" ");
     for (const auto& port : ports)
         EXPECT_TRUE (test::isProgramOutputPort (port)) << port;
 

@@ -12,7 +12,6 @@ constexpr double minEchoMs = 20.0, maxEchoMs = 2000.0, middleEchoMs = 300.0;
 constexpr double maxEchoFeedback = 0.95;
 // Taps closer than this are a double press, further apart a new start.
 constexpr double shortestTapMs = 100.0, longestTapMs = 3000.0;
-constexpr int numEchoDivisions = (int) echoDivisions.size();
 } // namespace
 
 void ExtInputPanel::buildEchoControls()
@@ -176,9 +175,7 @@ void ExtInputPanel::applyTempoSync()
     const auto id = divisionBox.getSelectedId();
     if (! syncOn || id < 1 || id > numEchoDivisions)
         return;
-    const auto ms = juce::jlimit (minEchoMs, maxEchoMs,
-                                  60000.0 / juce::jmax (tempoBpm, 1.0) * echoDivisions[(size_t) (id - 1)].beats);
-    controls.setEchoMs ((float) ms);
+    controls.setEchoMs ((float) echoDivisionMs (id, tempoBpm));
 }
 
 void ExtInputPanel::EchoModeSwitch::mouseDown (const juce::MouseEvent&)

@@ -5,13 +5,12 @@
 #include "ui/look/Palette.h"
 #include "ui/look/SharedPainters.h"
 
+#include <initializer_list>
+
 namespace
 {
-constexpr int timerMs = 100;
-constexpr double miniMinTimeMs = 20.0, miniMaxTimeMs = 2000.0, miniDefaultTimeMs = 300.0, miniMiddleTimeMs = 300.0;
-constexpr double miniMaxFeedback = 0.95, miniDefaultFeedback = 0.35;
+constexpr double miniDefaultTimeMs = 300.0, miniDefaultFeedback = 0.35;
 constexpr juce::uint32 onColour = 0xffff9800, infColour = 0xffcc2020, boxBackground = 0xff0f0d0b;
-constexpr int numDivisions = static_cast<int> (echoDivisions.size());
 
 void styleKnob (KnobComponent& knob)
 {
@@ -20,54 +19,58 @@ void styleKnob (KnobComponent& knob)
     slider.setColour (juce::Slider::thumbColourId, Palette::colour (Palette::knobRing));
     knob.setLabelColours (textOnDarkFill(), textOnDarkFill());
 }
+
+void showToggle (juce::Button& button, bool on)
+{
+    if (button.getToggleState() != on)
+        button.setToggleState (on, juce::dontSendNotification);
+}
 } // namespace
 
-MiniDelayControls::MiniDelayControls (TapeDelay& echo, const juce::String& stripName)
-    : delay (echo), name (stripName)
+MiniDelayControls::MiniDelayControls (EchoStripControls& echoControls, const juce::String& stripName)
+    : controls (echoControls), name (stripName)
 {
     setName (stripName);
     buildButtons();
     buildDivisionBox();
     buildKnobs();
-    followEcho();
+    echoStripChanged (controls);
     for (auto* child : std::initializer_list<juce::Component*> { &onButton, &divisionBox, timeKnob.get(), feedbackKnob.get(),
                                                                  &syncButton, &infButton, &modeSwitch })
         addAndMakeVisible (child);
-    startTimer (timerMs);
+    controls.addListener (this);
 }
 
 MiniDelayControls::~MiniDelayControls()
 {
-    stopTimer();
+    controls.removeListener (this);
 }
 
 void MiniDelayControls::buildButtons()
 {
     onButton.setClickingTogglesState (true);
-    onButton.setToggleState (delay.enabled.load(), juce::dontSendNotification);
     onButton.setColour (juce::TextButton::buttonColourId, juce::Colour (onColour));
     onButton.setTooltip ("Enable this echo.");
-    onButton.onClick = [this] { delay.enabled.store (onButton.getToggleState()); };
+    onButton.onClick = [this] { controls.setOn (onButton.getToggleState()); };
 
     syncButton.setClickingTogglesState (true);
     syncButton.setColour (juce::TextButton::buttonColourId, Palette::colour (Palette::green));
     syncButton.setTooltip ("Lock the echo time to the tempo instead of free-running milliseconds.");
-    syncButton.onClick = [this] { setSyncMode (syncButton.getToggleState()); };
+    syncButton.onClick = [this] { controls.setSync (syncButton.getToggleState()); };
 
     infButton.setClickingTogglesState (true);
-    infButton.setToggleState (delay.hold.load(), juce::dontSendNotification);
     infButton.setColour (juce::TextButton::buttonColourId, juce::Colour (infColour));
     infButton.setTooltip ("Infinite repeat - freeze the current echo loop into an endless cycle");
-    infButton.onClick = [this] { infClicked(); };
+    infButton.onClick = [this] { controls.setHold (infButton.getToggleState()); };
 
     for (auto* b : { &onButton, &syncButton, &infButton })
         b->setColour (juce::TextButton::textColourOffId, textOnDarkFill());
-    modeSwitch.onChange = [this] (bool sync) { setSyncMode (sync); };
+    modeSwitch.onChange = [this] (bool sync) { controls.setSync (sync); };
 }
 
 void MiniDelayControls::buildDivisionBox()
 {
-    for (int i = 0; i < numDivisions; ++i)
+    for (int i = 0; i < numEchoDivisions; ++i)
         divisionBox.addItem (echoDivisions[(size_t) i].text, i + 1);
     divisionBox.setSelectedId (defaultEchoDivisionId, juce::dontSendNotification);
     divisionBox.setColour (juce::ComboBox::backgroundColourId, juce::Colour (boxBackground));
@@ -75,158 +78,90 @@ void MiniDelayControls::buildDivisionBox()
     divisionBox.setColour (juce::ComboBox::outlineColourId, Palette::colour (Palette::border));
     divisionBox.setTooltip ("Note division used when SYNC is on - sets the echo time as a musical fraction of the "
                             "tempo (1/4, 1/8, dotted, etc.).");
-    divisionBox.onChange = [this] { divisionChosen(); };
+    divisionBox.onChange = [this] { controls.setDivision (divisionBox.getSelectedId()); };
 }
 
 void MiniDelayControls::buildKnobs()
 {
-    timeKnob = makeKnob ("TIME", miniMinTimeMs, miniMaxTimeMs, miniDefaultTimeMs);
-    timeKnob->getSlider().setSkewFactorFromMidPoint (miniMiddleTimeMs);
+    timeKnob = makeKnob ("TIME", shortestStripEchoMs, longestStripEchoMs, miniDefaultTimeMs);
+    timeKnob->getSlider().setSkewFactorFromMidPoint (EchoStripControls::middleTimeMs);
     timeKnob->getSlider().setTooltip ("Echo time in milliseconds (ignored while SYNC is engaged).");
-    timeKnob->getSlider().onValueChange = [this] { timeMoved(); };
+    timeKnob->getSlider().onValueChange = [this] {
+        controls.setTime (timeKnob->getSlider().getValue());
+        timeKnob->updateValueLabel();
+        timeKnob->repaint();
+    };
     timeKnob->setValueFormatter ([this] (double v) {
-        if (! syncOn)
+        if (! timeShowsDivision)
             return formatEchoTime (v);
-        const auto index = juce::jlimit (0, numDivisions - 1, static_cast<int> (juce::jlimit (0.0, 100.0, v)) - 1);
+        const auto index = juce::jlimit (0, numEchoDivisions - 1, static_cast<int> (juce::jlimit (0.0, 100.0, v)) - 1);
         return juce::String (echoDivisions[(size_t) index].text);
     });
     styleKnob (*timeKnob);
 
-    feedbackKnob = makeKnob ("FDBK", 0.0, miniMaxFeedback, miniDefaultFeedback);
+    feedbackKnob = makeKnob ("FDBK", 0.0, EchoStripControls::maxFeedback, miniDefaultFeedback);
     feedbackKnob->getSlider().setTooltip ("Echo feedback - amount fed back into itself; higher = more repeats.");
     feedbackKnob->setValueFormatter ([] (double v) { return juce::String (static_cast<int> (v * 100.0)) + "%"; });
     feedbackKnob->getSlider().onValueChange = [this] {
-        delay.setFeedback (static_cast<float> (feedbackKnob->getSlider().getValue()));
+        controls.setFeedback (feedbackKnob->getSlider().getValue());
         feedbackKnob->updateValueLabel();
         feedbackKnob->repaint();
     };
     styleKnob (*feedbackKnob);
 }
 
-void MiniDelayControls::switchOn()
+void MiniDelayControls::echoStripChanged (const EchoStripControls&)
 {
-    onButton.setToggleState (delay.enabled.load(), juce::dontSendNotification);
-    onButton.setToggleState (true, juce::sendNotification);
+    showToggle (onButton, controls.on());
+    showToggle (infButton, controls.held());
+    showLever();
+    // TIME and FDBK keep their own value within half a step of their readouts.
+    if (! timeShowsDivision)
+        timeKnob->showOutsideValue (controls.timeMs(), KnobComponent::followsAboveMs);
+    feedbackKnob->showOutsideValue (controls.feedback(), KnobComponent::followsAboveShare);
 }
 
-void MiniDelayControls::setSpin (bool on)
+void MiniDelayControls::showLever()
 {
-    spinning = on;
-    if (on)
+    const auto sync = controls.syncOn();
+    showToggle (syncButton, sync);
+    if (modeSwitch.isSync != sync)
     {
-        delay.setFeedback (spinFeedback);
-        return;
+        modeSwitch.isSync = sync;
+        modeSwitch.repaint();
     }
-    const auto knob = static_cast<float> (feedbackKnob->getSlider().getValue());
-    delay.setFeedbackWithRamp (juce::jlimit (TapeDelay::feedbackRange.minimum, TapeDelay::feedbackRange.maximum, knob),
-                               spinReleaseSeconds);
-}
-
-void MiniDelayControls::infClicked()
-{
-    // Freezing takes hold at once; letting go fades back over 2.2 s, and a
-    // release while nothing was frozen leaves the ramp as it is.
-    delay.setHold (infButton.getToggleState());
-}
-
-void MiniDelayControls::timeMoved()
-{
-    const auto value = timeKnob->getSlider().getValue();
-    if (syncOn)
+    if (divisionBox.getSelectedId() != controls.division())
+        divisionBox.setSelectedId (controls.division(), juce::dontSendNotification);
+    if (sync != timeShowsDivision)
     {
-        const auto id = static_cast<int> (juce::jlimit (1.0, static_cast<double> (numDivisions), value));
-        if (id != divisionBox.getSelectedId())
-            divisionBox.setSelectedId (id, juce::dontSendNotification);
-        applyTempoSync();
+        timeShowsDivision = sync;
+        sync ? showTimeAsDivision() : showTimeAsMilliseconds();
     }
-    else
+    else if (sync && timeKnob->getSlider().getValue() != controls.division())
     {
-        delay.delayMs.store (static_cast<float> (juce::jlimit (1.0, miniMaxTimeMs, value)));
-        delay.updateDelayTime();
-    }
-    timeKnob->updateValueLabel();
-    timeKnob->repaint();
-}
-
-void MiniDelayControls::divisionChosen()
-{
-    if (syncOn)
-    {
-        timeKnob->getSlider().setValue (divisionBox.getSelectedId(), juce::dontSendNotification);
+        timeKnob->getSlider().setValue (controls.division(), juce::dontSendNotification);
         timeKnob->updateValueLabel();
+        timeKnob->repaint();
     }
-    applyTempoSync();
-}
-
-void MiniDelayControls::setSyncMode (bool on)
-{
-    syncOn = on;
-    syncButton.setToggleState (on, juce::dontSendNotification);
-    modeSwitch.isSync = on;
-    modeSwitch.repaint();
-    if (on)
-    {
-        showTimeAsDivision();
-        applyTempoSync();
-    }
-    else
-    {
-        showTimeAsMilliseconds();
-    }
-}
-
-void MiniDelayControls::resetLever()
-{
-    divisionBox.setSelectedId (defaultEchoDivisionId, juce::dontSendNotification);
-    setSyncMode (false);
 }
 
 void MiniDelayControls::showTimeAsDivision()
 {
     auto& slider = timeKnob->getSlider();
     slider.setSkewFactor (1.0, false);
-    slider.setRange (1.0, static_cast<double> (juce::jmax (numDivisions, 1)), 1.0);
-    slider.setValue (divisionBox.getSelectedId(), juce::dontSendNotification);
+    slider.setRange (1.0, static_cast<double> (juce::jmax (numEchoDivisions, 1)), 1.0);
+    slider.setValue (controls.division(), juce::dontSendNotification);
     timeKnob->updateValueLabel();
 }
 
 void MiniDelayControls::showTimeAsMilliseconds()
 {
     auto& slider = timeKnob->getSlider();
-    slider.setRange (miniMinTimeMs, miniMaxTimeMs, 0.0);
-    slider.setSkewFactorFromMidPoint (miniMiddleTimeMs);
+    slider.setRange (shortestStripEchoMs, longestStripEchoMs, 0.0);
+    slider.setSkewFactorFromMidPoint (EchoStripControls::middleTimeMs);
     // The echo keeps the time the division gave it; the knob now shows it.
-    slider.setValue (TapeDelay::delayMsRange.sanitise (delay.delayMs.load()), juce::dontSendNotification);
+    slider.setValue (controls.timeMs(), juce::dontSendNotification);
     timeKnob->updateValueLabel();
-}
-
-void MiniDelayControls::applyTempoSync()
-{
-    const auto id = divisionBox.getSelectedId();
-    if (! syncOn || id < 1 || id > numDivisions)
-        return;
-    const auto beatMs = 60000.0 / juce::jmax (tempoBpm, 1.0);
-    const auto ms = juce::jlimit (miniMinTimeMs, miniMaxTimeMs, beatMs * echoDivisions[(size_t) (id - 1)].beats);
-    delay.delayMs.store (static_cast<float> (juce::jlimit (1.0, miniMaxTimeMs, ms)));
-    delay.updateDelayTime();
-}
-
-void MiniDelayControls::timerCallback()
-{
-    const auto enabled = delay.enabled.load(), held = delay.hold.load();
-    if (onButton.getToggleState() != enabled)
-        onButton.setToggleState (enabled, juce::dontSendNotification);
-    if (infButton.getToggleState() != held)
-        infButton.setToggleState (held, juce::dontSendNotification);
-    followEcho();
-}
-
-void MiniDelayControls::followEcho()
-{
-    if (! syncOn)
-        timeKnob->showOutsideValue (delay.delayMs.load(), KnobComponent::followsAboveMs);
-    if (! spinning)
-        feedbackKnob->showOutsideValue (delay.feedback.load(), KnobComponent::followsAboveShare);
 }
 
 MiniDelayControls::Layout MiniDelayControls::computeLayout (int width, int height)

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "platform/FrameClock.h"
-#include "engine/TapeDelay.h"
+#include "app/EchoStripControls.h"
 #include "ui/look/KnobComponent.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -9,16 +8,16 @@
 #include <functional>
 #include <memory>
 
-// A compact strip of echo controls bound to one tape echo: ON, INF (freeze),
-// the MS / SYNC lever, TIME and FDBK. With SYNC engaged TIME picks one of nine
-// note divisions at a fixed 120 BPM. The siren panel embeds one for the siren's
-// echo and drives its SPIN through setSpin().
-// Message thread only. Controls write the echo's atomics as they move; the
-// 100 ms timer shows ON, INF, TIME and FDBK as the echo holds them (the engine
-// gives the siren's echo its start-up settings when the device opens, and a
-// session, a reset or a controller may change them). TIME keeps its division
-// under SYNC, FDBK its own value while SPIN drives the feedback past its reach.
-class MiniDelayControls final : public juce::Component, private FrameTimer
+// A compact strip of echo controls: ON, INF (freeze), the MS / SYNC lever,
+// TIME and FDBK. With SYNC engaged TIME picks one of nine note divisions at a
+// fixed 120 BPM. The siren panel embeds one for the siren's echo and lays its
+// SPIN over the strip's ON.
+// Message thread only. The controls call the echo's control object, which
+// writes the echo; the strip shows what that object tells (a session, the
+// reset, a controller or the device's start-up settings included) through
+// setters that never notify. TIME keeps its division under SYNC, FDBK its own
+// value while SPIN drives the feedback past its reach.
+class MiniDelayControls final : public juce::Component, private EchoStripControls::Listener
 {
 public:
     // The two-position lever: any press flips it and reports the new position.
@@ -32,28 +31,9 @@ public:
         void mouseDown (const juce::MouseEvent&) override;
     };
 
-    static constexpr double syncTempoBpm = 120.0;
-    static constexpr float spinFeedback = 1.1f;        // a self-oscillating throw
-    static constexpr float spinReleaseSeconds = 1.6f;  // the glide back to FDBK
-
-    MiniDelayControls (TapeDelay& echo, const juce::String& stripName);
+    // Shows and calls `controls`, which outlive the strip.
+    MiniDelayControls (EchoStripControls& controls, const juce::String& stripName);
     ~MiniDelayControls() override;
-
-    // ON with its notification, so the echo is switched on by ON's own action,
-    // also when ON still shows an echo that was switched off elsewhere meanwhile.
-    void switchOn();
-    // On: the echo's feedback to 1.1 over the setter's short ramp. Off: back to
-    // the FDBK knob's value over 1.6 s.
-    void setSpin (bool on);
-    // Engages or leaves SYNC: TIME becomes a division (1..9) or milliseconds
-    // again; leaving shows the echo's current time and keeps it.
-    void setSyncMode (bool on);
-    // The lever back at MS with the first division chosen, TIME showing the
-    // echo's time: the reset's part of the strip (the echo is not written).
-    void resetLever();
-    // With SYNC and a division selected: the echo time of that division at the
-    // strip's tempo, 20..2000 ms.
-    void applyTempoSync();
 
     // Where the children go in a strip of the given size (pure).
     struct Layout
@@ -63,10 +43,8 @@ public:
     static Layout computeLayout (int width, int height);
 
     void resized() override;
-    // One 100 ms step (public so tests can drive it).
-    void timerCallback() override;
 
-    TapeDelay& delay;
+    EchoStripControls& controls;
     const juce::String name;
     juce::TextButton onButton { "ON" };
     juce::ComboBox divisionBox;
@@ -75,21 +53,18 @@ public:
     juce::TextButton syncButton { "SYNC" };
     juce::TextButton infButton { "INF" };
     ModeSwitch modeSwitch;
-    double tempoBpm = syncTempoBpm;
-    bool syncOn = false;
 
 private:
     void buildButtons();
     void buildKnobs();
     void buildDivisionBox();
-    void infClicked();
-    void timeMoved();
-    void divisionChosen();
+    void echoStripChanged (const EchoStripControls&) override;
+    void showLever();
     void showTimeAsDivision();
     void showTimeAsMilliseconds();
-    void followEcho();
 
-    bool spinning = false;
+    // The lever TIME shows, so a change of it re-ranges the knob once.
+    bool timeShowsDivision = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MiniDelayControls)
 };

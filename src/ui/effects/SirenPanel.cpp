@@ -60,10 +60,10 @@ juce::String outputText (double v)
 }
 } // namespace
 
-SirenPanel::SirenPanel (SirenControls& sirenControls, AudioEngine& audioEngine)
-    : controls (sirenControls), siren (sirenControls.voice()), engine (audioEngine)
+SirenPanel::SirenPanel (SirenControls& sirenControls, EchoStripControls& sirenEchoControls, AudioEngine& audioEngine)
+    : controls (sirenControls), echoControls (sirenEchoControls), siren (sirenControls.voice()), engine (audioEngine)
 {
-    echoStrip = std::make_unique<MiniDelayControls> (engine.sirenEcho, "DELAY");
+    echoStrip = std::make_unique<MiniDelayControls> (echoControls, "DELAY");
     addAndMakeVisible (*echoStrip);
     setComponentID ("siren");
     buildGateButtons();
@@ -89,7 +89,7 @@ SirenPanel::SirenPanel (SirenControls& sirenControls, AudioEngine& audioEngine)
     buildSlotButtons();
     for (auto* knob : { delaySendKnob.get(), reverbSendKnob.get(), outputKnob.get() })
         knob->setLabelColours (juce::Colour (0x00000000u), juce::Colour (cream));
-    echoStrip->onButton.setToggleState (true, juce::sendNotification);
+    echoControls.setOn (true);
     // The knobs were built at their defaults; show what actually plays.
     controls.addListener (this);
     controls.writeStartSound();

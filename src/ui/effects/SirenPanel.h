@@ -69,7 +69,8 @@ public:
     // Builds every control, writes the start sound through `sirenControls` and
     // ends showing what the generator and the engine's sends hold. The controls
     // and the engine (whose siren echo the strip runs) outlive the panel.
-    SirenPanel (SirenControls& sirenControls, AudioEngine& audioEngine);
+    // `echoControls` are the siren echo's (the embedded strip and SPIN call them).
+    SirenPanel (SirenControls& sirenControls, EchoStripControls& echoControls, AudioEngine& audioEngine);
     ~SirenPanel() override;
 
     // Callbacks, declared first so they go last.
@@ -78,6 +79,7 @@ public:
     std::function<void (int slot)> onSlotStored;
 
     SirenControls& controls;
+    EchoStripControls& echoControls;
     // The voice, read for the scope and the lamps.
     const SirenGenerator& siren;
     AudioEngine& engine;
@@ -173,7 +175,6 @@ private:
 
     // Showing the controls (SirenPanelControls.cpp).
     void sirenSlotStored (int slot) override;
-    void sirenSpin (bool on) override;
     void pressSpin();
     void releaseSpin();
     // The knob for each of the controls' knobs, in their order.

@@ -78,23 +78,16 @@ void SirenPanel::sirenSlotStored (int slot)
         onSlotStored (slot);
 }
 
-void SirenPanel::sirenSpin (bool on)
-{
-    if (echoStrip == nullptr)
-        return;
-    if (on)
-        echoStrip->switchOn();
-    echoStrip->setSpin (on);
-}
-
+// SPIN by the mouse throws the echo as a controller's does (the core wires
+// that one), without moving the controller target's own state.
 void SirenPanel::pressSpin()
 {
-    sirenSpin (true);
+    echoControls.setSpin (true);
 }
 
 void SirenPanel::releaseSpin()
 {
-    sirenSpin (false);
+    echoControls.setSpin (false);
 }
 
 juce::PopupMenu SirenPanel::buildFactoryPresetMenu() const

@@ -95,7 +95,7 @@ void EffectPanelWiring::buildSirenPanel()
 {
     auto& engine = face.core.engine;
     face.core.siren.resetSlotsToDefaults();
-    face.panels.siren = std::make_unique<SirenPanel> (face.core.siren, engine);
+    face.panels.siren = std::make_unique<SirenPanel> (face.core.siren, face.core.sirenEcho, engine);
     face.panels.siren->onExpandToggled = [this] { face.applySectionRule (ColumnSection::siren, face.panels.siren->expanded); };
     // onSlotStored flashes the stored slot on both deck panels once they exist.
     face.window.addAndMakeVisible (*face.panels.siren);

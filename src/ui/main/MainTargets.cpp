@@ -12,7 +12,7 @@
 #include "midi/SirenTargets.h"
 #include "midi/TargetPair.h"
 #include "ui/effects/SirenPanel.h"
-#include "ui/midi/SirenEchoTargets.h"
+#include "midi/SirenEchoTargets.h"
 #include "app/HubCore.h"
 #include "ui/decks/PlayerPanel.h"
 
@@ -87,8 +87,7 @@ void MainTargets::registerAll()
     registerSirenTargets (mapper, face.core.siren,
                           { "siren_sub", "siren_hold", "siren_retrig", "siren_glide", "siren_wob_rate", "siren_dly_send",
                             "siren_rvb_send" });
-    jassert (face.panels.siren != nullptr);
-    registerSirenEchoTargets (mapper, *face.panels.siren);
+    registerSirenEchoTargets (mapper, face.core.sirenEcho);
     registerSirenTargets (mapper, face.core.siren,
                           { "siren_mod_pitch", "siren_mod_amp", "siren_wave_sine", "siren_wave_tri", "siren_wave_saw",
                             "siren_wave_pulse", "siren_lfo_sine", "siren_lfo_tri", "siren_lfo_saw", "siren_lfo_pulse" });

@@ -11,7 +11,6 @@
 #include "ui/effects/CrossoverPanel.h"
 #include "ui/effects/DelayPanel.h"
 #include "ui/effects/EQPanel.h"
-#include "ui/effects/MiniDelayControls.h"
 #include "ui/effects/ReverbPanel.h"
 #include "ui/effects/SirenPanel.h"
 #include "ui/look/Palette.h"
@@ -89,7 +88,6 @@ void SessionFace::resetPanels()
     face.panels.reverb->showFirstLaunch();
     face.core.equaliser.followEngine();
     face.core.crossover.followEngine();
-    face.panels.siren->echoStrip->resetLever();
     for (auto* panel : { face.panels.deck1.get(), face.panels.deck2.get() })
     {
         panel->resetDeck();

@@ -1,5 +1,5 @@
 // The small echo strip against the tape echo it drives: note divisions at
-// 120 BPM, the ms / SYNC switch, INF and SPIN ramps, what its timer follows.
+// 120 BPM, the ms / SYNC switch, INF and SPIN ramps, what it shows when told.
 
 #include "ui/effects/EchoTimeText.h"
 #include "ui/effects/MiniDelayControls.h"
@@ -16,13 +16,15 @@ protected:
         LookTest::SetUp();
         echo = std::make_unique<TapeDelay>();
         echo->prepare (48000.0);
-        strip = std::make_unique<MiniDelayControls> (*echo, "DELAY");
+        controls = std::make_unique<EchoStripControls> (*echo);
+        strip = std::make_unique<MiniDelayControls> (*controls, "DELAY");
         strip->setSize (120, 140);
     }
 
     void TearDown() override
     {
         strip.reset();
+        controls.reset();
         echo.reset();
         LookTest::TearDown();
     }
@@ -30,6 +32,7 @@ protected:
     juce::String timeText() const { return strip->timeKnob->valueLabel.getText(); }
 
     std::unique_ptr<TapeDelay> echo;
+    std::unique_ptr<EchoStripControls> controls;
     std::unique_ptr<MiniDelayControls> strip;
 };
 } // namespace
@@ -45,8 +48,8 @@ TEST (EchoTimeText, MillisecondsBelowASecondThenSeconds)
 
 TEST_F (MiniDelayControlsTest, SyncDivisionsSetTheEchoTimeAtOneHundredTwentyBeats)
 {
-    strip->setSyncMode (true);
-    EXPECT_TRUE (strip->syncOn);
+    controls->setSync (true);
+    EXPECT_TRUE (controls->syncOn());
     EXPECT_TRUE (strip->modeSwitch.isSync);
     EXPECT_TRUE (strip->syncButton.getToggleState());
     EXPECT_FLOAT_EQ (echo->delayMs.load(), 375.0f) << "the start division 1/8 D";
@@ -69,8 +72,8 @@ TEST_F (MiniDelayControlsTest, SyncDivisionsSetTheEchoTimeAtOneHundredTwentyBeat
 
 TEST_F (MiniDelayControlsTest, LeavingSyncShowsAndKeepsTheEchoTime)
 {
-    strip->setSyncMode (true);
-    strip->setSyncMode (false);
+    controls->setSync (true);
+    controls->setSync (false);
     EXPECT_FLOAT_EQ (echo->delayMs.load(), 375.0f);
     EXPECT_DOUBLE_EQ (strip->timeKnob->getSlider().getValue(), 375.0);
     EXPECT_EQ (timeText(), "375 ms");
@@ -85,9 +88,9 @@ TEST_F (MiniDelayControlsTest, LeavingSyncShowsAndKeepsTheEchoTime)
 TEST_F (MiniDelayControlsTest, LeverFlipsSyncOnAnyPress)
 {
     strip->modeSwitch.mouseDown (test::mouseAt (strip->modeSwitch, { 5, 5 }));
-    EXPECT_TRUE (strip->syncOn);
+    EXPECT_TRUE (controls->syncOn());
     strip->modeSwitch.mouseDown (test::mouseAt (strip->modeSwitch, { 5, 5 }));
-    EXPECT_FALSE (strip->syncOn);
+    EXPECT_FALSE (controls->syncOn());
 }
 
 TEST_F (MiniDelayControlsTest, InfFreezesFastAndLetsGoSlowly)
@@ -111,10 +114,10 @@ TEST_F (MiniDelayControlsTest, SpinThrowsTheFeedbackAndGlidesBackToTheKnob)
 {
     strip->feedbackKnob->getSlider().setValue (0.5, juce::sendNotificationSync);
     EXPECT_FLOAT_EQ (echo->feedback.load(), 0.5f);
-    strip->setSpin (true);
+    controls->setSpin (true);
     EXPECT_FLOAT_EQ (echo->feedback.load(), 1.1f);
     EXPECT_FLOAT_EQ (echo->feedbackRampSeconds.load(), 0.05f);
-    strip->setSpin (false);
+    controls->setSpin (false);
     EXPECT_FLOAT_EQ (echo->feedback.load(), 0.5f);
     EXPECT_FLOAT_EQ (echo->feedbackRampSeconds.load(), 1.6f);
 
@@ -124,13 +127,13 @@ TEST_F (MiniDelayControlsTest, SpinThrowsTheFeedbackAndGlidesBackToTheKnob)
     EXPECT_EQ (strip->feedbackKnob->valueLabel.getText(), "95%");
 }
 
-TEST_F (MiniDelayControlsTest, OnAndInfFollowTheEchoAtTheNextTick)
+TEST_F (MiniDelayControlsTest, OnAndInfShowTheEchoWhenTold)
 {
     strip->onButton.setToggleState (true, juce::sendNotification);
     EXPECT_TRUE (echo->enabled.load());
     echo->enabled = false;
     echo->hold = true;
-    strip->timerCallback();
+    controls->engineChanged();
     EXPECT_FALSE (strip->onButton.getToggleState());
     EXPECT_TRUE (strip->infButton.getToggleState());
     EXPECT_TRUE (echo->hold.load()) << "showing is not switching";

@@ -38,7 +38,7 @@ TEST_F (SirenPanelTest, KeptPicturesFollowEveryChangeOfWhatTheyShow)
         { "amber rings", true, [] (SirenPanel&) { knobRingAmber = true; } },
         { "knob turned", false, [] (SirenPanel& p) { p.toneKnob->getSlider().setValue (0.95, juce::sendNotificationSync); } },
         { "saw chosen", false, [] (SirenPanel& p) { p.controls.selectWave (2, false); } },
-        { "echo strip on SYNC", false, [] (SirenPanel& p) { p.echoStrip->setSyncMode (true); } },
+        { "echo strip on SYNC", false, [] (SirenPanel& p) { p.echoStrip->controls.setSync (true); } },
         { "HOLD latched", false, [] (SirenPanel& p) { p.holdButton.setToggleState (true, juce::sendNotificationSync); } },
     };
     for (const auto& change : changes)
@@ -47,7 +47,7 @@ TEST_F (SirenPanelTest, KeptPicturesFollowEveryChangeOfWhatTheyShow)
         Palette::restoreInitialState();
         applyTheme (0);
         engine->siren.setTrigger (false);
-        SirenPanel painted (*controls, *engine), fresh (*controls, *engine);
+        SirenPanel painted (*controls, *echoControls, *engine), fresh (*controls, *echoControls, *engine);
         for (auto* p : { &painted, &fresh })
         {
             p->stopTimer();

@@ -1,8 +1,8 @@
 #include "ui/effects/SirenPanelRig.h"
 
+#include "midi/SirenEchoTargets.h"
 #include "midi/SirenTargets.h"
 #include "support/MessageLoop.h"
-#include "ui/midi/SirenEchoTargets.h"
 #include "support/OfflineRender.h"
 #include "ui/look/WidgetTestSupport.h"
 
@@ -15,6 +15,8 @@ void SirenPanelTest::SetUp()
     engine->prepareToPlay (test::defaultBlock, test::defaultRate);
     controls = std::make_unique<SirenControls> (engine->siren, engine->sirenDelaySend, engine->sirenReverbSend,
                                                 [] { return juce::Time::getMillisecondCounter(); });
+    echoControls = std::make_unique<EchoStripControls> (engine->sirenEcho);
+    spinToEcho = std::make_unique<SirenSpinToEcho> (*controls, *echoControls);
     rebuildPanel();
 }
 
@@ -22,6 +24,8 @@ void SirenPanelTest::TearDown()
 {
     mapper.reset();
     panel.reset();
+    spinToEcho.reset();
+    echoControls.reset();
     controls.reset();
     engine.reset();
     LookTest::TearDown();
@@ -31,7 +35,7 @@ void SirenPanelTest::rebuildPanel()
 {
     mapper.reset();
     panel.reset();
-    panel = std::make_unique<SirenPanel> (*controls, *engine);
+    panel = std::make_unique<SirenPanel> (*controls, *echoControls, *engine);
     mapper = std::make_unique<MidiMapper> (nullptr);
     registerSirenTargets (*mapper, *controls,
                           { "siren_trigger", "siren_pitch", "siren_rate", "siren_volume", "siren_mod_depth", "siren_tone",
@@ -40,7 +44,7 @@ void SirenPanelTest::rebuildPanel()
                             "siren_dly_send", "siren_rvb_send", "siren_mod_pitch", "siren_mod_amp", "siren_wave_sine",
                             "siren_wave_tri", "siren_wave_saw", "siren_wave_pulse", "siren_lfo_sine", "siren_lfo_tri",
                             "siren_lfo_saw", "siren_lfo_pulse" });
-    registerSirenEchoTargets (*mapper, *panel);
+    registerSirenEchoTargets (*mapper, *echoControls);
 }
 
 void SirenPanelTest::setId (const juce::String& id, float x)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/SirenControls.h"
+#include "app/SirenSpinToEcho.h"
 #include "engine/TestEngine.h"
 #include "midi/MidiMapper.h"
 #include "ui/effects/SirenPanel.h"
@@ -43,6 +44,9 @@ protected:
 
     std::unique_ptr<test::TestEngine> engine;
     std::unique_ptr<SirenControls> controls;
+    // The siren echo's controls, which SPIN from a controller throws.
+    std::unique_ptr<EchoStripControls> echoControls;
+    std::unique_ptr<SirenSpinToEcho> spinToEcho;
     std::unique_ptr<MidiMapper> mapper;
     std::unique_ptr<SirenPanel> panel;
 };

@@ -52,8 +52,10 @@ private:
         std::make_unique<SirenControls> (engines[0]->siren, engines[0]->sirenDelaySend, engines[0]->sirenReverbSend, nullptr),
         std::make_unique<SirenControls> (engines[1]->siren, engines[1]->sirenDelaySend, engines[1]->sirenReverbSend, nullptr)
     };
-    std::array<std::unique_ptr<SirenPanel>, 2> panels { std::make_unique<SirenPanel> (*controls[0], *engines[0]),
-                                                        std::make_unique<SirenPanel> (*controls[1], *engines[1]) };
+    std::array<std::unique_ptr<EchoStripControls>, 2> echoes { std::make_unique<EchoStripControls> (engines[0]->sirenEcho),
+                                                               std::make_unique<EchoStripControls> (engines[1]->sirenEcho) };
+    std::array<std::unique_ptr<SirenPanel>, 2> panels { std::make_unique<SirenPanel> (*controls[0], *echoes[0], *engines[0]),
+                                                        std::make_unique<SirenPanel> (*controls[1], *echoes[1], *engines[1]) };
 };
 
 // Every glyph unselected and selected, in the oscillator, SUB and LFO colours.

@@ -53,7 +53,6 @@ void expectKnobsShowTheEngine (MainComponent& m, const char* moment)
     SCOPED_TRACE (moment);
     m.deck1Panel->tick();
     m.deck2Panel->tick();
-    m.sirenPanel->echoStrip->timerCallback();
     m.delayPanel->timerCallback();
     for (const auto& row : knobRows)
     {

@@ -124,13 +124,12 @@ TEST_F (MainReset, ResetBringsTheSirenEchoAndThePadSectionBackToTheirFirstLaunch
     };
     auto& strip = *main->sirenPanel->echoStrip;
     const auto shown = [&] {
-        strip.timerCallback();
         main->deck1Panel->tick();
         main->deck2Panel->tick();
         const auto& e = engine();
         Shown s { e.sirenEcho.delayMs.load(), e.sirenEcho.feedback.load(), e.sirenEcho.mix.load(),
                   e.samplePads.masterVolume.load(), e.sampleDelaySend.load(), e.sirenEcho.enabled.load(),
-                  strip.timeKnob->getSlider().getValue(), strip.feedbackKnob->getSlider().getValue(), strip.syncOn,
+                  strip.timeKnob->getSlider().getValue(), strip.feedbackKnob->getSlider().getValue(), strip.controls.syncOn(),
                   {}, {}, {} };
         for (const int deck : { 0, 1 })
         {

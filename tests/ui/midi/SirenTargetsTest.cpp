@@ -242,30 +242,31 @@ TEST_F (SirenTargets, SendLevelsAndSwitchesAreIndependent)
     EXPECT_EQ (get (rig.main, "siren_delaysend"), 0.0f);
 }
 
-TEST_F (SirenTargets, EchoButtonsRunTheirHandlerOnlyOnAChange)
+// The siren echo's targets call its controls (a repeated value changes
+// nothing there); the panel's strip shows each change without running a
+// handler of its own.
+TEST_F (SirenTargets, EchoTargetsShowOnTheStrip)
 {
     Rig rig;
     auto& strip = *rig.panel.echoStrip;
     int infClicks = 0;
-    auto handler = strip.infButton.onClick;
-    strip.infButton.onClick = [&] {
-        ++infClicks;
-        handler();
-    };
+    strip.infButton.onClick = [&] { ++infClicks; };
     set (rig.main, "siren_echo_inf", 0.0f);   // already off
-    EXPECT_EQ (infClicks, 0);
+    EXPECT_FALSE (strip.infButton.getToggleState());
     set (rig.main, "siren_echo_inf", 1.0f);
-    EXPECT_EQ (infClicks, 1);
     EXPECT_TRUE (rig.main.engine.sirenEcho.hold.load());
+    EXPECT_TRUE (strip.infButton.getToggleState());
     set (rig.main, "siren_echo_inf", 1.0f);
-    EXPECT_EQ (infClicks, 1);
+    EXPECT_EQ (infClicks, 0);
     EXPECT_EQ (get (rig.main, "siren_echo_inf"), 1.0f);
 
     set (rig.main, "siren_echo_sync", 1.0f);
-    EXPECT_TRUE (strip.syncOn);
+    EXPECT_TRUE (strip.syncButton.getToggleState());
     EXPECT_TRUE (strip.modeSwitch.isSync);
+    EXPECT_EQ (strip.timeKnob->valueLabel.getText(), "1/8 D");
     set (rig.main, "siren_echo_sync", 0.0f);
-    EXPECT_FALSE (strip.syncOn);
+    EXPECT_FALSE (strip.modeSwitch.isSync);
+    EXPECT_EQ (strip.timeKnob->valueLabel.getText(), "375 ms");
 
     // TIME by the knob's own travel: 300 ms at mid-travel.
     set (rig.main, "siren_echo_time", 0.5f);
