@@ -20,7 +20,7 @@ struct SirenScene
     {
         juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel);
         engine->prepareToPlay (bench::blockSize, bench::sampleRate);
-        panel = std::make_unique<SirenPanel> (controls, *engine);
+        panel = std::make_unique<SirenPanel> (controls, echo, *engine);
         panel->expanded = expanded;
         panel->setSize (1424, expanded ? 240 : 40);
         panel->holdButton.setToggleState (true, juce::sendNotification);
@@ -44,6 +44,7 @@ struct SirenScene
     RudovEzezareLookAndFeel lookAndFeel;
     std::unique_ptr<AudioEngine> engine = std::make_unique<AudioEngine>();
     SirenControls controls { engine->siren, engine->sirenDelaySend, engine->sirenReverbSend, nullptr };
+    EchoStripControls echo { engine->sirenEcho };
     std::unique_ptr<SirenPanel> panel;
 };
 

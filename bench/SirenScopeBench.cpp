@@ -44,12 +44,13 @@ void loadPreset (benchmark::State& state)
     {
         AudioEngine engine;
         SirenControls controls (engine.siren, engine.sirenDelaySend, engine.sirenReverbSend, nullptr);
-        SirenPanel panel (controls, engine);
+        EchoStripControls echo (engine.sirenEcho);
+        SirenPanel panel (controls, echo, engine);
         panel.controls.applyFactoryPreset (20);
         const juce::TemporaryFile temporary ("twsiren");
         const auto file = panel.controls.savePresetFile (temporary.getFile());
         for (auto _ : state)
-            panel.controls.loadPresetFile (file);
+            panel.controls.loadSavedPreset (file);
         file.deleteFile();
     }
     juce::LookAndFeel::setDefaultLookAndFeel (nullptr);

@@ -16,7 +16,7 @@
 namespace
 {
 // What the strip is told: one entry per telling (the strip has no parts).
-struct EchoView final : EchoStripControls::Listener
+struct StripView final : EchoStripControls::Listener
 {
     struct Told
     {
@@ -26,23 +26,23 @@ struct EchoView final : EchoStripControls::Listener
     std::vector<Told> told;
 };
 
-struct EchoRig
+struct StripRig
 {
-    EchoRig()
+    StripRig()
     {
         registerSirenEchoTargets (core.midiMapper, core.sirenEcho);
         registerSirenTargets (core.midiMapper, core.siren, { "siren_spin" });
         core.engine.sirenEcho.prepare (48000.0);
         core.sirenEcho.addListener (&view);
     }
-    ~EchoRig() { core.sirenEcho.removeListener (&view); }
+    ~StripRig() { core.sirenEcho.removeListener (&view); }
 
     void set (const char* id, float x) { core.midiMapper.findTarget (id)->setter (x); }
     float get (const char* id) { return core.midiMapper.findTarget (id)->getter(); }
 
     HubCore core;
     TapeDelay& echo = core.engine.sirenEcho;
-    EchoView view;
+    StripView view;
 };
 
 float echoMs (const AudioEngine& e) { return e.sirenEcho.delayMs.load(); }
@@ -64,14 +64,14 @@ TEST (EchoStripControls, MappedControllersReachTheEchoWithoutAWindow)
         { "siren_echo_inf", 127, echoHeld, 1.0f, 1.0f, 0, 0 },
         { "siren_echo_sync", 127, echoMs, 375.0f, 1.0f, 0, 0 },
     };
-    test::expectMappedCases<EchoRig> (cases, 1.0e-3f);
+    test::expectMappedCases<StripRig> (cases, 1.0e-3f);
 }
 
 // TIME's travel is the knob's: 300 ms at its middle; under SYNC it steps
 // through the nine divisions and the echo takes each one's time at 120 BPM.
 TEST (EchoStripControls, TimeTravelIsSkewedOrStepsThroughTheDivisions)
 {
-    EchoRig rig;
+    StripRig rig;
     rig.set ("siren_echo_time", 0.5f);
     EXPECT_NEAR (rig.echo.delayMs.load(), 300.0f, 0.01f);
     EXPECT_NEAR (rig.get ("siren_echo_time"), 0.5f, 0.001f);
@@ -105,7 +105,7 @@ TEST (EchoStripControls, TimeTravelIsSkewedOrStepsThroughTheDivisions)
 // again at its value leaves the ramp alone.
 TEST (EchoStripControls, ARepeatedValueChangesNothing)
 {
-    EchoRig rig;
+    StripRig rig;
     rig.echo.feedbackRampSeconds = 0.7f;
     rig.set ("siren_echo_inf", 0.0f);   // already off
     EXPECT_TRUE (rig.view.told.empty());
@@ -139,16 +139,16 @@ TEST (EchoStripControls, SpinThrowsTheEchoAndGlidesBackToFeedback)
     struct Case
     {
         const char* how;
-        std::function<void (EchoRig&, bool)> spin;
+        std::function<void (StripRig&, bool)> spin;
     };
     const Case cases[] {
-        { "controller", [] (EchoRig& rig, bool on) { rig.set ("siren_spin", on ? 1.0f : 0.0f); } },
-        { "button", [] (EchoRig& rig, bool on) { rig.core.sirenEcho.setSpin (on); } },
+        { "controller", [] (StripRig& rig, bool on) { rig.set ("siren_spin", on ? 1.0f : 0.0f); } },
+        { "button", [] (StripRig& rig, bool on) { rig.core.sirenEcho.setSpin (on); } },
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.how);
-        EchoRig rig;
+        StripRig rig;
         rig.set ("siren_echo_fb", 0.5f / 0.95f);
         rig.echo.enabled = false;
         c.spin (rig, true);
@@ -183,7 +183,7 @@ TEST (EchoStripControls, WritesBehindTheStripTellEveryView)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
-        EchoRig rig;
+        StripRig rig;
         rig.core.sirenEcho.setDivision (2);
         rig.core.sirenEcho.setSync (true);
         rig.echo.enabled = false;
@@ -193,7 +193,7 @@ TEST (EchoStripControls, WritesBehindTheStripTellEveryView)
         EXPECT_TRUE (rig.core.sirenEcho.on());
         EXPECT_NEAR (rig.core.sirenEcho.feedback(), 0.62, 1.0e-6);
     }
-    EchoRig rig;
+    StripRig rig;
     rig.core.sirenEcho.setDivision (2);
     rig.core.sirenEcho.setSync (true);
     rig.core.sessions.resetToDefaults();
@@ -204,7 +204,7 @@ TEST (EchoStripControls, WritesBehindTheStripTellEveryView)
 // The labels the mapping editor lists, and which are switches.
 TEST (EchoStripControls, TargetsKeepTheirLabels)
 {
-    EchoRig rig;
+    StripRig rig;
     const test::TargetLabel rows[] {
         { "siren_echo_time", "Siren Echo Time", false },
         { "siren_echo_fb", "Siren Echo Feedback", false },

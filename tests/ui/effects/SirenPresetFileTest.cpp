@@ -52,6 +52,7 @@ TEST_F (SirenPresetFileTest, SavingGivesTheSirenExtensionAndChangesNoName)
         EXPECT_EQ (dialogs->choosers.back().pattern, "*.twsiren");
         EXPECT_TRUE (dialogs->choosers.back().saving);
         dialogs->choose (presetFile (chosen));
+        panel->controls.presetLibrary().saves().waitUntilIdle();
         EXPECT_TRUE (presetFile ("warm.twsiren").existsAsFile()) << chosen;
     }
     EXPECT_FALSE (presetFile ("warm.siren").exists());
