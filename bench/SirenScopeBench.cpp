@@ -51,7 +51,7 @@ void loadPreset (benchmark::State& state)
         const juce::TemporaryFile temporary ("twsiren");
         const auto file = panel.controls.savePresetFile (temporary.getFile());
         for (auto _ : state)
-            panel.controls.loadPresetFile (file);
+            panel.controls.loadSavedPreset (file);
         file.deleteFile();
     }
     juce::LookAndFeel::setDefaultLookAndFeel (nullptr);

@@ -1,6 +1,8 @@
 #include "app/PresetLibrary.h"
 
 #include "app/AppFolders.h"
+#include "app/FileReplace.h"
+#include "app/Notices.h"
 
 PresetLibrary::PresetLibrary (juce::String extension, juce::String root, Root caseOfRoot)
     : fileExtension (std::move (extension)), rootTag (std::move (root)), rootCase (caseOfRoot)
@@ -25,6 +27,36 @@ std::unique_ptr<juce::XmlElement> PresetLibrary::read (const juce::File& file) c
 juce::File PresetLibrary::write (const juce::File& chosen, const juce::XmlElement& preset) const
 {
     return writePresetFile (chosen, fileExtension, preset);
+}
+
+void PresetLibrary::writeLater (const juce::File& chosen, juce::XmlElement preset,
+                                std::function<void (const juce::File&)> written)
+{
+    if (chosen == juce::File())
+        return;
+    const auto target = chosen.withFileExtension (fileExtension);
+    auto snapshot = std::make_shared<const juce::XmlElement> (std::move (preset));
+    FileWorker::Completion told;
+    if (written)
+        told = [target, written = std::move (written)] (bool done) { written (done ? target : juce::File()); };
+    saves().run (
+        target.getFullPathName(),
+        [target, snapshot] {
+            // Told here, on the file thread, so the performer hears of it even
+            // when the panel has gone meanwhile.
+            const auto replaced = replaceFileWithXml (target, *snapshot);
+            if (! replaced)
+                tellNotSaved ("Preset", target, replaced.failure);
+            return replaced.done;
+        },
+        std::move (told));
+}
+
+FileWorker& PresetLibrary::saves()
+{
+    if (saveThread == nullptr)
+        saveThread = std::make_unique<FileWorker>();
+    return *saveThread;
 }
 
 bool PresetLibrary::remove (const juce::File& file)

@@ -1,16 +1,19 @@
 #pragma once
 
+#include "app/FileWorker.h"
 #include "app/PresetFile.h"
 
 #include <juce_core/juce_core.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
 // One effect's presets below any window: its files of one extension in the
 // shared preset folder (listed, read, written beside then over the old one,
 // deleted) and the name its preset screen shows. Each effect's control object
-// holds one (PresetControls) and says what the files' values mean. Message thread.
+// holds one (PresetControls) and says what the files' values mean. Message
+// thread; a SAVE's formatting and writing run on the library's own file thread.
 class PresetLibrary
 {
 public:
@@ -33,6 +36,18 @@ public:
     // `preset` written to `chosen` with this kind's extension, beside the old file
     // first; the file written, or an empty File when `chosen` is empty or the write failed.
     juce::File write (const juce::File& chosen, const juce::XmlElement& preset) const;
+    // The same off the message thread: `preset` (taken now, so later changes
+    // do not reach it) is formatted and written on the library's file thread.
+    // `written` is told on the message thread with the file written, or an
+    // empty File when the write failed (the performer is told why in the
+    // window) - never once the library has gone. Nothing happens when `chosen`
+    // is empty.
+    void writeLater (const juce::File& chosen, juce::XmlElement preset,
+                     std::function<void (const juce::File& written)> written = {});
+    // The file thread, made at the first save; its destruction (the library's)
+    // waits for every save asked for, so a quit keeps them. Tests wait on it.
+    FileWorker& saves();
+
     // Deletes a preset file; false when it was already gone or could not go.
     static bool remove (const juce::File& file);
 
@@ -48,6 +63,7 @@ public:
 private:
     juce::String fileExtension, rootTag, shown;
     Root rootCase;
+    std::unique_ptr<FileWorker> saveThread;
 };
 
 // One effect's presets as its control object answers for them: the files
@@ -79,15 +95,24 @@ public:
 
     virtual ~PresetControls() = default;
 
-    // LOAD: everything the file holds. A file that is not a preset (refused,
-    // not XML, another root, or no file) changes nothing; one that is applied
-    // is named after the file and every view is told.
+    // LOAD: what the effect's LOAD reader takes (most take everything the file
+    // holds). A file that is not a preset (refused, not XML, another root, or
+    // no file) changes nothing; one that is applied is named after the file
+    // and every view is told.
     void loadPresetFile (const juce::File& file) { recall (file, true); }
     // A saved preset of the menu: what the effect takes from its menu's files.
     void loadSavedPreset (const juce::File& file) { recall (file, false); }
     // SAVE: `chosen` with the effect's extension, beside the old file first;
     // the file written, or an empty File when `chosen` is empty or the write failed.
     juce::File savePresetFile (const juce::File& chosen) const { return presets.write (chosen, presetToSave()); }
+    // SAVE as the menu runs it: the values taken now, the file formatted and
+    // written off the message thread (PresetLibrary::writeLater). A failed
+    // write is told in the window; the name shown does not change either way.
+    void savePresetFileLater (const juce::File& chosen, std::function<void (const juce::File& written)> written = {})
+    {
+        if (chosen != juce::File())
+            presets.writeLater (chosen, presetToSave(), std::move (written));
+    }
 
     PresetLibrary& presetLibrary() noexcept { return presets; }
     const PresetLibrary& presetLibrary() const noexcept { return presets; }
@@ -106,9 +131,10 @@ protected:
     {
     }
 
-    // A preset's values to the engine: all of them (LOAD), or what the menu's
-    // saved presets take. Each value is checked and limited: a file may hold anything.
-    virtual void applyPreset (const juce::XmlElement& preset, bool everything) = 0;
+    // A preset's values to the engine, from LOAD (`fromLoad`) or from a saved
+    // preset of the menu: each effect says what each reader takes. Each value
+    // is checked and limited: a file may hold anything.
+    virtual void applyPreset (const juce::XmlElement& preset, bool fromLoad) = 0;
     // A file was applied and named: tell every view.
     virtual void presetApplied() = 0;
     // What SAVE writes: the root element with the effect's values.

@@ -50,7 +50,7 @@ void store (std::atomic<float>& field, double value, double lowest, double highe
 
 SirenControls::SirenControls (SirenGenerator& voice, std::atomic<float>& delaySend, std::atomic<float>& reverbSend,
                               std::function<juce::uint32()> clock)
-    : millisecondClock (std::move (clock)), siren (voice), delayLevel (delaySend), reverbLevel (reverbSend)
+    : PresetControls ("twsiren", "SirenPreset"), millisecondClock (std::move (clock)), siren (voice), delayLevel (delaySend), reverbLevel (reverbSend)
 {
     for (int k = 0; k < numKnobs; ++k)
         knobs[(size_t) k] = knobRanges[k].start;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/ControlListeners.h"
+#include "app/PresetLibrary.h"
 #include "app/SirenPresets.h"
 #include "app/SirenSlotHost.h"
 #include "engine/SirenGenerator.h"
@@ -22,10 +23,11 @@
 // are lit, the slots, the row, the name shown), applies the knobs' ladders and
 // ranges, writes the voice and tells every view. The siren panel and the
 // mapper's targets both call it, so a mapped control works with or without a
-// window; it answers the decks' slot buttons as their SirenSlotHost.
+// window; it answers the decks' slot buttons as their SirenSlotHost, and its
+// preset menu as its PresetControls.
 //
 // Message thread only. The voice's fields are atomics the render reads.
-class SirenControls final : public SirenSlotHost
+class SirenControls final : public SirenSlotHost, public PresetControls
 {
 public:
     static constexpr int numSlots = 4, numQuickPresets = 5;
@@ -144,14 +146,16 @@ public:
     // What is left of the confirmation, 0..1.
     float flashRemaining() const;
 
-    // Preset files ".twsiren" (root SirenPreset). The menu's reader takes every
-    // attribute; the dialog's reader pitch, sweep, tone, tremolo, glide,
-    // targets, wave and the sends only. A file that is not a siren preset
-    // changes nothing. SAVE writes the voice and the send knobs and returns the
-    // file written (empty when nothing was written).
-    void loadPresetFile (const juce::File& file);
-    void loadPresetFromDialog (const juce::File& file);
-    juce::File savePresetFile (const juce::File& chosen) const;
+    // Preset files ".twsiren" (root SirenPreset, any letter case), through
+    // PresetControls. The other way round from the other effects: a saved
+    // preset of the menu (loadSavedPreset) takes every attribute, LOAD
+    // (loadPresetFile) pitch, sweep, tone, tremolo, glide, targets, wave and the
+    // sends only. A file that is not a siren preset changes nothing. SAVE writes
+    // the voice and the send knobs and names nothing. The preset menu: one
+    // table, "Factory Presets", the arrows' row ticked; its reset is INIT.
+    std::vector<Table> factoryTables() const override;
+    void applyTableRow (int table, int row) override;
+    void resetFromMenu() override { resetToInit(); }
 
     // The voice or the sends were written behind these controls (a session, a
     // shape from a controller): every knob and button shows what plays; no
@@ -191,8 +195,6 @@ public:
     int currentSlot = -1;
     // The factory row the arrows step from; -1 after the voice changed elsewhere.
     int currentFactoryPreset = 0;
-    // The name of the preset file recalled last (empty after INIT).
-    juce::String currentPresetName;
     bool holdLatched = false;
     // SPIN as the controller target set it (mouse presses leave it alone).
     bool spinOn = false;
@@ -214,7 +216,9 @@ private:
     void showModTargets (int targets);
     void writeSlotIntoVoice (const SirenSlot& slot);
     void showSlot (const SirenSlot& slot);
-    void recallPresetFile (const juce::File& file, bool everyAttribute);
+    void applyPreset (const juce::XmlElement& preset, bool fromLoad) override;
+    void presetApplied() override;
+    juce::XmlElement presetToSave() const override;
     void changed();
 
     SirenGenerator& siren;

@@ -6,14 +6,13 @@
 #include "app/SirenControls.h"
 
 #include "app/PresetFile.h"
+#include "app/SirenPresets.h"
 
 #include <cmath>
 #include <limits>
 
 namespace
 {
-const juce::String sirenPresetExtension ("twsiren");
-const juce::String sirenRootTag ("SirenPreset");
 // Numbers the file leaves unbounded still have to fit what holds them.
 constexpr double noLimit = std::numeric_limits<float>::max(), intLimit = 1.0e6;
 
@@ -47,9 +46,9 @@ struct PresetReader
 
 // From the voice, not the knobs (a depth of 36 is kept as 36); the sends from
 // their knobs. Neither the name shown nor the current preset changes.
-juce::File SirenControls::savePresetFile (const juce::File& chosen) const
+juce::XmlElement SirenControls::presetToSave() const
 {
-    juce::XmlElement p (sirenRootTag);
+    juce::XmlElement p (presets.root());
     const auto real = [&p] (const char* name, const std::atomic<float>& field) { p.setAttribute (name, (double) field.load()); };
     const auto flag = [&p] (const char* name, const std::atomic<bool>& field) { p.setAttribute (name, field.load() ? 1 : 0); };
     real ("pitch", siren.pitch);
@@ -73,30 +72,17 @@ juce::File SirenControls::savePresetFile (const juce::File& chosen) const
     real ("lfoStartPh", siren.lfoStartPh);
     p.setAttribute ("dly", knob (Knob::delaySend));
     p.setAttribute ("rvb", knob (Knob::reverbSend));
-    return writePresetFile (chosen, sirenPresetExtension, p);
+    return p;
 }
 
-void SirenControls::loadPresetFile (const juce::File& file)
+// LOAD's reader stops after the sound's core and leaves decay, output, mode,
+// sub, LFO shape, wobble and the LFO restart as they play; a saved preset of
+// the menu takes every attribute, where a missing mode keeps the mode but the
+// sweep starts afresh. The sends are held to 0..1 so the engine gets what the
+// knobs will show.
+void SirenControls::applyPreset (const juce::XmlElement& preset, bool fromLoad)
 {
-    recallPresetFile (file, true);
-}
-
-void SirenControls::loadPresetFromDialog (const juce::File& file)
-{
-    recallPresetFile (file, false);
-}
-
-// A file that is not a siren preset (missing, refused, another root) changes
-// nothing. The dialog's reader stops after the sound's core and leaves decay,
-// output, mode, sub, LFO shape, wobble and the LFO restart as they play. With
-// every attribute, a missing mode keeps the mode, but the sweep starts afresh.
-// The sends are held to 0..1 so the engine gets what the knobs will show.
-void SirenControls::recallPresetFile (const juce::File& file, bool everyAttribute)
-{
-    const auto preset = readPresetFile (file, sirenRootTag);
-    if (preset == nullptr)
-        return;
-    const PresetReader r { *preset };
+    const PresetReader r { preset };
     siren.pitch.store (r.real ("pitch", 280, 30, 3000));
     siren.modRate.store (r.real ("modRate", 0.5, 0.01, 30));
     siren.modDepth.store (r.real ("modDepth", 24, 0, 48));
@@ -106,7 +92,7 @@ void SirenControls::recallPresetFile (const juce::File& file, bool everyAttribut
     siren.tremDepth.store (r.real ("tremDepth", 0, 0, 1));
     siren.waveform.store (r.whole ("wave", 3, 0, 3));
     siren.modDestFlags.store (r.whole ("modDestFlags", 1));
-    if (everyAttribute)
+    if (! fromLoad)
     {
         siren.decay.store (r.real ("decay", 0.3, 0.01, 5));
         siren.volume.store (r.real ("volume", 0.7, 0, 1));
@@ -121,10 +107,23 @@ void SirenControls::recallPresetFile (const juce::File& file, bool everyAttribut
     }
     delayLevel.store (r.real ("dly", 0, 0, 1));
     reverbLevel.store (r.real ("rvb", 0, 0, 1));
-
     // The slot recalled before no longer plays: a deck's press of it recalls it again.
     currentSlot = -1;
-    currentPresetName = file.getFileNameWithoutExtension();
-    display = shortenPresetName (currentPresetName);
+}
+
+void SirenControls::presetApplied()
+{
+    display = presets.screenText();
     engineChanged();
+}
+
+std::vector<PresetControls::Table> SirenControls::factoryTables() const
+{
+    return { tableOf ("Factory Presets", factorySirenPresets, currentFactoryPreset) };
+}
+
+void SirenControls::applyTableRow (int table, int row)
+{
+    if (table == 0)
+        chooseFactoryPreset (row);
 }

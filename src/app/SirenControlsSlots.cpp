@@ -287,7 +287,7 @@ void SirenControls::stepFactoryPreset (int delta)
 void SirenControls::resetToInit()
 {
     applyFactoryPreset (0);
-    currentPresetName.clear();
+    presets.clearName();
     display = "PRESET";
     changed();
 }

@@ -4,7 +4,9 @@
 // only while the worker lives, and destruction waits for every job asked for.
 
 #include "app/FileWorker.h"
+#include "app/HubCore.h"
 
+#include "support/FilePermissions.h"
 #include "support/MessageLoop.h"
 
 #include <juce_events/juce_events.h>
@@ -13,6 +15,7 @@
 
 #include <atomic>
 #include <future>
+#include <optional>
 #include <thread>
 
 namespace
@@ -104,4 +107,158 @@ TEST (FileWorker, AJobThatThrowsFailsAndTheNextStillRuns)
     worker.waitUntilIdle();
     ASSERT_TRUE (test::runPostedMessages());
     EXPECT_EQ (results, (std::vector<bool> { false, true }));
+}
+
+// Preset SAVEs as the menus run them, for every effect, with no window: the
+// values are taken when SAVE is chosen and written on the library's own file
+// thread exactly as a save on the message thread writes them; a folder that
+// refuses the write is told in the window and names nothing; a quit right
+// after SAVE keeps the file.
+
+namespace presetSaves
+{
+struct Effect
+{
+    const char* name;
+    PresetControls& (*of) (HubCore&);
+};
+
+const Effect effects[] = {
+    { "delay", [] (HubCore& c) -> PresetControls& { return c.delay; } },
+    { "reverb", [] (HubCore& c) -> PresetControls& { return c.reverb; } },
+    { "equaliser", [] (HubCore& c) -> PresetControls& { return c.equaliser; } },
+    { "siren", [] (HubCore& c) -> PresetControls& { return c.siren; } },
+};
+
+// A folder of its own, gone with the test.
+struct Folder
+{
+    Folder() { folder.createDirectory(); }
+    ~Folder() { folder.deleteRecursively(); }
+    juce::File file (const juce::String& name) const { return folder.getChildFile (name); }
+
+    const juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("presetSaves", {});
+};
+
+// What a SAVE told its caller, once it was told.
+struct Told
+{
+    std::optional<juce::File> written;
+    std::function<void (const juce::File&)> callback()
+    {
+        return [this] (const juce::File& file) { written = file; };
+    }
+    bool arrived() { return test::runMessageLoopUntil ([this] { return written.has_value(); }); }
+};
+
+// The detail of the window's notice of a preset not saved, if one is shown.
+std::optional<juce::String> refusalTold (const HubCore& core)
+{
+    for (const auto& notice : core.notices.current())
+        if (notice.title == "Preset not saved")
+            return notice.detail;
+    return std::nullopt;
+}
+} // namespace presetSaves
+
+using presetSaves::effects;
+using presetSaves::Folder;
+using presetSaves::Told;
+using presetSaves::refusalTold;
+
+// The file lands with the bytes a save on the message thread writes, from the
+// values of the moment SAVE was chosen (a row picked right after does not reach
+// it), and the name shown stays the one the row gave.
+TEST (PresetSaves, TheFileLandsFromTheValuesAtSaveAndNamesNothing)
+{
+    for (const auto& effect : effects)
+    {
+        SCOPED_TRACE (effect.name);
+        HubCore core;
+        auto& presets = effect.of (core);
+        const Folder folder;
+        presets.applyTableRow (0, 1);
+        const auto there = presets.savePresetFile (folder.file ("there"));
+        ASSERT_TRUE (there.existsAsFile());
+
+        Told told;
+        presets.savePresetFileLater (folder.file ("later.txt"), told.callback());
+        presets.applyTableRow (0, 2);
+        const auto name = presets.presetName();
+        ASSERT_TRUE (told.arrived());
+        const auto later = folder.file ("later").withFileExtension (presets.presetLibrary().extension());
+        EXPECT_EQ (*told.written, later);
+        EXPECT_EQ (later.loadFileAsString(), there.loadFileAsString());
+        EXPECT_EQ (presets.presetName(), name);
+        EXPECT_FALSE (refusalTold (core));
+
+        presets.savePresetFileLater ({}, told.callback());   // a cancelled chooser
+        presets.presetLibrary().saves().waitUntilIdle();
+        EXPECT_EQ (presets.presetLibrary().saves().getNumJobsRun(), 1);
+    }
+}
+
+// A folder that refuses the write: the old file stays byte for byte, the
+// caller hears that nothing was written, the window says which file was not
+// saved, and no name changes.
+TEST (PresetSaves, ARefusedWriteIsToldInTheWindowAndNamesNothing)
+{
+    for (const auto& effect : effects)
+    {
+        SCOPED_TRACE (effect.name);
+        HubCore core;
+        auto& presets = effect.of (core);
+        const Folder folder;
+        const auto kept = presets.savePresetFile (folder.file ("kept"));
+        const auto before = kept.loadFileAsString();
+        presets.loadSavedPreset (kept);
+        presets.applyTableRow (0, 3);
+        const auto name = presets.presetName();
+
+        // The file thread must meet the lock as a performer would, also under root.
+        presets.presetLibrary().saves().run ("obey", [] {
+            test::obeyFilePermissionsOnThisThread();
+            return true;
+        });
+        Told refused;
+        {
+            const test::ReadOnlyFolder locked (folder.folder);
+            presets.savePresetFileLater (kept, refused.callback());
+            presets.presetLibrary().saves().waitUntilIdle();
+        }
+        ASSERT_TRUE (refused.arrived());
+        EXPECT_EQ (*refused.written, juce::File());
+        EXPECT_EQ (kept.loadFileAsString(), before);
+        EXPECT_EQ (presets.presetName(), name);
+        const auto told = refusalTold (core);
+        ASSERT_TRUE (told.has_value());
+        EXPECT_TRUE (told->contains (kept.getFileName())) << *told;
+    }
+}
+
+// The core goes (a quit) right after SAVE, before anything could be written:
+// the file is there, whole.
+TEST (PresetSaves, AQuitRightAfterSaveKeepsTheFile)
+{
+    for (const auto& effect : effects)
+    {
+        SCOPED_TRACE (effect.name);
+        const Folder folder;
+        juce::File there, later;
+        {
+            HubCore core;
+            auto& presets = effect.of (core);
+            presets.applyTableRow (0, 1);
+            there = presets.savePresetFile (folder.file ("there"));
+        }
+        {
+            HubCore core;
+            auto& presets = effect.of (core);
+            presets.applyTableRow (0, 1);
+            later = folder.file ("later").withFileExtension (presets.presetLibrary().extension());
+            presets.savePresetFileLater (later);
+        }
+        ASSERT_TRUE (there.existsAsFile());
+        EXPECT_EQ (later.loadFileAsString(), there.loadFileAsString());
+    }
 }

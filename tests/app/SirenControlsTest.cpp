@@ -189,3 +189,75 @@ TEST (SirenControls, SlotsPlayAndStoreWithoutAWindow)
     EXPECT_FLOAT_EQ (rig.siren.pitch.load(), 440.0f);
     EXPECT_EQ (rig.core.siren.displayText(), "S2");
 }
+
+// The siren's preset menu as its PresetControls answers it, with no panel: one
+// table of the 63 rows with the arrows' row ticked, a row picked, the reset.
+TEST (SirenControls, PresetMenuTableAndResetWithoutAWindow)
+{
+    SirenRig rig;
+    PresetControls& presets = rig.core.siren;
+    const auto tables = presets.factoryTables();
+    ASSERT_EQ (tables.size(), 1u);
+    EXPECT_EQ (tables[0].title, "Factory Presets");
+    ASSERT_EQ (tables[0].rows.size(), numFactorySirenPresets);
+    EXPECT_EQ (tables[0].rows[62], "ZULU");
+    EXPECT_EQ (tables[0].ticked, 0);
+
+    const struct
+    {
+        int table, row;
+        bool picked;
+    } cases[] = { { 0, 2, true }, { 0, numFactorySirenPresets, false }, { 0, -1, false }, { 1, 0, false } };
+    for (const auto& c : cases)
+    {
+        rig.core.siren.chooseFactoryPreset (1);
+        const auto told = rig.view.told;
+        presets.applyTableRow (c.table, c.row);
+        const auto row = c.picked ? c.row : 1;
+        EXPECT_EQ (rig.core.siren.currentFactoryPreset, row) << c.table << "/" << c.row;
+        EXPECT_EQ (presets.factoryTables()[0].ticked, row);
+        EXPECT_EQ (rig.core.siren.displayText(), factorySirenPresets[(size_t) row].name);
+        EXPECT_EQ (rig.view.told > told, c.picked);
+    }
+
+    presets.resetFromMenu();
+    EXPECT_EQ (rig.core.siren.displayText(), "PRESET");
+    EXPECT_EQ (rig.core.siren.currentFactoryPreset, 1) << "the reset leaves the row the arrows step from";
+    EXPECT_FLOAT_EQ (rig.siren.pitch.load(), (float) snapToSemitone (factorySirenPresets[0].pitch));
+}
+
+// A ".twsiren" file through PresetControls, with no panel: SAVE names nothing;
+// a saved preset of the menu takes every attribute, LOAD the sound's core only;
+// either names the file, shows it and makes the last slot recall again.
+TEST (SirenControls, PresetFilesThroughBothReadersWithoutAWindow)
+{
+    SirenRig rig;
+    PresetControls& presets = rig.core.siren;
+    const juce::TemporaryFile temporary (".twsiren");
+    rig.core.siren.voice().decay.store (2.0f);
+    rig.core.siren.voice().pitch.store (440.0f);
+    const auto file = presets.savePresetFile (temporary.getFile());
+    ASSERT_TRUE (file.existsAsFile());
+    EXPECT_TRUE (presets.presetName().isEmpty());
+    EXPECT_EQ (rig.core.siren.displayText(), "PRESET");
+
+    struct Case
+    {
+        void (PresetControls::*read) (const juce::File&);
+        float decayAfter;
+    };
+    for (const auto c : { Case { &PresetControls::loadSavedPreset, 2.0f }, Case { &PresetControls::loadPresetFile, 0.7f } })
+    {
+        rig.core.siren.resetToInit();
+        rig.core.siren.recallSlot (0, true);
+        rig.core.siren.voice().decay.store (0.7f);
+        rig.core.siren.voice().pitch.store (100.0f);
+        (presets.*c.read) (file);
+        EXPECT_FLOAT_EQ (rig.siren.pitch.load(), 440.0f);
+        EXPECT_FLOAT_EQ (rig.siren.decay.load(), c.decayAfter);
+        EXPECT_EQ (presets.presetName(), file.getFileNameWithoutExtension());
+        EXPECT_EQ (rig.core.siren.displayText(), shortenPresetName (file.getFileNameWithoutExtension()));
+        EXPECT_EQ (rig.core.siren.currentSlot, -1);
+    }
+    file.deleteFile();
+}

@@ -80,7 +80,7 @@ void PresetMenu::choose (bool saving)
                                    if (safe == nullptr)
                                        return;
                                    if (saving)
-                                       effect.savePresetFile (chosen);
+                                       effect.savePresetFileLater (chosen);
                                    else
                                        effect.loadPresetFile (chosen);
                                });

@@ -5,6 +5,7 @@
 #include "engine/AudioEngine.h"
 #include "ui/effects/MiniDelayControls.h"
 #include "ui/effects/PresetDialogs.h"
+#include "ui/effects/PresetMenu.h"
 #include "ui/effects/SirenDisplayValues.h"
 #include "app/SirenPresets.h"
 #include "ui/look/CustomButtons.h"
@@ -128,16 +129,14 @@ public:
     void showFactoryPresetMenu();
     void handleFactoryPresetMenuResult (int id);
 
-    // ".twsiren" files in the shared preset folder and the preset menu
-    // (SirenPresetFile.cpp); the controls read and write the files. The menu
-    // under PRESET keeps the file list it was built from, so a chosen item
-    // always means the file it named.
-    void showPresetMenu();
-    juce::PopupMenu buildPresetMenu();
-    void handlePresetMenuResult (int id);
-    void openSavePresetDialog();
-    void openLoadPresetDialog();
-    void confirmDeletePreset (const juce::File& file);
+    // ".twsiren" files in the shared preset folder, through the controls and
+    // the preset menu (PresetMenu.h) under PRESET; factory rows take the ids
+    // 700 and up.
+    void showPresetMenu() { presetMenu.show (presetDisplay); }
+    juce::PopupMenu buildPresetMenu() { return presetMenu.build(); }
+    void handlePresetMenuResult (int id) { presetMenu.handleResult (id); }
+    void openSavePresetDialog() { presetMenu.chooseAndSave(); }
+    void openLoadPresetDialog() { presetMenu.chooseAndLoad(); }
 
     // The scope badge's menu, and what a chosen id does (0: nothing).
     juce::PopupMenu buildScopeMenu() const;
@@ -172,8 +171,7 @@ private:
                                                   double defaultValue, const juce::String& suffix,
                                                   const juce::String& id, const juce::String& tooltip);
 
-    // Preset files (SirenPresetFile.cpp).
-    juce::Array<juce::File> menuFiles;
+    PresetMenu presetMenu { *this, presetDialogs, controls, "Siren", { 700 } };
 
     // Showing the controls (SirenPanelControls.cpp).
     void sirenSlotStored (int slot) override;

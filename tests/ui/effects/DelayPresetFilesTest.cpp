@@ -49,6 +49,7 @@ TEST_F (DelayPanelTest, EveryFactoryRowSurvivesSaveInitAndLoad)
         EXPECT_EQ (panel->presetDisplay.getButtonText(), row.name);
         panel->handlePresetMenuResult (1);
         dialogs->choose (file);
+        panel->controls.presetLibrary().saves().waitUntilIdle();
         panel->handlePresetMenuResult (3);
         EXPECT_EQ (panel->presetDisplay.getButtonText(), "PRESET");
         panel->handlePresetMenuResult (2);

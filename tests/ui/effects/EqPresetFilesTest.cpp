@@ -5,6 +5,7 @@
 #include "ui/effects/EqPanelRig.h"
 
 #include "app/AppFolders.h"
+#include "app/Notices.h"
 #include "support/FilePermissions.h"
 #include "app/EqFactoryPresets.h"
 #include "ui/effects/PresetMenuEntries.h"
@@ -55,6 +56,7 @@ TEST_F (EqPanelTest, EveryFactoryRowSurvivesSaveInitAndLoad)
             EXPECT_EQ (dialogs->choosers.back().pattern, "*.eqpreset");
             EXPECT_EQ (dialogs->choosers.back().folder, presetFolder());
             dialogs->choose (presetFolder().getChildFile ("row"));
+            panel->controls.presetLibrary().saves().waitUntilIdle();
 
             panel->handlePresetMenuResult (3);
             panel->selectMode (! graphic);
@@ -309,6 +311,14 @@ TEST_F (EqPanelTest, AFailedSaveLeavesThePreviousFileWhole)
     const auto before = kept.loadFileAsString();
 
     panel->applyFactoryPreset (false, 7);
+    // What the window would show; the test's own, so nothing told here reaches another test.
+    Notices notices;
+    const ProgramNotices shown { notices };
+    // The save is written on the presets' file thread: it meets the lock as a performer would.
+    panel->controls.presetLibrary().saves().run ("obey", [] {
+        test::obeyFilePermissionsOnThisThread();
+        return true;
+    });
     {
         const test::ReadOnlyFolder locked (presetFolder());
         test::runObeyingFilePermissions ([&] {
@@ -316,8 +326,11 @@ TEST_F (EqPanelTest, AFailedSaveLeavesThePreviousFileWhole)
             ASSERT_TRUE (dialogs->chooserOpen());
             dialogs->choose (presetFolder().getChildFile ("Dub Room"));
         });
+        panel->controls.presetLibrary().saves().waitUntilIdle();
     }
     EXPECT_EQ (kept.loadFileAsString(), before);
+    ASSERT_EQ (notices.current().size(), 1u);
+    EXPECT_EQ (notices.current()[0].title, "Preset not saved");
     EXPECT_EQ (presetFolder().findChildFiles (juce::File::findFiles, false, "*").size(), 1);
     const auto entries = entriesOf (panel->buildPresetMenu());
     EXPECT_TRUE (std::any_of (entries.begin(), entries.end(), [] (const MenuEntry& e) { return e.text == "Dub Room"; }));

@@ -47,6 +47,7 @@ TEST_F (ReverbPanelTest, EveryFactoryRowSurvivesSaveInitAndLoad)
         EXPECT_EQ (panel->presetButton.getButtonText(), row.name);
         test::clickAndWait (panel->saveButton);
         dialogs->choose (file);
+        panel->controls.presetLibrary().saves().waitUntilIdle();
         test::clickAndWait (panel->initButton);
         test::clickAndWait (panel->loadButton);
         dialogs->choose (file);
@@ -78,6 +79,7 @@ TEST_F (ReverbPanelTest, LoadRestoresAllThirteenValuesAndTheMenuItemOnlyTheFive)
     const auto file = presetFile ("everything");
     panel->chooseAndSavePreset();
     dialogs->choose (file);
+    panel->controls.presetLibrary().saves().waitUntilIdle();
     ASSERT_TRUE (file.existsAsFile());
 
     test::clickAndWait (panel->initButton);
@@ -130,6 +132,7 @@ TEST_F (ReverbPanelTest, APresetIsNamedByItsFileAndShortenedOnTheScreen)
     folder.createDirectory();
     panel->chooseAndSavePreset();
     dialogs->choose (folder.getChildFile ("my verb.txt"));
+    panel->controls.presetLibrary().saves().waitUntilIdle();
     EXPECT_TRUE (folder.getChildFile ("my verb.twverb").existsAsFile());
     EXPECT_FALSE (folder.getChildFile ("my verb.txt").exists());
     panel->showPresetMenu();

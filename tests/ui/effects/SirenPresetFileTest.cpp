@@ -52,11 +52,12 @@ TEST_F (SirenPresetFileTest, SavingGivesTheSirenExtensionAndChangesNoName)
         EXPECT_EQ (dialogs->choosers.back().pattern, "*.twsiren");
         EXPECT_TRUE (dialogs->choosers.back().saving);
         dialogs->choose (presetFile (chosen));
+        panel->controls.presetLibrary().saves().waitUntilIdle();
         EXPECT_TRUE (presetFile ("warm.twsiren").existsAsFile()) << chosen;
     }
     EXPECT_FALSE (presetFile ("warm.siren").exists());
     EXPECT_EQ (panel->presetDisplay.getButtonText(), "LASER");
-    EXPECT_TRUE (panel->controls.currentPresetName.isEmpty());
+    EXPECT_TRUE (panel->controls.presetName().isEmpty());
 
     panel->openSavePresetDialog();
     dialogs->choose ({});   // cancelled: nothing written
@@ -84,11 +85,11 @@ TEST_F (SirenPresetFileTest, LoadedNameShowsWholeUpToSixteenCharacters)
 {
     panel->controls.savePresetFile (presetFile ("ABCDEFGHIJKLMNOP"));
     panel->controls.savePresetFile (presetFile ("ABCDEFGHIJKLMNOPQ"));
-    panel->controls.loadPresetFile (presetFile ("ABCDEFGHIJKLMNOP.twsiren"));
+    panel->controls.loadSavedPreset (presetFile ("ABCDEFGHIJKLMNOP.twsiren"));
     EXPECT_EQ (panel->presetDisplay.getButtonText(), "ABCDEFGHIJKLMNOP");
-    panel->controls.loadPresetFromDialog (presetFile ("ABCDEFGHIJKLMNOPQ.twsiren"));
+    panel->controls.loadPresetFile (presetFile ("ABCDEFGHIJKLMNOPQ.twsiren"));
     EXPECT_EQ (panel->presetDisplay.getButtonText(), "ABCDEFGHIJKLMN..");
-    EXPECT_EQ (panel->controls.currentPresetName, "ABCDEFGHIJKLMNOPQ");
+    EXPECT_EQ (panel->controls.presetName(), "ABCDEFGHIJKLMNOPQ");
 }
 
 // A file holding only a pitch: the menu's reader gives every other attribute
@@ -110,7 +111,7 @@ TEST_F (SirenPresetFileTest, PitchOnlyFileThroughEachReader)
     };
 
     seed();
-    panel->controls.loadPresetFile (file);
+    panel->controls.loadSavedPreset (file);
     EXPECT_EQ (s.pitch.load(), 440.0f);
     EXPECT_EQ (s.decay.load(), 0.3f);
     EXPECT_EQ (s.volume.load(), 0.7f);
@@ -124,7 +125,7 @@ TEST_F (SirenPresetFileTest, PitchOnlyFileThroughEachReader)
 
     seed();
     s.pitch = 100.0f;
-    panel->controls.loadPresetFromDialog (file);
+    panel->controls.loadPresetFile (file);
     EXPECT_EQ (s.pitch.load(), 440.0f) << "not moved to a semitone grid either way";
     EXPECT_EQ (s.modRate.load(), 0.5f);
     EXPECT_EQ (s.modDepth.load(), 24.0f);
@@ -204,12 +205,12 @@ TEST_F (SirenPresetFileTest, MenuResultsLoadDeleteAndReset)
     dialogs->pick (705);
     EXPECT_EQ (panel->controls.currentFactoryPreset, 5);
     EXPECT_EQ (panel->presetDisplay.getButtonText(), factorySirenPresets[5].name);
-    EXPECT_EQ (panel->controls.currentPresetName, "alarm");
+    EXPECT_EQ (panel->controls.presetName(), "alarm");
 
     panel->showPresetMenu();
     dialogs->pick (3);   // INIT: row 0, "PRESET", the arrows' row unchanged
     EXPECT_EQ (panel->presetDisplay.getButtonText(), "PRESET");
-    EXPECT_TRUE (panel->controls.currentPresetName.isEmpty());
+    EXPECT_TRUE (panel->controls.presetName().isEmpty());
     EXPECT_EQ (panel->controls.currentFactoryPreset, 5);
     EXPECT_NEAR (engine->siren.pitch.load(), 220.0f, 0.01f);
     EXPECT_EQ (engine->siren.modRate.load(), 1.5f);
@@ -289,9 +290,9 @@ TEST_F (SirenPresetFileTest, LoadedPresetMakesTheLastSlotRecallAgain)
         panel->controls.recallSlot (0, false);
         ASSERT_EQ (panel->controls.currentSlot, 0);
         if (dialogReader)
-            panel->controls.loadPresetFromDialog (file);
-        else
             panel->controls.loadPresetFile (file);
+        else
+            panel->controls.loadSavedPreset (file);
         EXPECT_EQ (panel->controls.currentSlot, -1);
         EXPECT_EQ (engine->siren.modRate.load(), 12.0f);
         panel->controls.recallSlot (0, false);

@@ -164,9 +164,9 @@ TEST_F (SirenPresetFileTest, HostileFilesLeaveAPlayableVoice)
             const auto before = voiceOf (engine->siren);
             engine->sirenDelaySend = -1.0f;   // no file sends this
             if (dialogReader)
-                panel->controls.loadPresetFromDialog (file);
-            else
                 panel->controls.loadPresetFile (file);
+            else
+                panel->controls.loadSavedPreset (file);
             if (c.refused)
             {
                 EXPECT_EQ (voiceOf (engine->siren), before);
@@ -190,13 +190,13 @@ TEST_F (SirenPresetFileTest, HostileFilesLeaveAPlayableVoice)
 TEST_F (SirenPresetFileTest, ReadersLimitWhatTheFileOverstates)
 {
     auto& s = engine->siren;
-    panel->controls.loadPresetFile (sirenPresetFile ("x.twsiren"));   // missing: nothing
+    panel->controls.loadSavedPreset (sirenPresetFile ("x.twsiren"));   // missing: nothing
     const auto write = [] (const juce::String& content) {
         const auto f = sirenPresetFile ("limits.twsiren");
         EXPECT_TRUE (f.replaceWithText (content));
         return f;
     };
-    panel->controls.loadPresetFile (write ("<SirenPreset pitch=\"5000\" wave=\"7\" lfoWave=\"9\" dly=\"5\" rvb=\"-1\" mode=\"99\"/>"));
+    panel->controls.loadSavedPreset (write ("<SirenPreset pitch=\"5000\" wave=\"7\" lfoWave=\"9\" dly=\"5\" rvb=\"-1\" mode=\"99\"/>"));
     EXPECT_EQ (s.pitch.load(), 3000.0f);
     EXPECT_EQ (s.waveform.load(), 3);
     EXPECT_EQ (s.lfoWave.load(), 3);
@@ -204,7 +204,7 @@ TEST_F (SirenPresetFileTest, ReadersLimitWhatTheFileOverstates)
     EXPECT_EQ (engine->sirenDelaySend.load(), 1.0f);
     EXPECT_EQ (engine->sirenReverbSend.load(), 0.0f);
     EXPECT_EQ (panel->delaySendKnob->valueLabel.getText(), "100%");
-    panel->controls.loadPresetFromDialog (write ("<SirenPreset pitch=\"10\" wave=\"-2\" modRate=\"nan\" tone=\"1e999\"/>"));
+    panel->controls.loadPresetFile (write ("<SirenPreset pitch=\"10\" wave=\"-2\" modRate=\"nan\" tone=\"1e999\"/>"));
     EXPECT_EQ (s.pitch.load(), 30.0f);
     EXPECT_EQ (s.waveform.load(), 0);
     EXPECT_EQ (s.modRate.load(), 0.5f) << "not finite counts as missing";
@@ -219,7 +219,7 @@ TEST_F (SirenPresetFileTest, UnreadableFileChangesNothing)
     ASSERT_EQ (chmod (file.getFullPathName().toRawUTF8(), 0), 0);
     panel->controls.applyFactoryPreset (20);
     const auto before = voiceOf (engine->siren);
-    test::runObeyingFilePermissions ([&] { panel->controls.loadPresetFile (file); });
+    test::runObeyingFilePermissions ([&] { panel->controls.loadSavedPreset (file); });
     EXPECT_EQ (voiceOf (engine->siren), before);
     EXPECT_EQ (panel->presetDisplay.getButtonText(), "ALARM");
     chmod (file.getFullPathName().toRawUTF8(), 0644);
