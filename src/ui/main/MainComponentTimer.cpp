@@ -124,11 +124,10 @@ std::vector<juce::Rectangle<int>> joinNearAreas (std::vector<juce::Rectangle<int
 // all, and the copies turn the message loop hundreds of times a tick.
 // On the face itself the glowing controls are kept as pulsing pictures, so a
 // tick mixes their glows into copies of them instead of drawing them again.
-// In MIDI learn nearly every control glows and the joined areas are mostly
-// glowing controls: their pictures hold what lies beneath them too, so the
-// panels beneath paint only the gaps. In key assign the sliders stand still
-// between the glowing buttons, and panels painting around many opaque holes
-// cost more than painting beneath them whole.
+// The pictures hold the glowing controls only, not what lies beneath them:
+// while the decks play, their waveforms and meters repaint beneath the glows
+// every frame, and a panel painting around many opaque glowing controls (its
+// clip cut into pieces) costs about twice what painting beneath them whole does.
 void repaintGlowingControls (juce::Component& face)
 {
     std::vector<GlowAreas> found;
@@ -138,7 +137,7 @@ void repaintGlowingControls (juce::Component& face)
         auto* keeper = glow.host == &face ? LearnGlowKeeper::on (face) : nullptr;
         if (keeper != nullptr)
             for (size_t i = 0; i < glow.glowing.size(); ++i)
-                keeper->keep (*glow.glowing[i], glow.areas[i], midiLearnModeOn);
+                keeper->keep (*glow.glowing[i], glow.areas[i], false);
         for (const auto& area : joinNearAreas (glow.areas, glow.still))
         {
             if (keeper != nullptr)
