@@ -5,6 +5,7 @@
 #include "engine/LaterTurn.h"
 #include "engine/TrackAnalyser.h"
 #include "app/FileWorker.h"
+#include "ui/look/FocusCaretEditor.h"
 #include "ui/main/RecordingDialogs.h"
 #include "ui/playlist/PlaylistDropZone.h"
 #include "ui/playlist/PlaylistEntry.h"
@@ -99,7 +100,7 @@ public:
     // Playlist saves: the list is copied here, formatted and written there. A
     // replaced long list is freed there too.
     FileWorker worker;
-    juce::TextEditor searchBox;
+    FocusCaretEditor searchBox;
     juce::Label nowPlayingLabel { "np" }, remainingLabel { "tr" }, totalLabel { "td" };
     PlaylistDropZone dropZone;
 

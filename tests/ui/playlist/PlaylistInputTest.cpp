@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace
 {
 const juce::KeyPress space (juce::KeyPress::spaceKey, {}, ' ');
@@ -244,4 +246,44 @@ TEST (PlaylistInput, SpaceReachesThePanelInTheDrawerThroughTheWindow)
     r.render();
     EXPECT_EQ (r.playing(), Both (false, false));
     EXPECT_EQ (r.panel.spaceResumeDeck, 1);
+}
+
+// The search box's caret blinks on a timer of its own, so it exists only while
+// the box has the keyboard focus: a box nobody types in wakes nothing.
+TEST (PlaylistInput, TheSearchBoxHasACaretOnlyWhileItHasTheFocus)
+{
+    TWH_REQUIRE_DISPLAY();
+    const test::DisplayTurn turn;   // the window takes the keyboard focus
+    test::DesktopHost host (1000, 400);
+    test::PlaylistRig r;
+    host.addAndMakeVisible (r.panel);
+    r.panel.setBounds (0, 0, 1000, 400);
+    const auto caret = [&r]() -> juce::CaretComponent* {
+        std::function<juce::CaretComponent* (juce::Component&)> find = [&find] (juce::Component& c) -> juce::CaretComponent* {
+            for (auto* child : c.getChildren())
+            {
+                if (auto* found = dynamic_cast<juce::CaretComponent*> (child))
+                    return found;
+                if (auto* found = find (*child))
+                    return found;
+            }
+            return nullptr;
+        };
+        return find (r.panel.searchBox);
+    };
+    EXPECT_EQ (caret(), nullptr) << "unfocused from the start";
+
+    ASSERT_TRUE (test::runMessageLoopUntil ([&] {
+        host.toFront (true);
+        r.panel.searchBox.grabKeyboardFocus();
+        return r.panel.searchBox.hasKeyboardFocus (false);
+    }, 3000));
+    ASSERT_NE (caret(), nullptr) << "focused: the caret is there at once";
+    EXPECT_TRUE (caret()->isVisible());
+    EXPECT_TRUE (test::peerKey (host, juce::KeyPress ('a', {}, 'a')));
+    EXPECT_EQ (r.panel.searchBox.getText(), "a") << "and the box takes typing as before";
+
+    r.panel.searchBox.giveAwayKeyboardFocus();
+    ASSERT_FALSE (r.panel.searchBox.hasKeyboardFocus (true));
+    EXPECT_EQ (caret(), nullptr) << "focus gone: so is the caret";
 }
