@@ -5,12 +5,12 @@
 #include "engine/LaterTurn.h"
 #include "engine/TrackAnalyser.h"
 #include "app/FileWorker.h"
-#include "ui/look/FocusCaretEditor.h"
 #include "ui/main/RecordingDialogs.h"
 #include "ui/playlist/PlaylistDropZone.h"
 #include "ui/playlist/PlaylistEntry.h"
 #include "ui/playlist/PlaylistLayout.h"
 #include "ui/playlist/PlaylistLoader.h"
+#include "ui/playlist/TextBoxAtRest.h"
 #include "ui/playlist/PlaylistRowPainter.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -100,7 +100,7 @@ public:
     // Playlist saves: the list is copied here, formatted and written there. A
     // replaced long list is freed there too.
     FileWorker worker;
-    FocusCaretEditor searchBox;
+    TextBoxAtRest searchBox;
     juce::Label nowPlayingLabel { "np" }, remainingLabel { "tr" }, totalLabel { "td" };
     PlaylistDropZone dropZone;
 
