@@ -1,5 +1,6 @@
 // The first open of each drawer, section and learn mode on the full-control face
-// at 1440 x 800, as the performer's click finds it on a face just built: the
+// at 1440 x 800, as the performer's click finds it on a face built a moment ago
+// (what the face paints ahead of the opens once it has settled, done): the
 // click's own work and each frame it leads to (a drawer's slide ticks, a learn
 // mode's first tick), each painted through the component tree as the window
 // paints it. Every frame is one turn of the message loop; longestTurnMs: the
@@ -87,6 +88,9 @@ void measureOpening (benchmark::State& state, const Opening& opening, int before
         main->setSize (1440, 800);
         auto window = std::make_unique<test::RepaintRecorder> (*main);
         window->paintPending();
+        // A second after start-up, the folded sections' controls are painted ahead.
+        while (main->buildAhead.isRunning())
+            main->buildAhead.timerCallback();
         const auto settle = [&] {
             while (opening.frame (*main))
                 window->paintPending();

@@ -11,6 +11,7 @@
 #include "ui/decks/SamplePadPanel.h"
 #include "ui/effects/CrossoverPanel.h"
 #include "ui/effects/EQPanel.h"
+#include "ui/look/BuildAhead.h"
 #include "ui/look/RudovEzezareLookAndFeel.h"
 #include "ui/main/CompactFace.h"
 #include "ui/main/DrawerHost.h"
@@ -287,6 +288,9 @@ public:
     // The face's sections of a session and its part of the reset, SESSION and INIT.
     SessionFace sessionFace { faceParts(), header, menus, drawers, column, recordingControl,
                               { singleDeckView, [this] { applyDeckView(); } } };
+    // The folded sections' controls painted ahead, off screen, once the
+    // window has settled, so their first open copies what it would draw.
+    BuildAhead buildAhead { [this] { return placesWhenOpen(); } };
 
 private:
     // Construction steps (MainComponentHeader.cpp; the playlist in MainComponent.cpp).
@@ -304,7 +308,12 @@ private:
 
     // Layout and painting (MainComponentPaint.cpp).
     void layOutDockedPlaylist (const MainLayout::Result& layout);
+    // What the layout is computed from, with the column as `state`.
+    MainLayout::Input layoutInput (const ColumnState& state) const;
     bool dotsShown() const;
+    // The controls of each folded section where its open would place them
+    // (MainComponentSections.cpp).
+    std::vector<BuildAhead::Place> placesWhenOpen();
 
     // Timer steps (MainComponentTimer.cpp).
     void updateLimiterState();

@@ -60,3 +60,15 @@ void MainComponent::applySectionRule (ColumnSection section, bool expanded)
     // an open that leaves them where they are.
     resized();
 }
+
+std::vector<BuildAhead::Place> MainComponent::placesWhenOpen()
+{
+    // The siren costs the most to open by far: a dozen knobs and as many
+    // glyph and toggle buttons, none of which the folded face shows.
+    if (sirenPanel == nullptr || column.sections.siren || compact.on)
+        return {};
+    auto opened = column;
+    opened.sections = sectionsAfterToggle (column.sections, ColumnSection::siren, true, getHeight());
+    const auto open = MainLayout::compute (layoutInput (opened)).siren;
+    return sirenPanel->placesWhenOpen (open.getWidth(), open.getHeight());
+}
