@@ -91,6 +91,7 @@ void measureOpening (benchmark::State& state, const Opening& opening, int before
         // A second after start-up, the folded sections' controls are painted ahead.
         while (main->buildAhead.isRunning())
             main->buildAhead.timerCallback();
+        window->paintPending();
         const auto settle = [&] {
             while (opening.frame (*main))
                 window->paintPending();

@@ -1,7 +1,7 @@
 #include "ui/look/BuildAhead.h"
 
-BuildAhead::BuildAhead (PlacesWhenOpen placesWhenOpenToUse, FrameClock& clock)
-    : FrameTimer (clock), placesWhenOpen (std::move (placesWhenOpenToUse))
+BuildAhead::BuildAhead (std::vector<PlacesWhenOpen> sectionsToBuild, FrameClock& clock)
+    : FrameTimer (clock), sections (std::move (sectionsToBuild))
 {
     startTimer (firstStepMs);
 }
@@ -10,11 +10,9 @@ void BuildAhead::timerCallback()
 {
     if (juce::ModifierKeys::currentModifiers.isAnyMouseButtonDown())
         return;
-    if (! asked)
+    if (! stepping)
     {
-        asked = true;
-        if (placesWhenOpen != nullptr)
-            places = placesWhenOpen();
+        stepping = true;
         startTimer (stepMs);
     }
     // Controls that found room meanwhile (their section opened) were drawn by
@@ -25,14 +23,19 @@ void BuildAhead::timerCallback()
         if (place.control != nullptr && paintAtOpenPlace (*place.control, place.open))
         {
             ++painted;
-            break;
+            return;
         }
     }
-    if (next >= places.size())
+    if (nextSection < sections.size())
     {
-        stopTimer();
-        places = {};
+        places = sections[nextSection] != nullptr ? sections[nextSection]() : std::vector<Place>();
+        sections[nextSection++] = nullptr;
+        next = 0;
+        return;
     }
+    stopTimer();
+    places = {};
+    sections = {};
 }
 
 bool BuildAhead::paintAtOpenPlace (juce::Component& control, juce::Rectangle<int> open)
@@ -53,4 +56,24 @@ bool BuildAhead::paintAtOpenPlace (juce::Component& control, juce::Rectangle<int
     }
     control.setBounds (folded);
     return true;
+}
+
+std::vector<BuildAhead::Place> BuildAhead::placesByLayingOut (juce::Component& panel, juce::Rectangle<int> open,
+                                                              const std::function<void (bool open)>& setOpen)
+{
+    if (open.isEmpty() || ! panel.isVisible() || panel.hasKeyboardFocus (true) || panel.isMouseOverOrDragging (true))
+        return {};
+    const auto folded = panel.getBounds();
+    panel.setVisible (false);
+    setOpen (true);
+    panel.setBounds (open);
+    panel.resized();
+    std::vector<Place> found;
+    for (auto* child : panel.getChildren())
+        found.push_back ({ child, child->getBounds() });
+    setOpen (false);
+    panel.setBounds (folded);
+    panel.resized();
+    panel.setVisible (true);
+    return found;
 }

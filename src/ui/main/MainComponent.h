@@ -290,7 +290,10 @@ public:
                               { singleDeckView, [this] { applyDeckView(); } } };
     // The folded sections' controls painted ahead, off screen, once the
     // window has settled, so their first open copies what it would draw.
-    BuildAhead buildAhead { [this] { return placesWhenOpen(); } };
+    BuildAhead buildAhead { { [this] { return placesWhenOpen (ColumnSection::siren); },
+                              [this] { return placesWhenOpen (ColumnSection::equaliser); },
+                              [this] { return placesWhenOpen (ColumnSection::delayReverb); },
+                              [this] { return placesWhenOpen (ColumnSection::crossover); } } };
 
 private:
     // Construction steps (MainComponentHeader.cpp; the playlist in MainComponent.cpp).
@@ -311,9 +314,9 @@ private:
     // What the layout is computed from, with the column as `state`.
     MainLayout::Input layoutInput (const ColumnState& state) const;
     bool dotsShown() const;
-    // The controls of each folded section where its open would place them
+    // The controls of `section`, when folded, where its open would place them
     // (MainComponentSections.cpp).
-    std::vector<BuildAhead::Place> placesWhenOpen();
+    std::vector<BuildAhead::Place> placesWhenOpen (ColumnSection section);
 
     // Timer steps (MainComponentTimer.cpp).
     void updateLimiterState();
