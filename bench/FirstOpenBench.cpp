@@ -124,6 +124,44 @@ void measureOpening (benchmark::State& state, const Opening& opening, int before
     state.counters["turns"] = benchmark::Counter (turns, benchmark::Counter::kAvgIterations);
 }
 
+// The painting ahead of the folded sections that precedes every first open
+// above, on a new face: each step with the paint of what it left pending, as
+// the window's next frame paints it. longestTurnMs: the costliest step,
+// turns: how many it took.
+[[gnu::noinline]] void buildAheadTurn (MainComponent& main, test::RepaintRecorder& window)
+{
+    main.buildAhead.timerCallback();
+    window.paintPending();
+}
+
+void BM_BuildAheadSteps (benchmark::State& state)
+{
+    double longest = 0.0, turns = 0.0;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        auto main = std::make_unique<test::MainUnderTest>();
+        main->stopTimer();
+        main->setSize (1440, 800);
+        auto window = std::make_unique<test::RepaintRecorder> (*main);
+        window->paintPending();
+        state.ResumeTiming();
+        for (int turn = 0; main->buildAhead.isRunning() && turn < 1000; ++turn)
+        {
+            const auto started = openingThreadCpuMs();
+            buildAheadTurn (*main, *window);
+            longest = std::max (longest, openingThreadCpuMs() - started);
+            turns += 1.0;
+        }
+        state.PauseTiming();
+        window.reset();
+        main.reset();
+        state.ResumeTiming();
+    }
+    state.counters["longestTurnMs"] = longest;
+    state.counters["turns"] = benchmark::Counter (turns, benchmark::Counter::kAvgIterations);
+}
+
 void BM_FirstOpenMicDrawer (benchmark::State& state) { measureOpening (state, micDrawer, 0); }
 void BM_SecondOpenMicDrawer (benchmark::State& state) { measureOpening (state, micDrawer, 1); }
 void BM_FirstOpenMasterDrawer (benchmark::State& state) { measureOpening (state, masterDrawer, 0); }
@@ -136,6 +174,7 @@ void BM_FirstOpenCrossoverSection (benchmark::State& state) { measureOpening (st
 void BM_FirstOpenMidiLearn (benchmark::State& state) { measureOpening (state, midiLearn, 0); }
 void BM_SecondOpenMidiLearn (benchmark::State& state) { measureOpening (state, midiLearn, 1); }
 void BM_FirstOpenKeyAssign (benchmark::State& state) { measureOpening (state, keyAssign, 0); }
+BENCHMARK (BM_BuildAheadSteps)->Unit (benchmark::kMicrosecond)->Iterations (3);
 BENCHMARK (BM_FirstOpenMicDrawer)->Unit (benchmark::kMicrosecond)->Iterations (3);
 BENCHMARK (BM_SecondOpenMicDrawer)->Unit (benchmark::kMicrosecond)->Iterations (3);
 BENCHMARK (BM_FirstOpenMasterDrawer)->Unit (benchmark::kMicrosecond)->Iterations (3);
