@@ -76,6 +76,21 @@ const Opening keyAssign { [] (MainComponent& main) { toggleLearn (main.header.ke
     window.paintPending();
 }
 
+// A new full-control face at 1440 x 800 in its window, painted once.
+struct NewFace
+{
+    NewFace()
+    {
+        main->stopTimer();
+        main->setSize (1440, 800);
+        window = std::make_unique<test::RepaintRecorder> (*main);
+        window->paintPending();
+    }
+
+    std::unique_ptr<test::MainUnderTest> main = std::make_unique<test::MainUnderTest>();
+    std::unique_ptr<test::RepaintRecorder> window;   // goes first
+};
+
 // `opening` on a new face, `before` times first (1: a second open, after an open and a close).
 void measureOpening (benchmark::State& state, const Opening& opening, int before)
 {
@@ -83,11 +98,9 @@ void measureOpening (benchmark::State& state, const Opening& opening, int before
     for (auto _ : state)
     {
         state.PauseTiming();
-        auto main = std::make_unique<test::MainUnderTest>();
-        main->stopTimer();
-        main->setSize (1440, 800);
-        auto window = std::make_unique<test::RepaintRecorder> (*main);
-        window->paintPending();
+        auto face = std::make_unique<NewFace>();
+        auto& main = face->main;
+        auto& window = face->window;
         // A second after start-up, the folded sections' controls are painted ahead.
         while (main->buildAhead.isRunning())
             main->buildAhead.timerCallback();
@@ -116,8 +129,7 @@ void measureOpening (benchmark::State& state, const Opening& opening, int before
             turns += 1.0;
         }
         state.PauseTiming();
-        window.reset();
-        main.reset();
+        face.reset();
         state.ResumeTiming();
     }
     state.counters["longestTurnMs"] = longest;
@@ -140,11 +152,9 @@ void BM_BuildAheadSteps (benchmark::State& state)
     for (auto _ : state)
     {
         state.PauseTiming();
-        auto main = std::make_unique<test::MainUnderTest>();
-        main->stopTimer();
-        main->setSize (1440, 800);
-        auto window = std::make_unique<test::RepaintRecorder> (*main);
-        window->paintPending();
+        auto face = std::make_unique<NewFace>();
+        auto& main = face->main;
+        auto& window = face->window;
         state.ResumeTiming();
         for (int turn = 0; main->buildAhead.isRunning() && turn < 1000; ++turn)
         {
@@ -154,8 +164,7 @@ void BM_BuildAheadSteps (benchmark::State& state)
             turns += 1.0;
         }
         state.PauseTiming();
-        window.reset();
-        main.reset();
+        face.reset();
         state.ResumeTiming();
     }
     state.counters["longestTurnMs"] = longest;
