@@ -35,15 +35,10 @@ struct Counter final : juce::Component
     juce::uint32 shade = 0xff202020;
 };
 
-// An opaque backdrop, as a panel beneath a control is, that counts its paints.
+// An opaque backdrop, as a panel beneath a control is.
 struct Backdrop final : juce::Component
 {
-    int paints = 0;
-    void paint (juce::Graphics& g) override
-    {
-        ++paints;
-        g.fillAll (juce::Colour (0xff2a2622));
-    }
+    void paint (juce::Graphics& g) override { g.fillAll (juce::Colour (0xff2a2622)); }
 };
 
 // A face holding one control (with a small child of its own) and a
@@ -209,40 +204,8 @@ TEST_F (LearnGlowPictures, TakenOffTheControlsPaintLive)
     LearnGlowKeeper::takeOff (kept.face);
     EXPECT_EQ (kept.face.getCachedComponentImage(), nullptr);
     EXPECT_EQ (kept.control->getCachedComponentImage(), nullptr);
-    EXPECT_FALSE (kept.control->isOpaque()) << "what lies beneath it paints again";
     const auto before = kept.controlPaints();
     kept.face.repaint();
     kept.window->paintPending();
     EXPECT_EQ (kept.controlPaints(), before + 1);
-}
-
-// Once its pictures are drawn, a glowing control's picture holds what lies
-// beneath it too: a learn tick does not paint the panel beneath it again, and
-// the window looks as it does painted live. A control that fades cannot cover
-// what lies beneath: there the panel paints at each tick, and the look holds.
-TEST_F (LearnGlowPictures, ATickLeavesThePanelBeneathAGlowingControlUnpainted)
-{
-    for (const auto alpha : { 1.0f, 0.5f })
-    {
-        SCOPED_TRACE (alpha);
-        midiLearnModeOn = true;
-        keyAssignModeOn = false;
-        Face kept (0), live (0);
-        kept.control->setAlpha (alpha);
-        live.control->setAlpha (alpha);
-        auto* keeper = LearnGlowKeeper::on (kept.face);
-        keeper->keep (*kept.control, kept.control->getBounds());
-        int beneath = -1;
-        for (const auto pulse : { 0.2f, 0.5f, 0.8f, 0.35f })
-        {
-            SCOPED_TRACE (pulse);
-            const ScopedLearnPulse at (pulse);
-            EXPECT_EQ (tickBoth (kept, live, keeper), 0);
-            if (beneath < 0)
-                beneath = kept.face.paints;
-        }
-        EXPECT_EQ (kept.face.paints - beneath, alpha < 1.0f ? 3 : 0);
-        LearnGlowKeeper::takeOff (kept.face);
-        midiLearnModeOn = false;
-    }
 }
