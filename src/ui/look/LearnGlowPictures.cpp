@@ -81,6 +81,10 @@ void PulsingPicture::paint (juce::Graphics& g, juce::Component& owner)
             paintedLiveAt = changes;
             return owner.paintEntireComponent (g, false);
         }
+        if (drawsLeft == 0)
+            return owner.paintEntireComponent (g, false);
+        if (drawsLeft > 0)
+            --drawsLeft;
         draw (owner, pixels, scale);
         drawnLook = look;
     }
@@ -203,7 +207,12 @@ void LearnGlowKeeper::repaintGlows (juce::Rectangle<int> area)
     face.repaint (area);
 }
 
-void LearnGlowKeeper::paint (juce::Graphics& g) { face.paintEntireComponent (g, false); }
+void LearnGlowKeeper::paint (juce::Graphics& g)
+{
+    // Two dozen controls drawn three times each: a few milliseconds a turn.
+    const PulsingPicture::ScopedDrawingLimit limit (24);
+    face.paintEntireComponent (g, false);
+}
 
 bool LearnGlowKeeper::invalidateAll()
 {

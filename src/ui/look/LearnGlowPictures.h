@@ -28,6 +28,16 @@ public:
     void forget() noexcept;
     void release();
 
+    // While one lives, paints draw the pictures of at most `count` controls
+    // and paint the others live, which costs a third: entering a learn mode
+    // repaints every glowing control at once, and their pictures are then
+    // drawn over the next ticks instead of all in that one turn.
+    struct ScopedDrawingLimit
+    {
+        explicit ScopedDrawingLimit (int count) noexcept : left (drawsLeft, count) {}
+        juce::ScopedValueSetter<int> left;
+    };
+
 private:
     // What the two pictures depend on beyond the control itself.
     struct Look
@@ -65,6 +75,7 @@ private:
     int mixedAt = -1;   // which pictures the mixed one is between, and how far, in 256ths
     juce::uint64 changes = 0, paintedLiveAt = ~(juce::uint64) 0;   // forget() calls; the count at the last live paint
     int shown = 0, shownBeforeChange = 2;   // paints of the pictures now, and of the last ones
+    static inline int drawsLeft = -1;   // under a ScopedDrawingLimit; -1 without
 };
 
 // Keeps pulsing pictures of the glowing controls of one face while a learn

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace
 {
@@ -208,4 +209,70 @@ TEST_F (LearnGlowPictures, TakenOffTheControlsPaintLive)
     kept.face.repaint();
     kept.window->paintPending();
     EXPECT_EQ (kept.controlPaints(), before + 1);
+}
+
+// Entering a learn mode repaints every glowing control at once: that first
+// paint draws the pictures of a few of them and paints the others live, no
+// costlier than a live paint of them all three times over; the following
+// ticks draw the rest, every frame looking as the face painted live does,
+// until no control is drawn at a tick any more.
+TEST_F (LearnGlowPictures, EnteringALearnModeDrawsThePicturesOverSeveralTicks)
+{
+    struct Buttons
+    {
+        Backdrop face;
+        std::vector<std::unique_ptr<Counted<juce::TextButton>>> buttons;
+        std::unique_ptr<test::RepaintRecorder> window;
+
+        Buttons()
+        {
+            face.setSize (760, 300);
+            for (int i = 0; i < 80; ++i)
+            {
+                auto& b = *buttons.emplace_back (std::make_unique<Counted<juce::TextButton>> ("B" + juce::String (i)));
+                b.setBounds (10 + (i % 10) * 74, 10 + (i / 10) * 34, 64, 28);
+                face.addAndMakeVisible (b);
+            }
+            window = std::make_unique<test::RepaintRecorder> (face);
+        }
+        int paints() const
+        {
+            int n = 0;
+            for (const auto& b : buttons)
+                n += b->paints;
+            return n;
+        }
+    };
+    midiLearnModeOn = true;
+    keyAssignModeOn = false;
+    Buttons kept, live;
+    auto* keeper = LearnGlowKeeper::on (kept.face);
+    const auto tick = [&] (bool entering) {
+        for (const auto& b : kept.buttons)
+            keeper->keep (*b, b->getBounds());
+        if (entering)
+            kept.face.repaint();
+        else
+            for (const auto& b : kept.buttons)
+                keeper->repaintGlows (b->getBounds());
+        live.face.repaint();
+        const auto before = kept.paints();
+        kept.window->paintPending();
+        live.window->paintPending();
+        return kept.paints() - before;
+    };
+    // Mixed pictures part from a live paint by a few levels where rings overlap.
+    const ScopedLearnPulse at (0.3f);
+    const auto buttons = (int) kept.buttons.size();
+    EXPECT_LE (tick (true), 2 * buttons) << "the first paint drew every picture";
+    int ticks = 0;
+    while (ticks < 20 && tick (false) > 0)
+    {
+        ++ticks;
+        ASSERT_EQ (test::countDifferentPixels (kept.window->picture(), live.window->picture(), 6), 0) << ticks;
+    }
+    EXPECT_LT (ticks, 20) << "some controls never stood on their pictures";
+    EXPECT_EQ (test::countDifferentPixels (kept.window->picture(), live.window->picture(), 6), 0);
+    LearnGlowKeeper::takeOff (kept.face);
+    midiLearnModeOn = false;
 }

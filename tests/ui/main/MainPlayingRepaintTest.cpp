@@ -134,7 +134,7 @@ TEST_F (PlayingRepaint, LearnGlowPicturesMatchALivePaintWhileTheDecksPlay)
         button.setToggleState (true, juce::dontSendNotification);
         button.onClick();
         const ScopedLearnPulse at (0.6f);
-        scene.runFrames (30);
+        scene.runFrames (300);   // the ticks that draw every glowing control's pictures
         // As above, a change made off the frames is taken by the next one.
         auto differing = -1;
         for (int extra = 0; differing != 0 && extra < 4; ++extra)
@@ -190,7 +190,7 @@ TEST_F (PlayingRepaint, LearnTicksDrawNoStillControlAgainWhileTheDecksPlay)
         auto& button = midi ? scene.main.header.midiLearnButton : scene.main.header.keyAssignButton;
         button.setToggleState (true, juce::dontSendNotification);
         button.onClick();
-        scene.runFrames (30);
+        scene.runFrames (300);   // the ticks that draw every glowing control's pictures
         look.drawn.clear();
         scene.runFrames (60);   // six learn ticks
         for (const auto& [control, times] : look.drawn)
