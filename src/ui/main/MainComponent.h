@@ -33,6 +33,7 @@
 #include "ui/main/RecordingDialogs.h"
 #include "ui/main/SectionRule.h"
 #include "ui/main/SessionFace.h"
+#include "ui/main/TooltipsOnMovement.h"
 #include "ui/main/VinylDelayCallout.h"
 #include "ui/playlist/PlaylistPanel.h"
 
@@ -200,8 +201,9 @@ private:
 
 public:
 
-    // Tooltips after 600 ms; made at the end of construction.
-    std::unique_ptr<juce::TooltipWindow> tooltipWindow;
+    // Tooltips after 600 ms, from a tooltip window that lives while the pointer moves.
+    static constexpr int tooltipDelayMs = 600;
+    TooltipsOnMovement tooltips { *this, tooltipDelayMs };
 
     // The deck panels, their gestures and the pad panel wired to the core's
     // loads, gestures and pads, and the playlist to the decks; declared before
