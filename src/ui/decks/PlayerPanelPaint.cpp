@@ -5,6 +5,7 @@
 // flash.
 #include "ui/decks/PlayerPanel.h"
 
+#include "ui/look/LearnGlowPictures.h"
 #include "ui/look/Palette.h"
 #include "ui/look/ReadableInk.h"
 #include "ui/look/SharedPainters.h"
@@ -233,6 +234,8 @@ void PlayerPanel::showLimiter (bool lit, bool hot)
         return;
     limLampLit = lit;
     limLampHot = hot;
+    // The lamp's halo reaches under the fader beside it.
+    const LearnGlowKeeper::ScopedRepaintBesideControls beside;
     repaint (limLampArea());
 }
 

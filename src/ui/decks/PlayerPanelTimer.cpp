@@ -8,6 +8,7 @@
 #include "engine/SamplePadBank.h"
 #include "engine/SpringReverb.h"
 #include "engine/TapeDelay.h"
+#include "ui/look/LearnGlowPictures.h"
 #include "ui/look/Palette.h"
 
 #include <cmath>
@@ -51,9 +52,14 @@ void PlayerPanel::tick()
     for (auto* label : { &remainingTimeLabel, &elapsedTimeLabel })
         if (label->isVisible() == radioMode)
             label->setVisible (! radioMode);
-    if (! radioMode)
-        showTitleAndTimes();
-    updateMeter();
+    {
+        // The clocks, the title and the meter lie beside and beneath the
+        // deck's buttons and faders.
+        const LearnGlowKeeper::ScopedRepaintBesideControls beside;
+        if (! radioMode)
+            showTitleAndTimes();
+        updateMeter();
+    }
     setToggleIfChanged (playButton, isDeckPlaying());
     followPlayerFile();
     followEngineSends();

@@ -2,6 +2,7 @@
 #include "ui/effects/CrossoverPanel.h"
 
 #include "ui/effects/PanelColours.h"
+#include "ui/look/LearnGlowPictures.h"
 #include "ui/look/Palette.h"
 #include "ui/look/ReadableInk.h"
 #include "ui/look/SharedPainters.h"
@@ -380,7 +381,11 @@ void CrossoverPanel::repaintChangedChips()
             || now.hovered != shown.hovered || now.gainDb != shown.gainDb)
             repaint (now.area);
         else if (litChipSegments (now.level, bar.segments) != litChipSegments (shown.level, bar.segments))
+        {
+            // The level bar lies beneath the chip's transparent kill button.
+            const LearnGlowKeeper::ScopedRepaintBesideControls beside;
             repaint (juce::Rectangle<float> (bar.x, bar.y, bar.width, 4.0f).getSmallestIntegerContainer());
+        }
         shown = now;
     }
 }

@@ -5,7 +5,6 @@
 #include "ui/look/LearnHighlight.h"
 #include "ui/look/Palette.h"
 
-#include <vector>
 
 namespace
 {
@@ -18,73 +17,18 @@ std::uint32_t mixPremultiplied (std::uint32_t a, std::uint32_t b, std::uint32_t 
     return redBlue | alphaGreen;
 }
 
-// Paints into `g` (in `control`'s coordinates) what `face` shows beneath
-// `control`: each ancestor's own paint and the children it paints before the
-// branch that leads to the control, as the window paints them before it.
-void paintBeneath (juce::Graphics& g, juce::Component& control, juce::Component& face)
-{
-    std::vector<juce::Component*> chain;   // the face, then down to the control
-    for (auto* c = &control; c != nullptr && c != &face; c = c->getParentComponent())
-        chain.insert (chain.begin(), c);
-    const juce::Graphics::ScopedSaveState saved (g);
-    g.setOrigin (-face.getLocalPoint (&control, juce::Point<int>()));
-    auto* parent = &face;
-    for (auto* next : chain)
-    {
-        {
-            const juce::Graphics::ScopedSaveState own (g);
-            parent->paint (g);
-        }
-        for (auto* child : parent->getChildren())
-        {
-            if (child == next)
-                break;
-            if (! child->isVisible())
-                continue;
-            const juce::Graphics::ScopedSaveState beneath (g);
-            if (g.reduceClipRegion (child->getBounds()))
-            {
-                g.setOrigin (child->getPosition());
-                child->paintEntireComponent (g, false);
-            }
-        }
-        if (! g.reduceClipRegion (next->getBounds()))
-            return;
-        g.setOrigin (next->getPosition());
-        parent = next;
-    }
-}
-
-// Whether a picture of `control` can hold what lies beneath it and be shown
-// opaquely: nothing between it and the face fades, turns or is drawn through
-// an effect, and it is not opaque of its own (`madeOpaque`: it stands opaque
-// for its picture now).
-bool canStandOpaque (juce::Component& control, juce::Component& face, bool madeOpaque)
-{
-    if ((control.isOpaque() && ! madeOpaque) || ! face.isParentOf (&control))
-        return false;
-    for (auto* c = &control; c != &face; c = c->getParentComponent())
-        if (c->getAlpha() < 1.0f || c->isTransformed() || c->getComponentEffect() != nullptr)
-            return false;
-    return true;
-}
-
 // A control's cached image while the keeper keeps it: its pulsing picture in a
 // learn mode, its live paint otherwise. Any repaint of the control or of one
-// of its children draws it again. While it stands opaque it paints what lies
-// beneath it first, in every mode.
+// of its children draws it again.
 class KeptGlowPicture final : public juce::CachedComponentImage
 {
 public:
-    KeptGlowPicture (juce::Component& c, juce::Component& f) : owner (c), face (f) {}
+    explicit KeptGlowPicture (juce::Component& c) : owner (c) {}
 
     void paint (juce::Graphics& g) override
     {
-        auto* beneath = standsOpaque ? &face : nullptr;
         if (midiLearnModeOn || keyAssignModeOn)
-            return picture.paint (g, owner, beneath);
-        if (beneath != nullptr)
-            paintBeneath (g, owner, face);
+            return picture.paint (g, owner);
         owner.paintEntireComponent (g, false);
     }
     bool invalidateAll() override
@@ -95,11 +39,8 @@ public:
     bool invalidate (const juce::Rectangle<int>&) override { return invalidateAll(); }
     void releaseResources() override { picture.release(); }
 
-    bool standsOpaque = false;
-
 private:
     juce::Component& owner;
-    juce::Component& face;
     PulsingPicture picture;
 };
 
@@ -120,7 +61,7 @@ PulsingPicture::Look PulsingPicture::lookOf (juce::Component& owner, float scale
              scale };
 }
 
-void PulsingPicture::paint (juce::Graphics& g, juce::Component& owner, juce::Component* face)
+void PulsingPicture::paint (juce::Graphics& g, juce::Component& owner)
 {
     const auto bounds = owner.getLocalBounds();
     if (bounds.isEmpty())
@@ -138,17 +79,18 @@ void PulsingPicture::paint (juce::Graphics& g, juce::Component& owner, juce::Com
         if (shownBeforeChange < 2 && paintedLiveAt != changes)
         {
             paintedLiveAt = changes;
-            if (face != nullptr)
-                paintBeneath (g, owner, *face);
             return owner.paintEntireComponent (g, false);
         }
-        draw (owner, face, pixels, scale);
+        if (drawsLeft == 0)
+            return owner.paintEntireComponent (g, false);
+        if (drawsLeft > 0)
+            --drawsLeft;
+        draw (owner, pixels, scale);
         drawnLook = look;
     }
     ++shown;
     mixAt (learnPulse());
-    // An opaque picture holds the control's fading already.
-    g.setColour (juce::Colours::black.withAlpha (face != nullptr ? 1.0f : owner.getAlpha()));
+    g.setColour (juce::Colours::black.withAlpha (owner.getAlpha()));
     g.drawImageTransformed (mixed, juce::AffineTransform::scale (1.0f / scale), false);
 }
 
@@ -161,27 +103,16 @@ void PulsingPicture::forget() noexcept
     drawn = false;
 }
 
-void PulsingPicture::draw (juce::Component& owner, juce::Component* face, juce::Rectangle<int> pixels, float scale)
+void PulsingPicture::draw (juce::Component& owner, juce::Rectangle<int> pixels, float scale)
 {
-    const auto blank = [&pixels] {
-        return juce::Image (juce::Image::ARGB, pixels.getWidth(), pixels.getHeight(), true, juce::SoftwareImageType());
-    };
-    juce::Image backing;
-    if (face != nullptr)
-    {
-        backing = blank();
-        juce::Graphics layer (backing);
-        layer.addTransform (juce::AffineTransform::scale (scale));
-        paintBeneath (layer, owner, *face);
-    }
     juce::Image pictureAt[pictures];
     for (int i = 0; i < pictures; ++i)
     {
-        pictureAt[i] = backing.isValid() ? backing.createCopy() : blank();
+        pictureAt[i] = juce::Image (juce::Image::ARGB, pixels.getWidth(), pixels.getHeight(), true, juce::SoftwareImageType());
         juce::Graphics layer (pictureAt[i]);
         layer.addTransform (juce::AffineTransform::scale (scale));
         const ScopedLearnPulse fixed (drawnPulses[i]);
-        owner.paintEntireComponent (layer, face == nullptr);
+        owner.paintEntireComponent (layer, true);
     }
 
     touched.clear();
@@ -253,38 +184,21 @@ void LearnGlowKeeper::takePicturesOff()
     kept.clear();
     for (auto& [address, entry] : taken)
         if (auto* control = entry.control.getComponent())
-        {
-            standOpaque (entry, false);
             if (keptPictureOf (*control) != nullptr)
                 control->setCachedComponentImage (nullptr);
-        }
 }
 
-void LearnGlowKeeper::standOpaque (Kept& entry, bool opaque)
-{
-    if (entry.madeOpaque == opaque)
-        return;
-    entry.madeOpaque = opaque;
-    if (auto* picture = keptPictureOf (*entry.control))
-        picture->standsOpaque = opaque;
-    entry.control->setOpaque (opaque);
-}
-
-void LearnGlowKeeper::keep (juce::Component& control, juce::Rectangle<int> area, bool coverBeneath)
+void LearnGlowKeeper::keep (juce::Component& control, juce::Rectangle<int> area)
 {
     if (control.getCachedComponentImage() == nullptr)
-        control.setCachedComponentImage (new KeptGlowPicture (control, face));
-    auto& entry = kept[&control];
-    entry.control = &control;
-    entry.area = area;
+        control.setCachedComponentImage (new KeptGlowPicture (control));
     if (keptPictureOf (control) == nullptr)
     {
-        // Another picture took its place: what lies beneath paints again.
-        standOpaque (entry, false);
+        // Another picture took its place.
         kept.erase (&control);
         return;
     }
-    standOpaque (entry, coverBeneath && canStandOpaque (control, face, entry.madeOpaque));
+    kept[&control] = { &control, area };
 }
 
 void LearnGlowKeeper::repaintGlows (juce::Rectangle<int> area)
@@ -293,7 +207,12 @@ void LearnGlowKeeper::repaintGlows (juce::Rectangle<int> area)
     face.repaint (area);
 }
 
-void LearnGlowKeeper::paint (juce::Graphics& g) { face.paintEntireComponent (g, false); }
+void LearnGlowKeeper::paint (juce::Graphics& g)
+{
+    // Two dozen controls drawn three times each: a few milliseconds a turn.
+    const PulsingPicture::ScopedDrawingLimit limit (24);
+    face.paintEntireComponent (g, false);
+}
 
 bool LearnGlowKeeper::invalidateAll()
 {
@@ -303,7 +222,7 @@ bool LearnGlowKeeper::invalidateAll()
 
 bool LearnGlowKeeper::invalidate (const juce::Rectangle<int>& area)
 {
-    if (! glowsOnly)
+    if (! glowsOnly && depth == 0)
         forgetWhere (&area);
     return true;
 }

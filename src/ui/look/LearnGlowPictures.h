@@ -22,13 +22,21 @@ class PulsingPicture
 {
 public:
     // Paints `owner` with its children into `g` (in the owner's coordinates)
-    // at the pulse learnPulse() gives now. With `face` (an ancestor of the
-    // owner), the pictures also hold what the face shows beneath the owner,
-    // so they cover its bounds opaquely and what lies beneath need not paint.
-    void paint (juce::Graphics& g, juce::Component& owner, juce::Component* face = nullptr);
+    // at the pulse learnPulse() gives now.
+    void paint (juce::Graphics& g, juce::Component& owner);
     // What the control shows has changed: the next paint draws it again.
     void forget() noexcept;
     void release();
+
+    // While one lives, paints draw the pictures of at most `count` controls
+    // and paint the others live, which costs a third: entering a learn mode
+    // repaints every glowing control at once, and their pictures are then
+    // drawn over the next ticks instead of all in that one turn.
+    struct ScopedDrawingLimit
+    {
+        explicit ScopedDrawingLimit (int count) noexcept : left (drawsLeft, count) {}
+        juce::ScopedValueSetter<int> left;
+    };
 
 private:
     // What the two pictures depend on beyond the control itself.
@@ -48,7 +56,7 @@ private:
         bool operator!= (const Look& o) const { return ! (*this == o); }
     };
     static Look lookOf (juce::Component& owner, float scale);
-    void draw (juce::Component& owner, juce::Component* face, juce::Rectangle<int> pixels, float scale);
+    void draw (juce::Component& owner, juce::Rectangle<int> pixels, float scale);
     void mixAt (float pulse);
 
     // The pulses the pictures are drawn at: learnPulse()'s range and its middle.
@@ -67,6 +75,7 @@ private:
     int mixedAt = -1;   // which pictures the mixed one is between, and how far, in 256ths
     juce::uint64 changes = 0, paintedLiveAt = ~(juce::uint64) 0;   // forget() calls; the count at the last live paint
     int shown = 0, shownBeforeChange = 2;   // paints of the pictures now, and of the last ones
+    static inline int drawsLeft = -1;   // under a ScopedDrawingLimit; -1 without
 };
 
 // Keeps pulsing pictures of the glowing controls of one face while a learn
@@ -75,7 +84,8 @@ private:
 // without it, and every repaint asked for within the face passes it. A
 // control that anything repaints over (itself, a child, a parent, a
 // neighbour) is drawn again at its next paint; what the tick repaints for the
-// glows alone leaves the pictures as they are. Message thread only.
+// glows alone, and what a panel repaints beside its controls, leave the
+// pictures as they are. Message thread only.
 class LearnGlowKeeper final : public juce::CachedComponentImage
 {
 public:
@@ -91,13 +101,23 @@ public:
 
     // Keeps a picture of `control`, shown at `area` of the face, from its
     // next paint. A control that keeps a picture of another kind is left as
-    // it is.
-    // With `coverBeneath`, while its pictures are kept, a control whose picture
-    // can hold what lies beneath it stands opaque: the panels beneath it do not
-    // paint under it.
-    void keep (juce::Component& control, juce::Rectangle<int> area, bool coverBeneath = true);
+    // it is. The pictures hold the control alone, not what lies beneath it:
+    // the playing decks' waveforms and meters repaint beneath and beside the
+    // glows every frame.
+    void keep (juce::Component& control, juce::Rectangle<int> area);
     // Repaints `area` of the face for the glows there: the pictures stay.
     void repaintGlows (juce::Rectangle<int> area);
+
+    // While one lives, the repaints asked for within a face show what a panel
+    // draws beneath or beside its controls (a clock's text, a meter under a
+    // transparent button, a lamp's halo), never a control's own look, which
+    // asks for its own repaint: the kept pictures stay.
+    struct ScopedRepaintBesideControls
+    {
+        ScopedRepaintBesideControls() noexcept { ++depth; }
+        ~ScopedRepaintBesideControls() { --depth; }
+        JUCE_DECLARE_NON_COPYABLE (ScopedRepaintBesideControls)
+    };
 
     void paint (juce::Graphics& g) override;
     bool invalidateAll() override;
@@ -109,15 +129,14 @@ private:
     {
         juce::Component::SafePointer<juce::Component> control;
         juce::Rectangle<int> area;
-        bool madeOpaque = false;
     };
-    void standOpaque (Kept& entry, bool opaque);
     void forgetWhere (const juce::Rectangle<int>* area);
     void takePicturesOff();
 
     juce::Component& face;
     std::unordered_map<juce::Component*, Kept> kept;
     bool glowsOnly = false;
+    static inline int depth = 0;   // of ScopedRepaintBesideControls
 
     JUCE_DECLARE_NON_COPYABLE (LearnGlowKeeper)
 };

@@ -124,10 +124,6 @@ std::vector<juce::Rectangle<int>> joinNearAreas (std::vector<juce::Rectangle<int
 // all, and the copies turn the message loop hundreds of times a tick.
 // On the face itself the glowing controls are kept as pulsing pictures, so a
 // tick mixes their glows into copies of them instead of drawing them again.
-// The pictures hold the glowing controls only, not what lies beneath them:
-// while the decks play, their waveforms and meters repaint beneath the glows
-// every frame, and a panel painting around many opaque glowing controls (its
-// clip cut into pieces) costs about twice what painting beneath them whole does.
 void repaintGlowingControls (juce::Component& face)
 {
     std::vector<GlowAreas> found;
@@ -137,7 +133,7 @@ void repaintGlowingControls (juce::Component& face)
         auto* keeper = glow.host == &face ? LearnGlowKeeper::on (face) : nullptr;
         if (keeper != nullptr)
             for (size_t i = 0; i < glow.glowing.size(); ++i)
-                keeper->keep (*glow.glowing[i], glow.areas[i], false);
+                keeper->keep (*glow.glowing[i], glow.areas[i]);
         for (const auto& area : joinNearAreas (glow.areas, glow.still))
         {
             if (keeper != nullptr)

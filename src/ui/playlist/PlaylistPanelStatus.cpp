@@ -3,7 +3,6 @@
 
 #include "ui/playlist/PlaylistPanel.h"
 
-#include "ui/look/LearnHighlight.h"
 #include "ui/look/Palette.h"
 
 #include <cmath>
@@ -37,8 +36,6 @@ bool PlaylistPanel::DeckView::operator== (const DeckView& other) const noexcept
 void PlaylistPanel::timerCallback()
 {
     endStaleFileDrag();
-    if (midiLearnModeOn || keyAssignModeOn)
-        repaint();   // the learn glow pulses
     followTrackEnds();
     if (std::exchange (tableDirty, false))
     {

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace
 {
@@ -35,15 +36,10 @@ struct Counter final : juce::Component
     juce::uint32 shade = 0xff202020;
 };
 
-// An opaque backdrop, as a panel beneath a control is, that counts its paints.
+// An opaque backdrop, as a panel beneath a control is.
 struct Backdrop final : juce::Component
 {
-    int paints = 0;
-    void paint (juce::Graphics& g) override
-    {
-        ++paints;
-        g.fillAll (juce::Colour (0xff2a2622));
-    }
+    void paint (juce::Graphics& g) override { g.fillAll (juce::Colour (0xff2a2622)); }
 };
 
 // A face holding one control (with a small child of its own) and a
@@ -209,40 +205,74 @@ TEST_F (LearnGlowPictures, TakenOffTheControlsPaintLive)
     LearnGlowKeeper::takeOff (kept.face);
     EXPECT_EQ (kept.face.getCachedComponentImage(), nullptr);
     EXPECT_EQ (kept.control->getCachedComponentImage(), nullptr);
-    EXPECT_FALSE (kept.control->isOpaque()) << "what lies beneath it paints again";
     const auto before = kept.controlPaints();
     kept.face.repaint();
     kept.window->paintPending();
     EXPECT_EQ (kept.controlPaints(), before + 1);
 }
 
-// Once its pictures are drawn, a glowing control's picture holds what lies
-// beneath it too: a learn tick does not paint the panel beneath it again, and
-// the window looks as it does painted live. A control that fades cannot cover
-// what lies beneath: there the panel paints at each tick, and the look holds.
-TEST_F (LearnGlowPictures, ATickLeavesThePanelBeneathAGlowingControlUnpainted)
+// Entering a learn mode repaints every glowing control at once: that first
+// paint draws the pictures of a few of them and paints the others live, no
+// costlier than a live paint of them all three times over; the following
+// ticks draw the rest, every frame looking as the face painted live does,
+// until no control is drawn at a tick any more.
+TEST_F (LearnGlowPictures, EnteringALearnModeDrawsThePicturesOverSeveralTicks)
 {
-    for (const auto alpha : { 1.0f, 0.5f })
+    struct Buttons
     {
-        SCOPED_TRACE (alpha);
-        midiLearnModeOn = true;
-        keyAssignModeOn = false;
-        Face kept (0), live (0);
-        kept.control->setAlpha (alpha);
-        live.control->setAlpha (alpha);
-        auto* keeper = LearnGlowKeeper::on (kept.face);
-        keeper->keep (*kept.control, kept.control->getBounds());
-        int beneath = -1;
-        for (const auto pulse : { 0.2f, 0.5f, 0.8f, 0.35f })
+        Backdrop face;
+        std::vector<std::unique_ptr<Counted<juce::TextButton>>> buttons;
+        std::unique_ptr<test::RepaintRecorder> window;
+
+        Buttons()
         {
-            SCOPED_TRACE (pulse);
-            const ScopedLearnPulse at (pulse);
-            EXPECT_EQ (tickBoth (kept, live, keeper), 0);
-            if (beneath < 0)
-                beneath = kept.face.paints;
+            face.setSize (760, 300);
+            for (int i = 0; i < 80; ++i)
+            {
+                auto& b = *buttons.emplace_back (std::make_unique<Counted<juce::TextButton>> ("B" + juce::String (i)));
+                b.setBounds (10 + (i % 10) * 74, 10 + (i / 10) * 34, 64, 28);
+                face.addAndMakeVisible (b);
+            }
+            window = std::make_unique<test::RepaintRecorder> (face);
         }
-        EXPECT_EQ (kept.face.paints - beneath, alpha < 1.0f ? 3 : 0);
-        LearnGlowKeeper::takeOff (kept.face);
-        midiLearnModeOn = false;
+        int paints() const
+        {
+            int n = 0;
+            for (const auto& b : buttons)
+                n += b->paints;
+            return n;
+        }
+    };
+    midiLearnModeOn = true;
+    keyAssignModeOn = false;
+    Buttons kept, live;
+    auto* keeper = LearnGlowKeeper::on (kept.face);
+    const auto tick = [&] (bool entering) {
+        for (const auto& b : kept.buttons)
+            keeper->keep (*b, b->getBounds());
+        if (entering)
+            kept.face.repaint();
+        else
+            for (const auto& b : kept.buttons)
+                keeper->repaintGlows (b->getBounds());
+        live.face.repaint();
+        const auto before = kept.paints();
+        kept.window->paintPending();
+        live.window->paintPending();
+        return kept.paints() - before;
+    };
+    // Mixed pictures part from a live paint by a few levels where rings overlap.
+    const ScopedLearnPulse at (0.3f);
+    const auto buttons = (int) kept.buttons.size();
+    EXPECT_LE (tick (true), 2 * buttons) << "the first paint drew every picture";
+    int ticks = 0;
+    while (ticks < 20 && tick (false) > 0)
+    {
+        ++ticks;
+        ASSERT_EQ (test::countDifferentPixels (kept.window->picture(), live.window->picture(), 6), 0) << ticks;
     }
+    EXPECT_LT (ticks, 20) << "some controls never stood on their pictures";
+    EXPECT_EQ (test::countDifferentPixels (kept.window->picture(), live.window->picture(), 6), 0);
+    LearnGlowKeeper::takeOff (kept.face);
+    midiLearnModeOn = false;
 }

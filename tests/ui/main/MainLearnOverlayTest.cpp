@@ -356,9 +356,9 @@ TEST_F (MainLearnOverlay, ALearnTickAsksForTheGlowingControlsInAFewAreas)
 }
 
 // A tick shows the next frame of the glows without drawing a glowing control
-// again: each is drawn into a kept picture at the first tick, then its glow is
-// mixed in at the pulse of the moment. The face looks as it does drawn live
-// at that pulse.
+// again: each is drawn into kept pictures over the first ticks (a few controls
+// a tick), then its glow is mixed in at the pulse of the moment. The face
+// looks as it does drawn live at that pulse.
 TEST_F (MainLearnOverlay, LearnTicksShowTheGlowsWithoutDrawingTheGlowingControls)
 {
     struct Probe final : juce::TextButton
@@ -383,8 +383,14 @@ TEST_F (MainLearnOverlay, LearnTicksShowTheGlowsWithoutDrawingTheGlowingControls
         switchLearnOn (juce::String (mode) == "MIDI learn" ? main.header.midiLearnButton : main.header.keyAssignButton, true);
         test::RepaintRecorder window (main);
         window.paintPending();
+        // The ticks that draw the pictures of every glowing control.
+        for (int tick = 0; tick < 30; ++tick)
+        {
+            main.timerCallback();
+            window.paintPending();
+        }
 
-        int drawn = -1;
+        const auto drawn = probe.paints;
         for (const auto pulse : { 0.2f, 0.5f, 0.8f, 0.35f })
         {
             SCOPED_TRACE (pulse);
@@ -392,10 +398,8 @@ TEST_F (MainLearnOverlay, LearnTicksShowTheGlowsWithoutDrawingTheGlowingControls
             main.timerCallback();
             EXPECT_TRUE (window.pending().containsRectangle (probe.getBounds())) << "its glow pulses";
             window.paintPending();
-            if (drawn < 0)
-                drawn = probe.paints;
         }
-        EXPECT_EQ (probe.paints, drawn) << "drawn at the first tick only";
+        EXPECT_EQ (probe.paints, drawn) << "drawn again after its pictures";
 
         const ScopedLearnPulse at (0.35f);
         const auto shown = window.picture().createCopy();

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <utility>
 
 namespace
@@ -133,7 +134,7 @@ TEST_F (PlayingRepaint, LearnGlowPicturesMatchALivePaintWhileTheDecksPlay)
         button.setToggleState (true, juce::dontSendNotification);
         button.onClick();
         const ScopedLearnPulse at (0.6f);
-        scene.runFrames (30);
+        scene.runFrames (300);   // the ticks that draw every glowing control's pictures
         // As above, a change made off the frames is taken by the next one.
         auto differing = -1;
         for (int extra = 0; differing != 0 && extra < 4; ++extra)
@@ -146,6 +147,60 @@ TEST_F (PlayingRepaint, LearnGlowPicturesMatchALivePaintWhileTheDecksPlay)
         EXPECT_EQ (differing, 0);
         button.setToggleState (false, juce::dontSendNotification);
         button.onClick();
+    }
+}
+
+// The program's look, counting which controls it draws.
+struct CountingLook final : RudovEzezareLookAndFeel
+{
+    std::map<juce::Component*, int> drawn;
+    void drawButtonBackground (juce::Graphics& g, juce::Button& b, const juce::Colour& c, bool highlighted, bool down) override
+    {
+        ++drawn[&b];
+        RudovEzezareLookAndFeel::drawButtonBackground (g, b, c, highlighted, down);
+    }
+    void drawLinearSlider (juce::Graphics& g, int x, int y, int w, int h, float pos, float minPos, float maxPos,
+                           juce::Slider::SliderStyle style, juce::Slider& s) override
+    {
+        ++drawn[&s];
+        RudovEzezareLookAndFeel::drawLinearSlider (g, x, y, w, h, pos, minPos, maxPos, style, s);
+    }
+    void drawRotarySlider (juce::Graphics& g, int x, int y, int w, int h, float pos, float start, float end,
+                           juce::Slider& s) override
+    {
+        ++drawn[&s];
+        RudovEzezareLookAndFeel::drawRotarySlider (g, x, y, w, h, pos, start, end, s);
+    }
+};
+
+// While a learn mode waits and both decks play, the clocks, lamps and meters
+// that repaint beside and beneath the glowing controls, and the playlist's
+// tick, leave the glowing controls' pictures standing: once drawn, no glowing
+// control that stands still is drawn again, tick after tick.
+TEST_F (PlayingRepaint, LearnTicksDrawNoStillControlAgainWhileTheDecksPlay)
+{
+    for (const auto midi : { true, false })
+    {
+        SCOPED_TRACE (midi ? "MIDI learn" : "key assign");
+        Scene scene (folder);
+        ASSERT_TRUE (scene.decks.ready());
+        CountingLook look;
+        auto& programLook = juce::LookAndFeel::getDefaultLookAndFeel();
+        juce::LookAndFeel::setDefaultLookAndFeel (&look);
+        auto& button = midi ? scene.main.header.midiLearnButton : scene.main.header.keyAssignButton;
+        button.setToggleState (true, juce::dontSendNotification);
+        button.onClick();
+        scene.runFrames (300);   // the ticks that draw every glowing control's pictures
+        look.drawn.clear();
+        scene.runFrames (60);   // six learn ticks
+        for (const auto& [control, times] : look.drawn)
+            if (isLearnHighlightTarget (*control, dynamic_cast<juce::Slider*> (control) != nullptr))
+                ADD_FAILURE() << control->getName() << " (" << control->getComponentID() << ") at "
+                          << scene.main.getLocalArea (control, control->getLocalBounds()).toString() << " drawn "
+                          << times << " times";
+        button.setToggleState (false, juce::dontSendNotification);
+        button.onClick();
+        juce::LookAndFeel::setDefaultLookAndFeel (&programLook);
     }
 }
 
