@@ -144,10 +144,27 @@ void TextBoxAtRest::restIfUnfocused()
 {
     if (editor == nullptr || editor->hasKeyboardFocus (true))
         return;
-    text = editor->getText();
+    // The editor's own right-click menu takes the focus while it is open, and
+    // its Cut, Copy or Paste comes back to the editor once an item is picked:
+    // the editor stays until no menu or box is up.
+    if (juce::ModalComponentManager::getInstance()->getNumModalComponents() > 0)
+    {
+        juce::Timer::callAfterDelay (100, [box = juce::Component::SafePointer<TextBoxAtRest> (this)] {
+            if (box != nullptr)
+                box->restIfUnfocused();
+        });
+        return;
+    }
+    // The editor tells of a change on a later turn, which never comes once it
+    // has gone: a change it has not told yet is told here.
+    const auto lastText = editor->getText();
+    const bool untold = lastText != text;
+    text = lastText;
     removeChildComponent (editor.get());
     editor.reset();
     repaint();
+    if (untold && onTextChange != nullptr)
+        onTextChange();
 }
 
 void TextBoxAtRest::focusGained (FocusChangeType)

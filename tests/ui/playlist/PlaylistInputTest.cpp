@@ -306,3 +306,39 @@ TEST (PlaylistInput, TheSearchBoxHasAnEditorOnlyWhileItHasTheFocus)
     EXPECT_TRUE (test::runMessageLoopUntil ([&r] { return r.panel.getNumRows() == 6; }, 3000));
     EXPECT_EQ (box.getText(), "");
 }
+
+// The editor's right-click menu takes the focus while it is open, and its Cut,
+// Copy or Paste comes back to the editor once picked: the editor must still be
+// there then, and rest only once the menu has gone.
+TEST (PlaylistInput, TheSearchBoxKeepsItsEditorWhileItsMenuIsOpen)
+{
+    TWH_REQUIRE_DISPLAY();
+    const test::DisplayTurn turn;   // the menu needs the window in front
+    test::DesktopHost host (1000, 400);
+    test::PlaylistRig r;
+    r.setTracks (test::sixTracks());
+    host.addAndMakeVisible (r.panel);
+    r.panel.setBounds (0, 0, 1000, 400);
+    ASSERT_TRUE (test::runMessageLoopUntil ([&] {
+        host.toFront (true);
+        return juce::Process::isForegroundProcess();
+    }, 3000));
+    auto& modals = *juce::ModalComponentManager::getInstance();
+    auto& box = r.panel.searchBox;
+    box.setText ("qqq");
+
+    const auto centre = box.getLocalBounds().getCentre().toFloat();
+    test::peerRightPress (box, centre);
+    test::peerRightRelease (box, centre);
+    ASSERT_TRUE (test::runMessageLoopUntil ([&] { return modals.getNumModalComponents() > 0; }, 3000));
+    ASSERT_NE (box.liveEditor(), nullptr) << "the right press wakes the box";
+    box.liveEditor()->giveAwayKeyboardFocus();   // as the menu's window does on a desktop
+    test::runMessageLoopFor (300);
+    EXPECT_NE (box.liveEditor(), nullptr) << "the editor stays while its menu is open";
+
+    juce::PopupMenu::dismissAllActiveMenus();
+    EXPECT_TRUE (test::runMessageLoopUntil ([&] { return box.liveEditor() == nullptr; }, 3000))
+        << "the box rests once the menu has gone";
+    EXPECT_EQ (box.getText(), "qqq");
+    EXPECT_EQ (r.panel.getNumRows(), 0);
+}
