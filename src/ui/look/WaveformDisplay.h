@@ -114,6 +114,19 @@ private:
         WaveformDisplay& display;
     };
 
+    // The overview strip's box, opaque over the display beside the detail view:
+    // the strip's mark and window move a little every frame, and what they
+    // repaint then paints the box alone, not the display and the panels behind it.
+    class StripView final : public juce::Component
+    {
+    public:
+        explicit StripView (WaveformDisplay& owner);
+        void paint (juce::Graphics& g) override;
+
+    private:
+        WaveformDisplay& display;
+    };
+
     void timerCallback() override;
     void deliver (ColourAnalysisResult result);
     void cancelRunningJob();
@@ -130,8 +143,12 @@ private:
     // Repaints the parts of the display that differ between two frames.
     void repaintChanges (const FrameMarks& before, const FrameMarks& now);
     bool wantsDetailView() const;
-    // Shows the detail view over the detail area while it can stand for it.
+    // Shows the detail and strip views over their areas while they can stand for them.
     void updateDetailView();
+    // The overview strip's box, which its view covers.
+    juce::Rectangle<int> stripBoxArea() const;
+    // Repaints `area` of the strip, through its view while that shows.
+    void repaintStrip (juce::Rectangle<int> area);
     double timeAt (float x, float y) const;
     void seekTo (float x, float y);
     void startSpin (float dx);
@@ -149,6 +166,8 @@ private:
     static int gridLineX (juce::Rectangle<float> detail, int line);
     // The detail view's area (WaveformDisplayDetail.cpp).
     void paintDetail (juce::Graphics& g);
+    // The strip view's area, as the display draws it there.
+    void paintStripBox (juce::Graphics& g);
     // The detail area as the display draws it behind the playhead, in the display's coordinates.
     void paintDetailLayers (juce::Graphics& g, juce::Rectangle<float> detail, const ViewWindow& view, bool warn);
     // What lies under the waveform in the detail area: background, shade, grid and near-end tint.
@@ -221,9 +240,10 @@ private:
     // scroll with the cache, and a column is laid again when the cache drew it
     // anew; the columns whose look differs from a copy (the left edge, the one
     // under the playhead and the grid lines) are drawn in layers each frame.
-    // groundPicture holds the ground with its grid for those columns.
+    // groundPicture holds the ground with its grid for those columns, plainGround
+    // the ground without the vertical lines, under the columns laid in the pictures.
     // playedLaid[c], comingLaid[c]: the drawing of column c each picture holds (0: none).
-    juce::Image playedPicture, comingPicture, groundPicture, layerScratch;
+    juce::Image playedPicture, comingPicture, groundPicture, plainGround, layerScratch;
     std::vector<juce::uint32> playedLaid, comingLaid;
     juce::Rectangle<int> picturesArea, picturesBounds;
     juce::uint64 picturesAppearance = 0;
@@ -242,6 +262,7 @@ private:
     juce::uint64 stripAppearance = 0;
 
     std::unique_ptr<DetailView> detailView;
+    std::unique_ptr<StripView> stripView;
     FrameMarks shownMarks;
 
     double zoomSeconds = 7.0;

@@ -76,12 +76,43 @@ void WaveformDisplay::paintFileMode (juce::Graphics& g)
     {
         if (! detailShown)
             paintAnalysedDetail (g, detail, view, analysedPlayheadX (view));
+        // The strip's view draws the box, but the accent line above it lies outside.
         paintOverviewStrip (g, view);
     }
     else
     {
         paintPlainWaveform (g, detail, playheadX());
     }
+}
+
+WaveformDisplay::StripView::StripView (WaveformDisplay& owner) : display (owner)
+{
+    setOpaque (true);
+    setInterceptsMouseClicks (false, false);
+}
+
+void WaveformDisplay::StripView::paint (juce::Graphics& g) { display.paintStripBox (g); }
+
+// The box's inside with the accent line over it, its outline above and at its
+// sides, and the display's ground and frame to its right edge; its bottom row
+// and outline stay with the display. The mark and the window move within the
+// box's inside rows. The view's right edge is the display's, and the renderer
+// cuts a shape at the right edge of what it paints a fraction short: so the
+// pixels there come out as they do when the display paints itself whole.
+juce::Rectangle<int> WaveformDisplay::stripBoxArea() const
+{
+    const auto top = getHeight() - 30;
+    return { 2, top - 2, std::max (1, getWidth() - 2), 30 };
+}
+
+// The view lies on the display's ground, clear of the detail area and its
+// grid, and paints what the display paints there, in the same order.
+void WaveformDisplay::paintStripBox (juce::Graphics& g)
+{
+    g.setOrigin (-stripView->getPosition());
+    paintBackground (g);
+    paintFrame (g, isNearEnd() && blinkOn);
+    paintOverviewStrip (g, viewWindow());
 }
 
 void WaveformDisplay::paintDetailLayers (juce::Graphics& g, juce::Rectangle<float> detail, const ViewWindow& view, bool warn)
