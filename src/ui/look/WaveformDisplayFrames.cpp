@@ -45,8 +45,10 @@ void WaveformDisplay::updateDetailView()
 
 void WaveformDisplay::repaintStrip (juce::Rectangle<int> area)
 {
-    // Within the box only the mark and the window move: the rows above and below
-    // it, which the window's repaint area reaches, stay as they are.
+    // The mark and the window move within the box's inside rows: its outline
+    // above and below them, which the window's repaint area reaches, stays as it is.
+    const auto top = getHeight() - 30;
+    area = area.getIntersection ({ 0, top, getWidth(), 28 });
     if (stripView->isVisible())
         stripView->repaint (area - stripView->getPosition());
     else
