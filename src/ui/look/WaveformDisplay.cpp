@@ -14,8 +14,8 @@ constexpr int stripReach = 32;   // the strip's gestures start this far above th
 } // namespace
 
 WaveformDisplay::WaveformDisplay (juce::AudioThumbnail* thumbnailToShow, AudioFilePlayer* player)
-    : thumbnail (thumbnailToShow), transport (player), detailView (std::make_unique<DetailView> (*this)),
-      stripView (std::make_unique<StripView> (*this))
+    : thumbnail (thumbnailToShow), transport (player), detailView (std::make_unique<AreaView> (*this, &WaveformDisplay::paintDetail)),
+      stripView (std::make_unique<AreaView> (*this, &WaveformDisplay::paintStripBox))
 {
     addChildComponent (*detailView);
     addChildComponent (*stripView);

@@ -26,8 +26,8 @@ class AudioFilePlayer;
 // colours from an analysis of the file on the display's own thread.
 // A playing deck's frames repaint only what moved: the detail view (an opaque
 // child, so the panels behind it are not painted again), the playhead when it
-// moves, the overview strip's mark and window, the seconds left; a frame where
-// nothing moved repaints nothing.
+// moves, the overview strip's mark and window (over an opaque child of their
+// own), the seconds left; a frame where nothing moved repaints nothing.
 // Message thread only; the analysis job keeps its own reader and results until
 // it hands them over through the message queue.
 class WaveformDisplay : public juce::Component, public juce::ChangeListener, private FrameTimer
@@ -101,30 +101,21 @@ private:
         bool operator!= (const FrameMarks& other) const noexcept { return ! (*this == other); }
     };
 
-    // The detail area of a file with colours, over an opaque background: it paints
-    // that area alone (WaveformDisplayPaint.cpp), so repainting it leaves the
-    // panels behind the display alone. Mouse events go through to the display.
-    class DetailView final : public juce::Component
+    // An opaque child over one area of a file with colours, painting that area
+    // alone as the display draws it, so repainting it leaves the panels behind
+    // the display alone. Mouse events go through to the display. The detail view
+    // (WaveformDisplayDetail.cpp) covers the detail area; the strip view covers the
+    // overview strip's box, whose mark and window move a little every frame.
+    class AreaView final : public juce::Component
     {
     public:
-        explicit DetailView (WaveformDisplay& owner);
-        void paint (juce::Graphics& g) override;
+        using Painter = void (WaveformDisplay::*) (juce::Graphics&);
+        AreaView (WaveformDisplay& owner, Painter painterOfArea);
+        void paint (juce::Graphics& g) override { (display.*painter) (g); }
 
     private:
         WaveformDisplay& display;
-    };
-
-    // The overview strip's box, opaque over the display beside the detail view:
-    // the strip's mark and window move a little every frame, and what they
-    // repaint then paints the box alone, not the display and the panels behind it.
-    class StripView final : public juce::Component
-    {
-    public:
-        explicit StripView (WaveformDisplay& owner);
-        void paint (juce::Graphics& g) override;
-
-    private:
-        WaveformDisplay& display;
+        Painter painter;
     };
 
     void timerCallback() override;
@@ -261,8 +252,7 @@ private:
     int stripBarsWidth = 0;
     juce::uint64 stripAppearance = 0;
 
-    std::unique_ptr<DetailView> detailView;
-    std::unique_ptr<StripView> stripView;
+    std::unique_ptr<AreaView> detailView, stripView;
     FrameMarks shownMarks;
 
     double zoomSeconds = 7.0;

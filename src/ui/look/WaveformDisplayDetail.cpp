@@ -74,13 +74,11 @@ void layColumn (const juce::Image& ground, const juce::Image& cache, juce::Image
 }
 } // namespace
 
-WaveformDisplay::DetailView::DetailView (WaveformDisplay& owner) : display (owner)
+WaveformDisplay::AreaView::AreaView (WaveformDisplay& owner, Painter painterOfArea) : display (owner), painter (painterOfArea)
 {
     setOpaque (true);
     setInterceptsMouseClicks (false, false);
 }
-
-void WaveformDisplay::DetailView::paint (juce::Graphics& g) { display.paintDetail (g); }
 
 void WaveformDisplay::paintDetail (juce::Graphics& g)
 {

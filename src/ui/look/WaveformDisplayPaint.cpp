@@ -85,14 +85,6 @@ void WaveformDisplay::paintFileMode (juce::Graphics& g)
     }
 }
 
-WaveformDisplay::StripView::StripView (WaveformDisplay& owner) : display (owner)
-{
-    setOpaque (true);
-    setInterceptsMouseClicks (false, false);
-}
-
-void WaveformDisplay::StripView::paint (juce::Graphics& g) { display.paintStripBox (g); }
-
 // The box's inside with the accent line over it, its outline above and at its
 // sides, and the display's ground and frame to its right edge; its bottom row
 // and outline stay with the display. The mark and the window move within the
