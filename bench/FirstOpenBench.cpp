@@ -1,5 +1,6 @@
 // The first open of each drawer, section and learn mode on the full-control face
-// at 1440 x 800, as the performer's click finds it on a face just built: the
+// at 1440 x 800, as the performer's click finds it on a face built a moment ago
+// (what the face paints ahead of the opens once it has settled, done): the
 // click's own work and each frame it leads to (a drawer's slide ticks, a learn
 // mode's first tick), each painted through the component tree as the window
 // paints it. Every frame is one turn of the message loop; longestTurnMs: the
@@ -75,6 +76,21 @@ const Opening keyAssign { [] (MainComponent& main) { toggleLearn (main.header.ke
     window.paintPending();
 }
 
+// A new full-control face at 1440 x 800 in its window, painted once.
+struct NewFace
+{
+    NewFace()
+    {
+        main->stopTimer();
+        main->setSize (1440, 800);
+        window = std::make_unique<test::RepaintRecorder> (*main);
+        window->paintPending();
+    }
+
+    std::unique_ptr<test::MainUnderTest> main = std::make_unique<test::MainUnderTest>();
+    std::unique_ptr<test::RepaintRecorder> window;   // goes first
+};
+
 // `opening` on a new face, `before` times first (1: a second open, after an open and a close).
 void measureOpening (benchmark::State& state, const Opening& opening, int before)
 {
@@ -82,10 +98,12 @@ void measureOpening (benchmark::State& state, const Opening& opening, int before
     for (auto _ : state)
     {
         state.PauseTiming();
-        auto main = std::make_unique<test::MainUnderTest>();
-        main->stopTimer();
-        main->setSize (1440, 800);
-        auto window = std::make_unique<test::RepaintRecorder> (*main);
+        auto face = std::make_unique<NewFace>();
+        auto& main = face->main;
+        auto& window = face->window;
+        // A second after start-up, the folded sections' controls are painted ahead.
+        while (main->buildAhead.isRunning())
+            main->buildAhead.timerCallback();
         window->paintPending();
         const auto settle = [&] {
             while (opening.frame (*main))
@@ -111,8 +129,42 @@ void measureOpening (benchmark::State& state, const Opening& opening, int before
             turns += 1.0;
         }
         state.PauseTiming();
-        window.reset();
-        main.reset();
+        face.reset();
+        state.ResumeTiming();
+    }
+    state.counters["longestTurnMs"] = longest;
+    state.counters["turns"] = benchmark::Counter (turns, benchmark::Counter::kAvgIterations);
+}
+
+// The painting ahead of the folded sections that precedes every first open
+// above, on a new face: each step with the paint of what it left pending, as
+// the window's next frame paints it. longestTurnMs: the costliest step,
+// turns: how many it took.
+[[gnu::noinline]] void buildAheadTurn (MainComponent& main, test::RepaintRecorder& window)
+{
+    main.buildAhead.timerCallback();
+    window.paintPending();
+}
+
+void BM_BuildAheadSteps (benchmark::State& state)
+{
+    double longest = 0.0, turns = 0.0;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        auto face = std::make_unique<NewFace>();
+        auto& main = face->main;
+        auto& window = face->window;
+        state.ResumeTiming();
+        for (int turn = 0; main->buildAhead.isRunning() && turn < 1000; ++turn)
+        {
+            const auto started = openingThreadCpuMs();
+            buildAheadTurn (*main, *window);
+            longest = std::max (longest, openingThreadCpuMs() - started);
+            turns += 1.0;
+        }
+        state.PauseTiming();
+        face.reset();
         state.ResumeTiming();
     }
     state.counters["longestTurnMs"] = longest;
@@ -131,6 +183,7 @@ void BM_FirstOpenCrossoverSection (benchmark::State& state) { measureOpening (st
 void BM_FirstOpenMidiLearn (benchmark::State& state) { measureOpening (state, midiLearn, 0); }
 void BM_SecondOpenMidiLearn (benchmark::State& state) { measureOpening (state, midiLearn, 1); }
 void BM_FirstOpenKeyAssign (benchmark::State& state) { measureOpening (state, keyAssign, 0); }
+BENCHMARK (BM_BuildAheadSteps)->Unit (benchmark::kMicrosecond)->Iterations (3);
 BENCHMARK (BM_FirstOpenMicDrawer)->Unit (benchmark::kMicrosecond)->Iterations (3);
 BENCHMARK (BM_SecondOpenMicDrawer)->Unit (benchmark::kMicrosecond)->Iterations (3);
 BENCHMARK (BM_FirstOpenMasterDrawer)->Unit (benchmark::kMicrosecond)->Iterations (3);

@@ -344,3 +344,20 @@ void ExtInputPanel::refreshFromEngine()
     }
     refreshLineAvailability (channels);
 }
+
+// What the meters held when the drawer closed is long gone when it opens: they
+// start from nothing, as a panel that had ticked all along through silence.
+void ExtInputPanel::setShownInDrawer (bool shown)
+{
+    if (! shown)
+    {
+        stopTimer();
+        micLevel = line1LevelL = line1LevelR = line2LevelL = line2LevelR = 0.0f;
+        lastTickMs = 0.0;
+    }
+    else if (! isTimerRunning())
+    {
+        timerCallback();
+        startTimer (timerIntervalMs);
+    }
+}

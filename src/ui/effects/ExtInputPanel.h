@@ -61,6 +61,10 @@ public:
     void resized() override;
     // One 16 ms step: meters, then the controls from the engine (tests drive it).
     void timerCallback() override;
+    // While its drawer is slid out nothing it shows can be seen: its timer
+    // stops, and it catches up at once, with one tick, as the drawer opens.
+    void setShownInDrawer (bool shown);
+    bool isTicking() const noexcept { return isTimerRunning(); }
 
     // Echo time between free milliseconds and note divisions (ExtInputPanelEcho.cpp).
     void setSyncMode (bool on);

@@ -276,3 +276,20 @@ void MasterLimiterPanel::timerCallback()
     if (std::make_tuple (meterLevelL, meterLevelR, peakL, peakR, grLevel, grRaw) != before)
         repaint (0, 0, meterColumnWidth + 1, getHeight());
 }
+
+// What the meters held when the drawer closed is long gone when it opens: they
+// start from nothing, as a panel that had ticked all along through silence.
+void MasterLimiterPanel::setShownInDrawer (bool shown)
+{
+    if (! shown)
+    {
+        stopTimer();
+        meterLevelL = meterLevelR = grLevel = grRaw = peakL = peakR = 0.0f;
+        peakHoldL = peakHoldR = 0;
+    }
+    else if (! isTimerRunning())
+    {
+        timerCallback();
+        startTimer (timerIntervalMs);
+    }
+}

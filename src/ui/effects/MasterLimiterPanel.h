@@ -54,6 +54,10 @@ public:
     void resized() override;
     // Every 33 ms (tests and benchmarks call it directly).
     void timerCallback() override;
+    // While its drawer is slid out nothing it shows can be seen: its timer
+    // stops, and it catches up at once, with one tick, as the drawer opens.
+    void setShownInDrawer (bool shown);
+    bool isTicking() const noexcept { return isTimerRunning(); }
 
     // Geometry, a pure function of the size (MasterLimiterPanelFace.cpp).
     struct Layout

@@ -7,7 +7,9 @@
 #include "ui/effects/PresetDialogs.h"
 #include "ui/effects/PresetMenu.h"
 #include "ui/effects/SirenDisplayValues.h"
+#include "ui/effects/SirenPanelLayout.h"
 #include "app/SirenPresets.h"
+#include "ui/look/BuildAhead.h"
 #include "ui/look/CustomButtons.h"
 #include "ui/look/KeptPictures.h"
 #include "ui/look/KnobComponent.h"
@@ -18,6 +20,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <vector>
 
 // The dub siren's panel: plays the engine's siren voice and its echo. TRIGGER,
 // HOLD, BEND and SPIN play by press and release; the sound knobs, glyph buttons,
@@ -146,6 +149,9 @@ public:
     // The gate lamps and the stored-slot confirmation, above the buttons they mark.
     void paintOverChildren (juce::Graphics& g) override;
     void resized() override;
+    // Where each control stands when the panel is open at `width` x `height`,
+    // for painting them ahead while it is folded.
+    std::vector<BuildAhead::Place> placesWhenOpen (int width, int height);
     // The panel's own surface (expand box, scope badge), and the press and
     // release of TRIGGER, BEND and SPIN, whose mouse events the panel hears.
     void mouseDown (const juce::MouseEvent& e) override;
@@ -172,6 +178,11 @@ private:
                                                   const juce::String& id, const juce::String& tooltip);
 
     PresetMenu presetMenu { *this, presetDialogs, controls, "Siren", { 700 } };
+
+    // Layout (SirenPanelFace.cpp): resized() and placesWhenOpen() take the same places.
+    SirenPanelLayout::Input layoutInput (int width, int height, bool open) const;
+    void placeControls (const SirenPanelLayout::Result& r,
+                        const std::function<void (juce::Component&, juce::Rectangle<int>)>& place);
 
     // Showing the controls (SirenPanelControls.cpp).
     void sirenSlotStored (int slot) override;

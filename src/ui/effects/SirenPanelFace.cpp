@@ -31,67 +31,85 @@ void SirenPanel::resized()
 {
     // The kept faces show where the controls stood.
     stillFaceStale = { true, true };
-    SirenPanelLayout::Input in;
-    in.width = getWidth();
-    in.height = getHeight();
-    in.expanded = expanded;
-    in.delayToggleWidth = buttonWidthForText (delaySendButton.getButtonText(), toggleTextHeight);
-    in.reverbToggleWidth = buttonWidthForText (reverbSendButton.getButtonText(), toggleTextHeight);
-    const auto r = SirenPanelLayout::compute (in);
+    const auto r = SirenPanelLayout::compute (layoutInput (getWidth(), getHeight(), expanded));
     if (! r.laidOut)
         return;
-
-    for (auto* c : std::initializer_list<juce::Component*> { &saveButton, &loadButton, &initButton, &factoryPresetButton,
-                                                             &vuMeter })
-        c->setBounds ({});
-    for (auto& quick : quickPresetButtons)
-        quick.setBounds ({});
-
-    presetDisplay.setBounds (r.presetDisplay);
-    prevPresetArrow.setBounds (r.prevArrow);
-    nextPresetArrow.setBounds (r.nextArrow);
-    triggerButton.setBounds (r.trigger);
-    holdButton.setBounds (r.hold);
-    for (int i = 0; i < numSlots; ++i)
-        setSlotButtons[(size_t) i].setBounds (r.setSlots[(size_t) i]);
-
+    placeControls (r, [] (juce::Component& c, juce::Rectangle<int> bounds) { c.setBounds (bounds); });
     scopeArea = r.scope;
     miniScopeArea = r.miniScope;
     oscillatorBox = r.oscillatorBox;
     lfoBox = r.lfoBox;
     echoBox = r.echoBox;
     effectsBox = r.effectsBox;
+    // SPIN stands where the strip's own ON button would be.
+    echoStrip->onButton.setVisible (false);
+}
 
-    retriggerButton.setBounds (r.retrigger);
-    manualButton.setBounds (r.manual);
-    bendButton.setBounds (r.bend);
+std::vector<BuildAhead::Place> SirenPanel::placesWhenOpen (int width, int height)
+{
+    std::vector<BuildAhead::Place> places;
+    const auto r = SirenPanelLayout::compute (layoutInput (width, height, true));
+    if (r.laidOut)
+        placeControls (r, [&places] (juce::Component& c, juce::Rectangle<int> bounds) { places.push_back ({ &c, bounds }); });
+    return places;
+}
+
+SirenPanelLayout::Input SirenPanel::layoutInput (int width, int height, bool open) const
+{
+    SirenPanelLayout::Input in;
+    in.width = width;
+    in.height = height;
+    in.expanded = open;
+    in.delayToggleWidth = buttonWidthForText (delaySendButton.getButtonText(), toggleTextHeight);
+    in.reverbToggleWidth = buttonWidthForText (reverbSendButton.getButtonText(), toggleTextHeight);
+    return in;
+}
+
+void SirenPanel::placeControls (const SirenPanelLayout::Result& r,
+                                const std::function<void (juce::Component&, juce::Rectangle<int>)>& place)
+{
+    for (auto* c : std::initializer_list<juce::Component*> { &saveButton, &loadButton, &initButton, &factoryPresetButton,
+                                                             &vuMeter })
+        place (*c, {});
+    for (auto& quick : quickPresetButtons)
+        place (quick, {});
+
+    place (presetDisplay, r.presetDisplay);
+    place (prevPresetArrow, r.prevArrow);
+    place (nextPresetArrow, r.nextArrow);
+    place (triggerButton, r.trigger);
+    place (holdButton, r.hold);
+    for (int i = 0; i < numSlots; ++i)
+        place (setSlotButtons[(size_t) i], r.setSlots[(size_t) i]);
+
+    place (retriggerButton, r.retrigger);
+    place (manualButton, r.manual);
+    place (bendButton, r.bend);
     for (int i = 0; i < 4; ++i)
     {
-        waveButtons[(size_t) i]->setBounds (r.waveButtons[(size_t) i]);
-        lfoShapeButtons[(size_t) i]->setBounds (r.lfoShapeButtons[(size_t) i]);
+        place (*waveButtons[(size_t) i], r.waveButtons[(size_t) i]);
+        place (*lfoShapeButtons[(size_t) i], r.lfoShapeButtons[(size_t) i]);
     }
-    subButton->setBounds (r.sub);
-    modPitchButton.setBounds (r.modPitch);
-    modAmpButton.setBounds (r.modAmp);
+    place (*subButton, r.sub);
+    place (modPitchButton, r.modPitch);
+    place (modAmpButton, r.modAmp);
 
     const std::array<KnobComponent*, 4> oscillatorKnobs { pitchKnob.get(), glideKnob.get(), toneKnob.get(), decayKnob.get() };
     const std::array<KnobComponent*, 4> lfoKnobs { modRateKnob.get(), modDepthKnob.get(), wobRateKnob.get(), wobbleKnob.get() };
     const std::array<KnobComponent*, 3> effectKnobs { delaySendKnob.get(), reverbSendKnob.get(), outputKnob.get() };
     for (size_t i = 0; i < 4; ++i)
     {
-        oscillatorKnobs[i]->setBounds (r.oscillatorKnobs[i]);
-        lfoKnobs[i]->setBounds (r.lfoKnobs[i]);
+        place (*oscillatorKnobs[i], r.oscillatorKnobs[i]);
+        place (*lfoKnobs[i], r.lfoKnobs[i]);
     }
     for (size_t i = 0; i < 3; ++i)
-        effectKnobs[i]->setBounds (r.effectKnobs[i]);
-    delaySendButton.setBounds (r.delaySendToggle);
-    reverbSendButton.setBounds (r.reverbSendToggle);
-    outputLabel.setBounds (r.outputLabel);
+        place (*effectKnobs[i], r.effectKnobs[i]);
+    place (delaySendButton, r.delaySendToggle);
+    place (reverbSendButton, r.reverbSendToggle);
+    place (outputLabel, r.outputLabel);
 
-    echoStrip->setBounds (r.echoStrip);
-    // SPIN stands where the strip's own ON button would be.
-    echoStrip->onButton.setVisible (false);
-    spinButton.setBounds (r.spin);
+    place (*echoStrip, r.echoStrip);
+    place (spinButton, r.spin);
 }
 
 void SirenPanel::mouseDown (const juce::MouseEvent& e)

@@ -128,10 +128,14 @@ public:
                 draw (layer);
             }
             picture.keep (whole, scale);
+            ++drawn;
         }
         picture.lastUse = ++uses;
         picture.copyTo (g, area.getPosition());
     }
+
+    // Pictures drawn so far (each draw that was not a copy).
+    std::uint64_t picturesDrawn() const noexcept { return drawn; }
 
 private:
     ShelfPicture& pictureFor (const Key& key)
@@ -156,7 +160,7 @@ private:
 
     std::map<Key, ShelfPicture> pictures;
     size_t capacity;
-    std::uint64_t uses = 0;
+    std::uint64_t uses = 0, drawn = 0;
     juce::uint64 stamp = 0;
 };
 

@@ -333,7 +333,14 @@ struct RudovEzezareLookAndFeel::KnobStills
     PictureShelf<KnobStill> shelf { 96 };
 };
 
+void RudovEzezareLookAndFeel::KnobStillsDeleter::operator() (KnobStills* stills) const noexcept { delete stills; }
+
 RudovEzezareLookAndFeel::~RudovEzezareLookAndFeel() = default;
+
+std::uint64_t RudovEzezareLookAndFeel::knobPicturesDrawn() const noexcept
+{
+    return knobStills == nullptr ? 0 : knobStills->shelf.picturesDrawn();
+}
 
 void RudovEzezareLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int width, int height,
                                                 float sliderPos, float startAngle, float endAngle,
@@ -368,7 +375,7 @@ void RudovEzezareLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y,
                            ? juce::jlimit (0, maxTicks, (int) slider.getProperties().getWithDefault ("numTicks", 33))
                            : 0;
     if (knobStills == nullptr)
-        knobStills = std::make_unique<KnobStills>();
+        knobStills.reset (new KnobStills());
     knobStills->shelf.paint (g, stillOf (k, ring, ticks), stillArea (k),
                             [&] (juce::Graphics& layer) { drawStill (layer, k, ring, ticks); });
     if (ring == KnobStill::Ring::arc)

@@ -4,6 +4,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <cstdint>
+
 // The application-wide look-and-feel, installed as the framework default by the
 // main component. Its framework colour ids come from the Palette; its painters
 // read the Palette at every paint, so a theme change shows at the next repaint.
@@ -77,6 +79,10 @@ public:
     void drawTooltip (juce::Graphics&, const juce::String& text, int width, int height) override;
     void drawCallOutBoxBackground (juce::CallOutBox&, juce::Graphics&, const juce::Path&, juce::Image&) override;
 
+    // Knob pictures drawn so far (not copied): a knob of a size and kind drawn
+    // before costs none.
+    std::uint64_t knobPicturesDrawn() const noexcept;
+
 private:
     void writeThemeColours();
     void writeConstructorOnlyColours();
@@ -97,8 +103,14 @@ private:
     KeptFaces standardFaces, standardLegends, lensLegends, otherLegends, lensFaces, sirenKeys;
 
     // Knob pictures kept between paints (LookAndFeelKnobs.cpp).
+    // Defined where they are drawn; the deleter lets every other file that
+    // builds or destroys the look do without their definition.
     struct KnobStills;
-    std::unique_ptr<KnobStills> knobStills;
+    struct KnobStillsDeleter
+    {
+        void operator() (KnobStills*) const noexcept;
+    };
+    std::unique_ptr<KnobStills, KnobStillsDeleter> knobStills;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (RudovEzezareLookAndFeel)
 };

@@ -29,10 +29,8 @@ juce::uint32 DrawerHost::drawerClock() const { return static_cast<juce::uint32> 
 
 DrawerHost::~DrawerHost()
 {
-    if (drawerDismissListener != nullptr)
-        juce::Desktop::getInstance().removeGlobalMouseListener (drawerDismissListener.get());
-    if (playlistDismissListener != nullptr)
-        juce::Desktop::getInstance().removeGlobalMouseListener (playlistDismissListener.get());
+    drawerDismissListener.stop();
+    playlistDismissListener.stop();
 }
 
 bool DrawerHost::masterDrawerOpen() const { return masterDrawer != nullptr && masterDrawer->targetOpen; }
@@ -78,6 +76,7 @@ void DrawerHost::showInputDrawer (int type, const juce::String& title, int conte
     inputDrawer->titleLabel.setText (title, juce::dontSendNotification);
     inputDrawer->contentHeight = contentHeight;
     inputDrawer->resized();
+    extInputPanel->setShownInDrawer (true);
     inputDrawer->open();
     showInputButtons (true, type);
 }
@@ -90,7 +89,11 @@ void DrawerHost::buildInputDrawer (int contentHeight)
     inputDrawer->millisecondClock = [this] { return drawerClock(); };
     inputDrawer->setContent (extInputPanel.get(), contentHeight);
     inputDrawer->hideHeader();
-    inputDrawer->onClosed = [this] { showInputButtons (false, inputDrawerType); };
+    inputDrawer->onClosed = [this] {
+        showInputButtons (false, inputDrawerType);
+        extInputPanel->setShownInDrawer (false);
+        releaseDrawerDismissListener();
+    };
     inputDrawer->setVisible (true);
     parent.addAndMakeVisible (*inputDrawer);
     inputDrawer->updateBounds();
@@ -111,7 +114,10 @@ void DrawerHost::toggleMasterDrawer()
     if (masterDrawer->targetOpen)
         masterDrawer->close();
     else
+    {
+        masterLimiterPanel->setShownInDrawer (true);
         masterDrawer->open();
+    }
 }
 
 void DrawerHost::buildMasterDrawer()
@@ -127,7 +133,11 @@ void DrawerHost::buildMasterDrawer()
     masterDrawer->showAutoHideButton = false;
     masterDrawer->autoHideButton.setVisible (false);
     masterDrawer->hideHeader();
-    masterDrawer->onClosed = [this] { header.masterButton.setToggleState (false, juce::dontSendNotification); };
+    masterDrawer->onClosed = [this] {
+        header.masterButton.setToggleState (false, juce::dontSendNotification);
+        masterLimiterPanel->setShownInDrawer (false);
+        releaseDrawerDismissListener();
+    };
     masterDrawer->setVisible (true);
     parent.addAndMakeVisible (*masterDrawer);
     masterDrawer->updateBounds();
@@ -145,20 +155,37 @@ void DrawerHost::buildPlaylistDrawer()
     };
     playlistDrawer->onOpenChanged = [this] (bool open) {
         header.playlistButton.setToggleState (open, juce::dontSendNotification);
+        if (open)
+            playlistDismissListener.listen();
+        else
+            playlistDismissListener.stop();
     };
     playlistDrawer->setVisible (true);
     parent.addAndMakeVisible (*playlistDrawer);
     playlistDrawer->updateBounds();
-    playlistDismissListener = std::make_unique<DismissListener> (*this, &DrawerHost::handlePlaylistDismissClick);
-    juce::Desktop::getInstance().addGlobalMouseListener (playlistDismissListener.get());
 }
 
-void DrawerHost::installDrawerDismissListener()
+void DrawerHost::installDrawerDismissListener() { drawerDismissListener.listen(); }
+
+void DrawerHost::releaseDrawerDismissListener()
 {
-    if (drawerDismissListener != nullptr)
-        return;
-    drawerDismissListener = std::make_unique<DismissListener> (*this, &DrawerHost::handleDrawerDismissClick);
-    juce::Desktop::getInstance().addGlobalMouseListener (drawerDismissListener.get());
+    const auto open = [] (const SettingsDrawer* drawer) { return drawer != nullptr && drawer->targetOpen; };
+    if (! open (inputDrawer.get()) && ! open (masterDrawer.get()))
+        drawerDismissListener.stop();
+}
+
+void DrawerHost::DismissListener::listen()
+{
+    if (! listening)
+        juce::Desktop::getInstance().addGlobalMouseListener (this);
+    listening = true;
+}
+
+void DrawerHost::DismissListener::stop()
+{
+    if (listening)
+        juce::Desktop::getInstance().removeGlobalMouseListener (this);
+    listening = false;
 }
 
 // Unsigned differences: the same decisions across the counter's wrap.

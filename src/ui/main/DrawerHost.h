@@ -57,8 +57,11 @@ public:
     std::function<void()> onPlaylistClosed;
 
     // Clicks anywhere in the application close an open settings drawer they
-    // fall outside of; the listener is made by the first drawer toggle.
+    // fall outside of; the listener listens from a drawer toggle until no
+    // settings drawer is open (the desktop polls the pointer ten times a second
+    // while any such listener listens).
     void installDrawerDismissListener();
+    void releaseDrawerDismissListener();
     // True, once, for a toggle within 250 ms of a click-outside dismissal: the
     // click that closed a drawer must not reopen it through its own handler.
     bool consumeDrawerDismissClick();
@@ -104,15 +107,25 @@ private:
     const juce::Component& popOutButton;
     const std::function<double()>& clockMs;
 
-    // Hear every mouse-down of the process without taking it from the control.
+    // Hears every mouse-down of the process without taking it from the control,
+    // while it listens: only while a drawer it closes is open.
     struct DismissListener final : juce::MouseListener
     {
         DismissListener (DrawerHost& o, void (DrawerHost::*h) (const juce::MouseEvent&)) : owner (o), handle (h) {}
         void mouseDown (const juce::MouseEvent& event) override { (owner.*handle) (event); }
+        void listen();
+        void stop();
+        bool isListening() const noexcept { return listening; }
         DrawerHost& owner;
         void (DrawerHost::*handle) (const juce::MouseEvent&);
+        bool listening = false;
     };
-    std::unique_ptr<DismissListener> drawerDismissListener, playlistDismissListener;
+
+public:
+    DismissListener drawerDismissListener { *this, &DrawerHost::handleDrawerDismissClick },
+        playlistDismissListener { *this, &DrawerHost::handlePlaylistDismissClick };
+
+private:
 
     JUCE_DECLARE_NON_COPYABLE (DrawerHost)
 };

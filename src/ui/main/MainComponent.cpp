@@ -13,7 +13,6 @@
 namespace
 {
 constexpr int timerIntervalMs = 100;
-constexpr int tooltipDelayMs = 600;
 constexpr double focusAfterMs = 300.0, clicksAcceptedAfterMs = 2500.0;
 } // namespace
 
@@ -100,7 +99,6 @@ MainComponent::MainComponent (HubCore& hubCore)
     // Deck 1 is made the primary deck here.
     startTimer (timerIntervalMs);
     startTimedStartUp();
-    tooltipWindow = std::make_unique<juce::TooltipWindow> (this, tooltipDelayMs);
     core.learn.openDevicesAtStart (startUpSteps);
     makeButtonsTriggerOnMouseDown (*this);
     // The header makes room for the recording clock while it shows.

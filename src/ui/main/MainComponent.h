@@ -11,6 +11,7 @@
 #include "ui/decks/SamplePadPanel.h"
 #include "ui/effects/CrossoverPanel.h"
 #include "ui/effects/EQPanel.h"
+#include "ui/look/BuildAhead.h"
 #include "ui/look/RudovEzezareLookAndFeel.h"
 #include "ui/main/CompactFace.h"
 #include "ui/main/DrawerHost.h"
@@ -33,6 +34,7 @@
 #include "ui/main/RecordingDialogs.h"
 #include "ui/main/SectionRule.h"
 #include "ui/main/SessionFace.h"
+#include "ui/main/TooltipsOnMovement.h"
 #include "ui/main/VinylDelayCallout.h"
 #include "ui/playlist/PlaylistPanel.h"
 
@@ -200,8 +202,9 @@ private:
 
 public:
 
-    // Tooltips after 600 ms; made at the end of construction.
-    std::unique_ptr<juce::TooltipWindow> tooltipWindow;
+    // Tooltips after 600 ms, from a tooltip window that lives while the pointer moves.
+    static constexpr int tooltipDelayMs = 600;
+    TooltipsOnMovement tooltips { *this, tooltipDelayMs };
 
     // The deck panels, their gestures and the pad panel wired to the core's
     // loads, gestures and pads, and the playlist to the decks; declared before
@@ -287,6 +290,12 @@ public:
     // The face's sections of a session and its part of the reset, SESSION and INIT.
     SessionFace sessionFace { faceParts(), header, menus, drawers, column, recordingControl,
                               { singleDeckView, [this] { applyDeckView(); } } };
+    // The folded sections' controls painted ahead, off screen, once the
+    // window has settled, so their first open copies what it would draw.
+    BuildAhead buildAhead { { [this] { return placesWhenOpen (ColumnSection::siren); },
+                              [this] { return placesWhenOpen (ColumnSection::equaliser); },
+                              [this] { return placesWhenOpen (ColumnSection::delayReverb); },
+                              [this] { return placesWhenOpen (ColumnSection::crossover); } } };
 
 private:
     // Construction steps (MainComponentHeader.cpp; the playlist in MainComponent.cpp).
@@ -304,7 +313,12 @@ private:
 
     // Layout and painting (MainComponentPaint.cpp).
     void layOutDockedPlaylist (const MainLayout::Result& layout);
+    // What the layout is computed from, with the column as `state`.
+    MainLayout::Input layoutInput (const ColumnState& state) const;
     bool dotsShown() const;
+    // The controls of `section`, when folded, where its open would place them
+    // (MainComponentSections.cpp).
+    std::vector<BuildAhead::Place> placesWhenOpen (ColumnSection section);
 
     // Timer steps (MainComponentTimer.cpp).
     void updateLimiterState();

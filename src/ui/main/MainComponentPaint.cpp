@@ -42,13 +42,7 @@ void MainComponent::resized()
         return;
     }
 
-    const auto rowHeight = MainLayout::headerRowHeight (getHeight());
-    MainLayout::Input in;
-    in.width = getWidth();
-    in.height = getHeight();
-    in.column = column;
-    header.describe (in, rowHeight);
-    const auto layout = MainLayout::compute (in);
+    const auto layout = MainLayout::compute (layoutInput (column));
 
     header.setBounds (HeaderBar::boundsFor (getWidth(), juce::jmin (getHeight(), MainLayout::maxHeaderHeight)));
     header.layOut (layout.header);
@@ -81,6 +75,16 @@ void MainComponent::resized()
         popOutButton.repaint();   // its ink changes where it stands
     }
     popOutButton.toFront (false);
+}
+
+MainLayout::Input MainComponent::layoutInput (const ColumnState& state) const
+{
+    MainLayout::Input in;
+    in.width = getWidth();
+    in.height = getHeight();
+    in.column = state;
+    header.describe (in, MainLayout::headerRowHeight (getHeight()));
+    return in;
 }
 
 // Docked, the playlist takes the column's room under the decks, and hides when

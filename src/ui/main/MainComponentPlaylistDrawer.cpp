@@ -20,8 +20,10 @@ void MainComponent::togglePlaylistDrawer()
     playlistPanel->setDrawerMode (true);
     column.playlistInDrawer = true;
     drawers.playlistDrawer->open();
+    // The panel left its place and "^" moved: each asked for what it uncovered
+    // and where it stands now. Repainting the whole window here would paint the
+    // decks again that the drawer only starts to cover on its first frame.
     resized();
-    repaint();
 }
 
 void MainComponent::closePlaylistDrawer()
@@ -33,7 +35,6 @@ void MainComponent::closePlaylistDrawer()
     }
     column.playlistInDrawer = false;
     resized();
-    repaint();
 }
 
 // Runs when the drawer has slid out. A drawer that no longer holds the panel
@@ -42,15 +43,24 @@ void MainComponent::dockPlaylist()
 {
     if (! column.playlistInDrawer || column.playlistInCompactPlayer || playlistPanel == nullptr)
         return;
+    // Where the drawer slid, at its widest. Each slide frame repainted only the
+    // drawer's old and new places, cutting through buttons whose faces then came
+    // from their kept pictures: the strip is painted once whole now that it stands still.
+    juce::Rectangle<int> crossed;
     if (drawers.playlistDrawer != nullptr)
+    {
+        crossed = { getWidth() - drawers.playlistDrawer->drawerWidth, 0, drawers.playlistDrawer->drawerWidth, getHeight() };
         drawers.playlistDrawer->setContent (nullptr);
+    }
+    // Its place in the drawer means nothing here: it shows first where it docks.
+    playlistPanel->setBounds ({});
     placePlaylistInColumn();
     playlistPanel->setDrawerMode (false);
     playlistPanel->expanded = column.playlistExpanded;
     column.playlistInDrawer = false;
     header.playlistButton.setToggleState (false, juce::dontSendNotification);
-    resized();
-    repaint();
+    resized();   // the panel and "^" ask for their old and new places as they move
+    repaint (crossed);
 }
 
 // For a face that takes the panel now: no slide to wait for.

@@ -60,3 +60,43 @@ void MainComponent::applySectionRule (ColumnSection section, bool expanded)
     // an open that leaves them where they are.
     resized();
 }
+
+namespace
+{
+// A panel of the column opens by its flag and a layout of its own.
+template <typename Panel>
+std::vector<BuildAhead::Place> placesOfPanel (Panel* panel, juce::Rectangle<int> open)
+{
+    if (panel == nullptr)
+        return {};
+    return BuildAhead::placesByLayingOut (*panel, open, [panel] (bool opened) { panel->expanded = opened; });
+}
+} // namespace
+
+std::vector<BuildAhead::Place> MainComponent::placesWhenOpen (ColumnSection section)
+{
+    if (column.sections[section] || compact.on)
+        return {};
+    auto opened = column;
+    opened.sections = sectionsAfterToggle (column.sections, section, true, getHeight());
+    const auto open = MainLayout::compute (layoutInput (opened));
+    switch (section)
+    {
+        case ColumnSection::siren:
+            // Its layout is a function of its size: no need to lay it out.
+            return sirenPanel == nullptr ? std::vector<BuildAhead::Place>()
+                                         : sirenPanel->placesWhenOpen (open.siren.getWidth(), open.siren.getHeight());
+        case ColumnSection::equaliser:
+            return placesOfPanel (eqPanel.get(), open.equaliser);
+        case ColumnSection::delayReverb:
+        {
+            auto places = placesOfPanel (delayPanel.get(), open.delay);
+            for (auto& place : placesOfPanel (reverbPanel.get(), open.reverb))
+                places.push_back (place);
+            return places;
+        }
+        case ColumnSection::crossover:
+            return placesOfPanel (crossoverPanel.get(), open.crossover);
+    }
+    return {};
+}

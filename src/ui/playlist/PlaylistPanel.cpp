@@ -137,7 +137,6 @@ void PlaylistPanel::setUpTable()
 
 void PlaylistPanel::setUpSearchBox()
 {
-    searchBox.setMultiLine (false);
     searchBox.setTextToShowWhenEmpty ("Search...", readableOn (juce::Colour (0xff6a6a6a), juce::Colour (searchGround)));
     searchBox.setColour (juce::TextEditor::backgroundColourId, juce::Colour (searchGround));
     searchBox.setColour (juce::TextEditor::textColourId, Palette::colour (Palette::text));

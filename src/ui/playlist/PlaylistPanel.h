@@ -10,6 +10,7 @@
 #include "ui/playlist/PlaylistEntry.h"
 #include "ui/playlist/PlaylistLayout.h"
 #include "ui/playlist/PlaylistLoader.h"
+#include "ui/playlist/TextBoxAtRest.h"
 #include "ui/playlist/PlaylistRowPainter.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -99,7 +100,7 @@ public:
     // Playlist saves: the list is copied here, formatted and written there. A
     // replaced long list is freed there too.
     FileWorker worker;
-    juce::TextEditor searchBox;
+    TextBoxAtRest searchBox;
     juce::Label nowPlayingLabel { "np" }, remainingLabel { "tr" }, totalLabel { "td" };
     PlaylistDropZone dropZone;
 

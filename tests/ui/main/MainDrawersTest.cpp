@@ -148,6 +148,63 @@ TEST_F (Drawers, InputAndMasterDrawersFollowTheHeaderClicks)
     EXPECT_FALSE (m.header.masterButton.getToggleState());
 }
 
+// A settings drawer slid out costs nothing: its panel's timer stops and no
+// click-outside listener (which makes the desktop poll the pointer ten times a
+// second) listens. Whatever changed meanwhile shows as the drawer opens, before
+// any frame.
+TEST_F (Drawers, AClosedDrawerRestsAndShowsWhatChangedAsItOpens)
+{
+    TWH_REQUIRE_DISPLAY();
+    const test::DisplayTurn turn;
+    ASSERT_TRUE (showAndAcceptClicks());
+    auto& m = *main;
+    struct Case
+    {
+        const char* what;
+        juce::TextButton HeaderBar::*button;
+        SettingsDrawer* (*drawer) (DrawerHost&);
+        bool (*ticks) (DrawerHost&);
+        void (*change) (AudioEngine&);
+        bool (*shown) (DrawerHost&, const AudioEngine&);
+    };
+    const Case cases[] = {
+        { "mic", &HeaderBar::micButton, [] (DrawerHost& d) { return d.inputDrawer.get(); },
+          [] (DrawerHost& d) { return d.extInputPanel->isTicking(); },
+          [] (AudioEngine& e) { e.gateEnabled = ! e.gateEnabled.load(); },
+          [] (DrawerHost& d, const AudioEngine& e) { return d.extInputPanel->gateButton.getToggleState() == e.gateEnabled.load(); } },
+        { "master", &HeaderBar::masterButton, [] (DrawerHost& d) { return d.masterDrawer.get(); },
+          [] (DrawerHost& d) { return d.masterLimiterPanel->isTicking(); },
+          [] (AudioEngine& e) { e.outputLevelL = 0.8f; },
+          [] (DrawerHost& d, const AudioEngine&) { return d.masterLimiterPanel->meterLevelL > 0.5f; } },
+    };
+    EXPECT_FALSE (m.drawers.drawerDismissListener.isListening()) << "no drawer opened yet";
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        auto& button = m.header.*(c.button);
+        click (button);
+        auto* drawer = c.drawer (m.drawers);
+        ASSERT_NE (drawer, nullptr);
+        EXPECT_TRUE (c.ticks (m.drawers));
+        EXPECT_TRUE (m.drawers.drawerDismissListener.isListening());
+        settle (*drawer);
+        click (button);
+        ASSERT_TRUE (slidOut (drawer));
+        EXPECT_FALSE (c.ticks (m.drawers)) << "slid out: its panel rests";
+        EXPECT_FALSE (m.drawers.drawerDismissListener.isListening()) << "slid out: nothing listens for clicks outside";
+
+        c.change (m.engine);
+        click (button);
+        EXPECT_TRUE (c.shown (m.drawers, m.engine)) << "the change shows as the drawer opens";
+        EXPECT_TRUE (c.ticks (m.drawers));
+        EXPECT_TRUE (m.drawers.drawerDismissListener.isListening());
+        settle (*drawer);
+        click (button);
+        ASSERT_TRUE (slidOut (drawer));
+        m.engine.outputLevelL = 0.0f;
+    }
+}
+
 TEST_F (Drawers, AClickOutsideClosesADrawerButNotItsOwnOpeningClickNorWhileLearning)
 {
     TWH_REQUIRE_DISPLAY();

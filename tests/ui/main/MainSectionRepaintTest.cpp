@@ -2,7 +2,7 @@
 // the full-control face at 1440 x 800, painted through the component tree as the
 // window paints it: everything that changed (the kept picture equals a fresh
 // paint of the whole face afterwards), and not the decks when they stay where
-// they are and nothing passes over them.
+// they are and nothing passes over them, nor beyond where a drawer passes.
 #include "support/RepaintRecorder.h"
 #include "ui/decks/DeckContainer.h"
 #include "ui/main/MainComponent.h"
@@ -39,22 +39,48 @@ const FaceOpening faceOpenings[] = {
       Decks::covered },
 };
 
-// Paints what is pending, then each slide frame of the playlist drawer, until
-// nothing moves; says whether any of it touched `area`.
-bool paintUntilDrawerStill (MainComponent& main, test::RepaintRecorder& window, juce::Rectangle<int> area)
+// Where the playlist drawer stands on the face now; empty while it is hidden.
+juce::Rectangle<int> drawerPlace (const MainComponent& main)
 {
-    auto touched = window.pending().intersects (area);
-    window.paintPending();
+    const auto* drawer = main.drawers.playlistDrawer.get();
+    return drawer != nullptr && drawer->isVisible() ? drawer->getBounds() : juce::Rectangle<int>();
+}
+
+struct Touches
+{
+    bool area = false;          // some paint touched the area
+    bool besideDrawer = false;  // some paint touched a part of it the drawer never crossed
+};
+
+// Paints what is pending, then each slide frame of the playlist drawer, until
+// nothing moves; says what of `area` it all repainted. `drawerBefore` is where
+// the drawer stood before the change that is pending.
+Touches paintUntilDrawerStill (MainComponent& main, test::RepaintRecorder& window, juce::Rectangle<int> area,
+                               juce::Rectangle<int> drawerBefore)
+{
+    juce::RectangleList<int> painted;
+    auto crossed = drawerBefore;
+    const auto note = [&] {
+        painted.add (window.pending());
+        crossed = crossed.getUnion (drawerPlace (main));
+        window.paintPending();
+    };
+    note();
     for (int frame = 0; frame < 200; ++frame)
     {
         auto* drawer = main.drawers.playlistDrawer.get();
         if (drawer == nullptr || ! drawer->isTimerRunning())
             break;
         drawer->timerCallback();
-        touched = touched || window.pending().intersects (area);
-        window.paintPending();
+        note();
     }
-    return touched;
+    Touches touches;
+    touches.area = painted.intersects (area);
+    painted.clipTo (area);
+    if (! crossed.isEmpty())
+        painted.subtract (crossed);
+    touches.besideDrawer = ! painted.isEmpty();
+    return touches;
 }
 } // namespace
 
@@ -73,14 +99,23 @@ TEST (MainSectionRepaint, OpeningAndClosingRepaintAllThatChangedAndLeaveStillDec
         for (const auto open : { true, false })
         {
             SCOPED_TRACE (open ? "open" : "close");
+            const auto drawerBefore = drawerPlace (main);
             opening.toggle (main, open);
-            const auto decksPainted = paintUntilDrawerStill (main, window, decks);
+            const auto decksPainted = paintUntilDrawerStill (main, window, decks, drawerBefore);
             EXPECT_EQ (main.deckContainer->getBounds() != decks, open && opening.decks == Decks::shrink);
             if (opening.decks == Decks::stay)
             {
-                EXPECT_FALSE (decksPainted);
+                EXPECT_FALSE (decksPainted.area);
             }
-            EXPECT_EQ (test::countDifferentPixels (window.picture(), window.freshPicture()), 0);
+            if (opening.decks == Decks::covered)
+            {
+                EXPECT_FALSE (decksPainted.besideDrawer) << "the decks repaint only where the drawer passes";
+            }
+            // The slide's frames cut through the header's buttons and the panels'
+            // knobs, whose faces then come from their kept pictures and may differ
+            // by one level from a face drawn whole; anything left stale differs by more.
+            const auto tolerance = opening.decks == Decks::covered ? 1 : 0;
+            EXPECT_EQ (test::countDifferentPixels (window.picture(), window.freshPicture(), tolerance), 0);
         }
     }
 }

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace
 {
 const juce::KeyPress space (juce::KeyPress::spaceKey, {}, ' ');
@@ -244,4 +246,63 @@ TEST (PlaylistInput, SpaceReachesThePanelInTheDrawerThroughTheWindow)
     r.render();
     EXPECT_EQ (r.playing(), Both (false, false));
     EXPECT_EQ (r.panel.spaceResumeDeck, 1);
+}
+
+// A framework text editor listens to every mouse press of the process for its
+// whole life (the desktop then polls the pointer ten times a second) and its
+// caret blinks on a timer of its own: the search box has one only while it is
+// used. At rest it looks as the editor would and keeps the text it was given.
+TEST (PlaylistInput, TheSearchBoxHasAnEditorOnlyWhileItHasTheFocus)
+{
+    TWH_REQUIRE_DISPLAY();
+    const test::DisplayTurn turn;   // the window takes the keyboard focus
+    test::DesktopHost host (1000, 400);
+    test::PlaylistRig r;
+    r.setTracks (test::sixTracks());
+    host.addAndMakeVisible (r.panel);
+    r.panel.setBounds (0, 0, 1000, 400);
+    auto& box = r.panel.searchBox;
+    const auto editors = [&box] {
+        std::function<int (juce::Component&)> count = [&count] (juce::Component& c) {
+            int n = dynamic_cast<juce::TextEditor*> (&c) != nullptr ? 1 : 0;
+            for (auto* child : c.getChildren())
+                n += count (*child);
+            return n;
+        };
+        return count (box);
+    };
+    EXPECT_EQ (editors(), 0) << "at rest from the start";
+
+    // A press wakes it: the editor takes the focus and the typing.
+    test::peerClick (box, box.getLocalBounds().getCentre().toFloat());
+    ASSERT_TRUE (test::runMessageLoopUntil ([&] {
+        host.toFront (true);
+        if (! box.hasKeyboardFocus (true))
+            box.grabKeyboardFocus();
+        return box.hasKeyboardFocus (true);
+    }, 3000));
+    ASSERT_EQ (editors(), 1);
+    ASSERT_NE (box.liveEditor(), nullptr);
+    EXPECT_TRUE (box.liveEditor()->hasKeyboardFocus (false));
+    ASSERT_EQ (r.panel.getNumRows(), 6);
+    for (const auto c : juce::String ("qqq"))
+        EXPECT_TRUE (test::peerKey (host, juce::KeyPress (c, {}, c)));
+    EXPECT_EQ (box.getText(), "qqq");
+    EXPECT_TRUE (test::runMessageLoopUntil ([&r] { return r.panel.getNumRows() == 0; }, 3000))
+        << "the list is searched as it is typed";
+
+    // The focus leaves: the editor goes on the next turn, the text stays.
+    box.liveEditor()->giveAwayKeyboardFocus();
+    ASSERT_TRUE (test::runMessageLoopUntil ([&] { return editors() == 0; }, 3000));
+    EXPECT_EQ (box.getText(), "qqq");
+    EXPECT_EQ (r.panel.getNumRows(), 0);
+
+    // Escape in a woken box empties it and the search.
+    box.grabKeyboardFocus();
+    ASSERT_NE (box.liveEditor(), nullptr) << "the keyboard focus wakes it too";
+    EXPECT_TRUE (box.liveEditor()->hasKeyboardFocus (false));
+    EXPECT_EQ (box.liveEditor()->getText(), "qqq");
+    EXPECT_TRUE (test::peerKey (host, juce::KeyPress (juce::KeyPress::escapeKey)));
+    EXPECT_TRUE (test::runMessageLoopUntil ([&r] { return r.panel.getNumRows() == 6; }, 3000));
+    EXPECT_EQ (box.getText(), "");
 }

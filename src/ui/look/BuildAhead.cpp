@@ -1,0 +1,79 @@
+#include "ui/look/BuildAhead.h"
+
+BuildAhead::BuildAhead (std::vector<PlacesWhenOpen> sectionsToBuild, FrameClock& clock)
+    : FrameTimer (clock), sections (std::move (sectionsToBuild))
+{
+    startTimer (firstStepMs);
+}
+
+void BuildAhead::timerCallback()
+{
+    if (juce::ModifierKeys::currentModifiers.isAnyMouseButtonDown())
+        return;
+    if (! stepping)
+    {
+        stepping = true;
+        startTimer (stepMs);
+    }
+    // Controls that found room meanwhile (their section opened) were drawn by
+    // the open itself: the step goes on to the next one still folded.
+    while (next < places.size())
+    {
+        const auto& place = places[next++];
+        if (place.control != nullptr && paintAtOpenPlace (*place.control, place.open))
+        {
+            ++painted;
+            return;
+        }
+    }
+    if (nextSection < sections.size())
+    {
+        places = sections[nextSection] != nullptr ? sections[nextSection]() : std::vector<Place>();
+        sections[nextSection++] = nullptr;
+        next = 0;
+        return;
+    }
+    stopTimer();
+    places = {};
+    sections = {};
+}
+
+bool BuildAhead::paintAtOpenPlace (juce::Component& control, juce::Rectangle<int> open)
+{
+    const auto folded = control.getBounds();
+    if (! folded.isEmpty() || open.isEmpty() || ! control.isVisible())
+        return false;
+    // Drawn at the pixel scale the window draws it at, so the pictures kept
+    // for it are the ones the open copies.
+    const auto scale = juce::jmax (1.0f, juce::Component::getApproximateScaleFactorForComponent (&control));
+    control.setBounds (open);
+    {
+        juce::Image scratch (juce::Image::ARGB, juce::roundToInt ((float) open.getWidth() * scale),
+                             juce::roundToInt ((float) open.getHeight() * scale), true);
+        juce::Graphics g (scratch);
+        g.addTransform (juce::AffineTransform::scale (scale));
+        control.paintEntireComponent (g, true);
+    }
+    control.setBounds (folded);
+    return true;
+}
+
+std::vector<BuildAhead::Place> BuildAhead::placesByLayingOut (juce::Component& panel, juce::Rectangle<int> open,
+                                                              const std::function<void (bool open)>& setOpen)
+{
+    if (open.isEmpty() || ! panel.isVisible() || panel.hasKeyboardFocus (true) || panel.isMouseOverOrDragging (true))
+        return {};
+    const auto folded = panel.getBounds();
+    panel.setVisible (false);
+    setOpen (true);
+    panel.setBounds (open);
+    panel.resized();
+    std::vector<Place> found;
+    for (auto* child : panel.getChildren())
+        found.push_back ({ child, child->getBounds() });
+    setOpen (false);
+    panel.setBounds (folded);
+    panel.resized();
+    panel.setVisible (true);
+    return found;
+}
