@@ -360,6 +360,21 @@ int litChipSegments (float level, int segments)
         ++lit;
     return lit;
 }
+
+// Where segment k of a bar lies, and its pitch: segments with gaps between.
+float chipSegmentWidth (const ChipBar& bar)
+{
+    return (bar.width - static_cast<float> (bar.segments - 1) * 0.6f) / static_cast<float> (bar.segments);
+}
+
+// The pixels of segments [from, to) of a bar: what a change of its lit segments repaints.
+juce::Rectangle<int> chipSegmentsArea (const ChipBar& bar, int from, int to)
+{
+    const auto s = chipSegmentWidth (bar);
+    const auto left = bar.x + static_cast<float> (from) * (s + 0.6f);
+    const auto right = bar.x + static_cast<float> (to - 1) * (s + 0.6f) + std::max (s, 1.0f);
+    return juce::Rectangle<float> (left, bar.y, right - left, 4.0f).getSmallestIntegerContainer();
+}
 } // namespace
 
 void CrossoverPanel::repaintChangedChips()
@@ -380,11 +395,13 @@ void CrossoverPanel::repaintChangedChips()
         if (now.area != shown.area || now.killed != shown.killed || now.soloed != shown.soloed
             || now.hovered != shown.hovered || now.gainDb != shown.gainDb)
             repaint (now.area);
-        else if (litChipSegments (now.level, bar.segments) != litChipSegments (shown.level, bar.segments))
+        else if (const auto litNow = litChipSegments (now.level, bar.segments),
+                 litBefore = litChipSegments (shown.level, bar.segments);
+                 litNow != litBefore)
         {
             // The level bar lies beneath the chip's transparent kill button.
             const LearnGlowKeeper::ScopedRepaintBesideControls beside;
-            repaint (juce::Rectangle<float> (bar.x, bar.y, bar.width, 4.0f).getSmallestIntegerContainer());
+            repaint (chipSegmentsArea (bar, std::min (litNow, litBefore), std::max (litNow, litBefore)));
         }
         shown = now;
     }
@@ -403,7 +420,7 @@ void CrossoverPanel::paintChipLevel (juce::Graphics& g, int i, juce::Rectangle<i
     g.fillRoundedRectangle (mx, y, mw, 4.0f, 1.5f);
 
     const auto n = bar.segments;
-    const auto s = (mw - static_cast<float> (n - 1) * 0.6f) / static_cast<float> (n);
+    const auto s = chipSegmentWidth (bar);
     for (int k = 0; k < n; ++k)
     {
         const auto p = static_cast<float> (k) / static_cast<float> (n - 1);

@@ -107,6 +107,16 @@ void KeptLayer::copyTo (juce::Graphics& g) const
 {
     const juce::Graphics::ScopedSaveState saved (g);
     g.setOpacity (1.0f);
+    if (pictureScale == 1.0f)
+    {
+        // Only the part the clip reaches goes to the renderer, which otherwise
+        // rasterises the whole picture before it clips it: a level bar over a
+        // kept face repaints a few rows of it.
+        const auto reached = g.getClipBounds().getIntersection (pictureArea);
+        if (! reached.isEmpty())
+            g.drawImageAt (picture.getClippedImage (reached - pictureArea.getPosition()), reached.getX(), reached.getY());
+        return;
+    }
     g.drawImageTransformed (picture, juce::AffineTransform::scale (1.0f / pictureScale)
                                          .translated ((float) pictureArea.getX(), (float) pictureArea.getY()),
                             false);

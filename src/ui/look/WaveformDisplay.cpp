@@ -14,9 +14,11 @@ constexpr int stripReach = 32;   // the strip's gestures start this far above th
 } // namespace
 
 WaveformDisplay::WaveformDisplay (juce::AudioThumbnail* thumbnailToShow, AudioFilePlayer* player)
-    : thumbnail (thumbnailToShow), transport (player), detailView (std::make_unique<DetailView> (*this))
+    : thumbnail (thumbnailToShow), transport (player), detailView (std::make_unique<AreaView> (*this, &WaveformDisplay::paintDetail)),
+      stripView (std::make_unique<AreaView> (*this, &WaveformDisplay::paintStripBox))
 {
     addChildComponent (*detailView);
+    addChildComponent (*stripView);
     if (thumbnail != nullptr)
         thumbnail->addChangeListener (this);
     emblem = juce::ImageFileFormat::loadFrom (BinaryResources::emblemPng, static_cast<size_t> (BinaryResources::emblemPngSize));

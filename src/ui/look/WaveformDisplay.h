@@ -26,8 +26,8 @@ class AudioFilePlayer;
 // colours from an analysis of the file on the display's own thread.
 // A playing deck's frames repaint only what moved: the detail view (an opaque
 // child, so the panels behind it are not painted again), the playhead when it
-// moves, the overview strip's mark and window, the seconds left; a frame where
-// nothing moved repaints nothing.
+// moves, the overview strip's mark and window (over an opaque child of their
+// own), the seconds left; a frame where nothing moved repaints nothing.
 // Message thread only; the analysis job keeps its own reader and results until
 // it hands them over through the message queue.
 class WaveformDisplay : public juce::Component, public juce::ChangeListener, private FrameTimer
@@ -101,17 +101,21 @@ private:
         bool operator!= (const FrameMarks& other) const noexcept { return ! (*this == other); }
     };
 
-    // The detail area of a file with colours, over an opaque background: it paints
-    // that area alone (WaveformDisplayPaint.cpp), so repainting it leaves the
-    // panels behind the display alone. Mouse events go through to the display.
-    class DetailView final : public juce::Component
+    // An opaque child over one area of a file with colours, painting that area
+    // alone as the display draws it, so repainting it leaves the panels behind
+    // the display alone. Mouse events go through to the display. The detail view
+    // (WaveformDisplayDetail.cpp) covers the detail area; the strip view covers the
+    // overview strip's box, whose mark and window move a little every frame.
+    class AreaView final : public juce::Component
     {
     public:
-        explicit DetailView (WaveformDisplay& owner);
-        void paint (juce::Graphics& g) override;
+        using Painter = void (WaveformDisplay::*) (juce::Graphics&);
+        AreaView (WaveformDisplay& owner, Painter painterOfArea);
+        void paint (juce::Graphics& g) override { (display.*painter) (g); }
 
     private:
         WaveformDisplay& display;
+        Painter painter;
     };
 
     void timerCallback() override;
@@ -130,8 +134,12 @@ private:
     // Repaints the parts of the display that differ between two frames.
     void repaintChanges (const FrameMarks& before, const FrameMarks& now);
     bool wantsDetailView() const;
-    // Shows the detail view over the detail area while it can stand for it.
+    // Shows the detail and strip views over their areas while they can stand for them.
     void updateDetailView();
+    // The overview strip's box, which its view covers.
+    juce::Rectangle<int> stripBoxArea() const;
+    // Repaints `area` of the strip, through its view while that shows.
+    void repaintStrip (juce::Rectangle<int> area);
     double timeAt (float x, float y) const;
     void seekTo (float x, float y);
     void startSpin (float dx);
@@ -149,6 +157,8 @@ private:
     static int gridLineX (juce::Rectangle<float> detail, int line);
     // The detail view's area (WaveformDisplayDetail.cpp).
     void paintDetail (juce::Graphics& g);
+    // The strip view's area, as the display draws it there.
+    void paintStripBox (juce::Graphics& g);
     // The detail area as the display draws it behind the playhead, in the display's coordinates.
     void paintDetailLayers (juce::Graphics& g, juce::Rectangle<float> detail, const ViewWindow& view, bool warn);
     // What lies under the waveform in the detail area: background, shade, grid and near-end tint.
@@ -221,9 +231,10 @@ private:
     // scroll with the cache, and a column is laid again when the cache drew it
     // anew; the columns whose look differs from a copy (the left edge, the one
     // under the playhead and the grid lines) are drawn in layers each frame.
-    // groundPicture holds the ground with its grid for those columns.
+    // groundPicture holds the ground with its grid for those columns, plainGround
+    // the ground without the vertical lines, under the columns laid in the pictures.
     // playedLaid[c], comingLaid[c]: the drawing of column c each picture holds (0: none).
-    juce::Image playedPicture, comingPicture, groundPicture, layerScratch;
+    juce::Image playedPicture, comingPicture, groundPicture, plainGround, layerScratch;
     std::vector<juce::uint32> playedLaid, comingLaid;
     juce::Rectangle<int> picturesArea, picturesBounds;
     juce::uint64 picturesAppearance = 0;
@@ -241,7 +252,7 @@ private:
     int stripBarsWidth = 0;
     juce::uint64 stripAppearance = 0;
 
-    std::unique_ptr<DetailView> detailView;
+    std::unique_ptr<AreaView> detailView, stripView;
     FrameMarks shownMarks;
 
     double zoomSeconds = 7.0;

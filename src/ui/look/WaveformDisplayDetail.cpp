@@ -74,13 +74,11 @@ void layColumn (const juce::Image& ground, const juce::Image& cache, juce::Image
 }
 } // namespace
 
-WaveformDisplay::DetailView::DetailView (WaveformDisplay& owner) : display (owner)
+WaveformDisplay::AreaView::AreaView (WaveformDisplay& owner, Painter painterOfArea) : display (owner), painter (painterOfArea)
 {
     setOpaque (true);
     setInterceptsMouseClicks (false, false);
 }
-
-void WaveformDisplay::DetailView::paint (juce::Graphics& g) { display.paintDetail (g); }
 
 void WaveformDisplay::paintDetail (juce::Graphics& g)
 {
@@ -127,11 +125,13 @@ void WaveformDisplay::preparePictures (juce::Rectangle<int> area, juce::Image::P
         comingPicture = juce::Image (format, width, height, false, juce::SoftwareImageType());
         layerScratch = juce::Image (juce::Image::ARGB, width, height, false, juce::SoftwareImageType());
         groundPicture = juce::Image (juce::Image::ARGB, width, height, false, juce::SoftwareImageType());
+        plainGround = juce::Image (juce::Image::ARGB, width, height, false, juce::SoftwareImageType());
     }
+    for (auto* picture : { &groundPicture, &plainGround })
     {
-        juce::Graphics ground (groundPicture);
+        juce::Graphics ground (*picture);
         ground.setOrigin (-area.getPosition());
-        paintDetailGround (ground, area.toFloat(), false, true);
+        paintDetailGround (ground, area.toFloat(), false, picture == &groundPicture);
     }
     playedLaid.assign (static_cast<size_t> (width), 0u);
     comingLaid.assign (static_cast<size_t> (width), 0u);
@@ -144,7 +144,11 @@ void WaveformDisplay::preparePictures (juce::Rectangle<int> area, juce::Image::P
 // whose cache column was drawn since: the ground without its vertical lines and
 // the cache over it, as a frame in layers lays them. The renderer blends the
 // first column of a clipped run of the dimmed cache a level brighter than the
-// rest, so each run is laid from the column before it, which is not taken.
+// rest, so each column is laid as an inner column of a run: blended by hand as
+// the renderer blends those (a frame brings in a column or two, and the
+// renderer's pass over a clip of narrow runs costs far more than their pixels),
+// or, without a cache of the pictures' width, painted in runs from the column
+// before each, which is not taken.
 void WaveformDisplay::layStaleColumns (juce::Rectangle<float> detail, bool played, int fromX, int toX)
 {
     auto& laid = played ? playedLaid : comingLaid;
@@ -168,6 +172,16 @@ void WaveformDisplay::layStaleColumns (juce::Rectangle<float> detail, bool playe
     }
     if (staleRuns.empty())
         return;
+    if (cacheImage.getWidth() == area.getWidth() && plainGround.isValid())
+    {
+        const auto dimmed = waveformLook::playedPart (waveformLook::background());
+        const auto alpha = runAlpha (played ? dimmed.waveformOpacity : 1.0f);
+        const auto veil = played ? std::optional<juce::PixelARGB> (dimmed.veil.getPixelARGB()) : std::nullopt;
+        for (const auto& [start, stop] : staleRuns)
+            for (auto c = start; c < stop; ++c)
+                layColumn (plainGround, cacheImage, layerScratch, c, alpha, veil);
+    }
+    else
     {
         juce::Graphics layer (layerScratch);
         layer.setOrigin (-area.getPosition());

@@ -34,9 +34,25 @@ void WaveformDisplay::updateDetailView()
 {
     const auto wanted = wantsDetailView();
     if (wanted)
+    {
         detailView->setBounds (detailArea().getSmallestIntegerContainer());
-    if (detailView->isVisible() != wanted)
-        detailView->setVisible (wanted);
+        stripView->setBounds (stripBoxArea());
+    }
+    for (auto* view : { static_cast<juce::Component*> (detailView.get()), static_cast<juce::Component*> (stripView.get()) })
+        if (view->isVisible() != wanted)
+            view->setVisible (wanted);
+}
+
+void WaveformDisplay::repaintStrip (juce::Rectangle<int> area)
+{
+    // The mark and the window move within the box's inside rows: its outline
+    // above and below them, which the window's repaint area reaches, stays as it is.
+    const auto top = getHeight() - 30;
+    area = area.getIntersection ({ 0, top, getWidth(), 28 });
+    if (stripView->isVisible())
+        stripView->repaint (area - stripView->getPosition());
+    else
+        repaint (area);
 }
 
 float WaveformDisplay::playheadX() const
@@ -99,9 +115,9 @@ void WaveformDisplay::repaintChanges (const FrameMarks& before, const FrameMarks
     // the old and the new mark; the window box moves beside them.
     const auto top = h - 30.0f;
     const auto from = std::min (before.stripPlayX, now.stripPlayX), to = std::max (before.stripPlayX, now.stripPlayX);
-    repaint (juce::Rectangle<float> (from - 1.0f, top, to - from + 3.0f, 28.0f).getSmallestIntegerContainer());
+    repaintStrip (juce::Rectangle<float> (from - 1.0f, top, to - from + 3.0f, 28.0f).getSmallestIntegerContainer());
     for (const auto& window : { before.stripWindowArea, now.stripWindowArea })
-        repaint (window.expanded (1.0f).getSmallestIntegerContainer());
+        repaintStrip (window.expanded (1.0f).getSmallestIntegerContainer());
 }
 
 void WaveformDisplay::timerCallback()

@@ -76,12 +76,35 @@ void WaveformDisplay::paintFileMode (juce::Graphics& g)
     {
         if (! detailShown)
             paintAnalysedDetail (g, detail, view, analysedPlayheadX (view));
+        // The strip's view draws the box, but the accent line above it lies outside.
         paintOverviewStrip (g, view);
     }
     else
     {
         paintPlainWaveform (g, detail, playheadX());
     }
+}
+
+// The box's inside with the accent line over it, its outline above and at its
+// sides, and the display's ground and frame to its right edge; its bottom row
+// and outline stay with the display. The mark and the window move within the
+// box's inside rows. The view's right edge is the display's, and the renderer
+// cuts a shape at the right edge of what it paints a fraction short: so the
+// pixels there come out as they do when the display paints itself whole.
+juce::Rectangle<int> WaveformDisplay::stripBoxArea() const
+{
+    const auto top = getHeight() - 30;
+    return { 2, top - 2, std::max (1, getWidth() - 2), 30 };
+}
+
+// The view lies on the display's ground, clear of the detail area and its
+// grid, and paints what the display paints there, in the same order.
+void WaveformDisplay::paintStripBox (juce::Graphics& g)
+{
+    g.setOrigin (-stripView->getPosition());
+    paintBackground (g);
+    paintFrame (g, isNearEnd() && blinkOn);
+    paintOverviewStrip (g, viewWindow());
 }
 
 void WaveformDisplay::paintDetailLayers (juce::Graphics& g, juce::Rectangle<float> detail, const ViewWindow& view, bool warn)
@@ -267,18 +290,30 @@ void WaveformDisplay::paintOverviewStrip (juce::Graphics& g, const ViewWindow& v
     if (! g.clipRegionIntersects (juce::Rectangle<float> (3.0f, top - 2.0f, width + 2.0f, 31.0f).getSmallestIntegerContainer()))
         return;
 
-    g.setColour (Palette::colour (Palette::accent).withAlpha (0.15f));
-    g.fillRect (4.0f, top - 2.0f, width, 1.0f);
+    // Inside its outline and rounded corners the box is one colour: where a frame
+    // repaints only there (the mark and the window move there), it is filled
+    // plainly, without the renderer's passes over the whole outline.
+    const auto clip = g.getClipBounds();
+    const juce::Rectangle<int> inside (6, getHeight() - 30, std::max (0, getWidth() - 12), 28);
     g.setColour (look::stripBox);
-    g.fillRoundedRectangle (3.0f, top - 1.0f, width + 2.0f, 30.0f, 3.0f);
-    g.setColour (Palette::colour (Palette::border).withAlpha (0.25f));
-    g.drawRoundedRectangle (3.0f, top - 1.0f, width + 2.0f, 30.0f, 3.0f, 0.5f);
+    if (inside.contains (clip))
+    {
+        g.fillRect (clip);
+    }
+    else
+    {
+        g.setColour (Palette::colour (Palette::accent).withAlpha (0.15f));
+        g.fillRect (4.0f, top - 2.0f, width, 1.0f);
+        g.setColour (look::stripBox);
+        g.fillRoundedRectangle (3.0f, top - 1.0f, width + 2.0f, 30.0f, 3.0f);
+        g.setColour (Palette::colour (Palette::border).withAlpha (0.25f));
+        g.drawRoundedRectangle (3.0f, top - 1.0f, width + 2.0f, 30.0f, 3.0f, 0.5f);
+    }
 
     const auto bars = static_cast<int> (width);
     if (stripBarsWidth != bars || stripAppearance != Palette::appearanceStamp())
         renderStripBars (bars);
     // Only the bars the repainted area reaches: a frame repaints a few around the mark.
-    const auto clip = g.getClipBounds();
     const auto first = juce::jlimit (0, bars, clip.getX() - 4), end = juce::jlimit (0, bars, clip.getRight() - 4);
     for (int i = first; i < end; ++i)
     {

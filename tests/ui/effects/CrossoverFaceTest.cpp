@@ -1,3 +1,4 @@
+#include "support/RepaintRecorder.h"
 #include "ui/effects/CrossoverRig.h"
 #include "ui/look/WidgetTestSupport.h"
 
@@ -142,6 +143,39 @@ TEST_F (CrossoverPanelTest, CollapsedChipsDrawTheirLevelBarsUnlessKilled)
     // A red tint over the killed chip, even though it is soloed as well.
     const auto tint = image.getPixelAt (124 + 133 + 43, 9);
     EXPECT_GT (tint.getRed(), tint.getGreen() + 8);
+}
+
+// While the music plays a chip's bar lights and darkens a segment or two at a
+// tick: the tick repaints those segments, not the whole bar (four of which,
+// repainted at once, painted the whole strip's chips again), and what it
+// repainted is all that changed.
+TEST_F (CrossoverPanelTest, ChipBarsRepaintOnlyTheSegmentsThatChanged)
+{
+    panel->setSize (700, 40);
+    panel->resized();
+    test::RepaintRecorder window (*panel);
+    struct Case
+    {
+        float level;
+        bool repaints;
+    };
+    for (const auto& c : { Case { 0.5f, true }, Case { 0.56f, true }, Case { 0.56f, false }, Case { 0.3f, true } })
+    {
+        SCOPED_TRACE (c.level);
+        panel->meters[0].level = c.level;
+        panel->timerCallback();
+        const auto area = window.pending().getBounds();
+        if (c.level == 0.5f)
+        {
+            window.paintPending();   // from silence: the first level lights half the bar
+            continue;
+        }
+        EXPECT_EQ (! area.isEmpty(), c.repaints);
+        // Less than the third of a 113-pixel bar.
+        EXPECT_LT (area.getWidth(), 40);
+        window.paintPending();
+        EXPECT_EQ (test::countDifferentPixels (window.picture(), window.freshPicture(), 2), 0);
+    }
 }
 
 // Chips keep their faces between paints: a kill shows at the next paint, and its

@@ -4,6 +4,7 @@
 #include "support/MessageLoop.h"
 #include "support/RepaintRecorder.h"
 #include "support/TimeAllowance.h"
+#include "support/TimerFrames.h"
 #include "ui/look/DeckThumbnail.h"
 #include "ui/look/Palette.h"
 #include "ui/look/WaveformDisplay.h"
@@ -363,28 +364,34 @@ TEST (WaveformDisplay, DetailAfterManySmallMovesMatchesOneLongMove)
     EXPECT_EQ (test::countDifferentPixels (test::paintToImage (*rig.display), test::paintToImage (once)), 0);
 }
 
-// Set aside, the detail view leaves the display to draw the detail area itself,
-// in layers: the waveform blended over the ground and the grid as every paint
-// drew it before the view kept pictures. The view must show that to the pixel
-// through its copies and the few columns it draws in layers: the grid's vertical
-// lines standing still under the scrolling waveform, the column under the
-// playhead and the left edge, while the playhead crosses the grid in a track's
-// first seconds, while the view scrolls mid-track, and after each change of theme.
-TEST (WaveformDisplay, DetailViewShowsWhatTheDisplayDrawsInLayers)
+// Set aside, the detail and strip views leave the display to draw their areas
+// itself, in layers: the waveform blended over the ground and the grid as every
+// paint drew it before the detail view kept pictures, the overview strip over the
+// display's ground and frame. The views must show that to the pixel: the detail
+// through its copies, the columns it lays into them and the few it draws in
+// layers (the grid's vertical lines standing still under the scrolling waveform,
+// the column under the playhead and the left edge), while the playhead crosses the
+// grid in a track's first seconds, while the view scrolls mid-track, after each
+// change of theme, and near the end while the red warning blinks.
+TEST (WaveformDisplay, DetailAndStripViewsShowWhatTheDisplayDrawsInLayers)
 {
     Palette::restoreInitialState();
     DeckDisplay rig (burstTrack(), true);
     // An odd detail width puts the playhead between two pixels mid-track.
     rig.display->setBounds (0, 0, width + 1, height);
-    auto& detailView = *rig.display->getChildComponent (0);
-    const juce::Rectangle<int> detail (4, 6, width + 1 - 8, height - 12 - 32);
+    ASSERT_EQ (rig.display->getNumChildComponents(), 2);
+    const auto views = { rig.display->getChildComponent (0), rig.display->getChildComponent (1) };
     const auto differences = [&] {
         const auto shown = test::paintToImage (*rig.display);
-        detailView.setVisible (false);
+        for (auto* view : views)
+            view->setVisible (false);
         const auto layered = test::paintToImage (*rig.display);
-        detailView.setVisible (true);
-        return test::countDifferentPixels (shown.getClippedImage (detail), layered.getClippedImage (detail));
+        for (auto* view : views)
+            view->setVisible (true);
+        return test::countDifferentPixels (shown, layered);
     };
+    // The display's own frames, which blink the warning near the end.
+    test::TimerFrames timers (*rig.display);
 
     struct Case
     {
@@ -397,6 +404,7 @@ TEST (WaveformDisplay, DetailViewShowsWhatTheDisplayDrawsInLayers)
         { "the playhead crossing the grid", 0.3, { 0 }, 60 },
         { "the view scrolling mid-track", 20.0, { 0 }, 30 },
         { "mid-track through every theme", 10.0, { 0, 1, 2, 3, 4, 5 }, 8 },
+        { "near the end, the warning blinking", 34.0, { 0 }, 24 },
     };
     for (const auto& c : cases)
     {
@@ -405,7 +413,7 @@ TEST (WaveformDisplay, DetailViewShowsWhatTheDisplayDrawsInLayers)
         for (int block = 0; block < 400 && std::abs (rig.deck.player.getPositionSeconds() - c.fromSeconds) > 0.1; ++block)
             rig.deck.render (480, 1);
         ASSERT_NEAR (rig.deck.player.getPositionSeconds(), c.fromSeconds, 0.1);
-        ASSERT_TRUE (detailView.isVisible());
+        int blinks = 0;
         for (const auto theme : c.themes)
         {
             SCOPED_TRACE (theme);
@@ -413,9 +421,65 @@ TEST (WaveformDisplay, DetailViewShowsWhatTheDisplayDrawsInLayers)
             for (int frame = 0; frame < c.frames; ++frame)
             {
                 rig.deck.render (960, 1);
+                timers.advance (20.0);
+                for (auto* view : views)
+                    ASSERT_TRUE (view->isVisible());
+                blinks += rig.display->isBlinkOn() ? 1 : 0;
                 ASSERT_EQ (differences(), 0) << "frame " << frame;
             }
         }
+        if (c.fromSeconds > 30.0)
+        {
+            EXPECT_GT (blinks, 0) << "the warning never showed";
+        }
     }
     Palette::restoreInitialState();
+}
+
+// What lies behind a display, counting its paints.
+struct Behind final : juce::Component
+{
+    int paints = 0;
+    void paint (juce::Graphics& g) override
+    {
+        ++paints;
+        g.fillAll (juce::Colours::black);
+    }
+};
+
+// Mid-track the playhead stands still while the waveform, the strip's mark and
+// its window move a little every frame: the frames repaint those parts alone,
+// over their opaque views, and never paint what lies behind the display (on the
+// full face a whole deck panel, painted again for a few pixels of the strip).
+TEST (WaveformDisplay, MidTrackFramesPaintNothingBehindTheDisplay)
+{
+    Palette::restoreInitialState();
+    DeckDisplay rig (burstTrack(), true);
+    // Before the last 25 seconds, where the warning would blink the whole display.
+    rig.deck.player.seek (10.0);
+    for (int block = 0; block < 400 && rig.deck.player.getPositionSeconds() < 10.0; ++block)
+        rig.deck.render (480, 1);
+    ASSERT_GE (rig.deck.player.getPositionSeconds(), 10.0);
+    Behind behind;
+    behind.setSize (width + 20, height + 20);
+    behind.addAndMakeVisible (*rig.display);
+    rig.display->setTopLeftPosition (10, 10);
+    test::RepaintRecorder window (behind);
+    test::TimerFrames timers (behind);
+    timers.advance (20.0);
+    window.paintPending();
+
+    behind.paints = 0;
+    int repainted = 0;
+    for (int frame = 0; frame < 30; ++frame)
+    {
+        rig.deck.render (800, 1);
+        timers.advance (1000.0 / 60.0);
+        repainted += window.paintPending();
+    }
+    EXPECT_GT (repainted, 0);
+    EXPECT_EQ (behind.paints, 0);
+    // What they repainted is all that changed. The renderer may round a pixel on
+    // the edge of a repainted area by a level or two; a stale picture differs by far more.
+    EXPECT_EQ (test::countDifferentPixels (window.picture(), window.freshPicture(), 2), 0);
 }
