@@ -2,6 +2,7 @@
 
 #include "ui/look/LearnGlowPictures.h"
 #include "ui/look/LearnHighlight.h"
+#include "ui/look/OpaqueCopy.h"
 #include "ui/look/Palette.h"
 
 #include <cmath>
@@ -101,12 +102,46 @@ void KeptLayer::startDrawing (juce::Rectangle<int> area, float scale)
     picture = juce::Image (juce::Image::ARGB, juce::jmax (1, pixels.getWidth()), juce::jmax (1, pixels.getHeight()), true);
     pictureArea = area;
     pictureScale = scale;
+    rowsFound = false;
+    ++drawnEverywhere;
+}
+
+void KeptLayer::findOpaqueRows()
+{
+    if (rowsFound)
+        return;
+    rowsFound = true;
+    opaqueRows = {};
+    if (picture.getFormat() != juce::Image::ARGB)
+        return;
+    const juce::Image::BitmapData pixels (picture, juce::Image::BitmapData::readOnly);
+    const auto rowIsOpaque = [&pixels] (int y) {
+        const auto* pixel = reinterpret_cast<const juce::PixelARGB*> (pixels.getLinePointer (y));
+        for (int x = 0; x < pixels.width; ++x)
+            if (pixel[x].getAlpha() != 0xff)
+                return false;
+        return true;
+    };
+    int top = 0;
+    while (top < pixels.height && ! rowIsOpaque (top))
+        ++top;
+    auto bottom = top;
+    while (bottom < pixels.height && rowIsOpaque (bottom))
+        ++bottom;
+    opaqueRows = { top, bottom };
 }
 
 void KeptLayer::copyTo (juce::Graphics& g) const
 {
     const juce::Graphics::ScopedSaveState saved (g);
     g.setOpacity (1.0f);
+    // At a pixel scale of one the covered rows land as they are: copied.
+    if (pictureScale == 1.0f && ! opaqueRows.isEmpty())
+    {
+        const juce::Rectangle<int> rows (0, opaqueRows.getStart(), picture.getWidth(), opaqueRows.getLength());
+        opaqueCopy::draw (g, picture.getClippedImage (rows), pictureArea.getX(), pictureArea.getY() + rows.getY());
+        g.excludeClipRegion (rows + pictureArea.getPosition());
+    }
     g.drawImageTransformed (picture, juce::AffineTransform::scale (1.0f / pictureScale)
                                          .translated ((float) pictureArea.getX(), (float) pictureArea.getY()),
                             false);
