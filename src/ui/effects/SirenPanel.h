@@ -152,6 +152,11 @@ public:
     // Where each control stands when the panel is open at `width` x `height`,
     // for painting them ahead while it is folded.
     std::vector<BuildAhead::Place> placesWhenOpen (int width, int height);
+    // While folded: draws the open face's kept pictures (its surface with the
+    // gate closed, the scope's glass) at `open`'s size, hidden and folded back
+    // within the call, so the open copies them. Nothing while it holds the
+    // keyboard focus or the mouse is over it.
+    void paintOpenFaceAhead (juce::Rectangle<int> open);
     // The panel's own surface (expand box, scope badge), and the press and
     // release of TRIGGER, BEND and SPIN, whose mouse events the panel hears.
     void mouseDown (const juce::MouseEvent& e) override;
@@ -207,13 +212,13 @@ private:
     void showScopeMenu();
 
     // What does not move between frames (the surface, the boxes, the labels,
-    // the scope's frame and grid, the knob glows) is kept as a picture per gate
-    // state, drawn again after a layout or a theme change; the scope's glass
-    // likewise. Only the scope's traces and the lamps are drawn every frame.
-    std::array<KeptLayer, 2> stillFaces;   // gate closed, gate open
-    std::array<bool, 2> stillFaceStale { true, true };
+    // the scope's frame and grid, the knob glows) is kept as a picture per
+    // face (folded, open) and gate state, drawn again at another size (the
+    // layout is a function of the size) or after a theme change; the scope's
+    // glass likewise. Only the scope's traces and the lamps are drawn every frame.
+    std::array<KeptLayer, 4> stillFaces;   // folded closed, folded open, open closed, open open
+    std::array<bool, 4> stillFaceStale { true, true, true, true };
     juce::uint64 stillFaceStamp = 0;
-    bool stillFaceExpanded = false;
     KeptLayer scopeGlass;
     void paintStillFace (juce::Graphics& g, bool gateOpen);
     void drawStillFace (juce::Graphics& g, bool gateOpen);

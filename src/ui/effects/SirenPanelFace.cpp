@@ -29,8 +29,7 @@ constexpr ScopeMenuItem scopeMenuItems[] { { 1, "Pitch over time", SirenPanel::p
 
 void SirenPanel::resized()
 {
-    // The kept faces show where the controls stood.
-    stillFaceStale = { true, true };
+    // The kept faces are kept per size: they show where the controls stand at it.
     const auto r = SirenPanelLayout::compute (layoutInput (getWidth(), getHeight(), expanded));
     if (! r.laidOut)
         return;

@@ -90,13 +90,12 @@ void SirenPanel::paint (juce::Graphics& g)
 void SirenPanel::paintStillFace (juce::Graphics& g, bool gateOpen)
 {
     const auto stamp = Palette::appearanceStamp();
-    if (stamp != stillFaceStamp || expanded != stillFaceExpanded)
+    if (stamp != stillFaceStamp)
     {
-        stillFaceStale = { true, true };
+        stillFaceStale = { true, true, true, true };
         stillFaceStamp = stamp;
-        stillFaceExpanded = expanded;
     }
-    const auto face = gateOpen ? 1u : 0u;
+    const auto face = (expanded ? 2u : 0u) + (gateOpen ? 1u : 0u);
     stillFaces[face].paint (g, getLocalBounds(), stillFaceStale[face], [this, gateOpen] (juce::Graphics& f) { drawStillFace (f, gateOpen); });
     stillFaceStale[face] = false;
 }
@@ -126,6 +125,32 @@ void SirenPanel::drawStillFace (juce::Graphics& g, bool gateOpen)
     {
         paintMiniScopeBox (g);
     }
+}
+
+void SirenPanel::paintOpenFaceAhead (juce::Rectangle<int> open)
+{
+    if (expanded || open.isEmpty() || ! isVisible() || hasKeyboardFocus (true) || isMouseOverOrDragging (true))
+        return;
+    const auto folded = getBounds();
+    setVisible (false);
+    expanded = true;
+    setBounds (open);
+    resized();
+    // At the pixel scale the window draws at, so the open finds them.
+    const auto scale = juce::jmax (1.0f, juce::Component::getApproximateScaleFactorForComponent (this));
+    {
+        juce::Image scratch (juce::Image::ARGB, juce::roundToInt ((float) getWidth() * scale),
+                             juce::roundToInt ((float) getHeight() * scale), true);
+        juce::Graphics g (scratch);
+        g.addTransform (juce::AffineTransform::scale (scale));
+        paintStillFace (g, false);
+        if (! scopeArea.isEmpty())
+            scopeGlass.paint (g, scopeArea, false, [this] (juce::Graphics& glass) { paintScopeGlass (glass); });
+    }
+    expanded = false;
+    setBounds (folded);
+    resized();
+    setVisible (true);
 }
 
 void SirenPanel::paintOverChildren (juce::Graphics& g)

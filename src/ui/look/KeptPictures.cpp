@@ -2,6 +2,7 @@
 
 #include "ui/look/LearnGlowPictures.h"
 #include "ui/look/LearnHighlight.h"
+#include "ui/look/OpaqueCopy.h"
 #include "ui/look/Palette.h"
 
 #include <cmath>
@@ -101,6 +102,33 @@ void KeptLayer::startDrawing (juce::Rectangle<int> area, float scale)
     picture = juce::Image (juce::Image::ARGB, juce::jmax (1, pixels.getWidth()), juce::jmax (1, pixels.getHeight()), true);
     pictureArea = area;
     pictureScale = scale;
+    rowsFound = false;
+    ++drawnEverywhere;
+}
+
+void KeptLayer::findOpaqueRows()
+{
+    if (rowsFound)
+        return;
+    rowsFound = true;
+    opaqueRows = {};
+    if (picture.getFormat() != juce::Image::ARGB)
+        return;
+    const juce::Image::BitmapData pixels (picture, juce::Image::BitmapData::readOnly);
+    const auto rowIsOpaque = [&pixels] (int y) {
+        const auto* pixel = reinterpret_cast<const juce::PixelARGB*> (pixels.getLinePointer (y));
+        for (int x = 0; x < pixels.width; ++x)
+            if (pixel[x].getAlpha() != 0xff)
+                return false;
+        return true;
+    };
+    int top = 0;
+    while (top < pixels.height && ! rowIsOpaque (top))
+        ++top;
+    auto bottom = top;
+    while (bottom < pixels.height && rowIsOpaque (bottom))
+        ++bottom;
+    opaqueRows = { top, bottom };
 }
 
 void KeptLayer::copyTo (juce::Graphics& g) const
@@ -109,6 +137,13 @@ void KeptLayer::copyTo (juce::Graphics& g) const
     g.setOpacity (1.0f);
     if (pictureScale == 1.0f)
     {
+        // The covered rows land as they are: copied.
+        if (! opaqueRows.isEmpty())
+        {
+            const juce::Rectangle<int> rows (0, opaqueRows.getStart(), picture.getWidth(), opaqueRows.getLength());
+            opaqueCopy::draw (g, picture.getClippedImage (rows), pictureArea.getX(), pictureArea.getY() + rows.getY());
+            g.excludeClipRegion (rows + pictureArea.getPosition());
+        }
         // Only the part the clip reaches goes to the renderer, which otherwise
         // rasterises the whole picture before it clips it: a level bar over a
         // kept face repaints a few rows of it.

@@ -22,7 +22,9 @@ void keepPictureOf (juce::Component& component);
 // One layer of a component's own paint kept as a picture of `area`: drawn
 // again when the caller says what it shows has changed, or when the area or
 // the pixel scale differs from last time; otherwise copied. Transparent where
-// nothing was drawn.
+// nothing was drawn. The rows it covers entirely (a panel's face between its
+// rounded corners) are copied straight into the window's pixels where the
+// renderer allows (OpaqueCopy.h); the rest is blended.
 class KeptLayer
 {
 public:
@@ -43,19 +45,30 @@ public:
             layer.setOrigin (-area.getPosition());
             draw (layer);
         }
+        findOpaqueRows();
         copyTo (g);
     }
 
     void forget() { picture = {}; }
 
+    // Layers drawn so far, by every kept layer (each draw that was not a copy).
+    static std::uint64_t picturesDrawn() noexcept { return drawnEverywhere; }
+
 private:
+    static inline std::uint64_t drawnEverywhere = 0;
+
     bool needsDrawing (juce::Rectangle<int> area, float scale) const;
     void startDrawing (juce::Rectangle<int> area, float scale);
+    void findOpaqueRows();
     void copyTo (juce::Graphics& g) const;
 
     juce::Image picture;
     juce::Rectangle<int> pictureArea;
     float pictureScale = 1.0f;
+    // The first run of rows the picture covers entirely, in its pixels;
+    // rowsFound: whether they were looked for since it was last drawn.
+    juce::Range<int> opaqueRows;
+    bool rowsFound = false;
 };
 
 // What a face shared by many components shows: its legend, its size, a colour,

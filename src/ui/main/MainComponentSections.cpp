@@ -83,9 +83,12 @@ std::vector<BuildAhead::Place> MainComponent::placesWhenOpen (ColumnSection sect
     switch (section)
     {
         case ColumnSection::siren:
-            // Its layout is a function of its size: no need to lay it out.
-            return sirenPanel == nullptr ? std::vector<BuildAhead::Place>()
-                                         : sirenPanel->placesWhenOpen (open.siren.getWidth(), open.siren.getHeight());
+            // Its layout is a function of its size: no need to lay it out for
+            // the places. Its own face is drawn ahead here too, in this step.
+            if (sirenPanel == nullptr)
+                return {};
+            sirenPanel->paintOpenFaceAhead (open.siren);
+            return sirenPanel->placesWhenOpen (open.siren.getWidth(), open.siren.getHeight());
         case ColumnSection::equaliser:
             return placesOfPanel (eqPanel.get(), open.equaliser);
         case ColumnSection::delayReverb:

@@ -5,6 +5,7 @@
 
 #include "ui/effects/SirenPanelRig.h"
 
+#include "ui/look/KeptPictures.h"
 #include "ui/look/Palette.h"
 #include "ui/look/WidgetTestSupport.h"
 
@@ -61,4 +62,40 @@ TEST_F (SirenPanelTest, KeptPicturesFollowEveryChangeOfWhatTheyShow)
             change.apply (fresh);
         EXPECT_EQ (test::differingPixels (test::paintToImage (painted), test::paintToImage (fresh)), 0);
     }
+}
+
+// A folded panel draws its open face ahead (hidden, folded back within the
+// call): the open then copies those pictures, and they show what a panel that
+// opens without them draws.
+TEST_F (SirenPanelTest, AnOpenFaceDrawnAheadIsCopiedByTheOpenAndShowsWhatItWouldDraw)
+{
+    Palette::restoreInitialState();
+    applyTheme (0);
+    engine->siren.setTrigger (false);
+    const juce::Rectangle<int> folded (0, 0, 1424, 40), open (0, 0, 1424, 240);
+    SirenPanel ahead (*controls, *echoControls, *engine), fresh (*controls, *echoControls, *engine);
+    for (auto* p : { &ahead, &fresh })
+    {
+        p->stopTimer();
+        p->setVisible (true);
+        p->setBounds (folded);
+        setExpanded (*p, false);
+    }
+    const auto foldedFace = test::paintToImage (ahead);
+
+    ahead.paintOpenFaceAhead (open);
+    EXPECT_EQ (ahead.getBounds(), folded);
+    EXPECT_FALSE (ahead.expanded);
+    EXPECT_TRUE (ahead.isVisible());
+    EXPECT_EQ (test::differingPixels (test::paintToImage (ahead), foldedFace), 0);
+
+    for (auto* p : { &ahead, &fresh })
+    {
+        p->setBounds (open);
+        setExpanded (*p, true);
+    }
+    const auto drawn = KeptLayer::picturesDrawn();
+    const auto shown = test::paintToImage (ahead);
+    EXPECT_EQ (KeptLayer::picturesDrawn(), drawn);
+    EXPECT_EQ (test::differingPixels (shown, test::paintToImage (fresh)), 0);
 }

@@ -1,9 +1,11 @@
 // The folded sections' controls painted ahead on the full-control face at
 // 1440 x 800, painted through the component tree as the window paints it: the
 // steps leave the window and every control as they were, wait while a mouse
-// button is down, stop when done, and each first open then draws no knob picture.
+// button is down, stop when done, and each first open then draws no knob picture
+// (nor, for the siren, any picture of its own face).
 #include "support/RepaintRecorder.h"
 #include "ui/effects/SirenPanel.h"
+#include "ui/look/KeptPictures.h"
 #include "ui/look/RudovEzezareLookAndFeel.h"
 #include "ui/main/MainComponent.h"
 #include "support/MainUnderTest.h"
@@ -89,9 +91,15 @@ TEST (MainBuildAhead, StepsLeaveTheFaceAsItWasAndStopThenEveryFirstOpenDrawsNoKn
     {
         SCOPED_TRACE (panel->getName() + " " + juce::String ((int) section));
         const auto before = knobPicturesDrawn();
+        const auto layersBefore = KeptLayer::picturesDrawn();
         main.applySectionRule (section, true);
         face.window.paintPending();
         EXPECT_EQ (knobPicturesDrawn(), before);
+        // The siren's own face (its surface, the scope's glass) was drawn ahead too.
+        if (section == ColumnSection::siren)
+        {
+            EXPECT_EQ (KeptLayer::picturesDrawn(), layersBefore);
+        }
         EXPECT_EQ (test::countDifferentPixels (face.window.picture(), face.window.freshPicture()), 0);
     }
 }
