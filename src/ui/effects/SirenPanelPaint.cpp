@@ -129,28 +129,15 @@ void SirenPanel::drawStillFace (juce::Graphics& g, bool gateOpen)
 
 void SirenPanel::paintOpenFaceAhead (juce::Rectangle<int> open)
 {
-    if (expanded || open.isEmpty() || ! isVisible() || hasKeyboardFocus (true) || isMouseOverOrDragging (true))
+    if (expanded)
         return;
-    const auto folded = getBounds();
-    setVisible (false);
-    expanded = true;
-    setBounds (open);
-    resized();
-    // At the pixel scale the window draws at, so the open finds them.
-    const auto scale = juce::jmax (1.0f, juce::Component::getApproximateScaleFactorForComponent (this));
-    {
-        juce::Image scratch (juce::Image::ARGB, juce::roundToInt ((float) getWidth() * scale),
-                             juce::roundToInt ((float) getHeight() * scale), true);
-        juce::Graphics g (scratch);
-        g.addTransform (juce::AffineTransform::scale (scale));
-        paintStillFace (g, false);
-        if (! scopeArea.isEmpty())
-            scopeGlass.paint (g, scopeArea, false, [this] (juce::Graphics& glass) { paintScopeGlass (glass); });
-    }
-    expanded = false;
-    setBounds (folded);
-    resized();
-    setVisible (true);
+    BuildAhead::whileLaidOutOpen (*this, open, [this] (bool opened) { expanded = opened; }, [this] {
+        BuildAhead::paintAtWindowScale (*this, getWidth(), getHeight(), [this] (juce::Graphics& g) {
+            paintStillFace (g, false);
+            if (! scopeArea.isEmpty())
+                scopeGlass.paint (g, scopeArea, false, [this] (juce::Graphics& glass) { paintScopeGlass (glass); });
+        });
+    });
 }
 
 void SirenPanel::paintOverChildren (juce::Graphics& g)

@@ -43,37 +43,49 @@ bool BuildAhead::paintAtOpenPlace (juce::Component& control, juce::Rectangle<int
     const auto folded = control.getBounds();
     if (! folded.isEmpty() || open.isEmpty() || ! control.isVisible())
         return false;
-    // Drawn at the pixel scale the window draws it at, so the pictures kept
-    // for it are the ones the open copies.
-    const auto scale = juce::jmax (1.0f, juce::Component::getApproximateScaleFactorForComponent (&control));
     control.setBounds (open);
-    {
-        juce::Image scratch (juce::Image::ARGB, juce::roundToInt ((float) open.getWidth() * scale),
-                             juce::roundToInt ((float) open.getHeight() * scale), true);
-        juce::Graphics g (scratch);
-        g.addTransform (juce::AffineTransform::scale (scale));
-        control.paintEntireComponent (g, true);
-    }
+    paintAtWindowScale (control, open.getWidth(), open.getHeight(),
+                        [&control] (juce::Graphics& g) { control.paintEntireComponent (g, true); });
     control.setBounds (folded);
+    return true;
+}
+
+void BuildAhead::paintAtWindowScale (const juce::Component& component, int width, int height,
+                                     const std::function<void (juce::Graphics&)>& paint)
+{
+    const auto scale = juce::jmax (1.0f, juce::Component::getApproximateScaleFactorForComponent (&component));
+    juce::Image scratch (juce::Image::ARGB, juce::roundToInt ((float) width * scale),
+                         juce::roundToInt ((float) height * scale), true);
+    juce::Graphics g (scratch);
+    g.addTransform (juce::AffineTransform::scale (scale));
+    paint (g);
+}
+
+bool BuildAhead::whileLaidOutOpen (juce::Component& panel, juce::Rectangle<int> open,
+                                   const std::function<void (bool open)>& setOpen, const std::function<void()>& whileOpen)
+{
+    if (open.isEmpty() || ! panel.isVisible() || panel.hasKeyboardFocus (true) || panel.isMouseOverOrDragging (true))
+        return false;
+    const auto folded = panel.getBounds();
+    panel.setVisible (false);
+    setOpen (true);
+    panel.setBounds (open);
+    panel.resized();
+    whileOpen();
+    setOpen (false);
+    panel.setBounds (folded);
+    panel.resized();
+    panel.setVisible (true);
     return true;
 }
 
 std::vector<BuildAhead::Place> BuildAhead::placesByLayingOut (juce::Component& panel, juce::Rectangle<int> open,
                                                               const std::function<void (bool open)>& setOpen)
 {
-    if (open.isEmpty() || ! panel.isVisible() || panel.hasKeyboardFocus (true) || panel.isMouseOverOrDragging (true))
-        return {};
-    const auto folded = panel.getBounds();
-    panel.setVisible (false);
-    setOpen (true);
-    panel.setBounds (open);
-    panel.resized();
     std::vector<Place> found;
-    for (auto* child : panel.getChildren())
-        found.push_back ({ child, child->getBounds() });
-    setOpen (false);
-    panel.setBounds (folded);
-    panel.resized();
-    panel.setVisible (true);
+    whileLaidOutOpen (panel, open, setOpen, [&panel, &found] {
+        for (auto* child : panel.getChildren())
+            found.push_back ({ child, child->getBounds() });
+    });
     return found;
 }

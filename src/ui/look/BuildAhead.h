@@ -58,6 +58,18 @@ public:
     static std::vector<Place> placesByLayingOut (juce::Component& panel, juce::Rectangle<int> open,
                                                  const std::function<void (bool open)>& setOpen);
 
+    // The laying out above, with `whileOpen` in place of taking the places:
+    // false, and nothing done, while the panel holds the keyboard focus or the
+    // mouse is over it.
+    static bool whileLaidOutOpen (juce::Component& panel, juce::Rectangle<int> open,
+                                  const std::function<void (bool open)>& setOpen, const std::function<void()>& whileOpen);
+
+    // Paints into a scratch picture of `width` x `height` at the pixel scale
+    // the window draws `component` at, so the pictures the look keeps for it
+    // are the ones the window copies later.
+    static void paintAtWindowScale (const juce::Component& component, int width, int height,
+                                    const std::function<void (juce::Graphics&)>& paint);
+
 private:
     std::vector<PlacesWhenOpen> sections;
     size_t nextSection = 0;
