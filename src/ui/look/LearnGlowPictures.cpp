@@ -3,6 +3,7 @@
 #include "ui/look/LearnGlowPictures.h"
 
 #include "ui/look/LearnHighlight.h"
+#include "ui/look/OpaqueCopy.h"
 #include "ui/look/Palette.h"
 
 
@@ -91,7 +92,8 @@ void PulsingPicture::paint (juce::Graphics& g, juce::Component& owner)
     ++shown;
     mixAt (learnPulse());
     g.setColour (juce::Colours::black.withAlpha (owner.getAlpha()));
-    g.drawImageTransformed (mixed, juce::AffineTransform::scale (1.0f / scale), false);
+    if (! opaqueCopy::drawSpans (g, mixed, spans))
+        g.drawImageTransformed (mixed, juce::AffineTransform::scale (1.0f / scale), false);
 }
 
 void PulsingPicture::forget() noexcept
@@ -128,10 +130,41 @@ void PulsingPicture::draw (juce::Component& owner, juce::Rectangle<int> pixels, 
             if (rows[x] != middleRow[x] || rows[x] != brightRow[x])
                 touched.push_back ({ (std::uint16_t) x, (std::uint16_t) y, { rows[x], middleRow[x], brightRow[x] } });
     }
+    findSpans (faint, middle, bright);
     mixed = pictureAt[0];
     mixedAt = 0;
     drawn = true;
     shown = 0;
+}
+
+void PulsingPicture::findSpans (const juce::Image::BitmapData& faint, const juce::Image::BitmapData& middle,
+                                const juce::Image::BitmapData& bright)
+{
+    // A mix of opaque pixels is opaque and a mix of empty ones empty, so what
+    // the three pictures agree on holds at every pulse.
+    enum Kind { empty, opaque, partial };
+    auto kindAt = [] (std::uint32_t a, std::uint32_t b, std::uint32_t c) {
+        if ((a | b | c) == 0)
+            return empty;
+        return (a & b & c) >> 24 == 0xff ? opaque : partial;
+    };
+    spans.clear();
+    for (int y = 0; y < faint.height; ++y)
+    {
+        const auto* faintRow = reinterpret_cast<const std::uint32_t*> (faint.getLinePointer (y));
+        const auto* middleRow = reinterpret_cast<const std::uint32_t*> (middle.getLinePointer (y));
+        const auto* brightRow = reinterpret_cast<const std::uint32_t*> (bright.getLinePointer (y));
+        for (int x = 0; x < faint.width;)
+        {
+            const auto kind = kindAt (faintRow[x], middleRow[x], brightRow[x]);
+            auto stop = x + 1;
+            while (stop < faint.width && kindAt (faintRow[stop], middleRow[stop], brightRow[stop]) == kind)
+                ++stop;
+            if (kind != empty)
+                spans.push_back ({ y, x, stop - x, kind == opaque });
+            x = stop;
+        }
+    }
 }
 
 void PulsingPicture::mixAt (float pulse)
@@ -153,6 +186,7 @@ void PulsingPicture::release()
 {
     forget();
     touched = {};
+    spans = {};
     mixed = {};
 }
 

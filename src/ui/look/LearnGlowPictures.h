@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/look/OpaqueCopy.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <cstdint>
@@ -57,6 +59,8 @@ private:
     };
     static Look lookOf (juce::Component& owner, float scale);
     void draw (juce::Component& owner, juce::Rectangle<int> pixels, float scale);
+    void findSpans (const juce::Image::BitmapData& faint, const juce::Image::BitmapData& middle,
+                    const juce::Image::BitmapData& bright);
     void mixAt (float pulse);
 
     // The pulses the pictures are drawn at: learnPulse()'s range and its middle.
@@ -69,6 +73,9 @@ private:
         std::uint32_t at[pictures];
     };
     std::vector<Touched> touched;
+    // Where the pictures are not transparent, row by row: a tick copies the
+    // opaque stretches, blends the others and skips the rest.
+    std::vector<opaqueCopy::Span> spans;
     juce::Image mixed;
     Look drawnLook;
     bool drawn = false;

@@ -1,5 +1,6 @@
 #include "ui/look/OpaqueCopy.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace
@@ -29,6 +30,15 @@ void copyRows (const juce::Image::BitmapData& in, juce::Point<int> from, const j
     const auto bytes = static_cast<size_t> (to.getWidth() * out.pixelStride);
     for (int row = 0; row < to.getHeight(); ++row)
         std::memcpy (out.getPixelPointer (to.getX(), to.getY() + row), in.getPixelPointer (from.x, from.y + row), bytes);
+}
+template <typename Target>
+void blendRun (const juce::Image::BitmapData& in, int inX, int inY, const juce::Image::BitmapData& out, int outX,
+               int outY, int width)
+{
+    auto* from = reinterpret_cast<const juce::PixelARGB*> (in.getPixelPointer (inX, inY));
+    auto* to = out.getPixelPointer (outX, outY);
+    for (int i = 0; i < width; ++i, to += out.pixelStride)
+        reinterpret_cast<Target*> (to)->blend (from[i]);
 }
 } // namespace
 
@@ -74,4 +84,42 @@ void opaqueCopy::copyArea (const juce::Image& source, juce::Image& target, juce:
     for (int y = area.getY(); y < area.getBottom(); ++y)
         for (int x = area.getX(); x < area.getRight(); ++x)
             out.setPixelColour (x, y, in.getPixelColour (x, y));
+}
+
+bool opaqueCopy::drawSpans (juce::Graphics& g, const juce::Image& picture, const std::vector<Span>& spans)
+{
+    auto* state = softwareState (g);
+    auto* clip = state != nullptr ? dynamic_cast<RendererState::RectangleListRegionType*> (state->clip.get()) : nullptr;
+    if (clip == nullptr || ! state->transform.isOnlyTranslated || state->fillType.colour.getAlpha() != 0xff
+        || ! state->image.isValid() || picture.getFormat() != juce::Image::ARGB)
+        return false;
+    const auto format = state->image.getFormat();
+    if (format != juce::Image::ARGB && format != juce::Image::RGB)
+        return false;
+    const auto placed = picture.getBounds() + state->transform.offset;
+    const juce::Image::BitmapData in (picture, juce::Image::BitmapData::readOnly);
+    const juce::Image::BitmapData out (state->image, juce::Image::BitmapData::readWrite);
+    const auto blend = format == juce::Image::ARGB ? &blendRun<juce::PixelARGB> : &blendRun<juce::PixelRGB>;
+    for (const auto& part : clip->clip)
+    {
+        const auto to = part.getIntersection (placed).getIntersection (state->image.getBounds());
+        if (to.isEmpty())
+            continue;
+        const auto top = to.getY() - placed.getY(), bottom = to.getBottom() - placed.getY();
+        const auto left = to.getX() - placed.getX(), right = to.getRight() - placed.getX();
+        auto span = std::lower_bound (spans.begin(), spans.end(), top, [] (const Span& s, int y) { return s.y < y; });
+        for (; span != spans.end() && span->y < bottom; ++span)
+        {
+            const auto from = juce::jmax (span->x, left), stop = juce::jmin (span->x + span->width, right);
+            if (from >= stop)
+                continue;
+            const auto outX = from + placed.getX(), outY = span->y + placed.getY();
+            if (span->opaque && format == juce::Image::ARGB)
+                std::memcpy (out.getPixelPointer (outX, outY), in.getPixelPointer (from, span->y),
+                             static_cast<size_t> (stop - from) * sizeof (juce::PixelARGB));
+            else
+                blend (in, from, span->y, out, outX, outY, stop - from);
+        }
+    }
+    return true;
 }

@@ -112,3 +112,85 @@ TEST (OpaqueCopy, AnAreaCopiesBetweenPicturesOfEitherFormat)
         EXPECT_EQ (target.getPixelAt (15, 20), juce::Colour (format == juce::Image::RGB ? 0xff000000u : 0u));
     }
 }
+
+namespace
+{
+// A picture of transparent, opaque and see-through stretches of varied
+// lengths on every row, as a control with its glow is, and its spans.
+struct Patchy
+{
+    juce::Image picture { juce::Image::ARGB, 100, 70, true, juce::SoftwareImageType() };
+    std::vector<opaqueCopy::Span> spans;
+
+    Patchy()
+    {
+        juce::Random random (197);
+        const juce::uint8 alphas[] = { 0, 0xff, 0x80, 0x01, 0xfe };
+        for (int y = 0; y < picture.getHeight(); ++y)
+            for (int x = 0; x < picture.getWidth();)
+            {
+                const auto alpha = alphas[random.nextInt (5)];
+                const auto stop = juce::jmin (picture.getWidth(), x + 1 + random.nextInt (9));
+                if (alpha != 0)
+                    spans.push_back ({ y, x, stop - x, alpha == 0xff });
+                for (; x < stop; ++x)
+                    if (alpha != 0)
+                        picture.setPixelAt (x, y, juce::Colour ((juce::uint32) random.nextInt()).withAlpha (alpha));
+            }
+    }
+};
+
+// Draws the picture at (7, 5) through an origin of (3, 4), into a clip of two
+// rectangles, as drawn() above; `bySpans` false: by the framework's renderer.
+juce::Image drawnInSpans (juce::Image::PixelFormat targetFormat, const Patchy& patchy, float opacity,
+                          juce::AffineTransform transform, bool bySpans, bool& spansDrew)
+{
+    auto target = groundOf (targetFormat);
+    juce::RectangleList<int> clip ({ 0, 0, 40, 90 });
+    clip.add ({ 60, 20, 30, 30 });
+    juce::LowLevelGraphicsSoftwareRenderer context (target, {}, clip);
+    juce::Graphics g (context);
+    g.setOrigin ({ 3, 4 });
+    g.addTransform (transform);
+    g.setOrigin ({ 7, 5 });
+    g.setOpacity (opacity);
+    spansDrew = bySpans && opaqueCopy::drawSpans (g, patchy.picture, patchy.spans);
+    if (! bySpans)
+        g.drawImageAt (patchy.picture, 0, 0);
+    return target;
+}
+} // namespace
+
+// Skipping the transparent pixels, copying the opaque ones and blending the
+// rest gives the renderer's pixels exactly, onto either format of back
+// buffer; where the spans cannot be drawn so, nothing is drawn and the caller
+// is told, to draw through the renderer.
+TEST (OpaqueCopy, SpansOfAPictureLandAsTheRendererDrawsItOrNotAtAll)
+{
+    struct Case
+    {
+        juce::Image::PixelFormat target;
+        float opacity;
+        juce::AffineTransform transform;
+        bool drawsSpans;
+    };
+    const Case cases[] = {
+        { juce::Image::ARGB, 1.0f, {}, true },
+        { juce::Image::RGB, 1.0f, {}, true },
+        { juce::Image::ARGB, 0.4f, {}, false },
+        { juce::Image::ARGB, 1.0f, juce::AffineTransform::scale (2.0f), false },
+        { juce::Image::ARGB, 1.0f, juce::AffineTransform::rotation (0.001f), false },
+    };
+    const Patchy patchy;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (testing::Message() << c.target << " at " << c.opacity << (c.transform.isIdentity() ? "" : " transformed"));
+        bool drew = false, unused = false;
+        const auto bySpans = drawnInSpans (c.target, patchy, c.opacity, c.transform, true, drew);
+        EXPECT_EQ (drew, c.drawsSpans);
+        if (c.drawsSpans)
+            EXPECT_EQ (test::countDifferentPixels (bySpans, drawnInSpans (c.target, patchy, c.opacity, c.transform, false, unused), 0), 0);
+        else
+            EXPECT_EQ (test::countDifferentPixels (bySpans, groundOf (c.target), 0), 0);
+    }
+}
