@@ -24,7 +24,11 @@ std::uint32_t mixPremultiplied (std::uint32_t a, std::uint32_t b, std::uint32_t 
 class KeptGlowPicture final : public juce::CachedComponentImage
 {
 public:
-    explicit KeptGlowPicture (juce::Component& c) : owner (c) {}
+    KeptGlowPicture (juce::Component& c, bool still) : owner (c)
+    {
+        if (still)
+            picture.standStill();
+    }
 
     void paint (juce::Graphics& g) override
     {
@@ -82,9 +86,9 @@ void PulsingPicture::paint (juce::Graphics& g, juce::Component& owner)
             paintedLiveAt = changes;
             return owner.paintEntireComponent (g, false);
         }
-        if (drawsLeft == 0)
+        if (drawsLeft == 0 && ! still)
             return owner.paintEntireComponent (g, false);
-        if (drawsLeft > 0)
+        if (drawsLeft > 0 && ! still)
             --drawsLeft;
         draw (owner, pixels, scale);
         drawnLook = look;
@@ -108,7 +112,7 @@ void PulsingPicture::forget() noexcept
 void PulsingPicture::draw (juce::Component& owner, juce::Rectangle<int> pixels, float scale)
 {
     juce::Image pictureAt[pictures];
-    for (int i = 0; i < pictures; ++i)
+    for (int i = 0; i < (still ? 1 : pictures); ++i)
     {
         pictureAt[i] = juce::Image (juce::Image::ARGB, pixels.getWidth(), pixels.getHeight(), true, juce::SoftwareImageType());
         juce::Graphics layer (pictureAt[i]);
@@ -119,8 +123,8 @@ void PulsingPicture::draw (juce::Component& owner, juce::Rectangle<int> pixels, 
 
     touched.clear();
     const juce::Image::BitmapData faint (pictureAt[0], juce::Image::BitmapData::readOnly);
-    const juce::Image::BitmapData middle (pictureAt[1], juce::Image::BitmapData::readOnly);
-    const juce::Image::BitmapData bright (pictureAt[2], juce::Image::BitmapData::readOnly);
+    const juce::Image::BitmapData middle (pictureAt[still ? 0 : 1], juce::Image::BitmapData::readOnly);
+    const juce::Image::BitmapData bright (pictureAt[still ? 0 : 2], juce::Image::BitmapData::readOnly);
     for (int y = 0; y < faint.height; ++y)
     {
         const auto* rows = reinterpret_cast<const std::uint32_t*> (faint.getLinePointer (y));
@@ -224,8 +228,18 @@ void LearnGlowKeeper::takePicturesOff()
 
 void LearnGlowKeeper::keep (juce::Component& control, juce::Rectangle<int> area)
 {
+    keepPicture (control, area, false);
+}
+
+void LearnGlowKeeper::keepStill (juce::Component& label, juce::Rectangle<int> area)
+{
+    keepPicture (label, area, true);
+}
+
+void LearnGlowKeeper::keepPicture (juce::Component& control, juce::Rectangle<int> area, bool still)
+{
     if (control.getCachedComponentImage() == nullptr)
-        control.setCachedComponentImage (new KeptGlowPicture (control));
+        control.setCachedComponentImage (new KeptGlowPicture (control, still));
     if (keptPictureOf (control) == nullptr)
     {
         // Another picture took its place.

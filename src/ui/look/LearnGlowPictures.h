@@ -29,6 +29,10 @@ public:
     // What the control shows has changed: the next paint draws it again.
     void forget() noexcept;
     void release();
+    // For a component that never glows (a label beside the controls): one
+    // picture, drawn outside any ScopedDrawingLimit, as it costs what a live
+    // paint costs.
+    void standStill() noexcept { still = true; }
 
     // While one lives, paints draw the pictures of at most `count` controls
     // and paint the others live, which costs a third: entering a learn mode
@@ -78,7 +82,7 @@ private:
     std::vector<opaqueCopy::Span> spans;
     juce::Image mixed;
     Look drawnLook;
-    bool drawn = false;
+    bool drawn = false, still = false;
     int mixedAt = -1;   // which pictures the mixed one is between, and how far, in 256ths
     juce::uint64 changes = 0, paintedLiveAt = ~(juce::uint64) 0;   // forget() calls; the count at the last live paint
     int shown = 0, shownBeforeChange = 2;   // paints of the pictures now, and of the last ones
@@ -112,6 +116,9 @@ public:
     // the playing decks' waveforms and meters repaint beneath and beside the
     // glows every frame.
     void keep (juce::Component& control, juce::Rectangle<int> area);
+    // Keeps a picture of `label`, shown at `area` of the face beside the
+    // glowing controls, where a tick repaints it though it stands still.
+    void keepStill (juce::Component& label, juce::Rectangle<int> area);
     // Repaints `area` of the face for the glows there: the pictures stay.
     void repaintGlows (juce::Rectangle<int> area);
 
@@ -137,6 +144,7 @@ private:
         juce::Component::SafePointer<juce::Component> control;
         juce::Rectangle<int> area;
     };
+    void keepPicture (juce::Component& control, juce::Rectangle<int> area, bool still);
     void forgetWhere (const juce::Rectangle<int>* area);
     void takePicturesOff();
 

@@ -35,6 +35,9 @@ struct GlowAreas
     juce::Component* host = nullptr;
     std::vector<juce::Rectangle<int>> areas, still;
     std::vector<juce::Component*> glowing;   // the controls of `areas`, in order
+    // The labels beside the controls (a knob's readout, a fader's name), each
+    // with its area: those a joined area takes in are repainted with it.
+    std::vector<std::pair<juce::Component*, juce::Rectangle<int>>> labels;
 };
 
 bool isLearnableControl (juce::Component& control)
@@ -59,12 +62,16 @@ void collectGlowingControls (juce::Component& parent, juce::Component& host, juc
         if (area.isEmpty())
             continue;
         const auto glows = glowsWhileLearning (*child);
-        if (glows || isLearnableControl (*child))
+        const auto label = dynamic_cast<juce::Label*> (child) != nullptr && ! isLearnableControl (parent);
+        if (glows || label || isLearnableControl (*child))
         {
             auto at = std::find_if (found.begin(), found.end(), [&host] (const GlowAreas& g) { return g.host == &host; });
             if (at == found.end())
-                at = found.insert (found.end(), { &host, {}, {}, {} });
-            (glows ? at->areas : at->still).push_back (area);
+                at = found.insert (found.end(), { &host, {}, {}, {}, {} });
+            if (label)
+                at->labels.emplace_back (child, area);
+            else
+                (glows ? at->areas : at->still).push_back (area);
             if (glows)
                 at->glowing.push_back (child);
         }
@@ -134,7 +141,17 @@ void repaintGlowingControls (juce::Component& face)
         if (keeper != nullptr)
             for (size_t i = 0; i < glow.glowing.size(); ++i)
                 keeper->keep (*glow.glowing[i], glow.areas[i]);
-        for (const auto& area : joinNearAreas (glow.areas, glow.still))
+        const auto joined = joinNearAreas (glow.areas, glow.still);
+        // A label a joined area takes in is repainted at every tick, though
+        // it stands still: its picture is kept as the controls' are.
+        if (keeper != nullptr)
+            for (const auto& label : glow.labels)
+            {
+                const auto area = label.second;
+                if (std::any_of (joined.begin(), joined.end(), [area] (const auto& a) { return a.intersects (area); }))
+                    keeper->keepStill (*label.first, area);
+            }
+        for (const auto& area : joined)
         {
             if (keeper != nullptr)
                 keeper->repaintGlows (area);

@@ -276,3 +276,64 @@ TEST_F (LearnGlowPictures, EnteringALearnModeDrawsThePicturesOverSeveralTicks)
     LearnGlowKeeper::takeOff (kept.face);
     midiLearnModeOn = false;
 }
+
+// A label beside the glowing controls, which a tick repaints with them though
+// it never glows, is drawn once into a picture, whatever the drawing limit,
+// and every tick then shows it as a live paint does; a new text draws it again.
+TEST_F (LearnGlowPictures, ALabelBesideTheControlsIsDrawnOnceAndShownAsItLooks)
+{
+    struct Labels
+    {
+        Backdrop face;
+        Counted<juce::Label> name { {}, "VOL" }, readout { {}, "-3.5 dB" };
+        std::unique_ptr<test::RepaintRecorder> window;
+
+        Labels()
+        {
+            face.setSize (120, 60);
+            name.setBounds (10, 8, 60, 18);
+            readout.setBounds (10, 30, 90, 20);
+            readout.setColour (juce::Label::backgroundColourId, juce::Colour (0x80103040));
+            face.addAndMakeVisible (name);
+            face.addAndMakeVisible (readout);
+            window = std::make_unique<test::RepaintRecorder> (face);
+        }
+        int paints() const { return name.paints + readout.paints; }
+    };
+    for (const auto midi : { true, false })
+    {
+        SCOPED_TRACE (midi ? "MIDI learn" : "key assign");
+        midiLearnModeOn = midi;
+        keyAssignModeOn = ! midi;
+        Labels kept, live;
+        auto* keeper = LearnGlowKeeper::on (kept.face);
+        const auto tick = [&] (float pulse) {
+            const ScopedLearnPulse at (pulse);
+            for (auto* label : { &kept.name, &kept.readout })
+            {
+                keeper->keepStill (*label, label->getBounds());
+                keeper->repaintGlows (label->getBounds());
+            }
+            live.face.repaint();
+            kept.window->paintPending();
+            live.window->paintPending();
+            return test::countDifferentPixels (kept.window->picture(), live.window->picture(), 2);
+        };
+        const auto before = kept.paints();
+        {
+            const PulsingPicture::ScopedDrawingLimit none (0);
+            EXPECT_EQ (tick (0.3f), 0);
+        }
+        const auto drawn = kept.paints();
+        EXPECT_EQ (drawn, before + 2);
+        for (const auto pulse : { 0.1f, 0.45f, 0.8f, 0.6f })
+            EXPECT_EQ (tick (pulse), 0) << pulse;
+        EXPECT_EQ (kept.paints(), drawn);
+
+        kept.readout.setText ("-4.0 dB", juce::dontSendNotification);
+        live.readout.setText ("-4.0 dB", juce::dontSendNotification);
+        EXPECT_EQ (tick (0.5f), 0);
+        EXPECT_EQ (kept.paints(), drawn + 1);
+    }
+    midiLearnModeOn = keyAssignModeOn = false;
+}

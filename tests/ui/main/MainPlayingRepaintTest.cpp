@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <utility>
@@ -171,12 +172,20 @@ struct CountingLook final : RudovEzezareLookAndFeel
         ++drawn[&s];
         RudovEzezareLookAndFeel::drawRotarySlider (g, x, y, w, h, pos, start, end, s);
     }
+    // A label, with the text each drawing showed.
+    std::map<juce::Label*, std::vector<juce::String>> labels;
+    void drawLabel (juce::Graphics& g, juce::Label& label) override
+    {
+        labels[&label].push_back (label.getText());
+        RudovEzezareLookAndFeel::drawLabel (g, label);
+    }
 };
 
 // While a learn mode waits and both decks play, the clocks, lamps and meters
 // that repaint beside and beneath the glowing controls, and the playlist's
 // tick, leave the glowing controls' pictures standing: once drawn, no glowing
-// control that stands still is drawn again, tick after tick.
+// control that stands still is drawn again, tick after tick, nor a label that
+// a tick repaints beside them.
 TEST_F (PlayingRepaint, LearnTicksDrawNoStillControlAgainWhileTheDecksPlay)
 {
     for (const auto midi : { true, false })
@@ -192,12 +201,24 @@ TEST_F (PlayingRepaint, LearnTicksDrawNoStillControlAgainWhileTheDecksPlay)
         button.onClick();
         scene.runFrames (300);   // the ticks that draw every glowing control's pictures
         look.drawn.clear();
+        look.labels.clear();
         scene.runFrames (60);   // six learn ticks
         for (const auto& [control, times] : look.drawn)
             if (isLearnHighlightTarget (*control, dynamic_cast<juce::Slider*> (control) != nullptr))
                 ADD_FAILURE() << control->getName() << " (" << control->getComponentID() << ") at "
                           << scene.main.getLocalArea (control, control->getLocalBounds()).toString() << " drawn "
                           << times << " times";
+        // Nor is a label beside them whose text stands still (a knob's name or
+        // readout); a clock's is drawn as it changes.
+        for (const auto& drawnLabel : look.labels)
+        {
+            const auto* label = drawnLabel.first;
+            const auto& texts = drawnLabel.second;
+            if (std::count (texts.begin(), texts.end(), label->getText()) == (std::ptrdiff_t) texts.size())
+                ADD_FAILURE() << "label '" << label->getText() << "' at "
+                              << scene.main.getLocalArea (label, label->getLocalBounds()).toString() << " drawn "
+                              << texts.size() << " times";
+        }
         button.setToggleState (false, juce::dontSendNotification);
         button.onClick();
         juce::LookAndFeel::setDefaultLookAndFeel (&programLook);
