@@ -55,13 +55,14 @@ KeptGlowPicture* keptPictureOf (juce::Component& control)
 }
 } // namespace
 
-PulsingPicture::Look PulsingPicture::lookOf (juce::Component& owner, float scale)
+PulsingPicture::Look PulsingPicture::lookOf (juce::Component& owner, float scale, bool still)
 {
+    // What never glows looks the same whichever control waits.
     return { midiLearnModeOn,
              keyAssignModeOn,
-             isLearnHighlightTarget (owner, false),
-             isLearnHighlightTarget (owner, true),
-             learnTargetControl.getComponent(),
+             ! still && isLearnHighlightTarget (owner, false),
+             ! still && isLearnHighlightTarget (owner, true),
+             still ? nullptr : learnTargetControl.getComponent(),
              Palette::appearanceStamp(),
              scale };
 }
@@ -75,7 +76,7 @@ void PulsingPicture::paint (juce::Graphics& g, juce::Component& owner)
     const auto pixels = bounds * scale;
     if (pixels.getWidth() > 0xffff || pixels.getHeight() > 0xffff)
         return owner.paintEntireComponent (g, false);
-    const auto look = lookOf (owner, scale);
+    const auto look = lookOf (owner, scale, still);
     if (drawn && (look != drawnLook || mixed.getBounds() != pixels))
         forget();
     if (! drawn)

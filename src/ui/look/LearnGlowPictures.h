@@ -61,7 +61,7 @@ private:
         }
         bool operator!= (const Look& o) const { return ! (*this == o); }
     };
-    static Look lookOf (juce::Component& owner, float scale);
+    static Look lookOf (juce::Component& owner, float scale, bool still);
     void draw (juce::Component& owner, juce::Rectangle<int> pixels, float scale);
     void findSpans (const juce::Image::BitmapData& faint, const juce::Image::BitmapData& middle,
                     const juce::Image::BitmapData& bright);
