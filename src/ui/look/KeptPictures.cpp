@@ -137,19 +137,28 @@ void KeptLayer::copyTo (juce::Graphics& g) const
     g.setOpacity (1.0f);
     if (pictureScale == 1.0f)
     {
-        // The covered rows land as they are: copied.
-        if (! opaqueRows.isEmpty())
-        {
-            const juce::Rectangle<int> rows (0, opaqueRows.getStart(), picture.getWidth(), opaqueRows.getLength());
-            opaqueCopy::draw (g, picture.getClippedImage (rows), pictureArea.getX(), pictureArea.getY() + rows.getY());
-            g.excludeClipRegion (rows + pictureArea.getPosition());
-        }
+        // The covered rows land as they are: copied. The rows above and below
+        // them are blended, each band on its own (excluding the copied rows
+        // from a clip that is an edge table costs more than the blend).
+        const auto clipBounds = g.getClipBounds();
         // Only the part the clip reaches goes to the renderer, which otherwise
         // rasterises the whole picture before it clips it: a level bar over a
         // kept face repaints a few rows of it.
-        const auto reached = g.getClipBounds().getIntersection (pictureArea);
-        if (! reached.isEmpty())
-            g.drawImageAt (picture.getClippedImage (reached - pictureArea.getPosition()), reached.getX(), reached.getY());
+        const auto blend = [&] (juce::Range<int> rows) {
+            const juce::Rectangle<int> band (0, rows.getStart(), picture.getWidth(), rows.getLength());
+            const auto reached = clipBounds.getIntersection (band + pictureArea.getPosition());
+            if (! reached.isEmpty())
+                g.drawImageAt (picture.getClippedImage (reached - pictureArea.getPosition()), reached.getX(), reached.getY());
+        };
+        if (opaqueRows.isEmpty())
+            return blend ({ 0, picture.getHeight() });
+        const juce::Rectangle<int> rows (0, opaqueRows.getStart(), picture.getWidth(), opaqueRows.getLength());
+        const auto reachedRows = clipBounds.getIntersection (rows + pictureArea.getPosition());
+        if (! reachedRows.isEmpty())
+            opaqueCopy::draw (g, picture.getClippedImage (reachedRows - pictureArea.getPosition()), reachedRows.getX(),
+                              reachedRows.getY());
+        blend ({ 0, opaqueRows.getStart() });
+        blend ({ opaqueRows.getEnd(), picture.getHeight() });
         return;
     }
     g.drawImageTransformed (picture, juce::AffineTransform::scale (1.0f / pictureScale)
