@@ -210,10 +210,15 @@ namespace
 juce::Rectangle<int> paintedArea (const juce::Image& image)
 {
     const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readOnly);
+    const auto argb = image.getFormat() == juce::Image::ARGB;
+    const auto alphaAt = [&pixels, argb] (int x, int y) {
+        return argb ? reinterpret_cast<const juce::PixelARGB*> (pixels.getLinePointer (y))[x].getAlpha()
+                    : pixels.getPixelColour (x, y).getAlpha();
+    };
     int left = pixels.width, right = 0, top = pixels.height, bottom = 0;
     for (int y = 0; y < pixels.height; ++y)
         for (int x = 0; x < pixels.width; ++x)
-            if (pixels.getPixelColour (x, y).getAlpha() != 0)
+            if (alphaAt (x, y) != 0)
             {
                 left = juce::jmin (left, x);
                 right = juce::jmax (right, x + 1);

@@ -102,49 +102,20 @@ void RudovEzezareLookAndFeel::drawLabel (juce::Graphics& g, juce::Label& label)
         const auto colour = ownColour || ! valueStyle                    ? label.findColour (juce::Label::textColourId)
                             : onSlot || isReadoutOnDark (label) ? textOnDarkSlot()
                                                                 : palette (Palette::text);
-        const auto ink = colour.withMultipliedAlpha (a);
-        const auto border = label.getBorderSize();
-        const auto area = border.subtractedFrom (label.getLocalBounds());
-        const auto drawText = [&] (juce::Graphics& t) {
-            t.setColour (ink);
-            t.setFont (font);
-            t.drawFittedText (label.getText(), area, label.getJustificationType(),
-                              juce::jmax (1, (int) ((float) area.getHeight() / font.getHeight())),
-                              label.getMinimumHorizontalScale());
-        };
-        // Kept within the label's bounds from its second paint with the same
-        // text on: a clock or a level readout that changes at nearly every paint
-        // draws live rather than drawing and dropping a picture each time. A
-        // paint whose clip reaches past the bounds (none the framework makes)
-        // draws live too.
-        const auto bounds = label.getLocalBounds();
-        const auto& text = label.getText();
-        static const juce::Identifier textPaintedBefore ("textPaintedBefore");
-        auto& properties = label.getProperties();
-        const auto repeated = properties[textPaintedBefore].toString() == text;
-        if (! repeated)
-            properties.set (textPaintedBefore, text);
-        if (text.isEmpty() || ! repeated || ! bounds.contains (g.getClipBounds()))
-            drawText (g);
-        else
-        {
-            const LabelTextKey key { label.getText(),
-                                     font.getTypefaceName() + ";" + font.getTypefaceStyle() + (font.isUnderlined() ? ";u" : ""),
-                                     font.getHeight(),
-                                     font.getHorizontalScale(),
-                                     font.getExtraKerningFactor(),
-                                     label.getMinimumHorizontalScale(),
-                                     bounds.getWidth(),
-                                     bounds.getHeight(),
-                                     label.getJustificationType().getFlags(),
-                                     ink.getARGB(),
-                                     { border.getTop(), border.getLeft(), border.getBottom(), border.getRight() } };
-            labelTexts.paint (g, key, bounds, drawText);
-        }
+        g.setColour (colour.withMultipliedAlpha (a));
+        g.setFont (font);
+        const auto area = label.getBorderSize().subtractedFrom (label.getLocalBounds());
+        g.drawFittedText (label.getText(), area, label.getJustificationType(),
+                          juce::jmax (1, (int) ((float) area.getHeight() / font.getHeight())),
+                          label.getMinimumHorizontalScale());
         outline = outline.withMultipliedAlpha (a);
     }
-    g.setColour (outline);
-    g.drawRect (label.getLocalBounds());
+    // Most labels have none: drawing it see-through would still walk the clip.
+    if (! outline.isTransparent())
+    {
+        g.setColour (outline);
+        g.drawRect (label.getLocalBounds());
+    }
 }
 
 void RudovEzezareLookAndFeel::drawDocumentWindowTitleBar (juce::DocumentWindow& window, juce::Graphics& g, int w,

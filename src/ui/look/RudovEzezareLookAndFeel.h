@@ -4,9 +4,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include <array>
 #include <cstdint>
-#include <tuple>
 
 // The application-wide look-and-feel, installed as the framework default by the
 // main component. Its framework colour ids come from the Palette; its painters
@@ -103,26 +101,6 @@ private:
 
     // The faces and legends buttons share, kept between paints (the learn glows stay live on top).
     KeptFaces standardFaces, standardLegends, lensLegends, otherLegends, lensFaces, sirenKeys;
-
-    // A label's text as drawLabel lays it out: everything its picture depends on.
-    struct LabelTextKey
-    {
-        juce::String text, font;   // the font's typeface, style and underlining
-        float fontHeight = 0.0f, fontScale = 1.0f, kerning = 0.0f, minimumScale = 1.0f;
-        int w = 0, h = 0, justification = 0;
-        juce::uint32 colour = 0;
-        std::array<int, 4> border {};
-
-        bool operator< (const LabelTextKey& other) const
-        {
-            return std::tie (w, h, colour, justification, border, fontHeight, fontScale, kerning, minimumScale, font, text)
-                   < std::tie (other.w, other.h, other.colour, other.justification, other.border, other.fontHeight,
-                               other.fontScale, other.kerning, other.minimumScale, other.font, other.text);
-        }
-    };
-    // Labels' texts, kept: the panels repaint the areas of meters and of a learn
-    // mode's glowing controls many times a second, and the labels there with them.
-    PictureShelf<LabelTextKey> labelTexts { 256 };
 
     // Knob pictures kept between paints (LookAndFeelKnobs.cpp).
     // Defined where they are drawn; the deleter lets every other file that
