@@ -540,6 +540,26 @@ private:
     void paintPadSection (juce::Graphics& g) const;
     void paintSirenFlash (juce::Graphics& g);
 
+    // The still face beneath the controls (the rounded ground, the transport
+    // dividers, the section frames and titles, the slots behind the readouts,
+    // the pad section, the meter box): it changes only with the layout and the
+    // theme, while repaints fall on it many times a second (meters, clocks, a
+    // learn mode's glowing controls), so it is kept as a picture and copied.
+    // What it shows, to tell when it must be drawn again.
+    struct PanelFaceShown
+    {
+        juce::Rectangle<int> bounds, transportRow, sends, filter, siren, pads, meter;
+        std::array<int, 3> dividerX {};
+        std::array<juce::Rectangle<int>, 3> slots {};   // the readouts' bounds, empty while hidden
+        juce::uint64 stamp = 0;
+
+        bool operator== (const PanelFaceShown& other) const;
+    };
+    PanelFaceShown panelFaceShown() const;
+    void paintPanelFace (juce::Graphics& g) const;
+    KeptLayer panelFace;
+    PanelFaceShown panelFaceDrawn;
+
     // Sends, echo and dub gestures, siren slots.
     void wireSendsAndEcho();
     void wireDelayKnobAndBands();

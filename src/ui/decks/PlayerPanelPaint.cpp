@@ -1,8 +1,8 @@
 // What the deck panel draws itself: the background, the transport dividers, the
 // section frames, the pad section, the meter box, the drop highlights, the LIM
 // lamp and the siren slot flash. Everything comes from members that resized and
-// the timers keep; nothing here is kept for the next paint except the end of a
-// flash.
+// the timers keep; what lies beneath the controls and changes only with the
+// layout and the theme is kept as a picture (panelFace) and copied.
 #include "ui/decks/PlayerPanel.h"
 
 #include "ui/look/LearnGlowPictures.h"
@@ -11,6 +11,7 @@
 #include "ui/look/SharedPainters.h"
 
 #include <cmath>
+#include <tuple>
 
 namespace
 {
@@ -165,20 +166,53 @@ juce::RectangleList<int> PlayerPanel::groundCover() const
     return cover;
 }
 
+bool PlayerPanel::PanelFaceShown::operator== (const PanelFaceShown& other) const
+{
+    return std::tie (bounds, transportRow, sends, filter, siren, pads, meter, dividerX, slots, stamp)
+           == std::tie (other.bounds, other.transportRow, other.sends, other.filter, other.siren, other.pads,
+                        other.meter, other.dividerX, other.slots, other.stamp);
+}
+
+PlayerPanel::PanelFaceShown PlayerPanel::panelFaceShown() const
+{
+    PanelFaceShown shown;
+    shown.bounds = getLocalBounds();
+    shown.transportRow = transportRowArea;
+    shown.sends = sendsArea;
+    shown.filter = filterArea;
+    shown.siren = sirenArea;
+    shown.pads = padSectionArea;
+    shown.meter = meterArea;
+    shown.dividerX = transportDividerX;
+    const std::array<const juce::Label*, 3> readouts { &cutoffLabel, &qValueLabel, &pitchValueLabel };
+    for (size_t i = 0; i < readouts.size(); ++i)
+        if (readouts[i]->isVisible() && readouts[i]->getWidth() > 0)
+            shown.slots[i] = readouts[i]->getBounds();
+    shown.stamp = Palette::appearanceStamp();
+    return shown;
+}
+
 void PlayerPanel::paint (juce::Graphics& g)
 {
     const auto w = getWidth(), h = getHeight();
     if (w <= 3 || h <= 3)
         return;
+    const auto shown = panelFaceShown();
+    const auto changed = ! (shown == panelFaceDrawn);
+    panelFaceDrawn = shown;
+    panelFace.paint (g, getLocalBounds(), changed, [this] (juce::Graphics& face) { paintPanelFace (face); });
+
+    if (fileDragActive && ! fileDragOverPads && ! anyPadDragOver())
+        paintHighlight (g, getLocalBounds().toFloat(), 6.0f, juce::Colour (dropFill), juce::Colour (dropLine));
+    paintLimLamp (g);
+}
+
+void PlayerPanel::paintPanelFace (juce::Graphics& g) const
+{
     g.setColour (Palette::colour (Palette::panel));
     fillRoundedGround (g, getLocalBounds(), groundCorner);
 
-    // A playing deck's frames repaint a few small areas (meter segments, the
-    // waveform's marks): what none of them reaches is not drawn. The renderer
-    // itself rasterises a shape over the bounds of all of them before clipping.
-    // A section's title tab stands above its frame.
-    const auto reaches = [&g] (juce::Rectangle<int> area) { return g.clipRegionIntersects (area.expanded (2, 7)); };
-    if (! transportRowArea.isEmpty() && reaches (transportRowArea))
+    if (! transportRowArea.isEmpty())
     {
         g.setColour (juce::Colour (dividerColour));
         const auto top = (float) transportRowArea.getY() + 2.0f, bottom = (float) transportRowArea.getBottom() - 2.0f;
@@ -187,28 +221,20 @@ void PlayerPanel::paint (juce::Graphics& g)
                 g.drawLine ((float) x, top, (float) x, bottom, 1.0f);
     }
 
-    if (reaches (sendsArea))
-        paintSectionFrame (g, sendsArea, "SENDS", true);
-    if (reaches (filterArea))
-        paintSectionFrame (g, filterArea, "FILTER", true);
+    paintSectionFrame (g, sendsArea, "SENDS", true);
+    paintSectionFrame (g, filterArea, "FILTER", true);
     for (const auto* label : { &cutoffLabel, &qValueLabel, &pitchValueLabel })
-        if (reaches (label->getBounds()))
-            paintSlotBehind (g, *label);
-    if (reaches (sirenArea))
-        paintSectionFrame (g, sirenArea, "SIREN", false);
+        paintSlotBehind (g, *label);
+    paintSectionFrame (g, sirenArea, "SIREN", false);
     paintPadSection (g);
 
-    if (! meterArea.isEmpty() && reaches (meterArea))
+    if (! meterArea.isEmpty())
     {
         g.setColour (Palette::colour (Palette::bg));
         fillRoundedGround (g, meterArea, 4.0f);
         g.setColour (juce::Colour (meterLine));
-        if (clipReachesEdges (g, meterArea, 2))
-            g.drawRoundedRectangle (meterArea.toFloat().reduced (0.5f), 4.0f, 1.0f);
+        g.drawRoundedRectangle (meterArea.toFloat().reduced (0.5f), 4.0f, 1.0f);
     }
-    if (fileDragActive && ! fileDragOverPads && ! anyPadDragOver())
-        paintHighlight (g, getLocalBounds().toFloat(), 6.0f, juce::Colour (dropFill), juce::Colour (dropLine));
-    paintLimLamp (g);
 }
 
 void PlayerPanel::paintPadSection (juce::Graphics& g) const

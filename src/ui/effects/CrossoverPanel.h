@@ -149,6 +149,13 @@ private:
     std::array<ChipFace, numBands> chipFaces;
     void repaintChangedChips();
 
+    // The panel's frame, band stripe and title, beneath everything else and
+    // changing only with its size and the theme: kept, so that the level bars
+    // and a learn mode's glowing chips repaint over a copy.
+    KeptLayer framePicture;
+    juce::Rectangle<int> frameDrawnBounds;
+    juce::uint64 frameDrawnStamp = 0;
+
     void paintStripe (juce::Graphics& g) const;
     void paintExpandedBody (juce::Graphics& g) const;
     void paintColumn (juce::Graphics& g, int band, int columnWidth) const;

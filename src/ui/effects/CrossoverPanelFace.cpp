@@ -174,16 +174,24 @@ void CrossoverPanel::paint (juce::Graphics& g)
     if (getWidth() < 4 || getHeight() < 4)
         return;
     const PanelFrameStyle frame { {}, expanded, false, 0xffffffff, false };
-    paintPanelFrame (g, *this, frame);
-    paintStripe (g);
-    g.setFont (makeHeaderFont());
-    g.setColour (juce::Colour (Palette::getColour (Palette::text)));
-    g.drawText ("4 WAY XOVER", 12, 4, 220, 22, juce::Justification::centredLeft, true);
+    const auto stamp = Palette::appearanceStamp();
+    const auto changed = getLocalBounds() != frameDrawnBounds || stamp != frameDrawnStamp;
+    frameDrawnBounds = getLocalBounds();
+    frameDrawnStamp = stamp;
+    framePicture.paint (g, getLocalBounds(), changed, [this, &frame] (juce::Graphics& f) {
+        paintPanelFrame (f, *this, frame);
+        paintStripe (f);
+        f.setFont (makeHeaderFont());
+        f.setColour (juce::Colour (Palette::getColour (Palette::text)));
+        f.drawText ("4 WAY XOVER", 12, 4, 220, 22, juce::Justification::centredLeft, true);
+    });
     if (expanded)
         paintExpandedBody (g);
     else
         paintCollapsedBody (g);
-    paintExpandIndicator (g, *this, frame);
+    // Its "+" / "-" fits in the fold box.
+    if (g.clipRegionIntersects (foldBoxArea (getWidth(), getHeight(), expanded)))
+        paintExpandIndicator (g, *this, frame);
 }
 
 void CrossoverPanel::paintStripe (juce::Graphics& g) const

@@ -102,33 +102,65 @@ void KeptLayer::startDrawing (juce::Rectangle<int> area, float scale)
     picture = juce::Image (juce::Image::ARGB, juce::jmax (1, pixels.getWidth()), juce::jmax (1, pixels.getHeight()), true);
     pictureArea = area;
     pictureScale = scale;
-    rowsFound = false;
+    areaFound = false;
     ++drawnEverywhere;
 }
 
-void KeptLayer::findOpaqueRows()
+void KeptLayer::findOpaqueArea()
 {
-    if (rowsFound)
+    if (areaFound)
         return;
-    rowsFound = true;
-    opaqueRows = {};
+    areaFound = true;
+    opaqueArea = {};
     if (picture.getFormat() != juce::Image::ARGB)
         return;
     const juce::Image::BitmapData pixels (picture, juce::Image::BitmapData::readOnly);
-    const auto rowIsOpaque = [&pixels] (int y) {
-        const auto* pixel = reinterpret_cast<const juce::PixelARGB*> (pixels.getLinePointer (y));
-        for (int x = 0; x < pixels.width; ++x)
-            if (pixel[x].getAlpha() != 0xff)
+    const auto opaque = [&pixels] (int x, int y) {
+        return reinterpret_cast<const juce::PixelARGB*> (pixels.getLinePointer (y))[x].getAlpha() == 0xff;
+    };
+    // The longest opaque run of row y.
+    const auto longestRun = [&] (int y) {
+        juce::Range<int> best;
+        for (int x = 0; x < pixels.width;)
+        {
+            if (! opaque (x, y))
+            {
+                ++x;
+                continue;
+            }
+            auto end = x;
+            while (end < pixels.width && opaque (end, y))
+                ++end;
+            if (end - x > best.getLength())
+                best = { x, end };
+            x = end;
+        }
+        return best;
+    };
+    // A panel's face has an antialiased column at its edges, where its rounded
+    // ground ends off the pixel grid: whole rows are rarely opaque.
+    auto row = pixels.height / 2;
+    auto columns = pixels.height > 0 ? longestRun (row) : juce::Range<int>();
+    for (int y = 0; columns.getLength() * 2 < pixels.width && y < pixels.height; ++y)
+        if (const auto run = longestRun (y); run.getLength() * 2 >= pixels.width)
+        {
+            row = y;
+            columns = run;
+        }
+    if (columns.isEmpty())
+        return;
+    const auto rowIsOpaque = [&] (int y) {
+        for (auto x = columns.getStart(); x < columns.getEnd(); ++x)
+            if (! opaque (x, y))
                 return false;
         return true;
     };
-    int top = 0;
-    while (top < pixels.height && ! rowIsOpaque (top))
-        ++top;
-    auto bottom = top;
+    auto top = row, bottom = row + 1;
+    while (top > 0 && rowIsOpaque (top - 1))
+        --top;
     while (bottom < pixels.height && rowIsOpaque (bottom))
         ++bottom;
-    opaqueRows = { top, bottom };
+    opaqueArea = { columns.getStart(), top, columns.getLength(), bottom - top };
 }
 
 void KeptLayer::copyTo (juce::Graphics& g) const
@@ -137,19 +169,28 @@ void KeptLayer::copyTo (juce::Graphics& g) const
     g.setOpacity (1.0f);
     if (pictureScale == 1.0f)
     {
-        // The covered rows land as they are: copied.
-        if (! opaqueRows.isEmpty())
-        {
-            const juce::Rectangle<int> rows (0, opaqueRows.getStart(), picture.getWidth(), opaqueRows.getLength());
-            opaqueCopy::draw (g, picture.getClippedImage (rows), pictureArea.getX(), pictureArea.getY() + rows.getY());
-            g.excludeClipRegion (rows + pictureArea.getPosition());
-        }
-        // Only the part the clip reaches goes to the renderer, which otherwise
-        // rasterises the whole picture before it clips it: a level bar over a
-        // kept face repaints a few rows of it.
-        const auto reached = g.getClipBounds().getIntersection (pictureArea);
-        if (! reached.isEmpty())
-            g.drawImageAt (picture.getClippedImage (reached - pictureArea.getPosition()), reached.getX(), reached.getY());
+        // The covered block lands as it is: copied. The bands around it are
+        // blended, each on its own (excluding the block from a clip that is an
+        // edge table costs more than the blend). Only the part the clip reaches
+        // goes to the renderer, which otherwise rasterises the whole picture
+        // before it clips it: a level bar over a kept face repaints a few rows.
+        const auto clipBounds = g.getClipBounds();
+        const auto blend = [&] (juce::Rectangle<int> part) {
+            const auto reached = clipBounds.getIntersection (part + pictureArea.getPosition());
+            if (! reached.isEmpty())
+                g.drawImageAt (picture.getClippedImage (reached - pictureArea.getPosition()), reached.getX(), reached.getY());
+        };
+        const auto whole = picture.getBounds();
+        if (opaqueArea.isEmpty())
+            return blend (whole);
+        const auto reachedBlock = clipBounds.getIntersection (opaqueArea + pictureArea.getPosition());
+        if (! reachedBlock.isEmpty())
+            opaqueCopy::draw (g, picture.getClippedImage (reachedBlock - pictureArea.getPosition()), reachedBlock.getX(),
+                              reachedBlock.getY());
+        blend (whole.withBottom (opaqueArea.getY()));
+        blend (whole.withTop (opaqueArea.getBottom()));
+        blend (opaqueArea.withX (0).withWidth (opaqueArea.getX()));
+        blend (opaqueArea.withLeft (opaqueArea.getRight()).withRight (whole.getRight()));
         return;
     }
     g.drawImageTransformed (picture, juce::AffineTransform::scale (1.0f / pictureScale)
@@ -169,10 +210,15 @@ namespace
 juce::Rectangle<int> paintedArea (const juce::Image& image)
 {
     const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readOnly);
+    const auto argb = image.getFormat() == juce::Image::ARGB;
+    const auto alphaAt = [&pixels, argb] (int x, int y) {
+        return argb ? reinterpret_cast<const juce::PixelARGB*> (pixels.getLinePointer (y))[x].getAlpha()
+                    : pixels.getPixelColour (x, y).getAlpha();
+    };
     int left = pixels.width, right = 0, top = pixels.height, bottom = 0;
     for (int y = 0; y < pixels.height; ++y)
         for (int x = 0; x < pixels.width; ++x)
-            if (pixels.getPixelColour (x, y).getAlpha() != 0)
+            if (alphaAt (x, y) != 0)
             {
                 left = juce::jmin (left, x);
                 right = juce::jmax (right, x + 1);

@@ -22,9 +22,9 @@ void keepPictureOf (juce::Component& component);
 // One layer of a component's own paint kept as a picture of `area`: drawn
 // again when the caller says what it shows has changed, or when the area or
 // the pixel scale differs from last time; otherwise copied. Transparent where
-// nothing was drawn. The rows it covers entirely (a panel's face between its
-// rounded corners) are copied straight into the window's pixels where the
-// renderer allows (OpaqueCopy.h); the rest is blended.
+// nothing was drawn. The block it covers entirely (a panel's face within its
+// rounded corners and its antialiased edges) is copied straight into the
+// window's pixels where the renderer allows (OpaqueCopy.h); the rest is blended.
 class KeptLayer
 {
 public:
@@ -45,7 +45,7 @@ public:
             layer.setOrigin (-area.getPosition());
             draw (layer);
         }
-        findOpaqueRows();
+        findOpaqueArea();
         copyTo (g);
     }
 
@@ -59,16 +59,18 @@ private:
 
     bool needsDrawing (juce::Rectangle<int> area, float scale) const;
     void startDrawing (juce::Rectangle<int> area, float scale);
-    void findOpaqueRows();
+    void findOpaqueArea();
     void copyTo (juce::Graphics& g) const;
 
     juce::Image picture;
     juce::Rectangle<int> pictureArea;
     float pictureScale = 1.0f;
-    // The first run of rows the picture covers entirely, in its pixels;
-    // rowsFound: whether they were looked for since it was last drawn.
-    juce::Range<int> opaqueRows;
-    bool rowsFound = false;
+    // A block the picture covers entirely, in its pixels: the opaque run of its
+    // middle row (or of the first row that has one as wide as half the picture),
+    // as far up and down as the rows stay opaque over it. areaFound: whether it
+    // was looked for since the picture was last drawn.
+    juce::Rectangle<int> opaqueArea;
+    bool areaFound = false;
 };
 
 // What a face shared by many components shows: its legend, its size, a colour,

@@ -110,8 +110,12 @@ void RudovEzezareLookAndFeel::drawLabel (juce::Graphics& g, juce::Label& label)
                           label.getMinimumHorizontalScale());
         outline = outline.withMultipliedAlpha (a);
     }
-    g.setColour (outline);
-    g.drawRect (label.getLocalBounds());
+    // Most labels have none: drawing it see-through would still walk the clip.
+    if (! outline.isTransparent())
+    {
+        g.setColour (outline);
+        g.drawRect (label.getLocalBounds());
+    }
 }
 
 void RudovEzezareLookAndFeel::drawDocumentWindowTitleBar (juce::DocumentWindow& window, juce::Graphics& g, int w,

@@ -31,6 +31,7 @@ void copyRows (const juce::Image::BitmapData& in, juce::Point<int> from, const j
     for (int row = 0; row < to.getHeight(); ++row)
         std::memcpy (out.getPixelPointer (to.getX(), to.getY() + row), in.getPixelPointer (from.x, from.y + row), bytes);
 }
+
 template <typename Target>
 void blendRun (const juce::Image::BitmapData& in, int inX, int inY, const juce::Image::BitmapData& out, int outX,
                int outY, int width)
@@ -39,6 +40,52 @@ void blendRun (const juce::Image::BitmapData& in, int inX, int inY, const juce::
     auto* to = out.getPixelPointer (outX, outY);
     for (int i = 0; i < width; ++i, to += out.pixelStride)
         reinterpret_cast<Target*> (to)->blend (from[i]);
+}
+
+// Copies an opaque picture through a clip that is an edge table (a clip with
+// rounded or excluded parts, as a learn mode's glowing controls leave): the
+// runs the clip covers whole are copied row by row, the partly covered pixels
+// blended at the clip's level, exactly as the renderer's own image fill does
+// it (it treats levels from 0xfe on as whole).
+template <typename Pixel>
+struct EdgeTableCopy
+{
+    const juce::Image::BitmapData& in;
+    const juce::Image::BitmapData& out;
+    juce::Point<int> placed;   // the picture's top left in the target
+    Pixel* destLine = nullptr;
+    const Pixel* sourceLine = nullptr;
+
+    void setEdgeTableYPos (int y) noexcept
+    {
+        destLine = reinterpret_cast<Pixel*> (out.getLinePointer (y));
+        sourceLine = reinterpret_cast<const Pixel*> (in.getLinePointer (y - placed.y)) - placed.x;
+    }
+    void handleEdgeTablePixel (int x, int level) const noexcept { destLine[x].blend (sourceLine[x], (juce::uint32) level); }
+    void handleEdgeTablePixelFull (int x) const noexcept { destLine[x] = sourceLine[x]; }
+    void handleEdgeTableLine (int x, int width, int level) const noexcept
+    {
+        if (level >= 0xfe)
+            return handleEdgeTableLineFull (x, width);
+        for (int i = x; i < x + width; ++i)
+            destLine[i].blend (sourceLine[i], (juce::uint32) level);
+    }
+    void handleEdgeTableLineFull (int x, int width) const noexcept
+    {
+        std::memcpy (static_cast<void*> (destLine + x), sourceLine + x, (size_t) width * sizeof (Pixel));
+    }
+};
+
+template <typename Pixel>
+void copyThroughEdgeTable (const juce::EdgeTable& clip, const juce::Image::BitmapData& in, const juce::Image::BitmapData& out,
+                           juce::Rectangle<int> placed)
+{
+    juce::EdgeTable reached (clip);
+    reached.clipToRectangle (placed);
+    if (reached.isEmpty())
+        return;
+    EdgeTableCopy<Pixel> copy { in, out, placed.getPosition() };
+    reached.iterate (copy);
 }
 } // namespace
 
@@ -52,8 +99,11 @@ void opaqueCopy::draw (juce::Graphics& g, const juce::Image& picture, int x, int
 {
     auto* state = softwareState (g);
     auto* clip = state != nullptr ? dynamic_cast<RendererState::RectangleListRegionType*> (state->clip.get()) : nullptr;
-    if (clip == nullptr || ! state->transform.isOnlyTranslated || state->fillType.colour.getAlpha() != 0xff
-        || ! state->image.isValid() || state->image.getFormat() != picture.getFormat())
+    auto* edges = state != nullptr && clip == nullptr ? dynamic_cast<RendererState::EdgeTableRegionType*> (state->clip.get()) : nullptr;
+    const auto pixelFormat = picture.getFormat();
+    if ((clip == nullptr && edges == nullptr) || ! state->transform.isOnlyTranslated || state->fillType.colour.getAlpha() != 0xff
+        || ! state->image.isValid() || state->image.getFormat() != pixelFormat
+        || (pixelFormat != juce::Image::ARGB && pixelFormat != juce::Image::RGB))
     {
         g.drawImageAt (picture, x, y);
         return;
@@ -61,6 +111,15 @@ void opaqueCopy::draw (juce::Graphics& g, const juce::Image& picture, int x, int
     const auto placed = picture.getBounds() + juce::Point<int> (x, y) + state->transform.offset;
     const juce::Image::BitmapData in (picture, juce::Image::BitmapData::readOnly);
     const juce::Image::BitmapData out (state->image, juce::Image::BitmapData::readWrite);
+    if (edges != nullptr)
+    {
+        const auto within = placed.getIntersection (state->image.getBounds());
+        if (pixelFormat == juce::Image::ARGB)
+            copyThroughEdgeTable<juce::PixelARGB> (edges->edgeTable, in, out, within);
+        else
+            copyThroughEdgeTable<juce::PixelRGB> (edges->edgeTable, in, out, within);
+        return;
+    }
     for (const auto& part : clip->clip)
     {
         const auto to = part.getIntersection (placed).getIntersection (state->image.getBounds());

@@ -229,13 +229,20 @@ void HeaderBar::paint (juce::Graphics& g)
     const auto w = getWidth(), headerHeight = getHeight() - shadowDepth;
     if (w == 0 || headerHeight <= 0)
         return;
-    paintHeaderStrip (g, w, headerHeight);
-
-    paintGroupBox (g, settingsButton, lineButton);
-    paintGroupBox (g, oneDeckButton, masterButton);
-    paintGroupBox (g, recButton, sessionButton);
-    paintRadioBox (g, radioButton, isRadioOn != nullptr && isRadioOn());
-    logo.draw (g);
+    const FaceShown shown { { getLocalBounds(), settingsButton.getBounds(), lineButton.getBounds(), oneDeckButton.getBounds(),
+                              masterButton.getBounds(), recButton.getBounds(), sessionButton.getBounds(), radioButton.getBounds() },
+                            isRadioOn != nullptr && isRadioOn(),
+                            Palette::appearanceStamp() };
+    const auto changed = ! (shown == faceDrawn);
+    faceDrawn = shown;
+    face.paint (g, getLocalBounds(), changed, [&] (juce::Graphics& f) {
+        paintHeaderStrip (f, w, headerHeight);
+        paintGroupBox (f, settingsButton, lineButton);
+        paintGroupBox (f, oneDeckButton, masterButton);
+        paintGroupBox (f, recButton, sessionButton);
+        paintRadioBox (f, radioButton, shown.radioOn);
+        logo.draw (f);
+    });
 }
 
 bool HeaderBar::recDotPulses() const { return recButton.isVisible() && recButton.getToggleState(); }

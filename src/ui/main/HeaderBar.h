@@ -1,10 +1,12 @@
 #pragma once
 
+#include "ui/look/KeptPictures.h"
 #include "ui/main/HeaderLogo.h"
 #include "ui/main/MainLayout.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <array>
 #include <functional>
 
 // The full-control face's header: the strip with its shadow, the logo, the
@@ -73,6 +75,23 @@ private:
 
     // The two parts of the embedded logo, scaled once.
     HeaderLogo logo;
+
+    // The strip, the group boxes, RADIO's box and the logo change only with the
+    // layout, the theme and the radio; the clock, the dots and a learn mode's
+    // glowing buttons repaint over them many times a second: kept and copied.
+    struct FaceShown
+    {
+        std::array<juce::Rectangle<int>, 8> bounds {};   // the header's, then the boxes' end buttons'
+        bool radioOn = false;
+        juce::uint64 stamp = 0;
+
+        bool operator== (const FaceShown& other) const
+        {
+            return bounds == other.bounds && radioOn == other.radioOn && stamp == other.stamp;
+        }
+    };
+    KeptLayer face;
+    FaceShown faceDrawn;
 
     struct ClockWatcher final : juce::ComponentListener
     {

@@ -1,4 +1,6 @@
 #include "ui/decks/DeckPanelRig.h"
+#include "ui/look/KeptPictures.h"
+#include "ui/look/Palette.h"
 #include "ui/look/WidgetTestSupport.h"
 
 namespace
@@ -43,6 +45,18 @@ int greenPixels (const juce::Image& image)
                 ++count;
         }
     return count;
+}
+
+// The panel's own paint over black, within `area` alone, as a repaint of that
+// area paints it.
+juce::Image paintPanelArea (PlayerPanel& panel, Rect area)
+{
+    juce::Image image (juce::Image::ARGB, juce::jmax (1, panel.getWidth()), juce::jmax (1, panel.getHeight()), true);
+    juce::Graphics g (image);
+    g.fillAll (juce::Colours::black);
+    g.reduceClipRegion (area);
+    panel.paint (g);
+    return image;
 }
 
 // The strip a section's title tab takes over the section's top edge.
@@ -160,4 +174,61 @@ TEST_F (DeckPaint, ExtremeSizesLayOutAndPaint)
             EXPECT_GE (child->getHeight(), 0);
         }
     }
+}
+
+// What lies beneath the controls (ground, frames, titles, slots, the pad
+// section, the meter box) is kept as a picture: the repaints that fall on it
+// many times a second (meters, a learn mode's glowing controls, the LIM lamp, a
+// drop highlight) copy it, and a change of what it shows draws it again. A
+// picture kept too long shows a stale face; one drawn again at every paint
+// costs what keeping it saves. Either way, a panel that painted before must
+// show exactly what a twin that paints only now shows.
+TEST_F (DeckPaint, TheFaceBeneathTheControlsIsCopiedUntilWhatItShowsChanges)
+{
+    struct Case
+    {
+        const char* what;
+        bool drawnAgain;
+        bool shared;   // the change reaches both panels (the palette)
+        void (*change) (PlayerPanel&);
+        Rect (*area) (const PlayerPanel&);
+    };
+    const Case cases[] {
+        { "a meter segment repaints", false, false, [] (PlayerPanel&) {},
+          [] (const PlayerPanel& p) { return p.meterArea.withHeight (6).translated (0, 20); } },
+        { "a learn tick over the SENDS knobs", false, false, [] (PlayerPanel&) {},
+          [] (const PlayerPanel& p) { return p.sendsArea.reduced (8); } },
+        { "a learn tick across the filter and the pads", false, false, [] (PlayerPanel&) {},
+          [] (const PlayerPanel& p) { return p.filterArea.getUnion (p.padSectionArea); } },
+        { "the LIM lamp lights", false, false, [] (PlayerPanel& p) { p.limLampLit = true; },
+          [] (const PlayerPanel& p) { return p.limLampArea(); } },
+        { "a file is dragged over the deck", false, false, [] (PlayerPanel& p) { p.fileDragActive = true; },
+          [] (const PlayerPanel& p) { return p.getLocalBounds(); } },
+        { "the theme changes", true, true, [] (PlayerPanel&) { applyTheme (5); },
+          [] (const PlayerPanel& p) { return p.sendsArea; } },
+        { "the panel narrows", true, false, [] (PlayerPanel& p) { p.setSize (600, 395); },
+          [] (const PlayerPanel& p) { return p.getLocalBounds(); } },
+        { "the cutoff readout hides", true, false, [] (PlayerPanel& p) { p.cutoffLabel.setVisible (false); },
+          [] (const PlayerPanel& p) { return p.filterArea; } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        Palette::restoreInitialState();
+        applyTheme (0);
+        test::SizedDeck kept ("DECK 1", 712, 395), fresh ("DECK 1", 712, 395);
+        paintPanelArea (*kept.panel, kept.panel->getLocalBounds());   // its picture holds the state before
+
+        c.change (*kept.panel);
+        if (! c.shared)
+            c.change (*fresh.panel);
+        const auto area = c.area (*kept.panel);
+        ASSERT_FALSE (area.isEmpty());
+        const auto drawnBefore = KeptLayer::picturesDrawn();
+        const auto shown = paintPanelArea (*kept.panel, area);
+        EXPECT_EQ (KeptLayer::picturesDrawn() - drawnBefore, c.drawnAgain ? 1u : 0u);
+        EXPECT_EQ (test::differingPixels (shown, paintPanelArea (*fresh.panel, area)), 0);
+    }
+    Palette::restoreInitialState();
+    applyTheme (0);
 }

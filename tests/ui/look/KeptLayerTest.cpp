@@ -34,11 +34,20 @@ juce::Image ground()
 // Paints through `layer` (drawn, or copied when it kept its picture) or, for
 // the reference, draws the face into a picture of its own and has the renderer
 // blend it; at `scale`, into `clip`, with the component's origin at `origin`.
-juce::Image painted (KeptLayer* layer, float scale, const juce::RectangleList<int>& clip, juce::Point<int> origin)
+// A rounded clip (`rounded`) makes the renderer's clip an edge table, with
+// partly covered pixels along its edge, as a learn mode's glowing controls do.
+juce::Image painted (KeptLayer* layer, float scale, const juce::RectangleList<int>& clip, juce::Point<int> origin,
+                     bool rounded)
 {
     auto target = ground();
     juce::LowLevelGraphicsSoftwareRenderer context (target, {}, clip);
     juce::Graphics g (context);
+    if (rounded)
+    {
+        juce::Path oval;
+        oval.addEllipse (8.5f, 3.3f, 90.0f, 80.0f);
+        g.reduceClipRegion (oval);
+    }
     g.addTransform (juce::AffineTransform::scale (scale));
     g.setOrigin (origin);
     const juce::Rectangle<int> area (5, 7, 40, 60);
@@ -60,28 +69,31 @@ juce::Image painted (KeptLayer* layer, float scale, const juce::RectangleList<in
 }
 } // namespace
 
-// Rows the face covers are copied straight to the target, the rest is blended:
+// The block the face covers is copied straight to the target, the rest is blended:
 // together they must land exactly as the renderer blends the whole picture,
 // on the first paint (drawn) and the next (copied), wherever the clip and the
 // origin put it.
 TEST (KeptLayer, AFaceLandsAsTheRendererBlendsIt)
 {
-    struct Case { const char* what; float scale; juce::RectangleList<int> clip; juce::Point<int> origin; };
+    struct Case { const char* what; float scale; juce::RectangleList<int> clip; juce::Point<int> origin; bool rounded; };
     juce::RectangleList<int> twoParts ({ 0, 0, 30, 100 });
     twoParts.add ({ 36, 40, 50, 20 });
+    const juce::RectangleList<int> all ({ 0, 0, 120, 100 });
     const Case cases[] = {
-        { "whole target", 1.0f, juce::RectangleList<int> ({ 0, 0, 120, 100 }), { 0, 0 } },
-        { "moved origin", 1.0f, juce::RectangleList<int> ({ 0, 0, 120, 100 }), { 13, 9 } },
-        { "clip in two parts", 1.0f, twoParts, { 3, 2 } },
-        { "clip cuts the covered rows", 1.0f, juce::RectangleList<int> ({ 0, 20, 120, 30 }), { 0, 0 } },
-        { "double pixels", 2.0f, juce::RectangleList<int> ({ 0, 0, 120, 100 }), { 2, 1 } },
+        { "whole target", 1.0f, all, { 0, 0 }, false },
+        { "moved origin", 1.0f, all, { 13, 9 }, false },
+        { "clip in two parts", 1.0f, twoParts, { 3, 2 }, false },
+        { "clip cuts the covered rows", 1.0f, juce::RectangleList<int> ({ 0, 20, 120, 30 }), { 0, 0 }, false },
+        { "rounded clip", 1.0f, all, { 0, 0 }, true },
+        { "rounded clip over two parts, moved", 1.0f, twoParts, { 11, 4 }, true },
+        { "double pixels", 2.0f, all, { 2, 1 }, false },
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
-        const auto expected = painted (nullptr, c.scale, c.clip, c.origin);
+        const auto expected = painted (nullptr, c.scale, c.clip, c.origin, c.rounded);
         KeptLayer layer;
-        EXPECT_EQ (test::countDifferentPixels (painted (&layer, c.scale, c.clip, c.origin), expected), 0) << "drawn";
-        EXPECT_EQ (test::countDifferentPixels (painted (&layer, c.scale, c.clip, c.origin), expected), 0) << "copied";
+        EXPECT_EQ (test::countDifferentPixels (painted (&layer, c.scale, c.clip, c.origin, c.rounded), expected), 0) << "drawn";
+        EXPECT_EQ (test::countDifferentPixels (painted (&layer, c.scale, c.clip, c.origin, c.rounded), expected), 0) << "copied";
     }
 }

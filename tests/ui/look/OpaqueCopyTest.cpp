@@ -23,14 +23,22 @@ juce::Image groundOf (juce::Image::PixelFormat format)
 }
 
 // Draws the picture at (7, 5) through an origin of (3, 4), into a clip of two
-// rectangles, with `opacity`, by the framework's renderer or by the copy.
-juce::Image drawn (juce::Image::PixelFormat targetFormat, const juce::Image& picture, float opacity, bool byCopy)
+// rectangles, with `opacity`, by the framework's renderer or by the copy. A
+// rounded clip (`rounded`) is an edge table, with partly covered pixels.
+juce::Image drawn (juce::Image::PixelFormat targetFormat, const juce::Image& picture, float opacity, bool byCopy,
+                   bool rounded = false)
 {
     auto target = groundOf (targetFormat);
     juce::RectangleList<int> clip ({ 0, 0, 40, 90 });
     clip.add ({ 60, 20, 30, 30 });
     juce::LowLevelGraphicsSoftwareRenderer context (target, {}, clip);
     juce::Graphics g (context);
+    if (rounded)
+    {
+        juce::Path oval;
+        oval.addEllipse (2.5f, 6.2f, 80.0f, 70.0f);
+        g.reduceClipRegion (oval);
+    }
     g.setOrigin ({ 3, 4 });
     g.setOpacity (opacity);
     if (byCopy)
@@ -43,20 +51,24 @@ juce::Image drawn (juce::Image::PixelFormat targetFormat, const juce::Image& pic
 
 TEST (OpaqueCopy, AnOpaquePictureLandsAsTheRendererDrawsIt)
 {
-    struct Case { juce::Image::PixelFormat target, picture; float opacity; };
+    struct Case { juce::Image::PixelFormat target, picture; float opacity; bool rounded; };
     const Case cases[] = {
-        { juce::Image::ARGB, juce::Image::ARGB, 1.0f },   // the window's back buffer: rows copied
-        { juce::Image::RGB, juce::Image::RGB, 1.0f },
-        { juce::Image::ARGB, juce::Image::RGB, 1.0f },    // formats differ: the renderer converts
-        { juce::Image::RGB, juce::Image::ARGB, 1.0f },
-        { juce::Image::ARGB, juce::Image::ARGB, 0.4f },   // see-through: the renderer blends
+        { juce::Image::ARGB, juce::Image::ARGB, 1.0f, false },   // the window's back buffer: rows copied
+        { juce::Image::RGB, juce::Image::RGB, 1.0f, false },
+        { juce::Image::ARGB, juce::Image::RGB, 1.0f, false },    // formats differ: the renderer converts
+        { juce::Image::RGB, juce::Image::ARGB, 1.0f, false },
+        { juce::Image::ARGB, juce::Image::ARGB, 0.4f, false },   // see-through: the renderer blends
+        { juce::Image::ARGB, juce::Image::ARGB, 1.0f, true },    // runs copied, edge pixels blended
+        { juce::Image::RGB, juce::Image::RGB, 1.0f, true },
+        { juce::Image::ARGB, juce::Image::ARGB, 0.4f, true },
     };
     for (const auto& c : cases)
     {
-        SCOPED_TRACE (testing::Message() << c.target << " <- " << c.picture << " at " << c.opacity);
+        SCOPED_TRACE (testing::Message() << c.target << " <- " << c.picture << " at " << c.opacity
+                                         << (c.rounded ? ", rounded clip" : ""));
         const auto picture = noisePicture (c.picture, 100, 70, 0xff);
-        EXPECT_EQ (test::countDifferentPixels (drawn (c.target, picture, c.opacity, true),
-                                               drawn (c.target, picture, c.opacity, false), 0),
+        EXPECT_EQ (test::countDifferentPixels (drawn (c.target, picture, c.opacity, true, c.rounded),
+                                               drawn (c.target, picture, c.opacity, false, c.rounded), 0),
                    0);
     }
 }

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <map>
 #include <utility>
 #include <vector>
@@ -92,13 +93,20 @@ TEST (MainBuildAhead, StepsLeaveTheFaceAsItWasAndStopThenEveryFirstOpenDrawsNoKn
         SCOPED_TRACE (panel->getName() + " " + juce::String ((int) section));
         const auto before = knobPicturesDrawn();
         const auto layersBefore = KeptLayer::picturesDrawn();
+        const std::array<PlayerPanel*, 2> decks { main.deck1Panel.get(), main.deck2Panel.get() };
+        const std::array<juce::Rectangle<int>, 2> deckSizes { decks[0]->getLocalBounds(), decks[1]->getLocalBounds() };
         main.applySectionRule (section, true);
         face.window.paintPending();
         EXPECT_EQ (knobPicturesDrawn(), before);
-        // The siren's own face (its surface, the scope's glass) was drawn ahead too.
+        // The siren's own face (its surface, the scope's glass) was drawn ahead
+        // too; only a shown deck the open shrinks draws its face again.
         if (section == ColumnSection::siren)
         {
-            EXPECT_EQ (KeptLayer::picturesDrawn(), layersBefore);
+            std::uint64_t decksShrunk = 0;
+            for (size_t i = 0; i < decks.size(); ++i)
+                if (decks[i]->isShowing() && decks[i]->getLocalBounds() != deckSizes[i])
+                    ++decksShrunk;
+            EXPECT_EQ (KeptLayer::picturesDrawn() - layersBefore, decksShrunk);
         }
         EXPECT_EQ (test::countDifferentPixels (face.window.picture(), face.window.freshPicture()), 0);
     }
