@@ -51,14 +51,18 @@ void toggleLearn (juce::Button& button)
     button.onClick();
 }
 
+bool noFrame (MainComponent&) { return false; }
+
 const Opening micDrawer { [] (MainComponent& main) { main.showMicSettings(); },
                           [] (MainComponent& main) { return slideTick (main.drawers.inputDrawer.get()); } };
 const Opening masterDrawer { [] (MainComponent& main) { main.toggleMasterDrawer(); },
                              [] (MainComponent& main) { return slideTick (main.drawers.masterDrawer.get()); } };
 const Opening playlistDrawer { [] (MainComponent& main) { main.togglePlaylistDrawer(); },
                                [] (MainComponent& main) { return slideTick (main.drawers.playlistDrawer.get()); } };
-const Opening sirenSection { [] (MainComponent& main) { main.applySectionRule (ColumnSection::siren, true); } };
-const Opening eqSection { [] (MainComponent& main) { main.applySectionRule (ColumnSection::equaliser, true); } };
+const Opening sirenSection { [] (MainComponent& main) { main.applySectionRule (ColumnSection::siren, true); }, noFrame,
+                             [] (MainComponent& main) { main.applySectionRule (ColumnSection::siren, false); } };
+const Opening eqSection { [] (MainComponent& main) { main.applySectionRule (ColumnSection::equaliser, true); }, noFrame,
+                          [] (MainComponent& main) { main.applySectionRule (ColumnSection::equaliser, false); } };
 const Opening delaySection { [] (MainComponent& main) { main.applySectionRule (ColumnSection::delayReverb, true); } };
 const Opening crossoverSection { [] (MainComponent& main) { main.applySectionRule (ColumnSection::crossover, true); } };
 // A learn mode's first tick of the main timer follows its click: the first
@@ -216,7 +220,9 @@ void BM_FirstOpenMasterDrawer (benchmark::State& state) { measureOpening (state,
 void BM_SecondOpenMasterDrawer (benchmark::State& state) { measureOpening (state, masterDrawer, 1); }
 void BM_FirstOpenSirenSection (benchmark::State& state) { measureOpening (state, sirenSection, 0); }
 void BM_FirstOpenPlaylistDrawer (benchmark::State& state) { measureOpening (state, playlistDrawer, 0); }
+void BM_SecondOpenSirenSection (benchmark::State& state) { measureOpening (state, sirenSection, 1); }
 void BM_FirstOpenEqSection (benchmark::State& state) { measureOpening (state, eqSection, 0); }
+void BM_SecondOpenEqSection (benchmark::State& state) { measureOpening (state, eqSection, 1); }
 void BM_FirstOpenDelaySection (benchmark::State& state) { measureOpening (state, delaySection, 0); }
 void BM_FirstOpenCrossoverSection (benchmark::State& state) { measureOpening (state, crossoverSection, 0); }
 void BM_FirstOpenSettingsMenu (benchmark::State& state) { measureOpening (state, settingsMenu, 0); }
@@ -234,8 +240,10 @@ BENCHMARK (BM_SecondOpenMicDrawer)->Unit (benchmark::kMicrosecond)->Iterations (
 BENCHMARK (BM_FirstOpenMasterDrawer)->Unit (benchmark::kMicrosecond)->Iterations (3);
 BENCHMARK (BM_SecondOpenMasterDrawer)->Unit (benchmark::kMicrosecond)->Iterations (3);
 BENCHMARK (BM_FirstOpenSirenSection)->Unit (benchmark::kMicrosecond)->Iterations (3);
+BENCHMARK (BM_SecondOpenSirenSection)->Unit (benchmark::kMicrosecond)->Iterations (3);
 BENCHMARK (BM_FirstOpenPlaylistDrawer)->Unit (benchmark::kMicrosecond)->Iterations (3);
 BENCHMARK (BM_FirstOpenEqSection)->Unit (benchmark::kMicrosecond)->Iterations (3);
+BENCHMARK (BM_SecondOpenEqSection)->Unit (benchmark::kMicrosecond)->Iterations (3);
 BENCHMARK (BM_FirstOpenDelaySection)->Unit (benchmark::kMicrosecond)->Iterations (3);
 BENCHMARK (BM_FirstOpenCrossoverSection)->Unit (benchmark::kMicrosecond)->Iterations (3);
 BENCHMARK (BM_FirstOpenSettingsMenu)->Unit (benchmark::kMicrosecond)->Iterations (3);

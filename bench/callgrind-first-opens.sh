@@ -14,8 +14,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 takeArguments 2 "$@"
 refuseOptionAsFolder "${1:-}"
 build=${1:-$root/build}
-cases=(FirstOpenMicDrawer SecondOpenMicDrawer FirstOpenMasterDrawer SecondOpenMasterDrawer FirstOpenSirenSection
-       FirstOpenPlaylistDrawer FirstOpenEqSection FirstOpenDelaySection FirstOpenCrossoverSection
+cases=(FirstOpenMicDrawer SecondOpenMicDrawer FirstOpenMasterDrawer SecondOpenMasterDrawer FirstOpenSirenSection SecondOpenSirenSection
+       FirstOpenPlaylistDrawer FirstOpenEqSection SecondOpenEqSection FirstOpenDelaySection FirstOpenCrossoverSection
        FirstOpenSettingsMenu SecondOpenSettingsMenu FirstOpenSessionMenu SecondOpenSessionMenu
        FirstOpenRadioMenu SecondOpenRadioMenu FirstOpenMidiLearn SecondOpenMidiLearn FirstOpenKeyAssign)
 if [ -n "${2:-}" ]; then
