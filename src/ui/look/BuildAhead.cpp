@@ -44,8 +44,14 @@ bool BuildAhead::paintAtOpenPlace (juce::Component& control, juce::Rectangle<int
     if (! folded.isEmpty() || open.isEmpty() || ! control.isVisible())
         return false;
     control.setBounds (open);
-    paintAtWindowScale (control, open.getWidth(), open.getHeight(),
-                        [&control] (juce::Graphics& g) { control.paintEntireComponent (g, true); });
+    // A control that keeps its picture is painted through it, as the window
+    // paints it: the picture is then made here, not by the open.
+    paintAtWindowScale (control, open.getWidth(), open.getHeight(), [&control] (juce::Graphics& g) {
+        if (auto* kept = control.getCachedComponentImage())
+            kept->paint (g);
+        else
+            control.paintEntireComponent (g, true);
+    });
     control.setBounds (folded);
     return true;
 }
