@@ -33,12 +33,18 @@ public:
     // own once the window has its size (nothing when the section is open).
     using PlacesWhenOpen = std::function<std::vector<Place>()>;
 
+    // Other work done ahead, a piece a step, after the sections: true while
+    // some is left.
+    using Chore = std::function<bool()>;
+
     static constexpr int firstStepMs = 1000, stepMs = 2 * FrameClock::frameMs;
 
-    explicit BuildAhead (std::vector<PlacesWhenOpen> sections, FrameClock& clock = FrameClock::shared());
+    explicit BuildAhead (std::vector<PlacesWhenOpen> sections, std::vector<Chore> chores = {},
+                         FrameClock& clock = FrameClock::shared());
 
     // One step: the next control still folded is painted at its open place,
-    // or, when none is left, the next section's places are asked.
+    // or, when none is left, the next section's places are asked; after the
+    // sections, the next chore does a piece.
     // Public so tests can step it; the frame clock calls it too.
     void timerCallback() override;
 
@@ -70,8 +76,17 @@ public:
     static void paintAtWindowScale (const juce::Component& component, int width, int height,
                                     const std::function<void (juce::Graphics&)>& paint);
 
+    // The items of the pop-up menus `menus` gives (asked at the first call),
+    // submenus too, measured and drawn into a scratch picture with `look`, a
+    // few a call, as their windows measure and draw them: the letters of the
+    // menus' fonts are read from the font files here, not on the menu's first
+    // open, which would read them all in one turn. True while items are left.
+    static Chore menuItems (std::function<std::vector<juce::PopupMenu>()> menus, juce::Component& look);
+
 private:
     std::vector<PlacesWhenOpen> sections;
+    std::vector<Chore> chores;
+    size_t nextChore = 0;
     size_t nextSection = 0;
     std::vector<Place> places;
     size_t next = 0;

@@ -13,10 +13,17 @@ namespace
 // one of its children) marks the part it names; a theme change, another size
 // or another pixel scale marks the whole picture. While a learn mode waits the
 // glow pulses: then the picture is a pulsing one.
+// A folded section's controls are put at no size and back at their own: the
+// framework marks the whole picture each time, but a control without children
+// shows at its old size what it showed before, unless something asked for a
+// repaint meanwhile. So the picture survives a fold and an open (and a paint
+// ahead at the open place): only a repaint at an unchanged size marks it. A
+// control with children keeps the framework's rule, since a child's repaint
+// does not reach a parent that has no size.
 class ThemedPicture final : public juce::CachedComponentImage
 {
 public:
-    explicit ThemedPicture (juce::Component& c) : owner (c) {}
+    explicit ThemedPicture (juce::Component& c) : owner (c), knownSize (c.getLocalBounds()) {}
 
     void paint (juce::Graphics& g) override
     {
@@ -24,6 +31,7 @@ public:
             return pulsing.paint (g, owner);
 
         const auto bounds = owner.getLocalBounds();
+        knownSize = bounds;
         if (bounds.isEmpty())
             return;
         const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
@@ -45,7 +53,12 @@ public:
 
     bool invalidateAll() override
     {
-        valid.clear();
+        // The framework asks this after the new size is set.
+        const auto size = owner.getLocalBounds();
+        const auto onlyResized = size != knownSize && owner.getNumChildComponents() == 0;
+        knownSize = size;
+        if (! onlyResized)
+            valid.clear();
         pulsing.forget();
         return true;
     }
@@ -80,6 +93,7 @@ private:
     juce::Component& owner;
     juce::Image picture;
     juce::RectangleList<int> valid;
+    juce::Rectangle<int> knownSize;   // the owner's size at the last paint or invalidateAll()
     juce::uint64 pictureStamp = 0;
     PulsingPicture pulsing;   // while a learn mode waits
 };

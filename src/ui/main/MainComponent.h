@@ -291,11 +291,13 @@ public:
     SessionFace sessionFace { faceParts(), header, menus, drawers, column, recordingControl,
                               { singleDeckView, [this] { applyDeckView(); } } };
     // The folded sections' controls painted ahead, off screen, once the
-    // window has settled, so their first open copies what it would draw.
+    // window has settled, so their first open copies what it would draw; then
+    // the header's menus' items, so their first open finds their letters read.
     BuildAhead buildAhead { { [this] { return placesWhenOpen (ColumnSection::siren); },
                               [this] { return placesWhenOpen (ColumnSection::equaliser); },
                               [this] { return placesWhenOpen (ColumnSection::delayReverb); },
-                              [this] { return placesWhenOpen (ColumnSection::crossover); } } };
+                              [this] { return placesWhenOpen (ColumnSection::crossover); } },
+                            { BuildAhead::menuItems ([this] { return headerMenusNow(); }, header) } };
 
 private:
     // Construction steps (MainComponentHeader.cpp; the playlist in MainComponent.cpp).
@@ -319,6 +321,9 @@ private:
     // The controls of `section`, when folded, where its open would place them
     // (MainComponentSections.cpp).
     std::vector<BuildAhead::Place> placesWhenOpen (ColumnSection section);
+    // SETTINGS, SESSION (without its recent sessions) and RADIO as they would
+    // open now (MainComponentSections.cpp).
+    std::vector<juce::PopupMenu> headerMenusNow() const;
 
     // Timer steps (MainComponentTimer.cpp).
     void updateLimiterState();

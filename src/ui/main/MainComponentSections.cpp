@@ -103,3 +103,8 @@ std::vector<BuildAhead::Place> MainComponent::placesWhenOpen (ColumnSection sect
     }
     return {};
 }
+
+std::vector<juce::PopupMenu> MainComponent::headerMenusNow() const
+{
+    return { menus.setup.buildSettingsMenu(), SessionMenu::buildSessionMenu ({}, true), menus.pickers.buildRadioMenu() };
+}
