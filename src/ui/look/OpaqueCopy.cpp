@@ -61,17 +61,25 @@ void opaqueCopy::draw (juce::Graphics& g, const juce::Image& picture, int x, int
 
 void opaqueCopy::copyArea (const juce::Image& source, juce::Image& target, juce::Rectangle<int> area)
 {
-    area = area.getIntersection (source.getBounds()).getIntersection (target.getBounds());
+    copyArea (source, area, target, area.getPosition());
+}
+
+void opaqueCopy::copyArea (const juce::Image& source, juce::Rectangle<int> area, juce::Image& target, juce::Point<int> to)
+{
+    // Only what lies inside both pictures.
+    const auto offset = to - area.getPosition();
+    area = area.getIntersection (source.getBounds()).getIntersection (target.getBounds() - offset);
     if (area.isEmpty())
         return;
+    to = area.getPosition() + offset;
     const juce::Image::BitmapData in (source, juce::Image::BitmapData::readOnly);
     const juce::Image::BitmapData out (target, juce::Image::BitmapData::readWrite);
     if (source.getFormat() == target.getFormat())
     {
-        copyRows (in, area.getPosition(), out, area);
+        copyRows (in, area.getPosition(), out, area.withPosition (to));
         return;
     }
-    for (int y = area.getY(); y < area.getBottom(); ++y)
-        for (int x = area.getX(); x < area.getRight(); ++x)
-            out.setPixelColour (x, y, in.getPixelColour (x, y));
+    for (int y = 0; y < area.getHeight(); ++y)
+        for (int x = 0; x < area.getWidth(); ++x)
+            out.setPixelColour (to.x + x, to.y + y, in.getPixelColour (area.getX() + x, area.getY() + y));
 }

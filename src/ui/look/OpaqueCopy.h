@@ -26,4 +26,6 @@ void draw (juce::Graphics& g, const juce::Image& picture, int x, int y);
 // Copies the opaque `area` of `source` to the same place in `target`, rows at
 // a time when both have one format and pixel by pixel otherwise.
 void copyArea (const juce::Image& source, juce::Image& target, juce::Rectangle<int> area);
+// The same from `area` of `source` to `target` with its top left at `to`.
+void copyArea (const juce::Image& source, juce::Rectangle<int> area, juce::Image& target, juce::Point<int> to);
 } // namespace opaqueCopy

@@ -46,15 +46,15 @@ juce::uint32 runAlpha (float opacity)
 
 // Column x of `layer` (picture coordinates), an interior column wholly on one
 // side of the playhead, as paintAnalysedDetail lays it there from the column
-// before: the ground, the cache blended at `alpha` (the renderer copies a run at
-// full alpha by blending each pixel whole), then the veil over a played part.
-// The framework's own pixel blends, in the order the renderer applies them,
-// give its pixels without its per-row work on a column one pixel wide.
-void layColumn (const juce::Image& ground, const juce::Image& cache, juce::Image& layer, int x, juce::uint32 alpha,
-                std::optional<juce::PixelARGB> veil)
+// before: the ground, the cache's column cacheX blended at `alpha` (the renderer
+// copies a run at full alpha by blending each pixel whole), then the veil over a
+// played part. The framework's own pixel blends, in the order the renderer
+// applies them, give its pixels without its per-row work on a column one pixel wide.
+void layColumn (const juce::Image& ground, const juce::Image& cache, int cacheX, juce::Image& layer, int x,
+                juce::uint32 alpha, std::optional<juce::PixelARGB> veil)
 {
     const juce::Image::BitmapData from (ground, x, 0, 1, ground.getHeight());
-    const juce::Image::BitmapData over (cache, x, 0, 1, std::min (cache.getHeight(), ground.getHeight()));
+    const juce::Image::BitmapData over (cache, cacheX, 0, 1, std::min (cache.getHeight(), ground.getHeight()));
     juce::Image::BitmapData to (layer, x, 0, 1, ground.getHeight(), juce::Image::BitmapData::writeOnly);
     for (int y = 0; y < to.height; ++y)
     {
@@ -98,31 +98,33 @@ void WaveformDisplay::paintDetail (juce::Graphics& g)
     preparePictures (area, opaqueCopy::targetFormat (g));
     layStaleColumns (detail, true, area.getX(), splitX);
     layStaleColumns (detail, false, splitX + 1, area.getRight());
+    // The pictures hold the view's columns from the cache's origin on.
     {
         juce::Graphics::ScopedSaveState saved (g);
         if (g.reduceClipRegion (area.withRight (splitX)))
-            opaqueCopy::draw (g, playedPicture, area.getX(), area.getY());
+            opaqueCopy::draw (g, playedPicture, area.getX() - cacheOrigin, area.getY());
     }
     {
         juce::Graphics::ScopedSaveState saved (g);
         if (g.reduceClipRegion (area.withLeft (splitX + 1)))
-            opaqueCopy::draw (g, comingPicture, area.getX(), area.getY());
+            opaqueCopy::draw (g, comingPicture, area.getX() - cacheOrigin, area.getY());
     }
     paintColumnsInLayers (g, detail, view, split);
 }
 
 // Another size, place, theme or target format lays both pictures again. They
-// take the target's format, so a frame copies their rows (OpaqueCopy.h).
+// take the target's format, so a frame copies their rows (OpaqueCopy.h), and
+// are as wide as the cache's picture, the view's columns sliding along them.
 void WaveformDisplay::preparePictures (juce::Rectangle<int> area, juce::Image::PixelFormat format)
 {
     if (playedPicture.isValid() && picturesArea == area && picturesBounds == getLocalBounds()
         && picturesAppearance == Palette::appearanceStamp() && playedPicture.getFormat() == format)
         return;
     const auto width = std::max (1, area.getWidth()), height = std::max (1, area.getHeight());
-    if (playedPicture.getWidth() != width || playedPicture.getHeight() != height || playedPicture.getFormat() != format)
+    if (playedPicture.getWidth() != 2 * width || playedPicture.getHeight() != height || playedPicture.getFormat() != format)
     {
-        playedPicture = juce::Image (format, width, height, false, juce::SoftwareImageType());
-        comingPicture = juce::Image (format, width, height, false, juce::SoftwareImageType());
+        playedPicture = juce::Image (format, 2 * width, height, false, juce::SoftwareImageType());
+        comingPicture = juce::Image (format, 2 * width, height, false, juce::SoftwareImageType());
         layerScratch = juce::Image (juce::Image::ARGB, width, height, false, juce::SoftwareImageType());
         groundPicture = juce::Image (juce::Image::ARGB, width, height, false, juce::SoftwareImageType());
         plainGround = juce::Image (juce::Image::ARGB, width, height, false, juce::SoftwareImageType());
@@ -172,14 +174,14 @@ void WaveformDisplay::layStaleColumns (juce::Rectangle<float> detail, bool playe
     }
     if (staleRuns.empty())
         return;
-    if (cacheImage.getWidth() == area.getWidth() && plainGround.isValid())
+    if (cacheWidth == area.getWidth() && plainGround.isValid())
     {
         const auto dimmed = waveformLook::playedPart (waveformLook::background());
         const auto alpha = runAlpha (played ? dimmed.waveformOpacity : 1.0f);
         const auto veil = played ? std::optional<juce::PixelARGB> (dimmed.veil.getPixelARGB()) : std::nullopt;
         for (const auto& [start, stop] : staleRuns)
             for (auto c = start; c < stop; ++c)
-                layColumn (plainGround, cacheImage, layerScratch, c, alpha, veil);
+                layColumn (plainGround, cacheImage, cacheOrigin + c, layerScratch, c, alpha, veil);
     }
     else
     {
@@ -192,7 +194,7 @@ void WaveformDisplay::layStaleColumns (juce::Rectangle<float> detail, bool playe
     auto& picture = played ? playedPicture : comingPicture;
     for (const auto& [start, stop] : staleRuns)
     {
-        opaqueCopy::copyArea (layerScratch, picture, { start, 0, stop - start, picture.getHeight() });
+        opaqueCopy::copyArea (layerScratch, { start, 0, stop - start, picture.getHeight() }, picture, { cacheOrigin + start, 0 });
         for (auto c = start; c < stop; ++c)
             laid[static_cast<size_t> (c)] = columnDrawings[static_cast<size_t> (c)];
     }
@@ -226,11 +228,11 @@ void WaveformDisplay::paintColumnsInLayers (juce::Graphics& g, juce::Rectangle<f
     for (const auto& column : layeredColumns)
     {
         const auto x = column.getX();
-        if (x > area.getX() && x != splitColumn && cacheImage.getWidth() == area.getWidth())
+        if (x > area.getX() && x != splitColumn && cacheWidth == area.getWidth())
         {
             // Wholly on one side of the playhead, and not the first column: laid here.
             const auto played = x < splitColumn;
-            layColumn (groundPicture, cacheImage, layerScratch, x - area.getX(),
+            layColumn (groundPicture, cacheImage, cacheOrigin + x - area.getX(), layerScratch, x - area.getX(),
                        runAlpha (played ? dimmed.waveformOpacity : 1.0f),
                        played ? std::optional<juce::PixelARGB> (dimmed.veil.getPixelARGB()) : std::nullopt);
             opaqueCopy::draw (g, layerScratch.getClippedImage (column - area.getPosition()), column.getX(), column.getY());
@@ -247,30 +249,23 @@ void WaveformDisplay::paintColumnsInLayers (juce::Graphics& g, juce::Rectangle<f
     }
 }
 
-// The pictures move with the cache (WaveformDisplayCache.cpp), their columns
+// The pictures slide with the cache (WaveformDisplayCache.cpp), their columns
 // keeping what they hold; the columns moved in from outside hold nothing yet.
-void WaveformDisplay::scrollPictures (int columnsOn)
+// Returns whether they hold any, to be moved with the cache's when it moves its pixels.
+bool WaveformDisplay::scrollPictures (int columnsOn)
 {
     const auto width = static_cast<int> (playedLaid.size());
-    if (width != cacheWidth || ! playedPicture.isValid() || playedPicture.getWidth() != width)
-        return;
-    if (std::abs (columnsOn) >= width)
+    if (width != cacheWidth || ! playedPicture.isValid() || playedPicture.getWidth() != cacheImage.getWidth()
+        || std::abs (columnsOn) >= width)
     {
         std::fill (playedLaid.begin(), playedLaid.end(), 0u);
         std::fill (comingLaid.begin(), comingLaid.end(), 0u);
-        return;
-    }
-    const auto height = playedPicture.getHeight();
-    for (auto* picture : { &playedPicture, &comingPicture })
-    {
-        if (columnsOn > 0)
-            picture->moveImageSection (0, 0, columnsOn, 0, width - columnsOn, height);
-        else
-            picture->moveImageSection (-columnsOn, 0, 0, 0, width + columnsOn, height);
+        return false;
     }
     forgetShift (playedLaid, columnsOn);
     forgetShift (comingLaid, columnsOn);
     // The first column was laid as a run's first, a level brighter: moved inwards it is laid again.
     if (columnsOn < 0)
         playedLaid[static_cast<size_t> (-columnsOn)] = 0u;
+    return true;
 }
