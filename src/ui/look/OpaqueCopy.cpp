@@ -1,5 +1,6 @@
 #include "ui/look/OpaqueCopy.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace
@@ -27,8 +28,17 @@ void copyRows (const juce::Image::BitmapData& in, juce::Point<int> from, const j
                juce::Rectangle<int> to)
 {
     const auto bytes = static_cast<size_t> (to.getWidth() * out.pixelStride);
-    for (int row = 0; row < to.getHeight(); ++row)
-        std::memcpy (out.getPixelPointer (to.getX(), to.getY() + row), in.getPixelPointer (from.x, from.y + row), bytes);
+    auto* target = out.getPixelPointer (to.getX(), to.getY());
+    const auto* source = in.getPixelPointer (from.x, from.y);
+    // A column one pixel wide, the waveform's drawn in layers, row by row without a call per row.
+    if (bytes <= sizeof (juce::uint32))
+    {
+        for (int row = 0; row < to.getHeight(); ++row, target += out.lineStride, source += in.lineStride)
+            std::copy_n (source, bytes, target);
+        return;
+    }
+    for (int row = 0; row < to.getHeight(); ++row, target += out.lineStride, source += in.lineStride)
+        std::memcpy (target, source, bytes);
 }
 } // namespace
 
@@ -36,6 +46,14 @@ juce::Image::PixelFormat opaqueCopy::targetFormat (juce::Graphics& g)
 {
     const auto* state = softwareState (g);
     return state != nullptr && state->image.isValid() ? state->image.getFormat() : juce::Image::ARGB;
+}
+
+std::optional<juce::Point<int>> opaqueCopy::targetOffset (juce::Graphics& g)
+{
+    const auto* state = softwareState (g);
+    if (state == nullptr || ! state->transform.isOnlyTranslated)
+        return std::nullopt;
+    return state->transform.offset;
 }
 
 void opaqueCopy::draw (juce::Graphics& g, const juce::Image& picture, int x, int y)

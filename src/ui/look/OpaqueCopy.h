@@ -2,6 +2,8 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include <optional>
+
 // Puts an opaque picture on screen as fast as the memory can copy it.
 //
 // The framework's software renderer draws an image pixel by pixel: it converts
@@ -18,6 +20,10 @@ namespace opaqueCopy
 // The pixel format `g` draws onto: its target's when it renders in software,
 // ARGB otherwise.
 juce::Image::PixelFormat targetFormat (juce::Graphics& g);
+
+// Where `g`'s origin lies on its target, when it renders in software and only
+// moves what it draws by whole pixels.
+std::optional<juce::Point<int>> targetOffset (juce::Graphics& g);
 
 // Draws `picture` (every pixel opaque) with its top left at (x, y), as
 // g.drawImageAt (picture, x, y) would.

@@ -1,6 +1,7 @@
 #include "ui/look/WaveformCacheColumn.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace
 {
@@ -36,23 +37,62 @@ void fillColumn (const juce::Image::BitmapData& picture, juce::Rectangle<float> 
     }
 }
 
-// A rectangle in a linear gradient: the renderer's edge table of the
-// rectangle, its lookup table of the gradient moved half a pixel up and left as
-// it moves every gradient, and its gradient fill.
+// A rectangle one pixel wide at a whole x in a vertical linear gradient, as the
+// renderer fills it: the rows of its edge table of the rectangle, each covering
+// the pixel to the level the rectangle's edges leave it, and the colour of its
+// lookup table of the gradient (moved half a pixel up and left, as it moves every
+// gradient) that its linear gradient walk picks for the row, without building
+// either table.
 void fillGradient (const juce::Image::BitmapData& picture, juce::Rectangle<float> area, juce::ColourGradient gradient)
 {
     const auto clipped = juce::Rectangle<int> (picture.width, picture.height).toFloat().getIntersection (area);
     if (clipped.isEmpty())
         return;
-    const juce::EdgeTable shape (clipped);
+    constexpr int scale = 256;   // the edge table's steps per pixel
+    const auto top = juce::roundToInt (clipped.getY() * static_cast<float> (scale)) / scale;
+    const auto x = static_cast<int> (std::floor (clipped.getX()));
+    const auto y1 = juce::roundToInt (static_cast<float> (scale) * clipped.getY()) - top * scale;
+    const auto y2 = juce::roundToInt (static_cast<float> (scale) * clipped.getBottom()) - top * scale;
+    if (y2 <= y1)
+        return;
+
     const auto shift = juce::AffineTransform().translated (-0.5f, -0.5f);
     gradient.point1.applyTransform (shift);
     gradient.point2.applyTransform (shift);
-    juce::HeapBlock<juce::PixelARGB> lookup;
-    const auto entries = gradient.createLookupTable ({}, lookup);
-    rendering::EdgeTableFillers::Gradient<juce::PixelARGB, rendering::GradientPixelIterators::Linear> fill (
-        picture, gradient, {}, lookup, entries);
-    shape.iterate (fill);
+    const auto entries = juce::jlimit (1, 256, 3 * static_cast<int> (gradient.point1.transformedBy ({}).getDistanceFrom (
+                                                       gradient.point2.transformedBy ({}))));
+    const auto from = gradient.getColour (0).getPixelARGB(), to = gradient.getColour (1).getPixelARGB();
+    const auto last = entries - 1;
+    constexpr int scaleBits = 12;
+    const auto step = juce::roundToInt (static_cast<double> (static_cast<juce::int64> (last) << scaleBits)
+                                        / static_cast<double> (gradient.point2.y - gradient.point1.y));
+    const auto start = juce::roundToInt (gradient.point1.y * static_cast<float> (step));
+
+    const auto paint = [&] (int row, int level) {
+        if (level <= 0)
+            return;
+        const auto y = top + row;
+        const auto index = juce::jlimit (0, last, (y * step - start) >> scaleBits);
+        auto colour = from;
+        if (index < last)
+            colour.tween (to, static_cast<juce::uint32> ((index << 8) / last));
+        else
+            colour = to;
+        auto* pixel = reinterpret_cast<juce::PixelARGB*> (picture.getPixelPointer (x, y));
+        if (level >= 255)
+            pixel->blend (colour);
+        else
+            pixel->blend (colour, static_cast<juce::uint32> (level));
+    };
+    if (y1 / scale == y2 / scale)
+    {
+        paint (0, y2 - y1);
+        return;
+    }
+    paint (0, 255 - (y1 & 255));
+    for (int row = 1; row < y2 / scale; ++row)
+        paint (row, 255);
+    paint (y2 / scale, y2 & 255);
 }
 } // namespace
 

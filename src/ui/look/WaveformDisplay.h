@@ -169,6 +169,7 @@ private:
     void preparePictures (juce::Rectangle<int> area, juce::Image::PixelFormat format);
     void layStaleColumns (juce::Rectangle<float> detail, bool played, int fromX, int toX);
     void paintColumnsInLayers (juce::Graphics& g, juce::Rectangle<float> detail, const ViewWindow& view, float split);
+    bool layColumnsByHand (juce::Graphics& g, juce::Rectangle<float> detail, float split);
     bool scrollPictures (int columnsOn);
     void paintEmptyDeck (juce::Graphics& g);
     void paintFrame (juce::Graphics& g, bool warn);
