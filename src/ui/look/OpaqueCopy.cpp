@@ -1,6 +1,5 @@
 #include "ui/look/OpaqueCopy.h"
 
-#include <algorithm>
 #include <cstring>
 
 namespace
@@ -31,10 +30,15 @@ void copyRows (const juce::Image::BitmapData& in, juce::Point<int> from, const j
     auto* target = out.getPixelPointer (to.getX(), to.getY());
     const auto* source = in.getPixelPointer (from.x, from.y);
     // A column one pixel wide, the waveform's drawn in layers, row by row without a call per row.
-    if (bytes <= sizeof (juce::uint32))
+    if (bytes == 4 || bytes == 3)
     {
         for (int row = 0; row < to.getHeight(); ++row, target += out.lineStride, source += in.lineStride)
-            std::copy_n (source, bytes, target);
+        {
+            if (bytes == 4)
+                std::memcpy (target, source, 4);
+            else
+                std::memcpy (target, source, 3);
+        }
         return;
     }
     for (int row = 0; row < to.getHeight(); ++row, target += out.lineStride, source += in.lineStride)

@@ -192,6 +192,7 @@ private:
     void slideCache (int columnsOn);
     ColourBlock measureColumn (int index, double length) const;
     void smoothColumns();
+    ColourBlock smoothedColumn (int c) const;
     float columnGain() const;
     void drawCacheColumns();
     void drawCacheColumn (const juce::Image::BitmapData& pixels, int column);
@@ -221,7 +222,7 @@ private:
     juce::int64 cacheShift = 0;
     int cacheWidth = 0, cacheHeight = 0, cacheOrigin = 0;
     float cacheGain = 1.0f;
-    std::vector<ColourBlock> columns, smoothedColumns, previousSmoothed;
+    std::vector<ColourBlock> columns, smoothedColumns;
     std::vector<int> changedColumns;
     // Which drawing each column of the cache holds: a new number whenever it is drawn.
     std::vector<juce::uint32> columnDrawings;

@@ -76,23 +76,45 @@ void WaveformDisplay::scrollCache (int columnsOn)
     const auto width = static_cast<size_t> (cacheWidth);
     const auto moved = static_cast<size_t> (std::abs (columnsOn));
     cacheShift += columnsOn;
-    previousSmoothed = smoothedColumns;
     const auto step = static_cast<std::ptrdiff_t> (moved);
+    // The columns whose smoothing reaches a new column or the edge, first to last.
+    size_t first = 0, last = 0, edge = 0;
     if (columnsOn > 0)
     {
-        std::move (columns.begin() + step, columns.end(), columns.begin());
+        for (auto* kept : { &columns, &smoothedColumns })
+            std::move (kept->begin() + step, kept->end(), kept->begin());
         std::move (columnDrawings.begin() + step, columnDrawings.end(), columnDrawings.begin());
         for (auto c = width - moved; c < width; ++c)
             columns[c] = measureColumn (static_cast<int> (c), length);
+        first = width - std::min (width, moved + 1);
+        last = width - 1;
+        edge = 0;
     }
     else
     {
-        std::move_backward (columns.begin(), columns.end() - step, columns.end());
+        for (auto* kept : { &columns, &smoothedColumns })
+            std::move_backward (kept->begin(), kept->end() - step, kept->end());
         std::move_backward (columnDrawings.begin(), columnDrawings.end() - step, columnDrawings.end());
         for (size_t c = 0; c < moved; ++c)
             columns[c] = measureColumn (static_cast<int> (c), length);
+        first = 0;
+        last = std::min (width - 1, moved);
+        edge = width - 1;
     }
-    smoothColumns();
+    // A column's pixels follow from its smoothed block alone: only the new columns
+    // and those whose neighbours changed (by the new ones and at the edges) differ.
+    changedColumns.clear();
+    const auto smoothAgain = [&] (size_t c) {
+        const auto smoothed = smoothedColumn (static_cast<int> (c));
+        const auto isNew = columnsOn > 0 ? c >= width - moved : c < moved;
+        if (isNew || ! sameLook (smoothed, smoothedColumns[c]))
+            changedColumns.push_back (static_cast<int> (c));
+        smoothedColumns[c] = smoothed;
+    };
+    if (edge < first || edge > last)
+        smoothAgain (edge);
+    for (auto c = first; c <= last; ++c)
+        smoothAgain (c);
     const auto gain = columnGain();
     if (gain != cacheGain)
     {
@@ -104,16 +126,6 @@ void WaveformDisplay::scrollCache (int columnsOn)
     }
 
     slideCache (columnsOn);
-    // A column's pixels follow from its smoothed block alone: only the new columns
-    // and those whose neighbours changed (the two edges) differ.
-    changedColumns.clear();
-    for (int c = 0; c < cacheWidth; ++c)
-    {
-        const auto before = c + columnsOn;
-        if (before < 0 || before >= cacheWidth
-            || ! sameLook (previousSmoothed[static_cast<size_t> (before)], smoothedColumns[static_cast<size_t> (c)]))
-            changedColumns.push_back (c);
-    }
     const juce::Image::BitmapData pixels (cacheImage, juce::Image::BitmapData::readWrite);
     for (const auto c : changedColumns)
     {
@@ -163,23 +175,26 @@ ColourBlock WaveformDisplay::measureColumn (int index, double length) const
 
 void WaveformDisplay::smoothColumns()
 {
-    const auto width = cacheWidth;
     smoothedColumns.resize (columns.size());
-    for (int c = 0; c < width; ++c)
+    for (int c = 0; c < cacheWidth; ++c)
+        smoothedColumns[static_cast<size_t> (c)] = smoothedColumn (c);
+}
+
+// The mean of column c and its neighbours in the view.
+ColourBlock WaveformDisplay::smoothedColumn (int c) const
+{
+    ColourBlock sum { 0.0f, 0.0f, 0.0f, 0.0f };
+    float count = 0.0f;
+    for (int k = std::max (0, c - 1); k <= std::min (cacheWidth - 1, c + 1); ++k)
     {
-        ColourBlock sum { 0.0f, 0.0f, 0.0f, 0.0f };
-        float count = 0.0f;
-        for (int k = std::max (0, c - 1); k <= std::min (width - 1, c + 1); ++k)
-        {
-            const auto& col = columns[static_cast<size_t> (k)];
-            sum.peak += col.peak;
-            sum.low += col.low;
-            sum.mid += col.mid;
-            sum.high += col.high;
-            count += 1.0f;
-        }
-        smoothedColumns[static_cast<size_t> (c)] = { sum.peak / count, sum.low / count, sum.mid / count, sum.high / count };
+        const auto& col = columns[static_cast<size_t> (k)];
+        sum.peak += col.peak;
+        sum.low += col.low;
+        sum.mid += col.mid;
+        sum.high += col.high;
+        count += 1.0f;
     }
+    return { sum.peak / count, sum.low / count, sum.mid / count, sum.high / count };
 }
 
 // The view's loudest column fills the height, up to three times louder than the track.
