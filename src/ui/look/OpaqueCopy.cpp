@@ -28,8 +28,22 @@ void copyRows (const juce::Image::BitmapData& in, juce::Point<int> from, const j
                juce::Rectangle<int> to)
 {
     const auto bytes = static_cast<size_t> (to.getWidth() * out.pixelStride);
-    for (int row = 0; row < to.getHeight(); ++row)
-        std::memcpy (out.getPixelPointer (to.getX(), to.getY() + row), in.getPixelPointer (from.x, from.y + row), bytes);
+    auto* target = out.getPixelPointer (to.getX(), to.getY());
+    const auto* source = in.getPixelPointer (from.x, from.y);
+    // A column one pixel wide, the waveform's drawn in layers, row by row without a call per row.
+    if (bytes == 4 || bytes == 3)
+    {
+        for (int row = 0; row < to.getHeight(); ++row, target += out.lineStride, source += in.lineStride)
+        {
+            if (bytes == 4)
+                std::memcpy (target, source, 4);
+            else
+                std::memcpy (target, source, 3);
+        }
+        return;
+    }
+    for (int row = 0; row < to.getHeight(); ++row, target += out.lineStride, source += in.lineStride)
+        std::memcpy (target, source, bytes);
 }
 
 template <typename Target>
@@ -95,6 +109,14 @@ juce::Image::PixelFormat opaqueCopy::targetFormat (juce::Graphics& g)
     return state != nullptr && state->image.isValid() ? state->image.getFormat() : juce::Image::ARGB;
 }
 
+std::optional<juce::Point<int>> opaqueCopy::targetOffset (juce::Graphics& g)
+{
+    const auto* state = softwareState (g);
+    if (state == nullptr || ! state->transform.isOnlyTranslated)
+        return std::nullopt;
+    return state->transform.offset;
+}
+
 void opaqueCopy::draw (juce::Graphics& g, const juce::Image& picture, int x, int y)
 {
     auto* state = softwareState (g);
@@ -130,19 +152,27 @@ void opaqueCopy::draw (juce::Graphics& g, const juce::Image& picture, int x, int
 
 void opaqueCopy::copyArea (const juce::Image& source, juce::Image& target, juce::Rectangle<int> area)
 {
-    area = area.getIntersection (source.getBounds()).getIntersection (target.getBounds());
+    copyArea (source, area, target, area.getPosition());
+}
+
+void opaqueCopy::copyArea (const juce::Image& source, juce::Rectangle<int> area, juce::Image& target, juce::Point<int> to)
+{
+    // Only what lies inside both pictures.
+    const auto offset = to - area.getPosition();
+    area = area.getIntersection (source.getBounds()).getIntersection (target.getBounds() - offset);
     if (area.isEmpty())
         return;
+    to = area.getPosition() + offset;
     const juce::Image::BitmapData in (source, juce::Image::BitmapData::readOnly);
     const juce::Image::BitmapData out (target, juce::Image::BitmapData::readWrite);
     if (source.getFormat() == target.getFormat())
     {
-        copyRows (in, area.getPosition(), out, area);
+        copyRows (in, area.getPosition(), out, area.withPosition (to));
         return;
     }
-    for (int y = area.getY(); y < area.getBottom(); ++y)
-        for (int x = area.getX(); x < area.getRight(); ++x)
-            out.setPixelColour (x, y, in.getPixelColour (x, y));
+    for (int y = 0; y < area.getHeight(); ++y)
+        for (int x = 0; x < area.getWidth(); ++x)
+            out.setPixelColour (to.x + x, to.y + y, in.getPixelColour (area.getX() + x, area.getY() + y));
 }
 
 bool opaqueCopy::drawSpans (juce::Graphics& g, const juce::Image& picture, const std::vector<Span>& spans)

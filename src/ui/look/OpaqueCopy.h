@@ -2,6 +2,7 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include <optional>
 #include <vector>
 
 // Puts an opaque picture on screen as fast as the memory can copy it, and a
@@ -22,6 +23,10 @@ namespace opaqueCopy
 // The pixel format `g` draws onto: its target's when it renders in software,
 // ARGB otherwise.
 juce::Image::PixelFormat targetFormat (juce::Graphics& g);
+
+// Where `g`'s origin lies on its target, when it renders in software and only
+// moves what it draws by whole pixels.
+std::optional<juce::Point<int>> targetOffset (juce::Graphics& g);
 
 // Draws `picture` (every pixel opaque) with its top left at (x, y), as
 // g.drawImageAt (picture, x, y) would.
@@ -46,4 +51,6 @@ bool drawSpans (juce::Graphics& g, const juce::Image& picture, const std::vector
 // Copies the opaque `area` of `source` to the same place in `target`, rows at
 // a time when both have one format and pixel by pixel otherwise.
 void copyArea (const juce::Image& source, juce::Image& target, juce::Rectangle<int> area);
+// The same from `area` of `source` to `target` with its top left at `to`.
+void copyArea (const juce::Image& source, juce::Rectangle<int> area, juce::Image& target, juce::Point<int> to);
 } // namespace opaqueCopy

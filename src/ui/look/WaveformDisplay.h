@@ -169,7 +169,8 @@ private:
     void preparePictures (juce::Rectangle<int> area, juce::Image::PixelFormat format);
     void layStaleColumns (juce::Rectangle<float> detail, bool played, int fromX, int toX);
     void paintColumnsInLayers (juce::Graphics& g, juce::Rectangle<float> detail, const ViewWindow& view, float split);
-    void scrollPictures (int columnsOn);
+    bool layColumnsByHand (juce::Graphics& g, juce::Rectangle<float> detail, float split);
+    bool scrollPictures (int columnsOn);
     void paintEmptyDeck (juce::Graphics& g);
     void paintFrame (juce::Graphics& g, bool warn);
     void paintAnalysedDetail (juce::Graphics& g, juce::Rectangle<float> detail, const ViewWindow& view, float playheadX);
@@ -188,11 +189,13 @@ private:
     void updateCache (juce::Rectangle<float> detail, const ViewWindow& view);
     void renderCache (juce::Rectangle<float> detail, const ViewWindow& view);
     void scrollCache (int columnsOn);
+    void slideCache (int columnsOn);
     ColourBlock measureColumn (int index, double length) const;
     void smoothColumns();
+    ColourBlock smoothedColumn (int c) const;
     float columnGain() const;
     void drawCacheColumns();
-    void drawCacheColumn (juce::Graphics& g, int column);
+    void drawCacheColumn (const juce::Image::BitmapData& pixels, int column);
     void invalidateCache() noexcept
     {
         cacheStart = -1.0;
@@ -210,15 +213,16 @@ private:
 
     // The coloured waveform of the view window, one column per pixel on a grid
     // of columns fixed in time: column c shows grid column cacheShift + c, which
-    // starts at cacheStart + (cacheShift + c) * cacheSpan / cacheWidth. While the
-    // view moves the image scrolls and only the columns that changed are drawn.
+    // starts at cacheStart + (cacheShift + c) * cacheSpan / cacheWidth, and stands
+    // at x = cacheOrigin + c of the picture, twice the view's width. While the view
+    // moves the origin moves and only the columns that changed are drawn.
     juce::Image cacheImage;
     juce::uint64 cacheAppearance = 0;
     double cacheStart = -1.0, cacheSpan = 0.0;
     juce::int64 cacheShift = 0;
-    int cacheWidth = 0, cacheHeight = 0;
+    int cacheWidth = 0, cacheHeight = 0, cacheOrigin = 0;
     float cacheGain = 1.0f;
-    std::vector<ColourBlock> columns, smoothedColumns, previousSmoothed;
+    std::vector<ColourBlock> columns, smoothedColumns;
     std::vector<int> changedColumns;
     // Which drawing each column of the cache holds: a new number whenever it is drawn.
     std::vector<juce::uint32> columnDrawings;
@@ -228,9 +232,10 @@ private:
     // area without its vertical grid lines, once as the played part and once as
     // the part to come, opaque and in the target's pixel format, so a frame
     // copies them instead of filling the ground and blending the cache over it. They
-    // scroll with the cache, and a column is laid again when the cache drew it
-    // anew; the columns whose look differs from a copy (the left edge, the one
-    // under the playhead and the grid lines) are drawn in layers each frame.
+    // hold the view's columns where the cache's picture does, slide with it, and a
+    // column is laid again when the cache drew it anew; the columns whose look
+    // differs from a copy (the left edge, the one under the playhead and the grid
+    // lines) are drawn in layers each frame.
     // groundPicture holds the ground with its grid for those columns, plainGround
     // the ground without the vertical lines, under the columns laid in the pictures.
     // playedLaid[c], comingLaid[c]: the drawing of column c each picture holds (0: none).

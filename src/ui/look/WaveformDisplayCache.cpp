@@ -1,12 +1,14 @@
 // The waveform display's detail cache: the coloured waveform of the view window,
 // one column per pixel on a grid of columns fixed in time. While the view moves
-// the picture scrolls by whole columns and only the columns whose look changed
-// are drawn again; it is drawn whole when the size, the zoom, the colours or the
-// loudest column in view (which sets the gain) change, or when the view jumps.
+// the columns slide along a picture twice the view's width, and only the columns
+// whose look changed are drawn; it is drawn whole when the size, the zoom, the
+// colours or the loudest column in view (which sets the gain) change, or when
+// the view jumps.
 
 #include "ui/look/WaveformDisplay.h"
 
 #include "ui/look/Palette.h"
+#include "ui/look/WaveformCacheColumn.h"
 
 #include <cmath>
 
@@ -15,15 +17,15 @@ namespace
 // A span change that moves the last column by less than this is rounding, not a zoom.
 constexpr double spanTolerancePixels = 0.01;
 
-juce::Colour lighter (juce::Colour c)
-{
-    auto f = [] (juce::uint8 v) { return static_cast<juce::uint8> (255.0f - (255.0f - static_cast<float> (v)) * 0.8f); };
-    return juce::Colour (f (c.getRed()), f (c.getGreen()), f (c.getBlue()), c.getAlpha());
-}
-
 bool sameLook (const ColourBlock& a, const ColourBlock& b) noexcept
 {
     return a.peak == b.peak && a.low == b.low && a.mid == b.mid && a.high == b.high;
+}
+
+void clearColumn (const juce::Image::BitmapData& picture, int x)
+{
+    for (int y = 0; y < picture.height; ++y)
+        reinterpret_cast<juce::PixelARGB*> (picture.getPixelPointer (x, y))->setARGB (0, 0, 0, 0);
 }
 } // namespace
 
@@ -55,8 +57,9 @@ void WaveformDisplay::renderCache (juce::Rectangle<float> detail, const ViewWind
     // The span as the view's end less its start, to the last bit.
     cacheSpan = (view.start + view.span) - view.start;
     cacheShift = 0;
+    cacheOrigin = 0;
     cacheAppearance = Palette::appearanceStamp();
-    cacheImage = juce::Image (juce::Image::ARGB, std::max (1, cacheWidth), std::max (1, cacheHeight), true);
+    cacheImage = juce::Image (juce::Image::ARGB, 2 * std::max (1, cacheWidth), std::max (1, cacheHeight), true);
     const auto length = trackLength();
     columns.resize (static_cast<size_t> (cacheWidth));
     columnDrawings.resize (static_cast<size_t> (cacheWidth));
@@ -73,52 +76,85 @@ void WaveformDisplay::scrollCache (int columnsOn)
     const auto width = static_cast<size_t> (cacheWidth);
     const auto moved = static_cast<size_t> (std::abs (columnsOn));
     cacheShift += columnsOn;
-    previousSmoothed = smoothedColumns;
     const auto step = static_cast<std::ptrdiff_t> (moved);
+    // The columns whose smoothing reaches a new column or the edge, first to last.
+    size_t first = 0, last = 0, edge = 0;
     if (columnsOn > 0)
     {
-        std::move (columns.begin() + step, columns.end(), columns.begin());
+        for (auto* kept : { &columns, &smoothedColumns })
+            std::move (kept->begin() + step, kept->end(), kept->begin());
         std::move (columnDrawings.begin() + step, columnDrawings.end(), columnDrawings.begin());
         for (auto c = width - moved; c < width; ++c)
             columns[c] = measureColumn (static_cast<int> (c), length);
+        first = width - std::min (width, moved + 1);
+        last = width - 1;
+        edge = 0;
     }
     else
     {
-        std::move_backward (columns.begin(), columns.end() - step, columns.end());
+        for (auto* kept : { &columns, &smoothedColumns })
+            std::move_backward (kept->begin(), kept->end() - step, kept->end());
         std::move_backward (columnDrawings.begin(), columnDrawings.end() - step, columnDrawings.end());
         for (size_t c = 0; c < moved; ++c)
             columns[c] = measureColumn (static_cast<int> (c), length);
+        first = 0;
+        last = std::min (width - 1, moved);
+        edge = width - 1;
     }
-    smoothColumns();
+    // A column's pixels follow from its smoothed block alone: only the new columns
+    // and those whose neighbours changed (by the new ones and at the edges) differ.
+    changedColumns.clear();
+    const auto smoothAgain = [&] (size_t c) {
+        const auto smoothed = smoothedColumn (static_cast<int> (c));
+        const auto isNew = columnsOn > 0 ? c >= width - moved : c < moved;
+        if (isNew || ! sameLook (smoothed, smoothedColumns[c]))
+            changedColumns.push_back (static_cast<int> (c));
+        smoothedColumns[c] = smoothed;
+    };
+    if (edge < first || edge > last)
+        smoothAgain (edge);
+    for (auto c = first; c <= last; ++c)
+        smoothAgain (c);
     const auto gain = columnGain();
     if (gain != cacheGain)
     {
         cacheGain = gain;
+        cacheOrigin = 0;
         cacheImage.clear (cacheImage.getBounds());
         drawCacheColumns();
         return;
     }
 
-    if (columnsOn > 0)
-        cacheImage.moveImageSection (0, 0, columnsOn, 0, cacheWidth - columnsOn, cacheHeight);
-    else
-        cacheImage.moveImageSection (-columnsOn, 0, 0, 0, cacheWidth + columnsOn, cacheHeight);
-    scrollPictures (columnsOn);
-    // A column's pixels follow from its smoothed block alone: only the new columns
-    // and those whose neighbours changed (the two edges) differ.
-    changedColumns.clear();
-    for (int c = 0; c < cacheWidth; ++c)
+    slideCache (columnsOn);
+    const juce::Image::BitmapData pixels (cacheImage, juce::Image::BitmapData::readWrite);
+    for (const auto c : changedColumns)
     {
-        const auto before = c + columnsOn;
-        if (before < 0 || before >= cacheWidth
-            || ! sameLook (previousSmoothed[static_cast<size_t> (before)], smoothedColumns[static_cast<size_t> (c)]))
-            changedColumns.push_back (c);
+        clearColumn (pixels, cacheOrigin + c);
+        drawCacheColumn (pixels, c);
     }
-    for (const auto c : changedColumns)
-        cacheImage.clear ({ c, 0, 1, cacheHeight });
-    juce::Graphics g (cacheImage);
-    for (const auto c : changedColumns)
-        drawCacheColumn (g, c);
+}
+
+// The view's columns stand at cacheOrigin.. of the cache's picture and of the
+// detail's pictures (WaveformDisplayDetail.cpp), which are twice as wide: a
+// scroll moves the origin, and the pixels only when the columns would leave the
+// picture, to its other end, once in about a view's width of columns.
+void WaveformDisplay::slideCache (int columnsOn)
+{
+    const auto room = cacheImage.getWidth() - cacheWidth;
+    const auto slid = cacheOrigin + columnsOn;
+    const auto picturesFollow = scrollPictures (columnsOn);
+    if (slid >= 0 && slid <= room)
+    {
+        cacheOrigin = slid;
+        return;
+    }
+    // The columns kept, in the view's new columns; they go to the end the view moves away from.
+    const auto first = std::max (0, -columnsOn), end = std::min (cacheWidth, cacheWidth - columnsOn);
+    const auto origin = columnsOn > 0 ? 0 : room;
+    juce::Image* const moving[] = { &cacheImage, &playedPicture, &comingPicture };
+    for (auto i = 0; i < (picturesFollow ? 3 : 1); ++i)
+        moving[i]->moveImageSection (origin + first, 0, cacheOrigin + columnsOn + first, 0, end - first, moving[i]->getHeight());
+    cacheOrigin = origin;
 }
 
 // Column `index` of the view's grid (0 is the view's first column when the cache was drawn whole).
@@ -139,23 +175,26 @@ ColourBlock WaveformDisplay::measureColumn (int index, double length) const
 
 void WaveformDisplay::smoothColumns()
 {
-    const auto width = cacheWidth;
     smoothedColumns.resize (columns.size());
-    for (int c = 0; c < width; ++c)
+    for (int c = 0; c < cacheWidth; ++c)
+        smoothedColumns[static_cast<size_t> (c)] = smoothedColumn (c);
+}
+
+// The mean of column c and its neighbours in the view.
+ColourBlock WaveformDisplay::smoothedColumn (int c) const
+{
+    ColourBlock sum { 0.0f, 0.0f, 0.0f, 0.0f };
+    float count = 0.0f;
+    for (int k = std::max (0, c - 1); k <= std::min (cacheWidth - 1, c + 1); ++k)
     {
-        ColourBlock sum { 0.0f, 0.0f, 0.0f, 0.0f };
-        float count = 0.0f;
-        for (int k = std::max (0, c - 1); k <= std::min (width - 1, c + 1); ++k)
-        {
-            const auto& col = columns[static_cast<size_t> (k)];
-            sum.peak += col.peak;
-            sum.low += col.low;
-            sum.mid += col.mid;
-            sum.high += col.high;
-            count += 1.0f;
-        }
-        smoothedColumns[static_cast<size_t> (c)] = { sum.peak / count, sum.low / count, sum.mid / count, sum.high / count };
+        const auto& col = columns[static_cast<size_t> (k)];
+        sum.peak += col.peak;
+        sum.low += col.low;
+        sum.mid += col.mid;
+        sum.high += col.high;
+        count += 1.0f;
     }
+    return { sum.peak / count, sum.low / count, sum.mid / count, sum.high / count };
 }
 
 // The view's loudest column fills the height, up to three times louder than the track.
@@ -169,12 +208,12 @@ float WaveformDisplay::columnGain() const
 
 void WaveformDisplay::drawCacheColumns()
 {
-    juce::Graphics g (cacheImage);
+    const juce::Image::BitmapData pixels (cacheImage, juce::Image::BitmapData::readWrite);
     for (int c = 0; c < static_cast<int> (smoothedColumns.size()); ++c)
-        drawCacheColumn (g, c);
+        drawCacheColumn (pixels, c);
 }
 
-void WaveformDisplay::drawCacheColumn (juce::Graphics& g, int column)
+void WaveformDisplay::drawCacheColumn (const juce::Image::BitmapData& pixels, int column)
 {
     // Zero stands for a column never drawn.
     if (++lastDrawing == 0)
@@ -183,16 +222,5 @@ void WaveformDisplay::drawCacheColumn (juce::Graphics& g, int column)
     const auto centre = static_cast<float> (cacheHeight) / 2.0f;
     const auto& col = smoothedColumns[static_cast<size_t> (column)];
     const auto half = std::min (1.0f, cacheGain * col.peak) * centre * 0.96f;
-    if (half < 0.3f)
-        return;
-    const auto x = static_cast<float> (column);
-    const auto colour = applyWaveformMono (colourForBlock (col));
-    g.setColour (colour.withMultipliedAlpha (0.18f));
-    g.fillRect (x, centre - 1.06f * half, 1.0f, 2.12f * half);
-    const auto light = lighter (colour);
-    const auto tip = colour.withMultipliedAlpha (140.0f / 255.0f);
-    g.setGradientFill (juce::ColourGradient (light, x, centre, tip, x, centre - half, false));
-    g.fillRect (x, centre - half, 1.0f, half);
-    g.setGradientFill (juce::ColourGradient (light, x, centre, tip, x, centre + half, false));
-    g.fillRect (x, centre, 1.0f, half);
+    waveformCacheColumn::draw (pixels, cacheOrigin + column, half, applyWaveformMono (colourForBlock (col)));
 }

@@ -106,9 +106,21 @@ void WaveformDisplay::repaintChanges (const FrameMarks& before, const FrameMarks
         for (const auto x : { before.playheadX, now.playheadX })
             repaint (juce::Rectangle<float> (x - playheadReach, 0.0f, 2.0f * playheadReach + 2.0f, h).getSmallestIntegerContainer());
     }
-    // The detail moves with the view and its played part ends at the playhead.
-    if (now.viewStart != before.viewStart || now.playheadX != before.playheadX)
-        repaint (detailArea().getSmallestIntegerContainer());
+    // The detail moves with the view and its played part ends at the playhead:
+    // while the view stands still (a track's first seconds) only the columns
+    // the playhead passed change sides.
+    const auto detail = detailArea();
+    if (now.viewStart != before.viewStart)
+    {
+        repaint (detail.getSmallestIntegerContainer());
+    }
+    else if (now.playheadX != before.playheadX)
+    {
+        const auto from = std::min (before.playheadX, now.playheadX), to = std::max (before.playheadX, now.playheadX);
+        repaint (juce::Rectangle<float> (from - 1.0f, detail.getY(), to - from + 3.0f, detail.getHeight())
+                     .getIntersection (detail)
+                     .getSmallestIntegerContainer());
+    }
     if (! now.analysed || (now.stripPlayX == before.stripPlayX && now.stripWindowArea == before.stripWindowArea))
         return;
     // The strip's mark, its played part and the bars that changed sides lie between

@@ -239,10 +239,11 @@ void WaveformDisplay::paintAnalysedDetail (juce::Graphics& g, juce::Rectangle<fl
 void WaveformDisplay::layCache (juce::Graphics& g, juce::Rectangle<float> detail, bool played, float veilRight)
 {
     const auto origin = detail.getPosition().toInt();
-    const auto reached = (g.getClipBounds() - origin).getIntersection (cacheImage.getBounds());
+    const auto reached = (g.getClipBounds() - origin).getIntersection ({ cacheWidth, cacheHeight });
     if (reached.isEmpty())
         return;
-    const auto part = cacheImage.getClippedImage (reached);
+    // The view's columns stand from cacheOrigin on (WaveformDisplayCache.cpp).
+    const auto part = cacheImage.getClippedImage (reached.translated (cacheOrigin, 0));
     const auto at = origin + reached.getPosition();
     if (! played)
     {

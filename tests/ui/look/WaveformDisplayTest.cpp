@@ -483,3 +483,37 @@ TEST (WaveformDisplay, MidTrackFramesPaintNothingBehindTheDisplay)
     // the edge of a repainted area by a level or two; a stale picture differs by far more.
     EXPECT_EQ (test::countDifferentPixels (window.picture(), window.freshPicture(), 2), 0);
 }
+
+// In a track's first seconds the view stands still and the playhead moves: the
+// frames repaint the columns it passes and its marks, not the whole view, and
+// what they repaint is all that changed.
+TEST (WaveformDisplay, FirstSecondsFramesRepaintTheColumnsThePlayheadPasses)
+{
+    Palette::restoreInitialState();
+    DeckDisplay rig (burstTrack(), true);
+    rig.deck.player.seek (0.5);
+    for (int block = 0; block < 400 && rig.deck.player.getPositionSeconds() < 0.5; ++block)
+        rig.deck.render (480, 1);
+    ASSERT_GE (rig.deck.player.getPositionSeconds(), 0.5);
+    Behind behind;
+    behind.setSize (width + 20, height + 20);
+    behind.addAndMakeVisible (*rig.display);
+    rig.display->setTopLeftPosition (10, 10);
+    test::RepaintRecorder window (behind);
+    test::TimerFrames timers (behind);
+    timers.advance (20.0);
+    window.paintPending();
+
+    int repainted = 0;
+    // Half a second: the view starts to move once the playhead reaches its middle, 3.5 s in.
+    for (int frame = 0; frame < 30; ++frame)
+    {
+        rig.deck.render (800, 1);
+        timers.advance (1000.0 / 60.0);
+        repainted += window.paintPending();
+    }
+    EXPECT_GT (repainted, 0);
+    EXPECT_LT (repainted, 30 * (width - 8) * (height - 44) / 2);
+    EXPECT_EQ (test::countDifferentPixels (window.picture(), window.freshPicture(), 2), 0);
+    behind.removeChildComponent (rig.display.get());
+}
