@@ -447,6 +447,56 @@ struct Behind final : juce::Component
     }
 };
 
+// `rig`'s display played to `seconds` into its track, in front of what lies
+// behind it, in a window painted once.
+struct PlayingInWindow
+{
+    DeckDisplay& rig;
+    Behind behind;
+    std::unique_ptr<test::RepaintRecorder> window;
+    std::unique_ptr<test::TimerFrames> timers;
+
+    PlayingInWindow (DeckDisplay& r, double seconds) : rig (r)
+    {
+        rig.deck.player.seek (seconds);
+        for (int block = 0; block < 400 && rig.deck.player.getPositionSeconds() < seconds; ++block)
+            rig.deck.render (480, 1);
+        EXPECT_GE (rig.deck.player.getPositionSeconds(), seconds);
+        behind.setSize (width + 20, height + 20);
+        behind.addAndMakeVisible (*rig.display);
+        rig.display->setTopLeftPosition (10, 10);
+        window = std::make_unique<test::RepaintRecorder> (behind);
+        timers = std::make_unique<test::TimerFrames> (behind);
+        timers->advance (20.0);
+        window->paintPending();
+        behind.paints = 0;
+    }
+    ~PlayingInWindow()
+    {
+        timers.reset();
+        window.reset();
+        behind.removeChildComponent (rig.display.get());
+    }
+
+    // Plays `frames` 60 Hz frames; the pixels they repainted.
+    int playFrames (int frames)
+    {
+        int repainted = 0;
+        for (int frame = 0; frame < frames; ++frame)
+        {
+            rig.deck.render (800, 1);
+            timers->advance (1000.0 / 60.0);
+            repainted += window->paintPending();
+        }
+        return repainted;
+    }
+
+    // Pixels of the window that differ from a fresh paint of it. The renderer may
+    // round a pixel on the edge of a repainted area by a level or two; a stale
+    // picture differs by far more.
+    int staleAfterFrames() const { return test::countDifferentPixels (window->picture(), window->freshPicture(), 2); }
+};
+
 // Mid-track the playhead stands still while the waveform, the strip's mark and
 // its window move a little every frame: the frames repaint those parts alone,
 // over their opaque views, and never paint what lies behind the display (on the
@@ -456,32 +506,10 @@ TEST (WaveformDisplay, MidTrackFramesPaintNothingBehindTheDisplay)
     Palette::restoreInitialState();
     DeckDisplay rig (burstTrack(), true);
     // Before the last 25 seconds, where the warning would blink the whole display.
-    rig.deck.player.seek (10.0);
-    for (int block = 0; block < 400 && rig.deck.player.getPositionSeconds() < 10.0; ++block)
-        rig.deck.render (480, 1);
-    ASSERT_GE (rig.deck.player.getPositionSeconds(), 10.0);
-    Behind behind;
-    behind.setSize (width + 20, height + 20);
-    behind.addAndMakeVisible (*rig.display);
-    rig.display->setTopLeftPosition (10, 10);
-    test::RepaintRecorder window (behind);
-    test::TimerFrames timers (behind);
-    timers.advance (20.0);
-    window.paintPending();
-
-    behind.paints = 0;
-    int repainted = 0;
-    for (int frame = 0; frame < 30; ++frame)
-    {
-        rig.deck.render (800, 1);
-        timers.advance (1000.0 / 60.0);
-        repainted += window.paintPending();
-    }
-    EXPECT_GT (repainted, 0);
-    EXPECT_EQ (behind.paints, 0);
-    // What they repainted is all that changed. The renderer may round a pixel on
-    // the edge of a repainted area by a level or two; a stale picture differs by far more.
-    EXPECT_EQ (test::countDifferentPixels (window.picture(), window.freshPicture(), 2), 0);
+    PlayingInWindow playing (rig, 10.0);
+    EXPECT_GT (playing.playFrames (30), 0);
+    EXPECT_EQ (playing.behind.paints, 0);
+    EXPECT_EQ (playing.staleAfterFrames(), 0);
 }
 
 // In a track's first seconds the view stands still and the playhead moves: the
@@ -491,29 +519,10 @@ TEST (WaveformDisplay, FirstSecondsFramesRepaintTheColumnsThePlayheadPasses)
 {
     Palette::restoreInitialState();
     DeckDisplay rig (burstTrack(), true);
-    rig.deck.player.seek (0.5);
-    for (int block = 0; block < 400 && rig.deck.player.getPositionSeconds() < 0.5; ++block)
-        rig.deck.render (480, 1);
-    ASSERT_GE (rig.deck.player.getPositionSeconds(), 0.5);
-    Behind behind;
-    behind.setSize (width + 20, height + 20);
-    behind.addAndMakeVisible (*rig.display);
-    rig.display->setTopLeftPosition (10, 10);
-    test::RepaintRecorder window (behind);
-    test::TimerFrames timers (behind);
-    timers.advance (20.0);
-    window.paintPending();
-
-    int repainted = 0;
+    PlayingInWindow playing (rig, 0.5);
     // Half a second: the view starts to move once the playhead reaches its middle, 3.5 s in.
-    for (int frame = 0; frame < 30; ++frame)
-    {
-        rig.deck.render (800, 1);
-        timers.advance (1000.0 / 60.0);
-        repainted += window.paintPending();
-    }
+    const auto repainted = playing.playFrames (30);
     EXPECT_GT (repainted, 0);
     EXPECT_LT (repainted, 30 * (width - 8) * (height - 44) / 2);
-    EXPECT_EQ (test::countDifferentPixels (window.picture(), window.freshPicture(), 2), 0);
-    behind.removeChildComponent (rig.display.get());
+    EXPECT_EQ (playing.staleAfterFrames(), 0);
 }
