@@ -545,13 +545,13 @@ private:
     // the pad section, the meter box): it changes only with the layout and the
     // theme, while repaints fall on it many times a second (meters, clocks, a
     // learn mode's glowing controls), so it is kept as a picture and copied.
-    // What it shows, to tell when it must be drawn again.
+    // Where its parts lie, to tell when it must be drawn again (the kept layer
+    // itself follows the panel's size and the theme).
     struct PanelFaceShown
     {
-        juce::Rectangle<int> bounds, transportRow, sends, filter, siren, pads, meter;
+        juce::Rectangle<int> transportRow, sends, filter, siren, pads, meter;
         std::array<int, 3> dividerX {};
         std::array<juce::Rectangle<int>, 3> slots {};   // the readouts' bounds, empty while hidden
-        juce::uint64 stamp = 0;
 
         bool operator== (const PanelFaceShown& other) const;
     };

@@ -168,15 +168,14 @@ juce::RectangleList<int> PlayerPanel::groundCover() const
 
 bool PlayerPanel::PanelFaceShown::operator== (const PanelFaceShown& other) const
 {
-    return std::tie (bounds, transportRow, sends, filter, siren, pads, meter, dividerX, slots, stamp)
-           == std::tie (other.bounds, other.transportRow, other.sends, other.filter, other.siren, other.pads,
-                        other.meter, other.dividerX, other.slots, other.stamp);
+    return std::tie (transportRow, sends, filter, siren, pads, meter, dividerX, slots)
+           == std::tie (other.transportRow, other.sends, other.filter, other.siren, other.pads, other.meter,
+                        other.dividerX, other.slots);
 }
 
 PlayerPanel::PanelFaceShown PlayerPanel::panelFaceShown() const
 {
     PanelFaceShown shown;
-    shown.bounds = getLocalBounds();
     shown.transportRow = transportRowArea;
     shown.sends = sendsArea;
     shown.filter = filterArea;
@@ -188,7 +187,6 @@ PlayerPanel::PanelFaceShown PlayerPanel::panelFaceShown() const
     for (size_t i = 0; i < readouts.size(); ++i)
         if (readouts[i]->isVisible() && readouts[i]->getWidth() > 0)
             shown.slots[i] = readouts[i]->getBounds();
-    shown.stamp = Palette::appearanceStamp();
     return shown;
 }
 

@@ -144,7 +144,6 @@ private:
     {
         KeptLayer picture;
         ChipShown shown;
-        juce::uint64 stamp = 0;
     };
     std::array<ChipFace, numBands> chipFaces;
     void repaintChangedChips();
@@ -153,8 +152,6 @@ private:
     // changing only with its size and the theme: kept, so that the level bars
     // and a learn mode's glowing chips repaint over a copy.
     KeptLayer framePicture;
-    juce::Rectangle<int> frameDrawnBounds;
-    juce::uint64 frameDrawnStamp = 0;
 
     void paintStripe (juce::Graphics& g) const;
     void paintExpandedBody (juce::Graphics& g) const;

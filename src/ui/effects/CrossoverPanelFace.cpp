@@ -174,11 +174,7 @@ void CrossoverPanel::paint (juce::Graphics& g)
     if (getWidth() < 4 || getHeight() < 4)
         return;
     const PanelFrameStyle frame { {}, expanded, false, 0xffffffff, false };
-    const auto stamp = Palette::appearanceStamp();
-    const auto changed = getLocalBounds() != frameDrawnBounds || stamp != frameDrawnStamp;
-    frameDrawnBounds = getLocalBounds();
-    frameDrawnStamp = stamp;
-    framePicture.paint (g, getLocalBounds(), changed, [this, &frame] (juce::Graphics& f) {
+    framePicture.paint (g, getLocalBounds(), false, [this, &frame] (juce::Graphics& f) {
         paintPanelFrame (f, *this, frame);
         paintStripe (f);
         f.setFont (makeHeaderFont());
@@ -303,11 +299,9 @@ void CrossoverPanel::paintChip (juce::Graphics& g, int i, juce::Rectangle<int> c
     now.hovered = collapsedKillButtons[(size_t) i].isMouseOver (false);
     now.gainDb = band.fader.getValue();
     auto& face = chipFaces[(size_t) i];
-    const auto stamp = Palette::appearanceStamp();
-    const auto changed = stamp != face.stamp || now.killed != face.shown.killed || now.soloed != face.shown.soloed
+    const auto changed = now.killed != face.shown.killed || now.soloed != face.shown.soloed
                          || now.hovered != face.shown.hovered || now.gainDb != face.shown.gainDb;
     face.shown = now;
-    face.stamp = stamp;
     face.picture.paint (g, chipArea, changed, [&] (juce::Graphics& f) { paintChipFace (f, i, now); });
     paintChipLevel (g, i, chipArea);
 }

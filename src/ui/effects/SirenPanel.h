@@ -217,8 +217,6 @@ private:
     // layout is a function of the size) or after a theme change; the scope's
     // glass likewise. Only the scope's traces and the lamps are drawn every frame.
     std::array<KeptLayer, 4> stillFaces;   // folded closed, folded open, open closed, open open
-    std::array<bool, 4> stillFaceStale { true, true, true, true };
-    juce::uint64 stillFaceStamp = 0;
     KeptLayer scopeGlass;
     void paintStillFace (juce::Graphics& g, bool gateOpen);
     void drawStillFace (juce::Graphics& g, bool gateOpen);

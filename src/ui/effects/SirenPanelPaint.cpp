@@ -89,15 +89,8 @@ void SirenPanel::paint (juce::Graphics& g)
 
 void SirenPanel::paintStillFace (juce::Graphics& g, bool gateOpen)
 {
-    const auto stamp = Palette::appearanceStamp();
-    if (stamp != stillFaceStamp)
-    {
-        stillFaceStale = { true, true, true, true };
-        stillFaceStamp = stamp;
-    }
     const auto face = (expanded ? 2u : 0u) + (gateOpen ? 1u : 0u);
-    stillFaces[face].paint (g, getLocalBounds(), stillFaceStale[face], [this, gateOpen] (juce::Graphics& f) { drawStillFace (f, gateOpen); });
-    stillFaceStale[face] = false;
+    stillFaces[face].paint (g, getLocalBounds(), false, [this, gateOpen] (juce::Graphics& f) { drawStillFace (f, gateOpen); });
 }
 
 // In the order the layers stack; the scope's traces, legend, glass and badge

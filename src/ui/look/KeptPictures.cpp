@@ -107,7 +107,7 @@ void keepPictureOf (juce::Component& component)
 
 bool KeptLayer::needsDrawing (juce::Rectangle<int> area, float scale) const
 {
-    return picture.isNull() || area != pictureArea || scale != pictureScale;
+    return picture.isNull() || area != pictureArea || scale != pictureScale || Palette::appearanceStamp() != pictureStamp;
 }
 
 void KeptLayer::startDrawing (juce::Rectangle<int> area, float scale)
@@ -116,6 +116,7 @@ void KeptLayer::startDrawing (juce::Rectangle<int> area, float scale)
     picture = juce::Image (juce::Image::ARGB, juce::jmax (1, pixels.getWidth()), juce::jmax (1, pixels.getHeight()), true);
     pictureArea = area;
     pictureScale = scale;
+    pictureStamp = Palette::appearanceStamp();
     areaFound = false;
     ++drawnEverywhere;
 }

@@ -20,8 +20,8 @@
 void keepPictureOf (juce::Component& component);
 
 // One layer of a component's own paint kept as a picture of `area`: drawn
-// again when the caller says what it shows has changed, or when the area or
-// the pixel scale differs from last time; otherwise copied. Transparent where
+// again when the caller says what it shows has changed, or when the area, the
+// pixel scale or the theme differs from last time; otherwise copied. Transparent where
 // nothing was drawn. The block it covers entirely (a panel's face within its
 // rounded corners and its antialiased edges) is copied straight into the
 // window's pixels where the renderer allows (OpaqueCopy.h); the rest is blended.
@@ -65,6 +65,7 @@ private:
     juce::Image picture;
     juce::Rectangle<int> pictureArea;
     float pictureScale = 1.0f;
+    juce::uint64 pictureStamp = 0;   // the theme's, when drawn
     // A block the picture covers entirely, in its pixels: the opaque run of its
     // middle row (or of the first row that has one as wide as half the picture),
     // as far up and down as the rows stay opaque over it. areaFound: whether it

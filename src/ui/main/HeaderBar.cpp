@@ -231,8 +231,7 @@ void HeaderBar::paint (juce::Graphics& g)
         return;
     const FaceShown shown { { getLocalBounds(), settingsButton.getBounds(), lineButton.getBounds(), oneDeckButton.getBounds(),
                               masterButton.getBounds(), recButton.getBounds(), sessionButton.getBounds(), radioButton.getBounds() },
-                            isRadioOn != nullptr && isRadioOn(),
-                            Palette::appearanceStamp() };
+                            isRadioOn != nullptr && isRadioOn() };
     const auto changed = ! (shown == faceDrawn);
     faceDrawn = shown;
     face.paint (g, getLocalBounds(), changed, [&] (juce::Graphics& f) {

@@ -83,12 +83,8 @@ private:
     {
         std::array<juce::Rectangle<int>, 8> bounds {};   // the header's, then the boxes' end buttons'
         bool radioOn = false;
-        juce::uint64 stamp = 0;
 
-        bool operator== (const FaceShown& other) const
-        {
-            return bounds == other.bounds && radioOn == other.radioOn && stamp == other.stamp;
-        }
+        bool operator== (const FaceShown& other) const { return bounds == other.bounds && radioOn == other.radioOn; }
     };
     KeptLayer face;
     FaceShown faceDrawn;
