@@ -24,6 +24,18 @@ RendererState* softwareState (juce::Graphics& g)
     return renderer != nullptr ? StateOfRenderer::current (*renderer) : nullptr;
 }
 
+// The renderer's state when `g` draws in software onto a picture at full
+// opacity, moving what it draws by whole pixels only: where a copy can stand
+// for the renderer's own drawing. Null otherwise.
+RendererState* plainState (juce::Graphics& g)
+{
+    auto* state = softwareState (g);
+    return state != nullptr && state->transform.isOnlyTranslated && state->fillType.colour.getAlpha() == 0xff
+                   && state->image.isValid()
+               ? state
+               : nullptr;
+}
+
 void copyRows (const juce::Image::BitmapData& in, juce::Point<int> from, const juce::Image::BitmapData& out,
                juce::Rectangle<int> to)
 {
@@ -119,12 +131,11 @@ std::optional<juce::Point<int>> opaqueCopy::targetOffset (juce::Graphics& g)
 
 void opaqueCopy::draw (juce::Graphics& g, const juce::Image& picture, int x, int y)
 {
-    auto* state = softwareState (g);
+    auto* state = plainState (g);
     auto* clip = state != nullptr ? dynamic_cast<RendererState::RectangleListRegionType*> (state->clip.get()) : nullptr;
     auto* edges = state != nullptr && clip == nullptr ? dynamic_cast<RendererState::EdgeTableRegionType*> (state->clip.get()) : nullptr;
     const auto pixelFormat = picture.getFormat();
-    if ((clip == nullptr && edges == nullptr) || ! state->transform.isOnlyTranslated || state->fillType.colour.getAlpha() != 0xff
-        || ! state->image.isValid() || state->image.getFormat() != pixelFormat
+    if ((clip == nullptr && edges == nullptr) || state->image.getFormat() != pixelFormat
         || (pixelFormat != juce::Image::ARGB && pixelFormat != juce::Image::RGB))
     {
         g.drawImageAt (picture, x, y);
@@ -177,10 +188,9 @@ void opaqueCopy::copyArea (const juce::Image& source, juce::Rectangle<int> area,
 
 bool opaqueCopy::drawSpans (juce::Graphics& g, const juce::Image& picture, const std::vector<Span>& spans)
 {
-    auto* state = softwareState (g);
+    auto* state = plainState (g);
     auto* clip = state != nullptr ? dynamic_cast<RendererState::RectangleListRegionType*> (state->clip.get()) : nullptr;
-    if (clip == nullptr || ! state->transform.isOnlyTranslated || state->fillType.colour.getAlpha() != 0xff
-        || ! state->image.isValid() || picture.getFormat() != juce::Image::ARGB)
+    if (clip == nullptr || picture.getFormat() != juce::Image::ARGB)
         return false;
     const auto format = state->image.getFormat();
     if (format != juce::Image::ARGB && format != juce::Image::RGB)

@@ -12,10 +12,12 @@
 // The framework's software renderer draws an image pixel by pixel: it converts
 // an RGB picture onto the window's ARGB back buffer and blends an ARGB one,
 // even when every pixel is opaque and the result is a plain copy. A picture
-// in the format of the target, drawn at full opacity with a translation only
-// into a clip made of rectangles, is copied here row by row into the target's
-// pixels instead; anything else is drawn by the renderer as before. Both give
-// the same pixels: an opaque pixel blended onto another replaces it.
+// in the format of the target, drawn at full opacity with a translation only,
+// is copied here row by row into the target's pixels instead (through a clip
+// made of rectangles, or run by run through a rounded or cut-out one, its
+// partly covered edge pixels blended as the renderer blends them); anything
+// else is drawn by the renderer as before. Both give the same pixels: an
+// opaque pixel blended onto another replaces it.
 //
 // Whatever thread owns the Graphics (the message thread for a component's paint).
 namespace opaqueCopy
