@@ -116,4 +116,13 @@ int countDifferentPixels (const juce::Image& a, const juce::Image& b, int tolera
         }
     return different;
 }
+juce::Image noisePicture (juce::Image::PixelFormat format, int width, int height, juce::uint8 alpha, int seed)
+{
+    juce::Image picture (format, width, height, false, juce::SoftwareImageType());
+    juce::Random random (seed);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            picture.setPixelAt (x, y, juce::Colour (static_cast<juce::uint32> (random.nextInt())).withAlpha (alpha));
+    return picture;
+}
 } // namespace test

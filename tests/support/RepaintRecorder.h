@@ -47,4 +47,8 @@ private:
 // Pixels that differ between two pictures of the same size by more than
 // `tolerance` levels in any channel; -1 when the sizes differ.
 int countDifferentPixels (const juce::Image& a, const juce::Image& b, int tolerance = 0);
+
+// A picture of random colours (the same for the same `seed`) at `alpha`: a
+// ground on which a wrong blend or a pixel out of place shows.
+juce::Image noisePicture (juce::Image::PixelFormat format, int width, int height, juce::uint8 alpha, int seed);
 } // namespace test

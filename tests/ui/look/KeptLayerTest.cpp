@@ -21,15 +21,7 @@ void drawFace (juce::Graphics& g, juce::Rectangle<int> area)
     g.fillEllipse (face.getX() - 4.0f, face.getY() - 4.0f, 20.0f, 20.0f);
 }
 
-juce::Image ground()
-{
-    juce::Image target (juce::Image::ARGB, 120, 100, false, juce::SoftwareImageType());
-    juce::Random random (7);
-    for (int y = 0; y < target.getHeight(); ++y)
-        for (int x = 0; x < target.getWidth(); ++x)
-            target.setPixelAt (x, y, juce::Colour (static_cast<juce::uint32> (random.nextInt())).withAlpha ((juce::uint8) 0xff));
-    return target;
-}
+juce::Image ground() { return test::noisePicture (juce::Image::ARGB, 120, 100, 0xff, 7); }
 
 // Paints through `layer` (drawn, or copied when it kept its picture) or, for
 // the reference, draws the face into a picture of its own and has the renderer

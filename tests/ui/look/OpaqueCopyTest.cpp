@@ -8,12 +8,7 @@ namespace
 {
 juce::Image noisePicture (juce::Image::PixelFormat format, int width, int height, juce::uint8 alpha)
 {
-    juce::Image picture (format, width, height, false, juce::SoftwareImageType());
-    juce::Random random (97);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            picture.setPixelAt (x, y, juce::Colour (static_cast<juce::uint32> (random.nextInt())).withAlpha (alpha));
-    return picture;
+    return test::noisePicture (format, width, height, alpha, 97);
 }
 
 juce::Image groundOf (juce::Image::PixelFormat format)
