@@ -73,4 +73,4 @@ void audioPageRefreshWith32MidiInputs (benchmark::State& state)
         page.refresh();
 }
 BENCHMARK (audioPageRefreshWith32MidiInputs)->Unit (benchmark::kMillisecond)->UseRealTime();
-} // namespace
+}   // namespace

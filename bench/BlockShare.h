@@ -39,4 +39,4 @@ inline juce::AudioBuffer<float> noiseBlock (juce::int64 seed, float peak)
             block.setSample (ch, i, random.nextFloat() * (2.0f * peak) - peak);
     return block;
 }
-} // namespace bench
+}   // namespace bench

@@ -102,4 +102,4 @@ void BM_CompactPlayerFullPaintBiggestFace (benchmark::State& state)
     bench.player->setPlaylistPanel (nullptr);
 }
 BENCHMARK (BM_CompactPlayerFullPaintBiggestFace)->Unit (benchmark::kMicrosecond);
-} // namespace
+}   // namespace

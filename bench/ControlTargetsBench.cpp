@@ -52,4 +52,4 @@ void BM_DelayTimeSetter (benchmark::State& state)
     }
 }
 BENCHMARK (BM_DelayTimeSetter)->Unit (benchmark::kMicrosecond);
-} // namespace
+}   // namespace

@@ -94,4 +94,4 @@ void BM_DeckTimerTickOnePlaying (benchmark::State& state)
     }
 }
 BENCHMARK (BM_DeckTimerTickOnePlaying)->Unit (benchmark::kMicrosecond);
-} // namespace
+}   // namespace

@@ -53,4 +53,4 @@ void BM_DrawStylePanelPaint (benchmark::State& state)
     }
 }
 BENCHMARK (BM_DrawStylePanelPaint)->Unit (benchmark::kMicrosecond);
-} // namespace
+}   // namespace

@@ -35,7 +35,7 @@ struct PanelScene
     EqControls controls { eq, crossoverControls };
     std::unique_ptr<EQPanel> panel;
 };
-} // namespace
+}   // namespace
 
 // Expanded graphic face, every fader off centre: 31 faders, grid, scales, captions.
 static void EQPanelPaintGraphicExpanded (benchmark::State& state)

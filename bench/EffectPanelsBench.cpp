@@ -34,7 +34,7 @@ void paintWhole (juce::Component& component, juce::Image& image)
     juce::Graphics g (image);
     component.paintEntireComponent (g, false);
 }
-} // namespace
+}   // namespace
 
 static void CrossoverCollapsedTickAndRepaint (benchmark::State& state)
 {

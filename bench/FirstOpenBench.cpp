@@ -255,4 +255,4 @@ BENCHMARK (BM_SecondOpenRadioMenu)->Unit (benchmark::kMicrosecond)->Iterations (
 BENCHMARK (BM_FirstOpenMidiLearn)->Unit (benchmark::kMicrosecond)->Iterations (3);
 BENCHMARK (BM_SecondOpenMidiLearn)->Unit (benchmark::kMicrosecond)->Iterations (3);
 BENCHMARK (BM_FirstOpenKeyAssign)->Unit (benchmark::kMicrosecond)->Iterations (3);
-} // namespace
+}   // namespace

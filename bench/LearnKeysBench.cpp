@@ -98,13 +98,15 @@ BENCHMARK (BM_LearnMapRebuild)->Unit (benchmark::kMicrosecond);
 
 void BM_KeyPoll100Mappings (benchmark::State& state)
 {
-    MidiMapper mapper (nullptr, [] { return 0.0; }, [] (std::function<void()>) {});
+    MidiMapper mapper (
+        nullptr, [] { return 0.0; }, [] (std::function<void()>) {});
     float sink = 0.0f;
     for (int i = 0; i < 100; ++i)
     {
         const auto id = "key_target_" + juce::String (i);
-        mapper.registerTarget (id, id, [&sink] (float x) { sink += x; }, [&sink] { return sink; }, i % 2 == 0,
-                               i % 2 != 0);
+        mapper.registerTarget (
+            id, id, [&sink] (float x) { sink += x; }, [&sink] { return sink; }, i % 2 == 0,
+            i % 2 != 0);
         mapper.keyMappings[0x100 + i] = id;
     }
     auto flip = false;
@@ -119,4 +121,4 @@ void BM_KeyPoll100Mappings (benchmark::State& state)
     benchmark::DoNotOptimize (sink);
 }
 BENCHMARK (BM_KeyPoll100Mappings)->Unit (benchmark::kMicrosecond);
-} // namespace
+}   // namespace

@@ -14,8 +14,9 @@ constexpr int fullRegistry = 232;
 void fillRegistry (MidiMapper& mapper)
 {
     for (int i = 0; (int) mapper.targets.size() < fullRegistry; ++i)
-        mapper.registerTarget ("zz_standin_" + juce::String (i), "Stand-in " + juce::String (i), [] (float) {},
-                               [] { return 0.0f; }, i % 2 == 0, false);
+        mapper.registerTarget (
+            "zz_standin_" + juce::String (i), "Stand-in " + juce::String (i), [] (float) {},
+            [] { return 0.0f; }, i % 2 == 0, false);
 }
 
 void BM_LearnMenuBuild (benchmark::State& state)
@@ -52,4 +53,4 @@ void BM_LearnAuditWalkAndReport (benchmark::State& state)
     }
 }
 BENCHMARK (BM_LearnAuditWalkAndReport)->Unit (benchmark::kMicrosecond);
-} // namespace
+}   // namespace

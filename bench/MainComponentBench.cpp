@@ -94,7 +94,7 @@ BENCHMARK (BM_MainTickRadio)->Unit (benchmark::kMicrosecond);
 // One 60 Hz frame of the playing scene: what the callgrind script counts
 // (bench/callgrind-playing-decks.sh), so it is kept out of line.
 [[gnu::noinline]] int playingDecksFrame (test::TimerFrames& timers, test::RepaintRecorder& window, double frameMs,
-                                        double& areas)
+                                         double& areas)
 {
     timers.advance (frameMs);
     areas += window.pending().getNumRectangles();
@@ -185,4 +185,4 @@ BENCHMARK (BM_MainTwoDecksPlayingMidTrack33ms)->Unit (benchmark::kMicrosecond)->
 // 60 iterations of 33 ms: two seconds, twenty learn ticks.
 BENCHMARK (BM_MainTwoDecksPlayingInMidiLearn33ms)->Unit (benchmark::kMicrosecond)->Iterations (60);
 BENCHMARK (BM_MainTwoDecksPlayingInKeyAssign33ms)->Unit (benchmark::kMicrosecond)->Iterations (60);
-} // namespace
+}   // namespace

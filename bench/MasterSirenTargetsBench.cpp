@@ -43,4 +43,4 @@ void BM_SirenContinuousTarget (benchmark::State& state)
     runSetter (state, main, "siren_tone");
 }
 BENCHMARK (BM_SirenContinuousTarget)->Unit (benchmark::kMicrosecond);
-} // namespace
+}   // namespace

@@ -101,7 +101,8 @@ void BM_FeedbackPass232Unchanged (benchmark::State& state)
     for (int i = 0; i < 232; ++i)
     {
         const auto id = "target_" + juce::String (i);
-        mapper.registerTarget (id, id, [] (float) {}, [i] { return (float) (i % 128) / 127.0f; }, false, false);
+        mapper.registerTarget (
+            id, id, [] (float) {}, [i] { return (float) (i % 128) / 127.0f; }, false, false);
         auto& m = mapper.midiMappings[midiMappingKey (i % 128, i / 128)];
         m.number = i % 128;
         m.channel = i / 128;
@@ -143,4 +144,4 @@ void BM_ReadLargestMappingDocument (benchmark::State& state)
 // 1: the guarded read and parse alone, what a session load's worker does for
 // the companion.
 BENCHMARK (BM_ReadLargestMappingDocument)->Arg (0)->Arg (1)->Unit (benchmark::kMillisecond);
-} // namespace
+}   // namespace

@@ -32,8 +32,9 @@ std::unique_ptr<MidiMapper> makeMapper()
 {
     auto mapper = std::make_unique<MidiMapper> (std::make_unique<NoDevices>(), nullptr, [] (std::function<void()>) {});
     for (int t = 0; t < 100; ++t)
-        mapper->registerTarget ("target_" + juce::String (t), "Target " + juce::String (t), [] (float) {},
-                                [] { return 0.5f; }, t % 3 == 1, t % 3 == 2);
+        mapper->registerTarget (
+            "target_" + juce::String (t), "Target " + juce::String (t), [] (float) {},
+            [] { return 0.5f; }, t % 3 == 1, t % 3 == 2);
     for (int i = 0; i < 250; ++i)
     {
         auto& m = mapper->midiMappings[midiMappingKey (i % 200, i / 200)];
@@ -87,4 +88,4 @@ void BM_MappingDocumentSave (benchmark::State& state)
     }
 }
 BENCHMARK (BM_MappingDocumentSave)->Unit (benchmark::kMillisecond);
-} // namespace
+}   // namespace

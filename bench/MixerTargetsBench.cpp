@@ -31,7 +31,7 @@ void BM_EqGainSetterWithPanelSync (benchmark::State& state)
     for (auto _ : state)
     {
         target->setter ((float) (step++ % 128) / 127.0f);   // every call designs the band anew
-        main.eqPanel->syncFromEngine();   // the re-read the setter queued, run here
+        main.eqPanel->syncFromEngine();                     // the re-read the setter queued, run here
     }
 }
 BENCHMARK (BM_EqGainSetterWithPanelSync)->Unit (benchmark::kMicrosecond);
@@ -67,5 +67,4 @@ void BM_MidiFloodSecondOnGraphicBands (benchmark::State& state)
     state.counters["cpuMsPerSecond"] = totalMs / (double) state.iterations();
 }
 BENCHMARK (BM_MidiFloodSecondOnGraphicBands)->Unit (benchmark::kMillisecond);
-} // namespace
-
+}   // namespace

@@ -137,4 +137,4 @@ void BM_DeckSyncFromEngine (benchmark::State& state)
     }
 }
 BENCHMARK (BM_DeckSyncFromEngine)->Unit (benchmark::kMicrosecond);
-} // namespace
+}   // namespace

@@ -20,7 +20,7 @@ namespace juce
 // The framework's step of its message loop (one pass over the messages and
 // the window system's events); its dispatch loop is made of these.
 bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-} // namespace juce
+}   // namespace juce
 
 namespace
 {
@@ -310,4 +310,4 @@ void playlistFileReadTenThousand (benchmark::State& state)
     }
 }
 BENCHMARK (playlistFileReadTenThousand)->Unit (benchmark::kMillisecond)->UseRealTime();
-} // namespace
+}   // namespace

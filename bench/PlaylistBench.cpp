@@ -123,7 +123,18 @@ BENCHMARK (playlistTimerTickBothPlaying)->Unit (benchmark::kMicrosecond)->UseRea
 // all repeats, "clickMs", "laterMs" and "lookupMs" the mean of each. The list is
 // put back off the clock, and what an earlier round handed to the worker is let
 // go of first.
-enum class WholeList { clear, removeAll, removeHalf, sortByName, sortByBpm, sortByKey, sortByLength, search, moveUp };
+enum class WholeList
+{
+    clear,
+    removeAll,
+    removeHalf,
+    sortByName,
+    sortByBpm,
+    sortByKey,
+    sortByLength,
+    search,
+    moveUp
+};
 void playlistWholeList (benchmark::State& state)
 {
     const auto operation = static_cast<WholeList> (state.range (0));
@@ -162,15 +173,15 @@ void playlistWholeList (benchmark::State& state)
         const auto click = timed ([&] {
             switch (operation)
             {
-                case WholeList::clear:        p.panel->clearPlaylist(); break;
+                case WholeList::clear: p.panel->clearPlaylist(); break;
                 case WholeList::removeAll:
-                case WholeList::removeHalf:   p.panel->removeSelected(); break;
-                case WholeList::sortByName:   p.panel->sortOrderChanged (PlaylistColumn::name, forwards); break;
-                case WholeList::sortByBpm:    p.panel->sortOrderChanged (PlaylistColumn::bpm, forwards); break;
-                case WholeList::sortByKey:    p.panel->sortOrderChanged (PlaylistColumn::key, forwards); break;
+                case WholeList::removeHalf: p.panel->removeSelected(); break;
+                case WholeList::sortByName: p.panel->sortOrderChanged (PlaylistColumn::name, forwards); break;
+                case WholeList::sortByBpm: p.panel->sortOrderChanged (PlaylistColumn::bpm, forwards); break;
+                case WholeList::sortByKey: p.panel->sortOrderChanged (PlaylistColumn::key, forwards); break;
                 case WholeList::sortByLength: p.panel->sortOrderChanged (PlaylistColumn::duration, forwards); break;
-                case WholeList::search:       p.panel->applySearchFilter(); break;
-                case WholeList::moveUp:       p.panel->moveSelected (-1); break;
+                case WholeList::search: p.panel->applySearchFilter(); break;
+                case WholeList::moveUp: p.panel->moveSelected (-1); break;
             }
         });
         // What a worker sends back arrives as a posted turn.
@@ -194,4 +205,4 @@ BENCHMARK (playlistWholeList)
     ->UseManualTime()
     ->Iterations (8)
     ->Unit (benchmark::kMillisecond);
-} // namespace
+}   // namespace

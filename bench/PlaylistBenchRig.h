@@ -61,4 +61,4 @@ struct PlaylistPanelRig
         juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
     }
 };
-} // namespace bench
+}   // namespace bench

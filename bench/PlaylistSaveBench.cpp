@@ -40,4 +40,4 @@ void playlistWriteOnWorker (benchmark::State& state)
     state.counters["fileMB"] = static_cast<double> (target.getFile().getSize()) / (1024.0 * 1024.0);
 }
 BENCHMARK (playlistWriteOnWorker)->Arg (10000)->Arg (100000)->Unit (benchmark::kMillisecond);
-} // namespace
+}   // namespace

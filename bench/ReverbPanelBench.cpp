@@ -51,7 +51,7 @@ void measure (benchmark::State& state, bool expanded)
         scene.panel->paintEntireComponent (g, false);
     }
 }
-} // namespace
+}   // namespace
 
 static void ReverbPanelTickAndPaintExpanded (benchmark::State& state) { measure (state, true); }
 BENCHMARK (ReverbPanelTickAndPaintExpanded)->Unit (benchmark::kMillisecond);

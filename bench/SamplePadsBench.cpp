@@ -102,4 +102,4 @@ void BM_PadInstallAndRefresh (benchmark::State& state)
     }
 }
 BENCHMARK (BM_PadInstallAndRefresh)->Unit (benchmark::kMicrosecond);
-} // namespace
+}   // namespace

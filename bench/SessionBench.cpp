@@ -133,4 +133,4 @@ void SessionLoadApplyOnMessageThread (benchmark::State& state)
     }
 }
 BENCHMARK (SessionLoadApplyOnMessageThread)->Unit (benchmark::kMillisecond);
-} // namespace
+}   // namespace

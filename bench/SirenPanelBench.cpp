@@ -56,7 +56,7 @@ void measureSirenPanel (benchmark::State& state, bool expanded)
     for (auto _ : state)
         scene.tickAndPaint (image);
 }
-} // namespace
+}   // namespace
 
 static void SirenPanelTickAndPaintExpanded (benchmark::State& state) { measureSirenPanel (state, true); }
 BENCHMARK (SirenPanelTickAndPaintExpanded)->Unit (benchmark::kMillisecond);

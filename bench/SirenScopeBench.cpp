@@ -56,7 +56,7 @@ void loadPreset (benchmark::State& state)
     }
     juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
 }
-} // namespace
+}   // namespace
 
 static void SirenScopePitchOverTime (benchmark::State& state) { paintView (state, SirenPanel::pitchOverTime); }
 BENCHMARK (SirenScopePitchOverTime)->Unit (benchmark::kMillisecond);

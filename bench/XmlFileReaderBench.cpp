@@ -94,4 +94,4 @@ void XmlFrameworkParseSettingsShaped1MiB (benchmark::State& state)
     reportBytes (state, fixture);
 }
 BENCHMARK (XmlFrameworkParseSettingsShaped1MiB)->Unit (benchmark::kMillisecond);
-} // namespace
+}   // namespace

@@ -29,7 +29,7 @@ juce::File writeBenchFile (const juce::TemporaryFile& temp)
     }
     return file;
 }
-} // namespace
+}   // namespace
 
 // The deck's worst steady state: a file at another rate, pitched +8 %, while the
 // volume ramps, read-ahead warmed so every block resamples real data.

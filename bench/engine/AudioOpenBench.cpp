@@ -93,7 +93,7 @@ void decodeFlac (benchmark::State& state, bool throughProgram)
                                        : std::unique_ptr<juce::AudioFormatReader> (manager.createReaderFor (file));
     bench::decodeInReads (state, reader.get(), readFrames, 44100.0);
 }
-} // namespace
+}   // namespace
 
 // Arguments: 0 FLAC, 1 WAV, 2 AIFF, 3 MP3.
 BENCHMARK (frameworkOpen)->Name ("AudioOpen_framework")->DenseRange (0, 3)->Unit (benchmark::kMicrosecond);

@@ -24,7 +24,7 @@ void run (benchmark::State& state, bool linearPhase, EachBlock&& eachBlock)
     }
     bench::reportBlockShare (state);
 }
-} // namespace
+}   // namespace
 
 // A kill pressed and released every block keeps every band's ramp moving, so the
 // three low-passes are convolved separately.

@@ -28,4 +28,4 @@ inline void decodeInReads (benchmark::State& state, juce::AudioFormatReader* rea
     }
     reportDecodeCost (state, readFrames, rateHz);
 }
-} // namespace bench
+}   // namespace bench

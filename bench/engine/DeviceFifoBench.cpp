@@ -29,7 +29,7 @@ void pushAndPop (benchmark::State& state, int numChannels)
     }
     bench::reportBlockShare (state);
 }
-} // namespace
+}   // namespace
 
 static void DeviceFifoPushPopStereo (benchmark::State& state) { pushAndPop (state, 2); }
 BENCHMARK (DeviceFifoPushPopStereo);

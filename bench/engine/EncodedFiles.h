@@ -23,4 +23,4 @@ inline juce::File encodedFile (const juce::String& name, const juce::StringArray
         return {};
     return file;
 }
-} // namespace bench
+}   // namespace bench

@@ -27,4 +27,4 @@ inline void timeEngineBlocks (benchmark::State& state, AudioEngine& engine)
 {
     timeEngineBlocks (state, engine, [] {});
 }
-} // namespace bench
+}   // namespace bench

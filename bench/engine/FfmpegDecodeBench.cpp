@@ -54,7 +54,7 @@ void seekAndRead (benchmark::State& state, const char* name, const juce::StringA
         benchmark::DoNotOptimize (buffer.getReadPointer (0)[0]);
     }
 }
-} // namespace
+}   // namespace
 
 static void FfmpegAudioFormat_decodeAac (benchmark::State& state) { decodeFile (state, "aac.m4a", { "-c:a", "aac", "-b:a", "192k" }); }
 static void FfmpegAudioFormat_decodeWma (benchmark::State& state) { decodeFile (state, "wma.wma", { "-c:a", "wmav2", "-b:a", "192k" }); }
@@ -76,9 +76,7 @@ static void StreamDecoder_readMp3Stream (benchmark::State& state)
         state.SkipWithError ("could not make the stream");
         return;
     }
-    test::ScriptedHttpServer server ({ true, "HTTP/1.0 200 OK\r\nContent-Type: audio/mpeg\r\nConnection: Close",
-                                       std::string (static_cast<const char*> (bytes.getData()), bytes.getSize()),
-                                       0, {}, test::ScriptedHttpServer::Ending::close });
+    test::ScriptedHttpServer server ({ true, "HTTP/1.0 200 OK\r\nContent-Type: audio/mpeg\r\nConnection: Close", std::string (static_cast<const char*> (bytes.getData()), bytes.getSize()), 0, {}, test::ScriptedHttpServer::Ending::close });
     StreamDecoder::Options options;
     options.url = server.url();
     juce::String whyNot;

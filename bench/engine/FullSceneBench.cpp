@@ -17,7 +17,7 @@ juce::File sceneFolder()
     folder.createDirectory();
     return folder;
 }
-} // namespace
+}   // namespace
 
 // Every source and effect the engine has today at work in one block, with the
 // three stems recording; the radio is not part of it.

@@ -44,7 +44,7 @@ juce::AudioBuffer<float> sixHowls()
     }
     return howls;
 }
-} // namespace
+}   // namespace
 
 // The microphone's per-block work as the engine does it: gain ramp (ramping),
 // second-order high-pass, feedback killer with six notches, meter, stem copy,
@@ -124,7 +124,7 @@ void renderEngine (benchmark::State& state, bool inputsArmed)
     engine->feedbackKiller.enabled = engine->hpfEnabled = engine->gateEnabled = true;
     bench::timeEngineBlocks (state, *engine, [&] { engine->deliver(); });
 }
-} // namespace
+}   // namespace
 
 // The whole engine with the microphone (six notches, gate on) and both lines
 // armed, and the same engine with the inputs disarmed: the difference is what

@@ -16,7 +16,7 @@ void run (benchmark::State& state, ParametricEqualiser& eq)
     }
     bench::reportBlockShare (state);
 }
-} // namespace
+}   // namespace
 
 // Worst case: every band of both sets boosted or cut.
 static void ParametricEqualiserAllBandsActive (benchmark::State& state)

@@ -75,8 +75,7 @@ private:
 
 RadioDecoderFactory ToneStream::factory()
 {
-    return [this] (const StreamDecoder::Options&, juce::String&) -> std::unique_ptr<RadioDecoder>
-    { return std::make_unique<ToneDecoder> (*this); };
+    return [this] (const StreamDecoder::Options&, juce::String&) -> std::unique_ptr<RadioDecoder> { return std::make_unique<ToneDecoder> (*this); };
 }
 
 bool waitUntilBuffered (const RadioStreamer& radio)
@@ -93,7 +92,7 @@ struct RadioBusEngine : AudioEngine
 {
     using AudioEngine::renderRadioBus;
 };
-} // namespace
+}   // namespace
 
 // The audio thread's side of the radio: one 512-frame block from a ring that always has audio.
 static void RadioStreamer_readSamples (benchmark::State& state)

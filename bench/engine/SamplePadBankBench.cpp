@@ -64,4 +64,4 @@ void SamplePadBankEightPadsPlaying (benchmark::State& state)
     folder.getFile().deleteRecursively();
 }
 BENCHMARK (SamplePadBankEightPadsPlaying);
-} // namespace
+}   // namespace

@@ -78,7 +78,7 @@ void pushInto (benchmark::State& state, size_t numRecorders)
         recorder.stop();
     bench::reportBlockShare (state);
 }
-} // namespace
+}   // namespace
 
 static void SessionRecorderPushOneRecorder (benchmark::State& state) { pushInto (state, 1); }
 BENCHMARK (SessionRecorderPushOneRecorder);

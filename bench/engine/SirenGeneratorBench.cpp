@@ -47,4 +47,4 @@ void SirenGeneratorSilent (benchmark::State& state)
     bench::reportBlockShare (state);
 }
 BENCHMARK (SirenGeneratorSilent);
-} // namespace
+}   // namespace

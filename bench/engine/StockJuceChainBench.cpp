@@ -34,9 +34,9 @@ constexpr std::array<float, 4> echoDelaysMs { 375.0f, 375.0f, 330.0f, 375.0f };
 constexpr float echoFeedback = 0.31f;
 constexpr float wowDepthMs = 1.0f;
 constexpr float wowHz = 0.5f;
-constexpr std::array<float, 31> graphicCentresHz { 20,   25,   31.5f, 40,   50,   63,   80,   100,   125,   160,  200,
-                                                   250,  315,  400,   500,  630,  800,  1000, 1250,  1600,  2000, 2500,
-                                                   3150, 4000, 5000,  6300, 8000, 10000, 12500, 16000, 20000 };
+constexpr std::array<float, 31> graphicCentresHz { 20, 25, 31.5f, 40, 50, 63, 80, 100, 125, 160, 200,
+                                                   250, 315, 400, 500, 630, 800, 1000, 1250, 1600, 2000, 2500,
+                                                   3150, 4000, 5000, 6300, 8000, 10000, 12500, 16000, 20000 };
 constexpr std::array<float, 8> parametricHz { 40, 70, 120, 180, 700, 2000, 6000, 12000 };
 
 juce::AudioBuffer<float> deckLoop (double rootHz)
@@ -248,7 +248,7 @@ __attribute__ ((noinline)) void renderMeasuredBlock (StockChain& chain) noexcept
     chain.renderBlock();
     benchmark::DoNotOptimize (chain.output());
 }
-} // namespace
+}   // namespace
 
 static void StockJuceChain (benchmark::State& state)
 {

@@ -25,7 +25,7 @@ void setEverythingOn (TapeDelay& delay)
     delay.prepare (bench::sampleRate);
 }
 
-} // namespace
+}   // namespace
 
 static void TapeDelayEverythingOn (benchmark::State& state)
 {

@@ -43,7 +43,7 @@ void printTable (const std::vector<corpus::Reading>& readings)
     line ("all", corpus::score (readings));
     std::fflush (stdout);
 }
-} // namespace
+}   // namespace
 
 static void TrackAnalyser_corpusScores (benchmark::State& state)
 {

@@ -112,7 +112,7 @@ void analyseFile (benchmark::State& state, const juce::File& file, bool written)
     }
     reportSecondsPerMinute (state);
 }
-} // namespace
+}   // namespace
 
 static void TrackAnalyser_analyseMinuteOfWav (benchmark::State& state)
 {

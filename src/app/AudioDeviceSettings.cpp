@@ -44,4 +44,4 @@ bool save (const AudioEngine& engine)
         root.setAttribute ("audioDeviceType", open->type);
     });
 }
-} // namespace AudioDeviceSettings
+}   // namespace AudioDeviceSettings

@@ -16,4 +16,4 @@ void startEngine (AudioEngine& engine);
 // Stores the engine's open device, keeping the file's other keys; writes nothing
 // without one. False when the file could not be written (told by SettingsFile).
 bool save (const AudioEngine& engine);
-} // namespace AudioDeviceSettings
+}   // namespace AudioDeviceSettings

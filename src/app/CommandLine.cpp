@@ -27,7 +27,7 @@ std::string help (const std::string& programName)
              "  --help     print this text and exit\n"
              "  --version  print the version and exit\n";
 }
-} // namespace
+}   // namespace
 
 std::optional<commandLine::Answer> commandLine::answer (int argc, const char* const* argv)
 {
@@ -47,9 +47,7 @@ std::optional<commandLine::Answer> commandLine::answer (int argc, const char* co
             versionAsked = true;
         // A lone "-" is a word, as the shell tools take it; anything else with a dash is an option.
         else if (word.size() > 1 && word[0] == '-')
-            return Answer { usageError, {},
-                            programName + ": unknown option '" + word + "'\n" + usage (programName)
-                                + "(" + programName + " --help says more)\n" };
+            return Answer { usageError, {}, programName + ": unknown option '" + word + "'\n" + usage (programName) + "(" + programName + " --help says more)\n" };
     }
     if (helpAsked)
         return Answer { 0, help (programName), {} };

@@ -19,4 +19,4 @@ struct Answer
 
 // The answer that ends the program, or nothing when it is to start.
 std::optional<Answer> answer (int argc, const char* const* argv);
-} // namespace commandLine
+}   // namespace commandLine

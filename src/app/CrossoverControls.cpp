@@ -5,7 +5,7 @@
 namespace
 {
 bool isCrossoverBand (int band) { return juce::isPositiveAndBelow (band, CrossoverControls::numBands); }
-} // namespace
+}   // namespace
 
 CrossoverControls::CrossoverControls (BandCrossover& crossover, SplitFollower follower)
     : bands (crossover), followSplit (std::move (follower))

@@ -31,11 +31,11 @@ public:
     // What a telling is about; `index` names the band or split.
     enum class Part
     {
-        gain,         // a band's gain
-        switches,     // KILL and SOLO (of any band: the rules reach others)
-        split,        // a split frequency
-        behaviour,    // EXCLUSIVE SOLO, LINK ADJACENT, the filter type
-        everything    // the engine was written elsewhere
+        gain,        // a band's gain
+        switches,    // KILL and SOLO (of any band: the rules reach others)
+        split,       // a split frequency
+        behaviour,   // EXCLUSIVE SOLO, LINK ADJACENT, the filter type
+        everything   // the engine was written elsewhere
     };
     struct Change
     {

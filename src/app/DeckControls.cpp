@@ -35,7 +35,7 @@ float shownDeckValue (float value, float low, float high, float fallback)
 }
 
 float deckUnitLevel (float value) { return juce::jlimit (0.0f, 1.0f, value); }
-} // namespace
+}   // namespace
 
 DeckControls::DeckControls (int d, AudioFilePlayer& p, DeckFilter& f, Phaser& ph, TapeDelay& delay, SpringReverb& reverb)
     : deckIndex (d),
@@ -277,7 +277,8 @@ void DeckControls::setMorph (bool lit)
 void DeckControls::followEngine()
 {
     const auto running = filter.enabled.load(), highPass = filter.highPass.load();
-    mode = ! running ? FilterKnobMode::morph : highPass ? FilterKnobMode::highPass : FilterKnobMode::lowPass;
+    mode = ! running ? FilterKnobMode::morph : highPass ? FilterKnobMode::highPass
+                                                        : FilterKnobMode::lowPass;
     morph = ! running;
     knob = running ? onDetent (knobPositionFor (filter.cutoff)) : 0.0;
     if (running)

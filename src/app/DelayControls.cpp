@@ -23,15 +23,29 @@ bool isDivision (int id)
 {
     return id >= 1 && id <= DelayControls::numDivisions;
 }
-} // namespace
+}   // namespace
 
 // Shares of a whole note, held as floats as they always were (2/3 as 0.6666667).
 const std::array<DelayControls::Division, DelayControls::numDivisions> DelayControls::divisions { {
-    { "1/1", 1.0f },           { "1/1 D", 1.5f },          { "1/1 T", 2.0f / 3.0f },   { "3/4", 0.75f },
-    { "1/2", 0.5f },           { "1/2 D", 0.75f },         { "1/2 T", 1.0f / 3.0f },   { "1/4", 0.25f },
-    { "1/4 D", 0.375f },       { "1/4 T", 1.0f / 6.0f },   { "1/8", 0.125f },          { "1/8 D", 0.1875f },
-    { "1/8 T", 1.0f / 12.0f }, { "1/16", 0.0625f },        { "1/16 D", 0.09375f },     { "1/16 T", 1.0f / 24.0f },
-    { "1/32", 0.03125f },      { "1/32 D", 0.046875f },    { "1/32 T", 1.0f / 48.0f },
+    { "1/1", 1.0f },
+    { "1/1 D", 1.5f },
+    { "1/1 T", 2.0f / 3.0f },
+    { "3/4", 0.75f },
+    { "1/2", 0.5f },
+    { "1/2 D", 0.75f },
+    { "1/2 T", 1.0f / 3.0f },
+    { "1/4", 0.25f },
+    { "1/4 D", 0.375f },
+    { "1/4 T", 1.0f / 6.0f },
+    { "1/8", 0.125f },
+    { "1/8 D", 0.1875f },
+    { "1/8 T", 1.0f / 12.0f },
+    { "1/16", 0.0625f },
+    { "1/16 D", 0.09375f },
+    { "1/16 T", 1.0f / 24.0f },
+    { "1/32", 0.03125f },
+    { "1/32 D", 0.046875f },
+    { "1/32 T", 1.0f / 48.0f },
 } };
 
 DelayControls::DelayControls (TapeDelay& echo, TapTempo& tempo)
@@ -117,13 +131,13 @@ void DelayControls::setTape (Tape which, float value)
     const auto store = [value] (std::atomic<float>& field, const TapeDelayRange& range) { field.store (range.sanitise (value)); };
     switch (which)
     {
-        case Tape::wowRate:      store (delay.wowRate, TapeDelay::wowRateRange); break;
-        case Tape::wowDepth:     store (delay.wowDepth, TapeDelay::wowDepthRange); break;
-        case Tape::flutterRate:  store (delay.flutterRate, TapeDelay::flutterRateRange); break;
+        case Tape::wowRate: store (delay.wowRate, TapeDelay::wowRateRange); break;
+        case Tape::wowDepth: store (delay.wowDepth, TapeDelay::wowDepthRange); break;
+        case Tape::flutterRate: store (delay.flutterRate, TapeDelay::flutterRateRange); break;
         case Tape::flutterDepth: store (delay.flutterDepth, TapeDelay::flutterDepthRange); break;
-        case Tape::saturation:   store (delay.saturation, TapeDelay::saturationRange); break;
-        case Tape::sandHRate:    store (delay.sandHRate, TapeDelay::sandHRateRange); break;
-        case Tape::sandHDepth:   store (delay.sandHDepth, TapeDelay::sandHDepthRange); break;
+        case Tape::saturation: store (delay.saturation, TapeDelay::saturationRange); break;
+        case Tape::sandHRate: store (delay.sandHRate, TapeDelay::sandHRateRange); break;
+        case Tape::sandHDepth: store (delay.sandHDepth, TapeDelay::sandHDepthRange); break;
         case Tape::tapeLowPass:
             store (delay.tapeLPFreq, TapeDelay::tapeLowPassRange);
             delay.updateTapeFilters();

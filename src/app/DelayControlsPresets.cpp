@@ -52,7 +52,8 @@ void applyTapeSettings (TapeDelay& delay, const juce::XmlElement& p)
     delay.sandHRate.store (number (p, "sandHRate", 2.0f, TapeDelay::sandHRateRange));
     delay.sandHDepth.store (number (p, "sandHDepth", 100.0f, TapeDelay::sandHDepthRange));
     for (const auto& [name, field, fallback] : { std::tuple<const char*, std::atomic<bool>*, bool> { "bandLow", &delay.bandLow, false },
-                                                 { "bandMid", &delay.bandMid, true }, { "bandTop", &delay.bandTop, true } })
+                                                 { "bandMid", &delay.bandMid, true },
+                                                 { "bandTop", &delay.bandTop, true } })
     {
         field->store (p.getBoolAttribute (name, fallback));
         delay.updateBandRouting();
@@ -73,7 +74,7 @@ const char* flag (bool on)
 {
     return on ? "1" : "0";
 }
-} // namespace
+}   // namespace
 
 // A file's division, as the selector would take it: a running SYNC follows a new one.
 void DelayControls::takeDivision (int id)
@@ -124,8 +125,10 @@ juce::XmlElement DelayControls::presetToSave() const
     onOff ("send2", delay.send2);
     onOff ("enabled", delay.enabled);
     for (const auto& [attribute, value] : { std::pair<const char*, const std::atomic<float>*> { "wowRate", &delay.wowRate },
-                                            { "wowDepth", &delay.wowDepth }, { "flutterRate", &delay.flutterRate },
-                                            { "flutterDepth", &delay.flutterDepth }, { "saturation", &delay.saturation },
+                                            { "wowDepth", &delay.wowDepth },
+                                            { "flutterRate", &delay.flutterRate },
+                                            { "flutterDepth", &delay.flutterDepth },
+                                            { "saturation", &delay.saturation },
                                             { "tapeLPFreq", &delay.tapeLPFreq } })
         real (attribute, *value);
     return preset;

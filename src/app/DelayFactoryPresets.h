@@ -28,4 +28,4 @@ inline constexpr std::array<FactoryDelayPreset, numRows> rows { {
     { "WASH (LONG)", 750.0f, 0.7f, 0.5f, 0.8f, 0.9f },
     { "SIREN TAIL", 333.0f, 0.66f, 0.58f, 0.6f, 1.0f },
 } };
-} // namespace DelayFactoryPresets
+}   // namespace DelayFactoryPresets

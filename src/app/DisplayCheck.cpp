@@ -22,7 +22,7 @@ bool displayAnswers (const char* displayName)
     dlclose (library);
     return display != nullptr;
 }
-} // namespace
+}   // namespace
 
 juce::String displayCheck::problemWith (const char* displayName)
 {

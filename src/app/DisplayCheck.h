@@ -12,4 +12,4 @@ namespace displayCheck
 // What to print when no X display answers at `displayName` (the value of
 // DISPLAY; null when it is not set), or an empty string when one does.
 juce::String problemWith (const char* displayName);
-} // namespace displayCheck
+}   // namespace displayCheck

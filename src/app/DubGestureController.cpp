@@ -18,7 +18,7 @@ constexpr int numSirenSlots = 4;
 // The siren's sound when a slot was never stored: "WARBLE" for S1, "LASER" for the others.
 constexpr int firstSlotFactoryRow = 1, otherSlotsFactoryRow = 2;
 constexpr float vinylStopSeconds[] = { 1.8f, 0.9f, 0.4f };   // slow, medium, fast
-} // namespace
+}   // namespace
 
 DubGestureController::DubGestureController (AudioEngine& audioEngine, ClockMs clockMs)
     : engine (audioEngine),

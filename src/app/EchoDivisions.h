@@ -36,5 +36,6 @@ inline double echoDivisionMs (int id, double bpm)
     if (id < 1 || id > numEchoDivisions)
         return 0.0;
     const auto ms = 60000.0 / (bpm > 1.0 ? bpm : 1.0) * echoDivisions[(size_t) (id - 1)].beats;
-    return ms < shortestStripEchoMs ? shortestStripEchoMs : ms > longestStripEchoMs ? longestStripEchoMs : ms;
+    return ms < shortestStripEchoMs ? shortestStripEchoMs : ms > longestStripEchoMs ? longestStripEchoMs
+                                                                                    : ms;
 }

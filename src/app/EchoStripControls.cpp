@@ -16,7 +16,7 @@ double stripTimeShown (float ms)
 {
     return std::isfinite (ms) ? juce::jlimit (shortestStripEchoMs, longestStripEchoMs, (double) ms) : shortestStripEchoMs;
 }
-} // namespace
+}   // namespace
 
 EchoStripControls::EchoStripControls (TapeDelay& delay) : echo (delay) {}
 

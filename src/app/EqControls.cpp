@@ -18,7 +18,7 @@ const std::array<EqControls::BandRange, EqControls::numBands> EqControls::bandRa
 namespace
 {
 bool isEqBand (int band) { return juce::isPositiveAndBelow (band, EqControls::numBands); }
-} // namespace
+}   // namespace
 
 EqControls::EqControls (ParametricEqualiser& equaliser, CrossoverControls& bandCrossover)
     : PresetControls ("eqpreset", "EQPreset"), eq (equaliser), crossover (bandCrossover)

@@ -21,7 +21,7 @@ double shownGain (float gainDb)
 {
     return juce::jlimit ((double) EqControls::minGainDb, (double) EqControls::maxGainDb, (double) gainDb);
 }
-} // namespace
+}   // namespace
 
 // What the performer sees is what is kept: each value as its control shows it.
 juce::XmlElement EqControls::presetToSave() const

@@ -32,4 +32,4 @@ struct ParametricRow
 
 extern const std::array<GraphicRow, numGraphicRows> graphicRows;
 extern const std::array<ParametricRow, numParametricRows> parametricRows;
-} // namespace EqFactoryPresets
+}   // namespace EqFactoryPresets

@@ -75,7 +75,9 @@ juce::String wordsFor (int error)
 // for this user) is not to be changed, though renaming over it would work.
 bool isWriteProtected (const juce::File& file)
 {
-    struct stat info {};
+    struct stat info
+    {
+    };
     if (::stat (pathOf (file), &info) != 0 || ! S_ISREG (info.st_mode))
         return false;
     return (info.st_mode & 0222) == 0 || ::access (pathOf (file), W_OK) != 0;
@@ -84,7 +86,9 @@ bool isWriteProtected (const juce::File& file)
 // The new file keeps the permissions of the one it replaces (a private file stays private).
 void keepModeOf (const juce::File& destination, int fd)
 {
-    struct stat old {};
+    struct stat old
+    {
+    };
     if (::stat (pathOf (destination), &old) == 0 && S_ISREG (old.st_mode))
         ::fchmod (fd, old.st_mode & 07777);
 }
@@ -99,7 +103,7 @@ void syncFolder (const juce::File& folder)
     ::fsync (fd);
     ::close (fd);
 }
-} // namespace
+}   // namespace
 
 bool renameOver (const juce::File& from, const juce::File& to)
 {
@@ -114,7 +118,9 @@ juce::File resolveLinks (const juce::File& target)
     auto current = target;
     for (int hop = 0; hop < maxLinkHops; ++hop)
     {
-        struct stat info {};
+        struct stat info
+        {
+        };
         if (::lstat (pathOf (current), &info) != 0)
             return current;   // nothing there (yet): a dangling link's file is made where it points
         if (S_ISREG (info.st_mode))
@@ -253,10 +259,12 @@ bool isFrameworkTemporaryOf (const juce::String& candidate, const juce::File& ta
 
 bool removeRegularFile (const juce::File& file)
 {
-    struct stat info {};
+    struct stat info
+    {
+    };
     return ::lstat (pathOf (file), &info) == 0 && S_ISREG (info.st_mode) && ::unlink (pathOf (file)) == 0;
 }
-} // namespace
+}   // namespace
 
 int removeStaleTemporaries (const juce::File& target)
 {

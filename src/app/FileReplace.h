@@ -86,8 +86,8 @@ private:
 
     juce::File destination;   // the target with its links resolved
     juce::String whyNot;
-    int descriptor = -1;      // the unnamed file, or -1
-    bool named = false;       // the content is already at destination + ".tmp"
+    int descriptor = -1;   // the unnamed file, or -1
+    bool named = false;    // the content is already at destination + ".tmp"
     bool ready = false;
     RenameFunction renameFunction = renameOver;
 };

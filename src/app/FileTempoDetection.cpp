@@ -13,7 +13,7 @@
 namespace
 {
 std::atomic<int> liveJobs { 0 };
-} // namespace
+}   // namespace
 
 namespace FileTempoDetection
 {
@@ -52,4 +52,4 @@ int running() noexcept
 {
     return liveJobs.load();
 }
-} // namespace FileTempoDetection
+}   // namespace FileTempoDetection

@@ -18,4 +18,4 @@ namespace FileTempoDetection
 void start (const juce::File& file, std::function<void (double bpm)> onResult);
 // How many jobs have started and not yet handed over their result.
 int running() noexcept;
-} // namespace FileTempoDetection
+}   // namespace FileTempoDetection

@@ -40,7 +40,7 @@ bool runJob (const FileWorker::Job& job)
         return false;   // a failed save says so; the thread goes on with the next
     }
 }
-} // namespace
+}   // namespace
 
 FileWorker::FileWorker() : shared (std::make_shared<Shared>())
 {

@@ -61,7 +61,7 @@ double nearestStepShare (bool highPass, float hz)
     }
     return (double) nearest / (double) numSteps;
 }
-} // namespace
+}   // namespace
 
 namespace FilterKnobLaw
 {
@@ -113,4 +113,4 @@ double onDetent (double knob, double detent)
         knob = -1.0 + detent * std::floor ((knob + 1.0) / detent + 0.5);
     return juce::jlimit (-1.0, 1.0, knob);
 }
-} // namespace FilterKnobLaw
+}   // namespace FilterKnobLaw

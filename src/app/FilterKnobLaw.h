@@ -47,4 +47,4 @@ double detentFor (FilterKnobMode mode, bool stepped);
 // `knob` on the nearest detent (ties upwards, as a knob's range snaps) within
 // -1..1; a detent of 0 only limits it.
 double onDetent (double knob, double detent);
-} // namespace FilterKnobLaw
+}   // namespace FilterKnobLaw

@@ -6,7 +6,7 @@ namespace
 {
 // How fast INF freezes the loop, and how slowly letting go gives it back.
 constexpr float holdRampSeconds = 0.05f, releaseRampSeconds = 2.2f;
-} // namespace
+}   // namespace
 
 InputControls::InputControls (AudioEngine& e) : engine (e) {}
 
@@ -122,15 +122,15 @@ auto& channelOf (Engine& engine, InputControls::Channel which) noexcept
     using Channel = InputControls::Channel;
     switch (which)
     {
-        case Channel::line1Left:  return engine.lineChL;
+        case Channel::line1Left: return engine.lineChL;
         case Channel::line1Right: return engine.lineChR;
-        case Channel::line2Left:  return engine.line2ChL;
+        case Channel::line2Left: return engine.line2ChL;
         case Channel::line2Right: return engine.line2ChR;
-        case Channel::mic:        break;
+        case Channel::mic: break;
     }
     return engine.micCh;
 }
-} // namespace
+}   // namespace
 
 int InputControls::channel (Channel which) const noexcept { return channelOf (engine, which).load(); }
 

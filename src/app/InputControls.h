@@ -69,12 +69,12 @@ public:
     void setFeedbackKillerOn (bool on);
     // A value that is not a number changes nothing; the others are limited to
     // what their control reaches.
-    void setMicGain (float gain);                 // 0..maxGain
-    void setGateThreshold (float threshold);      // 0..1
-    void setHighPassHz (float hz);                // the engine's corner range
-    void setDelaySend (float level);              // 0..1
-    void setReverbSend (float level);             // 0..1
-    void setFeedbackKillerSensitivity (int level); // lowSensitivity..highSensitivity
+    void setMicGain (float gain);                    // 0..maxGain
+    void setGateThreshold (float threshold);         // 0..1
+    void setHighPassHz (float hz);                   // the engine's corner range
+    void setDelaySend (float level);                 // 0..1
+    void setReverbSend (float level);                // 0..1
+    void setFeedbackKillerSensitivity (int level);   // lowSensitivity..highSensitivity
     // The echo's time in milliseconds (1..maxEchoMs) and feedback (0..maxEchoFeedback).
     void setEchoMs (float ms);
     void setEchoFeedback (float feedback);

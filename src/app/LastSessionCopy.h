@@ -49,8 +49,8 @@ private:
 
     mutable std::mutex waitingLock;   // held only to hand a copy over
     Copy waiting;
-    bool writing = false;             // under waitingLock: a copy is between hand-over and disk
-    std::mutex writeLock;             // held while a copy is written
+    bool writing = false;   // under waitingLock: a copy is between hand-over and disk
+    std::mutex writeLock;   // held while a copy is written
     // Last: destroyed first, while what its job uses still stands.
     LatestJobThread writer { "Last session copy" };
 

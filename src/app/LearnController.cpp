@@ -20,11 +20,8 @@ struct GroupWord
     const char* prefix;
     const char* word;
 };
-const GroupWord groupWords[] = { { "d1_", "DECK 1 " },      { "d2_", "DECK 2 " },   { "xover_", "XOVER " },
-                                 { "siren_", "SIREN " },    { "delay_", "DELAY " }, { "reverb_", "REVERB " },
-                                 { "master_", "MASTER " },  { "mic_", "MIC " },     { "sample_", "SAMPLE " },
-                                 { "limiter_", "LIMITER " }, { "limiter", "LIMITER " }, { "pl_", "PLAYLIST " } };
-} // namespace
+const GroupWord groupWords[] = { { "d1_", "DECK 1 " }, { "d2_", "DECK 2 " }, { "xover_", "XOVER " }, { "siren_", "SIREN " }, { "delay_", "DELAY " }, { "reverb_", "REVERB " }, { "master_", "MASTER " }, { "mic_", "MIC " }, { "sample_", "SAMPLE " }, { "limiter_", "LIMITER " }, { "limiter", "LIMITER " }, { "pl_", "PLAYLIST " } };
+}   // namespace
 
 LearnController::LearnController (MidiMapper& midiMapper, const std::function<double()>& clock)
     : mapper (midiMapper), clockMs (clock)

@@ -26,8 +26,8 @@ public:
     static constexpr int numKnees = 3;   // SOFT, MEDIUM, HARD
     static constexpr int noKnee = -1;
     static constexpr std::array<LimiterSetting, numKnees> kneeSettings { { { 0.944f, 10.0f, 400.0f },
-                                                                            { 0.891f, 3.0f, 200.0f },
-                                                                            { 0.794f, 0.5f, 60.0f } } };
+                                                                           { 0.891f, 3.0f, 200.0f },
+                                                                           { 0.794f, 0.5f, 60.0f } } };
     // What RESET returns the limiter to.
     static constexpr LimiterSetting resetSetting { 0.977f, 1.0f, 200.0f };
 

@@ -60,7 +60,7 @@ Registry& registry()
     static Registry theRegistry;
     return theRegistry;
 }
-} // namespace
+}   // namespace
 
 void tellPerformer (const juce::String& title, const juce::String& detail, const juce::String& errorLine)
 {

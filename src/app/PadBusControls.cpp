@@ -5,7 +5,7 @@
 namespace
 {
 float unitLevel (float value) { return juce::jlimit (0.0f, 1.0f, value); }
-} // namespace
+}   // namespace
 
 PadBusControls::PadBusControls (AudioEngine& e) : engine (e)
 {

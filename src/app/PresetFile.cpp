@@ -16,7 +16,7 @@ bool looksLikeNumber (const juce::String& text)
     const auto first = text.trimStart()[0];
     return juce::CharacterFunctions::isDigit (first) || first == '-' || first == '+' || first == '.';
 }
-} // namespace
+}   // namespace
 
 juce::String shortenPresetName (const juce::String& name)
 {

@@ -18,7 +18,11 @@ class PresetLibrary
 {
 public:
     // How a file's root element must name the kind: exactly, or in any letter case.
-    enum class Root { exact, anyCase };
+    enum class Root
+    {
+        exact,
+        anyCase
+    };
 
     // `extension` without its point ("eqpreset"); `root` the files' root element ("EQPreset").
     PresetLibrary (juce::String extension, juce::String root, Root caseOfRoot = Root::anyCase);

@@ -8,4 +8,4 @@ namespace programVersion
 {
 // "1.2.2": numbers only, without a leading "v".
 const char* text() noexcept;
-} // namespace programVersion
+}   // namespace programVersion

@@ -41,7 +41,7 @@ juce::String readRecentListText()
         keepRefusedFile (file, "recent-session list", refusal);
     return text;
 }
-} // namespace
+}   // namespace
 
 juce::File getSessionsFolder()
 {

@@ -21,7 +21,7 @@ juce::String droppedAudioText (const std::vector<SessionRecorder*>& recorders)
         }
     return recorderMessages::describeDroppedAudio (dropped, rate);
 }
-} // namespace
+}   // namespace
 
 std::optional<RecorderStatus> recorderFailure (const std::vector<SessionRecorder*>& recorders)
 {

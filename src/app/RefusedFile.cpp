@@ -39,7 +39,9 @@ void tellOnce (const Refusal& refusal, const juce::String& lineTail, const juce:
 {
     const auto& file = refusal.file;
     const auto line = refusal.line() + lineTail;
-    struct stat info {};
+    struct stat info
+    {
+    };
     ::lstat (file.getFullPathName().toRawUTF8(), &info);
     // The same name may come back as another file (a folder replaced by a pipe).
     const auto key = line + " " + juce::String ((juce::int64) info.st_dev) + ":" + juce::String ((juce::int64) info.st_ino)
@@ -59,13 +61,15 @@ juce::File freeKeptName (const juce::File& file)
     for (int copy = 1; copy <= maxCopiesPerSecond; ++copy)
     {
         const auto kept = file.getSiblingFile (copy == 1 ? stem : stem + "-" + juce::String (copy));
-        struct stat info {};
+        struct stat info
+        {
+        };
         if (::lstat (kept.getFullPathName().toRawUTF8(), &info) != 0)
             return kept;
     }
     return {};
 }
-} // namespace
+}   // namespace
 
 void tellRefusedFile (const juce::File& file, const juce::String& what, const juce::String& reason)
 {
@@ -74,7 +78,9 @@ void tellRefusedFile (const juce::File& file, const juce::String& what, const ju
 
 juce::File keepRefusedFile (const juce::File& file, const juce::String& what, const juce::String& reason)
 {
-    struct stat info {};
+    struct stat info
+    {
+    };
     if (::lstat (file.getFullPathName().toRawUTF8(), &info) != 0)
         return {};
     const Refusal refusal { file, what, reason };

@@ -164,7 +164,8 @@ void ReverbControls::followEngineFilter()
     const auto& filter = spring.outputFilter;
     const auto enabled = filter.enabled.load();
     const auto highPass = enabled && filter.highPass.load();
-    mode = ! enabled ? FilterKnobMode::morph : highPass ? FilterKnobMode::highPass : FilterKnobMode::lowPass;
+    mode = ! enabled ? FilterKnobMode::morph : highPass ? FilterKnobMode::highPass
+                                                        : FilterKnobMode::lowPass;
     if (! enabled)
     {
         position = 0.0;

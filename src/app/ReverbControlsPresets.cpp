@@ -25,7 +25,7 @@ const char* reverbFlag (bool on)
 {
     return on ? "1" : "0";
 }
-} // namespace
+}   // namespace
 
 // From the engine, in the file's fixed attribute order.
 juce::XmlElement ReverbControls::presetToSave() const
@@ -67,7 +67,8 @@ void ReverbControls::applyPreset (const juce::XmlElement& preset, bool everythin
     if (everything)
     {
         for (const auto& [attribute, band, fallback] : { std::tuple<const char*, std::atomic<bool>*, bool> { "bandLow", &spring.bandLow, false },
-                                                         { "bandMid", &spring.bandMid, true }, { "bandTop", &spring.bandTop, true } })
+                                                         { "bandMid", &spring.bandMid, true },
+                                                         { "bandTop", &spring.bandTop, true } })
         {
             band->store (preset.getBoolAttribute (attribute, fallback));
             spring.updateSendBandFilter();

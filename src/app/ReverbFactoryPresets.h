@@ -15,4 +15,4 @@ namespace ReverbFactoryPresets
 {
 inline constexpr int numRows = 14;
 extern const std::array<FactoryReverbPreset, numRows> rows;
-} // namespace ReverbFactoryPresets
+}   // namespace ReverbFactoryPresets

@@ -34,7 +34,7 @@ juce::File padFileOf (const juce::XmlElement& child)
         return {};
     return juce::File (path);
 }
-} // namespace
+}   // namespace
 
 SamplePadFiles findSamplePadFiles (const juce::File& padsFile)
 {

@@ -19,8 +19,8 @@ namespace
 constexpr float defaultSplitsHz[] { 90.0f, 200.0f, 4500.0f };
 // What "Reset to Defaults" promises back: the equaliser, the crossover, the
 // effects, the siren, the limiter and the master.
-constexpr std::initializer_list<const char*> firstLaunchSections { "Master",  "Delay", "VinylDelay",     "Reverb",
-                                                                   "EQ",      "Crossover", "Siren",      "Phaser",
+constexpr std::initializer_list<const char*> firstLaunchSections { "Master", "Delay", "VinylDelay", "Reverb",
+                                                                   "EQ", "Crossover", "Siren", "Phaser",
                                                                    "Limiter", "FeedbackKiller" };
 bool anyIn (const std::vector<MissingSessionFile>& missing, const juce::String& prefix)
 {
@@ -45,7 +45,7 @@ void tellMissingFiles (const juce::File& file, const std::vector<MissingSessionF
         detail << " Playlist tracks stay in their place, marked missing, and are passed over.";
     tellPerformer ("Session loaded with " + juce::String (count) + (count == 1 ? " file" : " files") + " missing", detail);
 }
-} // namespace
+}   // namespace
 
 void setEchoBandCorner (AudioEngine& engine, int split, float hz)
 {
@@ -182,7 +182,7 @@ void SessionController::apply (const juce::File& file, const Read& session)
 }
 
 std::unique_ptr<juce::XmlElement> SessionController::readCompanion (const juce::File& sessionFile,
-                                                                   const juce::XmlElement& session)
+                                                                    const juce::XmlElement& session)
 {
     auto companion = getSessionCompanionFile (sessionFile);
     if (! companion.existsAsFile())

@@ -80,7 +80,7 @@ void applyInputDevice (const juce::XmlElement& document, AudioEngine& engine)
     if (name.isNotEmpty() && engine.inputCapture.getAvailableDevices().contains (name))
         engine.inputDeviceName = name;
 }
-} // namespace
+}   // namespace
 
 std::unique_ptr<juce::XmlElement> readSessionDocument (const juce::File& file)
 {

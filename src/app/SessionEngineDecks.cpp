@@ -85,7 +85,7 @@ void readDeck (const juce::XmlElement& child, AudioEngine& engine, int index)
     deck.player.setLooping (readSessionFlag (child, "looping", false));
     deck.player.pitchPercent.store (readSessionFloat (child, "pitchPercent", 0.0f, -18.0f, 18.0f));
 }
-} // namespace
+}   // namespace
 
 void writeDecks (juce::XmlElement& root, AudioEngine& engine)
 {
@@ -102,4 +102,4 @@ void readDecks (const juce::XmlElement& section, AudioEngine& engine)
             readDeck (*child, engine, index);
     }
 }
-} // namespace sessionSections
+}   // namespace sessionSections

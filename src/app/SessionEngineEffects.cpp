@@ -108,7 +108,7 @@ SessionFields crossoverBandFields (BandCrossover& x)
     }
     return fields;
 }
-} // namespace
+}   // namespace
 
 void writeMaster (juce::XmlElement& root, AudioEngine& engine)
 {
@@ -236,4 +236,4 @@ void readCrossover (const juce::XmlElement& section, AudioEngine& engine)
     engine.delay.bandCornerHigh.store (crossover.splitFrequencies[2]);
     engine.delay.updateBandRouting();
 }
-} // namespace sessionSections
+}   // namespace sessionSections

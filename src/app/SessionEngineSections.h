@@ -45,4 +45,4 @@ void writeDecks (juce::XmlElement& root, AudioEngine& engine);
 void readDecks (const juce::XmlElement& section, AudioEngine& engine);
 void writeCue (juce::XmlElement& root, AudioEngine& engine);
 void readCue (const juce::XmlElement& section, AudioEngine& engine);
-} // namespace sessionSections
+}   // namespace sessionSections

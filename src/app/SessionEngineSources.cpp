@@ -102,7 +102,7 @@ SessionFields cueFields (AudioEngine& e)
              { "deckPL", &e.cueDeckPL, 0 },
              { "volume", &e.cueVolume, 0.7f, 0.0f, 1.0f } };
 }
-} // namespace
+}   // namespace
 
 void writeSiren (juce::XmlElement& root, AudioEngine& engine)
 {
@@ -215,4 +215,4 @@ void readCue (const juce::XmlElement& section, AudioEngine& engine)
 {
     readSessionFields (section, cueFields (engine));
 }
-} // namespace sessionSections
+}   // namespace sessionSections

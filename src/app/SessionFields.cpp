@@ -35,7 +35,7 @@ struct FieldReader
     void operator() (std::atomic<int>* member) const { member->store (integer()); }
     void operator() (int* member) const { *member = integer(); }
 };
-} // namespace
+}   // namespace
 
 void writeSessionFields (juce::XmlElement& section, const SessionFields& fields)
 {

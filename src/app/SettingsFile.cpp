@@ -24,7 +24,7 @@ juce::String rawValue (const juce::XmlElement* root, const juce::String& key)
     return root->getStringAttribute (key).trim();
 }
 
-} // namespace
+}   // namespace
 
 juce::File SettingsFile::location()
 {

@@ -21,17 +21,17 @@ struct KnobRange
 };
 
 constexpr KnobRange knobRanges[SirenControls::numKnobs] {
-    { 0, 11, 1, 6 },      // pitch: a step of the pitch ladder
-    { 0, 11, 1, 5 },      // rate: a step of the rate ladder
-    { 0, 24, 1, 24 },     // depth: whole semitones
-    { 0, 1, 0, 0.5 },     // tone
-    { 0, 0.5, 0, 0.08 },  // glide, s
-    { 0.01, 5, 0, 0.3 },  // decay, s
-    { 0.1, 30, 0, 5 },    // wobble rate, Hz
-    { 0, 12, 0, 0 },      // wobble, semitones
-    { 0, 1, 0, 0.75 },    // output
-    { 0, 1, 0, 1.0 },     // delay send
-    { 0, 1, 0, 0.75 },    // reverb send
+    { 0, 11, 1, 6 },       // pitch: a step of the pitch ladder
+    { 0, 11, 1, 5 },       // rate: a step of the rate ladder
+    { 0, 24, 1, 24 },      // depth: whole semitones
+    { 0, 1, 0, 0.5 },      // tone
+    { 0, 0.5, 0, 0.08 },   // glide, s
+    { 0.01, 5, 0, 0.3 },   // decay, s
+    { 0.1, 30, 0, 5 },     // wobble rate, Hz
+    { 0, 12, 0, 0 },       // wobble, semitones
+    { 0, 1, 0, 0.75 },     // output
+    { 0, 1, 0, 1.0 },      // delay send
+    { 0, 1, 0, 0.75 },     // reverb send
 };
 
 const KnobRange& rangeOf (SirenControls::Knob knob) { return knobRanges[(size_t) knob]; }
@@ -46,7 +46,7 @@ void store (std::atomic<float>& field, double value, double lowest, double highe
 {
     field.store (static_cast<float> (juce::jlimit (lowest, highest, value)));
 }
-} // namespace
+}   // namespace
 
 SirenControls::SirenControls (SirenGenerator& voice, std::atomic<float>& delaySend, std::atomic<float>& reverbSend,
                               std::function<juce::uint32()> clock)

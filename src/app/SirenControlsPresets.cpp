@@ -42,7 +42,7 @@ struct PresetReader
         return juce::String ("1tTyY").containsChar (preset.getStringAttribute (name)[0]);
     }
 };
-} // namespace
+}   // namespace
 
 // From the voice, not the knobs (a depth of 36 is kept as 36); the sends from
 // their knobs. Neither the name shown nor the current preset changes.

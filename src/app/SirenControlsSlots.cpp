@@ -20,10 +20,7 @@ SirenSlot playable (const SirenSlot& s)
 {
     const SirenSlot d;
     SirenSlot p = s;
-    for (auto [field, fallback] : { std::pair { &p.pitch, d.pitch }, { &p.rate, d.rate }, { &p.depth, d.depth },
-                                    { &p.tone, d.tone }, { &p.porta, d.porta }, { &p.decay, d.decay }, { &p.volume, d.volume },
-                                    { &p.tremRate, d.tremRate }, { &p.tremDepth, d.tremDepth }, { &p.lfo2Rate, d.lfo2Rate },
-                                    { &p.lfo2Depth, d.lfo2Depth }, { &p.lfoStartPh, d.lfoStartPh } })
+    for (auto [field, fallback] : { std::pair { &p.pitch, d.pitch }, { &p.rate, d.rate }, { &p.depth, d.depth }, { &p.tone, d.tone }, { &p.porta, d.porta }, { &p.decay, d.decay }, { &p.volume, d.volume }, { &p.tremRate, d.tremRate }, { &p.tremDepth, d.tremDepth }, { &p.lfo2Rate, d.lfo2Rate }, { &p.lfo2Depth, d.lfo2Depth }, { &p.lfoStartPh, d.lfoStartPh } })
         *field = finiteOr (*field, fallback);
     p.delaySend = juce::jlimit (0.0f, 1.0f, finiteOr (s.delaySend, d.delaySend));
     p.reverbSend = juce::jlimit (0.0f, 1.0f, finiteOr (s.reverbSend, d.reverbSend));
@@ -66,7 +63,7 @@ const FactorySirenPreset& zuluOrDub()
             return row;
     return factorySirenPresets[11];
 }
-} // namespace
+}   // namespace
 
 void SirenControls::resetSlotsToDefaults()
 {
@@ -190,10 +187,14 @@ void SirenControls::showSlot (const SirenSlot& s)
     const std::pair<Knob, double> shown[] {
         { Knob::pitch, nearestLadderStep (SirenPitchLadder, snapToSemitone (s.pitch)) },
         { Knob::rate, nearestLadderStep (SirenRateLadder, s.rate) },
-        { Knob::depth, s.depth },         { Knob::tone, s.tone },
-        { Knob::glide, s.porta },         { Knob::decay, s.decay },
-        { Knob::delaySend, s.delaySend }, { Knob::reverbSend, s.reverbSend },
-        { Knob::output, s.volume },       { Knob::wobRate, s.lfo2Rate },
+        { Knob::depth, s.depth },
+        { Knob::tone, s.tone },
+        { Knob::glide, s.porta },
+        { Knob::decay, s.decay },
+        { Knob::delaySend, s.delaySend },
+        { Knob::reverbSend, s.reverbSend },
+        { Knob::output, s.volume },
+        { Knob::wobRate, s.lfo2Rate },
         { Knob::wobble, s.lfo2Depth },
     };
     for (const auto& [k, value] : shown)

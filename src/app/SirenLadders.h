@@ -13,7 +13,7 @@
 inline constexpr std::array<double, 12> SirenPitchLadder { 82.41, 98, 110, 139, 165, 196, 220, 277, 330, 392, 440, 523.25 };
 inline constexpr std::array<double, 12> SirenRateLadder { 0.33, 0.5, 0.75, 1, 1.5, 2, 3, 4, 6, 8, 12, 16 };
 // Step n is n semitones.
-inline constexpr std::array<double, 25> SirenDepthLadder { 0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12,
+inline constexpr std::array<double, 25> SirenDepthLadder { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12,
                                                            13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24 };
 
 // The step a knob value stands for: rounded to the nearest whole number (halves

@@ -10,25 +10,25 @@
 struct SirenSlot
 {
     bool valid = false;
-    float pitch = 150.0f;      // Hz
-    float rate = 0.35f;        // Hz
-    float depth = 24.0f;       // semitones
+    float pitch = 150.0f;   // Hz
+    float rate = 0.35f;     // Hz
+    float depth = 24.0f;    // semitones
     float tone = 0.3f;
-    float porta = 0.08f;       // glide, s
-    float decay = 0.3f;        // s
+    float porta = 0.08f;   // glide, s
+    float decay = 0.3f;    // s
     float delaySend = 0.5f;
     float reverbSend = 0.0f;
     float volume = 0.75f;
-    float tremRate = 0.0f;     // Hz
+    float tremRate = 0.0f;   // Hz
     float tremDepth = 0.0f;
-    int modFlags = 1;          // bit values 1 pitch, 4 amplitude
-    int wave = 3;              // 0 sine, 1 triangle, 2 saw, 3 pulse
-    int lfoWave = 1;           // same numbering
-    int mode = 2;              // sweep mode, 1 manual
+    int modFlags = 1;   // bit values 1 pitch, 4 amplitude
+    int wave = 3;       // 0 sine, 1 triangle, 2 saw, 3 pulse
+    int lfoWave = 1;    // same numbering
+    int mode = 2;       // sweep mode, 1 manual
     bool subOn = false;
     bool lfo2On = true;
-    float lfo2Rate = 5.0f;     // Hz
-    float lfo2Depth = 0.0f;    // semitones
+    float lfo2Rate = 5.0f;    // Hz
+    float lfo2Depth = 0.0f;   // semitones
     bool lfoRetrig = true;
     float lfoStartPh = 0.0f;   // 0..2
 };

@@ -62,7 +62,7 @@ void takeAddress (const juce::XmlElement& row, const char* attribute, const char
     read.problems.add ("station " + juce::String (index + 1) + "'s " + what
                        + " is not an http:// or https:// address; its built-in one stays");
 }
-} // namespace
+}   // namespace
 
 StationsRead readStationsFile (const juce::File& file)
 {

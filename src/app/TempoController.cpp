@@ -7,7 +7,7 @@
 namespace
 {
 constexpr double slowestBpm = 20.0, fastestBpm = 300.0;
-} // namespace
+}   // namespace
 
 TempoController::TempoController (AudioEngine& engineToUse, Estimator estimatorToUse)
     : engine (engineToUse),

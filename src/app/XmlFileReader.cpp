@@ -29,7 +29,10 @@ XmlReadResult refused (const char* reason)
 struct Descriptor
 {
     explicit Descriptor (int fdToOwn) noexcept : fd (fdToOwn) {}
-    ~Descriptor() { if (fd >= 0) ::close (fd); }
+    ~Descriptor()
+    {
+        if (fd >= 0) ::close (fd);
+    }
     Descriptor (const Descriptor&) = delete;
     Descriptor& operator= (const Descriptor&) = delete;
     const int fd;
@@ -62,7 +65,7 @@ bool readCapped (int fd, size_t expectedBytes, size_t maxBytes, std::vector<char
     bytes.resize (filled);
     return true;
 }
-} // namespace
+}   // namespace
 
 XmlReadResult readXmlFile (const juce::File& file, const XmlLimits& limits)
 {
@@ -72,7 +75,9 @@ XmlReadResult readXmlFile (const juce::File& file, const XmlLimits& limits)
     if (in.fd < 0)
         return errno == ENOENT || errno == ENOTDIR ? XmlReadResult {} : refused (unreadable);
 
-    struct stat status {};
+    struct stat status
+    {
+    };
     if (::fstat (in.fd, &status) != 0)
         return refused (unreadable);
     if (! S_ISREG (status.st_mode))

@@ -345,7 +345,8 @@ private:
             skipPlain();
             if (atEnd())
                 return fail (notXml);
-            const auto ok = *p == '<' ? readMarkup() : *p == '&' ? readReference() : readChar();
+            const auto ok = *p == '<' ? readMarkup() : *p == '&' ? readReference()
+                                                                 : readChar();
             if (! ok)
                 return false;
         }
@@ -358,10 +359,10 @@ private:
             refuseMarkup();
     }
 };
-} // namespace
+}   // namespace
 
 const char* findHazard (const char* data, size_t size, int maxDepth) noexcept
 {
     return Scanner (data, size, maxDepth).run();
 }
-} // namespace xmlPreScan
+}   // namespace xmlPreScan

@@ -28,4 +28,4 @@ constexpr const char* instructionsRefused = "processing instructions are not all
 // Null when the document may be parsed; otherwise one of the reasons above.
 // A leading UTF-8 byte-order mark is allowed.
 const char* findHazard (const char* data, size_t size, int maxDepth) noexcept;
-} // namespace xmlPreScan
+}   // namespace xmlPreScan

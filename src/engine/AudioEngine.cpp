@@ -20,7 +20,7 @@ bool isUsableRate (double rate) noexcept
 {
     return std::isfinite (rate) && rate > 0.0 && rate <= maxSampleRate;
 }
-} // namespace
+}   // namespace
 
 AudioEngine::AudioEngine()
 {

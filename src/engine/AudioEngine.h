@@ -47,10 +47,10 @@ namespace CueMode
 enum : int
 {
     off = 0,
-    split = 1,            // the master in mono on the left, the cue on the right
-    externalDevice = 2    // the cue bus on a second output device
+    split = 1,           // the master in mono on the left, the cue on the right
+    externalDevice = 2   // the cue bus on a second output device
 };
-} // namespace CueMode
+}   // namespace CueMode
 
 // The one engine: owns the main output device, every sound source and every
 // processing block, and renders the whole mix once per device block.
@@ -167,11 +167,11 @@ public:
     static constexpr int radioScopeSize = 512;
     std::atomic<bool> radioMode { false };
     std::atomic<float> radioVolume { 1.0f };
-    std::atomic<float> radioLevel { 0.0f };            // published
-    float radioAgcGain = 1.0f;                         // audio thread only
-    float radioPeakFollower = 0.0f;                    // audio thread only
+    std::atomic<float> radioLevel { 0.0f };   // published
+    float radioAgcGain = 1.0f;                // audio thread only
+    float radioPeakFollower = 0.0f;           // audio thread only
     std::array<std::atomic<float>, radioScopeSize> radioScope {};
-    std::atomic<int> radioScopeWrite { 0 };            // published
+    std::atomic<int> radioScopeWrite { 0 };   // published
     // Message thread: the next radio block starts its loudness control afresh
     // (gain 1, empty peak follower); the audio thread owns those two values.
     void requestRadioLoudnessReset() noexcept { radioLoudnessResetRequested = true; }
@@ -237,20 +237,20 @@ public:
     // follows the main echo's); every device start applies them until a session
     // load has begun, and the reset applies them again. Message thread.
     void applyEchoStartUpSettings();
-    float gateEnvelope = 0.0f;              // audio thread only
+    float gateEnvelope = 0.0f;   // audio thread only
     std::atomic<bool> hpfEnabled { false };
     std::atomic<float> hpfFreq { 120.0f };
-    bool hpfCoefficientsPending = false;                 // guarded by hpfLock
+    bool hpfCoefficientsPending = false;   // guarded by hpfLock
     HandOverLock hpfLock;
-    std::array<float, 5> hpfPendingCoefficients {};      // guarded by hpfLock
-    juce::dsp::IIR::Filter<float> micHighPass;           // audio thread
+    std::array<float, 5> hpfPendingCoefficients {};   // guarded by hpfLock
+    juce::dsp::IIR::Filter<float> micHighPass;        // audio thread
     std::atomic<float> micGain { 1.0f }, lineGain { 1.0f }, line2Gain { 1.0f };
     std::atomic<bool> micMuted { false };
     std::atomic<float> micDelaySend { 0.0f }, micReverbSend { 0.0f };
     std::atomic<bool> micDelaySendOn { false }, micReverbSendOn { false };
-    std::atomic<float> micLevel { 0.0f };                                         // published
-    std::atomic<float> lineLevel { 0.0f }, lineLevelL { 0.0f }, lineLevelR { 0.0f };       // published
-    std::atomic<float> line2Level { 0.0f }, line2LevelL { 0.0f }, line2LevelR { 0.0f };    // published
+    std::atomic<float> micLevel { 0.0f };                                                 // published
+    std::atomic<float> lineLevel { 0.0f }, lineLevelL { 0.0f }, lineLevelR { 0.0f };      // published
+    std::atomic<float> line2Level { 0.0f }, line2LevelL { 0.0f }, line2LevelR { 0.0f };   // published
     std::atomic<int> lineChL { 0 }, lineChR { 1 }, micCh { 0 }, line2ChL { 2 }, line2ChR { 3 };
     juce::LinearSmoothedValue<float> micGainSmoother { 1.0f }, micDelaySendSmoother { 0.0f },
         micReverbSendSmoother { 0.0f }, lineGainSmoother { 1.0f }, line2GainSmoother { 1.0f };   // audio thread

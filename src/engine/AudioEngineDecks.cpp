@@ -8,7 +8,7 @@ namespace
 {
 // A coupling vinyl stop (the other deck was started) ends the deck this long after the press.
 constexpr double couplingStopSeconds = 1.6;
-} // namespace
+}   // namespace
 
 bool AudioEngine::playDeck1()
 {

@@ -34,7 +34,7 @@ juce::dsp::AudioBlock<float> firstFrames (juce::AudioBuffer<float>& buffer, int 
 {
     return juce::dsp::AudioBlock<float> (buffer).getSubBlock (0, static_cast<size_t> (n));
 }
-} // namespace
+}   // namespace
 
 void AudioEngine::prepareEchoes (double rate)
 {

@@ -18,7 +18,7 @@ float inputGain (const std::atomic<float>& gain) noexcept
     const auto value = gain.load (std::memory_order_relaxed);
     return std::isnan (value) ? 1.0f : juce::jlimit (0.0f, micChain::maxInputGain, value);
 }
-} // namespace
+}   // namespace
 
 // One stereo line input's members, so both lines share one step.
 struct AudioEngine::LineInput

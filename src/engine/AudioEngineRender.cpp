@@ -89,7 +89,7 @@ float peakOf (const juce::AudioBuffer<float>& buffer, int channel, int numFrames
 {
     return buffer.getMagnitude (channel, 0, numFrames);
 }
-} // namespace
+}   // namespace
 
 void AudioEngine::getNextAudioBlock (const juce::AudioSourceChannelInfo& info)
 {

@@ -17,4 +17,4 @@ constexpr double maxRateHz = 768000.0;
 // Why a file declaring these cannot be played (a clause such as "it declares 0
 // channels"), or an empty string.
 juce::String checkChannelsAndRate (unsigned int channels, double rateHz);
-} // namespace audioFileLimits
+}   // namespace audioFileLimits

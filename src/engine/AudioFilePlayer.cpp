@@ -8,8 +8,8 @@ namespace
 {
 constexpr double volumeRampSeconds = 0.02;
 constexpr double fadeSeconds = 0.008;
-constexpr int fadeTimerMs = 5;         // completes deferred fade actions promptly
-constexpr int endWatchTimerMs = 50;    // notices the end of the file while playing
+constexpr int fadeTimerMs = 5;        // completes deferred fade actions promptly
+constexpr int endWatchTimerMs = 50;   // notices the end of the file while playing
 // A fade that no render has advanced for this long is not being heard (no device,
 // or deck 1 plays the radio): it completes without the audio thread. Longer than
 // a few device blocks, so a device with long blocks still plays the fade.
@@ -26,7 +26,7 @@ juce::uint32 unheardFadeMsFor (int samplesPerBlock, double sampleRate)
     const auto blocksMs = sampleRate > 0.0 ? unheardFadeBlocks * 1000.0 * samplesPerBlock / sampleRate : 0.0;
     return static_cast<juce::uint32> (juce::jlimit (minUnheardFadeMs, maxUnheardFadeMs, blocksMs));
 }
-} // namespace
+}   // namespace
 
 AudioFilePlayer::AudioFilePlayer (FrameClock& frameClock)
     : formatManager (std::make_shared<juce::AudioFormatManager>()),
@@ -73,7 +73,10 @@ void AudioFilePlayer::prepareToPlay (int samplesPerBlock, double sampleRate)
     switch (fadeAction.exchange (fadeNone))
     {
         case fadePause: paused.store (true); break;
-        case fadeStopToStart: stopped.store (true); returnToStartPending.store (true); break;
+        case fadeStopToStart:
+            stopped.store (true);
+            returnToStartPending.store (true);
+            break;
         case fadeSeek: seekPending.store (true); break;
         default: break;
     }
@@ -110,12 +113,10 @@ void AudioFilePlayer::loadFileAsync (const juce::File& file, std::function<void 
     auto manager = formatManager;   // the player's destructor waits for the probe
     std::weak_ptr<AudioFilePlayer*> alive = aliveToken;
 
-    const bool posted = loadThread.post ([manager, file, generation, alive, completion]
-    {
+    const bool posted = loadThread.post ([manager, file, generation, alive, completion] {
         auto result = std::make_shared<ProbeResult>();
         result->reader = openAudioFileReader (*manager, file, result->whyNot);
-        juce::MessageManager::callAsync ([alive, result, file, generation, completion]
-        {
+        juce::MessageManager::callAsync ([alive, result, file, generation, completion] {
             // A result whose player is gone is dropped; the reader dies with it.
             if (const auto player = alive.lock())
                 (*player)->finishAsyncLoad (generation, std::move (result->reader), result->whyNot, file, completion);

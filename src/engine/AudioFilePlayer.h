@@ -43,7 +43,7 @@ public:
     std::atomic<bool> paused { false };    // held at the current position
     std::atomic<bool> stopped { false };   // held at the start
     std::atomic<bool> loaded { false };
-    std::atomic<int> loadGeneration { 0 }; // counts background loads
+    std::atomic<int> loadGeneration { 0 };   // counts background loads
     // Counts the times a file played on to its end by itself (a looping file
     // never does). Raised by the audio thread only: a stop, a fade, a vinyl stop
     // or a load is never counted, nor an end the file reaches while a stop is
@@ -54,13 +54,19 @@ public:
     // stop, during which the file plays on unheard); cleared by play().
     std::atomic<bool> stopUnderWay { false };
 
-    std::atomic<float> volume { 1.0f };       // 0..1
-    std::atomic<float> trimGain { 1.0f };     // linear, 0..4
-    std::atomic<float> pitchPercent { 0.0f }; // -18..+18; playback speed 1 + percent / 100
+    std::atomic<float> volume { 1.0f };         // 0..1
+    std::atomic<float> trimGain { 1.0f };       // linear, 0..4
+    std::atomic<float> pitchPercent { 0.0f };   // -18..+18; playback speed 1 + percent / 100
 
     // What happens when the running fade-out ends: none, pause, stop and return
     // to the start, or seek to seekTarget.
-    enum FadeAction { fadeNone = 0, fadePause = 1, fadeStopToStart = 2, fadeSeek = 3 };
+    enum FadeAction
+    {
+        fadeNone = 0,
+        fadePause = 1,
+        fadeStopToStart = 2,
+        fadeSeek = 3
+    };
     std::atomic<int> fadeAction { fadeNone };
     std::atomic<double> seekTarget { 0.0 };   // seconds
     std::atomic<bool> returnToStartPending { false };
@@ -144,7 +150,11 @@ private:
     };
 
     // Ramp restarts asked for by the message thread, taken at the next block start.
-    enum RampRequest { resetFadeOutRequest = 1, restartFadeInRequest = 2 };
+    enum RampRequest
+    {
+        resetFadeOutRequest = 1,
+        restartFadeInRequest = 2
+    };
 
     void timerCallback() override;
     void updateTimer();
@@ -198,10 +208,10 @@ private:
     std::atomic<int> rampRequests { 0 };
     std::atomic<double> deviceRateHz { 0.0 };
     std::atomic<std::uint32_t> blocksRendered { 0 };
-    EndWatch endWatch;                        // message thread
-    juce::uint32 fadeStartedMs = 0;           // message thread
-    juce::uint32 unheardFadeMs;               // message thread; follows the device block length
-    std::uint32_t blocksAtFadeStart = 0;      // message thread
+    EndWatch endWatch;                     // message thread
+    juce::uint32 fadeStartedMs = 0;        // message thread
+    juce::uint32 unheardFadeMs;            // message thread; follows the device block length
+    std::uint32_t blocksAtFadeStart = 0;   // message thread
 
     // Audio thread (and prepareToPlay while the audio is stopped).
     juce::LinearSmoothedValue<float> volumeRamp { 1.0f };

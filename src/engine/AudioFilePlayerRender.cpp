@@ -14,7 +14,7 @@ float sanitise (float value, float lowest, float highest, float ifNaN) noexcept
 {
     return std::isnan (value) ? ifNaN : juce::jlimit (lowest, highest, value);
 }
-} // namespace
+}   // namespace
 
 // Marks the live stream as being read for the length of one block, so the message
 // thread frees a replaced stream only after the render has let go of it.
@@ -90,7 +90,7 @@ void AudioFilePlayer::takeRequests() noexcept
     if (action == fadeNone)
         fadeOutRamp.setCurrentAndTargetValue (1.0f);   // play() called the stop off
     else if (activeFadeAction == fadeNone)
-        fadeOutRamp.setTargetValue (0.0f);             // a new fade-out, from where the ramp stands
+        fadeOutRamp.setTargetValue (0.0f);   // a new fade-out, from where the ramp stands
     activeFadeAction = action;
 }
 

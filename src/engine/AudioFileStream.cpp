@@ -2,8 +2,8 @@
 
 namespace
 {
-constexpr int chunkFrames = 2048;              // frames decoded per read-ahead slice
-constexpr int idleWaitMs = 20;                 // ring full: look again after this long
+constexpr int chunkFrames = 2048;   // frames decoded per read-ahead slice
+constexpr int idleWaitMs = 20;      // ring full: look again after this long
 // Ring full and the play position where it was at the last look (a stopped or
 // paused deck): a longer rest, a quarter of what the ring holds, so a deck that
 // starts again still has three quarters of it to play when the thread looks;
@@ -15,7 +15,7 @@ constexpr std::uint32_t epochMask = 0xffff;
 constexpr int streamChannels = 2;
 
 std::atomic<std::uint64_t> streamsMade { 0 };
-} // namespace
+}   // namespace
 
 std::uint64_t AudioFileStream::pack (Cursor c) noexcept
 {

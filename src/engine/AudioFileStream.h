@@ -92,7 +92,7 @@ private:
     std::atomic<juce::int64> endFrame;
 
     juce::AudioBuffer<float> ring;
-    float* ringChannels[2] {};   // taken once, so neither thread touches the buffer object
+    float* ringChannels[2] {};        // taken once, so neither thread touches the buffer object
     juce::AudioBuffer<float> chunk;   // read-ahead thread only
     Cursor lastLook { ~0u, -1 };      // read-ahead thread only: the play position at its last look
 

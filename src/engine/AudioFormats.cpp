@@ -36,7 +36,7 @@ juce::String describeMissing (const juce::File& file)
         return "it is empty";
     return {};
 }
-} // namespace
+}   // namespace
 
 void registerAudioFormats (juce::AudioFormatManager& manager)
 {

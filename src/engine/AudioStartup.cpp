@@ -79,7 +79,7 @@ void selectDeviceType (juce::AudioDeviceManager& devices, const juce::String& ty
     devices.initialise (0, 0, nullptr, false, {}, nullptr);
     devices.setCurrentAudioDeviceType (typeName, false);
 }
-} // namespace
+}   // namespace
 
 void AudioEngine::startAudio (const StoredAudioDevice& stored)
 {

@@ -10,7 +10,7 @@ constexpr float maxSplitHz = 20000.0f;
 constexpr double maxDesignFractionOfRate = 0.49;   // keeps every design below Nyquist
 constexpr double fallbackRate = 44100.0;
 constexpr size_t numKernels = BandCrossover::numSplits;
-} // namespace
+}   // namespace
 
 BandCrossover::BandCrossover()
 {

@@ -71,7 +71,12 @@ private:
     static constexpr double gainSmoothingSeconds = 0.002;   // one-pole time constant of every band gain
     static constexpr double treeCrossfadeSeconds = 0.005;   // dry <-> tree when standard mode wakes or rests
 
-    enum class Path { none, linearPhase, standard };
+    enum class Path
+    {
+        none,
+        linearPhase,
+        standard
+    };
     using Gains = std::array<float, numBands>;
 
     void sanitiseSplits();

@@ -8,9 +8,9 @@
 namespace
 {
 constexpr double settledGainTolerance = 1.0e-7;
-constexpr float alteredGainDb = 0.05f;       // standard mode wakes beyond this
-constexpr float silentBandDb = -23.5f;       // the fader's bottom is silence
-constexpr float maxBandGainDb = 12.0f;       // the equaliser trims reach +12 dB
+constexpr float alteredGainDb = 0.05f;   // standard mode wakes beyond this
+constexpr float silentBandDb = -23.5f;   // the fader's bottom is silence
+constexpr float maxBandGainDb = 12.0f;   // the equaliser trims reach +12 dB
 constexpr float meterFallPerBlock = 0.85f;
 constexpr float meterSilentGain = 0.001f;
 
@@ -23,7 +23,7 @@ void zeroNonFinite (float* samples, size_t numSamples) noexcept
             samples[i] = 0.0f;
 }
 constexpr size_t kernelCount = BandCrossover::numSplits;
-} // namespace
+}   // namespace
 
 void BandCrossover::process (juce::dsp::AudioBlock<float> block) noexcept
 {

@@ -38,7 +38,7 @@ void retire (std::shared_ptr<juce::AudioIODevice> closed)
     auto retiring = std::make_shared<RetiringDevice> (std::move (closed));
     juce::MessageManager::callAsync ([retiring]() mutable { retiring.reset(); });
 }
-} // namespace
+}   // namespace
 
 std::unique_ptr<BoundedJackDevice> BoundedJackDevice::create (std::shared_ptr<juce::AudioIODeviceType> type,
                                                               const juce::String& outputName,

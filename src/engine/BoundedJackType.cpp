@@ -9,7 +9,7 @@ struct ScanResult
 {
     juce::StringArray inputs, outputs;
 };
-} // namespace
+}   // namespace
 
 std::unique_ptr<BoundedJackType> BoundedJackType::create()
 {

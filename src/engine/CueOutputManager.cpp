@@ -12,7 +12,7 @@ constexpr int stagingMargin = 8;
 constexpr double gainRampSeconds = 0.02;
 // The device manager's first use opens the default device's two outputs.
 constexpr DeviceBridge::FirstOpen cueFirstOpen { 0, CueOutputManager::numChannels };
-} // namespace
+}   // namespace
 
 CueOutputManager::CueOutputManager() : staging (numChannels, stagingFrames)
 {

@@ -61,7 +61,7 @@ private:
     void applyGain (float* const* output, int numFrames) noexcept;
 
     // Storage first, so the device (closed by the bridge, declared after it) stops before it goes.
-    juce::AudioBuffer<float> staging;   // main-rate frames on their way to the converter
+    juce::AudioBuffer<float> staging;                         // main-rate frames on their way to the converter
     juce::LinearSmoothedValue<float> gainSmoother { 0.8f };   // cue device thread
 
     DeviceBridge bridge { *this, DeviceBridge::Direction::toDevice, numChannels, fifoCapacityFrames };

@@ -4,17 +4,17 @@
 
 namespace
 {
-constexpr size_t glideStepSamples = 16;   // the design is refreshed this often
-constexpr float glideFraction = 0.4f;     // share of the remaining distance covered per step
-constexpr float unscaledResonance = 2.0f; // above this Q the signal is scaled down before the clip
-constexpr double ringOutSeconds = 0.1;    // several periods of the lowest cutoff, ringing at the highest Q
+constexpr size_t glideStepSamples = 16;     // the design is refreshed this often
+constexpr float glideFraction = 0.4f;       // share of the remaining distance covered per step
+constexpr float unscaledResonance = 2.0f;   // above this Q the signal is scaled down before the clip
+constexpr double ringOutSeconds = 0.1;      // several periods of the lowest cutoff, ringing at the highest Q
 
 // A cutoff at or above Nyquist would make the design unstable (tan() turns
 // negative); at low device rates the fixed top of the range is limited here.
 constexpr double maxDesignShareOfRate = 0.49;
 
 bool isFinite (float value) noexcept { return std::isfinite (value); }
-} // namespace
+}   // namespace
 
 DeckFilter::DeckFilter() = default;   // both sides pass their input until the first design
 

@@ -6,8 +6,8 @@ namespace
 {
 constexpr double decaySeconds = 0.32;
 constexpr double fastDecaySeconds = 0.08;
-constexpr double restSpeed = 0.008;          // below this the rewind is over
-constexpr double fadeShareOfStartSpeed = 0.08; // fades out below 0.64 x normal speed
+constexpr double restSpeed = 0.008;              // below this the rewind is over
+constexpr double fadeShareOfStartSpeed = 0.08;   // fades out below 0.64 x normal speed
 constexpr int startBehindNewest = 2;
 
 float gainForSpeed (double speed) noexcept
@@ -18,7 +18,7 @@ float gainForSpeed (double speed) noexcept
         return 1.0f;
     return static_cast<float> ((1.0 - std::cos (juce::MathConstants<double>::pi * s / edge)) / 2.0);
 }
-} // namespace
+}   // namespace
 
 void DeckRewind::prepare (const juce::dsp::ProcessSpec& spec)
 {

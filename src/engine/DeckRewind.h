@@ -17,7 +17,7 @@ class DeckRewind
 {
 public:
     static constexpr double historySeconds = 30.0;
-    static constexpr double startSpeed = 8.0; // backwards, times normal speed
+    static constexpr double startSpeed = 8.0;   // backwards, times normal speed
 
     void prepare (const juce::dsp::ProcessSpec& spec);
     void writeHistory (const juce::dsp::AudioBlock<float>& block) noexcept;
@@ -37,11 +37,11 @@ private:
     juce::AudioBuffer<float> history;
     int historyLength = 0;
     int writePosition = 0;
-    int blockStartPosition = 0; // write position before this block was recorded
+    int blockStartPosition = 0;   // write position before this block was recorded
     double readPosition = 0.0;
     double speed = 1.0;
-    double decay = 0.9999;     // per-sample speed factor
-    double fastDecay = 0.9999; // the same while fastStop is set
+    double decay = 0.9999;       // per-sample speed factor
+    double fastDecay = 0.9999;   // the same while fastStop is set
     double sampleRate = 44100.0;
     std::atomic<bool> triggerRequested { false };
 };

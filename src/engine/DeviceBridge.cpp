@@ -7,7 +7,7 @@ namespace
 constexpr int bridgeBufferSize = 512;
 
 double bridgeRateOrZero (double rate) noexcept { return std::isfinite (rate) && rate > 0.0 ? rate : 0.0; }
-} // namespace
+}   // namespace
 
 DeviceBridge::DeviceBridge (juce::AudioIODeviceCallback& callbackToUse, Direction directionToUse, int channels,
                             int fifoCapacityFrames, int longestMainBlockToUse)

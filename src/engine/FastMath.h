@@ -44,7 +44,7 @@ inline Value curve (Value a) noexcept
     const auto denominator = (1.0 + q1 * t) + t2 * ((q2 + q3 * t) + q4 * t2);
     return a * numerator / denominator;
 }
-} // namespace tanhFit
+}   // namespace tanhFit
 
 inline float tanh (float x) noexcept
 {
@@ -66,14 +66,13 @@ inline Value sineSeries (Value x) noexcept
 {
     const auto z = 6.283185307179586 * x;
     const auto z2 = z * z;
-    return z * (1.0 + z2 * (-1.0 / 6.0 + z2 * (1.0 / 120.0 + z2 * (-1.0 / 5040.0 + z2 * (1.0 / 362880.0
-                + z2 * (-1.0 / 39916800.0 + z2 * (1.0 / 6227020800.0)))))));
+    return z * (1.0 + z2 * (-1.0 / 6.0 + z2 * (1.0 / 120.0 + z2 * (-1.0 / 5040.0 + z2 * (1.0 / 362880.0 + z2 * (-1.0 / 39916800.0 + z2 * (1.0 / 6227020800.0)))))));
 }
 
 inline double sinOfPhase (double phase) noexcept
 {
-    auto x = phase < 0.5 ? phase : phase - 1.0;           // -0.5 .. 0.5 cycles
-    x = x > 0.25 ? 0.5 - x : (x < -0.25 ? -0.5 - x : x);  // sin (pi - a) = sin (a)
+    auto x = phase < 0.5 ? phase : phase - 1.0;            // -0.5 .. 0.5 cycles
+    x = x > 0.25 ? 0.5 - x : (x < -0.25 ? -0.5 - x : x);   // sin (pi - a) = sin (a)
     return sineSeries (x);
 }
 
@@ -97,7 +96,7 @@ inline DoublePair tanhOfPair (DoublePair x) noexcept
     typedef long long Bits __attribute__ ((vector_size (16)));
 
     const auto viaFloat = [] (DoublePair v) {
-        return __builtin_convertvector (__builtin_convertvector (v, FloatPair), DoublePair);
+        return __builtin_convertvector(__builtin_convertvector(v, FloatPair), DoublePair);
     };
     const auto select = [] (Bits mask, DoublePair yes, DoublePair no) {
         return (DoublePair) (((Bits) yes & mask) | ((Bits) no & ~mask));
@@ -153,4 +152,4 @@ inline Tanh tanhForThisBlock() noexcept
 {
     return { exactTanhForReference.load (std::memory_order_relaxed) };
 }
-} // namespace FastMath
+}   // namespace FastMath

@@ -15,13 +15,13 @@ constexpr float skippedBelowDepth = 0.001f;   // a notch this shallow is not run
 constexpr float busyAboveDepth = 0.01f;       // a notch this deep is in use
 constexpr int holdSamples = 61440;            // 1.28 s at 48 kHz without a fresh detection
 constexpr int maxPeakCount = 16;
-constexpr int detectionsToPlace = 3;          // a peak seen in more looks than this is a howl
-constexpr float sameHowlShare = 0.05f;        // a detection this close refreshes a notch
+constexpr int detectionsToPlace = 3;     // a peak seen in more looks than this is a howl
+constexpr float sameHowlShare = 0.05f;   // a detection this close refreshes a notch
 constexpr float silentMeanPower = 1.0e-9f;
 constexpr float smallestMeanPower = 1.0e-12f;
 constexpr float lowestSearchHz = 80.0f, highestSearchHz = 8000.0f;
 constexpr float safetyRelease = 0.9999f;
-} // namespace
+}   // namespace
 
 void FeedbackKiller::prepare (double newSampleRate)
 {
@@ -230,7 +230,7 @@ inline Lanes shiftIn (Lanes lanes, Lanes first) noexcept
 {
     return __builtin_shuffle (lanes, first, Mask { 4, 0, 1, 2 });
 }
-} // namespace
+}   // namespace
 
 // The notches as a pipeline, one notch to a SIMD lane: at each step every lane
 // takes what the lane before it gave out at the step before, so notch k works on

@@ -29,7 +29,7 @@ public:
     static constexpr int fftOrder = 10;
     static constexpr int fftSize = 1 << fftOrder;   // 1024 points
     static constexpr int numBins = fftSize / 2 + 1;
-    static constexpr int analysisInterval = 256;    // samples between looks
+    static constexpr int analysisInterval = 256;   // samples between looks
     static constexpr int numNotches = 6;
 
     // Message thread, audio stopped.
@@ -40,7 +40,7 @@ public:
     void process (float* samples, int count) noexcept;
 
     std::atomic<bool> enabled { false };
-    std::atomic<int> sensitivity { 1 };   // 0 low, 1 medium, 2 high; anything else counts as 1
+    std::atomic<int> sensitivity { 1 };               // 0 low, 1 medium, 2 high; anything else counts as 1
     std::atomic<float> lastNotchFrequency { 0.0f };   // Hz, published by the audio thread
 
 private:
@@ -48,9 +48,9 @@ private:
     {
         Biquad filter;   // a pass-through until first placed
         float frequency = 0.0f;
-        float target = 0.0f;          // 1 while the howl is there, 0 once released
-        float depth = 0.0f;           // crossfade from dry (0) to fully notched (1)
-        int holdCounter = 0;          // samples since the last detection
+        float target = 0.0f;   // 1 while the howl is there, 0 once released
+        float depth = 0.0f;    // crossfade from dry (0) to fully notched (1)
+        int holdCounter = 0;   // samples since the last detection
     };
 
     struct Sensitivity

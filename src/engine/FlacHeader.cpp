@@ -203,7 +203,7 @@ juce::int64 soundInFrames (juce::InputStream& in, juce::int64 firstFrame, unsign
     }
     return -1;
 }
-} // namespace
+}   // namespace
 
 std::optional<FlacHeader> flacHeader::scan (juce::InputStream& in, juce::String& whyNot)
 {

@@ -23,4 +23,4 @@ namespace flacHeader
 // The header, or nothing and why the file cannot be played (a clause such as
 // "its first audio frame holds 1 channel where its header says 7").
 std::optional<FlacHeader> scan (juce::InputStream& in, juce::String& whyNot);
-} // namespace flacHeader
+}   // namespace flacHeader

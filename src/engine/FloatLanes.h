@@ -47,4 +47,4 @@ inline float largestLane (Lanes x) noexcept
 }
 
 inline float laneSum (Lanes x) noexcept { return (x[0] + x[1]) + (x[2] + x[3]); }
-} // namespace FloatLanes
+}   // namespace FloatLanes

@@ -10,7 +10,7 @@ constexpr int captureStagingFrames = 8192;
 // The device manager's first use opens the default device with no channels
 // when it lists devices, with all eight inputs when it opens one.
 constexpr DeviceBridge::FirstOpen listingFirst { 0, 0 }, openingFirst { InputCaptureManager::numChannels, 0 };
-} // namespace
+}   // namespace
 
 InputCaptureManager::InputCaptureManager()
     : block (numChannels, maxBlockFrames),
@@ -106,8 +106,7 @@ void InputCaptureManager::audioDeviceAboutToStart (juce::AudioIODevice* device)
         if (active[ch])
             connected |= 1u << ch;
     connectedInputs = connected;
-    deviceInputChannels = juce::jlimit (0, numChannels, juce::jmax (device->getInputChannelNames().size(),
-                                                                    active.getHighestBit() + 1));
+    deviceInputChannels = juce::jlimit (0, numChannels, juce::jmax (device->getInputChannelNames().size(), active.getHighestBit() + 1));
     activeInputChannels = active.countNumberOfSetBits();
 }
 

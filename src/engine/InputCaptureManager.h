@@ -87,12 +87,12 @@ private:
     void pushConverted (const float* const* inputs, int numFrames, double ratio) noexcept;
 
     // Storage first, so the device (closed by the bridge, declared after it) stops before it goes.
-    juce::AudioBuffer<float> block;        // main device thread: this render block's frames
-    int blockFrames = 0;                   // main device thread
-    bool blockHasAudio = false;            // main device thread
-    juce::AudioBuffer<float> deviceInput;  // capture thread: device frames waiting for conversion
-    juce::AudioBuffer<float> converted;    // capture thread: the same at the main rate
-    int carriedFrames = 0;                 // capture thread: device frames kept for the next block
+    juce::AudioBuffer<float> block;         // main device thread: this render block's frames
+    int blockFrames = 0;                    // main device thread
+    bool blockHasAudio = false;             // main device thread
+    juce::AudioBuffer<float> deviceInput;   // capture thread: device frames waiting for conversion
+    juce::AudioBuffer<float> converted;     // capture thread: the same at the main rate
+    int carriedFrames = 0;                  // capture thread: device frames kept for the next block
 
     std::atomic<int> activeInputChannels { 0 };
     std::atomic<int> deviceInputChannels { 0 };

@@ -32,7 +32,7 @@ juce::AudioIODeviceType* jackType (InputCaptureManager& capture)
     auto* type = capture.getDeviceManager().getCurrentDeviceTypeObject();
     return type != nullptr && type->getTypeName() == BoundedJackType::typeName ? type : nullptr;
 }
-} // namespace
+}   // namespace
 
 void inputDeviceOffer::followMainType (AudioEngine& engine)
 {

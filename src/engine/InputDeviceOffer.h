@@ -30,4 +30,4 @@ void followMainType (AudioEngine& engine);
 // device, which tells only once opened (opening a sound card to ask could take
 // it from whoever holds it).
 int countInputChannels (InputCaptureManager& capture, const juce::String& name);
-} // namespace inputDeviceOffer
+}   // namespace inputDeviceOffer

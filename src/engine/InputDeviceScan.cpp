@@ -45,7 +45,7 @@ public:
 private:
     std::unique_ptr<juce::AudioIODeviceType> type;
 };
-} // namespace
+}   // namespace
 
 // Lives as long as the longer of the owner and a scan running on its thread.
 struct InputDeviceScan::Shared
@@ -74,7 +74,7 @@ void InputDeviceScan::start (const juce::String& typeName, const juce::String& p
             found.typeName = typeName;
             found.names = job->devices->inputNames (typeName, found.defaultIndex);
             found.countedName = found.names.contains (preferredName) ? preferredName
-                                                                      : found.names[juce::jmax (0, found.defaultIndex)];
+                                                                     : found.names[juce::jmax (0, found.defaultIndex)];
             if (found.countedName.isNotEmpty())
                 found.channels = job->devices->inputChannels (typeName, found.countedName);
         }

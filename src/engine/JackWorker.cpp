@@ -85,7 +85,7 @@ void finish (Completion& completion)
 }
 
 void ignoreMessage (const char*) {}
-} // namespace
+}   // namespace
 
 namespace
 {
@@ -108,7 +108,7 @@ bool queue (std::function<void()> job, bool wait)
     ++overdueCalls;
     return false;
 }
-} // namespace
+}   // namespace
 
 bool runWithin (std::function<void()> job)
 {
@@ -153,7 +153,7 @@ int createThread (pthread_t* thread, const pthread_attr_t* attributes, void* (*r
 {
     return startRunning (pthread_create, thread, attributes, routine, argument);
 }
-} // namespace
+}   // namespace
 
 int startRunning (CreateThread create, pthread_t* thread, const pthread_attr_t* attributes,
                   void* (*routine) (void*), void* argument)
@@ -188,4 +188,4 @@ void prepareLibrary()
             set (createThread);
     });
 }
-} // namespace JackWorker
+}   // namespace JackWorker

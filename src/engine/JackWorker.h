@@ -66,4 +66,4 @@ using CreateThread = int (*) (pthread_t*, const pthread_attr_t*, void* (*) (void
 // whose threads start late.
 int startRunning (CreateThread create, pthread_t* thread, const pthread_attr_t* attributes,
                   void* (*routine) (void*), void* argument);
-} // namespace JackWorker
+}   // namespace JackWorker

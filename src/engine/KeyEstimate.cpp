@@ -80,7 +80,7 @@ double triangleAreaUpTo (double x)
         return 1.0 - 0.5 * (1.0 - x) * (1.0 - x);
     return 1.0;
 }
-} // namespace
+}   // namespace
 
 ChromaMeter::ChromaMeter (double fileRate)
     : sampleRate (usableRate (fileRate)),
@@ -97,7 +97,7 @@ ChromaMeter::ChromaMeter (double fileRate)
                  antiAliasHz, sampleRate, antiAliasOrder))
             antiAlias.emplace_back (section);
     juce::dsp::WindowingFunction<float>::fillWindowingTables (window.data(), window.size(),
-                                                             juce::dsp::WindowingFunction<float>::hann, false);
+                                                              juce::dsp::WindowingFunction<float>::hann, false);
     addBands();
 }
 

@@ -18,7 +18,7 @@ void run (juce::dsp::IIR::Filter<float>& filter, float* samples, int numSamples)
     juce::dsp::AudioBlock<float> block (channels, 1, static_cast<size_t> (numSamples));
     filter.process (juce::dsp::ProcessContextReplacing<float> (block));
 }
-} // namespace
+}   // namespace
 
 template <typename Visit>
 void LinkwitzRileyTree::visitSections (Sections& s, Visit&& visit)

@@ -16,7 +16,18 @@
 class LinkwitzRileyTree
 {
 public:
-    enum Kind { lowPass0, highPass0, lowPass1, highPass1, lowPass2, highPass2, allPass1, allPass2, numKinds };
+    enum Kind
+    {
+        lowPass0,
+        highPass0,
+        lowPass1,
+        highPass1,
+        lowPass2,
+        highPass2,
+        allPass1,
+        allPass2,
+        numKinds
+    };
     static constexpr int numBands = 4;
     static constexpr int maxChannels = 2;
 

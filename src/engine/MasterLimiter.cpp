@@ -34,7 +34,7 @@ int wrapped (int index, int size) noexcept
 {
     return index < size ? index : index - size;
 }
-} // namespace
+}   // namespace
 
 void MasterLimiter::prepare (double newSampleRate)
 {

@@ -50,7 +50,7 @@ public:
     std::atomic<bool> enabled { true };
     std::atomic<float> attackMs { defaultAttackMs };
     std::atomic<float> releaseMs { defaultReleaseMs };
-    std::atomic<float> releaseCoeff { 0.999f };      // exp(-1 / release in samples)
+    std::atomic<float> releaseCoeff { 0.999f };   // exp(-1 / release in samples)
     std::atomic<double> sampleRate { 44100.0 };
 
     // Published once per block.
@@ -74,10 +74,10 @@ private:
     float movingAverage (float smoothed) noexcept;
 
     double preparedRate = 44100.0;
-    int length = 0;                  // L, the look-ahead in samples
+    int length = 0;   // L, the look-ahead in samples
     std::atomic<int> lookAhead { 0 };
     int writeIndex = 0;
-    int windowLength = 1;            // m, the moving average's length, 1..L
+    int windowLength = 1;   // m, the moving average's length, 1..L
     double windowSum = 1.0;
     double smoothedGain = 1.0;
     int queueHead = 0, queueCount = 0;

@@ -55,4 +55,4 @@ void gateAndDrive (float* left, float* right, int numSamples, float& envelope, b
     }
     envelope = e;
 }
-} // namespace micChain
+}   // namespace micChain

@@ -32,4 +32,4 @@ float gateGain (float envelope, bool gateOn, float threshold) noexcept;
 // the envelope follows the input, then each sample becomes
 // tanh (driveGain x gain x x) x driveCeiling. `envelope` carries across blocks.
 void gateAndDrive (float* left, float* right, int numSamples, float& envelope, bool gateOn, float threshold) noexcept;
-} // namespace micChain
+}   // namespace micChain

@@ -58,7 +58,7 @@ Frame parseFrame (juce::uint32 header)
           { 0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 0 } }
     };
     Frame frame;
-    const auto version = (header >> 19) & 3;   // 0 MPEG-2.5, 1 reserved, 2 MPEG-2, 3 MPEG-1
+    const auto version = (header >> 19) & 3;     // 0 MPEG-2.5, 1 reserved, 2 MPEG-2, 3 MPEG-1
     const auto layerBits = (header >> 17) & 3;   // 3 Layer I, 2 Layer II, 1 Layer III
     const auto bitrateIndex = (header >> 12) & 15;
     const auto rateIndex = (header >> 10) & 3;
@@ -170,7 +170,7 @@ bool startsFreeFormat (const Opening& opening)
 // FFmpeg's decoder drops at the end, from a LAME tag's padding.
 struct Tag
 {
-    bool present = false;        // the first frame is a tag, not audio
+    bool present = false;   // the first frame is a tag, not audio
     bool countsFrames = false;
     juce::int64 trailingPadding = 0;
 };
@@ -234,7 +234,7 @@ juce::int64 countSamples (juce::InputStream& in, juce::int64 at, juce::uint32 fi
     }
     return samples;
 }
-} // namespace
+}   // namespace
 
 std::optional<Mp3Header> scan (juce::InputStream& in, juce::String& whyNot)
 {
@@ -268,4 +268,4 @@ std::optional<Mp3Header> scan (juce::InputStream& in, juce::String& whyNot)
     whyNot = startsFreeFormat (opening) ? "it is a free-format MP3, which this program cannot decode" : "it is damaged or is not an MP3 file";
     return std::nullopt;
 }
-} // namespace mp3Header
+}   // namespace mp3Header

@@ -15,9 +15,9 @@ struct Mp3Header
 {
     double sampleRate = 0.0;
     unsigned int numChannels = 0;
-    juce::int64 firstFrame = 0;          // byte position of the first frame
-    juce::int64 trailingPadding = 0;     // samples past the sound in the last frame the decoder drops
-    juce::int64 countedSamples = -1;     // every frame's samples, counted; -1 when a tag counts them
+    juce::int64 firstFrame = 0;        // byte position of the first frame
+    juce::int64 trailingPadding = 0;   // samples past the sound in the last frame the decoder drops
+    juce::int64 countedSamples = -1;   // every frame's samples, counted; -1 when a tag counts them
 };
 
 namespace mp3Header
@@ -25,4 +25,4 @@ namespace mp3Header
 // The header, or nothing and why the file cannot be played ("it is a free-format
 // MP3, which this program cannot decode").
 std::optional<Mp3Header> scan (juce::InputStream& in, juce::String& whyNot);
-} // namespace mp3Header
+}   // namespace mp3Header

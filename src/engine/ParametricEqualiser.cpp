@@ -20,9 +20,37 @@ constexpr float maxDesignGainDb = 30.0f;
 
 // Nominal third-octave centres.
 constexpr float graphicCentresHz[ParametricEqualiser::numGraphicBands] = {
-    20.0f,   25.0f,   31.5f,   40.0f,   50.0f,   63.0f,   80.0f,    100.0f,   125.0f,   160.0f,   200.0f,
-    250.0f,  315.0f,  400.0f,  500.0f,  630.0f,  800.0f,  1000.0f,  1250.0f,  1600.0f,  2000.0f,  2500.0f,
-    3150.0f, 4000.0f, 5000.0f, 6300.0f, 8000.0f, 10000.0f, 12500.0f, 16000.0f, 20000.0f,
+    20.0f,
+    25.0f,
+    31.5f,
+    40.0f,
+    50.0f,
+    63.0f,
+    80.0f,
+    100.0f,
+    125.0f,
+    160.0f,
+    200.0f,
+    250.0f,
+    315.0f,
+    400.0f,
+    500.0f,
+    630.0f,
+    800.0f,
+    1000.0f,
+    1250.0f,
+    1600.0f,
+    2000.0f,
+    2500.0f,
+    3150.0f,
+    4000.0f,
+    5000.0f,
+    6300.0f,
+    8000.0f,
+    10000.0f,
+    12500.0f,
+    16000.0f,
+    20000.0f,
 };
 
 struct DefaultBand
@@ -32,10 +60,14 @@ struct DefaultBand
 };
 
 constexpr DefaultBand defaultBands[ParametricEqualiser::numParametricBands] = {
-    { ParametricEqualiser::lowShelf, 40.0f, 0.707f },  { ParametricEqualiser::peak, 70.0f, 0.9f },
-    { ParametricEqualiser::peak, 120.0f, 0.707f },     { ParametricEqualiser::peak, 180.0f, 0.707f },
-    { ParametricEqualiser::peak, 700.0f, 0.707f },     { ParametricEqualiser::peak, 2000.0f, 0.707f },
-    { ParametricEqualiser::peak, 6000.0f, 0.707f },    { ParametricEqualiser::highShelf, 12000.0f, 0.707f },
+    { ParametricEqualiser::lowShelf, 40.0f, 0.707f },
+    { ParametricEqualiser::peak, 70.0f, 0.9f },
+    { ParametricEqualiser::peak, 120.0f, 0.707f },
+    { ParametricEqualiser::peak, 180.0f, 0.707f },
+    { ParametricEqualiser::peak, 700.0f, 0.707f },
+    { ParametricEqualiser::peak, 2000.0f, 0.707f },
+    { ParametricEqualiser::peak, 6000.0f, 0.707f },
+    { ParametricEqualiser::highShelf, 12000.0f, 0.707f },
 };
 
 bool isAudible (float gainDb) noexcept
@@ -122,7 +154,7 @@ bool channelIsFinite (const float* samples, size_t numSamples) noexcept
         sum += samples[i] - samples[i];
     return sum == 0.0f;
 }
-} // namespace
+}   // namespace
 
 ParametricEqualiser::ParametricEqualiser()
 {

@@ -110,7 +110,7 @@ private:
     std::array<CoefficientSet, numBands> staged {};
     std::array<StereoBiquad, numBands> sections;
     std::array<StereoBiquad*, numBands> activeSections {};   // this block's, in slot order
-    std::vector<Lanes> frames;   // the block as stereo frames, sized in prepare()
+    std::vector<Lanes> frames;                               // the block as stereo frames, sized in prepare()
 
     // The last values each band was designed from: a non-finite field written
     // directly into a band record is put back to these instead of being designed.

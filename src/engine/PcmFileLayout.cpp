@@ -8,8 +8,8 @@
 
 namespace
 {
-constexpr int formHeaderBytes = 12;    // RIFF/RF64/FORM, size, WAVE/AIFF/AIFC
-constexpr int chunkHeaderBytes = 8;    // id, size
+constexpr int formHeaderBytes = 12;   // RIFF/RF64/FORM, size, WAVE/AIFF/AIFC
+constexpr int chunkHeaderBytes = 8;   // id, size
 // Real files hold a handful of chunks; this bounds the walk of a file made of
 // nothing but empty ones.
 constexpr int maxChunksWalked = 10000;
@@ -131,10 +131,8 @@ struct FormKind
     const char* anotherKind;   // why not, when the form is not this kind's
 };
 
-const FormKind wavForm { { "RIFF", "RF64" }, { "WAVE", "WAVE" }, false, "fmt ", "data",
-                         wavMinFormatBytes, wavFormatBytesKept, "it is not a WAV file" };
-const FormKind aiffForm { { "FORM", "FORM" }, { "AIFF", "AIFC" }, true, "COMM", "SSND",
-                          aiffMinCommonBytes, aiffCommonBytesKept, "it is not an AIFF file" };
+const FormKind wavForm { { "RIFF", "RF64" }, { "WAVE", "WAVE" }, false, "fmt ", "data", wavMinFormatBytes, wavFormatBytesKept, "it is not a WAV file" };
+const FormKind aiffForm { { "FORM", "FORM" }, { "AIFF", "AIFC" }, true, "COMM", "SSND", aiffMinCommonBytes, aiffCommonBytesKept, "it is not an AIFF file" };
 
 bool isOneOf (const char* id, const char* const (&ids)[2])
 {
@@ -302,7 +300,7 @@ std::optional<PcmFileLayout> scanAiff (juce::InputStream& in, juce::String& whyN
     layout.header = aiffHeader (*common, formType, layout.soundBytes);
     return layout;
 }
-} // namespace
+}   // namespace
 
 std::optional<PcmFileLayout> pcmFileLayout::scan (juce::InputStream& in, Kind kind, juce::String& whyNot)
 {

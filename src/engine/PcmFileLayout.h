@@ -21,10 +21,14 @@ struct PcmFileLayout
 
 namespace pcmFileLayout
 {
-enum class Kind { wav, aiff };
+enum class Kind
+{
+    wav,
+    aiff
+};
 
 // The layout of the stream's file, or nothing and why it cannot be played (a
 // clause such as "it declares 0 channels" or "its \"bext\" chunk claims 1.5 GB,
 // more than the file holds").
 std::optional<PcmFileLayout> scan (juce::InputStream& in, Kind kind, juce::String& whyNot);
-} // namespace pcmFileLayout
+}   // namespace pcmFileLayout

@@ -6,21 +6,21 @@
 
 namespace
 {
-constexpr float switchFadeSeconds = 0.04f;       // on/off fade of the phased part
-constexpr float bypassBelowWet = 0.0001f;  // faded out: skip the block
-constexpr float maxMix = 0.45f;            // share of the phased signal when fully on
+constexpr float switchFadeSeconds = 0.04f;   // on/off fade of the phased part
+constexpr float bypassBelowWet = 0.0001f;    // faded out: skip the block
+constexpr float maxMix = 0.45f;              // share of the phased signal when fully on
 constexpr float feedbackGoal = 0.72f;
-constexpr float feedbackGlide = 0.001f;    // per sample
+constexpr float feedbackGlide = 0.001f;   // per sample
 constexpr float sweepLowHz = 200.0f;
-constexpr float sweepOctaves = 4.13f;      // 200 Hz .. about 3.5 kHz
+constexpr float sweepOctaves = 4.13f;   // 200 Hz .. about 3.5 kHz
 constexpr float minStageHz = 20.0f;
 constexpr float maxStageHz = 18000.0f;
 constexpr float maxCoefficient = 0.95f;
-constexpr float blockerPole = 0.999f;      // keeps direct current out of the feedback
+constexpr float blockerPole = 0.999f;   // keeps direct current out of the feedback
 constexpr float lfoTwoPi = 6.2832f;
 constexpr float quarterCycle = 0.25f;
-constexpr double phaserRingOutSeconds = 0.1;     // the blocker's and the stages' memory, many times over
-} // namespace
+constexpr double phaserRingOutSeconds = 0.1;   // the blocker's and the stages' memory, many times over
+}   // namespace
 
 void Phaser::prepare (double sampleRateHz)
 {
@@ -173,7 +173,7 @@ Phaser::Sweep Phaser::sweepAt (float phase) const noexcept
 
 // Inlined into processRuns(), so the chain stays in registers from one frame to the next.
 __attribute__ ((always_inline)) inline Phaser::Lanes Phaser::processFrame (Chain& chain, Lanes input, Lanes coefficient, Lanes feedbackGain,
-                                    FastMath::Tanh saturate) noexcept
+                                                                           FastMath::Tanh saturate) noexcept
 {
     // Every stage is y = c u + (its last input - c its last output): affine in its
     // input u, and so is the chain of them. What each stage adds that does not

@@ -35,13 +35,16 @@ public:
     static void processPair (Phaser& first, const juce::dsp::AudioBlock<float>& firstBlock, Phaser& second,
                              const juce::dsp::AudioBlock<float>& secondBlock) noexcept;
 
-    std::atomic<bool> enabled { false };   // the deck's phaser switch
-    std::atomic<bool> phaseHeld { false }; // engaged while the phase button is held
-    std::atomic<float> rate { defaultRateHz }; // LFO rate, Hz; NaN counts as the default
+    std::atomic<bool> enabled { false };         // the deck's phaser switch
+    std::atomic<bool> phaseHeld { false };       // engaged while the phase button is held
+    std::atomic<float> rate { defaultRateHz };   // LFO rate, Hz; NaN counts as the default
 
 private:
     using Lanes = StereoBiquad::Lanes;
-    struct Sweep { float left, right; };
+    struct Sweep
+    {
+        float left, right;
+    };
     // What one block holds fixed.
     struct BlockSettings
     {
@@ -87,10 +90,10 @@ private:
     void sleepThrough (int numSamples, const BlockSettings& s) noexcept;
 
     double sampleRate = 44100.0;
-    float lfoPhase = 0.0f;   // cycles, 0..1
-    float feedback = 0.0f;   // glides toward its working value
-    float wet = 0.0f;        // 0 dry .. 1 fully phased
-    int sweepCountdown = 0;  // samples left on the current glide
+    float lfoPhase = 0.0f;    // cycles, 0..1
+    float feedback = 0.0f;    // glides toward its working value
+    float wet = 0.0f;         // 0 dry .. 1 fully phased
+    int sweepCountdown = 0;   // samples left on the current glide
     Sweep sweepNow {}, sweepStep {};
 
     Chain chain;   // left in lane 0, right in lane 1

@@ -15,12 +15,11 @@ public:
 private:
     std::unique_ptr<StreamDecoder> decoder;
 };
-} // namespace
+}   // namespace
 
 RadioDecoderFactory streamDecoderFactory()
 {
-    return [] (const StreamDecoder::Options& options, juce::String& whyNot) -> std::unique_ptr<RadioDecoder>
-    {
+    return [] (const StreamDecoder::Options& options, juce::String& whyNot) -> std::unique_ptr<RadioDecoder> {
         auto decoder = StreamDecoder::open (options, whyNot);
         if (decoder == nullptr)
             return nullptr;

@@ -98,14 +98,14 @@ private:
     int framesBuffered() const noexcept;   // decoder: counted from the last flush
     int framesFree() const noexcept;       // decoder
     void writeFrames (int numFrames) noexcept;
-    void requestFlush() noexcept;          // decoder, or message thread while stopped
-    void adoptFlush() noexcept;            // audio
+    void requestFlush() noexcept;   // decoder, or message thread while stopped
+    void adoptFlush() noexcept;     // audio
     void deliverLevel (const float* left, int numFrames, int numSamples, double rate) noexcept;
 
     RadioDecoderFactory decoderFactory;
     std::atomic<bool> stopRequested { false };
     std::atomic<bool> bufferedSinceStart { false };   // the silence count runs from then on
-    juce::WaitableEvent wakeUp;   // ends the decoder's pauses when it must stop
+    juce::WaitableEvent wakeUp;                       // ends the decoder's pauses when it must stop
     std::atomic<double> deviceSampleRate { 48000.0 };
 
     juce::CriticalSection textLock;   // never taken by the audio thread

@@ -25,7 +25,9 @@ bool isUsableDeviceRate (double rate) noexcept
 float interpolate (const float* p, float t) noexcept
 {
     return ((((p[3] - p[0]) * 0.5f + (p[1] - p[2]) * 1.5f) * t + (p[0] - 2.5f * p[1] + 2.0f * p[2] - 0.5f * p[3])) * t
-            + (p[2] - p[0]) * 0.5f) * t + p[1];
+            + (p[2] - p[0]) * 0.5f)
+               * t
+           + p[1];
 }
 
 void push (float* history, float sample) noexcept
@@ -35,7 +37,7 @@ void push (float* history, float sample) noexcept
     history[2] = history[3];
     history[3] = sample;
 }
-} // namespace
+}   // namespace
 
 void RadioStreamer::run()
 {

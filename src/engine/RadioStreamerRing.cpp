@@ -7,7 +7,7 @@ constexpr float silenceThreshold = 0.001f;
 constexpr float levelKeep = 0.85f;
 
 int distance (int from, int to) noexcept { return (to - from) & ringMask; }
-} // namespace
+}   // namespace
 
 int RadioStreamer::framesBuffered() const noexcept
 {

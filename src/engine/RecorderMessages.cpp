@@ -30,7 +30,7 @@ juce::String reasonFor (const RecorderStatus& status)
     }
     return {};
 }
-} // namespace
+}   // namespace
 
 Alert describeFailure (const RecorderStatus& status)
 {
@@ -53,4 +53,4 @@ juce::String describeDroppedAudio (std::int64_t droppedFrames, double sampleRate
     const auto seconds = static_cast<double> (droppedFrames) / sampleRate;
     return "\n\n" + juce::String (seconds, 1) + " s of audio were lost: the disk could not keep up.";
 }
-} // namespace recorderMessages
+}   // namespace recorderMessages

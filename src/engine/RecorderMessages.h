@@ -23,4 +23,4 @@ Alert noRunningDevice();
 
 // Appended to the closing report when audio was dropped; empty when none was.
 juce::String describeDroppedAudio (std::int64_t droppedFrames, double sampleRate);
-} // namespace recorderMessages
+}   // namespace recorderMessages

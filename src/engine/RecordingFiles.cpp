@@ -68,4 +68,4 @@ juce::String savedReport (const juce::File& chosen, Layout layout)
     }
     return "Saved: " + chosen.getFileName();
 }
-} // namespace recordingFiles
+}   // namespace recordingFiles

@@ -37,4 +37,4 @@ juce::Array<juce::File> existingFiles (const juce::File& chosen, Layout layout);
 // The closing report's first line: "Saved: name.wav", "Saved in parts: …" or
 // "Saved 3 stems: …".
 juce::String savedReport (const juce::File& chosen, Layout layout);
-} // namespace recordingFiles
+}   // namespace recordingFiles

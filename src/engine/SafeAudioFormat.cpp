@@ -87,7 +87,7 @@ std::unique_ptr<juce::AudioFormatReader> checked (std::unique_ptr<juce::AudioFor
     reader->input = nullptr;
     return {};
 }
-} // namespace
+}   // namespace
 
 juce::String checkOpenedReader (juce::AudioFormatReader& reader, juce::int64 fileBytes)
 {

@@ -28,7 +28,15 @@
 class SafeAudioFormat final : public juce::AudioFormat
 {
 public:
-    enum class Kind { wav, aiff, flac, oggVorbis, mp3, ffmpeg };
+    enum class Kind
+    {
+        wav,
+        aiff,
+        flac,
+        oggVorbis,
+        mp3,
+        ffmpeg
+    };
 
     explicit SafeAudioFormat (Kind kind);
     ~SafeAudioFormat() override;

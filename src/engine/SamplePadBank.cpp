@@ -113,7 +113,7 @@ int addSample (const juce::AudioBuffer<float>& sample, juce::dsp::AudioBlock<flo
     }
     return p;
 }
-} // namespace
+}   // namespace
 
 SamplePadBank::SamplePadBank()
 {

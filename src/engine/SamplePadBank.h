@@ -48,7 +48,7 @@ public:
 
         std::atomic<bool> loaded { false };
         std::atomic<bool> playing { false };
-        std::atomic<int> position { 0 };   // output samples played since the trigger
+        std::atomic<int> position { 0 };               // output samples played since the trigger
         std::atomic<float> volume { defaultVolume };   // 0..1
         std::atomic<float> rate { 1.0f };              // 0.25..4
         std::atomic<bool> loop { false };
@@ -97,7 +97,7 @@ public:
     void setPadVolume (int pad, float volume) noexcept;   // NaN ignored, clamped to 0..1
     void setPadRate (int pad, float rate) noexcept;       // NaN ignored, clamped to 0.25..4
     void setPadLoop (int pad, bool shouldLoop) noexcept;
-    void setSampleRate (double deviceRateHz) noexcept;    // the device rate
+    void setSampleRate (double deviceRateHz) noexcept;   // the device rate
 
     bool isAnyPadPlaying() const noexcept;
 

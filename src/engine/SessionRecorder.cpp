@@ -45,7 +45,7 @@ FloatLanes::Lanes sanitisedLanes (FloatLanes::Lanes samples) noexcept
 {
     return samples != samples ? FloatLanes::splat (0.0f) : FloatLanes::limit (-1.0f, 1.0f, samples);
 }
-} // namespace
+}   // namespace
 
 SessionRecorder::SessionRecorder (StreamFactory factory)
     : juce::Thread ("SessionRecorder"),

@@ -115,7 +115,7 @@ private:
     std::vector<float> fifoData;
     juce::AudioBuffer<float> drainBuffer;   // de-interleaved drain, sized at start
     juce::File filePath;
-    juce::File currentFile;                 // guarded by statusLock
+    juce::File currentFile;   // guarded by statusLock
 
     std::atomic<bool> recording { false };
     std::atomic<bool> acceptingAudio { false };   // cleared by a rate change

@@ -13,7 +13,7 @@ constexpr std::int64_t bytesPerFrame = SessionRecorder::numChannels * bitsPerSam
 // size and writes each with one call of the stream, so every success counted
 // here is a whole chunk on disk.
 constexpr int writeChunkFrames = 2048;
-} // namespace
+}   // namespace
 
 void SessionRecorder::run()
 {

@@ -21,7 +21,7 @@ void multiplyAccumulate (const float* a, const float* b, float* acc, int numFloa
 }
 
 size_t size (int n) { return static_cast<size_t> (n); }
-} // namespace
+}   // namespace
 
 void SharedInputConvolver::prepare (int maxBlockSize, int kernelLengthIn)
 {

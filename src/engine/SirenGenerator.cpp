@@ -9,9 +9,9 @@
 namespace
 {
 constexpr double attackSeconds = 0.008;
-constexpr double manualTravelSeconds = 0.12; // BEND moves end to end in this time
+constexpr double manualTravelSeconds = 0.12;   // BEND moves end to end in this time
 constexpr double oneShotSeconds = 2.0;
-constexpr double tremoloSmoothingRadPerSecond = 1884.9557; // a 300 Hz one-pole
+constexpr double tremoloSmoothingRadPerSecond = 1884.9557;   // a 300 Hz one-pole
 // How fast the drive's rest level follows the wave (see nextDrivenSample): far
 // below the lowest sub-octave the voice can play (15 Hz), so the wave keeps its
 // shape and only its mean goes.
@@ -33,7 +33,7 @@ double finitePhase (double phase) noexcept
 {
     return std::isfinite (phase) ? phase : 0.0;
 }
-} // namespace
+}   // namespace
 
 void SirenGenerator::prepare (double newSampleRate)
 {
@@ -70,7 +70,7 @@ SirenGenerator::BlockSettings SirenGenerator::readSettings() const noexcept
     constexpr auto unbounded = std::numeric_limits<float>::max();
     BlockSettings s {};
     const auto rate = static_cast<float> (sampleRate);
-    s.gateOpen = trigger.load(); // ordered before the requests are taken (see setTrigger)
+    s.gateOpen = trigger.load();   // ordered before the requests are taken (see setTrigger)
     s.subOn = subOn.load (relaxed);
     s.wobbleOn = lfo2On.load (relaxed);
     s.bendHeld = bend.load (relaxed);
@@ -104,7 +104,7 @@ SirenGenerator::BlockSettings SirenGenerator::readSettings() const noexcept
     s.baseCutoffHz = toneAmount * toneAmount * 6000.0f + 200.0f;
     s.baseDamping = juce::jlimit (minDamping, maxDamping, toneAmount * 1.8f + 0.2f);
     s.staticK = filterCoefficient (s.baseCutoffHz, s.baseDamping, rate);
-    s.subWeight = s.waveform == 0 ? 0.3f : (s.waveform == 1 || s.waveform == 2 ? 0.2f : 1.0f); // sine, triangle or saw, pulse
+    s.subWeight = s.waveform == 0 ? 0.3f : (s.waveform == 1 || s.waveform == 2 ? 0.2f : 1.0f);   // sine, triangle or saw, pulse
     s.subLevel = s.subOn ? 0.35f : 0.12f;
     return s;
 }
@@ -132,7 +132,7 @@ void SirenGenerator::carryOutRequests (const BlockSettings& s) noexcept
         oneShotPos = 0.0;
         oneShotDone = false;
         lfoPhase = s.lfoStartPhase;
-        glided = s.pitchHz; // a new note starts on its pitch, not gliding from the last one
+        glided = s.pitchHz;   // a new note starts on its pitch, not gliding from the last one
         restPending = true;
     }
 }

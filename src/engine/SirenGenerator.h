@@ -58,24 +58,24 @@ public:
 
     // Gate and parameters, written by the panel, slots, presets, MIDI and sessions.
     std::atomic<bool> trigger { false };
-    std::atomic<bool> dubFxOn { false }; // kept for the session; the voice does not use it
-    std::atomic<int> waveform { 3 };     // 0 sine, 1 triangle, 2 saw, 3 pulse
-    std::atomic<int> modDestFlags { 1 }; // bit 0 pitch, bit 1 tone filter, bit 2 amplitude
-    std::atomic<int> mode { 2 };         // 1 manual, 2/3 sweep, 4 fall, 5 rise, 6 steps, 7 one-shot
+    std::atomic<bool> dubFxOn { false };   // kept for the session; the voice does not use it
+    std::atomic<int> waveform { 3 };       // 0 sine, 1 triangle, 2 saw, 3 pulse
+    std::atomic<int> modDestFlags { 1 };   // bit 0 pitch, bit 1 tone filter, bit 2 amplitude
+    std::atomic<int> mode { 2 };           // 1 manual, 2/3 sweep, 4 fall, 5 rise, 6 steps, 7 one-shot
     std::atomic<float> pitch { 280.0f };
     std::atomic<float> volume { 0.7f };
     std::atomic<float> modRate { 0.5f };
-    std::atomic<float> modDepth { 24.0f }; // semitones
+    std::atomic<float> modDepth { 24.0f };   // semitones
     std::atomic<float> tone { 0.5f };
-    std::atomic<float> porta { 0.08f }; // glide time constant, seconds
+    std::atomic<float> porta { 0.08f };   // glide time constant, seconds
     std::atomic<float> tremRate { 0.0f };
     std::atomic<float> tremDepth { 0.0f };
-    std::atomic<float> decay { 0.3f }; // release seconds
+    std::atomic<float> decay { 0.3f };   // release seconds
     std::atomic<bool> subOn { false };
-    std::atomic<int> lfoWave { 0 }; // 0 sine, 1 triangle, 2 saw, 3 square
+    std::atomic<int> lfoWave { 0 };   // 0 sine, 1 triangle, 2 saw, 3 square
     std::atomic<bool> lfo2On { true };
     std::atomic<float> lfo2Rate { 5.0f };
-    std::atomic<float> lfo2Depth { 0.0f }; // semitones
+    std::atomic<float> lfo2Depth { 0.0f };   // semitones
     std::atomic<bool> lfoRetrig { true };
     std::atomic<float> lfoStartPh { 0.0f };
     std::atomic<bool> bend { false };
@@ -128,9 +128,9 @@ private:
 
     // Voice state: audio thread only (and prepare(), with the audio stopped).
     double oscPhase = 0.0, subPhase = 0.0, tremPhase = 0.0;
-    double lfoPhase = 0.0, wobblePhase = 0.0; // both 0..2 per cycle
+    double lfoPhase = 0.0, wobblePhase = 0.0;   // both 0..2 per cycle
     ToneFilterState filter;
-    double envelopeLevel = 0.0; // double, so a 5 s release ends on its sample
+    double envelopeLevel = 0.0;   // double, so a 5 s release ends on its sample
     float tremGain = 1.0f, manualPosition = 0.0f;
     float glided = 280.0f, lastFrequency = 280.0f;
     int stepIndex = 0, stepCounter = 0;

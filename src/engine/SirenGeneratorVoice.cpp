@@ -16,7 +16,7 @@ constexpr float twoPi = juce::MathConstants<float>::twoPi;
 constexpr float minWobbleDepth = 0.001f;
 constexpr float driftDepth = 0.003f;
 constexpr float driftOscWeight = 0.013f, driftSubWeight = 0.007f;
-constexpr float driveOffset = 0.12f; // makes the saturation a little asymmetric
+constexpr float driveOffset = 0.12f;   // makes the saturation a little asymmetric
 constexpr float outputScale = 0.6f, voiceGain = 0.5f;
 constexpr float softLimitStart = 0.95f, softLimitRange = 0.05f, softLimitSlope = 4.0f;
 constexpr float minFilterK = 0.0001f, maxFilterK = 0.85f;
@@ -56,7 +56,7 @@ double wrapped (double phase, double period) noexcept
 {
     return phase >= period ? phase - period * std::floor (phase / period) : phase;
 }
-} // namespace
+}   // namespace
 
 // With heavy damping and a high cutoff (an open tone at 44.1 kHz, or the LFO
 // opening the filter) the plain step would put a pole outside the unit circle and
@@ -174,10 +174,10 @@ __attribute__ ((always_inline)) inline float SirenGenerator::oscillatorSample (i
     // Harmonics that would pass half the sample rate are left out.
     const float second = nyquistHz > 2.0f * frequencyHz ? 0.12f * std::sin (twoPi * 2.0f * w) : 0.0f;
     const float third = nyquistHz > 3.0f * frequencyHz ? 0.08f * std::sin (twoPi * 3.0f * w) : 0.0f;
-    const float trapezoid = w < 0.05f ? 2.0f * w / 0.05f - 1.0f
-                          : w < 0.5f  ? 1.0f
-                          : w < 0.55f ? 1.0f - 2.0f * (w - 0.5f) / 0.05f
-                                      : -1.0f;
+    const float trapezoid = w < 0.05f   ? 2.0f * w / 0.05f - 1.0f
+                            : w < 0.5f  ? 1.0f
+                            : w < 0.55f ? 1.0f - 2.0f * (w - 0.5f) / 0.05f
+                                        : -1.0f;
     switch (shape)
     {
         case sineWave: return 0.75f * fundamental + 0.2f * second + 0.1f * third;
@@ -198,7 +198,7 @@ __attribute__ ((always_inline)) inline float SirenGenerator::oscillatorSample (i
 // the saw's step fall between them; the saw's rounded step gets points of its own.
 float SirenGenerator::restLevel (const BlockSettings& s, float frequencyHz, FastMath::Tanh saturate) const noexcept
 {
-    constexpr int pointsPerCycle = 160, pointsPerStep = 16; // within 1e-5 of the true mean
+    constexpr int pointsPerCycle = 160, pointsPerStep = 16;   // within 1e-5 of the true mean
     const auto rate = static_cast<float> (sampleRate);
     // x counts oscillator cycles from the start of the period (0 to 2).
     const auto drivenAt = [&] (double x) {
@@ -299,7 +299,7 @@ void SirenGenerator::renderSamples (juce::dsp::AudioBlock<float>& block, const B
     const auto saturate = FastMath::tanhForThisBlock();
     if (s.waveform != restWaveform || s.subOn != restSubOn)
     {
-        restPending = true; // another wave has another mean
+        restPending = true;   // another wave has another mean
         restWaveform = s.waveform;
         restSubOn = s.subOn;
     }

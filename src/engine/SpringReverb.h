@@ -63,15 +63,15 @@ public:
     std::atomic<bool> throwActive { false };   // set while THROW holds
     std::atomic<float> outputLevel { 0.0f };   // published: wet meter, linear
 
-    std::atomic<float> roomSize { 0.92f };     // 0..1, decay
-    std::atomic<float> damping { 0.18f };      // 0..1, high-frequency loss in the combs
-    std::atomic<float> wetLevel { 0.8f };      // 0..1
-    std::atomic<float> width { 1.0f };         // 0..1, stereo width
-    std::atomic<bool> freeze { false };        // hold the tail indefinitely (the send still enters)
+    std::atomic<float> roomSize { 0.92f };   // 0..1, decay
+    std::atomic<float> damping { 0.18f };    // 0..1, high-frequency loss in the combs
+    std::atomic<float> wetLevel { 0.8f };    // 0..1
+    std::atomic<float> width { 1.0f };       // 0..1, stereo width
+    std::atomic<bool> freeze { false };      // hold the tail indefinitely (the send still enters)
     std::atomic<bool> enabled { true };
 
-    std::atomic<bool> send1 { false }, send2 { false };                  // deck sends on
-    std::atomic<float> deck1SendLevel { 1.0f }, deck2SendLevel { 1.0f }; // 0..1
+    std::atomic<bool> send1 { false }, send2 { false };                    // deck sends on
+    std::atomic<float> deck1SendLevel { 1.0f }, deck2SendLevel { 1.0f };   // 0..1
 
     // Resonant low/high-pass over the wet signal; set through its own set… functions.
     DeckFilter outputFilter;

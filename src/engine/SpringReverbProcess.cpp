@@ -108,7 +108,7 @@ void SpringReverb::processChunk (juce::dsp::AudioBlock<float> chunk, int offsetI
 
 // Runs once a sample in renderWet(): inlined there, nothing is saved and reloaded round the call.
 __attribute__ ((always_inline)) inline float SpringReverb::takeSend (const juce::dsp::AudioBlock<float>& chunk, int sample, int offsetInBlock,
-                                                                  const BlockSettings& settings) noexcept
+                                                                     const BlockSettings& settings) noexcept
 {
     auto x = 0.0f;
     const auto gain = sendGainRamp.getNextValue();

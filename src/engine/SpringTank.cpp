@@ -27,7 +27,7 @@ int lengthFor (double seconds, double sampleRate)
 {
     return std::max (1, static_cast<int> (seconds * sampleRate));
 }
-} // namespace
+}   // namespace
 
 void SpringTank::Line::resize (int length)
 {
@@ -52,7 +52,7 @@ void SpringTank::prepare (double sampleRate)
     inputSmoothing = 0.0f;
 
     dispersionLength = std::max (1, static_cast<int> (std::lround (dispersionVoicingSamples * sampleRate
-                                                                    / dispersionVoicingRate)));
+                                                                   / dispersionVoicingRate)));
     const auto historySize = static_cast<size_t> (dispersionLength * numDispersionStages);
     dispersionInputs.resize (historySize, 0.0f);
     dispersionOutputs.resize (historySize, 0.0f);

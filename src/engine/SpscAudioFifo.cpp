@@ -8,7 +8,7 @@ void count (std::atomic<std::uint64_t>& counter, int amount) noexcept
 {
     counter.fetch_add (static_cast<std::uint64_t> (amount), relaxed);
 }
-} // namespace
+}   // namespace
 
 SpscAudioFifo::SpscAudioFifo (int numChannels, int capacityFrames)
     : storage (juce::jmax (1, numChannels), juce::jmax (2, capacityFrames + 1)),

@@ -56,12 +56,12 @@ public:
     int getNumReady() const noexcept { return fifo.getNumReady(); }
 
     // Counters, only ever growing.
-    std::uint64_t getUnderruns() const noexcept { return underruns.load(); }          // times the consumer ran dry
-    std::uint64_t getOverruns() const noexcept { return overruns.load(); }            // times frames were dropped
+    std::uint64_t getUnderruns() const noexcept { return underruns.load(); }   // times the consumer ran dry
+    std::uint64_t getOverruns() const noexcept { return overruns.load(); }     // times frames were dropped
     std::uint64_t getDroppedFrames() const noexcept { return droppedFrames.load(); }
-    std::uint64_t getPaddedFrames() const noexcept { return paddedFrames.load(); }    // silence after the first play
-    std::uint64_t getPushedFrames() const noexcept { return pushedFrames.load(); }    // frames offered by the producer
-    std::uint64_t getPoppedFrames() const noexcept { return poppedFrames.load(); }    // frames asked by the consumer
+    std::uint64_t getPaddedFrames() const noexcept { return paddedFrames.load(); }   // silence after the first play
+    std::uint64_t getPushedFrames() const noexcept { return pushedFrames.load(); }   // frames offered by the producer
+    std::uint64_t getPoppedFrames() const noexcept { return poppedFrames.load(); }   // frames asked by the consumer
 
 private:
     int write (const float* const* channels, int numSourceChannels, int numFrames) noexcept;

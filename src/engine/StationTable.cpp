@@ -24,7 +24,7 @@ Station builtIn (int row, const char* name, const char* ticker)
     return { juce::String (where.streamUrl), juce::String (name), juce::String (where.supportPage),
              juce::String (ticker) + tickerEnd };
 }
-} // namespace
+}   // namespace
 
 StationTable::StationTable()
     : stations { {

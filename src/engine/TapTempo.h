@@ -23,8 +23,8 @@ public:
 
     void tap();
 
-    double bpm = 0.0;           // beats per minute; 0 while no tempo is known
-    double lastTapMs = 0.0;     // clock reading of the previous tap; 0 before the first
+    double bpm = 0.0;                // beats per minute; 0 while no tempo is known
+    double lastTapMs = 0.0;          // clock reading of the previous tap; 0 before the first
     juce::Array<double> intervals;   // ms, oldest first, at most maxIntervals
 
     static constexpr int maxIntervals = 4;

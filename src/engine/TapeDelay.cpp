@@ -29,7 +29,7 @@ constexpr float resetSaturation = 1.5f;
 constexpr float resetTapeLowPassHz = 4500.0f;
 constexpr float resetSandHRateHz = 0.1f;
 constexpr float resetSandHDepthMs = 0.0f;
-} // namespace
+}   // namespace
 
 TapeDelay::TapeDelay()
 {

@@ -44,11 +44,11 @@ struct TapeDelayRange
 class TapeDelay
 {
 public:
-    static constexpr TapeDelayRange wowRateRange { 0.0f, 3.0f, 0.5f };          // Hz
-    static constexpr TapeDelayRange wowDepthRange { 0.0f, 2.0f, 0.4f };         // ms
-    static constexpr TapeDelayRange flutterRateRange { 0.0f, 15.0f, 6.0f };     // Hz
-    static constexpr TapeDelayRange flutterDepthRange { 0.0f, 0.5f, 0.08f };    // ms
-    static constexpr TapeDelayRange saturationRange { 0.0f, 4.0f, 1.5f };       // drive
+    static constexpr TapeDelayRange wowRateRange { 0.0f, 3.0f, 0.5f };         // Hz
+    static constexpr TapeDelayRange wowDepthRange { 0.0f, 2.0f, 0.4f };        // ms
+    static constexpr TapeDelayRange flutterRateRange { 0.0f, 15.0f, 6.0f };    // Hz
+    static constexpr TapeDelayRange flutterDepthRange { 0.0f, 0.5f, 0.08f };   // ms
+    static constexpr TapeDelayRange saturationRange { 0.0f, 4.0f, 1.5f };      // drive
     static constexpr TapeDelayRange tapeLowPassRange { 1000.0f, 20000.0f, 4500.0f };
     static constexpr TapeDelayRange delayMsRange { 1.0f, 2000.0f, 375.0f };
     static constexpr TapeDelayRange feedbackRange { 0.0f, 1.15f, 0.31f };
@@ -57,8 +57,8 @@ public:
     static constexpr TapeDelayRange sandHRateRange { 0.1f, 20.0f, 2.0f };       // Hz
     static constexpr TapeDelayRange sandHDepthRange { 0.0f, 500.0f, 100.0f };   // ms
     static constexpr TapeDelayRange dampRange { 0.0f, 1.0f, 0.0f };
-    static constexpr TapeDelayRange highPassRange { 20.0f, 8000.0f, 280.0f };   // Hz
-    static constexpr TapeDelayRange lowPassRange { 20.0f, 20000.0f, 20000.0f }; // Hz
+    static constexpr TapeDelayRange highPassRange { 20.0f, 8000.0f, 280.0f };     // Hz
+    static constexpr TapeDelayRange lowPassRange { 20.0f, 20000.0f, 20000.0f };   // Hz
     static constexpr TapeDelayRange bandCornerLowRange { 20.0f, 20000.0f, 200.0f };
     static constexpr TapeDelayRange bandCornerHighRange { 20.0f, 20000.0f, 4500.0f };
 
@@ -142,7 +142,15 @@ public:
 
 private:
     // The five filter pairs, each running left and right side by side.
-    enum Pair { sendHighPass, sendLowPass, tone, tapeLowPass, tapeHighPass, numPairs };
+    enum Pair
+    {
+        sendHighPass,
+        sendLowPass,
+        tone,
+        tapeLowPass,
+        tapeHighPass,
+        numPairs
+    };
     using Design = std::array<float, 6>;
 
     struct BlockSettings
@@ -180,7 +188,7 @@ private:
     // Shared by the block steps (TapeDelayRender.cpp) and the runs (TapeDelayRuns.cpp, TapeDelayLoop.cpp).
     static constexpr double delayGlidePerSample = 0.0008;   // a time change glides (and bends pitch) over ~26 ms at 48 kHz
     static constexpr float sendLimit = 1.0f;
-    static constexpr float activeAbove = 0.01f;             // drive, gate and tone below this count as off
+    static constexpr float activeAbove = 0.01f;   // drive, gate and tone below this count as off
 
     // A block runs in chunks of chunkFrames. First the heads' positions and the
     // ramps are worked out (planHeads: what carries on from one sample to the next

@@ -5,9 +5,9 @@
 
 namespace
 {
-constexpr float heldFilterShare = 0.25f;         // each pass of a held loop takes a quarter of the tape filtering
-constexpr float tapeLimit = 1.5f;                // even feedback 1.15 cannot grow past this
-constexpr float oscillationAbove = 0.99f;        // above this the loop may sing; a tanh keeps it below 0.92
+constexpr float heldFilterShare = 0.25f;    // each pass of a held loop takes a quarter of the tape filtering
+constexpr float tapeLimit = 1.5f;           // even feedback 1.15 cannot grow past this
+constexpr float oscillationAbove = 0.99f;   // above this the loop may sing; a tanh keeps it below 0.92
 constexpr float singingCeiling = 0.92f;
 constexpr float loopClamp = 0.98f;
 constexpr float heldKnee = 0.75f;
@@ -18,7 +18,7 @@ constexpr float wetKneeDrive = 3.0f;
 constexpr float saturateRange = 4.0f;
 
 float absoluteSum (float a, float b) noexcept { return std::abs (a) + std::abs (b); }
-} // namespace
+}   // namespace
 
 float TapeDelay::saturate (float x) noexcept
 {
@@ -87,7 +87,7 @@ FloatLanes::Lanes saturateLanes (FloatLanes::Lanes x) noexcept
     const auto curve = FloatLanes::limit (-1.0f, 1.0f, x * (27.0f + x * x) / (27.0f + 9.0f * x * x));
     return x > splat (saturateRange) ? splat (1.0f) : (x < splat (-saturateRange) ? splat (-1.0f) : curve);
 }
-} // namespace
+}   // namespace
 
 inline TapeDelay::Lanes TapeDelay::singOrClamp (Lanes f, Lanes loopGain, const BlockSettings& s) noexcept
 {

@@ -6,10 +6,10 @@
 
 namespace
 {
-constexpr float heldWetGain = 0.85f;             // INF drops the wet a little so the held loop sits back
+constexpr float heldWetGain = 0.85f;   // INF drops the wet a little so the held loop sits back
 constexpr float meterKeep = 0.85f;
-constexpr double filterTailSeconds = 0.05;       // the tape filters ring on this long after the loop falls quiet
-} // namespace
+constexpr double filterTailSeconds = 0.05;   // the tape filters ring on this long after the loop falls quiet
+}   // namespace
 
 void TapeDelay::sendIn (const juce::dsp::AudioBlock<const float>& block, float gain, bool filtered) noexcept
 {

@@ -5,8 +5,8 @@
 
 namespace
 {
-constexpr double minStartSpeed = 0.01;  // a stop asked for at standstill still ramps
-constexpr double fadeBelowSpeed = 0.15; // raised-cosine fade to silence near standstill
+constexpr double minStartSpeed = 0.01;    // a stop asked for at standstill still ramps
+constexpr double fadeBelowSpeed = 0.15;   // raised-cosine fade to silence near standstill
 constexpr double maxRatePerSecond = 1000.0;
 
 float stopGainForSpeed (double speed) noexcept
@@ -16,7 +16,7 @@ float stopGainForSpeed (double speed) noexcept
         return static_cast<float> ((1.0 - std::cos (juce::MathConstants<double>::pi * s / fadeBelowSpeed)) / 2.0);
     return static_cast<float> (juce::jmin (1.0, s));
 }
-} // namespace
+}   // namespace
 
 void TapeStop::prepare (const juce::dsp::ProcessSpec& spec)
 {

@@ -19,7 +19,7 @@ class TapeStop
 {
 public:
     static constexpr double ringSeconds = 4.0;
-    static constexpr double defaultRatePerSecond = 1.0 / 0.9; // standstill after 0.9 s
+    static constexpr double defaultRatePerSecond = 1.0 / 0.9;   // standstill after 0.9 s
 
     void prepare (const juce::dsp::ProcessSpec& spec);
     void process (const juce::dsp::AudioBlock<float>& block) noexcept;
@@ -32,11 +32,16 @@ public:
     // negative counts as the 0.9 s stop.
     std::atomic<double> rate { defaultRatePerSecond };
 
-    std::atomic<bool> stopping { false }; // slowing down
-    std::atomic<bool> stopped { false };  // at standstill, silent
+    std::atomic<bool> stopping { false };   // slowing down
+    std::atomic<bool> stopped { false };    // at standstill, silent
 
 private:
-    enum Request : int { none = 0, resetRequest = 1, stopRequest = 2 };
+    enum Request : int
+    {
+        none = 0,
+        resetRequest = 1,
+        stopRequest = 2
+    };
 
     void applyRequests() noexcept;
     void beginStop() noexcept;

@@ -18,10 +18,10 @@
 
 namespace
 {
-constexpr int frameSamples = 512;           // one onset-energy frame
-constexpr double tempoSeconds = 30.0;       // read from the start of the file
-constexpr double keySeconds = 10.0;         // of those, the key listens to this much
-constexpr juce::int64 fewestSamples = 1024; // shorter files have no tempo or key
+constexpr int frameSamples = 512;             // one onset-energy frame
+constexpr double tempoSeconds = 30.0;         // read from the start of the file
+constexpr double keySeconds = 10.0;           // of those, the key listens to this much
+constexpr juce::int64 fewestSamples = 1024;   // shorter files have no tempo or key
 constexpr int fewestFileTempoFrames = 8;
 constexpr double slowestLagBpm = 60.0, fastestLagBpm = 180.0;
 constexpr double foldLowBpm = 70.0, foldHighBpm = 170.0;
@@ -247,7 +247,7 @@ double foldTempo (double bpm)
     return bpm;
 }
 
-} // namespace
+}   // namespace
 
 double estimateFileTempo (const juce::File& file, juce::AudioFormatManager& formatManager)
 {

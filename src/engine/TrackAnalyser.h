@@ -37,12 +37,12 @@ public:
     // What analysis writes into an entry; the names are the playlist entry's.
     struct Result
     {
-        float bpm = 0.0f;               // 70..170; 0 when the music has no beat
-        juce::String bpmText { "--" };  // the tempo as a whole number, "--" when none
-        juce::String keyText { "--" };  // "C" .. "B", minor with "m" ("Am"); "--" when none
-        int keyIndex = 0;               // 0..11 major keys C..B, 12..23 minor keys C..B
-        bool analysed = false;          // false: only the two "--" texts mean anything
-                                        // (true with bpm 0 and "--": a key but no beat)
+        float bpm = 0.0f;                // 70..170; 0 when the music has no beat
+        juce::String bpmText { "--" };   // the tempo as a whole number, "--" when none
+        juce::String keyText { "--" };   // "C" .. "B", minor with "m" ("Am"); "--" when none
+        int keyIndex = 0;                // 0..11 major keys C..B, 12..23 minor keys C..B
+        bool analysed = false;           // false: only the two "--" texts mean anything
+                                         // (true with bpm 0 and "--": a key but no beat)
 
         // From the file's header: whether a reader opened at all (false: not
         // audio this program reads) and the length; 0 when unknown.
@@ -50,7 +50,11 @@ public:
         double lengthSeconds = 0.0;
         // What this result tells: the length alone (its two texts still "--"),
         // or tempo and key as well.
-        enum class Stage { length, tempoAndKey };
+        enum class Stage
+        {
+            length,
+            tempoAndKey
+        };
         Stage stage = Stage::tempoAndKey;
         // The request's last result. One that wants tempo and key hears twice:
         // its length first, then the analysis.
@@ -76,7 +80,11 @@ public:
 
     // What a request asks for: the length alone (a file whose tempo and key are
     // known already), or the length and then tempo and key.
-    enum class Want { lengthOnly, lengthAndAnalysis };
+    enum class Want
+    {
+        lengthOnly,
+        lengthAndAnalysis
+    };
 
     struct Request
     {

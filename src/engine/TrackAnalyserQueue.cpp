@@ -26,7 +26,7 @@ juce::String requestKey (const juce::String& path)
 {
     return juce::File::areFileNamesCaseSensitive() ? path : path.toLowerCase();
 }
-} // namespace
+}   // namespace
 
 struct TrackAnalyser::Job
 {
@@ -67,11 +67,11 @@ struct TrackAnalyser::Shared
     int turnsTaken = 0;           // message thread
     bool held = false;            // message thread: the owner takes no answers for now
 
-    std::deque<Job> lengthQueue;                  // guarded by lock; every request starts here
-    std::deque<Job> analysisQueue;                // guarded by lock; then those that want tempo and key
+    std::deque<Job> lengthQueue;     // guarded by lock; every request starts here
+    std::deque<Job> analysisQueue;   // guarded by lock; then those that want tempo and key
     // Hashed: a playlist of 100 000 tracks queues as many at once.
-    std::unordered_map<juce::String, int> currentRequests;  // key -> request number; guarded by lock
-    std::atomic<bool> closing { false };          // the owner is going: drop the file being read
+    std::unordered_map<juce::String, int> currentRequests;   // key -> request number; guarded by lock
+    std::atomic<bool> closing { false };                     // the owner is going: drop the file being read
     // Queues and requests cancelled all at once, for the worker to free: a
     // hundred thousand of them take longer than a frame to let go of.
     struct Dropped
@@ -80,7 +80,7 @@ struct TrackAnalyser::Shared
         std::unordered_map<juce::String, int> requests;
         std::deque<Answer> answers;
     };
-    std::vector<std::unique_ptr<Dropped>> dropped;  // guarded by lock
+    std::vector<std::unique_ptr<Dropped>> dropped;   // guarded by lock
 
     // Caller holds lock.
     bool isCurrent (const juce::String& key, int requestNumber) const

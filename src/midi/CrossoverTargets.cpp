@@ -91,7 +91,7 @@ const Family crossoverFamilies[] {
       false,
       bandGain },
 };
-} // namespace
+}   // namespace
 
 void registerCrossoverTargets (MidiMapper& mapper, CrossoverControls& crossover, EqControls& equaliser)
 {

@@ -102,7 +102,7 @@ const DeckControlTarget targets[] = {
     { "delay_on", "Delay Send On/Off", Kind::toggle, delayOn },
     { "reverb_on", "Reverb Send On/Off", Kind::toggle, reverbOn },
 };
-} // namespace
+}   // namespace
 
 bool registerDeckControlTarget (MidiMapper& mapper, DeckControls& controls, const char* name)
 {

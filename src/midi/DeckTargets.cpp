@@ -116,7 +116,7 @@ const DeckTarget targets[] = {
     { "pitch", "Pitch/Tempo", Kind::continuous, pitch },
     { "loop", "Loop", Kind::toggle, loop },
 };
-} // namespace deckTargets
+}   // namespace deckTargets
 
 void registerDeckTarget (MidiMapper& mapper, const DeckTargetParts& parts, const char* name)
 {

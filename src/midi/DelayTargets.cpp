@@ -128,7 +128,7 @@ const Row<Controls> delayRows[] = {
     { "delay_preset_next", "Delay Preset Next", Kind::momentary, presetNext },
     { "delay_tap", "Delay Tap Tempo", Kind::momentary, tap },
 };
-} // namespace
+}   // namespace
 
 void registerDelayTargets (MidiMapper& mapper, DelayControls& controls, std::initializer_list<const char*> ids)
 {

@@ -74,7 +74,7 @@ juce::String graphicLabel (int band)
 {
     return "EQ Graphic " + juce::String ((int) ParametricEqualiser::graphicFrequencyHz (band)) + "Hz";
 }
-} // namespace
+}   // namespace
 
 void registerEqualiserTargets (MidiMapper& mapper, EqControls& c)
 {

@@ -12,7 +12,7 @@ bool focusedComponentIsTextEditor()
 {
     return dynamic_cast<juce::TextEditor*> (juce::Component::getCurrentlyFocusedComponent()) != nullptr;
 }
-} // namespace
+}   // namespace
 
 void MidiMapper::useSystemKeyboard()
 {

@@ -57,7 +57,7 @@ std::optional<MidiMapping> mappingFrom (const juce::XmlElement& entry)
     m.softTakeover = entry.getIntAttribute ("st", 0) != 0;
     return m;
 }
-} // namespace
+}   // namespace
 
 std::unique_ptr<juce::XmlElement> readMappingDocument (const juce::File& file, MappingRefusal onRefusal)
 {

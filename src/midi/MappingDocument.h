@@ -21,7 +21,7 @@ inline constexpr int maxDepth = 16;
 inline constexpr int maxKeyMappings = 512;
 // rmin, rmax and sval beyond this act like it; a target clamps to 0..1 anyway.
 inline constexpr double valueLimit = 1000.0;
-} // namespace MappingDocument
+}   // namespace MappingDocument
 
 // What becomes of a mapping file that is there but refused: a preset, an import
 // or a session's companion is the user's to mend and stays as it is; the

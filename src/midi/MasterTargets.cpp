@@ -27,7 +27,7 @@ Pair knee (MasterControls& c, int index)
             },
              [&c, index] { return flag (c.knee() == index); } };
 }
-} // namespace
+}   // namespace
 
 void registerMasterGainTarget (MidiMapper& mapper, MasterControls& c)
 {

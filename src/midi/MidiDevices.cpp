@@ -48,7 +48,7 @@ public:
         return {};
     }
 };
-} // namespace
+}   // namespace
 
 std::unique_ptr<MidiDeviceAccess> makeSystemMidiDevices() { return std::make_unique<SystemMidiDevices>(); }
 

@@ -13,7 +13,7 @@ juce::String numberText (const MidiMapping& mapping)
 {
     return mapping.isNote() ? "Note " + juce::String (mapping.number - 128) : "CC " + juce::String (mapping.number);
 }
-} // namespace
+}   // namespace
 
 float readTargetValue (const MidiTarget& target)
 {

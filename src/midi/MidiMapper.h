@@ -40,10 +40,10 @@ struct MidiMapping
         trigger = 3
     };
 
-    int channel = -1;     // 0..15, or -1 for any channel
-    int number = 0;       // controller 0..127, or note + 128
-    juce::String param;   // target id; an unknown id is kept and ignored
-    int mode = autoMode;  // other negatives act as Auto, values above 3 as Direct
+    int channel = -1;      // 0..15, or -1 for any channel
+    int number = 0;        // controller 0..127, or note + 128
+    juce::String param;    // target id; an unknown id is kept and ignored
+    int mode = autoMode;   // other negatives act as Auto, values above 3 as Direct
     bool invert = false;
     float rangeMin = 0.0f, rangeMax = 1.0f;
     float setValue = 1.0f;

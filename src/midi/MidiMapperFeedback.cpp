@@ -6,7 +6,7 @@ int feedbackValueOf (const MidiTarget& target)
 {
     return juce::roundToInt (juce::jlimit (0.0f, 1.0f, readTargetValue (target)) * 127.0f);
 }
-} // namespace
+}   // namespace
 
 void MidiMapper::setDeviceAccess (std::unique_ptr<MidiDeviceAccess> devices) { deviceAccess = std::move (devices); }
 

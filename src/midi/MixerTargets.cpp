@@ -70,7 +70,7 @@ Pair padTrigger (const MixerTargetParts& p, int pad)
             },
              [] { return 0.0f; } };
 }
-} // namespace
+}   // namespace
 
 void registerMicLevelTargets (MidiMapper& mapper, const MixerTargetParts& parts) { registerRows (mapper, parts, micLevelRows); }
 void registerMicSwitchTarget (MidiMapper& mapper, const MixerTargetParts& parts) { registerRows (mapper, parts, micSwitchRows); }

@@ -17,6 +17,6 @@ struct MixerTargetParts
 // Each registers one row group of the registry, in the group's own order; the
 // caller places the groups (they interleave with other families).
 // Message thread; the targets' setters and getters too.
-void registerMicLevelTargets (MidiMapper& mapper, const MixerTargetParts& parts);  // mic_gain, mic_mute
-void registerMicSwitchTarget (MidiMapper& mapper, const MixerTargetParts& parts);  // mic_on
-void registerSamplePadTargets (MidiMapper& mapper, const MixerTargetParts& parts); // sample_1 .. sample_8
+void registerMicLevelTargets (MidiMapper& mapper, const MixerTargetParts& parts);    // mic_gain, mic_mute
+void registerMicSwitchTarget (MidiMapper& mapper, const MixerTargetParts& parts);    // mic_on
+void registerSamplePadTargets (MidiMapper& mapper, const MixerTargetParts& parts);   // sample_1 .. sample_8

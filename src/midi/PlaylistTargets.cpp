@@ -23,15 +23,42 @@ Pair action (const Parts& p, void (*act) (C&))
              [] { return 0.0f; } };
 }
 
-Pair loadNext (const Parts& p) { return action (p, [] (C& c) { c.loadNextToIdleDeck(); }); }
-Pair playNext (const Parts& p) { return action (p, [] (C& c) { c.playNext(); }); }
-Pair load1 (const Parts& p) { return action (p, [] (C& c) { c.loadSelectedToDeck (0); }); }
-Pair load2 (const Parts& p) { return action (p, [] (C& c) { c.loadSelectedToDeck (1); }); }
-Pair drop1 (const Parts& p) { return action (p, [] (C& c) { c.dropSelectedToDeck1(); }); }
-Pair selUp (const Parts& p) { return action (p, [] (C& c) { c.moveSelection (-1); }); }
-Pair selDown (const Parts& p) { return action (p, [] (C& c) { c.moveSelection (1); }); }
-Pair pageUp (const Parts& p) { return action (p, [] (C& c) { c.movePage (-1); }); }
-Pair pageDown (const Parts& p) { return action (p, [] (C& c) { c.movePage (1); }); }
+Pair loadNext (const Parts& p)
+{
+    return action (p, [] (C& c) { c.loadNextToIdleDeck(); });
+}
+Pair playNext (const Parts& p)
+{
+    return action (p, [] (C& c) { c.playNext(); });
+}
+Pair load1 (const Parts& p)
+{
+    return action (p, [] (C& c) { c.loadSelectedToDeck (0); });
+}
+Pair load2 (const Parts& p)
+{
+    return action (p, [] (C& c) { c.loadSelectedToDeck (1); });
+}
+Pair drop1 (const Parts& p)
+{
+    return action (p, [] (C& c) { c.dropSelectedToDeck1(); });
+}
+Pair selUp (const Parts& p)
+{
+    return action (p, [] (C& c) { c.moveSelection (-1); });
+}
+Pair selDown (const Parts& p)
+{
+    return action (p, [] (C& c) { c.moveSelection (1); });
+}
+Pair pageUp (const Parts& p)
+{
+    return action (p, [] (C& c) { c.movePage (-1); });
+}
+Pair pageDown (const Parts& p)
+{
+    return action (p, [] (C& c) { c.movePage (1); });
+}
 
 Pair play (const Parts& p, int deck)
 {
@@ -64,7 +91,7 @@ const Row<Parts> rows[] = {
     { "pl_page_down", "Playlist: Page Down", Kind::toggle, pageDown },
     { "pl_scroll", "Playlist: Scroll Selection", Kind::continuous, scroll },
 };
-} // namespace playlistTargets
+}   // namespace playlistTargets
 
 void registerPlaylistTargets (MidiMapper& mapper, PlaylistControls& controls, std::initializer_list<const char*> ids)
 {

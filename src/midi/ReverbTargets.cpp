@@ -86,7 +86,7 @@ const Row<Controls> reverbRows[] = {
     { "reverb_freeze", "Reverb Freeze", Kind::toggle, freeze },
     { "reverb_on", "Reverb On/Off", Kind::toggle, reverbOn },
 };
-} // namespace reverbTargets
+}   // namespace reverbTargets
 
 void registerReverbTargets (MidiMapper& mapper, ReverbControls& controls, std::initializer_list<const char*> ids)
 {

@@ -49,7 +49,7 @@ const Row<Controls> rows[] = {
     { "siren_echo_inf", "Siren Echo INF", Kind::toggle, hold },
     { "siren_echo_sync", "Siren Echo Sync", Kind::toggle, sync },
 };
-} // namespace sirenEchoTargetRows
+}   // namespace sirenEchoTargetRows
 
 void registerSirenEchoTargets (MidiMapper& mapper, EchoStripControls& controls)
 {

@@ -9,4 +9,4 @@ void registerPair (MidiMapper& mapper, const juce::String& id, const juce::Strin
     mapper.registerTarget (id, label, std::move (pair.set), std::move (pair.get), kind == Kind::toggle,
                            kind == Kind::momentary);
 }
-} // namespace midiTargets
+}   // namespace midiTargets

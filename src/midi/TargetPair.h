@@ -33,4 +33,4 @@ inline float flag (bool b) { return b ? 1.0f : 0.0f; }
 inline float clamp01 (float v) { return juce::jlimit (0.0f, 1.0f, v); }
 
 void registerPair (MidiMapper& mapper, const juce::String& id, const juce::String& label, Kind kind, Pair pair);
-} // namespace midiTargets
+}   // namespace midiTargets

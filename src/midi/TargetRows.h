@@ -33,4 +33,4 @@ void registerRows (MidiMapper& mapper, const Row<Parts> (&table)[size], const Pa
                 break;
             }
 }
-} // namespace midiTargets
+}   // namespace midiTargets

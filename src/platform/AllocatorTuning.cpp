@@ -1,7 +1,7 @@
 #include "platform/AllocatorTuning.h"
 
 #if defined(__GLIBC__)
- #include <malloc.h>
+#include <malloc.h>
 #endif
 
 void tuneAllocatorForWorkers() noexcept

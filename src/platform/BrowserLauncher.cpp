@@ -7,7 +7,7 @@ BrowserLauncher::Opener& replacement()
     static BrowserLauncher::Opener opener;
     return opener;
 }
-} // namespace
+}   // namespace
 
 bool BrowserLauncher::openPage (const juce::String& address)
 {

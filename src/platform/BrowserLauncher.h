@@ -16,4 +16,4 @@ bool openPage (const juce::String& address);
 
 // Replaces the opener; an empty function restores the default browser.
 void setOpener (Opener opener);
-} // namespace BrowserLauncher
+}   // namespace BrowserLauncher

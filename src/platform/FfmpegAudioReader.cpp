@@ -55,7 +55,7 @@ void clearRange (int* const* destChannels, int numDestChannels, int destOffset, 
         if (destChannels[ch] != nullptr)
             std::memset (destChannels[ch] + destOffset, 0, sizeof (float) * static_cast<size_t> (count));
 }
-} // namespace
+}   // namespace
 
 FfmpegAudioReader::FfmpegAudioReader (juce::InputStream* source, const juce::String& name)
     : juce::AudioFormatReader (source, name)
@@ -95,7 +95,7 @@ std::unique_ptr<FfmpegAudioReader> FfmpegAudioReader::openDeferred (juce::InputS
 }
 
 std::unique_ptr<FfmpegAudioReader> FfmpegAudioReader::openMpegAudio (juce::InputStream* source, juce::int64 countedSamples,
-                                                                    juce::int64 trailingPadding, const juce::String& name)
+                                                                     juce::int64 trailingPadding, const juce::String& name)
 {
     if (source == nullptr)
         return {};
@@ -117,7 +117,7 @@ bool FfmpegAudioReader::openAtFirstRead()
 {
     const auto* container = std::exchange (deferredContainer, nullptr);
     decodable = input->setPosition (0) && openContainer (container) && openDecoder()
-             && format->streams[streamIndex]->codecpar->sample_rate == static_cast<int> (sampleRate);
+                && format->streams[streamIndex]->codecpar->sample_rate == static_cast<int> (sampleRate);
     return decodable;
 }
 
@@ -248,8 +248,7 @@ bool FfmpegAudioReader::readSamples (int* const* destChannels, int numDestChanne
     auto offset = startOffsetInDestBuffer;
     auto left = numSamples;
     bool seeking = false;
-    const auto take = [&] (int count, bool fromDecoded)
-    {
+    const auto take = [&] (int count, bool fromDecoded) {
         if (fromDecoded)
             copyDecoded (destChannels, numDestChannels, offset, start, count);
         else

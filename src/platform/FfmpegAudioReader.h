@@ -88,9 +88,9 @@ private:
     std::vector<uint8_t*> planes;       // decoded's channels, as the converter wants them
     juce::int64 decodedStart = 0;
     int decodedCount = 0;
-    bool continuing = false;            // the next frame follows the decoded one
-    bool drained = false;               // no more frames until the next seek
-    bool inputEnded = false;            // the demuxer reached the end of the file since the last seek
+    bool continuing = false;   // the next frame follows the decoded one
+    bool drained = false;      // no more frames until the next seek
+    bool inputEnded = false;   // the demuxer reached the end of the file since the last seek
     // Where the decodable audio ends, once decoding has reached the end of the file.
     juce::int64 soundEnd = std::numeric_limits<juce::int64>::max();
 

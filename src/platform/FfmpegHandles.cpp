@@ -46,4 +46,4 @@ Resampler makeFloatConverter (const AVChannelLayout& layout, AVSampleFormat from
         return {};
     return converter;
 }
-} // namespace ffmpeg
+}   // namespace ffmpeg

@@ -15,11 +15,26 @@ extern "C"
 // so every early return frees what was made. Any thread; a handle belongs to one.
 namespace ffmpeg
 {
-struct FormatCloser { void operator() (AVFormatContext* c) const noexcept { avformat_close_input (&c); } };
-struct CodecFreer { void operator() (AVCodecContext* c) const noexcept { avcodec_free_context (&c); } };
-struct PacketFreer { void operator() (AVPacket* p) const noexcept { av_packet_free (&p); } };
-struct FrameFreer { void operator() (AVFrame* f) const noexcept { av_frame_free (&f); } };
-struct ResamplerFreer { void operator() (SwrContext* s) const noexcept { swr_free (&s); } };
+struct FormatCloser
+{
+    void operator() (AVFormatContext* c) const noexcept { avformat_close_input (&c); }
+};
+struct CodecFreer
+{
+    void operator() (AVCodecContext* c) const noexcept { avcodec_free_context (&c); }
+};
+struct PacketFreer
+{
+    void operator() (AVPacket* p) const noexcept { av_packet_free (&p); }
+};
+struct FrameFreer
+{
+    void operator() (AVFrame* f) const noexcept { av_frame_free (&f); }
+};
+struct ResamplerFreer
+{
+    void operator() (SwrContext* s) const noexcept { swr_free (&s); }
+};
 struct IoFreer
 {
     void operator() (AVIOContext* io) const noexcept
@@ -46,4 +61,4 @@ Codec openDecoder (const AVStream& stream);
 // A converter from the decoder's frames to float at the same rate and layout,
 // planar or interleaved as asked, or null.
 Resampler makeFloatConverter (const AVChannelLayout& layout, AVSampleFormat from, int rateHz, bool interleaved);
-} // namespace ffmpeg
+}   // namespace ffmpeg

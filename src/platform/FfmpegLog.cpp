@@ -27,14 +27,13 @@ void quietLog (void* context, int level, const char* format, va_list arguments)
     }
     std::fputs (line, stderr);
 }
-} // namespace
+}   // namespace
 
 namespace ffmpeg
 {
 void useQuietLog()
 {
-    static const bool installed = []
-    {
+    static const bool installed = [] {
         av_log_set_level (AV_LOG_ERROR);
         av_log_set_callback (quietLog);
         return true;
@@ -50,4 +49,4 @@ LogScope::~LogScope()
 {
     currentBudget = previous;
 }
-} // namespace ffmpeg
+}   // namespace ffmpeg

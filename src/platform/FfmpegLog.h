@@ -32,4 +32,4 @@ public:
 private:
     LogBudget* previous;
 };
-} // namespace ffmpeg
+}   // namespace ffmpeg

@@ -6,6 +6,8 @@ bool isRegularFile (const juce::String& absolutePath)
 {
     if (! absolutePath.startsWithChar ('/'))
         return false;
-    struct stat status {};
+    struct stat status
+    {
+    };
     return ::stat (absolutePath.toRawUTF8(), &status) == 0 && S_ISREG (status.st_mode);
 }

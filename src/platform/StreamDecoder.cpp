@@ -23,7 +23,8 @@ const char* const systemCaFile = "/etc/ssl/certs/ca-certificates.crt";
 bool isStreamAddress (const juce::String& url)
 {
     const auto lower = url.trim().toLowerCase();
-    const auto scheme = lower.startsWith ("http://") ? 7 : lower.startsWith ("https://") ? 8 : -1;
+    const auto scheme = lower.startsWith ("http://") ? 7 : lower.startsWith ("https://") ? 8
+                                                                                         : -1;
     return scheme > 0 && lower.length() > scheme && ! lower.substring (scheme).startsWithChar ('/')
            && ! url.containsAnyOf ("\r\n");
 }
@@ -41,17 +42,16 @@ void fillConnectOptions (Dictionary& dictionary, const StreamDecoder::Options& o
     // The radio streamer decides when to reconnect; FFmpeg must not retry on its own.
     for (const auto* key : { "reconnect", "reconnect_streamed", "reconnect_at_eof", "reconnect_on_network_error" })
         dictionary.set (key, "0");
-    dictionary.set ("seekable", "0");   // a live stream: never ask for a second range
+    dictionary.set ("seekable", "0");                              // a live stream: never ask for a second range
     dictionary.set ("protocol_whitelist", "http,https,tcp,tls");   // no redirect to a local file
     dictionary.set ("tls_verify", "1");
     dictionary.set ("ca_file", options.caFile != juce::File() ? options.caFile.getFullPathName() : juce::String (systemCaFile));
 }
-} // namespace
+}   // namespace
 
 bool StreamDecoder::initialiseNetworking()
 {
-    static const bool ready = []
-    {
+    static const bool ready = [] {
         ffmpeg::useQuietLog();
         return avformat_network_init() >= 0;
     }();

@@ -41,11 +41,11 @@ public:
     // What read() returns when it has no frames to give.
     enum Status : int
     {
-        noData = 0,          // nothing decoded this time (a damaged packet, a tag): call again
-        end = -1,            // the server ended the stream cleanly
-        error = -2,          // the connection broke or timed out; the stream is unusable
-        formatChanged = -3,  // the next frames come at a new rate or channel count: see info()
-        aborted = -4         // the abort flag is set
+        noData = 0,           // nothing decoded this time (a damaged packet, a tag): call again
+        end = -1,             // the server ended the stream cleanly
+        error = -2,           // the connection broke or timed out; the stream is unusable
+        formatChanged = -3,   // the next frames come at a new rate or channel count: see info()
+        aborted = -4          // the abort flag is set
     };
 
     // Prepares FFmpeg's networking once per process; true when it is usable.
@@ -93,8 +93,8 @@ private:
     std::string readOption (const char* name) const;
 
     Options options;
-    juce::int64 deadlineMs = 0;   // the current wait ends here
-    ffmpeg::LogBudget logBudget;  // FFmpeg's one line for this stream, and its last complaint
+    juce::int64 deadlineMs = 0;    // the current wait ends here
+    ffmpeg::LogBudget logBudget;   // FFmpeg's one line for this stream, and its last complaint
 
     ffmpeg::Format format;
     ffmpeg::Codec codec;
@@ -110,7 +110,7 @@ private:
     size_t pendingFrames = 0;
     bool changeToReport = false;
     bool inputEnded = false;
-    int finalStatus = noData;     // end, error or aborted once the stream is over
+    int finalStatus = noData;   // end, error or aborted once the stream is over
 
     JUCE_DECLARE_NON_COPYABLE (StreamDecoder)
 };

@@ -41,7 +41,7 @@ bool StreamDecoder::receiveFrame()
     if (received == AVERROR_EOF)
         finalStatus = end;   // the decoder gave out its last frame after the stream ended
     if (received < 0)
-        return false;        // it needs more input, or dropped a damaged frame
+        return false;   // it needs more input, or dropped a damaged frame
     convertFrame();
     av_frame_unref (frame.get());
     return true;

@@ -36,7 +36,7 @@ int validUtf8Length (const char* bytes, size_t numBytes)
         return lead;
     return -1;
 }
-} // namespace
+}   // namespace
 
 juce::String clean (const char* bytes, size_t numBytes, size_t maxBytes)
 {
@@ -57,4 +57,4 @@ juce::String clean (const char* bytes, size_t numBytes, size_t maxBytes)
             text += juce::String::charToString (*p);
     return text;
 }
-} // namespace streamtext
+}   // namespace streamtext

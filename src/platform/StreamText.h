@@ -14,4 +14,4 @@ constexpr size_t maxHeaderValueBytes = 1024;
 constexpr size_t maxMetadataBytes = 4080;   // the longest block the ICY protocol can carry: 255 x 16
 
 juce::String clean (const char* bytes, size_t numBytes, size_t maxBytes);
-} // namespace streamtext
+}   // namespace streamtext

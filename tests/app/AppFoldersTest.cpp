@@ -11,13 +11,17 @@ juce::File home()
 {
     return juce::File::getSpecialLocation (juce::File::userHomeDirectory);
 }
-} // namespace
+}   // namespace
 
 // With HOME and the XDG folders in the test's own temporary home, the files
 // land in its "Tarn Wick" folder, and asking for them creates nothing.
 TEST (AppFolders, FilesLandInTheAppDataFolderAndNothingIsCreated)
 {
-    struct Case { juce::File file; const char* name; };
+    struct Case
+    {
+        juce::File file;
+        const char* name;
+    };
     for (const auto& c : { Case { getSamplePadsFile(), "sample_pads.xml" },
                            Case { getMidiMappingsFile(), "midi_mappings.xml" } })
     {

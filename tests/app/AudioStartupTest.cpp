@@ -29,7 +29,7 @@ juce::AudioIODevice* startedDevice (AudioEngine& engine)
     AudioDeviceSettings::startEngine (engine);
     return engine.deviceManager.getCurrentAudioDevice();
 }
-} // namespace
+}   // namespace
 
 // Runs on the JACK dummy server of ./test.sh (48 kHz, 512 frames).
 class AudioStartup : public testing::Test

@@ -21,7 +21,7 @@ test::FinishedProgram runWithoutADisplay (const std::vector<std::string>& words)
 }
 
 const std::string displayProblem = "Tarn Wick Hub needs an X11 display (DISPLAY=): start it from an X session or XWayland\n";
-} // namespace
+}   // namespace
 
 TEST (CommandLine, VersionIsTheBuildsOneVersionNumber)
 {

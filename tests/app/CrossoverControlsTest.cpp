@@ -45,7 +45,7 @@ struct CrossoverRig
     BandCrossover& crossover = core.engine.crossover;
     CrossoverView view;
 };
-} // namespace
+}   // namespace
 
 // Without a window the band gain targets did nothing and read 0: a mapped
 // fader now reaches the sound and every view, and reads where the gain is.
@@ -68,7 +68,11 @@ TEST (CrossoverControls, MappedControllersReachTheEngineAndEveryView)
 TEST (CrossoverControls, BandGainTravelAndItsReading)
 {
     CrossoverRig rig;
-    struct Set { float x; float dBAfter; };
+    struct Set
+    {
+        float x;
+        float dBAfter;
+    };
     for (const auto s : { Set { 0.5f, -12.0f }, Set { 1.5f, 0.0f }, Set { 0.25f, -18.0f }, Set { std::nanf (""), -18.0f },
                           Set { -3.0f, -24.0f } })
     {
@@ -78,7 +82,11 @@ TEST (CrossoverControls, BandGainTravelAndItsReading)
         for (const auto other : { 0, 1, 3 })
             EXPECT_EQ (rig.crossover.bandGainDb[(size_t) other].load(), 0.0f);
     }
-    struct Get { float dB; float expected; };
+    struct Get
+    {
+        float dB;
+        float expected;
+    };
     for (const auto g : { Get { -24.0f, 0.0f }, Get { 0.0f, 1.0f }, Get { -6.0f, 0.75f }, Get { 6.0f, 1.0f } })
     {
         rig.core.crossover.setBandGain (1, g.dB);
@@ -162,10 +170,14 @@ TEST (CrossoverControls, TargetIdsLabelsAndKinds)
 {
     CrossoverRig rig;
     const test::TargetLabel rows[] = {
-        { "xover_trim_0", "EQ XOver Sub Trim", false }, { "xover_trim_3", "EQ XOver High Trim", false },
-        { "xover_kill_2", "Kill Mids", true },           { "xover_solo_3", "Solo Tops", true },
-        { "xover_freq_0", "Sub/Bass Freq", false },      { "xover_freq_1", "Bass/Mid Freq", false },
-        { "xover_freq_2", "Mid/Tops Freq", false },      { "xover_gain_1", "Crossover Bass Gain", false },
+        { "xover_trim_0", "EQ XOver Sub Trim", false },
+        { "xover_trim_3", "EQ XOver High Trim", false },
+        { "xover_kill_2", "Kill Mids", true },
+        { "xover_solo_3", "Solo Tops", true },
+        { "xover_freq_0", "Sub/Bass Freq", false },
+        { "xover_freq_1", "Bass/Mid Freq", false },
+        { "xover_freq_2", "Mid/Tops Freq", false },
+        { "xover_gain_1", "Crossover Bass Gain", false },
         { "xover_gain_3", "Crossover Tops Gain", false },
     };
     test::expectTargetLabels (rig.core.midiMapper, rows);
@@ -238,9 +250,12 @@ TEST (CrossoverControls, SplitTargetsAreLogarithmicAndReadWithinTheirRange)
         float x, hz, getter;
     };
     const Row rows[] {
-        { "xover_freq_0", 0, 0.0f, 40.0f, 0.0f },    { "xover_freq_0", 0, 0.5f, 126.49f, 0.5f },
-        { "xover_freq_0", 0, 1.0f, 400.0f, 1.0f },   { "xover_freq_1", 1, 0.0f, 200.0f, 0.0f },
-        { "xover_freq_2", 2, 1.0f, 8000.0f, 1.0f },  { "xover_freq_2", 2, 0.5f, 2529.8f, 0.5f },
+        { "xover_freq_0", 0, 0.0f, 40.0f, 0.0f },
+        { "xover_freq_0", 0, 0.5f, 126.49f, 0.5f },
+        { "xover_freq_0", 0, 1.0f, 400.0f, 1.0f },
+        { "xover_freq_1", 1, 0.0f, 200.0f, 0.0f },
+        { "xover_freq_2", 2, 1.0f, 8000.0f, 1.0f },
+        { "xover_freq_2", 2, 0.5f, 2529.8f, 0.5f },
     };
     for (const auto& row : rows)
     {
@@ -309,7 +324,7 @@ TEST (CrossoverControls, GainKillAndSoloTargetsWriteTheirOwnBand)
     auto& crossover = rig.crossover;
     const auto toldOfSwitches = [&rig] (int band) {
         return ! rig.view.told.empty() && rig.view.told.back().part == CrossoverControls::Part::switches
-            && rig.view.told.back().index == band;
+               && rig.view.told.back().index == band;
     };
     rig.core.crossover.setLinkAdjacent (true);
     rig.set ("xover_kill_1", 1.0f);

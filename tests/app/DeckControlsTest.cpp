@@ -30,7 +30,7 @@ struct DeckView final : DeckControls::Listener
     bool stepped = false;
 };
 
-const char* const deckTargetNames[] = { "vol",        "trim",       "filter",      "filter_q", "filter_on",
+const char* const deckTargetNames[] = { "vol", "trim", "filter", "filter_q", "filter_on",
                                         "filter_step", "delay_send", "reverb_send", "delay_on", "reverb_on" };
 
 struct DeckRig
@@ -55,7 +55,7 @@ struct DeckRig
     HubCore core;
     std::array<DeckView, 2> views;
 };
-} // namespace
+}   // namespace
 
 // Each mapped control writes its deck's engine field and tells that deck's
 // view only, with or without a window; the getter reads the value back.
@@ -95,7 +95,8 @@ TEST (DeckControls, MappedControllersReachTheEngineAndTheDecksView)
             rig.send (id, c.value);
             EXPECT_NEAR (c.engineValue (rig.core.engine, deck), c.expected, 1.0e-4f);
             EXPECT_NEAR (c.engineValue (rig.core.engine, 1 - deck),
-                         c.engineValue (HubCore().engine, 1 - deck), 1.0e-6f) << "the other deck moved";
+                         c.engineValue (HubCore().engine, 1 - deck), 1.0e-6f)
+                << "the other deck moved";
             EXPECT_EQ (rig.views[(size_t) deck].told, 1);
             EXPECT_EQ (rig.views[(size_t) (1 - deck)].told, 0);
             EXPECT_NEAR (rig.getter (id), c.getter, 1.0e-4f);

@@ -43,15 +43,19 @@ struct LoadRun
     LoadLog log;
     HubCore core;
 };
-} // namespace
+}   // namespace
 
 // One deck: the first track of the evening is only cued, the next ones start;
 // deck 2 has no first-load rule. Two decks: every load only cues.
 TEST (DeckLoadController, TheViewDecidesWhetherALoadStarts)
 {
-    struct Step { int deck; const char* file; bool singleDeckView, plays; };
-    const Step steps[] = { { 0, "first.wav", true, false }, { 0, "second.wav", true, true }, { 1, "first.wav", true, true },
-                           { 1, "second.wav", false, false }, { 0, "first.wav", false, false } };
+    struct Step
+    {
+        int deck;
+        const char* file;
+        bool singleDeckView, plays;
+    };
+    const Step steps[] = { { 0, "first.wav", true, false }, { 0, "second.wav", true, true }, { 1, "first.wav", true, true }, { 1, "second.wav", false, false }, { 0, "first.wav", false, false } };
     LoadRun r;
     const auto first = LoadRun::wav ("first.wav"), second = LoadRun::wav ("second.wav");
     for (const auto& s : steps)
@@ -108,7 +112,10 @@ TEST (DeckLoadController, ALoadLandingWithNobodyListeningStartsNothing)
 // stop is the deck's vinyl stop.
 TEST (DeckLoadController, TheHandOverNeverLeavesTheRoomSilent)
 {
-    struct Case { bool deck1Plays, deck2Plays, vinylStopMode, deck1After, deck2After, vinylStop1, vinylStop2; };
+    struct Case
+    {
+        bool deck1Plays, deck2Plays, vinylStopMode, deck1After, deck2After, vinylStop1, vinylStop2;
+    };
     const Case cases[] = { { true, false, false, false, true, false, false },
                            { false, true, false, true, false, false, false },
                            { true, true, false, false, true, false, false },
@@ -195,7 +202,11 @@ TEST (DeckLoadController, OnlyTheLatestCuePreviewPlays)
 // REWIND rewinds the deck the room hears: deck 2 only when it plays alone.
 TEST (DeckLoadController, RewindTakesTheDeckTheRoomHears)
 {
-    struct Case { bool deck1Plays, deck2Plays; int rewound; };
+    struct Case
+    {
+        bool deck1Plays, deck2Plays;
+        int rewound;
+    };
     const auto file = LoadRun::wav ("set.wav");
     for (const auto& c : { Case { false, true, 1 }, Case { true, true, 0 }, Case { false, false, 0 }, Case { true, false, 0 } })
     {
@@ -219,7 +230,11 @@ TEST (DeckLoadController, RewindTakesTheDeckTheRoomHears)
 // output is on, when the two play side by side.
 TEST (DeckLoadController, ThePanelsPlayStartsTheDeckAloneUnlessADeckIsOnCue)
 {
-    struct Case { int cueMode; bool deck1OnCue, vinylStopMode, deck1PlaysOn; };
+    struct Case
+    {
+        int cueMode;
+        bool deck1OnCue, vinylStopMode, deck1PlaysOn;
+    };
     const auto file = LoadRun::wav ("set.wav");
     for (const auto c : { Case { CueMode::split, true, false, true }, Case { CueMode::externalDevice, true, true, true },
                           Case { CueMode::off, true, false, false }, Case { CueMode::split, false, false, false },
@@ -266,7 +281,11 @@ TEST (DeckLoadController, ThePanelsPauseStopsTheDeckByTheMode)
 // says so; switching one off touches only that deck.
 TEST (DeckLoadController, OneDeckOnCueAtATime)
 {
-    struct Step { int deck; bool on, otherTakenOff, deck1After, deck2After; };
+    struct Step
+    {
+        int deck;
+        bool on, otherTakenOff, deck1After, deck2After;
+    };
     LoadRun r;
     for (const auto s : { Step { 0, true, true, true, false }, Step { 1, true, true, false, true },
                           Step { 0, true, true, true, false }, Step { 0, false, false, false, false },

@@ -15,7 +15,7 @@
 namespace
 {
 const char* const playTargetNames[] = { "playstop", "rewind", "tape_stop", "phaser", "phaser_rate",
-                                        "dub",      "throw",  "phase",     "pitch",  "loop" };
+                                        "dub", "throw", "phase", "pitch", "loop" };
 
 // What the decks would be told: each deck's controls, and the gestures' DUB IT and THROW.
 struct DeckViews final : DubGestureController::Listener
@@ -66,7 +66,7 @@ struct Rig
 float flagOf (bool b) { return b ? 1.0f : 0.0f; }
 const Phaser& phaserOf (const AudioEngine& e, int deck) { return deck == 0 ? e.deck1Phaser : e.deck2Phaser; }
 const AudioFilePlayer& playerOf (const AudioEngine& e, int deck) { return deck == 0 ? e.deck1Player : e.deck2Player; }
-} // namespace
+}   // namespace
 
 // Each control writes its own deck's engine only, tells that deck's views once
 // and reads back what it set, with no panel anywhere. Before, every one of

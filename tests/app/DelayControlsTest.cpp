@@ -36,10 +36,28 @@ struct EchoView final : DelayControls::Listener
 };
 
 const char* const allIds[] = {
-    "delay_feedback", "delay_time",     "delay_sync",      "delay_tone",        "delay_wow_rate",    "delay_wow_depth",
-    "delay_flutter_rate", "delay_flutter_depth", "delay_saturation", "delay_tape_lp", "delay_sh_rate", "delay_sh_depth",
-    "delay_band_low", "delay_band_mid", "delay_band_top",  "delay_mix",         "delay_output",      "delay_on",
-    "delay_hold",     "delay_preset_prev", "delay_preset_next", "delay_tap",
+    "delay_feedback",
+    "delay_time",
+    "delay_sync",
+    "delay_tone",
+    "delay_wow_rate",
+    "delay_wow_depth",
+    "delay_flutter_rate",
+    "delay_flutter_depth",
+    "delay_saturation",
+    "delay_tape_lp",
+    "delay_sh_rate",
+    "delay_sh_depth",
+    "delay_band_low",
+    "delay_band_mid",
+    "delay_band_top",
+    "delay_mix",
+    "delay_output",
+    "delay_on",
+    "delay_hold",
+    "delay_preset_prev",
+    "delay_preset_next",
+    "delay_tap",
 };
 
 struct EchoRig
@@ -59,7 +77,7 @@ struct EchoRig
     TapeDelay& echo = core.engine.delay;
     EchoView view;
 };
-} // namespace
+}   // namespace
 
 // Each mapped control reaches the echo and is told once to every view, with or
 // without a window; its getter reads back where it put the control.

@@ -30,7 +30,7 @@ test::FinishedProgram runUnder (const std::vector<std::string>& environment, con
     command.push_back (programPath);
     return test::runToEnd (command);
 }
-} // namespace
+}   // namespace
 
 TEST (DisplayCheck, ProgramAndRunShWithoutADisplayExitWithTheMessage)
 {

@@ -97,7 +97,7 @@ void expectFields (const SpringReverb& r, const ReverbFields& f)
     EXPECT_EQ (now.send2, f.send2);
 }
 
-} // namespace
+}   // namespace
 
 //==============================================================================
 TEST (DubGestureController, ThrowHoldsTheWashAndGivesTheRoomBackAfterFourQuietLooks)
@@ -148,11 +148,11 @@ TEST (DubGestureController, RepeatedThrowsReturnToTheReverbFromBeforeTheFirst)
     g.gestures->throwReverb (true);
     g.gestures->throwReverb (false);
     g.ticksAt (0.0f, 2);
-    g.gestures->throwReverb (true);     // within the tail
-    g.gestures->throwReverb (true);     // and again while the wash holds
+    g.gestures->throwReverb (true);   // within the tail
+    g.gestures->throwReverb (true);   // and again while the wash holds
     EXPECT_EQ (g.gestures->tailRestorer(), nullptr) << "a press cancels the pending restore";
     g.gestures->throwReverb (false);
-    g.gestures->throwReverb (false);    // no wash holds any more: nothing to undo
+    g.gestures->throwReverb (false);   // no wash holds any more: nothing to undo
     g.ticksAt (0.0f, 4);
     expectFields (reverb, before);
     EXPECT_FALSE (reverb.throwActive.load());
@@ -379,14 +379,18 @@ double secondsToStandstill (TapeStop& stop)
     });
     return frames / test::defaultRate;
 }
-} // namespace
+}   // namespace
 
 // The speed chosen stops both decks in 1.8 s, 0.9 s or 0.4 s, a number out of
 // range as the nearest speed; the mode and the stop and rewind delays reach the
 // engine as they are set.
 TEST (DubGestureController, VinylStopSettingsReachBothDecks)
 {
-    struct Case { int asked, kept; double seconds; };
+    struct Case
+    {
+        int asked, kept;
+        double seconds;
+    };
     for (const auto c : { Case { 0, 0, 1.8 }, Case { 1, 1, 0.9 }, Case { 2, 2, 0.4 }, Case { -3, 0, 1.8 }, Case { 9, 2, 0.4 } })
     {
         SCOPED_TRACE (c.asked);

@@ -48,7 +48,7 @@ struct StripRig
 float echoMs (const AudioEngine& e) { return e.sirenEcho.delayMs.load(); }
 float echoFeedback (const AudioEngine& e) { return e.sirenEcho.feedback.load(); }
 float echoHeld (const AudioEngine& e) { return e.sirenEcho.hold.load() ? 1.0f : 0.0f; }
-} // namespace
+}   // namespace
 
 // Each mapped control reaches the siren's echo with no siren panel built, is
 // told once to every view, and its getter reads where the control stands:
@@ -83,8 +83,7 @@ TEST (EchoStripControls, TimeTravelIsSkewedOrStepsThroughTheDivisions)
         int division;
         float ms;
     };
-    const Step steps[] { { 0.25f, 3, 1500.0f }, { 0.0f, 1, 2000.0f }, { 0.375f, 4, 500.0f }, { 1.0f, 9, 187.5f },
-                         { 0.6f, 6, 250.0f },   { 0.74f, 7, 375.0f } };
+    const Step steps[] { { 0.25f, 3, 1500.0f }, { 0.0f, 1, 2000.0f }, { 0.375f, 4, 500.0f }, { 1.0f, 9, 187.5f }, { 0.6f, 6, 250.0f }, { 0.74f, 7, 375.0f } };
     for (const auto& step : steps)
     {
         SCOPED_TRACE (step.travel);

@@ -42,7 +42,7 @@ struct EqRig
     ParametricEqualiser& eq = core.engine.masterEq;
     EqView view;
 };
-} // namespace
+}   // namespace
 
 // A mapped controller reaches the engine, tells the view what it moved, and
 // its getter reads it back.
@@ -338,10 +338,14 @@ TEST (EqualiserTargets, LabelsAndKindsOfTheIndexedFamilies)
 {
     EqRig rig;
     const test::TargetLabel rows[] = {
-        { "eq_on", "EQ On/Off", true },          { "eq_gain_0", "EQ Band 1 Gain", false },
-        { "eq_freq_4", "EQ Band 5 Freq", false }, { "eq_q_6", "EQ Band 7 Q", false },
-        { "eq_ben_7", "EQ Band 8 On/Off", true }, { "eq_geq_0", "EQ Graphic 20Hz", false },
-        { "eq_geq_2", "EQ Graphic 31Hz", false }, { "eq_geq_30", "EQ Graphic 20000Hz", false },
+        { "eq_on", "EQ On/Off", true },
+        { "eq_gain_0", "EQ Band 1 Gain", false },
+        { "eq_freq_4", "EQ Band 5 Freq", false },
+        { "eq_q_6", "EQ Band 7 Q", false },
+        { "eq_ben_7", "EQ Band 8 On/Off", true },
+        { "eq_geq_0", "EQ Graphic 20Hz", false },
+        { "eq_geq_2", "EQ Graphic 31Hz", false },
+        { "eq_geq_30", "EQ Graphic 20000Hz", false },
     };
     test::expectTargetLabels (rig.core.midiMapper, rows);
     EXPECT_EQ (rig.core.midiMapper.findTarget ("eq_gain_8"), nullptr);

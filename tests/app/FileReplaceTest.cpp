@@ -39,14 +39,18 @@ bool failingRename (const juce::File&, const juce::File&)
 {
     return false;
 }
-} // namespace
+}   // namespace
 
 // From no folder at all, an old file, or an old file with a stale temporary
 // left by an interrupted save: the new document lands whole, in the framework's
 // default text format, and no temporary stays.
 TEST (FileReplace, NewDocumentReplacesTheTargetWholeAndNoTemporaryStays)
 {
-    struct Case { const char* what; bool oldFile, staleTemporary; };
+    struct Case
+    {
+        const char* what;
+        bool oldFile, staleTemporary;
+    };
     for (const auto c : { Case { "no folder yet", false, false }, Case { "old file", true, false },
                           Case { "old file and stale temporary", true, true } })
     {
@@ -75,7 +79,12 @@ TEST (FileReplace, FailedReplacementKeepsTheOldFileByteForByte)
 {
     const auto oldBytes = juce::String ("<TarnWickHubSamplePads>\r\n  <Pad index=\"5\" path=\"/old.wav\"/>\r\n")
                           + "</TarnWickHubSamplePads>\r\n";
-    struct Case { const char* what; bool readOnlyFolder; RenameFunction rename; };
+    struct Case
+    {
+        const char* what;
+        bool readOnlyFolder;
+        RenameFunction rename;
+    };
     for (const auto c : { Case { "rename fails", false, failingRename }, Case { "read-only folder", true, renameOver } })
     {
         SCOPED_TRACE (c.what);
@@ -120,7 +129,7 @@ bool foldersHaveUnnamedFiles (const juce::File& folder)
     ::close (fd);
     return true;
 }
-} // namespace
+}   // namespace
 
 // Dotfiles kept in one folder and linked into place: a save replaces the file the
 // link points to, through a chain of links too, and the link stays a link; a
@@ -138,7 +147,12 @@ TEST (FileReplace, ALinkedTargetStaysALinkAndItsFileIsReplaced)
     const auto hop = dotfiles.getChildFile ("hop.xml");
     ASSERT_EQ (::symlink ("pads.xml", hop.getFullPathName().toRawUTF8()), 0);
 
-    struct Case { const char* what; juce::String pointsAt; juce::File written; };
+    struct Case
+    {
+        const char* what;
+        juce::String pointsAt;
+        juce::File written;
+    };
     for (const auto& c : { Case { "absolute link", kept.getFullPathName(), kept },
                            Case { "relative link", "../dotfiles/pads.xml", kept },
                            Case { "chain of two links", hop.getFullPathName(), kept },
@@ -288,7 +302,9 @@ TEST (FileReplace, TheReplacedFileKeepsItsPermissions)
     ASSERT_TRUE (target.replaceWithText ("<Old/>"));
     ASSERT_EQ (::chmod (target.getFullPathName().toRawUTF8(), 0600), 0);
     ASSERT_TRUE (replaceFileWithXml (target, newDocument()));
-    struct stat info {};
+    struct stat info
+    {
+    };
     ASSERT_EQ (::stat (target.getFullPathName().toRawUTF8(), &info), 0);
     EXPECT_EQ (info.st_mode & 0777, 0600u);
 }
@@ -307,7 +323,8 @@ TEST (FileReplace, AtStartOnlyTheProgramsOwnStaleTemporariesGo)
         ASSERT_TRUE (folder.createDirectory());
     ASSERT_TRUE (dotfiles.getChildFile ("midi_mappings.xml").replaceWithText ("<Mine/>"));
     ASSERT_EQ (::symlink (dotfiles.getChildFile ("midi_mappings.xml").getFullPathName().toRawUTF8(),
-                          appData.getChildFile ("midi_mappings.xml").getFullPathName().toRawUTF8()), 0);
+                          appData.getChildFile ("midi_mappings.xml").getFullPathName().toRawUTF8()),
+               0);
     const auto usersFile = home().getChildFile ("letter.txt");
     ASSERT_TRUE (usersFile.replaceWithText ("dear"));
 
@@ -323,10 +340,10 @@ TEST (FileReplace, AtStartOnlyTheProgramsOwnStaleTemporariesGo)
         appData.getChildFile ("settings.xml.refused-2026-12-15_21-00-00"),
         appData.getChildFile ("settings.xml.tmp.bak"),
         appData.getChildFile ("notes.tmp"),
-        appData.getChildFile ("stations.xml.tmp"),                        // read only, never saved
+        appData.getChildFile ("stations.xml.tmp"),   // read only, never saved
         documents.getChildFile ("recent_sessions.txt"),
-        documents.getChildFile (".recent_sessions_temp1a2b3c4dx.txt"),    // not hex digits
-        documents.getChildFile (".recent_sessions_temp123456789.txt"),    // more than eight
+        documents.getChildFile (".recent_sessions_temp1a2b3c4dx.txt"),   // not hex digits
+        documents.getChildFile (".recent_sessions_temp123456789.txt"),   // more than eight
         documents.getChildFile ("Sessions").getChildFile ("gig.twh.tmp"),
         documents.getChildFile ("Sessions").getChildFile ("gig_midi.xml.tmp"),
         dotfiles.getChildFile ("midi_mappings.xml"),
@@ -338,7 +355,8 @@ TEST (FileReplace, AtStartOnlyTheProgramsOwnStaleTemporariesGo)
     // A link and a folder of a temporary's name are not the program's.
     ASSERT_TRUE (documents.getChildFile ("recent_sessions.txt.tmp").createDirectory());
     ASSERT_EQ (::symlink (usersFile.getFullPathName().toRawUTF8(),
-                          appData.getChildFile ("sample_pads.xml.tmp").getFullPathName().toRawUTF8()), 0);
+                          appData.getChildFile ("sample_pads.xml.tmp").getFullPathName().toRawUTF8()),
+               0);
 
     EXPECT_EQ (removeOwnStaleTemporaries(), stale.size());
     for (const auto& file : stale)

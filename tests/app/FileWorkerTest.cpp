@@ -36,7 +36,7 @@ struct HeldJob
         };
     }
 };
-} // namespace
+}   // namespace
 
 TEST (FileWorker, TheNewestJobForATargetWinsAndOthersRunInOrder)
 {
@@ -60,7 +60,8 @@ TEST (FileWorker, TheNewestJobForATargetWinsAndOthersRunInOrder)
     const auto messageThread = std::this_thread::get_id();
     std::thread::id jobThread;
     worker.run ("a.twh", jobFor ("a first", true), tellFor ("a first"));
-    worker.run ("b.twh", [&] { jobThread = std::this_thread::get_id(); return false; }, tellFor ("b"));
+    worker.run (
+        "b.twh", [&] { jobThread = std::this_thread::get_id(); return false; }, tellFor ("b"));
     worker.run ("a.twh", jobFor ("a second", true), tellFor ("a second"));   // a first never runs
     worker.run ("c.twh", jobFor ("c", true));
 
@@ -86,9 +87,11 @@ TEST (FileWorker, DestructionWaitsForEveryJobAndDropsLateCompletions)
     {
         FileWorker worker;
         auto startedFuture = held.started.get_future();
-        worker.run ("long", [&written, job = held.job()] { return job() && ++written > 0; }, [&told] (bool) { told = true; });
+        worker.run (
+            "long", [&written, job = held.job()] { return job() && ++written > 0; }, [&told] (bool) { told = true; });
         startedFuture.wait();
-        worker.run ("next", [&written] { return ++written > 0; }, [&told] (bool) { told = true; });
+        worker.run (
+            "next", [&written] { return ++written > 0; }, [&told] (bool) { told = true; });
         releaser = std::thread ([&held] { held.release.set_value(); });
     }
     releaser.join();
@@ -102,8 +105,10 @@ TEST (FileWorker, AJobThatThrowsFailsAndTheNextStillRuns)
 {
     FileWorker worker;
     std::vector<bool> results;
-    worker.run ("x", [] () -> bool { throw std::runtime_error ("disk gone"); }, [&] (bool ok) { results.push_back (ok); });
-    worker.run ("y", [] { return true; }, [&] (bool ok) { results.push_back (ok); });
+    worker.run (
+        "x", []() -> bool { throw std::runtime_error ("disk gone"); }, [&] (bool ok) { results.push_back (ok); });
+    worker.run (
+        "y", [] { return true; }, [&] (bool ok) { results.push_back (ok); });
     worker.waitUntilIdle();
     ASSERT_TRUE (test::runPostedMessages());
     EXPECT_EQ (results, (std::vector<bool> { false, true }));
@@ -148,7 +153,10 @@ struct Told
     {
         return [this] (const juce::File& file) { written = file; };
     }
-    bool arrived() { return test::runMessageLoopUntil ([this] { return written.has_value(); }); }
+    bool arrived()
+    {
+        return test::runMessageLoopUntil ([this] { return written.has_value(); });
+    }
 };
 
 // The detail of the window's notice of a preset not saved, if one is shown.
@@ -159,7 +167,7 @@ std::optional<juce::String> refusalTold (const HubCore& core)
             return notice.detail;
     return std::nullopt;
 }
-} // namespace presetSaves
+}   // namespace presetSaves
 
 using presetSaves::effects;
 using presetSaves::Folder;

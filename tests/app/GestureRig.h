@@ -47,4 +47,4 @@ struct RecordingSlotHost final : SirenSlotHost
     void storeSlot (int slot) override { calls.push_back ("store " + juce::String (slot)); }
     juce::StringArray factoryPresetNames() const override { return {}; }
 };
-} // namespace test
+}   // namespace test

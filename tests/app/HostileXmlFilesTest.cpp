@@ -89,7 +89,9 @@ long long bytesReadByProcess()
 // Enough to tell the file's kind and whether anything was written or taken away.
 std::string fingerprint (const juce::File& file)
 {
-    struct stat status {};
+    struct stat status
+    {
+    };
     if (lstat (file.getFullPathName().toRawUTF8(), &status) != 0)
         return "gone";
     auto print = std::to_string (status.st_mode) + " " + std::to_string (status.st_size) + " "
@@ -105,7 +107,7 @@ std::string fingerprint (const juce::File& file)
 struct HostileFile
 {
     const char* what;
-    Maker make;   // nullptr: no file
+    Maker make;           // nullptr: no file
     const char* reason;   // nullptr: read; "" : missing
 };
 
@@ -139,7 +141,7 @@ void readAs (const HostileFile& c, const juce::File& target, const std::function
     constexpr long long slack = 64 * 1024;   // the process's own small reads meanwhile
     EXPECT_LE (bytesRead, 3 * fileBytes + slack) << "read past the limit";
 }
-} // namespace
+}   // namespace
 
 TEST (HostileXmlFiles, EveryReaderFallsBackLeavesTheFileAndNeverBlocksOrOverreads)
 {
@@ -173,21 +175,17 @@ TEST (HostileXmlFiles, EveryReaderFallsBackLeavesTheFileAndNeverBlocksOrOverread
         { "billion laughs", entity (laughs, "&d;"), "external entities are not allowed" },
         { "recursive entity", entity ("<!ENTITY a \"&b;\"><!ENTITY b \"&a;\">", "&a;"), "external entities are not allowed" },
         { "external entity /etc/passwd", entity ("<!ENTITY x SYSTEM \"/etc/passwd\">", "&x;"), "external entities are not allowed" },
-        { "external DTD /dev/zero", bytes ([] (const std::string& r) {
-              return "<!DOCTYPE " + r + " SYSTEM \"/dev/zero\">\n" + payload (r) + "&x;</" + r + ">"; }),
+        { "external DTD /dev/zero", bytes ([] (const std::string& r) { return "<!DOCTYPE " + r + " SYSTEM \"/dev/zero\">\n" + payload (r) + "&x;</" + r + ">"; }),
           "external entities are not allowed" },
         { "instruction inside the root", bytes ([] (const std::string& r) { return payload (r) + "<?x?>b</" + r + ">"; }),
           "processing instructions are not allowed" },
         { "invalid UTF-8", bytes ([] (const std::string& r) { return payload (r) + "\xc3\x28</" + r + ">"; }), "not UTF-8" },
-        { "invalid UTF-8 after a DOCTYPE", bytes ([] (const std::string& r) {
-              return "<!DOCTYPE " + r + ">\n" + payload (r) + "\xc3\x28</" + r + ">"; }),
+        { "invalid UTF-8 after a DOCTYPE", bytes ([] (const std::string& r) { return "<!DOCTYPE " + r + ">\n" + payload (r) + "\xc3\x28</" + r + ">"; }),
           "external entities are not allowed" },
         { "UTF-16 with BOM", bytes ([] (const std::string& r) { return utf16WithByteOrderMark (document (r)); }), "not UTF-8" },
         { "a folder", [] (const juce::File& t, const std::string&) { t.createDirectory(); }, "not a regular file" },
-        { "a FIFO without a writer", [] (const juce::File& t, const std::string&) {
-              mkfifo (t.getFullPathName().toRawUTF8(), 0600); }, "not a regular file" },
-        { "a link to /dev/zero", [] (const juce::File& t, const std::string&) {
-              ASSERT_EQ (symlink ("/dev/zero", t.getFullPathName().toRawUTF8()), 0); }, "not a regular file" },
+        { "a FIFO without a writer", [] (const juce::File& t, const std::string&) { mkfifo (t.getFullPathName().toRawUTF8(), 0600); }, "not a regular file" },
+        { "a link to /dev/zero", [] (const juce::File& t, const std::string&) { ASSERT_EQ (symlink ("/dev/zero", t.getFullPathName().toRawUTF8()), 0); }, "not a regular file" },
         { "no read permission", [] (const juce::File& t, const std::string& r) {
               bytes ([] (const std::string& root) { return document (root); }) (t, r);
               chmod (t.getFullPathName().toRawUTF8(), 0); }, "unreadable" },
@@ -219,7 +217,8 @@ TEST (HostileXmlFiles, EveryReaderFallsBackLeavesTheFileAndNeverBlocksOrOverread
         readAs (c, pads, [&] { padFiles = findSamplePadFiles (pads); });
 
         const auto accepted = c.reason == nullptr;
-        EXPECT_EQ (direct.outcome, accepted ? Outcome::parsed : *c.reason == 0 ? Outcome::missing : Outcome::refused);
+        EXPECT_EQ (direct.outcome, accepted ? Outcome::parsed : *c.reason == 0 ? Outcome::missing
+                                                                               : Outcome::refused);
         EXPECT_EQ (direct.reason, juce::String (accepted ? "" : c.reason));
         EXPECT_EQ (SettingsFile::readText (settingsRoot.get(), "uiTheme", "Black"), accepted ? "Carbon" : "Black");
         EXPECT_EQ (padFiles[0], accepted ? homeFile ("pad.wav") : juce::File());

@@ -48,7 +48,7 @@ struct InputRig
 float micGain (const AudioEngine& e) { return e.micGain.load(); }
 float micMuted (const AudioEngine& e) { return e.micMuted.load() ? 1.0f : 0.0f; }
 float micOn (const AudioEngine& e) { return e.micEnabled.load() ? 1.0f : 0.0f; }
-} // namespace
+}   // namespace
 
 // Each mapped control reaches the engine and is told once to the input panel,
 // with or without a window; switching on a microphone whose device cannot

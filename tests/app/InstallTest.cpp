@@ -27,7 +27,7 @@ std::map<juce::String, juce::String> desktopEntryKeys (const juce::File& entry)
             keys[line.upToFirstOccurrenceOf ("=", false, false)] = line.fromFirstOccurrenceOf ("=", false, false);
     return keys;
 }
-} // namespace
+}   // namespace
 
 TEST (Install, PutsTheProgramItsDesktopEntryAndItsIconUnderThePrefix)
 {

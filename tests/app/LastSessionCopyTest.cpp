@@ -24,7 +24,7 @@ int numberIn (const juce::File& file)
 }
 
 juce::File companion() { return getSessionCompanionFile (getLastSessionFile()); }
-} // namespace
+}   // namespace
 
 // Copies handed over back to back: the last one is on disk after a flush, its
 // mappings beside it, and nothing is left waiting.

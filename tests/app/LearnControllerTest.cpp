@@ -53,7 +53,7 @@ std::string modesOf (const LearnController& learn)
         flags += on ? '1' : '0';
     return flags;
 }
-} // namespace
+}   // namespace
 
 TEST (LearnController, EachModeArmsAClickAndSwitchesTheOtherOff)
 {
@@ -236,7 +236,7 @@ void writeLearntMappings (const juce::String& text)
     ASSERT_TRUE (file.getParentDirectory().createDirectory());
     ASSERT_TRUE (file.replaceWithText (text));
 }
-} // namespace
+}   // namespace
 
 TEST (LearnController, ASaveThatCannotWriteKeepsTheOldFile)
 {
@@ -275,7 +275,8 @@ TEST (LearnController, ARefusedMappingFileIsKeptAsideAndToldBeforeTheNextSave)
     ASSERT_EQ (kept.size(), 1);
     EXPECT_EQ (kept[0].loadFileAsString(), deep);
     EXPECT_TRUE (told.contains ("mapping file \"" + getMidiMappingsFile().getFullPathName()
-                                + "\" not used (nested too deep); kept as \"" + kept[0].getFileName() + "\"")) << told;
+                                + "\" not used (nested too deep); kept as \"" + kept[0].getFileName() + "\""))
+        << told;
 
     r.learn.saveMappings (true);
     EXPECT_EQ (kept[0].loadFileAsString(), deep);

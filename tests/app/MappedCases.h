@@ -60,4 +60,4 @@ void expectTargetLabels (const MidiMapper& mapper, const TargetLabel (&rows)[siz
         EXPECT_FALSE (target->isMomentary) << row.id;
     }
 }
-} // namespace test
+}   // namespace test

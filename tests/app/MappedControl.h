@@ -15,4 +15,4 @@ inline void sendMapped (MidiMapper& mapper, const juce::String& id, int number, 
     m.param = id;
     mapper.dispatch (number, 0, value, -1);
 }
-} // namespace test
+}   // namespace test

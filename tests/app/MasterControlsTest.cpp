@@ -41,7 +41,7 @@ struct MasterRig
     HubCore core;
     MasterView view;
 };
-} // namespace
+}   // namespace
 
 // A mapped controller reaches the engine and the view, with or without a window.
 TEST (MasterControls, MappedControllersReachTheEngineAndEveryView)

@@ -38,7 +38,7 @@ struct Registered
     Notices notices;
     ProgramNotices registration { notices };
 };
-} // namespace
+}   // namespace
 
 // Four threads posting at once lose nothing: every notice is there once, each
 // with its own number, and the window is told later, on the message thread,
@@ -107,7 +107,9 @@ TEST (Notices, AnEqualNoticeShowsOnceAndTheNewestAreKept)
 // program's notices are the earlier one's again. Standard error hears it all.
 TEST (Notices, WhatIsToldBeforeTheCoreReachesIt)
 {
-    { Registered drain; }   // what earlier tests of this process told goes there
+    {
+        Registered drain;
+    }   // what earlier tests of this process told goes there
     const auto stations = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("stations.xml");
     ASSERT_TRUE (stations.replaceWithText ("<TarnWickHubStations><Station number=\"2\" stream=\"ftp://x\"/></TarnWickHubStations>"));
     testing::internal::CaptureStderr();

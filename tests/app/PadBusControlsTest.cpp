@@ -45,7 +45,7 @@ struct PadBusRig
     HubCore core;
     PadSectionView view;
 };
-} // namespace
+}   // namespace
 
 TEST (PadBusControls, StartsAsTheEngineAndTheDecksDo)
 {

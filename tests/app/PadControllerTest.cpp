@@ -37,7 +37,7 @@ struct PadsRun final : PadController::Listener
     PadController pads { bank };
     int told = 0;
 };
-} // namespace
+}   // namespace
 
 TEST (PadController, LoadsTriggersAndClearsReachTheBankTheViewsAndThePadFile)
 {

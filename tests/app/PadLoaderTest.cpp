@@ -48,7 +48,7 @@ struct Outcomes
         return [this] (PadLoader::Outcome o) { seen.push_back (o); };
     }
 };
-} // namespace
+}   // namespace
 
 TEST (PadLoader, MessageLoopRunsWhileAReadIsHeldAndTheSampleArrivesAfterIt)
 {

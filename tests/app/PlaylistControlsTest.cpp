@@ -15,9 +15,9 @@
 
 namespace
 {
-const std::initializer_list<const char*> playlistIds = { "pl_load_next", "pl_play1", "pl_play2",  "pl_playnext",
-                                                         "pl_load1",     "pl_load2", "pl_drop1",  "pl_sel_up",
-                                                         "pl_sel_down",  "pl_page_up", "pl_page_down", "pl_scroll" };
+const std::initializer_list<const char*> playlistIds = { "pl_load_next", "pl_play1", "pl_play2", "pl_playnext",
+                                                         "pl_load1", "pl_load2", "pl_drop1", "pl_sel_up",
+                                                         "pl_sel_down", "pl_page_up", "pl_page_down", "pl_scroll" };
 
 // A list of `rows` rows, `shown` of them on its face, that writes down what it is asked.
 struct FakeList final : PlaylistControls::List
@@ -60,7 +60,7 @@ struct Rig
     HubCore core;
     FakeList list;
 };
-} // namespace
+}   // namespace
 
 // Each control on a fresh list with row 5 selected: what the list is asked and
 // what the getter reads back. A press at one half or below is no press.
@@ -113,9 +113,15 @@ TEST (PlaylistControls, SelectionMovesStayWithinTheList)
         int expected;   // -1: nothing asked
     };
     const Case cases[] = {
-        { 40, 11, 39, "pl_sel_down", 39 },  { 40, 11, 0, "pl_sel_up", 0 },     { 40, 11, -1, "pl_sel_down", 0 },
-        { 40, 11, -1, "pl_page_up", 0 },    { 40, 11, 35, "pl_page_down", 39 }, { 40, 0, 5, "pl_page_down", 6 },
-        { 40, -1, 5, "pl_page_down", 13 },  { 0, 11, -1, "pl_sel_down", -1 },   { 0, 11, -1, "pl_scroll", -1 },
+        { 40, 11, 39, "pl_sel_down", 39 },
+        { 40, 11, 0, "pl_sel_up", 0 },
+        { 40, 11, -1, "pl_sel_down", 0 },
+        { 40, 11, -1, "pl_page_up", 0 },
+        { 40, 11, 35, "pl_page_down", 39 },
+        { 40, 0, 5, "pl_page_down", 6 },
+        { 40, -1, 5, "pl_page_down", 13 },
+        { 0, 11, -1, "pl_sel_down", -1 },
+        { 0, 11, -1, "pl_scroll", -1 },
     };
     for (const auto& c : cases)
     {

@@ -241,7 +241,8 @@ std::string windowTitle (Display* display, Window window)
     unsigned char* data = nullptr;
     std::string title;
     if (XGetWindowProperty (display, window, XA_WM_NAME, 0, 256, False, AnyPropertyType, &type, &format, &count,
-                            &after, &data) == Success
+                            &after, &data)
+            == Success
         && data != nullptr)
         title.assign (reinterpret_cast<const char*> (data), count);
     if (data != nullptr)
@@ -377,7 +378,7 @@ public:
 private:
     std::unique_ptr<test::ChildProgram> server;
 };
-} // namespace
+}   // namespace
 
 TEST (Program, StartsChoosesFullControlAndQuitsOnTheCloseMessageBesideASecondCopy)
 {
@@ -529,7 +530,7 @@ Window waitUntilLit (Display* display, pid_t pid, int width, double share)
     } while (Clock::now() < deadline);
     return 0;
 }
-} // namespace
+}   // namespace
 
 // The real program paints each face in each theme, as a performer first sees
 // them: the welcome screen, the compact face, then full control. Under the

@@ -52,14 +52,17 @@ void expectOffTheAir (RadioRun& r)
     EXPECT_FALSE (r.core.engine.radioMode.load());
     EXPECT_FALSE (r.core.engine.radio.isRunning());
 }
-} // namespace
+}   // namespace
 
 // A row out of range plays the nearest one; the current one starts again from
 // "Connecting...". The listener hears before the start (so a recording can end
 // ahead of the cut) and after it.
 TEST (RadioController, StartPlaysTheRowOnDeckOneAndTellsAroundIt)
 {
-    struct Case { int asked, played; };
+    struct Case
+    {
+        int asked, played;
+    };
     for (const auto c : { Case { 1, 1 }, Case { -4, 0 }, Case { 9, 2 } })
     {
         SCOPED_TRACE (c.asked);

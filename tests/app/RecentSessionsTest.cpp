@@ -33,7 +33,7 @@ juce::StringArray names (const juce::StringArray& paths)
         out.add (recentSessionLabel (path));
     return out;
 }
-} // namespace
+}   // namespace
 
 // Lines that count: absolute paths of existing regular files, each once, in file
 // order, at most eight; everything else is passed over.
@@ -134,7 +134,8 @@ TEST (RecentSessions, TheListIsReplacedSafelyAndARefusedOneIsKeptAside)
     ASSERT_EQ (kept.size(), 1);
     EXPECT_EQ (kept[0].loadFileAsString(), tooLarge);
     EXPECT_TRUE (told.contains ("recent-session list \"" + getRecentSessionsFile().getFullPathName()
-                                + "\" not used (too large); kept as \"" + kept[0].getFileName() + "\"")) << told;
+                                + "\" not used (too large); kept as \"" + kept[0].getFileName() + "\""))
+        << told;
     addRecentSession (a);
     EXPECT_EQ (juce::StringArray (a.getFullPathName(), b.getFullPathName()), getRecentSessions());
     EXPECT_EQ (kept[0].loadFileAsString(), tooLarge);

@@ -42,13 +42,17 @@ struct RecordingRun
     RecordingController& recording = core.recording;
     juce::File folder = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("takes");
 };
-} // namespace
+}   // namespace
 
 // Each layout starts at the device's rate, counts its time on its master
 // recorder, and ends once, complete, with what it was.
 TEST (RecordingController, EachLayoutStartsOnTheRunningDeviceAndEndsOnce)
 {
-    struct Case { bool split, stems; const char* firstFile; };
+    struct Case
+    {
+        bool split, stems;
+        const char* firstFile;
+    };
     for (const auto c : { Case { false, false, "take.wav" }, Case { true, false, "take_pt1.wav" },
                           Case { false, true, "take_Master.wav" } })
     {
@@ -94,7 +98,12 @@ TEST (RecordingController, ANewTakeNamesTheFilesOfAnEarlierTakeItWouldReplace)
     RecordingRun r (false);
     for (const auto* name : { "take.wav", "take_pt1.wav", "take_pt7.wav", "take_ptx.wav", "take_Mic.wav", "other.wav" })
         ASSERT_TRUE (r.folder.getChildFile (name).create());
-    struct Case { const char* chosen; bool split, stems; const char* replaced; };
+    struct Case
+    {
+        const char* chosen;
+        bool split, stems;
+        const char* replaced;
+    };
     for (const auto c : { Case { "take.wav", false, false, "" }, Case { "take", false, false, "take.wav" },
                           Case { "take.wav", true, false, "take_pt1.wav take_pt7.wav" },
                           Case { "take.wav", false, true, "take_Mic.wav" }, Case { "new.wav", true, false, "" } })
@@ -130,7 +139,12 @@ TEST (RecordingController, RefusedStartsKeepNoTake)
         EXPECT_FALSE (r.anyRecorderRecording());
         EXPECT_FALSE (r.recording.stop().has_value());
     }
-    struct Case { bool stems; const char* chosen; const char* failedFile; };
+    struct Case
+    {
+        bool stems;
+        const char* chosen;
+        const char* failedFile;
+    };
     for (const auto c : { Case { false, "gone/take.wav", "gone/take.wav" }, Case { true, "set.wav", "set_Mic.wav" } })
     {
         SCOPED_TRACE (c.failedFile);

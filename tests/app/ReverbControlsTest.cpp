@@ -33,8 +33,19 @@ struct ReverbView final : ReverbControls::Listener
 };
 
 const char* const allIds[] = {
-    "reverb_disp", "reverb_filt",  "reverb_filt_q", "reverb_filt_step", "reverb_band_low", "reverb_band_mid", "reverb_band_top",
-    "reverb_mix",  "reverb_room",  "reverb_damp",   "reverb_width",     "reverb_freeze",   "reverb_on",
+    "reverb_disp",
+    "reverb_filt",
+    "reverb_filt_q",
+    "reverb_filt_step",
+    "reverb_band_low",
+    "reverb_band_mid",
+    "reverb_band_top",
+    "reverb_mix",
+    "reverb_room",
+    "reverb_damp",
+    "reverb_width",
+    "reverb_freeze",
+    "reverb_on",
 };
 
 struct ReverbRig
@@ -58,7 +69,7 @@ struct ReverbRig
 };
 
 float onOff (bool on) { return on ? 1.0f : 0.0f; }
-} // namespace
+}   // namespace
 
 // Each mapped control reaches the reverb and is told once to every view, with
 // or without a window; its getter reads back where it put the control.

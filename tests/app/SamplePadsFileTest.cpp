@@ -41,7 +41,7 @@ juce::String document (const juce::String& children, const juce::String& root = 
 {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<" + root + ">" + children + "</" + root + ">\n";
 }
-} // namespace
+}   // namespace
 
 // Pads 0, 3 and 7 saved and read into a fresh bank come back into the same slots;
 // the file lists them in pad order, index before path.
@@ -96,7 +96,12 @@ TEST (SamplePadsFile, DamagedOrHostileFilesAskOnlyForWhatIsValid)
     const auto valid = document (padXml ("1", a));
     const auto oversized = document (padXml ("1", a) + "<!--" + juce::String::repeatedString ("x", 1024 * 1024) + "-->");
 
-    struct Case { const char* what; juce::String text; const char* slots; };
+    struct Case
+    {
+        const char* what;
+        juce::String text;
+        const char* slots;
+    };
     const Case cases[] = {
         { "valid", valid, "- a.wav - - - - - -" },
         { "any child tag counts", document (padXml ("4", a, "Sample")), "- - - - a.wav - - -" },
@@ -113,9 +118,7 @@ TEST (SamplePadsFile, DamagedOrHostileFilesAskOnlyForWhatIsValid)
         { "index missing", document ("<Pad path=\"" + a + "\"/>"), "- - - - - - - -" },
         { "relative path", document (padXml ("1", "a.wav")), "- - - - - - - -" },
         { "home-relative path", document (padXml ("1", "~/a.wav")), "- - - - - - - -" },
-        { "not a regular file", document (padXml ("1", test::homeFile ("folder.wav").getFullPathName())
-                                          + padXml ("2", test::homeFile ("pipe.wav").getFullPathName())
-                                          + padXml ("3", test::homeFile ("gone.wav").getFullPathName())),
+        { "not a regular file", document (padXml ("1", test::homeFile ("folder.wav").getFullPathName()) + padXml ("2", test::homeFile ("pipe.wav").getFullPathName()) + padXml ("3", test::homeFile ("gone.wav").getFullPathName())),
           "- - - - - - - -" },
         { "later duplicate wins", document (padXml ("2", a) + padXml ("2", b)), "- - b.wav - - - - -" },
         { "later invalid duplicate is skipped", document (padXml ("2", a) + padXml ("2", "nowhere.wav")),

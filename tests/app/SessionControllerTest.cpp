@@ -123,7 +123,7 @@ protected:
     std::unique_ptr<FaceLog> face;
     juce::StringArray hooks;
 };
-} // namespace
+}   // namespace
 
 // A saved session comes back whole: the engine first, then the mappings of its
 // companion, then the face's own sections, and only then is the face told to
@@ -331,7 +331,12 @@ TEST_F (SessionControllerTest, WithoutPairTokensACompanionNewerThanItsSessionIsN
     }
     const auto saved = file.getLastModificationTime();
 
-    struct Case { const char* what; juce::RelativeTime companionAfterSession; bool used; };
+    struct Case
+    {
+        const char* what;
+        juce::RelativeTime companionAfterSession;
+        bool used;
+    };
     for (const auto& c : { Case { "an hour older", juce::RelativeTime::hours (-1), true },
                            Case { "a copy a second later", juce::RelativeTime::seconds (1), true },
                            Case { "a save cut off an hour later", juce::RelativeTime::hours (1), false } })
@@ -355,7 +360,7 @@ bool renameFailingForSessions (const juce::File& from, const juce::File& to)
 {
     return ! to.hasFileExtension ("twh") && renameOver (from, to);
 }
-} // namespace
+}   // namespace
 
 // A save cut off between its two replaces leaves the old session beside the new
 // companion, written a moment after the session: however close in time, the
@@ -507,14 +512,15 @@ TEST_F (SessionControllerTest, ALoadTellsWhichFilesTheSessionNamesAreMissing)
     for (int i = 0; i < 9; ++i)
         tracks << "<Track path=\"" << gone (i) << "\"/>";
     const auto file = test::writeHomeText ("moved.twh", test::sessionText (
-        "<Master gain=\"0.5\"/><Decks><Deck index=\"1\" path=\"" + gone (20) + "\"/></Decks><Playlist>" + tracks + "</Playlist>"));
+                                                            "<Master gain=\"0.5\"/><Decks><Deck index=\"1\" path=\"" + gone (20) + "\"/></Decks><Playlist>" + tracks + "</Playlist>"));
     ASSERT_TRUE (loadAndWait (file));
     EXPECT_FLOAT_EQ (0.5f, engine().masterGain.load());
     const auto notices = core->notices.current();
     ASSERT_EQ (notices.size(), 1u);
     EXPECT_EQ (notices[0].title, "Session loaded with 10 files missing");
     EXPECT_TRUE (notices[0].detail.startsWith ("\"moved\" names 10 files that are not there: deck 2 \"gone20.wav\", "
-                                               "playlist \"gone0.wav\"")) << notices[0].detail;
+                                               "playlist \"gone0.wav\""))
+        << notices[0].detail;
     EXPECT_TRUE (notices[0].detail.contains ("playlist \"gone4.wav\" and 4 more.")) << notices[0].detail;
     EXPECT_TRUE (notices[0].detail.contains ("A deck whose file is missing is left empty.")) << notices[0].detail;
     EXPECT_FALSE (notices[0].detail.contains ("pad")) << notices[0].detail;
@@ -550,7 +556,11 @@ TEST (EchoBandCorners, FollowOnlyTheSplitsThatBoundTheEchoBands)
     };
     EXPECT_LE (lowBandEchoOf1kHzDb(), -20.0f);
 
-    struct Case { int split; float hz, low, high; };
+    struct Case
+    {
+        int split;
+        float hz, low, high;
+    };
     for (const auto c : { Case { 0, 50.0f, 250.0f, 5000.0f }, Case { 3, 900.0f, 250.0f, 5000.0f },
                           Case { -1, 900.0f, 250.0f, 5000.0f }, Case { 2, 30000.0f, 250.0f, 20000.0f },
                           Case { 1, 5.0f, 20.0f, 20000.0f }, Case { 1, 3000.0f, 3000.0f, 20000.0f } })

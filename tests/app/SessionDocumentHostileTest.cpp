@@ -68,7 +68,8 @@ std::vector<HostileSession> hostileCases (const juce::File& fifo, const juce::Fi
           [] (AudioEngine& e) { EXPECT_FLOAT_EQ (0.3f, e.masterGain.load()); } },
         { "no sections", test::sessionText (""), true, unchanged },
         { "non-finite numbers", test::sessionText ("<Master gain=\"nan\"/><Delay delayMs=\"inf\"/><Reverb roomSize=\"1e999\"/>"
-                                         "<EQ geq0=\"-1e30\"/><Siren pitch=\"-1e300\" porta=\"nan\"/>"), true,
+                                                   "<EQ geq0=\"-1e30\"/><Siren pitch=\"-1e300\" porta=\"nan\"/>"),
+          true,
           [] (AudioEngine& e) {
               EXPECT_FLOAT_EQ (1.0f, e.masterGain.load());
               EXPECT_FLOAT_EQ (375.0f, e.delay.delayMs.load());
@@ -84,13 +85,13 @@ std::vector<HostileSession> hostileCases (const juce::File& fifo, const juce::Fi
               EXPECT_FLOAT_EQ (12.0f, e.masterEq.bands[3].gainDb);
           } },
         { "bands 8, -1 and without index", test::sessionText ("<EQ><Band index=\"8\" freq=\"50\"/><Band index=\"-1\" freq=\"50\"/>"
-                                                    "<Band freq=\"50\"/></EQ>"), true,
+                                                              "<Band freq=\"50\"/></EQ>"),
+          true,
           [] (AudioEngine& e) {
               for (const auto& band : e.masterEq.bands)
                   EXPECT_FLOAT_EQ (markerBandHz, band.frequencyHz);
           } },
-        { "pad without index or with a word", test::sessionText ("<Samples><Pad path=\"" + padPath + "\"/><Pad index=\"abc\" path=\""
-                                                      + padPath + "\"/></Samples>"), true,
+        { "pad without index or with a word", test::sessionText ("<Samples><Pad path=\"" + padPath + "\"/><Pad index=\"abc\" path=\"" + padPath + "\"/></Samples>"), true,
           [] (AudioEngine& e) { EXPECT_FALSE (e.samplePads.pads[0].loaded.load()); } },
         { "two decks with one index", test::sessionText ("<Decks><Deck index=\"0\" gain=\"0.2\"/><Deck index=\"0\" gain=\"0.3\"/></Decks>"), true,
           [] (AudioEngine& e) {
@@ -99,8 +100,10 @@ std::vector<HostileSession> hostileCases (const juce::File& fifo, const juce::Fi
           } },
         { "relative, Windows and pipe paths",
           test::sessionText ("<Samples><Pad index=\"1\" path=\"" + pad.getFileName() + "\"/><Pad index=\"2\" path=\"C:\\pads\\"
-                   + pad.getFileName() + "\"/><Pad index=\"3\" path=\"" + fifo.getFullPathName() + "\"/></Samples>"
-                   "<Decks><Deck index=\"1\" path=\"" + fifo.getFullPathName() + "\"/></Decks>"), true,
+                             + pad.getFileName() + "\"/><Pad index=\"3\" path=\"" + fifo.getFullPathName() + "\"/></Samples>"
+                                                                                                             "<Decks><Deck index=\"1\" path=\""
+                             + fifo.getFullPathName() + "\"/></Decks>"),
+          true,
           [] (AudioEngine& e) {
               for (const int index : { 1, 2, 3 })
                   EXPECT_FALSE (e.samplePads.pads[static_cast<size_t> (index)].loaded.load()) << index;
@@ -113,7 +116,7 @@ std::vector<HostileSession> hostileCases (const juce::File& fifo, const juce::Fi
           } },
     };
 }
-} // namespace
+}   // namespace
 
 TEST (SessionDocumentHostile, EveryFileLoadsSafelyAndTheMixStaysClean)
 {

@@ -65,7 +65,7 @@ struct ChangedSession
         test::changeEveryValue (*document);
     }
 };
-} // namespace
+}   // namespace
 
 // A fresh engine's session, byte for byte: tags, attribute names and their order,
 // the declaration, CR LF line ends and flags written as 0 or 1.
@@ -146,8 +146,8 @@ TEST (SessionDocument, PartialSectionsKeepOrDefaultAsTheyShould)
     engine->siren.pitch = 900.0f;
 
     const auto file = test::writeHomeText ("partial.twh", test::sessionText (
-        "<Reverb damping=\"0.25\"/><Decks><Deck index=\"0\" path=\"" + test::homeFile ("gone.wav").getFullPathName()
-        + "\" gain=\"0.5\" pitchPercent=\"4\"/></Decks>"));
+                                                              "<Reverb damping=\"0.25\"/><Decks><Deck index=\"0\" path=\"" + test::homeFile ("gone.wav").getFullPathName()
+                                                              + "\" gain=\"0.5\" pitchPercent=\"4\"/></Decks>"));
     ASSERT_TRUE (loadSession (*engine, file));
 
     EXPECT_FLOAT_EQ (0.4f, engine->masterGain.load());        // no Master: kept
@@ -175,11 +175,15 @@ TEST (SessionDocument, MissingFilesAreFoundByTheirPlace)
     ASSERT_TRUE (engine->deck2Player.loadFile (juce::File (there)));
     const auto document = juce::parseXML (test::sessionText (
         "<Decks><Deck index=\"0\" path=\"" + gone ("deck.wav") + "\"/><Deck index=\"1\"/>"
-        "<Deck index=\"5\" path=\"" + gone ("no-deck.wav") + "\"/></Decks>"
-        "<Samples><Pad index=\"2\" path=\"" + gone ("kick.wav") + "\"/><Pad index=\"3\" path=\"" + there + "\"/>"
-        "<Pad index=\"4\" path=\"rel/snare.wav\"/></Samples>"
-        "<Playlist><Track path=\"" + gone ("one.wav") + "\"/><Track path=\"" + there + "\"/>"
-        "<Track path=\"" + gone ("two.wav") + "\"/></Playlist>"));
+                                                                 "<Deck index=\"5\" path=\""
+        + gone ("no-deck.wav") + "\"/></Decks>"
+                                 "<Samples><Pad index=\"2\" path=\""
+        + gone ("kick.wav") + "\"/><Pad index=\"3\" path=\"" + there + "\"/>"
+                                                                       "<Pad index=\"4\" path=\"rel/snare.wav\"/></Samples>"
+                                                                       "<Playlist><Track path=\""
+        + gone ("one.wav") + "\"/><Track path=\"" + there + "\"/>"
+                                                            "<Track path=\""
+        + gone ("two.wav") + "\"/></Playlist>"));
     ASSERT_NE (document, nullptr);
 
     const auto missing = findMissingSessionFiles (*document);
@@ -187,8 +191,8 @@ TEST (SessionDocument, MissingFilesAreFoundByTheirPlace)
     for (const auto& m : missing)
         found.emplace_back (m.where, m.path);
     const std::vector<std::pair<juce::String, juce::String>> expected {
-        { "deck 1", gone ("deck.wav") }, { "pad C", gone ("kick.wav") },
-        { "playlist", gone ("one.wav") }, { "playlist", gone ("two.wav") } };
+        { "deck 1", gone ("deck.wav") }, { "pad C", gone ("kick.wav") }, { "playlist", gone ("one.wav") }, { "playlist", gone ("two.wav") }
+    };
     EXPECT_EQ (found, expected);
     EXPECT_TRUE (findMissingSessionFiles (*juce::parseXML (test::sessionText ("<Master gain=\"1\"/>"))).empty());
 
@@ -211,7 +215,11 @@ TEST (SessionDocument, LoadedSplitsMoveTheEchoBandCorners)
 // a.b.twh keeps its mappings in a.b_midi.xml beside it.
 TEST (SessionDocument, CompanionIsNamedAfterTheWholeSessionName)
 {
-    struct Case { const char* session; const char* companion; };
+    struct Case
+    {
+        const char* session;
+        const char* companion;
+    };
     for (const auto c : { Case { "/tmp/sets/a.b.twh", "/tmp/sets/a.b_midi.xml" },
                           Case { "/tmp/sets/Set 1.twh", "/tmp/sets/Set 1_midi.xml" },
                           Case { "/tmp/my.sets/show", "/tmp/my.sets/show_midi.xml" } })

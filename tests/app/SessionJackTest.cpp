@@ -25,7 +25,7 @@ struct CallbackCounter final : juce::AudioIODeviceCallback
 
     std::atomic<int> callbacks { 0 };
 };
-} // namespace
+}   // namespace
 
 TEST (SessionJack, SaveAndLoadWhileTheDevicePlays)
 {

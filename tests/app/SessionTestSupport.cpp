@@ -63,7 +63,7 @@ void compareElements (const juce::XmlElement& expected, const juce::XmlElement& 
             compareElements (*child, *other, childWhere, out);
     }
 }
-} // namespace
+}   // namespace
 
 void changeEveryValue (juce::XmlElement& document)
 {
@@ -89,4 +89,4 @@ juce::File writeHomeText (const juce::String& name, const juce::String& text)
     file.replaceWithText (text, false, false, nullptr);
     return file;
 }
-} // namespace test
+}   // namespace test

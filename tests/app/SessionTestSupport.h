@@ -22,4 +22,4 @@ juce::String sessionText (const juce::String& sections, const juce::String& root
 
 // Writes text (or bytes) into HOME under `name` and returns the file.
 juce::File writeHomeText (const juce::String& name, const juce::String& text);
-} // namespace test
+}   // namespace test

@@ -28,7 +28,7 @@ void writeOneAudioKey()
 {
     SettingsFile::writeKeepingOthers ([] (juce::XmlElement& root) { root.setAttribute ("audioSampleRate", 44100.0); });
 }
-} // namespace
+}   // namespace
 
 TEST (SettingsFile, LivesInTheAppDataFolderUnderHome)
 {
@@ -42,7 +42,11 @@ TEST (SettingsFile, LivesInTheAppDataFolderUnderHome)
 // write with a file holding only that writer's keys.
 TEST (SettingsFile, UnusableFilesReadAsMissingAndAreReplacedByTheNextWriter)
 {
-    struct Case { const char* name; const char* content; };   // nullptr content: no folder at all
+    struct Case
+    {
+        const char* name;
+        const char* content;
+    };   // nullptr content: no folder at all
     const Case cases[] = {
         { "no folder", nullptr },
         { "empty file", "" },
@@ -78,7 +82,7 @@ juce::Array<juce::File> keptCopies()
     kept.sort();
     return kept;
 }
-} // namespace
+}   // namespace
 
 // Eight settings and one bad byte: the file is refused, and before any writer can
 // replace it, it is moved aside whole under a name that says so and told once
@@ -103,7 +107,8 @@ TEST (SettingsFile, ARefusedFileIsKeptAsideToldOnceAndNeverOverwritten)
     EXPECT_FALSE (SettingsFile::location().exists());
     EXPECT_EQ (juce::StringArray::fromLines (told.trimEnd()).size(), 1) << told;
     EXPECT_TRUE (told.contains (SettingsFile::location().getFullPathName() + "\" not used (not UTF-8); kept as \""
-                                + kept[0].getFileName() + "\"")) << told;
+                                + kept[0].getFileName() + "\""))
+        << told;
 
     ASSERT_TRUE (SettingsFile::writeKeepingOthers ([] (juce::XmlElement& root) { root.setAttribute ("uiTheme", "Carbon"); }));
     writeOneAudioKey();
@@ -173,16 +178,37 @@ TEST (SettingsFile, RootNameInOtherLetterCaseIsStillOurs)
 
 TEST (SettingsFile, NumbersThatAreNotNumbersGiveTheFallback)
 {
-    struct Case { const char* text; bool isInt; bool isDecimal; double value; };
+    struct Case
+    {
+        const char* text;
+        bool isInt;
+        bool isDecimal;
+        double value;
+    };
     const Case cases[] = {
-        { "abc", false, false, 0 },   { "nan", false, false, 0 },    { "NaN", false, false, 0 },
-        { "inf", false, false, 0 },   { "-inf", false, false, 0 },   { "1e999", false, false, 0 },
-        { "", false, false, 0 },      { "12abc", false, false, 0 },  { "99999999999", false, true, 99999999999.0 },
-        { "-5", true, true, -5 },     { "48000", true, true, 48000 }, { "44100.0", false, true, 44100 },
-        { " 256 ", true, true, 256 }, { "-15329770", true, true, -15329770 },
-        { "0x7fffffff", false, false, 0 }, { "0X1P4", false, false, 0 }, { "0x", false, false, 0 },
-        { "+48000", true, true, 48000 }, { "4.41e4", false, true, 44100 }, { ".5", false, true, 0.5 },
-        { "+-5", false, false, 0 },   { "4 8000", false, false, 0 }, { "infinity", false, false, 0 },
+        { "abc", false, false, 0 },
+        { "nan", false, false, 0 },
+        { "NaN", false, false, 0 },
+        { "inf", false, false, 0 },
+        { "-inf", false, false, 0 },
+        { "1e999", false, false, 0 },
+        { "", false, false, 0 },
+        { "12abc", false, false, 0 },
+        { "99999999999", false, true, 99999999999.0 },
+        { "-5", true, true, -5 },
+        { "48000", true, true, 48000 },
+        { "44100.0", false, true, 44100 },
+        { " 256 ", true, true, 256 },
+        { "-15329770", true, true, -15329770 },
+        { "0x7fffffff", false, false, 0 },
+        { "0X1P4", false, false, 0 },
+        { "0x", false, false, 0 },
+        { "+48000", true, true, 48000 },
+        { "4.41e4", false, true, 44100 },
+        { ".5", false, true, 0.5 },
+        { "+-5", false, false, 0 },
+        { "4 8000", false, false, 0 },
+        { "infinity", false, false, 0 },
     };
     for (const auto& c : cases)
     {

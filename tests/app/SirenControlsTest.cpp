@@ -26,11 +26,36 @@ struct SirenView final : SirenControls::Listener
 };
 
 const char* const sirenIds[] = {
-    "siren_trigger", "siren_pitch",      "siren_rate",      "siren_volume",    "siren_mod_depth", "siren_tone",
-    "siren_decay",   "siren_wobble",     "siren_manual",    "siren_bend",      "siren_spin",      "siren_delaysend",
-    "siren_reverbsend", "siren_sub",     "siren_hold",      "siren_retrig",    "siren_glide",     "siren_wob_rate",
-    "siren_dly_send", "siren_rvb_send",  "siren_mod_pitch", "siren_mod_amp",   "siren_wave_sine", "siren_wave_tri",
-    "siren_wave_saw", "siren_wave_pulse", "siren_lfo_sine", "siren_lfo_tri",   "siren_lfo_saw",   "siren_lfo_pulse",
+    "siren_trigger",
+    "siren_pitch",
+    "siren_rate",
+    "siren_volume",
+    "siren_mod_depth",
+    "siren_tone",
+    "siren_decay",
+    "siren_wobble",
+    "siren_manual",
+    "siren_bend",
+    "siren_spin",
+    "siren_delaysend",
+    "siren_reverbsend",
+    "siren_sub",
+    "siren_hold",
+    "siren_retrig",
+    "siren_glide",
+    "siren_wob_rate",
+    "siren_dly_send",
+    "siren_rvb_send",
+    "siren_mod_pitch",
+    "siren_mod_amp",
+    "siren_wave_sine",
+    "siren_wave_tri",
+    "siren_wave_saw",
+    "siren_wave_pulse",
+    "siren_lfo_sine",
+    "siren_lfo_tri",
+    "siren_lfo_saw",
+    "siren_lfo_pulse",
 };
 
 struct SirenRig
@@ -55,7 +80,7 @@ struct SirenRig
 };
 
 using Knob = SirenControls::Knob;
-} // namespace
+}   // namespace
 
 // Each mapped control reaches the voice (or the engine's send) after its
 // ladder or range, is told once to every view, which shows it where the knob

@@ -13,13 +13,69 @@
 namespace
 {
 const char* const rowNames[] {
-    "ROOTS WAIL", "WARBLE", "LASER", "MACHINE GUN", "UK WAIL", "HIGH WARBLE", "BRIGHT", "DEEP", "MID", "SHARP", "GATE", "DUB",
-    "AIR RAID", "STEPPERS", "WARRIOR", "RIDDIM", "RINGER", "STAB", "DUBPLATE", "SELECTOR", "ALARM", "GROWLER", "ZAPPER",
-    "DEEP WAIL", "DEEP SLOW WAIL", "DEEP GLISSANDO", "DEEP DOTTED WAIL", "DEEP SWEEP WIDE", "LOW WAIL", "LOW WARBLE",
-    "LOW MACHINE GUN", "MID WAIL", "MID WARBLE", "MID TWO-TONE", "MID TWO-TONE FAST", "MID STEPPER", "MID DOTTED WAIL",
-    "MID TONE", "HIGH WAIL", "HIGH WARBLE", "HIGH TONE", "SKY WAIL", "SKY DOTTED BEEP", "SCRAMBLE", "CHARGE UP", "LASER MG",
-    "LASER SWEEP", "ZAP SHOT", "UK CHARGE", "WARM CHARGE", "DEEP CHARGE", "AIRHORN", "SINE LEAD 1", "SINE LEAD 2",
-    "SQUARE LEAD", "MANUAL SINE", "LICKSHOT LASER", "LICKSHOT MG", "WHEEL UP", "TWO-TONE 5TH", "Basic Siren", "SINE WAIL", "ZULU",
+    "ROOTS WAIL",
+    "WARBLE",
+    "LASER",
+    "MACHINE GUN",
+    "UK WAIL",
+    "HIGH WARBLE",
+    "BRIGHT",
+    "DEEP",
+    "MID",
+    "SHARP",
+    "GATE",
+    "DUB",
+    "AIR RAID",
+    "STEPPERS",
+    "WARRIOR",
+    "RIDDIM",
+    "RINGER",
+    "STAB",
+    "DUBPLATE",
+    "SELECTOR",
+    "ALARM",
+    "GROWLER",
+    "ZAPPER",
+    "DEEP WAIL",
+    "DEEP SLOW WAIL",
+    "DEEP GLISSANDO",
+    "DEEP DOTTED WAIL",
+    "DEEP SWEEP WIDE",
+    "LOW WAIL",
+    "LOW WARBLE",
+    "LOW MACHINE GUN",
+    "MID WAIL",
+    "MID WARBLE",
+    "MID TWO-TONE",
+    "MID TWO-TONE FAST",
+    "MID STEPPER",
+    "MID DOTTED WAIL",
+    "MID TONE",
+    "HIGH WAIL",
+    "HIGH WARBLE",
+    "HIGH TONE",
+    "SKY WAIL",
+    "SKY DOTTED BEEP",
+    "SCRAMBLE",
+    "CHARGE UP",
+    "LASER MG",
+    "LASER SWEEP",
+    "ZAP SHOT",
+    "UK CHARGE",
+    "WARM CHARGE",
+    "DEEP CHARGE",
+    "AIRHORN",
+    "SINE LEAD 1",
+    "SINE LEAD 2",
+    "SQUARE LEAD",
+    "MANUAL SINE",
+    "LICKSHOT LASER",
+    "LICKSHOT MG",
+    "WHEEL UP",
+    "TWO-TONE 5TH",
+    "Basic Siren",
+    "SINE WAIL",
+    "ZULU",
 };
 
 auto fieldsOf (const FactorySirenPreset& r)
@@ -27,7 +83,7 @@ auto fieldsOf (const FactorySirenPreset& r)
     return std::make_tuple (r.pitch, r.rate, r.depth, r.tone, r.glide, r.mode, r.wave, r.tremRate, r.tremDepth, r.modFlags,
                             r.hasEnvelope, r.decay, r.sub, r.lfoShape);
 }
-} // namespace
+}   // namespace
 
 TEST (SirenPresets, NamesAndOrderAreTheTable)
 {
@@ -101,9 +157,7 @@ TEST (SirenPresets, EveryRowKeepsTheRangesAndTheRulesItsNameImplies)
 
 TEST (SirenPresets, PitchesSnapToTheNearestSemitone)
 {
-    const std::pair<double, double> cases[] { { 150, 146.832 }, { 139, 138.591 }, { 440, 440 }, { 2184, 2217.461 },
-                                              { 261.63, 261.626 }, { 20, 19.445 }, { 0.2, 1.022 },
-                                              { std::numeric_limits<double>::quiet_NaN(), 1.022 } };
+    const std::pair<double, double> cases[] { { 150, 146.832 }, { 139, 138.591 }, { 440, 440 }, { 2184, 2217.461 }, { 261.63, 261.626 }, { 20, 19.445 }, { 0.2, 1.022 }, { std::numeric_limits<double>::quiet_NaN(), 1.022 } };
     for (const auto& [hz, snapped] : cases)
         EXPECT_NEAR (snapToSemitone (hz), snapped, 0.01) << hz;
 }

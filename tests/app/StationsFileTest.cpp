@@ -49,7 +49,7 @@ void expectBuiltInRow (const StationTable& got, int row)
     EXPECT_EQ (got.stationAt (row).name, builtIn.stationAt (row).name);
     EXPECT_EQ (got.stationAt (row).ticker, builtIn.stationAt (row).ticker);
 }
-} // namespace
+}   // namespace
 
 TEST (StationsFile, NamedStationsTakeTheirAddressesAndTheRestStayBuiltIn)
 {
@@ -82,7 +82,12 @@ TEST (StationsFile, HostileFilesAndValuesKeepTheBuiltInStationsAndSaySo)
 {
     const std::string good = "<Station number=\"2\" stream=\"http://two.example/s\"/>";
     const std::string pad (70 * 1024, 'x');
-    struct Case { const char* what; std::string bytes; bool rowTwoTaken; };
+    struct Case
+    {
+        const char* what;
+        std::string bytes;
+        bool rowTwoTaken;
+    };
     const Case cases[] = {
         { "empty", "", false },
         { "not XML", "radio radio radio", false },
@@ -95,7 +100,9 @@ TEST (StationsFile, HostileFilesAndValuesKeepTheBuiltInStationsAndSaySo)
         { "a number that is no station", stations ("<Station number=\"0\" stream=\"http://a.example/\"/>"
                                                    "<Station number=\"4\" stream=\"http://a.example/\"/>"
                                                    "<Station number=\"01\" stream=\"http://a.example/\"/>"
-                                                   "<Station stream=\"http://a.example/\"/>" + good), true },
+                                                   "<Station stream=\"http://a.example/\"/>"
+                                                   + good),
+          true },
         { "a file address", stations ("<Station number=\"1\" stream=\"file:///etc/passwd\"/>" + good), true },
         { "a script page", stations ("<Station number=\"1\" support=\"javascript:alert(1)\"/>" + good), true },
         { "a line break into the request", stations ("<Station number=\"1\" stream=\"http://a.example/&#13;&#10;X: y\"/>" + good), true },

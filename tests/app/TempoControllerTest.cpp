@@ -44,11 +44,14 @@ struct TempoRun final : TempoController::Listener
         });
     int told = 0;
 };
-} // namespace
+}   // namespace
 
 TEST (TempoController, ThePlaylistsTempoIsHeldToTheEchosRange)
 {
-    struct Case { double given, expected; };
+    struct Case
+    {
+        double given, expected;
+    };
     const auto nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
     TempoRun r;
     for (const auto c : { Case { 128.0, 128.0 }, Case { 5.0, 20.0 }, Case { 999.0, 300.0 }, Case { nan, 300.0 },
@@ -65,7 +68,11 @@ TEST (TempoController, ThePlaylistsTempoIsHeldToTheEchosRange)
 // The playing deck's file is the one estimated; deck 1's when both or neither play.
 TEST (TempoController, SyncEstimatesThePlayingDecksFile)
 {
-    struct Case { bool deck1Plays, deck2Plays; int deck; };
+    struct Case
+    {
+        bool deck1Plays, deck2Plays;
+        int deck;
+    };
     for (const auto c : { Case { false, false, 0 }, Case { false, true, 1 }, Case { true, false, 0 }, Case { true, true, 0 } })
         EXPECT_EQ (TempoController::deckForRequest (c.deck1Plays, c.deck2Plays), c.deck) << c.deck1Plays << c.deck2Plays;
 
@@ -73,7 +80,11 @@ TEST (TempoController, SyncEstimatesThePlayingDecksFile)
     const auto one = TempoRun::wav ("one.wav"), two = TempoRun::wav ("two.wav");
     ASSERT_TRUE (r.player (0).loadFile (one));
     ASSERT_TRUE (r.player (1).loadFile (two));
-    struct Step { int startsPlaying; juce::File expected; };
+    struct Step
+    {
+        int startsPlaying;
+        juce::File expected;
+    };
     for (const auto& s : { Step { -1, one }, Step { 1, two }, Step { 0, one } })
     {
         SCOPED_TRACE (s.startsPlaying);
@@ -134,7 +145,12 @@ TEST (TempoController, NoEstimateOrNoFileKeepsTheTempo)
     TempoRun r;
     r.bpm() = 101.0;
     const auto gone = TempoRun::wav ("gone.wav");
-    struct Case { const char* what; juce::File loaded; bool deleteAfterwards; };
+    struct Case
+    {
+        const char* what;
+        juce::File loaded;
+        bool deleteAfterwards;
+    };
     for (const auto& c : { Case { "nothing loaded", {}, false },
                            Case { "a folder", juce::File::getSpecialLocation (juce::File::userHomeDirectory), false },
                            Case { "a file deleted since its load", gone, true } })

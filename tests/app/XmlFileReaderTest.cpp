@@ -36,18 +36,24 @@ juce::String reasonOf (const std::string& text, const XmlLimits& limits = {})
     EXPECT_NE (result.outcome, Outcome::missing);
     return result.reason;
 }
-} // namespace
+}   // namespace
 
 TEST (XmlFileReader, PreScanRefusesWhatTheParserCannotSurviveAndPassesPlainXml)
 {
-    struct Case { const char* what; std::string text; const char* reason; };
+    struct Case
+    {
+        const char* what;
+        std::string text;
+        const char* reason;
+    };
     const Case cases[] = {
         { "plain", "<r/>", parsed },
         { "byte-order mark and declaration", "\xef\xbb\xbf<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<r/>\r\n", parsed },
         { "space before the declaration", " \n<?xml version=\"1.0\"?><r/>", parsed },
         { "comments, CDATA, references, quotes",
           "<!-- <a><a> --><r a='1' b=\"2 > 1 &amp; 'x'\"><!-- <b> --><![CDATA[<c><c> & ]]>"
-          "t &amp;&lt;&gt;&quot;&apos;&#233;&#x1F600;&#9;</r><!-- after -->\n", parsed },
+          "t &amp;&lt;&gt;&quot;&apos;&#233;&#x1F600;&#9;</r><!-- after -->\n",
+          parsed },
         { "non-ASCII text and values", "<r k=\"\xf0\x9f\x98\x80\">\xe2\x82\xac \xc3\xa9</r>", parsed },
         // What the parser would hang on, recurse through or look up.
         { "instruction inside the root", "<TarnWickHubSettings><?x?>b</TarnWickHubSettings>", "processing instructions are not allowed" },
@@ -98,7 +104,13 @@ TEST (XmlFileReader, PreScanRefusesWhatTheParserCannotSurviveAndPassesPlainXml)
 // Nesting counts every element, self-closing ones too; each format sets its own limits.
 TEST (XmlFileReader, LimitsHoldExactlyAtTheirEdge)
 {
-    struct Case { const char* what; std::string text; XmlLimits limits; const char* reason; };
+    struct Case
+    {
+        const char* what;
+        std::string text;
+        XmlLimits limits;
+        const char* reason;
+    };
     const std::string playlistRow = "<Track path=\"/music/a track with a long name.flac\" bpm=\"87.5\" key=\"Am\"/>\n";
     const auto bigPlaylist = "<P><L><L><L><L><L><L>" + repeated (playlistRow, 30000) + "</L></L></L></L></L></L></P>";
     const Case cases[] = {

@@ -62,11 +62,16 @@ int firstFrameReaching (const juce::AudioBuffer<float>& out, int channel, float 
             return i;
     return -1;
 }
-} // namespace
+}   // namespace
 
 TEST (AudioEngineChain, EachInputReachesTheOutputAtItsLevelAndLatency)
 {
-    enum Path { afterCrossover, beforeCrossover, cueOnly };
+    enum Path
+    {
+        afterCrossover,
+        beforeCrossover,
+        cueOnly
+    };
     struct Case
     {
         const char* name;
@@ -104,9 +109,9 @@ TEST (AudioEngineChain, EachInputReachesTheOutputAtItsLevelAndLatency)
         const auto out = rig.render (12);
 
         const auto limiter = rig.engine->limiter.getLookAheadSamples();
-        const auto latency = c.path == cueOnly ? 0
-                           : c.path == afterCrossover ? limiter
-                                                      : limiter + rig.engine->crossover.getLatencySamples();
+        const auto latency = c.path == cueOnly          ? 0
+                             : c.path == afterCrossover ? limiter
+                                                        : limiter + rig.engine->crossover.getLatencySamples();
         if (c.level == 0.0f)
         {
             EXPECT_NEAR (firstFrameReaching (out, c.channel, 1e-4f), latency, 16);

@@ -26,7 +26,7 @@ float preCrossoverPeakDb (const AudioEngine& engine)
 }
 
 constexpr bool modes[] = { true, false };
-} // namespace
+}   // namespace
 
 TEST (AudioEngineCrossover, AllFourKillsSilenceTheDeckMixAtOnce)
 {
@@ -46,7 +46,12 @@ TEST (AudioEngineCrossover, AllFourKillsSilenceTheDeckMixAtOnce)
 
 TEST (AudioEngineCrossover, AKillOrSoloKeepsTheDeckMixFromBeforeTheCrossover)
 {
-    struct Case { const char* name; int band; bool solo; };
+    struct Case
+    {
+        const char* name;
+        int band;
+        bool solo;
+    };
     for (const auto linearPhase : modes)
         for (const auto c : { Case { "mid killed", 2, false }, Case { "bass soloed", 1, true } })
         {
@@ -60,7 +65,7 @@ TEST (AudioEngineCrossover, AKillOrSoloKeepsTheDeckMixFromBeforeTheCrossover)
             const auto out = test::renderFrames (*engine, 48000);
             EXPECT_LT (test::toneDb (out, 1000.0, test::defaultRate, 0, 24000, 24000), -40.0f);
             EXPECT_GT (test::toneDb (out, 100.0, test::defaultRate, 0, 24000, 24000), -20.0f);   // still clearly heard
-            EXPECT_GT (preCrossoverPeakDb (*engine), test::gainToDb (0.6f));   // both decks, whole
+            EXPECT_GT (preCrossoverPeakDb (*engine), test::gainToDb (0.6f));                     // both decks, whole
         }
 }
 
@@ -68,7 +73,11 @@ TEST (AudioEngineCrossover, WhatJoinsAfterTheCrossoverIsStillHeardWhenEveryBandI
 {
     // The echo and reverb hear the decks from before the crossover; the siren joins the
     // mix after it. Without any of them the output is silent.
-    struct Case { const char* name; bool echo, reverb, siren; };
+    struct Case
+    {
+        const char* name;
+        bool echo, reverb, siren;
+    };
     for (const auto c : { Case { "echo send", true, false, false }, Case { "reverb send", false, true, false },
                           Case { "siren", false, false, true }, Case { "nothing else", false, false, false } })
     {

@@ -20,13 +20,19 @@ std::unique_ptr<test::TestEngine> engineWithTwoTones()
     engine->deck2 = { deck2Hz, deckTonePeak, deckTonePeak };
     return engine;
 }
-} // namespace
+}   // namespace
 
 TEST (AudioEngineDeckEffects, EachDeckRunsItsOwnEffects)
 {
     // Deck 1 (or the radio on its bus) plays 2 kHz, deck 2 plays 3 kHz; an effect
     // on one deck must change that deck's tone in the mix and leave the other's alone.
-    struct Case { const char* name; bool radio; void (*apply) (AudioEngine&); float deck1ChangeDb, deck2ChangeDb; };
+    struct Case
+    {
+        const char* name;
+        bool radio;
+        void (*apply) (AudioEngine&);
+        float deck1ChangeDb, deck2ChangeDb;
+    };
     const Case cases[] = {
         { "deck 1 low-pass", false, [] (AudioEngine& e) { e.deck1Filter.setCutoff (200.0f); e.deck1Filter.setEnabled (true); }, -40.0f, 0.0f },
         { "deck 2 low-pass", false, [] (AudioEngine& e) { e.deck2Filter.setCutoff (200.0f); e.deck2Filter.setEnabled (true); }, 0.0f, -40.0f },
@@ -34,7 +40,7 @@ TEST (AudioEngineDeckEffects, EachDeckRunsItsOwnEffects)
         { "deck 2 vinyl stop", false, [] (AudioEngine& e) { e.deck2TapeStop.startStopping(); }, 0.0f, test::silenceDb },
         { "radio through deck 1's vinyl stop", true, [] (AudioEngine& e) { e.deck1TapeStop.startStopping(); }, test::silenceDb, 0.0f },
     };
-    const auto frames = 48 * test::defaultBlock; // about half a second
+    const auto frames = 48 * test::defaultBlock;   // about half a second
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
@@ -49,7 +55,7 @@ TEST (AudioEngineDeckEffects, EachDeckRunsItsOwnEffects)
         for (const auto hz : { deck1Hz, deck2Hz })
             ASSERT_GT (test::toneDb (before, hz, test::defaultRate, 0, 8192), test::gainToDb (deckTonePeak) - 1.0f) << hz;
         c.apply (*engine);
-        const auto out = test::renderFrames (*engine, 2 * frames + 8192); // the tail is past the 0.9 s vinyl stop
+        const auto out = test::renderFrames (*engine, 2 * frames + 8192);   // the tail is past the 0.9 s vinyl stop
         const auto tail = out.getNumSamples() - 8192;
         const auto change = [&] (double hz) { return test::toneDb (out, hz, test::defaultRate, 0, tail) - test::gainToDb (deckTonePeak); };
         for (const auto& [measured, expected] : { std::pair { change (deck1Hz), c.deck1ChangeDb }, { change (deck2Hz), c.deck2ChangeDb } })
@@ -85,7 +91,12 @@ TEST (AudioEngineDeckEffects, BackspinIsHeardWithoutTheDeckFilter)
 
 TEST (AudioEngineDeckEffects, DeviceRestartKeepsTheChosenVinylStopSpeed)
 {
-    struct Case { const char* name; double ratePerSecond; double stopSeconds; };
+    struct Case
+    {
+        const char* name;
+        double ratePerSecond;
+        double stopSeconds;
+    };
     const Case cases[] = {
         { "default", 0.0, 0.9 },
         { "slow", 1.0 / 1.8, 1.8 },

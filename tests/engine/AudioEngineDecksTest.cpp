@@ -53,7 +53,7 @@ float levelDb (const juce::AudioBuffer<float>& out, double freqHz, int channel)
     constexpr int settleFrames = 4 * test::defaultBlock;
     return test::toneDb (out, freqHz, test::defaultRate, channel, settleFrames, out.getNumSamples() - settleFrames);
 }
-} // namespace
+}   // namespace
 
 TEST (AudioEngineDecks, DecksPlayIntoTheMixAndThePreviewOnlyIntoTheCue)
 {

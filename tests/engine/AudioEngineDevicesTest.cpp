@@ -29,12 +29,19 @@ test::FakeAudioDevice* currentFake (juce::AudioDeviceManager& devices)
 {
     return dynamic_cast<test::FakeAudioDevice*> (devices.getCurrentAudioDevice());
 }
-} // namespace
+}   // namespace
 
 TEST (AudioEngineDevices, CueDeviceHearsTheCueBusAndSilenceWithoutACueSource)
 {
     // Deck 1 plays 1 kHz at 0.4; the cue volume is 0.5 and the cue device's own gain 0.8.
-    struct Case { const char* name; int mode; bool cueDeck1; float expectedPeak; bool engineFeedsDevice; };
+    struct Case
+    {
+        const char* name;
+        int mode;
+        bool cueDeck1;
+        float expectedPeak;
+        bool engineFeedsDevice;
+    };
     for (const auto& c : { Case { "deck 1 cued", 2, true, 0.4f * 0.5f * 0.8f, true },
                            Case { "no cue source", 2, false, 0.0f, true },   // silence, still at the engine's pace
                            Case { "split mode", 1, true, 0.0f, false } })    // the cue goes to the main device
@@ -87,7 +94,12 @@ TEST (AudioEngineDevices, CueDeviceHearsTheCueBusAndSilenceWithoutACueSource)
 
 TEST (AudioEngineDevices, RenderTakesExactlyOneCaptureBlockPerRenderBlock)
 {
-    struct Case { int mainBlock; double deviceRate; int deviceBlock, deviceChannels; };
+    struct Case
+    {
+        int mainBlock;
+        double deviceRate;
+        int deviceBlock, deviceChannels;
+    };
     for (const auto c : { Case { 256, 48000.0, 1024, 2 },   // long capture blocks, short main blocks
                           Case { 512, 44100.0, 441, 1 },    // a mono device that runs only at 44.1 kHz
                           Case { 1024, 96000.0, 256, 8 } })
@@ -139,7 +151,11 @@ TEST (AudioEngineDevices, RenderTakesExactlyOneCaptureBlockPerRenderBlock)
 
 TEST (AudioEngineDevices, DevicesThatWillNotOpenAreRefusedAndLeaveNoCallback)
 {
-    struct Case { const char* name; bool opens; };
+    struct Case
+    {
+        const char* name;
+        bool opens;
+    };
     for (const auto c : { Case { "interface", true }, Case { "busy", false }, Case { "", false }, Case { "missing", false } })
     {
         SCOPED_TRACE (c.name);

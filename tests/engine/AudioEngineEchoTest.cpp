@@ -47,7 +47,7 @@ float echoDb (const juce::AudioBuffer<float>& out, int delayFrames, int repeat =
 {
     return test::toneDb (out, 1000.0, test::defaultRate, 0, repeat * delayFrames + 400, tenBlocks - 800);
 }
-} // namespace
+}   // namespace
 
 TEST (AudioEngineEchoes, VinylStopFeedsTheVinylEchoWithItsFixedSettingsAfterEveryDeviceStart)
 {
@@ -94,11 +94,18 @@ TEST (AudioEngineEchoes, RewindFeedsTheVinylEchoUnlessSwitchedOff)
 
 TEST (AudioEngineEchoes, DecksReachTheMainEchoAtTheLargerEnabledSend)
 {
-    struct Case { bool send1; float level1; bool send2; float level2; float expectedGain; };
+    struct Case
+    {
+        bool send1;
+        float level1;
+        bool send2;
+        float level2;
+        float expectedGain;
+    };
     const Case cases[] = {
         { true, 1.0f, false, 1.0f, 1.0f },
         { true, 0.5f, false, 1.0f, 0.5f },
-        { true, 0.5f, true, 1.0f, 1.0f },    // deck 2's larger send carries deck 1 too
+        { true, 0.5f, true, 1.0f, 1.0f },   // deck 2's larger send carries deck 1 too
         { false, 1.0f, true, 0.25f, 0.25f },
         { false, 1.0f, false, 1.0f, 0.0f },
     };

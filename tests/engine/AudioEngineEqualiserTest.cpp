@@ -41,8 +41,8 @@ TEST (AudioEngineEqualiser, GraphicAndParametricBandsBothReachTheOutput)
     auto engine = std::make_unique<test::TestEngine>();
     engine->prepareToPlay (test::defaultBlock, test::defaultRate);
     engine->masterEq.graphicMode = true;
-    engine->masterEq.setBandGain (2, -6.0f);           // 120 Hz peak
-    engine->masterEq.setGraphicGain (23, 6.0f);        // 4 kHz
+    engine->masterEq.setBandGain (2, -6.0f);      // 120 Hz peak
+    engine->masterEq.setGraphicGain (23, 6.0f);   // 4 kHz
     engine->deck1 = { 120.0, 0.1f, 0.1f };
     engine->deck2 = { 4000.0, 0.1f, 0.1f };
 

@@ -33,7 +33,7 @@ int framesUntil (test::TestEngine& engine, Predicate raised, double maxSeconds =
     }
     return -1;
 }
-} // namespace
+}   // namespace
 
 TEST (AudioEngineGestures, QueuedLoadWaitsForTheVinylStopToReachStandstill)
 {
@@ -123,7 +123,13 @@ TEST (AudioEngineGestures, FinishedRewindAsksForARestart)
 TEST (AudioEngineGestures, CouplingStopEndsAtStandstillUnlessTheDeckIsPlayedAgain)
 {
     // Deck 2 starts while deck 1 plays in vinyl mode: deck 1 winds down and is stopped.
-    struct Case { const char* name; double ratePerSecond; int playAgainAfterBlocks; double stopSeconds; };
+    struct Case
+    {
+        const char* name;
+        double ratePerSecond;
+        int playAgainAfterBlocks;
+        double stopSeconds;
+    };
     const Case cases[] = {
         { "default stop: the countdown ends it", TapeStop::defaultRatePerSecond, -1, 1.6 },
         { "slow stop (kept across a device restart) ends at standstill", 1.0 / 1.8, -1, 1.8 },
@@ -148,7 +154,8 @@ TEST (AudioEngineGestures, CouplingStopEndsAtStandstillUnlessTheDeckIsPlayedAgai
             EXPECT_EQ (engine->deck1StopCountdown.load(), 0);
             frames = c.playAgainAfterBlocks * test::defaultBlock;
         }
-        const auto until = framesUntil (*engine, [&] { return engine->pendingDeck1Stop.load(); }, 3.0);
+        const auto until = framesUntil (
+            *engine, [&] { return engine->pendingDeck1Stop.load(); }, 3.0);
         if (c.stopSeconds < 0.0)
         {
             EXPECT_EQ (until, -1);

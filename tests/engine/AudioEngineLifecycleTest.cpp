@@ -39,7 +39,12 @@ TEST (AudioEngineLifecycle, PendingDeckActionsRunStopsThenLoadsThenRestarts)
 
 TEST (AudioEngineLifecycle, StartingADeckStopsTheOtherByVinylStopOrFade)
 {
-    struct Case { bool vinylMode, otherPlaying; std::vector<std::string> actions; bool otherStopping; };
+    struct Case
+    {
+        bool vinylMode, otherPlaying;
+        std::vector<std::string> actions;
+        bool otherStopping;
+    };
     const Case cases[] = {
         { true, true, { "play 2" }, true },
         { false, true, { "fade 1", "play 2" }, false },
@@ -107,11 +112,18 @@ float highPassGainDb (AudioEngine& engine, double hz)
     const auto n = tone.getNumSamples() / 2;
     return test::toneDb (tone, hz, rate, 0, n, n) - test::gainToDb (0.5f);
 }
-} // namespace
+}   // namespace
 
 TEST (AudioEngineLifecycle, MicHighPassCornerFollowsTheDeviceRate)
 {
-    struct Case { const char* name; double firstRate; float cornerHz; double finalRate; float expectedCornerHz; };
+    struct Case
+    {
+        const char* name;
+        double firstRate;
+        float cornerHz;
+        double finalRate;
+        float expectedCornerHz;
+    };
     const Case cases[] = {
         { "set while running", 96000.0, 200.0f, 96000.0, 200.0f },
         { "set at the old rate, device restarted at a new one", 44100.0, 200.0f, 96000.0, 200.0f },

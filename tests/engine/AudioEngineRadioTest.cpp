@@ -43,7 +43,7 @@ struct RadioEngine
     test::ScriptedStation station;
     std::unique_ptr<test::TestEngine> engine = std::make_unique<test::TestEngine>();
 };
-} // namespace
+}   // namespace
 
 TEST (AudioEngineRadio, Deck1StaysExactlySilentUntilThreeSecondsAreBuffered)
 {

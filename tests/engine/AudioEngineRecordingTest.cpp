@@ -51,7 +51,6 @@ struct StemRig
         rig.engine->deck1 = { 440.0, 0.3f, 0.1f };
         for (int b = 0; b < 3; ++b)
             renderBlock();   // inputs primed: the line is rising
-
     }
 
     void renderBlock()
@@ -126,7 +125,7 @@ public:
 private:
     std::function<void()> render;
 };
-} // namespace
+}   // namespace
 
 TEST (AudioEngineRecording, StemsStartAndStopOnTheSameFrame)
 {

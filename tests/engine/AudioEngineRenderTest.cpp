@@ -22,11 +22,15 @@ juce::AudioBuffer<float> renderEngine (AudioEngine& engine, int frames, int bloc
 {
     return test::renderSource (engine, frames / block, block, channels);
 }
-} // namespace
+}   // namespace
 
 TEST (AudioEngineRender, MasterGainRampsToSilenceIn20Milliseconds)
 {
-    struct Case { double rate; int zeroFrom; };
+    struct Case
+    {
+        double rate;
+        int zeroFrom;
+    };
     for (const auto c : { Case { 48000.0, 960 }, Case { 44100.0, 882 }, Case { 96000.0, 1920 } })
     {
         SCOPED_TRACE (c.rate);
@@ -163,7 +167,11 @@ TEST (AudioEngineRender, AnyDeviceBlockLengthMatchesRegularBlocks)
 
 TEST (AudioEngineRender, UnpreparedOrRefusedDeviceRendersSilence)
 {
-    struct Case { int block; double rate; };
+    struct Case
+    {
+        int block;
+        double rate;
+    };
     for (const auto c : { Case { 512, 0.0 }, Case { 512, -48000.0 }, Case { 512, std::nan ("") },
                           Case { 512, 500000.0 }, Case { 0, 48000.0 }, Case { -64, 48000.0 } })
     {
@@ -315,9 +323,13 @@ TEST (AudioEngineRender, CouplingStopRaisesItsPendingStopInTheBlockItEnds)
 
 TEST (AudioEngineRender, RadioRaisesQuietStreamsAndNeverLowersLoudOnes)
 {
-    struct Case { float streamPeak, volume, settledPeak; int channels; };
+    struct Case
+    {
+        float streamPeak, volume, settledPeak;
+        int channels;
+    };
     const Case cases[] = {
-        { 0.1f, 1.0f, 0.3f, 2 },     // raised the most it may be: three times
+        { 0.1f, 1.0f, 0.3f, 2 },   // raised the most it may be: three times
         { 0.07f, 1.0f, 0.21f, 2 },
         { 0.7f, 1.0f, 0.7f, 2 },     // already at the target: gain 1
         { 0.5f, 1.0f, 0.7f, 2 },     // raised to the target level

@@ -20,7 +20,7 @@ std::unique_ptr<test::TestEngine> reverbEngine()
     engine->prepareToPlay (test::defaultBlock, test::defaultRate);
     return engine;
 }
-} // namespace
+}   // namespace
 
 TEST (AudioEngineReverb, DeckSendRingsOnAfterTheDeckStopsAndTheMeterFollows)
 {
@@ -57,8 +57,7 @@ TEST (AudioEngineReverb, SirenSendCountsOnlyAboveItsThreshold)
         float sirenSend;
         bool rings;
     };
-    const Case cases[] = { { 0.5f, true }, { 0.011f, true }, { 0.01f, false } /* only above 0.01 */, { 0.009f, false },
-                          { std::numeric_limits<float>::quiet_NaN(), false } };
+    const Case cases[] = { { 0.5f, true }, { 0.011f, true }, { 0.01f, false } /* only above 0.01 */, { 0.009f, false }, { std::numeric_limits<float>::quiet_NaN(), false } };
     for (const auto c : cases)
     {
         SCOPED_TRACE (c.sirenSend);
@@ -84,9 +83,7 @@ TEST (AudioEngineReverb, PublishedLevelStaysWithinZeroToOne)
     {
         float held, published;
     };
-    const Case cases[] = { { 0.4f, 0.4f }, { 7.0f, 1.0f }, { -0.5f, 0.0f },
-                           { std::numeric_limits<float>::quiet_NaN(), 0.0f },
-                           { std::numeric_limits<float>::infinity(), 1.0f } };
+    const Case cases[] = { { 0.4f, 0.4f }, { 7.0f, 1.0f }, { -0.5f, 0.0f }, { std::numeric_limits<float>::quiet_NaN(), 0.0f }, { std::numeric_limits<float>::infinity(), 1.0f } };
     for (const auto c : cases)
     {
         SCOPED_TRACE (c.held);

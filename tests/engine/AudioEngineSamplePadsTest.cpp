@@ -15,7 +15,7 @@
 
 namespace
 {
-constexpr int padEchoFrames = 18000;   // the main echo's 375 ms at 48 kHz
+constexpr int padEchoFrames = 18000;             // the main echo's 375 ms at 48 kHz
 constexpr float padLevel = 0.5f * 0.8f * 0.8f;   // file peak, pad volume, masterVolume
 
 std::unique_ptr<test::TestEngine> engineWithPad (const juce::File& file, double deviceRate = test::defaultRate)
@@ -25,7 +25,7 @@ std::unique_ptr<test::TestEngine> engineWithPad (const juce::File& file, double 
     EXPECT_TRUE (engine->samplePads.loadPad (2, file));
     return engine;
 }
-} // namespace
+}   // namespace
 
 // With every crossover band killed the decks fall silent but a pad still sounds,
 // and its echo follows sampleDelaySend.

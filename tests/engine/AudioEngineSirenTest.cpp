@@ -11,13 +11,13 @@ namespace
 {
 void setSteadyTone (SirenGenerator& siren)
 {
-    siren.mode = 0; // steady pitch
+    siren.mode = 0;   // steady pitch
     siren.waveform = 0;
     siren.pitch = 400.0f;
     siren.porta = 0.0f;
     siren.decay = 0.05f;
 }
-} // namespace
+}   // namespace
 
 // The siren joins the mix on its own bus: what the engine puts out is the voice
 // itself, on both channels, and its release tail ends in true silence.
@@ -64,7 +64,7 @@ TEST (AudioEngineSiren, UntriggeredSilentSirenIsSkipped)
     engine->prepareToPlay (test::defaultBlock, test::defaultRate);
     engine->deck1 = { 1000.0, 0.25f, 0.25f };
     const auto glideAtStart = engine->siren.glidedPitch.load();
-    engine->siren.mode = 0; // steady pitch, so the glide stands still once it starts
+    engine->siren.mode = 0;   // steady pitch, so the glide stands still once it starts
     engine->siren.pitch = 500.0f;
     engine->siren.reset();
 

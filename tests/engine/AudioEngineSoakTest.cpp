@@ -99,7 +99,7 @@ Outcome renderWithPerformer (test::FullScene& scene, int numBlocks, bool switche
     performer.join();
     return outcome;
 }
-} // namespace
+}   // namespace
 
 TEST (AudioEngineSoak, FullSceneAllocatesNothingWhileFeaturesAreSwitchedFromAnotherThread)
 {

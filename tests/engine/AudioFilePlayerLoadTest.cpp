@@ -33,11 +33,15 @@ void writeWithShortFields (const juce::MemoryBlock& original, const char* name, 
     }
     test::homeFile (name).replaceWithData (copy.getData(), copy.getSize());
 }
-} // namespace
+}   // namespace
 
 TEST (AudioFilePlayer, EveryFormatPlaysTheToneAtItsPitchLevelAndLength)
 {
-    struct Case { const char* kind; double lengthToleranceSeconds; };
+    struct Case
+    {
+        const char* kind;
+        double lengthToleranceSeconds;
+    };
     for (const auto c : { Case { "wav", 0.001 }, Case { "aiff", 0.001 }, Case { "flac", 0.001 },
                           Case { "ogg", 0.001 }, Case { "mp3", 0.06 } })
     {
@@ -147,7 +151,7 @@ TEST (AudioFilePlayer, DamagedFilesOfEveryFormatLoadOrFailWithoutHarm)
             juce::MemoryBlock damaged (whole);
             if (variant < 3)
                 damaged.setSize (whole.getSize() * static_cast<size_t> (variant + 1) / 4);   // a quarter, half, three quarters
-            for (int i = 0; variant >= 3 && i < 8 * variant; ++i)   // bytes overwritten, half of them in the header
+            for (int i = 0; variant >= 3 && i < 8 * variant; ++i)                            // bytes overwritten, half of them in the header
             {
                 const auto range = i % 2 == 0 ? 256 : static_cast<int> (whole.getSize());
                 damaged[static_cast<size_t> (random.nextInt (range))] = static_cast<char> (random.nextInt (256));

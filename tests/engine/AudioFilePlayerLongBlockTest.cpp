@@ -11,7 +11,7 @@ namespace
 {
 constexpr int longBlock = 8192;
 constexpr int longBlockTailFrames = 1024;
-} // namespace
+}   // namespace
 
 // Just after a load the read-ahead holds the start of the file but not yet all a
 // long device block needs: that block waits in silence rather than break off half

@@ -16,7 +16,7 @@
 
 namespace
 {
-} // namespace
+}   // namespace
 
 TEST (AudioFilePlayer, PitchChangesToneAndSpeedTogether)
 {
@@ -122,7 +122,10 @@ TEST (AudioFilePlayer, SeekTargetsAreClampedAndNaNIgnored)
     const auto file = test::writeWavFile ("tone.wav", test::toneFile (1000.0, 2.0));
     test::Deck deck;
     ASSERT_TRUE (deck.player.loadFile (file));
-    struct Case { double target, expected; };
+    struct Case
+    {
+        double target, expected;
+    };
     for (const auto c : { Case { 1.0, 1.0 }, Case { std::nan (""), 1.0 }, Case { -4.0, 0.0 },
                           Case { 99.0, 2.0 }, Case { INFINITY, 2.0 } })
     {
@@ -168,7 +171,10 @@ TEST (AudioFilePlayer, RendersAnyChannelCountAnyBlockLengthAndEmptyBlocks)
     const auto file = test::writeWavFile ("tone.wav", test::toneFile (1000.0, 3.0));
     const auto ownStep = test::minusSixDb * juce::MathConstants<float>::twoPi * 1000.0f / 48000.0f;
     // Blocks longer than 1024 frames are resampled in several passes that must join seamlessly.
-    struct Case { int channels, blockFrames; };
+    struct Case
+    {
+        int channels, blockFrames;
+    };
     for (const auto c : { Case { 1, test::defaultBlock }, Case { 2, 8192 }, Case { 3, 1500 }, Case { 8, test::defaultBlock } })
     {
         SCOPED_TRACE (testing::Message() << c.channels << " channels, blocks of " << c.blockFrames);
@@ -340,7 +346,10 @@ TEST (AudioFilePlayer, HostileParametersAreClampedInTheRender)
     const auto file = test::writeWavFile ("tone.wav", test::toneFile (1000.0, 10.0));
     // What the render must make of them: pitch -18..18 (NaN 0), trim 0..4 (NaN 1),
     // volume 0..1 (NaN 1).
-    struct Case { float pitch, trim, volume, expectedHz, expectedGain; };
+    struct Case
+    {
+        float pitch, trim, volume, expectedHz, expectedGain;
+    };
     for (const auto c : { Case { NAN, NAN, NAN, 1000.0f, 1.0f },
                           Case { 1.0e9f, 100.0f, 7.0f, 1180.0f, 4.0f },
                           Case { -INFINITY, -3.0f, 0.5f, 820.0f, 0.0f },
@@ -457,11 +466,19 @@ TEST (AudioFilePlayer, MessageThreadCallsWhileAnotherThreadRenders)
         switch (i % 6)
         {
             case 0: player.loadFile (i % 12 == 0 ? low : high); break;
-            case 1: player.setLooping (i % 4 == 1); player.play(); break;
+            case 1:
+                player.setLooping (i % 4 == 1);
+                player.play();
+                break;
             case 2: player.seek (0.1 * (i % 20)); break;
             case 3: player.stop(); break;
             case 4: player.loadFileAsync (i % 12 == 4 ? high : low, {}); break;
-            default: if (i % 30 == 5) player.unload(); else player.stopAndReturnToStart(); break;
+            default:
+                if (i % 30 == 5)
+                    player.unload();
+                else
+                    player.stopAndReturnToStart();
+                break;
         }
         test::runMessageLoopFor (2);
     }

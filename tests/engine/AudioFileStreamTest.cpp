@@ -42,7 +42,7 @@ int fill (AudioFileStream& stream)
             return wait;
     return -1;
 }
-} // namespace
+}   // namespace
 
 TEST (AudioFileStream, AFullRingRestsLongerWhileThePlayPositionStandsStill)
 {

@@ -11,7 +11,13 @@ namespace test
 namespace crossover
 {
 constexpr int latency = BandCrossover::linearPhaseLatency;
-enum Band { sub, bass, mid, high };
+enum Band
+{
+    sub,
+    bass,
+    mid,
+    high
+};
 
 struct Mode
 {
@@ -30,5 +36,5 @@ inline juce::AudioBuffer<float> render (BandCrossover& x, juce::AudioBuffer<floa
 {
     return renderInPlace (std::move (input), block, [&x] (juce::dsp::AudioBlock<float>& b) { x.process (b); });
 }
-} // namespace crossover
-} // namespace test
+}   // namespace crossover
+}   // namespace test

@@ -26,7 +26,7 @@ float largestStep (const juce::AudioBuffer<float>& b, int start, int end)
             step = std::max (step, std::abs (b.getSample (ch, i) - b.getSample (ch, i - 1)));
     return step;
 }
-} // namespace
+}   // namespace
 
 TEST (BandCrossover, FirstKillAfterALongRestKeepsTheLevel)
 {

@@ -31,7 +31,7 @@ double responseDb (const juce::AudioBuffer<float>& ir, int start, int length, do
         sum += static_cast<double> (d[start + i]) * std::polar (1.0, -juce::MathConstants<double>::twoPi * freqHz * i / rate);
     return 20.0 * std::log10 (std::abs (sum));
 }
-} // namespace
+}   // namespace
 
 TEST (BandCrossover, LinearPhaseAtUnityIsTheInputDelayedAndReportsItsLatency)
 {
@@ -95,7 +95,10 @@ TEST (BandCrossover, StandardModeBandsSumFlatForAnySplits)
 {
     // All four soloed keeps the tree running with every band at unity.
     const double rate = test::defaultRate;
-    struct Splits { float a, b, c; };
+    struct Splits
+    {
+        float a, b, c;
+    };
     for (const auto s : { Splits { 90, 200, 4500 }, Splits { 40, 400, 8000 }, Splits { 400, 200, 800 } })
     {
         SCOPED_TRACE (testing::Message() << s.a << " " << s.b << " " << s.c);
@@ -118,7 +121,13 @@ TEST (BandCrossover, KillsTakeTheirBandOut)
 {
     // The linear-phase low-passes are 1023 taps long: their slope around the lowest
     // split is gentler than the Linkwitz-Riley pair's, so SUB reaches less deep at 40 Hz.
-    struct Case { Band killed; double toneHz; float standardDb, linearPhaseDb; double keptHz; };
+    struct Case
+    {
+        Band killed;
+        double toneHz;
+        float standardDb, linearPhaseDb;
+        double keptHz;
+    };
     const Case cases[] = { { sub, 40.0, -25.0f, -19.0f, 0.0 },
                            { bass, 140.0, -9.0f, -9.0f, 1000.0 },
                            { mid, 1000.0, -40.0f, -40.0f, 0.0 },
@@ -142,7 +151,13 @@ TEST (BandCrossover, MovingASplitUnderSteadyGainsMovesTheBandEdges)
 {
     // The gains stay where they are while a split moves across a 1 kHz tone: the
     // tone must follow the band it now falls in, not the one it fell in before.
-    struct Case { const char* name; Band killed; float movedSplitHz; bool killedBefore; };
+    struct Case
+    {
+        const char* name;
+        Band killed;
+        float movedSplitHz;
+        bool killedBefore;
+    };
     const Case cases[] = { { "the tone leaves the killed band", mid, 250.0f, true },
                            { "the tone enters the killed band", high, 250.0f, false } };
     for (const auto& mode : bothModes)
@@ -250,7 +265,10 @@ TEST (BandCrossover, SplitsPastHalfTheRateAreDesignedJustBelowIt)
     // A 20 kHz split is allowed at any rate; on a 32 or 22.05 kHz device it lies at
     // or past half the rate, and a design there would be unstable or meaningless.
     // Designed just below it, HIGH holds almost nothing, so killing it keeps the mix.
-    struct Case { double rate, probeHz; };
+    struct Case
+    {
+        double rate, probeHz;
+    };
     for (const auto& mode : bothModes)
         for (const auto c : { Case { 32000.0, 10000.0 }, Case { 22050.0, 5000.0 } })
         {

@@ -136,7 +136,7 @@ protected:
 
     std::unique_ptr<BusyWorker> busy;
 };
-} // namespace
+}   // namespace
 
 TEST_P (BoundedJackDeviceTeardown, DeletesTheFrameworksDeviceOnTheWorkerOnlyAfterItsLastUpdate)
 {

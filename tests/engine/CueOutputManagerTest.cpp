@@ -64,11 +64,15 @@ std::vector<float> afterOnset (const std::vector<float>& samples, double rate)
     first += std::min (settle, static_cast<long> (samples.end() - first));
     return { first, samples.end() };
 }
-} // namespace
+}   // namespace
 
 TEST (CueOutputManager, DeviceAtAnotherRateKeepsThePitchWithoutGaps)
 {
-    struct Case { double deviceRate; int deviceBlock; };
+    struct Case
+    {
+        double deviceRate;
+        int deviceBlock;
+    };
     // 8192 frames at 44.1 kHz need more main-rate frames than one conversion step takes.
     for (const auto c : { Case { 44100.0, 512 }, Case { 48000.0, 512 }, Case { 96000.0, 512 }, Case { 44100.0, 8192 } })
     {
@@ -84,8 +88,9 @@ TEST (CueOutputManager, DeviceAtAnotherRateKeepsThePitchWithoutGaps)
         CueDevice output (c.deviceBlock, 2);
         // Long enough for 2 s of sound after the prefill.
         const auto seconds = 2.2 + 2.0 * c.deviceBlock / deviceRate;
-        test::runPaced (seconds, cueMainRate, cueMainBlock, deviceRate, output.block, [&] { source.push (cue); },
-                        [&] { output.pull (cue); });
+        test::runPaced (
+            seconds, cueMainRate, cueMainBlock, deviceRate, output.block, [&] { source.push (cue); },
+            [&] { output.pull (cue); });
 
         const auto heard = afterOnset (output.heardLeft, deviceRate);
         ASSERT_GT (heard.size(), static_cast<size_t> (2.0 * deviceRate));   // 2 s of sound
@@ -105,10 +110,15 @@ TEST (CueOutputManager, DeviceAtAnotherRateKeepsThePitchWithoutGaps)
 
 TEST (CueOutputManager, GainAndTheDevicesChannelsShapeWhatIsHeard)
 {
-    struct Case { int deviceChannels; float gain; float expectedPeak; };
+    struct Case
+    {
+        int deviceChannels;
+        float gain;
+        float expectedPeak;
+    };
     for (const auto c : { Case { 2, 0.8f, 0.4f }, Case { 2, 0.25f, 0.125f }, Case { 4, 1.0f, 0.5f },
-                          Case { 1, 1.0f, 0.0f },                           // a cue needs two outputs
-                          Case { 2, 7.0f, 0.5f }, Case { 2, -1.0f, 0.0f } }) // clamped to 0..1
+                          Case { 1, 1.0f, 0.0f },                              // a cue needs two outputs
+                          Case { 2, 7.0f, 0.5f }, Case { 2, -1.0f, 0.0f } })   // clamped to 0..1
     {
         SCOPED_TRACE (juce::String (c.deviceChannels) + " channels, gain " + juce::String (c.gain));
         CueOutputManager cue;
@@ -166,11 +176,12 @@ TEST (CueOutputManager, PushAndDeviceCallbackAllocateNothing)
     output.heardLeft.reserve (1);
 
     test::AllocationGuard guard;
-    test::runPaced (60.0, cueMainRate, cueMainBlock, 44100.0, 480, [&] { source.push (cue); },
-                    [&] {
-                        cue.gain = cue.gain.load() > 0.5f ? 0.3f : 0.9f;
-                        output.pull (cue, false);
-                    });
+    test::runPaced (
+        60.0, cueMainRate, cueMainBlock, 44100.0, 480, [&] { source.push (cue); },
+        [&] {
+            cue.gain = cue.gain.load() > 0.5f ? 0.3f : 0.9f;
+            output.pull (cue, false);
+        });
     cue.pushSilence (cueMainBlock);
     EXPECT_EQ (guard.allocations(), 0u);
     EXPECT_GT (cue.getFifo().getPoppedFrames(), 2000000u);
@@ -179,7 +190,10 @@ TEST (CueOutputManager, PushAndDeviceCallbackAllocateNothing)
 TEST (CueOutputManager, MainRateChangeWhileRunningFollowsTheNewRatioWithoutAllocating)
 {
     // The cue device stays at 48 kHz while the main device restarts at another rate.
-    struct Case { double rateBefore, rateAfter; };
+    struct Case
+    {
+        double rateBefore, rateAfter;
+    };
     for (const auto c : { Case { 48000.0, 44100.0 }, Case { 44100.0, 48000.0 }, Case { 44100.0, 96000.0 } })
     {
         SCOPED_TRACE (juce::String (c.rateBefore) + " -> " + juce::String (c.rateAfter));
@@ -195,13 +209,15 @@ TEST (CueOutputManager, MainRateChangeWhileRunningFollowsTheNewRatioWithoutAlloc
 
         test::AllocationGuard guard;
         source.rate = c.rateBefore;
-        test::runPaced (1.0, c.rateBefore, cueMainBlock, 48000.0, cueMainBlock, [&] { source.push (cue); },
-                        [&] { output.pull (cue); });
+        test::runPaced (
+            1.0, c.rateBefore, cueMainBlock, 48000.0, cueMainBlock, [&] { source.push (cue); },
+            [&] { output.pull (cue); });
         cue.prepare (c.rateAfter, cueMainBlock);
         source.rate = c.rateAfter;
         const auto changedAt = output.heardLeft.size();
-        test::runPaced (2.0, c.rateAfter, cueMainBlock, 48000.0, cueMainBlock, [&] { source.push (cue); },
-                        [&] { output.pull (cue); });
+        test::runPaced (
+            2.0, c.rateAfter, cueMainBlock, 48000.0, cueMainBlock, [&] { source.push (cue); },
+            [&] { output.pull (cue); });
         EXPECT_EQ (guard.allocations(), 0u);
 
         // Once the frames made at the old rate have played out, the pitch is right again.

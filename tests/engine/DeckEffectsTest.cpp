@@ -84,7 +84,7 @@ void moveControls (DeckChain& deck, int i)
     if (deck.rewind.done.exchange (false))
         deck.tapeStop.resetNow();
 }
-} // namespace
+}   // namespace
 
 // The deck's effect chain as the render runs it, block after block, while every
 // control moves: nothing may allocate and nothing may blow up.
@@ -124,7 +124,10 @@ TEST (DeckEffects, RequestsFromAnotherThreadWhileRendering)
             {
                 case 0: deck.tapeStop.reset(); break;
                 case 1: deck.tapeStop.startStopping(); break;
-                default: deck.rewind.trigger(); deck.rewind.fastStop.store (i % 2 == 0); break;
+                default:
+                    deck.rewind.trigger();
+                    deck.rewind.fastStop.store (i % 2 == 0);
+                    break;
             }
             if (i % 64 == 0)
                 std::this_thread::yield();
@@ -169,7 +172,7 @@ TEST (DeckEffects, RequestsFromAnotherThreadWhileRendering)
 // rewind ends is silent for as long as that block lasts.
 TEST (DeckEffects, AnyBlockLengthAndChannelCountSoundsTheSame)
 {
-    constexpr int edge = 3584;   // a block edge for every length below (7 x 512)
+    constexpr int edge = 3584;                                                      // a block edge for every length below (7 x 512)
     constexpr int stopAt = 20 * edge, triggerAt = 40 * edge, hurryAt = 44 * edge;   // 1.5, 3 and 3.3 s
     const auto input = test::whiteNoise (0.5f, 60 * edge, 2, 11);
     const auto play = [&] (DeckChain& deck, const juce::AudioBuffer<float>& in, int blockSize) {

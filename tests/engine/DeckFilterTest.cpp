@@ -12,7 +12,7 @@
 
 namespace
 {
-constexpr float quietPeak = 0.01f; // keeps the soft clip out of level measurements
+constexpr float quietPeak = 0.01f;   // keeps the soft clip out of level measurements
 
 void prepareOn (DeckFilter& filter, double rate = test::defaultRate, bool highPass = false)
 {
@@ -33,11 +33,17 @@ float toneGainDb (DeckFilter& filter, double toneHz, double rate = test::default
     const auto out = run (filter, test::sine (toneHz, quietPeak, frames, rate));
     return test::toneDb (out, toneHz, rate, 0, frames / 2) - test::gainToDb (quietPeak);
 }
-} // namespace
+}   // namespace
 
 TEST (DeckFilter, ResponseOfLowAndHighPass)
 {
-    struct Case { bool highPass; float cutoffHz, q; double toneHz; float expectedDb, toleranceDb; };
+    struct Case
+    {
+        bool highPass;
+        float cutoffHz, q;
+        double toneHz;
+        float expectedDb, toleranceDb;
+    };
     const Case cases[] = {
         { false, 1000, 0.707f, 1000, -3.0f, 0.5f },
         { false, 1000, 0.707f, 4000, -24.0f, 2.0f },
@@ -78,7 +84,7 @@ TEST (DeckFilter, TargetStoreGlidesWhileSetCutoffJumps)
     const auto input = test::whiteNoise (0.1f, 512);
     DeckFilter gliding;
     prepareOn (gliding);
-    run (gliding, test::constant (0.0f, 512)); // switched on and settled at 20 kHz
+    run (gliding, test::constant (0.0f, 512));   // switched on and settled at 20 kHz
     gliding.targetCutoff.store (200.0f);
     const auto glided = run (gliding, input);
 
@@ -108,7 +114,12 @@ TEST (DeckFilter, TargetStoreGlidesWhileSetCutoffJumps)
 
 TEST (DeckFilter, SwitchingOnOrChangingModeStartsFromSilence)
 {
-    enum class Change { reEnable, modeChange, newRate };
+    enum class Change
+    {
+        reEnable,
+        modeChange,
+        newRate
+    };
     for (const auto change : { Change::reEnable, Change::modeChange, Change::newRate })
     {
         SCOPED_TRACE (static_cast<int> (change));
@@ -124,7 +135,7 @@ TEST (DeckFilter, SwitchingOnOrChangingModeStartsFromSilence)
         if (change == Change::reEnable)
         {
             used.setEnabled (false);
-            run (used, test::whiteNoise (0.9f, 480)); // bypassed: the old state is kept until the switch
+            run (used, test::whiteNoise (0.9f, 480));   // bypassed: the old state is kept until the switch
             used.setEnabled (true);
             prepareOn (fresh);
         }
@@ -145,9 +156,13 @@ TEST (DeckFilter, SwitchingOnOrChangingModeStartsFromSilence)
 
 TEST (DeckFilter, CutoffAtTheTopOfTheRangeStaysStableAtLowRates)
 {
-    struct Case { double rate; bool highPass; float q; };
-    const Case cases[] = { { 22050.0, false, 0.707f }, { 22050.0, false, 10.0f }, { 22050.0, true, 0.707f },
-                           { 32000.0, false, 0.707f }, { 32000.0, false, 10.0f }, { 32000.0, true, 0.707f } };
+    struct Case
+    {
+        double rate;
+        bool highPass;
+        float q;
+    };
+    const Case cases[] = { { 22050.0, false, 0.707f }, { 22050.0, false, 10.0f }, { 22050.0, true, 0.707f }, { 32000.0, false, 0.707f }, { 32000.0, false, 10.0f }, { 32000.0, true, 0.707f } };
     for (const auto& c : cases)
     {
         SCOPED_TRACE (::testing::Message() << c.rate << (c.highPass ? " HP Q " : " LP Q ") << c.q);
@@ -179,7 +194,11 @@ TEST (DeckFilter, HostileValuesKeepTheSoundSane)
     // After a sane setting has been heard for a block, the hostile calls must leave a
     // sound equal to the sane setting given.
     using Call = void (*) (DeckFilter&);
-    struct Case { const char* name; Call hostile, sane; };
+    struct Case
+    {
+        const char* name;
+        Call hostile, sane;
+    };
     const Case cases[] = {
         { "NaN cutoff ignored", [] (DeckFilter& f) { f.setCutoff (nan); }, [] (DeckFilter&) {} },
         { "+inf cutoff clamps", [] (DeckFilter& f) { f.setCutoff (inf); }, [] (DeckFilter& f) { f.setCutoff (20000.0f); } },
@@ -236,5 +255,5 @@ TEST (DeckFilter, AnyChannelCountAndBlockLength)
 
     juce::AudioBuffer<float> none (0, 512);
     juce::dsp::AudioBlock<float> empty (none);
-    mono.process (empty); // nothing to do, nothing to break
+    mono.process (empty);   // nothing to do, nothing to break
 }

@@ -11,14 +11,15 @@
 namespace
 {
 constexpr int rewindRate = 48000;
-constexpr int rewindBlock = 480; // 10 ms, so whole seconds fall on block edges
+constexpr int rewindBlock = 480;   // 10 ms, so whole seconds fall on block edges
 
 int rewindFrames (double seconds) { return static_cast<int> (seconds * rewindRate); }
 
 // Runs the rewind as the deck's chain does (history first, rewind last), calling
 // `beforeBlock (frame)` ahead of every block.
-juce::AudioBuffer<float> run (DeckRewind& rewind, const juce::AudioBuffer<float>& input,
-                              const std::function<void (int)>& beforeBlock = [] (int) {})
+juce::AudioBuffer<float> run (
+    DeckRewind& rewind, const juce::AudioBuffer<float>& input,
+    const std::function<void (int)>& beforeBlock = [] (int) {})
 {
     int frame = 0;
     return test::renderInPlace (input, rewindBlock, [&] (juce::dsp::AudioBlock<float>& block) {
@@ -48,7 +49,7 @@ int endOfRewind (const juce::AudioBuffer<float>& out, int from)
         ++frame;
     return frame;
 }
-} // namespace
+}   // namespace
 
 TEST (DeckRewind, PlaysThePastBackwardsFromEightTimesSpeed)
 {
@@ -78,14 +79,17 @@ TEST (DeckRewind, PlaysThePastBackwardsFromEightTimesSpeed)
         EXPECT_LE (out.getSample (0, end + 1), out.getSample (0, end) + 1.0e-6f) << "at " << end;
         ++end;
     }
-    EXPECT_NEAR (end - heard, rampLength / 7, rampLength / 14); // played at about seven times speed
+    EXPECT_NEAR (end - heard, rampLength / 7, rampLength / 14);   // played at about seven times speed
 }
 
 TEST (DeckRewind, FadesStopsAndRaisesDoneOnce)
 {
     // A steady signal in the history shows the rewind's gain. fastStop 0.5 s in
     // brings the end forward from about 2.21 s to about 0.93 s.
-    struct Case { double fastStopAt, fadeFrom, endsAt; };
+    struct Case
+    {
+        double fastStopAt, fadeFrom, endsAt;
+    };
     for (const auto c : { Case { -1.0, 0.808, 2.21 }, Case { 0.5, 0.0, 0.928 } })
     {
         SCOPED_TRACE (c.fastStopAt);

@@ -68,7 +68,7 @@ std::pair<double, double> runFrames (double frames, Counter&& counter, Other&& o
     const auto after = readTogether (counter, other);
     return { after.first - before.first, after.second - before.second };
 }
-} // namespace
+}   // namespace
 
 namespace
 {
@@ -133,7 +133,7 @@ PaceWindow measurePace (AudioEngine& engine, FrameCounter& mainFrames)
     w.serverXruns = serverXruns() - xrunsBefore;
     return w;
 }
-} // namespace
+}   // namespace
 
 TEST (DeviceJack, CueAndCaptureRunAtTheMainRateAndKeepPaceWithTheEngine)
 {
@@ -202,7 +202,8 @@ TEST (DeviceJack, ListingFirstOpensNoChannelsAndOpeningStillAsksForEight)
     test::runMessageLoopUntil ([&] {
         return device->getActiveInputChannels().countNumberOfSetBits() == expected
                && capture.getNumActiveInputChannels() == expected;
-    }, 3000);
+    },
+                               3000);
     EXPECT_EQ (device->getActiveInputChannels().countNumberOfSetBits(), expected);
     EXPECT_EQ (capture.getNumActiveInputChannels(), expected);
     EXPECT_EQ (device->getCurrentSampleRate(), jackRate);
@@ -223,8 +224,9 @@ TEST (DeviceJack, ReopeningARunningCaptureDeviceKeepsExactlyOneCallback)
     FrameCounter deviceFrames;
     capture.getDeviceManager().addAudioCallback (&deviceFrames);
     test::runMessageLoopFor (100);
-    const auto [ran, delivered] = runFrames (jackRate, [&] { return deviceFrames.frames.load(); },
-                                             [&] { return capture.getFifo().getPushedFrames(); });
+    const auto [ran, delivered] = runFrames (
+        jackRate, [&] { return deviceFrames.frames.load(); },
+        [&] { return capture.getFifo().getPushedFrames(); });
     capture.getDeviceManager().removeAudioCallback (&deviceFrames);
     EXPECT_GE (ran, jackRate);
     EXPECT_NEAR (delivered, ran, 1024.0);
@@ -264,8 +266,9 @@ TEST (DeviceJack, MainRateChangeWhileRunningConvertsAtTheNewRatio)
     FrameCounter deviceFrames;
     capture.getDeviceManager().addAudioCallback (&deviceFrames);
     test::runMessageLoopFor (100);
-    const auto [ran, delivered] = runFrames (jackRate, [&] { return deviceFrames.frames.load(); },
-                                             [&] { return capture.getFifo().getPushedFrames(); });
+    const auto [ran, delivered] = runFrames (
+        jackRate, [&] { return deviceFrames.frames.load(); },
+        [&] { return capture.getFifo().getPushedFrames(); });
     capture.getDeviceManager().removeAudioCallback (&deviceFrames);
     EXPECT_GE (ran, jackRate);
     EXPECT_NEAR (delivered, ran * 44100.0 / jackRate, 1024.0);

@@ -256,4 +256,4 @@ inline float largestStep (const std::vector<float>& samples)
         largest = juce::jmax (largest, std::abs (samples[i] - samples[i - 1]));
     return largest;
 }
-} // namespace test
+}   // namespace test

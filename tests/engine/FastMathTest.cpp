@@ -65,7 +65,7 @@ Render blockRender (SetUp setUp, Process process)
                                     [&] (juce::dsp::AudioBlock<float>& b) { process (block, b); });
     };
 }
-} // namespace
+}   // namespace
 
 TEST (FastMath, TanhStaysWithinItsBoundAndNeverFallsOnEveryFloatUpToTwenty)
 {
@@ -96,7 +96,10 @@ TEST (FastMath, TanhStaysWithinItsBoundAndNeverFallsOnEveryFloatUpToTwenty)
 TEST (FastMath, TanhIsOddUnitySlopedAndSaturatesExactly)
 {
     constexpr auto infinity = std::numeric_limits<float>::infinity();
-    struct Case { float x, expected; };
+    struct Case
+    {
+        float x, expected;
+    };
     for (const auto c : { Case { 0.0f, 0.0f }, Case { 8.19f, 1.0f }, Case { 9.0f, 1.0f }, Case { 20.0f, 1.0f },
                           Case { 1e30f, 1.0f }, Case { infinity, 1.0f }, Case { 1e-6f, 1e-6f }, Case { -1e-20f, -1e-20f } })
     {
@@ -197,37 +200,31 @@ TEST (FastMath, EveryBlockThatSaturatesSoundsAsWithStdTanh)
               f.prepare (test::spec());
               f.setCutoff (1200.0f);
               f.setResonance (6.0f);
-              f.setEnabled (true);
-          }, [] (DeckFilter& f, juce::dsp::AudioBlock<float>& b) { f.process (b); }) },
+              f.setEnabled (true); }, [] (DeckFilter& f, juce::dsp::AudioBlock<float>& b) { f.process (b); }) },
         { "phaser", blockRender<Phaser> ([=] (Phaser& p, float) {
               p.prepare (rate);
               p.enabled = true;
-              p.rate = 1.0f;
-          }, [] (Phaser& p, juce::dsp::AudioBlock<float>& b) { p.process (b); }) },
+              p.rate = 1.0f; }, [] (Phaser& p, juce::dsp::AudioBlock<float>& b) { p.process (b); }) },
         { "microphone drive and gate", blockRender<float> ([] (float& envelope, float) { envelope = 0.0f; },
-              [] (float& envelope, juce::dsp::AudioBlock<float>& b) {
-                  micChain::gateAndDrive (b.getChannelPointer (0), b.getChannelPointer (1), (int) b.getNumSamples(),
-                                          envelope, true, micChain::defaultGateThreshold);
-              }) },
+                                                           [] (float& envelope, juce::dsp::AudioBlock<float>& b) {
+                                                               micChain::gateAndDrive (b.getChannelPointer (0), b.getChannelPointer (1), (int) b.getNumSamples(),
+                                                                                       envelope, true, micChain::defaultGateThreshold);
+                                                           }) },
         { "spring reverb thrown", blockRender<SpringReverb> ([] (SpringReverb& r, float) {
               r.send1 = true;
               r.throwActive = true;
-              r.prepare (test::spec());
-          }, [] (SpringReverb& r, juce::dsp::AudioBlock<float>& b) { r.process (b); }) },
+              r.prepare (test::spec()); }, [] (SpringReverb& r, juce::dsp::AudioBlock<float>& b) { r.process (b); }) },
         { "siren over the input, its volume following the drive", blockRender<SirenGenerator> ([=] (SirenGenerator& s, float drive) {
               s.prepare (rate);
               s.volume = juce::jmin (1.0f, drive);
               s.waveform = 2;
-              s.setTrigger (true);
-          }, [] (SirenGenerator& s, juce::dsp::AudioBlock<float>& b) { s.render (b); }) },
+              s.setTrigger (true); }, [] (SirenGenerator& s, juce::dsp::AudioBlock<float>& b) { s.render (b); }) },
         { "singing tape echo", blockRender<TapeDelay> ([=] (TapeDelay& d, float) {
               d.setDelayMs (120.0f);
               d.setFeedback (1.1f);
-              d.prepare (rate);
-          }, [] (TapeDelay& d, juce::dsp::AudioBlock<float>& b) {
+              d.prepare (rate); }, [] (TapeDelay& d, juce::dsp::AudioBlock<float>& b) {
               d.sendIn (b, 1.0f, false);
-              d.process (b);
-          }) },
+              d.process (b); }) },
     };
     for (const auto& c : cases)
         for (const auto drive : { 0.1f, 0.7f, 3.0f })

@@ -71,7 +71,7 @@ float peakMagnitude (const juce::AudioBuffer<float>& buffer, int from = 0)
 {
     return buffer.getMagnitude (0, from, buffer.getNumSamples() - from);
 }
-} // namespace
+}   // namespace
 
 TEST (FeedbackKiller, NotchesAHowlWithinFourLooksAndLeavesItsNeighboursAlone)
 {
@@ -126,8 +126,7 @@ juce::AudioBuffer<float> steadyPeakOverClicks (int numFrames)
     constexpr float clickHeight = 0.5f, tonePeak = 0.00425f;
     juce::AudioBuffer<float> out (1, numFrames);
     for (int i = 0; i < numFrames; ++i)
-        out.setSample (0, i, (i % 256 == 0 ? clickHeight : 0.0f)
-                                 + tonePeak * static_cast<float> (std::cos (juce::MathConstants<double>::twoPi * 20 * i / 1024)));
+        out.setSample (0, i, (i % 256 == 0 ? clickHeight : 0.0f) + tonePeak * static_cast<float> (std::cos (juce::MathConstants<double>::twoPi * 20 * i / 1024)));
     return out;
 }
 
@@ -145,7 +144,7 @@ float peakOverMean (const juce::AudioBuffer<float>& signal, int start, int bin)
     const auto b = (size_t) bin;
     return static_cast<float> ((data[2 * b] * data[2 * b] + data[2 * b + 1] * data[2 * b + 1]) / (total / 511.0));
 }
-} // namespace
+}   // namespace
 
 TEST (FeedbackKiller, SensitivitySetsHowFarAPeakMustStandOut)
 {
@@ -154,7 +153,11 @@ TEST (FeedbackKiller, SensitivitySetsHowFarAPeakMustStandOut)
     ASSERT_GT (ratio, 10.5f);   // between the medium (9) and low (14) thresholds
     ASSERT_LT (ratio, 12.5f);
 
-    struct Case { int sensitivity; bool notched; };
+    struct Case
+    {
+        int sensitivity;
+        bool notched;
+    };
     for (const auto c : { Case { 0, false }, Case { 1, true }, Case { 2, true }, Case { 5, true }, Case { -3, true } })
     {
         SCOPED_TRACE (c.sensitivity);
@@ -202,14 +205,18 @@ TEST (FeedbackKiller, ReleasedNotchFadesOverAboutSevenSeconds)
     // hear the notch: held for 61440 samples, then fading about 0.144 per second.
     const auto probe = tone (howlHz, 1.0e-6f, killerFrames (9.0));
     const auto out = k.run (probe);
-    EXPECT_LE (changeDb (probe, out, howlHz, 0.3, 0.8), -30.0f);           // held
-    EXPECT_NEAR (changeDb (probe, out, howlHz, 4.5, 0.5), -6.0f, 1.5f);    // half depth after about 4.8 s
-    EXPECT_NEAR (changeDb (probe, out, howlHz, 8.5, 0.5), 0.0f, 0.1f);     // gone after about 8.3 s
+    EXPECT_LE (changeDb (probe, out, howlHz, 0.3, 0.8), -30.0f);          // held
+    EXPECT_NEAR (changeDb (probe, out, howlHz, 4.5, 0.5), -6.0f, 1.5f);   // half depth after about 4.8 s
+    EXPECT_NEAR (changeDb (probe, out, howlHz, 8.5, 0.5), 0.0f, 0.1f);    // gone after about 8.3 s
 }
 
 TEST (FeedbackKiller, SafetyCeilingFollowsTheSensitivity)
 {
-    struct Case { int sensitivity; float ceiling; };
+    struct Case
+    {
+        int sensitivity;
+        float ceiling;
+    };
     for (const auto c : { Case { 0, 0.95f }, Case { 1, 0.85f }, Case { 2, 0.75f }, Case { 3, 0.85f }, Case { -1, 0.85f } })
     {
         SCOPED_TRACE (c.sensitivity);

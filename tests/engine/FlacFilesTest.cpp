@@ -20,7 +20,11 @@ TEST (FlacFiles, ACutFileIsAsLongAsTheSoundItHolds)
     for (int ch = 0; ch < 2; ++ch)
         music.addFrom (ch, frames / 2, noise, ch, 0, frames / 2);
     const auto source = test::writeWavFile ("source.wav", music);
-    struct Maker { const char* name; juce::StringArray codec; };
+    struct Maker
+    {
+        const char* name;
+        juce::StringArray codec;
+    };
     for (const auto& maker : { Maker { "ffmpeg.flac", { "-c:a", "flac" } },
                                Maker { "small-blocks.flac", { "-c:a", "flac", "-frame_size", "1152" } } })
     {

@@ -77,7 +77,7 @@ bool readWav (const juce::File& file, juce::AudioBuffer<float>& audio)
     audio.setSize (2, renderedFrames);
     return reader->read (&audio, 0, renderedFrames, 0, true, true);
 }
-} // namespace
+}   // namespace
 
 TEST (FullSceneGolden, TenSecondsSoundAsStoredWithinRounding)
 {

@@ -50,7 +50,7 @@ struct CpuStopwatch : juce::AudioIODeviceCallback
     const CaptureFeeder& feeder;
     std::atomic<double> busyMs { 0.0 };
 };
-} // namespace
+}   // namespace
 
 TEST (FullSceneJack, PlaysTenSecondsOnTheSystemOutputWithoutMissingABlock)
 {
@@ -112,5 +112,5 @@ TEST (FullSceneJack, PlaysTenSecondsOnTheSystemOutputWithoutMissingABlock)
     EXPECT_LT (callbacks, 1.02 * expected + 2);
     EXPECT_GT (cpu, 0.0);
     EXPECT_LT (cpu, 0.5 * test::buildSlowdown());   // a sanitised engine is that much slower
-    EXPECT_GT (outputLevel, 0.1f);   // the scene was heard
+    EXPECT_GT (outputLevel, 0.1f);                  // the scene was heard
 }

@@ -290,7 +290,7 @@ std::vector<HostileFile> compressedCases()
         { "WMA: its magic, then noise", "noise.wma", join ({ asfGuid, noise (4096, 7) }), Expect::either },
     };
 }
-} // namespace
+}   // namespace
 
 juce::MemoryBlock riffFile (const std::vector<ChunkSpec>& chunks) { return chunkedFile ("RIFF", "WAVE", chunks, false); }
 juce::MemoryBlock aiffFile (const std::vector<ChunkSpec>& chunks) { return chunkedFile ("FORM", "AIFF", chunks, true); }
@@ -337,4 +337,4 @@ std::vector<HostileFile> hostileAudioFiles()
             all.push_back (std::move (file));
     return all;
 }
-} // namespace test
+}   // namespace test

@@ -13,10 +13,15 @@ namespace test
 {
 struct HostileFile
 {
-    enum class Expect { refused, plays, either };
+    enum class Expect
+    {
+        refused,
+        plays,
+        either
+    };
 
     std::string what;
-    juce::String fileName;    // the extension picks the formats tried
+    juce::String fileName;   // the extension picks the formats tried
     juce::MemoryBlock bytes;
     Expect expect;
 };
@@ -42,4 +47,4 @@ juce::MemoryBlock aiffCommonChunk (int channels, juce::uint32 frames, int bits, 
 
 // Bytes of a file the framework writes: kind "wav", "aiff" or "flac".
 juce::MemoryBlock frameworkFile (const juce::String& kind, int channels, double seconds, double rateHz = 44100.0);
-} // namespace test
+}   // namespace test

@@ -191,7 +191,7 @@ void runTable (const std::function<FileOutcome (const juce::File&)>& path, bool 
         expectBounded (m, file);
     }
 }
-} // namespace
+}   // namespace
 
 TEST (HostileAudioFiles, SafeOpenRefusesWithAReasonOrReads)
 {

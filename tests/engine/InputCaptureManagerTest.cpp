@@ -76,13 +76,17 @@ void start (InputCaptureManager& capture, juce::AudioIODevice& device, int mainB
     capture.prepare (captureMainRate, mainBlock);
     capture.audioDeviceAboutToStart (&device);
 }
-} // namespace
+}   // namespace
 
 TEST (InputCaptureManager, DeviceChannelsReachTheirCaptureChannels)
 {
     // Channel ch of the device carries (ch + 1) x (frame + 1): reading channel ch at
     // a steady frame tells which device channel arrived there, 0 for none.
-    struct Case { int deviceChannels; std::vector<int> sourceOfChannel; };
+    struct Case
+    {
+        int deviceChannels;
+        std::vector<int> sourceOfChannel;
+    };
     for (const auto& c : { Case { 1, { 1, 1, 0, 0, 0, 0, 0, 0 } },   // mono feeds both sides
                            Case { 2, { 1, 2, 0, 0, 0, 0, 0, 0 } },   // line 2 (channels 2, 3) gets nothing
                            Case { 8, { 1, 2, 3, 4, 5, 6, 7, 8 } },
@@ -118,15 +122,19 @@ TEST (InputCaptureManager, DeviceChannelsReachTheirCaptureChannels)
 // channels are counted apart from the delivering ones.
 TEST (InputCaptureManager, ChannelsThatDeliverNothingStaySilentInTheirPlace)
 {
-    struct Case { juce::uint32 delivering; std::vector<int> sourceOfChannel; std::vector<bool> connected; };
+    struct Case
+    {
+        juce::uint32 delivering;
+        std::vector<int> sourceOfChannel;
+        std::vector<bool> connected;
+    };
     for (const auto& c : { Case { 0b10, { 0, 1, 0, 0 }, { false, true, false, false } },
                            Case { 0b01, { 1, 0, 0, 0 }, { true, false, false, false } },
                            Case { 0b1010, { 0, 1, 0, 2 }, { false, true, false, true } } })
     {
         SCOPED_TRACE (int (c.delivering));
         InputCaptureManager capture;
-        test::FakeAudioDevice device (test::FakeDeviceSetup { "fake", captureMainRate, 512, 4, 0, true, false, {}, {},
-                                                              c.delivering });
+        test::FakeAudioDevice device (test::FakeDeviceSetup { "fake", captureMainRate, 512, 4, 0, true, false, {}, {}, c.delivering });
         start (capture, device, 512);
         EXPECT_EQ (capture.getNumInputChannels(), 4);
         EXPECT_EQ (capture.getNumActiveInputChannels(), juce::BigInteger ((int) c.delivering).countNumberOfSetBits());
@@ -152,7 +160,10 @@ TEST (InputCaptureManager, ChannelsThatDeliverNothingStaySilentInTheirPlace)
 
 TEST (InputCaptureManager, CaptureBlocksOfAnyLengthReachMainBlocksWithoutGapOrRepeat)
 {
-    struct Case { int captureBlock, mainBlock; };
+    struct Case
+    {
+        int captureBlock, mainBlock;
+    };
     for (const auto c : { Case { 1024, 256 }, Case { 256, 1024 }, Case { 441, 512 }, Case { 4096, 64 } })
     {
         SCOPED_TRACE (juce::String (c.captureBlock) + " -> " + juce::String (c.mainBlock));
@@ -161,8 +172,9 @@ TEST (InputCaptureManager, CaptureBlocksOfAnyLengthReachMainBlocksWithoutGapOrRe
         start (capture, device, c.mainBlock);
         CaptureDevice source (captureMainRate, c.captureBlock, 2);
         MainReader reader (c.mainBlock);
-        test::runPaced (2.0, captureMainRate, c.captureBlock, captureMainRate, c.mainBlock, [&] { source.deliver (capture); },
-                        [&] { reader.read (capture); });
+        test::runPaced (
+            2.0, captureMainRate, c.captureBlock, captureMainRate, c.mainBlock, [&] { source.deliver (capture); },
+            [&] { reader.read (capture); });
 
         const auto heard = fromFirstSound (reader.heardLeft);
         ASSERT_GT (heard.size(), 90000u);
@@ -177,7 +189,11 @@ TEST (InputCaptureManager, CaptureBlocksOfAnyLengthReachMainBlocksWithoutGapOrRe
 
 TEST (InputCaptureManager, DeviceAtAnotherRateKeepsThePitchWithoutGaps)
 {
-    struct Case { double deviceRate; int deviceBlock; };
+    struct Case
+    {
+        double deviceRate;
+        int deviceBlock;
+    };
     for (const auto c : { Case { 44100.0, 512 }, Case { 96000.0, 480 }, Case { 22050.0, 256 } })
     {
         SCOPED_TRACE (c.deviceRate);
@@ -187,8 +203,9 @@ TEST (InputCaptureManager, DeviceAtAnotherRateKeepsThePitchWithoutGaps)
         CaptureDevice source (c.deviceRate, c.deviceBlock, 1);
         source.freqHz = 1000.0;
         MainReader reader (512);
-        test::runPaced (2.2, c.deviceRate, c.deviceBlock, captureMainRate, 512, [&] { source.deliver (capture); },
-                        [&] { reader.read (capture); });
+        test::runPaced (
+            2.2, c.deviceRate, c.deviceBlock, captureMainRate, 512, [&] { source.deliver (capture); },
+            [&] { reader.read (capture); });
 
         const auto heard = fromFirstSound (reader.heardLeft, 0.01);
         ASSERT_GT (heard.size(), 96000u);   // 2 s of sound
@@ -217,7 +234,12 @@ TEST (InputCaptureManager, HostileReadsAreRefused)
         source.deliver (capture);
     ASSERT_TRUE (capture.popBlock (512));
 
-    struct Case { int channel, n; bool expected; float firstSample; };
+    struct Case
+    {
+        int channel, n;
+        bool expected;
+        float firstSample;
+    };
     for (const auto c : { Case { -1, 512, false, 0.0f }, Case { 8, 512, false, 0.0f }, Case { 1000, 512, false, 0.0f },
                           Case { 0, 0, false, 3.0f }, Case { 0, -4, false, 3.0f }, Case { 1, 512, true, 2.0f } })
     {
@@ -251,12 +273,13 @@ TEST (InputCaptureManager, DeviceCallbackAndEngineReadsAllocateNothing)
     std::vector<float> left (256), right (256), line (256);
 
     test::AllocationGuard guard;
-    test::runPaced (60.0, 44100.0, 1024, captureMainRate, 256, [&] { source.deliver (capture); },
-                    [&] {
-                        capture.popBlock (256);
-                        capture.readStereo (left.data(), right.data(), 256);
-                        capture.readChannel (3, line.data(), 256);
-                    });
+    test::runPaced (
+        60.0, 44100.0, 1024, captureMainRate, 256, [&] { source.deliver (capture); },
+        [&] {
+            capture.popBlock (256);
+            capture.readStereo (left.data(), right.data(), 256);
+            capture.readChannel (3, line.data(), 256);
+        });
     EXPECT_EQ (guard.allocations(), 0u);
     EXPECT_GT (capture.getFifo().getPoppedFrames(), 2000000u);
 }

@@ -54,8 +54,8 @@ public:
         {
             renderBlock();
             const std::pair<juce::AudioBuffer<float>*, const juce::AudioBuffer<float>*> parts[] = {
-                { &heard.output, &mixBlock }, { &heard.micStem, &engine->micStemBuffer },
-                { &heard.line, &engine->lineBuffer }, { &heard.line2, &engine->line2Buffer } };
+                { &heard.output, &mixBlock }, { &heard.micStem, &engine->micStemBuffer }, { &heard.line, &engine->lineBuffer }, { &heard.line2, &engine->line2Buffer }
+            };
             for (const auto& [to, from] : parts)
                 for (int ch = 0; ch < 2; ++ch)
                     to->copyFrom (ch, b * block, *from, ch, 0, block);
@@ -91,4 +91,4 @@ private:
     juce::AudioBuffer<float> deviceBlock, mixBlock;
     long long frame = 0;
 };
-} // namespace test
+}   // namespace test

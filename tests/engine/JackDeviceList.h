@@ -23,4 +23,4 @@ bool listJackDevices (Manager& manager)
         return manager.getAvailableDevices().contains ("system");
     });
 }
-} // namespace test
+}   // namespace test

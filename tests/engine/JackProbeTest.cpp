@@ -91,7 +91,7 @@ std::string openSystemOutput (juce::AudioDeviceManager& devices)
     setup.outputDeviceName = "system";
     return devices.setAudioDeviceSetup (setup, true).toStdString();
 }
-} // namespace
+}   // namespace
 
 TEST_F (JackProbe, FrozenServerFailsTheScanInTimeAndIsListedAgainOnceItRuns)
 {

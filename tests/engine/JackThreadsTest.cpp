@@ -61,7 +61,7 @@ Function* find (void* library, const char* name)
 {
     return reinterpret_cast<Function*> (dlsym (library, name));
 }
-} // namespace
+}   // namespace
 
 TEST (JackThreads, AThreadStartedLateStillFindsWhatItWasStartedFor)
 {
@@ -70,7 +70,7 @@ TEST (JackThreads, AThreadStartedLateStillFindsWhatItWasStartedFor)
     auto* setError = find<void (void (*) (const char*))> (library, "jack_set_error_function");
     auto* setInfo = find<void (void (*) (const char*))> (library, "jack_set_info_function");
     auto* setCreator = find<void (JackWorker::CreateThread)> (library, "jack_set_thread_creator");
-    auto* open = find<jack_client_t* (const char*, jack_options_t, jack_status_t*, ...)> (library, "jack_client_open");
+    auto* open = find<jack_client_t*(const char*, jack_options_t, jack_status_t*, ...)> (library, "jack_client_open");
     auto* close = find<int (jack_client_t*)> (library, "jack_client_close");
     ASSERT_TRUE (setError != nullptr && setInfo != nullptr && setCreator != nullptr && open != nullptr
                  && close != nullptr);

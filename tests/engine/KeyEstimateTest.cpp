@@ -44,7 +44,7 @@ bool allFinite (const std::array<double, 12>& chroma)
 {
     return std::all_of (chroma.begin(), chroma.end(), [] (double c) { return std::isfinite (c); });
 }
-} // namespace
+}   // namespace
 
 // A note counts for its own pitch class in each of the three octaves, in tune
 // or up to 40 cents either way, as an out-of-tune instrument plays it.

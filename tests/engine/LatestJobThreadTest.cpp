@@ -28,7 +28,7 @@ bool waitUntil (const std::function<bool()>& condition)
         juce::Thread::sleep (1);
     return condition();
 }
-} // namespace
+}   // namespace
 
 TEST (LatestJobThread, RunsTheNewestWaitingJobAndDropsTheOthersUnrun)
 {

@@ -93,16 +93,16 @@ std::vector<Event> hostileEvents()
         { "10 ms burst at 10", 0.977f, [] (double rate) { return test::sine (1000.0, 10.0f, (int) (0.01 * rate), rate); } },
         { "full-scale 1 kHz, ceiling 0.5", 0.5f, [] (double rate) { return test::sine (1000.0, 1.0f, (int) (0.05 * rate), rate); } },
         { "NaN and infinities in a sine", 0.977f, [] (double rate) {
-              auto s = test::sine (1000.0, 1.0f, (int) (0.02 * rate), rate);
-              s.setSample (0, 100, notANumber);
-              s.setSample (1, 200, infinity);
-              s.setSample (0, 300, -infinity);
-              s.setSample (1, 300, -infinity);
-              return s;
-          } },
+             auto s = test::sine (1000.0, 1.0f, (int) (0.02 * rate), rate);
+             s.setSample (0, 100, notANumber);
+             s.setSample (1, 200, infinity);
+             s.setSample (0, 300, -infinity);
+             s.setSample (1, 300, -infinity);
+             return s;
+         } },
     };
 }
-} // namespace
+}   // namespace
 
 TEST (MasterLimiter, CeilingHoldsAndGainRecoversForEveryRateAttackAndRelease)
 {
@@ -133,7 +133,11 @@ TEST (MasterLimiter, CeilingHoldsAndGainRecoversForEveryRateAttackAndRelease)
 
 TEST (MasterLimiter, SwitchedOffItOnlyDelaysByTheLookAhead)
 {
-    struct Case { double rate; int lookAhead; };
+    struct Case
+    {
+        double rate;
+        int lookAhead;
+    };
     for (const auto c : { Case { 44100.0, 133 }, Case { 48000.0, 144 }, Case { 96000.0, 288 } })
     {
         SCOPED_TRACE (c.rate);
@@ -253,7 +257,10 @@ TEST (MasterLimiter, ReleaseSetterClampsAndIgnoresNotANumber)
 {
     MasterLimiter limiter;
     limiter.prepare (48000.0);
-    struct Case { float ms, expected; };
+    struct Case
+    {
+        float ms, expected;
+    };
     for (const auto c : { Case { 5.0f, 10.0f }, Case { 2000.0f, 1000.0f }, Case { notANumber, 1000.0f },
                           Case { -infinity, 10.0f }, Case { 250.0f, 250.0f } })
     {
@@ -331,7 +338,11 @@ TEST (MasterLimiter, EndsTheEngineMixOnEveryDeviceShape)
     // Both decks near full scale sum to 1.8: the mix must still leave under the
     // ceiling, in device blocks longer than the prepared size too, on one
     // channel or two; switched off, the sum passes (late by the look-ahead).
-    struct Case { int channels, deviceBlock; bool limiting; };
+    struct Case
+    {
+        int channels, deviceBlock;
+        bool limiting;
+    };
     for (const auto c : { Case { 2, 512, true }, Case { 1, 512, true }, Case { 2, 4096, true }, Case { 1, 333, true },
                           Case { 2, 512, false } })
     {

@@ -32,14 +32,20 @@ std::vector<float> gateAndDrive (std::vector<float> samples, float envelope, boo
     EXPECT_EQ (samples, right);   // the microphone is the same on both sides
     return samples;
 }
-} // namespace
+}   // namespace
 
 TEST (MicChain, GateScalesByTheSquareOfHowFarItIsOpenBeforeTheDrive)
 {
     // A faint input leaves the envelope where it was put and the drive linear,
     // so the gated output over the open output is the gate's own scale.
     constexpr float threshold = 0.02f;
-    struct Case { const char* name; float envelope; bool gateOn; float scale; };
+    struct Case
+    {
+        const char* name;
+        float envelope;
+        bool gateOn;
+        float scale;
+    };
     const Case cases[] = {
         { "envelope at half the threshold", 0.01f, true, 0.25f },
         { "envelope at a quarter", 0.005f, true, 0.0625f },
@@ -86,8 +92,8 @@ TEST (MicChain, GateClosesOnQuietAndOpensOnTheVoice)
             largest = juce::jmax (largest, std::abs (s[(size_t) i]));
         return largest;
     };
-    EXPECT_NEAR (peak (gated, 4800, 9600), peak (open, 4800, 9600), 1e-6f);       // the voice opens it
-    EXPECT_LT (peak (gated, 33600, 57600), 0.1f * peak (open, 33600, 57600));     // the hum stays shut out
+    EXPECT_NEAR (peak (gated, 4800, 9600), peak (open, 4800, 9600), 1e-6f);     // the voice opens it
+    EXPECT_LT (peak (gated, 33600, 57600), 0.1f * peak (open, 33600, 57600));   // the hum stays shut out
 }
 
 namespace
@@ -105,7 +111,7 @@ float drivenDb (float peak)
 {
     return test::gainToDb (std::tanh (1.2f * peak) * 0.85f);
 }
-} // namespace
+}   // namespace
 
 TEST (MicChain, MicrophoneFromItsChannelReachesBothSidesOfTheMix)
 {
@@ -120,7 +126,7 @@ TEST (MicChain, MicrophoneFromItsChannelReachesBothSidesOfTheMix)
     {
         SCOPED_TRACE (ch);
         EXPECT_NEAR (toneDb (heard.output, 1250.0, ch), drivenDb (0.1f), 0.1f);
-        EXPECT_LT (toneDb (heard.output, 500.0, ch), -100.0f);   // the line channels are not the microphone
+        EXPECT_LT (toneDb (heard.output, 500.0, ch), -100.0f);                            // the line channels are not the microphone
         EXPECT_NEAR (toneDb (heard.micStem, 1250.0, ch), test::gainToDb (0.1f), 0.05f);   // before the drive
     }
     EXPECT_NEAR (rig.engine->micLevel.load(), 0.1f, 0.002f);
@@ -128,7 +134,10 @@ TEST (MicChain, MicrophoneFromItsChannelReachesBothSidesOfTheMix)
 
 TEST (MicChain, MicrophoneGainRampsOver20MillisecondsAndStaysInRange)
 {
-    struct Case { float gain, settled; };
+    struct Case
+    {
+        float gain, settled;
+    };
     for (const auto c : { Case { 2.0f, 0.5f }, Case { 0.0f, 0.0f }, Case { 10.0f, 1.0f }, Case { notANumber, 0.25f },
                           Case { -infinity, 0.0f } })
     {
@@ -150,7 +159,11 @@ TEST (MicChain, HighPassIsSecondOrderFromTheFirstDeviceStart)
 {
     // Right after the first prepare: -3 dB at the 120 Hz corner and about -19 dB
     // an octave and a half below it (a first-order filter gives only -10 dB there).
-    struct Case { double hz; float minDb, maxDb; };
+    struct Case
+    {
+        double hz;
+        float minDb, maxDb;
+    };
     for (const auto c : { Case { 120.0, -3.5f, -2.5f }, Case { 40.0, -40.0f, -18.0f }, Case { 1000.0, -0.1f, 0.05f } })
     {
         SCOPED_TRACE (c.hz);
@@ -170,7 +183,11 @@ TEST (MicChain, HighPassRunOverTheBlockSoundsExactlyAsSampleBySample)
     // The high-pass runs as the framework's block run; the samples are, bit for
     // bit, those of one processSample() call each with the state snapped to zero
     // after every block, as the engine once ran it.
-    struct Case { double rate; float cornerHz; };
+    struct Case
+    {
+        double rate;
+        float cornerHz;
+    };
     for (const auto c : { Case { 48000.0, 120.0f }, Case { 44100.0, 40.0f }, Case { 96000.0, 400.0f } })
     {
         SCOPED_TRACE (c.cornerHz);
@@ -224,7 +241,10 @@ TEST (MicChain, HighPassCornerOutsideItsRangeIsLimitedAndNotANumberIgnored)
 {
     AudioEngine engine;
     engine.prepareToPlay (test::defaultBlock, test::defaultRate);
-    struct Case { float hz, stored; };
+    struct Case
+    {
+        float hz, stored;
+    };
     for (const auto c : { Case { 250.0f, 250.0f }, Case { notANumber, 250.0f }, Case { infinity, 400.0f }, Case { -infinity, 40.0f },
                           Case { 1.0e6f, 400.0f }, Case { 0.0f, 40.0f } })
     {
@@ -273,7 +293,11 @@ TEST (MicChain, LineInputsJoinTheMixWithTheirOwnMeters)
     EXPECT_NEAR (toneDb (heard.output, 700.0, 0), test::gainToDb (0.1f), 0.05f);
     EXPECT_NEAR (toneDb (heard.output, 700.0, 1), test::gainToDb (0.05f), 0.05f);
 
-    struct Meter { const std::atomic<float>& value; float expected; };
+    struct Meter
+    {
+        const std::atomic<float>& value;
+        float expected;
+    };
     for (const auto& m : { Meter { rig.engine->lineLevelL, 0.2f }, Meter { rig.engine->lineLevelR, 0.4f },
                            Meter { rig.engine->lineLevel, 0.4f }, Meter { rig.engine->line2LevelL, 0.1f },
                            Meter { rig.engine->line2LevelR, 0.05f }, Meter { rig.engine->line2Level, 0.1f } })
@@ -290,9 +314,9 @@ TEST (MicChain, LineGainsRampOver20Milliseconds)
     rig.engine->lineGain = 0.0f;
     rig.engine->line2Gain = 3.0f;
     const auto heard = rig.render (4);
-    EXPECT_NEAR (heard.line.getSample (1, 480), 0.2f, 0.001f);     // 0.4 on its way to 0
+    EXPECT_NEAR (heard.line.getSample (1, 480), 0.2f, 0.001f);   // 0.4 on its way to 0
     EXPECT_EQ (heard.line.getSample (0, 960), 0.0f);
-    EXPECT_NEAR (heard.line2.getSample (0, 480), 0.2f, 0.001f);    // 0.1 on its way to 0.3
+    EXPECT_NEAR (heard.line2.getSample (0, 480), 0.2f, 0.001f);   // 0.1 on its way to 0.3
     EXPECT_NEAR (heard.line2.getSample (1, 1000), 0.9f, 1e-5f);
 }
 

@@ -92,7 +92,7 @@ double correlation (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<f
     }
     return aa > 0.0 && bb > 0.0 ? ab / std::sqrt (aa * bb) : 0.0;
 }
-} // namespace
+}   // namespace
 
 TEST (Mp3Files, EveryKindDecodesAsFfmpegDoesToTheSample)
 {
@@ -170,8 +170,7 @@ TEST (Mp3Files, RandomBytesAndFreeFormatAreRefusedWithAReason)
         EXPECT_EQ (why, "it is damaged or is not an MP3 file");
     }
 
-    const auto free = test::encodeFile (writeSource(), "free.mp3", { "-c:a", "libmp3lame", "-b:a", "128k", "-write_xing", "0",
-                                                                     "-id3v2_version", "0" });
+    const auto free = test::encodeFile (writeSource(), "free.mp3", { "-c:a", "libmp3lame", "-b:a", "128k", "-write_xing", "0", "-id3v2_version", "0" });
     patchFrames (free, toFreeFormat);
     juce::AudioFormatManager manager;
     registerAudioFormats (manager);

@@ -46,10 +46,10 @@ struct Groove
     std::array<double, 3> bpms;   // the full corpus plays each groove at these; the suite the first
     const char* kick;
     const char* snare;
-    int snareNote;                // 38 snare, 37 side stick (rim), 39 clap
+    int snareNote;   // 38 snare, 37 side stick (rim), 39 clap
     const char* hat;
-    int hatNote;                  // 42 closed, 46 open, 44 pedal
-    const char* chords;           // when the chord sounds (held to the next hit or the bar's end)
+    int hatNote;          // 42 closed, 46 open, 44 pedal
+    const char* chords;   // when the chord sounds (held to the next hit or the bar's end)
     const char* bass;
     int chordProgram, bassProgram;
 };
@@ -60,28 +60,17 @@ constexpr int piano = 0, organ = 16, cleanGuitar = 27, fingerBass = 33, synthBas
 constexpr int kickNote = 36, snareNote = 38, rimNote = 37, clapNote = 39, closedHat = 42, openHat = 46;
 
 const Groove grooves[] = {
-    { "one-drop", { 74.0, 70.0, 82.0 }, "........x.......", "........x.......", rimNote, "x.x.x.x.x.x.x.x.", closedHat,
-      "..x...x...x...x.", "x.....x.x.......", organ, fingerBass },
-    { "steppers", { 76.0, 84.0, 72.0 }, "x...x...x...x...", "........x.......", rimNote, "..x...x...x...x.", closedHat,
-      "..x...x...x...x.", "x...x...x...x...", organ, fingerBass },
-    { "rockers", { 80.0, 88.0, 92.0 }, "x.......x.......", "........x.......", snareNote, "x.x.x.x.x.x.x.x.", closedHat,
-      "..x...x...x...x.", "x..x..x...x..x..", cleanGuitar, fingerBass },
-    { "ska", { 160.0, 150.0, 176.0 }, "x.......x.......", "....x.......x...", snareNote, "x.x.x.x.x.x.x.x.", closedHat,
-      "..x...x...x...x.", "x...x...x...x...", mutedGuitar, fingerBass },
-    { "dancehall", { 96.0, 90.0, 100.0 }, "x...x...x...x...", "...x..x....x..x.", snareNote, "x.x.x.x.x.x.x.x.", closedHat,
-      "x..x..x.........", "x..x..x...x.....", ePiano, synthBass },
-    { "halftime", { 140.0, 150.0, 136.0 }, "x.........x.....", "........x.......", snareNote, "x.x.x.x.x.x.x.x.", closedHat,
-      "x...............", "x.........x.....", strings, synthBass },
-    { "drum-and-bass", { 174.0, 170.0, 178.0 }, "x.........x.....", "....x.......x...", snareNote, "xoxoxoxoxoxoxoxo", closedHat,
-      "x...............", "x.........x...x.", warmPad, synthBass },
-    { "house", { 124.0, 120.0, 128.0 }, "x...x...x...x...", "....x.......x...", clapNote, "..x...x...x...x.", openHat,
-      "..x..x....x..x..", "..x...x...x...x.", piano, synthBass },
-    { "hip-hop", { 90.0, 86.0, 94.0 }, "x......x..x.....", "....x.......x...", snareNote, "x.x.x.x.x.x.x.x.", closedHat,
-      "x.......x.......", "x......x..x.....", ePiano, fingerBass },
-    { "rock", { 116.0, 108.0, 132.0 }, "x.......x.x.....", "....x.......x...", snareNote, "x.x.x.x.x.x.x.x.", closedHat,
-      "x.x.x.x.x.x.x.x.", "x.x.x.x.x.x.x.x.", cleanGuitar, fingerBass },
-    { "funk", { 104.0, 112.0, 98.0 }, "x.....x...x.....", "....x..o.o..x...", snareNote, "xoxoxoxoxoxoxoxo", closedHat,
-      "x..x..x...x.x...", "x.....x.x.x...x.", cleanGuitar, fingerBass },
+    { "one-drop", { 74.0, 70.0, 82.0 }, "........x.......", "........x.......", rimNote, "x.x.x.x.x.x.x.x.", closedHat, "..x...x...x...x.", "x.....x.x.......", organ, fingerBass },
+    { "steppers", { 76.0, 84.0, 72.0 }, "x...x...x...x...", "........x.......", rimNote, "..x...x...x...x.", closedHat, "..x...x...x...x.", "x...x...x...x...", organ, fingerBass },
+    { "rockers", { 80.0, 88.0, 92.0 }, "x.......x.......", "........x.......", snareNote, "x.x.x.x.x.x.x.x.", closedHat, "..x...x...x...x.", "x..x..x...x..x..", cleanGuitar, fingerBass },
+    { "ska", { 160.0, 150.0, 176.0 }, "x.......x.......", "....x.......x...", snareNote, "x.x.x.x.x.x.x.x.", closedHat, "..x...x...x...x.", "x...x...x...x...", mutedGuitar, fingerBass },
+    { "dancehall", { 96.0, 90.0, 100.0 }, "x...x...x...x...", "...x..x....x..x.", snareNote, "x.x.x.x.x.x.x.x.", closedHat, "x..x..x.........", "x..x..x...x.....", ePiano, synthBass },
+    { "halftime", { 140.0, 150.0, 136.0 }, "x.........x.....", "........x.......", snareNote, "x.x.x.x.x.x.x.x.", closedHat, "x...............", "x.........x.....", strings, synthBass },
+    { "drum-and-bass", { 174.0, 170.0, 178.0 }, "x.........x.....", "....x.......x...", snareNote, "xoxoxoxoxoxoxoxo", closedHat, "x...............", "x.........x...x.", warmPad, synthBass },
+    { "house", { 124.0, 120.0, 128.0 }, "x...x...x...x...", "....x.......x...", clapNote, "..x...x...x...x.", openHat, "..x..x....x..x..", "..x...x...x...x.", piano, synthBass },
+    { "hip-hop", { 90.0, 86.0, 94.0 }, "x......x..x.....", "....x.......x...", snareNote, "x.x.x.x.x.x.x.x.", closedHat, "x.......x.......", "x......x..x.....", ePiano, fingerBass },
+    { "rock", { 116.0, 108.0, 132.0 }, "x.......x.x.....", "....x.......x...", snareNote, "x.x.x.x.x.x.x.x.", closedHat, "x.x.x.x.x.x.x.x.", "x.x.x.x.x.x.x.x.", cleanGuitar, fingerBass },
+    { "funk", { 104.0, 112.0, 98.0 }, "x.....x...x.....", "....x..o.o..x...", snareNote, "xoxoxoxoxoxoxoxo", closedHat, "x..x..x...x.x...", "x.....x.x.x...x.", cleanGuitar, fingerBass },
 };
 
 // The song's key: tonic and mode, drawn so that the songs cover all 24.
@@ -262,11 +251,9 @@ juce::AudioBuffer<float> babble (double seconds)
             phase += pitch * (1.0 + 0.1 * t) / renderRate;
             const auto pulse = std::pow (0.5 + 0.5 * std::cos (juce::MathConstants<double>::twoPi * phase), 8.0);
             const auto envelope = std::sin (juce::MathConstants<double>::pi * t);
-            x[at + i] = static_cast<float> (0.4 * envelope * (pulse * std::sin (juce::MathConstants<double>::twoPi * formant * i / renderRate)
-                                                            + 0.1 * (random.nextDouble() - 0.5)));
+            x[at + i] = static_cast<float> (0.4 * envelope * (pulse * std::sin (juce::MathConstants<double>::twoPi * formant * i / renderRate) + 0.1 * (random.nextDouble() - 0.5)));
         }
-        at += syllable + (random.nextInt (4) == 0 ? static_cast<int> ((0.15 + 0.4 * random.nextDouble()) * renderRate)
-                                                  : static_cast<int> (0.03 * renderRate));
+        at += syllable + (random.nextInt (4) == 0 ? static_cast<int> ((0.15 + 0.4 * random.nextDouble()) * renderRate) : static_cast<int> (0.03 * renderRate));
     }
     return audio;
 }
@@ -277,8 +264,8 @@ bool writeWav (const juce::File& file, const juce::AudioBuffer<float>& audio)
     juce::WavAudioFormat wav;
     std::unique_ptr<juce::OutputStream> stream (file.createOutputStream());
     std::unique_ptr<juce::AudioFormatWriter> writer (stream != nullptr ? wav.createWriterFor (stream.get(), renderRate,
-                                                                                            static_cast<unsigned int> (audio.getNumChannels()), 16, {}, 0)
-                                                                        : nullptr);
+                                                                                              static_cast<unsigned int> (audio.getNumChannels()), 16, {}, 0)
+                                                                       : nullptr);
     if (writer == nullptr)
         return false;
     stream.release();
@@ -289,8 +276,8 @@ bool writeWav (const juce::File& file, const juce::AudioBuffer<float>& audio)
 
 struct Master
 {
-    Piece piece;                                   // its file not yet set
-    std::function<bool (const juce::File&)> make;  // writes the master WAV
+    Piece piece;                                    // its file not yet set
+    std::function<bool (const juce::File&)> make;   // writes the master WAV
 };
 
 std::vector<Master> songs (const juce::File& folder, bool small, double seconds)
@@ -305,7 +292,11 @@ std::vector<Master> songs (const juce::File& folder, bool small, double seconds)
             const auto font = soundfont (index, small);
             Piece piece { juce::String (groove.name) + "-" + juce::String (static_cast<int> (bpm)) + "-" + juce::String (key)
                               + (font.getFileName().startsWith ("Tim") ? "-tim" : "-fluid"),
-                          Kind::song, bpm, key, {}, seconds };
+                          Kind::song,
+                          bpm,
+                          key,
+                          {},
+                          seconds };
             const auto midiFile = folder.getChildFile (piece.name + ".mid");
             out.push_back ({ piece, [=, &groove] (const juce::File& wav) {
                                 MidiWriter midi (bpm);
@@ -323,10 +314,7 @@ struct Loop
     const char* name;
     int beats;
 };
-const Loop loops[] = { { "loop_amen", 4 },       { "loop_amen_full", 16 }, { "loop_breakbeat", 4 }, { "loop_perc1", 4 },
-                       { "loop_perc2", 4 },      { "loop_mehackit1", 4 },  { "loop_mehackit2", 4 }, { "loop_electric", 4 },
-                       { "loop_weirdo", 8 },     { "loop_garzul", 16 },    { "loop_safari", 16 },   { "loop_mika", 16 },
-                       { "loop_compus", 16 },    { "loop_tabla", 16 } };
+const Loop loops[] = { { "loop_amen", 4 }, { "loop_amen_full", 16 }, { "loop_breakbeat", 4 }, { "loop_perc1", 4 }, { "loop_perc2", 4 }, { "loop_mehackit1", 4 }, { "loop_mehackit2", 4 }, { "loop_electric", 4 }, { "loop_weirdo", 8 }, { "loop_garzul", 16 }, { "loop_safari", 16 }, { "loop_mika", 16 }, { "loop_compus", 16 }, { "loop_tabla", 16 } };
 
 double lengthSeconds (const juce::File& file)
 {
@@ -377,9 +365,13 @@ std::vector<Master> beatless (const juce::File& folder, bool small, double secon
             return midi.write (midiFile) && renderMidi (midiFile, soundfont (key, small), wav);
         };
     };
-    struct Held { int key, program; bool changing; const char* what; };
-    const Held helds[] = { { 21, strings, true, "strings" }, { 0, warmPad, false, "pad" }, { 19, organ, true, "organ" },
-                           { 7, piano, true, "piano" }, { 14, warmPad, true, "pad" }, { 5, strings, false, "strings" } };
+    struct Held
+    {
+        int key, program;
+        bool changing;
+        const char* what;
+    };
+    const Held helds[] = { { 21, strings, true, "strings" }, { 0, warmPad, false, "pad" }, { 19, organ, true, "organ" }, { 7, piano, true, "piano" }, { 14, warmPad, true, "pad" }, { 5, strings, false, "strings" } };
     for (size_t i = 0; i < (small ? 2u : std::size (helds)); ++i)
     {
         const auto& h = helds[i];
@@ -407,7 +399,7 @@ double threadCpuSeconds()
     clock_gettime (CLOCK_THREAD_CPUTIME_ID, &now);
     return static_cast<double> (now.tv_sec) + now.tv_nsec * 1.0e-9;
 }
-} // namespace
+}   // namespace
 
 std::vector<Piece> build (const Plan& plan, juce::String& whyNot)
 {
@@ -535,4 +527,4 @@ Score score (const std::vector<Reading>& readings)
     s.cpuSecondsPerAudioMinute = audioMinutes > 0.0 ? cpu / audioMinutes : 0.0;
     return s;
 }
-} // namespace corpus
+}   // namespace corpus

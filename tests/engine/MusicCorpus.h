@@ -21,24 +21,29 @@
 // (fluidsynth, ffmpeg). What exists already in the folder is reused.
 namespace corpus
 {
-enum class Kind { song, loop, beatless };
+enum class Kind
+{
+    song,
+    loop,
+    beatless
+};
 
 struct Piece
 {
-    juce::String name;     // also the file's name without its extension
+    juce::String name;   // also the file's name without its extension
     Kind kind = Kind::song;
-    double bpm = 0.0;      // the tempo the music was written in; 0 for beatless material
-    int key = -1;          // 0..11 major C..B, 12..23 minor; -1 unknown (loops, noise)
+    double bpm = 0.0;   // the tempo the music was written in; 0 for beatless material
+    int key = -1;       // 0..11 major C..B, 12..23 minor; -1 unknown (loops, noise)
     juce::File file;
-    double seconds = 0.0;  // how much of it the analysis hears (at most 30 s)
+    double seconds = 0.0;   // how much of it the analysis hears (at most 30 s)
 };
 
 struct Plan
 {
     juce::File folder;
-    bool small = false;                     // the suite's share: a few of each kind, shorter, each in the
-                                            // first container and one other in turn
-    juce::StringArray containers { "wav" };  // "wav", "mp3", "ogg", "flac"
+    bool small = false;                       // the suite's share: a few of each kind, shorter, each in the
+                                              // first container and one other in turn
+    juce::StringArray containers { "wav" };   // "wav", "mp3", "ogg", "flac"
 };
 
 // Every piece of the plan, or none and why (a tool or a package is missing).
@@ -48,12 +53,12 @@ std::vector<Piece> build (const Plan& plan, juce::String& whyNot);
 struct Score
 {
     int withBeat = 0, beatless = 0, withKey = 0;
-    double tempoWithin4Percent = 0.0;    // of the pieces with a beat
-    double tempoOctaveOrThird = 0.0;     // within 4 % of 1, 2, 3, 1/2 or 1/3 times the tempo
-    double tempoGiven = 0.0;             // of the pieces with a beat: any tempo at all
-    double beatlessWithout = 0.0;        // of the beatless pieces: no tempo ("--")
+    double tempoWithin4Percent = 0.0;   // of the pieces with a beat
+    double tempoOctaveOrThird = 0.0;    // within 4 % of 1, 2, 3, 1/2 or 1/3 times the tempo
+    double tempoGiven = 0.0;            // of the pieces with a beat: any tempo at all
+    double beatlessWithout = 0.0;       // of the beatless pieces: no tempo ("--")
     double keyExact = 0.0;
-    double keyWeighted = 0.0;            // exact 1, fifth 0.5, relative 0.3, parallel 0.2
+    double keyWeighted = 0.0;   // exact 1, fifth 0.5, relative 0.3, parallel 0.2
     double cpuSecondsPerAudioMinute = 0.0;
 };
 
@@ -71,4 +76,4 @@ Score score (const std::vector<Reading>& readings);
 
 bool tempoWithin (double found, double truth, double tolerance = 0.04);
 double keyCredit (int found, int truth);
-} // namespace corpus
+}   // namespace corpus

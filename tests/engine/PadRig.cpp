@@ -75,4 +75,4 @@ int soundingFrames (const juce::AudioBuffer<float>& audio)
             }
     return end;
 }
-} // namespace test
+}   // namespace test

@@ -26,4 +26,4 @@ juce::AudioBuffer<float> renderPads (SamplePadBank& bank, int numFrames, int num
 
 // One past the last frame louder than 1e-6 on any channel (0 for silence).
 int soundingFrames (const juce::AudioBuffer<float>& audio);
-} // namespace test
+}   // namespace test

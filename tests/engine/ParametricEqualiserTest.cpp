@@ -54,7 +54,7 @@ juce::AudioBuffer<float> noise (int frames = 8 * test::defaultBlock)
 constexpr int graphic1kHz = 17;
 constexpr int graphic4kHz = 23;
 constexpr int graphic20kHz = 30;
-} // namespace
+}   // namespace
 
 TEST (ParametricEqualiser, PeakBandBoostsAndCutsAroundItsCentre)
 {
@@ -63,8 +63,7 @@ TEST (ParametricEqualiser, PeakBandBoostsAndCutsAroundItsCentre)
         double hz;
         float expectedDb, toleranceDb;
     };
-    const Probe probes[] = { { 1000, 12.0f, 0.05f }, { 500, 5.7f, 0.2f }, { 2000, 5.7f, 0.2f },
-                             { 125, 0.3f, 0.3f },    { 8000, 0.3f, 0.3f } };
+    const Probe probes[] = { { 1000, 12.0f, 0.05f }, { 500, 5.7f, 0.2f }, { 2000, 5.7f, 0.2f }, { 125, 0.3f, 0.3f }, { 8000, 0.3f, 0.3f } };
     for (const float sign : { 1.0f, -1.0f })
         for (const auto p : probes)
         {
@@ -129,8 +128,12 @@ TEST (ParametricEqualiser, ShelvesLiftEverythingPastTheirCorner)
         float expectedDb, toleranceDb;
     };
     const Case cases[] = {
-        { 0, 200.0f, 20, 6.0f, 0.1f },    { 0, 200.0f, 200, 3.0f, 0.1f },    { 0, 200.0f, 2000, 0.0f, 0.05f },
-        { 7, 2000.0f, 200, 0.0f, 0.05f }, { 7, 2000.0f, 2000, 3.0f, 0.1f },  { 7, 2000.0f, 20000, 6.0f, 0.1f },
+        { 0, 200.0f, 20, 6.0f, 0.1f },
+        { 0, 200.0f, 200, 3.0f, 0.1f },
+        { 0, 200.0f, 2000, 0.0f, 0.05f },
+        { 7, 2000.0f, 200, 0.0f, 0.05f },
+        { 7, 2000.0f, 2000, 3.0f, 0.1f },
+        { 7, 2000.0f, 20000, 6.0f, 0.1f },
     };
     for (const auto c : cases)
     {

@@ -13,7 +13,7 @@
 
 namespace
 {
-constexpr int fadeSamples = 1920; // 40 ms at 48 kHz
+constexpr int fadeSamples = 1920;   // 40 ms at 48 kHz
 
 juce::AudioBuffer<float> run (Phaser& phaser, const juce::AudioBuffer<float>& input, int blockSize = test::defaultBlock)
 {
@@ -71,7 +71,7 @@ float meanDistanceDb (const std::vector<float>& a, const std::vector<float>& b)
         sum += std::abs (a[i] - b[i]);
     return static_cast<float> (sum / static_cast<double> (a.size()));
 }
-} // namespace
+}   // namespace
 
 TEST (Phaser, EngagesAndReleasesWithA40msFade)
 {
@@ -79,8 +79,18 @@ TEST (Phaser, EngagesAndReleasesWithA40msFade)
     // frame 1920: the phased part must be full at that moment, fall linearly and be
     // gone 1920 frames later, after which the deck passes bit for bit. Engaged again
     // half way down, it climbs back at the same 40 ms slope.
-    struct Point { int frame; float share; };
-    struct Case { const char* name; bool byButton; int reengageAt; std::vector<Point> points; };
+    struct Point
+    {
+        int frame;
+        float share;
+    };
+    struct Case
+    {
+        const char* name;
+        bool byButton;
+        int reengageAt;
+        std::vector<Point> points;
+    };
     const Case cases[] = {
         { "switch", false, -1, { { 1940, 0.99f }, { 2400, 0.75f }, { 2880, 0.5f }, { 3360, 0.25f }, { 3800, 0.02f } } },
         { "phase button", true, -1, { { 1940, 0.99f }, { 2400, 0.75f }, { 2880, 0.5f }, { 3360, 0.25f }, { 3800, 0.02f } } },
@@ -105,7 +115,7 @@ TEST (Phaser, EngagesAndReleasesWithA40msFade)
             frame += static_cast<int> (block.getNumSamples());
         });
 
-        ASSERT_GT (test::maxDifference (reference, dry), 0.05f); // the reference is audibly phased
+        ASSERT_GT (test::maxDifference (reference, dry), 0.05f);   // the reference is audibly phased
         for (const auto& point : c.points)
             EXPECT_NEAR (phasedShare (out, reference, dry, point.frame), point.share, 0.03f) << "at frame " << point.frame;
         if (c.reengageAt >= 0)
@@ -123,7 +133,10 @@ TEST (Phaser, EngagesAndReleasesWithA40msFade)
 
 TEST (Phaser, NotchPatternRepeatsEachSweepWithTheSidesAQuarterApart)
 {
-    struct Case { float rateHz; };
+    struct Case
+    {
+        float rateHz;
+    };
     for (const auto c : { Case { 0.2f }, Case { 1.0f } })
     {
         SCOPED_TRACE (c.rateHz);
@@ -152,7 +165,10 @@ TEST (Phaser, NotchPatternRepeatsEachSweepWithTheSidesAQuarterApart)
 
 TEST (Phaser, HostileRateBehavesLikeTheNearestSaneRate)
 {
-    struct Case { float hostile, sane; };
+    struct Case
+    {
+        float hostile, sane;
+    };
     const Case cases[] = { { std::numeric_limits<float>::quiet_NaN(), 0.2f },
                            { std::numeric_limits<float>::infinity(), 3.0f },
                            { 100.0f, 3.0f },

@@ -35,7 +35,7 @@ bool writeMp3 (const juce::File& file, const juce::AudioBuffer<float>& audio, do
     return writeWav (wav, audio, rate, 24)
            && runFfmpeg ({ "-i", wav.getFullPathName(), "-codec:a", "libmp3lame", "-b:a", "320k", file.getFullPathName() });
 }
-} // namespace
+}   // namespace
 
 juce::File homeFile (const juce::String& name)
 {
@@ -158,4 +158,4 @@ bool Deck::start (const juce::File& file)
     render (defaultBlock * 4);
     return true;
 }
-} // namespace test
+}   // namespace test

@@ -55,4 +55,4 @@ struct Deck
     // Loads, starts and renders past the first fade-in; false when the load failed.
     bool start (const juce::File& file);
 };
-} // namespace test
+}   // namespace test

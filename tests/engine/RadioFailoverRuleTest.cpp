@@ -32,7 +32,7 @@ constexpr RadioHealth connecting { false, false, false, 0.0f };
 constexpr RadioHealth failed { false, false, true, 0.0f };
 constexpr RadioHealth buffering { true, false, false, 0.0f };
 constexpr RadioHealth playingHealth { true, true, false, 0.0f };
-} // namespace
+}   // namespace
 
 TEST (RadioFailoverRule, GivesWayOnlyWhenTheStationIsReallyUnavailable)
 {

@@ -58,12 +58,11 @@ private:
     long long frame = 0;
     bool changed = false;
 };
-} // namespace
+}   // namespace
 
 RadioDecoderFactory ScriptedStation::factory()
 {
-    return [this] (const StreamDecoder::Options& options, juce::String& whyNot) -> std::unique_ptr<RadioDecoder>
-    {
+    return [this] (const StreamDecoder::Options& options, juce::String& whyNot) -> std::unique_ptr<RadioDecoder> {
         const auto number = ++openCount;
         const auto aborted = [&] { return options.abortFlag != nullptr && options.abortFlag->load(); };
         while (script.holdOpens != nullptr && script.holdOpens->load() && ! aborted())
@@ -123,4 +122,4 @@ Station loopbackStation (const juce::String& url, const juce::String& name)
 {
     return { url, name, "http://127.0.0.1/support", ">>  " + name };
 }
-} // namespace test
+}   // namespace test

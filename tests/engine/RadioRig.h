@@ -34,20 +34,20 @@ struct RadioScript
     // Sample of channel ch at frame i on connection c (numbered from 1).
     std::function<float (int connection, long long frame, int channel)> sample =
         [] (int, long long, int) { return 0.5f; };
-    long long framesPerConnection = -1;          // -1: endless
-    int afterFrames = StreamDecoder::noData;     // what read() says once those are given
+    long long framesPerConnection = -1;        // -1: endless
+    int afterFrames = StreamDecoder::noData;   // what read() says once those are given
     int maxFramesPerRead = 4096;
-    int microsecondsPerRead = 0;                 // a real stream arrives over time
+    int microsecondsPerRead = 0;   // a real stream arrives over time
     bool failOpen = false;
-    int workingOpens = -1;           // >= 0: opens after this many fail
-    int millisecondsToOpen = 0;      // a real server takes a moment to answer
+    int workingOpens = -1;        // >= 0: opens after this many fail
+    int millisecondsToOpen = 0;   // a real server takes a moment to answer
     // When set, opens wait while it is true (or until the streamer aborts), as for
     // a server that has not answered yet: what a test checks just after start()
     // then cannot be overtaken by the streamer thread, however busy the machine.
     const std::atomic<bool>* holdOpens = nullptr;
-    long long formatChangeAt = -1;   // at this frame read() says formatChanged once...
-    int changedRateHz = 0;           // ...and the stream goes on at this rate
-    ReadGate* gate = nullptr;           // when set, reads wait while it is closed...
+    long long formatChangeAt = -1;           // at this frame read() says formatChanged once...
+    int changedRateHz = 0;                   // ...and the stream goes on at this rate
+    ReadGate* gate = nullptr;                // when set, reads wait while it is closed...
     bool gateClosesAtFormatChange = false;   // ...and it closes as the format changes
     juce::StringArray headers;
     juce::String metadata;
@@ -78,8 +78,7 @@ private:
 // A sine for RadioScript::sample.
 inline std::function<float (int, long long, int)> sine (double freqHz, double rateHz, float peak)
 {
-    return [=] (int, long long frame, int)
-    {
+    return [=] (int, long long frame, int) {
         return peak * static_cast<float> (std::sin (juce::MathConstants<double>::twoPi * freqHz * static_cast<double> (frame) / rateHz));
     };
 }
@@ -144,4 +143,4 @@ struct ScriptedRadio
     ScriptedStation station;
     RadioStreamer radio;
 };
-} // namespace test
+}   // namespace test

@@ -16,9 +16,9 @@ double millisecondsSince (double started) { return juce::Time::getMillisecondCou
 // A stop must cut these short rather than wait them out. Its limits are a
 // fraction of them, not a guess at how fast a machine is: a thread woken on a
 // busy machine (or a sanitised build) takes a moment, never seconds.
-constexpr double retryPauseMs = 3000.0;                 // between failed opens
+constexpr double retryPauseMs = 3000.0;   // between failed opens
 const double connectTimeoutMs = StreamDecoder::Options().connectTimeoutMs;
-} // namespace
+}   // namespace
 
 // Each connection plays its own number; the decoder reconnects every few
 // milliseconds while the reader takes 512-frame blocks. After the reader has moved
@@ -53,7 +53,9 @@ TEST (RadioStreamerConnection, FlushesNeverLetAnOlderConnectionPlayAgain)
             ++played;
             const auto number = std::round (value);
             strangers += (std::abs (value - number) > 1.0e-4f || number > static_cast<float> (r.station.opens())
-                          || block.getSample (1, i) != block.getSample (0, i)) ? 1 : 0;
+                          || block.getSample (1, i) != block.getSample (0, i))
+                             ? 1
+                             : 0;
             backwards += number < newest ? 1 : 0;
             newest = juce::jmax (newest, number);
         }
@@ -68,7 +70,10 @@ TEST (RadioStreamerConnection, FlushesNeverLetAnOlderConnectionPlayAgain)
 
 TEST (RadioStreamerConnection, UnusableFormatsAreFailedAttempts)
 {
-    struct Case { int rateHz, channels; };
+    struct Case
+    {
+        int rateHz, channels;
+    };
     for (const auto c : { Case { 0, 2 }, Case { 1, 2 }, Case { 10000000, 2 }, Case { 44100, 0 }, Case { 44100, 9 } })
     {
         SCOPED_TRACE (juce::String (c.rateHz) + " Hz, " + juce::String (c.channels) + " channels");
@@ -151,8 +156,7 @@ TEST (RadioStreamerConnection, StreamFormatChangeKeepsThePitch)
     script.changedRateHz = 22050;
     script.gate = &gate;
     script.gateClosesAtFormatChange = true;
-    script.sample = [] (int, long long frame, int)
-    {
+    script.sample = [] (int, long long frame, int) {
         const auto cycles = frame < changeAt ? 700.0 * static_cast<double> (frame) / 44100.0
                                              : 1000.0 * static_cast<double> (frame - changeAt) / 22050.0;
         return 0.5f * static_cast<float> (std::sin (juce::MathConstants<double>::twoPi * cycles));
@@ -208,8 +212,8 @@ TEST (RadioStreamerConnection, StatusTextsNameAndTitle)
         test::RadioScript script;
         script.headers = c.headers;
         script.metadata = c.metadata;
-        script.microsecondsPerRead = 20000;   // slow, as a real stream arrives
-        script.framesPerConnection = 143999;  // a frame short of the 3 s: never buffered, however late the check
+        script.microsecondsPerRead = 20000;     // slow, as a real stream arrives
+        script.framesPerConnection = 143999;    // a frame short of the 3 s: never buffered, however late the check
         std::atomic<bool> holdOpens { true };   // "Connecting..." stays up until checked
         script.holdOpens = &holdOpens;
         Radio r (script);
@@ -279,9 +283,9 @@ TEST (RadioStreamerConnection, SilenceCountsFromTheLastSoundThroughAReconnect)
     test::RadioScript script;
     script.framesPerConnection = 4 * 48000;   // 4 s of sound, then the stream ends
     script.afterFrames = StreamDecoder::end;
-    script.microsecondsPerRead = 20000;       // paced, so the 4 s play for about a second
+    script.microsecondsPerRead = 20000;   // paced, so the 4 s play for about a second
     script.millisecondsToOpen = 300;
-    script.workingOpens = 1;                  // the reconnect after the end fails, and fails again
+    script.workingOpens = 1;   // the reconnect after the end fails, and fails again
     Radio r (script);
     r.radio.start (test::loopbackStation ("scripted://ending"));
     juce::AudioBuffer<float> block (2, 512);

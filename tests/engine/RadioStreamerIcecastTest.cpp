@@ -40,7 +40,7 @@ struct LoopbackRadio
 
     RadioStreamer radio;
 };
-} // namespace
+}   // namespace
 
 TEST (RadioStreamerIcecast, PlaysTheStationWithItsNameAndTitleAndRetriesWhenTheServerDies)
 {

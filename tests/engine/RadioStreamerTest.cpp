@@ -11,7 +11,7 @@ namespace
 constexpr float gain = RadioStreamer::outputGain;
 
 using Radio = test::ScriptedRadio;
-} // namespace
+}   // namespace
 
 TEST (RadioStreamer, StreamRateBecomesTheDeviceRate)
 {
@@ -27,14 +27,19 @@ TEST (RadioStreamer, StreamRateBecomesTheDeviceRate)
 
 TEST (RadioStreamer, ChannelsMapToLeftAndRight)
 {
-    struct Case { int channels; float left, right; };
+    struct Case
+    {
+        int channels;
+        float left, right;
+    };
     for (const auto c : { Case { 1, 0.1f, 0.1f }, Case { 2, 0.1f, 0.2f }, Case { 6, 0.1f, 0.2f } })
     {
         SCOPED_TRACE (c.channels);
         test::RadioScript script;
         script.channels = c.channels;
         script.framesPerConnection = 200000;
-        script.sample = [] (int, long long, int ch) { return ch == 0 ? 0.1f : ch == 1 ? 0.2f : 0.9f; };
+        script.sample = [] (int, long long, int ch) { return ch == 0 ? 0.1f : ch == 1 ? 0.2f
+                                                                                      : 0.9f; };
         Radio r (script);
         r.start();
         const auto heard = r.drain (200000);

@@ -24,7 +24,7 @@ int readCode24 (const juce::MemoryBlock& data, size_t at)
     const auto raw = static_cast<std::int32_t> (readLE (data, at, 3) << 8);
     return raw >> 8;   // sign-extended
 }
-} // namespace
+}   // namespace
 
 int rampCode (std::int64_t frame) noexcept
 {
@@ -179,4 +179,4 @@ FileSizeLimit::~FileSizeLimit()
     setrlimit (RLIMIT_FSIZE, &saved);
     std::signal (SIGXFSZ, savedHandler);
 }
-} // namespace test::recording
+}   // namespace test::recording

@@ -102,4 +102,4 @@ private:
     rlimit saved {};
     void (*savedHandler) (int) = nullptr;
 };
-} // namespace test::recording
+}   // namespace test::recording

@@ -26,13 +26,17 @@ float padLevelOf (SamplePadBank& bank)
     bank.trigger (0);
     return test::renderPads (bank, 512).getSample (0, 256);
 }
-} // namespace
+}   // namespace
 
 // The label is the file's name without its extension, whatever dots the name
 // or its folders hold.
 TEST (SamplePadBank, PadIsLabelledWithTheFileNameWithoutItsExtension)
 {
-    struct Case { const char* path; const char* label; };
+    struct Case
+    {
+        const char* path;
+        const char* label;
+    };
     for (const auto c : { Case { "air.horn.wav", "air.horn" }, Case { ".wav", ".wav" }, Case { "a.b/horn.wav", "horn" } })
     {
         SCOPED_TRACE (c.path);
@@ -111,7 +115,13 @@ TEST (SamplePadBank, ReadTouchesNoPadAndTheInstallSwapsTheSampleIn)
 // with the file and the limit named, 2 min of stereo and 3 min 10 s of mono fit.
 TEST (SamplePadBank, FilesBeyondTheSampleLimitAreRefusedWithTheLimitNamed)
 {
-    struct Case { const char* name; double seconds; int channels; bool fits; };
+    struct Case
+    {
+        const char* name;
+        double seconds;
+        int channels;
+        bool fits;
+    };
     for (const auto c : { Case { "long-stereo.wav", 190.0, 2, false }, Case { "two-minutes.wav", 120.0, 2, true },
                           Case { "long-mono.wav", 190.0, 1, true } })
     {
@@ -191,10 +201,21 @@ TEST (SamplePadBank, MessageThreadLoadsClearsAndFiresWhileAnotherThreadRenders)
         switch (i % 5)
         {
             case 0: bank.loadPad (pad, i % 10 == 0 ? quiet : loud); break;
-            case 1: bank.trigger (pad); bank.trigger ((pad + 3) % SamplePadBank::numPads); break;
-            case 2: bank.setPadLoop (pad, i % 4 == 2); bank.setPadRate (pad, 0.25f + static_cast<float> (i % 15) * 0.25f); break;
+            case 1:
+                bank.trigger (pad);
+                bank.trigger ((pad + 3) % SamplePadBank::numPads);
+                break;
+            case 2:
+                bank.setPadLoop (pad, i % 4 == 2);
+                bank.setPadRate (pad, 0.25f + static_cast<float> (i % 15) * 0.25f);
+                break;
             case 3: bank.pads[static_cast<size_t> (pad)].playing = false; break;
-            default: if (i % 15 == 4) bank.clearPad (pad); else bank.trigger (pad); break;
+            default:
+                if (i % 15 == 4)
+                    bank.clearPad (pad);
+                else
+                    bank.trigger (pad);
+                break;
         }
         std::this_thread::sleep_for (std::chrono::microseconds (500));
     }

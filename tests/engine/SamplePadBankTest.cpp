@@ -31,7 +31,7 @@ struct OnePad
         EXPECT_TRUE (bank.loadPad (0, file));
     }
 };
-} // namespace
+}   // namespace
 
 // A 44.1 kHz pad played by a 48 kHz or 96 kHz device keeps its pitch and its
 // length, also when the device rate changes after the load.
@@ -57,7 +57,12 @@ TEST (SamplePadBank, PadsKeepTheirFilePitchAndLengthOnAnyDeviceRate)
 TEST (SamplePadBank, OneShotLengthFollowsTheRateAndThenStops)
 {
     OnePad rig (test::writePadFile ("half-second.wav", test::toneFile (1000.0, 0.5, 0.5f, test::defaultRate), test::defaultRate));
-    struct Case { float rate; int frames; double toneHz; };
+    struct Case
+    {
+        float rate;
+        int frames;
+        double toneHz;
+    };
     for (const auto c : { Case { 1.0f, 24000, 1000.0 }, Case { 2.0f, 12000, 2000.0 }, Case { 0.5f, 48000, 500.0 } })
     {
         SCOPED_TRACE (c.rate);
@@ -88,7 +93,12 @@ TEST (SamplePadBank, LoopWrapsToTheFirstSample)
 // more channels is kept as its first two.
 TEST (SamplePadBank, ChannelsReachTheirSides)
 {
-    struct Case { std::initializer_list<float> file; float left, right; int kept; };
+    struct Case
+    {
+        std::initializer_list<float> file;
+        float left, right;
+        int kept;
+    };
     for (const auto& c : { Case { { 0.5f }, 0.5f, 0.5f, 1 }, Case { { 0.25f, 0.5f }, 0.25f, 0.5f, 2 },
                            Case { { 0.25f, 0.5f, 0.75f, 1.0f }, 0.25f, 0.5f, 2 } })
     {
@@ -109,7 +119,12 @@ TEST (SamplePadBank, LevelIsPadVolumeTimesMasterVolumeWithHostileValuesTamed)
     OnePad rig (test::writePadFile ("full-scale.wav", test::levels ({ 1.0f, 1.0f }, 4800)));
     auto& pad = rig.bank.pads[0];
     const auto nan = std::nanf ("");
-    struct Case { const char* what; std::function<void()> set; float expected; };
+    struct Case
+    {
+        const char* what;
+        std::function<void()> set;
+        float expected;
+    };
     const Case cases[] = {
         { "defaults", [&] { pad.volume = 0.8f; rig.bank.masterVolume = 0.8f; }, 0.64f },
         { "NaN stored", [&] { pad.volume = nan; rig.bank.masterVolume = nan; }, 0.64f },
@@ -134,7 +149,12 @@ TEST (SamplePadBank, HostileRatesAreClampedOrIgnored)
 {
     OnePad rig (test::writePadFile ("dc.wav", test::levels ({ 0.5f }, 4800)));
     auto& pad = rig.bank.pads[0];
-    struct Case { const char* what; std::function<void()> set; int frames; };
+    struct Case
+    {
+        const char* what;
+        std::function<void()> set;
+        int frames;
+    };
     const Case cases[] = {
         { "+inf", [&] { rig.bank.setPadRate (0, infinity); }, 1200 },
         { "NaN set is ignored", [&] { rig.bank.setPadRate (0, std::nanf ("")); }, 1200 },

@@ -18,7 +18,7 @@ using namespace test::recording;
 namespace
 {
 using Clock = std::chrono::steady_clock;
-} // namespace
+}   // namespace
 
 TEST (SessionRecorderFaults, StalledDiskNeverBlocksPushAndCountsTheSecondItCouldNotHold)
 {

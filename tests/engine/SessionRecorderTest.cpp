@@ -22,7 +22,7 @@ juce::File freshFolder()
 }
 
 constexpr std::int64_t twentySeconds = static_cast<std::int64_t> (20 * rate);
-} // namespace
+}   // namespace
 
 TEST (SessionRecorder, EveryPushedFrameReachesTheFileOnceInOrder)
 {
@@ -80,7 +80,12 @@ TEST (SessionRecorder, SplitPartsJoinToTheRampAndEndAtTheFirstDrainPastTheSize)
 TEST (SessionRecorder, NamesOfPartsAndStems)
 {
     const juce::File folder ("/tmp/rec");
-    struct Case { const char* chosen; const char* part2; const char* master; };
+    struct Case
+    {
+        const char* chosen;
+        const char* part2;
+        const char* master;
+    };
     for (const auto& c : { Case { "set.wav", "set_pt2.wav", "set_Master.wav" },
                            Case { "take.WAV", "take_pt2.WAV", "take_Master.wav" },
                            Case { "take", "take_pt2", "take_Master.wav" },
@@ -100,7 +105,12 @@ TEST (SessionRecorder, NamesOfPartsAndStems)
 TEST (SessionRecorder, RefusesUnusableRatesAndMissingFoldersWithTheFileConcerned)
 {
     const auto folder = freshFolder();
-    struct Case { double rate; juce::File file; RecorderState state; };
+    struct Case
+    {
+        double rate;
+        juce::File file;
+        RecorderState state;
+    };
     const Case cases[] = {
         { 0.0, folder.getChildFile ("a.wav"), RecorderState::badSampleRate },
         { -48000.0, folder.getChildFile ("a.wav"), RecorderState::badSampleRate },
@@ -166,7 +176,12 @@ TEST (SessionRecorder, AlertTexts)
     status.file = juce::File ("/tmp/rec/set_pt3.wav");
     status.recordedRate = 48000.0;
     status.deviceRate = 44100.0;
-    struct Case { RecorderState state; const char* title; const char* reason; };
+    struct Case
+    {
+        RecorderState state;
+        const char* title;
+        const char* reason;
+    };
     for (const auto& c : { Case { RecorderState::writeFailed, "Recording stopped", "could not be written" },
                            Case { RecorderState::nextPartFailed, "Recording stopped", "next part could not be created" },
                            Case { RecorderState::rateChanged, "Recording stopped", "(48000 \xe2\x86\x92 44100 Hz)" },
@@ -200,7 +215,11 @@ TEST (SessionRecorder, ChosenNamesReportsAndFilesAboutToBeReplaced)
 
     for (const auto* name : { "set_Mic.wav", "set_pt2.wav", "set_pt17.wav", "set_ptx.wav", "set_pt3.aif", "sets_pt1.wav" })
         folder.getChildFile (name).replaceWithText ("an earlier take");
-    struct Case { Layout layout; juce::StringArray expected; };
+    struct Case
+    {
+        Layout layout;
+        juce::StringArray expected;
+    };
     for (const auto& c : { Case { Layout::single, {} }, Case { Layout::stems, { "set_Mic.wav" } },
                            Case { Layout::split, { "set_pt17.wav", "set_pt2.wav" } } })
     {

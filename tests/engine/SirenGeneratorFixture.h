@@ -42,4 +42,4 @@ inline juce::AudioBuffer<float> play (SirenGenerator& siren, double seconds, dou
     return renderInPlace (std::move (out), defaultBlock,
                           [&] (juce::dsp::AudioBlock<float>& block) { siren.render (block); });
 }
-} // namespace test
+}   // namespace test

@@ -21,7 +21,7 @@ using test::play;
 using test::Siren;
 using test::infinity;
 using test::notANumber;
-} // namespace
+}   // namespace
 
 TEST (SirenGeneratorSafety, StaysBoundedAndFiniteWhileEverythingMoves)
 {
@@ -84,14 +84,22 @@ TEST (SirenGeneratorSafety, HostileParametersKeepTheVoiceSounding)
         float hostile, sane;
     };
     const Case cases[] = {
-        { "modRate 0", &SirenGenerator::modRate, 0.0f, 0.5f },       { "modRate NaN", &SirenGenerator::modRate, notANumber, 0.5f },
-        { "pitch inf", &SirenGenerator::pitch, infinity, 280.0f },        { "pitch -inf", &SirenGenerator::pitch, -infinity, 280.0f },
-        { "pitch huge", &SirenGenerator::pitch, 1.0e30f, 280.0f },   { "modDepth huge", &SirenGenerator::modDepth, 1.0e9f, 24.0f },
-        { "tone NaN", &SirenGenerator::tone, notANumber, 0.5f },            { "decay NaN", &SirenGenerator::decay, notANumber, 0.3f },
-        { "porta -1", &SirenGenerator::porta, -1.0f, 0.0f },         { "porta inf", &SirenGenerator::porta, infinity, 0.0f },
-        { "lfo2Rate NaN", &SirenGenerator::lfo2Rate, notANumber, 5.0f },    { "lfo2Depth inf", &SirenGenerator::lfo2Depth, infinity, 2.0f },
-        { "tremRate inf", &SirenGenerator::tremRate, infinity, 5.0f },    { "tremDepth 50", &SirenGenerator::tremDepth, 50.0f, 0.5f },
-        { "volume NaN", &SirenGenerator::volume, notANumber, 0.7f },        { "lfoStartPh NaN", &SirenGenerator::lfoStartPh, notANumber, 0.0f },
+        { "modRate 0", &SirenGenerator::modRate, 0.0f, 0.5f },
+        { "modRate NaN", &SirenGenerator::modRate, notANumber, 0.5f },
+        { "pitch inf", &SirenGenerator::pitch, infinity, 280.0f },
+        { "pitch -inf", &SirenGenerator::pitch, -infinity, 280.0f },
+        { "pitch huge", &SirenGenerator::pitch, 1.0e30f, 280.0f },
+        { "modDepth huge", &SirenGenerator::modDepth, 1.0e9f, 24.0f },
+        { "tone NaN", &SirenGenerator::tone, notANumber, 0.5f },
+        { "decay NaN", &SirenGenerator::decay, notANumber, 0.3f },
+        { "porta -1", &SirenGenerator::porta, -1.0f, 0.0f },
+        { "porta inf", &SirenGenerator::porta, infinity, 0.0f },
+        { "lfo2Rate NaN", &SirenGenerator::lfo2Rate, notANumber, 5.0f },
+        { "lfo2Depth inf", &SirenGenerator::lfo2Depth, infinity, 2.0f },
+        { "tremRate inf", &SirenGenerator::tremRate, infinity, 5.0f },
+        { "tremDepth 50", &SirenGenerator::tremDepth, 50.0f, 0.5f },
+        { "volume NaN", &SirenGenerator::volume, notANumber, 0.7f },
+        { "lfoStartPh NaN", &SirenGenerator::lfoStartPh, notANumber, 0.0f },
     };
     for (const auto& c : cases)
     {

@@ -47,7 +47,7 @@ int samplesUntilEnvelope (SirenGenerator& siren, float level, bool rising, int l
     }
     return -1;
 }
-} // namespace
+}   // namespace
 
 TEST (SirenGenerator, ClosedSilentSirenLeavesTheBlockUntouched)
 {
@@ -62,7 +62,7 @@ TEST (SirenGenerator, ClosedSilentSirenLeavesTheBlockUntouched)
     s.siren.setTrigger (true);
     EXPECT_GT (test::maxDifference (render(), input), 0.01f);
     s.siren.setTrigger (false);
-    s.siren.pitch = 400.0f; // the tail still glides toward the new pitch
+    s.siren.pitch = 400.0f;   // the tail still glides toward the new pitch
     play (s.siren, 0.1);
     ASSERT_EQ (s.siren.envelope.load(), 0.0f);
     EXPECT_EQ (s.siren.glidedPitch.load(), 400.0f) << "the block after the release restarts the voice";
@@ -110,7 +110,7 @@ TEST (SirenGenerator, SweepRepeatsEveryTwoSecondsAtRateOneAndSpansItsDepth)
         s.siren.pitch = c.pitchHz;
         s.siren.modDepth = c.depthSemitones;
         s.siren.setTrigger (true);
-        std::vector<float> trace; // one value per 16 samples
+        std::vector<float> trace;   // one value per 16 samples
         play (s.siren, 6.0, 16, [&] (double) { trace.push_back (s.siren.outputFrequency.load()); });
 
         const size_t perSecond = 3000, cycle = 2 * perSecond;
@@ -207,7 +207,7 @@ TEST (SirenGenerator, RetriggeredNoteSkipsTheGlideAndRestartsTheLfo)
     {
         SCOPED_TRACE (retrig);
         Siren s;
-        s.siren.mode = 0; // steady pitch
+        s.siren.mode = 0;   // steady pitch
         s.siren.porta = 0.5f;
         s.siren.decay = 5.0f;
         s.siren.pitch = 200.0f;
@@ -244,7 +244,7 @@ TEST (SirenGenerator, RetriggeredNoteSkipsTheGlideAndRestartsTheLfo)
     EXPECT_NEAR (broken.siren.outputFrequency.load(), held.siren.outputFrequency.load(), 1.0f);
 
     broken.siren.lfoRetrig = true;
-    broken.siren.lfoStartPh = 1.5f; // the sine LFO's bottom
+    broken.siren.lfoStartPh = 1.5f;   // the sine LFO's bottom
     broken.siren.setTrigger (false);
     play (broken.siren, 0.2);
     broken.siren.setTrigger (true);

@@ -24,7 +24,7 @@ namespace
 {
 constexpr int secondFrames = 48000;
 constexpr int burstFrames = 48 * test::defaultBlock;   // whole blocks, about half a second
-constexpr int silenceFrames = 20 * secondFrames;   // longer than the longest tail asked for below
+constexpr int silenceFrames = 20 * secondFrames;       // longer than the longest tail asked for below
 constexpr int checkedQuietFrames = secondFrames / 2;
 // Only what a sleeping block left in its state may tell the two renders apart.
 constexpr float maxDifferenceDb = -90.0f;
@@ -129,7 +129,7 @@ juce::AudioBuffer<float> joined (std::initializer_list<const juce::AudioBuffer<f
     }
     return all;
 }
-} // namespace
+}   // namespace
 
 TEST (SleepThroughSilence, TailEndsInDigitalSilenceAndTheNextSoundIsAsFromAFreshBlock)
 {

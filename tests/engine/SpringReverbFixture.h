@@ -47,4 +47,4 @@ inline float maxAbs (const juce::AudioBuffer<float>& b, int start = 0, int n = -
     const auto db = peakDb (b, -1, start, n);
     return db <= silenceDb ? 0.0f : juce::Decibels::decibelsToGain (db, silenceDb);
 }
-} // namespace test
+}   // namespace test

@@ -15,7 +15,7 @@ using test::makeReverb;
 using test::render;
 using test::silence;
 using test::wetOf;
-} // namespace
+}   // namespace
 
 TEST (SpringReverbSafety, HostileSettingsFallBackToDefaultsOrClamp)
 {

@@ -26,7 +26,7 @@ double decaySeconds (const juce::AudioBuffer<float>& wet, double sampleRate, dou
             return (s - start) / sampleRate;
     return 1.0e9;
 }
-} // namespace
+}   // namespace
 
 TEST (SpringReverb, ImpulseRingsAfterThePreDelayAndRoomSizeLengthensTheTail)
 {

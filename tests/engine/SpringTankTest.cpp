@@ -15,7 +15,7 @@ bool sameBits (float a, float b)
 {
     return std::memcmp (&a, &b, sizeof a) == 0;
 }
-} // namespace
+}   // namespace
 
 TEST (SpringTank, RunsSoundExactlyAsOneSampleAtATime)
 {

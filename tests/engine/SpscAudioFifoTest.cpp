@@ -56,7 +56,7 @@ struct StreamCheck
         ++dataFrames;
     }
 };
-} // namespace
+}   // namespace
 
 TEST (SpscAudioFifo, TwoThreadsWithRandomBlocksNeverRepeatTearOrHideALoss)
 {
@@ -163,7 +163,7 @@ struct PacedStream
         }
     }
 };
-} // namespace
+}   // namespace
 
 bool strictlyRising (const std::vector<float>& heard)
 {
@@ -182,14 +182,19 @@ bool strictlyRising (const std::vector<float>& heard)
 TEST (SpscAudioFifo, ProducerTooFastKeepsLatencyWithinThreeBlocksAndCountsOverruns)
 {
     constexpr double rate = 48000.0;
-    struct Case { int producerBlock, consumerBlock; double producerSpeed; };
+    struct Case
+    {
+        int producerBlock, consumerBlock;
+        double producerSpeed;
+    };
     for (const auto c : { Case { 512, 512, 3.0 }, Case { 1024, 256, 3.0 }, Case { 256, 1024, 3.0 }, Case { 512, 512, 1.01 } })
     {
         SCOPED_TRACE (juce::String (c.producerBlock) + " -> " + juce::String (c.consumerBlock) + " at x"
                       + juce::String (c.producerSpeed));
         PacedStream stream (c.producerBlock, c.consumerBlock);
-        test::runPaced (10.0, rate * c.producerSpeed, c.producerBlock, rate, c.consumerBlock,
-                        [&] { stream.produce(); }, [&] { stream.consume(); });
+        test::runPaced (
+            10.0, rate * c.producerSpeed, c.producerBlock, rate, c.consumerBlock,
+            [&] { stream.produce(); }, [&] { stream.consume(); });
 
         // Two producer blocks and one consumer block: three blocks when they match.
         EXPECT_LE (stream.largestLatency, 2 * c.producerBlock + c.consumerBlock);
@@ -201,13 +206,17 @@ TEST (SpscAudioFifo, ProducerTooFastKeepsLatencyWithinThreeBlocksAndCountsOverru
 
 TEST (SpscAudioFifo, MatchedClocksRunWithoutLossOrSilence)
 {
-    struct Case { int producerBlock, consumerBlock; };
+    struct Case
+    {
+        int producerBlock, consumerBlock;
+    };
     for (const auto c : { Case { 512, 512 }, Case { 1024, 256 }, Case { 64, 4096 }, Case { 441, 480 } })
     {
         SCOPED_TRACE (juce::String (c.producerBlock) + " -> " + juce::String (c.consumerBlock));
         PacedStream stream (c.producerBlock, c.consumerBlock);
-        test::runPaced (10.0, 48000.0, c.producerBlock, 48000.0, c.consumerBlock, [&] { stream.produce(); },
-                        [&] { stream.consume(); });
+        test::runPaced (
+            10.0, 48000.0, c.producerBlock, 48000.0, c.consumerBlock, [&] { stream.produce(); },
+            [&] { stream.consume(); });
 
         EXPECT_EQ (stream.fifo.getUnderruns(), 0u);
         EXPECT_EQ (stream.fifo.getOverruns(), 0u);
@@ -228,8 +237,9 @@ TEST (SpscAudioFifo, StalledProducerGivesCountedSilenceThenResumesCleanly)
     auto producerBlocks = 0;
     // The producer delivers 100 blocks, stalls for 50, then carries on.
     const auto active = [&] { return producerBlocks < 100 || producerBlocks >= 150; };
-    test::runPaced (4.0, 48000.0, block, 48000.0, block, [&] { stream.produce (active()); ++producerBlocks; },
-                    [&] { stream.consume(); });
+    test::runPaced (
+        4.0, 48000.0, block, 48000.0, block, [&] { stream.produce (active()); ++producerBlocks; },
+        [&] { stream.consume(); });
 
     EXPECT_EQ (stream.fifo.getUnderruns(), 1u);
     EXPECT_TRUE (strictlyRising (stream.heard));

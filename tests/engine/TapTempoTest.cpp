@@ -28,11 +28,16 @@ struct Taps
         tempo.tap();
     }
 };
-} // namespace
+}   // namespace
 
 TEST (TapTempo, TempoIsTheMeanOfTheLastFourIntervals)
 {
-    struct Case { const char* what; std::vector<double> gapsMs; double bpm; };
+    struct Case
+    {
+        const char* what;
+        std::vector<double> gapsMs;
+        double bpm;
+    };
     const Case cases[] = {
         { "one tap", {}, 0.0 },
         { "two taps 500 ms apart", { 500 }, 120.0 },

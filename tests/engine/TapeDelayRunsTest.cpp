@@ -68,7 +68,7 @@ int countDifferentBits (const juce::AudioBuffer<float>& a, const juce::AudioBuff
         }
     return differences;
 }
-} // namespace
+}   // namespace
 
 TEST (TapeDelay, RunsSoundExactlyAsOneSampleAtATime)
 {

@@ -14,7 +14,7 @@ namespace
 constexpr int echoDelayFrames = 18000;
 using test::notANumber;
 using test::infinity;
-} // namespace
+}   // namespace
 
 TEST (TapeDelaySafety, LeavesBlocksUntouchedBeforePrepare)
 {
@@ -65,7 +65,11 @@ TEST (TapeDelaySafety, NonFiniteParametersFallBackToTheirDefaults)
 
 TEST (TapeDelaySafety, SettersClampAndIgnoreNonFiniteValues)
 {
-    struct Case { float delayMs; int expectedFrames; };
+    struct Case
+    {
+        float delayMs;
+        int expectedFrames;
+    };
     for (const auto c : { Case { 5000.0f, 96000 }, Case { 0.0f, 48 }, Case { -3.0f, 48 }, Case { notANumber, echoDelayFrames },
                           Case { infinity, echoDelayFrames } })
     {
@@ -98,7 +102,11 @@ TEST (TapeDelaySafety, PrepareAtANewRateClearsTheLineAndRetimesTheEcho)
 
 TEST (TapeDelaySafety, NonFiniteInputClearsTheLoopForACleanNextBlock)
 {
-    struct Case { const char* name; bool inputEcho; };
+    struct Case
+    {
+        const char* name;
+        bool inputEcho;
+    };
     for (const auto c : { Case { "send", false }, Case { "microphone echo input", true } })
     {
         SCOPED_TRACE (c.name);
@@ -176,7 +184,7 @@ TEST (TapeDelaySafety, EchoesRenderWithoutAllocatingWhileKnobsMove)
     for (int i = 0; i < 10000; ++i)
     {
         const auto t = static_cast<float> (i % 100) / 100.0f;
-        main.setDamp (t);                              // tone on and off, designed on this thread
+        main.setDamp (t);   // tone on and off, designed on this thread
         main.setHighPassFrequency (20.0f + 8000.0f * t);
         main.setFeedbackWithRamp (1.15f * t, 0.2f);
         main.setDelayMs (1.0f + 1999.0f * t);

@@ -15,11 +15,15 @@ float repeatDb (const juce::AudioBuffer<float>& wet, double freqHz, int repeat, 
 {
     return test::toneDb (wet, freqHz, test::defaultRate, 0, repeat * delayFrames + 400, length);
 }
-} // namespace
+}   // namespace
 
 TEST (TapeDelay, ImpulseComesBackAfterTheDelayTimeAndKeepsRepeating)
 {
-    struct Case { double sampleRate; int expectedFrames; };
+    struct Case
+    {
+        double sampleRate;
+        int expectedFrames;
+    };
     for (const auto c : { Case { 48000.0, 18000 }, Case { 44100.0, 16537 }, Case { 96000.0, 36000 } })
     {
         SCOPED_TRACE (c.sampleRate);
@@ -82,9 +86,9 @@ TEST (TapeDelay, FeedbackAboveOneStaysBoundedAndSingsBelowFullScale)
 
 TEST (TapeDelay, InfHoldsTheLoopShutsTheSendAndLetsGoSlowly)
 {
-    const int holdAt = 23040;        // 480 ms: after the first repeat has played
-    const int lateSendAt = 23552;    // the next block, 10.7 ms after INF: must never be heard
-    const int releaseAt = 492032;    // 10.25 s
+    const int holdAt = 23040;       // 480 ms: after the first repeat has played
+    const int lateSendAt = 23552;   // the next block, 10.7 ms after INF: must never be heard
+    const int releaseAt = 492032;   // 10.25 s
     const int frames = 36 * echoFrames + 6000;
     auto send = test::burst (1000.0, 0.1f, 0, 4800, frames);
     send.addFrom (0, 0, test::burst (500.0, 0.1f, lateSendAt, 4800, frames), 0, 0, frames);
@@ -146,7 +150,12 @@ TEST (TapeDelay, InfTakesTheLoopToFullFeedbackWithinFiftyMilliseconds)
 
 TEST (TapeDelay, SendBandsShapeWhatEntersTheLoop)
 {
-    struct Case { bool low, mid, top; double freqHz; float minDb, maxDb; };
+    struct Case
+    {
+        bool low, mid, top;
+        double freqHz;
+        float minDb, maxDb;
+    };
     const Case cases[] = {
         { false, false, false, 1000.0, -200.0f, -45.0f },   // no band: nothing audible enters
         { false, true, false, 100.0, -200.0f, -10.0f },     // MID alone loses the lows...
@@ -155,9 +164,9 @@ TEST (TapeDelay, SendBandsShapeWhatEntersTheLoop)
         { true, false, true, 100.0, -0.5f, 0.5f },          // LOW and HIGH without MID: everything
         { true, false, true, 1000.0, -0.5f, 0.5f },
         { true, false, true, 10000.0, -0.5f, 0.5f },
-        { true, false, false, 100.0, -0.5f, 0.5f },         // LOW alone
+        { true, false, false, 100.0, -0.5f, 0.5f },   // LOW alone
         { true, false, false, 1000.0, -200.0f, -20.0f },
-        { false, false, true, 1000.0, -200.0f, -20.0f },    // HIGH alone
+        { false, false, true, 1000.0, -200.0f, -20.0f },   // HIGH alone
         { false, false, true, 10000.0, -1.0f, 0.5f },
     };
     for (const auto& c : cases)
@@ -261,7 +270,11 @@ TEST (TapeDelay, WowMovesTheEchoTimeWithinItsDepth)
 
 TEST (TapeDelay, DriveSquashesLoudRepeatsAndLeavesQuietOnesAlone)
 {
-    struct Case { float peak; float minSquashDb, maxSquashDb; };
+    struct Case
+    {
+        float peak;
+        float minSquashDb, maxSquashDb;
+    };
     for (const auto c : { Case { 0.9f, 6.0f, 40.0f }, Case { 0.01f, -0.5f, 0.5f } })
     {
         SCOPED_TRACE (c.peak);
@@ -280,7 +293,11 @@ TEST (TapeDelay, DriveSquashesLoudRepeatsAndLeavesQuietOnesAlone)
 
 TEST (TapeDelay, ToneAboveOffDarkensTheRepeats)
 {
-    struct Case { float damp; float minDb, maxDb; };
+    struct Case
+    {
+        float damp;
+        float minDb, maxDb;
+    };
     const auto send = test::burst (8000.0, 0.25f, 0, 4800, echoFrames * 3);
     const auto secondRepeatDb = [&] (float damp) {
         TapeDelay delay;
@@ -357,7 +374,11 @@ TEST (TapeDelay, MicrophoneEchoRepeatsItsInputAtTheSetTime)
 
 TEST (TapeDelay, WetAndOutputMovesGlideWithoutAClick)
 {
-    struct Case { const char* name; void (*move) (TapeDelay&); };
+    struct Case
+    {
+        const char* name;
+        void (*move) (TapeDelay&);
+    };
     const Case cases[] = { { "wet", [] (TapeDelay& d) { d.setMix (0.0f); } },
                            { "output", [] (TapeDelay& d) { d.output = 0.0f; } },
                            { "INF", [] (TapeDelay& d) { d.setHold (true); } } };

@@ -80,4 +80,4 @@ inline int firstAbove (const juce::AudioBuffer<float>& buffer, float threshold, 
             return i;
     return -1;
 }
-} // namespace test
+}   // namespace test

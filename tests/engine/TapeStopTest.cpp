@@ -51,7 +51,7 @@ double sineHz (const juce::AudioBuffer<float>& out, int start, int length)
             ++crossings;
     return crossings * 0.5 * stopRate / length;
 }
-} // namespace
+}   // namespace
 
 TEST (TapeStop, FullSpeedPassesBitForBit)
 {
@@ -78,13 +78,16 @@ TEST (TapeStop, FullSpeedPassesBitForBit)
 
 TEST (TapeStop, SlowsDownToSilenceInTheSetTime)
 {
-    struct Case { double stopSeconds; };
+    struct Case
+    {
+        double stopSeconds;
+    };
     for (const auto c : { Case { 0.4 }, Case { 0.9 }, Case { 1.8 } })
     {
         SCOPED_TRACE (c.stopSeconds);
         TapeStop stop;
         prepare (stop, 1.0 / c.stopSeconds);
-        run (stop, test::sine (1000.0, 0.5f, stopRate)); // a second of music before the stop
+        run (stop, test::sine (1000.0, 0.5f, stopRate));   // a second of music before the stop
         stop.startStopping();
         const auto out = run (stop, test::sine (1000.0, 0.5f, 3 * stopRate));
 
@@ -108,7 +111,7 @@ TEST (TapeStop, ResetReturnsToFullSpeedAtOnce)
         prepare (stop);
         run (stop, test::whiteNoise (0.5f, stopRate));
         stop.startStopping();
-        run (stop, test::whiteNoise (0.5f, stopRate / 2, 2, 3)); // mid-stop
+        run (stop, test::whiteNoise (0.5f, stopRate / 2, 2, 3));   // mid-stop
         ASSERT_TRUE (stop.stopping.load());
         if (fromAudioThread)
             stop.resetNow();

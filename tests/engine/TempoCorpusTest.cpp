@@ -28,7 +28,7 @@ juce::String describe (const std::vector<corpus::Reading>& readings)
              << r.piece->key << " read " << r.result.keyIndex << "\n";
     return text;
 }
-} // namespace
+}   // namespace
 
 TEST (TempoCorpus, MusicReadsItsTempoAndKeyAndBeatlessMaterialReadsNoTempo)
 {

@@ -93,4 +93,4 @@ private:
         actions.push_back (what + " " + std::to_string (deck + 1) + (detail.isEmpty() ? "" : " " + detail.toStdString()));
     }
 };
-} // namespace test
+}   // namespace test

@@ -67,7 +67,7 @@ juce::MemoryBlock floatWavBytes (const juce::AudioBuffer<float>& audio, double r
     writer.reset();   // completes the header
     return bytes;
 }
-} // namespace
+}   // namespace
 
 juce::AudioBuffer<float> cadence (int key, double rate, const Playing& playing)
 {
@@ -118,7 +118,7 @@ void addHit (juce::AudioBuffer<float>& out, int start, double seconds, double ra
     for (int i = 0; i < frames; ++i)
         x[start + i] += static_cast<float> (sample (i / rate));
 }
-} // namespace
+}   // namespace
 
 juce::AudioBuffer<float> grooveTrack (double bpm, double seconds, double rate, juce::uint32 seed)
 {
@@ -203,4 +203,4 @@ juce::File writeFloatWavFile (const juce::String& name, const juce::AudioBuffer<
     EXPECT_TRUE (file.replaceWithData (bytes.getData(), bytes.getSize())) << name;
     return file;
 }
-} // namespace test
+}   // namespace test

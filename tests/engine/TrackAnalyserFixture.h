@@ -116,4 +116,4 @@ inline TrackAnalyser::Result analyseFile (const juce::File& file)
     registerAudioFormats (formats);
     return TrackAnalyser::analyse (openAudioFileReader (formats, file).get());
 }
-} // namespace test
+}   // namespace test

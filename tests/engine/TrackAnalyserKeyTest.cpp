@@ -28,7 +28,7 @@ int keyOf (int key, const test::Playing& playing, double sampleRate = keyRate)
 class KeyThroughDetuning : public testing::TestWithParam<double>
 {
 };
-} // namespace
+}   // namespace
 
 // Notes that start a few milliseconds apart, or a little out of tune, still
 // count in full, so every key reads as itself however the notes line up.
@@ -43,8 +43,7 @@ TEST_P (KeyThroughDetuning, EveryKeyReadsAsItselfWhateverTheOnsets)
 }
 
 INSTANTIATE_TEST_SUITE_P (TrackAnalyserKey, KeyThroughDetuning, testing::Values (0.0, 20.0, -20.0, 35.0, -35.0),
-                          [] (const testing::TestParamInfo<double>& detuning)
-                          {
+                          [] (const testing::TestParamInfo<double>& detuning) {
                               const auto cents = static_cast<int> (detuning.param);
                               return cents == 0 ? std::string ("InTune")
                                                 : (cents > 0 ? "Sharp" : "Flat") + std::to_string (std::abs (cents)) + "Cents";

@@ -72,7 +72,7 @@ bool sameAnalysis (const TrackAnalyser::Result& a, const TrackAnalyser::Result& 
     return a.analysed == b.analysed && a.bpm == b.bpm && a.bpmText == b.bpmText && a.keyText == b.keyText
            && a.keyIndex == b.keyIndex;
 }
-} // namespace
+}   // namespace
 
 TEST (TrackAnalyserQueue, TwentyQueuedMinuteLongFilesNeverHoldUpTheMessageThread)
 {
@@ -132,19 +132,17 @@ TEST (TrackAnalyserQueue, OnlyCurrentRequestsAreDelivered)
     Formats formats;
     TrackAnalyser analyser;
     std::vector<int> heard;
-    const auto queue = [&] (const juce::String& path, int number)
-    {
-        analyser.analyseAsync (path, formats.manager, number, [&heard, number] (const TrackAnalyser::Result& r)
-                               {
-                                   if (r.isLast)
-                                       heard.push_back (number);
-                               });
+    const auto queue = [&] (const juce::String& path, int number) {
+        analyser.analyseAsync (path, formats.manager, number, [&heard, number] (const TrackAnalyser::Result& r) {
+            if (r.isLast)
+                heard.push_back (number);
+        });
     };
 
     queue (paths[0], 1);
-    queue (paths[0], 2);                 // the entry was analysed again
+    queue (paths[0], 2);   // the entry was analysed again
     queue (paths[1], 3);
-    analyser.cancel (paths[1]);          // the entry was removed
+    analyser.cancel (paths[1]);   // the entry was removed
     queue (paths[2], 4);
     queue (paths[3], 5);
     queue (paths[4].toUpperCase(), 6);   // no such file: heard, unread
@@ -224,8 +222,7 @@ TEST (TrackAnalyserQueue, ABatchHearsEveryLengthBeforeAnyTempo)
     std::vector<juce::String> heard;
     analyser.analyseAsync (requests, formats.manager, [&] (const juce::String& path, const TrackAnalyser::Result& r) {
         const auto name = juce::File (path).getFileNameWithoutExtension();
-        heard.push_back (name + (r.analysed ? " tempo" : (r.readerOpened ? " length " + juce::String (r.lengthSeconds, 1)
-                                                                          : " unread"))
+        heard.push_back (name + (r.analysed ? " tempo" : (r.readerOpened ? " length " + juce::String (r.lengthSeconds, 1) : " unread"))
                          + (r.isLast ? "" : "..."));
     });
     ASSERT_TRUE (test::runMessageLoopUntil ([&] { return ! analyser.isBusy(); }, 60000));

@@ -106,17 +106,21 @@ const double analysisBudgetMs = test::allowanceMs (1000);
 constexpr auto infiniteValue = std::numeric_limits<double>::infinity();
 constexpr auto nanValue = std::numeric_limits<double>::quiet_NaN();
 constexpr juce::int64 minute = 44100 * 60;
-} // namespace
+}   // namespace
 
 // A header the estimates cannot use counts as no reader: 0 from the file tempo,
 // "--" in the playlist, and never an endless halving or doubling of the tempo.
 TEST (TrackAnalyserSafety, UnusableHeadersGiveNoTempoAtOnce)
 {
     const Claim claims[] = {
-        { "rate 0", 0.0, 2, minute },           { "rate +inf", infiniteValue, 2, minute },
-        { "rate NaN", nanValue, 2, minute },  { "rate 4 kHz", 4000.0, 2, minute },
-        { "rate 1 MHz", 1.0e6, 2, minute },     { "no channels", 44100.0, 0, minute },
-        { "100000 channels", 44100.0, 100000, minute }, { "length -5", 44100.0, 2, -5 },
+        { "rate 0", 0.0, 2, minute },
+        { "rate +inf", infiniteValue, 2, minute },
+        { "rate NaN", nanValue, 2, minute },
+        { "rate 4 kHz", 4000.0, 2, minute },
+        { "rate 1 MHz", 1.0e6, 2, minute },
+        { "no channels", 44100.0, 0, minute },
+        { "100000 channels", 44100.0, 100000, minute },
+        { "length -5", 44100.0, 2, -5 },
     };
     for (const auto& claim : claims)
     {

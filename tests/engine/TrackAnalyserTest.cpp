@@ -50,13 +50,16 @@ const Chord cMajor { { 48, 60, 64, 67 } }, fMajor { { 53, 65, 69, 72 } }, gMajor
 const Chord aMinor { { 57, 69, 72, 76 } }, dMinor { { 50, 62, 65, 69 } }, eMajor { { 52, 64, 68, 71 } };
 const Chord fSharpMinor { { 54, 66, 69, 73 } }, bMinor { { 59, 71, 74, 78 } }, cSharpMajor { { 49, 61, 65, 68 } };
 const Chord dMajor { { 50, 62, 66, 69 } }, aMajor { { 57, 69, 73, 76 } };
-} // namespace
+}   // namespace
 
 // Tempi come in steps of the lag grid: 44100 / 512 x 60 frames a minute divided
 // by a whole number of frames.
 TEST (TrackAnalyser, KicksAt44kReadTheNearestLagOfTheGrid)
 {
-    struct Case { double playedBpm, readBpm, foldedPlayedBpm; };
+    struct Case
+    {
+        double playedBpm, readBpm, foldedPlayedBpm;
+    };
     for (const auto c : { Case { 90, 90.67, 90 }, Case { 100, 99.38, 100 }, Case { 120, 120.19, 120 },
                           Case { 128, 127.60, 128 }, Case { 140, 139.67, 140 }, Case { 160, 161.50, 160 },
                           Case { 60, 120.19, 120 }, Case { 200, 99.38, 100 } })
@@ -70,7 +73,10 @@ TEST (TrackAnalyser, KicksAt44kReadTheNearestLagOfTheGrid)
 
 TEST (TrackAnalyser, KicksAt48kReadWithinOneAndAHalfPercent)
 {
-    struct Case { double playedBpm, foldedPlayedBpm; };
+    struct Case
+    {
+        double playedBpm, foldedPlayedBpm;
+    };
     for (const auto c : { Case { 90, 90 }, Case { 100, 100 }, Case { 120, 120 }, Case { 128, 128 },
                           Case { 140, 140 }, Case { 160, 160 }, Case { 60, 120 }, Case { 200, 100 } })
     {
@@ -85,7 +91,11 @@ TEST (TrackAnalyser, KicksAt48kReadWithinOneAndAHalfPercent)
 // ripple, and before this that ripple read as 75 to 125 BPM.
 TEST (TrackAnalyser, MusicWithoutABeatHasNoTempoButKeepsItsKey)
 {
-    struct Case { const char* what; juce::AudioBuffer<float> (*make) (double); };
+    struct Case
+    {
+        const char* what;
+        juce::AudioBuffer<float> (*make) (double);
+    };
     constexpr double seconds = 30.0;
     const auto frames = [] (double rate) { return static_cast<int> (seconds * rate); };
     const Case cases[] = {
@@ -121,11 +131,15 @@ TEST (TrackAnalyser, MusicWithoutABeatHasNoTempoButKeepsItsKey)
 // hiss keep the frame energies busy between the drums.
 TEST (TrackAnalyser, ClicksAndGroovesStillReadTheirTempo)
 {
-    struct Case { const char* what; double bpm; juce::AudioBuffer<float> (*make) (double bpm, double rate); };
+    struct Case
+    {
+        const char* what;
+        double bpm;
+        juce::AudioBuffer<float> (*make) (double bpm, double rate);
+    };
     const auto clicks = [] (double bpm, double rate) { return test::clickTrack (bpm, 30.0, rate); };
     const auto groove = [] (double bpm, double rate) { return test::grooveTrack (bpm, 30.0, rate); };
-    const Case cases[] = { { "clicks", 120.0, clicks }, { "clicks", 90.0, clicks }, { "clicks", 128.0, clicks },
-                           { "groove", 85.0, groove },  { "groove", 120.0, groove }, { "groove", 140.0, groove } };
+    const Case cases[] = { { "clicks", 120.0, clicks }, { "clicks", 90.0, clicks }, { "clicks", 128.0, clicks }, { "groove", 85.0, groove }, { "groove", 120.0, groove }, { "groove", 140.0, groove } };
     for (const auto rate : { 44100.0, 48000.0 })
         for (const auto& c : cases)
         {
@@ -140,7 +154,12 @@ TEST (TrackAnalyser, ClicksAndGroovesStillReadTheirTempo)
 TEST (TrackAnalyser, BeatsUnderHeldChordsAndBassReadTheirTempo)
 {
     constexpr double rate = 44100.0;
-    struct Case { const char* what; double bpm; juce::AudioBuffer<float> audio; };
+    struct Case
+    {
+        const char* what;
+        double bpm;
+        juce::AudioBuffer<float> audio;
+    };
     const auto chordOverKick = [] {
         auto audio = test::kickTrack (128.0, 30.0, rate);
         const auto chord = test::chordTrack ({ { { 45, 57, 60, 64 } } }, rate, 30.0);
@@ -169,7 +188,12 @@ TEST (TrackAnalyser, BeatsUnderHeldChordsAndBassReadTheirTempo)
 
 TEST (TrackAnalyser, ChordProgressionsReadTheirKey)
 {
-    struct Case { const char* key; int index; juce::AudioBuffer<float> (*make) (double); };
+    struct Case
+    {
+        const char* key;
+        int index;
+        juce::AudioBuffer<float> (*make) (double);
+    };
     const Case cases[] = {
         { "C", 0, [] (double rate) { return test::chordTrack ({ cMajor, fMajor, gMajor, cMajor }, rate); } },
         { "Am", 21, [] (double rate) { return test::chordTrack ({ aMinor, dMinor, eMajor, aMinor }, rate); } },
@@ -212,8 +236,7 @@ TEST (TrackAnalyser, AllChannelsAreHeard)
 TEST (TrackAnalyser, ShortFilesAndMissingReaders)
 {
     // An entry with an earlier analysis, as the playlist would hold it.
-    const auto analysedBefore = []
-    {
+    const auto analysedBefore = [] {
         TrackAnalyser::Result entry;
         entry.bpm = 133.0f;
         entry.bpmText = "133";

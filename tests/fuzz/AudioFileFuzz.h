@@ -48,4 +48,4 @@ inline int fuzzAudioFile (SafeAudioFormat::Kind kind, const uint8_t* data, size_
         readAround (*reader, start);
     return 0;
 }
-} // namespace fuzz
+}   // namespace fuzz

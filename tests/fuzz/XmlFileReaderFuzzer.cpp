@@ -20,7 +20,7 @@ int depthOf (const juce::XmlElement& element)
             deepest = std::max (deepest, depthOf (*child));
     return deepest + 1;
 }
-} // namespace
+}   // namespace
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {

@@ -33,7 +33,7 @@ struct DeckTargetRig
 
     HubCore core;
 };
-} // namespace
+}   // namespace
 
 TEST (DeckTargets, FortyTargetsWithTheirLabelsAndKinds)
 {

@@ -10,10 +10,10 @@ namespace test
 {
 inline void registerEveryDeckTarget (HubCore& core)
 {
-    const char* const names[] = { "vol",       "trim",        "playstop",   "filter",      "filter_q",
+    const char* const names[] = { "vol", "trim", "playstop", "filter", "filter_q",
                                   "filter_on", "filter_step", "delay_send", "reverb_send", "delay_on",
-                                  "reverb_on", "rewind",      "tape_stop",  "phaser",      "phaser_rate",
-                                  "dub",       "throw",       "phase",      "pitch",       "loop" };
+                                  "reverb_on", "rewind", "tape_stop", "phaser", "phaser_rate",
+                                  "dub", "throw", "phase", "pitch", "loop" };
     for (int deck = 0; deck < 2; ++deck)
         for (const auto* name : names)
             registerDeckTarget (core.midiMapper, { core.deckControls (deck), core.engine, core.gestures }, name);
@@ -21,4 +21,4 @@ inline void registerEveryDeckTarget (HubCore& core)
 
 inline void set (HubCore& core, const juce::String& id, float x) { requireTarget (core.midiMapper, id).setter (x); }
 inline float get (HubCore& core, const juce::String& id) { return requireTarget (core.midiMapper, id).getter(); }
-} // namespace test
+}   // namespace test

@@ -16,7 +16,7 @@
 namespace test
 {
 inline std::string wrap (const std::string& maps, const std::string& keys = "", const std::string& root = "TarnWickHubMidi",
-                  const std::string& mapsTag = "MidiMappings")
+                         const std::string& mapsTag = "MidiMappings")
 {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<" + root + "><" + mapsTag + ">" + maps + "</" + mapsTag
            + "><KeyMappings>" + keys + "</KeyMappings></" + root + ">";
@@ -93,4 +93,4 @@ inline const std::vector<HostileCase> hostileCases {
     { "KeyCodeZeroSkipped", [] { return wrap ("", "<Key code=\"0\" param=\"t\"/><Key code=\"97\" param=\"\"/><Key code=\"98\" param=\"t\"/>"); }, false, 0, 1, {} },
     { "TenThousandKeysKeepTheFirst512", [] { return wrap ("", manyKeys()); }, false, 0, 512, {} },
 };
-} // namespace test
+}   // namespace test

@@ -170,21 +170,14 @@ TEST (KeyMappings, ThePollDrivesTargetsFromTheKeysStateAtEachTick)
     // 16 ms ticks: 125 of them are two seconds.
     const Tick down { true }, up { false };
     const PollCase cases[] = {
-        { "a momentary target is held for as long as its key", Kind::momentary,
-          held (125, down) + held (3, up), { 1.0f, 0.0f } },
-        { "a toggle-type target flips once per press, not on release", Kind::toggle,
-          held (5, down) + held (5, up) + held (5, down) + held (5, up), { 1.0f, 0.0f } },
+        { "a momentary target is held for as long as its key", Kind::momentary, held (125, down) + held (3, up), { 1.0f, 0.0f } },
+        { "a toggle-type target flips once per press, not on release", Kind::toggle, held (5, down) + held (5, up) + held (5, down) + held (5, up), { 1.0f, 0.0f } },
         { "a continuous target is not driven by a key", Kind::continuous, held (3, down) + held (3, up), {} },
-        { "keys typed into a text field drive nothing", Kind::momentary,
-          held (5, { true, true, true }) + held (5, { false, true, true }), {} },
-        { "keys pressed in the background drive nothing", Kind::momentary,
-          held (5, { true, false }) + held (5, { false, false }), {} },
-        { "a key still held on return fires at the next poll", Kind::momentary,
-          held (3, { true, false }) + held (1, down) + held (2, up), { 1.0f, 0.0f } },
-        { "a key released in the background lets go at the first poll back", Kind::momentary,
-          held (3, down) + held (3, { false, false }) + held (1, up), { 1.0f, 0.0f } },
-        { "a key held while a text field had the focus fires once the field lets go", Kind::momentary,
-          held (3, { true, true, true }) + held (2, down), { 1.0f } },
+        { "keys typed into a text field drive nothing", Kind::momentary, held (5, { true, true, true }) + held (5, { false, true, true }), {} },
+        { "keys pressed in the background drive nothing", Kind::momentary, held (5, { true, false }) + held (5, { false, false }), {} },
+        { "a key still held on return fires at the next poll", Kind::momentary, held (3, { true, false }) + held (1, down) + held (2, up), { 1.0f, 0.0f } },
+        { "a key released in the background lets go at the first poll back", Kind::momentary, held (3, down) + held (3, { false, false }) + held (1, up), { 1.0f, 0.0f } },
+        { "a key held while a text field had the focus fires once the field lets go", Kind::momentary, held (3, { true, true, true }) + held (2, down), { 1.0f } },
     };
     for (const auto& c : cases)
     {
@@ -208,12 +201,12 @@ TEST (KeyMappings, ThePollDrivesTargetsFromTheKeysStateAtEachTick)
 // begins and ends between two 16 ms polls, which see the key up both times.
 enum class Step
 {
-    press,        // a press event reaches the main component (auto-repeats too)
-    release,      // a release event (the framework also sends one for some repeats)
-    keyDown,      // the key is down on the server
-    keyUp,        // the key is up on the server
-    eventsWait,   // key events wait in Xlib's queue, unheard
-    eventsHeard,  // the queue holds no key event
+    press,         // a press event reaches the main component (auto-repeats too)
+    release,       // a release event (the framework also sends one for some repeats)
+    keyDown,       // the key is down on the server
+    keyUp,         // the key is up on the server
+    eventsWait,    // key events wait in Xlib's queue, unheard
+    eventsHeard,   // the queue holds no key event
     poll
 };
 
@@ -229,26 +222,14 @@ TEST (KeyMappings, EveryPressActsOnceHoweverShortAndAHeldKeyOnceWhateverItsRepea
 {
     using S = Step;
     const TapCase cases[] = {
-        { "a tap between two polls flips a toggle-type target", Kind::toggle,
-          { S::poll, S::press, S::release, S::poll, S::poll }, { 1.0f } },
-        { "a tap between two polls presses and lets go of a momentary target", Kind::momentary,
-          { S::poll, S::press, S::release, S::poll }, { 1.0f, 0.0f } },
-        { "two taps between two polls are two presses", Kind::toggle,
-          { S::press, S::release, S::press, S::release, S::poll }, { 1.0f, 0.0f } },
-        { "a held key's repeats, and their releases, add nothing to its press", Kind::toggle,
-          { S::press, S::keyDown, S::poll, S::press, S::release, S::press, S::release, S::press, S::poll, S::keyUp,
-            S::release, S::poll },
-          { 1.0f } },
-        { "a repeat's release heard after the key went up, its press still waiting, lets nothing go", Kind::toggle,
-          { S::press, S::keyDown, S::eventsWait, S::keyUp, S::release, S::press, S::eventsHeard, S::release, S::poll },
-          { 1.0f } },
-        { "a press the poll saw first is not played again by its event", Kind::momentary,
-          { S::keyDown, S::poll, S::press, S::poll, S::keyUp, S::poll }, { 1.0f, 0.0f } },
-        { "the poll waits while the press's event is on its way, and the event plays it once", Kind::toggle,
-          { S::keyDown, S::eventsWait, S::poll, S::eventsHeard, S::press, S::poll, S::keyUp, S::poll, S::poll },
-          { 1.0f } },
-        { "a release whose event went elsewhere is read by the poll", Kind::momentary,
-          { S::press, S::keyDown, S::poll, S::keyUp, S::poll }, { 1.0f, 0.0f } },
+        { "a tap between two polls flips a toggle-type target", Kind::toggle, { S::poll, S::press, S::release, S::poll, S::poll }, { 1.0f } },
+        { "a tap between two polls presses and lets go of a momentary target", Kind::momentary, { S::poll, S::press, S::release, S::poll }, { 1.0f, 0.0f } },
+        { "two taps between two polls are two presses", Kind::toggle, { S::press, S::release, S::press, S::release, S::poll }, { 1.0f, 0.0f } },
+        { "a held key's repeats, and their releases, add nothing to its press", Kind::toggle, { S::press, S::keyDown, S::poll, S::press, S::release, S::press, S::release, S::press, S::poll, S::keyUp, S::release, S::poll }, { 1.0f } },
+        { "a repeat's release heard after the key went up, its press still waiting, lets nothing go", Kind::toggle, { S::press, S::keyDown, S::eventsWait, S::keyUp, S::release, S::press, S::eventsHeard, S::release, S::poll }, { 1.0f } },
+        { "a press the poll saw first is not played again by its event", Kind::momentary, { S::keyDown, S::poll, S::press, S::poll, S::keyUp, S::poll }, { 1.0f, 0.0f } },
+        { "the poll waits while the press's event is on its way, and the event plays it once", Kind::toggle, { S::keyDown, S::eventsWait, S::poll, S::eventsHeard, S::press, S::poll, S::keyUp, S::poll, S::poll }, { 1.0f } },
+        { "a release whose event went elsewhere is read by the poll", Kind::momentary, { S::press, S::keyDown, S::poll, S::keyUp, S::poll }, { 1.0f, 0.0f } },
     };
     for (const auto& c : cases)
     {
@@ -299,7 +280,8 @@ TEST (KeyMappings, AToggleTypeTargetWithoutAGetterCannotFlip)
     MapperFixture f;
     ScriptedKeyboard keys (*f.mapper);
     std::vector<float> writes;
-    f.mapper->registerTarget ("t", "T", [&] (float x) { writes.push_back (x); }, {}, true, false);
+    f.mapper->registerTarget (
+        "t", "T", [&] (float x) { writes.push_back (x); }, {}, true, false);
     f.mapper->keyMappings['t'] = "t";
     for (const auto down : { true, false, true })
     {
@@ -410,4 +392,4 @@ TEST (KeyboardState, KeyCodesBecomeTheKeysymsTheFrameworkLooksFor)
     for (const auto& [code, keysym] : cases)
         EXPECT_EQ (KeyboardState::keysymFor (code), keysym) << code;
 }
-} // namespace
+}   // namespace

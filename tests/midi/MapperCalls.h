@@ -51,4 +51,4 @@ inline void press (MidiMapper& mapper, int number)
     mapper.dispatch (number, 0, 100, -1);
     mapper.dispatch (number, 0, 0, -1);
 }
-} // namespace test
+}   // namespace test

@@ -107,4 +107,4 @@ struct MapperFixture
     }
     void noteOff (int channel, int note) { send (juce::MidiMessage::noteOff (channel + 1, note, (juce::uint8) 64)); }
 };
-} // namespace test
+}   // namespace test

@@ -143,4 +143,4 @@ TEST_P (HostileMappingFile, GivesDefaultsOrTheSoundPartAndEveryMappingStaysFinit
 
 INSTANTIATE_TEST_SUITE_P (Files, HostileMappingFile, testing::ValuesIn (hostileCases),
                           [] (const testing::TestParamInfo<HostileCase>& row) { return std::string (row.param.name); });
-} // namespace
+}   // namespace

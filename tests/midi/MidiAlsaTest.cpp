@@ -87,4 +87,4 @@ TEST_F (MidiAlsa, ControllerDrivesADeckCompletesALearnAndFeedbackReachesTheSink)
     EXPECT_TRUE (test::runMessageLoopUntil ([&] { return sink.lastVolume.load() == 127; }, 10000));
     sinkInput->stop();
 }
-} // namespace
+}   // namespace

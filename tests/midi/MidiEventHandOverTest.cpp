@@ -128,4 +128,4 @@ TEST (MidiEventHandOver, WhileLearningEveryEventIsSeen)
     f.pump();
     EXPECT_EQ (f.mapper->getMappingLabel ("t"), "[CC 22 Ch 1]");
 }
-} // namespace
+}   // namespace

@@ -150,4 +150,4 @@ TEST (MidiFeedback, ReadingMappingsWithAnOutputOpenResendsEverything)
     f.mapper->readFromXml (root);
     EXPECT_EQ (sentSince (f, 0), juce::StringArray ({ "cc 1/5=127" }));
 }
-} // namespace
+}   // namespace

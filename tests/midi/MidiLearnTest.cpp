@@ -141,4 +141,4 @@ TEST (MidiLearn, LabelsOfUnmappedAndAnyChannelTargets)
     EXPECT_EQ (f.mapper->getMappingLabel ("t"), "[Note 60 Ch 0]");
     EXPECT_EQ (f.mapper->getShortMappingLabel ("t"), "N60");
 }
-} // namespace
+}   // namespace

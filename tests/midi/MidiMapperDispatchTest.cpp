@@ -40,15 +40,12 @@ struct DispatchCase
 const std::vector<DispatchCase> dispatchCases {
     { "Cc64PressesAnd63Releases", Kind::momentary, false, -1, false, 0, 1, 1, 0, { { DispatchStep::cc, 64 }, { DispatchStep::cc, 63 } }, { 1, 0 } },
     { "NoteVelocityOnePresses", Kind::momentary, true, -1, false, 0, 1, 1, 0, { { DispatchStep::noteOn, 1 }, { DispatchStep::noteOff, 0 } }, { 1, 0 } },
-    { "ToggleFlipsOncePerCrossing", Kind::toggle, false, -1, false, 0, 1, 1, 0,
-      { { DispatchStep::cc, 0 }, { DispatchStep::cc, 127 }, { DispatchStep::cc, 100 }, { DispatchStep::cc, 127 }, { DispatchStep::cc, 63 }, { DispatchStep::cc, 127 } }, { 1, 0 } },
-    { "HoldIgnoresANoteOffBeforeAnyNoteOn", Kind::momentary, true, 1, false, 0, 1, 1, 0,
-      { { DispatchStep::noteOff, 0 }, { DispatchStep::noteOn, 90 }, { DispatchStep::noteOff, 0 } }, { 1, 0 } },
+    { "ToggleFlipsOncePerCrossing", Kind::toggle, false, -1, false, 0, 1, 1, 0, { { DispatchStep::cc, 0 }, { DispatchStep::cc, 127 }, { DispatchStep::cc, 100 }, { DispatchStep::cc, 127 }, { DispatchStep::cc, 63 }, { DispatchStep::cc, 127 } }, { 1, 0 } },
+    { "HoldIgnoresANoteOffBeforeAnyNoteOn", Kind::momentary, true, 1, false, 0, 1, 1, 0, { { DispatchStep::noteOff, 0 }, { DispatchStep::noteOn, 90 }, { DispatchStep::noteOff, 0 } }, { 1, 0 } },
     { "TriggerAboveOneWritesOne", Kind::continuous, false, 3, false, 0, 1, 1.5f, 0, { { DispatchStep::cc, 127 }, { DispatchStep::cc, 0 } }, { 1 } },
     { "TriggerBelowZeroWritesZero", Kind::continuous, false, 3, false, 0, 1, -0.2f, 0.5f, { { DispatchStep::cc, 127 } }, { 0 } },
     { "DirectInvertedRange", Kind::continuous, false, 2, true, 0.2f, 0.8f, 1, 0, { { DispatchStep::cc, 0 }, { DispatchStep::cc, 127 } }, { 0.8f, 0.2f } },
-    { "DirectNoteWritesRangeMaxAndIgnoresNoteOff", Kind::continuous, true, 2, false, 0, 0.7f, 1, 0,
-      { { DispatchStep::noteOn, 127 }, { DispatchStep::noteOff, 0 } }, { 0.7f } },
+    { "DirectNoteWritesRangeMaxAndIgnoresNoteOff", Kind::continuous, true, 2, false, 0, 0.7f, 1, 0, { { DispatchStep::noteOn, 127 }, { DispatchStep::noteOff, 0 } }, { 0.7f } },
     { "ModeSevenActsAsDirect", Kind::toggle, false, 7, false, 0, 1, 1, 0, { { DispatchStep::cc, 127 }, { DispatchStep::cc, 0 } }, { 1, 0 } },
     { "ModeMinusFiveActsAsAuto", Kind::toggle, false, -5, false, 0, 1, 1, 0, { { DispatchStep::cc, 127 }, { DispatchStep::cc, 0 } }, { 1 } },
     { "ToggleWithoutGetterDoesNothing", Kind::noGetter, false, 0, false, 0, 1, 1, 0, { { DispatchStep::cc, 127 } }, {} },
@@ -194,4 +191,4 @@ TEST (MidiDispatch, OtherMessagesDriveNothing)
     EXPECT_TRUE (t.writes.empty());
     EXPECT_EQ (f.postedCount(), 0u);
 }
-} // namespace
+}   // namespace

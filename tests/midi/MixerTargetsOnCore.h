@@ -52,4 +52,4 @@ inline void loadClickPad (AudioEngine& engine, int pad)
     audio.clear (burst, audio.getNumSamples() - burst);
     ASSERT_TRUE (engine.samplePads.loadPad (pad, writeWavFile ("burst.wav", audio)));
 }
-} // namespace test
+}   // namespace test

@@ -9,7 +9,7 @@ namespace
 {
 using test::getTarget;
 using test::setTarget;
-} // namespace
+}   // namespace
 
 TEST (MixerTargets, MicrophoneGainMuteAndASwitchThatCannotOpenItsDevice)
 {

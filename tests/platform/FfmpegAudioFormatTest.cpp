@@ -33,7 +33,7 @@ bool identical (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float
     return a.getNumChannels() == b.getNumChannels() && a.getNumSamples() == b.getNumSamples()
            && test::maxDifference (a, b) == 0.0f;
 }
-} // namespace
+}   // namespace
 
 TEST (FfmpegAudioFormat, AlacReadsBitExactFromAnyStart)
 {
@@ -52,7 +52,11 @@ TEST (FfmpegAudioFormat, AlacReadsBitExactFromAnyStart)
     const auto linear = test::readAll (*reader);
     EXPECT_TRUE (identical (linear, test::readAll (*wavReader)));
 
-    struct Case { juce::int64 start; int count; };
+    struct Case
+    {
+        juce::int64 start;
+        int count;
+    };
     for (const auto c : { Case { frames - 100, 100 }, Case { 0, 5000 }, Case { 1, 9000 },
                           Case { 4096 * 7 + 1234, 3000 }, Case { 4096 * 3 - 10, 20 }, Case { 1, 10 } })
     {
@@ -68,7 +72,11 @@ TEST (FfmpegAudioFormat, AlacReadsBitExactFromAnyStart)
 TEST (FfmpegAudioFormat, LossyFilesPlayTheToneAtItsLevelAndLength)
 {
     const auto source = test::writeWavFile ("tone.wav", test::toneFile (1000.0, 3.0));
-    struct Case { const char* name; juce::StringArray codec; };
+    struct Case
+    {
+        const char* name;
+        juce::StringArray codec;
+    };
     for (const auto& c : { Case { "aac.m4a", { "-c:a", "aac", "-b:a", "192k" } },
                            Case { "aac.mp4", { "-c:a", "aac", "-b:a", "128k" } },
                            Case { "wma.wma", { "-c:a", "wmav2", "-b:a", "192k" } },

@@ -64,7 +64,7 @@ void damage (juce::MemoryBlock& bytes, size_t keep, size_t stride)
     for (size_t i = keep; i < bytes.getSize(); i += stride)
         data[i] = static_cast<char> (data[i] ^ 0x5a);
 }
-} // namespace
+}   // namespace
 
 TEST (FfmpegLog, ADamagedFileWritesOneLine)
 {
@@ -90,8 +90,7 @@ TEST (FfmpegLog, ADamagedStreamWritesAtMostOneLine)
     auto mp3 = test::mp3Bytes (440.0, 4.0);
     for (size_t i = 2000; i < mp3.size(); i += 211)
         mp3[i] = static_cast<char> (mp3[i] ^ 0x5a);
-    test::ScriptedHttpServer server ({ true, "HTTP/1.0 200 OK\r\nContent-Type: audio/mpeg\r\nConnection: Close", mp3, 0, {},
-                                       test::ScriptedHttpServer::Ending::close });
+    test::ScriptedHttpServer server ({ true, "HTTP/1.0 200 OK\r\nContent-Type: audio/mpeg\r\nConnection: Close", mp3, 0, {}, test::ScriptedHttpServer::Ending::close });
 
     StderrCapture capture;
     StreamDecoder::Options options;

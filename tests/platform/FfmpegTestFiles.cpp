@@ -79,4 +79,4 @@ juce::AudioBuffer<float> readAll (juce::AudioFormatReader& reader)
 {
     return readRange (reader, 0, static_cast<int> (reader.lengthInSamples));
 }
-} // namespace test
+}   // namespace test

@@ -31,4 +31,4 @@ juce::AudioBuffer<float> decodeWithFfmpeg (const juce::File& file);
 
 // `numFrames` frames from `start`, read in one call.
 juce::AudioBuffer<float> readRange (juce::AudioFormatReader& reader, juce::int64 start, int numFrames);
-} // namespace test
+}   // namespace test

@@ -39,7 +39,7 @@ struct Counting final : FrameTimer
     int calls = 0;
     std::function<void()> onCall;
 };
-} // namespace
+}   // namespace
 
 // The intervals the window's panels use, all on one clock: each runs as often
 // as its interval fits into the time, within one call, and only in the ticks.

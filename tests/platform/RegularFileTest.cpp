@@ -14,7 +14,11 @@ TEST (RegularFile, OnlyRegularFilesByAbsolutePathPass)
     const auto link = test::homeFile ("link.wav");
     ASSERT_TRUE (wav.createSymbolicLink (link, true));
 
-    struct Case { juce::String path; bool regular; };
+    struct Case
+    {
+        juce::String path;
+        bool regular;
+    };
     for (const auto& c : { Case { wav.getFullPathName(), true }, Case { link.getFullPathName(), true },
                            Case { fifo.getFullPathName(), false }, Case { test::homeFile ("").getFullPathName(), false },
                            Case { "/dev/zero", false }, Case { "tone.wav", false }, Case { "~/tone.wav", false },

@@ -78,7 +78,7 @@ juce::String titleHeardAfterSetting (test::IcecastServer& server, const char* mo
         listen (decoder, 0.1);
     return decoder.metadataText();
 }
-} // namespace
+}   // namespace
 
 TEST (StreamDecoderIcecast, StationPlaysTheSourceToneWithItsNameAndUtf8Titles)
 {

@@ -94,12 +94,14 @@ double elapsedMs (juce::int64 sinceMs)
 {
     return static_cast<double> (juce::Time::currentTimeMillis() - sinceMs);
 }
-} // namespace
+}   // namespace
 
 TEST (StreamDecoder, ScriptedStationPlaysWithItsNameAndCleanTitleThenEndsWithoutAnotherRequest)
 {
     Server server ({ true, audioHead + "\r\nicy-metaint: 8192", test::mp3Bytes (1000.0, streamSeconds), 8192,
-                     "StreamTitle='Caf\xe9 \x01" "Dub';", Server::Ending::close });
+                     "StreamTitle='Caf\xe9 \x01"
+                     "Dub';",
+                     Server::Ending::close });
     juce::String whyNot;
     auto decoder = openUrl (server.url(), whyNot);
     ASSERT_NE (decoder, nullptr) << whyNot;
@@ -125,7 +127,11 @@ TEST (StreamDecoder, ScriptedStationPlaysWithItsNameAndCleanTitleThenEndsWithout
 TEST (StreamDecoder, SmallReadsGetEveryDecodedFrameInOrder)
 {
     const auto mp3 = test::mp3Bytes (1000.0, 1.5);
-    struct Run { int maxFrames; std::vector<float> samples; };
+    struct Run
+    {
+        int maxFrames;
+        std::vector<float> samples;
+    };
     Run runs[] = { { 4096, {} }, { 100, {} } };   // an MP3 frame holds 1152
     for (auto& run : runs)
     {
@@ -214,8 +220,8 @@ TEST (StreamDecoder, AbortEndsOpeningAndReadingWithin200Ms)
     struct Abort
     {
         const test::ThreadMoment start = test::ThreadMoment::now();   // the caller's
-        double setAtMs = 0.0;   // on the same clock as the moments
-        std::thread thread;     // last: it starts once the rest is set
+        double setAtMs = 0.0;                                         // on the same clock as the moments
+        std::thread thread;                                           // last: it starts once the rest is set
 
         explicit Abort (std::atomic<bool>& flag)
             : thread ([this, &flag] {
@@ -259,7 +265,13 @@ TEST (StreamDecoder, AbortEndsOpeningAndReadingWithin200Ms)
 TEST (StreamDecoder, WhatIsNoUsableAudioStreamFailsToOpenWithAReason)
 {
     const std::string wavHead = "HTTP/1.0 200 OK\r\nContent-Type: audio/wav";
-    struct Case { const char* what; std::string head; std::string body; const char* reason; };
+    struct Case
+    {
+        const char* what;
+        std::string head;
+        std::string body;
+        const char* reason;
+    };
     const Case cases[] = {
         { "rate 0", wavHead, pcmWav (0, 2), "cannot open the stream" },
         { "rate 4000", wavHead, pcmWav (4000, 2), "unsupported stream format" },
@@ -283,8 +295,8 @@ TEST (StreamDecoder, AddressesOtherThanHttpAreRefusedWithoutTraffic)
     Server server ({ true, audioHead, test::mp3Bytes (1000.0, 0.5), 0, {}, Server::Ending::close });
     const auto hostPort = "127.0.0.1:" + std::to_string (server.port());
     for (const std::string& url : { std::string(), std::string ("stream.mp3"), std::string ("/stream"),
-                                   "ftp://" + hostPort + "/s", std::string ("file:///etc/passwd"), std::string ("http://"),
-                                   "tcp://" + hostPort, "http:///" + hostPort })
+                                    "ftp://" + hostPort + "/s", std::string ("file:///etc/passwd"), std::string ("http://"),
+                                    "tcp://" + hostPort, "http:///" + hostPort })
     {
         SCOPED_TRACE (url);
         juce::String whyNot;
@@ -296,8 +308,7 @@ TEST (StreamDecoder, AddressesOtherThanHttpAreRefusedWithoutTraffic)
 
 TEST (StreamDecoder, RateAndChannelChangeMidStreamIsReported)
 {
-    Server server ({ true, audioHead, test::mp3Bytes (1000.0, 1.5) + test::mp3Bytes (500.0, 1.5, 22050, 1), 0, {},
-                     Server::Ending::close });
+    Server server ({ true, audioHead, test::mp3Bytes (1000.0, 1.5) + test::mp3Bytes (500.0, 1.5, 22050, 1), 0, {}, Server::Ending::close });
     juce::String whyNot;
     auto decoder = openUrl (server.url(), whyNot);
     ASSERT_NE (decoder, nullptr) << whyNot;

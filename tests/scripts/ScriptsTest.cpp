@@ -81,7 +81,7 @@ juce::Array<juce::File> scriptsOfTheCheckout()
     scripts.sort();
     return scripts;
 }
-} // namespace
+}   // namespace
 
 TEST (Scripts, EveryScriptAnswersHelpAndRefusesAWrongArgumentBeforeStartingAnything)
 {
@@ -167,8 +167,7 @@ TEST (Scripts, EnsurePackagesInstallsWhatDpkgHasNotInstalled)
     const juce::String install = "apt-get install -y -qq --no-install-recommends ";
     const Case cases[] = {
         { "every one installed", "", {} },
-        { "one unknown, one removed", "gdb) ;; xvfb) echo \"rc  $p\" ;;",
-          { "apt-get update -qq", install + "gdb xvfb" } },
+        { "one unknown, one removed", "gdb) ;; xvfb) echo \"rc  $p\" ;;", { "apt-get update -qq", install + "gdb xvfb" } },
     };
     for (const auto& c : cases)
     {

@@ -39,13 +39,13 @@ inline void noteLive (long long change) noexcept
         }
     }
 }
-} // namespace
+}   // namespace
 
 #if TWH_COUNT_MALLOC
 namespace
 {
 inline long long usableSize (void* p) noexcept { return p != nullptr ? static_cast<long long> (malloc_usable_size (p)) : 0; }
-} // namespace
+}   // namespace
 #else
 // The sanitizer owns malloc; it tells us of each allocation and free through these hooks.
 extern "C" int __sanitizer_install_malloc_and_free_hooks (void (*) (const volatile void*, std::size_t),
@@ -61,7 +61,7 @@ void sanitizerFreeHook (const volatile void* p)
 }
 // Installed before main, so every block's free has its allocation counted.
 const bool hooksInstalled = __sanitizer_install_malloc_and_free_hooks (sanitizerMallocHook, sanitizerFreeHook) != 0;
-} // namespace
+}   // namespace
 #endif
 
 namespace test
@@ -92,7 +92,7 @@ bool AllocationGuard::countsMalloc() noexcept
     return false;
 #endif
 }
-} // namespace test
+}   // namespace test
 
 //==============================================================================
 // malloc family. glibc exports its real allocator under __libc_* names, so the
@@ -100,72 +100,72 @@ bool AllocationGuard::countsMalloc() noexcept
 #if TWH_COUNT_MALLOC
 extern "C"
 {
-void* __libc_malloc (std::size_t);
-void* __libc_calloc (std::size_t, std::size_t);
-void* __libc_realloc (void*, std::size_t);
-void* __libc_memalign (std::size_t, std::size_t);
-void __libc_free (void*);
+    void* __libc_malloc (std::size_t);
+    void* __libc_calloc (std::size_t, std::size_t);
+    void* __libc_realloc (void*, std::size_t);
+    void* __libc_memalign (std::size_t, std::size_t);
+    void __libc_free (void*);
 
-void* malloc (std::size_t size)
-{
-    noteAllocation();
-    auto* p = __libc_malloc (size);
-    noteLive (usableSize (p));
-    return p;
-}
+    void* malloc (std::size_t size)
+    {
+        noteAllocation();
+        auto* p = __libc_malloc (size);
+        noteLive (usableSize (p));
+        return p;
+    }
 
-void* calloc (std::size_t count, std::size_t size)
-{
-    noteAllocation();
-    auto* p = __libc_calloc (count, size);
-    noteLive (usableSize (p));
-    return p;
-}
+    void* calloc (std::size_t count, std::size_t size)
+    {
+        noteAllocation();
+        auto* p = __libc_calloc (count, size);
+        noteLive (usableSize (p));
+        return p;
+    }
 
-void* realloc (void* old, std::size_t size)
-{
-    noteAllocation();
-    const auto before = usableSize (old);
-    auto* p = __libc_realloc (old, size);
-    if (p != nullptr || size == 0)
-        noteLive (usableSize (p) - before);
-    return p;
-}
+    void* realloc (void* old, std::size_t size)
+    {
+        noteAllocation();
+        const auto before = usableSize (old);
+        auto* p = __libc_realloc (old, size);
+        if (p != nullptr || size == 0)
+            noteLive (usableSize (p) - before);
+        return p;
+    }
 
-void* memalign (std::size_t alignment, std::size_t size)
-{
-    noteAllocation();
-    auto* p = __libc_memalign (alignment, size);
-    noteLive (usableSize (p));
-    return p;
-}
+    void* memalign (std::size_t alignment, std::size_t size)
+    {
+        noteAllocation();
+        auto* p = __libc_memalign (alignment, size);
+        noteLive (usableSize (p));
+        return p;
+    }
 
-void* aligned_alloc (std::size_t alignment, std::size_t size)
-{
-    noteAllocation();
-    auto* p = __libc_memalign (alignment, size);
-    noteLive (usableSize (p));
-    return p;
-}
+    void* aligned_alloc (std::size_t alignment, std::size_t size)
+    {
+        noteAllocation();
+        auto* p = __libc_memalign (alignment, size);
+        noteLive (usableSize (p));
+        return p;
+    }
 
-int posix_memalign (void** out, std::size_t alignment, std::size_t size)
-{
-    noteAllocation();
-    if (alignment < sizeof (void*) || (alignment & (alignment - 1)) != 0)
-        return 22; // EINVAL
-    auto* p = __libc_memalign (alignment, size);
-    if (p == nullptr)
-        return 12; // ENOMEM
-    noteLive (usableSize (p));
-    *out = p;
-    return 0;
-}
+    int posix_memalign (void** out, std::size_t alignment, std::size_t size)
+    {
+        noteAllocation();
+        if (alignment < sizeof (void*) || (alignment & (alignment - 1)) != 0)
+            return 22;   // EINVAL
+        auto* p = __libc_memalign (alignment, size);
+        if (p == nullptr)
+            return 12;   // ENOMEM
+        noteLive (usableSize (p));
+        *out = p;
+        return 0;
+    }
 
-void free (void* p)
-{
-    noteLive (-usableSize (p));
-    __libc_free (p);
-}
+    void free (void* p)
+    {
+        noteLive (-usableSize (p));
+        __libc_free (p);
+    }
 }
 #endif
 
@@ -198,27 +198,55 @@ void* countedAlignedNew (std::size_t size, std::align_val_t alignment)
         throw std::bad_alloc();
     return p;
 }
-} // namespace
+}   // namespace
 
 void* operator new (std::size_t size) { return countedNew (size); }
 void* operator new[] (std::size_t size) { return countedNew (size); }
 void* operator new (std::size_t size, const std::nothrow_t&) noexcept
 {
-    try { return countedNew (size); } catch (...) { return nullptr; }
+    try
+    {
+        return countedNew (size);
+    }
+    catch (...)
+    {
+        return nullptr;
+    }
 }
 void* operator new[] (std::size_t size, const std::nothrow_t&) noexcept
 {
-    try { return countedNew (size); } catch (...) { return nullptr; }
+    try
+    {
+        return countedNew (size);
+    }
+    catch (...)
+    {
+        return nullptr;
+    }
 }
 void* operator new (std::size_t size, std::align_val_t a) { return countedAlignedNew (size, a); }
 void* operator new[] (std::size_t size, std::align_val_t a) { return countedAlignedNew (size, a); }
 void* operator new (std::size_t size, std::align_val_t a, const std::nothrow_t&) noexcept
 {
-    try { return countedAlignedNew (size, a); } catch (...) { return nullptr; }
+    try
+    {
+        return countedAlignedNew (size, a);
+    }
+    catch (...)
+    {
+        return nullptr;
+    }
 }
 void* operator new[] (std::size_t size, std::align_val_t a, const std::nothrow_t&) noexcept
 {
-    try { return countedAlignedNew (size, a); } catch (...) { return nullptr; }
+    try
+    {
+        return countedAlignedNew (size, a);
+    }
+    catch (...)
+    {
+        return nullptr;
+    }
 }
 
 void operator delete (void* p) noexcept { std::free (p); }

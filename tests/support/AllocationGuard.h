@@ -58,4 +58,4 @@ public:
 private:
     long long startBytes;
 };
-} // namespace test
+}   // namespace test

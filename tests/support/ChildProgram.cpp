@@ -63,7 +63,7 @@ std::string wholeFile (int fd)
         text.append (chunk, static_cast<size_t> (got));
     return text;
 }
-} // namespace
+}   // namespace
 
 ChildProgram::ChildProgram (std::vector<std::string> args, const Environment& extraEnvironment, int passFd)
 {
@@ -149,4 +149,4 @@ FinishedProgram runToEnd (std::vector<std::string> args, const ChildProgram::Env
             close (fd);
     return finished;
 }
-} // namespace test
+}   // namespace test

@@ -44,4 +44,4 @@ struct FinishedProgram
 // Runs a program to its end and keeps what it printed on each stream. No time
 // limit: a loaded machine may take long, and one that hangs is the watchdog's to end.
 FinishedProgram runToEnd (std::vector<std::string> args, const ChildProgram::Environment& extraEnvironment = {});
-} // namespace test
+}   // namespace test

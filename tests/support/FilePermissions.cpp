@@ -26,7 +26,7 @@ void dropPermissionOverrides()
     }
     syscall (SYS_capset, &header, data);
 }
-} // namespace
+}   // namespace
 
 void obeyFilePermissionsOnThisThread()
 {
@@ -51,4 +51,4 @@ ReadOnlyFolder::~ReadOnlyFolder()
 {
     chmod (folder.getFullPathName().toRawUTF8(), S_IRWXU);
 }
-} // namespace test
+}   // namespace test

@@ -29,4 +29,4 @@ public:
 private:
     juce::File folder;
 };
-} // namespace test
+}   // namespace test

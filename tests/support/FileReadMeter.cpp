@@ -24,11 +24,13 @@ ReadFunction nextRead()
 
 void noteRead (int fd, ssize_t got)
 {
-    struct stat status {};
+    struct stat status
+    {
+    };
     if (got > 0 && fstat (fd, &status) == 0 && status.st_ino == watchedInode.load() && status.st_dev == watchedDevice.load())
         bytesRead += got;
 }
-} // namespace
+}   // namespace
 
 extern "C" ssize_t read (int fd, void* buffer, size_t count)
 {
@@ -42,7 +44,9 @@ namespace test
 {
 FileReadMeter::FileReadMeter (const juce::File& file)
 {
-    struct stat status {};
+    struct stat status
+    {
+    };
     if (stat (file.getFullPathName().toRawUTF8(), &status) == 0)
     {
         watchedDevice = status.st_dev;
@@ -55,4 +59,4 @@ FileReadMeter::FileReadMeter (const juce::File& file)
 FileReadMeter::~FileReadMeter() { watching = false; }
 
 std::int64_t FileReadMeter::bytes() const noexcept { return bytesRead.load(); }
-} // namespace test
+}   // namespace test

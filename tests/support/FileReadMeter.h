@@ -22,4 +22,4 @@ public:
 
     std::int64_t bytes() const noexcept;
 };
-} // namespace test
+}   // namespace test

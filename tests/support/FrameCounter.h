@@ -21,4 +21,4 @@ struct FrameCounter final : juce::AudioIODeviceCallback
     void audioDeviceAboutToStart (juce::AudioIODevice*) override {}
     void audioDeviceStopped() override {}
 };
-} // namespace test
+}   // namespace test

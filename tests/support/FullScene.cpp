@@ -23,7 +23,7 @@ juce::AudioBuffer<float> chord (double rootHz, int numFrames, double sampleRate)
     auto fifth = sine (rootHz * 1.5, 0.3f, numFrames, sampleRate);
     return mix (mix (audio, fifth), whiteNoise (0.05f, numFrames));
 }
-} // namespace
+}   // namespace
 
 FullScene::FullScene (const juce::File& folder, bool recordStems)
 {
@@ -188,10 +188,13 @@ void FullScene::switchFeature (int index, bool on) noexcept
         case 17: e.micMuted = on; break;
         case 18: e.gateEnabled = on; break;
         case 19: e.micEcho.enabled = on; break;
-        case 20: e.cueMode = on ? 2 : 0; e.cueDeck1 = on; break;   // the cue bus, not on the main output
+        case 20:
+            e.cueMode = on ? 2 : 0;
+            e.cueDeck1 = on;
+            break;   // the cue bus, not on the main output
         case 21: e.delay.hold = on; break;
         case 22: e.hpfEnabled = on; break;
         default: e.deck1VinylStopActive = on; break;   // feeds the vinyl echo
     }
 }
-} // namespace test
+}   // namespace test

@@ -68,4 +68,4 @@ private:
     juce::AudioBuffer<float> captureBlock { 8, block };
     long long captureFrame = 0;
 };
-} // namespace test
+}   // namespace test

@@ -141,7 +141,9 @@ void writeToStderr (const char* text)
 void reportFatalSignal (int signalNumber)
 {
     writeToStderr ("\n*** crash: fatal signal ");
-    writeToStderr (signalNumber == SIGSEGV ? "SIGSEGV" : signalNumber == SIGABRT ? "SIGABRT" : signalNumber == SIGBUS ? "SIGBUS" : "SIGILL/SIGFPE");
+    writeToStderr (signalNumber == SIGSEGV ? "SIGSEGV" : signalNumber == SIGABRT ? "SIGABRT"
+                                                     : signalNumber == SIGBUS    ? "SIGBUS"
+                                                                                 : "SIGILL/SIGFPE");
     writeToStderr ("; where every thread stands:\n");
     if (const auto child = startGdbOn (ownPid); child > 0)
         waitForChild (child, gdbLimitSeconds);
@@ -149,7 +151,7 @@ void reportFatalSignal (int signalNumber)
     ::signal (signalNumber, SIG_DFL);
     ::raise (signalNumber);
 }
-} // namespace
+}   // namespace
 
 std::chrono::milliseconds HangWatchdog::allowanceFromEnvironment()
 {
@@ -307,11 +309,13 @@ void installCrashReport()
         return;   // the sanitiser reports fatal signals itself, with the stack
     std::snprintf (ownPid, sizeof (ownPid), "%d", static_cast<int> (::getpid()));
     ::prctl (PR_SET_PTRACER, PR_SET_PTRACER_ANY, 0, 0, 0);
-    struct sigaction action {};
+    struct sigaction action
+    {
+    };
     action.sa_handler = reportFatalSignal;
     action.sa_flags = SA_RESETHAND;
     sigemptyset (&action.sa_mask);
     for (const auto signalNumber : fatalSignals)
         ::sigaction (signalNumber, &action, nullptr);
 }
-} // namespace test
+}   // namespace test

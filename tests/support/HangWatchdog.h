@@ -52,9 +52,9 @@ private:
     std::condition_variable wake;
     std::string runningTest;   // empty: disarmed
     Clock::time_point started {};
-    std::deque<Sample> samples;   // watchdog thread: the CPU time used, one sample a period
+    std::deque<Sample> samples;                    // watchdog thread: the CPU time used, one sample a period
     double lastTreeCpu = 0.0, busySeconds = 0.0;   // watchdog thread
-    unsigned turnWaitsSeen = 0;   // watchdog thread: turn waits ended by the last sample
+    unsigned turnWaitsSeen = 0;                    // watchdog thread: turn waits ended by the last sample
     bool stopping = false;
     std::thread thread;   // last: starts once the members above exist
 };
@@ -86,4 +86,4 @@ bool printThreadStacksOf (pid_t process);
 // Left to the sanitisers in their builds, which report crashes themselves.
 // Main thread, once, before the tests run.
 void installCrashReport();
-} // namespace test
+}   // namespace test

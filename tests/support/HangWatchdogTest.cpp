@@ -73,7 +73,7 @@ ChildRun runDisabledTest (const juce::String& name, const juce::StringArray& env
     run.exitCode = child.getExitCode();
     return run;
 }
-} // namespace
+}   // namespace
 
 // Hangs on purpose; run only by the test below (or by hand with
 // --gtest_also_run_disabled_tests to see the watchdog's report).

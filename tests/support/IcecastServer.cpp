@@ -54,7 +54,7 @@ juce::File makeOpenFolder()
     ::chmod (pattern.c_str(), 0755);
     return juce::File (pattern);
 }
-} // namespace
+}   // namespace
 
 std::string missingIcecast()
 {
@@ -173,4 +173,4 @@ juce::String IcecastServer::fetch (const juce::String& path, bool asAdmin, int t
                                                  .withConnectionTimeoutMs (timeoutMs));
     return stream != nullptr ? stream->readEntireStreamAsString() : juce::String();
 }
-} // namespace test
+}   // namespace test

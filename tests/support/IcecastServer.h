@@ -30,7 +30,7 @@ public:
     std::string url (const std::string& mount) const;
     std::string httpsUrl (const std::string& mount) const;   // by the name "localhost"
     juce::File certificate() const { return folder.getChildFile ("cert.pem"); }
-    std::string sourceUrl (const std::string& mount) const;  // icecast://source:...@127.0.0.1:port/mount
+    std::string sourceUrl (const std::string& mount) const;   // icecast://source:...@127.0.0.1:port/mount
 
     // True once the mount has a source.
     // The default allows for ffmpeg starting up on a machine busy with the whole
@@ -87,6 +87,6 @@ private:
     juce::File progress = juce::File::createTempFile (".progress");
     juce::ChildProcess process;
 };
-} // namespace test
+}   // namespace test
 
 #define TWH_REQUIRE_ICECAST() TWH_REQUIRE_SERVICE (test::missingIcecast())

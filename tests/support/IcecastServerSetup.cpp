@@ -13,7 +13,7 @@ juce::String listenSocket (int port, bool tls)
     return "  <listen-socket><port>" + juce::String (port) + "</port><bind-address>127.0.0.1</bind-address>"
            + (tls ? "<ssl>1</ssl>" : "") + "</listen-socket>\n";
 }
-} // namespace
+}   // namespace
 
 bool IcecastServer::makeCertificate()
 {
@@ -27,7 +27,8 @@ bool IcecastServer::makeCertificate()
                                                          "-keyout", key.getFullPathName(), "-out",
                                                          certificate().getFullPathName(), "-days", "2", "-subj",
                                                          "/CN=localhost", "-addext",
-                                                         "subjectAltName=DNS:localhost,IP:127.0.0.1" }, 0)
+                                                         "subjectAltName=DNS:localhost,IP:127.0.0.1" },
+                                     0)
                       && openssl.waitForProcessToFinish (-1) && openssl.getExitCode() == 0;   // a hang is the watchdog's
     if (! made)
         return false;
@@ -46,29 +47,32 @@ bool IcecastServer::writeConfig (bool withTls)
 
     // icecast refuses to run as root unless told whom to become.
     const juce::String owner = ::geteuid() == 0
-        ? "<changeowner><user>nobody</user><group>nogroup</group></changeowner>" : "";
+                                   ? "<changeowner><user>nobody</user><group>nogroup</group></changeowner>"
+                                   : "";
     const auto config = juce::String()
-        + "<icecast>\n"
-        + "  <location>" + folder.getFileName() + "</location><admin>test@localhost</admin><hostname>127.0.0.1</hostname>\n"
-        + "  <limits><clients>20</clients><sources>4</sources><queue-size>524288</queue-size>"
-          "<client-timeout>30</client-timeout><header-timeout>15</header-timeout>"
-          "<source-timeout>10</source-timeout><burst-on-connect>1</burst-on-connect>"
-          "<burst-size>65535</burst-size></limits>\n"
-        + "  <authentication><source-password>" + sourcePassword + "</source-password>"
-          "<relay-password>" + sourcePassword + "</relay-password><admin-user>admin</admin-user>"
-          "<admin-password>" + adminPassword + "</admin-password></authentication>\n"
-        + listenSocket (httpPort, false) + (withTls ? listenSocket (tlsPort, true) : juce::String())
-        + "  <mount type=\"normal\"><mount-name>/utf8.mp3</mount-name><charset>UTF-8</charset></mount>\n"
-        + "  <mount type=\"normal\"><mount-name>/latin.mp3</mount-name></mount>\n"
-        + "  <fileserve>1</fileserve>\n"
-        + "  <paths><basedir>/usr/share/icecast2</basedir><logdir>" + logs.getFullPathName() + "</logdir>"
-          "<webroot>/usr/share/icecast2/web</webroot><adminroot>/usr/share/icecast2/admin</adminroot>"
-        + (withTls ? "<ssl-certificate>" + folder.getChildFile ("icecast.pem").getFullPathName() + "</ssl-certificate>"
-                   : juce::String())
-        + "</paths>\n"
-        + "  <logging><accesslog>access.log</accesslog><errorlog>error.log</errorlog><loglevel>3</loglevel></logging>\n"
-        + "  <security><chroot>0</chroot>" + owner + "</security>\n"
-        + "</icecast>\n";
+                        + "<icecast>\n"
+                        + "  <location>" + folder.getFileName() + "</location><admin>test@localhost</admin><hostname>127.0.0.1</hostname>\n"
+                        + "  <limits><clients>20</clients><sources>4</sources><queue-size>524288</queue-size>"
+                          "<client-timeout>30</client-timeout><header-timeout>15</header-timeout>"
+                          "<source-timeout>10</source-timeout><burst-on-connect>1</burst-on-connect>"
+                          "<burst-size>65535</burst-size></limits>\n"
+                        + "  <authentication><source-password>" + sourcePassword + "</source-password>"
+                                                                                   "<relay-password>"
+                        + sourcePassword + "</relay-password><admin-user>admin</admin-user>"
+                                           "<admin-password>"
+                        + adminPassword + "</admin-password></authentication>\n"
+                        + listenSocket (httpPort, false) + (withTls ? listenSocket (tlsPort, true) : juce::String())
+                        + "  <mount type=\"normal\"><mount-name>/utf8.mp3</mount-name><charset>UTF-8</charset></mount>\n"
+                        + "  <mount type=\"normal\"><mount-name>/latin.mp3</mount-name></mount>\n"
+                        + "  <fileserve>1</fileserve>\n"
+                        + "  <paths><basedir>/usr/share/icecast2</basedir><logdir>" + logs.getFullPathName() + "</logdir>"
+                                                                                                               "<webroot>/usr/share/icecast2/web</webroot><adminroot>/usr/share/icecast2/admin</adminroot>"
+                        + (withTls ? "<ssl-certificate>" + folder.getChildFile ("icecast.pem").getFullPathName() + "</ssl-certificate>"
+                                   : juce::String())
+                        + "</paths>\n"
+                        + "  <logging><accesslog>access.log</accesslog><errorlog>error.log</errorlog><loglevel>3</loglevel></logging>\n"
+                        + "  <security><chroot>0</chroot>" + owner + "</security>\n"
+                        + "</icecast>\n";
     const auto file = folder.getChildFile ("icecast.xml");
     return file.replaceWithText (config) && ::chmod (file.getFullPathName().toRawUTF8(), 0644) == 0;
 }
@@ -81,7 +85,8 @@ FfmpegSource::FfmpegSource (const IcecastServer& server, const std::string& moun
                                        "sine=frequency=1000:sample_rate=44100", "-af", layout, "-c:a", "libmp3lame",
                                        "-b:a", "128k", "-content_type", "audio/mpeg", "-ice_name", "Loopback FM",
                                        "-stats_period", "0.1", "-progress", "file:" + progress.getFullPathName(),
-                                       "-f", "mp3", server.sourceUrl (mount) }, 0);
+                                       "-f", "mp3", server.sourceUrl (mount) },
+                   0);
 }
 
 double FfmpegSource::sentSeconds() const
@@ -105,4 +110,4 @@ FfmpegSource::~FfmpegSource()
     }
     progress.deleteFile();
 }
-} // namespace test
+}   // namespace test

@@ -29,7 +29,7 @@ CheckRun runCheck (const juce::String& roots, const juce::String& exclude = {})
     check.waitForProcessToFinish (-1);
     return { (int) check.getExitCode(), output };
 }
-} // namespace
+}   // namespace
 
 TEST (IncludeCheck, RefusesAHeaderThatClimbsOutOfItsFolder)
 {

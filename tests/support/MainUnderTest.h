@@ -28,4 +28,4 @@ public:
     {
     }
 };
-} // namespace test
+}   // namespace test

@@ -20,7 +20,7 @@ Range rangeOf (const juce::AudioBuffer<float>& buffer, int channel, int startFra
     r.end = numFrames < 0 ? buffer.getNumSamples() : juce::jmin (buffer.getNumSamples(), r.start + numFrames);
     return r;
 }
-} // namespace
+}   // namespace
 
 float gainToDb (float gain)
 {
@@ -134,4 +134,4 @@ float maxDifference (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<
             worst = std::max (worst, std::abs (a.getSample (ch, i) - b.getSample (ch, i)));
     return worst;
 }
-} // namespace test
+}   // namespace test

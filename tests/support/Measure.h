@@ -40,4 +40,4 @@ bool allFinite (const juce::AudioBuffer<float>& buffer);
 
 // The largest |a - b| over the common range of two buffers of equal channel count.
 float maxDifference (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b);
-} // namespace test
+}   // namespace test

@@ -33,4 +33,4 @@ bool runMessageLoopUntil (const std::function<bool()>& done, int timeoutMs)
     }
     return true;
 }
-} // namespace test
+}   // namespace test

@@ -18,4 +18,4 @@ bool runMessageLoopUntil (const std::function<bool()>& done, int timeoutMs = 500
 // triggerClick(), an async call) has been delivered, however long the thread
 // waited for a core; false if the safety net passed first.
 bool runPostedMessages();
-} // namespace test
+}   // namespace test

@@ -34,7 +34,7 @@ bool writeWav (const juce::File& file, const juce::AudioBuffer<float>& buffer, d
                              bitsPerSample, {}, 0));
     if (writer == nullptr)
         return false;
-    stream.release(); // the writer owns it now
+    stream.release();   // the writer owns it now
     return writer->writeFromAudioSampleBuffer (buffer, 0, buffer.getNumSamples());
 }
-} // namespace test
+}   // namespace test

@@ -43,4 +43,4 @@ inline juce::AudioBuffer<float> renderFrames (juce::AudioSource& source, int num
 // Writes a buffer as a 24-bit WAV file (for player and pad tests). Returns false on failure.
 bool writeWav (const juce::File& file, const juce::AudioBuffer<float>& buffer,
                double rate = defaultRate, int bitsPerSample = 24);
-} // namespace test
+}   // namespace test

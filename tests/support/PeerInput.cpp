@@ -15,7 +15,7 @@ void send (juce::Component& target, juce::Point<int> position, juce::ModifierKey
                             juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
                             juce::Time::currentTimeMillis());
 }
-} // namespace
+}   // namespace
 
 void mouseMoveThroughPeer (juce::Component& target, juce::Point<int> position)
 {
@@ -32,4 +32,4 @@ void mouseUpThroughPeer (juce::Component& target, juce::Point<int> position)
 {
     send (target, position, juce::ModifierKeys());
 }
-} // namespace test
+}   // namespace test

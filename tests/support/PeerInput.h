@@ -14,4 +14,4 @@ void mouseMoveThroughPeer (juce::Component& target, juce::Point<int> position);
 // A left-button press (a move there first, as a real pointer makes).
 void mouseDownThroughPeer (juce::Component& target, juce::Point<int> position);
 void mouseUpThroughPeer (juce::Component& target, juce::Point<int> position);
-} // namespace test
+}   // namespace test

@@ -37,7 +37,7 @@ bool deckReady (PlayerPanel& deck)
 {
     return deck.thumbnail.get().isFullyLoaded() && deck.waveformDisplay->hasAnalysis();
 }
-} // namespace
+}   // namespace
 
 PlayingDecks::PlayingDecks (MainComponent& mainToPlay, const juce::File& folder, double trackSeconds) : main (mainToPlay)
 {
@@ -48,9 +48,11 @@ PlayingDecks::PlayingDecks (MainComponent& mainToPlay, const juce::File& folder,
     const auto track2 = writeTrack (folder.getChildFile ("deck2.wav"), 330.0, trackSeconds, 2);
     const auto session = folder.getChildFile ("two decks.twh");
     session.replaceWithText ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<TarnWickHubSession version=\"1\"><Decks>"
-                             "<Deck index=\"0\" path=\"" + track1.getFullPathName() + "\"/>"
-                             "<Deck index=\"1\" path=\"" + track2.getFullPathName() + "\"/></Decks>"
-                             "<Cue mode=\"1\" deck1=\"1\"/></TarnWickHubSession>\n");
+                             "<Deck index=\"0\" path=\""
+                             + track1.getFullPathName() + "\"/>"
+                                                          "<Deck index=\"1\" path=\""
+                             + track2.getFullPathName() + "\"/></Decks>"
+                                                          "<Cue mode=\"1\" deck1=\"1\"/></TarnWickHubSession>\n");
     // The session is read on a worker and applied later: the decks play once it is.
     bool loaded = false;
     if (! main.core.sessions.load (session, [&loaded] (bool) { loaded = true; }) || ! runMessageLoopUntil ([&loaded] { return loaded; }, 20000))
@@ -77,4 +79,4 @@ void PlayingDecks::render (double ms)
         main.engine.getNextAudioBlock (juce::AudioSourceChannelInfo (&out, 0, block));
     }
 }
-} // namespace test
+}   // namespace test

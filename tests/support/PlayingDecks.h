@@ -30,4 +30,4 @@ private:
     bool isReady = false;
     double owedFrames = 0.0;
 };
-} // namespace test
+}   // namespace test

@@ -24,7 +24,7 @@ bool serverAnswers (const std::string& name)
     const auto exitCode = listing.waitForExit (allowanceMs (10000));
     return exitCode.has_value() && *exitCode == 0;
 }
-} // namespace
+}   // namespace
 
 PrivateJackServer::PrivateJackServer (int periodFrames)
     : name ("twh-private-" + std::to_string (::getpid())), period (std::to_string (periodFrames)),
@@ -126,4 +126,4 @@ void PrivateJackServer::thaw()
         ::kill (server->processId(), SIGCONT);
     frozen = false;
 }
-} // namespace test
+}   // namespace test

@@ -50,18 +50,18 @@ private:
     std::unique_ptr<ChildProgram> server;
     bool frozen = false;
 };
-} // namespace test
+}   // namespace test
 
 // Starts `server` or ends the test: skipped, saying why, when the machine's
 // table of JACK servers stayed full; failed otherwise.
-#define TWH_START_PRIVATE_JACK(server)                                                                          \
+#define TWH_START_PRIVATE_JACK(server)                                                                      \
     do                                                                                                      \
     {                                                                                                       \
         if (! (server).start())                                                                             \
         {                                                                                                   \
             if ((server).serverTableWasFull())                                                              \
                 GTEST_SKIP() << "libjack's table of eight JACK servers on this machine stayed full (other " \
-                                "test runs); no private server could start";                              \
-            FAIL() << "the private dummy server did not start: " << (server).whyNotStarted();             \
+                                "test runs); no private server could start";                                \
+            FAIL() << "the private dummy server did not start: " << (server).whyNotStarted();               \
         }                                                                                                   \
     } while (false)

@@ -125,4 +125,4 @@ juce::Image noisePicture (juce::Image::PixelFormat format, int width, int height
             picture.setPixelAt (x, y, juce::Colour (static_cast<juce::uint32> (random.nextInt())).withAlpha (alpha));
     return picture;
 }
-} // namespace test
+}   // namespace test

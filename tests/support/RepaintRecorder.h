@@ -51,4 +51,4 @@ int countDifferentPixels (const juce::Image& a, const juce::Image& b, int tolera
 // A picture of random colours (the same for the same `seed`) at `alpha`: a
 // ground on which a wrong blend or a pixel out of place shows.
 juce::Image noisePicture (juce::Image::PixelFormat format, int width, int height, juce::uint8 alpha, int seed);
-} // namespace test
+}   // namespace test

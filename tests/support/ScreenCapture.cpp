@@ -66,9 +66,7 @@ juce::Image grabScreenArea (juce::Rectangle<int> area)
         for (int x = 0; x < area.getWidth(); ++x)
         {
             const auto p = XGetPixel (image.get(), x, y);
-            result.setPixelAt (x, y, juce::Colour (channel (p, image->red_mask),
-                                                   channel (p, image->green_mask),
-                                                   channel (p, image->blue_mask)));
+            result.setPixelAt (x, y, juce::Colour (channel (p, image->red_mask), channel (p, image->green_mask), channel (p, image->blue_mask)));
         }
     return result;
 }
@@ -107,7 +105,7 @@ bool updatingReferences()
     const auto* value = std::getenv ("TWH_UPDATE_REFERENCES");
     return value != nullptr && juce::String (value) == "1";
 }
-} // namespace
+}   // namespace
 
 DisplayTurn::DisplayTurn()
 {
@@ -233,4 +231,4 @@ juce::Image captureShowing (juce::Component& window)
                                          << referenceFile.getFullPathName() << "; shot and difference map in "
                                          << outFolder.getFullPathName();
 }
-} // namespace test
+}   // namespace test

@@ -65,4 +65,4 @@ juce::Image captureUntil (juce::Component& component, juce::Point<int> position,
 
 // The folder holding the test sources, where reference images live.
 juce::File testSourceFolder();
-} // namespace test
+}   // namespace test

@@ -16,7 +16,7 @@ struct TwoColours final : juce::Component
         g.fillRect (getLocalBounds().removeFromLeft (getWidth() / 2));
     }
 };
-} // namespace
+}   // namespace
 
 TEST (ScreenCapture, ReadsWhatTheWindowShows)
 {
@@ -24,8 +24,7 @@ TEST (ScreenCapture, ReadsWhatTheWindowShows)
     test::DisplayTurn turn;
     TwoColours component;
     component.setSize (60, 30);
-    const auto shot = test::captureUntil (component, { 40, 40 }, [] (const juce::Image& image)
-                                          { return image.getPixelAt (5, 15) == juce::Colours::red; });
+    const auto shot = test::captureUntil (component, { 40, 40 }, [] (const juce::Image& image) { return image.getPixelAt (5, 15) == juce::Colours::red; });
     ASSERT_TRUE (shot.isValid());
     EXPECT_EQ (shot.getWidth(), 60);
     EXPECT_EQ (shot.getHeight(), 30);
@@ -43,9 +42,9 @@ TEST (ScreenCapture, ComparesWithATolerance)
         juce::PNGImageFormat().writeImageToStream (a, out);
     }
     auto b = a.createCopy();
-    b.setPixelAt (3, 3, juce::Colour (110, 100, 100)); // within the tolerance
+    b.setPixelAt (3, 3, juce::Colour (110, 100, 100));   // within the tolerance
     EXPECT_TRUE (test::matchesReference (b, reference.getFullPathName(), 24, 0.0));
-    b.setPixelAt (4, 4, juce::Colours::white); // one pixel well off
+    b.setPixelAt (4, 4, juce::Colours::white);   // one pixel well off
     EXPECT_FALSE (test::matchesReference (b, reference.getFullPathName(), 24, 0.0));
     EXPECT_TRUE (test::matchesReference (b, reference.getFullPathName(), 24, 0.01));
     reference.deleteFile();

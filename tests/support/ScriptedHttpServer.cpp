@@ -15,7 +15,7 @@ namespace
 {
 constexpr int pollMs = 20;
 constexpr size_t icyBlockBytes = 16;
-} // namespace
+}   // namespace
 
 ScriptedHttpServer::ScriptedHttpServer (Reply scripted) : reply (std::move (scripted))
 {
@@ -145,4 +145,4 @@ std::string ScriptedHttpServer::interleaveMetadata() const
     }
     return out;
 }
-} // namespace test
+}   // namespace test

@@ -14,15 +14,20 @@ namespace test
 class ScriptedHttpServer
 {
 public:
-    enum class Ending { close, reset, hang };
+    enum class Ending
+    {
+        close,
+        reset,
+        hang
+    };
 
     struct Reply
     {
-        bool answers = true;        // false: read the request, then say nothing
-        std::string head;           // status line and headers, without the blank line
+        bool answers = true;   // false: read the request, then say nothing
+        std::string head;      // status line and headers, without the blank line
         std::string body;
-        int metaInterval = 0;       // > 0: an ICY metadata block after every this many body bytes
-        std::string metadata;       // sent in the first block; later blocks are empty
+        int metaInterval = 0;   // > 0: an ICY metadata block after every this many body bytes
+        std::string metadata;   // sent in the first block; later blocks are empty
         Ending ending = Ending::close;
         int answeredConnections = -1;   // >= 0: later connections are read and never answered
     };
@@ -51,4 +56,4 @@ private:
     std::string request;
     std::thread thread;
 };
-} // namespace test
+}   // namespace test

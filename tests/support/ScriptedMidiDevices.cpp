@@ -36,7 +36,7 @@ private:
     std::shared_ptr<ScriptedMidiRecord> record;
     juce::String deviceName;
 };
-} // namespace
+}   // namespace
 
 std::unique_ptr<OpenMidiInput> ScriptedMidiDevices::openInput (const juce::MidiDeviceInfo& device,
                                                                juce::MidiInputCallback& callback)
@@ -54,4 +54,4 @@ std::unique_ptr<OpenMidiOutput> ScriptedMidiDevices::openOutput (const juce::Mid
     ++record->outputsOpened;
     return std::make_unique<ScriptedOutput> (record, device.name);
 }
-} // namespace test
+}   // namespace test

@@ -13,8 +13,8 @@ namespace test
 struct ScriptedMidiRecord
 {
     juce::Array<juce::MidiDeviceInfo> inputs, outputs;
-    juce::StringArray refused;                         // identifiers that fail to open
-    std::vector<juce::MidiInputCallback*> openInputs;  // callbacks of inputs open now
+    juce::StringArray refused;                                      // identifiers that fail to open
+    std::vector<juce::MidiInputCallback*> openInputs;               // callbacks of inputs open now
     std::vector<std::pair<juce::String, juce::MidiMessage>> sent;   // (output name, message)
     int inputsOpened = 0, outputsOpened = 0;
 };
@@ -38,4 +38,4 @@ inline juce::MidiDeviceInfo midiDevice (const juce::String& name, const juce::St
 {
     return juce::MidiDeviceInfo (name, identifier);
 }
-} // namespace test
+}   // namespace test

@@ -111,4 +111,4 @@ bool servicesRequired()
     const char* value = std::getenv ("TWH_SERVICES_REQUIRED");
     return value != nullptr && std::string (value) == "1";
 }
-} // namespace test
+}   // namespace test

@@ -35,19 +35,19 @@ bool isProgramOutputPort (const juce::String& port);
 // Switches `devices` to JACK and opens the server's "system" output at the given
 // rate and block size. Empty when open; otherwise the last error.
 std::string openJackSystemOutput (juce::AudioDeviceManager& devices, double rate, int blockSize);
-} // namespace test
+}   // namespace test
 
-#define TWH_REQUIRE_SERVICE(whyMissing)                                   \
-    do                                                                    \
-    {                                                                     \
-        const auto twhWhy = (whyMissing);                                 \
-        if (! twhWhy.empty())                                             \
-        {                                                                 \
-            if (test::servicesRequired())                                 \
-                FAIL() << "required service missing: " << twhWhy;         \
-            else                                                          \
-                GTEST_SKIP() << twhWhy;                                   \
-        }                                                                 \
+#define TWH_REQUIRE_SERVICE(whyMissing)                           \
+    do                                                            \
+    {                                                             \
+        const auto twhWhy = (whyMissing);                         \
+        if (! twhWhy.empty())                                     \
+        {                                                         \
+            if (test::servicesRequired())                         \
+                FAIL() << "required service missing: " << twhWhy; \
+            else                                                  \
+                GTEST_SKIP() << twhWhy;                           \
+        }                                                         \
     } while (false)
 
 #define TWH_REQUIRE_DISPLAY() TWH_REQUIRE_SERVICE (test::missingDisplay())

@@ -25,7 +25,7 @@ struct CountingCallback final : juce::AudioIODeviceCallback
     void audioDeviceAboutToStart (juce::AudioIODevice*) override {}
     void audioDeviceStopped() override {}
 };
-} // namespace
+}   // namespace
 
 TEST (TestServices, JackDummyServerRunsCallbacksAt48kHz)
 {

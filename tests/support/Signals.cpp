@@ -66,4 +66,4 @@ juce::AudioBuffer<float> delayed (const juce::AudioBuffer<float>& source, int de
             out.copyFrom (ch, delaySamples, source, ch, 0, n);
     return out;
 }
-} // namespace test
+}   // namespace test

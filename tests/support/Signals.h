@@ -32,4 +32,4 @@ juce::AudioBuffer<float> mix (const juce::AudioBuffer<float>& a, const juce::Aud
 
 // The buffer shifted later by delaySamples (zeros in front), same length.
 juce::AudioBuffer<float> delayed (const juce::AudioBuffer<float>& source, int delaySamples);
-} // namespace test
+}   // namespace test

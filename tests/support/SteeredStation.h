@@ -15,7 +15,13 @@ namespace test
 class SteeredStation
 {
 public:
-    enum class Open { fails, hangs, plays, staysEmpty };
+    enum class Open
+    {
+        fails,
+        hangs,
+        plays,
+        staysEmpty
+    };
 
     std::atomic<Open> open { Open::plays };
     std::atomic<bool> dropConnection { false };   // the current connection ends at its next read
@@ -24,8 +30,7 @@ public:
 
     RadioDecoderFactory factory()
     {
-        return [this] (const StreamDecoder::Options& options, juce::String& whyNot) -> std::unique_ptr<RadioDecoder>
-        {
+        return [this] (const StreamDecoder::Options& options, juce::String& whyNot) -> std::unique_ptr<RadioDecoder> {
             ++opens;
             while (open.load() == Open::hangs)   // a server that never answers
             {
@@ -77,4 +82,4 @@ inline Station testStation (int row)
 
 inline StationTable testStations() { return StationTable ({ testStation (0), testStation (1), testStation (2) }); }
 
-} // namespace test
+}   // namespace test

@@ -19,7 +19,7 @@ void pinWindowSystemLibraries()
                               "libXcursor.so.1", "libXrender.so.1", "libfontconfig.so.1", "libfreetype.so.6" })
         dlopen (name, RTLD_NOW | RTLD_GLOBAL | RTLD_NODELETE);
 }
-} // namespace
+}   // namespace
 
 int main (int argc, char** argv)
 {
@@ -28,7 +28,7 @@ int main (int argc, char** argv)
 
     // Behave as the program does: the window system then installs its X error
     // handlers, which shrug off properties a bare Xvfb (no window manager) lacks.
-    juce::JUCEApplicationBase::createInstance = [] () -> juce::JUCEApplicationBase* { return nullptr; };
+    juce::JUCEApplicationBase::createInstance = []() -> juce::JUCEApplicationBase* { return nullptr; };
 
     int result = 0;
     {

@@ -59,7 +59,7 @@ private:
     int counter = 0;
 };
 
-} // namespace
+}   // namespace
 
 namespace test
 {
@@ -84,4 +84,4 @@ void finishTestRun (const std::string& root)
     juce::File (root).deleteRecursively();
     juce::Logger::setCurrentLogger (nullptr);
 }
-} // namespace test
+}   // namespace test

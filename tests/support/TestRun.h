@@ -12,4 +12,4 @@ namespace test
 std::string prepareTestRun (int& argc, char** argv);
 // Removes the temporary folder and the logger a test may have left.
 void finishTestRun (const std::string& root);
-} // namespace test
+}   // namespace test

@@ -315,7 +315,7 @@ juce::String describeComponent (const juce::Component* c)
         text << " in " << className (*parent);
     return text;
 }
-} // namespace
+}   // namespace
 
 std::vector<test::TextContrast> test::measureTextContrast (juce::Component& component)
 {

@@ -21,11 +21,11 @@ namespace test
 {
 struct TextContrast
 {
-    juce::String text;            // the run's characters (spaces are not drawn, so not listed)
-    juce::String where;           // the component under the run: its text, name or id, and its class
-    juce::Rectangle<int> area;    // where the run's glyphs are, in the measured component's coordinates
-    juce::Colour ink, ground;     // the worst glyph's ink and what lies under it, as they show
-    double ratio = 0.0;           // of the worst glyph: (lighter + 0.05) / (darker + 0.05)
+    juce::String text;           // the run's characters (spaces are not drawn, so not listed)
+    juce::String where;          // the component under the run: its text, name or id, and its class
+    juce::Rectangle<int> area;   // where the run's glyphs are, in the measured component's coordinates
+    juce::Colour ink, ground;    // the worst glyph's ink and what lies under it, as they show
+    double ratio = 0.0;          // of the worst glyph: (lighter + 0.05) / (darker + 0.05)
 };
 
 // One entry per visible run of glyphs.
@@ -33,4 +33,4 @@ std::vector<TextContrast> measureTextContrast (juce::Component& component);
 
 // "'FEEDBACK' on DECK 1 / TextButton at (x, y w x h): 1.4 (ink #..., ground #...)".
 juce::String describe (const TextContrast& run);
-} // namespace test
+}   // namespace test

@@ -23,7 +23,7 @@ struct Caption final : juce::Component
         g.drawText (text, getLocalBounds(), juce::Justification::centred, false);
     }
 };
-} // namespace
+}   // namespace
 
 // The ratio measured on the picture is the one the ink shows on its ground, for
 // small and large type, light on dark and dark on light, opaque and
@@ -56,4 +56,3 @@ TEST (TextContrast, MeasuresTheRatioOfTheInkAsItShows)
         EXPECT_GE (runs[0].ratio, (c.height >= 20.0f ? 0.9 : 0.6) * expected) << test::describe (runs[0]);
     }
 }
-

@@ -21,9 +21,9 @@ double buildSlowdown() noexcept
 {
     switch (runningSanitiser())
     {
-        case Sanitiser::thread:  return 5.0;
+        case Sanitiser::thread: return 5.0;
         case Sanitiser::address: return 3.0;
-        case Sanitiser::none:    break;
+        case Sanitiser::none: break;
     }
     return 1.0;
 }
@@ -43,7 +43,7 @@ double steadyClockMs()
 {
     return std::chrono::duration<double, std::milli> (std::chrono::steady_clock::now().time_since_epoch()).count();
 }
-} // namespace
+}   // namespace
 
 ThreadMoment ThreadMoment::now()
 {
@@ -63,4 +63,4 @@ double blockedMsDuring (const std::function<void()>& call)
     const auto cpuAfter = threadCpuMs();
     return lessRunDelayMs (before, ThreadMoment::now()) - (cpuAfter - cpu);
 }
-} // namespace test
+}   // namespace test

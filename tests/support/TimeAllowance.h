@@ -11,7 +11,12 @@ namespace test
 // The sanitiser the program under test runs with. In a sanitised tree the test
 // code itself may be compiled plain (only the program's code is instrumented),
 // so this is found at run time, from the sanitiser's runtime being loaded.
-enum class Sanitiser { none, address, thread };
+enum class Sanitiser
+{
+    none,
+    address,
+    thread
+};
 Sanitiser runningSanitiser() noexcept;
 
 // How much slower than a plain optimised build this one runs. A sanitised build
@@ -69,4 +74,4 @@ double lessRunDelayMs (const ThreadMoment& from, const ThreadMoment& to) noexcep
 // for a core, which the kernel counts apart (schedstat's run delay), so this
 // stays what the call itself waited for however loaded the machine is.
 double blockedMsDuring (const std::function<void()>& call);
-} // namespace test
+}   // namespace test

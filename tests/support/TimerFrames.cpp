@@ -31,7 +31,7 @@ void collect (juce::Component& component, std::vector<FrameTimer*>& found)
     for (auto* child : component.getChildren())
         collect<Timed...> (*child, found);
 }
-} // namespace
+}   // namespace
 
 TimerFrames::TimerFrames (juce::Component& root)
 {
@@ -60,4 +60,4 @@ int TimerFrames::advance (double ms)
     }
     return fired;
 }
-} // namespace test
+}   // namespace test

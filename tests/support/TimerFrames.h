@@ -32,4 +32,4 @@ private:
     };
     std::vector<Due> timers;
 };
-} // namespace test
+}   // namespace test

@@ -97,14 +97,15 @@ std::string textProperty (Display* display, Window window, Atom property)
     unsigned char* data = nullptr;
     std::string text;
     if (XGetWindowProperty (display, window, property, 0, 1024, False, AnyPropertyType, &type, &format, &count, &after,
-                            &data) == Success
+                            &data)
+            == Success
         && data != nullptr && format == 8)
         text.assign (reinterpret_cast<const char*> (data), count);
     if (data != nullptr)
         XFree (data);
     return text;
 }
-} // namespace
+}   // namespace
 
 std::string missingWindowManager()
 {
@@ -242,4 +243,4 @@ WindowManagerHold::~WindowManagerHold()
     if (pid > 0)
         kill (pid, SIGCONT);
 }
-} // namespace test
+}   // namespace test

@@ -64,7 +64,7 @@ public:
 private:
     int pid = 0;
 };
-} // namespace test
+}   // namespace test
 
 // Beside support/Services.h.
 #define TWH_REQUIRE_WINDOW_MANAGER() TWH_REQUIRE_SERVICE (test::missingWindowManager())

@@ -14,7 +14,7 @@ struct FrontCounter final : juce::Component
     int fronts = 0;
     void broughtToFront() override { ++fronts; }
 };
-} // namespace
+}   // namespace
 
 // A look at the X server can find a window shown while the news of it still
 // waits in the framework's queue: the look's own round trip reads that news in

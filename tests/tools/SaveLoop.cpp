@@ -100,7 +100,7 @@ void saveRecent (int generation)
         session.replaceWithText ("<TarnWickHubSession/>");
     addRecentSession (session);
 }
-} // namespace
+}   // namespace
 
 int main (int argc, char** argv)
 {

@@ -10,7 +10,7 @@ int oneCodePerKey (int keyCode) noexcept
 {
     return keyCode >= 'A' && keyCode <= 'Z' ? keyCode + ('a' - 'A') : keyCode;
 }
-} // namespace
+}   // namespace
 
 HeldKeys::HeldKeys()
     : serverShowsDown ([keyboard = std::make_shared<KeyboardState>()] (int keyCode) {

@@ -55,7 +55,7 @@ bool isInsideOurWindow (::Display* display, ::Window window)
     }
     return false;
 }
-} // namespace
+}   // namespace
 
 void KeyboardState::refresh()
 {

@@ -28,7 +28,7 @@ std::optional<juce::Point<int>> askServer (const juce::ComponentPeer& peer)
         return {};
     return juce::Desktop::getInstance().getDisplays().physicalToLogical (juce::Point<int> (left, top));
 }
-} // namespace
+}   // namespace
 
 std::optional<juce::Point<int>> shownPosition (const juce::ComponentPeer& peer)
 {
@@ -51,4 +51,4 @@ juce::Rectangle<int> keptWithin (juce::Rectangle<int> content, juce::BorderSize<
     const auto y = along (outer.getY(), outer.getHeight(), area.getY(), area.getHeight());
     return content.withPosition (x + frame.getLeft(), y + frame.getTop());
 }
-} // namespace WindowOnScreen
+}   // namespace WindowOnScreen

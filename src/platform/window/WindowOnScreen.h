@@ -21,4 +21,4 @@ std::optional<juce::Point<int>> shownPosition (const juce::ComponentPeer& peer);
 // `frame` included, to lie within `area`. A window larger than the area keeps
 // its frame's top-left corner (the title bar and its buttons) inside it.
 juce::Rectangle<int> keptWithin (juce::Rectangle<int> content, juce::BorderSize<int> frame, juce::Rectangle<int> area);
-} // namespace WindowOnScreen
+}   // namespace WindowOnScreen

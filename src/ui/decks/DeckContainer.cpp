@@ -14,7 +14,7 @@ constexpr int halfGap = 3;
 constexpr float containerCorner = 8.0f;
 // A faint lightening behind deck 2.
 constexpr juce::uint32 deck2Tint = 0x06ffffff;
-} // namespace
+}   // namespace
 
 DeckContainer::DeckContainer (PlayerPanel& first, PlayerPanel& second) : deck1 (&first), deck2 (&second)
 {

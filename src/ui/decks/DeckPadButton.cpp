@@ -44,7 +44,7 @@ void paintLearnGlow (juce::Graphics& g, float w, float h)
     g.setColour (colour.withAlpha (juce::jlimit (0.0f, 1.0f, 0.2f * p)));
     g.drawRoundedRectangle (-0.5f, -0.5f, juce::jmax (0.0f, w + 5.0f), juce::jmax (0.0f, h + 5.0f), 7.5f, 1.5f);
 }
-} // namespace
+}   // namespace
 
 //==============================================================================
 // Gestures.
@@ -235,7 +235,7 @@ void Button::paintFace (juce::Graphics& g, float w, float h, float pulse) const
         g.setColour (juce::Colour (padPlaying ? 0x47cc2020u : 0x1f1c5228u));
         g.drawRoundedRectangle (0.5f, 0.5f, w + 3.0f, h + 3.0f, 6.0f, padPlaying ? 3.0f : 2.5f);
     }
-    const auto border = padPlaying ? juce::Colour (0xe6cc2020)
+    const auto border = padPlaying   ? juce::Colour (0xe6cc2020)
                         : isLoaded() ? juce::Colour (0xff1c5228).withAlpha ((juce::uint8) 0xcc)
                                      : juce::Colour (0xff2a5e38).withAlpha ((juce::uint8) 0xb2);
     g.setColour (border);

@@ -38,7 +38,7 @@ private:
 
 const juce::String restartFileTip { "Restart: jump back to the start of the track." };
 const juce::String nextFileTip { "Load the next track from the playlist into this deck." };
-} // namespace
+}   // namespace
 
 void PlayerPanel::RightClickTextButton::mouseDown (const juce::MouseEvent& e)
 {

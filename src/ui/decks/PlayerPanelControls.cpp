@@ -58,7 +58,7 @@ void styleLabel (juce::Label& label, const juce::String& text, juce::Justificati
     if (colour)
         label.setColour (juce::Label::textColourId, *colour);
 }
-} // namespace
+}   // namespace
 
 void PlayerPanel::buildTransportButtons()
 {
@@ -156,7 +156,8 @@ void PlayerPanel::buildFilterSwitches()
 {
     pressButton (*this, morphButton,
                  "Morph mode: the knob sweeps from low-pass (turned down) through open to high-pass (turned up). "
-                 "Disable to lock to LP or HP.", true);
+                 "Disable to lock to LP or HP.",
+                 true);
     morphButton.setToggleState (true, juce::dontSendNotification);
     morphButton.setVisible (false);
     toggleButton (*this, stepButton, "Stepped filter mode (Duke Malvern style) - quantises filter to discrete steps", false);

@@ -36,7 +36,7 @@ juce::String pathOfPlaylistRow (const juce::String& description)
         path = path.upToLastOccurrenceOf (extraRowsTag, false, false);
     return path;
 }
-} // namespace
+}   // namespace
 
 bool PlayerPanel::isDropHighlightActive() const { return fileDragOverPads || anyPadDragOver(); }
 

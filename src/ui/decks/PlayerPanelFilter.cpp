@@ -11,7 +11,7 @@ namespace
 {
 // Dimmed, but the cream readouts still read at 3:1 on their dark slots.
 constexpr float dimmedLabelAlpha = 0.45f;
-} // namespace
+}   // namespace
 
 void PlayerPanel::updateFilterStepInterval()
 {

@@ -249,7 +249,7 @@ void layOutPitchColumn (Result& r)
     r.pitchValue = box (c.getX() - 4, ap - 53, c.getWidth() + 8, 13);
     r.pitchSlider = box (c.getX(), c.getY(), c.getWidth(), juce::jmax (ap - c.getY() - 49, 40));
 }
-} // namespace
+}   // namespace
 
 std::optional<Result> compute (const Input& in)
 {
@@ -263,7 +263,7 @@ std::optional<Result> compute (const Input& in)
     layOutPitchColumn (r);
     return r;
 }
-} // namespace PlayerPanelLayout
+}   // namespace PlayerPanelLayout
 
 namespace
 {
@@ -275,7 +275,7 @@ void fillWithSlider (KnobComponent& knob, juce::Rectangle<int> bounds, bool keep
     knob.valueLabel.setVisible (keepReadout);
     knob.getSlider().setBounds (knob.getLocalBounds());
 }
-} // namespace
+}   // namespace
 
 void PlayerPanel::resized()
 {
@@ -311,21 +311,45 @@ void PlayerPanel::applyLayout (const PlayerPanelLayout::Result& r)
     masterArea = r.masterArea;
 
     const std::pair<juce::Component*, juce::Rectangle<int>> placed[] = {
-        { &loadButton, r.loadButton }, { &clearButton, r.clearButton }, { &fileNameLabel, r.fileNameLabel },
-        { waveformDisplay.get(), r.waveform }, { &vuMeter, r.vuMeter }, { &volumeTitleLabel, r.volumeTitle },
-        { &volumeSlider, r.volumeSlider }, { &volumeValueLabel, r.volumeValue }, { &trimTitleLabel, r.trimTitle },
-        { &trimValueLabel, r.trimValue }, { &cueButton, r.cueButton }, { &playButton, r.playButton },
-        { &restartButton, r.restartButton }, { &nextButton, r.nextButton }, { &rewindButton, r.rewindButton },
-        { &delaySendButton, r.delaySendButton }, { delaySendKnob.get(), r.delaySendKnob },
-        { &delayKnobTitle, r.delayTitle }, { delayKnob.get(), r.delayKnob }, { &dubItButton, r.dubItButton },
-        { &reverbSendButton, r.reverbSendButton }, { reverbSendKnob.get(), r.reverbSendKnob },
-        { &throwButton, r.throwButton }, { &phaserButton, r.phaserButton }, { phaserKnob.get(), r.phaserKnob },
-        { &phaseButton, r.phaseButton }, { &filterOnButton, r.filterOnButton }, { &stepButton, r.stepButton },
-        { &qTitleLabel, r.qTitle }, { &cutoffLabel, r.cutoffLabel }, { &qValueLabel, r.qValue },
-        { &padDelayButton, r.padDelayButton }, { padDelayKnob.get(), r.padDelayKnob },
-        { &padVolumeTitle, r.padVolumeTitle }, { padVolumeKnob.get(), r.padVolumeKnob },
-        { &nudgeUpButton, r.nudgeUpButton }, { &nudgeDownButton, r.nudgeDownButton },
-        { &pitchValueLabel, r.pitchValue }, { &pitchSlider, r.pitchSlider },
+        { &loadButton, r.loadButton },
+        { &clearButton, r.clearButton },
+        { &fileNameLabel, r.fileNameLabel },
+        { waveformDisplay.get(), r.waveform },
+        { &vuMeter, r.vuMeter },
+        { &volumeTitleLabel, r.volumeTitle },
+        { &volumeSlider, r.volumeSlider },
+        { &volumeValueLabel, r.volumeValue },
+        { &trimTitleLabel, r.trimTitle },
+        { &trimValueLabel, r.trimValue },
+        { &cueButton, r.cueButton },
+        { &playButton, r.playButton },
+        { &restartButton, r.restartButton },
+        { &nextButton, r.nextButton },
+        { &rewindButton, r.rewindButton },
+        { &delaySendButton, r.delaySendButton },
+        { delaySendKnob.get(), r.delaySendKnob },
+        { &delayKnobTitle, r.delayTitle },
+        { delayKnob.get(), r.delayKnob },
+        { &dubItButton, r.dubItButton },
+        { &reverbSendButton, r.reverbSendButton },
+        { reverbSendKnob.get(), r.reverbSendKnob },
+        { &throwButton, r.throwButton },
+        { &phaserButton, r.phaserButton },
+        { phaserKnob.get(), r.phaserKnob },
+        { &phaseButton, r.phaseButton },
+        { &filterOnButton, r.filterOnButton },
+        { &stepButton, r.stepButton },
+        { &qTitleLabel, r.qTitle },
+        { &cutoffLabel, r.cutoffLabel },
+        { &qValueLabel, r.qValue },
+        { &padDelayButton, r.padDelayButton },
+        { padDelayKnob.get(), r.padDelayKnob },
+        { &padVolumeTitle, r.padVolumeTitle },
+        { padVolumeKnob.get(), r.padVolumeKnob },
+        { &nudgeUpButton, r.nudgeUpButton },
+        { &nudgeDownButton, r.nudgeDownButton },
+        { &pitchValueLabel, r.pitchValue },
+        { &pitchSlider, r.pitchSlider },
     };
     for (const auto& [component, bounds] : placed)
         component->setBounds (bounds);

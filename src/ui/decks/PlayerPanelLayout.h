@@ -22,15 +22,15 @@ struct Input
     // False only for deck 1 in the single-deck view: no CUE, bigger pad knobs.
     bool twoDeckLayout = true;
     // buttonWidthForText at height 20 of these texts.
-    int delayTitleWidth = 0;      // the delay knob's title as it reads now
-    int dubItWidth = 0;           // "DUB IT"
-    int delaySendWidth = 0;       // the echo send switch's text
-    int reverbSendWidth = 0;      // the reverb send switch's text
-    int throwWidth = 0;           // "THROW"
-    int phaserWidth = 0;          // the phaser switch's text
-    int phaseWidth = 0;           // "PHASE"
+    int delayTitleWidth = 0;          // the delay knob's title as it reads now
+    int dubItWidth = 0;               // "DUB IT"
+    int delaySendWidth = 0;           // the echo send switch's text
+    int reverbSendWidth = 0;          // the reverb send switch's text
+    int throwWidth = 0;               // "THROW"
+    int phaserWidth = 0;              // the phaser switch's text
+    int phaseWidth = 0;               // "PHASE"
     int stepWidth = 0, onWidth = 0;   // "STEP", "ON"
-    int padDelayWidth = 0;        // the pad DELAY switch's text
+    int padDelayWidth = 0;            // the pad DELAY switch's text
 };
 
 struct Result
@@ -61,4 +61,4 @@ constexpr int fullMainColumn = 500;
 
 // Nothing when the panel is smaller than smallestSide either way.
 std::optional<Result> compute (const Input& input);
-} // namespace PlayerPanelLayout
+}   // namespace PlayerPanelLayout

@@ -13,7 +13,7 @@ const juce::Identifier learnParam { "midiParam" };
 // The delay knob's time face: whole milliseconds from 20 up to the echo's 2 s.
 constexpr double timeKnobMinimumMs = 20.0, timeKnobStepMs = 1.0;
 constexpr double feedbackKnobStep = 0.001;
-} // namespace
+}   // namespace
 
 juce::Component* PlayerPanel::findControlForParam (const juce::String& suffix)
 {
@@ -65,4 +65,3 @@ void PlayerPanel::setDelayKnobMode (bool timeMode)
     refreshDelayKnob();
     resized();
 }
-

@@ -19,14 +19,14 @@ constexpr float silentVolume = 0.001f;
 constexpr float zeroDb = 0.05f;
 
 juce::String percentText (double value) { return juce::String ((int) (value * 100.0)) + "%"; }
-} // namespace
+}   // namespace
 
 juce::String PlayerPanel::pitchText (float percent)
 {
     if (! std::isfinite (percent) || std::abs (percent) < 0.05f)
         return "0%";
     const auto number = std::abs (percent) >= 10.0f ? juce::String (juce::roundToInt (percent))
-                                                     : juce::String (percent, 1);
+                                                    : juce::String (percent, 1);
     return (percent > 0.0f ? "+" : "") + number + "%";
 }
 

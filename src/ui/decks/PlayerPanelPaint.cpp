@@ -146,7 +146,7 @@ void paintHighlight (juce::Graphics& g, juce::Rectangle<float> area, float corne
     g.setColour (line);
     g.drawRoundedRectangle (area.reduced (0.5f), corner, 2.5f);
 }
-} // namespace
+}   // namespace
 
 juce::Colour PlayerPanel::delayTitleColour (bool on)
 {
@@ -250,7 +250,7 @@ void PlayerPanel::paintPadSection (juce::Graphics& g) const
 namespace
 {
 juce::Point<float> lampCentre (juce::Rectangle<float> area, float r) { return { area.getX() + r + 5.0f, area.getCentreY() }; }
-} // namespace
+}   // namespace
 
 void PlayerPanel::showLimiter (bool lit, bool hot)
 {

@@ -25,7 +25,7 @@ juce::String sendPercentText (double value)
 }
 
 float sendLevel (double value) { return juce::jlimit (0.0f, 1.0f, static_cast<float> (value)); }
-} // namespace
+}   // namespace
 
 void PlayerPanel::wireSendsAndEcho()
 {

@@ -9,7 +9,7 @@ constexpr juce::uint32 flashLengthMs = 1100;
 constexpr int storeItemId = 1;
 
 bool isSlotIndex (int slot) { return (unsigned) slot < 4u; }
-} // namespace
+}   // namespace
 
 void PlayerPanel::wireSirenSlots()
 {

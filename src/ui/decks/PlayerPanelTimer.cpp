@@ -34,7 +34,7 @@ juce::String nameWithoutExtension (const juce::String& name)
     const auto dot = name.lastIndexOfChar ('.');
     return dot >= 0 ? name.substring (0, dot) : name;
 }
-} // namespace
+}   // namespace
 
 juce::String PlayerPanel::formatDeckTime (double seconds)
 {

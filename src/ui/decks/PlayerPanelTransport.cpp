@@ -27,7 +27,7 @@ bool isUsableFile (const juce::File& file)
     const auto path = file.getFullPathName();
     return path.isNotEmpty() && juce::File::isAbsolutePath (path) && file.existsAsFile();
 }
-} // namespace
+}   // namespace
 
 void PlayerPanel::wireTransport()
 {
@@ -92,8 +92,7 @@ void PlayerPanel::askThenLoad (const juce::File& file)
     auto* shown = dialogs ? dialogs() : nullptr;
     if (shown == nullptr)
         return;
-    shown->showBox ({ juce::MessageBoxIconType::QuestionIcon, "Load New Track?",
-                      "The deck is currently playing. Load the new track anyway?", { { "Load", 1 }, { "Cancel", 0 } } },
+    shown->showBox ({ juce::MessageBoxIconType::QuestionIcon, "Load New Track?", "The deck is currently playing. Load the new track anyway?", { { "Load", 1 }, { "Cancel", 0 } } },
                     [safe = juce::Component::SafePointer<PlayerPanel> (this), file] (int result) {
                         if (safe != nullptr && result == 1)
                             safe->loadFileAsync (file);

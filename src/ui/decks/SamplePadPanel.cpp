@@ -27,7 +27,7 @@ const juce::String* firstPanelFile (const juce::StringArray& files)
     const auto found = std::find_if (files.begin(), files.end(), SamplePadPanel::isPadPanelFile);
     return found == files.end() ? nullptr : found;
 }
-} // namespace
+}   // namespace
 
 bool SamplePadPanel::isPadPanelFile (const juce::String& path) { return isAcceptedDropFile (path); }
 

@@ -13,7 +13,7 @@ namespace
 {
 constexpr int minimumSize = 20;
 
-} // namespace
+}   // namespace
 
 //==============================================================================
 void SamplePadPanel::resized()
@@ -108,7 +108,8 @@ void SamplePadPanel::PadButton::paint (juce::Graphics& g)
         g.setGradientFill ({ juce::Colour (0x15ffffff), 0.0f, 2.0f, juce::Colours::transparentWhite, 0.0f, h + 2.0f, false });
         g.fillRoundedRectangle (2.0f, 2.0f, w, h, 6.0f);
     }
-    g.setColour (playing ? juce::Colour (0xffff4040) : flashing ? Palette::colour (Palette::accent) : Palette::colour (Palette::border));
+    g.setColour (playing ? juce::Colour (0xffff4040) : flashing ? Palette::colour (Palette::accent)
+                                                                : Palette::colour (Palette::border));
     g.drawRoundedRectangle (2.0f, 2.0f, w, h, 6.0f, playing || flashing ? 2.0f : 1.0f);
     if (fileDragOver)
     {

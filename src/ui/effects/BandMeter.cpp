@@ -25,10 +25,11 @@ juce::Colour bandSegmentColour (int k, int n)
 juce::Colour peakColour (int j, int n)
 {
     const auto p = n > 1 ? static_cast<float> (j) / static_cast<float> (n - 1) : 0.0f;
-    const auto rgb = p > 0.95f ? 0xffff6060u : p > 0.7f ? 0xffff9800u : 0xff88ff88u;
+    const auto rgb = p > 0.95f ? 0xffff6060u : p > 0.7f ? 0xffff9800u
+                                                        : 0xff88ff88u;
     return juce::Colour (rgb).withAlpha (static_cast<juce::uint8> (0xf2));
 }
-} // namespace
+}   // namespace
 
 BandMeter::BandMeter()
 {
@@ -121,7 +122,8 @@ void BandMeter::paintFrame (juce::Graphics& g, float w, float h) const
     const juce::Rectangle<float> well (1.5f, 1.5f, std::max (w - 3.0f, 0.0f), std::max (h - 3.0f, 0.0f));
     g.setColour (juce::Colour (0xff020604u));
     g.fillRoundedRectangle (well, 1.5f);
-    const auto edge = soloed ? bandSoloOrange : killed ? bandKillRed : 0xffef8c20u;
+    const auto edge = soloed ? bandSoloOrange : killed ? bandKillRed
+                                                       : 0xffef8c20u;
     g.setColour (juce::Colour (edge).withAlpha (static_cast<juce::uint8> (0x2e)));
     g.drawRoundedRectangle (well, 1.5f, 0.5f);
 }

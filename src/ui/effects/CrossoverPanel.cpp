@@ -17,7 +17,7 @@ constexpr float lowestHz = 20.0f, highestHz = 20000.0f;
 
 juce::String gainText (double dB) { return juce::String (dB, 1) + " dB"; }
 
-} // namespace
+}   // namespace
 
 const std::array<const char*, CrossoverPanel::numBands> CrossoverPanel::bandNames { { "SUB", "BASS", "MID", "HIGH" } };
 const std::array<juce::uint32, CrossoverPanel::numBands> CrossoverPanel::bandColours {

@@ -68,7 +68,7 @@ juce::Rectangle<int> chipBounds (const Strip& s, int band)
 {
     return nonNegative (4 + s.title + band * s.colW, 4, s.colW - 4, s.hIn);
 }
-} // namespace
+}   // namespace
 
 juce::String formatCrossoverHz (float hz)
 {
@@ -325,7 +325,8 @@ void CrossoverPanel::paintChipFace (juce::Graphics& g, int i, const ChipShown& s
         g.setColour (withAlpha (killed ? killRed : soloOrange, 0x2e));
         g.fillRoundedRectangle (chip, 3.5f);
     }
-    g.setColour (withAlpha (labelColour, killed || soloed ? 0.6f : hovered ? 0.5f : 0.25f));
+    g.setColour (withAlpha (labelColour, killed || soloed ? 0.6f : hovered ? 0.5f
+                                                                           : 0.25f));
     g.drawRoundedRectangle (x + 0.5f, 4.5f, w - 1.0f, hIn - 1.0f, 3.5f, hovered ? 1.0f : 0.8f);
 
     g.setFont (makeUiFont (11.0f, true));
@@ -333,7 +334,8 @@ void CrossoverPanel::paintChipFace (juce::Graphics& g, int i, const ChipShown& s
     g.drawText (bandNames[(size_t) i], chipArea.getX() + 10, 4, 60, chipArea.getHeight(), juce::Justification::centredLeft, true);
 
     g.setFont (makeMonoFont (9.5f, true));
-    g.setColour (killed ? juce::Colour (killRed) : soloed ? juce::Colour (soloOrange) : textOnDarkSlot());
+    g.setColour (killed ? juce::Colour (killRed) : soloed ? juce::Colour (soloOrange)
+                                                          : textOnDarkSlot());
     g.drawText (chipStateText (killed, soloed, shown.gainDb), chipArea.getRight() - 68, 4, 60, chipArea.getHeight(), juce::Justification::centredRight, true);
 }
 
@@ -358,7 +360,7 @@ ChipBar chipBar (juce::Rectangle<int> chip)
 int litChipSegments (float level, int segments)
 {
     int lit = 0;
-    while (lit < segments && static_cast<float> (segments) * level > static_cast<float> (lit))
+    while (lit<segments&& static_cast<float> (segments) * level> static_cast<float> (lit))
         ++lit;
     return lit;
 }
@@ -377,7 +379,7 @@ juce::Rectangle<int> chipSegmentsArea (const ChipBar& bar, int from, int to)
     const auto right = bar.x + static_cast<float> (to - 1) * (s + 0.6f) + std::max (s, 1.0f);
     return juce::Rectangle<float> (left, bar.y, right - left, 4.0f).getSmallestIntegerContainer();
 }
-} // namespace
+}   // namespace
 
 void CrossoverPanel::repaintChangedChips()
 {
@@ -427,7 +429,8 @@ void CrossoverPanel::paintChipLevel (juce::Graphics& g, int i, juce::Rectangle<i
     {
         const auto p = static_cast<float> (k) / static_cast<float> (n - 1);
         if (static_cast<float> (n) * lvl > static_cast<float> (k))
-            g.setColour (juce::Colour (p > 0.95f ? killRed : p > 0.85f ? soloOrange : Palette::getColour (Palette::green)));
+            g.setColour (juce::Colour (p > 0.95f ? killRed : p > 0.85f ? soloOrange
+                                                                       : Palette::getColour (Palette::green)));
         else
             g.setColour (withAlpha (0xff1a1612, 0x99));
         g.fillRect (mx + static_cast<float> (k) * (s + 0.6f), y, std::max (s, 1.0f), 4.0f);

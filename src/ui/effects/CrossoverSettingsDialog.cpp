@@ -29,7 +29,7 @@ std::optional<float> typedSplitHz (const juce::String& text)
     return static_cast<float> (juce::jlimit (static_cast<double> (lowestSplitHz), static_cast<double> (highestSplitHz), *number));
 }
 
-} // namespace
+}   // namespace
 
 //==============================================================================
 void CrossoverPanel::showSettingsDialog()

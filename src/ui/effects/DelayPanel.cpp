@@ -26,7 +26,7 @@ long long wholePart (double value)
     constexpr double limit = 1.0e12;
     return std::isfinite (value) ? static_cast<long long> (juce::jlimit (-limit, limit, value)) : 0;
 }
-} // namespace
+}   // namespace
 
 DelayPanel::DelayPanel (TapeDelay& echo, TapTempo& tempo)
     : ownControls (std::make_unique<DelayControls> (echo, tempo)),
@@ -252,10 +252,14 @@ void DelayPanel::showEnabled (bool on)
 void DelayPanel::showSwitches()
 {
     const std::pair<juce::Button*, bool> states[] = {
-        { &send1Button, delay.send1.load() },       { &send2Button, delay.send2.load() },
-        { &bandLowButton, delay.bandLow.load() },   { &bandMidButton, delay.bandMid.load() },
-        { &bandHighButton, delay.bandTop.load() },  { &infButton, delay.hold.load() },
-        { &sampleHoldButton, delay.sandHOn.load() }, { &onButton, delay.enabled.load() },
+        { &send1Button, delay.send1.load() },
+        { &send2Button, delay.send2.load() },
+        { &bandLowButton, delay.bandLow.load() },
+        { &bandMidButton, delay.bandMid.load() },
+        { &bandHighButton, delay.bandTop.load() },
+        { &infButton, delay.hold.load() },
+        { &sampleHoldButton, delay.sandHOn.load() },
+        { &onButton, delay.enabled.load() },
     };
     for (const auto& [button, state] : states)
         button->setToggleState (state, juce::dontSendNotification);
@@ -332,9 +336,15 @@ void DelayPanel::setBandSendButtons (bool low, bool mid, bool high)
 juce::Component* DelayPanel::findControlForParam (const juce::String& suffix)
 {
     const std::pair<const char*, juce::Component*> named[] = {
-        { "time", timeKnob.get() },         { "feedback", feedbackKnob.get() }, { "mix", wetKnob.get() },
-        { "output", outputKnob.get() },     { "tone", toneKnob.get() },         { "band_low", &bandLowButton },
-        { "band_mid", &bandMidButton },     { "band_top", &bandHighButton },    { "sync", &syncButton },
+        { "time", timeKnob.get() },
+        { "feedback", feedbackKnob.get() },
+        { "mix", wetKnob.get() },
+        { "output", outputKnob.get() },
+        { "tone", toneKnob.get() },
+        { "band_low", &bandLowButton },
+        { "band_mid", &bandMidButton },
+        { "band_top", &bandHighButton },
+        { "sync", &syncButton },
     };
     for (const auto& [name, control] : named)
         if (suffix == name)

@@ -25,7 +25,7 @@ int take (int& rest, int wanted)
     rest -= taken;
     return taken;
 }
-} // namespace
+}   // namespace
 
 void DelayPanel::resized()
 {
@@ -142,9 +142,9 @@ void DelayPanel::layoutKnobRow (int yk, int r)
 void DelayPanel::hideExpandedControls()
 {
     setZeroBounds ({ &presetDisplay, &prevPresetArrow, &nextPresetArrow, &tapeCharacterButton, timeKnob.get(),
-               feedbackKnob.get(), wetKnob.get(), toneKnob.get(), outputKnob.get(), &sampleHoldButton, &send1Button,
-               &send2Button, &bandLowButton, &bandMidButton, &bandHighButton, &tapButton, &syncButton, &bpmLabel,
-               &divisionSelector, &dotButton, &timeModeSwitch, &levelMeter });
+                     feedbackKnob.get(), wetKnob.get(), toneKnob.get(), outputKnob.get(), &sampleHoldButton, &send1Button,
+                     &send2Button, &bandLowButton, &bandMidButton, &bandHighButton, &tapButton, &syncButton, &bpmLabel,
+                     &divisionSelector, &dotButton, &timeModeSwitch, &levelMeter });
 }
 
 juce::Rectangle<int> DelayPanel::expandBox() const

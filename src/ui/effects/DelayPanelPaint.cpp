@@ -33,7 +33,7 @@ juce::Colour segmentColour (int i)
         return juce::Colour (0xffcc9020);
     return juce::Colour (0xff3cb43c);
 }
-} // namespace
+}   // namespace
 
 void DelayPanel::paint (juce::Graphics& g)
 {

@@ -86,7 +86,7 @@ private:
         addAndMakeVisible (knob);
     }
 };
-} // namespace
+}   // namespace
 
 std::unique_ptr<juce::Component> DelayPanel::makeTapeCharacterContent (DelayControls& controls)
 {

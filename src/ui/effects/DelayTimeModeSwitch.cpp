@@ -10,7 +10,7 @@
 namespace
 {
 constexpr juce::uint32 activeLabelColour = 0xffffffff, quietLabelColour = 0x59a09682;
-} // namespace
+}   // namespace
 
 DelayPanel::LeverGeometry DelayPanel::timeModeSwitchGeometry (float width, float height)
 {

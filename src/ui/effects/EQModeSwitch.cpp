@@ -10,7 +10,7 @@ namespace
 {
 // The lever's lamps glow wider than the other levers' and sit darker when off.
 constexpr LampStyle eqLamp { 3.5f, 2.25f, 0xff020604 };
-} // namespace
+}   // namespace
 
 void EQPanel::EQModeSwitch::paint (juce::Graphics& g)
 {

@@ -60,10 +60,10 @@ juce::String trimText (double dB)
 {
     return EQPanel::signedGainText (dB) + " dB";
 }
-} // namespace
+}   // namespace
 
 const std::array<juce::uint32, EQPanel::numBands> EQPanel::bandColours { { 0xffcc2020, 0xffcc2020, 0xffff9800, 0xffff9800,
-                                                                            0xff40c060, 0xff40c060, 0, 0xff3c7fb8 } };
+                                                                           0xff40c060, 0xff40c060, 0, 0xff3c7fb8 } };
 
 const std::array<const char*, EQPanel::numPairs> EQPanel::pairNames { { "SUB", "BASS", "MID", "HIGH" } };
 const std::array<juce::uint32, EQPanel::numPairs> EQPanel::pairColours { { 0xffcc2020, 0xffff9800, 0xff40c060, 0xff80b0e0 } };
@@ -271,8 +271,8 @@ void EQPanel::addChildrenInOrder()
     addAndMakeVisible (powerButton);
     for (auto& s : strips)
         for (auto* c : std::initializer_list<juce::Component*> { &s.gainKnob, &s.freqKnob, &s.qKnob, &s.titleLabel,
-                                                                &s.gainValueLabel, &s.freqValueLabel, &s.qValueLabel,
-                                                                &s.freqCaption, &s.qCaption, &s.enableButton })
+                                                                 &s.gainValueLabel, &s.freqValueLabel, &s.qValueLabel,
+                                                                 &s.freqCaption, &s.qCaption, &s.enableButton })
             addAndMakeVisible (c);
     addAndMakeVisible (parametricButton);
     addAndMakeVisible (modeSwitch);
@@ -285,6 +285,6 @@ void EQPanel::addChildrenInOrder()
         addAndMakeVisible (graphicLabels[(size_t) k]);
     }
     for (auto* c : std::initializer_list<juce::Component*> { &initButton, &presetButton, &prevPresetButton,
-                                                            &nextPresetButton, &saveButton, &loadButton })
+                                                             &nextPresetButton, &saveButton, &loadButton })
         addAndMakeVisible (c);
 }

@@ -25,7 +25,7 @@ int indexAfter (const juce::String& suffix, const juce::String& prefix, int coun
     const auto index = digits.getIntValue();
     return index < count ? index : -1;
 }
-} // namespace
+}   // namespace
 
 //==============================================================================
 // What the controls tell.
@@ -48,7 +48,7 @@ void EQPanel::equaliserChanged (const EqControls&, EqControls::Change change)
             break;
         case Part::bandSwitch:
             strips[(size_t) change.index].enableButton.setToggleState (eq.bands[(size_t) change.index].enabled,
-                                                                        juce::dontSendNotification);
+                                                                       juce::dontSendNotification);
             repaint();
             break;
         case Part::graphic:

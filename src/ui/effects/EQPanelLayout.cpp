@@ -24,7 +24,7 @@ void placeFront (juce::Component& c, bool visible)
     if (visible)
         c.toFront (false);
 }
-} // namespace
+}   // namespace
 
 void EQPanel::resized()
 {
@@ -76,7 +76,7 @@ void EQPanel::hideBody()
 {
     for (auto& s : strips)
         setZeroBounds ({ &s.gainKnob, &s.freqKnob, &s.qKnob, &s.titleLabel, &s.gainValueLabel, &s.freqValueLabel,
-                   &s.qValueLabel, &s.freqCaption, &s.qCaption, &s.enableButton });
+                         &s.qValueLabel, &s.freqCaption, &s.qCaption, &s.enableButton });
     for (int k = 0; k < numGraphicBands; ++k)
         setZeroBounds ({ &graphicSliders[(size_t) k], &graphicLabels[(size_t) k] });
 }

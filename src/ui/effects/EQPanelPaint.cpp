@@ -28,7 +28,7 @@ PanelFrameStyle frameStyle (bool expanded)
 {
     return { {}, expanded, false, eqFrameAccent, true };
 }
-} // namespace
+}   // namespace
 
 EQPanel::Summary EQPanel::summarise (const std::array<ParametricEqualiser::Band, numBands>& bands)
 {

@@ -18,7 +18,7 @@ constexpr double maxInputGain = InputControls::maxGain;
 constexpr int numInputs = 8;   // channels a session may name: 0..7
 
 bool isChannel (int channel, int count) { return channel >= 0 && channel < count && channel < numInputs; }
-} // namespace
+}   // namespace
 
 ExtInputPanel::ExtInputPanel (AudioEngine& e, InputControls& inputControls, std::function<double()> clock,
                               InputDeviceScan* scan)
@@ -271,10 +271,10 @@ void ExtInputPanel::setViewMode (int mode)
         c->setVisible (mode != 2);
     echoOnButton.setVisible (false);   // never shown: the echo is switched on by the panel itself
     for (auto* c : std::initializer_list<juce::Component*> { &line1Label, &line1OnButton, &line1GainLabel,
-                                                            &line1GainSlider, &line1LeftBox, &line1RightBox })
+                                                             &line1GainSlider, &line1LeftBox, &line1RightBox })
         c->setVisible (mode != 1);
     for (auto* c : std::initializer_list<juce::Component*> { &line2Label, &line2OnButton, &line2GainLabel,
-                                                            &line2GainSlider, &line2LeftBox, &line2RightBox })
+                                                             &line2GainSlider, &line2LeftBox, &line2RightBox })
         c->setVisible (mode == 2);
     resized();
     repaint();

@@ -40,7 +40,7 @@ std::unique_ptr<KnobComponent> sendKnob (std::atomic<float>& level, const char* 
     knob->updateValueLabel();
     return knob;
 }
-} // namespace
+}   // namespace
 
 void ExtInputPanel::buildMicSends()
 {

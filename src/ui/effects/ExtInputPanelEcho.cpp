@@ -12,7 +12,7 @@ constexpr double minEchoMs = 20.0, maxEchoMs = 2000.0, middleEchoMs = 300.0;
 constexpr double maxEchoFeedback = 0.95;
 // Taps closer than this are a double press, further apart a new start.
 constexpr double shortestTapMs = 100.0, longestTapMs = 3000.0;
-} // namespace
+}   // namespace
 
 void ExtInputPanel::buildEchoControls()
 {

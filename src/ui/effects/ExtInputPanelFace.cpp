@@ -102,7 +102,7 @@ void paintGainSlot (juce::Graphics& g, const juce::Slider& slider)
     const juce::Rectangle<float> slot { bounds.getCentreX() - 25.0f, bounds.getBottom() - 14.0f, 50.0f, 14.0f };
     paintRecessedSlot (g, slot, 4.0f, 1.0f);
 }
-} // namespace
+}   // namespace
 
 void paintSectionBox (juce::Graphics& g, juce::Rectangle<float> area)
 {
@@ -138,7 +138,9 @@ void paintSegmentMeter (juce::Graphics& g, juce::Rectangle<float> area, float le
             continue;
         }
         const auto f = (float) (k - 1) / (float) (meterSegments - 1);
-        const auto colour = f > 0.95f ? 0xffdd3030 : f > 0.88f ? 0xffd06028 : f > 0.72f ? 0xffcc9020 : 0xff3cb43c;
+        const auto colour = f > 0.95f ? 0xffdd3030 : f > 0.88f ? 0xffd06028
+                                                 : f > 0.72f   ? 0xffcc9020
+                                                               : 0xff3cb43c;
         paintMeterBar (g, segment, juce::Colour (colour));
     }
 }
@@ -260,6 +262,6 @@ void ExtInputPanel::paintLineFace (juce::Graphics& g, int line)
     {
         g.setColour (juce::Colour (0xff0f0d0b).withAlpha (0.4f));
         g.fillRect (juce::Rectangle<float>::leftTopRightBottom (area.getX() + 8.0f, area.getY() + 90.0f, area.getRight() - 8.0f,
-                                                                 (float) face.line1InputBottom - 2.0f));
+                                                                (float) face.line1InputBottom - 2.0f));
     }
 }

@@ -27,7 +27,7 @@ juce::Rectangle<int> centredIn (int x, int width, int y, int w, int h)
 }
 
 juce::Rectangle<float> f (juce::Rectangle<int> r) { return r.toFloat(); }
-} // namespace
+}   // namespace
 
 void ExtInputPanel::resized()
 {

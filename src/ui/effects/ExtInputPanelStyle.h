@@ -88,4 +88,4 @@ inline void makeToggle (juce::TextButton& button, bool state, const juce::String
     button.setToggleState (state, juce::dontSendNotification);
     button.setTooltip (tooltip);
 }
-} // namespace extinput
+}   // namespace extinput

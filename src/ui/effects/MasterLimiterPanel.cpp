@@ -65,7 +65,7 @@ void holdPeak (float& peak, int& holdTicks, float level)
         peak = flushed (peak * peakFall);
     }
 }
-} // namespace
+}   // namespace
 
 MasterLimiterPanel::MasterLimiterPanel (AudioEngine& engineToUse, MasterControls& masterControls)
     : engine (engineToUse), limiter (&engineToUse.limiter), controls (masterControls)

@@ -26,7 +26,8 @@ juce::Colour zoneColour (float f)
 
 juce::Colour reductionColour (float f)
 {
-    return juce::Colour (f < 0.45f ? 0xffbb8010u : f < 0.78f ? 0xffcc5818u : 0xffcc2020u);
+    return juce::Colour (f < 0.45f ? 0xffbb8010u : f < 0.78f ? 0xffcc5818u
+                                                             : 0xffcc2020u);
 }
 
 float zoneOf (int i, int n) { return n > 1 ? static_cast<float> (i) / static_cast<float> (n - 1) : 0.0f; }
@@ -35,7 +36,7 @@ juce::String dbReadout (float gain)
 {
     return juce::String (std::max (-100.0f, 20.0f * std::log10 (gain)), 1) + " dB";
 }
-} // namespace
+}   // namespace
 
 MasterLimiterPanel::Layout MasterLimiterPanel::computeLayout (int w, int h)
 {
@@ -177,7 +178,7 @@ void MasterLimiterPanel::paintOutputMeter (juce::Graphics& g, const MeterScale& 
         const auto j = juce::jlimit (0, n - 1, static_cast<int> (segmentPosition (peak, n)));
         const auto f = zoneOf (j, n);
         const auto colour = f > 0.95f ? juce::Colour (0xffcc2020u) : f > 0.72f ? juce::Colour (0xffeebb44u)
-                                                                              : juce::Colour (Palette::getColour (Palette::green));
+                                                                               : juce::Colour (Palette::getColour (Palette::green));
         g.setColour (colour.withAlpha (static_cast<juce::uint8> (0xd9)));
         g.fillRect (x + 1, b - (h + 1) * (j + 1), outputMeterWidth - 2, h);
     }
@@ -220,7 +221,7 @@ MasterLimiterPanel::Readout MasterLimiterPanel::peakReadout (float peak)
         return { "-inf dB", juce::Colour (Palette::getColour (Palette::green)) };
     const auto dB = std::max (-100.0f, 20.0f * std::log10 (peak));
     const auto colour = dB >= -0.5f ? juce::Colour (0xffff4030u) : dB >= -6.0f ? juce::Colour (0xffeebb44u)
-                                                                            : juce::Colour (Palette::getColour (Palette::green));
+                                                                               : juce::Colour (Palette::getColour (Palette::green));
     return { dbReadout (peak), colour };
 }
 

@@ -25,7 +25,7 @@ void showToggle (juce::Button& button, bool on)
     if (button.getToggleState() != on)
         button.setToggleState (on, juce::dontSendNotification);
 }
-} // namespace
+}   // namespace
 
 MiniDelayControls::MiniDelayControls (EchoStripControls& echoControls, const juce::String& stripName)
     : controls (echoControls), name (stripName)

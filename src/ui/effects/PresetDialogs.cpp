@@ -19,7 +19,7 @@ public:
         // an existing preset without asking.
         chooser = std::make_unique<juce::FileChooser> (request.title, request.folder, request.pattern, false, false, nullptr);
         const auto flags = (request.saving ? juce::FileBrowserComponent::saveMode : juce::FileBrowserComponent::openMode)
-                         | juce::FileBrowserComponent::canSelectFiles;
+                           | juce::FileBrowserComponent::canSelectFiles;
         chooser->launchAsync (flags, [callback = std::move (onChosen)] (const juce::FileChooser& finished) {
             callback (finished.getResult());
         });
@@ -43,7 +43,7 @@ private:
     // Kept until the next chooser or the end: it may not go while its callback runs.
     std::unique_ptr<juce::FileChooser> chooser;
 };
-} // namespace
+}   // namespace
 
 std::unique_ptr<PresetDialogs> PresetDialogs::makeWindowed (juce::Component& owner)
 {

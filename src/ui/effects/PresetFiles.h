@@ -44,7 +44,12 @@ void choosePresetFileFor (Panel& panel, const PresetDialogs::Chooser& chooser, T
 // id of the menu, no count of files makes two items share an id.
 struct PresetFileMenuIds
 {
-    enum class Action { none, load, remove };
+    enum class Action
+    {
+        none,
+        load,
+        remove
+    };
 
     struct Item
     {

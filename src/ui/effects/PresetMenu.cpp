@@ -6,7 +6,7 @@ namespace
 {
 // Above every fixed and factory id: however many files, no saved-preset item meets another.
 constexpr PresetFileMenuIds savedFileIds { 1000 };
-} // namespace
+}   // namespace
 
 PresetMenu::PresetMenu (juce::Component& panel, std::unique_ptr<PresetDialogs>& dialogs, PresetControls& controls,
                         juce::String noun, std::vector<int> firstRowIds)

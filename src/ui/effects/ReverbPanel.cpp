@@ -40,7 +40,7 @@ double shownValue (float value, double fallback)
 {
     return std::isfinite (value) ? (double) value : fallback;
 }
-} // namespace
+}   // namespace
 
 ReverbPanel::ReverbPanel (SpringReverb& springReverb)
     : ownControls (std::make_unique<ReverbControls> (springReverb)),
@@ -268,9 +268,12 @@ void ReverbPanel::reverbChanged (const ReverbControls&)
     showSoundValues (reverb.roomSize.load(), reverb.damping.load(), reverb.wetLevel.load(), reverb.width.load(),
                      reverb.dispersion.load());
     const std::pair<juce::Button*, bool> toggles[] = {
-        { &send1Button, reverb.send1.load() },       { &send2Button, reverb.send2.load() },
-        { &bandLowButton, reverb.bandLow.load() },   { &bandMidButton, reverb.bandMid.load() },
-        { &bandHighButton, reverb.bandTop.load() },  { &onButton, reverb.enabled.load() },
+        { &send1Button, reverb.send1.load() },
+        { &send2Button, reverb.send2.load() },
+        { &bandLowButton, reverb.bandLow.load() },
+        { &bandMidButton, reverb.bandMid.load() },
+        { &bandHighButton, reverb.bandTop.load() },
+        { &onButton, reverb.enabled.load() },
         { &stepButton, controls.stepped() },
     };
     for (auto [button, state] : toggles)
@@ -293,18 +296,24 @@ void ReverbPanel::timerCallback()
     const auto level = levelSource ? levelSource() : 0.0f;
     levelMeter.setLevels (level, level);
     stripRepaint.update (*this, expanded,
-                         { send1Button.getToggleState() || send2Button.getToggleState(), litFoldedSegments (level),
-                           { reverb.roomSize.load(), reverb.damping.load(), reverb.wetLevel.load() } },
+                         { send1Button.getToggleState() || send2Button.getToggleState(), litFoldedSegments (level), { reverb.roomSize.load(), reverb.damping.load(), reverb.wetLevel.load() } },
                          levelBarArea(), summaryArea());
 }
 
 juce::Component* ReverbPanel::findControlForParam (const juce::String& suffix)
 {
     const std::pair<const char*, juce::Component*> named[] = {
-        { "mix", wetKnob.get() },       { "room", decayKnob.get() },    { "damp", dampKnob.get() },
-        { "width", widthKnob.get() },   { "disp", chirpKnob.get() },    { "filt", filterKnob.get() },
-        { "filtq", qKnob.get() },       { "band_low", &bandLowButton }, { "band_mid", &bandMidButton },
-        { "band_top", &bandHighButton }, { "filt_step", &stepButton },
+        { "mix", wetKnob.get() },
+        { "room", decayKnob.get() },
+        { "damp", dampKnob.get() },
+        { "width", widthKnob.get() },
+        { "disp", chirpKnob.get() },
+        { "filt", filterKnob.get() },
+        { "filtq", qKnob.get() },
+        { "band_low", &bandLowButton },
+        { "band_mid", &bandMidButton },
+        { "band_top", &bandHighButton },
+        { "filt_step", &stepButton },
     };
     for (const auto& [name, control] : named)
         if (suffix == name)

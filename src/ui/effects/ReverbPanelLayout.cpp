@@ -16,7 +16,7 @@ constexpr int bodyTop = 34, bandRowHeight = 22, bandButtonWidth = 38, bandButton
 constexpr int meterMargin = 14, reverbMeterWidth = 52, meterGap = 6, reverbMeterCaptionHeight = 14;
 constexpr int knobColumns = 6, knobExtraHeight = 32, largestKnob = 66, smallestKnob = 20;
 constexpr int qKnobSize = 28, qLabelWidth = 40;
-} // namespace
+}   // namespace
 
 void ReverbPanel::resized()
 {
@@ -30,8 +30,8 @@ void ReverbPanel::resized()
     if (! expanded)
     {
         setZeroBounds ({ &presetButton, &prevPresetButton, &nextPresetButton, &bandLowButton, &bandMidButton, &bandHighButton,
-                   decayKnob.get(), dampKnob.get(), wetKnob.get(), widthKnob.get(), chirpKnob.get(), filterKnob.get(),
-                   qKnob.get(), &stepButton, &cutoffLabel, &outputFilterLabel, &qLabel, &qValueLabel, &levelMeter });
+                         decayKnob.get(), dampKnob.get(), wetKnob.get(), widthKnob.get(), chirpKnob.get(), filterKnob.get(),
+                         qKnob.get(), &stepButton, &cutoffLabel, &outputFilterLabel, &qLabel, &qValueLabel, &levelMeter });
         meterCaptionArea = separatorArea = {};
         return;
     }

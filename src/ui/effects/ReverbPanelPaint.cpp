@@ -28,9 +28,10 @@ int percent (float value)
 
 juce::Colour reverbSegmentColour (int index)
 {
-    return juce::Colour (index < 9 ? segmentGreen : index < 11 ? segmentAmber : segmentOrange);
+    return juce::Colour (index < 9 ? segmentGreen : index < 11 ? segmentAmber
+                                                               : segmentOrange);
 }
-} // namespace
+}   // namespace
 
 int ReverbPanel::litFoldedSegments (float level)
 {
@@ -54,8 +55,7 @@ void ReverbPanel::paint (juce::Graphics& g)
         return;
     const auto sending = send1Button.getToggleState() || send2Button.getToggleState();
     const auto accent = juce::Colour (Palette::getColour (Palette::accent));
-    const PanelFrameStyle style { {}, expanded, sending, sending ? accent.getARGB() : accent.withAlpha (0.6f).getARGB(),
-                                  true };
+    const PanelFrameStyle style { {}, expanded, sending, sending ? accent.getARGB() : accent.withAlpha (0.6f).getARGB(), true };
     paintPanelFrame (g, *this, style);
     paintExpandIndicator (g, *this, style);
     if (expanded)

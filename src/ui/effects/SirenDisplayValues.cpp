@@ -19,7 +19,7 @@ int shape (const std::atomic<int>& field, int fallback) noexcept
     const auto v = field.load (std::memory_order_relaxed);
     return v >= 0 && v <= 3 ? v : fallback;
 }
-} // namespace
+}   // namespace
 
 SirenDisplayValues readSirenDisplay (const SirenGenerator& siren) noexcept
 {

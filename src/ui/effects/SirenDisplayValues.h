@@ -12,16 +12,16 @@
 struct SirenDisplayValues
 {
     bool gateOpen = false;
-    bool sounding = false;         // gate open, or the release still audible
-    float envelope = 0.0f;         // 0..1
-    float pitchHz = 280.0f;        // base pitch
-    float modRate = 0.5f;          // Hz
-    float modDepth = 24.0f;        // semitones
+    bool sounding = false;    // gate open, or the release still audible
+    float envelope = 0.0f;    // 0..1
+    float pitchHz = 280.0f;   // base pitch
+    float modRate = 0.5f;     // Hz
+    float modDepth = 24.0f;   // semitones
     float tremRate = 0.0f, tremDepth = 0.0f;
-    float frequencyHz = 280.0f;    // what the voice plays now
-    float level = 1.0f;            // envelope x tremolo, 0..1
-    int waveform = 3, lfoWave = 0; // 0 sine, 1 triangle, 2 saw, 3 pulse
-    int modDestFlags = 1;          // bit values 1 pitch, 4 amplitude
+    float frequencyHz = 280.0f;      // what the voice plays now
+    float level = 1.0f;              // envelope x tremolo, 0..1
+    int waveform = 3, lfoWave = 0;   // 0 sine, 1 triangle, 2 saw, 3 pulse
+    int modDestFlags = 1;            // bit values 1 pitch, 4 amplitude
 };
 
 SirenDisplayValues readSirenDisplay (const SirenGenerator& siren) noexcept;

@@ -58,7 +58,7 @@ juce::String outputText (double v)
         return "-inf";
     return juce::String (20.0f * std::log10 (static_cast<float> (v)), 1) + " dB";
 }
-} // namespace
+}   // namespace
 
 SirenPanel::SirenPanel (SirenControls& sirenControls, EchoStripControls& sirenEchoControls, AudioEngine& audioEngine)
     : controls (sirenControls), echoControls (sirenEchoControls), siren (sirenControls.voice()), engine (audioEngine)
@@ -182,7 +182,8 @@ void SirenPanel::buildSoundKnobs()
 
     toneKnob = makeSirenKnob ("TONE", 0, 1, 0.5, {}, "siren_tone", "Filter brightness: low = dark/muffled, high = bright/cutting");
     toneKnob->setValueFormatter ([] (double v) {
-        return v < 0.1 ? juce::String ("DARK") : v > 0.9 ? juce::String ("BRIGHT") : percentText (v);
+        return v < 0.1 ? juce::String ("DARK") : v > 0.9 ? juce::String ("BRIGHT")
+                                                         : percentText (v);
     });
 
     glideKnob = makeSirenKnob ("GLIDE", 0, 0.5, 0.08, {}, "siren_glide", "Portamento: smooths pitch changes for classic siren sweep");
@@ -191,7 +192,8 @@ void SirenPanel::buildSoundKnobs()
     decayKnob = makeSirenKnob ("DECAY", 0.01, 5, 0.3, {}, "siren_decay", "How long the siren rings after releasing the trigger");
     decayKnob->getSlider().setSkewFactorFromMidPoint (0.5);
     decayKnob->setValueFormatter ([] (double v) {
-        return v < 0.02 ? juce::String ("SHORT") : v >= 4.9 ? juce::String ("HOLD") : millisecondsText (v);
+        return v < 0.02 ? juce::String ("SHORT") : v >= 4.9 ? juce::String ("HOLD")
+                                                            : millisecondsText (v);
     });
 
     wobRateKnob = makeSirenKnob ("WOB RATE", 0.1, 30, 5, "Hz", "siren_wob_rate", "Second LFO speed: fast vibrato / wobble on the pitch");

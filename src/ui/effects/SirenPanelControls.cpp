@@ -7,7 +7,7 @@
 std::array<KnobComponent*, SirenControls::numKnobs> SirenPanel::knobsInOrder() const
 {
     // In the order of SirenControls::Knob.
-    return { pitchKnob.get(), modRateKnob.get(), modDepthKnob.get(), toneKnob.get(),     glideKnob.get(),     decayKnob.get(),
+    return { pitchKnob.get(), modRateKnob.get(), modDepthKnob.get(), toneKnob.get(), glideKnob.get(), decayKnob.get(),
              wobRateKnob.get(), wobbleKnob.get(), outputKnob.get(), delaySendKnob.get(), reverbSendKnob.get() };
 }
 

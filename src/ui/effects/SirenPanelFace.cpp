@@ -25,7 +25,7 @@ constexpr ScopeMenuItem scopeMenuItems[] { { 1, "Pitch over time", SirenPanel::p
                                            { 5, "Note ladder", SirenPanel::noteLadder },
                                            { 0, nullptr, 0 },
                                            { 4, "Classic (original)", SirenPanel::classic } };
-} // namespace
+}   // namespace
 
 void SirenPanel::resized()
 {
@@ -197,7 +197,7 @@ void SirenPanel::timerCallback()
     if (! d.gateOpen)
         controls.followGate();
     repaintWhatChanged ({ d.gateOpen, controls.holdLatched, d.sounding, controls.flashingSlot() >= 0, midiLearnModeOn || keyAssignModeOn,
-                         d.waveform, d.lfoWave });
+                          d.waveform, d.lfoWave });
 }
 
 // The gate lights the lamps, the border, the stripe and the knob glows: a

@@ -10,11 +10,11 @@ namespace
 {
 using Rect = juce::Rectangle<int>;
 
-constexpr int margin = 6;               // content area inset on every side
-constexpr int toggleReserve = 28;       // right end of the header row, for the expand box
+constexpr int margin = 6;           // content area inset on every side
+constexpr int toggleReserve = 28;   // right end of the header row, for the expand box
 constexpr int headerButtonY = 7;
 constexpr int collapsedRowHeight = 26, expandedRowHeight = 22;
-constexpr int bodyGap = 10;             // header row to body
+constexpr int bodyGap = 10;   // header row to body
 constexpr int columnWidth = 100, effectsWidth = 224, echoWidth = 120, boxGap = 10, sectionGap = 6;
 
 // Slots laid left to right (or right to left), each the smaller of its
@@ -218,7 +218,7 @@ void layOutBody (const Input& in, Result& r)
     layOutSoundBoxes (r);
     layOutEcho (bodyTop, r);
 }
-} // namespace
+}   // namespace
 
 Result compute (const Input& in)
 {
@@ -243,4 +243,4 @@ juce::Rectangle<int> toggleBox (int width, int height, bool expanded)
     const auto top = expanded ? 4 : (height - 26) / 2;
     return { width - 30, top, 24, 26 };
 }
-} // namespace SirenPanelLayout
+}   // namespace SirenPanelLayout

@@ -39,12 +39,12 @@ struct Result
     std::array<juce::Rectangle<int>, 4> oscillatorKnobs;   // PITCH, GLIDE, TONE, DECAY
     std::array<juce::Rectangle<int>, 4> lfoKnobs;          // MOD RATE, MOD DEPTH, WOB RATE, WOBBLE
     juce::Rectangle<int> delaySendToggle, reverbSendToggle, outputLabel;
-    std::array<juce::Rectangle<int>, 3> effectKnobs;       // DELAY send, REVERB send, OUTPUT
-    juce::Rectangle<int> echoStrip, spin;                  // SPIN sits where the strip's ON button is
+    std::array<juce::Rectangle<int>, 3> effectKnobs;   // DELAY send, REVERB send, OUTPUT
+    juce::Rectangle<int> echoStrip, spin;              // SPIN sits where the strip's ON button is
 };
 
 Result compute (const Input& input);
 
 // The expand / collapse box at the top right: 24 x 26, 6 px in from the right.
 juce::Rectangle<int> toggleBox (int width, int height, bool expanded);
-} // namespace SirenPanelLayout
+}   // namespace SirenPanelLayout

@@ -69,7 +69,7 @@ void paintGlow (juce::Graphics& g, const juce::Component& knob, juce::uint8 cent
                                              juce::Colour (0x00ff9800u), b.getCentreX(), b.getBottom(), true));
     g.fillEllipse (glow);
 }
-} // namespace
+}   // namespace
 
 void SirenPanel::paint (juce::Graphics& g)
 {
@@ -124,13 +124,12 @@ void SirenPanel::paintOpenFaceAhead (juce::Rectangle<int> open)
 {
     if (expanded)
         return;
-    BuildAhead::whileLaidOutOpen (*this, open, [this] (bool opened) { expanded = opened; }, [this] {
-        BuildAhead::paintAtWindowScale (*this, getWidth(), getHeight(), [this] (juce::Graphics& g) {
-            paintStillFace (g, false);
-            if (! scopeArea.isEmpty())
-                scopeGlass.paint (g, scopeArea, false, [this] (juce::Graphics& glass) { paintScopeGlass (glass); });
-        });
-    });
+    BuildAhead::whileLaidOutOpen (
+        *this, open, [this] (bool opened) { expanded = opened; }, [this] { BuildAhead::paintAtWindowScale (*this, getWidth(), getHeight(), [this] (juce::Graphics& g) {
+                                                                               paintStillFace (g, false);
+                                                                               if (! scopeArea.isEmpty())
+                                                                                   scopeGlass.paint (g, scopeArea, false, [this] (juce::Graphics& glass) { paintScopeGlass (glass); });
+                                                                           }); });
 }
 
 void SirenPanel::paintOverChildren (juce::Graphics& g)

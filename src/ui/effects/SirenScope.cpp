@@ -26,9 +26,11 @@ void pitchView (juce::Graphics& g, Area a, const State& s, bool overlay)
     if (overlay)
     {
         const auto scale = t.pitch ? juce::jmax (clampedDepthOf (d), 0.25f) : 1.0f;
-        stroke (g, trace (a.getX(), a.getWidth(), columns, [&] (int i) {
-                    return a.getBottom() - lfoValue (d.lfoWave, wrap (4.0f * (float) i / (float) columns, 2.0f)) * scale * a.getHeight();
-                }, d.lfoWave == 3),
+        stroke (g, trace (
+                       a.getX(), a.getWidth(), columns, [&] (int i) {
+                           return a.getBottom() - lfoValue (d.lfoWave, wrap (4.0f * (float) i / (float) columns, 2.0f)) * scale * a.getHeight();
+                       },
+                       d.lfoWave == 3),
                 colour (overlayLfoColour, 0x8c), 1.4f);
     }
     histories (g, a, s, t, 0x2e, 0xe6, 1.3f);
@@ -71,10 +73,12 @@ void splitWaveView (juce::Graphics& g, Area a, const State& s)
     glow (g, wavePath (a, d.waveform, 4.0f + 6.0f * depthOf (d), s.phase, 0.42f), green (0xff), 0x24, 3.0f, 0xe0, 1.2f);
     const auto columns = juce::jmax (1, (int) a.getWidth());
     const auto reach = juce::jmax (clampedDepthOf (d), 0.4f);
-    const auto lfo = trace (a.getX(), a.getWidth(), columns, [&] (int i) {
-        const auto q = wrap ((2.0f * (float) i / (float) columns + s.phase) * 2.0f, 2.0f);
-        return a.getCentreY() - (lfoValue (d.lfoWave, q) - 0.5f) * 2.0f * reach * a.getHeight() * 0.4f;
-    }, d.lfoWave == 3);
+    const auto lfo = trace (
+        a.getX(), a.getWidth(), columns, [&] (int i) {
+            const auto q = wrap ((2.0f * (float) i / (float) columns + s.phase) * 2.0f, 2.0f);
+            return a.getCentreY() - (lfoValue (d.lfoWave, q) - 0.5f) * 2.0f * reach * a.getHeight() * 0.4f;
+        },
+        d.lfoWave == 3);
     glow (g, lfo, juce::Colour (splitLfoColour), 0x29, 3.0f, 0xf2, 1.5f);
 }
 
@@ -86,10 +90,12 @@ void classicView (juce::Graphics& g, Area a, const State& s)
     const auto inner = a.withTrimmedLeft (2.0f).withTrimmedRight (2.0f);
     const auto columns = juce::jmax (1, (int) inner.getWidth());
     const auto c = juce::jlimit (1.0f, 3.0f, d.modRate * 0.3f + 0.5f);
-    stroke (g, trace (inner.getX(), inner.getWidth(), columns, [&] (int i) {
-                const auto q = wrap ((c * s.phase + c * (float) i / (float) columns) * 2.0f, 2.0f);
-                return a.getBottom() - 3.0f - juce::jmax (depthOf (d), 0.15f) * lfoValue (d.lfoWave, q) * a.getHeight() * 0.85f;
-            }, d.lfoWave == 3),
+    stroke (g, trace (
+                   inner.getX(), inner.getWidth(), columns, [&] (int i) {
+                       const auto q = wrap ((c * s.phase + c * (float) i / (float) columns) * 2.0f, 2.0f);
+                       return a.getBottom() - 3.0f - juce::jmax (depthOf (d), 0.15f) * lfoValue (d.lfoWave, q) * a.getHeight() * 0.85f;
+                   },
+                   d.lfoWave == 3),
             colour (lfoColour, 0x4c), 1.2f);
     const auto k = juce::jlimit (3.0f, 8.0f, d.modRate * 0.4f + 2.0f);
     const auto chopped = (d.modDestFlags & 4) != 0;
@@ -166,9 +172,11 @@ void lfoPreview (juce::Graphics& g, Area a, const SirenDisplayValues& d)
 {
     const auto columns = juce::jmax (8, (int) a.getWidth());
     const auto scale = targetsOf (d).pitch ? juce::jmax (clampedDepthOf (d), 0.3f) : 1.0f;
-    const auto shape = trace (a.getX(), a.getWidth(), columns, [&] (int i) {
-        return a.getBottom() - lfoValue (d.lfoWave, wrap (4.0f * (float) i / (float) columns, 2.0f)) * scale * a.getHeight();
-    }, d.lfoWave == 3);
+    const auto shape = trace (
+        a.getX(), a.getWidth(), columns, [&] (int i) {
+            return a.getBottom() - lfoValue (d.lfoWave, wrap (4.0f * (float) i / (float) columns, 2.0f)) * scale * a.getHeight();
+        },
+        d.lfoWave == 3);
     stroke (g, shape, colour (lfoColour, 0x4c), 1.1f);
     stroke (g, shape, green (0x8c), 1.5f);
 }
@@ -183,7 +191,7 @@ void splitView (juce::Graphics& g, Area r, const State& s)
     g.setColour (juce::Colour (dotCore).withAlpha (0.16f));
     g.fillRect (Area (r.getRight() - 1.0f, r.getY(), 1.0f, r.getHeight()));
 }
-} // namespace
+}   // namespace
 
 float waveValue (int shape, float p) noexcept
 {
@@ -291,4 +299,4 @@ void paintViews (juce::Graphics& g, juce::Rectangle<int> screen, const State& s)
         default: splitView (g, sounding, s); break;
     }
 }
-} // namespace SirenScope
+}   // namespace SirenScope

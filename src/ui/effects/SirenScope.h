@@ -32,7 +32,7 @@ struct State
     float phase;   // the panel's animation phase, 0..1
     const History& pitch;
     const History& level;
-    int mode;      // SirenPanel::ScopeMode
+    int mode;   // SirenPanel::ScopeMode
 };
 
 // The expanded screen in `screen` (nothing when it is 20 px wide or less):
@@ -49,4 +49,4 @@ struct LadderRange
     int lowest, highest;
 };
 LadderRange ladderRange (float pitchHz, float modDepth) noexcept;
-} // namespace SirenScope
+}   // namespace SirenScope

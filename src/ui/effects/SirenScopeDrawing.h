@@ -41,7 +41,7 @@ inline float clampedDepthOf (const SirenDisplayValues& d) { return juce::jlimit 
 // One point per pixel column across `width` from x0; with `squareSteps` a jump
 // between columns gets a vertical edge (a pulse LFO's square corners).
 template <typename YAt>
- juce::Path trace (float x0, float width, int columns, YAt yAt, bool squareSteps = false)
+juce::Path trace (float x0, float width, int columns, YAt yAt, bool squareSteps = false)
 {
     juce::Path p;
     const auto n = juce::jmax (1, columns);
@@ -127,4 +127,4 @@ inline float newestY (const State& s, Targets t, Area a)
 {
     return fromBottom (t.pitch ? s.pitch[historySize - 1] : s.level[historySize - 1], a);
 }
-} // namespace SirenScope::drawing
+}   // namespace SirenScope::drawing

@@ -17,10 +17,12 @@ void miniWave (juce::Graphics& g, Area m, const State& s)
     const auto columns = juce::jmax (1, (int) m.getWidth());
     const auto c = juce::jlimit (1.0f, 4.0f, d.modRate * 0.4f + 0.5f);
     const auto reach = juce::jmax (clampedDepthOf (d), 0.4f);
-    stroke (g, trace (m.getX(), m.getWidth(), columns, [&] (int i) {
-                const auto q = wrap ((c * (float) i / (float) columns + s.phase) * 2.0f, 2.0f);
-                return m.getCentreY() - (lfoValue (d.lfoWave, q) - 0.5f) * 2.0f * reach * m.getHeight() * 0.4f;
-            }, d.lfoWave == 3),
+    stroke (g, trace (
+                   m.getX(), m.getWidth(), columns, [&] (int i) {
+                       const auto q = wrap ((c * (float) i / (float) columns + s.phase) * 2.0f, 2.0f);
+                       return m.getCentreY() - (lfoValue (d.lfoWave, q) - 0.5f) * 2.0f * reach * m.getHeight() * 0.4f;
+                   },
+                   d.lfoWave == 3),
             colour (splitLfoColour, 0xf2), 1.2f);
     const auto cycles = 4.0f + 6.0f * clampedDepthOf (d);
     glow (g, trace (m.getX(), m.getWidth(), columns, [&] (int i) {
@@ -47,13 +49,15 @@ void gating (juce::Graphics& g, Area b, const State& s)
     const auto columns = juce::jmax (1, (int) b.getWidth() - 4);
     const auto cycles = juce::jlimit (3.0f, 10.0f, d.tremRate * 0.6f);
     const auto open = b.getY() + 0.12f * b.getHeight(), shut = b.getCentreY() + d.tremDepth * b.getHeight() / 2.0f;
-    const auto wave = trace (b.getX() + 2.0f, (float) columns, columns, [&] (int i) {
-        return wrap ((float) i / (float) columns * cycles + s.phase, 1.0f) < 0.5f ? open : shut;
-    }, true);
+    const auto wave = trace (
+        b.getX() + 2.0f, (float) columns, columns, [&] (int i) {
+            return wrap ((float) i / (float) columns * cycles + s.phase, 1.0f) < 0.5f ? open : shut;
+        },
+        true);
     stroke (g, wave, green (0xff).withAlpha (0.1f), 2.5f);
     stroke (g, wave, green (0xff).withAlpha (0.7f), 1.0f);
 }
-} // namespace
+}   // namespace
 
 void paintMini (juce::Graphics& g, juce::Rectangle<int> box, const State& s)
 {
@@ -78,4 +82,4 @@ void paintMini (juce::Graphics& g, juce::Rectangle<int> box, const State& s)
         g.fillRect (Area (b.getX() + 2.0f, std::floor (b.getCentreY()), juce::jmax (0.0f, b.getWidth() - 4.0f), 1.0f));
     }
 }
-} // namespace SirenScope
+}   // namespace SirenScope

@@ -54,8 +54,7 @@ juce::Path glyphPath (int wave, float cx, float cy, float a, float b)
         case 1: return polyline ({ { cx - a, cy }, { cx - a / 2, cy - b }, { cx + a / 2, cy + b }, { cx + a, cy } });
         case 2: return polyline ({ { cx - a, cy + b }, { cx, cy - b }, { cx, cy + b }, { cx + a, cy - b } });
         case 3:
-            return polyline ({ { cx - a, cy + b }, { cx - a, cy - b }, { cx - a / 4, cy - b }, { cx - a / 4, cy + b },
-                               { cx + a, cy + b }, { cx + a, cy - b } });
+            return polyline ({ { cx - a, cy + b }, { cx - a, cy - b }, { cx - a / 4, cy - b }, { cx - a / 4, cy + b }, { cx + a, cy + b }, { cx + a, cy - b } });
         case 4: return sineGlyph (cx, cy + 0.25f * b, a, 0.55f * b);
         default: return sineGlyph (cx, cy, a, b);
     }
@@ -67,7 +66,7 @@ juce::Path roundedFace (juce::Rectangle<float> face)
     p.addRoundedRectangle (face, corner);
     return p;
 }
-} // namespace
+}   // namespace
 
 SirenPanel::WaveButton::WaveButton (int glyph, juce::Colour ownColour)
     : wave (glyph), colour (ownColour), ringPulse (learnPulse)

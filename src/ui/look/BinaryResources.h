@@ -15,4 +15,4 @@ extern const int welcomeLogoPngSize;
 // The picture inside the welcome screen's "FULL CONTROL" choice: a 726 x 570 RGB PNG.
 extern const unsigned char fullControlPng[];
 extern const int fullControlPngSize;
-} // namespace BinaryResources
+}   // namespace BinaryResources

@@ -11,8 +11,10 @@ inline void setButtonColours (juce::TextButton& button, std::optional<juce::Colo
                               std::optional<juce::Colour> textOn)
 {
     const std::pair<int, std::optional<juce::Colour>> colours[] = {
-        { juce::TextButton::buttonColourId, face },      { juce::TextButton::buttonOnColourId, faceOn },
-        { juce::TextButton::textColourOffId, textOff }, { juce::TextButton::textColourOnId, textOn },
+        { juce::TextButton::buttonColourId, face },
+        { juce::TextButton::buttonOnColourId, faceOn },
+        { juce::TextButton::textColourOffId, textOff },
+        { juce::TextButton::textColourOnId, textOn },
     };
     for (const auto& [id, colour] : colours)
         if (colour.has_value())

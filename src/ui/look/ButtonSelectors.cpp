@@ -28,10 +28,10 @@ constexpr int fixed = -1;
 const TextRule textRules[] = {
     { [] (const juce::String& t) { return t == "Bluetooth MIDI" || t.startsWith ("Show advanced") || t.startsWith ("Hide advanced"); }, 0xffaaaaaa, fixed },
     { [] (const juce::String& t) {
-          return isOneOf (t, { "TIME", "VOLUME", "FEEDBACK", "DELAY", "ADD FILES", "CLEAR", "SAVE", "LOAD",
-                               "AUDIO SETTINGS", "INF", "HPF", "GATE", "FB KILL", "SETTINGS", "FILE v", "AUTO",
-                               "LOAD 1", "LOAD 2", "NEXT TUNE" });
-      },
+         return isOneOf (t, { "TIME", "VOLUME", "FEEDBACK", "DELAY", "ADD FILES", "CLEAR", "SAVE", "LOAD",
+                              "AUDIO SETTINGS", "INF", "HPF", "GATE", "FB KILL", "SETTINGS", "FILE v", "AUTO",
+                              "LOAD 1", "LOAD 2", "NEXT TUNE" });
+     },
       0, Palette::text },
     { [] (const juce::String& t) { return t == "KILL"; }, 0xffcc2020, fixed },
     { [] (const juce::String& t) { return t == "SOLO"; }, 0xffffb41f, fixed },
@@ -52,8 +52,8 @@ const TextRule textRules[] = {
     { [] (const juce::String& t) { return t == "CROSSOVER & PADS"; }, 0xff999aaa, fixed },
     { [] (const juce::String& t) { return t == "STEP"; }, 0, Palette::green },
     { [] (const juce::String& t) {
-          return isOneOf (t, { "ON", "LOW", "MID", "HIGH", "TAP", "SYNC", "TAPE CHARACTER", "PARAMETRIC", "GRAPHIC" });
-      },
+         return isOneOf (t, { "ON", "LOW", "MID", "HIGH", "TAP", "SYNC", "TAPE CHARACTER", "PARAMETRIC", "GRAPHIC" });
+     },
       0xffaaaaaa, fixed },
     { [] (const juce::String& t) { return isOneOf (t, { "PHASER", "PHASE" }); }, 0xffff9800, fixed },
     { [] (const juce::String& t) { return t == "MIC ON"; }, 0, Palette::green },
@@ -99,7 +99,7 @@ const SirenColours* findSiren (const juce::Button& button)
             return &s;
     return nullptr;
 }
-} // namespace
+}   // namespace
 
 juce::Colour colourForButtonText (const juce::String& text)
 {

@@ -15,11 +15,12 @@ juce::Colour scaledBrightness (juce::Colour colour, float factor)
 {
     return colour.withBrightness (std::min (1.0f, colour.getBrightness() * factor));
 }
-} // namespace
+}   // namespace
 
 juce::Colour withAlphaRounded (juce::Colour colour, float alpha)
 {
-    const auto byte = alpha <= 0.0f ? 0 : alpha >= 1.0f ? 255 : juce::roundToInt (alpha * 255.0f);
+    const auto byte = alpha <= 0.0f ? 0 : alpha >= 1.0f ? 255
+                                                        : juce::roundToInt (alpha * 255.0f);
     return colour.withAlpha (static_cast<juce::uint8> (byte));
 }
 

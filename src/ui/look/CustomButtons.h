@@ -86,7 +86,7 @@ public:
 
     const bool pointsDown;
 };
-} // namespace twh
+}   // namespace twh
 
 // Colour with its alpha byte replaced by round(alpha x 255), limited to 0..255.
 juce::Colour withAlphaRounded (juce::Colour colour, float alpha);

@@ -97,7 +97,7 @@ private:
     juce::uint64 pictureStamp = 0;
     PulsingPicture pulsing;   // while a learn mode waits
 };
-} // namespace
+}   // namespace
 
 void keepPictureOf (juce::Component& component)
 {
@@ -208,8 +208,7 @@ void KeptLayer::copyTo (juce::Graphics& g) const
         blend (opaqueArea.withLeft (opaqueArea.getRight()).withRight (whole.getRight()));
         return;
     }
-    g.drawImageTransformed (picture, juce::AffineTransform::scale (1.0f / pictureScale)
-                                         .translated ((float) pictureArea.getX(), (float) pictureArea.getY()),
+    g.drawImageTransformed (picture, juce::AffineTransform::scale (1.0f / pictureScale).translated ((float) pictureArea.getX(), (float) pictureArea.getY()),
                             false);
 }
 
@@ -242,7 +241,7 @@ juce::Rectangle<int> paintedArea (const juce::Image& image)
             }
     return left < right ? juce::Rectangle<int> (left, top, right - left, bottom - top) : juce::Rectangle<int>();
 }
-} // namespace
+}   // namespace
 
 void ShelfPicture::keep (const juce::Image& whole, int drawnScale)
 {

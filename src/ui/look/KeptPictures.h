@@ -84,7 +84,7 @@ struct FaceKey
     float size = 0.0f;
     int flags = 0;
 
-    bool operator< (const FaceKey& other) const
+    bool operator<(const FaceKey& other) const
     {
         return std::tie (w, h, colour, size, flags, text)
                < std::tie (other.w, other.h, other.colour, other.size, other.flags, other.text);

@@ -16,7 +16,7 @@ constexpr float dimmedLabelAlpha = 0.45f;
 constexpr juce::uint32 dotsLabelColour = 0xffe8dcc8;
 
 juce::Font readoutFont() { return makeMonoFont (11.0f, true); }
-} // namespace
+}   // namespace
 
 KnobComponent::KnobComponent (const juce::String& title, double minimum, double maximum, double defaultValue,
                               const juce::String& unitSuffix)

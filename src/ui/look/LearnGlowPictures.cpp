@@ -53,7 +53,7 @@ KeptGlowPicture* keptPictureOf (juce::Component& control)
 {
     return dynamic_cast<KeptGlowPicture*> (control.getCachedComponentImage());
 }
-} // namespace
+}   // namespace
 
 PulsingPicture::Look PulsingPicture::lookOf (juce::Component& owner, float scale, bool still)
 {
@@ -147,7 +147,12 @@ void PulsingPicture::findSpans (const juce::Image::BitmapData& faint, const juce
 {
     // A mix of opaque pixels is opaque and a mix of empty ones empty, so what
     // the three pictures agree on holds at every pulse.
-    enum Kind { empty, opaque, partial };
+    enum Kind
+    {
+        empty,
+        opaque,
+        partial
+    };
     auto kindAt = [] (std::uint32_t a, std::uint32_t b, std::uint32_t c) {
         if ((a | b | c) == 0)
             return empty;
@@ -182,8 +187,7 @@ void PulsingPicture::mixAt (float pulse)
         return;
     const juce::Image::BitmapData m (mixed, juce::Image::BitmapData::readWrite);
     for (const auto& t : touched)
-        *reinterpret_cast<std::uint32_t*> (m.getPixelPointer (t.x, t.y))
-            = mixPremultiplied (t.at[upper - 1], t.at[upper], (std::uint32_t) k);
+        *reinterpret_cast<std::uint32_t*> (m.getPixelPointer (t.x, t.y)) = mixPremultiplied (t.at[upper - 1], t.at[upper], (std::uint32_t) k);
     mixedAt = at;
 }
 

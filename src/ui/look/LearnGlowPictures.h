@@ -83,10 +83,10 @@ private:
     juce::Image mixed;
     Look drawnLook;
     bool drawn = false, still = false;
-    int mixedAt = -1;   // which pictures the mixed one is between, and how far, in 256ths
+    int mixedAt = -1;                                              // which pictures the mixed one is between, and how far, in 256ths
     juce::uint64 changes = 0, paintedLiveAt = ~(juce::uint64) 0;   // forget() calls; the count at the last live paint
-    int shown = 0, shownBeforeChange = 2;   // paints of the pictures now, and of the last ones
-    static inline int drawsLeft = -1;   // under a ScopedDrawingLimit; -1 without
+    int shown = 0, shownBeforeChange = 2;                          // paints of the pictures now, and of the last ones
+    static inline int drawsLeft = -1;                              // under a ScopedDrawingLimit; -1 without
 };
 
 // Keeps pulsing pictures of the glowing controls of one face while a learn

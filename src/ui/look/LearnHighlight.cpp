@@ -22,7 +22,7 @@ bool isOrIsInside (juce::Component& control, juce::Component* ancestor)
 {
     return ancestor != nullptr && (ancestor == &control || ancestor->isParentOf (&control));
 }
-} // namespace
+}   // namespace
 
 bool isLearnHighlightTarget (juce::Component& control, bool midiLearnOnly)
 {
@@ -46,7 +46,7 @@ namespace
 {
 float fixedLearnPulse = 0.0f;
 bool learnPulseFixed = false;
-} // namespace
+}   // namespace
 
 ScopedLearnPulse::ScopedLearnPulse (float pulse) : previous (fixedLearnPulse), previouslySet (learnPulseFixed)
 {

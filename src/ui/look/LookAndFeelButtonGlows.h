@@ -4,7 +4,13 @@
 
 // The learn glows the button faces and legends draw around a control that MIDI
 // learn or key assignment can take: two rounded outlines at a pulsing alpha.
-enum class LearnGlow { A, B, C, D };
+enum class LearnGlow
+{
+    A,
+    B,
+    C,
+    D
+};
 
 // Blue while MIDI learn waits, violet in key-assign mode.
 juce::Colour learnGlowColour();

@@ -48,8 +48,8 @@ void drawTransportSymbol (juce::Graphics& g, const juce::String& text, bool togg
         return;
     auto colour = argb (0xffaaaaaa);
     if (toggled)
-        colour = text == "PLAY" ? palette (Palette::green)
-                 : text == "STOP" ? argb (0xffff3b5c)
+        colour = text == "PLAY"      ? palette (Palette::green)
+                 : text == "STOP"    ? argb (0xffff3b5c)
                  : text == "RESTART" ? argb (0xffe08040)
                                      : palette (Palette::accent);
     g.setColour (colour);
@@ -115,7 +115,7 @@ void drawHeaderText (juce::Graphics& g, const juce::String& text, juce::Colour c
 juce::Colour sirenSlotTextColour (const juce::String& text, bool toggled, bool pressed)
 {
     const auto slotWord = text.startsWith ("SET S") || text == "S1" || text == "S2" || text == "S3" || text == "S4";
-    const auto colour = slotWord ? argb (0xffb8b4ac).withAlpha (pressed ? 1.0f : 0.8f)
+    const auto colour = slotWord  ? argb (0xffb8b4ac).withAlpha (pressed ? 1.0f : 0.8f)
                         : toggled ? argb (0xffffd060)
                                   : argb (0xff8a8680).withAlpha (0.85f);
     return readableOn (colour, argb (sirenKeyGround));
@@ -159,7 +159,13 @@ void drawSirenPadText (juce::Graphics& g, const juce::String& text, juce::Colour
 }
 
 // The legends kept together, told apart by kind and by whether they are lit.
-enum class Legend { sirenPad, sirenSlot, header, rewind };
+enum class Legend
+{
+    sirenPad,
+    sirenSlot,
+    header,
+    rewind
+};
 
 int legendFlags (Legend kind, bool lit) { return ((int) kind << 1) | (lit ? 1 : 0); }
 
@@ -198,7 +204,7 @@ bool isPadLetterLegend (const juce::String& id, const juce::String& text)
         return false;
     return id == "preset_screen" || text != "H";
 }
-} // namespace
+}   // namespace
 
 void RudovEzezareLookAndFeel::drawButtonText (juce::Graphics& g, juce::TextButton& b, bool, bool down)
 {
@@ -295,7 +301,8 @@ void RudovEzezareLookAndFeel::drawStandardButtonText (juce::Graphics& g, juce::T
     const auto c = colourForButtonText (text);
     const auto lit = b.getToggleState() || (isPressLitWord (text) && b.isDown());
     const auto glowing = lit && isTransportWord (text);
-    const auto colour = glowing ? c : lit ? argb (0xeb000000) : unlitStandardLegend (b, text, c);
+    const auto colour = glowing ? c : lit ? argb (0xeb000000)
+                                          : unlitStandardLegend (b, text, c);
     standardLegends.paint (g, { text, w, h, colour.getARGB(), height, glowing ? 1 : 0 }, [&] (juce::Graphics& legend) {
         legend.setFont (makeUiFont (height, true).withExtraKerningFactor (0.06f));
         if (glowing)

@@ -11,7 +11,10 @@ juce::Colour learnGlowColour() { return argb (midiLearnModeOn ? 0xff00aaff : 0xf
 
 void drawLearnGlow (juce::Graphics& g, LearnGlow glow, int wi, int hi)
 {
-    struct Ring { float alpha, x, y, w, h, corner, thickness; };
+    struct Ring
+    {
+        float alpha, x, y, w, h, corner, thickness;
+    };
     const auto w = (float) wi, h = (float) hi;
     const auto w1 = (float) juce::jmax (wi - 1, 0), h1 = (float) juce::jmax (hi - 1, 0);
     const Ring rings[4][2] = {
@@ -83,7 +86,7 @@ void paintDialogFace (juce::Graphics& g, juce::Button& button, bool highlighted,
         fillRounded (g, R, 4, argb (0x14ffffff));
     outlineRounded (g, R, 4, 1, argb (on ? 0x80ffcc44 : 0x40888877));
 }
-} // namespace
+}   // namespace
 
 void RudovEzezareLookAndFeel::drawButtonBackground (juce::Graphics& g, juce::Button& button, const juce::Colour&,
                                                     bool highlighted, bool down)

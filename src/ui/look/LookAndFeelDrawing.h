@@ -82,4 +82,4 @@ inline void drawGlowLegend (juce::Graphics& g, const juce::String& text, int w, 
 
 // Legend font: the interface face in bold at `scale` x h, clamped, with extra kerning.
 juce::Font legendFont (float height, float scale, float minHeight, float maxHeight, float kerning);
-} // namespace lookdraw
+}   // namespace lookdraw

@@ -223,7 +223,7 @@ void drawSideLines (juce::Graphics& g, const BodyCut& cut, float B, float L)
     cut.line (g, B - e, 0, B - e, L, 0.8f, argb (0x8c000000));
     cut.line (g, B - e + 0.8f, 0, B - e + 0.8f, L, 0.5f, argb (0x0dffffff));
 }
-} // namespace
+}   // namespace
 
 void drawFaderCap (juce::Graphics& g, juce::Rectangle<float> screenBounds, const FaderCapShape& shape,
                    const juce::AffineTransform& toScreen)
@@ -232,8 +232,7 @@ void drawFaderCap (juce::Graphics& g, juce::Rectangle<float> screenBounds, const
     if (B <= 0 || L <= 0)
         return;
 
-    fillRounded (g, rect (screenBounds.getX() + 2, screenBounds.getY() + 4, screenBounds.getWidth() - 4,
-                          screenBounds.getHeight()),
+    fillRounded (g, rect (screenBounds.getX() + 2, screenBounds.getY() + 4, screenBounds.getWidth() - 4, screenBounds.getHeight()),
                  c + 1, argb (0x80000000));
 
     const juce::Graphics::ScopedSaveState saved (g);

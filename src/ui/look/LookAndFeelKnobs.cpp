@@ -160,7 +160,7 @@ float tickPosition (int i, int n)
 
 bool tickLit (const Knob& k, float u)
 {
-    return ! k.bipolar ? u <= k.v + 0.01f
+    return ! k.bipolar     ? u <= k.v + 0.01f
            : k.v >= k.zero ? (u >= k.zero - 0.01f && u <= k.v + 0.01f)
                            : (u >= k.v - 0.01f && u <= k.zero + 0.01f);
 }
@@ -215,8 +215,7 @@ void drawArcGroove (juce::Graphics& g, const Knob& k)
 void drawValueArc (juce::Graphics& g, const Knob& k, const juce::String& id)
 {
     const auto q = arcRadius (k);
-    auto valueArc = [&] (float from, float to)
-    {
+    auto valueArc = [&] (float from, float to) {
         strokeArc (g, k, q, from, to, 6, k.ring.withAlpha ((juce::uint8) 0x2e));
         strokeArc (g, k, q, from, to, 3, k.ring.withAlpha ((juce::uint8) 0xf2));
     };
@@ -254,8 +253,7 @@ void drawKnobLearnGlow (juce::Graphics& g, const Knob& k, bool noRing)
 {
     const auto v = learnPulse();
     const juce::Colour blue (0xff00aaffu);
-    auto circle = [&] (float r, float width, float opacity)
-    {
+    auto circle = [&] (float r, float width, float opacity) {
         g.setColour (blue.withAlpha (opacity));
         g.drawEllipse (k.cx - r, k.cy - r, 2 * r, 2 * r, width);
     };
@@ -273,7 +271,12 @@ void drawKnobLearnGlow (juce::Graphics& g, const Knob& k, bool noRing)
 // the value crosses a tick.
 struct KnobStill
 {
-    enum class Ring { arc, ticks, none };
+    enum class Ring
+    {
+        arc,
+        ticks,
+        none
+    };
 
     float radius, fractionX, fractionY, start, end, zero;
     Ring ring;
@@ -286,7 +289,7 @@ struct KnobStill
         return std::tie (radius, fractionX, fractionY, start, end, zero, ring, ringColour, dimmed, bipolar, ticks,
                          firstLit, lastLit);
     }
-    bool operator< (const KnobStill& other) const { return tied() < other.tied(); }
+    bool operator<(const KnobStill& other) const { return tied() < other.tied(); }
 };
 
 KnobStill stillOf (const Knob& k, KnobStill::Ring ring, int ticks)
@@ -323,7 +326,7 @@ void drawStill (juce::Graphics& g, const Knob& k, KnobStill::Ring ring, int tick
     else
         drawArcGroove (g, k);
 }
-} // namespace
+}   // namespace
 
 // Knobs of one size and kind share a picture, but each ring of ticks shows its
 // own value: room for every knob of the full-control face with all its drawers
@@ -370,14 +373,15 @@ void RudovEzezareLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y,
 
     // A body, a face and a ring of ticks cost about a hundred path fills, and a
     // panel's knobs share a few sizes: they are drawn once and copied.
-    const auto ring = noRing ? KnobStill::Ring::none : id == "dots" ? KnobStill::Ring::ticks : KnobStill::Ring::arc;
+    const auto ring = noRing ? KnobStill::Ring::none : id == "dots" ? KnobStill::Ring::ticks
+                                                                    : KnobStill::Ring::arc;
     const auto ticks = ring == KnobStill::Ring::ticks
                            ? juce::jlimit (0, maxTicks, (int) slider.getProperties().getWithDefault ("numTicks", 33))
                            : 0;
     if (knobStills == nullptr)
         knobStills.reset (new KnobStills());
     knobStills->shelf.paint (g, stillOf (k, ring, ticks), stillArea (k),
-                            [&] (juce::Graphics& layer) { drawStill (layer, k, ring, ticks); });
+                             [&] (juce::Graphics& layer) { drawStill (layer, k, ring, ticks); });
     if (ring == KnobStill::Ring::arc)
         drawValueArc (g, k, id);
     drawKnobPointer (g, k);

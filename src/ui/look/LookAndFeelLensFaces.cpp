@@ -53,7 +53,12 @@ void paintLensFamily (juce::Graphics& g, int wi, int hi, bool lit, const LensRec
 
 constexpr float alphaOf (juce::uint8 byte) { return (float) byte / 255.0f; }
 
-enum class LensKind { sirenPad, lens, rewind };
+enum class LensKind
+{
+    sirenPad,
+    lens,
+    rewind
+};
 
 // The lens family's faces are kept per size, colour and lamp: they carry no learn glow.
 void paintKeptLens (KeptFaces& faces, juce::Graphics& g, juce::Button& button, bool lit, LensKind kind,
@@ -63,7 +68,7 @@ void paintKeptLens (KeptFaces& faces, juce::Graphics& g, juce::Button& button, b
     faces.paint (g, { {}, w, h, recipe.c.getARGB(), 0.0f, (lit ? 1 : 0) | ((int) kind << 1) },
                  [&] (juce::Graphics& face) { paintLensFamily (face, w, h, lit, recipe); });
 }
-} // namespace
+}   // namespace
 
 void RudovEzezareLookAndFeel::paintSirenPadFace (juce::Graphics& g, juce::Button& button, bool down)
 {
@@ -117,7 +122,8 @@ void paintSirenKey (juce::Graphics& g, float kw, float kh, float r, juce::Colour
         shade.addColour (0.55, argb (0x1a000000));
         g.setGradientFill (shade);
         g.fillRect (rect (2.5f, 2.5f, kw, kh));
-        const auto tint = toggled ? (pressed ? 0.26f : 0.18f) : highlighted ? 0.07f : 0.0f;
+        const auto tint = toggled ? (pressed ? 0.26f : 0.18f) : highlighted ? 0.07f
+                                                                            : 0.0f;
         if (tint > 0)
         {
             g.setGradientFill (radial (k.withAlpha (tint), sx, sy, juce::Colour (0x00000000u), sx + 0.64f * kw, sy));
@@ -138,7 +144,7 @@ void paintSirenKey (juce::Graphics& g, float kw, float kh, float r, juce::Colour
     g.strokePath (key, juce::PathStrokeType (0.9f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
     line (g, r + 2.5f, 3, kw + 2.5f - r, 3, 0.7f, argb (pressed ? 0x10000000 : 0x08ffffff));
 }
-} // namespace
+}   // namespace
 
 void RudovEzezareLookAndFeel::paintSirenSlotFace (juce::Graphics& g, juce::Button& button, bool highlighted, bool down)
 {

@@ -65,7 +65,7 @@ void drawLinearLearnGlow (juce::Graphics& g, juce::Slider& slider)
     outlineRounded (g, rect (0.5f, 0.5f, w - 1, h - 1), 3, 2.5f, learnBlue.withAlpha (0.55f * v));
     outlineRounded (g, rect (-2.5f, -2.5f, w + 5, h + 5), 5, 1.5f, learnBlue.withAlpha (0.2f * v));
 }
-} // namespace
+}   // namespace
 
 void RudovEzezareLookAndFeel::drawLinearSlider (juce::Graphics& g, int x, int y, int width, int height,
                                                 float sliderPos, float, float,
@@ -109,7 +109,8 @@ void RudovEzezareLookAndFeel::drawVerticalFader (juce::Graphics& g, juce::Rectan
     cap.breadth = juce::jlimit (4.0f, 34.0f, W - 2);
     cap.length = juce::jlimit (12.0f, 22.0f, cap.breadth * 0.5714286f);
     cap.corner = juce::jmin (0.28f * cap.length, 4.0f);
-    cap.indicatorThickness = cap.breadth > 45 ? 3.5f : cap.breadth > 30 ? 2.5f : 2.0f;
+    cap.indicatorThickness = cap.breadth > 45 ? 3.5f : cap.breadth > 30 ? 2.5f
+                                                                        : 2.0f;
     cap.indicatorInset = cap.breadth > 45 ? 3.0f : 2.0f;
     cap.bandControlInset = 0.15f * cap.length;
     const auto left = cx - cap.breadth / 2, top = p - cap.length / 2;
@@ -122,8 +123,7 @@ void RudovEzezareLookAndFeel::drawHorizontalFader (juce::Graphics& g, juce::Rect
     const auto X = b.getX(), Y = b.getY(), W = b.getWidth(), H = b.getHeight(), cy = Y + H / 2;
     auto F = slider.findColour (juce::Slider::thumbColourId);
     const auto accent = palette (Palette::accent);
-    if (F.isTransparent() || (F.getRed() == accent.getRed() && F.getGreen() == accent.getGreen()
-                              && F.getBlue() == accent.getBlue()))
+    if (F.isTransparent() || (F.getRed() == accent.getRed() && F.getGreen() == accent.getGreen() && F.getBlue() == accent.getBlue()))
         F = accent;
 
     const auto t = juce::jmax (0.16f * H, 2.0f), l = juce::jmax (W - 12, 1.0f), x0 = X + 6, ty = cy - t / 2;
@@ -155,7 +155,8 @@ void RudovEzezareLookAndFeel::drawHorizontalFader (juce::Graphics& g, juce::Rect
                                                          : juce::jlimit (10.0f, 22.0f, k0);
     cap.breadth = juce::jmax (juce::jmin (1.75f * cap.length, H - 4), 18.0f);
     cap.corner = juce::jmin (0.18f * cap.length, 4.0f);
-    cap.indicatorThickness = cap.length > 60 ? 5.0f : cap.length > 45 ? 3.5f : 2.5f;
+    cap.indicatorThickness = cap.length > 60 ? 5.0f : cap.length > 45 ? 3.5f
+                                                                      : 2.5f;
     cap.indicatorInset = cap.breadth > 60 ? 3.0f : 2.0f;
     cap.bandControlInset = cap.length > 16 ? 0.15f * cap.length : 4.0f;
     const auto left = juce::jlimit (X, juce::jmax (X, X + W - cap.length), p - cap.length / 2);

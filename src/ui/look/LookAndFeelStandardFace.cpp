@@ -127,7 +127,7 @@ void paintStandardBody (juce::Graphics& g, const juce::String& text, juce::Colou
         fillRounded (g, rect (4, 4, dw, dh), 1.5f, argb (0x0cffffff));
     outlineRounded (g, rect (0.5f, 0.5f, w - 1, h - 1), 2, 1, juce::Colours::black);
 }
-} // namespace
+}   // namespace
 
 void RudovEzezareLookAndFeel::paintStandardFace (juce::Graphics& g, juce::Button& button, bool highlighted, bool down)
 {

@@ -47,7 +47,7 @@ bool isDisabledOrInsideDisabled (const juce::Component& c)
             return true;
     return false;
 }
-} // namespace
+}   // namespace
 
 void RudovEzezareLookAndFeel::drawComboBox (juce::Graphics& g, int width, int height, bool down, int, int, int, int,
                                             juce::ComboBox& box)
@@ -99,7 +99,7 @@ void RudovEzezareLookAndFeel::drawLabel (juce::Graphics& g, juce::Label& label)
         // A readout keeps a colour its owner chose; otherwise one on a dark slot
         // reads in a colour that stays light, and the rest follow the theme.
         const auto ownColour = valueStyle && label.getProperties().contains (ownTextColourProperty);
-        const auto colour = ownColour || ! valueStyle                    ? label.findColour (juce::Label::textColourId)
+        const auto colour = ownColour || ! valueStyle           ? label.findColour (juce::Label::textColourId)
                             : onSlot || isReadoutOnDark (label) ? textOnDarkSlot()
                                                                 : palette (Palette::text);
         g.setColour (colour.withMultipliedAlpha (a));

@@ -113,7 +113,7 @@ void copyThroughEdgeTable (const juce::EdgeTable& clip, const juce::Image::Bitma
     EdgeTableCopy<Pixel> copy { in, out, placed.getPosition() };
     reached.iterate (copy);
 }
-} // namespace
+}   // namespace
 
 juce::Image::PixelFormat opaqueCopy::targetFormat (juce::Graphics& g)
 {

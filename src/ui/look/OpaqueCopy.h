@@ -55,4 +55,4 @@ bool drawSpans (juce::Graphics& g, const juce::Image& picture, const std::vector
 void copyArea (const juce::Image& source, juce::Image& target, juce::Rectangle<int> area);
 // The same from `area` of `source` to `target` with its top left at `to`.
 void copyArea (const juce::Image& source, juce::Rectangle<int> area, juce::Image& target, juce::Point<int> to);
-} // namespace opaqueCopy
+}   // namespace opaqueCopy

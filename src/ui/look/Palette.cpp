@@ -61,7 +61,7 @@ void parseEntry (const juce::String& entry)
             return;
         }
 }
-} // namespace
+}   // namespace
 
 bool knobRingAmber = false;
 bool waveformMono = false;
@@ -141,7 +141,7 @@ void restoreInitialState()
     waveformMono = false;
     waveformMonoColour = 0xffe08040;
 }
-} // namespace Palette
+}   // namespace Palette
 
 void applyTheme (int newTheme)
 {

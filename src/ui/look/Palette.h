@@ -10,7 +10,19 @@ namespace Palette
 {
 enum Index : int
 {
-    bg, panel, panel2, border, accent, accent2, green, red, text, textdim, knobBase, knobRim, knobRing,
+    bg,
+    panel,
+    panel2,
+    border,
+    accent,
+    accent2,
+    green,
+    red,
+    text,
+    textdim,
+    knobBase,
+    knobRim,
+    knobRing,
     numColours
 };
 
@@ -42,7 +54,7 @@ juce::uint64 appearanceStamp();
 
 // Back to the values the process starts with (tests start from here).
 void restoreInitialState();
-} // namespace Palette
+}   // namespace Palette
 
 // The themes known by name: 0 "Dark Gray" to 4 "Walnut Gold" are dark, then
 // the light one and the user's own. Settings store the number.

@@ -26,7 +26,7 @@ juce::Colour firstReadable (juce::Colour from, juce::Colour to, juce::Colour gro
     }
     return from.interpolatedWith (to, high);
 }
-} // namespace
+}   // namespace
 
 double contrastRatio (juce::Colour a, juce::Colour b)
 {

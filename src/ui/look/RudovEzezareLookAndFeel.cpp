@@ -11,7 +11,7 @@ using namespace lookdraw;
 namespace
 {
 constexpr float popupFontHeight = 14.0f;
-} // namespace
+}   // namespace
 
 juce::Font lookdraw::legendFont (float height, float scale, float minHeight, float maxHeight, float kerning)
 {
@@ -102,7 +102,7 @@ void RudovEzezareLookAndFeel::drawPopupMenuItem (juce::Graphics& g, const juce::
     }
 
     const juce::Rectangle<int> r (x + 4, y + 1, juce::jmax (w - 8, 0), juce::jmax (h - 2, 0));
-    const auto textColour = ! isActive     ? palette (Palette::textdim, 0x99)
+    const auto textColour = ! isActive      ? palette (Palette::textdim, 0x99)
                             : isHighlighted ? Palette::colour (Palette::text).brighter (0.1f)
                                             : Palette::colour (Palette::text);
     if (isHighlighted && isActive)

@@ -42,7 +42,7 @@ void updatePeak (float& peak, float& holdSeconds, float target, float dt)
         peak = 0.0f;
     }
 }
-} // namespace
+}   // namespace
 
 bool applyMeterBallistics (float& level, float target, float dtSeconds)
 {
@@ -272,7 +272,7 @@ juce::String formatFrequency (double hz)
 namespace
 {
 bool paletteTextIsDark() { return juce::Colour (Palette::getColour (Palette::text)).getPerceivedBrightness() < 0.5f; }
-} // namespace
+}   // namespace
 
 juce::Colour textOnDarkSlot()
 {

@@ -10,9 +10,9 @@
 // What paintPanelFrame and paintExpandIndicator draw around a panel.
 struct PanelFrameStyle
 {
-    juce::String title;          // empty: no title
-    bool expanded = false;       // the panel's section is open
-    bool tint = false;           // brighten the stripe instead of making it translucent
+    juce::String title;      // empty: no title
+    bool expanded = false;   // the panel's section is open
+    bool tint = false;       // brighten the stripe instead of making it translucent
     juce::uint32 accent = 0xffffffff;
     bool showStripe = false;
 };
@@ -80,10 +80,10 @@ void paintSwitchLamp (juce::Graphics& g, float centreX, float centreY, float rad
 struct ThumbFace
 {
     juce::uint32 rim = 0xffe8dcc8u, centre = 0xffaaaaaau, band45 = 0xffe8dcc8u, band78 = 0xffe8dcc8u;
-    float shadowGrow = 0.0f;        // the shadow's margin beyond the thumb
-    float glossReach = 0.1f;        // the gloss fades out this share of the radius up and left of the centre
-    bool glossAsEllipse = true;     // else the gloss fills the thumb's square, clipped to the thumb
-    bool lowerShade = false;        // a faint shade over the lower half
+    float shadowGrow = 0.0f;      // the shadow's margin beyond the thumb
+    float glossReach = 0.1f;      // the gloss fades out this share of the radius up and left of the centre
+    bool glossAsEllipse = true;   // else the gloss fills the thumb's square, clipped to the thumb
+    bool lowerShade = false;      // a faint shade over the lower half
 };
 void paintSwitchThumb (juce::Graphics& g, float centreX, float centreY, float radius, const ThumbFace& face);
 

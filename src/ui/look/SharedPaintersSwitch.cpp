@@ -92,7 +92,7 @@ void paintLeverBody (juce::Graphics& g, const LeverGeometry& l, bool sync)
     paintSwitchLamp (g, l.trackX - l.lampGap - l.lampRadius, l.centreY, l.lampRadius, ! sync);
     paintSwitchLamp (g, l.trackX + l.trackWidth + l.lampGap + l.lampRadius, l.centreY, l.lampRadius, sync);
 }
-} // namespace
+}   // namespace
 
 void paintMsSyncSwitch (juce::Graphics& g, float width, float height, bool sync)
 {

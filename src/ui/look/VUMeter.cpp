@@ -24,7 +24,7 @@ juce::Colour zoneColour (float u)
     if (u > 0.72f) return juce::Colour (0xffcc9020u);
     return juce::Colour (0xff3cb43cu);
 }
-} // namespace
+}   // namespace
 
 VUMeter::VUMeter (FrameClock& clock) : FrameTimer (clock) { startTimer (timerMs); }
 
@@ -167,7 +167,8 @@ void VUMeter::paint (juce::Graphics& g)
     paintChannel (g, geo, geo.rightBarX, levelRight, peakRight);
     // The scale's marks and numbers stand still: a frame that repainted segments leaves them.
     if (g.clipRegionIntersects (juce::Rectangle<float> (geo.scaleX - 4.0f, 0.0f, geo.scaleWidth + 8.0f,
-                                                        static_cast<float> (getHeight())).getSmallestIntegerContainer()))
+                                                        static_cast<float> (getHeight()))
+                                    .getSmallestIntegerContainer()))
         paintScale (g, geo);
 }
 
@@ -199,9 +200,9 @@ void VUMeter::paintChannel (juce::Graphics& g, const Geometry& geo, float barX, 
     {
         const auto k = juce::jlimit (0, n - 1, static_cast<int> (litSegments (peak, n)));
         const auto u = static_cast<float> (k) / static_cast<float> (n - 1);
-        const auto colour = u > 0.95f ? juce::Colour (0xffcc2020u)
-                          : u > 0.72f ? juce::Colour (0xffeebb44u)
-                                      : juce::Colour (Palette::getColour (Palette::green));
+        const auto colour = u > 0.95f   ? juce::Colour (0xffcc2020u)
+                            : u > 0.72f ? juce::Colour (0xffeebb44u)
+                                        : juce::Colour (Palette::getColour (Palette::green));
         g.setColour (colour.withAlpha (static_cast<juce::uint8> (0xd9)));
         g.fillRect (geo.segment (barX, k));
     }

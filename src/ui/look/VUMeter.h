@@ -43,7 +43,7 @@ public:
         float scaleWidth = 0, barWidth = 0;      // s and b
         float leftBarX = 0, rightBarX = 0, scaleX = 0;
         int segments = 0;
-        float segmentPitch = 0;                  // q, the lit height of one segment
+        float segmentPitch = 0;   // q, the lit height of one segment
 
         juce::Rectangle<float> segment (float barX, int index) const;
     };

@@ -97,7 +97,7 @@ void paintLamp (juce::Graphics& g, const SwitchGeometry& s, bool on)
         g.fillEllipse (lx - 1.65f, cy - 1.74f, 2.1f, 2.1f);
     }
 }
-} // namespace
+}   // namespace
 
 VintageSwitch::VintageSwitch() : juce::Button ("VintageSwitch")
 {

@@ -59,8 +59,7 @@ void fillGradient (const juce::Image::BitmapData& picture, juce::Rectangle<float
     const auto shift = juce::AffineTransform().translated (-0.5f, -0.5f);
     gradient.point1.applyTransform (shift);
     gradient.point2.applyTransform (shift);
-    const auto entries = juce::jlimit (1, 256, 3 * static_cast<int> (gradient.point1.transformedBy ({}).getDistanceFrom (
-                                                       gradient.point2.transformedBy ({}))));
+    const auto entries = juce::jlimit (1, 256, 3 * static_cast<int> (gradient.point1.transformedBy ({}).getDistanceFrom (gradient.point2.transformedBy ({}))));
     const auto from = gradient.getColour (0).getPixelARGB(), to = gradient.getColour (1).getPixelARGB();
     const auto last = entries - 1;
     constexpr int scaleBits = 12;
@@ -94,7 +93,7 @@ void fillGradient (const juce::Image::BitmapData& picture, juce::Rectangle<float
         paint (row, 255);
     paint (y2 / scale, y2 & 255);
 }
-} // namespace
+}   // namespace
 
 void waveformCacheColumn::draw (const juce::Image::BitmapData& picture, int x, float half, juce::Colour colour)
 {

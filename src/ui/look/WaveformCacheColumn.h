@@ -18,4 +18,4 @@
 namespace waveformCacheColumn
 {
 void draw (const juce::Image::BitmapData& picture, int x, float half, juce::Colour colour);
-} // namespace waveformCacheColumn
+}   // namespace waveformCacheColumn

@@ -64,10 +64,10 @@ struct BandSplit
         return block;
     }
 };
-} // namespace
+}   // namespace
 
 std::optional<ColourAnalysisResult> analyseColours (juce::AudioFormatReader& reader, int request,
-                                                     const std::atomic<bool>& cancelled)
+                                                    const std::atomic<bool>& cancelled)
 {
     const auto rate = reader.sampleRate;
     const auto length = reader.lengthInSamples;

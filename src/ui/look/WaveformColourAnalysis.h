@@ -33,7 +33,7 @@ struct ColourAnalysisResult
 // reader has no samples or no rate, when `cancelled` is seen set (checked at
 // every block), or when memory for the records runs out.
 std::optional<ColourAnalysisResult> analyseColours (juce::AudioFormatReader& reader, int request,
-                                                     const std::atomic<bool>& cancelled);
+                                                    const std::atomic<bool>& cancelled);
 
 // Runs analyseColours on a background thread of its own, which owns the
 // reader, and hands a result to `deliver` on the message thread unless

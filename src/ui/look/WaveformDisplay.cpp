@@ -11,7 +11,7 @@ namespace
 constexpr int frameMs = 16;
 constexpr double nearEndSeconds = 25.0;
 constexpr int stripReach = 32;   // the strip's gestures start this far above the bottom
-} // namespace
+}   // namespace
 
 WaveformDisplay::WaveformDisplay (juce::AudioThumbnail* thumbnailToShow, AudioFilePlayer* player)
     : thumbnail (thumbnailToShow), transport (player), detailView (std::make_unique<AreaView> (*this, &WaveformDisplay::paintDetail)),

@@ -91,7 +91,7 @@ private:
         bool fileShown = false;   // file mode with a track, big enough to draw
         bool analysed = false;
         bool warn = false;
-        int secondsLeft = -1;     // shown near the end; -1: not shown
+        int secondsLeft = -1;   // shown near the end; -1: not shown
         float playheadX = 0.0f;
         double viewStart = 0.0, position = 0.0;
         float stripPlayX = 0.0f;

@@ -27,7 +27,7 @@ void clearColumn (const juce::Image::BitmapData& picture, int x)
     for (int y = 0; y < picture.height; ++y)
         reinterpret_cast<juce::PixelARGB*> (picture.getPixelPointer (x, y))->setARGB (0, 0, 0, 0);
 }
-} // namespace
+}   // namespace
 
 void WaveformDisplay::updateCache (juce::Rectangle<float> detail, const ViewWindow& view)
 {

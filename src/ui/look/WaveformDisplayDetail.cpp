@@ -97,7 +97,7 @@ void layColumn (const juce::Image::BitmapData& ground, const juce::Image::Bitmap
         *reinterpret_cast<juce::PixelARGB*> (out) = pixel;
     }
 }
-} // namespace
+}   // namespace
 
 WaveformDisplay::AreaView::AreaView (WaveformDisplay& owner, Painter painterOfArea) : display (owner), painter (painterOfArea)
 {

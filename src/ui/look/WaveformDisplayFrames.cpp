@@ -11,11 +11,11 @@
 
 namespace
 {
-constexpr int blinkTicks = 5;         // 80 ms half period
-constexpr float tickerStep = 1.2f;    // 75 pixels a second
+constexpr int blinkTicks = 5;        // 80 ms half period
+constexpr float tickerStep = 1.2f;   // 75 pixels a second
 // How far the playhead's marks reach either side of its line.
 constexpr float playheadReach = 8.0f;
-} // namespace
+}   // namespace
 
 bool WaveformDisplay::FrameMarks::operator== (const FrameMarks& other) const noexcept
 {

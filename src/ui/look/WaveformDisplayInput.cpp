@@ -9,12 +9,12 @@
 
 namespace
 {
-constexpr float spinDistance = 12.0f;      // pixels left of the press
+constexpr float spinDistance = 12.0f;   // pixels left of the press
 constexpr float clickSlack = 5.0f;
 constexpr double minZoomSeconds = 2.0, maxZoomSeconds = 60.0;
 constexpr int minSpinMs = 400, maxSpinMs = 2000;
 constexpr int inputStripReach = 32;
-} // namespace
+}   // namespace
 
 void WaveformDisplay::mouseDown (const juce::MouseEvent& e)
 {

@@ -25,7 +25,7 @@ const juce::Colour grid (0xff1c3322u);
 const juce::Colour stripBox (0xff020604u);
 juce::Colour stripPlayedVeil() { return juce::Colour (0xff1a2030u).withAlpha (0.14f); }
 constexpr float stripPlayedAlpha = 0.35f, stripUnplayedAlpha = 0.72f;
-} // namespace look
+}   // namespace look
 
 // Desaturated towards its luminance, for the overview strip.
 juce::Colour desaturated (juce::Colour c)
@@ -34,7 +34,7 @@ juce::Colour desaturated (juce::Colour c)
     auto f = [y] (float v) { return std::min (1.0f, 0.75f * v + y); };
     return juce::Colour::fromFloatRGBA (f (c.getFloatRed()), f (c.getFloatGreen()), f (c.getFloatBlue()), c.getFloatAlpha());
 }
-} // namespace
+}   // namespace
 
 bool WaveformDisplay::wantsDetailView() const
 {

@@ -29,4 +29,4 @@ inline PlayedPart playedPart (juce::Colour ground)
         return { 0.2f, juce::Colour (0xff1a2030u).withAlpha (0.32f) };
     return { 0.6f, ground.withAlpha (0.35f) };
 }
-} // namespace waveformLook
+}   // namespace waveformLook

@@ -42,4 +42,4 @@ void storeCustomTheme()
             root.setAttribute ("customPalette", Palette::serialiseCustom());
         });
 }
-} // namespace AppearanceChoices
+}   // namespace AppearanceChoices

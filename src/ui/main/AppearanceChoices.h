@@ -27,4 +27,4 @@ void chooseWaveformColour (int item);
 // The Custom theme and its colours in one write, so the file never holds the
 // Custom theme without its colours; nothing when Custom is not current.
 void storeCustomTheme();
-} // namespace AppearanceChoices
+}   // namespace AppearanceChoices

@@ -14,8 +14,8 @@ const juce::Identifier learnParam { "midiParam" };
 constexpr juce::uint32 midiLearnColour = 0xff2288ee, keyAssignColour = 0xffaa44ff;
 
 // Ids a control's component ID may carry itself, tested in this order.
-const char* const idPrefixes[] = { "xover_", "d1_",     "d2_",  "siren_",  "delay_", "reverb_",
-                                   "master_", "mic_",   "sample_", "limiter", "pl_" };
+const char* const idPrefixes[] = { "xover_", "d1_", "d2_", "siren_", "delay_", "reverb_",
+                                   "master_", "mic_", "sample_", "limiter", "pl_" };
 
 void setModeColour (juce::TextButton& button, std::optional<juce::uint32> colour)
 {
@@ -24,7 +24,7 @@ void setModeColour (juce::TextButton& button, std::optional<juce::uint32> colour
     else
         button.removeColour (juce::TextButton::buttonColourId);
 }
-} // namespace
+}   // namespace
 
 ClickLearn::ClickLearn (FaceParts faceParts, HeaderBar& faceHeader, LearnOverlay& learnOverlay, DrawerHost& faceDrawers)
     : face (std::move (faceParts)), header (faceHeader), overlay (learnOverlay), drawers (faceDrawers)
@@ -80,7 +80,7 @@ void ClickLearn::modeButtonToggled (const juce::Button& button, void (LearnContr
 
 void ClickLearn::handleLearnClick (juce::Component* clicked)
 {
-        if (clicked == &header.midiLearnButton || clicked == &header.keyAssignButton || ! face.core.learn.clickArmed())
+    if (clicked == &header.midiLearnButton || clicked == &header.keyAssignButton || ! face.core.learn.clickArmed())
         return;
     rebuildLearnControlMap();
     const auto id = resolveControlParamId (clicked);

@@ -14,13 +14,13 @@
 
 namespace
 {
-const char* const deckSuffixes[] = { "vol",    "trim",        "playstop", "filter",    "filter_q",   "delay_send",
-                                     "reverb_send", "rewind", "phaser",   "filter_on", "filter_step" };
+const char* const deckSuffixes[] = { "vol", "trim", "playstop", "filter", "filter_q", "delay_send",
+                                     "reverb_send", "rewind", "phaser", "filter_on", "filter_step" };
 const char* const delaySuffixes[] = { "time", "feedback", "mix", "output", "sync", "tone", "band_low", "band_mid", "band_top" };
-const char* const reverbSuffixes[] = { "mix",  "room", "damp",      "width",    "disp",    "filt",
+const char* const reverbSuffixes[] = { "mix", "room", "damp", "width", "disp", "filt",
                                        "filtq", "filt_step", "band_low", "band_mid", "band_top" };
 const char* const limiterSuffixes[] = { "ceiling", "attack", "release", "on", "soft", "medium", "hard" };
-} // namespace
+}   // namespace
 
 // Cleared and refilled in a fixed order; panels not built yet (the limiter
 // before the master drawer first opens) are skipped.

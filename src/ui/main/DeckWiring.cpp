@@ -34,9 +34,9 @@ PlayerPanel* DeckWiring::panelOf (int deck) const
 void DeckWiring::buildPanels()
 {
     face.panels.deck1 = makePlayerPanel (engine.deck1Player, "DECK 1", engine.delay, engine.reverb, engine.deck1TapeStop,
-                                       engine.deck1Rewind, core.deck1Controls);
+                                         engine.deck1Rewind, core.deck1Controls);
     face.panels.deck2 = makePlayerPanel (engine.deck2Player, "DECK 2", engine.delay, engine.reverb, engine.deck2TapeStop,
-                                       engine.deck2Rewind, core.deck2Controls);
+                                         engine.deck2Rewind, core.deck2Controls);
     window.deckContainer = std::make_unique<DeckContainer> (*face.panels.deck1, *face.panels.deck2);
     window.radioFace.deck1Display = face.panels.deck1.get();
     // The decks time their drop highlights and slot flashes on the program's clock.
@@ -83,7 +83,7 @@ void wirePhaser (PlayerPanel& panel, DeckControls& controls)
 {
     panel.phaserRateSource = [&controls] { return controls.phaserRate(); };
 }
-} // namespace
+}   // namespace
 
 void DeckWiring::wireSoundCallbacks()
 {

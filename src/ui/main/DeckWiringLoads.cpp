@@ -43,8 +43,7 @@ void DeckWiring::requestDeckLoad (int deck, const juce::File& file)
     const auto message = "Deck " + juce::String (deck + 1) + " is currently playing. Load \""
                          + file.getFileNameWithoutExtension() + "\" and replace it?";
     // This object goes with the window: while the window is there, so is it.
-    dialogs->showBox ({ juce::MessageBoxIconType::QuestionIcon, "Replace Currently Playing Track?", message,
-                        { { "Replace", 1 }, { "Cancel", 0 } } },
+    dialogs->showBox ({ juce::MessageBoxIconType::QuestionIcon, "Replace Currently Playing Track?", message, { { "Replace", 1 }, { "Cancel", 0 } } },
                       [safe = juce::Component::SafePointer<juce::Component> (&face.window), this, deck, file] (int result) {
                           if (safe != nullptr && result == 1)
                               loadDeckDirect (deck, file);
@@ -69,9 +68,8 @@ void DeckWiring::showMicrophoneAccessNotice()
     if (dialogs == nullptr)
         return;
     dialogs->showBox (
-        { juce::MessageBoxIconType::WarningIcon, "Microphone access is off",
-          "Tarn Wick can't use the mic or line input because microphone access is turned off.\n\n"
-          "Open System Settings > Privacy & Security > Microphone, enable Tarn Wick, then arm the input again.",
+        { juce::MessageBoxIconType::WarningIcon, "Microphone access is off", "Tarn Wick can't use the mic or line input because microphone access is turned off.\n\n"
+                                                                             "Open System Settings > Privacy & Security > Microphone, enable Tarn Wick, then arm the input again.",
           { { "OK", 0 } } },
         [] (int) {});
 }

@@ -15,7 +15,7 @@ namespace
 {
 constexpr juce::uint32 dismissGuardMs = 250;
 constexpr int masterDrawerWidth = 502, masterContentHeight = 600;
-} // namespace
+}   // namespace
 
 DrawerHost::DrawerHost (juce::Component& parentToUse, AudioEngine& engineToUse, MasterControls& masterControls,
                         InputControls& inputControls, HeaderBar& headerToUse, const LearnOverlay& learnToUse,

@@ -33,7 +33,8 @@ struct FacePanels
     std::unique_ptr<PlaylistPanel>& playlist;
 
     // Deck 0 or 1's panel; null for any other number or before it is built.
-    PlayerPanel* deck (int index) const { return index == 0 ? deck1.get() : index == 1 ? deck2.get() : nullptr; }
+    PlayerPanel* deck (int index) const { return index == 0 ? deck1.get() : index == 1 ? deck2.get()
+                                                                                       : nullptr; }
 };
 
 // What an owner object of the face works on: the core (which outlives the

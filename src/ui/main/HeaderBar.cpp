@@ -104,7 +104,7 @@ void paintDot (juce::Graphics& g, juce::Point<float> dot, juce::Colour glow, juc
 }
 
 constexpr float recDotFromLeft = 6.0f, radioDotFromLeft = 7.0f;
-} // namespace
+}   // namespace
 
 HeaderBar::HeaderBar()
 {
@@ -209,10 +209,18 @@ void HeaderBar::describe (MainLayout::Input& in, int rowHeight) const
 void HeaderBar::layOut (const MainLayout::Header& header)
 {
     const std::pair<juce::Component*, juce::Rectangle<int>> placed[] = {
-        { &settingsButton, header.settings }, { &midiLearnButton, header.midiLearn }, { &keyAssignButton, header.keyAssign },
-        { &micButton, header.mic },           { &lineButton, header.line },           { &oneDeckButton, header.oneDeck },
-        { &twoDecksButton, header.twoDecks }, { &playlistButton, header.playlist },   { &masterButton, header.master },
-        { &recButton, header.rec },           { &recordClockLabel, header.clock },    { &sessionButton, header.session },
+        { &settingsButton, header.settings },
+        { &midiLearnButton, header.midiLearn },
+        { &keyAssignButton, header.keyAssign },
+        { &micButton, header.mic },
+        { &lineButton, header.line },
+        { &oneDeckButton, header.oneDeck },
+        { &twoDecksButton, header.twoDecks },
+        { &playlistButton, header.playlist },
+        { &masterButton, header.master },
+        { &recButton, header.rec },
+        { &recordClockLabel, header.clock },
+        { &sessionButton, header.session },
         { &radioButton, header.radio },
     };
     for (const auto& [component, bounds] : placed)

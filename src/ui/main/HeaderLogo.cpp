@@ -31,7 +31,7 @@ juce::Image scaledTo (juce::Image image, int width, int height)
         image = image.rescaled (image.getWidth() / 2, image.getHeight() / 2, juce::Graphics::highResamplingQuality);
     return image.rescaled (width, height, juce::Graphics::highResamplingQuality);
 }
-} // namespace
+}   // namespace
 
 std::array<HeaderLogo::Part, 2> HeaderLogo::partsFor (int width, int height)
 {
@@ -41,7 +41,8 @@ std::array<HeaderLogo::Part, 2> HeaderLogo::partsFor (int width, int height)
     const auto wordWidth = targetWidthOf (wordmark, wordSource);
     return { Part { markSource, juce::Rectangle<int> (mark.targetX, mark.targetY, markWidth, mark.targetHeight).toFloat() },
              Part { wordSource, juce::Rectangle<int> (markWidth + wordmark.targetX, wordmark.targetY, wordWidth,
-                                                      wordmark.targetHeight).toFloat() } };
+                                                      wordmark.targetHeight)
+                                    .toFloat() } };
 }
 
 void HeaderLogo::setImage (const juce::Image& logo)

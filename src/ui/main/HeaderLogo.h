@@ -14,8 +14,8 @@ class HeaderLogo
 public:
     struct Part
     {
-        juce::Rectangle<int> source;       // in the image
-        juce::Rectangle<float> target;     // in the header
+        juce::Rectangle<int> source;     // in the image
+        juce::Rectangle<float> target;   // in the header
     };
 
     // Where the two regions of a `width` x `height` logo image are drawn.

@@ -23,10 +23,14 @@ struct TargetGroup
 
 // A target belongs to the first group one of whose prefixes its id starts with.
 const TargetGroup targetGroups[] = {
-    { "Deck 1", { "d1_" } },         { "Deck 2", { "d2_" } },
-    { "Crossover", { "xover_" } },   { "Effects", { "delay_", "reverb_", "limiter_" } },
-    { "Siren", { "siren_" } },       { "Mic / Master", { "mic_", "master_" } },
-    { "Sample Pads", { "sample_" } }, { "Playlist", { "pl_" } },
+    { "Deck 1", { "d1_" } },
+    { "Deck 2", { "d2_" } },
+    { "Crossover", { "xover_" } },
+    { "Effects", { "delay_", "reverb_", "limiter_" } },
+    { "Siren", { "siren_" } },
+    { "Mic / Master", { "mic_", "master_" } },
+    { "Sample Pads", { "sample_" } },
+    { "Playlist", { "pl_" } },
 };
 constexpr int groupCount = (int) std::size (targetGroups);
 
@@ -79,9 +83,9 @@ juce::String itemIdOf (int result, const std::vector<juce::String>& itemIds)
 juce::String countsText (const LearnAudit::Report& report)
 {
     return "\n\nA (menu-only): " + juce::String (report.menuOnly) + "\nB (dead ids): " + juce::String (report.deadIds)
-         + "\nC (unmapped controls): " + juce::String (report.unmapped);
+           + "\nC (unmapped controls): " + juce::String (report.unmapped);
 }
-} // namespace
+}   // namespace
 
 LearnMenus::LearnMenus (juce::Component& faceToUse, HeaderBar& headerToUse, MidiMapper& mapperToUse,
                         LearnController& learnToUse)
@@ -96,8 +100,9 @@ juce::PopupMenu LearnMenus::buildMidiLearnMenu (std::vector<juce::String>& itemI
     juce::PopupMenu menu;
     menu.addSectionHeader ("MIDI Learn (" + juce::String ((int) mapper.midiInputs.size()) + " devices)");
     menu.addSeparator();
-    addGroupedTargets (menu, mapper.getAllTargets(),
-                       [this] (const juce::String& id) { return mapper.getMappingLabel (id); }, itemIds);
+    addGroupedTargets (
+        menu, mapper.getAllTargets(),
+        [this] (const juce::String& id) { return mapper.getMappingLabel (id); }, itemIds);
     menu.addSeparator();
     menu.addItem (clearAllItem, "Clear All Mappings");
     menu.addItem (refreshDevicesItem, "Refresh MIDI Devices");
@@ -110,8 +115,9 @@ juce::PopupMenu LearnMenus::buildKeyAssignMenu (std::vector<juce::String>& itemI
     juce::PopupMenu menu;
     menu.addSectionHeader ("Key Assign (buttons only)");
     menu.addSeparator();
-    addGroupedTargets (menu, mapper.getButtonTargets(),
-                       [this] (const juce::String& id) { return mapper.getKeyLabel (id); }, itemIds);
+    addGroupedTargets (
+        menu, mapper.getButtonTargets(),
+        [this] (const juce::String& id) { return mapper.getKeyLabel (id); }, itemIds);
     menu.addSeparator();
     menu.addItem (clearAllItem, "Clear All Key Assignments");
     return menu;
@@ -262,11 +268,9 @@ void LearnMenus::runMidiLearnAudit()
     audit.collect (face);
     const auto report = audit.makeReport (mapper.getAllTargets(), auditClock());
     const auto file = learnAuditReportFile();
-    RecordingDialogs::Box box { juce::MessageBoxIconType::InfoIcon, "MIDI Audit complete",
-                                "Report written to:\n" + file.getFullPathName() + countsText (report), { { "OK", 0 } } };
+    RecordingDialogs::Box box { juce::MessageBoxIconType::InfoIcon, "MIDI Audit complete", "Report written to:\n" + file.getFullPathName() + countsText (report), { { "OK", 0 } } };
     if (! writeLearnAuditReport (file, report.text))
-        box = { juce::MessageBoxIconType::WarningIcon, "MIDI Audit failed",
-                "Report could not be written to:\n" + file.getFullPathName() + countsText (report), { { "OK", 0 } } };
+        box = { juce::MessageBoxIconType::WarningIcon, "MIDI Audit failed", "Report could not be written to:\n" + file.getFullPathName() + countsText (report), { { "OK", 0 } } };
     if (showBox)
         showBox (box);
 }

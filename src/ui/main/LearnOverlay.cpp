@@ -23,7 +23,7 @@ float remaining (juce::uint32 now, juce::uint32 until, juce::uint32 spanMs)
 {
     return now >= until ? 0.0f : juce::jlimit (0.0f, 1.0f, (float) (until - now) / (float) spanMs);
 }
-} // namespace
+}   // namespace
 
 LearnOverlay::LearnOverlay (MidiMapper& mapper, const LearnController& learnController,
                             const std::function<double()>& clock)

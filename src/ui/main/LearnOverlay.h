@@ -86,7 +86,7 @@ private:
     {
         juce::Rectangle<float> control;   // the mapped control's area
         juce::String text;
-        juce::Rectangle<int> area;        // what painting the badge touches
+        juce::Rectangle<int> area;   // what painting the badge touches
 
         bool operator== (const Badge& other) const { return control == other.control && text == other.text; }
     };

@@ -14,7 +14,7 @@ namespace
 {
 constexpr int timerIntervalMs = 100;
 constexpr double focusAfterMs = 300.0, clicksAcceptedAfterMs = 2500.0;
-} // namespace
+}   // namespace
 
 MainComponent::MainComponent (HubCore& hubCore)
     : core (hubCore),
@@ -177,4 +177,3 @@ void MainComponent::buildPlaylistPanel()
     playlistPanel->setVinylStopModeFlag (&core.gestures.vinylStopMode);
     addAndMakeVisible (*playlistPanel);
 }
-

@@ -63,13 +63,13 @@ class DelayPanel;
 // the look-and-feel): a new member goes at its marked place below.
 // Message thread only.
 class MainComponent : public juce::Component,
-                            // The window's one drag-and-drop container: a playlist row
-                            // dragged to a deck runs here, where the deck's timer asks
-                            // whether a drag is still in progress.
-                            public juce::DragAndDropContainer,
-                            public juce::FileDragAndDropTarget,
-                            public juce::KeyListener,
-                            public FrameTimer
+                      // The window's one drag-and-drop container: a playlist row
+                      // dragged to a deck runs here, where the deck's timer asks
+                      // whether a drag is still in progress.
+                      public juce::DragAndDropContainer,
+                      public juce::FileDragAndDropTarget,
+                      public juce::KeyListener,
+                      public FrameTimer
 {
 public:
     static constexpr int initialWidth = 1440, initialHeight = 800;
@@ -288,8 +288,7 @@ public:
     // the core's tempo shown on the delay panel.
     EffectPanelWiring effects { faceParts() };
     // The face's sections of a session and its part of the reset, SESSION and INIT.
-    SessionFace sessionFace { faceParts(), header, menus, drawers, column, recordingControl,
-                              { singleDeckView, [this] { applyDeckView(); } } };
+    SessionFace sessionFace { faceParts(), header, menus, drawers, column, recordingControl, { singleDeckView, [this] { applyDeckView(); } } };
     // The folded sections' controls painted ahead, off screen, once the
     // window has settled, so their first open copies what it would draw; then
     // the header's menus' items, so their first open finds their letters read.

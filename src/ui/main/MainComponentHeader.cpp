@@ -9,7 +9,7 @@
 namespace
 {
 constexpr juce::uint32 popOutGrey = 0xffaaaaaa;
-} // namespace
+}   // namespace
 
 // PLAYLIST, MASTER, RADIO, AUDIO SETUP, THEME, SESSION and INIT; what the
 // setup menus ask of the window.

@@ -8,7 +8,7 @@
 namespace
 {
 constexpr juce::uint32 backgroundTop = 0xff0f0d0b, backgroundBottom = 0xff020604;
-} // namespace
+}   // namespace
 
 void MainComponent::paint (juce::Graphics& g)
 {
@@ -22,8 +22,7 @@ void MainComponent::paint (juce::Graphics& g)
         for (const auto& r : deckContainer->groundCover())
             g.excludeClipRegion (r + deckContainer->getPosition());
     // The header's strip covers the background's top rows.
-    fillVerticalGradient (g, getLocalBounds().withTrimmedTop (headerHeight), juce::Colour (backgroundTop).interpolatedWith (
-                              juce::Colour (backgroundBottom), (float) headerHeight / (float) h), juce::Colour (backgroundBottom));
+    fillVerticalGradient (g, getLocalBounds().withTrimmedTop (headerHeight), juce::Colour (backgroundTop).interpolatedWith (juce::Colour (backgroundBottom), (float) headerHeight / (float) h), juce::Colour (backgroundBottom));
 }
 
 // The compact player covers the full-control face: nothing of it shows through.

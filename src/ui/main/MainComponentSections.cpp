@@ -17,7 +17,7 @@ void showExpanded (Panel* panel, bool expanded)
     panel->resized();
     panel->repaint();
 }
-} // namespace
+}   // namespace
 
 FaceParts MainComponent::faceParts()
 {
@@ -30,10 +30,10 @@ FaceParts MainComponent::faceParts()
 PlaylistViewParts MainComponent::playlistViewParts()
 {
     return { [this] (bool single) {
-                 singleDeckView = single;
-                 (single ? header.oneDeckButton : header.twoDecksButton).setToggleState (true, juce::dontSendNotification);
-                 applyDeckView();
-             },
+                singleDeckView = single;
+                (single ? header.oneDeckButton : header.twoDecksButton).setToggleState (true, juce::dontSendNotification);
+                applyDeckView();
+            },
              [this] { return singleDeckView; },
              [this] { return drawers.playlistDrawerOpen(); },
              [this] { togglePlaylistDrawer(); },
@@ -71,7 +71,7 @@ std::vector<BuildAhead::Place> placesOfPanel (Panel* panel, juce::Rectangle<int>
         return {};
     return BuildAhead::placesByLayingOut (*panel, open, [panel] (bool opened) { panel->expanded = opened; });
 }
-} // namespace
+}   // namespace
 
 std::vector<BuildAhead::Place> MainComponent::placesWhenOpen (ColumnSection section)
 {

@@ -160,7 +160,7 @@ void repaintGlowingControls (juce::Component& face)
         }
     }
 }
-} // namespace
+}   // namespace
 
 void MainComponent::timerCallback()
 {

@@ -90,11 +90,9 @@ Header computeHeader (const Input& in)
 
     Header h;
     Row row { x0 + groupGap, rowTop + controlInsetY, std::max (0, headerRowHeight (in.height) - 2 * controlInsetY) };
-    row.placeGroup ({ { &h.settings, in.settingsWidth }, { &h.midiLearn, midiLearnWidth }, { &h.keyAssign, keyAssignWidth },
-                      { &h.mic, in.micWidth }, { &h.line, in.lineWidth } });
+    row.placeGroup ({ { &h.settings, in.settingsWidth }, { &h.midiLearn, midiLearnWidth }, { &h.keyAssign, keyAssignWidth }, { &h.mic, in.micWidth }, { &h.line, in.lineWidth } });
     row.skip (groupGap);
-    row.placeGroup ({ { &h.oneDeck, oneDeckWidth }, { &h.twoDecks, twoDecksWidth }, { &h.playlist, playlistWidth },
-                      { &h.master, masterWidth } });
+    row.placeGroup ({ { &h.oneDeck, oneDeckWidth }, { &h.twoDecks, twoDecksWidth }, { &h.playlist, playlistWidth }, { &h.master, masterWidth } });
     row.skip (groupGap);
     h.rec = row.place (recWidth);
     if (in.clockShown)
@@ -154,7 +152,7 @@ void placeTopBlock (const Input& in, int columnTop, int columnWidth, int height,
     out.popOutButton = { columnWidth - popOutDockedFromRight, y + popOutFromTop, popOutSize, popOutSize };
     out.popOutText = "^";
 }
-} // namespace
+}   // namespace
 
 int headerRowHeight (int height)
 {
@@ -177,4 +175,4 @@ Result compute (const Input& in)
     placeTopBlock (in, columnTop, columnWidth, above, out);
     return out;
 }
-} // namespace MainLayout
+}   // namespace MainLayout

@@ -69,4 +69,4 @@ constexpr int maxHeaderHeight = 52;
 int headerRowHeight (int height);
 
 Result compute (const Input& input);
-} // namespace MainLayout
+}   // namespace MainLayout

@@ -25,18 +25,18 @@ constexpr const char* deckMixRow[] = { "vol", "trim", "playstop", "filter", "fil
 // The delay's tone and tape character, then the reverb's send filter, then both
 // blocks' send bands.
 const std::initializer_list<const char*> delayToneRows = {
-    "delay_tone",      "delay_wow_rate",  "delay_wow_depth", "delay_flutter_rate", "delay_flutter_depth",
-    "delay_saturation", "delay_tape_lp",  "delay_sh_rate",   "delay_sh_depth"
+    "delay_tone", "delay_wow_rate", "delay_wow_depth", "delay_flutter_rate", "delay_flutter_depth",
+    "delay_saturation", "delay_tape_lp", "delay_sh_rate", "delay_sh_depth"
 };
 const std::initializer_list<const char*> reverbFilterRows = { "reverb_disp", "reverb_filt", "reverb_filt_q", "reverb_filt_step" };
 const std::initializer_list<const char*> delayBandRows = { "delay_band_low", "delay_band_mid", "delay_band_top" };
 const std::initializer_list<const char*> reverbBandRows = { "reverb_band_low", "reverb_band_mid", "reverb_band_top" };
 // The playlist's rows, with the view's between its first and the rest.
 const std::initializer_list<const char*> viewRows = { "view_1deck", "view_2decks", "view_playlist" };
-const std::initializer_list<const char*> playlistTargetRows = { "pl_play1",   "pl_play2",     "pl_playnext", "pl_load1",
-                                                          "pl_load2",   "pl_drop1",     "pl_sel_up",   "pl_sel_down",
-                                                          "pl_page_up", "pl_page_down", "pl_scroll" };
-} // namespace
+const std::initializer_list<const char*> playlistTargetRows = { "pl_play1", "pl_play2", "pl_playnext", "pl_load1",
+                                                                "pl_load2", "pl_drop1", "pl_sel_up", "pl_sel_down",
+                                                                "pl_page_up", "pl_page_down", "pl_scroll" };
+}   // namespace
 
 MainTargets::MainTargets (FaceParts faceParts, PlaylistViewParts playlistAndView)
     : face (std::move (faceParts)),

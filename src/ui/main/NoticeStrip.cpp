@@ -12,7 +12,7 @@ namespace
 constexpr int padding = 10, titleHeight = 18, detailLines = 3, crossSize = 22, stripeWidth = 4;
 // The same amber on every theme: a notice reads as one on a light face too.
 constexpr juce::uint32 stripeColour = 0xffe8a020;
-} // namespace
+}   // namespace
 
 NoticeStrip::NoticeStrip (Notices& noticesToShow)
     : notices (noticesToShow),

@@ -37,7 +37,7 @@ void showFor (PickerMenus& menus, juce::PopupMenu menu, const juce::PopupMenu::O
             handle (*alive, result);
     });
 }
-} // namespace
+}   // namespace
 
 PickerMenus::PickerMenus (HubCore& hubCore, HeaderBar& headerBar, std::unique_ptr<RecordingDialogs>& recordingDialogs)
     : core (hubCore), header (headerBar), dialogs (recordingDialogs)

@@ -10,7 +10,7 @@ namespace
 constexpr juce::uint32 radioOnTextColour = 0xff44ff44;
 
 static_assert (RadioDeckDisplay::scopeSize == AudioEngine::radioScopeSize);
-} // namespace
+}   // namespace
 
 RadioFaceControl::RadioFaceControl (juce::Component& faceToUse, HubCore& coreToUse, HeaderBar& headerToUse,
                                     PickerMenus& pickersToUse, RecordingControl& recordingToUse, CompactFace& compactToUse)

@@ -25,7 +25,7 @@ RecordingDialogs::Box replaceQuestion (const juce::Array<juce::File>& files)
              "This recording would replace:\n" + names.joinIntoString ("\n") + "\n\nin " + files[0].getParentDirectory().getFullPathName(),
              { { "Replace", 1 }, { "Cancel", 0 } } };
 }
-} // namespace
+}   // namespace
 
 RecordingControl::RecordingControl (RecordingController& recordingToUse, const RadioController& radioToUse,
                                     HeaderBar& headerToUse, std::function<RecordingDialogs*()> dialogsToUse)
@@ -55,8 +55,7 @@ void RecordingControl::toggle()
     if (radio.on)
     {
         switchOff();
-        showBox ({ juce::MessageBoxIconType::InfoIcon, "Recording Unavailable",
-                   "Radio streams cannot be recorded.\n\nStop radio mode to record the master output.", { { "OK", 0 } } });
+        showBox ({ juce::MessageBoxIconType::InfoIcon, "Recording Unavailable", "Radio streams cannot be recorded.\n\nStop radio mode to record the master output.", { { "OK", 0 } } });
         return;
     }
     if (! recording.deviceIsRunning())
@@ -89,9 +88,8 @@ void RecordingControl::showFormatDialog (const juce::File& chosen)
         confirmReplaceThenStart (file, chosen, false, true);
         return;
     }
-    showBox ({ juce::MessageBoxIconType::QuestionIcon, "Recording Format",
-               "Record the master output as a single WAV file, or auto-split into multiple parts?\n\n"
-               "Splitting starts a new file every 2 GB. Single file is simplest for shorter sessions.",
+    showBox ({ juce::MessageBoxIconType::QuestionIcon, "Recording Format", "Record the master output as a single WAV file, or auto-split into multiple parts?\n\n"
+                                                                           "Splitting starts a new file every 2 GB. Single file is simplest for shorter sessions.",
                { { "Single File", 1 }, { "Split (2 GB parts)", 2 }, { "Cancel", 0 } } },
              [weak = juce::WeakReference<RecordingControl> (this), file, chosen] (int result) {
                  if (auto* control = weak.get())
@@ -207,7 +205,7 @@ void RecordingControl::stopAndReport()
 
     const auto& file = ended->file;
     const auto report = recordingFiles::savedReport (file, ended->layout()) + ended->droppedText
-                      + "\n\nLocation:\n" + file.getParentDirectory().getFullPathName();
+                        + "\n\nLocation:\n" + file.getParentDirectory().getFullPathName();
     showBox ({ juce::MessageBoxIconType::InfoIcon, "Recording Saved", report, { { "Show in Finder", 1 }, { "Close", 0 } } },
              [weak = juce::WeakReference<RecordingControl> (this), shown = ended->firstFileWritten()] (int result) {
                  if (auto* control = weak.get(); control != nullptr && result == 1)

@@ -60,7 +60,8 @@ private:
     // "Recording could not start" or "Recording stopped", with why and which file.
     void reportFailure (const RecorderStatus& status, const juce::String& droppedText);
     void showNoRunningDevice();
-    void showBox (const RecordingDialogs::Box& box, std::function<void (int)> onResult = [] (int) {});
+    void showBox (
+        const RecordingDialogs::Box& box, std::function<void (int)> onResult = [] (int) {});
     bool recOn() const { return header.recButton.getToggleState(); }
 
     RecordingController& recording;

@@ -30,7 +30,7 @@ public:
         // of its own (no parent), so it is never hidden inside a covered component.
         chooser = std::make_unique<juce::FileChooser> ("Save Recording As", suggested, "*.wav", false, false, nullptr);
         constexpr auto flags = juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
-                             | juce::FileBrowserComponent::warnAboutOverwriting;
+                               | juce::FileBrowserComponent::warnAboutOverwriting;
         chooser->launchAsync (flags, [callback = std::move (onChosen)] (const juce::FileChooser& finished) {
             callback (finished.getResult());
         });
@@ -47,7 +47,7 @@ public:
     {
         chooser = std::make_unique<juce::FileChooser> (title, juce::File(), patterns, false, false, nullptr);
         const auto flags = juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles
-                         | (multiple ? juce::FileBrowserComponent::canSelectMultipleItems : 0);
+                           | (multiple ? juce::FileBrowserComponent::canSelectMultipleItems : 0);
         chooser->launchAsync (flags, [callback = std::move (onChosen)] (const juce::FileChooser& finished) {
             callback (finished.getResults());
         });
@@ -80,7 +80,7 @@ private:
     // Kept until the next chooser or the end: it may not go while its callback runs.
     std::unique_ptr<juce::FileChooser> chooser;
 };
-} // namespace
+}   // namespace
 
 std::unique_ptr<RecordingDialogs> RecordingDialogs::makeWindowed (juce::Component& owner)
 {

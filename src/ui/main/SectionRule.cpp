@@ -11,13 +11,13 @@ struct Heights
 };
 
 constexpr Heights sirenHeights { 240, 40 }, equaliserHeights { 220, 32 }, delayReverbHeights { 200, 32 },
-                  crossoverHeights { 152, 52 };
+    crossoverHeights { 152, 52 };
 
 int heightOf (bool open, Heights heights) noexcept
 {
     return open ? heights.open : heights.collapsed;
 }
-} // namespace
+}   // namespace
 
 template <typename Sections>
 auto& ColumnSections::pick (Sections& sections, ColumnSection section) noexcept
@@ -45,13 +45,13 @@ bool ColumnSections::operator[] (ColumnSection section) const noexcept
 bool ColumnSections::operator== (const ColumnSections& other) const noexcept
 {
     return siren == other.siren && equaliser == other.equaliser && delayReverb == other.delayReverb
-        && crossover == other.crossover;
+           && crossover == other.crossover;
 }
 
 int sectionHeightsForFit (const ColumnSections& sections) noexcept
 {
     return heightOf (sections.siren, sirenHeights) + heightOf (sections.equaliser, equaliserHeights)
-         + heightOf (sections.delayReverb, delayReverbHeights) + heightOf (sections.crossover, crossoverHeights);
+           + heightOf (sections.delayReverb, delayReverbHeights) + heightOf (sections.crossover, crossoverHeights);
 }
 
 ColumnSections sectionsAfterToggle (ColumnSections sections, ColumnSection section, bool expanded, int mainHeight) noexcept

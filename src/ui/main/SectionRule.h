@@ -6,7 +6,7 @@
 // Pure functions; any thread.
 enum class ColumnSection
 {
-    siren,         // the siren panel with the sample pads
+    siren,   // the siren panel with the sample pads
     equaliser,
     delayReverb,   // the delay and reverb panels side by side
     crossover,

@@ -61,9 +61,9 @@ void SessionFace::refreshPanelsFromEngine()
     const auto mode = face.core.engine.cueMode.load();
     // Any number a file brings beyond the known modes shows as the external device, as it always has.
     header.cueModeBox.setSelectedId (mode == CueMode::off     ? CueModeBoxItem::off
-                              : mode == CueMode::split ? CueModeBoxItem::split
-                                                       : CueModeBoxItem::externalDevice,
-                              juce::dontSendNotification);
+                                     : mode == CueMode::split ? CueModeBoxItem::split
+                                                              : CueModeBoxItem::externalDevice,
+                                     juce::dontSendNotification);
     face.panels.deck1->cueButton.setToggleState (face.core.engine.cueDeck1.load(), juce::dontSendNotification);
     face.panels.deck2->cueButton.setToggleState (face.core.engine.cueDeck2.load(), juce::dontSendNotification);
     if (drawers.extInputPanel != nullptr)

@@ -19,17 +19,7 @@ namespace
 // Slot values are kept as read (finite only): recalling a slot limits them.
 SessionFields slotFields (SirenSlot& slot)
 {
-    return { { "pitch", &slot.pitch, 150.0f },      { "rate", &slot.rate, 0.35f },
-             { "depth", &slot.depth, 24.0f },       { "tone", &slot.tone, 0.3f },
-             { "porta", &slot.porta, 0.08f },       { "decay", &slot.decay, 0.3f },
-             { "delaySend", &slot.delaySend, 0.5f }, { "reverbSend", &slot.reverbSend, 0.0f },
-             { "volume", &slot.volume, 0.75f },     { "modFlags", &slot.modFlags, 1 },
-             { "wave", &slot.wave, 3 },             { "lfoWave", &slot.lfoWave, 1 },
-             { "mode", &slot.mode, 2 },             { "subOn", &slot.subOn, 0 },
-             { "tremRate", &slot.tremRate, 0.0f },  { "tremDepth", &slot.tremDepth, 0.0f },
-             { "lfo2On", &slot.lfo2On, 1 },         { "lfo2Rate", &slot.lfo2Rate, 5.0f },
-             { "lfo2Depth", &slot.lfo2Depth, 0.0f }, { "lfoRetrig", &slot.lfoRetrig, 1 },
-             { "lfoStartPh", &slot.lfoStartPh, 0.0f } };
+    return { { "pitch", &slot.pitch, 150.0f }, { "rate", &slot.rate, 0.35f }, { "depth", &slot.depth, 24.0f }, { "tone", &slot.tone, 0.3f }, { "porta", &slot.porta, 0.08f }, { "decay", &slot.decay, 0.3f }, { "delaySend", &slot.delaySend, 0.5f }, { "reverbSend", &slot.reverbSend, 0.0f }, { "volume", &slot.volume, 0.75f }, { "modFlags", &slot.modFlags, 1 }, { "wave", &slot.wave, 3 }, { "lfoWave", &slot.lfoWave, 1 }, { "mode", &slot.mode, 2 }, { "subOn", &slot.subOn, 0 }, { "tremRate", &slot.tremRate, 0.0f }, { "tremDepth", &slot.tremDepth, 0.0f }, { "lfo2On", &slot.lfo2On, 1 }, { "lfo2Rate", &slot.lfo2Rate, 5.0f }, { "lfo2Depth", &slot.lfo2Depth, 0.0f }, { "lfoRetrig", &slot.lfoRetrig, 1 }, { "lfoStartPh", &slot.lfoStartPh, 0.0f } };
 }
 
 void replaceSection (juce::XmlElement& document, juce::XmlElement* section)
@@ -38,7 +28,7 @@ void replaceSection (juce::XmlElement& document, juce::XmlElement* section)
         document.removeChildElement (old, true);
     document.addChildElement (section);
 }
-} // namespace
+}   // namespace
 
 std::vector<SessionSnapshot::Track> SessionFace::writeFaceSections (juce::XmlElement& document)
 {

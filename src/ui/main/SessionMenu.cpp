@@ -27,7 +27,7 @@ auto whileAlive (SessionMenu& menu, Step step)
             step (*alive, answer);
     };
 }
-} // namespace
+}   // namespace
 
 SessionMenu::SessionMenu (SessionController& sessionController, HeaderBar& headerBar,
                           std::unique_ptr<RecordingDialogs>& recordingDialogs)

@@ -33,14 +33,18 @@ bool SetupMenus::handleAudioItem (int id)
     switch (id)
     {
         case Item::deviceSettings: showAudioSettingsWindow(); return true;
-        case Item::cueDevice: if (onCueDeviceMenu) onCueDeviceMenu(); return true;
+        case Item::cueDevice:
+            if (onCueDeviceMenu) onCueDeviceMenu();
+            return true;
         case Item::vinylStopMode:
             gestures.setVinylStopMode (! gestures.vinylStopMode);
             header.vinylStopModeButton.setToggleState (gestures.vinylStopMode, juce::dontSendNotification);
             return true;
         case Item::stopDelay: gestures.setVinylStopDelayOn (! gestures.vinylStopDelayOn); return true;
         case Item::rewindDelay: gestures.setVinylRewindDelayOn (! gestures.vinylRewindDelayOn); return true;
-        case Item::delaySettings: if (onVinylDelayCallout) onVinylDelayCallout(); return true;
+        case Item::delaySettings:
+            if (onVinylDelayCallout) onVinylDelayCallout();
+            return true;
         default: return false;
     }
 }

@@ -33,7 +33,7 @@ juce::PopupMenu recordingModeMenu (const char* line1, const char* line2, int use
     menu.addItem (useId, "Use this mode", true, ticked);
     return menu;
 }
-} // namespace
+}   // namespace
 
 // The AUDIO menu's items after its header; the SETTINGS menu's "Audio" submenu
 // holds the same with `offset` AudioMenuItem::inSettingsMenu.

@@ -19,7 +19,7 @@ int themeFromName (const juce::String& name)
         return customTheme;
     return 0;   // "Black", and every name we never write
 }
-} // namespace
+}   // namespace
 
 void applyStartAppearance (const juce::XmlElement* settings)
 {

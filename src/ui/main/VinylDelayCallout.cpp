@@ -32,7 +32,7 @@ struct DelayCalloutContent final : juce::Component
 {
     ~DelayCalloutContent() override { deleteAllChildren(); }
 };
-} // namespace
+}   // namespace
 
 VinylDelayCallout::VinylDelayCallout (TapeDelay& delayToUse) : delay (delayToUse) {}
 

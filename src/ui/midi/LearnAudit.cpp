@@ -17,7 +17,7 @@ void addSection (juce::StringArray& lines, const char* title, const juce::String
     else
         lines.addArray (entries);
 }
-} // namespace
+}   // namespace
 
 LearnAudit::LearnAudit (Resolve resolveToUse, std::vector<const juce::Component*> neverListedToUse)
     : resolve (std::move (resolveToUse)), neverListed (std::move (neverListedToUse))
@@ -37,7 +37,7 @@ void LearnAudit::collect (const juce::Component& parent)
 bool LearnAudit::isInteractive (const juce::Component& component)
 {
     return dynamic_cast<const juce::Slider*> (&component) != nullptr
-        || dynamic_cast<const juce::Button*> (&component) != nullptr;
+           || dynamic_cast<const juce::Button*> (&component) != nullptr;
 }
 
 bool LearnAudit::isSkippedId (const juce::String& componentId)

@@ -52,8 +52,8 @@ public:
 private:
     Resolve resolve;
     std::vector<const juce::Component*> neverListed;
-    juce::StringArray resolvedIds;             // without repeats, in the order met
-    std::map<juce::String, int> controlCounts; // controls per resolved id
+    juce::StringArray resolvedIds;               // without repeats, in the order met
+    std::map<juce::String, int> controlCounts;   // controls per resolved id
     juce::StringArray unmappedControls;
 };
 

@@ -44,7 +44,7 @@ public:
         // The framework's own browser, never a desktop helper the tests cannot drive.
         chooser = std::make_unique<juce::FileChooser> ("Export MIDI Mapping", suggested, "*.xml", false);
         constexpr auto flags = juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
-                             | juce::FileBrowserComponent::warnAboutOverwriting;
+                               | juce::FileBrowserComponent::warnAboutOverwriting;
         chooser->launchAsync (flags, [callback = std::move (onChosen)] (const juce::FileChooser& finished) {
             callback (finished.getResult());
         });
@@ -87,7 +87,7 @@ private:
     // Replaced by the next chooser; goes with the editor, whose results then never come.
     std::unique_ptr<juce::FileChooser> chooser;
 };
-} // namespace
+}   // namespace
 
 std::unique_ptr<MappingDialogs> MappingDialogs::makeWindowed (juce::Component& owner)
 {

@@ -13,7 +13,7 @@ void makeHeaderButton (juce::TextButton& button)
     button.setComponentID ("header");
     button.setTriggeredOnMouseDown (true);
 }
-} // namespace
+}   // namespace
 
 MapArrow::MapArrow (bool pointsLeft) : left (pointsLeft) {}
 

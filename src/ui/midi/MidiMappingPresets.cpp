@@ -18,7 +18,7 @@ juce::String presetFileName (const juce::String& typed)
 }
 
 juce::File documentsFolder() { return juce::File::getSpecialLocation (juce::File::userDocumentsDirectory); }
-} // namespace
+}   // namespace
 
 juce::File MidiMappingEditor::getMidiPresetsFolder()
 {

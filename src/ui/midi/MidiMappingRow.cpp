@@ -15,7 +15,7 @@ juce::String sourceText (const MidiMappingInfo& info)
     const auto source = info.isNote ? "Note " + juce::String (info.number - 128) : "CC " + juce::String (info.number);
     return source + "  Ch " + (info.channel < 0 ? juce::String ("Any") : juce::String (info.channel + 1));
 }
-} // namespace
+}   // namespace
 
 MidiMappingEditor::Row::Row (MidiMappingEditor& owner, const MidiMappingInfo& infoToShow)
     : editor (&owner), info (infoToShow)

@@ -37,7 +37,7 @@ const Row<ViewParts> viewRows[] = {
     { "view_2decks", "View: Two Decks", Kind::toggle, twoDecks },
     { "view_playlist", "View: Toggle Playlist", Kind::toggle, playlistView },
 };
-} // namespace
+}   // namespace
 
 void registerPlaylistViewTargets (MidiMapper& mapper, const PlaylistViewParts& parts,
                                   std::initializer_list<const char*> ids)

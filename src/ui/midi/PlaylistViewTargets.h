@@ -16,7 +16,7 @@ struct PlaylistViewParts
     std::function<bool()> singleDeckView;
     std::function<bool()> playlistDrawerOpen;
     std::function<void()> togglePlaylistDrawer;
-    juce::Button& playlistButton;                      // "PLAYLIST"
+    juce::Button& playlistButton;   // "PLAYLIST"
 };
 
 // Registers the view targets `ids` names ("view_1deck", "view_2decks",

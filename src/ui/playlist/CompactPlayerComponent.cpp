@@ -13,7 +13,7 @@ std::function<double()> orHighResolutionClock (std::function<double()> clock)
         return clock;
     return [] { return juce::Time::getMillisecondCounterHiRes(); };
 }
-} // namespace
+}   // namespace
 
 CompactPlayerComponent::CompactPlayerComponent (AudioEngine& e, Controls controlObjects, PlayerPanel* deck1Panel,
                                                 std::function<double()> millisecondClock)

@@ -90,7 +90,7 @@ public:
     std::function<void()> onEqChanged;
     std::function<void()> onMinimise;
     std::function<void (bool on)> onAlwaysOnTop;
-    std::function<void (int height)> onHeightChanged;         // 278, 395, 518 or 635
+    std::function<void (int height)> onHeightChanged;   // 278, 395, 518 or 635
     std::function<void()> onPrevious;
     std::function<void()> onNext;
     std::function<void()> onRewind;
@@ -140,8 +140,8 @@ public:
     //==========================================================================
     // State, public for the main component and the tests.
     const std::function<double()> clockMs;
-    double lastDragTime = 0.0;    // clockMs at the last drag enter or move
-    juce::Image logo;             // may be invalid: no logo then
+    double lastDragTime = 0.0;   // clockMs at the last drag enter or move
+    juce::Image logo;            // may be invalid: no logo then
 
     AudioEngine& engine;
     const Controls controls;
@@ -157,8 +157,8 @@ public:
     juce::TextButton dubItButton { "DUB IT" };
     HoldTextButton throwButton { "THROW" }, phaseButton { "PHASE" }, sirenButton { "SIREN" };
     VintageSwitch linkSwitch;
-    juce::OwnedArray<juce::TextButton> killButtons;      // SUB, BASS, MID, HI
-    juce::OwnedArray<SamplePadButton> padButtons;        // A .. H
+    juce::OwnedArray<juce::TextButton> killButtons;   // SUB, BASS, MID, HI
+    juce::OwnedArray<SamplePadButton> padButtons;     // A .. H
     PresetArrow presetPrevArrow { true }, presetNextArrow { false };
     juce::TextButton eqButton { "EQ" };
     bool lastRadioState = false;
@@ -166,19 +166,19 @@ public:
     // One row of the equaliser preset list.
     struct EqPresetMenuEntry
     {
-        int kind = 0;            // 0 parametric factory, 1 graphic factory, 2 user file
-        int index = -1;          // the factory row; -1 for a file
-        juce::String path;       // the file's full path; empty for factory rows
-        juce::String name;       // upper case
+        int kind = 0;        // 0 parametric factory, 1 graphic factory, 2 user file
+        int index = -1;      // the factory row; -1 for a file
+        juce::String path;   // the file's full path; empty for factory rows
+        juce::String name;   // upper case
     };
     static constexpr int parametricKind = 0, graphicKind = 1, userFileKind = 2;
 
     std::vector<EqPresetMenuEntry> eqPresets;
-    int eqPresetIndex = -1;      // the entry applied last; -1 before any
+    int eqPresetIndex = -1;   // the entry applied last; -1 before any
     juce::String eqPresetName;
 
     juce::Rectangle<int> presetNameArea, displayArea, meterArea, progressArea,
-                         volumeLabelArea, volumeArea, sirenTraceArea;
+        volumeLabelArea, volumeArea, sirenTraceArea;
 
     static constexpr int sirenTraceLength = 420;
     std::array<float, sirenTraceLength> sirenTrace {};   // oldest first, each -0.5..0.5

@@ -28,7 +28,7 @@ void setGlyph (GlyphButton& b, int glyph, juce::uint32 colour, const juce::Strin
     b.setGlyphColour (juce::Colour (colour));
     b.setTooltip (tip);
 }
-} // namespace
+}   // namespace
 
 void CompactPlayerComponent::createControls()
 {

@@ -44,8 +44,12 @@ juce::Rectangle<int> CompactPlayerComponent::layoutDisplayAndTransport (juce::Re
     body.removeFromTop (8);
     auto transport = body.removeFromTop (32).withTrimmedTop (3).withHeight (26);
     const std::pair<juce::Component*, std::array<int, 2>> row[] = {
-        { &radioButton, { 48, 4 } }, { &listButton, { 38, 4 } }, { &previousButton, { 28, 3 } },
-        { &playButton, { 44, 3 } },  { &nextButton, { 28, 4 } }, { &rewindButton, { 62, 6 } },
+        { &radioButton, { 48, 4 } },
+        { &listButton, { 38, 4 } },
+        { &previousButton, { 28, 3 } },
+        { &playButton, { 44, 3 } },
+        { &nextButton, { 28, 4 } },
+        { &rewindButton, { 62, 6 } },
     };
     for (const auto& [button, widthAndGap] : row)
     {

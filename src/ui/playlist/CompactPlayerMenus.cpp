@@ -73,7 +73,7 @@ private:
     juce::Component::SafePointer<CompactPlayerComponent> player;
 };
 
-} // namespace
+}   // namespace
 
 //==============================================================================
 // Equaliser presets: the factory rows and the user's files, applied through the
@@ -82,11 +82,9 @@ void CompactPlayerComponent::rebuildEqPresetList()
 {
     eqPresets.clear();
     for (int row = 0; row < EqFactoryPresets::numParametricRows; ++row)
-        eqPresets.push_back ({ parametricKind, row, {},
-                               juce::String (EqFactoryPresets::parametricRows[(size_t) row].name).toUpperCase() });
+        eqPresets.push_back ({ parametricKind, row, {}, juce::String (EqFactoryPresets::parametricRows[(size_t) row].name).toUpperCase() });
     for (int row = 0; row < EqFactoryPresets::numGraphicRows; ++row)
-        eqPresets.push_back ({ graphicKind, row, {},
-                               juce::String (EqFactoryPresets::graphicRows[(size_t) row].name).toUpperCase() });
+        eqPresets.push_back ({ graphicKind, row, {}, juce::String (EqFactoryPresets::graphicRows[(size_t) row].name).toUpperCase() });
     // Listed once: files saved later in the run join at the next start.
     for (const auto& file : controls.equaliser.presetLibrary().list())
         eqPresets.push_back ({ userFileKind, -1, file.getFullPathName(), file.getFileNameWithoutExtension().toUpperCase() });
@@ -141,7 +139,8 @@ juce::PopupMenu CompactPlayerComponent::buildEqPresetMenu() const
     for (size_t i = 0; i < eqPresets.size(); ++i)
     {
         const auto& entry = eqPresets[i];
-        auto& menu = entry.kind == parametricKind ? parametric : entry.kind == graphicKind ? graphic : user;
+        auto& menu = entry.kind == parametricKind ? parametric : entry.kind == graphicKind ? graphic
+                                                                                           : user;
         menu.addItem ((int) i + 1, entry.name, true, (int) i == eqPresetIndex);
     }
     juce::PopupMenu menu;

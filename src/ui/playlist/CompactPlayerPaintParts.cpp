@@ -15,7 +15,7 @@ using CompactPlayerPainters::readableOnBackground;
 namespace
 {
 constexpr juce::uint32 screenGround = 0xff020604;
-} // namespace
+}   // namespace
 
 void CompactPlayerComponent::paintSirenTrace (juce::Graphics& g) const
 {

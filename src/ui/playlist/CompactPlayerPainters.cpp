@@ -24,7 +24,7 @@ juce::Colour segmentColour (int i)
         return juce::Colour (0xffcc9020);
     return juce::Colour (0xff3cb43c);
 }
-} // namespace
+}   // namespace
 
 juce::Colour readableOnBackground (juce::Colour ink)
 {
@@ -128,4 +128,4 @@ void paintFadingDivider (juce::Graphics& g, int y, int width)
     g.setGradientFill (fade);
     g.fillRect (10, y, width - 20, 1);
 }
-} // namespace CompactPlayerPainters
+}   // namespace CompactPlayerPainters

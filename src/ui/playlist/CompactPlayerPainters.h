@@ -30,4 +30,4 @@ int litLeds (float value);
 void paintSectionHeader (juce::Graphics& g, const juce::String& text, int y);
 void paintSwitchLabel (juce::Graphics& g, const juce::String& text, int x, int y);
 void paintFadingDivider (juce::Graphics& g, int y, int width);
-} // namespace CompactPlayerPainters
+}   // namespace CompactPlayerPainters

@@ -23,7 +23,7 @@ bool noticeShows (const CompactPlayerComponent& p)
 {
     return p.switchingNotice.isNotEmpty() && p.switchingNoticeUntil > p.clockMs();
 }
-} // namespace
+}   // namespace
 
 void CompactPlayerComponent::timerCallback()
 {

@@ -29,9 +29,9 @@ public:
     // What the compact player is doing at this tick.
     struct Face
     {
-        bool shown = false;             // it is the face on screen (a minimised window still counts)
-        bool radio = false;             // deck 1 plays a radio station
-        bool playlistAdvances = false;  // the playlist's AUTO is on
+        bool shown = false;              // it is the face on screen (a minimised window still counts)
+        bool radio = false;              // deck 1 plays a radio station
+        bool playlistAdvances = false;   // the playlist's AUTO is on
     };
 
     // One tick at `nowMs`: true when the step to the next track is due now.

@@ -23,7 +23,7 @@ void paintIcon (juce::Graphics& g, float cx, float top)
     tray.lineTo (cx + 22.0f, top + 32.0f);
     g.strokePath (tray, juce::PathStrokeType (2.4f));
 }
-} // namespace
+}   // namespace
 
 PlaylistDropZone::PlaylistDropZone() : font (makeUiFont (13.0f, false))
 {

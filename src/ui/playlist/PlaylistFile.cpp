@@ -34,7 +34,7 @@ PlaylistEntry entryFor (const juce::String& path, const juce::XmlElement& track)
     }
     return entry;
 }
-} // namespace
+}   // namespace
 
 namespace PlaylistFile
 {
@@ -118,4 +118,4 @@ ReadResult read (const juce::File& file)
     }
     return readDocument (*xml.root);
 }
-} // namespace PlaylistFile
+}   // namespace PlaylistFile

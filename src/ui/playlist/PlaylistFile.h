@@ -51,8 +51,8 @@ struct ReadResult
     // from the entries all the same. Nor does it store deck marks: no entry
     // carries one, and the panel marks only the decks' own tracks.
     PlaylistTotals totals;
-    int skipped = 0;                      // tracks left out: relative, repeated
-    juce::StringArray missing;            // paths of the entries whose files are not there
+    int skipped = 0;             // tracks left out: relative, repeated
+    juce::StringArray missing;   // paths of the entries whose files are not there
 };
 
 // The file's tracks by absolute path, each path once, in file order. A file
@@ -66,4 +66,4 @@ ReadResult readDocument (const juce::XmlElement& root);
 
 // A stored tempo as the list takes it: finite and within 1..999, else 0.
 float sanitisedBpm (double bpm);
-} // namespace PlaylistFile
+}   // namespace PlaylistFile

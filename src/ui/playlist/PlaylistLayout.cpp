@@ -84,8 +84,7 @@ void layOutCompact (Builder& b, Rect area, bool listEmpty)
                PlaylistLayout::nowPlaying, PlaylistLayout::remaining, PlaylistLayout::total });
     auto row = area.removeFromTop (compactRowHeight);
     const auto column = (area.getWidth() - 8) / 3;
-    b.placeRow (row, { { PlaylistLayout::addFiles, column, 4 }, { PlaylistLayout::save, column, 4 },
-                  { PlaylistLayout::load, column } });
+    b.placeRow (row, { { PlaylistLayout::addFiles, column, 4 }, { PlaylistLayout::save, column, 4 }, { PlaylistLayout::load, column } });
 
     area.removeFromTop (2);
     b.put (PlaylistLayout::search, area.removeFromTop (compactSearchHeight), Show::shown);
@@ -115,8 +114,7 @@ void layOutDockedRow (Builder& b, Rect& area)
              Show::hidden);
     auto row = area.removeFromTop (std::min (dockedRowHeight, area.getHeight()));
     row.removeFromRight (cornerGlyphWidth);
-    b.placeRow (row, { { PlaylistLayout::addFiles, 60, 3 }, { PlaylistLayout::clear, 48, 3 },
-                  { PlaylistLayout::save, 42, 3 }, { PlaylistLayout::load, 42, 12 }, { PlaylistLayout::cue, 44 } });
+    b.placeRow (row, { { PlaylistLayout::addFiles, 60, 3 }, { PlaylistLayout::clear, 48, 3 }, { PlaylistLayout::save, 42, 3 }, { PlaylistLayout::load, 42, 12 }, { PlaylistLayout::cue, 44 } });
     b.put (PlaylistLayout::cueStop, {});
 }
 
@@ -126,8 +124,7 @@ void layOutDrawerFirstRow (Builder& b, Rect row)
     const auto h = std::max (0, row.getHeight() - 4);
     const auto whole = row;
     row.removeFromRight (cornerGlyphWidth);
-    b.placeRow (row, { { PlaylistLayout::fileMenu, 60, 6 }, { PlaylistLayout::autoPlay, 46, 6 },
-                  { PlaylistLayout::fortyPlus, 39, 8 } });
+    b.placeRow (row, { { PlaylistLayout::fileMenu, 60, 6 }, { PlaylistLayout::autoPlay, 46, 6 }, { PlaylistLayout::fortyPlus, 39, 8 } });
     b.layout.separators.push_back (divider ((float) b.at (PlaylistLayout::fortyPlus).getRight() + 6.0f, whole));
 
     const auto label = [h] (Rect column) { return Rect (column.getX(), column.getY() + 2, column.getWidth(), h); };
@@ -144,11 +141,7 @@ void layOutDrawerSecondRow (Builder& b, Rect row)
 {
     const auto whole = row;
     row.removeFromRight (cornerGlyphWidth);
-    b.placeRow (row, { { PlaylistLayout::load1, 62, 2 }, { PlaylistLayout::play1, 44, 10, true },
-                  { PlaylistLayout::load2, 62, 2 }, { PlaylistLayout::play2, 44, 16, true },
-                  { PlaylistLayout::nextTune, 84, 2 }, { PlaylistLayout::playNext, 44, 16, true },
-                  { PlaylistLayout::s1, 38, 6 }, { PlaylistLayout::drop, 52, 6 }, { PlaylistLayout::rewindDeck, 64, 6 },
-                  { PlaylistLayout::cue, 44 } });
+    b.placeRow (row, { { PlaylistLayout::load1, 62, 2 }, { PlaylistLayout::play1, 44, 10, true }, { PlaylistLayout::load2, 62, 2 }, { PlaylistLayout::play2, 44, 16, true }, { PlaylistLayout::nextTune, 84, 2 }, { PlaylistLayout::playNext, 44, 16, true }, { PlaylistLayout::s1, 38, 6 }, { PlaylistLayout::drop, 52, 6 }, { PlaylistLayout::rewindDeck, 64, 6 }, { PlaylistLayout::cue, 44 } });
     for (const auto c : { PlaylistLayout::play2, PlaylistLayout::playNext })
         b.layout.separators.push_back (divider ((float) b.at (c).getRight() + 8.0f, whole));
 }
@@ -186,7 +179,7 @@ void layOutList (Builder& b, Rect area, const PlaylistLayout::Input& in)
     b.put (PlaylistLayout::dropZone, table, in.listEmpty ? Show::shown : Show::hidden);
     b.layout.nameColumnWidth = std::max (100, area.getWidth() - 266);
 }
-} // namespace
+}   // namespace
 
 PlaylistLayout PlaylistLayout::compute (const Input& in)
 {
@@ -199,10 +192,16 @@ PlaylistLayout PlaylistLayout::compute (const Input& in)
     Rect area (6, 8, in.width - 12, in.height - 14);
     switch (in.face)
     {
-        case Face::compact:   layOutCompact (b, area, in.listEmpty); break;
+        case Face::compact: layOutCompact (b, area, in.listEmpty); break;
         case Face::collapsed: layOutCollapsed (b); break;
-        case Face::docked:    layOutDockedRow (b, area); layOutList (b, area, in); break;
-        case Face::drawer:    layOutDrawerRows (b, area, in.fortyPlus); layOutList (b, area, in); break;
+        case Face::docked:
+            layOutDockedRow (b, area);
+            layOutList (b, area, in);
+            break;
+        case Face::drawer:
+            layOutDrawerRows (b, area, in.fortyPlus);
+            layOutList (b, area, in);
+            break;
     }
     return layout;
 }

@@ -14,33 +14,66 @@
 // resized() applies it. Any thread.
 struct PlaylistLayout
 {
-    enum class Face { docked, drawer, compact, collapsed };
+    enum class Face
+    {
+        docked,
+        drawer,
+        compact,
+        collapsed
+    };
 
     // Every placed control, in the panel's button order, then the rest.
     enum Control
     {
-        addFiles, clear, load1, play1, drop, load2, play2, removeTrack, autoPlay, save, load, fileMenu, cue, cueStop,
-        fortyPlus, nextTune, playNext, s1, rewindDeck,
-        nowPlaying, remaining, total, search, table, dropZone,
+        addFiles,
+        clear,
+        load1,
+        play1,
+        drop,
+        load2,
+        play2,
+        removeTrack,
+        autoPlay,
+        save,
+        load,
+        fileMenu,
+        cue,
+        cueStop,
+        fortyPlus,
+        nextTune,
+        playNext,
+        s1,
+        rewindDeck,
+        nowPlaying,
+        remaining,
+        total,
+        search,
+        table,
+        dropZone,
         numControls
     };
 
     struct Place
     {
-        enum class Show { unchanged, shown, hidden };
+        enum class Show
+        {
+            unchanged,
+            shown,
+            hidden
+        };
         juce::Rectangle<int> bounds;   // empty: (0, 0, 0, 0)
         Show show = Show::unchanged;
-        bool keepBounds = false;       // left where it was (FILE v and 40+ when collapsed)
+        bool keepBounds = false;   // left where it was (FILE v and 40+ when collapsed)
     };
 
     struct Input
     {
         int width = 0, height = 0;
         Face face = Face::docked;
-        bool fortyPlus = false;    // drawer rows 38 px instead of 28
-        int headerHeight = 0;      // the table's header
-        int rowHeight = 30;        // the table's rows
-        bool listEmpty = true;     // the drop zone shows only over an empty list
+        bool fortyPlus = false;   // drawer rows 38 px instead of 28
+        int headerHeight = 0;     // the table's header
+        int rowHeight = 30;       // the table's rows
+        bool listEmpty = true;    // the drop zone shows only over an empty list
     };
 
     // False when the panel is too small to lay out (under 20 px either way):

@@ -14,8 +14,8 @@ struct PlaylistLoader::Shared
     };
 
     juce::CriticalSection lock;
-    std::optional<Job> next;        // guarded by lock
-    int latestGeneration = 0;       // guarded by lock; only the latest load is heard
+    std::optional<Job> next;    // guarded by lock
+    int latestGeneration = 0;   // guarded by lock; only the latest load is heard
 };
 
 class PlaylistLoader::Worker final : public juce::Thread

@@ -78,7 +78,7 @@ void applyLook (juce::TextButton& b, const ButtonLook& look)
     if (look.midiParam != nullptr)
         b.getProperties().set ("midiParam", look.midiParam);
 }
-} // namespace
+}   // namespace
 
 PlaylistPanel::PlaylistPanel (AudioFilePlayer* deck1, AudioFilePlayer* deck2)
     : deck1Player (deck1), deck2Player (deck2),
@@ -122,7 +122,11 @@ void PlaylistPanel::setUpTable()
     header.setColour (juce::TableHeaderComponent::backgroundColourId, Palette::colour (Palette::panel2));
     header.setColour (juce::TableHeaderComponent::textColourId, Palette::colour (Palette::text));
     header.setColour (juce::TableHeaderComponent::outlineColourId, Palette::colour (Palette::border));
-    struct Column { const char* title; int id, width, minimum, maximum; };
+    struct Column
+    {
+        const char* title;
+        int id, width, minimum, maximum;
+    };
     for (const auto& c : { Column { "#", PlaylistColumn::number, 30, 30, 60 },
                            Column { "Status", PlaylistColumn::status, 58, 46, 90 },
                            Column { "Name", PlaylistColumn::name, 300, 100, 9999 },
@@ -171,11 +175,11 @@ void PlaylistPanel::setUpLabels()
 
 juce::TextButton& PlaylistPanel::button (PlaylistLayout::Control control)
 {
-    juce::TextButton* const buttons[] = { &addFilesButton, &clearButton,  &load1Button,    &play1Button,
-                                          &dropButton,     &load2Button,  &play2Button,    &removeButton,
-                                          &autoButton,     &saveButton,   &loadButton,     &fileMenuButton,
-                                          &cueButton,      &cueStopButton, &fortyPlusButton, &nextTuneButton,
-                                          &playNextButton, &s1Button,     &rewindButton };
+    juce::TextButton* const buttons[] = { &addFilesButton, &clearButton, &load1Button, &play1Button,
+                                          &dropButton, &load2Button, &play2Button, &removeButton,
+                                          &autoButton, &saveButton, &loadButton, &fileMenuButton,
+                                          &cueButton, &cueStopButton, &fortyPlusButton, &nextTuneButton,
+                                          &playNextButton, &s1Button, &rewindButton };
     jassert (control <= PlaylistLayout::rewindDeck);
     return *buttons[juce::jlimit (0, (int) PlaylistLayout::rewindDeck, (int) control)];
 }

@@ -109,19 +109,19 @@ public:
 
     //==========================================================================
     // State the session and the main component read and write.
-    bool autoPlay = false;             // AUTO: the next entry follows on the other deck
-    bool sirenBetweenTracks = true;    // "Siren between tracks"
+    bool autoPlay = false;            // AUTO: the next entry follows on the other deck
+    bool sirenBetweenTracks = true;   // "Siren between tracks"
     bool drawerMode = false;
     bool fortyPlusMode = false;
     bool compactStyle = false;
     const bool* vinylStopModeFlag = nullptr;   // the main component's VINYL STOP MODE
-    int spaceResumeDeck = -1;          // deck the last space press paused; -1 none
-    int currentIndex = -1;             // entry loaded to a deck last; -1 none
-    int currentDeck = -1;              // and its deck
-    bool analyzing = false;            // tempo and key of added tracks outstanding: the overlay shows
-    bool fileDragHover = false;        // files dragged over the panel: the highlight shows
-    juce::uint32 lastFileDragTime = 0; // clock() at the last file-drag enter or move
-    int dropInsertRow = -1;            // where a dragged row would land; -1 no row drag over the table
+    int spaceResumeDeck = -1;                  // deck the last space press paused; -1 none
+    int currentIndex = -1;                     // entry loaded to a deck last; -1 none
+    int currentDeck = -1;                      // and its deck
+    bool analyzing = false;                    // tempo and key of added tracks outstanding: the overlay shows
+    bool fileDragHover = false;                // files dragged over the panel: the highlight shows
+    juce::uint32 lastFileDragTime = 0;         // clock() at the last file-drag enter or move
+    int dropInsertRow = -1;                    // where a dragged row would land; -1 no row drag over the table
     // Milliseconds for the drag highlight's timeout; tests give their own.
     std::function<juce::uint32()> clock = [] { return juce::Time::getMillisecondCounter(); };
 
@@ -170,7 +170,11 @@ public:
     // The same in the order given: a session's rows come back in the running
     // order the performer left them in, those whose files are not there too
     // when `missingFiles` keeps them (PlaylistEntry::missing).
-    enum class MissingFiles { leaveOut, keep };
+    enum class MissingFiles
+    {
+        leaveOut,
+        keep
+    };
     void addFilesInOrder (const juce::StringArray& paths, MissingFiles missingFiles = MissingFiles::leaveOut);
     // The whole list in place of the current one (a playlist read): pending
     // analyses are dropped, and the new entries measured (the length alone for
@@ -201,8 +205,8 @@ public:
     // no entry has the path any more.
     std::function<void (bool success)> entryLoadCompletion (const juce::String& path, int deck, bool play);
 
-    static juce::String formatDuration (double seconds);   // "62:05"; no hour field
-    static juce::String formatClock (double seconds);      // "59:59", "1:02:05", rounded
+    static juce::String formatDuration (double seconds);                // "62:05"; no hour field
+    static juce::String formatClock (double seconds);                   // "59:59", "1:02:05", rounded
     static juce::String formatTotal (double seconds, int numEntries);   // the total label's text
     static juce::String formatSummary (int numEntries, double seconds, int numPlayed);
 
@@ -374,7 +378,7 @@ private:
     AudioFilePlayer* const deck2Player;
 
     std::array<DeckView, 2> shownDecks;
-    bool marksStale = true;           // the list changed since the marks were set
+    bool marksStale = true;   // the list changed since the marks were set
     int playingFocus = -1, playingFocusDeck = -1, stoppedFocus = -1, stoppedFocusDeck = -1;
     int lastScrolledPlayingIndex = -1;
     StatusShown statusShown;
@@ -413,7 +417,11 @@ private:
     // The list (PlaylistPanelList.cpp).
     int selectedEntryIndex() const;
     // kept: the caller kept the path index in step; remade: it is made afresh.
-    enum class PathIndex { remade, kept };
+    enum class PathIndex
+    {
+        remade,
+        kept
+    };
     void listChanged (PathIndex index = PathIndex::remade);
     int listVersion = 0;   // counts the changes of the list, so a sort sees whether its snapshot still holds
 

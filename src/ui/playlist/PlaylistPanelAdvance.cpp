@@ -9,14 +9,14 @@
 namespace
 {
 constexpr double sirenBeforeEndSeconds = 1.5;
-constexpr double autoShortestSeconds = 2.0;     // shorter tracks (jingles, drops) never fire the siren or advance
-constexpr int ticksHeldAfterAdvance = 8;        // 800 ms for the next deck to start before it is judged
+constexpr double autoShortestSeconds = 2.0;   // shorter tracks (jingles, drops) never fire the siren or advance
+constexpr int ticksHeldAfterAdvance = 8;      // 800 ms for the next deck to start before it is judged
 
 double remainingSeconds (const AudioFilePlayer& player)
 {
     return player.getLengthSeconds() - player.getPositionSeconds();
 }
-} // namespace
+}   // namespace
 
 void PlaylistPanel::followTrackEnds()
 {

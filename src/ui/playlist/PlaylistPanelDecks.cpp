@@ -10,7 +10,7 @@ namespace
 {
 constexpr double restartAfterSeconds = 3.0;   // further in, restart rewinds the track instead of going back
 constexpr int replaceAnswer = 1, cancelAnswer = 0;
-} // namespace
+}   // namespace
 
 bool PlaylistPanel::plays (const AudioFilePlayer* player)
 {
@@ -37,8 +37,7 @@ void PlaylistPanel::loadTrackToDeck (int index, int deck, bool play)
     // The answer finds its entry by path: the list may be sorted or cut while
     // the question is open, and the track named is the track loaded.
     const auto path = entries.getReference (index).path;
-    dialogs->showBox ({ juce::MessageBoxIconType::QuestionIcon, "Replace Currently Playing Track?",
-                        replaceQuestion (deck, path), { { "Replace", replaceAnswer }, { "Cancel", cancelAnswer } } },
+    dialogs->showBox ({ juce::MessageBoxIconType::QuestionIcon, "Replace Currently Playing Track?", replaceQuestion (deck, path), { { "Replace", replaceAnswer }, { "Cancel", cancelAnswer } } },
                       [safe = juce::Component::SafePointer<PlaylistPanel> (this), path, deck, play] (int result) {
                           if (safe != nullptr && result == replaceAnswer)
                               safe->loadEntryToDeck (safe->entryIndexForPath (path), deck, play);

@@ -13,7 +13,7 @@ namespace
 const juce::String rowPrefix ("PlaylistRow:"), extraPart ("|extra:");
 constexpr juce::uint32 hoverTimeoutMs = 1500;
 constexpr juce::uint32 markerGrey = 0xffaaaaaa;
-} // namespace
+}   // namespace
 
 bool PlaylistPanel::isInterestedInFileDrag (const juce::StringArray& files)
 {

@@ -10,7 +10,7 @@ constexpr int savePlaylistItem = 1, loadPlaylistItem = 2;
 
 // The collapse toggle: 24 x 26 px at the right edge, beside the "-"/"+" glyph.
 constexpr int toggleRightInset = 30, toggleRightEnd = 6, toggleHeight = 26, toggleTopExpanded = 6;
-} // namespace
+}   // namespace
 
 void PlaylistPanel::playOrStop (int deck, bool play)
 {

@@ -13,7 +13,7 @@ constexpr int layoutRowHeight = 30, bigRowHeight = 60;
 constexpr float cornerSize = 6.0f;
 constexpr juce::uint32 compactButtonFace = 0xff0e0e0c, compactButtonText = 0xff8a9060, glyphGrey = 0xffaaaaaa;
 
-} // namespace
+}   // namespace
 
 PlaylistLayout::Face PlaylistPanel::currentFace() const noexcept
 {
@@ -29,12 +29,12 @@ juce::Component* PlaylistPanel::componentFor (int control)
     switch (control)
     {
         case PlaylistLayout::nowPlaying: return &nowPlayingLabel;
-        case PlaylistLayout::remaining:  return &remainingLabel;
-        case PlaylistLayout::total:      return &totalLabel;
-        case PlaylistLayout::search:     return &searchBox;
-        case PlaylistLayout::table:      return &table;
-        case PlaylistLayout::dropZone:   return &dropZone;
-        default:                         return &button (static_cast<PlaylistLayout::Control> (control));
+        case PlaylistLayout::remaining: return &remainingLabel;
+        case PlaylistLayout::total: return &totalLabel;
+        case PlaylistLayout::search: return &searchBox;
+        case PlaylistLayout::table: return &table;
+        case PlaylistLayout::dropZone: return &dropZone;
+        default: return &button (static_cast<PlaylistLayout::Control> (control));
     }
 }
 
@@ -64,9 +64,7 @@ void PlaylistPanel::resized()
     if (layout.nameColumnWidth > 0)
     {
         auto& header = table.getHeader();
-        for (const auto& [id, width] : { std::pair { PlaylistColumn::number, 30 }, { PlaylistColumn::status, 58 },
-                                        { PlaylistColumn::bpm, 56 }, { PlaylistColumn::key, 50 },
-                                        { PlaylistColumn::duration, 72 } })
+        for (const auto& [id, width] : { std::pair { PlaylistColumn::number, 30 }, { PlaylistColumn::status, 58 }, { PlaylistColumn::bpm, 56 }, { PlaylistColumn::key, 50 }, { PlaylistColumn::duration, 72 } })
             header.setColumnWidth (id, width);
         header.setColumnWidth (PlaylistColumn::name, layout.nameColumnWidth);
     }

@@ -14,7 +14,7 @@ std::string_view utf8Of (const juce::String& s) noexcept
 {
     return s.toRawUTF8();
 }
-} // namespace
+}   // namespace
 
 int PlaylistPanel::getNumRows()
 {

@@ -5,7 +5,7 @@
 namespace
 {
 juce::TextButton& playButton (PlaylistPanel& panel, int deck) { return deck == 1 ? panel.play2Button : panel.play1Button; }
-} // namespace
+}   // namespace
 
 int PlaylistPanelRows::numRows() const
 {

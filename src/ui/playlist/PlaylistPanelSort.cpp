@@ -45,13 +45,13 @@ double numberOf (int columnId, const PlaylistEntry& e) noexcept
 {
     switch (columnId)
     {
-        case PlaylistColumn::bpm:      return e.bpm;
-        case PlaylistColumn::key:      return e.keyIndex;
+        case PlaylistColumn::bpm: return e.bpm;
+        case PlaylistColumn::key: return e.keyIndex;
         case PlaylistColumn::duration: return e.seconds;
-        default:                       return 0.0;
+        default: return 0.0;
     }
 }
-} // namespace
+}   // namespace
 
 PlaylistPanel::SortKeys PlaylistPanel::SortKeys::of (const juce::Array<PlaylistEntry>& entries, int columnId)
 {

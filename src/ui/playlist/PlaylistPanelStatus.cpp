@@ -26,7 +26,7 @@ juce::int64 wholeSeconds (double seconds)
 juce::String twoDigits (juce::int64 value) { return juce::String (value).paddedLeft ('0', 2); }
 
 juce::String countOfTracks (int n) { return juce::String (n) + (n == 1 ? " track" : " tracks"); }
-} // namespace
+}   // namespace
 
 bool PlaylistPanel::DeckView::operator== (const DeckView& other) const noexcept
 {

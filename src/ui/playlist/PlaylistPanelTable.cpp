@@ -9,10 +9,16 @@ constexpr int tableCompactRowHeight = 22, tableNormalRowHeight = 30;
 
 enum RowMenuItem
 {
-    loadToDeck1 = 1, loadToDeck2 = 2, removeRows = 3, cuePreview = 4, moveUp = 5, moveDown = 6, addFilesItem = 7,
+    loadToDeck1 = 1,
+    loadToDeck2 = 2,
+    removeRows = 3,
+    cuePreview = 4,
+    moveUp = 5,
+    moveDown = 6,
+    addFilesItem = 7,
     clearList = 8
 };
-} // namespace
+}   // namespace
 
 void PlaylistPanel::paintRowBackground (juce::Graphics& g, int row, int width, int height, bool selected)
 {
@@ -79,13 +85,13 @@ void PlaylistPanel::handleRowMenuResult (int result, const juce::String& path)
         return;
     switch (result)
     {
-        case loadToDeck1:  return loadTrackToDeck (e, 0, false);
-        case loadToDeck2:  return loadTrackToDeck (e, 1, false);
-        case removeRows:   return removeSelected();
-        case moveUp:       return moveSelected (-1);
-        case moveDown:     return moveSelected (1);
+        case loadToDeck1: return loadTrackToDeck (e, 0, false);
+        case loadToDeck2: return loadTrackToDeck (e, 1, false);
+        case removeRows: return removeSelected();
+        case moveUp: return moveSelected (-1);
+        case moveDown: return moveSelected (1);
         case addFilesItem: return showAddFilesDialog();
-        case clearList:    return clearPlaylist();
+        case clearList: return clearPlaylist();
         case cuePreview:
             if (onCuePreview)
                 onCuePreview (juce::File (path), true);

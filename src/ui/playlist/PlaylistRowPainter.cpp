@@ -99,7 +99,7 @@ void paintBigBackground (juce::Graphics& g, const PlaylistEntry& e, int w, int h
     g.setColour (juce::Colour (0xff2a2a2a));
     g.fillRect (0, h - 1, w, 1);
 }
-} // namespace
+}   // namespace
 
 PlaylistRowPainter::PlaylistRowPainter()
     : normal { makeMonoFont (13.0f, true), makeMonoFont (12.0f, true), makeUiFont (14.0f, false),

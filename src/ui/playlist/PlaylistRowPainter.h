@@ -7,7 +7,15 @@
 // Column ids of the track table; 2 to 5 are also the sort keys.
 namespace PlaylistColumn
 {
-enum : int { number = 1, name = 2, bpm = 3, key = 4, duration = 5, status = 6 };
+enum : int
+{
+    number = 1,
+    name = 2,
+    bpm = 3,
+    key = 4,
+    duration = 5,
+    status = 6
+};
 }
 
 // Paints the rows of the track table: the normal look (list position, deck mark,

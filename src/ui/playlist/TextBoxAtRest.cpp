@@ -4,12 +4,16 @@ namespace
 {
 // The colours a text editor and its caret look up; the box passes on its own.
 constexpr int editorColourIds[] = {
-    juce::TextEditor::backgroundColourId,     juce::TextEditor::textColourId,
-    juce::TextEditor::highlightColourId,      juce::TextEditor::highlightedTextColourId,
-    juce::TextEditor::outlineColourId,        juce::TextEditor::focusedOutlineColourId,
-    juce::TextEditor::shadowColourId,         juce::CaretComponent::caretColourId,
+    juce::TextEditor::backgroundColourId,
+    juce::TextEditor::textColourId,
+    juce::TextEditor::highlightColourId,
+    juce::TextEditor::highlightedTextColourId,
+    juce::TextEditor::outlineColourId,
+    juce::TextEditor::focusedOutlineColourId,
+    juce::TextEditor::shadowColourId,
+    juce::CaretComponent::caretColourId,
 };
-} // namespace
+}   // namespace
 
 // The live editor tells the box when the focus has left it.
 class TextBoxAtRest::Editor final : public juce::TextEditor

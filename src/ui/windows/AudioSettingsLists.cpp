@@ -27,7 +27,7 @@ int lowestBit (const juce::BigInteger& bits)
 {
     return juce::jmax (bits.findNextSetBit (0), 0);
 }
-} // namespace
+}   // namespace
 
 juce::Array<juce::MidiDeviceInfo> CustomAudioSettings::systemMidiDevices (bool inputs)
 {

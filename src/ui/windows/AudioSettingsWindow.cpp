@@ -16,7 +16,7 @@ constexpr int labelX = 24, labelWidth = 132, rowHeight = 30, boxX = 172;
 constexpr int midiRowHeight = 26;
 const char* const labelTexts[] = { "Output device", "Input device", "Output channels", "Sample rate",
                                    "Buffer size", "MIDI inputs", "MIDI output" };
-} // namespace
+}   // namespace
 
 CustomAudioSettings::CustomAudioSettings (juce::AudioDeviceManager& manager) : deviceManager (manager)
 {

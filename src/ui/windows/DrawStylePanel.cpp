@@ -20,12 +20,18 @@ struct SwatchRow
 };
 
 constexpr SwatchRow swatchTable[] = {
-    { "CORE", "BACKGROUND", Palette::bg },     { "CORE", "PANEL", Palette::panel },
-    { "CORE", "PANEL 2", Palette::panel2 },    { "CORE", "BORDER", Palette::border },
-    { "TEXT", "TEXT", Palette::text },         { "TEXT", "TEXT DIM", Palette::textdim },
-    { "ACCENTS", "ACCENT", Palette::accent },  { "ACCENTS", "ACCENT 2", Palette::accent2 },
-    { "ACCENTS", "GREEN", Palette::green },    { "ACCENTS", "RED", Palette::red },
-    { "KNOBS", "KNOB BASE", Palette::knobBase }, { "KNOBS", "KNOB RIM", Palette::knobRim },
+    { "CORE", "BACKGROUND", Palette::bg },
+    { "CORE", "PANEL", Palette::panel },
+    { "CORE", "PANEL 2", Palette::panel2 },
+    { "CORE", "BORDER", Palette::border },
+    { "TEXT", "TEXT", Palette::text },
+    { "TEXT", "TEXT DIM", Palette::textdim },
+    { "ACCENTS", "ACCENT", Palette::accent },
+    { "ACCENTS", "ACCENT 2", Palette::accent2 },
+    { "ACCENTS", "GREEN", Palette::green },
+    { "ACCENTS", "RED", Palette::red },
+    { "KNOBS", "KNOB BASE", Palette::knobBase },
+    { "KNOBS", "KNOB RIM", Palette::knobRim },
     { "KNOBS", "KNOB RING", Palette::knobRing },
 };
 
@@ -35,7 +41,7 @@ constexpr const char* startCaptions[] = { "BLACK", "STUDIO", "CARBON", "SUNSET",
 juce::Font boldFont (float height) { return juce::Font (height, juce::Font::bold); }
 
 int rowsOf (int swatchCount) { return (swatchCount + swatchesPerRow - 1) / swatchesPerRow; }
-} // namespace
+}   // namespace
 
 juce::Colour swatchTextColour (juce::uint32 argb)
 {

@@ -65,4 +65,4 @@ void paintBackground (juce::Graphics& g, int width, int height, int headerRuleY)
         g.fillRect (0, headerRuleY, width, 1);
     }
 }
-} // namespace DrawerSlide
+}   // namespace DrawerSlide

@@ -9,9 +9,9 @@
 namespace DrawerSlide
 {
 constexpr int tickMs = 33;
-constexpr float stepShare = 0.28f;        // of the remaining distance per tick: 99.6 % in 17 ticks
+constexpr float stepShare = 0.28f;   // of the remaining distance per tick: 99.6 % in 17 ticks
 constexpr float arrivalDistance = 0.004f;
-constexpr int gripWidth = 10;             // a press this close to the left edge starts a width drag
+constexpr int gripWidth = 10;   // a press this close to the left edge starts a width drag
 constexpr int minimumWidth = 300, parentMargin = 50;
 
 // Moves `position` one tick towards 1 (open) or 0; true when it has arrived,
@@ -49,4 +49,4 @@ struct EdgeDrag
 // The dark fill, the shadow strip and light line along the left edge and, when
 // `headerRuleY` is not negative, the 1 px rule under the header.
 void paintBackground (juce::Graphics& g, int width, int height, int headerRuleY);
-} // namespace DrawerSlide
+}   // namespace DrawerSlide

@@ -18,7 +18,7 @@ constexpr int placeCheckMs = 20;
 // A manager that answers this many requests to put the window back with
 // another place (one that keeps windows on the screen, say) has the last word.
 constexpr int placeRequests = 3;
-} // namespace
+}   // namespace
 
 MainWindow::MainWindow (const juce::String& title, HubCore& core)
     : DocumentWindow (title, juce::Colours::black, DocumentWindow::allButtons, false),

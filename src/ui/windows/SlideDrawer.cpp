@@ -7,7 +7,7 @@
 namespace
 {
 constexpr int autoHideWidth = 88, margin = 8, buttonGap = 6, plainInset = 2;
-} // namespace
+}   // namespace
 
 void DrawerButtonLAF::drawButtonBackground (juce::Graphics& g, juce::Button& button, const juce::Colour&,
                                             bool highlighted, bool down)

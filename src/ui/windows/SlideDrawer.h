@@ -39,11 +39,11 @@ public:
         const char* title;
         float titleSize;
         int headerHeight;
-        int headerTop;      // the header's buttons stand this far from its top and bottom
+        int headerTop;   // the header's buttons stand this far from its top and bottom
         int closeWidth;
-        int titleGap;       // between the title and the first button to its right
-        int width;          // the drawer's width until the owner or a drag changes it
-        bool scrolls;       // a scrolling drawer, as above; else a plain one
+        int titleGap;   // between the title and the first button to its right
+        int width;      // the drawer's width until the owner or a drag changes it
+        bool scrolls;   // a scrolling drawer, as above; else a plain one
     };
 
     static constexpr juce::uint32 autoHideAfterMs = 30000;
@@ -54,13 +54,13 @@ public:
     std::function<void()> onClosed;                  // each completed close: slid out and hidden
     std::function<void (bool open)> onOpenChanged;   // each open (true) or close (false) request
     int drawerWidth;
-    bool fitToContent = false;        // height follows the content instead of the parent
-    int contentHeight = 700;          // height given to a scrolled component
-    float slidePosition = 0.0f;       // 0 out of sight, 1 fully in
-    bool targetOpen = false;          // where the slide is heading: the drawer's open state
-    juce::uint32 openedAt = 0;        // millisecondClock at the last open
-    bool showAutoHideButton;          // clear it together with hiding autoHideButton
-    juce::uint32 lastInteraction = 0; // millisecondClock at the last interaction
+    bool fitToContent = false;          // height follows the content instead of the parent
+    int contentHeight = 700;            // height given to a scrolled component
+    float slidePosition = 0.0f;         // 0 out of sight, 1 fully in
+    bool targetOpen = false;            // where the slide is heading: the drawer's open state
+    juce::uint32 openedAt = 0;          // millisecondClock at the last open
+    bool showAutoHideButton;            // clear it together with hiding autoHideButton
+    juce::uint32 lastInteraction = 0;   // millisecondClock at the last interaction
     // The clock of the opening and idle times above, in wrapping milliseconds:
     // the owner gives the program's, so its guards and this drawer agree (and
     // tests steer it). Empty: the drawer's frame clock.

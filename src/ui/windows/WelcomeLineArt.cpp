@@ -157,7 +157,7 @@ void paintKnobs (juce::Graphics& g, const Inks& ink, juce::Rectangle<float> row)
         g.drawLine ({ centre, centre + juce::Point<float> (std::sin (pointer), -std::cos (pointer)) * (0.8f * radius) }, 1.0f);
     }
 }
-} // namespace
+}   // namespace
 
 namespace WelcomeLineArt
 {
@@ -213,4 +213,4 @@ void paintFullControl (juce::Graphics& g, juce::Rectangle<float> area, juce::Col
     y += faderHeight + rowGap;
     paintKnobs (g, ink, box (inner.getX(), y, iw, inner.getBottom() - y));
 }
-} // namespace WelcomeLineArt
+}   // namespace WelcomeLineArt

@@ -14,4 +14,4 @@ void paintCompactPlayer (juce::Graphics& g, juce::Rectangle<float> area, juce::C
 
 // The full-control face: two deck strips, faders, crossover bands and knobs.
 void paintFullControl (juce::Graphics& g, juce::Rectangle<float> area, juce::Colour accent, float pictureOpacity);
-} // namespace WelcomeLineArt
+}   // namespace WelcomeLineArt

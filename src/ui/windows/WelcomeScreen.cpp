@@ -46,14 +46,21 @@ juce::String findStyle (std::initializer_list<const char*> wanted)
     return styles.isEmpty() ? juce::String ("Regular") : styles[0];
 }
 
-enum class Face { regular, italic, bold };
+enum class Face
+{
+    regular,
+    italic,
+    bold
+};
 
 juce::Font welcomeFont (float height, Face face)
 {
     static const juce::String regular = findStyle ({ "Regular", "Book", "Roman" });
     static const juce::String italic = findStyle ({ "Italic", "Oblique" });
     static const juce::String bold = findStyle ({ "Bold" });
-    return { welcomeFontName(), face == Face::italic ? italic : face == Face::bold ? bold : regular, height };
+    return { welcomeFontName(), face == Face::italic ? italic : face == Face::bold ? bold
+                                                                                   : regular,
+             height };
 }
 
 juce::Image decode (const void* data, size_t size)
@@ -72,7 +79,7 @@ juce::Rectangle<float> logoArea (const juce::Image& logo, float w, float h)
     const auto dw = dh * static_cast<float> (logo.getWidth()) / static_cast<float> (logo.getHeight());
     return { w / 2.0f - dw / 2.0f, 0.05f * h, dw, dh };
 }
-} // namespace
+}   // namespace
 
 WelcomeScreen::Artwork WelcomeScreen::embeddedArtwork()
 {
@@ -251,7 +258,8 @@ void WelcomeScreen::ChoiceBtn::paintButton (juce::Graphics& g, bool highlighted,
         g.fillRoundedRectangle (picture, 4.0f);
     }
 
-    g.setColour (accentColour.withAlpha (down ? 1.0f : highlighted ? 0.95f : 0.82f));
+    g.setColour (accentColour.withAlpha (down ? 1.0f : highlighted ? 0.95f
+                                                                   : 0.82f));
     g.setFont (welcomeFont (compactArt ? 13.0f : 16.0f, Face::bold));
     g.drawFittedText (getName(), { 8, juce::roundToInt (ly), juce::roundToInt (pw), juce::roundToInt (band) },
                       juce::Justification::centred, 2, 0.85f);
@@ -273,8 +281,7 @@ void WelcomeScreen::ChoiceBtn::paintPicture (juce::Graphics& g, juce::Rectangle<
     g.setColour (juce::Colours::black);
     g.fillRoundedRectangle (area, 4.0f);
     g.setOpacity (pictureOpacity);
-    g.drawImage (artwork, { area.getX() + 1.5f, area.getY() + 1.5f, juce::jmax (area.getWidth() - 3.0f, 0.0f),
-                            juce::jmax (area.getHeight() - 3.0f, 0.0f) },
+    g.drawImage (artwork, { area.getX() + 1.5f, area.getY() + 1.5f, juce::jmax (area.getWidth() - 3.0f, 0.0f), juce::jmax (area.getHeight() - 3.0f, 0.0f) },
                  juce::RectanglePlacement::centred);
     g.setOpacity (1.0f);
 }

@@ -37,7 +37,7 @@ struct RefreshCount final : juce::ComponentPeer::VBlankListener
     double& nowMs;
     int count = 0;
 };
-} // namespace
+}   // namespace
 
 TEST (DisplayFrames, TheClockTicksInTheWindowsRefreshesOnEachNativeWindow)
 {

@@ -54,4 +54,4 @@ TEST (HeldKeys, NothingIsLetGoWhileKeyEventsWaitToBeHeard)
     s.keys.letGoOfKeysUp();
     EXPECT_TRUE (s.keys.pressed ('c'));
 }
-} // namespace
+}   // namespace

@@ -180,4 +180,4 @@ TEST_F (KeyboardStateX, CodesThatNameNoKeyAreNeverDownAndTheFocusOnOurWindowCoun
     XCloseDisplay (display);
     EXPECT_TRUE (KeyboardState::isProgramInFront());
 }
-} // namespace
+}   // namespace

@@ -33,4 +33,4 @@ TEST (WindowOnScreen, AWindowIsMovedOntoTheAreaWithItsFrameAndNeverResized)
     EXPECT_EQ (WindowOnScreen::keptWithin ({ 481, 335, 1440, 800 }, {}, { 0, 0, 1920, 1080 }),
                juce::Rectangle<int> (480, 280, 1440, 800));
 }
-} // namespace
+}   // namespace

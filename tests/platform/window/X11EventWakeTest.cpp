@@ -49,7 +49,7 @@ bool leaveMotionInXlibQueue (::Window window, int x)
     juce::X11Symbols::getInstance()->xSync (display, False);   // the round trip reads it into the queue
     return juce::X11Symbols::getInstance()->xEventsQueued (display, QueuedAlready) > 0;
 }
-} // namespace
+}   // namespace
 
 TEST (X11EventWake, EventLeftInXlibsQueueReachesItsWindow)
 {

@@ -23,11 +23,15 @@ struct TwoDecks
         container.resized();
     }
 };
-} // namespace
+}   // namespace
 
 TEST_F (Container, TwoDeckViewSharesTheWidthAndGivesTheOddPixelToDeckTwo)
 {
-    struct Case { int width; Rect deck1, deck2; };
+    struct Case
+    {
+        int width;
+        Rect deck1, deck2;
+    };
     const Case cases[] = {
         { 1424, { 4, 4, 705, 387 }, { 715, 4, 705, 387 } },
         { 1001, { 4, 4, 493, 387 }, { 503, 4, 494, 387 } },

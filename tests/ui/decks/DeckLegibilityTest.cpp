@@ -29,7 +29,7 @@ juce::Rectangle<int> titleTab (juce::Rectangle<int> section) { return { section.
 // The button's lamp, inside its bevel, where the legend is written.
 juce::Rectangle<int> legendArea (const juce::Component& button) { return button.getBounds().reduced (5); }
 
-} // namespace
+}   // namespace
 
 TEST_F (DeckLegibility, TitlesLegendsAndReadoutsStandOutInEveryTheme)
 {

@@ -66,4 +66,4 @@ struct DeckLoadRig
         return runMessageLoopUntil ([&] { return ! loadedFiles.empty() && loadedFiles.back() == file; });
     }
 };
-} // namespace test
+}   // namespace test

@@ -50,7 +50,7 @@ juce::MouseEvent press (juce::Component& c, float x, juce::ModifierKeys mods = j
 
 const juce::ModifierKeys ctrlLeft (juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::ctrlModifier);
 const juce::ModifierKeys rightButton (juce::ModifierKeys::rightButtonModifier);
-} // namespace
+}   // namespace
 
 TEST_F (DeckPads, EmptyPadIgnoresAClickAndItsMenuOnlyLoads)
 {
@@ -109,7 +109,10 @@ TEST_F (DeckPads, MenuReadsTheLevelTruncatedAndMarksTheNearestStep)
 
 TEST_F (DeckPads, CtrlPressAndDragSetTheLevelUnderThePointer)
 {
-    struct Case { float x, level; };
+    struct Case
+    {
+        float x, level;
+    };
     for (const auto c : { Case { 8.0f, 0.0f }, Case { 50.0f, 0.5f }, Case { 92.0f, 1.0f }, Case { -30.0f, 0.0f } })
     {
         SCOPED_TRACE (c.x);

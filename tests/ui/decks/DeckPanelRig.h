@@ -75,4 +75,4 @@ struct Backdrop final : juce::Component
     }
     void paint (juce::Graphics& g) override { g.fillAll (juce::Colours::black); }
 };
-} // namespace test
+}   // namespace test

@@ -28,7 +28,7 @@ void showPads (PlayerPanel& deck)
     deck.padButtons[3].padName = "air horn";
     deck.padButtons[3].padVolume = 0.3f;
 }
-} // namespace
+}   // namespace
 
 TEST_F (PadsWindow, PeerClicksFireAndCtrlDragsSetALoadedPad)
 {

@@ -22,11 +22,15 @@ juce::Point<int> betweenPads (PlayerPanel& panel)
                 return { x, y };
     return { -1, -1 };
 }
-} // namespace
+}   // namespace
 
 TEST_F (DeckDrops, AudioExtensionsInAnyCaseLightTheDeck)
 {
-    struct Case { juce::StringArray files; bool interested; };
+    struct Case
+    {
+        juce::StringArray files;
+        bool interested;
+    };
     DeckLoadRig rig;
     for (const auto& c : { Case { { "/m/A.WAV" }, true }, Case { { "/m/notes.txt" }, false },
                            Case { { "/m/notes.txt", "/m/b.mp3" }, true }, Case { { "/m/clip.mp4" }, false },
@@ -114,8 +118,8 @@ TEST_F (DeckDrops, PlaylistRowsLoadTheirPathAndOddDescriptionsLoadNothing)
     EXPECT_TRUE (rig.panel->fileDragActive);
 
     for (const auto& bad : juce::StringArray { "PlaylistRow:", "PlaylistRow:x", "PlaylistRow:3", "PlaylistRow:3:relative.wav",
-                                    "PlaylistRow:3:" + test::homeFile ("gone.wav").getFullPathName(), "",
-                                    "PlaylistRow:3:" + test::homeFile ("").getFullPathName() })
+                                               "PlaylistRow:3:" + test::homeFile ("gone.wav").getFullPathName(), "",
+                                               "PlaylistRow:3:" + test::homeFile ("").getFullPathName() })
         rig.panel->itemDropped (row (bad));
     EXPECT_TRUE (rig.requestedFiles.empty());
 

@@ -27,12 +27,25 @@ void setButtons (PlayerPanel& panel, bool lp, bool hp, bool step)
 void moveKnob (KnobComponent& knob, double value) { knob.getSlider().setValue (value, juce::sendNotificationSync); }
 
 using test::ringDimmed;
-} // namespace
+}   // namespace
 
 TEST_F (DeckFilterPanel, KnobPositionsMapToCutoffTypeAndReadout)
 {
-    enum Mode { morph, lp, hp };
-    struct Case { Mode mode; bool step; double x; float hz; bool highPass, active; const char* text; };
+    enum Mode
+    {
+        morph,
+        lp,
+        hp
+    };
+    struct Case
+    {
+        Mode mode;
+        bool step;
+        double x;
+        float hz;
+        bool highPass, active;
+        const char* text;
+    };
     const Case cases[] = {
         { morph, false, 0.02, 20000.0f, false, false, "OPEN" },
         { morph, false, -0.5, 871.8f, false, true, "871 Hz LP" },
@@ -105,7 +118,12 @@ TEST_F (DeckFilterPanel, LockButtonsBypassUntilTheKnobMovesAndMorphClearsThem)
     const auto handler = knob.onValueChange;
     knob.onValueChange = [&] { ++notifications; handler(); };
 
-    struct Case { juce::TextButton* lock; double openEnd, closing; bool highPass; };
+    struct Case
+    {
+        juce::TextButton* lock;
+        double openEnd, closing;
+        bool highPass;
+    };
     for (const auto c : { Case { &panel->lpButton, 1.0, 0.97, false }, Case { &panel->hpButton, -1.0, -0.97, true } })
     {
         SCOPED_TRACE (c.highPass);
@@ -207,7 +225,7 @@ struct PhaserCalls
     std::vector<std::string> calls;
     std::vector<float> rates;
 };
-} // namespace
+}   // namespace
 
 TEST_F (DeckFilterPanel, PhaseLightsPhaserWhileHeldAndGivesBackItsState)
 {

@@ -47,7 +47,7 @@ float bandDb (const juce::AudioBuffer<float>& out, double hz)
 
 using test::clickFromCode;
 void moveFilter (PlayerPanel& panel, double x) { panel.filterKnob->getSlider().setValue (x, juce::sendNotificationSync); }
-} // namespace
+}   // namespace
 
 TEST_F (DeckHeard, FilterKnobIsHeardAndOffOrOpenSettingsSoundLikeBypass)
 {
@@ -64,20 +64,24 @@ TEST_F (DeckHeard, FilterKnobIsHeardAndOffOrOpenSettingsSoundLikeBypass)
     EXPECT_GE (trebleLoss - bassLoss, 20.0f) << "treble loss " << trebleLoss << ", bass loss " << bassLoss;
     EXPECT_LT (std::abs (bassLoss), 3.0f);
 
-    struct Bypass { const char* why; std::function<void (PlayerPanel&)> shape; };
+    struct Bypass
+    {
+        const char* why;
+        std::function<void (PlayerPanel&)> shape;
+    };
     const Bypass bypasses[] = {
         { "ON off", [] (PlayerPanel& panel) {
-              clickFromCode (panel.filterOnButton);
-              moveFilter (panel, -0.5);
-              clickFromCode (panel.filterOnButton);
-          } },
+             clickFromCode (panel.filterOnButton);
+             moveFilter (panel, -0.5);
+             clickFromCode (panel.filterOnButton);
+         } },
         { "HP lock at the knob's bottom", [] (PlayerPanel& panel) {
-              clickFromCode (panel.filterOnButton);
-              moveFilter (panel, -0.5);
-              clickFromCode (panel.hpButton);
-              moveFilter (panel, -0.9);
-              moveFilter (panel, -1.0);
-          } },
+             clickFromCode (panel.filterOnButton);
+             moveFilter (panel, -0.5);
+             clickFromCode (panel.hpButton);
+             moveFilter (panel, -0.9);
+             moveFilter (panel, -1.0);
+         } },
     };
     for (const auto& b : bypasses)
     {

@@ -63,13 +63,11 @@ std::vector<std::vector<Rect>> mustNotOverlap (const PlayerPanelLayout::Result& 
              { r.pads.begin(), r.pads.end() },
              { r.filterOnButton, r.stepButton } };
 }
-} // namespace
+}   // namespace
 
 TEST_F (DeckLayout, AnySizeGivesNoNegativeSizeAndNothingCoversItsNeighbour)
 {
-    const std::pair<int, int> sizes[] = { { 20, 20 },     { 21, 400 },  { 400, 21 },   { 60, 60 },    { 110, 395 },
-                                          { 480, 395 },   { 605, 395 }, { 606, 395 },  { 712, 395 },  { 712, 120 },
-                                          { 1416, 395 },  { 1416, 800 }, { 5000, 5000 }, { 19 + 1, 5000 }, { 5000, 20 } };
+    const std::pair<int, int> sizes[] = { { 20, 20 }, { 21, 400 }, { 400, 21 }, { 60, 60 }, { 110, 395 }, { 480, 395 }, { 605, 395 }, { 606, 395 }, { 712, 395 }, { 712, 120 }, { 1416, 395 }, { 1416, 800 }, { 5000, 5000 }, { 19 + 1, 5000 }, { 5000, 20 } };
     for (const auto two : { true, false })
         for (const auto& [w, h] : sizes)
         {
@@ -97,7 +95,11 @@ TEST_F (DeckLayout, PanelsSmallerThanTwentyPixelsKeepTheirLayout)
 // slots make room for the pads.
 TEST_F (DeckLayout, NarrowMainColumnDropsThePhaserAndTheSirenSlots)
 {
-    struct Case { int width; bool full; };
+    struct Case
+    {
+        int width;
+        bool full;
+    };
     for (const auto c : { Case { 605, false }, Case { 606, true }, Case { 400, false }, Case { 1416, true } })
     {
         SCOPED_TRACE (c.width);
@@ -113,7 +115,12 @@ TEST_F (DeckLayout, NarrowMainColumnDropsThePhaserAndTheSirenSlots)
 
 TEST_F (DeckLayout, SingleDeckViewDropsCueAndGrowsThePadKnobs)
 {
-    struct Case { bool two; bool cue; int knobW, knobH, block; };
+    struct Case
+    {
+        bool two;
+        bool cue;
+        int knobW, knobH, block;
+    };
     for (const auto c : { Case { true, true, 44, 74, 98 }, Case { false, false, 70, 84, 150 } })
     {
         SCOPED_TRACE (c.two);
@@ -135,7 +142,12 @@ TEST_F (DeckLayout, SingleDeckViewDropsCueAndGrowsThePadKnobs)
 
 TEST_F (DeckLayout, KnobBlockTooNarrowForTwoKnobsKeepsOnlyThePadDelay)
 {
-    struct Case { int width; bool two; bool volumeShown; };
+    struct Case
+    {
+        int width;
+        bool two;
+        bool volumeShown;
+    };
     for (const auto c : { Case { 460, true, false }, Case { 500, true, true }, Case { 520, false, false },
                           Case { 560, false, true } })
     {

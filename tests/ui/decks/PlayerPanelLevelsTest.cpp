@@ -7,7 +7,7 @@ namespace
 using DeckLevels = test::DeckPanelTest;
 
 void move (juce::Slider& slider, double value) { slider.setValue (value, juce::sendNotificationSync); }
-} // namespace
+}   // namespace
 
 TEST_F (DeckLevels, PitchVolumeAndTrimReachThePlayerWithTheirReadouts)
 {
@@ -16,7 +16,12 @@ TEST_F (DeckLevels, PitchVolumeAndTrimReachThePlayerWithTheirReadouts)
     auto& player = blocks.player;
 
     // The fader is upside down: its top plays slower.
-    struct Pitch { double fader; float percent; const char* text; };
+    struct Pitch
+    {
+        double fader;
+        float percent;
+        const char* text;
+    };
     for (const auto c : { Pitch { 18.0, -18.0f, "-18%" }, Pitch { -18.0, 18.0f, "+18%" }, Pitch { 12.3, -12.3f, "-12%" },
                           Pitch { -2.5, 2.5f, "+2.5%" }, Pitch { 0.0, 0.0f, "0%" } })
     {
@@ -26,7 +31,11 @@ TEST_F (DeckLevels, PitchVolumeAndTrimReachThePlayerWithTheirReadouts)
         EXPECT_EQ (panel->pitchValueLabel.getText(), c.text);
     }
 
-    struct Volume { double value; const char* text; };
+    struct Volume
+    {
+        double value;
+        const char* text;
+    };
     for (const auto c : { Volume { 0.0, "-inf dB" }, Volume { 0.001, "-60.0 dB" }, Volume { 0.5, "-6.0 dB" },
                           Volume { 1.0, " 0.0 dB" } })
     {
@@ -36,7 +45,12 @@ TEST_F (DeckLevels, PitchVolumeAndTrimReachThePlayerWithTheirReadouts)
         EXPECT_EQ (panel->volumeValueLabel.getText(), c.text);
     }
 
-    struct Trim { double dB; float gain; const char* text; };
+    struct Trim
+    {
+        double dB;
+        float gain;
+        const char* text;
+    };
     for (const auto c : { Trim { 6.0, 1.9953f, "+6.0 dB" }, Trim { -12.0, 0.2512f, "-12.0 dB" }, Trim { 0.0, 1.0f, "0.0 dB" } })
     {
         SCOPED_TRACE (c.text);

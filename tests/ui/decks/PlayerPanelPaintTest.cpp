@@ -61,7 +61,7 @@ juce::Image paintPanelArea (PlayerPanel& panel, Rect area)
 
 // The strip a section's title tab takes over the section's top edge.
 Rect titleStrip (Rect section) { return { section.getX() + 6, section.getY() - 5, 60, 11 }; }
-} // namespace
+}   // namespace
 
 TEST_F (DeckPaint, LimLampGlowsRedWhileTheLimiterWorksAndIsGreyOtherwise)
 {
@@ -95,7 +95,11 @@ TEST_F (DeckPaint, DropHighlightCoversThePanelOrOnlyThePads)
     const auto pads = panel.padSectionArea;
     const Rect padEdge (pads.getX(), pads.getCentreY() - 20, 2, 40);
 
-    struct Case { const char* what; bool active, overPads, overOnePad, panelLit, padsLit; };
+    struct Case
+    {
+        const char* what;
+        bool active, overPads, overOnePad, panelLit, padsLit;
+    };
     const Case cases[] = {
         { "no drag", false, false, false, false, false },
         { "over the deck", true, false, false, true, false },
@@ -116,7 +120,12 @@ TEST_F (DeckPaint, DropHighlightCoversThePanelOrOnlyThePads)
 
 TEST_F (DeckPaint, SirenFlashLightsItsSlotAndEndsAtTheFirstPaintAfterItsTime)
 {
-    struct Case { const char* what; int width; bool lit; };
+    struct Case
+    {
+        const char* what;
+        int width;
+        bool lit;
+    };
     for (const auto c : { Case { "siren column shown", 712, true }, Case { "siren column dropped", 600, false } })
     {
         SCOPED_TRACE (c.what);

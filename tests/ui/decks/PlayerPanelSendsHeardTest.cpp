@@ -37,7 +37,7 @@ float echoPeakWithSendLevel (double sendLevel)
     engine.releaseResources();
     return peak;
 }
-} // namespace
+}   // namespace
 
 TEST_F (DeckSendsHeard, DelayOnWithItsSendKnobAtZeroPutsNothingIntoTheEcho)
 {

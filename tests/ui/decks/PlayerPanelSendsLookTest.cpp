@@ -15,7 +15,7 @@ struct BlackBehind final : juce::Component
 {
     void paint (juce::Graphics& g) override { g.fillAll (juce::Colours::black); }
 };
-} // namespace
+}   // namespace
 
 TEST_F (DeckSendsLook, SendsOnAndDubItTimeShowAsTheirReferences)
 {

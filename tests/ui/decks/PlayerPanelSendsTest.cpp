@@ -20,7 +20,7 @@ using test::clickFromCode;
 void turn (KnobComponent& knob, double value) { knob.getSlider().setValue (value, juce::sendNotificationSync); }
 
 juce::String readout (KnobComponent& knob) { return knob.valueLabel.getText(); }
-} // namespace
+}   // namespace
 
 TEST_F (DeckSends, DelayOffDimsTheEchoControlsYetBothKnobsStillWrite)
 {
@@ -117,7 +117,11 @@ TEST_F (DeckSends, DelayKnobReadsPercentOnFeedbackAndMillisecondsOrSecondsOnTime
     EXPECT_EQ (readout (*panel->delaySendKnob), "100%");
     EXPECT_EQ (panel->delayKnobTitle.getButtonText(), "FEEDBACK");
 
-    struct Case { float ms; const char* text; };
+    struct Case
+    {
+        float ms;
+        const char* text;
+    };
     for (const auto c : { Case { 440.0f, "440 ms" }, Case { 1500.0f, "1.50 s" }, Case { 10.0f, "20 ms" } })
     {
         SCOPED_TRACE (c.text);
@@ -212,10 +216,18 @@ TEST_F (DeckSends, LearnLookupFindsTheThirteenControlsAndNothingElse)
     const auto panel = blocks.makePanel ("DECK 2");
     auto& p = *panel;
     const std::pair<const char*, juce::Component*> expected[] = {
-        { "vol", &p.volumeSlider }, { "trim", p.trimKnob.get() }, { "playstop", &p.playButton },
-        { "filter", p.filterKnob.get() }, { "filter_q", p.qKnob.get() }, { "delay_send", p.delaySendKnob.get() },
-        { "reverb_send", p.reverbSendKnob.get() }, { "rewind", &p.rewindButton }, { "phaser", &p.phaserButton },
-        { "filter_on", &p.filterOnButton }, { "filter_step", &p.stepButton }, { "send_delay", &p.delaySendButton },
+        { "vol", &p.volumeSlider },
+        { "trim", p.trimKnob.get() },
+        { "playstop", &p.playButton },
+        { "filter", p.filterKnob.get() },
+        { "filter_q", p.qKnob.get() },
+        { "delay_send", p.delaySendKnob.get() },
+        { "reverb_send", p.reverbSendKnob.get() },
+        { "rewind", &p.rewindButton },
+        { "phaser", &p.phaserButton },
+        { "filter_on", &p.filterOnButton },
+        { "filter_step", &p.stepButton },
+        { "send_delay", &p.delaySendButton },
         { "send_reverb", &p.reverbSendButton },
     };
     for (const auto& [suffix, control] : expected)

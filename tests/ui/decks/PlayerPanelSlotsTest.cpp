@@ -42,7 +42,7 @@ std::vector<juce::String> itemTexts (const juce::PopupMenu& menu)
         texts.push_back (juce::String (it.getItem().itemID) + " " + it.getItem().text);
     return texts;
 }
-} // namespace
+}   // namespace
 
 TEST_F (DeckSlots, HeldFromCodeLightsSlotsZeroToThreeAndReportsEverySlot)
 {

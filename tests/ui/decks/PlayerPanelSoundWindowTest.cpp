@@ -16,7 +16,7 @@ juce::Point<float> centreIn (const PlayerPanel& panel, const juce::Component& c)
 {
     return panel.getLocalPoint (&c, c.getLocalBounds().getCentre()).toFloat();
 }
-} // namespace
+}   // namespace
 
 TEST_F (DeckSoundWindow, PressesAndDragsReachTheFilterAndThePitch)
 {

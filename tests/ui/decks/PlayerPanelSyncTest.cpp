@@ -22,14 +22,21 @@ struct ChangeCounter
     }
     int changes = 0;
 };
-} // namespace
+}   // namespace
 
 // Volume and trim by their readouts' rules; the pitch as the fader's own readout
 // shows it, so a loaded pitch reads as it did when it was set.
 TEST_F (DeckSync, ShowsTheEngineWithTheReadoutsOwnRules)
 {
-    struct Case { float volume, trimGain, pitch; const char* volumeText; double trimDb; const char* trimText;
-                  double fader; const char* pitchText; };
+    struct Case
+    {
+        float volume, trimGain, pitch;
+        const char* volumeText;
+        double trimDb;
+        const char* trimText;
+        double fader;
+        const char* pitchText;
+    };
     const Case cases[] = {
         { 1.0f, 1.0f, -2.6f, " 0.0 dB", 0.0, "0.0 dB", 2.6, "-2.6%" },
         { 0.0005f, 0.00005f, 0.4f, "-inf dB", -12.0, "-12.0 dB", -0.4, "+0.4%" },
@@ -82,7 +89,10 @@ TEST_F (DeckSync, OneFaderStepAfterASessionPitchMovesATenth)
 
 TEST_F (DeckSync, ARunningFilterComesBackLockedAnIdleOneAsMorph)
 {
-    struct Case { bool enabled, highPass, lp, hp, morph; };
+    struct Case
+    {
+        bool enabled, highPass, lp, hp, morph;
+    };
     for (const auto c : { Case { true, true, false, true, false }, Case { true, false, true, false, false },
                           Case { false, true, false, false, true }, Case { false, false, false, false, true } })
     {

@@ -14,13 +14,17 @@ namespace
 using DeckPanel = test::DeckPanelTest;
 
 using test::ringDimmed;
-} // namespace
+}   // namespace
 
 // A deck knows itself by its title: "1" anywhere makes it deck 1, so its
 // learnable controls carry deck 1's ids.
 TEST_F (DeckPanel, TitleWithAOneGivesDeckOneIdsAnyOtherTitleDeckTwo)
 {
-    struct Case { const char* title; const char* prefix; };
+    struct Case
+    {
+        const char* title;
+        const char* prefix;
+    };
     for (const auto c : { Case { "DECK 1", "d1_" }, Case { "DECK 2", "d2_" }, Case { "MY DECK 1", "d1_" },
                           Case { "DECK", "d2_" }, Case { "", "d2_" } })
     {
@@ -169,7 +173,7 @@ struct RoutedDeck
 };
 
 using Calls = std::vector<std::string>;
-} // namespace
+}   // namespace
 
 TEST_F (DeckPanel, LeftClickOnTheLimLampOnlyOpensTheMasterDrawer)
 {

@@ -13,11 +13,17 @@ using test::DeckLoadRig;
 juce::Colour titleColour (PlayerPanel& panel) { return panel.fileNameLabel.findColour (juce::Label::textColourId); }
 juce::Colour paletteText() { return juce::Colour (Palette::getColour (Palette::text)); }
 using test::ringDimmed;
-} // namespace
+}   // namespace
 
 TEST_F (DeckTimer, TitleShowsTheNameWithoutExtensionAndTheTimeLeft)
 {
-    struct Case { const char* name; double seconds, position; const char* title; const char* elapsed; };
+    struct Case
+    {
+        const char* name;
+        double seconds, position;
+        const char* title;
+        const char* elapsed;
+    };
     for (const auto c : { Case { "a.b.wav", 193.0, 0.6, "DECK 1   |   a.b   |   -03:12.4", "00:00.6" },
                           Case { ".wav", 3.0, 0.0, "DECK 1   |      |   -00:03.0", "00:00.0" },
                           Case { "plain.aiff.wav", 61.5, 0.0, "DECK 1   |   plain.aiff   |   -01:01.5", "00:00.0" } })
@@ -42,7 +48,12 @@ TEST_F (DeckTimer, TitleShowsTheNameWithoutExtensionAndTheTimeLeft)
 
 TEST_F (DeckTimer, TitleTurnsRedInThePlayingTracksLastSecondAndAHalfOnly)
 {
-    struct Case { double position; bool play; bool red; };
+    struct Case
+    {
+        double position;
+        bool play;
+        bool red;
+    };
     // 3 s track: 1.2 s left playing is red; paused it is not; none left is never red.
     for (const auto c : { Case { 1.8, true, true }, Case { 1.8, false, false }, Case { 0.5, true, false },
                           Case { 3.0, true, false } })

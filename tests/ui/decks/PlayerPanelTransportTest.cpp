@@ -6,7 +6,7 @@ namespace
 {
 using DeckTransport = test::DeckPanelTest;
 using test::DeckLoadRig;
-} // namespace
+}   // namespace
 
 TEST_F (DeckTransport, PlayStartsAndStopsThePlayerUnlessTheMainComponentListens)
 {
@@ -83,8 +83,7 @@ TEST_F (DeckTransport, ChooserResultsThatNameNoFileLoadNothing)
     DeckLoadRig rig;
     const auto folder = test::homeFile ("a folder");
     ASSERT_TRUE (folder.createDirectory().wasOk());
-    const std::vector<juce::Array<juce::File>> answers { {}, { juce::File() }, { folder },
-                                                         { test::homeFile ("missing.wav") } };
+    const std::vector<juce::Array<juce::File>> answers { {}, { juce::File() }, { folder }, { test::homeFile ("missing.wav") } };
     for (const auto& answer : answers)
     {
         DeckLoadRig::click (rig.panel->loadButton);
@@ -211,7 +210,12 @@ TEST_F (DeckTransport, ClearUnloadsKeepsTheLabelTextAndSwitchesPlayOff)
 // Linux name, and only the last dot of the name starts the extension.
 TEST_F (DeckTransport, ShownNamesAreTheFileNamesNotTextAfterABackslash)
 {
-    struct Case { const char* relative; const char* label; const char* title; };
+    struct Case
+    {
+        const char* relative;
+        const char* label;
+        const char* title;
+    };
     for (const auto c : { Case { "dub.plate.wav", "dub.plate.wav", "dub.plate" },
                           Case { "a.b/track", "track", "track" },
                           Case { "odd\\name.wav", "odd\\name.wav", "odd\\name" },
@@ -244,7 +248,7 @@ TEST_F (DeckTransport, ShowLoadedFileIfChangedShowsOnlyANewExistingFileOutsideRa
 
     rig.panel->setRadioMode (false, {}, {}, {});
     for (const auto& bad : juce::StringArray { "", "relative.wav", test::homeFile ("gone.wav").getFullPathName(),
-                                    test::homeFile ("").getFullPathName() })
+                                               test::homeFile ("").getFullPathName() })
         rig.panel->showLoadedFileIfChanged (bad);
     EXPECT_TRUE (rig.panel->loadedFileName.isEmpty());
 

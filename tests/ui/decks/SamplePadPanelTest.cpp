@@ -32,7 +32,10 @@ struct PanelRig
     {
         ASSERT_TRUE (bank.loadPad (pad, test::writePadFile (name, test::levels ({ 0.5f }, 480))));
     }
-    bool settle() { return test::runMessageLoopUntil ([this] { return ! loader.isBusy(); }); }
+    bool settle()
+    {
+        return test::runMessageLoopUntil ([this] { return ! loader.isBusy(); });
+    }
 
     SamplePadBank bank;
     PadLoader loader { bank };
@@ -43,7 +46,7 @@ struct PanelRig
 };
 
 juce::MouseEvent leftPress (juce::Component& c) { return test::mouseAt (c, { 10.0f, 10.0f }); }
-} // namespace
+}   // namespace
 
 TEST_F (PadPanel, DropOnThePanelFillsTheFirstEmptyPadOrElsePadZero)
 {
@@ -168,7 +171,12 @@ TEST_F (PadPanel, ClearAllEmptiesEveryPadAndReportsOnce)
 
 TEST_F (PadPanel, HeaderToggleAnswersOnlyInsideItsBox)
 {
-    struct Case { bool expanded; juce::Point<int> at; bool flips; };
+    struct Case
+    {
+        bool expanded;
+        juce::Point<int> at;
+        bool flips;
+    };
     // 420 x 240: the box spans x 390..413, y 6..31 open, 107..132 folded.
     for (const auto c : { Case { true, { 390, 6 }, true }, Case { true, { 413, 31 }, true }, Case { true, { 414, 10 }, false },
                           Case { true, { 389, 10 }, false }, Case { true, { 400, 32 }, false },
@@ -196,7 +204,11 @@ TEST_F (PadPanel, HeaderToggleAnswersOnlyInsideItsBox)
 // The pad bank names a pad after its file; both pad views show that name.
 TEST_F (PadPanel, BothViewsShowTheFileNameWithoutItsExtension)
 {
-    struct Case { const char* file; const char* shown; };
+    struct Case
+    {
+        const char* file;
+        const char* shown;
+    };
     for (const auto c : { Case { "kick.wav", "kick" }, Case { "a.b.wav", "a.b" }, Case { ".wav", ".wav" },
                           Case { "noext", "noext" }, Case { "808.kick.wav", "808.kick" }, Case { "kick.v2.wav", "kick.v2" },
                           Case { "a.b/snare", "snare" } })

@@ -40,7 +40,7 @@ int paintedLitSegments (BandMeter& meter)
         lit += segmentLit (image, meter.getWidth(), k) ? 1 : 0;
     return lit;
 }
-} // namespace
+}   // namespace
 
 TEST (CrossoverLayout, ExpandedAt700By140)
 {
@@ -116,7 +116,12 @@ TEST_F (CrossoverPanelTest, RangeLabelsShowTheEnDashUntilTheNextTick)
 
 TEST (CrossoverChips, StateTextPutsKillBeforeSoloBeforeGain)
 {
-    struct Case { bool killed, soloed; double gain; const char* text; };
+    struct Case
+    {
+        bool killed, soloed;
+        double gain;
+        const char* text;
+    };
     for (const auto c : { Case { false, false, -3.46, "-3.5 dB" }, Case { false, false, -0.04, "0 dB" },
                           Case { false, false, 0.0, "0 dB" }, Case { false, false, -0.05, "-0.1 dB" },
                           Case { false, false, -24.0, "-24.0 dB" }, Case { true, true, -6.0, "KILL" },
@@ -229,7 +234,11 @@ TEST (BandMeterFace, SegmentsOfAMeter150PixelsWide)
 
     BandMeter meter;
     meter.setSize (150, 10);
-    struct Case { float level; int lit; };
+    struct Case
+    {
+        float level;
+        int lit;
+    };
     for (const auto c : { Case { 1.0f, 17 }, Case { 0.5f, 15 }, Case { 3.9e-5f, 0 }, Case { 0.0f, 0 }, Case { std::nanf (""), 0 } })
     {
         meter.level = c.level;

@@ -9,7 +9,12 @@
 
 namespace
 {
-enum class Press { kill, solo, chip };
+enum class Press
+{
+    kill,
+    solo,
+    chip
+};
 struct Step
 {
     Press press;
@@ -27,7 +32,7 @@ juce::Button& buttonFor (CrossoverPanel& panel, Step step)
     }
     return band.killButton;
 }
-} // namespace
+}   // namespace
 
 TEST_F (CrossoverPanelTest, KillSoloAndLinkActOnTheBandsAsTheBehavioursSay)
 {
@@ -43,15 +48,13 @@ TEST_F (CrossoverPanelTest, KillSoloAndLinkActOnTheBandsAsTheBehavioursSay)
         { "exclusive solo over a killed band", true, false, { { Press::solo, 0 }, { Press::kill, 2 }, { Press::solo, 2 } }, "0000", "0010" },
         { "exclusive off keeps the kill", false, false, { { Press::kill, 2 }, { Press::solo, 2 } }, "0010", "0010" },
         { "exclusive off keeps other solos", false, false, { { Press::solo, 0 }, { Press::solo, 2 } }, "0000", "1010" },
-        { "unsoloing leaves kills and other solos", false, false,
-          { { Press::kill, 1 }, { Press::solo, 0 }, { Press::solo, 2 }, { Press::solo, 2 } }, "0100", "1000" },
+        { "unsoloing leaves kills and other solos", false, false, { { Press::kill, 1 }, { Press::solo, 0 }, { Press::solo, 2 }, { Press::solo, 2 } }, "0100", "1000" },
         { "linked kill takes the partner and clears its solo", false, true, { { Press::solo, 0 }, { Press::kill, 1 } }, "1100", "0000" },
         { "releasing a linked kill releases the partner", true, true, { { Press::kill, 1 }, { Press::kill, 1 } }, "0000", "0000" },
         { "linked exclusive solo of HIGH takes MID only", true, true, { { Press::solo, 0 }, { Press::solo, 3 } }, "0000", "0011" },
         { "linked exclusive solo of SUB solos exactly SUB and BASS", true, true, { { Press::solo, 2 }, { Press::solo, 0 } }, "0000", "1100" },
         { "unsoloing HIGH unsolos MID", true, true, { { Press::solo, 3 }, { Press::solo, 3 } }, "0000", "0000" },
-        { "without exclusive, a linked solo clears only the partner's kill", false, true,
-          { { Press::kill, 2 }, { Press::solo, 3 } }, "0001", "0011" },
+        { "without exclusive, a linked solo clears only the partner's kill", false, true, { { Press::kill, 2 }, { Press::solo, 3 } }, "0001", "0011" },
         { "a chip kills like KILL, partner included", true, true, { { Press::chip, 2 } }, "0011", "0000" },
     };
     for (const auto& c : cases)
@@ -113,7 +116,12 @@ TEST_F (CrossoverPanelTest, DoubleClickAndAltClickReturnAFaderToZeroDecibels)
 // they do not have moves nothing.
 TEST_F (CrossoverPanelTest, GainsTheControlsSetShowOnTheFaders)
 {
-    struct Set { int band; float dB; float dBAfter; };
+    struct Set
+    {
+        int band;
+        float dB;
+        float dBAfter;
+    };
     const auto nan = std::nanf ("");
     for (const auto s : { Set { 2, -12.0f, -12.0f }, Set { 2, 0.0f, 0.0f }, Set { 2, -18.0f, -18.0f }, Set { 4, -3.0f, -18.0f },
                           Set { -1, -3.0f, -18.0f }, Set { 2, nan, -18.0f }, Set { 2, -40.0f, -24.0f } })
@@ -220,7 +228,11 @@ TEST_F (CrossoverPanelTest, BuildingThePanelSwitchesTheCrossoverOnAndWritesNothi
 
 TEST (CrossoverHzText, WritesEdgesAsTheRangeLabelsShowThem)
 {
-    struct Case { float hz; const char* text; };
+    struct Case
+    {
+        float hz;
+        const char* text;
+    };
     for (const auto c : { Case { 20000.0f, "20k" }, Case { 12500.0f, "12k" }, Case { 10000.0f, "10k" }, Case { 4500.0f, "4.5k" },
                           Case { 1000.0f, "1.0k" }, Case { 9999.0f, "10.0k" }, Case { 999.9f, "999" }, Case { 90.7f, "90" },
                           Case { 20.0f, "20" }, Case { std::nanf (""), "--" }, Case { INFINITY, "--" } })

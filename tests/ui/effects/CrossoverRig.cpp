@@ -10,7 +10,7 @@ std::string flags (Read&& read)
         text += read ((size_t) band) ? '1' : '0';
     return text;
 }
-} // namespace
+}   // namespace
 
 void CrossoverPanelTest::SetUp()
 {
@@ -29,8 +29,14 @@ void CrossoverPanelTest::TearDown()
     LookTest::TearDown();
 }
 
-std::string CrossoverPanelTest::engineKills() const { return flags ([this] (size_t b) { return crossover->bandKill[b].load(); }); }
-std::string CrossoverPanelTest::engineSolos() const { return flags ([this] (size_t b) { return crossover->bandSolo[b].load(); }); }
+std::string CrossoverPanelTest::engineKills() const
+{
+    return flags ([this] (size_t b) { return crossover->bandKill[b].load(); });
+}
+std::string CrossoverPanelTest::engineSolos() const
+{
+    return flags ([this] (size_t b) { return crossover->bandSolo[b].load(); });
+}
 
 std::string CrossoverPanelTest::killButtons() const
 {

@@ -48,7 +48,7 @@ protected:
 
     std::unique_ptr<test::DesktopHost> host;
 };
-} // namespace
+}   // namespace
 
 TEST_F (CrossoverDialogTest, TypedSplitsAreAppliedWhenTheyAreNumbers)
 {
@@ -61,12 +61,18 @@ TEST_F (CrossoverDialogTest, TypedSplitsAreAppliedWhenTheyAreNumbers)
         std::optional<float> reported;
     };
     const Case cases[] = {
-        { 0, "150", 150.0f, "150", 150.0f },     { 0, "90.9", 90.9f, "90", 90.9f },
-        { 0, "30000", 20000.0f, "20000", 20000.0f }, { 0, "5", 20.0f, "20", 20.0f },
-        { 0, "4.5k", 20.0f, "20", 20.0f },       { 0, "5000", 5000.0f, "5000", 5000.0f },   // above the 200 Hz split: as typed
-        { 2, " 1e4", 10000.0f, "10000", 10000.0f }, { 0, "abc", 90.0f, "90", std::nullopt },
-        { 0, "nan", 90.0f, "90", std::nullopt }, { 0, "inf", 90.0f, "90", std::nullopt },
-        { 0, "", 90.0f, "90", std::nullopt },    { 1, "Hz", 200.0f, "200", std::nullopt },
+        { 0, "150", 150.0f, "150", 150.0f },
+        { 0, "90.9", 90.9f, "90", 90.9f },
+        { 0, "30000", 20000.0f, "20000", 20000.0f },
+        { 0, "5", 20.0f, "20", 20.0f },
+        { 0, "4.5k", 20.0f, "20", 20.0f },
+        { 0, "5000", 5000.0f, "5000", 5000.0f },   // above the 200 Hz split: as typed
+        { 2, " 1e4", 10000.0f, "10000", 10000.0f },
+        { 0, "abc", 90.0f, "90", std::nullopt },
+        { 0, "nan", 90.0f, "90", std::nullopt },
+        { 0, "inf", 90.0f, "90", std::nullopt },
+        { 0, "", 90.0f, "90", std::nullopt },
+        { 1, "Hz", 200.0f, "200", std::nullopt },
     };
     for (const auto& c : cases)
     {
@@ -166,7 +172,8 @@ TEST_F (CrossoverDialogTest, SettingsOpensACallOutShowingTheSplitsInEffect)
     EXPECT_LT (box.getCentre().getDistanceFrom (box.getConstrainedPoint (panel->settingsButton.getScreenBounds().getCentre())),
                box.getWidth());
     EXPECT_LT (box.getConstrainedPoint (panel->settingsButton.getScreenBounds().getCentre())
-                   .getDistanceFrom (panel->settingsButton.getScreenBounds().getCentre()), 40);
+                   .getDistanceFrom (panel->settingsButton.getScreenBounds().getCentre()),
+               40);
 
     test::typeInto (content->splitFields[1], "200");
     EXPECT_EQ (crossover->splitFrequencies[1], 200.0f);

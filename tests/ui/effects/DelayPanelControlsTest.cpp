@@ -44,7 +44,7 @@ struct TextChanges final : juce::Value::Listener
     int count = 0;
     void valueChanged (juce::Value&) override { ++count; }
 };
-} // namespace
+}   // namespace
 
 TEST_F (DelayPanelTest, BuildingThePanelSwitchesTheEchoOnAtItsDefaults)
 {
@@ -83,11 +83,16 @@ TEST_F (DelayPanelTest, KnobsWriteTheEchoWithinItsRanges)
         float expected;
     };
     const Case cases[] = {
-        { "time", 1000.0, &TapeDelay::delayMs, 1000.0f },  { "time", 1.0, &TapeDelay::delayMs, 1.0f },
-        { "feedback", 1.15, &TapeDelay::feedback, 1.15f }, { "feedback", 0.0, &TapeDelay::feedback, 0.0f },
-        { "mix", 0.25, &TapeDelay::mix, 0.25f },           { "mix", 0.0, &TapeDelay::mix, 0.0f },
-        { "tone", 0.7, &TapeDelay::damp, 0.7f },           { "tone", 1.0, &TapeDelay::damp, 1.0f },
-        { "output", 0.5, &TapeDelay::output, 0.5f },       { "output", 1.0, &TapeDelay::output, 1.0f },
+        { "time", 1000.0, &TapeDelay::delayMs, 1000.0f },
+        { "time", 1.0, &TapeDelay::delayMs, 1.0f },
+        { "feedback", 1.15, &TapeDelay::feedback, 1.15f },
+        { "feedback", 0.0, &TapeDelay::feedback, 0.0f },
+        { "mix", 0.25, &TapeDelay::mix, 0.25f },
+        { "mix", 0.0, &TapeDelay::mix, 0.0f },
+        { "tone", 0.7, &TapeDelay::damp, 0.7f },
+        { "tone", 1.0, &TapeDelay::damp, 1.0f },
+        { "output", 0.5, &TapeDelay::output, 0.5f },
+        { "output", 1.0, &TapeDelay::output, 1.0f },
     };
     for (const auto& c : cases)
     {
@@ -132,8 +137,7 @@ TEST_F (DelayPanelTest, FeedbackWritesTheEchoBeforeItTellsTheViews)
 TEST (DelayPanelTexts, FeedbackShowsTheWholePercentTowardZero)
 {
     // 1.15 x 100 lies just below 115 in double arithmetic: the readout says 114.
-    const std::pair<double, const char*> cases[] = { { 0.31, "31%" }, { 1.15, "114%" }, { 0.0, "0%" }, { 1.0, "100%" },
-                                                     { 0.999, "99%" } };
+    const std::pair<double, const char*> cases[] = { { 0.31, "31%" }, { 1.15, "114%" }, { 0.0, "0%" }, { 1.0, "100%" }, { 0.999, "99%" } };
     for (const auto& [value, text] : cases)
         EXPECT_EQ (DelayPanel::feedbackText (value), text) << value;
     EXPECT_EQ (DelayPanel::feedbackText (std::nan ("")), "0%");
@@ -293,10 +297,14 @@ TEST_F (DelayPanelTest, SetBandSendButtonsMirrorsWithoutWritingOrReporting)
 TEST_F (DelayPanelTest, FindControlForParamKnowsItsNineSuffixesOnly)
 {
     const std::pair<const char*, juce::Component*> known[] = {
-        { "time", panel->timeKnob.get() },      { "feedback", panel->feedbackKnob.get() },
-        { "mix", panel->wetKnob.get() },        { "output", panel->outputKnob.get() },
-        { "tone", panel->toneKnob.get() },      { "band_low", &panel->bandLowButton },
-        { "band_mid", &panel->bandMidButton },  { "band_top", &panel->bandHighButton },
+        { "time", panel->timeKnob.get() },
+        { "feedback", panel->feedbackKnob.get() },
+        { "mix", panel->wetKnob.get() },
+        { "output", panel->outputKnob.get() },
+        { "tone", panel->toneKnob.get() },
+        { "band_low", &panel->bandLowButton },
+        { "band_mid", &panel->bandMidButton },
+        { "band_top", &panel->bandHighButton },
         { "sync", &panel->syncButton },
     };
     for (const auto& [suffix, control] : known)

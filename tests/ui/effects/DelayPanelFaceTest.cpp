@@ -17,7 +17,7 @@ void layOut (DelayPanel& panel, bool expanded, int w, int h)
     panel.setSize (w, h);
     panel.resized();
 }
-} // namespace
+}   // namespace
 
 TEST_F (DelayPanelTest, ExpandedFaceAt700By170)
 {
@@ -49,10 +49,10 @@ TEST_F (DelayPanelTest, ExpandedFaceAt700By170)
 
     // Kept alive, never seen: reached by targets, presets and sessions only.
     for (auto* hidden : std::initializer_list<juce::Component*> { &panel->infButton, &panel->sampleHoldButton,
-                                                                 &panel->send1Button, &panel->send2Button,
-                                                                 &panel->syncButton, &panel->dotButton, &panel->saveButton,
-                                                                 &panel->loadButton, &panel->initButton,
-                                                                 &panel->divisionSelector })
+                                                                  &panel->send1Button, &panel->send2Button,
+                                                                  &panel->syncButton, &panel->dotButton, &panel->saveButton,
+                                                                  &panel->loadButton, &panel->initButton,
+                                                                  &panel->divisionSelector })
         EXPECT_TRUE (hidden->getBounds().isEmpty()) << hidden->getName();
 
     // The preset block is dressed on every pass.
@@ -132,9 +132,7 @@ TEST_F (DelayPanelTest, SummaryShowsTheInitValuesOfAFreshEcho)
 
 TEST (DelayPanelFace, LitSegmentsFollowTheLevel)
 {
-    const std::pair<float, int> cases[] = { { 0.0f, 0 },  { 0.2f, 6 },   { 0.4f, 12 },  { 1.0f, 12 }, { -0.5f, 0 },
-                                            { std::nanf (""), 0 }, { std::numeric_limits<float>::infinity(), 0 },
-                                            { 0.1f, 3 },  { 0.05f, 2 } };
+    const std::pair<float, int> cases[] = { { 0.0f, 0 }, { 0.2f, 6 }, { 0.4f, 12 }, { 1.0f, 12 }, { -0.5f, 0 }, { std::nanf (""), 0 }, { std::numeric_limits<float>::infinity(), 0 }, { 0.1f, 3 }, { 0.05f, 2 } };
     for (const auto& [level, lit] : cases)
         EXPECT_EQ (DelayPanel::litSegmentCount (level), lit) << level;
 }

@@ -69,7 +69,7 @@ protected:
 
     std::unique_ptr<test::DesktopHost> host;
 };
-} // namespace
+}   // namespace
 
 TEST_F (DelayPanelWindow, FoldBoxAnswersOnlyInsideItsBox)
 {
@@ -85,10 +85,22 @@ TEST_F (DelayPanelWindow, FoldBoxAnswersOnlyInsideItsBox)
         bool toggles;
     };
     const Case cases[] = {
-        { true, 170, 31, 10, false }, { true, 170, 30, 10, true }, { true, 170, 7, 10, true },  { true, 170, 6, 10, false },
-        { true, 170, 20, 5, false },  { true, 170, 20, 6, true },  { true, 170, 20, 31, true }, { true, 170, 20, 32, false },
-        { false, 40, 31, 20, false }, { false, 40, 30, 20, true }, { false, 40, 7, 20, true },  { false, 40, 6, 20, false },
-        { false, 40, 20, 6, false },  { false, 40, 20, 7, true },  { false, 40, 20, 32, true }, { false, 40, 20, 33, false },
+        { true, 170, 31, 10, false },
+        { true, 170, 30, 10, true },
+        { true, 170, 7, 10, true },
+        { true, 170, 6, 10, false },
+        { true, 170, 20, 5, false },
+        { true, 170, 20, 6, true },
+        { true, 170, 20, 31, true },
+        { true, 170, 20, 32, false },
+        { false, 40, 31, 20, false },
+        { false, 40, 30, 20, true },
+        { false, 40, 7, 20, true },
+        { false, 40, 6, 20, false },
+        { false, 40, 20, 6, false },
+        { false, 40, 20, 7, true },
+        { false, 40, 20, 32, true },
+        { false, 40, 20, 33, false },
     };
     for (const auto& c : cases)
     {
@@ -121,8 +133,14 @@ TEST_F (DelayPanelWindow, TapeCharacterOpensBesideTheButtonWithTheEchoValues)
 
     auto knobs = knobsOf (*content);
     const std::pair<const char*, const char*> readouts[] = {
-        { "WOW RATE", "0.50" },      { "WOW DEPTH", "0.40" }, { "FLUTTER RATE", "6.00" }, { "FLUTTER DEPTH", "0.08" },
-        { "DRIVE", "1.50" },         { "HEAD LP", "4.5k" },   { "S+H RATE", "2.00" },     { "S+H DEPTH", "100" },
+        { "WOW RATE", "0.50" },
+        { "WOW DEPTH", "0.40" },
+        { "FLUTTER RATE", "6.00" },
+        { "FLUTTER DEPTH", "0.08" },
+        { "DRIVE", "1.50" },
+        { "HEAD LP", "4.5k" },
+        { "S+H RATE", "2.00" },
+        { "S+H DEPTH", "100" },
     };
     ASSERT_EQ (knobs.size(), 8u);
     for (const auto& [title, text] : readouts)
@@ -148,10 +166,14 @@ TEST_F (DelayPanelWindow, TapeCharacterKnobsWriteTheEchoWithinTheirRanges)
         float written;
     };
     const Case cases[] = {
-        { "WOW RATE", &TapeDelay::wowRate, 2.5, 2.5f },           { "WOW DEPTH", &TapeDelay::wowDepth, 1.0, 1.0f },
-        { "FLUTTER RATE", &TapeDelay::flutterRate, 12.0, 12.0f }, { "FLUTTER DEPTH", &TapeDelay::flutterDepth, 0.3, 0.3f },
-        { "DRIVE", &TapeDelay::saturation, 3.0, 3.0f },           { "HEAD LP", &TapeDelay::tapeLPFreq, 12000.0, 12000.0f },
-        { "S+H RATE", &TapeDelay::sandHRate, 0.1, 0.1f },         { "S+H DEPTH", &TapeDelay::sandHDepth, 450.0, 450.0f },
+        { "WOW RATE", &TapeDelay::wowRate, 2.5, 2.5f },
+        { "WOW DEPTH", &TapeDelay::wowDepth, 1.0, 1.0f },
+        { "FLUTTER RATE", &TapeDelay::flutterRate, 12.0, 12.0f },
+        { "FLUTTER DEPTH", &TapeDelay::flutterDepth, 0.3, 0.3f },
+        { "DRIVE", &TapeDelay::saturation, 3.0, 3.0f },
+        { "HEAD LP", &TapeDelay::tapeLPFreq, 12000.0, 12000.0f },
+        { "S+H RATE", &TapeDelay::sandHRate, 0.1, 0.1f },
+        { "S+H DEPTH", &TapeDelay::sandHDepth, 450.0, 450.0f },
     };
     for (const auto& c : cases)
     {

@@ -35,7 +35,7 @@ void clearPresetFolder()
     for (const auto& f : getPresetFolder().findChildFiles (juce::File::findFiles, false, "*.twdelay"))
         f.deleteFile();
 }
-} // namespace
+}   // namespace
 
 TEST_F (DelayPanelTest, EveryFactoryRowSurvivesSaveInitAndLoad)
 {
@@ -194,8 +194,8 @@ TEST_F (DelayPanelTest, ReadersTakeTheirOwnDefaultsAndLimits)
         { "limits through LOAD", "<DelayPreset hpFreq=\"10\" tapeLPFreq=\"50000\" bandMid=\"0\" bandTop=\"0\"/>", true,
           [this] { EXPECT_EQ (echo->tapeLPFreq.load(), 20000.0f); EXPECT_EQ (echo->delayMs.load(), 375.0f); } },
         { "a long name", "<DelayPreset/>", true, [this] {
-              EXPECT_EQ (panel->presetDisplay.getButtonText(), panel->controls.presetName().substring (0, 14) + "..");
-          } },
+             EXPECT_EQ (panel->presetDisplay.getButtonText(), panel->controls.presetName().substring (0, 14) + "..");
+         } },
     };
     for (const auto& c : cases)
     {

@@ -50,7 +50,7 @@ void expectEchoSane (const TapeDelay& e)
     expectIn (e.saturation, TapeDelay::saturationRange, "saturation");
     expectIn (e.tapeLPFreq, TapeDelay::tapeLowPassRange, "tapeLPFreq");
 }
-} // namespace
+}   // namespace
 
 TEST_F (DelayPanelTest, HostileFilesThroughBothReadersLeaveEverythingSane)
 {
@@ -76,8 +76,8 @@ TEST_F (DelayPanelTest, HostileFilesThroughBothReadersLeaveEverythingSane)
         { "missing", [] { return presetFile ("never-written"); } },
         { "unreadable", [] { return writePreset ("locked", "<DelayPreset delayMs=\"20\"/>"); } },
         { "10 MB", [] {
-              return writePreset ("big", "<DelayPreset delayMs=\"20\" pad=\"" + juce::String::repeatedString ("x", 10 << 20) + "\"/>");
-          } },
+             return writePreset ("big", "<DelayPreset delayMs=\"20\" pad=\"" + juce::String::repeatedString ("x", 10 << 20) + "\"/>");
+         } },
     };
 
     for (const auto loadReader : { true, false })

@@ -26,7 +26,7 @@ juce::String timeText (const DelayPanel& p)
 {
     return p.timeKnob->valueLabel.getText();
 }
-} // namespace
+}   // namespace
 
 TEST_F (DelayPanelTest, SyncedTimeFollowsTempoDivisionAndDot)
 {
@@ -39,13 +39,20 @@ TEST_F (DelayPanelTest, SyncedTimeFollowsTempoDivisionAndDot)
         float expectedMs;
     };
     const Case cases[] = {
-        { "1/4 at 120", 120.0, 8, false, 500.0f },        { "1/8 D at 120", 120.0, 12, false, 375.0f },
-        { "1/8 at 120", 120.0, 11, false, 250.0f },       { "1/16 T at 120", 120.0, 16, false, 83.333336f },
-        { "1/32 T at 120", 120.0, 19, false, 41.666668f }, { "1/1 clamped", 120.0, 1, false, 1000.0f },
-        { "1/1 D clamped", 120.0, 2, false, 1000.0f },     { "1/1 T clamped", 120.0, 3, false, 1000.0f },
-        { "3/4 clamped", 120.0, 4, false, 1000.0f },       { "1/2 D clamped", 120.0, 6, false, 1000.0f },
-        { "1/2 at 120", 120.0, 5, false, 1000.0f },        { "1/4 dotted", 120.0, 8, true, 750.0f },
-        { "1/8 D dotted", 120.0, 12, true, 562.5f },       { "1/32 T at 300", 300.0, 19, false, 16.666666f },
+        { "1/4 at 120", 120.0, 8, false, 500.0f },
+        { "1/8 D at 120", 120.0, 12, false, 375.0f },
+        { "1/8 at 120", 120.0, 11, false, 250.0f },
+        { "1/16 T at 120", 120.0, 16, false, 83.333336f },
+        { "1/32 T at 120", 120.0, 19, false, 41.666668f },
+        { "1/1 clamped", 120.0, 1, false, 1000.0f },
+        { "1/1 D clamped", 120.0, 2, false, 1000.0f },
+        { "1/1 T clamped", 120.0, 3, false, 1000.0f },
+        { "3/4 clamped", 120.0, 4, false, 1000.0f },
+        { "1/2 D clamped", 120.0, 6, false, 1000.0f },
+        { "1/2 at 120", 120.0, 5, false, 1000.0f },
+        { "1/4 dotted", 120.0, 8, true, 750.0f },
+        { "1/8 D dotted", 120.0, 12, true, 562.5f },
+        { "1/32 T at 300", 300.0, 19, false, 16.666666f },
         { "no division keeps 1/32 T", 240.0, 0, false, 20.833334f },
     };
     panel->setSyncMode (true);

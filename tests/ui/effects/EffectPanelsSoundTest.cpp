@@ -75,7 +75,7 @@ protected:
     std::unique_ptr<CrossoverPanel> crossover;
     std::unique_ptr<MasterLimiterPanel> limiterPanel;
 };
-} // namespace
+}   // namespace
 
 TEST_F (EffectPanelsSound, KillAndSoloFromThePanelCutTheirBandsInBothFilterModes)
 {

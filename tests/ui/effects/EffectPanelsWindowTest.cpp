@@ -44,7 +44,7 @@ protected:
         panel = std::make_unique<CrossoverPanel> (*controls);   // colours are taken when built
     }
 };
-} // namespace
+}   // namespace
 
 TEST_F (EffectPanelsWindow, ExpandBoxSwitchesFacesAndTellsTheOwner)
 {

@@ -44,7 +44,7 @@ void expectGraphicRow (const EQPanel& panel, const ParametricEqualiser& eq, int 
     EXPECT_TRUE (panel.graphicButton.getToggleState());
     EXPECT_FALSE (panel.parametricButton.getToggleState());
 }
-} // namespace
+}   // namespace
 
 TEST_F (EqPanelTest, ArrowsAndRowsFollowTheTablesOfTheCurrentMode)
 {

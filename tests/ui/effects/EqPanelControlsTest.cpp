@@ -21,7 +21,7 @@ void click (juce::Button& button)
 {
     button.setToggleState (! button.getToggleState(), juce::sendNotificationSync);
 }
-} // namespace
+}   // namespace
 
 TEST_F (EqPanelTest, EveryControlWritesItsEngineField)
 {
@@ -125,23 +125,23 @@ TEST_F (EqPanelTest, TypedValuesAreReadAsNumbersClampedAndNeverNaN)
         SetUp();
         const juce::String which (c.label);
         auto& strip = panel->strips[(size_t) juce::jmin (c.band, 7)];
-        auto& slider = which == "gain" ? strip.gainKnob
-                     : which == "freq" ? strip.freqKnob
-                     : which == "q"    ? strip.qKnob
-                                       : panel->graphicSliders[(size_t) c.band];
-        auto& label = which == "gain" ? strip.gainValueLabel
-                    : which == "freq" ? strip.freqValueLabel
-                    : which == "q"    ? strip.qValueLabel
-                                      : panel->graphicLabels[(size_t) c.band];
+        auto& slider = which == "gain"   ? strip.gainKnob
+                       : which == "freq" ? strip.freqKnob
+                       : which == "q"    ? strip.qKnob
+                                         : panel->graphicSliders[(size_t) c.band];
+        auto& label = which == "gain"   ? strip.gainValueLabel
+                      : which == "freq" ? strip.freqValueLabel
+                      : which == "q"    ? strip.qValueLabel
+                                        : panel->graphicLabels[(size_t) c.band];
         move (slider, which == "freq" ? slider.getMaximum() * 0.9 : 1.0);   // a value the typing must replace
         typeInto (label, c.typed);
 
         EXPECT_NEAR (slider.getValue(), c.expected, 1e-6);
         EXPECT_EQ (label.getText(), c.shown);
-        const auto engineValue = which == "gain" ? eq->bands[(size_t) c.band].gainDb
-                               : which == "freq" ? eq->bands[(size_t) c.band].frequencyHz
-                               : which == "q"    ? eq->bands[(size_t) c.band].q
-                                                 : eq->graphicGainsDb[(size_t) c.band];
+        const auto engineValue = which == "gain"   ? eq->bands[(size_t) c.band].gainDb
+                                 : which == "freq" ? eq->bands[(size_t) c.band].frequencyHz
+                                 : which == "q"    ? eq->bands[(size_t) c.band].q
+                                                   : eq->graphicGainsDb[(size_t) c.band];
         EXPECT_NEAR (engineValue, c.expected, 1e-4);
     }
 }

@@ -10,10 +10,10 @@ const juce::Rectangle<int> zero;
 void expectOnlyGainAndFrequencyPlaced (const EQPanel::BandStrip& s)
 {
     for (const auto* c : std::initializer_list<const juce::Component*> { &s.qKnob, &s.titleLabel, &s.qValueLabel,
-                                                                        &s.freqCaption, &s.qCaption, &s.enableButton })
+                                                                         &s.freqCaption, &s.qCaption, &s.enableButton })
         EXPECT_EQ (c->getBounds(), zero) << c->getName();
 }
-} // namespace
+}   // namespace
 
 TEST_F (EqPanelTest, ParametricFaceAtTheColumnsSize)
 {
@@ -107,7 +107,7 @@ TEST_F (EqPanelTest, FoldedStripShowsOnlyThePowerButton)
     panel->setSize (1424, 40);
     EXPECT_EQ (panel->powerButton.getBounds(), juce::Rectangle<int> (6, 9, 40, 22));
     for (const auto* c : std::initializer_list<const juce::Component*> { &panel->presetButton, &panel->prevPresetButton,
-                                                                        &panel->nextPresetButton, &panel->modeSwitch })
+                                                                         &panel->nextPresetButton, &panel->modeSwitch })
         EXPECT_EQ (c->getBounds(), zero);
     for (const auto* b : { &panel->parametricButton, &panel->graphicButton, &panel->initButton, &panel->saveButton, &panel->loadButton })
         EXPECT_FALSE (b->isVisible());
@@ -154,10 +154,8 @@ TEST_F (EqPanelTest, FoldedSummaryListsAudibleBands)
         { "0.05 dB sounds but is not listed", { { 0, 0.05f, true } }, "FLAT", 12.0f },
         { "a switched-off band", { { 3, -4.0f, false } }, "FLAT", 12.0f },
         { "a cut", { { 7, -0.1f, true } }, "AIR -0.1", 12.0f },
-        { "four entries", { { 0, 1, true }, { 1, 2, true }, { 4, 3, true }, { 6, -2, true } },
-          "SUB 1 +1.0   SUB 2 +2.0   MID 1 +3.0   PRES -2.0", 12.0f },
-        { "five entries", { { 0, 1, true }, { 1, 2, true }, { 4, 3, true }, { 6, -2, true }, { 7, 12, true } },
-          "SUB 1 +1.0   SUB 2 +2.0   MID 1 +3.0   PRES -2.0   AIR +12.0", 10.0f },
+        { "four entries", { { 0, 1, true }, { 1, 2, true }, { 4, 3, true }, { 6, -2, true } }, "SUB 1 +1.0   SUB 2 +2.0   MID 1 +3.0   PRES -2.0", 12.0f },
+        { "five entries", { { 0, 1, true }, { 1, 2, true }, { 4, 3, true }, { 6, -2, true }, { 7, 12, true } }, "SUB 1 +1.0   SUB 2 +2.0   MID 1 +3.0   PRES -2.0   AIR +12.0", 10.0f },
     };
     for (const auto& c : cases)
     {

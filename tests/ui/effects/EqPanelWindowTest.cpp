@@ -55,7 +55,7 @@ private:
                                                      std::make_unique<EQPanel> (controls[1]),
                                                      std::make_unique<EQPanel> (controls[2]) };
 };
-} // namespace
+}   // namespace
 
 TEST_F (EqPanelTest, FoldBoxAnswersOnlyInsideItsBox)
 {
@@ -74,10 +74,22 @@ TEST_F (EqPanelTest, FoldBoxAnswersOnlyInsideItsBox)
         bool toggles;
     };
     const Case cases[] = {
-        { true, 220, 31, 10, false }, { true, 220, 30, 10, true }, { true, 220, 7, 10, true }, { true, 220, 6, 10, false },
-        { true, 220, 20, 5, false },  { true, 220, 20, 6, true },  { true, 220, 20, 31, true }, { true, 220, 20, 32, false },
-        { false, 40, 30, 20, true },  { false, 40, 6, 20, false }, { false, 40, 20, 6, false }, { false, 40, 20, 7, true },
-        { false, 40, 20, 32, true },  { false, 40, 20, 33, false }, { false, 220, 20, 97, true }, { false, 220, 20, 96, false },
+        { true, 220, 31, 10, false },
+        { true, 220, 30, 10, true },
+        { true, 220, 7, 10, true },
+        { true, 220, 6, 10, false },
+        { true, 220, 20, 5, false },
+        { true, 220, 20, 6, true },
+        { true, 220, 20, 31, true },
+        { true, 220, 20, 32, false },
+        { false, 40, 30, 20, true },
+        { false, 40, 6, 20, false },
+        { false, 40, 20, 6, false },
+        { false, 40, 20, 7, true },
+        { false, 40, 20, 32, true },
+        { false, 40, 20, 33, false },
+        { false, 220, 20, 97, true },
+        { false, 220, 20, 96, false },
     };
     for (const auto& c : cases)
     {

@@ -33,7 +33,7 @@ void writeText (const juce::File& file, const juce::String& text)
     file.getParentDirectory().createDirectory();
     ASSERT_TRUE (file.replaceWithText (text));
 }
-} // namespace
+}   // namespace
 
 // Each factory row saved through SAVE, flattened by INIT, the face turned to the
 // other mode and the band switches off, then read back through LOAD: the
@@ -78,7 +78,7 @@ TEST_F (EqPanelTest, EveryFactoryRowSurvivesSaveInitAndLoad)
                     EXPECT_FLOAT_EQ (eq->graphicGainsDb[(size_t) k], EqFactoryPresets::graphicRows[(size_t) row].gainsDb[(size_t) k]);
                 continue;
             }
-        for (int n = 0; n < EQPanel::numBands; ++n)
+            for (int n = 0; n < EQPanel::numBands; ++n)
             {
                 const auto& values = EqFactoryPresets::parametricRows[(size_t) row].bands[(size_t) n];
                 EXPECT_FLOAT_EQ ((float) panel->strips[(size_t) n].qKnob.getValue(), values.q);

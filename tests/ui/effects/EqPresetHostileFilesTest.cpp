@@ -44,7 +44,7 @@ juce::File tenMegabytes()
 }
 
 const auto& soundsystem = EqFactoryPresets::parametricRows[1];
-} // namespace
+}   // namespace
 
 TEST_F (EqPanelTest, HostileFilesThroughBothReadersLeaveEverythingSane)
 {

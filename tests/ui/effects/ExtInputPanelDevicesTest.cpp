@@ -23,7 +23,7 @@ protected:
         return s;
     }
 };
-} // namespace
+}   // namespace
 
 TEST_F (ExtInputDevices, WithoutADeviceEverythingWaitsForOne)
 {

@@ -5,7 +5,7 @@
 namespace
 {
 using ExtInputEcho = test::ExtInputTest;
-} // namespace
+}   // namespace
 
 // TAP reads the panel's clock: each row taps after the given pause and expects
 // the echo time and tempo it leaves (0: the tap set nothing).
@@ -16,7 +16,10 @@ TEST_F (ExtInputEcho, TapsSetTheEchoTimeAndTempo)
     p.tapPressed();   // the first only starts the count
     EXPECT_FLOAT_EQ (engine->micEcho.delayMs.load(), 300.0f);
 
-    struct Tap { double pauseMs, echoMs, bpm; };
+    struct Tap
+    {
+        double pauseMs, echoMs, bpm;
+    };
     for (const auto t : { Tap { 500, 500, 120 }, Tap { 400, 450, 133.333 },   // averaged with the last
                           Tap { 100, 0, 0 },                                  // a double press: nothing, average forgotten
                           Tap { 500, 500, 120 },                              // measured afresh, no average
@@ -104,7 +107,11 @@ TEST_F (ExtInputEcho, InfHoldsFastAndReleasesSlowly)
 
 TEST_F (ExtInputEcho, EchoTimeTexts)
 {
-    struct Case { double ms; const char* text; };
+    struct Case
+    {
+        double ms;
+        const char* text;
+    };
     for (const auto c : { Case { 375, "375 ms" }, Case { 999.9, "999 ms" }, Case { 1000, "1.00 s" }, Case { 2000, "2.00 s" } })
         EXPECT_EQ (formatEchoTime (c.ms), c.text);
 }

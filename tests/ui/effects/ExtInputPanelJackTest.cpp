@@ -59,7 +59,7 @@ juce::StringArray connectionsOf (const juce::String& port)
             connected.add (line.trim());
     return connected;
 }
-} // namespace
+}   // namespace
 
 // With the main output on the server, the drawer offers the server's capture
 // ports without a choice and knows their two channels before anything opens:
@@ -171,7 +171,8 @@ TEST_F (ExtInputJack, ADeviceScanAheadOffersTheServersCapturePortsToCapture)
     }));
     EXPECT_EQ (scan->found().channels, 2);
 
-    panel = std::make_unique<ExtInputPanel> (*engine, *controls, [this] { return nowMs; }, scan.get());
+    panel = std::make_unique<ExtInputPanel> (
+        *engine, *controls, [this] { return nowMs; }, scan.get());
     panel->setSize (300, ExtInputPanel::lineViewHeight);
     panel->setViewMode (2);
     EXPECT_EQ (engine->inputDeviceName, "system");

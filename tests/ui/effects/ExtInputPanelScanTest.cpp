@@ -52,7 +52,8 @@ class ExtInputScan : public test::ExtInputTest
 protected:
     ExtInputPanel& buildWith (InputDeviceScan& scan)
     {
-        panel = std::make_unique<ExtInputPanel> (*engine, *controls, [this] { return nowMs; }, &scan);
+        panel = std::make_unique<ExtInputPanel> (
+            *engine, *controls, [this] { return nowMs; }, &scan);
         panel->setSize (300, ExtInputPanel::micViewHeight);
         return *panel;
     }
@@ -67,7 +68,7 @@ protected:
 
     std::unique_ptr<InputDeviceScan> scanKept;
 };
-} // namespace
+}   // namespace
 
 TEST_F (ExtInputScan, TheDevicesAreAskedOffTheMessageThreadAndListedWhenTheScanEnds)
 {

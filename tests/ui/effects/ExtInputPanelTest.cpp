@@ -8,7 +8,7 @@ namespace
 using ExtInputPanelTest = test::ExtInputTest;
 
 float litAlpha (juce::Component& c) { return c.getAlpha(); }
-} // namespace
+}   // namespace
 
 // A session or controller set the inputs before the drawer was first opened:
 // the panel shows what the engine holds, and keeps the live microphone's gain.
@@ -116,13 +116,11 @@ TEST_F (ExtInputPanelTest, ValuesSetElsewhereShowAtOnce)
           [] (ExtInputPanel& p) { return p.timeKnob->getSlider().getValue(); }, 900.0 },
         { "killer level", [] (InputControls& c, AudioEngine&) {
               c.setFeedbackKillerOn (true);
-              c.setFeedbackKillerSensitivity (0);
-          },
+              c.setFeedbackKillerSensitivity (0); },
           [] (ExtInputPanel& p) { return p.fbLowButton.getToggleState() ? 1.0 : 0.0; }, 1.0 },
         { "a session's mic gain", [] (InputControls& c, AudioEngine& e) {
               e.micGain = 1.5f;
-              c.engineChanged();
-          },
+              c.engineChanged(); },
           [] (ExtInputPanel& p) { return p.micGainSlider.getValue(); }, 1.5 },
     };
     for (const auto& c : cases)
@@ -162,12 +160,22 @@ TEST_F (ExtInputPanelTest, FeedbackKillerLevelsLightOnlyWhileItIsOn)
 
 TEST_F (ExtInputPanelTest, MicGainAndLevelTexts)
 {
-    struct Case { double gain; const char* text; };
+    struct Case
+    {
+        double gain;
+        const char* text;
+    };
     for (const auto c : { Case { 0.001, "-inf dB" }, Case { 0.0, "-inf dB" }, Case { 4.0, "+12.0 dB" },
                           Case { 0.5, "-6.0 dB" }, Case { 1.0, "+0.0 dB" } })
         EXPECT_EQ (ExtInputPanel::micGainText (c.gain), c.text) << c.gain;
 
-    struct Level { float level; bool active, mic; const char* text; juce::uint32 colour; };
+    struct Level
+    {
+        float level;
+        bool active, mic;
+        const char* text;
+        juce::uint32 colour;
+    };
     const auto green = Palette::getColour (Palette::green);
     for (const auto c : { Level { 0.0009f, true, true, "-- dB", green }, Level { 0.5f, true, true, "-6.0 dB", green },
                           Level { 0.7f, true, true, "-3.1 dB", 0xffff9800 }, Level { 0.95f, true, true, "-0.4 dB", 0xffcc2020 },
@@ -182,7 +190,11 @@ TEST_F (ExtInputPanelTest, MicGainAndLevelTexts)
 
 TEST_F (ExtInputPanelTest, MeterLightsTwentyFourSegmentsFromMinus48ToPlus6Db)
 {
-    struct Case { float level; int lit; };
+    struct Case
+    {
+        float level;
+        int lit;
+    };
     for (const auto c : { Case { 0.0f, 0 }, Case { 0.00003f, 0 }, Case { juce::Decibels::decibelsToGain (-48.0f), 0 },
                           Case { 1.0f, 21 }, Case { juce::Decibels::decibelsToGain (6.0f), 24 }, Case { 10.0f, 24 },
                           Case { std::numeric_limits<float>::infinity(), 0 } })
@@ -220,7 +232,11 @@ TEST_F (ExtInputPanelTest, ViewModesShowTheirGroups)
                             static_cast<juce::Component*> (&p.divisionBox) };
     const auto line1 = { static_cast<juce::Component*> (&p.line1OnButton), static_cast<juce::Component*> (&p.line1LeftBox) };
     const auto line2 = { static_cast<juce::Component*> (&p.line2OnButton), static_cast<juce::Component*> (&p.line2RightBox) };
-    struct Case { int mode; const char *mic, *l1, *l2; };
+    struct Case
+    {
+        int mode;
+        const char *mic, *l1, *l2;
+    };
     for (const auto c : { Case { 1, "1111111", "00", "00" }, Case { 2, "0000000", "11", "11" },
                           Case { 0, "1111111", "11", "00" }, Case { 7, "1111111", "11", "00" } })
     {

@@ -35,7 +35,7 @@ protected:
         return result;
     }
 };
-} // namespace
+}   // namespace
 
 TEST_F (ExtInputWindow, MicViewWithLevelsLooksAsStored)
 {

@@ -64,4 +64,4 @@ protected:
     std::unique_ptr<ExtInputPanel> panel;
     double nowMs = 1000.0;
 };
-} // namespace test
+}   // namespace test

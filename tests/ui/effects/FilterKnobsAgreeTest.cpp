@@ -9,7 +9,12 @@
 
 namespace
 {
-enum class Mode { morph, lp, hp };
+enum class Mode
+{
+    morph,
+    lp,
+    hp
+};
 
 // The reverb's filter mode as its controls follow an engine filter that is
 // off (MORPH), a low-pass (LP) or a high-pass (HP).
@@ -27,21 +32,43 @@ void chooseMode (DeckControls& controls, Mode mode) { controls.lockFilter (mode 
 juce::String withoutStar (const juce::String& text) { return text.upToLastOccurrenceOf (" *", false, false); }
 
 using FilterKnobsAgree = ReverbPanelTest;
-} // namespace
+}   // namespace
 
 TEST_F (FilterKnobsAgree, EveryDetentAndEndReadsTheSameCutoffOnDeckAndReverb)
 {
-    struct Case { Mode mode; double knob; const char* text; };
+    struct Case
+    {
+        Mode mode;
+        double knob;
+        const char* text;
+    };
     const Case cases[] = {
-        { Mode::lp, 1.0, "OPEN" },         { Mode::lp, 0.75, "8.1k LP" },      { Mode::lp, 0.5, "4.7k LP" },
-        { Mode::lp, 0.25, "3.3k LP" },     { Mode::lp, 0.0, "2.2k LP" },       { Mode::lp, -0.25, "1.0k LP" },
-        { Mode::lp, -0.5, "330 Hz LP" },   { Mode::lp, -0.75, "120 Hz LP" },   { Mode::lp, -1.0, "50 Hz LP" },
-        { Mode::hp, -1.0, "OPEN" },        { Mode::hp, -0.75, "50 Hz HP" },    { Mode::hp, -0.5, "120 Hz HP" },
-        { Mode::hp, -0.25, "330 Hz HP" },  { Mode::hp, 0.0, "1.0k HP" },       { Mode::hp, 0.25, "2.2k HP" },
-        { Mode::hp, 0.5, "3.3k HP" },      { Mode::hp, 0.75, "4.7k HP" },      { Mode::hp, 1.0, "8.1k HP" },
-        { Mode::morph, 0.0, "OPEN" },      { Mode::morph, -0.029, "OPEN" },    { Mode::morph, 0.0625, "OPEN" },
-        { Mode::morph, -0.125, "8.1k LP" }, { Mode::morph, 0.125, "50 Hz HP" }, { Mode::morph, 0.1875, "120 Hz HP" },
-        { Mode::morph, -1.0, "50 Hz LP" }, { Mode::morph, 1.0, "8.1k HP" },
+        { Mode::lp, 1.0, "OPEN" },
+        { Mode::lp, 0.75, "8.1k LP" },
+        { Mode::lp, 0.5, "4.7k LP" },
+        { Mode::lp, 0.25, "3.3k LP" },
+        { Mode::lp, 0.0, "2.2k LP" },
+        { Mode::lp, -0.25, "1.0k LP" },
+        { Mode::lp, -0.5, "330 Hz LP" },
+        { Mode::lp, -0.75, "120 Hz LP" },
+        { Mode::lp, -1.0, "50 Hz LP" },
+        { Mode::hp, -1.0, "OPEN" },
+        { Mode::hp, -0.75, "50 Hz HP" },
+        { Mode::hp, -0.5, "120 Hz HP" },
+        { Mode::hp, -0.25, "330 Hz HP" },
+        { Mode::hp, 0.0, "1.0k HP" },
+        { Mode::hp, 0.25, "2.2k HP" },
+        { Mode::hp, 0.5, "3.3k HP" },
+        { Mode::hp, 0.75, "4.7k HP" },
+        { Mode::hp, 1.0, "8.1k HP" },
+        { Mode::morph, 0.0, "OPEN" },
+        { Mode::morph, -0.029, "OPEN" },
+        { Mode::morph, 0.0625, "OPEN" },
+        { Mode::morph, -0.125, "8.1k LP" },
+        { Mode::morph, 0.125, "50 Hz HP" },
+        { Mode::morph, 0.1875, "120 Hz HP" },
+        { Mode::morph, -1.0, "50 Hz LP" },
+        { Mode::morph, 1.0, "8.1k HP" },
     };
     test::DeckBlocks blocks;
     const auto deck = blocks.makePanel ("DECK 1");
@@ -67,10 +94,18 @@ TEST_F (FilterKnobsAgree, EveryDetentAndEndReadsTheSameCutoffOnDeckAndReverb)
 // Continuous, as both show a cutoff a session or MIDI stored between detents.
 TEST_F (FilterKnobsAgree, AStoredCutoffPlacesBothKnobsAlike)
 {
-    struct Case { bool highPass; float hz; double knob; const char* text; };
+    struct Case
+    {
+        bool highPass;
+        float hz;
+        double knob;
+        const char* text;
+    };
     const Case cases[] = {
-        { false, 1500.0f, 0.1732, "1.5k LP" }, { true, 2000.0f, 0.2650, "2.0k HP" },
-        { false, 38.0f, -1.0, "38 Hz LP" },    { true, 20000.0f, 1.0, "20.0k HP" },
+        { false, 1500.0f, 0.1732, "1.5k LP" },
+        { true, 2000.0f, 0.2650, "2.0k HP" },
+        { false, 38.0f, -1.0, "38 Hz LP" },
+        { true, 20000.0f, 1.0, "20.0k HP" },
     };
     test::DeckBlocks blocks;
     const auto deck = blocks.makePanel ("DECK 1");

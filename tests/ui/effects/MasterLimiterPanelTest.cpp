@@ -47,11 +47,18 @@ protected:
 };
 
 float releaseCoefficient (double ms) { return std::exp (-1.0f / static_cast<float> (ms * 48000.0 * 0.001)); }
-} // namespace
+}   // namespace
 
 TEST_F (MasterLimiterPanelTest, PresetsShowAndWriteTheirValues)
 {
-    struct Case { const char* name; juce::TextButton& button; double ceiling, attack, release; const char* texts[3]; const char* lit; };
+    struct Case
+    {
+        const char* name;
+        juce::TextButton& button;
+        double ceiling, attack, release;
+        const char* texts[3];
+        const char* lit;
+    };
     const Case cases[] = {
         { "SOFT", panel->softButton, 0.944, 10.0, 400.0, { "-0.5 dB", "10.0 ms", "400 ms" }, "100" },
         { "MEDIUM", panel->mediumButton, 0.891, 3.0, 200.0, { "-1.0 dB", "3.0 ms", "200 ms" }, "010" },
@@ -86,7 +93,12 @@ TEST_F (MasterLimiterPanelTest, ALitPresetClickedAgainStaysLitAndWritesNothing)
 
 TEST_F (MasterLimiterPanelTest, AnyLimiterKnobMoveTurnsThePresetsOff)
 {
-    struct Case { const char* name; juce::Slider& knob; double value; };
+    struct Case
+    {
+        const char* name;
+        juce::Slider& knob;
+        double value;
+    };
     for (const auto& c : { Case { "ceiling", panel->ceilingKnob, 0.7 }, Case { "attack", panel->attackKnob, 5.0 },
                            Case { "release", panel->releaseKnob, 500.0 } })
     {
@@ -172,12 +184,24 @@ TEST_F (MasterLimiterPanelTest, BuildingThePanelShowsTheEngineAndWritesNothing)
 
 TEST_F (MasterLimiterPanelTest, ControlsForTheLimiterTargets)
 {
-    struct Case { const char* suffix; juce::Component* control; };
+    struct Case
+    {
+        const char* suffix;
+        juce::Component* control;
+    };
     const Case cases[] = {
-        { "ceiling", &panel->ceilingKnob }, { "attack", &panel->attackKnob }, { "release", &panel->releaseKnob },
-        { "on", &panel->limiterButton },    { "soft", &panel->softButton },   { "medium", &panel->mediumButton },
-        { "hard", &panel->hardButton },     { "master", nullptr },            { "enable", nullptr },
-        { "limiter_on", nullptr },          { "", nullptr },                  { "SOFT", nullptr },
+        { "ceiling", &panel->ceilingKnob },
+        { "attack", &panel->attackKnob },
+        { "release", &panel->releaseKnob },
+        { "on", &panel->limiterButton },
+        { "soft", &panel->softButton },
+        { "medium", &panel->mediumButton },
+        { "hard", &panel->hardButton },
+        { "master", nullptr },
+        { "enable", nullptr },
+        { "limiter_on", nullptr },
+        { "", nullptr },
+        { "SOFT", nullptr },
     };
     for (const auto& c : cases)
         EXPECT_EQ (panel->findControlForParam (c.suffix), c.control) << c.suffix;
@@ -198,22 +222,41 @@ TEST (MasterLimiterTexts, ValueTextsOfTheKnobs)
 
 TEST_F (MasterLimiterPanelTest, TypedDecibelsIntoMasterAndCeilingAndMillisecondsIntoTheTimes)
 {
-    struct Case { const char* knob; const char* typed; double before, after; };
+    struct Case
+    {
+        const char* knob;
+        const char* typed;
+        double before, after;
+    };
     const Case cases[] = {
-        { "master", "-6", 1.0, 0.501 },    { "master", "-6.0 dB", 1.0, 0.501 }, { "master", "-inf", 0.7, 0.0 },
-        { "master", "-inf dB", 0.7, 0.0 }, { "master", "0", 0.5, 1.0 },         { "master", "+3", 0.5, 1.0 },
-        { "master", "abc", 0.7, 0.7 },     { "master", "nan", 0.7, 0.7 },       { "master", "", 0.7, 0.7 },
-        { "ceiling", "-1", 0.977, 0.891 }, { "ceiling", "-20", 0.977, 0.5 },    { "ceiling", "0", 0.8, 1.0 },
-        { "ceiling", "loud", 0.8, 0.8 },   { "ceiling", "inf", 0.8, 0.8 },      { "attack", "5", 1.0, 5.0 },
-        { "attack", "99", 1.0, 50.0 },     { "attack", "fast", 3.0, 3.0 },      { "release", "250 ms", 100.0, 250.0 },
-        { "release", "5000", 100.0, 1000.0 }, { "release", "", 120.0, 120.0 },
+        { "master", "-6", 1.0, 0.501 },
+        { "master", "-6.0 dB", 1.0, 0.501 },
+        { "master", "-inf", 0.7, 0.0 },
+        { "master", "-inf dB", 0.7, 0.0 },
+        { "master", "0", 0.5, 1.0 },
+        { "master", "+3", 0.5, 1.0 },
+        { "master", "abc", 0.7, 0.7 },
+        { "master", "nan", 0.7, 0.7 },
+        { "master", "", 0.7, 0.7 },
+        { "ceiling", "-1", 0.977, 0.891 },
+        { "ceiling", "-20", 0.977, 0.5 },
+        { "ceiling", "0", 0.8, 1.0 },
+        { "ceiling", "loud", 0.8, 0.8 },
+        { "ceiling", "inf", 0.8, 0.8 },
+        { "attack", "5", 1.0, 5.0 },
+        { "attack", "99", 1.0, 50.0 },
+        { "attack", "fast", 3.0, 3.0 },
+        { "release", "250 ms", 100.0, 250.0 },
+        { "release", "5000", 100.0, 1000.0 },
+        { "release", "", 120.0, 120.0 },
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE (testing::Message() << c.knob << " typed \"" << c.typed << "\"");
         const juce::String name (c.knob);
         auto& knob = name == "master" ? panel->masterKnob : name == "ceiling" ? panel->ceilingKnob
-                   : name == "attack" ? panel->attackKnob : panel->releaseKnob;
+                                                        : name == "attack"    ? panel->attackKnob
+                                                                              : panel->releaseKnob;
         knob.setValue (c.before, juce::sendNotificationSync);
         test::typeInto (test::valueBoxOf (knob), c.typed);
         EXPECT_NEAR (knob.getValue(), c.after, 1.0e-6);

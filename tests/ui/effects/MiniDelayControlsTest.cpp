@@ -35,13 +35,11 @@ protected:
     std::unique_ptr<EchoStripControls> controls;
     std::unique_ptr<MiniDelayControls> strip;
 };
-} // namespace
+}   // namespace
 
 TEST (EchoTimeText, MillisecondsBelowASecondThenSeconds)
 {
-    const std::pair<double, const char*> cases[] { { 375, "375 ms" }, { 999.9, "999 ms" }, { 1000, "1.00 s" }, { 1500, "1.50 s" },
-                                                   { 2000, "2.00 s" }, { 20, "20 ms" }, { -5, "0 ms" },
-                                                   { std::numeric_limits<double>::quiet_NaN(), "0 ms" } };
+    const std::pair<double, const char*> cases[] { { 375, "375 ms" }, { 999.9, "999 ms" }, { 1000, "1.00 s" }, { 1500, "1.50 s" }, { 2000, "2.00 s" }, { 20, "20 ms" }, { -5, "0 ms" }, { std::numeric_limits<double>::quiet_NaN(), "0 ms" } };
     for (const auto& [ms, text] : cases)
         EXPECT_EQ (formatEchoTime (ms), text) << ms;
 }

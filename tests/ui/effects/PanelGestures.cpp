@@ -36,4 +36,4 @@ juce::Label& valueBoxOf (juce::Slider& slider)
     return none;
 }
 
-} // namespace test
+}   // namespace test

@@ -22,4 +22,4 @@ void turn (KnobComponent& knob, double value);
 // The editable value box under a slider.
 juce::Label& valueBoxOf (juce::Slider& slider);
 
-} // namespace test
+}   // namespace test

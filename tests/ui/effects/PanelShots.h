@@ -15,4 +15,4 @@ namespace test
 // panel's meters still (steady levels, no pulsing parts) while it is shown.
 ::testing::AssertionResult looksAsStored (juce::Component& component, const juce::String& reference,
                                           std::optional<juce::Point<int>> position = {});
-} // namespace test
+}   // namespace test

@@ -18,11 +18,15 @@ juce::File folder()
     f.createDirectory();
     return f;
 }
-} // namespace
+}   // namespace
 
 TEST (PresetFiles, NamesLongerThanSixteenCharactersAreShortened)
 {
-    struct Case { const char* name; const char* shown; };
+    struct Case
+    {
+        const char* name;
+        const char* shown;
+    };
     for (const auto c : { Case { "", "" }, Case { "Crystal Top", "Crystal Top" }, Case { "Flat / Reference", "Flat / Reference" },
                           Case { "Telephone / Lo-Fi", "Telephone / Lo.." }, Case { "Vocal / Toast Presence", "Vocal / Toast .." } })
         EXPECT_EQ (shortenPresetName (c.name), c.shown) << c.name;
@@ -32,7 +36,12 @@ TEST (PresetFiles, MenuIdsNeverMeanTwoThings)
 {
     const PresetFileMenuIds ids { 1000 };
     using Action = PresetFileMenuIds::Action;
-    struct Case { int id, fileCount; Action action; int index; };
+    struct Case
+    {
+        int id, fileCount;
+        Action action;
+        int index;
+    };
     for (const auto c : { Case { 999, 5, Action::none, -1 }, Case { 1000, 5, Action::load, 0 }, Case { 1001, 5, Action::remove, 0 },
                           Case { 1008, 5, Action::load, 4 }, Case { 1009, 5, Action::remove, 4 }, Case { 1010, 5, Action::none, -1 },
                           Case { 1000, 0, Action::none, -1 }, Case { 0, 5, Action::none, -1 }, Case { -1000, 5, Action::none, -1 } })
@@ -55,7 +64,11 @@ TEST (PresetFiles, NumbersMustBeFiniteNumbersAndAreLimited)
 {
     const auto preset = juce::parseXML ("<P a=\"2.5\" b=\"-40\" c=\"nan\" d=\"inf\" e=\"1e999\" f=\"abc\" g=\"\" h=\" .5\" i=\"-inf\"/>");
     ASSERT_NE (preset, nullptr);
-    struct Case { const char* name; std::optional<double> expected; };
+    struct Case
+    {
+        const char* name;
+        std::optional<double> expected;
+    };
     for (const auto& c : { Case { "a", 2.5 }, Case { "b", -12.0 }, Case { "c", {} }, Case { "d", {} }, Case { "e", {} },
                            Case { "f", {} }, Case { "g", {} }, Case { "h", 0.5 }, Case { "i", {} }, Case { "missing", {} } })
         EXPECT_EQ (readPresetNumber (*preset, c.name, -12.0, 12.0), c.expected) << c.name;
@@ -64,7 +77,12 @@ TEST (PresetFiles, NumbersMustBeFiniteNumbersAndAreLimited)
 TEST (PresetFiles, ReaderTakesOnlyItsOwnRootAndRefusesWhatCouldHurtTheParser)
 {
     const auto file = folder().getChildFile ("x.eqpreset");
-    struct Case { const char* what; juce::String text; bool read; };
+    struct Case
+    {
+        const char* what;
+        juce::String text;
+        bool read;
+    };
     const Case cases[] = {
         { "own root", "<EQPreset a=\"1\"/>", true },
         { "own root, other case, with declaration", "<?xml version=\"1.0\"?>\r\n<Eqpreset/>", true },
@@ -139,9 +157,7 @@ TEST (PresetFiles, MenuResultsReachTheirOneAction)
         int id;
         const char* expected;   // "" for nothing
     };
-    const Case cases[] = { { 0, "" },          { -3, "" },          { 1, "save" },          { 2, "load" },
-                           { 3, "reset" },      { 4, "" },           { 805, "row 5" },       { 812, "" },
-                           { 1000, "open a.x" }, { 1001, "delete a.x" }, { 1003, "delete b.x" }, { 1004, "" } };
+    const Case cases[] = { { 0, "" }, { -3, "" }, { 1, "save" }, { 2, "load" }, { 3, "reset" }, { 4, "" }, { 805, "row 5" }, { 812, "" }, { 1000, "open a.x" }, { 1001, "delete a.x" }, { 1003, "delete b.x" }, { 1004, "" } };
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.id);

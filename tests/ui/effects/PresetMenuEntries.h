@@ -45,4 +45,4 @@ inline int menuIdOf (const std::vector<MenuEntry>& entries, const juce::String& 
             return e.id;
     return 0;
 }
-} // namespace test
+}   // namespace test

@@ -31,7 +31,7 @@ juce::Rectangle<int> valueBoxOf (juce::Slider& knob)
             return box->getBounds() + knob.getPosition();
     return {};
 }
-} // namespace
+}   // namespace
 
 TEST_F (ReadoutContrast, GainAndValueReadoutsAreLightOverTheirSlotsInEveryTheme)
 {

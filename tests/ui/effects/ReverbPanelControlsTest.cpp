@@ -65,7 +65,7 @@ struct NotificationCounter final : juce::Slider::Listener, juce::Button::Listene
     ReverbPanel& panel;
     int count = 0;
 };
-} // namespace
+}   // namespace
 
 TEST_F (ReverbPanelTest, StartsOnTheDubSpringWithTheFilterOpen)
 {
@@ -167,15 +167,33 @@ TEST_F (ReverbPanelTest, FilterKnobMapsToTheSteppedCutoffsInEveryMode)
         juce::String text;
     };
     const Case cases[] = {
-        { "MORPH", 0.0, "OPEN" },       { "MORPH", 0.029, "OPEN" },     { "MORPH", -0.029, "OPEN" },
-        { "MORPH", 0.05, "OPEN" },      { "MORPH", -0.125, "8.1k LP" }, { "MORPH", 0.125, "50 Hz HP" },
-        { "MORPH", -1.0, "50 Hz LP" },  { "MORPH", 1.0, "8.1k HP" },    { "MORPH", -0.5, "2.2k LP" },
-        { "MORPH", 0.375, "330 Hz HP" }, { "MORPH", 0.0625, "OPEN" },  { "MORPH", 0.1875, "120 Hz HP" },
-        { "LP", 1.0, "OPEN" },          { "LP", 0.75, "8.1k LP" },      { "LP", 0.5, "4.7k LP" },
-        { "LP", 0.25, "3.3k LP" },      { "LP", 0.0, "2.2k LP" },       { "LP", -0.25, "1.0k LP" },
-        { "LP", -0.5, "330 Hz LP" },    { "LP", -0.75, "120 Hz LP" },   { "LP", -1.0, "50 Hz LP" },
-        { "HP", -1.0, "OPEN" },         { "HP", -0.75, "50 Hz HP" },    { "HP", 0.0, "1.0k HP" },
-        { "HP", 1.0, "8.1k HP" },       { "HP", 5.0, "8.1k HP" },       { "LP", -5.0, "50 Hz LP" },
+        { "MORPH", 0.0, "OPEN" },
+        { "MORPH", 0.029, "OPEN" },
+        { "MORPH", -0.029, "OPEN" },
+        { "MORPH", 0.05, "OPEN" },
+        { "MORPH", -0.125, "8.1k LP" },
+        { "MORPH", 0.125, "50 Hz HP" },
+        { "MORPH", -1.0, "50 Hz LP" },
+        { "MORPH", 1.0, "8.1k HP" },
+        { "MORPH", -0.5, "2.2k LP" },
+        { "MORPH", 0.375, "330 Hz HP" },
+        { "MORPH", 0.0625, "OPEN" },
+        { "MORPH", 0.1875, "120 Hz HP" },
+        { "LP", 1.0, "OPEN" },
+        { "LP", 0.75, "8.1k LP" },
+        { "LP", 0.5, "4.7k LP" },
+        { "LP", 0.25, "3.3k LP" },
+        { "LP", 0.0, "2.2k LP" },
+        { "LP", -0.25, "1.0k LP" },
+        { "LP", -0.5, "330 Hz LP" },
+        { "LP", -0.75, "120 Hz LP" },
+        { "LP", -1.0, "50 Hz LP" },
+        { "HP", -1.0, "OPEN" },
+        { "HP", -0.75, "50 Hz HP" },
+        { "HP", 0.0, "1.0k HP" },
+        { "HP", 1.0, "8.1k HP" },
+        { "HP", 5.0, "8.1k HP" },
+        { "LP", -5.0, "50 Hz LP" },
     };
     for (const auto& c : cases)
     {
@@ -188,7 +206,7 @@ TEST_F (ReverbPanelTest, FilterKnobMapsToTheSteppedCutoffsInEveryMode)
         {
             EXPECT_FLOAT_EQ (setting.cutoffHz,
                              juce::String (c.mode) == "HP" || (juce::String (c.mode) == "MORPH" && c.k >= 0.03) ? 38.0f
-                                                                                                              : 20000.0f);
+                                                                                                                : 20000.0f);
         }
     }
     selectMode (*panel, "MORPH");
@@ -322,8 +340,7 @@ TEST_F (ReverbPanelTest, InitRestoresTheResetSoundAndKeepsFilterFreezeAndName)
     EXPECT_FALSE (panel->bandLowButton.getToggleState());
     EXPECT_TRUE (panel->onButton.getToggleState());
     EXPECT_FLOAT_EQ (panel->getAlpha(), 1.0f);
-    EXPECT_TRUE (filterBefore == std::tuple (reverb->outputFilter.enabled.load(), reverb->outputFilter.highPass.load(),
-                                             reverb->outputFilter.cutoff, reverb->outputFilter.resonance));
+    EXPECT_TRUE (filterBefore == std::tuple (reverb->outputFilter.enabled.load(), reverb->outputFilter.highPass.load(), reverb->outputFilter.cutoff, reverb->outputFilter.resonance));
     EXPECT_FALSE (panel->controls.stepped());
     EXPECT_EQ (panel->qValueLabel.getText(), "4.00");
     EXPECT_EQ (panel->controls.presetName(), name);
@@ -342,9 +359,7 @@ TEST_F (ReverbPanelTest, TimerTickMirrorsTheSendsAndTheFoldedStripCountsTheLevel
     EXPECT_FALSE (panel->send1Button.getToggleState());
     EXPECT_TRUE (panel->send2Button.getToggleState());
 
-    const std::pair<float, int> levels[] = { { 0.0f, 0 }, { 0.2f, 6 }, { 0.4f, 12 }, { 3.0f, 12 }, { -1.0f, 0 },
-                                             { std::numeric_limits<float>::quiet_NaN(), 0 },
-                                             { std::numeric_limits<float>::infinity(), 0 } };
+    const std::pair<float, int> levels[] = { { 0.0f, 0 }, { 0.2f, 6 }, { 0.4f, 12 }, { 3.0f, 12 }, { -1.0f, 0 }, { std::numeric_limits<float>::quiet_NaN(), 0 }, { std::numeric_limits<float>::infinity(), 0 } };
     for (const auto& [level, lit] : levels)
         EXPECT_EQ (ReverbPanel::litFoldedSegments (level), lit) << level;
 

@@ -16,7 +16,7 @@ float tailDb (SpringReverb& reverb, double afterSeconds)
     const auto wet = test::wetOf (reverb, test::impulse (start + oneSecond / 4, 0, 0.5f));
     return test::rmsDb (wet, -1, start, oneSecond / 4);
 }
-} // namespace
+}   // namespace
 
 TEST_F (ReverbPanelTest, FilterKnobAt330HzLowPassTakesTheTrebleOutOfTheWet)
 {

@@ -50,7 +50,7 @@ private:
     std::array<std::unique_ptr<ReverbPanel>, 2> panels { std::make_unique<ReverbPanel> (*engines[0]),
                                                          std::make_unique<ReverbPanel> (*engines[1]) };
 };
-} // namespace
+}   // namespace
 
 TEST_F (ReverbPanelTest, LayoutPlacesEveryControlOfBothFaces)
 {
@@ -136,10 +136,22 @@ TEST_F (ReverbPanelTest, FoldBoxAnswersOnlyInsideItsBox)
         bool toggles;
     };
     const Case cases[] = {
-        { true, 170, 31, 10, false }, { true, 170, 30, 10, true }, { true, 170, 7, 10, true },  { true, 170, 6, 10, false },
-        { true, 170, 20, 5, false },  { true, 170, 20, 6, true },  { true, 170, 20, 31, true }, { true, 170, 20, 32, false },
-        { false, 40, 31, 20, false }, { false, 40, 30, 20, true }, { false, 40, 7, 20, true },  { false, 40, 6, 20, false },
-        { false, 40, 20, 6, false },  { false, 40, 20, 7, true },  { false, 40, 20, 32, true }, { false, 40, 20, 33, false },
+        { true, 170, 31, 10, false },
+        { true, 170, 30, 10, true },
+        { true, 170, 7, 10, true },
+        { true, 170, 6, 10, false },
+        { true, 170, 20, 5, false },
+        { true, 170, 20, 6, true },
+        { true, 170, 20, 31, true },
+        { true, 170, 20, 32, false },
+        { false, 40, 31, 20, false },
+        { false, 40, 30, 20, true },
+        { false, 40, 7, 20, true },
+        { false, 40, 6, 20, false },
+        { false, 40, 20, 6, false },
+        { false, 40, 20, 7, true },
+        { false, 40, 20, 32, true },
+        { false, 40, 20, 33, false },
     };
     for (const auto& c : cases)
     {

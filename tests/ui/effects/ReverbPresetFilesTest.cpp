@@ -33,7 +33,7 @@ std::array<double, 5> widened (const std::array<float, 5>& values)
 {
     return { values[0], values[1], values[2], values[3], values[4] };
 }
-} // namespace
+}   // namespace
 
 TEST_F (ReverbPanelTest, EveryFactoryRowSurvivesSaveInitAndLoad)
 {

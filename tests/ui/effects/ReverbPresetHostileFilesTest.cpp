@@ -26,7 +26,7 @@ juce::String nestedText (int depth)
     text << juce::String::repeatedString ("<a>", depth) << juce::String::repeatedString ("</a>", depth);
     return text + "</ReverbPreset>";
 }
-} // namespace
+}   // namespace
 
 TEST_F (ReverbPanelTest, HostileFilesThroughBothReadersLeaveEverythingSane)
 {
@@ -70,10 +70,8 @@ TEST_F (ReverbPanelTest, HostileFilesThroughBothReadersLeaveEverythingSane)
                   EXPECT_FLOAT_EQ (r.outputFilter.resonance, 0.1f);
               }
           } },
-        { "out of range", [] {
-              return writePreset ("range", "<ReverbPreset room=\"5\" wet=\"-2\" dispersion=\"1.5\" outFiltCutoff=\"10\" "
-                                           "outFiltResonance=\"0\"/>");
-          },
+        { "out of range", [] { return writePreset ("range", "<ReverbPreset room=\"5\" wet=\"-2\" dispersion=\"1.5\" outFiltCutoff=\"10\" "
+                                                            "outFiltResonance=\"0\"/>"); },
           true,
           [] (const SpringReverb& r, bool load) {
               EXPECT_EQ (r.roomSize, 1.0f);
@@ -85,9 +83,7 @@ TEST_F (ReverbPanelTest, HostileFilesThroughBothReadersLeaveEverythingSane)
                   EXPECT_FLOAT_EQ (r.outputFilter.resonance, 0.1f);
               }
           } },
-        { "flags yes and 2", [] {
-              return writePreset ("flags", "<ReverbPreset bandLow=\"yes\" bandMid=\"2\" enabled=\"true\" outFiltEnabled=\"Y\"/>");
-          },
+        { "flags yes and 2", [] { return writePreset ("flags", "<ReverbPreset bandLow=\"yes\" bandMid=\"2\" enabled=\"true\" outFiltEnabled=\"Y\"/>"); },
           true,
           [] (const SpringReverb& r, bool load) {
               EXPECT_EQ (r.bandLow.load(), load);
@@ -100,8 +96,8 @@ TEST_F (ReverbPanelTest, HostileFilesThroughBothReadersLeaveEverythingSane)
         { "missing", [] { return presetFile ("never-written"); }, false, nothing },
         { "unreadable", [] { return writePreset ("locked", "<ReverbPreset room=\"0.2\"/>"); }, false, nothing },
         { "10 MB", [] {
-              return writePreset ("big", "<ReverbPreset room=\"0.2\" pad=\"" + juce::String::repeatedString ("x", 10 << 20) + "\"/>");
-          },
+             return writePreset ("big", "<ReverbPreset room=\"0.2\" pad=\"" + juce::String::repeatedString ("x", 10 << 20) + "\"/>");
+         },
           false, nothing },
     };
 

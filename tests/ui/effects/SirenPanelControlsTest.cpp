@@ -18,7 +18,7 @@ void turnFromAway (KnobComponent& knob, double value)
 {
     auto& slider = knob.getSlider();
     const auto away = std::abs (value - slider.getMinimum()) > std::abs (value - slider.getMaximum()) ? slider.getMinimum()
-                                                                                                     : slider.getMaximum();
+                                                                                                      : slider.getMaximum();
     slider.setValue (away, juce::dontSendNotification);
     slider.setValue (value, juce::sendNotificationSync);
 }
@@ -30,7 +30,7 @@ std::vector<bool> lit (const std::array<std::unique_ptr<SirenPanel::WaveButton>,
         result.push_back (b->selected);
     return result;
 }
-} // namespace
+}   // namespace
 
 TEST_F (SirenPanelTest, KnobsWriteTheVoiceAndShowTheirValues)
 {

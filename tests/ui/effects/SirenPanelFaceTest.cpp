@@ -43,7 +43,7 @@ juce::Point<float> meanRedGreenChange (const juce::Image& before, const juce::Im
         }
     return differing == 0 ? juce::Point<float>() : juce::Point<float> (red / (float) differing, green / (float) differing);
 }
-} // namespace
+}   // namespace
 
 TEST_F (SirenPanelTest, StoredSlotFlashesForOneAndAHalfSecondsOnTheExpandedFace)
 {

@@ -27,7 +27,7 @@ void setExpanded (SirenPanel& panel, bool expanded)
     panel.resized();
 }
 
-} // namespace
+}   // namespace
 
 TEST_F (SirenPanelTest, KeptPicturesFollowEveryChangeOfWhatTheyShow)
 {

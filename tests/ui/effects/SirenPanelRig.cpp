@@ -120,4 +120,4 @@ bool showInWindow (juce::Component& component, juce::Point<int> position)
     component.toFront (false);
     return runMessageLoopUntil ([&] { return component.isShowing() && component.getPeer() != nullptr; }, 5000);
 }
-} // namespace test
+}   // namespace test

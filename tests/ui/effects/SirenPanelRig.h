@@ -59,4 +59,4 @@ bool showInWindow (juce::Component& component, juce::Point<int> position = { 40,
 
 // The step a stepped knob stands on.
 inline int stepOf (KnobComponent& knob) { return (int) knob.getSlider().getValue(); }
-} // namespace test
+}   // namespace test

@@ -84,7 +84,7 @@ private:
     std::vector<std::unique_ptr<SirenPanel::WaveButton>> buttons;
 };
 
-} // namespace
+}   // namespace
 
 TEST_F (SirenPanelTest, TriggerBendAndSpinPlayWhileHeld)
 {
@@ -234,8 +234,7 @@ TEST_F (SirenPanelTest, ScopeMenuIdsPickTheView)
     for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
         items.push_back ({ it.getItem().itemID, it.getItem().text, it.getItem().isTicked });
     ASSERT_EQ (items.size(), 6u);
-    const std::pair<int, const char*> expected[] { { 1, "Pitch over time" }, { 2, "Scrolling waveform" }, { 3, "Split: wave + pitch" },
-                                                   { 5, "Note ladder" }, { 0, "" }, { 4, "Classic (original)" } };
+    const std::pair<int, const char*> expected[] { { 1, "Pitch over time" }, { 2, "Scrolling waveform" }, { 3, "Split: wave + pitch" }, { 5, "Note ladder" }, { 0, "" }, { 4, "Classic (original)" } };
     for (size_t i = 0; i < items.size(); ++i)
     {
         EXPECT_EQ (items[i].id, expected[i].first);

@@ -21,7 +21,7 @@ bool writePreset (const juce::String& name, const juce::String& text)
     getPresetFolder().createDirectory();
     return presetFile (name).replaceWithText (text);
 }
-} // namespace
+}   // namespace
 
 // The start sound as the writer lays it out: declaration, CR LF, attributes in
 // their fixed order, whole numbers with one decimal, single-precision values

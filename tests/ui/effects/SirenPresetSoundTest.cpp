@@ -16,9 +16,9 @@ namespace
 // Everything of the voice a preset holds, as stored.
 std::vector<float> voiceOf (const SirenGenerator& s)
 {
-    return { s.pitch.load(),    s.modRate.load(),      s.modDepth.load(),  s.tone.load(),       s.porta.load(),
-             s.decay.load(),    s.volume.load(),       s.tremRate.load(),  s.tremDepth.load(),  s.lfo2Rate.load(),
-             s.lfo2Depth.load(), s.lfoStartPh.load(),  (float) s.waveform.load(), (float) s.modDestFlags.load(),
+    return { s.pitch.load(), s.modRate.load(), s.modDepth.load(), s.tone.load(), s.porta.load(),
+             s.decay.load(), s.volume.load(), s.tremRate.load(), s.tremDepth.load(), s.lfo2Rate.load(),
+             s.lfo2Depth.load(), s.lfoStartPh.load(), (float) s.waveform.load(), (float) s.modDestFlags.load(),
              (float) s.mode.load(), (float) s.lfoWave.load(), (float) s.subOn.load(), (float) s.lfo2On.load(),
              (float) s.lfoRetrig.load() };
 }
@@ -32,7 +32,7 @@ juce::File sirenPresetFile (const juce::String& name)
 class SirenPresetRowTest : public SirenPresetFileTest, public ::testing::WithParamInterface<int>
 {
 };
-} // namespace
+}   // namespace
 
 // Applied, saved, overwritten by another row and moved knobs, read back through
 // the menu: the voice is bit for bit the row's, the sends as they were; then it
@@ -90,14 +90,14 @@ std::vector<HostileCase> hostileCases()
         { "not XML", text ("pitch=440 this is not xml"), true },
         { "empty", text (""), true },
         { "binary", [] (const juce::File& f) {
-              juce::MemoryBlock bytes (4096);
-              for (size_t i = 0; i < bytes.getSize(); ++i)
-                  bytes[i] = (char) ((i * 151 + 7) & 0xff);
-              ASSERT_TRUE (f.replaceWithData (bytes.getData(), bytes.getSize()));
-          }, true },
+             juce::MemoryBlock bytes (4096);
+             for (size_t i = 0; i < bytes.getSize(); ++i)
+                 bytes[i] = (char) ((i * 151 + 7) & 0xff);
+             ASSERT_TRUE (f.replaceWithData (bytes.getData(), bytes.getSize()));
+         },
+          true },
         { "2 MB", text ("<SirenPreset pitch=\"440\" x=\"" + juce::String::repeatedString ("a", 2 * 1024 * 1024) + "\"/>"), true },
-        { "100 000 nested", text ("<SirenPreset>" + juce::String::repeatedString ("<a>", 100000)
-                                  + juce::String::repeatedString ("</a>", 100000) + "</SirenPreset>"), true },
+        { "100 000 nested", text ("<SirenPreset>" + juce::String::repeatedString ("<a>", 100000) + juce::String::repeatedString ("</a>", 100000) + "</SirenPreset>"), true },
         { "root DelayPreset", text ("<DelayPreset pitch=\"440\"/>"), true },
         { "root sirenpreset", text ("<sirenpreset pitch=\"440\"/>"), false },
         { "pitch 5000, wave 7", text ("<SirenPreset pitch=\"5000\" wave=\"7\"/>"), false },
@@ -106,9 +106,9 @@ std::vector<HostileCase> hostileCases()
         { "mode 99", text ("<SirenPreset mode=\"99\"/>"), false },
         { "folder named x.twsiren", [] (const juce::File& f) { ASSERT_TRUE (f.createDirectory().wasOk()); }, true },
     };
-    static const char* const attributes[] { "pitch",   "modRate", "modDepth",  "tone",     "porta",    "decay",   "volume",
-                                            "modDestFlags", "mode", "wave",    "subOn",    "lfoWave",  "tremRate", "tremDepth",
-                                            "lfo2On",  "lfo2Rate", "lfo2Depth", "lfoRetrig", "lfoStartPh", "dly",   "rvb" };
+    static const char* const attributes[] { "pitch", "modRate", "modDepth", "tone", "porta", "decay", "volume",
+                                            "modDestFlags", "mode", "wave", "subOn", "lfoWave", "tremRate", "tremDepth",
+                                            "lfo2On", "lfo2Rate", "lfo2Depth", "lfoRetrig", "lfoStartPh", "dly", "rvb" };
     for (const auto* bad : { "nan", "inf", "1e999", "-1e30" })
         for (const auto* attribute : attributes)
             cases.push_back ({ "", text (juce::String ("<SirenPreset ") + attribute + "=\"" + bad + "\"/>"), false });
@@ -118,13 +118,20 @@ std::vector<HostileCase> hostileCases()
 void expectSaneVoice (const SirenGenerator& s)
 {
     const std::tuple<const char*, float, float, float> ranges[] {
-        { "pitch", s.pitch.load(), 30.0f, 3000.0f },        { "modRate", s.modRate.load(), 0.01f, 30.0f },
-        { "modDepth", s.modDepth.load(), 0.0f, 48.0f },     { "tone", s.tone.load(), 0.0f, 1.0f },
-        { "decay", s.decay.load(), 0.01f, 5.0f },           { "volume", s.volume.load(), 0.0f, 1.0f },
-        { "tremRate", s.tremRate.load(), 0.0f, 30.0f },     { "tremDepth", s.tremDepth.load(), 0.0f, 1.0f },
-        { "lfo2Rate", s.lfo2Rate.load(), 0.1f, 30.0f },     { "lfo2Depth", s.lfo2Depth.load(), 0.0f, 12.0f },
-        { "lfoStartPh", s.lfoStartPh.load(), 0.0f, 2.0f },  { "wave", (float) s.waveform.load(), 0.0f, 3.0f },
-        { "lfoWave", (float) s.lfoWave.load(), 0.0f, 3.0f }, { "porta", s.porta.load(), -3.0e38f, 3.0e38f },
+        { "pitch", s.pitch.load(), 30.0f, 3000.0f },
+        { "modRate", s.modRate.load(), 0.01f, 30.0f },
+        { "modDepth", s.modDepth.load(), 0.0f, 48.0f },
+        { "tone", s.tone.load(), 0.0f, 1.0f },
+        { "decay", s.decay.load(), 0.01f, 5.0f },
+        { "volume", s.volume.load(), 0.0f, 1.0f },
+        { "tremRate", s.tremRate.load(), 0.0f, 30.0f },
+        { "tremDepth", s.tremDepth.load(), 0.0f, 1.0f },
+        { "lfo2Rate", s.lfo2Rate.load(), 0.1f, 30.0f },
+        { "lfo2Depth", s.lfo2Depth.load(), 0.0f, 12.0f },
+        { "lfoStartPh", s.lfoStartPh.load(), 0.0f, 2.0f },
+        { "wave", (float) s.waveform.load(), 0.0f, 3.0f },
+        { "lfoWave", (float) s.lfoWave.load(), 0.0f, 3.0f },
+        { "porta", s.porta.load(), -3.0e38f, 3.0e38f },
     };
     for (const auto& [name, value, lowest, highest] : ranges)
     {
@@ -145,7 +152,7 @@ void expectSaneTexts (SirenPanel& panel)
             << knob->getComponentID() << ": " << shown;
     }
 }
-} // namespace
+}   // namespace
 
 // Each hostile file through both readers: a refused one changes nothing; an
 // accepted one leaves a voice within its ranges, sane texts and finite sound.

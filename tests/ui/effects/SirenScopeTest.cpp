@@ -78,7 +78,7 @@ private:
     SirenScope::History pitch {}, level {};
     SirenDisplayValues voice;
 };
-} // namespace
+}   // namespace
 
 TEST (SirenScope, SamplingFollowsTheSweepAndFreezesInSilence)
 {
@@ -90,9 +90,9 @@ TEST (SirenScope, SamplingFollowsTheSweepAndFreezesInSilence)
         float position, loudness;
     };
     const Case cases[] {
-        { sounding (220, 12, 330, 0.6f), 0.5f, 0.6f },    // half way up an octave, in Hz
-        { sounding (220, 0, 330, 0.6f), 0.0f, 0.6f },     // no sweep: the bottom line
-        { sounding (10, 12, 20, 2.0f), 0.0f, 1.0f },      // 10 Hz counts as 20 Hz
+        { sounding (220, 12, 330, 0.6f), 0.5f, 0.6f },   // half way up an octave, in Hz
+        { sounding (220, 0, 330, 0.6f), 0.0f, 0.6f },    // no sweep: the bottom line
+        { sounding (10, 12, 20, 2.0f), 0.0f, 1.0f },     // 10 Hz counts as 20 Hz
         { sounding (220, 12, 500, 0.3f), 1.0f, 0.3f },
     };
     for (const auto& c : cases)

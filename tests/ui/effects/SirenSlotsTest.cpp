@@ -23,7 +23,7 @@ SirenSlot slotWith (float pitch, float rate)
     s.rate = rate;
     return s;
 }
-} // namespace
+}   // namespace
 
 TEST_F (SirenPanelTest, StartUpSlotsAreAllStoredAndS2IsZulu)
 {

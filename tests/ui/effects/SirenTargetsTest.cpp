@@ -7,7 +7,7 @@
 namespace
 {
 using test::stepOf;
-} // namespace
+}   // namespace
 
 TEST_F (SirenPanelTest, ContinuousIdsMoveTheirKnobs)
 {
@@ -20,10 +20,10 @@ TEST_F (SirenPanelTest, ContinuousIdsMoveTheirKnobs)
         float played;
     };
     const Case cases[] {
-        { "siren_pitch", 0.0f, &s.pitch, 82.41f },      // step 0
-        { "siren_pitch", 1.0f, &s.pitch, 523.25f },     // 3000 Hz: the top step
-        { "siren_pitch", 0.05f, &s.pitch, 165.0f },     // 178.5 Hz: step 4
-        { "siren_rate", 0.1f, &s.modRate, 3.0f },       // 3.009 Hz: step 6
+        { "siren_pitch", 0.0f, &s.pitch, 82.41f },    // step 0
+        { "siren_pitch", 1.0f, &s.pitch, 523.25f },   // 3000 Hz: the top step
+        { "siren_pitch", 0.05f, &s.pitch, 165.0f },   // 178.5 Hz: step 4
+        { "siren_rate", 0.1f, &s.modRate, 3.0f },     // 3.009 Hz: step 6
         { "siren_rate", 0.5f, &s.modRate, 16.0f },
         { "siren_mod_depth", 0.25f, &s.modDepth, 12.0f },
         { "siren_mod_depth", 0.75f, &s.modDepth, 24.0f },   // 36 would not fit the knob

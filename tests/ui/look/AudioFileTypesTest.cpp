@@ -4,7 +4,11 @@
 
 TEST (AudioFileTypes, AcceptsTheSevenExtensionsInAnyLetterCase)
 {
-    struct Case { const char* path; bool accepted; };
+    struct Case
+    {
+        const char* path;
+        bool accepted;
+    };
     for (const auto& c : { Case { "m/a.Wav", true }, Case { "m/b.m4a", true }, Case { "m/c.aiff", true },
                            Case { "/m/Dub.FLAC", true }, Case { "/m/d.aif", true }, Case { "/m/e.mp3", true },
                            Case { "/m/f.OGG", true }, Case { "m/.wav", true },

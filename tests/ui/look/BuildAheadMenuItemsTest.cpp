@@ -52,7 +52,7 @@ std::vector<juce::PopupMenu> twoMenus()
         second.addItem (10 + i, "Station " + juce::String (i));
     return { first, second };
 }
-} // namespace
+}   // namespace
 
 TEST (BuildAheadMenuItems, EveryItemIsMeasuredAndDrawnOnceOverStepsThenTheStepsStop)
 {
@@ -70,10 +70,7 @@ TEST (BuildAheadMenuItems, EveryItemIsMeasuredAndDrawnOnceOverStepsThenTheStepsS
     EXPECT_FALSE (ahead.isRunning());
     EXPECT_EQ (asked, 1);
 
-    const std::map<juce::String, int> once { { "SETUP", 1 }, { "Audio Device Settings...", 1 }, { "Stop Speed", 1 },
-                                             { "Slow", 1 }, { "Fast", 1 }, { "Station 0", 1 }, { "Station 1", 1 },
-                                             { "Station 2", 1 }, { "Station 3", 1 }, { "Station 4", 1 },
-                                             { "Station 5", 1 }, { "Station 6", 1 }, { "Station 7", 1 } };
+    const std::map<juce::String, int> once { { "SETUP", 1 }, { "Audio Device Settings...", 1 }, { "Stop Speed", 1 }, { "Slow", 1 }, { "Fast", 1 }, { "Station 0", 1 }, { "Station 1", 1 }, { "Station 2", 1 }, { "Station 3", 1 }, { "Station 4", 1 }, { "Station 5", 1 }, { "Station 6", 1 }, { "Station 7", 1 } };
     EXPECT_EQ (look.measured, once);
     EXPECT_EQ (look.drawnAsHeaders, (std::map<juce::String, int> { { "SETUP", 1 } }));
     auto items = once;

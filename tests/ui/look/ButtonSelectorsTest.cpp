@@ -14,12 +14,16 @@ std::unique_ptr<juce::TextButton> makeButton (const juce::String& label, const j
     b->setComponentID (id);
     return b;
 }
-} // namespace
+}   // namespace
 
 // Order traps: a word that an earlier row would catch must still land where the table says.
 TEST_F (ButtonSelectors, WordColoursFollowTheTableInOrder)
 {
-    struct Case { const char* word; juce::uint32 expected; };
+    struct Case
+    {
+        const char* word;
+        juce::uint32 expected;
+    };
     for (const auto& c : { Case { "RADIO ON", green() }, Case { "radio", green() }, Case { "REC", 0xffff4040 },
                            Case { "record", 0xffff4040 }, Case { "KILL", 0xffcc2020 }, Case { "KILL 2", 0xffcc3838 },
                            Case { "SOLO", 0xffffb41f }, Case { "INF", text() }, Case { "RESET", 0xffddddd0 },
@@ -43,7 +47,12 @@ TEST_F (ButtonSelectors, WordColoursFollowTheTheme)
 
 TEST_F (ButtonSelectors, LensColoursByIdThenText)
 {
-    struct Case { const char* text; const char* id; juce::uint32 expected; };
+    struct Case
+    {
+        const char* text;
+        const char* id;
+        juce::uint32 expected;
+    };
     for (const auto& c : { Case { "K", "xover_kill_2", Palette::getColour (Palette::red) },
                            Case { "S", "xover_solo_1", 0xffffb41f }, Case { "DUB IT", "", Palette::getColour (Palette::red) },
                            Case { "PHASE", "", Palette::getColour (Palette::accent) }, Case { "THROW", "", green() },
@@ -60,7 +69,12 @@ TEST_F (ButtonSelectors, LensColoursByIdThenText)
 
 TEST_F (ButtonSelectors, SirenIdsChooseLampAndKeyColours)
 {
-    struct Case { const char* id; juce::uint32 lamp, key; bool pad, slot; };
+    struct Case
+    {
+        const char* id;
+        juce::uint32 lamp, key;
+        bool pad, slot;
+    };
     for (const auto& c : { Case { "siren_trigger", 0xffff4040, 0xffcf4418, true, true },
                            Case { "siren_retrig", 0xfff0f0f0, 0xffffd060, true, true },
                            Case { "siren_bend", 0xff9a5fd8, 0xff9a5fd8, true, true },

@@ -20,7 +20,7 @@ struct CountingGlyphButton : GlyphButton
         GlyphButton::paintButton (g, highlighted, down);
     }
 };
-} // namespace
+}   // namespace
 
 TEST (HoldTextButton, OnWhileHeldAndStillClicksOnRelease)
 {

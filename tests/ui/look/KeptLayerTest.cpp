@@ -59,7 +59,7 @@ juce::Image painted (KeptLayer* layer, float scale, const juce::RectangleList<in
     g.drawImageTransformed (own, juce::AffineTransform::scale (1.0f / scale).translated (area.getPosition().toFloat()));
     return target;
 }
-} // namespace
+}   // namespace
 
 // The block the face covers is copied straight to the target, the rest is blended:
 // together they must land exactly as the renderer blends the whole picture,
@@ -67,7 +67,14 @@ juce::Image painted (KeptLayer* layer, float scale, const juce::RectangleList<in
 // origin put it.
 TEST (KeptLayer, AFaceLandsAsTheRendererBlendsIt)
 {
-    struct Case { const char* what; float scale; juce::RectangleList<int> clip; juce::Point<int> origin; bool rounded; };
+    struct Case
+    {
+        const char* what;
+        float scale;
+        juce::RectangleList<int> clip;
+        juce::Point<int> origin;
+        bool rounded;
+    };
     juce::RectangleList<int> twoParts ({ 0, 0, 30, 100 });
     twoParts.add ({ 36, 40, 50, 20 });
     const juce::RectangleList<int> all ({ 0, 0, 120, 100 });

@@ -68,7 +68,7 @@ struct PictureFoldCase
     std::function<void (KeptSwatch&)> whileFolded;
     bool drawsAgainOnOpen;
 };
-} // namespace
+}   // namespace
 
 TEST (KeptPictureFold, AnOpenShowsThePictureKeptUnlessSomethingChangedMeanwhile)
 {

@@ -18,7 +18,7 @@ void typeInto (KnobComponent& knob, const juce::String& text)
     editor->setText (text, false);
     knob.valueLabel.hideEditor (false);
 }
-} // namespace
+}   // namespace
 
 TEST (KnobComponent, LayoutOfA60By100Knob)
 {
@@ -37,7 +37,10 @@ TEST (KnobComponent, LayoutOfA60By100Knob)
 
 TEST (KnobComponent, SliderSideStaysWithin8And72Pixels)
 {
-    struct Case { int w, h, side; };
+    struct Case
+    {
+        int w, h, side;
+    };
     for (const auto c : { Case { 400, 400, 72 }, Case { 12, 30, 8 }, Case { 8, 8, 8 } })
     {
         auto knob = makeKnob ("Q", 0.0, 1.0, 0.5);
@@ -54,10 +57,21 @@ TEST (KnobComponent, SliderSideStaysWithin8And72Pixels)
 
 TEST (KnobComponent, ReadoutShowsValueWithUnit)
 {
-    struct Case { double value; const char* suffix; const char* text; };
+    struct Case
+    {
+        double value;
+        const char* suffix;
+        const char* text;
+    };
     const Case cases[] = {
-        { 999.99, "", "999" }, { 1000.0, "", "1.0k" }, { 2500.0, "Hz", "2.5k Hz" }, { 9.999, "", "10.00" },
-        { 9.5, "", "9.50" },   { 0.5, "", "0.50" },    { 99.7, "", "99" },          { -12.9, "", "-12" },
+        { 999.99, "", "999" },
+        { 1000.0, "", "1.0k" },
+        { 2500.0, "Hz", "2.5k Hz" },
+        { 9.999, "", "10.00" },
+        { 9.5, "", "9.50" },
+        { 0.5, "", "0.50" },
+        { 99.7, "", "99" },
+        { -12.9, "", "-12" },
         { 440.0, "Hz", "440 Hz" },
     };
     for (const auto& c : cases)
@@ -76,11 +90,27 @@ TEST (KnobComponent, ReadoutShowsValueWithUnit)
 
 TEST (KnobComponent, TypedValuesAreClampedAndNonNumbersIgnored)
 {
-    struct Case { const char* typed; double expected; };
+    struct Case
+    {
+        const char* typed;
+        double expected;
+    };
     const Case cases[] = {
-        { "abc", 250.0 },  { "0", 0.0 },       { "0.0", 0.0 },       { "", 0.0 },          { "2.5k", 2.5 },
-        { "12 Hz", 12.0 }, { "5000", 1000.0 }, { "-40", 0.0 },       { "nan", 250.0 },     { "NaN", 250.0 },
-        { "inf", 250.0 },  { "-inf", 250.0 },  { "1e999", 250.0 },   { "-1e999", 250.0 },  { "700", 700.0 },
+        { "abc", 250.0 },
+        { "0", 0.0 },
+        { "0.0", 0.0 },
+        { "", 0.0 },
+        { "2.5k", 2.5 },
+        { "12 Hz", 12.0 },
+        { "5000", 1000.0 },
+        { "-40", 0.0 },
+        { "nan", 250.0 },
+        { "NaN", 250.0 },
+        { "inf", 250.0 },
+        { "-inf", 250.0 },
+        { "1e999", 250.0 },
+        { "-1e999", 250.0 },
+        { "700", 700.0 },
     };
     for (const auto& c : cases)
     {

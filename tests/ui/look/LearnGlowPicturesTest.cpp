@@ -106,7 +106,7 @@ int tickBoth (Face& kept, Face& live, LearnGlowKeeper* keeper)
     live.window->paintPending();
     return visibleDifferences (kept, live);
 }
-} // namespace
+}   // namespace
 
 // Every frame of the pulse looks as the control drawn at that pulse looks,
 // though the control is drawn only once at each end of the pulse.

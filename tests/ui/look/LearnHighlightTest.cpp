@@ -14,11 +14,14 @@ struct Tree
         control.addAndMakeVisible (inner);
     }
 };
-} // namespace
+}   // namespace
 
 TEST_F (LearnHighlight, ModesDecideWhoAsks)
 {
-    struct Case { bool midi, keys, midiLearnOnly, expected; };
+    struct Case
+    {
+        bool midi, keys, midiLearnOnly, expected;
+    };
     for (const auto& c : { Case { false, false, false, false }, Case { false, false, true, false },
                            Case { true, false, false, true }, Case { true, false, true, true },
                            Case { false, true, false, true }, Case { false, true, true, false },
@@ -34,7 +37,12 @@ TEST_F (LearnHighlight, ModesDecideWhoAsks)
 
 TEST_F (LearnHighlight, ExistingMappingsDimTheControlUnlessEmpty)
 {
-    struct Case { bool midi, keys; int midiPredicate, keyPredicate; bool expected; };   // -1: not installed
+    struct Case
+    {
+        bool midi, keys;
+        int midiPredicate, keyPredicate;
+        bool expected;
+    };   // -1: not installed
     for (const auto& c : { Case { true, false, -1, -1, true }, Case { true, false, 1, -1, false },
                            Case { true, false, 0, 1, true }, Case { false, true, 1, -1, true },
                            Case { false, true, -1, 1, false }, Case { false, true, -1, 0, true },

@@ -33,7 +33,7 @@ juce::Image legend (juce::LookAndFeel& lf, juce::TextButton& b, bool down = fals
 }
 
 float brightness (juce::Colour c) { return c.getBrightness(); }
-} // namespace
+}   // namespace
 
 TEST_F (ButtonFaces, TransparentButtonColourDrawsNoFace)
 {
@@ -200,7 +200,7 @@ TEST_F (ButtonFaces, LearnGlowIsBlueForMidiVioletForKeysAndOnEveryKeycap)
     EXPECT_EQ (keycapHalo().getAlpha(), 0);
 
     midiLearnModeOn = true;
-    EXPECT_EQ (loopEdge(), quietEdge);   // mapped: no glow on the standard face
+    EXPECT_EQ (loopEdge(), quietEdge);        // mapped: no glow on the standard face
     EXPECT_GT (keycapHalo().getAlpha(), 0);   // keycaps glow mapped or not
     EXPECT_GT (keycapHalo().getBlue(), keycapHalo().getRed());
 
@@ -227,7 +227,7 @@ juce::Image paintedInPlace (juce::TextButton& b, juce::LookAndFeel& lf)
     b.setLookAndFeel (nullptr);
     return image;
 }
-} // namespace
+}   // namespace
 
 // A look-and-feel that has shown a button keeps its face; whatever the button
 // shows next must look as a look-and-feel that never saw it draws it.

@@ -33,7 +33,7 @@ juce::Component* findMenuWindow()
             return c;
     return nullptr;
 }
-} // namespace
+}   // namespace
 
 TEST_F (PopupMenus, IdealSizesFromTheFourteenPixelFont)
 {

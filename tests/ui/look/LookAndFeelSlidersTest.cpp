@@ -33,14 +33,18 @@ juce::Colour onKnob (const juce::Image& image, int w, int h, float angle, float 
 }
 
 bool white (juce::Colour c) { return c.getBrightness() > 0.7f; }
-} // namespace
+}   // namespace
 
 TEST_F (SliderFaces, VerticalCapFollowsTheFaderWidth)
 {
     // The cap is found as what changes when it moves away: across one row just
     // inside its top end (above its shadow) for the breadth, down one column for
     // the length plus the 4 px its shadow reaches below.
-    struct Case { int width; float breadth, length; };
+    struct Case
+    {
+        int width;
+        float breadth, length;
+    };
     for (const auto c : { Case { 30, 28.0f, 16.0f }, Case { 100, 34.0f, 19.43f } })
     {
         SCOPED_TRACE (c.width);
@@ -118,7 +122,11 @@ TEST_F (SliderFaces, HorizontalThumbStaysInsideAtBothEnds)
 
 TEST_F (SliderFaces, PadVolumeBarColourFollowsThePadState)
 {
-    struct Case { const char* id; bool reddish, greenish; };
+    struct Case
+    {
+        const char* id;
+        bool reddish, greenish;
+    };
     juce::Colour none;
     for (const auto c : { Case { "", false, false }, Case { "padVolSliderPlaying", true, false },
                           Case { "padVolSlider", false, true } })
@@ -149,7 +157,11 @@ TEST_F (SliderFaces, DotsKnobDrawsItsTicks)
 {
     // Tick 1 of 33 sits 1/32 of the travel from the start; with one tick there is none there.
     const auto tickOne = start + (end - start) / 32.0f;
-    struct Case { juce::var numTicks; bool tickOneDrawn; };
+    struct Case
+    {
+        juce::var numTicks;
+        bool tickOneDrawn;
+    };
     for (const auto& c : { Case { juce::var(), true }, Case { 33, true }, Case { 1, false } })
     {
         SCOPED_TRACE (c.numTicks.toString());
@@ -167,7 +179,12 @@ TEST_F (SliderFaces, DotsKnobDrawsItsTicks)
 TEST_F (SliderFaces, FilterKnobsDrawNoArcAtTheirOpenEnd)
 {
     const auto ringRadius = 0.63f * 50 + 2;   // R + max(0.06 R, 2)
-    struct Case { const char* id; float pos; bool arc; };
+    struct Case
+    {
+        const char* id;
+        float pos;
+        bool arc;
+    };
     for (const auto c : { Case { "filtLP", 1.0f, false }, Case { "filtLP", 0.0f, true },
                           Case { "filtHP", 0.0f, false }, Case { "filtHP", 1.0f, true } })
     {

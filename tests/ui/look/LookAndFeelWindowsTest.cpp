@@ -62,7 +62,7 @@ juce::Rectangle<int> brightPixels (const juce::Image& probe)
 {
     return brightPixels ([&] (int x, int y) { return test::probeAt (probe, x, y); });
 }
-} // namespace
+}   // namespace
 
 TEST_F (Windows, AlertIsRoomierWithHeaderButtons)
 {
@@ -81,7 +81,6 @@ TEST_F (Windows, AlertIsRoomierWithHeaderButtons)
         EXPECT_EQ (ours[i]->getBounds(), theirs[i]->getBounds().translated (25, 40));
         EXPECT_EQ (ours[i]->getComponentID(), "header");
     }
-
 }
 
 TEST_F (Windows, AlertShownByTheFrameworkKeepsTheRoomierLayout)
@@ -163,7 +162,10 @@ TEST_F (Windows, TitleBarHasOneCloseButtonSizedByItsHeight)
 {
     TWH_REQUIRE_DISPLAY();
     const test::DisplayTurn turn;
-    struct Case { int titleBarHeight, buttonSize; };
+    struct Case
+    {
+        int titleBarHeight, buttonSize;
+    };
     for (const auto c : { Case { 20, 8 }, Case { 30, 18 }, Case { 44, 18 } })
     {
         SCOPED_TRACE (c.titleBarHeight);
@@ -175,8 +177,8 @@ TEST_F (Windows, TitleBarHasOneCloseButtonSizedByItsHeight)
         ASSERT_NE (close, nullptr);
         const auto bar = window.getTitleBarArea();
         EXPECT_EQ (close->getBounds(), juce::Rectangle<int> (bar.getRight() - 12 - c.buttonSize,
-                                                              bar.getY() + (c.titleBarHeight - c.buttonSize) / 2,
-                                                              c.buttonSize, c.buttonSize));
+                                                             bar.getY() + (c.titleBarHeight - c.buttonSize) / 2,
+                                                             c.buttonSize, c.buttonSize));
         EXPECT_EQ (window.getMinimiseButton(), nullptr);
         EXPECT_EQ (window.getMaximiseButton(), nullptr);
     }

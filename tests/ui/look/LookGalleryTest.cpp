@@ -12,16 +12,41 @@ class LookGallery final : public juce::Component
 public:
     LookGallery()
     {
-        struct ButtonSpec { const char* text; const char* id; bool toggled; };
+        struct ButtonSpec
+        {
+            const char* text;
+            const char* id;
+            bool toggled;
+        };
         const ButtonSpec specs[] = {
-            { "LOOP", "", false }, { "LOOP", "", true }, { "KILL", "", true }, { "SOLO", "", false },
-            { "PLAY", "", true }, { "STOP", "", false }, { "NEXT", "", false }, { "RESTART", "", true },
-            { "REC", "header", true }, { "RADIO ON", "header", false }, { "PLAY", "plainDialog", false },
-            { "OK", "plainDialog", true }, { "A", "samplePad", false }, { "G", "", false }, { "SIREN", "", false },
-            { "REWIND", "", false }, { "REWIND", "", true }, { "DUB IT", "", false }, { "DUB IT", "", true },
-            { "1", "xover_kill_1", true }, { "TRIG", "siren_trigger", false }, { "HOLD", "siren_hold", true },
-            { "S1", "siren_slot1", false }, { "SET S2", "siren_slot2", true }, { "B", "preset_screen", true },
-            { "DELAY", "", false }, { "TRIGGER", "", false }, { "unknown", "", false },
+            { "LOOP", "", false },
+            { "LOOP", "", true },
+            { "KILL", "", true },
+            { "SOLO", "", false },
+            { "PLAY", "", true },
+            { "STOP", "", false },
+            { "NEXT", "", false },
+            { "RESTART", "", true },
+            { "REC", "header", true },
+            { "RADIO ON", "header", false },
+            { "PLAY", "plainDialog", false },
+            { "OK", "plainDialog", true },
+            { "A", "samplePad", false },
+            { "G", "", false },
+            { "SIREN", "", false },
+            { "REWIND", "", false },
+            { "REWIND", "", true },
+            { "DUB IT", "", false },
+            { "DUB IT", "", true },
+            { "1", "xover_kill_1", true },
+            { "TRIG", "siren_trigger", false },
+            { "HOLD", "siren_hold", true },
+            { "S1", "siren_slot1", false },
+            { "SET S2", "siren_slot2", true },
+            { "B", "preset_screen", true },
+            { "DELAY", "", false },
+            { "TRIGGER", "", false },
+            { "unknown", "", false },
         };
         int i = 0;
         for (const auto& s : specs)
@@ -98,7 +123,7 @@ private:
     juce::OwnedArray<juce::ComboBox> combos;
     juce::Label label;
 };
-} // namespace
+}   // namespace
 
 TEST_F (Gallery, MatchesTheReferencesInTheDarkAndTheLightTheme)
 {

@@ -71,4 +71,4 @@ juce::Image paintComponent (juce::Component& component)
     return paintProbe (component.getWidth(), component.getHeight(),
                        [&] (juce::Graphics& g) { component.paintEntireComponent (g, false); });
 }
-} // namespace test
+}   // namespace test

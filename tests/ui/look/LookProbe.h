@@ -43,4 +43,4 @@ juce::Rectangle<int> paintedBounds (const juce::Image& image, int minAlpha = 0);
 // A component of the given size, painted whole (background and text) into a probe image.
 juce::Image paintComponent (juce::Component& component);
 
-} // namespace test
+}   // namespace test

@@ -42,15 +42,20 @@ juce::Image drawn (juce::Image::PixelFormat targetFormat, const juce::Image& pic
         g.drawImageAt (picture, 7, 5);
     return target;
 }
-} // namespace
+}   // namespace
 
 TEST (OpaqueCopy, AnOpaquePictureLandsAsTheRendererDrawsIt)
 {
-    struct Case { juce::Image::PixelFormat target, picture; float opacity; bool rounded; };
+    struct Case
+    {
+        juce::Image::PixelFormat target, picture;
+        float opacity;
+        bool rounded;
+    };
     const Case cases[] = {
         { juce::Image::ARGB, juce::Image::ARGB, 1.0f, false },   // the window's back buffer: rows copied
         { juce::Image::RGB, juce::Image::RGB, 1.0f, false },
-        { juce::Image::ARGB, juce::Image::RGB, 1.0f, false },    // formats differ: the renderer converts
+        { juce::Image::ARGB, juce::Image::RGB, 1.0f, false },   // formats differ: the renderer converts
         { juce::Image::RGB, juce::Image::ARGB, 1.0f, false },
         { juce::Image::ARGB, juce::Image::ARGB, 0.4f, false },   // see-through: the renderer blends
         { juce::Image::ARGB, juce::Image::ARGB, 1.0f, true },    // runs copied, edge pixels blended
@@ -86,8 +91,8 @@ TEST (OpaqueCopy, RowsAreCopiedOnlyWhereACopyEqualsADrawing)
     const auto copied = drawn (juce::Image::ARGB, picture, 1.0f, true);
     const juce::Image::BitmapData out (copied, juce::Image::BitmapData::readOnly);
     const juce::Image::BitmapData in (picture, juce::Image::BitmapData::readOnly);
-    EXPECT_EQ (out.getPixelColour (20, 30), in.getPixelColour (10, 21));   // inside the first rectangle
-    EXPECT_EQ (out.getPixelColour (70, 30), in.getPixelColour (60, 21));   // inside the second
+    EXPECT_EQ (out.getPixelColour (20, 30), in.getPixelColour (10, 21));                         // inside the first rectangle
+    EXPECT_EQ (out.getPixelColour (70, 30), in.getPixelColour (60, 21));                         // inside the second
     EXPECT_EQ (out.getPixelColour (50, 30), groundOf (juce::Image::ARGB).getPixelAt (50, 30));   // between them: untouched
 
     // Anything but a plain translation at full opacity is the renderer's.
@@ -166,7 +171,7 @@ juce::Image drawnInSpans (juce::Image::PixelFormat targetFormat, const Patchy& p
         g.drawImageAt (patchy.picture, 0, 0);
     return target;
 }
-} // namespace
+}   // namespace
 
 // Skipping the transparent pixels, copying the opaque ones and blending the
 // rest gives the renderer's pixels exactly, onto either format of back

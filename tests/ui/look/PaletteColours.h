@@ -16,4 +16,4 @@ inline PaletteColours livePalette()
         colours[static_cast<size_t> (i)] = Palette::getColour (i);
     return colours;
 }
-} // namespace test
+}   // namespace test

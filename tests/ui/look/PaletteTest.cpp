@@ -21,7 +21,7 @@ protected:
 
     static test::PaletteColours livePalette() { return test::livePalette(); }
 };
-} // namespace
+}   // namespace
 
 TEST_F (PaletteTest, SerialisesTheBlackThemeExactly)
 {
@@ -37,14 +37,19 @@ TEST_F (PaletteTest, ParsingAppliesUsableEntriesAndSkipsTheRest)
 {
     applyTheme (2);
     const auto before = livePalette();
-    struct Case { const char* text; int index; juce::uint32 expected; };
+    struct Case
+    {
+        const char* text;
+        int index;
+        juce::uint32 expected;
+    };
     const Case cases[] = {
         { "bg:ff010203;", Palette::bg, 0xff010203 },
         { "border:0;", Palette::border, 0x00000000 },
-        { "BG:ff010203;", Palette::bg, before[Palette::bg] },                 // names are case-sensitive
-        { "sparkle:ff010203;", Palette::bg, before[Palette::bg] },            // unknown name
-        { "panel:ff:010203;", Palette::panel, before[Palette::panel] },       // two colons
-        { "panel;", Palette::panel, before[Palette::panel] },                 // no colour
+        { "BG:ff010203;", Palette::bg, before[Palette::bg] },             // names are case-sensitive
+        { "sparkle:ff010203;", Palette::bg, before[Palette::bg] },        // unknown name
+        { "panel:ff:010203;", Palette::panel, before[Palette::panel] },   // two colons
+        { "panel;", Palette::panel, before[Palette::panel] },             // no colour
         { "", Palette::text, before[Palette::text] },
         { "red:ff00ff00;BAD:1;;text:ff111111", Palette::text, 0xff111111 },   // good entries among bad ones
         { "red:ff00ff00;BAD:1;;text:ff111111", Palette::red, 0xff00ff00 },
@@ -62,12 +67,20 @@ TEST_F (PaletteTest, ParsingAppliesUsableEntriesAndSkipsTheRest)
 
 TEST_F (PaletteTest, ThemesRewriteTheThirteenColours)
 {
-    struct Case { int theme; juce::uint32 bg, text, knobRing, accent; };
+    struct Case
+    {
+        int theme;
+        juce::uint32 bg, text, knobRing, accent;
+    };
     const Case cases[] = {
-        { 0, 0xff0d0d0d, 0xffe8dcc8, 0xff74cc3e, 0xffffb41f }, { 1, 0xff0a0f1a, 0xffdde6f0, 0xff74cc3e, 0xffffb41f },
-        { 2, 0xff0c0d0f, 0xffe0e2e6, 0xff74cc3e, 0xffffb41f }, { 3, 0xff120a14, 0xffebd8d0, 0xff74cc3e, 0xffffb41f },
-        { 4, 0xff0f0d0b, 0xffe8d8b8, 0xff74cc3e, 0xffffb41f }, { 5, 0xfff4ecda, 0xff2a2013, 0xff186808, 0xffb0680a },
-        { 9, 0xff0d0d0d, 0xffe8dcc8, 0xff74cc3e, 0xffffb41f }, { -1, 0xff0d0d0d, 0xffe8dcc8, 0xff74cc3e, 0xffffb41f },
+        { 0, 0xff0d0d0d, 0xffe8dcc8, 0xff74cc3e, 0xffffb41f },
+        { 1, 0xff0a0f1a, 0xffdde6f0, 0xff74cc3e, 0xffffb41f },
+        { 2, 0xff0c0d0f, 0xffe0e2e6, 0xff74cc3e, 0xffffb41f },
+        { 3, 0xff120a14, 0xffebd8d0, 0xff74cc3e, 0xffffb41f },
+        { 4, 0xff0f0d0b, 0xffe8d8b8, 0xff74cc3e, 0xffffb41f },
+        { 5, 0xfff4ecda, 0xff2a2013, 0xff186808, 0xffb0680a },
+        { 9, 0xff0d0d0d, 0xffe8dcc8, 0xff74cc3e, 0xffffb41f },
+        { -1, 0xff0d0d0d, 0xffe8dcc8, 0xff74cc3e, 0xffffb41f },
     };
     for (const auto& c : cases)
     {

@@ -9,15 +9,19 @@
 
 TEST (MeterBallistics, RiseAtOnceFallSmoothlyAndSnapToSilence)
 {
-    struct Case { float level, target, dt, expected; bool moved; };
+    struct Case
+    {
+        float level, target, dt, expected;
+        bool moved;
+    };
     const auto fallShare = 1.0f - std::exp (-0.016f / 0.13f);   // about 11.6 % of the way per 16 ms frame
     const Case cases[] = {
-        { 0.5f, 0.5f, 0.016f, 0.5f, false },                           // nothing to do
-        { 0.2f, 0.8f, 0.016f, 0.8f, true },                            // instant rise
-        { 1.0f, 0.0f, 0.016f, 1.0f - fallShare, true },               // one frame of fall
-        { 0.00009f, 0.0f, 0.016f, 0.0f, false },                       // below the floor: silence
-        { 0.0003f, 0.0f, 0.016f, 0.0003f * (1.0f - fallShare), false }, // moves, but not visibly
-        { 0.5f, -1.0f, 0.016f, 0.5f * (1.0f - fallShare), true },      // negative target is silence
+        { 0.5f, 0.5f, 0.016f, 0.5f, false },                              // nothing to do
+        { 0.2f, 0.8f, 0.016f, 0.8f, true },                               // instant rise
+        { 1.0f, 0.0f, 0.016f, 1.0f - fallShare, true },                   // one frame of fall
+        { 0.00009f, 0.0f, 0.016f, 0.0f, false },                          // below the floor: silence
+        { 0.0003f, 0.0f, 0.016f, 0.0003f * (1.0f - fallShare), false },   // moves, but not visibly
+        { 0.5f, -1.0f, 0.016f, 0.5f * (1.0f - fallShare), true },         // negative target is silence
     };
     for (const auto& c : cases)
     {
@@ -94,8 +98,8 @@ TEST (SharedPainters, UiFontIsAnInstalledFaceThatDrawsText)
     EXPECT_TRUE (juce::Font::findAllTypefaceNames().contains (getUiFontName()));
     // A wider text makes a wider button; the font is clamped to 9..12 px.
     EXPECT_GT (buttonWidthForText ("PLAYLIST", 24), buttonWidthForText ("REC", 24));
-    EXPECT_EQ (buttonWidthForText ("WIDE TEXT", 10), buttonWidthForText ("WIDE TEXT", 16));   // 9 px both
-    EXPECT_EQ (buttonWidthForText ("WIDE TEXT", 40), buttonWidthForText ("WIDE TEXT", 100));  // 12 px both
+    EXPECT_EQ (buttonWidthForText ("WIDE TEXT", 10), buttonWidthForText ("WIDE TEXT", 16));    // 9 px both
+    EXPECT_EQ (buttonWidthForText ("WIDE TEXT", 40), buttonWidthForText ("WIDE TEXT", 100));   // 12 px both
     EXPECT_EQ (buttonWidthForText ("", 24), 24);
 }
 

@@ -26,7 +26,12 @@ TEST (VUMeter, GeometryOfA40PixelMeter)
 
 TEST (VUMeter, SegmentCountFollowsTheWantedPitch)
 {
-    struct Case { int height; float pitch; int segments; };
+    struct Case
+    {
+        int height;
+        float pitch;
+        int segments;
+    };
     for (const auto c : { Case { 100, 5.0f, 19 }, Case { 10004, 5.0f, 40 }, Case { 24, 5.0f, 4 }, Case { 100, 0.5f, 40 },
                           Case { 100, std::numeric_limits<float>::quiet_NaN(), 40 }, Case { 100, -3.0f, 40 } })
         EXPECT_EQ (VUMeter::computeGeometry (40, c.height, c.pitch).segments, c.segments) << c.height << " " << c.pitch;
@@ -38,7 +43,7 @@ TEST (VUMeter, LevelsLightTheRightSegments)
     EXPECT_EQ (VUMeter::litSegments (0.00003f, 40), 0.0f);
     EXPECT_EQ (VUMeter::litSegments (-0.5f, 40), 0.0f);
     EXPECT_EQ (VUMeter::litSegments (std::numeric_limits<float>::quiet_NaN(), 40), 0.0f);
-    EXPECT_FLOAT_EQ (VUMeter::litSegments (4.0f, 40), 40.0f);        // above +6 dB: all
+    EXPECT_FLOAT_EQ (VUMeter::litSegments (4.0f, 40), 40.0f);   // above +6 dB: all
     EXPECT_EQ (static_cast<int> (VUMeter::litSegments (0.0002f, 40)), 0);
 }
 
@@ -92,8 +97,8 @@ TEST (VUMeter, FrameTimeIsMeasuredAndLimited)
         return meter.getLevel (0);
     };
     EXPECT_NEAR (fallAfter (5000.0, 5016.0), std::exp (-0.016f / 0.13f), 1.0e-4f);
-    EXPECT_NEAR (fallAfter (5000.0, 7000.0), std::exp (-0.1f / 0.13f), 1.0e-4f);    // a 2 s stall counts as 0.1 s
-    EXPECT_NEAR (fallAfter (5000.0, 5000.0), std::exp (-0.001f / 0.13f), 1.0e-4f);  // at least 1 ms
+    EXPECT_NEAR (fallAfter (5000.0, 7000.0), std::exp (-0.1f / 0.13f), 1.0e-4f);     // a 2 s stall counts as 0.1 s
+    EXPECT_NEAR (fallAfter (5000.0, 5000.0), std::exp (-0.001f / 0.13f), 1.0e-4f);   // at least 1 ms
 
     // The first tick (no previous one) takes the level at once, whatever the clock says.
     VUMeter meter;
@@ -114,7 +119,7 @@ struct CountingMeter : VUMeter
         VUMeter::paint (g);
     }
 };
-} // namespace
+}   // namespace
 
 TEST (VUMeter, RepaintsOnlyWhenSomethingMoved)
 {

@@ -46,7 +46,7 @@ void waitForJobs()
     // A job posts its result before its count falls: run what was posted, however late.
     ASSERT_TRUE (test::runPostedMessages());
 }
-} // namespace
+}   // namespace
 
 TEST (WaveformColourAnalysis, BassAndTrebleInEveryFormat)
 {

@@ -24,7 +24,7 @@ void drawThroughRenderer (juce::Image& picture, int x, float half, juce::Colour 
     g.setGradientFill (juce::ColourGradient (light, columnX, centre, tip, columnX, centre + half, false));
     g.fillRect (columnX, centre, 1.0f, half);
 }
-} // namespace
+}   // namespace
 
 // The detail's pictures are laid from the cache's columns while the display
 // draws the same columns in layers: a column drawn by hand must be the

@@ -16,7 +16,7 @@
 
 namespace
 {
-constexpr int width = 408;    // a detail area 400 wide
+constexpr int width = 408;   // a detail area 400 wide
 constexpr int height = 140;
 
 // A deck player with a loaded, started track, its thumbnail and a display on them.
@@ -69,7 +69,7 @@ struct DeckDisplay
         display->mouseDrag (test::mouseAt (*display, { toX, y }, juce::ModifierKeys::leftButtonModifier, { fromX, y }, 1, true));
     }
 };
-} // namespace
+}   // namespace
 
 TEST (WaveformDisplay, ClicksSeekInTheWholeTrackWithoutAnalysis)
 {
@@ -85,9 +85,9 @@ TEST (WaveformDisplay, StripClickSeeksProportionallyAndAboveItInsideTheWindow)
     const auto position = rig.deck.player.getPositionSeconds();
     ASSERT_LT (position, 1.0);
 
-    rig.click (4.0f + 100.0f, height - 10.0f);           // a quarter into the strip
-    rig.click (width / 2.0f, 50.0f);                     // the middle of the 7 s window [0, 7]
-    rig.click (width + 30.0f, height - 2.0f);            // beyond the end: clamped
+    rig.click (4.0f + 100.0f, height - 10.0f);   // a quarter into the strip
+    rig.click (width / 2.0f, 50.0f);             // the middle of the 7 s window [0, 7]
+    rig.click (width + 30.0f, height - 2.0f);    // beyond the end: clamped
     ASSERT_EQ (rig.seeks.size(), 3u);
     EXPECT_NEAR (rig.seeks[0], 10.0, 0.01);
     EXPECT_NEAR (rig.seeks[1], 3.5, 0.01);
@@ -109,7 +109,11 @@ TEST (WaveformDisplay, FastDragLeftSpinsAndEndsAfter400To2000Ms)
     // keeps this thread from a core in between, the stop can only come the spin's
     // length after `started` or later. The lower limits keep 1 ms in hand for the
     // display's clock, which counts whole microseconds.
-    struct Case { float distance; double minMs, maxMs; };
+    struct Case
+    {
+        float distance;
+        double minMs, maxMs;
+    };
     for (const auto c : { Case { 20.0f, 399.0, 900.0 }, Case { 100.0f, 799.0, 1300.0 }, Case { 380.0f, 1999.0, 2600.0 } })
     {
         SCOPED_TRACE (c.distance);
@@ -279,7 +283,7 @@ double distance (juce::Colour a, juce::Colour b)
     const auto d = [] (int x, int y) { return double (x - y) * double (x - y); };
     return std::sqrt (d (a.getRed(), b.getRed()) + d (a.getGreen(), b.getGreen()) + d (a.getBlue(), b.getBlue()));
 }
-} // namespace
+}   // namespace
 
 // The played part is dimmed so the eye finds the playhead, but it stays a
 // coloured waveform on its ground in every theme: under the light theme it

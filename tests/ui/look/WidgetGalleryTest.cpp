@@ -55,7 +55,7 @@ struct ControlsGallery final : juce::Component
     {
         dotsKnob->setDotsStyle (0);
         for (auto* c : std::initializer_list<juce::Component*> { arcKnob.get(), dotsKnob.get(), &meter, &painters, &leverOff,
-                                                                &leverOn, &previous, &next, &up, &down })
+                                                                 &leverOn, &previous, &next, &up, &down })
             addAndMakeVisible (*c);
         for (int i = 0; i < 6; ++i)
         {
@@ -107,7 +107,7 @@ struct ControlsGallery final : juce::Component
 
 // The widgets as the program shows them: drawn through its look-and-feel.
 using WidgetGallery = test::LookTest;
-} // namespace
+}   // namespace
 
 TEST_F (WidgetGallery, ControlsLookAsStored)
 {

@@ -46,4 +46,4 @@ int differingPixels (const juce::Image& a, const juce::Image& b)
             differing += a.getPixelAt (x, y) != b.getPixelAt (x, y) ? 1 : 0;
     return differing;
 }
-} // namespace test
+}   // namespace test

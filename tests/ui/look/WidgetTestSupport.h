@@ -18,4 +18,4 @@ int countPixelsNear (const juce::Image& image, juce::Rectangle<int> area, juce::
 
 // Pixels that differ between two pictures; all of them when their sizes differ.
 int differingPixels (const juce::Image& a, const juce::Image& b);
-} // namespace test
+}   // namespace test

@@ -24,7 +24,7 @@ struct Look
     bool operator== (const Look& other) const
     {
         return theme == other.theme && amber == other.amber && mono == other.mono && monoColour == other.monoColour
-            && background == other.background;
+               && background == other.background;
     }
 };
 
@@ -57,7 +57,7 @@ protected:
         applyStartAppearance (SettingsFile::read().get());
     }
 };
-} // namespace
+}   // namespace
 
 TEST_F (AppearanceChoicesTest, EachChoiceComesBackAtTheNextStartAndKeepsOtherKeys)
 {

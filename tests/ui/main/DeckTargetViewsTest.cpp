@@ -23,7 +23,7 @@ struct DeckViewsRig
     HubCore core;
     test::WiredPanels face { core };
 };
-} // namespace
+}   // namespace
 
 TEST_F (DeckTargetViews, TheDeckFadersFollowTheirTargets)
 {
@@ -33,11 +33,7 @@ TEST_F (DeckTargetViews, TheDeckFadersFollowTheirTargets)
         const char* id;
         float x;
     };
-    const Move moves[] = { { "d1_trim", 0.0f },       { "d1_trim", 0.5f },        { "d1_trim", 1.0f },
-                           { "d1_pitch", 0.0f },      { "d1_pitch", 0.5f },       { "d1_pitch", 1.0f },
-                           { "d1_filter_q", 0.0f },   { "d1_filter_q", 1.0f },    { "d1_phaser_rate", 1.0f },
-                           { "d1_phaser_rate", 0.0f }, { "d1_vol", 0.3f },        { "d2_delay_send", 0.25f },
-                           { "d2_reverb_send", 0.75f } };
+    const Move moves[] = { { "d1_trim", 0.0f }, { "d1_trim", 0.5f }, { "d1_trim", 1.0f }, { "d1_pitch", 0.0f }, { "d1_pitch", 0.5f }, { "d1_pitch", 1.0f }, { "d1_filter_q", 0.0f }, { "d1_filter_q", 1.0f }, { "d1_phaser_rate", 1.0f }, { "d1_phaser_rate", 0.0f }, { "d1_vol", 0.3f }, { "d2_delay_send", 0.25f }, { "d2_reverb_send", 0.75f } };
     for (const auto& move : moves)
         rig.set (move.id, move.x);
     // The volume slider follows too (its handler runs later and writes the same).

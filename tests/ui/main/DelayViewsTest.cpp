@@ -8,7 +8,7 @@
 namespace
 {
 using DelayViews = test::DeckPanelTest;
-} // namespace
+}   // namespace
 
 TEST_F (DelayViews, FeedbackReachesTheEchoAndTheKnobWithoutASecondNotification)
 {

@@ -54,7 +54,7 @@ protected:
             EXPECT_GE (run.ratio, minimumRatio) << view << ": " << test::describe (run);
     }
 };
-} // namespace
+}   // namespace
 
 TEST_F (FaceLegibility, EveryTextOfTheFullFaceReadsInEveryTheme)
 {

@@ -25,7 +25,7 @@ Rect paintedBounds (const juce::Image& image)
                 bounds = bounds.isEmpty() ? Rect (x, y, 1, 1) : bounds.getUnion (Rect (x, y, 1, 1));
     return bounds;
 }
-} // namespace
+}   // namespace
 
 TEST (HeaderLogo, MarkAndWordmarkComeFromTheirRegionsAtTheirHeights)
 {
@@ -33,7 +33,7 @@ TEST (HeaderLogo, MarkAndWordmarkComeFromTheirRegionsAtTheirHeights)
     EXPECT_EQ (parts[0].source, Rect (85, 80, 295, 224));
     EXPECT_EQ (parts[0].target, Rect (16, 12, 36, 28).toFloat());   // 295 x 28 / 224
     EXPECT_EQ (parts[1].source, Rect (474, 133, 479, 133));
-    EXPECT_EQ (parts[1].target, Rect (60, 10, 115, 32).toFloat());  // after the mark: 36 + 24; 479 x 32 / 133
+    EXPECT_EQ (parts[1].target, Rect (60, 10, 115, 32).toFloat());   // after the mark: 36 + 24; 479 x 32 / 133
 }
 
 TEST (HeaderLogo, EmbeddedLogoDrawsInsideItsTwoRectangles)
@@ -58,7 +58,7 @@ TEST (HeaderLogo, UnusableImageDrawsNothing)
     const juce::Image unusable[] = {
         juce::Image(),
         juce::ImageFileFormat::loadFrom (garbage, sizeof (garbage)),
-        juce::Image (juce::Image::ARGB, 1, 1, true),                       // regions of no size
+        juce::Image (juce::Image::ARGB, 1, 1, true),   // regions of no size
         juce::Image (juce::Image::ARGB, 3, 2, true),
     };
     for (const auto& image : unusable)

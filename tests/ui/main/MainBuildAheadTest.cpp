@@ -56,7 +56,7 @@ struct Face
     test::MainUnderTest main;
     test::RepaintRecorder window { main };
 };
-} // namespace
+}   // namespace
 
 TEST (MainBuildAhead, StepsLeaveTheFaceAsItWasAndStopThenEveryFirstOpenDrawsNoKnobPicture)
 {

@@ -33,7 +33,7 @@ protected:
 
     std::unique_ptr<juce::ResizableWindow> window;
 };
-} // namespace
+}   // namespace
 
 TEST_F (CompactMode, FirstSwitchBuildsThePlayerAtTheSmallestHeightAndLaterSwitchesReuseIt)
 {

@@ -46,7 +46,7 @@ void expectNotice (test::RadioControl& r, const FailoverCase& c, double failedAt
     EXPECT_EQ (r.main.compact.player->switchingNotice, failed.name + " unavailable - switching to " + next.name);
     EXPECT_DOUBLE_EQ (r.main.compact.player->switchingNoticeUntil, failedAtMs + 6500.0);
 }
-} // namespace
+}   // namespace
 
 // Each station is judged on the radio clock from its start: a failed open after
 // 6 s, no connection or no buffer for 25 s, 15 s of silence while playing. The
@@ -138,14 +138,13 @@ namespace
 // need not wait. Whether the radio gives way is judged on the test's clock.
 RadioDecoderFactory quickToNoticeAStall()
 {
-    return [real = streamDecoderFactory()] (const StreamDecoder::Options& options, juce::String& whyNot)
-    {
+    return [real = streamDecoderFactory()] (const StreamDecoder::Options& options, juce::String& whyNot) {
         auto quicker = options;
         quicker.readTimeoutMs = 1000;
         return real (quicker, whyNot);
     };
 }
-} // namespace
+}   // namespace
 
 // A server that sends a few seconds of sound and then stalls: the read time-out
 // turns the stall into a reconnect, and the stalled server never answers it.
@@ -156,8 +155,7 @@ TEST (MainComponentFailover, StalledServerGivesWayFifteenSecondsAfterItsLastSoun
     TWH_REQUIRE_DISPLAY();
     ASSERT_TRUE (StreamDecoder::initialiseNetworking());
     // 5 s of MP3 (3 s to start playing, 2 s more); later connections hang unanswered.
-    test::ScriptedHttpServer server ({ true, "HTTP/1.0 200 OK\r\nContent-Type: audio/mpeg\r\nConnection: Close",
-                                       test::mp3Bytes (440.0, 5.0), 0, {}, test::ScriptedHttpServer::Ending::hang, 1 });
+    test::ScriptedHttpServer server ({ true, "HTTP/1.0 200 OK\r\nContent-Type: audio/mpeg\r\nConnection: Close", test::mp3Bytes (440.0, 5.0), 0, {}, test::ScriptedHttpServer::Ending::hang, 1 });
     test::RadioControl r (StationTable ({ test::loopbackStation (server.url()), test::testStation (1), test::testStation (2) }));
     r.main.engine.radio.setDecoderFactory (quickToNoticeAStall());
     r.main.startRadioStation (0);
@@ -167,8 +165,7 @@ TEST (MainComponentFailover, StalledServerGivesWayFifteenSecondsAfterItsLastSoun
     // moves by what was rendered, as the silence count does, and the failover
     // check runs after each step, as the main component's timer would.
     double lastSoundMs = 0.0;
-    const auto step = [&]
-    {
+    const auto step = [&] {
         r.clockMs += r.playFor (0.5);
         // The last audible block, wherever in the step it fell: on a fast machine
         // the decoder can run just behind the player, and a step that ends in an

@@ -34,7 +34,7 @@ void expectIdle (test::RadioControl& r)
 }
 
 double millisecondsSince (double started) { return juce::Time::getMillisecondCounterHiRes() - started; }
-} // namespace
+}   // namespace
 
 TEST (MainComponentRadio, MenuListsTheStationsAndTicksTheOnePlaying)
 {
@@ -42,14 +42,10 @@ TEST (MainComponentRadio, MenuListsTheStationsAndTicksTheOnePlaying)
     test::RadioControl r;
     r.station.open = Open::hangs;
     EXPECT_EQ (itemsOf (r.main.menus.pickers.buildRadioMenu()),
-               (std::vector<MenuItem> { { 1, "Test Zero", true, false }, { 2, "Test One", true, false },
-                                        { 3, "Test Two", true, false }, menuSeparator,
-                                        { 9, "Stop Radio", false, false } }));
+               (std::vector<MenuItem> { { 1, "Test Zero", true, false }, { 2, "Test One", true, false }, { 3, "Test Two", true, false }, menuSeparator, { 9, "Stop Radio", false, false } }));
     r.main.startRadioStation (1);
     EXPECT_EQ (itemsOf (r.main.menus.pickers.buildRadioMenu()),
-               (std::vector<MenuItem> { { 1, "Test Zero", true, false }, { 2, "Test One", true, true },
-                                        { 3, "Test Two", true, false }, menuSeparator,
-                                        { 9, "Stop Radio", true, false } }));
+               (std::vector<MenuItem> { { 1, "Test Zero", true, false }, { 2, "Test One", true, true }, { 3, "Test Two", true, false }, menuSeparator, { 9, "Stop Radio", true, false } }));
 }
 
 TEST (MainComponentRadio, MenuResultsStartAStationStopTheRadioOrDoNothing)
@@ -104,7 +100,8 @@ TEST (MainComponentRadio, RadioButtonOpensTheMenuUnderIt)
     ASSERT_TRUE (test::runMessageLoopUntil ([&] {
         r.main.toFront (true);
         return juce::Process::isForegroundProcess();
-    }, 3000));
+    },
+                                            3000));
     auto& modals = *juce::ModalComponentManager::getInstance();
 
     r.main.header.radioButton.triggerClick();

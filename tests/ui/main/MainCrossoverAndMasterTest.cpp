@@ -35,7 +35,7 @@ float lowBandEchoOf1kHz (TapeDelay& delay)
     const auto unfiltered = echoDb (false);
     return echoDb (true) - unfiltered;
 }
-} // namespace
+}   // namespace
 
 TEST_F (MainCrossover, SplitsTypedInTheDialogMoveTheEchoBandsOnlyForTheirOwnCorners)
 {
@@ -53,12 +53,17 @@ TEST_F (MainCrossover, SplitsTypedInTheDialogMoveTheEchoBandsOnlyForTheirOwnCorn
     test::prepareSteadyDelay (delay, 375.0f, 0.0f);
     EXPECT_LE (lowBandEchoOf1kHz (delay), -20.0f) << "1 kHz is above LOW while BASS / MID splits at 200 Hz";
 
-    struct Case { int split; const char* typed; float low, high; };
+    struct Case
+    {
+        int split;
+        const char* typed;
+        float low, high;
+    };
     const Case cases[] = {
         { 1, "3000", 3000.0f, 4500.0f },
-        { 0, "50", 3000.0f, 4500.0f },    // SUB / BASS has no echo band
+        { 0, "50", 3000.0f, 4500.0f },   // SUB / BASS has no echo band
         { 2, "30000", 3000.0f, 20000.0f },
-        { 2, "abc", 3000.0f, 20000.0f },  // not a number: nothing reaches the echo
+        { 2, "abc", 3000.0f, 20000.0f },   // not a number: nothing reaches the echo
     };
     for (const auto& c : cases)
     {
@@ -87,7 +92,8 @@ TEST_F (MainCrossover, ExpandBoxOpensAndClosesTheSectionInTheWindow)
             bool self = false, children = false;
             main.getInterceptsMouseClicks (self, children);
             return self && children;
-        }, 5000));
+        },
+                                                5000));
 
         main.engine.crossover.bandKill[1] = true;
         main.engine.crossover.bandSolo[3] = true;
@@ -146,9 +152,14 @@ TEST_F (MainMaster, FirstToggleBuildsThePanelForTheTargetsAndEveryToggleShowsThe
     EXPECT_EQ (main.drawers.limiterTargetPanel, panel);
     EXPECT_EQ (main.drawers.masterTargetPanel, panel);
 
-    struct Case { float engineGain; double shown; const char* text; };
+    struct Case
+    {
+        float engineGain;
+        double shown;
+        const char* text;
+    };
     const Case cases[] = {
-        { 0.5f, 0.5, "-6.0 dB" },       // a controller moved it while the drawer was closed
+        { 0.5f, 0.5, "-6.0 dB" },   // a controller moved it while the drawer was closed
         { 0.0f, 0.0, "-inf dB" },
         { std::numeric_limits<float>::quiet_NaN(), 1.0, "0.0 dB" },
     };

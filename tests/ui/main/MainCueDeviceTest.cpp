@@ -12,7 +12,8 @@ namespace
 {
 const juce::String longName = juce::String::repeatedString ("Long Output ", 17).substring (0, 200);
 // Non-ASCII letters, 15 characters in 17 bytes; the 12th is one of them.
-const juce::String umlautName = juce::String (juce::CharPointer_UTF8 ("Kopfh\xc3\xb6rer S\xc3\xbc" "d 2"));
+const juce::String umlautName = juce::String (juce::CharPointer_UTF8 ("Kopfh\xc3\xb6rer S\xc3\xbc"
+                                                                      "d 2"));
 
 class CueDeviceMenu : public test::MainFaceTest
 {
@@ -70,7 +71,7 @@ protected:
 };
 
 using test::MenuItem;
-} // namespace
+}   // namespace
 
 TEST_F (CueDeviceMenu, ListsEveryOutputInOrderEnabledAndUnticked)
 {
@@ -78,8 +79,7 @@ TEST_F (CueDeviceMenu, ListsEveryOutputInOrderEnabledAndUnticked)
     const auto names = main->engine.cueOutput.getAvailableDevices();
     ASSERT_EQ (names, juce::StringArray ("headphones", longName, "busy", umlautName));
     EXPECT_EQ (test::itemsOf (PickerMenus::buildCueDeviceMenu (names)),
-               (std::vector<MenuItem> { { 1, "headphones", true, false }, { 2, longName, true, false },
-                                        { 3, "busy", true, false }, { 4, umlautName, true, false } }));
+               (std::vector<MenuItem> { { 1, "headphones", true, false }, { 2, longName, true, false }, { 3, "busy", true, false }, { 4, umlautName, true, false } }));
 
     // Opening one ticks nothing: the menu is built from the names alone.
     main->menus.pickers.openCueDevice (1, names);

@@ -16,7 +16,7 @@ using CueDeviceWindows = test::MainFaceTest;
 using test::closeEverything;
 using test::modals;
 using test::showInFront;
-} // namespace
+}   // namespace
 
 TEST_F (CueDeviceWindows, NoDevicesOpensTheInformationBoxAndNoMenu)
 {

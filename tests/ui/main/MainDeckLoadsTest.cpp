@@ -6,7 +6,7 @@
 namespace
 {
 using MainDeckLoads = test::MainDeckTest;
-} // namespace
+}   // namespace
 
 TEST_F (MainDeckLoads, AnIdleDeckLoadsAtOnceAndAPlayingOneAsksWithTheTracksName)
 {
@@ -129,7 +129,11 @@ TEST_F (MainDeckLoads, RefusedMicrophoneShowsTheNotice)
 
 TEST (MinutesSeconds, WholeSecondsAsMinutesAndSeconds)
 {
-    struct Case { double seconds; const char* text; };
+    struct Case
+    {
+        double seconds;
+        const char* text;
+    };
     for (const auto c : { Case { -5.0, "00:00" }, Case { 0.0, "00:00" }, Case { 61.9, "01:01" },
                           Case { 3599.9, "59:59" }, Case { 6000.0, "100:00" } })
         EXPECT_EQ (formatMinutesSeconds (c.seconds), c.text) << c.seconds;

@@ -124,4 +124,4 @@ protected:
 
     ScriptedRecordingDialogs* dialogs = nullptr;
 };
-} // namespace test
+}   // namespace test

@@ -13,12 +13,17 @@ using MainDeckSound = test::MainFaceTest;
 
 void move (KnobComponent& knob, double value) { knob.getSlider().setValue (value, juce::sendNotificationSync); }
 void setToggle (juce::Button& button, bool on) { button.setToggleState (on, juce::sendNotificationSync); }
-} // namespace
+}   // namespace
 
 TEST_F (MainDeckSound, PhaserControlsDriveEachDecksOwnPhaser)
 {
     test::MainUnderTest main;
-    struct Deck { PlayerPanel& panel; Phaser& phaser; Phaser& other; };
+    struct Deck
+    {
+        PlayerPanel& panel;
+        Phaser& phaser;
+        Phaser& other;
+    };
     for (const auto d : { Deck { *main.deck1Panel, main.engine.deck1Phaser, main.engine.deck2Phaser },
                           Deck { *main.deck2Panel, main.engine.deck2Phaser, main.engine.deck1Phaser } })
     {

@@ -5,7 +5,7 @@
 namespace
 {
 using MainDeckTransport = test::MainDeckTest;
-} // namespace
+}   // namespace
 
 TEST_F (MainDeckTransport, PlayOnDeck2LeavesTheRadioAndPlaysDeck2)
 {
@@ -27,7 +27,13 @@ TEST_F (MainDeckTransport, PlayOnDeck2LeavesTheRadioAndPlaysDeck2)
 
 TEST_F (MainDeckTransport, PlayStopsTheOtherDeckUnlessADeckIsOnTheCueBus)
 {
-    struct Case { int cueMode; bool deck1OnCue; bool vinyl; bool deck1KeepsPlaying; };
+    struct Case
+    {
+        int cueMode;
+        bool deck1OnCue;
+        bool vinyl;
+        bool deck1KeepsPlaying;
+    };
     for (const auto c : { Case { 1, true, true, true }, Case { 0, true, true, false }, Case { 1, false, true, false },
                           Case { 1, false, false, false } })
     {

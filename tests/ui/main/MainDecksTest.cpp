@@ -44,7 +44,7 @@ Rect layoutDeckArea (const MainComponent& main)
     in.height = main.getHeight();
     return MainLayout::compute (in).deckContainer;
 }
-} // namespace
+}   // namespace
 
 TEST_F (MainDecks, DeckContainerTakesTheLayoutsDeckAreaAndStartsWithDeckOneAlone)
 {
@@ -152,10 +152,19 @@ TEST_F (MainDecks, LimiterLightsBothLampsAndRepaintsEachDeckOnlyWhenItsStateFlip
     for (int round = 0, quiet = 0; round < 50 && quiet < 3; ++round)
         quiet = paintsFrom ([] {}).quiet() ? quiet + 1 : 0;
 
-    struct Case { float reduction; bool lit, hot; int repaints; };
+    struct Case
+    {
+        float reduction;
+        bool lit, hot;
+        int repaints;
+    };
     const Case cases[] = {
-        { 0.005f, false, false, 0 }, { 0.006f, true, false, 1 }, { 0.0061f, true, false, 0 },
-        { 0.08f, true, true, 1 },    { 0.0f, false, false, 1 },  { 0.0f, false, false, 0 },
+        { 0.005f, false, false, 0 },
+        { 0.006f, true, false, 1 },
+        { 0.0061f, true, false, 0 },
+        { 0.08f, true, true, 1 },
+        { 0.0f, false, false, 1 },
+        { 0.0f, false, false, 0 },
     };
     for (const auto& c : cases)
     {

@@ -23,7 +23,7 @@ juce::File kicks (const juce::String& name, double bpm, double seconds = 12.0)
 {
     return test::writeWavFile (name, test::kickTrack (bpm, seconds, 48000.0), 48000.0);
 }
-} // namespace
+}   // namespace
 
 TEST_F (MainDelayTempo, TheRequestReadsThePlayingDecksFile)
 {

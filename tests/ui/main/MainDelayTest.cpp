@@ -19,7 +19,7 @@ void pressDelayFoldBox (MainComponent& main)
     auto& panel = *main.delayPanel;
     test::peerClick (panel, { (float) panel.getWidth() - 20.0f, 20.0f });
 }
-} // namespace
+}   // namespace
 
 TEST_F (MainDelay, FoldBoxOpensTheDelayRowAndTheRuleFoldsTheRest)
 {

@@ -38,7 +38,7 @@ bool closes (MainComponent& main)
 {
     return test::runMessageLoopUntil ([&] { return main.menus.setup.drawStyle.panel == nullptr; }, 3000);
 }
-} // namespace
+}   // namespace
 
 TEST_F (DrawStyleEditor, MenuItemOpensItInTheMiddleAndClosesItWithoutSaving)
 {
@@ -83,7 +83,12 @@ TEST_F (DrawStyleEditor, CreamRecoloursDotsSlidersAtOnce)
 TEST_F (DrawStyleEditor, DoneStoresTheCustomThemeOnlyAfterAnEdit)
 {
     // A foreign file is replaced with the writer's own keys.
-    struct Case { const char* file; bool edit; const char* other; };
+    struct Case
+    {
+        const char* file;
+        bool edit;
+        const char* other;
+    };
     const Case cases[] = {
         { "<TarnWickHubSettings other=\"kept\" uiTheme=\"Carbon\"/>", false, "kept" },
         { "<TarnWickHubSettings other=\"kept\" uiTheme=\"Carbon\"/>", true, "kept" },

@@ -76,7 +76,7 @@ juce::CallOutBox* openCallOut()
     test::runMessageLoopUntil ([] { return findCallOut() != nullptr; });
     return findCallOut();
 }
-} // namespace
+}   // namespace
 
 TEST_F (Drawers, InputAndMasterDrawersFollowTheHeaderClicks)
 {
@@ -262,7 +262,11 @@ TEST_F (Drawers, AClickOutsideClosesADrawerButNotItsOwnOpeningClickNorWhileLearn
 
 TEST_F (Drawers, ConsumingADismissalCountsAcrossTheMillisecondCountersWrap)
 {
-    struct Case { juce::uint32 agoMs; bool consumed; };
+    struct Case
+    {
+        juce::uint32 agoMs;
+        bool consumed;
+    };
     for (const auto& c : { Case { 0, true }, Case { 249, true }, Case { 250, false }, Case { 5000, false } })
     {
         SCOPED_TRACE (c.agoMs);

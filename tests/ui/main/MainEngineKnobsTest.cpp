@@ -19,7 +19,7 @@ using MainEngineKnobs = test::MainDeckTest;
 struct KnobRow
 {
     const char* what;
-    std::function<KnobComponent* (MainComponent&)> knob;
+    std::function<KnobComponent*(MainComponent&)> knob;
     std::function<float (MainComponent&)> engine;
     double tolerance;
 };
@@ -66,7 +66,7 @@ void expectKnobsShowTheEngine (MainComponent& m, const char* moment)
 }
 
 void turn (KnobComponent& knob, double value) { knob.getSlider().setValue (value, juce::sendNotificationSync); }
-} // namespace
+}   // namespace
 
 TEST_F (MainEngineKnobs, EveryKnobShowsTheEnginesValueWhoeverSetIt)
 {

@@ -22,7 +22,7 @@ void pressEqFoldBox (MainComponent& main)
 }
 
 using test::sectionsOf;
-} // namespace
+}   // namespace
 
 TEST_F (MainEqualiser, FoldBoxOpensTheEqualiserAtTheFootOfTheColumnAndFoldsItAgain)
 {

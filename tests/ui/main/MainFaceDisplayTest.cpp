@@ -26,7 +26,7 @@ std::vector<juce::Point<int>> differingPixels (const juce::Image& a, const juce:
                 differing.push_back ({ x, y });
     return differing;
 }
-} // namespace
+}   // namespace
 
 TEST_F (Face, HeaderMatchesTheReferencesInTheDarkAndTheCreamTheme)
 {

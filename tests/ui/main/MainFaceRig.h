@@ -261,4 +261,4 @@ protected:
     std::shared_ptr<ReadyClock> clock = std::make_shared<ReadyClock>();
     std::unique_ptr<MainComponent> main;
 };
-} // namespace test
+}   // namespace test

@@ -23,7 +23,7 @@ namespace
 using MainGestures = test::ReadyMainFaceTest;
 
 void clickFromCode (juce::Button& button) { button.setToggleState (! button.getToggleState(), juce::sendNotificationSync); }
-} // namespace
+}   // namespace
 
 // A deck shows the time only on TIME and the feedback only on FEEDBACK; the deck
 // that moved is never set back.

@@ -38,7 +38,7 @@ juce::KeyPress key (int code, int modifiers = 0) { return juce::KeyPress (code, 
 
 constexpr int ctrlKey = juce::ModifierKeys::ctrlModifier, shiftKey = juce::ModifierKeys::shiftModifier,
               alt = juce::ModifierKeys::altModifier;
-} // namespace
+}   // namespace
 
 TEST_F (HeaderClicks, EachButtonReachesItsHandler)
 {
@@ -103,7 +103,10 @@ TEST_F (HeaderClicks, CueModeBoxSetsTheEngineModeAndLeavesTheCueDeviceOpen)
     ASSERT_TRUE (m.engine.cueOutput.openDevice ("headphones"));
     ASSERT_TRUE (m.engine.cueOutput.isRunning());
 
-    struct Case { int id, cueMode; };
+    struct Case
+    {
+        int id, cueMode;
+    };
     for (const auto& c : { Case { 2, 1 }, Case { 3, 2 }, Case { 1, 0 } })
     {
         SCOPED_TRACE (c.id);
@@ -252,7 +255,6 @@ TEST_F (HeaderClicks, DragInterestTakesTheListAndAHugeOneStopsAtTheFirstAudioFil
     EXPECT_FALSE (main->isInterestedInFileDrag (huge));
     huge.set (9999, "m/last.ogg");
     EXPECT_TRUE (main->isInterestedInFileDrag (huge));
-
 }
 
 // A folder, a text file and an upper-case FLAC reach the playlist whole; it

@@ -36,7 +36,7 @@ void expectColour (const juce::Component& c, int id, Colour expected, const char
         EXPECT_EQ (c.findColour (id).getARGB(), *expected);
     }
 }
-} // namespace
+}   // namespace
 
 TEST_F (Header, EveryControlHasItsTextTooltipFaceColoursAndStartingState)
 {
@@ -142,7 +142,7 @@ TEST_F (Header, WindowLaysOutTheThreeGroupsAndHidesTheMenuOnlyControls)
     for (auto* hidden : std::initializer_list<juce::Component*> {
              &main.header.audioSetupButton, &main.header.themeButton, &main.header.cueModeBox, &main.header.cueDeviceButton, &main.header.initButton,
              &main.header.extInButton, &main.header.vinylStopModeButton, &main.header.recordClockLabel })
-        EXPECT_EQ (hidden->getBounds(), juce::Rectangle<int> ()) << hidden->getName();
+        EXPECT_EQ (hidden->getBounds(), juce::Rectangle<int>()) << hidden->getName();
     EXPECT_EQ (main.popOutButton.getBounds(), juce::Rectangle<int> (1374, 461, 26, 26));
 
     for (const auto& size : { juce::Point<int> (0, 0), { 40, 4000 }, { 4000, 40 }, { 1, 1 } })

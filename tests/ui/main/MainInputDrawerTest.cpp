@@ -9,7 +9,7 @@ namespace
 using MainInputDrawer = test::ReadyMainFaceTest;
 
 void click (juce::Button& button) { test::clickAsPerformer (button); }
-} // namespace
+}   // namespace
 
 TEST_F (MainInputDrawer, MicAndLineShowTheirViewOfTheOnePanel)
 {

@@ -95,8 +95,9 @@ TEST_F (MainKeys, AKeyHeldTwoSecondsWithAutoRepeatHoldsItsTargetOnce)
     test::MainUnderTest main;
     ScriptedKeys keys (main.midiMapper);
     std::vector<float> writes;
-    main.midiMapper.registerTarget ("held", "Held", [&] (float x) { writes.push_back (x); }, [] { return 0.0f; }, false,
-                                    true);
+    main.midiMapper.registerTarget (
+        "held", "Held", [&] (float x) { writes.push_back (x); }, [] { return 0.0f; }, false,
+        true);
     main.midiMapper.keyMappings['h'] = "held";
 
     keys.down = { 'h' };
@@ -113,4 +114,4 @@ TEST_F (MainKeys, AKeyHeldTwoSecondsWithAutoRepeatHoldsItsTargetOnce)
     main.midiMapper.timerCallback();
     EXPECT_EQ (writes, (std::vector<float> { 1.0f, 0.0f }));
 }
-} // namespace
+}   // namespace

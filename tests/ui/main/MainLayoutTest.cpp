@@ -44,7 +44,7 @@ std::vector<Rect> everyRectangle (const MainLayout::Result& r)
 
 // The gap between groups, read back from where the second group starts.
 int groupGap (const MainLayout::Header& h) { return h.oneDeck.getX() - h.line.getRight(); }
-} // namespace
+}   // namespace
 
 TEST (MainLayout, CollapsedSectionsSitAtTheBottomUnderTheDecksAndTheDockedPlaylist)
 {
@@ -64,7 +64,14 @@ TEST (MainLayout, CollapsedSectionsSitAtTheBottomUnderTheDecksAndTheDockedPlayli
 
 TEST (MainLayout, OpenSectionsTakeTheirHeightsFromTheTopDown)
 {
-    struct Case { const char* name; bool eq, siren, delay, crossover; Rect eqRect, sirenRect, delayRect, crossoverRect; int deckHeight; bool playlist; };
+    struct Case
+    {
+        const char* name;
+        bool eq, siren, delay, crossover;
+        Rect eqRect, sirenRect, delayRect, crossoverRect;
+        int deckHeight;
+        bool playlist;
+    };
     const Case cases[] = {
         // 220 + 240 + 170 + 140 + 12 exceeds the 732 usable pixels: the crossover keeps 90, the decks none.
         { "all four", true, true, true, true, { 8, 60, 1424, 220 }, { 8, 284, 1424, 240 }, { 8, 528, 710, 170 }, { 8, 702, 1424, 90 }, 0, false },
@@ -92,7 +99,13 @@ TEST (MainLayout, OpenSectionsTakeTheirHeightsFromTheTopDown)
 TEST (MainLayout, DockedPlaylistNeedsSixtyPixelsAndCollapsesToThirtyTwo)
 {
     // The column's top block is (height - 68) - 172; the decks take 395 and a 4-pixel gap.
-    struct Case { int height; bool expanded; bool visible; int playlistHeight; };
+    struct Case
+    {
+        int height;
+        bool expanded;
+        bool visible;
+        int playlistHeight;
+    };
     const Case cases[] = {
         { 698, true, false, 0 },   // 59 left
         { 699, true, true, 60 },   // 60 left
@@ -201,7 +214,10 @@ TEST (MainLayout, AnySizeGivesNoNegativeSize)
 
 TEST (MainLayout, ShortWindowsShrinkTheHeaderRowAndTheColumn)
 {
-    struct Case { int height, rowHeight, controlY, controlHeight; };
+    struct Case
+    {
+        int height, rowHeight, controlY, controlHeight;
+    };
     const Case cases[] = { { 0, 0, 4, 0 }, { 11, 0, 15, 0 }, { 30, 8, 15, 0 }, { 52, 30, 15, 22 }, { 2000, 30, 15, 22 } };
     for (const auto& c : cases)
     {

@@ -48,8 +48,8 @@ int countOf (const juce::StringArray& section) { return section == juce::StringA
 juce::String countsText (const juce::String& report)
 {
     return "\n\nA (menu-only): " + juce::String (countOf (sectionOf (report, "A"))) + "\nB (dead ids): "
-         + juce::String (countOf (sectionOf (report, "B"))) + "\nC (unmapped controls): "
-         + juce::String (countOf (sectionOf (report, "C")));
+           + juce::String (countOf (sectionOf (report, "B"))) + "\nC (unmapped controls): "
+           + juce::String (countOf (sectionOf (report, "C")));
 }
 
 TEST_F (LearnAuditMain, TheMenuItemWritesTheReportAndAlertsItsCounts)
@@ -57,7 +57,8 @@ TEST_F (LearnAuditMain, TheMenuItemWritesTheReportAndAlertsItsCounts)
     ASSERT_TRUE (desktop().createDirectory());
     ASSERT_TRUE (reportFile().replaceWithText (juce::String::repeatedString ("an older and much longer report\n", 2000)));
     AuditRig rig;
-    rig.main.midiMapper.registerTarget ("siren_trigger", "Siren Trigger", {}, [] { return 0.0f; }, false, true);
+    rig.main.midiMapper.registerTarget (
+        "siren_trigger", "Siren Trigger", {}, [] { return 0.0f; }, false, true);
     rig.main.learnMenus.handleMidiLearnMenuResult (9002, {});
 
     const auto text = reportFile().loadFileAsString();
@@ -101,7 +102,8 @@ TEST_F (LearnAuditMain, AReportThatCannotBeWrittenIsReportedAsFailed)
         { "read-only desktop folder", [&] {
              desktop().createDirectory();
              locked = std::make_unique<test::ReadOnlyFolder> (desktop());
-         }, true },
+         },
+          true },
     };
     for (const auto& c : cases)
     {
@@ -195,4 +197,4 @@ TEST_F (LearnAuditMain, NoControlClicksDeadWithTheWholeRegistry)
     rig.dialogs->answer (0);
     EXPECT_EQ (sectionOf (reportFile().loadFileAsString().replace ("\r\n", "\n"), "B"), juce::StringArray ("   (none)"));
 }
-} // namespace
+}   // namespace

@@ -72,4 +72,4 @@ TEST_F (MainLearnBadgeLook, TheToastAfterTheFlashShowsTheLearntTarget)
         expectAreaMatches (main, main.learnOverlay.toastArea(), "ui/main/references/learn-toast-theme" + juce::String (theme) + ".png");
     });
 }
-} // namespace
+}   // namespace

@@ -160,4 +160,4 @@ TEST_F (MainLearn, PredicatesReportMappingsOfTheResolvedTarget)
     EXPECT_FALSE (learnHasKeyMapping (*volume));
     EXPECT_TRUE (learnHasKeyMapping (*play));
 }
-} // namespace
+}   // namespace

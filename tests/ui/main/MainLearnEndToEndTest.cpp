@@ -83,4 +83,4 @@ TEST_F (MainLearnEndToEnd, AClickedButtonTakesTheNextKeyPressedInTheWindow)
     EXPECT_TRUE (test::peerKey (*main, juce::KeyPress ('g'))) << "now a mapped key: taken, played by the poll";
     EXPECT_FALSE (test::peerKey (*main, juce::KeyPress ('j')));
 }
-} // namespace
+}   // namespace

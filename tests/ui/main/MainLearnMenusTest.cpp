@@ -25,18 +25,24 @@ struct ExtraTarget
 };
 
 const ExtraTarget extraTargets[] = {
-    { "master_gain", "Master Gain", false, false },   { "xover_kill_0", "Kill Sub", true, false },
-    { "delay_time", "Delay Time", false, false },     { "reverb_on", "Reverb On", true, false },
-    { "limiter_on", "Limiter On", true, false },      { "siren_trigger", "Siren Trigger", false, true },
-    { "mic_mute", "Mic Mute", true, false },          { "sample_1", "Sample Pad 1", true, false },
-    { "pl_load1", "Playlist Load Deck 1", true, false }, { "eq_gain_0", "EQ Band 1 Gain", false, false },
+    { "master_gain", "Master Gain", false, false },
+    { "xover_kill_0", "Kill Sub", true, false },
+    { "delay_time", "Delay Time", false, false },
+    { "reverb_on", "Reverb On", true, false },
+    { "limiter_on", "Limiter On", true, false },
+    { "siren_trigger", "Siren Trigger", false, true },
+    { "mic_mute", "Mic Mute", true, false },
+    { "sample_1", "Sample Pad 1", true, false },
+    { "pl_load1", "Playlist Load Deck 1", true, false },
+    { "eq_gain_0", "EQ Band 1 Gain", false, false },
     { "view_1deck", "1 Deck View", true, false },
 };
 
 void registerExtraTargets (MidiMapper& mapper, int& calls)
 {
     for (const auto& t : extraTargets)
-        mapper.registerTarget (t.id, t.name, [&calls] (float) { ++calls; }, [] { return 0.0f; }, t.toggle, t.momentary);
+        mapper.registerTarget (
+            t.id, t.name, [&calls] (float) { ++calls; }, [] { return 0.0f; }, t.toggle, t.momentary);
 }
 
 void mapController (MidiMapper& mapper, const char* id, int cc, int channel)
@@ -133,10 +139,18 @@ TEST_F (LearnMenus, LearnMenuListsEveryTargetByGroupWithItsMappingAndNumbersMatc
     }
 
     const std::pair<const char*, const char*> groups[] = {
-        { "d1_vol", "Deck 1" },       { "d2_loop", "Deck 2" },         { "xover_kill_0", "Crossover" },
-        { "delay_time", "Effects" },  { "reverb_on", "Effects" },      { "limiter_on", "Effects" },
-        { "siren_trigger", "Siren" }, { "mic_mute", "Mic / Master" }, { "master_gain", "Mic / Master" },
-        { "sample_1", "Sample Pads" }, { "pl_load1", "Playlist" },     { "eq_gain_0", "Other" },
+        { "d1_vol", "Deck 1" },
+        { "d2_loop", "Deck 2" },
+        { "xover_kill_0", "Crossover" },
+        { "delay_time", "Effects" },
+        { "reverb_on", "Effects" },
+        { "limiter_on", "Effects" },
+        { "siren_trigger", "Siren" },
+        { "mic_mute", "Mic / Master" },
+        { "master_gain", "Mic / Master" },
+        { "sample_1", "Sample Pads" },
+        { "pl_load1", "Playlist" },
+        { "eq_gain_0", "Other" },
         { "view_1deck", "Other" },
     };
     for (const auto& [id, group] : groups)
@@ -354,4 +368,4 @@ TEST_F (LearnMenus, MenusShowOnTheDisplay)
     EXPECT_TRUE (main.midiMapper.hasKeyMapping ("d1_playstop"));
     main.removeFromDesktop();
 }
-} // namespace
+}   // namespace

@@ -73,9 +73,14 @@ TEST_F (MainLearnOverlay, ALearntControllerOrNoteToastsItsTargetWithTheNumbersTh
 TEST_F (MainLearnOverlay, TargetIdsBecomeGroupWordsAndUpperCaseWords)
 {
     const std::pair<const char*, const char*> labels[] = {
-        { "d1_vol", "DECK 1 VOL" },          { "siren_trigger", "SIREN TRIGGER" }, { "limiterX", "LIMITER X" },
-        { "limiter_soft", "LIMITER SOFT" }, { "eq_gain_0", "EQ GAIN 0" },         { "pl_next", "PLAYLIST NEXT" },
-        { "xover_kill_2", "XOVER KILL 2" }, { "", "" },
+        { "d1_vol", "DECK 1 VOL" },
+        { "siren_trigger", "SIREN TRIGGER" },
+        { "limiterX", "LIMITER X" },
+        { "limiter_soft", "LIMITER SOFT" },
+        { "eq_gain_0", "EQ GAIN 0" },
+        { "pl_next", "PLAYLIST NEXT" },
+        { "xover_kill_2", "XOVER KILL 2" },
+        { "", "" },
     };
     for (const auto& [id, label] : labels)
         EXPECT_EQ (LearnController::formatParamLabel (id), label) << id;
@@ -278,13 +283,15 @@ TEST_F (MainLearnOverlay, ALearnTickRepaintsTheWaitingControlsAlone)
               main.midiMapper.dispatch (74, 0, 64, -1);
               switchLearnOn (main.header.midiLearnButton, true);
           },
-          { "trim", "rewind" }, { "vol" } },
+          { "trim", "rewind" },
+          { "vol" } },
         { "key assign",
           [] (MainComponent& main) {
               main.midiMapper.keyMappings['a'] = "d1_playstop";
               switchLearnOn (main.header.keyAssignButton, true);
           },
-          { "rewind" }, { "playstop", "vol", "trim" } },   // sliders never glow for a key
+          { "rewind" },
+          { "playstop", "vol", "trim" } },   // sliders never glow for a key
     };
     for (const auto& c : cases)
     {
@@ -319,7 +326,7 @@ void collectGlowing (juce::Component& parent, MainComponent& main, juce::Rectang
         const auto area = main.getLocalArea (child, child->getLocalBounds()).getIntersection (shown);
         if (area.isEmpty())
             continue;
-        const auto glows = dynamic_cast<juce::Slider*> (child) != nullptr ? isLearnHighlightTarget (*child, true)
+        const auto glows = dynamic_cast<juce::Slider*> (child) != nullptr   ? isLearnHighlightTarget (*child, true)
                            : dynamic_cast<juce::Button*> (child) != nullptr ? isLearnHighlightTarget (*child, false)
                                                                             : false;
         if (glows)
@@ -506,4 +513,4 @@ TEST_F (MainLearnOverlay, ClearingAllKeyAssignmentsSavesEvenWhenNothingIsLeft)
     main.handleMidiSettingsItem (302);
     EXPECT_TRUE (getMidiMappingsFile().existsAsFile()) << "written even with no mapping of either kind";
 }
-} // namespace
+}   // namespace

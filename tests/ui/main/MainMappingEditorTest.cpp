@@ -104,4 +104,4 @@ TEST_F (MainMappingEditor, DeletingTheLastRowWritesAnEmptyDocument)
     main.learnMenus.mappingWindow->closeButtonPressed();
     EXPECT_EQ (getMidiMappingsFile().loadFileAsString(), emptyDocument);
 }
-} // namespace
+}   // namespace

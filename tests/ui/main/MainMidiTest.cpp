@@ -17,8 +17,8 @@ namespace
 using MainMidi = test::MainFaceTest;
 
 const char* volumeMapping = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<TarnWickHubMidi>\r\n"
-                               "  <MidiMappings>\r\n    <Map cc=\"7\" ch=\"0\" param=\"d1_vol\" mode=\"2\"/>\r\n"
-                               "  </MidiMappings>\r\n  <KeyMappings/>\r\n</TarnWickHubMidi>\r\n";
+                            "  <MidiMappings>\r\n    <Map cc=\"7\" ch=\"0\" param=\"d1_vol\" mode=\"2\"/>\r\n"
+                            "  </MidiMappings>\r\n  <KeyMappings/>\r\n</TarnWickHubMidi>\r\n";
 
 using test::writeMappingsFile;
 
@@ -98,5 +98,4 @@ TEST_F (MainMidi, MenuReopensRunLaterAndNeverAfterTheComponentIsGone)
     EXPECT_EQ (devices->inputsOpened, 1);
     EXPECT_EQ (devices->outputsOpened, 2);
 }
-} // namespace
-
+}   // namespace

@@ -44,7 +44,7 @@ protected:
         return peak;
     }
 };
-} // namespace
+}   // namespace
 
 TEST_F (MainPads, DeckChooserLoadsThePadIntoEveryViewAndSavesThePadFile)
 {

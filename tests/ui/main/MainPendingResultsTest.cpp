@@ -79,7 +79,7 @@ protected:
     SlotCalls slots;
     juce::File folder;
 };
-} // namespace
+}   // namespace
 
 TEST_F (PendingResults, SirenSlotMenuChoiceAfterTheWindowWent)
 {

@@ -206,8 +206,8 @@ TEST_F (PlayingRepaint, LearnTicksDrawNoStillControlAgainWhileTheDecksPlay)
         for (const auto& [control, times] : look.drawn)
             if (isLearnHighlightTarget (*control, dynamic_cast<juce::Slider*> (control) != nullptr))
                 ADD_FAILURE() << control->getName() << " (" << control->getComponentID() << ") at "
-                          << scene.main.getLocalArea (control, control->getLocalBounds()).toString() << " drawn "
-                          << times << " times";
+                              << scene.main.getLocalArea (control, control->getLocalBounds()).toString() << " drawn "
+                              << times << " times";
         // Nor is a label beside them whose text stands still (a knob's name or
         // readout); a clock's is drawn as it changes.
         for (const auto& drawnLabel : look.labels)
@@ -270,4 +270,4 @@ TEST_F (PlayingRepaint, TheHiddenFaceDoesNoWorkUnderTheCompactPlayer)
         lit += meter.isMoving() && meter.level > 0.0f ? 1 : 0;
     EXPECT_GT (lit, 0) << "no band meter came back with the face";
 }
-} // namespace
+}   // namespace

@@ -16,7 +16,7 @@ std::function<double()> longAfterStart()
 {
     return [reads = 0]() mutable { return reads++ == 0 ? 0.0 : 8.64e7; };
 }
-} // namespace
+}   // namespace
 
 // The panel drives the engine's own deck players and reads the main
 // component's VINYL STOP MODE; docked, it takes the column's room under the

@@ -47,7 +47,7 @@ protected:
                  false };
     }
 };
-} // namespace
+}   // namespace
 
 TEST_F (PlaylistDrawerFace, PlaylistAndPopOutMoveThePanelAndBringItBackAfterTheSlide)
 {

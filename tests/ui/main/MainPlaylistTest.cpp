@@ -30,7 +30,7 @@ struct PlaylistSlotHost final : SirenSlotHost
     void storeSlot (int) override {}
     juce::StringArray factoryPresetNames() const override { return {}; }
 };
-} // namespace
+}   // namespace
 
 TEST_F (MainPlaylistCallbacks, SwapHandsOverAndNeverSilencesBothDecks)
 {

@@ -41,7 +41,7 @@ protected:
         writeSettings ("uiTheme=\"SunsetDub\" audioDeviceName=\"system\"");
     }
 };
-} // namespace
+}   // namespace
 
 // INIT and the menu's item show the same one box; Cancel leaves the set as it was.
 TEST_F (MainReset, BothWaysAskOnceAndCancelKeepsEverything)
@@ -127,10 +127,7 @@ TEST_F (MainReset, ResetBringsTheSirenEchoAndThePadSectionBackToTheirFirstLaunch
         main->deck1Panel->tick();
         main->deck2Panel->tick();
         const auto& e = engine();
-        Shown s { e.sirenEcho.delayMs.load(), e.sirenEcho.feedback.load(), e.sirenEcho.mix.load(),
-                  e.samplePads.masterVolume.load(), e.sampleDelaySend.load(), e.sirenEcho.enabled.load(),
-                  strip.timeKnob->getSlider().getValue(), strip.feedbackKnob->getSlider().getValue(), strip.controls.syncOn(),
-                  {}, {}, {} };
+        Shown s { e.sirenEcho.delayMs.load(), e.sirenEcho.feedback.load(), e.sirenEcho.mix.load(), e.samplePads.masterVolume.load(), e.sampleDelaySend.load(), e.sirenEcho.enabled.load(), strip.timeKnob->getSlider().getValue(), strip.feedbackKnob->getSlider().getValue(), strip.controls.syncOn(), {}, {}, {} };
         for (const int deck : { 0, 1 })
         {
             auto& panel = *(deck == 0 ? main->deck1Panel : main->deck2Panel);
@@ -220,7 +217,7 @@ std::unique_ptr<juce::XmlElement> movedEverything (MainComponent& main)
     move (*document);
     return document;
 }
-} // namespace
+}   // namespace
 
 // "Reset to Defaults" promises every EQ, crossover, FX and siren setting back:
 // every value a session keeps of them is the first launch's after the reset.

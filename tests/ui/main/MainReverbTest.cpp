@@ -34,7 +34,7 @@ void expectInTheRightHalf (const MainComponent& main, int height)
     EXPECT_EQ (bounds.getWidth(), column - half);
     EXPECT_EQ (bounds.getHeight(), height);
 }
-} // namespace
+}   // namespace
 
 TEST_F (MainReverb, BuiltOnTheEngineReverbWithItsMeterOnThePublishedLevel)
 {

@@ -17,7 +17,7 @@ enum class Decks
 {
     shrink,   // the deck box makes room for the section
     stay,
-    covered,  // the drawer slides in over them
+    covered,   // the drawer slides in over them
 };
 
 struct FaceOpening
@@ -48,8 +48,8 @@ juce::Rectangle<int> drawerPlace (const MainComponent& main)
 
 struct Touches
 {
-    bool area = false;          // some paint touched the area
-    bool besideDrawer = false;  // some paint touched a part of it the drawer never crossed
+    bool area = false;           // some paint touched the area
+    bool besideDrawer = false;   // some paint touched a part of it the drawer never crossed
 };
 
 // Paints what is pending, then each slide frame of the playlist drawer, until
@@ -82,7 +82,7 @@ Touches paintUntilDrawerStill (MainComponent& main, test::RepaintRecorder& windo
     touches.besideDrawer = ! painted.isEmpty();
     return touches;
 }
-} // namespace
+}   // namespace
 
 TEST (MainSectionRepaint, OpeningAndClosingRepaintAllThatChangedAndLeaveStillDecksAlone)
 {

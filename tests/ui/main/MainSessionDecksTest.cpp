@@ -52,7 +52,7 @@ Reading filterReading (MainComponent& m, int deck)
 
 // A switch of the deck panel, pressed, and the engine flag it sets.
 Row switchRow (const juce::String& name, int deck, juce::TextButton PlayerPanel::*button,
-               std::function<std::atomic<bool>& (MainComponent&)> flag)
+               std::function<std::atomic<bool>&(MainComponent&)> flag)
 {
     return { name, [deck, button] (MainComponent& m) { press (panelOf (m, deck).*button); },
              [deck, button, flag] (MainComponent& m) -> Reading {
@@ -62,7 +62,7 @@ Row switchRow (const juce::String& name, int deck, juce::TextButton PlayerPanel:
 
 // A knob of the deck panel, moved to `value`, and the engine value it sets.
 Row knobRow (const juce::String& name, int deck, std::unique_ptr<KnobComponent> PlayerPanel::*knob, double value,
-             std::function<std::atomic<float>& (MainComponent&)> engineValue)
+             std::function<std::atomic<float>&(MainComponent&)> engineValue)
 {
     return { name, [deck, knob, value] (MainComponent& m) { move (*(panelOf (m, deck).*knob), value); },
              [deck, knob, engineValue] (MainComponent& m) -> Reading {
@@ -156,7 +156,7 @@ protected:
         return test::toneDb (out, toneHz, 48000.0, 0, out.getNumSamples() - measured, measured);
     }
 };
-} // namespace
+}   // namespace
 
 // Set away from its default on one program, saved, and loaded after a restart:
 // each stored deck value is held by the engine and shown by the deck again. The
@@ -168,22 +168,26 @@ TEST_F (MainSessionDecks, EveryStoredDeckValueComesBackOnEngineAndPanel)
     const auto tone2 = test::writeWavFile ("deck2.wav", test::toneFile (toneHz, 4.0));
     const auto pad = wav ("pad.wav", 0.2);
 
-    auto rows = deckRows (1, [] (PlayerPanel& panel) {
-        press (panel.filterOnButton);
-        move (*panel.filterKnob, -0.976);   // morph, nearly closed: the low-pass at 44 Hz
-    }, tone2);
-    for (auto& row : deckRows (0, [] (PlayerPanel& panel) {
-             press (panel.filterOnButton);
-             press (panel.stepButton);
-             move (*panel.filterKnob, 0.5);   // morph, stepped: the high-pass at 1030 Hz
-         }, tone1))
+    auto rows = deckRows (
+        1, [] (PlayerPanel& panel) {
+            press (panel.filterOnButton);
+            move (*panel.filterKnob, -0.976);   // morph, nearly closed: the low-pass at 44 Hz
+        },
+        tone2);
+    for (auto& row : deckRows (
+             0, [] (PlayerPanel& panel) {
+                 press (panel.filterOnButton);
+                 press (panel.stepButton);
+                 move (*panel.filterKnob, 0.5);   // morph, stepped: the high-pass at 1030 Hz
+             },
+             tone1))
         rows.push_back (std::move (row));
     rows.push_back ({ "pad 3 level",
                       [pad] (MainComponent& m) {
                           ASSERT_TRUE (m.engine.samplePads.loadPad (2, pad));
                           m.deck1Panel->refreshPadNames();
                           m.deck1Panel->padButtons[2].handleMenuResult (10);   // "25%"
-                          m.deck2Panel->tick();   // the other deck's pad follows at its next tick
+                          m.deck2Panel->tick();                                // the other deck's pad follows at its next tick
                       },
                       [] (MainComponent& m) -> Reading {
                           return { number (m.engine.samplePads.pads[2].volume.load()),
@@ -236,7 +240,12 @@ TEST_F (MainSessionDecks, EveryStoredDeckValueComesBackOnEngineAndPanel)
 // and reads it; the next move starts from there.
 TEST_F (MainSessionDecks, FilterKnobReturnsToTheCutoffTheEngineRuns)
 {
-    struct Case { bool highPass, stepped; float cutoffHz; const char* reads; };
+    struct Case
+    {
+        bool highPass, stepped;
+        float cutoffHz;
+        const char* reads;
+    };
     for (const auto c : { Case { false, false, 44.2f, "44 Hz LP" }, Case { false, false, 600.5f, "600 Hz LP" },
                           Case { true, false, 5000.0f, "5.0k HP" }, Case { false, true, 120.0f, "120 Hz LP *" },
                           Case { true, true, 8100.0f, "8.1k HP *" }, Case { true, true, 1100.0f, "1.0k HP *" },

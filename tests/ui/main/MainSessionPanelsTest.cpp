@@ -24,12 +24,13 @@ protected:
         juce::StringArray paths;
         for (int i = 0; i < count; ++i)
             paths.add (test::writeWavFile (prefix + juce::String (i).paddedLeft ('0', 2) + ".wav",
-                                           test::toneFile (440.0, 0.05)).getFullPathName());
+                                           test::toneFile (440.0, 0.05))
+                           .getFullPathName());
         return paths;
     }
 };
 
-} // namespace
+}   // namespace
 
 // Twenty tracks with a search showing three: the save keeps all twenty, and the
 // load brings every played mark back onto its own path.
@@ -61,8 +62,8 @@ TEST_F (MainSessionPanels, PlaylistSectionReplacesOrKeepsTheList)
 {
     const auto upper = tracks (1, "B"), lower = tracks (1, "a");
     const auto file = test::writeHomeText ("order.twh", test::sessionText (
-        "<Playlist autoPlay=\"1\"><Track path=\"" + upper[0] + "\" played=\"1\"/><Track path=\"" + lower[0]
-        + "\"/><Track path=\"relative.wav\"/></Playlist>"));
+                                                            "<Playlist autoPlay=\"1\"><Track path=\"" + upper[0] + "\" played=\"1\"/><Track path=\"" + lower[0]
+                                                            + "\"/><Track path=\"relative.wav\"/></Playlist>"));
     ASSERT_TRUE (loadSessionAndWait (file));
     ASSERT_EQ (2, playlist().getNumEntries());
     EXPECT_EQ (upper[0], playlist().getTrackPath (0));
@@ -120,9 +121,11 @@ TEST_F (MainSessionPanels, MissingTracksKeepTheRunningOrderThroughALoadAndASave)
     const auto gone = [] (const char* name) { return test::homeFile (name).getFullPathName(); };
     ASSERT_TRUE (main->core.engine.deck1Player.loadFile (juce::File (there[0])));
     const auto file = test::writeHomeText ("moved.twh", test::sessionText (
-        "<Decks><Deck index=\"0\" path=\"" + gone ("deck.wav") + "\"/></Decks>"
-        "<Playlist><Track path=\"" + there[1] + "\"/><Track path=\"" + gone ("b.wav") + "\" played=\"1\"/>"
-        "<Track path=\"" + there[0] + "\"/><Track path=\"" + gone ("a.wav") + "\"/></Playlist>"));
+                                                            "<Decks><Deck index=\"0\" path=\"" + gone ("deck.wav") + "\"/></Decks>"
+                                                                                                                     "<Playlist><Track path=\""
+                                                            + there[1] + "\"/><Track path=\"" + gone ("b.wav") + "\" played=\"1\"/>"
+                                                                                                                 "<Track path=\""
+                                                            + there[0] + "\"/><Track path=\"" + gone ("a.wav") + "\"/></Playlist>"));
     ASSERT_TRUE (loadSessionAndWait (file));
 
     const juce::StringArray order { there[1], gone ("b.wav"), there[0], gone ("a.wav") };
@@ -157,13 +160,13 @@ TEST_F (MainSessionPanels, LoadedSlotsPlayOnTheirNextRecall)
     siren.controls.recallSlot (0, true);
     const auto s2Before = siren.controls.slots[1].pitch;
     ASSERT_TRUE (loadSessionAndWait (test::writeHomeText ("slots.twh", test::sessionText (
-        "<DeckSlots><Slot index=\"0\" pitch=\"440\"/><Slot index=\"7\" pitch=\"99\"/><Slot pitch=\"99\"/></DeckSlots>"))));
+                                                                           "<DeckSlots><Slot index=\"0\" pitch=\"440\"/><Slot index=\"7\" pitch=\"99\"/><Slot pitch=\"99\"/></DeckSlots>"))));
     siren.controls.recallSlot (0, false);
     EXPECT_NEAR (440.0f, engine().siren.pitch.load(), 0.01f);
     EXPECT_FLOAT_EQ (s2Before, siren.controls.slots[1].pitch);
 
     ASSERT_TRUE (loadSessionAndWait (test::writeHomeText ("slot2.twh", test::sessionText (
-        "<DeckSlots><Slot index=\"2\" pitch=\"nan\" rate=\"0.5\"/></DeckSlots>"))));
+                                                                           "<DeckSlots><Slot index=\"2\" pitch=\"nan\" rate=\"0.5\"/></DeckSlots>"))));
     EXPECT_FLOAT_EQ (150.0f, siren.controls.slots[2].pitch);
     EXPECT_FLOAT_EQ (0.5f, siren.controls.slots[2].rate);
     EXPECT_FLOAT_EQ (440.0f, siren.controls.slots[0].pitch);

@@ -34,22 +34,22 @@ protected:
     juce::StringArray hooks;
 };
 
-} // namespace
+}   // namespace
 
 // Without recent sessions the menu holds exactly its fixed rows; with them a
 // sub-menu of the files that still exist, labelled by name, follows.
 TEST_F (MainSessions, MenuShowsItsRowsAndTheRecentSessions)
 {
     const std::vector<MenuItem> fixed {
-        { 0, "SESSION", true, false, MenuItem::Kind::header }, { 1, "Save Session...", true, false },
-        { 2, "Load Session...", true, false }, test::menuSeparator, { 4, "Load Last Session", false, false },
-        test::menuSeparator, { 3, "Reset to Defaults", true, false } };
+        { 0, "SESSION", true, false, MenuItem::Kind::header }, { 1, "Save Session...", true, false }, { 2, "Load Session...", true, false }, test::menuSeparator, { 4, "Load Last Session", false, false }, test::menuSeparator, { 3, "Reset to Defaults", true, false }
+    };
     EXPECT_EQ (fixed, test::itemsOf (SessionMenu::buildSessionMenu ({}, false)));
     EXPECT_TRUE (test::itemsOf (SessionMenu::buildSessionMenu ({}, true))[4].enabled);
 
     const auto kept = test::writeHomeText ("sets/Show.night.twh", "x");
     const auto menu = SessionMenu::buildSessionMenu (juce::StringArray (test::homeFile ("gone.twh").getFullPathName(),
-                                                                          kept.getFullPathName()), false);
+                                                                        kept.getFullPathName()),
+                                                     false);
     const auto items = test::itemsOf (menu);
     ASSERT_EQ (9u, items.size());
     EXPECT_EQ (MenuItem::Kind::subMenu, items[6].kind);

@@ -18,13 +18,12 @@ juce::Component* openMenuWindow (const juce::Component& main)
         auto* window = desktop.getComponent (i);
         if (window == &main || ! window->isShowing())
             continue;
-        if (found == nullptr || window->getBounds().getWidth() * window->getBounds().getHeight()
-                                    > found->getBounds().getWidth() * found->getBounds().getHeight())
+        if (found == nullptr || window->getBounds().getWidth() * window->getBounds().getHeight() > found->getBounds().getWidth() * found->getBounds().getHeight())
             found = window;
     }
     return found;
 }
-} // namespace
+}   // namespace
 
 // The SETTINGS menu open under its button over the real window, in the dark
 // and the cream theme: the shot covers the button and the menu.

@@ -64,7 +64,7 @@ std::vector<int> tickedAmong (const juce::PopupMenu& menu, std::initializer_list
 }
 
 using test::settingsOnDisk;
-} // namespace
+}   // namespace
 
 TEST_F (SettingsMenus, VinylOptionsShowOnlyInVinylStopModeAndKeepTheirChoices)
 {
@@ -97,9 +97,12 @@ TEST_F (SettingsMenus, TicksFollowTheStateOfTheMoment)
         EXPECT_EQ (tickedAmong (main.menus.setup.buildAudioMenu(), { 10, 11, 12 }), std::vector<int> { 9 + cueId });
     }
 
-    struct ThemeCase { int theme; std::vector<int> ticked; };
-    const ThemeCase themes[] = { { 0, { 401 } }, { 1, { 402 } }, { 2, { 403 } }, { 3, { 404 } }, { 4, { 405 } },
-                                 { 5, { 407 } }, { 6, { 406 } }, { 9, {} } };
+    struct ThemeCase
+    {
+        int theme;
+        std::vector<int> ticked;
+    };
+    const ThemeCase themes[] = { { 0, { 401 } }, { 1, { 402 } }, { 2, { 403 } }, { 3, { 404 } }, { 4, { 405 } }, { 5, { 407 } }, { 6, { 406 } }, { 9, {} } };
     for (const auto& c : themes)
     {
         SCOPED_TRACE (c.theme);
@@ -128,7 +131,11 @@ TEST_F (SettingsMenus, TicksFollowTheStateOfTheMoment)
 
 TEST_F (SettingsMenus, ThemeMenuTicksTheThemeTheFileHolds)
 {
-    struct Case { const char* file; std::vector<int> ticked; };
+    struct Case
+    {
+        const char* file;
+        std::vector<int> ticked;
+    };
     const Case cases[] = {
         { nullptr, { 1 } },
         { "<TarnWickHubSettings uiTheme=\"Carbon\"/>", { 3 } },
@@ -201,7 +208,11 @@ TEST_F (SettingsMenus, DeviceAndVinylChoicesReachTheEngineFromBothMenus)
             offset == 100 ? main.menus.setup.handleSettingsMenuResult (audioId + 100) : main.menus.setup.handleAudioMenuResult (audioId);
         };
 
-        struct Speed { int id; double rate; };
+        struct Speed
+        {
+            int id;
+            double rate;
+        };
         for (const auto& s : { Speed { 20, 1.0 / 1.8 }, Speed { 21, 1.0 / 0.9 }, Speed { 22, 2.5 } })
         {
             choose (s.id);
@@ -261,7 +272,8 @@ TEST_F (SettingsMenus, HeaderButtonsOpenTheirMenus)
     ASSERT_TRUE (test::runMessageLoopUntil ([&] {
         main.toFront (true);
         return juce::Process::isForegroundProcess();
-    }, 3000));
+    },
+                                            3000));
     auto& modals = *juce::ModalComponentManager::getInstance();
     for (auto* button : { &main.header.settingsButton, &main.header.themeButton, &main.header.audioSetupButton })
     {

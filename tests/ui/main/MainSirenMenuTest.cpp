@@ -63,7 +63,7 @@ std::vector<test::MenuItem> factoryItems (int first, int last)
         items.push_back ({ 100 + row, "row " + juce::String (row), true, false });
     return items;
 }
-} // namespace
+}   // namespace
 
 TEST_F (SirenSlotMenu, ListsTheFactoryGroupsThenTheFourSlots)
 {
@@ -105,9 +105,7 @@ TEST_F (SirenSlotMenu, ChoicesReachTheHostAndNothingElseDoes)
         int id;
         const char* call;   // nullptr: no call
     };
-    const Case cases[] = { { 100, "factory 0" }, { 104, "factory 4" }, { 116, "factory 16" }, { 162, "factory 62" },
-                           { 1, "recall 0 forced" },  { 2, "recall 1 forced" }, { 4, "recall 3 forced" },
-                           { 0, nullptr }, { 5, nullptr }, { 99, nullptr }, { 163, nullptr }, { -1, nullptr }, { 1000, nullptr } };
+    const Case cases[] = { { 100, "factory 0" }, { 104, "factory 4" }, { 116, "factory 16" }, { 162, "factory 62" }, { 1, "recall 0 forced" }, { 2, "recall 1 forced" }, { 4, "recall 3 forced" }, { 0, nullptr }, { 5, nullptr }, { 99, nullptr }, { 163, nullptr }, { -1, nullptr }, { 1000, nullptr } };
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.id);
@@ -173,8 +171,9 @@ TEST_F (SirenSlotMenuFace, ShowsTheGroupsAndSlotsInBothThemes)
         test::runMessageLoopUntil ([&] {
             shot = test::grabFromDisplay (*popup);
             return shot.isValid() && shot.getPixelAt (1, 1) != shot.getPixelAt (shot.getWidth() / 2, shot.getHeight() / 2)
-                && (bool) test::matchesReference (shot, reference);
-        }, 4000);
+                   && (bool) test::matchesReference (shot, reference);
+        },
+                                   4000);
         EXPECT_TRUE (test::matchesReference (shot, reference));
         test::closeEverything();
         main.removeFromDesktop();

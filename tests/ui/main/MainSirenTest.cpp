@@ -24,7 +24,7 @@ std::unique_ptr<MainComponent> makeMain()
     *startUpMs = 1.0e7;
     return main;
 }
-} // namespace
+}   // namespace
 
 TEST_F (MainSiren, PanelIsAChildWithFourSlotsAndTheEnginesSends)
 {
@@ -53,7 +53,8 @@ TEST_F (MainSiren, ExpandBoxOpensAndClosesTheSection)
         bool self = false, children = false;
         main->getInterceptsMouseClicks (self, children);
         return self;
-    }, 3000));
+    },
+                                            3000));
     auto& siren = *main->sirenPanel;
     ASSERT_EQ (siren.getHeight(), 40);
 

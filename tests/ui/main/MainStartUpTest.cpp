@@ -40,7 +40,7 @@ bool pressLights (juce::Button& button)
     test::peerRelease (button, centre);
     return litOnPress;
 }
-} // namespace
+}   // namespace
 
 TEST_F (StartUp, ClicksCountAfterTwoAndAHalfSecondsAndActOnThePressFocusComesAtAThird)
 {

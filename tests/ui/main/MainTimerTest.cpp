@@ -20,16 +20,25 @@ struct PaintCounterButton final : juce::Button
     int paints = 0;
     void paintButton (juce::Graphics&, bool, bool) override { ++paints; }
 };
-} // namespace
+}   // namespace
 
 TEST_F (MainTimer, LimiterIsActiveAboveHalfAPercentAndHotAboveSevenPercent)
 {
     test::MainUnderTest main;
     main.stopTimer();
-    struct Case { float reduction; bool active, hot; };
+    struct Case
+    {
+        float reduction;
+        bool active, hot;
+    };
     const Case cases[] = {
-        { 0.0f, false, false }, { 0.005f, false, false }, { 0.0051f, true, false }, { 0.07f, true, false },
-        { 0.0701f, true, true }, { 1.0f, true, true }, { std::numeric_limits<float>::quiet_NaN(), false, false },
+        { 0.0f, false, false },
+        { 0.005f, false, false },
+        { 0.0051f, true, false },
+        { 0.07f, true, false },
+        { 0.0701f, true, true },
+        { 1.0f, true, true },
+        { std::numeric_limits<float>::quiet_NaN(), false, false },
     };
     for (const auto& c : cases)
     {
@@ -80,7 +89,12 @@ TEST_F (MainTimer, TicksRepaintOnlyWhatALearnAnimates)
         quiet = tick() == 0 ? quiet + 1 : 0;
 
     const auto now = juce::Time::getMillisecondCounter();
-    struct Case { const char* name; std::function<void()> set; bool repaints; };
+    struct Case
+    {
+        const char* name;
+        std::function<void()> set;
+        bool repaints;
+    };
     const Case cases[] = {
         { "idle", [] {}, false },
         { "MIDI learn mode", [] { midiLearnModeOn = true; }, true },
@@ -88,22 +102,25 @@ TEST_F (MainTimer, TicksRepaintOnlyWhatALearnAnimates)
         { "MIDI learn click armed", [&] { main.core.learn.midiClickArmed = true; }, false },
         { "key assign click armed", [&] { main.core.learn.keyClickArmed = true; }, false },
         { "toast showing", [&] {
-              main.learnOverlay.toastText = "DECK 1 VOL";
-              main.learnOverlay.toastUntil = now + 600000;
-              probe.setBounds (main.learnOverlay.toastArea().withSizeKeepingCentre (10, 10));
-          }, true },
+             main.learnOverlay.toastText = "DECK 1 VOL";
+             main.learnOverlay.toastUntil = now + 600000;
+             probe.setBounds (main.learnOverlay.toastArea().withSizeKeepingCentre (10, 10));
+         },
+          true },
         { "flash showing", [&] { main.learnOverlay.learnFlashControl = &probe; main.learnOverlay.learnFlashUntil = now + 600000; }, true },
         { "toast over", [&] {
-              main.learnOverlay.toastText = "DECK 1 VOL";
-              main.learnOverlay.toastUntil = now - 1;
-              main.learnOverlay.learnFlashControl = &probe;
-              main.learnOverlay.learnFlashUntil = now - 1;
-              probe.setBounds (main.learnOverlay.toastArea().withSizeKeepingCentre (10, 10));
-          }, false },
+             main.learnOverlay.toastText = "DECK 1 VOL";
+             main.learnOverlay.toastUntil = now - 1;
+             main.learnOverlay.learnFlashControl = &probe;
+             main.learnOverlay.learnFlashUntil = now - 1;
+             probe.setBounds (main.learnOverlay.toastArea().withSizeKeepingCentre (10, 10));
+         },
+          false },
         { "REC and RADIO dots pulsing", [&] {
-              main.header.recButton.setToggleState (true, juce::dontSendNotification);
-              main.header.radioButton.setToggleState (true, juce::dontSendNotification);
-          }, false },
+             main.header.recButton.setToggleState (true, juce::dontSendNotification);
+             main.header.radioButton.setToggleState (true, juce::dontSendNotification);
+         },
+          false },
     };
     for (const auto& c : cases)
     {

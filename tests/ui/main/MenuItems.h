@@ -11,7 +11,13 @@ namespace test
 {
 struct MenuItem
 {
-    enum class Kind { item, separator, header, subMenu };
+    enum class Kind
+    {
+        item,
+        separator,
+        header,
+        subMenu
+    };
 
     int id;
     juce::String text;
@@ -21,7 +27,7 @@ struct MenuItem
     bool operator== (const MenuItem& other) const
     {
         return id == other.id && text == other.text && enabled == other.enabled && ticked == other.ticked
-            && kind == other.kind;
+               && kind == other.kind;
     }
 };
 
@@ -50,4 +56,4 @@ inline std::vector<MenuItem> itemsOf (const juce::PopupMenu& menu)
     }
     return items;
 }
-} // namespace test
+}   // namespace test

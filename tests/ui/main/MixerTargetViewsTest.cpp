@@ -36,7 +36,7 @@ struct MixerViewsRig
     test::WiredPanels face { core };
     std::unique_ptr<MasterLimiterPanel> limiterPanel;
 };
-} // namespace
+}   // namespace
 
 TEST_F (MixerTargetViews, LimiterValuesReachTheLimiterAndThePanelOnceItExists)
 {

@@ -18,10 +18,14 @@ inline bool showInFront (juce::Component& window)
     return runMessageLoopUntil ([&] {
         window.toFront (true);
         return juce::Process::isForegroundProcess();
-    }, 3000);
+    },
+                                3000);
 }
 
-inline bool waitForModal() { return runMessageLoopUntil ([] { return modals().getNumModalComponents() > 0; }, 3000); }
+inline bool waitForModal()
+{
+    return runMessageLoopUntil ([] { return modals().getNumModalComponents() > 0; }, 3000);
+}
 
 // Presses `downs` times down, then return, in the open popup menu, as a
 // performer picks by keys; nothing when no menu or box is open.
@@ -43,4 +47,4 @@ inline void closeEverything()
     runMessageLoopUntil ([] { return modals().getNumModalComponents() == 0; }, 3000);
     runMessageLoopFor (100);
 }
-} // namespace test
+}   // namespace test

@@ -36,7 +36,7 @@ struct PlaceCase
     int notices, plates;
     juce::Rectangle<int> strip;
 };
-} // namespace
+}   // namespace
 
 // Centred at the bottom, at most 640 wide, as many plates as fit in half the
 // window (the newest), always one while there is a notice, none without.

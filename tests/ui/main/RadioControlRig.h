@@ -123,4 +123,4 @@ struct RadioControl
     int clockReads = 0;
     test::MainUnderTest main;
 };
-} // namespace test
+}   // namespace test

@@ -26,7 +26,7 @@ void writeOldTake (const juce::File& file)
 {
     ASSERT_TRUE (file.replaceWithText ("an earlier take"));
 }
-} // namespace
+}   // namespace
 
 TEST_F (RecordingControlTest, RadioModeRefusesWithTheUnavailableBox)
 {
@@ -47,8 +47,7 @@ TEST_F (RecordingControlTest, RadioModeRefusesWithTheUnavailableBox)
 // the start; no file is written either way.
 TEST_F (RecordingControlTest, NoRunningDeviceRefusesWithoutWritingAFile)
 {
-    const auto expectRefused = [this] (size_t boxes)
-    {
+    const auto expectRefused = [this] (size_t boxes) {
         EXPECT_FALSE (main->header.recButton.getToggleState());
         EXPECT_FALSE (anyRecorderRecording());
         EXPECT_FALSE (main->header.recordClockLabel.isVisible());
@@ -171,8 +170,8 @@ TEST_F (RecordingControlTest, FilesOfAnEarlierTakeAreReplacedOnlyAfterAsking)
     {
         int recordingMode, format;
         const char* chosen;
-        const char* earlier;       // a file of an earlier take that this one would replace
-        bool chooserWarned;        // the chooser already asked about exactly this file
+        const char* earlier;   // a file of an earlier take that this one would replace
+        bool chooserWarned;    // the chooser already asked about exactly this file
     };
     const Case cases[] = {
         { 1, 0, "set.wav", "set_Mic.wav", false },

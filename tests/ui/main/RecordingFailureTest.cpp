@@ -30,11 +30,16 @@ void answerObeyingFilePermissions (ScriptedRecordingDialogs& dialogs, int result
     test::runMessageLoopUntil ([&] { return done.load(); }, 5000);
     worker.join();
 }
-} // namespace
+}   // namespace
 
 TEST_F (RecordingControlTest, StartThatFailsSaysWhichFileAndLeavesRecOff)
 {
-    enum class Obstacle { readOnlyFolder, folderGone, folderNamedLikeAStem };
+    enum class Obstacle
+    {
+        readOnlyFolder,
+        folderGone,
+        folderNamedLikeAStem
+    };
     struct Case
     {
         Obstacle obstacle;

@@ -22,7 +22,8 @@ Window* findWindow (const juce::String& title)
 }
 
 template <typename Child>
-Child* findChild (juce::Component& parent, const std::function<bool (Child&)>& matches = [] (Child&) { return true; })
+Child* findChild (
+    juce::Component& parent, const std::function<bool (Child&)>& matches = [] (Child&) { return true; })
 {
     for (auto* child : parent.getChildren())
     {
@@ -47,7 +48,7 @@ void press (juce::AlertWindow* alert, const juce::String& button)
     alert->triggerButtonClick (button);
     test::runMessageLoopUntil ([&] { return findWindow<juce::AlertWindow> (title) == nullptr; }, 5000);
 }
-} // namespace
+}   // namespace
 
 TEST_F (RecordingControlTest, RealChooserAndBoxesCarryATakeFromStartToReport)
 {

@@ -9,9 +9,9 @@
 class ScriptedRecordingDialogs final : public RecordingDialogs
 {
 public:
-    std::vector<Box> boxes;                 // every box shown, oldest first
-    std::vector<juce::File> suggestions;    // the file each chooser opened on
-    std::vector<juce::File> revealed;       // files shown in the file browser
+    std::vector<Box> boxes;                // every box shown, oldest first
+    std::vector<juce::File> suggestions;   // the file each chooser opened on
+    std::vector<juce::File> revealed;      // files shown in the file browser
 
     void showBox (const Box& box, std::function<void (int)> onResult) override
     {

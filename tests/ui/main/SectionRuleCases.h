@@ -47,4 +47,4 @@ inline std::vector<SectionRuleCase> sectionRuleCases()
         { "a tiny window keeps the opened one", 100, openSections ({ S::crossover }), S::delayReverb, true, openSections ({ S::delayReverb }) },
     };
 }
-} // namespace test
+}   // namespace test

@@ -6,7 +6,7 @@ namespace
 {
 using S = ColumnSection;
 using test::openSections;
-} // namespace
+}   // namespace
 
 TEST (SectionRule, OpeningWhatDoesNotFitLeavesItAloneOpen)
 {

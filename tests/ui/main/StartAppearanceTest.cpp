@@ -19,11 +19,16 @@ protected:
         applyStartAppearance (SettingsFile::read().get());
     }
 };
-} // namespace
+}   // namespace
 
 TEST_F (StartAppearanceTest, ThemeComesFromTheExactName)
 {
-    struct Case { const char* attributes; int theme; juce::uint32 bg; };
+    struct Case
+    {
+        const char* attributes;
+        int theme;
+        juce::uint32 bg;
+    };
     const Case cases[] = {
         { "uiTheme=\"StudioBlue\"", 1, 0xff0a0f1a },
         { "uiTheme=\"Carbon\"", 2, 0xff0c0d0f },
@@ -50,7 +55,12 @@ TEST_F (StartAppearanceTest, ThemeComesFromTheExactName)
 
 TEST_F (StartAppearanceTest, DisplaySettingsComeFromTheirIntegers)
 {
-    struct Case { const char* attributes; bool amber, mono; juce::uint32 colour; };
+    struct Case
+    {
+        const char* attributes;
+        bool amber, mono;
+        juce::uint32 colour;
+    };
     const Case cases[] = {
         { "", false, false, 0xffe08040 },
         { "knobRingAmber=\"1\" waveformMono=\"1\" waveformMonoColour=\"-16776961\"", true, true, 0xff0000ff },

@@ -20,9 +20,10 @@ protected:
     static bool shownAndManaged (const juce::Component& window)
     {
         return test::runMessageLoopUntil ([&] {
-            const auto id = test::nativeWindowOf (window);
-            return id != 0 && test::nativeWindowState (id) == test::NativeWindow::shown && test::managedByWindowManager (id);
-        }) && test::frameworkHasHeardTheServer();
+                   const auto id = test::nativeWindowOf (window);
+                   return id != 0 && test::nativeWindowState (id) == test::NativeWindow::shown && test::managedByWindowManager (id);
+               })
+               && test::frameworkHasHeardTheServer();
     }
 
     // A press and release on `button` through its window's peer; a button that
@@ -47,11 +48,12 @@ protected:
 
         EXPECT_TRUE (test::runMessageLoopUntil ([id] {
             return test::nativeWindowState (id) == test::NativeWindow::gone && ! test::managedByWindowManager (id);
-        })) << "still " << (test::nativeWindowState (id) == test::NativeWindow::shown ? "shown" : "there, hidden");
+        })) << "still "
+            << (test::nativeWindowState (id) == test::NativeWindow::shown ? "shown" : "there, hidden");
         EXPECT_FALSE (window.isVisible());
     }
 };
-} // namespace
+}   // namespace
 
 TEST_F (ToolWindowsUnderWindowManager, MidiMappingsCloseFromCloseAndTheTitleBarAndComeBack)
 {

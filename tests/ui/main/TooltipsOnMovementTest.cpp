@@ -41,7 +41,7 @@ struct TooltipRig
     }
     static constexpr int restFrames = (tipDelayMs + TooltipsOnMovement::restMarginMs) / FrameClock::frameMs + 1;
 };
-} // namespace
+}   // namespace
 
 TEST (TooltipsOnMovement, NoTooltipWindowAtRestAndOneAtTheFirstMove)
 {

@@ -52,4 +52,4 @@ struct WiredPanels
     DeckGestureWiring gestureWiring { core, panels };
     EffectPanelWiring effectWiring { FaceParts { core, panels, window, [] (ColumnSection, bool) {} } };
 };
-} // namespace test
+}   // namespace test

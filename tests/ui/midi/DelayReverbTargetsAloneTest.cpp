@@ -18,13 +18,40 @@ using test::setTarget;
 constexpr int block = 480;   // 10 ms
 
 const char* const allIds[] = {
-    "delay_feedback", "delay_time",      "delay_sync",      "delay_tone",         "delay_wow_rate",
-    "delay_wow_depth", "delay_flutter_rate", "delay_flutter_depth", "delay_saturation", "delay_tape_lp",
-    "delay_sh_rate",  "delay_sh_depth",  "delay_band_low",  "delay_band_mid",     "delay_band_top",
-    "delay_mix",      "delay_output",    "delay_on",        "delay_hold",         "delay_preset_prev",
-    "delay_preset_next", "reverb_disp",  "reverb_filt",     "reverb_filt_q",      "reverb_filt_step",
-    "reverb_band_low", "reverb_band_mid", "reverb_band_top", "reverb_mix",         "reverb_room",
-    "reverb_damp",    "reverb_width",    "reverb_freeze",   "reverb_on",
+    "delay_feedback",
+    "delay_time",
+    "delay_sync",
+    "delay_tone",
+    "delay_wow_rate",
+    "delay_wow_depth",
+    "delay_flutter_rate",
+    "delay_flutter_depth",
+    "delay_saturation",
+    "delay_tape_lp",
+    "delay_sh_rate",
+    "delay_sh_depth",
+    "delay_band_low",
+    "delay_band_mid",
+    "delay_band_top",
+    "delay_mix",
+    "delay_output",
+    "delay_on",
+    "delay_hold",
+    "delay_preset_prev",
+    "delay_preset_next",
+    "reverb_disp",
+    "reverb_filt",
+    "reverb_filt_q",
+    "reverb_filt_step",
+    "reverb_band_low",
+    "reverb_band_mid",
+    "reverb_band_top",
+    "reverb_mix",
+    "reverb_room",
+    "reverb_damp",
+    "reverb_width",
+    "reverb_freeze",
+    "reverb_on",
 };
 
 struct Alone
@@ -131,4 +158,4 @@ TEST (DelayReverbTargetsAlone, TheEchoIsHeardHeldAndSwitchedOff)
     setTarget (off.mapper, "delay_on", 0.0f);
     EXPECT_EQ (peakFrom (off.echoOfBurst (blocks), 0), 0.0f);
 }
-} // namespace
+}   // namespace

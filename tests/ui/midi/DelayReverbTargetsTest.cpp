@@ -286,4 +286,4 @@ TEST_F (DelayReverbTargets, SwitchesAreOffAtHalfAndOnJustAbove)
     EXPECT_FALSE (main.delayPanel->onButton.getToggleState());
     EXPECT_FALSE (main.reverbPanel->onButton.getToggleState());
 }
-} // namespace
+}   // namespace

@@ -64,8 +64,12 @@ struct FixtureTree
 };
 
 const std::vector<std::pair<juce::String, juce::String>> fixtureTargets {
-    { "xover_gain_0", "Crossover Sub Gain" }, { "xover_kill_0", "Kill Sub" }, { "siren_trigger", "Siren Trigger" },
-    { "Mic_gain", "Mic Gain" },               { "delay_tap", "Delay Tap" },   { "delay_tap", "Delay Tap again" },
+    { "xover_gain_0", "Crossover Sub Gain" },
+    { "xover_kill_0", "Kill Sub" },
+    { "siren_trigger", "Siren Trigger" },
+    { "Mic_gain", "Mic Gain" },
+    { "delay_tap", "Delay Tap" },
+    { "delay_tap", "Delay Tap again" },
 };
 
 TEST (LearnAudit, ReportListsEachSectionInItsOrder)
@@ -90,7 +94,8 @@ TEST (LearnAudit, ReportListsEachSectionInItsOrder)
         "",
         "== D. ids resolved from MORE THAN ONE control (informational) ==",
         "   xover_kill_0  x2",
-    }.joinIntoString ("\n");
+    }
+                              .joinIntoString ("\n");
     EXPECT_EQ (report.text, expected);
     EXPECT_EQ (report.menuOnly, 2);
     EXPECT_EQ (report.deadIds, 1);
@@ -185,4 +190,4 @@ TEST (LearnAuditFile, AFailedWriteReportsFalseAndKeepsWhatWasThere)
     EXPECT_EQ (old.loadFileAsString(), "old report");
     base.deleteRecursively();
 }
-} // namespace
+}   // namespace

@@ -30,7 +30,8 @@ struct MappingEditorRig
 
     MidiMappingEditor& open()
     {
-        editor = std::make_unique<MidiMappingEditor> (*f.mapper, [this] { ++changes; }, script.forwarder());
+        editor = std::make_unique<MidiMappingEditor> (
+            *f.mapper, [this] { ++changes; }, script.forwarder());
         editor->setSize (760, 514);
         return *editor;
     }
@@ -68,4 +69,4 @@ inline juce::String documentWith (const juce::String& maps, const juce::String& 
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<TarnWickHubMidi><MidiMappings>" + maps
            + "</MidiMappings><KeyMappings>" + keys + "</KeyMappings></TarnWickHubMidi>";
 }
-} // namespace test
+}   // namespace test

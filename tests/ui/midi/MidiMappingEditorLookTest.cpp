@@ -47,4 +47,4 @@ TEST_F (MidiMappingEditorLook, MatchesTheReferencesInTheDarkAndTheLightTheme)
             EXPECT_TRUE (test::showsAsReference (*rig.editor, "ui/midi/references/" + name));
         }
 }
-} // namespace
+}   // namespace

@@ -193,7 +193,8 @@ TEST (MidiMappingEditor, RowsListMidiFirstThenKeysEachByNameIgnoringCase)
     MappingEditorRig rig;
     auto& mapper = *rig.f.mapper;
     for (const auto* name : { "beta", "Alpha", "gamma" })
-        mapper.registerTarget (juce::String (name).toLowerCase(), name, [] (float) {}, [] { return 0.0f; }, true, false);
+        mapper.registerTarget (
+            juce::String (name).toLowerCase(), name, [] (float) {}, [] { return 0.0f; }, true, false);
     rig.f.map (1, 0, "gamma");
     rig.f.map (2, 0, "alpha");
     rig.f.map (3, 0, "beta");
@@ -311,4 +312,4 @@ TEST (MidiMappingEditor, ARebuildScheduledBeforeTheEditorGoesDoesNothing)
     test::runMessageLoopFor (20);   // the queued message finds nothing to run
     SUCCEED();
 }
-} // namespace
+}   // namespace

@@ -324,4 +324,4 @@ TEST (MappingPresetFolder, AFolderThatIsAFileListsNothingAndSavesNothing)
     EXPECT_EQ (rig.editor->currentPresetIndex, -1);
     EXPECT_EQ (folder.loadFileAsString(), "not a folder");
 }
-} // namespace
+}   // namespace

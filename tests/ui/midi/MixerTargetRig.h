@@ -19,4 +19,4 @@ inline MidiMapping& mapTo (MainComponent& main, int number, const juce::String& 
 
 // One press and release of a note mapping (number 128 and above).
 inline void press (MainComponent& main, int number) { press (main.midiMapper, number); }
-} // namespace test
+}   // namespace test

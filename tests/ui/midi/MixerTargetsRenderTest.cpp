@@ -87,4 +87,4 @@ TEST_F (MixerTargetsRender, RandomControlChangesOnEveryTargetStayWithinTheCeilin
     EXPECT_GT (peak, 0.01f);   // the stream did not silence everything
     ASSERT_TRUE (test::runPostedMessages());
 }
-} // namespace
+}   // namespace

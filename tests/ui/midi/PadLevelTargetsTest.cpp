@@ -49,4 +49,4 @@ TEST_F (PadLevelTargets, PadLevelsWriteTheEngineAndBothDecksShowThemWithoutEcho)
     EXPECT_NEAR (engine.samplePads.masterVolume.load(), 0.3f, 1.0e-6f);
     EXPECT_FLOAT_EQ (getTarget (main, "sample_vol"), 0.3f);
 }
-} // namespace
+}   // namespace

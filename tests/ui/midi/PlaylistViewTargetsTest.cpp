@@ -216,4 +216,4 @@ TEST_F (PlaylistViewTargets, UnderAutoAnActionFiresOncePerPress)
         EXPECT_EQ (selected (panel), expected);
     }
 }
-} // namespace
+}   // namespace

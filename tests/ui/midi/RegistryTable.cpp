@@ -89,7 +89,9 @@ void sirenSecond (Builder& b)
     b.add ("siren_echo_inf", "Siren Echo INF", 'T');
     b.add ("siren_echo_sync", "Siren Echo Sync", 'T');
     b.add ("siren_mod_pitch", juce::CharPointer_UTF8 ("Siren Mod\xe2\x86\x92Pitch"), 'T');
-    b.add ("siren_mod_amp", juce::CharPointer_UTF8 ("Siren Mod\xe2\x86\x92" "Amp"), 'T');
+    b.add ("siren_mod_amp", juce::CharPointer_UTF8 ("Siren Mod\xe2\x86\x92"
+                                                    "Amp"),
+           'T');
     const char* shapes[] = { "sine", "Sine", "tri", "Triangle", "saw", "Saw", "pulse", "Pulse" };
     for (const auto& [kind, title] : { std::pair { "wave", "Wave" }, { "lfo", "LFO" } })
         for (int i = 0; i < 8; i += 2)
@@ -145,7 +147,7 @@ void equaliserAndMic (Builder& b)
         b.add ("eq_q_" + juce::String (i), band + " Q", 'C');
         b.add ("eq_ben_" + juce::String (i), band + " On/Off", 'T');
     }
-    const int centres[] = { 20,  25,  31,  40,   50,   63,   80,   100,  125,  160,   200,   250,   315,   400,   500,  630,
+    const int centres[] = { 20, 25, 31, 40, 50, 63, 80, 100, 125, 160, 200, 250, 315, 400, 500, 630,
                             800, 1000, 1250, 1600, 2000, 2500, 3150, 4000, 5000, 6300, 8000, 10000, 12500, 16000, 20000 };
     for (int i = 0; i < 31; ++i)
         b.add ("eq_geq_" + juce::String (i), "EQ Graphic " + juce::String (centres[i]) + "Hz", 'C');
@@ -197,7 +199,7 @@ void gestures (Builder& b)
     b.add ("sample_vol", "Sample Master Volume", 'C');
     b.add ("sample_delay", "Sample Delay Send", 'C');
 }
-} // namespace
+}   // namespace
 
 std::vector<RegistryRow> registryTable()
 {
@@ -229,4 +231,4 @@ std::vector<RegistryRow> registryTable()
     gestures (b);
     return b.rows;
 }
-} // namespace test
+}   // namespace test

@@ -18,4 +18,4 @@ struct RegistryRow
 };
 
 std::vector<RegistryRow> registryTable();
-} // namespace test
+}   // namespace test

@@ -71,7 +71,7 @@ struct Rig
     void press (int note) { main.midiMapper.dispatch (note + 128, 0, 100, -1); }
     void release (int note) { main.midiMapper.dispatch (note + 128, 0, 0, -1); }
 };
-} // namespace
+}   // namespace
 
 TEST_F (SirenTargets, IdsLabelsAndKindsFollowTheRegistry)
 {
@@ -91,7 +91,9 @@ TEST_F (SirenTargets, IdsLabelsAndKindsFollowTheRegistry)
         { "siren_dly_send", "Siren Delay Send", false, false },
         { "siren_rvb_send", "Siren Reverb Send", false, false },
         { "siren_echo_inf", "Siren Echo INF", true, false },
-        { "siren_mod_amp", "Siren Mod\xe2\x86\x92" "Amp", true, false },
+        { "siren_mod_amp", "Siren Mod\xe2\x86\x92"
+                           "Amp",
+          true, false },
         { "siren_lfo_pulse", "Siren LFO: Pulse", true, false },
         { "siren_wave_tri", "Siren Wave: Triangle", true, false },
         { "siren_slot2", "Siren Slot 2 (Srn2)", false, true },
@@ -336,10 +338,25 @@ TEST_F (SirenTargets, SlotWithoutAStoredSoundPlaysTheFactoryLaser)
 TEST_F (SirenTargets, EverySwitchIsOffAtOneHalfAndOnJustAbove)
 {
     const char* const switches[] {
-        "xover_kill_0",   "xover_kill_3",     "xover_solo_1",     "xover_solo_2",     "siren_trigger",
-        "siren_manual",   "siren_bend",       "siren_spin",       "siren_delaysend",  "siren_reverbsend",
-        "siren_sub",      "siren_hold",       "siren_retrig",     "siren_echo_inf",   "siren_echo_sync",
-        "siren_mod_pitch", "siren_mod_amp",   "siren_slot1",      "siren_slot4",
+        "xover_kill_0",
+        "xover_kill_3",
+        "xover_solo_1",
+        "xover_solo_2",
+        "siren_trigger",
+        "siren_manual",
+        "siren_bend",
+        "siren_spin",
+        "siren_delaysend",
+        "siren_reverbsend",
+        "siren_sub",
+        "siren_hold",
+        "siren_retrig",
+        "siren_echo_inf",
+        "siren_echo_sync",
+        "siren_mod_pitch",
+        "siren_mod_amp",
+        "siren_slot1",
+        "siren_slot4",
     };
     Rig rig;
     int note = 0;

@@ -11,4 +11,4 @@ inline const MidiTarget& target (MainComponent& main, const juce::String& id) { 
 
 inline void set (MainComponent& main, const juce::String& id, float x) { target (main, id).setter (x); }
 inline float get (MainComponent& main, const juce::String& id) { return target (main, id).getter(); }
-} // namespace test
+}   // namespace test

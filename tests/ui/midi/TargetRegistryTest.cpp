@@ -88,4 +88,4 @@ TEST_F (TargetRegistry, AMappingReadAtStartDrivesATargetWhosePanelIsCollapsed)
     main.midiMapper.handleIncomingMidiMessage (nullptr, juce::MidiMessage::controllerEvent (1, 21, 127));
     EXPECT_TRUE (test::runMessageLoopUntil ([&] { return main.engine.delay.delayMs.load() == 1000.0f; }));
 }
-} // namespace
+}   // namespace

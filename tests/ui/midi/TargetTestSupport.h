@@ -24,4 +24,4 @@ inline std::vector<double> controlStates (juce::Component& root)
     }
     return states;
 }
-} // namespace test
+}   // namespace test

@@ -9,7 +9,7 @@
 namespace
 {
 constexpr double deck1Hz = 440.0, deck2Hz = 2000.0;
-} // namespace
+}   // namespace
 
 // PLAY on a playing deck 1: a vinyl stop (the sound lasts while it slows) in
 // vinyl-stop mode, an 8 ms fade otherwise; deck 2 (turned down, so only deck 1
@@ -235,7 +235,7 @@ TEST (CompactPlayerControls, ButtonsReachTheirCallbacksAndDropsPassEveryPath)
     p.rewindButton.onHoldChanged (true);
     p.rewindButton.onHoldChanged (false);
     EXPECT_EQ (rig.calls, (std::vector<juce::String> { "full", "top:off", "list:on", "minimise", "previous", "next",
-                                                        "sirenMenu", "rewind", "rewindRelease" }));
+                                                       "sirenMenu", "rewind", "rewindRelease" }));
 
     const juce::StringArray mixed { "/music/a.M4A", "/music/notes.txt" }, none { "/music/notes.txt", "/music/b.pdf" };
     EXPECT_TRUE (p.isInterestedInFileDrag (mixed));

@@ -18,7 +18,7 @@ void expectAll (const std::vector<Placed>& table)
     for (const auto& row : table)
         EXPECT_EQ (row.bounds, row.expected) << row.what;
 }
-} // namespace
+}   // namespace
 
 TEST (CompactPlayerLayout, TheSmallestFacePlacesEveryControlAndArea)
 {

@@ -46,7 +46,7 @@ void pressThroughPeer (juce::Component& target, juce::Point<int> at, juce::Modif
                                 juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
                                 juce::Time::currentTimeMillis());
 }
-} // namespace
+}   // namespace
 
 using CompactPlayerLook = test::LookTest;
 

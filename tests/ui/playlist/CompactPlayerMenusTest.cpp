@@ -77,7 +77,7 @@ protected:
     int eqChanges = 0;
     std::unique_ptr<CompactPlayerComponent> player;
 };
-} // namespace
+}   // namespace
 
 TEST_F (CompactMenus, ArrowsStepThroughTheFactoryRowsThenTheUserFilesAndWrap)
 {
@@ -93,12 +93,10 @@ TEST_F (CompactMenus, ArrowsStepThroughTheFactoryRowsThenTheUserFilesAndWrap)
     };
     const Case cases[] = {
         { "right from the start", false, { +1 }, 0, juce::String (EqFactoryPresets::parametricRows[0].name).toUpperCase() },
-        { "left from the start, no files", false, { -1 }, lastGraphic,
-          juce::String (EqFactoryPresets::graphicRows[EqFactoryPresets::numGraphicRows - 1].name).toUpperCase() },
+        { "left from the start, no files", false, { -1 }, lastGraphic, juce::String (EqFactoryPresets::graphicRows[EqFactoryPresets::numGraphicRows - 1].name).toUpperCase() },
         { "left from the start, a file", true, { -1 }, lastGraphic + 1, "DUB.PLATE" },
         { "right past the end wraps", false, { -1, +1 }, 0, juce::String (EqFactoryPresets::parametricRows[0].name).toUpperCase() },
-        { "left past the start wraps", false, { +1, -1 }, lastGraphic,
-          juce::String (EqFactoryPresets::graphicRows[EqFactoryPresets::numGraphicRows - 1].name).toUpperCase() },
+        { "left past the start wraps", false, { +1, -1 }, lastGraphic, juce::String (EqFactoryPresets::graphicRows[EqFactoryPresets::numGraphicRows - 1].name).toUpperCase() },
     };
     for (const auto& c : cases)
     {

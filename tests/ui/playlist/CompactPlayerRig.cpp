@@ -91,4 +91,4 @@ void click (juce::Button& button)
     if (button.onClick)
         button.onClick();
 }
-} // namespace test
+}   // namespace test

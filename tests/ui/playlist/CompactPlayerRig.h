@@ -45,4 +45,4 @@ struct CompactPlayerRig
 juce::MouseEvent mouseAt (juce::Component& component, juce::Point<int> position, juce::ModifierKeys mods = {});
 // A click as the button's own mouse handling makes it: the toggle flips first.
 void click (juce::Button& button);
-} // namespace test
+}   // namespace test

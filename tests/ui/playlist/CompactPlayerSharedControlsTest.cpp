@@ -108,8 +108,7 @@ const SharedCase sharedCases[] = {
       false, true, false, false, [] (HubCore& core) { return core.master.masterGain() < 0.5f; } },
     { "KILL BASS with the link", [] (test::CompactPlayerRig& rig) {
           rig.player->linkSwitch.setToggleState (true, juce::dontSendNotification);
-          test::click (*rig.player->killButtons[1]);
-      },
+          test::click (*rig.player->killButtons[1]); },
       false, false, true, false, [] (HubCore& core) { return core.crossover.killed (0) && core.crossover.killed (1); } },
     { "Clear Pad",
       [] (test::CompactPlayerRig& rig) {
@@ -118,7 +117,7 @@ const SharedCase sharedCases[] = {
       },
       false, false, false, true, [] (HubCore& core) { return ! core.engine.samplePads.pads[3].loaded.load(); } },
 };
-} // namespace
+}   // namespace
 
 TEST (CompactPlayerSharedControls, EachControlTellsTheViewsOfItsControlObject)
 {

@@ -14,7 +14,7 @@ int nextCalls (const test::CompactPlayerRig& rig)
 {
     return int (std::count (rig.calls.begin(), rig.calls.end(), juce::String ("next")));
 }
-} // namespace
+}   // namespace
 
 TEST (CompactPlayerTimer, ALongTitleScrollsWhilePlayingStandsWhenStoppedAndRestartsWhenItChanges)
 {
@@ -185,8 +185,8 @@ TEST_P (CompactPlayerTrackEnd, StepsToTheNextTrackOnlyAfterANaturalEnd)
     ASSERT_FALSE (rig.deck1Plays());
     rig.engine->radioMode = c.radio;
 
-    rig.tick();   // sees the stop
-    rig.tick (4); // 164 ms
+    rig.tick();     // sees the stop
+    rig.tick (4);   // 164 ms
     EXPECT_EQ (nextCalls (rig), 0);
     rig.tick();   // 205 ms
     EXPECT_EQ (nextCalls (rig), c.expectedNext);

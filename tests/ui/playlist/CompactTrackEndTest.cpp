@@ -94,4 +94,4 @@ TEST (CompactTrackEnd, EndsBeforeItWasMadeNeverStep)
         steps += trackEnd.tick (1000.0 + i * trackEndTickMs, faceShown) ? 1 : 0;
     EXPECT_EQ (steps, 0);
 }
-} // namespace
+}   // namespace

@@ -12,7 +12,7 @@ namespace
 using Names = std::vector<juce::String>;
 
 juce::String at (const char* name) { return test::homeFile (name).getFullPathName(); }
-} // namespace
+}   // namespace
 
 // Only absolute paths of regular audio files enter the list, once each, in
 // name order; nothing is read on the way in.
@@ -23,7 +23,11 @@ TEST (PlaylistAdding, TakesRegularAudioFilesOnceInNameOrder)
     test::homeFile ("folder.wav").createDirectory();
     ASSERT_EQ (::mkfifo (at ("pipe.wav").toRawUTF8(), 0600), 0);
 
-    struct Case { juce::StringArray paths; Names names; };
+    struct Case
+    {
+        juce::StringArray paths;
+        Names names;
+    };
     const Case cases[] = {
         { { at ("folder.wav"), at ("notes.txt"), at ("Loud.WAV") }, { "Loud" } },
         { { at ("z.wav"), at ("A.wav"), at ("b.wav") }, { "A", "b", "z" } },
@@ -39,7 +43,7 @@ TEST (PlaylistAdding, TakesRegularAudioFilesOnceInNameOrder)
         EXPECT_EQ (r.rowNames(), c.names);
         for (int i = 0; i < r.panel.getNumEntries(); ++i)
             EXPECT_EQ (r.textsOf (i), "... ... ...");   // shown at once, measured later
-        r.panel.addFiles (c.paths);   // again: nothing new
+        r.panel.addFiles (c.paths);                     // again: nothing new
         EXPECT_EQ (r.rowNames(), c.names);
     }
 }
@@ -140,7 +144,8 @@ TEST (PlaylistAdding, FiveHundredFilesNeverOpenAReaderOnTheMessageThread)
             highest = juce::jmax (highest, done);
         }
         return ! r.panel.analyzing && ! r.panel.analyser.isBusy();
-    }, 120000));
+    },
+                                            120000));
     EXPECT_TRUE (countsUp);
     EXPECT_FALSE (opens.onMessageThread.load());
     EXPECT_EQ (opens.count.load(), 1000);   // a header read and an analysis each
@@ -283,7 +288,8 @@ TEST (PlaylistAdding, ALongListTakesItsAnswersABoundedPartATurnAndKeepsItsTotals
         turnsBefore = turns;
         answeredBefore = now;
         return ! r.panel.analyser.isBusy() && ! r.panel.hasUnaskedMeasurements();
-    }, 60000));
+    },
+                                            60000));
     EXPECT_TRUE (bounded);
     EXPECT_EQ (answered(), count);
     for (int i = 0; i < count; i += 750)

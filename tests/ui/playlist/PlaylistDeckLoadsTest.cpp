@@ -22,7 +22,7 @@ bool waitForPath (SetRig& r, int deck, const juce::File& file)
 {
     return test::runMessageLoopUntil ([&] { return deckPath (r, deck) == file.getFullPathName(); });
 }
-} // namespace
+}   // namespace
 
 TEST (PlaylistDeckLoads, APlayingDeckAsksFirstUnlessVinylStopModeIsOn)
 {
@@ -92,8 +92,8 @@ TEST (PlaylistDeckLoads, PreviousRestartsPastThreeSecondsElseGoesBack)
             continue;
         }
         ASSERT_TRUE (test::runMessageLoopUntil ([&] { return r.panel.currentIndex == c.expectedEntry
-                                                              && r.deck1.player.isPlaying()
-                                                              && r.deck1.player.getPositionSeconds() < 1.0; }));
+                                                             && r.deck1.player.isPlaying()
+                                                             && r.deck1.player.getPositionSeconds() < 1.0; }));
         EXPECT_EQ (deckPath (r, 0), files[(size_t) c.expectedEntry].getFullPathName());
         EXPECT_EQ (r.selectedRows(), std::vector<int> { c.expectedEntry });
     }

@@ -31,11 +31,15 @@ juce::String rowDescription (PlaylistPanel& panel, std::initializer_list<int> ro
         set.addRange ({ row, row + 1 });
     return panel.getDragSourceDescription (set).toString();
 }
-} // namespace
+}   // namespace
 
 TEST (PlaylistDrags, RowsDroppedWithinTheListMoveTheirEntry)
 {
-    struct Case { int source, target; Names order; };
+    struct Case
+    {
+        int source, target;
+        Names order;
+    };
     const Case cases[] = {
         { 0, 3, { "1", "2", "0", "3", "4" } },
         { 0, 5, { "1", "2", "3", "4", "0" } },   // below the last row
@@ -113,7 +117,7 @@ TEST (PlaylistDrags, FileDragsHighlightExpireAndExpandACollapsedList)
     EXPECT_TRUE (r.panel.fileDragHover);   // 1.5 s after the last move: not yet
     now += 1;
     r.panel.timerCallback();
-    EXPECT_FALSE (r.panel.fileDragHover);  // gone without an exit notice
+    EXPECT_FALSE (r.panel.fileDragHover);   // gone without an exit notice
 
     int layouts = 0;
     r.panel.onLayoutChanged = [&layouts] { ++layouts; };

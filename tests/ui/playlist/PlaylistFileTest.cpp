@@ -28,7 +28,7 @@ juce::File golden (const char* name)
 {
     return test::testSourceFolder().getChildFile ("ui/playlist/golden").getChildFile (name);
 }
-} // namespace
+}   // namespace
 
 TEST (PlaylistFile, WritesTheGoldenDocument)
 {
@@ -47,7 +47,11 @@ TEST (PlaylistFile, WritesTheGoldenDocument)
 
 TEST (PlaylistFile, NamesSettleOnThePlaylistExtension)
 {
-    struct Case { const char* chosen; const char* written; };
+    struct Case
+    {
+        const char* chosen;
+        const char* written;
+    };
     for (const auto& c : { Case { "/m/list.txt", "/m/list.twhpl" }, Case { "/m/list", "/m/list.twhpl" },
                            Case { "/m/list.TWHPL", "/m/list.TWHPL" }, Case { "/m/a.b.twhpl", "/m/a.b.twhpl" } })
         EXPECT_EQ (PlaylistFile::withPlaylistExtension (juce::File (c.chosen)).getFullPathName(), c.written) << c.chosen;

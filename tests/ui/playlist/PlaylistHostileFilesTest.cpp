@@ -50,7 +50,7 @@ void writeSparse (const juce::File& file, const juce::String& start, int megabyt
     file.replaceWithText (start);
     ASSERT_EQ (::truncate (file.getFullPathName().toRawUTF8(), static_cast<off_t> (megabytes) * 1024 * 1024), 0);
 }
-} // namespace
+}   // namespace
 
 // Each file is loaded over a list of three. Whatever is not a usable playlist
 // leaves the three in place, with a message; a playlist replaces them, keeping
@@ -71,9 +71,9 @@ TEST (PlaylistHostileFiles, RefusedFilesKeepTheListAndUsableOnesReplaceIt)
         { "truncated mid-element", [] (auto& f, auto& g) { f.replaceWithText (playlistOf (track (g)).substring (0, 90)); }, theThree },
         { "not XML", [] (auto& f, auto&) { f.replaceWithText ("just words"); }, theThree },
         { "a session", [] (auto& f, auto& g) { f.replaceWithText ("<TarnWickHubSession>" + track (g) + "</TarnWickHubSession>"); }, theThree },
-        { "an external DTD", [] (auto& f, auto& g) {
-              f.replaceWithText ("<?xml version=\"1.0\"?><!DOCTYPE r SYSTEM \"/dev/zero\">"
-                                 "<TarnWickHubPlaylist>&x;" + track (g) + "</TarnWickHubPlaylist>"); }, theThree },
+        { "an external DTD", [] (auto& f, auto& g) { f.replaceWithText ("<?xml version=\"1.0\"?><!DOCTYPE r SYSTEM \"/dev/zero\">"
+                                                                        "<TarnWickHubPlaylist>&x;"
+                                                                        + track (g) + "</TarnWickHubPlaylist>"); }, theThree },
         { "70 MB", [] (auto& f, auto& g) { writeSparse (f, playlistOf (track (g)), 70); }, theThree },
         { "UTF-16 with a BOM", [] (auto& f, auto& g) {
               juce::MemoryOutputStream utf16;
@@ -81,18 +81,14 @@ TEST (PlaylistHostileFiles, RefusedFilesKeepTheListAndUsableOnesReplaceIt)
               utf16.writeByte ((char) 0xfe);
               utf16.writeText (playlistOf (track (g)), true, false, nullptr);
               f.replaceWithData (utf16.getData(), utf16.getDataSize()); }, theThree },
-        { "Latin-1 naming Cafe.wav", [] (auto& f, auto&) {
-              writeWithByte (f, "<TarnWickHubPlaylist><Track path=\"/m/Caf", 0xe9, ".wav\"/></TarnWickHubPlaylist>"); },
+        { "Latin-1 naming Cafe.wav", [] (auto& f, auto&) { writeWithByte (f, "<TarnWickHubPlaylist><Track path=\"/m/Caf", 0xe9, ".wav\"/></TarnWickHubPlaylist>"); },
           theThree },
         { "a stray 0xFF", [] (auto& f, auto& g) { writeWithByte (f, playlistOf (track (g)), 0xff, {}); }, theThree },
-        { "tracks without a usable path", [&] (auto& f, auto& g) {
-              f.replaceWithText (playlistOf ("<Track bpm=\"120\"/>" + track ("") + track ("rel/x.wav") + track ("~/x.wav")
-                                             + track ("C:\\x.wav") + track ("/m/missing.wav") + track (folder.getFullPathName())
-                                             + track (fifo.getFullPathName()) + track (g) + track (g) + "<Other/>")); },
-          { "missing", "folder", "pipe", "good-0" } },
+        { "tracks without a usable path", [&] (auto& f, auto& g) { f.replaceWithText (playlistOf ("<Track bpm=\"120\"/>" + track ("") + track ("rel/x.wav") + track ("~/x.wav")
+                                                                                                  + track ("C:\\x.wav") + track ("/m/missing.wav") + track (folder.getFullPathName())
+                                                                                                  + track (fifo.getFullPathName()) + track (g) + track (g) + "<Other/>")); }, { "missing", "folder", "pipe", "good-0" } },
         { "bad tempi", [] (auto& f, auto& g) { f.replaceWithText (playlistOf (track (g, "nan") + track (g, "1e30"))); }, justGood },
-        { "every track missing", [] (auto& f, auto&) { f.replaceWithText (playlistOf (track ("/m/a.wav") + track ("/m/b.wav"))); },
-          { "a", "b" } },
+        { "every track missing", [] (auto& f, auto&) { f.replaceWithText (playlistOf (track ("/m/a.wav") + track ("/m/b.wav"))); }, { "a", "b" } },
         { "100 000 copies of one path", [] (auto& f, auto& g) {
               // Streamed: appending to one string copies it each time.
               juce::MemoryOutputStream tracks;

@@ -36,15 +36,15 @@ struct DeckRig : test::PlaylistRig
 };
 
 using Both = std::pair<bool, bool>;
-} // namespace
+}   // namespace
 
 TEST (PlaylistInput, SpaceStopsWhatPlaysAndResumesTheDeckItPaused)
 {
     struct Case
     {
         const char* what;
-        Both before;          // decks started before the first press
-        Both afterFirst;      // once the stops have faded
+        Both before;       // decks started before the first press
+        Both afterFirst;   // once the stops have faded
         Both afterSecond;
     };
     for (const auto& c : { Case { "deck 1 alone", { true, false }, { false, false }, { true, false } },
@@ -172,7 +172,11 @@ TEST (PlaylistInput, CornerPressesToggleTheListAndNothingElse)
     int layoutCalls = 0;
     r.panel.onLayoutChanged = [&] { ++layoutCalls; };
 
-    struct Case { float fromRight; bool toggles; };
+    struct Case
+    {
+        float fromRight;
+        bool toggles;
+    };
     for (const auto c : { Case { 30, true }, Case { 7, true }, Case { 5, false }, Case { 31, false } })
     {
         SCOPED_TRACE (c.fromRight);
@@ -201,7 +205,8 @@ TEST (PlaylistInput, RightClicksOpenTheAutoOptionsAndTheRowMenu)
     ASSERT_TRUE (test::runMessageLoopUntil ([&] {
         host.toFront (true);
         return juce::Process::isForegroundProcess();
-    }, 3000));
+    },
+                                            3000));
     auto& modals = *juce::ModalComponentManager::getInstance();
 
     const auto autoCentre = r.panel.autoButton.getBounds().getCentre().toFloat();
@@ -240,7 +245,8 @@ TEST (PlaylistInput, SpaceReachesThePanelInTheDrawerThroughTheWindow)
         host.toFront (true);
         r.panel.grabKeyboardFocus();
         return r.panel.hasKeyboardFocus (true);
-    }, 3000));
+    },
+                                            3000));
     r.deck2.player.play();
     EXPECT_TRUE (test::peerKey (host, space));
     r.render();
@@ -280,7 +286,8 @@ TEST (PlaylistInput, TheSearchBoxHasAnEditorOnlyWhileItHasTheFocus)
         if (! box.hasKeyboardFocus (true))
             box.grabKeyboardFocus();
         return box.hasKeyboardFocus (true);
-    }, 3000));
+    },
+                                            3000));
     ASSERT_EQ (editors(), 1);
     ASSERT_NE (box.liveEditor(), nullptr);
     EXPECT_TRUE (box.liveEditor()->hasKeyboardFocus (false));
@@ -322,7 +329,8 @@ TEST (PlaylistInput, TheSearchBoxKeepsItsEditorWhileItsMenuIsOpen)
     ASSERT_TRUE (test::runMessageLoopUntil ([&] {
         host.toFront (true);
         return juce::Process::isForegroundProcess();
-    }, 3000));
+    },
+                                            3000));
     auto& modals = *juce::ModalComponentManager::getInstance();
     auto& box = r.panel.searchBox;
     box.setText ("qqq");

@@ -17,12 +17,16 @@ PlaylistLayout layOut (int w, int h, Face face, bool big = false, int rowHeight 
 
 Rect at (const PlaylistLayout& layout, PlaylistLayout::Control c) { return layout.places[(size_t) c].bounds; }
 Show shown (const PlaylistLayout& layout, PlaylistLayout::Control c) { return layout.places[(size_t) c].show; }
-} // namespace
+}   // namespace
 
 TEST (PlaylistLayout, DrawerFaceWithAndWithoutFortyPlus)
 {
     const auto d = layOut (700, 400, Face::drawer);
-    struct Case { PlaylistLayout::Control control; Rect bounds; };
+    struct Case
+    {
+        PlaylistLayout::Control control;
+        Rect bounds;
+    };
     for (const auto& c : { Case { PlaylistLayout::fileMenu, { 7, 10, 58, 24 } },
                            Case { PlaylistLayout::autoPlay, { 73, 10, 44, 24 } },
                            Case { PlaylistLayout::fortyPlus, { 125, 10, 37, 24 } },

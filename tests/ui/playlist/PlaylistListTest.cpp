@@ -14,8 +14,8 @@ struct ListCase
 {
     const char* what;
     std::function<void (test::PlaylistRig&)> act;
-    Names rows;           // shown after the action, in row order
-    juce::String current; // the entry at currentIndex ("" none)
+    Names rows;             // shown after the action, in row order
+    juce::String current;   // the entry at currentIndex ("" none)
     Rows selected;
 };
 
@@ -34,56 +34,46 @@ auto sortBy (int column, bool forwards)
 {
     return [=] (test::PlaylistRig& r) { r.panel.sortOrderChanged (column, forwards); };
 }
-} // namespace
+}   // namespace
 
 // Each case starts from the six tracks with "Dub Plate" (entry 2) loaded last.
 TEST (PlaylistList, SortsFiltersMovesAndRemovesKeepingTheCurrentEntry)
 {
     const ListCase cases[] = {
-        { "name sort puts a before Z", sortBy (PlaylistColumn::name, true),
-          { "awake", "Dub Plate", "Echo", "Roots", "Subdub", "Zion Gate" }, "Dub Plate", {} },
-        { "name sort backwards", sortBy (PlaylistColumn::name, false),
-          { "Zion Gate", "Subdub", "Roots", "Echo", "Dub Plate", "awake" }, "Dub Plate", {} },
-        { "equal tempo keeps its order", sortBy (PlaylistColumn::bpm, true),
-          { "Roots", "Subdub", "awake", "Dub Plate", "Zion Gate", "Echo" }, "Dub Plate", {} },
-        { "equal tempo keeps its order backwards", sortBy (PlaylistColumn::bpm, false),
-          { "Echo", "Zion Gate", "awake", "Dub Plate", "Subdub", "Roots" }, "Dub Plate", {} },
-        { "unanalysed sorts with C major", sortBy (PlaylistColumn::key, true),
-          { "awake", "Roots", "Subdub", "Zion Gate", "Echo", "Dub Plate" }, "Dub Plate", {} },
-        { "length", sortBy (PlaylistColumn::duration, true),
-          { "Roots", "Subdub", "awake", "Dub Plate", "Zion Gate", "Echo" }, "Dub Plate", {} },
+        { "name sort puts a before Z", sortBy (PlaylistColumn::name, true), { "awake", "Dub Plate", "Echo", "Roots", "Subdub", "Zion Gate" }, "Dub Plate", {} },
+        { "name sort backwards", sortBy (PlaylistColumn::name, false), { "Zion Gate", "Subdub", "Roots", "Echo", "Dub Plate", "awake" }, "Dub Plate", {} },
+        { "equal tempo keeps its order", sortBy (PlaylistColumn::bpm, true), { "Roots", "Subdub", "awake", "Dub Plate", "Zion Gate", "Echo" }, "Dub Plate", {} },
+        { "equal tempo keeps its order backwards", sortBy (PlaylistColumn::bpm, false), { "Echo", "Zion Gate", "awake", "Dub Plate", "Subdub", "Roots" }, "Dub Plate", {} },
+        { "unanalysed sorts with C major", sortBy (PlaylistColumn::key, true), { "awake", "Roots", "Subdub", "Zion Gate", "Echo", "Dub Plate" }, "Dub Plate", {} },
+        { "length", sortBy (PlaylistColumn::duration, true), { "Roots", "Subdub", "awake", "Dub Plate", "Zion Gate", "Echo" }, "Dub Plate", {} },
         { "# keeps the order", sortBy (PlaylistColumn::number, true), sixInOrder, "Dub Plate", {} },
         { "Status keeps the order", sortBy (PlaylistColumn::status, false), sixInOrder, "Dub Plate", {} },
         { "spaces only is no filter", [] (auto& r) { r.search ("   "); }, sixInOrder, "Dub Plate", {} },
-        { "dub finds names, not folders", [] (auto& r) { r.search (" dub "); }, { "Dub Plate", "Subdub" },
-          "Dub Plate", {} },
-        { "Move Up on row 0", [] (auto& r) { r.selectRows ({ 0 }); r.panel.moveSelected (-1); }, sixInOrder,
-          "Dub Plate", { 0 } },
-        { "Move Down on the last row", [] (auto& r) { r.selectRows ({ 5 }); r.panel.moveSelected (1); }, sixInOrder,
-          "Dub Plate", { 5 } },
+        { "dub finds names, not folders", [] (auto& r) { r.search (" dub "); }, { "Dub Plate", "Subdub" }, "Dub Plate", {} },
+        { "Move Up on row 0", [] (auto& r) { r.selectRows ({ 0 }); r.panel.moveSelected (-1); }, sixInOrder, "Dub Plate", { 0 } },
+        { "Move Down on the last row", [] (auto& r) { r.selectRows ({ 5 }); r.panel.moveSelected (1); }, sixInOrder, "Dub Plate", { 5 } },
         { "rows 2-3 down to 3-4, still selected",
           [] (auto& r) { r.selectRows ({ 2, 3 }); r.panel.moveSelected (1); },
-          { "Zion Gate", "awake", "Roots", "Dub Plate", "Subdub", "Echo" }, "Dub Plate", { 3, 4 } },
-        { "rows 1-2 up", [] (auto& r) { r.selectRows ({ 1, 2 }); r.panel.moveSelected (-1); },
-          { "awake", "Dub Plate", "Zion Gate", "Subdub", "Roots", "Echo" }, "Dub Plate", { 0, 1 } },
-        { "a step of two moves nothing", [] (auto& r) { r.selectRows ({ 1 }); r.panel.moveSelected (2); },
-          sixInOrder, "Dub Plate", { 1 } },
+          { "Zion Gate", "awake", "Roots", "Dub Plate", "Subdub", "Echo" },
+          "Dub Plate",
+          { 3, 4 } },
+        { "rows 1-2 up", [] (auto& r) { r.selectRows ({ 1, 2 }); r.panel.moveSelected (-1); }, { "awake", "Dub Plate", "Zion Gate", "Subdub", "Roots", "Echo" }, "Dub Plate", { 0, 1 } },
+        { "a step of two moves nothing", [] (auto& r) { r.selectRows ({ 1 }); r.panel.moveSelected (2); }, sixInOrder, "Dub Plate", { 1 } },
         { "moves refused under a filter",
           [] (auto& r) { r.search ("dub"); r.selectRows ({ 1 }); r.panel.moveSelected (-1); },
-          { "Dub Plate", "Subdub" }, "Dub Plate", { 1 } },
-        { "removing the current entry", [] (auto& r) { r.selectRows ({ 2 }); r.panel.removeSelected(); },
-          { "Zion Gate", "awake", "Subdub", "Roots", "Echo" }, "", {} },
-        { "removing before it", [] (auto& r) { r.selectRows ({ 0, 1 }); r.panel.removeSelected(); },
-          { "Dub Plate", "Subdub", "Roots", "Echo" }, "Dub Plate", {} },
-        { "removing after it", [] (auto& r) { r.selectRows ({ 5 }); r.panel.removeSelected(); },
-          { "Zion Gate", "awake", "Dub Plate", "Subdub", "Roots" }, "Dub Plate", {} },
+          { "Dub Plate", "Subdub" },
+          "Dub Plate",
+          { 1 } },
+        { "removing the current entry", [] (auto& r) { r.selectRows ({ 2 }); r.panel.removeSelected(); }, { "Zion Gate", "awake", "Subdub", "Roots", "Echo" }, "", {} },
+        { "removing before it", [] (auto& r) { r.selectRows ({ 0, 1 }); r.panel.removeSelected(); }, { "Dub Plate", "Subdub", "Roots", "Echo" }, "Dub Plate", {} },
+        { "removing after it", [] (auto& r) { r.selectRows ({ 5 }); r.panel.removeSelected(); }, { "Zion Gate", "awake", "Dub Plate", "Subdub", "Roots" }, "Dub Plate", {} },
         { "removing every row a filter shows",
           [] (auto& r) { r.search ("E"); r.selectRows ({ 0, 1, 2, 3 }); r.panel.removeSelected(); r.search (""); },
-          { "Subdub", "Roots" }, "", {} },
-        { "selection down a million", [] (auto& r) { r.selectRows ({ 1 }); moveSelection (r, 1000000); },
-          sixInOrder, "Dub Plate", { 5 } },
-        { "selection up a million", [] (auto& r) { r.selectRows ({ 4 }); moveSelection (r, -1000000); },
-          sixInOrder, "Dub Plate", { 0 } },
+          { "Subdub", "Roots" },
+          "",
+          {} },
+        { "selection down a million", [] (auto& r) { r.selectRows ({ 1 }); moveSelection (r, 1000000); }, sixInOrder, "Dub Plate", { 5 } },
+        { "selection up a million", [] (auto& r) { r.selectRows ({ 4 }); moveSelection (r, -1000000); }, sixInOrder, "Dub Plate", { 0 } },
         { "selection step from none", [] (auto& r) { moveSelection (r, 3); }, sixInOrder, "Dub Plate", { 0 } },
         { "clear", [] (auto& r) { r.panel.clearPlaylist(); }, {}, "", {} },
     };
@@ -123,10 +113,12 @@ TEST (PlaylistList, UnderAFilterDropAndDoubleClickActOnTheEntryShown)
 // differ in letter case are two tracks, and a name is cut at its own dot only.
 TEST (PlaylistList, NamesAndIdentitiesFollowLinuxPaths)
 {
-    struct Case { const char* path; const char* name; };
-    const Case cases[] = { { "/m/Dub.wav", "Dub" },           { "/m/dub.wav", "dub" },
-                           { "/m/v1.2/track", "track" },      { "/m/dub\\mix.wav", "dub\\mix" },
-                           { "/m/.wav", ".wav" },             { "/m/a.b.flac", "a.b" } };
+    struct Case
+    {
+        const char* path;
+        const char* name;
+    };
+    const Case cases[] = { { "/m/Dub.wav", "Dub" }, { "/m/dub.wav", "dub" }, { "/m/v1.2/track", "track" }, { "/m/dub\\mix.wav", "dub\\mix" }, { "/m/.wav", ".wav" }, { "/m/a.b.flac", "a.b" } };
     test::PlaylistRig r;
     std::vector<test::Track> tracks;
     for (const auto& c : cases)

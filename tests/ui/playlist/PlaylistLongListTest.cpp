@@ -62,7 +62,7 @@ std::vector<int> originalIndicesOfRows (test::PlaylistRig& r)
         indices.push_back (longCount - 1 - name.fromFirstOccurrenceOf ("-", false, false).getIntValue());
     return indices;
 }
-} // namespace
+}   // namespace
 
 // Each column a performer sorts by, both ways: the rows come out ordered by
 // the column, equal keys in their old order; the click's own turn leaves the
@@ -70,7 +70,12 @@ std::vector<int> originalIndicesOfRows (test::PlaylistRig& r)
 // current and the selection stays on its rows.
 TEST (PlaylistLongList, SortsEveryColumnOffTheMessageThreadKeepingCurrentAndSelection)
 {
-    struct Case { int column; bool forwards; std::function<double (const test::Track&)> key; };
+    struct Case
+    {
+        int column;
+        bool forwards;
+        std::function<double (const test::Track&)> key;
+    };
     const Case cases[] = {
         { PlaylistColumn::name, true, [] (const test::Track& t) { return (double) t.path.substring (5, 10).getIntValue(); } },
         { PlaylistColumn::name, false, [] (const test::Track& t) { return -(double) t.path.substring (5, 10).getIntValue(); } },
@@ -110,7 +115,14 @@ TEST (PlaylistLongList, SortsEveryColumnOffTheMessageThreadKeepingCurrentAndSele
 // counts, and "#" (which sorts nothing) still supersedes a sort on its way.
 TEST (PlaylistLongList, TheNewestSortRequestWins)
 {
-    struct Case { const char* what; bool firstForwards; int secondColumn; bool secondForwards; bool endsReversed; };
+    struct Case
+    {
+        const char* what;
+        bool firstForwards;
+        int secondColumn;
+        bool secondForwards;
+        bool endsReversed;
+    };
     for (const auto& c : { Case { "name forwards, then backwards", true, PlaylistColumn::name, false, false },
                            Case { "name forwards, then #", true, PlaylistColumn::number, true, false },
                            Case { "name backwards, then forwards", false, PlaylistColumn::name, true, true } })
@@ -248,9 +260,18 @@ TEST (PlaylistLongList, SearchMatchesLettersBeyondAscii)
     test::PlaylistRig r;
     r.setTracks ({ { juce::String::fromUTF8 ("/m/Caf\xc3\xa9 Dub.wav"), 120.0f, 0, 100.0 },
                    { "/m/Cafe Dub.wav", 120.0f, 0, 100.0 },
-                   { juce::String::fromUTF8 ("/m/Dub \xc3\xbc" "ber.wav"), 120.0f, 0, 100.0 } });
-    struct Case { const char* text; int rows; };
-    for (const auto& c : { Case { "\xc3\xa9", 1 }, Case { "CAF", 2 }, Case { "\xc3\xbc" "ber", 1 }, Case { "e dub", 1 }, Case { "dub", 3 } })
+                   { juce::String::fromUTF8 ("/m/Dub \xc3\xbc"
+                                             "ber.wav"),
+                     120.0f, 0, 100.0 } });
+    struct Case
+    {
+        const char* text;
+        int rows;
+    };
+    for (const auto& c : { Case { "\xc3\xa9", 1 }, Case { "CAF", 2 }, Case { "\xc3\xbc"
+                                                                             "ber",
+                                                                             1 },
+                           Case { "e dub", 1 }, Case { "dub", 3 } })
     {
         SCOPED_TRACE (c.text);
         r.search (juce::String::fromUTF8 (c.text));

@@ -49,7 +49,7 @@ juce::String playlistReference (const char* face, int theme)
 {
     return "ui/playlist/references/playlist-" + juce::String (face) + "-theme" + juce::String (theme) + ".png";
 }
-} // namespace
+}   // namespace
 
 using PlaylistLook = test::LookTest;
 

@@ -30,7 +30,7 @@ struct MissingRig : SetRig
         return test::runMessageLoopUntil ([&] { return player (deck).getCurrentPath() == file.getFullPathName(); });
     }
 };
-} // namespace
+}   // namespace
 
 TEST (PlaylistMissing, MissingTracksKeepTheirPlaceAndAreNeverMeasured)
 {

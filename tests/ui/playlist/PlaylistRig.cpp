@@ -19,9 +19,7 @@ PlaylistEntry entryFor (const Track& track)
 
 std::vector<Track> sixTracks()
 {
-    return { { "/m/Zion Gate.wav", 140.0f, 9, 300.0 }, { "/m/awake.flac", 120.0f, 0, 200.0 },
-             { "/m/Dub Plate.mp3", 120.0f, 21, 250.0 }, { "/m/Subdub.wav", 90.0f, 5, 180.0 },
-             { "/m/dub/Roots.wav", 0.0f, 0, 0.0 }, { "/m/Echo.ogg", 160.0f, 14, 400.0 } };
+    return { { "/m/Zion Gate.wav", 140.0f, 9, 300.0 }, { "/m/awake.flac", 120.0f, 0, 200.0 }, { "/m/Dub Plate.mp3", 120.0f, 21, 250.0 }, { "/m/Subdub.wav", 90.0f, 5, 180.0 }, { "/m/dub/Roots.wav", 0.0f, 0, 0.0 }, { "/m/Echo.ogg", 160.0f, 14, 400.0 } };
 }
 
 namespace
@@ -40,7 +38,7 @@ struct WatchedWavFormat final : juce::WavAudioFormat
         return juce::WavAudioFormat::createReaderFor (stream, deleteStreamIfOpeningFails);
     }
 };
-} // namespace
+}   // namespace
 
 std::vector<juce::File> writeShortWavs (const juce::String& name, int count)
 {
@@ -119,7 +117,7 @@ void PlaylistRig::search (const juce::String& text)
     panel.searchBox.setText (text, false);
     panel.applySearchFilter();
 }
-} // namespace test
+}   // namespace test
 
 namespace test
 {
@@ -141,4 +139,4 @@ juce::String PlaylistRig::textsOf (int entry)
     const auto e = panel.getEntry (entry);
     return e.durationText + " " + e.bpmText + " " + e.keyText;
 }
-} // namespace test
+}   // namespace test

@@ -70,4 +70,4 @@ struct PlaylistRig
     // Entry texts "duration bpm key" of the row.
     juce::String textsOf (int entry);
 };
-} // namespace test
+}   // namespace test

@@ -28,7 +28,7 @@ juce::Image cell (const PlaylistRowPainter& painter, const PlaylistEntry& e, int
         painter.paintCell (g, e, 0, column, w, h, false, false);
     });
 }
-} // namespace
+}   // namespace
 
 TEST_F (RowPainter, RowGroundsTellPlayingSelectedAndPlayedApart)
 {

@@ -89,4 +89,4 @@ struct SetRig : PlaylistRig
 
     double remaining (int deck) { return player (deck).getLengthSeconds() - player (deck).getPositionSeconds(); }
 };
-} // namespace test
+}   // namespace test

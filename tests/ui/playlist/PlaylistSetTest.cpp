@@ -129,7 +129,7 @@ const SetCase setCases[] = {
           EXPECT_EQ (r.deck2.player.loadGeneration.load(), 0);   // no load even asked for
       } },
 };
-} // namespace
+}   // namespace
 
 TEST (PlaylistSet, EndsSirensAndAdvances)
 {

@@ -17,7 +17,7 @@ juce::File longFile (const juce::String& name, double seconds)
 
 juce::Colour textColourOf (juce::Label& label) { return label.findColour (juce::Label::textColourId); }
 juce::Colour textdim() { return juce::Colour (Palette::getColour (Palette::textdim)); }
-} // namespace
+}   // namespace
 
 TEST (PlaylistStatus, PausedDeckShowsItsNameAndTimeLeftDimmed)
 {
@@ -150,7 +150,7 @@ juce::String marksOf (const PlaylistEntry& e)
     return juce::String (e.deck + 1) + (e.loaded ? " loaded" : "") + (e.playing ? " playing" : "")
            + (e.paused ? " paused" : "");
 }
-} // namespace
+}   // namespace
 
 // A read list arrives with its totals and without marks; the decks' tracks in
 // it are marked, in list order, and the old list's totals, played entries and
@@ -162,20 +162,16 @@ TEST (PlaylistStatus, AReadPlaylistShowsTheDecksMarksAndItsOwnTotals)
         const char* name;
         std::vector<int> before;   // the list before: files by number, all played, 250 s each
         OnDeck deck1, deck2;
-        std::vector<int> read;     // the files the playlist names; -1 one that is not there
+        std::vector<int> read;   // the files the playlist names; -1 one that is not there
         std::vector<juce::String> marks;
         juce::String nowPlaying;
     };
     const std::vector<Case> cases {
         { "played entries give way", { 0, 1, 2 }, {}, {}, { 2, 3, -1 }, { "-", "-", "-" }, "" },
-        { "deck 2 paused on its second", {}, {}, { 1, false, 60.0 }, { 0, 1, 2 }, { "-", "2 loaded paused", "-" },
-          "|| DECK 2: B" },
-        { "both decks hold the playing one", {}, { 2, true }, { 2 }, { 0, 2 }, { "-", "1 loaded playing" },
-          ">> DECK 1: C" },
-        { "the playing deck's entry speaks", {}, { 3, true }, { 0 }, { 0, 1, 3 },
-          { "2 loaded", "-", "1 loaded playing" }, ">> DECK 1: D" },
-        { "the first stopped entry speaks", {}, { 3, false, 60.0 }, { 0 }, { 0, 3 }, { "2 loaded", "1 loaded paused" },
-          "|| DECK 2: A" },
+        { "deck 2 paused on its second", {}, {}, { 1, false, 60.0 }, { 0, 1, 2 }, { "-", "2 loaded paused", "-" }, "|| DECK 2: B" },
+        { "both decks hold the playing one", {}, { 2, true }, { 2 }, { 0, 2 }, { "-", "1 loaded playing" }, ">> DECK 1: C" },
+        { "the playing deck's entry speaks", {}, { 3, true }, { 0 }, { 0, 1, 3 }, { "2 loaded", "-", "1 loaded playing" }, ">> DECK 1: D" },
+        { "the first stopped entry speaks", {}, { 3, false, 60.0 }, { 0 }, { 0, 3 }, { "2 loaded", "1 loaded paused" }, "|| DECK 2: A" },
         { "marked entries of the old list go", { 0, 1 }, { 0, true }, { 1 }, { 2, 3 }, { "-", "-" }, "" },
     };
     std::vector<juce::File> files;

@@ -104,7 +104,7 @@ const StopCause stopCauses[] = {
     { "a file loaded onto deck 1", false,
       [] (EngineSet& s) { ASSERT_TRUE (s.player (0).loadFile (EngineSet::track ("other.wav", 20.0))); }, false },
 };
-} // namespace
+}   // namespace
 
 // Deck 1 plays the first row with AUTO on and stands in its last second when it
 // is stopped; deck 2 holds a track of its own (not from the list) for the PLAY cases.

@@ -9,11 +9,17 @@ namespace
 constexpr auto notANumber = std::numeric_limits<double>::quiet_NaN();
 constexpr auto infinity = std::numeric_limits<double>::infinity();
 const juce::String dot = juce::String ("   ") + juce::String::charToString (0x00b7) + "   ";
-} // namespace
+}   // namespace
 
 TEST (PlaylistTexts, DurationsClocksAndTotals)
 {
-    struct Case { double seconds; const char* duration; const char* clock; const char* total; };
+    struct Case
+    {
+        double seconds;
+        const char* duration;
+        const char* clock;
+        const char* total;
+    };
     const Case cases[] = {
         { 59.99, "0:59", "1:00", "TOTAL  0m 59s" },
         { 3725.9, "62:05", "1:02:06", "TOTAL  1h 02m" },

@@ -44,7 +44,7 @@ bool listsItem (const juce::ComboBox& box, const juce::String& text)
             return true;
     return false;
 }
-} // namespace
+}   // namespace
 
 TEST (AudioSettingsJack, ShowsTheServersDeviceAndEmptiesWhenTheServerStops)
 {

@@ -73,18 +73,23 @@ test::FakeDeviceSetup outputDevice (const char* name, int block, std::vector<int
 {
     return { name, 48000.0, block, 0, outputs, true, false, std::move (sizes) };
 }
-} // namespace
+}   // namespace
 
 TEST (AudioSettingsPage, BufferSizesListThePreferredOnesElseAllOfThem)
 {
-    struct Case { int current; std::vector<int> sizes; Texts items; Ids itemIds; juce::String shown; };
+    struct Case
+    {
+        int current;
+        std::vector<int> sizes;
+        Texts items;
+        Ids itemIds;
+        juce::String shown;
+    };
     const Case cases[] = {
         { 480, { 128, 256, 480, 2048 }, { "256 samples  (5.3 ms)" }, { 2 }, "" },
         { 256, { 128, 256, 480, 2048 }, { "256 samples  (5.3 ms)" }, { 2 }, "256 samples  (5.3 ms)" },
-        { 128, { 64, 128, 2048 }, { "64 samples  (1.3 ms)", "128 samples  (2.7 ms)", "2048 samples  (42.7 ms)" }, { 1, 2, 3 },
-          "128 samples  (2.7 ms)" },
-        { 512, { 256, 512, 1024 }, { "256 samples  (5.3 ms)", "512 samples  (10.7 ms)", "1024 samples  (21.3 ms)" }, { 1, 2, 3 },
-          "512 samples  (10.7 ms)" },
+        { 128, { 64, 128, 2048 }, { "64 samples  (1.3 ms)", "128 samples  (2.7 ms)", "2048 samples  (42.7 ms)" }, { 1, 2, 3 }, "128 samples  (2.7 ms)" },
+        { 512, { 256, 512, 1024 }, { "256 samples  (5.3 ms)", "512 samples  (10.7 ms)", "1024 samples  (21.3 ms)" }, { 1, 2, 3 }, "512 samples  (10.7 ms)" },
     };
     for (const auto& c : cases)
     {
@@ -127,8 +132,7 @@ TEST (AudioSettingsPage, OutputPairsFollowTheChannelNamesAndTheLowestOpenChannel
 
 TEST (AudioSettingsPage, DeviceChoicesApplyWithDefaultChannelsAndNoneClearsTheInput)
 {
-    FakePage rig ({ outputDevice ("interface", 512, {}, 4), outputDevice ("headphones", 256, {}),
-                    { "microphone", 48000.0, 512, 2, 0 } });
+    FakePage rig ({ outputDevice ("interface", 512, {}, 4), outputDevice ("headphones", 256, {}), { "microphone", 48000.0, 512, 2, 0 } });
     auto& page = *rig.page;
     EXPECT_EQ (texts (page.outputDeviceBox), (Texts { "interface", "headphones" }));
     EXPECT_EQ (ids (page.outputDeviceBox), (Ids { 1, 2 }));

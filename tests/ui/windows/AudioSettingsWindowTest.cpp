@@ -18,8 +18,7 @@ struct FakeOutput
 {
     juce::AudioDeviceManager devices;
 
-    explicit FakeOutput (test::FakeDeviceSetup device = { "Studio Interface", 48000.0, 512, 0, 4, true, false, { 256, 512, 1024 },
-                                                          { "Main L", "Main R", "Phones L", "Phones R" } })
+    explicit FakeOutput (test::FakeDeviceSetup device = { "Studio Interface", 48000.0, 512, 0, 4, true, false, { 256, 512, 1024 }, { "Main L", "Main R", "Phones L", "Phones R" } })
     {
         const auto name = device.name;
         test::useFakeDevices (devices, { device });
@@ -53,7 +52,10 @@ struct ShownWindow
     AudioSettingsWindow window { output.devices };
     CustomAudioSettings& page = window.getPage();
 
-    ShownWindow() { EXPECT_TRUE (test::runMessageLoopUntil ([this] { return page.isShowing(); }, 3000)); }
+    ShownWindow()
+    {
+        EXPECT_TRUE (test::runMessageLoopUntil ([this] { return page.isShowing(); }, 3000));
+    }
 };
 
 juce::Array<juce::MidiDeviceInfo> someMidiDevices (bool inputs)
@@ -79,7 +81,7 @@ int rowNamed (const CustomAudioSettings& page, const juce::String& name)
             return i;
     return -1;
 }
-} // namespace
+}   // namespace
 
 TEST (AudioSettingsWindow, IsAFixedAlwaysOnTopToolWindowThatHidesOnClose)
 {

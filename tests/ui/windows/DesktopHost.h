@@ -23,4 +23,4 @@ public:
 
     void paint (juce::Graphics& g) override { g.fillAll (juce::Colours::black); }
 };
-} // namespace test
+}   // namespace test

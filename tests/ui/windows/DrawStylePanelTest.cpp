@@ -45,11 +45,12 @@ protected:
         panel.showColourSelector (index);
         ASSERT_TRUE (test::runMessageLoopUntil ([&] {
             return panel.openCallOut() != nullptr && panel.openCallOut()->isShowing();
-        }, 3000));
+        },
+                                                3000));
         panel.openSelector()->setCurrentColour (colour, juce::sendNotification);
     }
 };
-} // namespace
+}   // namespace
 
 TEST_F (DrawStyle, LaysOutButtonsHeadingsAndSwatchesAtItsSize)
 {
@@ -99,7 +100,7 @@ TEST_F (DrawStyle, StartFromButtonsMakeCustomACopyOfTheirTheme)
     applyTheme (2);
     Rig rig;
     rig.panel.startButtons[5]->triggerClick();   // CREAM
-    ASSERT_TRUE (test::runPostedMessages());        // triggerClick is delivered asynchronously
+    ASSERT_TRUE (test::runPostedMessages());     // triggerClick is delivered asynchronously
     EXPECT_EQ (Palette::currentTheme(), 6);
     EXPECT_EQ (livePalette(), cream);
     for (int i = 0; i < Palette::numColours; ++i)
@@ -170,7 +171,11 @@ TEST_F (DrawStyle, ClosingThePanelWithTheSelectorOpenDropsItsQueuedChange)
 TEST_F (DrawStyle, HexTextIsBlackOverBrightSwatchesAndWhiteOverDarkOnes)
 {
     applyTheme (6);
-    struct Case { juce::uint32 colour; bool blackText; };
+    struct Case
+    {
+        juce::uint32 colour;
+        bool blackText;
+    };
     for (const auto c : { Case { 0xff808080, true }, Case { 0xff7f7f7f, false }, Case { 0xffffffff, true },
                           Case { 0xff000000, false }, Case { 0xff00ff00, true }, Case { 0xff0000ff, false } })
     {

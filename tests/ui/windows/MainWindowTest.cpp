@@ -92,7 +92,7 @@ struct FullFaceUnderManager
         return made;
     }
 };
-} // namespace
+}   // namespace
 
 TEST (WelcomeScreen, EachButtonReportsItsChoice)
 {
@@ -109,10 +109,18 @@ TEST (WelcomeScreen, EachButtonReportsItsChoice)
 
 TEST (MainWindow, InitialSizeIsNineTenthsOfTheUserAreaWithinTheCaps)
 {
-    struct Case { int width, height; bool isMain; int expectedWidth, expectedHeight; };
+    struct Case
+    {
+        int width, height;
+        bool isMain;
+        int expectedWidth, expectedHeight;
+    };
     const Case cases[] = {
-        { 1920, 1080, true, 1440, 800 }, { 1920, 1040, true, 1440, 800 }, { 1366, 728, true, 1229, 655 },
-        { 1000, 600, true, 900, 540 },   { 1920, 1080, false, 1280, 720 },
+        { 1920, 1080, true, 1440, 800 },
+        { 1920, 1040, true, 1440, 800 },
+        { 1366, 728, true, 1229, 655 },
+        { 1000, 600, true, 900, 540 },
+        { 1920, 1080, false, 1280, 720 },
     };
     for (const auto& c : cases)
     {
@@ -258,7 +266,8 @@ TEST (MainWindowUnderWindowManager, FaceSwitchesKeepTheWindowsPlaceAndTitle)
     // Framed, and the window has heard where the manager put it.
     ASSERT_TRUE (test::runMessageLoopUntil ([&] {
         return test::isFramedOnDisplay (*window) && window->getPosition() == test::screenPositionOnDisplay (*window);
-    }, 10000));
+    },
+                                            10000));
     const auto place = test::screenPositionOnDisplay (*window);
 
     // The switch is over once the window has stopped keeping its place, which
@@ -267,7 +276,8 @@ TEST (MainWindowUnderWindowManager, FaceSwitchesKeepTheWindowsPlaceAndTitle)
     const auto inPlace = [&] {
         const auto settled = test::runMessageLoopUntil ([&] {
             return ! window->isKeepingPlace() && test::isFramedOnDisplay (*window);
-        }, 10000);
+        },
+                                                        10000);
         return settled && test::screenPositionOnDisplay (*window) == place && window->getPosition() == place;
     };
     // In the last round the manager is as slow as on a busy machine: it frames
@@ -316,7 +326,8 @@ TEST (MainWindowUnderWindowManager, TheShortcutSwitchesFacesBackAndForth)
             auto* peer = window->getPeer();
             return ! window->isKeepingPlace() && test::isFramedOnDisplay (*window) && peer != nullptr
                    && peer->isFocused() && juce::Component::getCurrentlyFocusedComponent() != nullptr;
-        }, 10000);
+        },
+                                          10000);
     };
     for (int press = 0; press < 4; ++press)
     {
@@ -339,7 +350,8 @@ bool framedWithTheKeyboard (MainWindow& window)
         return ! window.isKeepingPlace() && test::isFramedOnDisplay (window)
                && window.getPosition() == test::screenPositionOnDisplay (window) && peer != nullptr
                && peer->isFocused() && juce::Component::getCurrentlyFocusedComponent() != nullptr;
-    }, 10000);
+    },
+                                      10000);
 }
 
 // The window with its frame lies on the display's user area, as the X server shows it.
@@ -367,7 +379,7 @@ int& countSwitches (MainComponent& main)
     };
     return switches;
 }
-} // namespace
+}   // namespace
 
 // The framework lets go of a window's back buffer after 3 s without a paint,
 // and the first paint after that asked the manager to put the window where it
@@ -414,8 +426,7 @@ TEST (MainWindowUnderWindowManager, AMappedKeyActsOncePerPressHoweverShort)
     main.midiMapper.registerTarget (
         "tap_test", "Tap", [&] (float x) {
             value = x;
-            ++flips;
-        },
+            ++flips; },
         [&] { return value; }, true, false);
     main.midiMapper.keyMappings['p'] = "tap_test";
     ASSERT_TRUE (framedWithTheKeyboard (*window));

@@ -28,7 +28,7 @@ void send (juce::Component& component, juce::Point<float> position, juce::Modifi
 
 const juce::ModifierKeys leftButton (juce::ModifierKeys::leftButtonModifier);
 const juce::ModifierKeys rightButton (juce::ModifierKeys::rightButtonModifier);
-} // namespace
+}   // namespace
 
 void peerMove (juce::Component& component, juce::Point<float> position) { send (component, position, {}); }
 void peerPress (juce::Component& component, juce::Point<float> position, juce::ModifierKeys button)
@@ -82,4 +82,4 @@ bool peerKey (juce::Component& component, const juce::KeyPress& key)
     jassert (peer != nullptr);
     return peer != nullptr && peer->handleKeyPress (key);
 }
-} // namespace test
+}   // namespace test

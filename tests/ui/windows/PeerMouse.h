@@ -29,4 +29,4 @@ void peerWheel (juce::Component& component, juce::Point<float> position, float d
 // A key as the window system delivers it: to the component with the keyboard
 // focus in this window (or the window), bubbling up to its parents. True when consumed.
 bool peerKey (juce::Component& component, const juce::KeyPress& key);
-} // namespace test
+}   // namespace test

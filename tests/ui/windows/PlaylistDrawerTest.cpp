@@ -41,7 +41,7 @@ struct PlaylistRig
 };
 
 using Calls = std::vector<juce::String>;
-} // namespace
+}   // namespace
 
 TEST (PlaylistDrawer, ReportsRequestsAtOnceAndTheCompletedCloseAfterTheSlide)
 {
@@ -122,7 +122,11 @@ TEST (PlaylistDrawer, LeftEdgeDragNarrowsToThreeHundredAndWidensToTheParentLessF
 {
     TWH_REQUIRE_DISPLAY();
     const test::DisplayTurn turn;   // a press through the window takes the keyboard focus
-    struct Case { float dx; int width; };
+    struct Case
+    {
+        float dx;
+        int width;
+    };
     for (const auto c : { Case { 500, 300 }, Case { -200, 900 }, Case { -900, 950 }, Case { 0, 700 } })
     {
         SCOPED_TRACE (c.dx);

@@ -46,7 +46,7 @@ struct Panel final : juce::Component
     int presses = 0;
     void mouseDown (const juce::MouseEvent&) override { ++presses; }
 };
-} // namespace
+}   // namespace
 
 TEST (SettingsDrawer, SlidesInOverSeventeenTicksAndOutAgainHidden)
 {
@@ -179,7 +179,11 @@ TEST (SettingsDrawer, TimerStopsWhenOpenWithoutAutoHideAndRestartsWhenItIsSwitch
 
 TEST (SettingsDrawer, HeaderLaysOutAtAnySizeWithoutNegativeBounds)
 {
-    struct Case { int w, h; bool autoHide; };
+    struct Case
+    {
+        int w, h;
+        bool autoHide;
+    };
     for (const auto c : { Case { 300, 700, true }, Case { 300, 700, false }, Case { 60, 30, true }, Case { 0, 0, true } })
     {
         SCOPED_TRACE (testing::Message() << c.w << " x " << c.h << " " << c.autoHide);
@@ -206,10 +210,20 @@ TEST (SettingsDrawer, LeftEdgeDragSetsTheWidthWithinItsLimits)
 {
     TWH_REQUIRE_DISPLAY();
     const test::DisplayTurn turn;   // a press through the window takes the keyboard focus
-    struct Case { int parentWidth; float pressX, dx; bool drags; int width; };
+    struct Case
+    {
+        int parentWidth;
+        float pressX, dx;
+        bool drags;
+        int width;
+    };
     const Case cases[] = {
-        { 1000, 5, -100, true, 400 }, { 1000, 5, 100, true, 300 }, { 320, 5, -100, true, 270 },
-        { 1000, 10, -100, true, 400 }, { 1000, 11, -100, false, 300 }, { 1000, 0, -900, true, 950 },
+        { 1000, 5, -100, true, 400 },
+        { 1000, 5, 100, true, 300 },
+        { 320, 5, -100, true, 270 },
+        { 1000, 10, -100, true, 400 },
+        { 1000, 11, -100, false, 300 },
+        { 1000, 0, -900, true, 950 },
     };
     for (const auto& c : cases)
     {

@@ -24,7 +24,7 @@ bool ourLookIsTheDefault()
 {
     return dynamic_cast<RudovEzezareLookAndFeel*> (&juce::LookAndFeel::getDefaultLookAndFeel()) != nullptr;
 }
-} // namespace
+}   // namespace
 
 TEST (Shutdown, ClosingOnTheWelcomeScreenOpensNoDeviceAndWritesNothing)
 {

@@ -53,7 +53,7 @@ int over (juce::uint8 channel, float alpha)
 {
     return juce::roundToInt (channel * alpha);
 }
-} // namespace
+}   // namespace
 
 TEST (WelcomeScreen, QuotationsFadeInHoldFadeOutAndTurnEveryHundredAndFiftyFrames)
 {
@@ -95,7 +95,10 @@ TEST (WelcomeScreen, PromptShowsUpToFrameFortyOnly)
 
 TEST (WelcomeScreen, TextGrowsWithTheWidthUpToItsCaps)
 {
-    struct Case { float width, quote, attribution; };
+    struct Case
+    {
+        float width, quote, attribution;
+    };
     for (const auto c : { Case { 1000, 32, 22 }, Case { 500, 16, 11 }, Case { 1125, 36, 24 }, Case { 1440, 36, 24 },
                           Case { 0, 0, 0 } })
     {
@@ -107,7 +110,10 @@ TEST (WelcomeScreen, TextGrowsWithTheWidthUpToItsCaps)
 
 TEST (WelcomeScreen, ChoicesStandCentredAsOneGroupAtAnySize)
 {
-    struct Case { int w, h; };
+    struct Case
+    {
+        int w, h;
+    };
     for (const auto c : { Case { 1440, 800 }, Case { 300, 600 }, Case { 337, 200 }, Case { 0, 0 } })
     {
         SCOPED_TRACE (testing::Message() << c.w << " x " << c.h);
@@ -126,7 +132,11 @@ TEST (WelcomeScreen, BordersAreDimWhenIdleAndBrightWhenHovered)
 {
     WelcomeScreen screen;
     screen.setSize (1440, 800);
-    struct Case { bool compact, highlighted, down; float alpha; };
+    struct Case
+    {
+        bool compact, highlighted, down;
+        float alpha;
+    };
     for (const auto c : { Case { false, false, false, 0.32f }, Case { true, false, false, 0.2f },
                           Case { false, true, false, 0.7f }, Case { true, true, false, 0.7f }, Case { true, false, true, 1.0f } })
     {
