@@ -181,3 +181,29 @@ TEST (Scripts, EnsurePackagesInstallsWhatDpkgHasNotInstalled)
         EXPECT_EQ (calls, c.expectedCalls) << calls.joinIntoString ("\n");
     }
 }
+
+TEST (SourceFormat, TheCheckNamesAFileOffTheHouseFormatAndTheTreeFollowsIt)
+{
+    const auto check = checkout.getChildFile ("scripts/check-format.sh").getFullPathName().toStdString();
+    const auto folder = juce::File::createTempFile ("format-check");
+    ASSERT_TRUE (folder.createDirectory());
+    struct Case
+    {
+        const char* text;
+        int exitCode;
+    };
+    for (const auto& c : { Case { "int twice (int x) { return x * 2; }\n", 0 }, Case { "int twice(int x){return x*2;}\n", 1 } })
+    {
+        SCOPED_TRACE (c.text);
+        const auto file = folder.getChildFile ("Sample.cpp");
+        ASSERT_TRUE (file.replaceWithText (c.text));
+        const auto run = test::runToEnd ({ check, file.getFullPathName().toStdString() });
+        EXPECT_EQ (run.exitCode, c.exitCode) << run.standardOutput << run.standardError;
+        EXPECT_EQ (run.standardOutput.find ("Sample.cpp") != std::string::npos, c.exitCode != 0) << run.standardOutput;
+    }
+    folder.deleteRecursively();
+
+    // Every C and C++ file of the checkout.
+    const auto tree = test::runToEnd ({ check });
+    EXPECT_EQ (tree.exitCode, 0) << tree.standardOutput << tree.standardError;
+}
