@@ -26,13 +26,15 @@ inline constexpr juce::int64 maxRecentListBytes = 64 * 1024;
 
 // The list's lines in file order, each kept once (exact comparison), only when it
 // is an absolute path naming an existing regular file, at most eight. A list that
-// is missing, unreadable, not a regular file or over 64 KiB gives none; such a
-// list that is there is moved aside as "recent_sessions.txt.refused-<date and
-// time>" with one line on standard error (RefusedFile.h).
+// is missing, unreadable, not a regular file, over 64 KiB, not UTF-8 or holding
+// control characters (a damaged file) gives none; such a list that is there is
+// moved aside as "recent_sessions.txt.refused-<date and time>" and told in the
+// window and on standard error (RefusedFile.h).
 juce::StringArray getRecentSessions();
 
 // The session goes on top, once; entries whose files are gone drop out; the
-// oldest beyond eight falls off. Written beside, synced and renamed over the list
+// oldest beyond eight falls off. A session whose path holds a control
+// character cannot be one line of the list and leaves it as it is. Written beside, synced and renamed over the list
 // like every file of the program (FileReplace.h). A write that fails is not
 // reported: the list is a convenience, the sessions themselves are untouched.
 void addRecentSession (const juce::File& session);
