@@ -344,7 +344,7 @@ juce::Component* DelayPanel::findControlForParam (const juce::String& suffix)
         { "band_low", &bandLowButton },
         { "band_mid", &bandMidButton },
         { "band_top", &bandHighButton },
-        { "sync", &syncButton },
+        { "sync", &timeModeSwitch },   // the MS / SYNC lever the face shows in the button's place
     };
     for (const auto& [name, control] : named)
         if (suffix == name)
