@@ -102,6 +102,9 @@ void DelayPanel::buildKnobs()
     }
     timeKnob->getSlider().setSkewFactorFromMidPoint (middleTimeMs);
     timeKnob->getSlider().onValueChange = [this] { timeMoved(); };
+    // The face shows the MS / SYNC lever where the SYNC button was: a learn by
+    // click on it picks the button's target.
+    timeModeSwitch.getProperties().set ("midiParam", "delay_sync");
     addAndMakeVisible (timeModeSwitch);
 }
 
@@ -344,7 +347,7 @@ juce::Component* DelayPanel::findControlForParam (const juce::String& suffix)
         { "band_low", &bandLowButton },
         { "band_mid", &bandMidButton },
         { "band_top", &bandHighButton },
-        { "sync", &timeModeSwitch },   // the MS / SYNC lever the face shows in the button's place
+        { "sync", &syncButton },
     };
     for (const auto& [name, control] : named)
         if (suffix == name)

@@ -305,7 +305,7 @@ TEST_F (DelayPanelTest, FindControlForParamKnowsItsNineSuffixesOnly)
         { "band_low", &panel->bandLowButton },
         { "band_mid", &panel->bandMidButton },
         { "band_top", &panel->bandHighButton },
-        { "sync", &panel->timeModeSwitch },   // the lever shown where the SYNC button was
+        { "sync", &panel->syncButton },
     };
     for (const auto& [suffix, control] : known)
         EXPECT_EQ (panel->findControlForParam (suffix), control) << suffix;
