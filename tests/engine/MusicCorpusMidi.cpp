@@ -92,18 +92,18 @@ const Groove grooves[] = {
     // with brushes or a quiet hi-hat, solo instruments whose notes carry the
     // pulse, a breakbeat, waltzes in 3/4 and grooves in 6/8, at tempos between
     // the usual ones.
-    { "dub-one-drop", { 70.0, 67.0, 78.0 }, "........x.......", "........x.......", rimNote, "", closedHat, "....x.......x...", "x.......x.....x.", mutedGuitar, fingerBass, 4, Chords::stabs, sparseDub, 0, Sound::otherFonts, false },
+    { "dub-one-drop", { 70.0, 67.0, 78.0 }, "........x.......", "........x.......", rimNote, "", closedHat, "....x.......x...", "x.......x.....x.", mutedGuitar, fingerBass, 4, Chords::stabs, sparseDub, 0, Sound::otherFonts },
     { "bare-one-drop", { 72.0, 64.0, 76.0 }, "........x.......", "........x.......", rimNote, "", closedHat, "..x...x...x...x.", "x.......x.......", organ, synthBass, 4, Chords::stabs, sparseDub, 0, Sound::sampledKit, false },
     { "lovers-rock", { 78.0, 83.0, 74.0 }, "o.......x.......", "........x.......", rimNote, "x.x.x.x.x.x.x.x.", closedHat, "....x.......x...", "x..x..x.x...x...", ePiano, fingerBass, 4, Chords::stabs, quietHats, 0, Sound::otherFonts, false },
     { "steppers-roots", { 83.0, 97.0, 113.0 }, "x...x...x...x...", "........x.......", rimNote, "..o...o...o...o.", closedHat, "..x...x...x...x.", "x.x.x.x.x.x.x.x.", organ, fingerBass, 4, Chords::stabs, quietHats, 0, Sound::sampledKit, false },
     { "brush-ballad", { 67.0, 83.0, 97.0 }, "x.......x.......", "....x.......x...", brushTap, "x...x...x...x...", brushSwirl, "x.......x.......", "x.......x.......", piano, acousticBass, 4, Chords::stabs, softDrums, brushKit, Sound::otherFonts, false },
-    { "soul-ballad", { 97.0, 113.0, 88.0 }, "x......x..x.....", "....x.......x...", snareNote, "x.x.x.x.x.x.x.x.", closedHat, "x.......x.......", "x......x..x.....", ePiano, fingerBass, 4, Chords::stabs, quietHats, 0, Sound::sampledKit, false },
-    { "piano-arpeggio", { 72.0, 113.0, 131.0 }, "", "", snareNote, "", closedHat, "x.x.x.x.x.x.x.x.", "x.......x.......", piano, piano, 4, Chords::arpeggio, {}, 0, Sound::otherFonts, false },
+    { "soul-ballad", { 97.0, 113.0, 88.0 }, "x......x..x.....", "....x.......x...", snareNote, "x.x.x.x.x.x.x.x.", closedHat, "x.......x.......", "x......x..x.....", ePiano, fingerBass, 4, Chords::stabs, quietHats, 0, Sound::sampledKit },
+    { "piano-arpeggio", { 72.0, 113.0, 131.0 }, "", "", snareNote, "", closedHat, "x.x.x.x.x.x.x.x.", "x.......x.......", piano, piano, 4, Chords::arpeggio, {}, 0, Sound::otherFonts },
     { "guitar-arpeggio", { 83.0, 97.0, 147.0 }, "", "", snareNote, "", closedHat, "x.x.x.x.x.x.x.x.", "x.......x.......", nylonGuitar, nylonGuitar, 4, Chords::arpeggio, {}, 0, Sound::otherFonts, false },
     { "breakbeat", { 131.0, 113.0, 97.0 }, "x.x.......x..x..", "....x..o.o..x..o", snareNote, "x.x.x.x.x.x.x.o.", closedHat, "", "x.x.......x.....", piano, synthBass, 4, Chords::stabs, {}, 0, Sound::sampledKit, false },
-    { "waltz", { 92.0, 131.0, 147.0 }, "x...........", "", snareNote, "....x...x...", closedHat, "....x...x...", "x...........", piano, tuba, 4, Chords::stabs, softDrums, 0, Sound::otherFonts, false },
+    { "waltz", { 92.0, 131.0, 147.0 }, "x...........", "", snareNote, "....x...x...", closedHat, "....x...x...", "x...........", piano, tuba, 4, Chords::stabs, softDrums, 0, Sound::otherFonts },
     { "jazz-waltz", { 113.0, 97.0, 150.0 }, "x...........", "........o...", snareNote, "x...x.x.x...", rideNote, "....x.....x.", "x...x...x...", ePiano, acousticBass, 4, Chords::stabs, softDrums, jazzKit, Sound::sampledKit, false },
-    { "six-eight-ballad", { 62.0, 66.0, 72.0 }, "x...........", "......x.....", snareNote, "x.x.x.x.x.x.", closedHat, "x.x.x.x.x.x.", "x.....x.....", piano, fingerBass, 6, Chords::arpeggio, quietHats, 0, Sound::otherFonts, false },
+    { "six-eight-ballad", { 62.0, 66.0, 72.0 }, "x...........", "......x.....", snareNote, "x.x.x.x.x.x.", closedHat, "x.x.x.x.x.x.", "x.....x.....", piano, fingerBass, 6, Chords::arpeggio, quietHats, 0, Sound::otherFonts },
     { "six-eight-folk", { 64.0, 70.0, 76.0 }, "", "", snareNote, "", closedHat, "x.x.x.x.x.x.", "x.....x.....", nylonGuitar, nylonGuitar, 6, Chords::arpeggio, {}, 0, Sound::otherFonts, false },
 };
 
@@ -393,7 +393,7 @@ std::vector<Master> midiBeatless (const juce::File& folder, bool small, double s
         const char* what;
     };
     const Chime chimes[] = { { 2, tubularBells, "bells" }, { 9, celesta, "celesta" }, { 4, vibraphone, "vibraphone" } };
-    for (size_t i = 0; i < (small ? 0u : std::size (chimes)); ++i)
+    for (size_t i = 0; i < (small ? 1u : std::size (chimes)); ++i)
     {
         const auto& c = chimes[i];
         // Pentatonic notes at random say little of the key: no key to score.

@@ -32,7 +32,7 @@ struct Loop
 
 // Sonic Pi's loops, and LMMS's breaks and beats (their hits counted: break01 is
 // a bar at 167 BPM, 909beat01 two bars at 121.5, jungle01 two at 173).
-const Loop loops[] = { { "sonic-pi/loop_amen", 4, true }, { "sonic-pi/loop_amen_full", 16 }, { "sonic-pi/loop_breakbeat", 4 }, { "sonic-pi/loop_perc1", 4, true }, { "sonic-pi/loop_perc2", 4 }, { "sonic-pi/loop_mehackit1", 4 }, { "sonic-pi/loop_mehackit2", 4 }, { "sonic-pi/loop_electric", 4 }, { "sonic-pi/loop_weirdo", 8 }, { "sonic-pi/loop_garzul", 16 }, { "sonic-pi/loop_safari", 16 }, { "sonic-pi/loop_mika", 16 }, { "sonic-pi/loop_compus", 16 }, { "sonic-pi/loop_tabla", 16 }, { "sonic-pi/loop_industrial", 2 }, { "lmms/break01", 4 }, { "lmms/break02", 4 }, { "lmms/break03", 4 }, { "lmms/909beat01", 8 }, { "lmms/electro_beat01", 8 }, { "lmms/electro_beat02", 4 }, { "lmms/house_loop01", 4 }, { "lmms/jungle01", 8 } };
+const Loop loops[] = { { "sonic-pi/loop_amen", 4, true }, { "sonic-pi/loop_amen_full", 16 }, { "sonic-pi/loop_breakbeat", 4 }, { "sonic-pi/loop_perc1", 4, true }, { "sonic-pi/loop_perc2", 4 }, { "sonic-pi/loop_mehackit1", 4 }, { "sonic-pi/loop_mehackit2", 4 }, { "sonic-pi/loop_electric", 4 }, { "sonic-pi/loop_weirdo", 8 }, { "sonic-pi/loop_garzul", 16 }, { "sonic-pi/loop_safari", 16 }, { "sonic-pi/loop_mika", 16 }, { "sonic-pi/loop_compus", 16 }, { "sonic-pi/loop_tabla", 16 }, { "sonic-pi/loop_industrial", 2 }, { "lmms/break01", 4 }, { "lmms/break02", 4, true }, { "lmms/break03", 4 }, { "lmms/909beat01", 8 }, { "lmms/electro_beat01", 8 }, { "lmms/electro_beat02", 4 }, { "lmms/house_loop01", 4 }, { "lmms/jungle01", 8 } };
 
 juce::File loopFile (std::string_view path)
 {
@@ -95,8 +95,8 @@ struct Voice
     bool inSuite = false;
 };
 
-const Voice voices[] = { { "en-us", 160, englishText },
-                         { "en-us", 160, phraseText, true },
+const Voice voices[] = { { "en-us", 160, englishText, false, true },
+                         { "en-us", 160, phraseText, true, true },
                          { "en-029", 150, englishText },
                          { "en-029+m3", 190, englishText },
                          { "en-gb-scotland+f3", 175, englishText },
@@ -284,9 +284,9 @@ std::vector<Master> synthesisedBeatless (bool small, double seconds)
     add ("noise-white", -1, lavfi ("anoisesrc=c=white:r=44100:a=0.3:seed=1"));
     add ("silence", -1, lavfi ("anullsrc=r=44100:cl=stereo"));
     add ("babble", -1, [=] (const juce::File& wav) { return writeWav (wav, babble (seconds)); });
+    add ("crackle", -1, [=] (const juce::File& wav) { return writeWav (wav, crackle (seconds)); });
     if (small)
         return out;
-    add ("crackle", -1, [=] (const juce::File& wav) { return writeWav (wav, crackle (seconds)); });
     add ("tone-55", -1, lavfi ("sine=f=55:r=44100"));
     add ("tone-3187", -1, lavfi ("sine=f=3187.6:r=44100"));
     add ("noise-pink", -1, lavfi ("anoisesrc=c=pink:r=44100:a=0.3:seed=2"));
