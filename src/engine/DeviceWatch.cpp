@@ -4,13 +4,14 @@
 #include "engine/BoundedJackDevice.h"
 #include "engine/BoundedJackType.h"
 
+#include <atomic>
 #include <mutex>
 
 namespace
 {
-// A server started again answers within this of accepting clients; each scan of
-// a server that is still gone fails at once.
-std::atomic<int> scanIntervalMs { 250 };
+// The longest a server that is back waits to be found. A scan of a server still
+// gone fails at once, so scanning costs next to nothing meanwhile.
+constexpr int scanIntervalMs = 250;
 
 // Whether `type` lists the set-up's devices now (each name it has, of its kind).
 bool listsDevices (juce::AudioIODeviceType& type, const juce::String& output, const juce::String& input)
@@ -61,9 +62,6 @@ juce::String DeviceWatch::getLostDeviceName() const
         return {};
     return lostSetup.outputDeviceName.isNotEmpty() ? lostSetup.outputDeviceName : lostSetup.inputDeviceName;
 }
-
-void DeviceWatch::setScanIntervalMs (int milliseconds) noexcept { scanIntervalMs = juce::jmax (1, milliseconds); }
-int DeviceWatch::getScanIntervalMs() noexcept { return scanIntervalMs.load(); }
 
 //==============================================================================
 // Every start and stop of the manager's device is announced; what the device is
@@ -141,7 +139,7 @@ void DeviceWatch::scanUntilListed()
                 });
                 return;
             }
-            run->wake.wait (scanIntervalMs.load());
+            run->wake.wait (scanIntervalMs);
         }
     });
 }

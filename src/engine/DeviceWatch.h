@@ -4,7 +4,6 @@
 
 #include <juce_audio_devices/juce_audio_devices.h>
 
-#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -40,11 +39,6 @@ public:
     // The lost device's type and name ("JACK", "system"); empty while none is lost.
     juce::String getLostTypeName() const { return lostType; }
     juce::String getLostDeviceName() const;
-
-    // The pause between two scans for a lost device. Tests lengthen it to make
-    // a choice of their own before the watch finds the device.
-    static void setScanIntervalMs (int milliseconds) noexcept;
-    static int getScanIntervalMs() noexcept;
 
 private:
     struct Scan;
