@@ -133,7 +133,7 @@ int MainWindow::compactHeight() const
 {
     if (mainComponent->compact.player == nullptr)
         return compactMinimumHeight;
-    return mainComponent->compact.player->getCompactHeight();
+    return mainComponent->compact.windowHeight();
 }
 
 // Both faces keep the program's title: a title bar without one reads as a
