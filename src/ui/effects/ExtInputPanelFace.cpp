@@ -87,7 +87,8 @@ void paintNotice (juce::Graphics& g, juce::Rectangle<float> area, const juce::St
     const juce::Rectangle<float> titleArea { box.getX() + 14.0f, box.getY() + 10.0f, box.getWidth() - 28.0f, 18.0f };
     g.setColour (juce::Colour (0xffff9800));
     g.setFont (makeUiFont (12.5f, true));
-    g.drawText (title, titleArea, juce::Justification::centred, false);
+    // Narrowed rather than cut when the drawer is narrow: the whole title reads.
+    g.drawFittedText (title, titleArea.toNearestInt(), juce::Justification::centred, 1, 0.7f);
     g.setColour (juce::Colour (0xffaaaaaa));
     g.setFont (makeUiFont (11.0f, false));
     g.drawFittedText (text, titleArea.translated (0.0f, 22.0f).withHeight (14.0f).toNearestInt(),

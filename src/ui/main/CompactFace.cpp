@@ -139,10 +139,10 @@ int CompactFace::windowHeight() const
 std::pair<juce::Rectangle<int>, juce::Rectangle<int>> CompactFace::layOut (juce::Rectangle<int> bounds) const
 {
     const auto band = std::min (noticeBandHeight(), bounds.getHeight());
-    auto notices = bounds.removeFromBottom (band);
-    if (band > 0)
-        notices = notices.withTrimmedTop (noticeGap).withTrimmedBottom (noticeMargin).reduced (noticeMargin, 0);
-    return { bounds, notices };
+    if (band <= 0)
+        return { bounds, {} };
+    const auto notices = bounds.removeFromBottom (band);
+    return { bounds, notices.withTrimmedTop (noticeGap).withTrimmedBottom (noticeMargin).reduced (noticeMargin, 0) };
 }
 
 void CompactFace::fitWindow()
