@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <functional>
+#include <map>
 
 namespace
 {
@@ -323,16 +324,25 @@ TEST_F (ExtInputPanelTest, EachViewNeedsItsRowsAtFullHeight)
 }
 
 // In a drawer of its narrowest width, beside the scroll bar of a short window,
-// each notice's title and text read whole.
+// each notice's title and text read whole, and read on the dark and the cream
+// theme's plate alike.
 TEST_F (ExtInputPanelTest, LineNoticesReadWholeInTheDrawersWidth)
 {
-    auto& p = build (292, ExtInputPanel::lineViewHeight);
-    p.setViewMode (2);
-    ASSERT_FALSE (p.line1Available || p.line2Available);
-    juce::StringArray shown;
-    for (const auto& run : test::measureTextContrast (p))
-        shown.add (run.text);
-    for (const auto* whole : { "Noaudiointerfacedetected", "Connectaninterfacetoenablestereolineinput.",
-                               "Needsa3+channelinterface", "ConnectamultichanneldevicetouseLine2." })
-        EXPECT_TRUE (shown.contains (whole)) << whole << " not among: " << shown.joinIntoString (" | ");
+    for (const auto theme : { 0, 5 })
+    {
+        SCOPED_TRACE (theme);
+        applyTheme (theme);
+        auto& p = build (292, ExtInputPanel::lineViewHeight);
+        p.setViewMode (2);
+        ASSERT_FALSE (p.line1Available || p.line2Available);
+        std::map<juce::String, double> shown;
+        for (const auto& run : test::measureTextContrast (p))
+            shown[run.text] = run.ratio;
+        for (const auto* whole : { "Noaudiointerfacedetected", "Connectaninterfacetoenablestereolineinput.",
+                                   "Needsa3+channelinterface", "ConnectamultichanneldevicetouseLine2." })
+        {
+            ASSERT_EQ (shown.count (whole), 1u) << whole;
+            EXPECT_GE (shown[whole], 3.0) << whole;
+        }
+    }
 }
