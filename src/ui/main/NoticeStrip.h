@@ -18,8 +18,9 @@
 // never cut, with a cross that closes it. The newest notices that stand side by
 // side in the band show (one on the compact player); the others wait their
 // turn, counted on the newest plate. A notice also goes by itself once it has
-// shown for its reading time, counted on the program's clock only while it
-// shows, so one that waited still gets all of its time.
+// been on screen for its reading time, counted on the program's clock only
+// while its plate shows in a window on screen, so one that waited (or was told
+// behind the welcome screen) still gets all of its time.
 //
 // Its owner lays the window out with heightFor() whenever onHeightChanged says
 // the notices changed, and places the strip where the layout leaves it room.
