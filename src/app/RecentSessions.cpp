@@ -3,6 +3,7 @@
 
 #include "app/FileReplace.h"
 #include "app/RefusedFile.h"
+#include "platform/PathBytes.h"
 #include "platform/RegularFile.h"
 #include "platform/UserFolders.h"
 
@@ -69,8 +70,8 @@ juce::StringArray getRecentSessions()
     {
         if (recent.size() >= maxRecentSessions)
             break;
-        if (isRegularFile (line) && ! recent.contains (line))
-            recent.add (line);
+        if (const auto path = pathFromStoredText (line); isRegularFile (path) && ! recent.contains (path))
+            recent.add (path);
     }
     return recent;
 }
@@ -83,11 +84,15 @@ void addRecentSession (const juce::File& session)
     recent.insert (0, session.getFullPathName());
     while (recent.size() > maxRecentSessions)
         recent.remove (recent.size() - 1);
-    if (const auto written = replaceFileWithText (getRecentSessionsFile(), recent.joinIntoString ("\r\n")); ! written)
+    // A name with a line break in it, or bytes that are no text, stays one line.
+    juce::StringArray lines;
+    for (const auto& path : recent)
+        lines.add (storedPathText (path));
+    if (const auto written = replaceFileWithText (getRecentSessionsFile(), lines.joinIntoString ("\r\n")); ! written)
         tellNotSaved ("Recent sessions", getRecentSessionsFile(), written.failure);
 }
 
 juce::String recentSessionLabel (const juce::String& path)
 {
-    return juce::File (path).getFileNameWithoutExtension();
+    return readableFileName (path, true);
 }

@@ -5,6 +5,7 @@
 #include "ui/decks/PlayerPanel.h"
 
 #include "ui/look/AudioFileTypes.h"
+#include "platform/PathBytes.h"
 
 #include <algorithm>
 
@@ -84,7 +85,7 @@ void PlayerPanel::filesDropped (const juce::StringArray& files, int x, int y)
                 if (first == files.end())
                     return;
                 if (onPadFileDropped)
-                    onPadFileDropped (pad, juce::File (*first));
+                    onPadFileDropped (pad, fileAtPath (*first));
                 repaint();
                 return;
             }
@@ -98,7 +99,7 @@ void PlayerPanel::filesDropped (const juce::StringArray& files, int x, int y)
         if (taken)
             forPlaylist.add (path);
         else
-            takeDroppedFile (juce::File (path));
+            takeDroppedFile (fileAtPath (path));
         taken = true;
     }
     if (! forPlaylist.isEmpty() && onFilesForPlaylist)
@@ -129,6 +130,6 @@ void PlayerPanel::itemDropped (const SourceDetails& details)
     fileDragActive = false;
     const auto path = pathOfPlaylistRow (details.description.toString());
     if (isUsablePath (path))
-        takeDroppedFile (juce::File (path));
+        takeDroppedFile (fileAtPath (path));
     repaint();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/PathBytes.h"
+
 #include <juce_core/juce_core.h>
 
 #include <cmath>
@@ -74,7 +76,8 @@ PlaylistTotals playlistTotalsOf (const juce::Array<PlaylistEntry>& entries);
 
 // The file name without its extension: the text after the last '/' up to its
 // last dot, or the whole name when it has no dot past its first character (as
-// the framework names files, so "/m/v1.2/track" is "track" and "/m/.wav" is ".wav").
+// the framework names files, so "/m/v1.2/track" is "track" and "/m/.wav" is
+// ".wav"); bytes of the name that are no text shown as U+FFFD.
 juce::String playlistDisplayName (const juce::String& path);
 
 // What two paths are compared by: the framework's rule for file names, exact
@@ -118,9 +121,7 @@ inline juce::String PlaylistEntry::shownName() const
 
 inline juce::String playlistDisplayName (const juce::String& path)
 {
-    const auto name = path.fromLastOccurrenceOf ("/", false, false);
-    const auto dot = name.lastIndexOfChar ('.');
-    return dot > 0 ? name.substring (0, dot) : name;
+    return readableFileName (path, true);
 }
 
 inline std::vector<PlaylistMeasurementWant> playlistMeasurementsWanted (const juce::Array<PlaylistEntry>& entries)

@@ -1,0 +1,83 @@
+// The program's file chooser on the test display: every name is listed,
+// whatever bytes it holds, and a file picked in the list comes back as that
+// very file (the framework's wildcard filter left such names out, and its
+// name box and URLs would have made text of them). Only a name holding an
+// overlong form cannot be picked there.
+
+#include "platform/ByteNames.h"
+#include "platform/PathBytes.h"
+#include "ui/main/RecordingDialogs.h"
+
+#include "support/MessageLoop.h"
+#include "support/Services.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+
+namespace
+{
+juce::FileChooserDialogBox* openChooser (const juce::String& title)
+{
+    for (int i = 0; i < juce::TopLevelWindow::getNumTopLevelWindows(); ++i)
+        if (auto* box = dynamic_cast<juce::FileChooserDialogBox*> (juce::TopLevelWindow::getTopLevelWindow (i)))
+            if (box->getName() == title && box->isVisible())
+                return box;
+    return nullptr;
+}
+
+template <typename Child>
+Child* childOf (
+    juce::Component& parent, const std::function<bool (Child&)>& matches = [] (Child&) { return true; })
+{
+    for (auto* child : parent.getChildren())
+    {
+        if (auto* found = dynamic_cast<Child*> (child); found != nullptr && matches (*found))
+            return found;
+        if (auto* deeper = childOf<Child> (*child, matches))
+            return deeper;
+    }
+    return nullptr;
+}
+}   // namespace
+
+TEST (RecordingDialogsByteNames, APickedFileComesBackAsItsOwnBytes)
+{
+    TWH_REQUIRE_DISPLAY();
+    const auto folder = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("picked");
+    ASSERT_TRUE (folder.createDirectory());
+    juce::Component owner;
+    const auto dialogs = RecordingDialogs::makeWindowed (owner);
+    for (const auto& name : test::byteNames())
+    {
+        // The framework's browser itself reads an overlong form as the character
+        // it spells: "\xc0\xaf" splits the name at a '/', a leading "\xc0\xae" hides
+        // it as a dot file. Such a file comes in by a drop or a stored file.
+        if (name.bytes.find ('\xc0') != std::string::npos)
+            continue;
+        SCOPED_TRACE (name.what);
+        const auto path = test::pathIn (folder, name.bytes);
+        ASSERT_TRUE (test::writeByteNamedFile (path, juce::MemoryBlock ("x", 1)));
+
+        std::optional<juce::Array<juce::File>> chosen;
+        dialogs->chooseFileToOpenFrom (folder, "Open Audio File", "*.wav", [&] (const juce::Array<juce::File>& files) { chosen = files; });
+        juce::FileChooserDialogBox* box = nullptr;
+        ASSERT_TRUE (test::runMessageLoopUntil ([&] { return (box = openChooser ("Open Audio File")) != nullptr; }));
+        auto* browser = childOf<juce::FileBrowserComponent> (*box);
+        ASSERT_NE (browser, nullptr);
+        // Listed on the chooser's own thread: the file is there once the list is whole.
+        ASSERT_TRUE (test::runMessageLoopUntil ([&] {
+            browser->getDisplayComponent()->setSelectedFile (fileAtPath (path));
+            return browser->getNumSelectedFiles() == 1 && browser->currentFileIsValid();
+        }));
+        auto* open = childOf<juce::TextButton> (*box, [] (juce::TextButton& b) { return b.getButtonText() == "Open"; });
+        ASSERT_NE (open, nullptr);
+        open->triggerClick();
+        ASSERT_TRUE (test::runMessageLoopUntil ([&] { return chosen.has_value(); }));
+        ASSERT_EQ (chosen->size(), 1);
+        EXPECT_EQ (test::shownBytes (chosen->getFirst().getFullPathName()), test::shownBytes (path));
+        EXPECT_TRUE (chosen->getFirst().existsAsFile());
+        ASSERT_TRUE (test::runMessageLoopUntil ([&] { return openChooser ("Open Audio File") == nullptr; }));
+    }
+}
