@@ -6,6 +6,7 @@
 
 #include "platform/ByteNames.h"
 #include "platform/PathBytes.h"
+#include "ui/main/ModalWindows.h"
 #include "ui/main/RecordingDialogs.h"
 
 #include "support/MessageLoop.h"
@@ -16,31 +17,6 @@
 #include <functional>
 #include <optional>
 
-namespace
-{
-juce::FileChooserDialogBox* openChooser (const juce::String& title)
-{
-    for (int i = 0; i < juce::TopLevelWindow::getNumTopLevelWindows(); ++i)
-        if (auto* box = dynamic_cast<juce::FileChooserDialogBox*> (juce::TopLevelWindow::getTopLevelWindow (i)))
-            if (box->getName() == title && box->isVisible())
-                return box;
-    return nullptr;
-}
-
-template <typename Child>
-Child* childOf (
-    juce::Component& parent, const std::function<bool (Child&)>& matches = [] (Child&) { return true; })
-{
-    for (auto* child : parent.getChildren())
-    {
-        if (auto* found = dynamic_cast<Child*> (child); found != nullptr && matches (*found))
-            return found;
-        if (auto* deeper = childOf<Child> (*child, matches))
-            return deeper;
-    }
-    return nullptr;
-}
-}   // namespace
 
 TEST (RecordingDialogsByteNames, APickedFileComesBackAsItsOwnBytes)
 {
@@ -63,21 +39,21 @@ TEST (RecordingDialogsByteNames, APickedFileComesBackAsItsOwnBytes)
         std::optional<juce::Array<juce::File>> chosen;
         dialogs->chooseFileToOpenFrom (folder, "Open Audio File", "*.wav", [&] (const juce::Array<juce::File>& files) { chosen = files; });
         juce::FileChooserDialogBox* box = nullptr;
-        ASSERT_TRUE (test::runMessageLoopUntil ([&] { return (box = openChooser ("Open Audio File")) != nullptr; }));
-        auto* browser = childOf<juce::FileBrowserComponent> (*box);
+        ASSERT_TRUE (test::runMessageLoopUntil ([&] { return (box = test::findWindow<juce::FileChooserDialogBox> ("Open Audio File")) != nullptr; }));
+        auto* browser = test::findChild<juce::FileBrowserComponent> (*box);
         ASSERT_NE (browser, nullptr);
         // Listed on the chooser's own thread: the file is there once the list is whole.
         ASSERT_TRUE (test::runMessageLoopUntil ([&] {
             browser->getDisplayComponent()->setSelectedFile (fileAtPath (path));
             return browser->getNumSelectedFiles() == 1 && browser->currentFileIsValid();
         }));
-        auto* open = childOf<juce::TextButton> (*box, [] (juce::TextButton& b) { return b.getButtonText() == "Open"; });
+        auto* open = test::findChild<juce::TextButton> (*box, [] (juce::TextButton& b) { return b.getButtonText() == "Open"; });
         ASSERT_NE (open, nullptr);
         open->triggerClick();
         ASSERT_TRUE (test::runMessageLoopUntil ([&] { return chosen.has_value(); }));
         ASSERT_EQ (chosen->size(), 1);
         EXPECT_EQ (test::shownBytes (chosen->getFirst().getFullPathName()), test::shownBytes (path));
         EXPECT_TRUE (chosen->getFirst().existsAsFile());
-        ASSERT_TRUE (test::runMessageLoopUntil ([&] { return openChooser ("Open Audio File") == nullptr; }));
+        ASSERT_TRUE (test::runMessageLoopUntil ([&] { return test::findWindow<juce::FileChooserDialogBox> ("Open Audio File") == nullptr; }));
     }
 }
