@@ -309,15 +309,18 @@ void PreparedReplace::discard()
 namespace
 {
 // ".<name>_temp<1 to 8 lower-case hex digits><.extension>", as the framework's
-// hidden temporary file names the file it replaces.
+// hidden temporary file names the file it replaces. Read at the bytes, as every
+// name from a listing is (PathBytes.h).
 bool isFrameworkTemporaryOf (const juce::String& candidate, const juce::File& target)
 {
-    const auto start = "." + target.getFileNameWithoutExtension() + "_temp";
-    const auto end = target.getFileExtension();
-    if (! candidate.startsWith (start) || ! candidate.endsWith (end))
+    const std::string name (candidate.toRawUTF8());
+    const std::string start ("." + std::string (fileNameOf (target.getFullPathName(), true).toRawUTF8()) + "_temp");
+    const std::string end (fileExtensionOf (target.getFullPathName()).toRawUTF8());
+    if (name.size() < start.size() + end.size() || name.compare (0, start.size(), start) != 0
+        || name.compare (name.size() - end.size(), end.size(), end) != 0)
         return false;
-    const auto digits = candidate.substring (start.length(), candidate.length() - end.length());
-    return digits.length() >= 1 && digits.length() <= 8 && digits.containsOnly ("0123456789abcdef");
+    const auto digits = name.substr (start.size(), name.size() - start.size() - end.size());
+    return ! digits.empty() && digits.size() <= 8 && digits.find_first_not_of ("0123456789abcdef") == std::string::npos;
 }
 
 // "<name>.<process>-<count>.tmp" of a writer that is no longer running: one
@@ -346,14 +349,19 @@ int removeStaleTemporaries (const juce::File& target)
 {
     const auto destination = resolveLinks (target);
     auto removed = removeRegularFile (sharedTemporaryOf (destination)) ? 1 : 0;
+    // Only names that start as a temporary's do: the framework makes a string
+    // of every name its listing passes, and one of bytes that are no text can
+    // overrun it.
     const auto folder = folderOfFile (destination);
-    for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*", juce::File::findFiles))
-    {
-        const auto name = fileNameOf (entry.getFile().getFullPathName());
-        if ((isFrameworkTemporaryOf (name, destination) || isAbandonedTemporaryOf (name, destination))
-            && removeRegularFile (entry.getFile()))
-            ++removed;
-    }
+    const auto name = fileNameOf (destination.getFullPathName());
+    for (const auto& pattern : { "." + fileNameOf (destination.getFullPathName(), true) + "_temp*", name + ".*.tmp" })
+        for (const auto& entry : juce::RangedDirectoryIterator (folder, false, pattern, juce::File::findFiles))
+        {
+            const auto candidate = fileNameOf (entry.getFile().getFullPathName());
+            if ((isFrameworkTemporaryOf (candidate, destination) || isAbandonedTemporaryOf (candidate, destination))
+                && removeRegularFile (entry.getFile()))
+                ++removed;
+        }
     return removed;
 }
 

@@ -42,10 +42,12 @@ int hexValue (Byte c) noexcept
 
 juce::String stringFromBytes (const char* bytes, size_t size)
 {
-    // Through a NUL-ended copy: the framework's constructor from a bare UTF-8
-    // pointer copies the bytes; the one from a range decodes them.
-    const std::string ended (bytes, ::strnlen (bytes, size));
-    return juce::String (juce::CharPointer_UTF8 (ended.c_str()));
+    // The framework's constructor from a range of UTF-8 copies the bytes as they
+    // are. Not the one from a bare pointer: it sizes the copy by decoding, which
+    // stops early at a byte that decodes to nothing (a lone 0x80), and then
+    // copies every byte up to the end past what it made room for.
+    const auto length = ::strnlen (bytes, size);
+    return juce::String (juce::CharPointer_UTF8 (bytes), juce::CharPointer_UTF8 (bytes + length));
 }
 
 size_t byteCountOf (const juce::String& text) noexcept

@@ -18,8 +18,9 @@ namespace test
 struct ByteName
 {
     const char* what;
-    std::string bytes;
-    bool plain;   // valid UTF-8 without controls: stored as it is
+    std::string bytes;    // octal escapes: they end after three digits, as "\xe9" would not before "a"
+    bool plain;           // valid UTF-8 without controls: stored as it is
+    bool listed = true;   // the framework's own file browser lists it as it is
 };
 
 inline std::vector<ByteName> byteNames()
@@ -28,40 +29,22 @@ inline std::vector<ByteName> byteNames()
         { "plain", "Dub Plate.wav", true },
         { "markup characters", "a&b <c> \"d\" 'e'.wav", true },
         { "blanks around", " lead and trail .wav", true },
-        { "a no-break space", "no\xc2\xa0"
-                              "break.wav",
-          true },
-        { "letters beyond ASCII", "Caf\xc3\xa9 \xe2\x99\xab.wav", true },
+        { "a no-break space", "no\302\240break.wav", true },
+        { "letters beyond ASCII", "Caf\303\251 \342\231\253.wav", true },
         { "a tab", "tab\there.wav", false },
         { "a newline", "line\nbreak.wav", false },
         { "a carriage return", "carriage\rreturn.wav", false },
-        { "controls", "ctl\x01\x1b\x7f.wav", false },
-        { "a C1 control", "next\xc2\x85line.wav", false },
-        { "Latin-1", "caf\xe9.wav", false },
-        { "byte-order bytes", "\xff\xfe"
-                              "bom.wav",
-          false },
-        { "an overlong slash", "\xc0\xaf"
-                               "slash.wav",
-          false },
-        { "overlong dots", "\xc0\xae\xc0\xae"
-                           "dots.wav",
-          false },
-        { "an encoded surrogate", "\xed\xa0\x80"
-                                  "half.wav",
-          false },
-        { "a lone continuation byte", "\x80"
-                                      "lone.wav",
-          false },
-        { "a cut sequence", "cut\xe2\x82"
-                            ".wav",
-          false },
-        { "past U+10FFFF", "\xf4\x90\x80\x80"
-                           "far.wav",
-          false },
-        { "a five-byte form", "\xf8\x88\x80\x80\x80"
-                              "five.wav",
-          false },
+        { "controls", "ctl\001\033\177.wav", false },
+        { "a C1 control", "next\302\205line.wav", false },
+        { "Latin-1", "caf\351.wav", false },
+        { "byte-order bytes", "\377\376bom.wav", false },
+        { "an overlong slash", "\300\257slash.wav", false, false },
+        { "overlong dots", "\300\256\300\256dots.wav", false, false },
+        { "an encoded surrogate", "\355\240\200half.wav", false },
+        { "a lone continuation byte", "\200lone.wav", false, false },
+        { "a cut sequence", "cut\342\202.wav", false },
+        { "past U+10FFFF", "\364\220\200\200far.wav", false },
+        { "a five-byte form", "\370\210\200\200\200five.wav", false, false },
     };
 }
 

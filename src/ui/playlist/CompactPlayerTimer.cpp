@@ -175,7 +175,7 @@ void CompactPlayerComponent::refreshFileTexts()
         progress = 0.0f;
         timeText.clear();
     }
-    subtitleText = exists ? file.getParentDirectory().getFileName() : juce::String();
+    subtitleText = exists ? readableFileName (folderOf (path).getFullPathName()) : juce::String();
     level = finiteOr (deck.peakLevel.load(), 0.0f);
 }
 

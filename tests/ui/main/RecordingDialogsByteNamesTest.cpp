@@ -1,8 +1,9 @@
-// The program's file chooser on the test display: every name is listed,
-// whatever bytes it holds, and a file picked in the list comes back as that
-// very file (the framework's wildcard filter left such names out, and its
-// name box and URLs would have made text of them). Only a name holding an
-// overlong form cannot be picked there.
+// The program's file chooser on the test display: a name is listed whatever
+// bytes it holds, and a file picked in the list comes back as that very file
+// (the framework's wildcard filter left such names out, and its name box and
+// URLs would have made text of them). The names the framework's browser itself
+// cannot list as they are (overlong forms, a byte that decodes to nothing) are
+// left out here.
 
 #include "platform/ByteNames.h"
 #include "platform/PathBytes.h"
@@ -29,8 +30,10 @@ TEST (RecordingDialogsByteNames, APickedFileComesBackAsItsOwnBytes)
     {
         // The framework's browser itself reads an overlong form as the character
         // it spells: "\xc0\xaf" splits the name at a '/', a leading "\xc0\xae" hides
-        // it as a dot file. Such a file comes in by a drop or a stored file.
-        if (name.bytes.find ('\xc0') != std::string::npos)
+        // it as a dot file. And its listing cannot even hold a name with a byte
+        // that decodes to nothing (a lone 0x80): such files come in by a drop or
+        // a stored file, never through this browser.
+        if (! name.listed)
             continue;
         SCOPED_TRACE (name.what);
         const auto path = test::pathIn (folder, name.bytes);
