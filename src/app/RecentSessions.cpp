@@ -7,6 +7,9 @@
 #include "platform/RegularFile.h"
 #include "platform/UserFolders.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace
 {
 // The list's text, or the reason it is refused.
@@ -62,6 +65,17 @@ juce::File getRecentSessionsFile()
     return getDocumentsFolder().getChildFile ("recent_sessions.txt");
 }
 
+namespace
+{
+// Compared by their bytes: the framework decodes, and a name's bytes that are
+// no text can make two sessions one to it.
+bool containsPath (const juce::StringArray& paths, const juce::String& path)
+{
+    return std::any_of (paths.begin(), paths.end(),
+                        [&path] (const juce::String& p) { return std::strcmp (p.toRawUTF8(), path.toRawUTF8()) == 0; });
+}
+}   // namespace
+
 juce::StringArray getRecentSessions()
 {
     juce::StringArray lines, recent;
@@ -70,7 +84,7 @@ juce::StringArray getRecentSessions()
     {
         if (recent.size() >= maxRecentSessions)
             break;
-        if (const auto path = pathFromStoredText (line); isRegularFile (path) && ! recent.contains (path))
+        if (const auto path = pathFromStoredText (line); isRegularFile (path) && ! containsPath (recent, path))
             recent.add (path);
     }
     return recent;
@@ -80,7 +94,11 @@ void addRecentSession (const juce::File& session)
 {
     getDocumentsFolder().createDirectory();
     auto recent = getRecentSessions();
-    recent.removeString (session.getFullPathName());
+    juce::StringArray others;
+    for (const auto& path : recent)
+        if (std::strcmp (path.toRawUTF8(), session.getFullPathName().toRawUTF8()) != 0)
+            others.add (path);
+    recent = others;
     recent.insert (0, session.getFullPathName());
     while (recent.size() > maxRecentSessions)
         recent.remove (recent.size() - 1);

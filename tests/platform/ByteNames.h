@@ -37,6 +37,9 @@ inline std::vector<ByteName> byteNames()
         { "controls", "ctl\001\033\177.wav", false },
         { "a C1 control", "next\302\205line.wav", false },
         { "Latin-1", "caf\351.wav", false },
+        // "\xe0" then a blank decodes to nothing in the framework: these two were one to it.
+        { "Latin-1 from a grave a", "\340 bient\364t.wav", false, false },
+        { "another from a grave a", "\340 la claire fontaine.wav", false, false },
         { "byte-order bytes", "\377\376bom.wav", false },
         { "an overlong slash", "\300\257slash.wav", false, false },
         { "overlong dots", "\300\256\300\256dots.wav", false, false },

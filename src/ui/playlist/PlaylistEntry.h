@@ -82,10 +82,14 @@ juce::String playlistDisplayName (const juce::String& path);
 
 // What two paths are compared by: the framework's rule for file names, exact
 // where file names are case-sensitive (Linux), so "Dub.wav" and "dub.wav" are
-// two tracks.
+// two tracks. A path that is not plain text is compared by its stored form:
+// the framework compares strings by decoding them, and two names whose bytes
+// differ only after a byte that decodes to nothing ("\xe0 bient\xf4t.wav",
+// "\xe0 la claire fontaine.wav") would be one track to it.
 inline juce::String playlistPathKey (const juce::String& path)
 {
-    return juce::File::areFileNamesCaseSensitive() ? path : path.toLowerCase();
+    const auto key = isPlainText (path) ? path : storedPathText (path);
+    return juce::File::areFileNamesCaseSensitive() ? key : key.toLowerCase();
 }
 
 // The same comparison without building a string; where case counts, equal

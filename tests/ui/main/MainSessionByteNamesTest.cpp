@@ -22,6 +22,17 @@ namespace
 class MainSessionByteNames : public test::MainDeckTest
 {
 protected:
+    // Where the table holds the name described so.
+    static int named (const char* what)
+    {
+        const auto names = test::byteNames();
+        for (size_t i = 0; i < names.size(); ++i)
+            if (juce::String (names[i].what) == what)
+                return static_cast<int> (i);
+        ADD_FAILURE() << what;
+        return 0;
+    }
+
     PlaylistPanel& playlist() { return *main->playlistPanel; }
 
     // A folder (named in Latin-1 by default) holding a short tone under every
@@ -72,8 +83,8 @@ TEST_F (MainSessionByteNames, EveryTrackComesBackIntactAndPlaysAfterARestart)
     ASSERT_EQ (playlist().getNumEntries(), paths.size());
     for (const auto index : { 2, 4 })
         playlist().setPlayed (index);
-    ASSERT_TRUE (player (0).loadFile (fileAtPath (paths[10])));   // Latin-1
-    engine().samplePads.loadPad (0, fileAtPath (paths[14]));      // the encoded surrogate
+    ASSERT_TRUE (player (0).loadFile (fileAtPath (paths[named ("Latin-1")])));             // Latin-1
+    engine().samplePads.loadPad (0, fileAtPath (paths[named ("an encoded surrogate")]));   // the encoded surrogate
     // The session's own name holds a Latin-1 byte and a line break: the recent list carries it too.
     const auto session = test::pathIn (getSessionsFolder(), "Noche \xe9\nDos.twh");
     ASSERT_TRUE (saveSessionAndWait (fileAtPath (session)));
@@ -105,8 +116,8 @@ TEST_F (MainSessionByteNames, EveryTrackComesBackIntactAndPlaysAfterARestart)
         EXPECT_EQ (playlist().isPlayed (i), i == 2 || i == 4);
         EXPECT_GT (peakOfEntryOnDeck2 (i), 0.05f);
     }
-    EXPECT_EQ (test::shownBytes (player (0).getCurrentPath()), test::shownBytes (paths[10]));
-    EXPECT_EQ (test::shownBytes (engine().samplePads.pads[0].path), test::shownBytes (paths[14]));
+    EXPECT_EQ (test::shownBytes (player (0).getCurrentPath()), test::shownBytes (paths[named ("Latin-1")]));
+    EXPECT_EQ (test::shownBytes (engine().samplePads.pads[0].path), test::shownBytes (paths[named ("an encoded surrogate")]));
 }
 
 // A session saved before names were stored so: the framework's writer put the
@@ -117,19 +128,19 @@ TEST_F (MainSessionByteNames, ASessionOfAnEarlierVersionReadsWholeAndAMalformedP
 {
     // In a folder of plain text: the earlier writer turned a Latin-1 byte into a line break.
     const auto paths = writeOldCollection ("Old collection");
-    const auto surrogate = paths[14];
+    const auto surrogate = paths[named ("an encoded surrogate")];
     juce::XmlElement track ("Track");
     track.setAttribute ("path", surrogate);   // as the earlier writer stored it
     ASSERT_TRUE (track.toString().contains ("&#55296;"));
     const auto file = test::writeHomeText ("earlier.twh",
                                            test::sessionText ("<Master gain=\"0.25\"/><Playlist>" + track.toString (juce::XmlElement::TextFormat().withoutHeader())
                                                               + "<Track path=\"file:///m/broken%zz.wav\"/><Track path=\""
-                                                              + storedPathText (paths[10]) + "\"/></Playlist>"));
+                                                              + storedPathText (paths[named ("Latin-1")]) + "\"/></Playlist>"));
     ASSERT_TRUE (loadSessionAndWait (file));
     EXPECT_FLOAT_EQ (engine().masterGain.load(), 0.25f);
     ASSERT_EQ (playlist().getNumEntries(), 2);
     EXPECT_EQ (test::shownBytes (playlist().getTrackPath (0)), test::shownBytes (surrogate));
     EXPECT_FALSE (playlist().getEntry (0).missing);
-    EXPECT_EQ (test::shownBytes (playlist().getTrackPath (1)), test::shownBytes (paths[10]));
+    EXPECT_EQ (test::shownBytes (playlist().getTrackPath (1)), test::shownBytes (paths[named ("Latin-1")]));
     EXPECT_GT (peakOfEntryOnDeck2 (0), 0.05f);
 }
