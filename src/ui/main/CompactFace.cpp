@@ -4,6 +4,7 @@
 #include "ui/decks/PlayerPanel.h"
 #include "ui/look/AudioFileTypes.h"
 #include "ui/playlist/PlaylistPanel.h"
+#include "platform/PathBytes.h"
 
 CompactFace::CompactFace (juce::Component& parentToUse, HubCore& coreToUse, ColumnState& columnToUse,
                           const std::unique_ptr<PlayerPanel>& deck1ToUse, const std::unique_ptr<PlaylistPanel>& playlistToUse,
@@ -178,7 +179,7 @@ void CompactFace::filesDropped (const juce::StringArray& files)
     if (files.isEmpty() || ! isAcceptedDropFile (files[0]))
         return;
     if (isRegularFile (files[0]))
-        core.loads.load (0, juce::File (files[0]), true);
+        core.loads.load (0, fileAtPath (files[0]), true);
 }
 
 //==============================================================================
