@@ -16,6 +16,7 @@
 #include "ui/windows/PeerMouse.h"
 #include "ui/windows/SettingsDrawer.h"
 
+#include <map>
 #include <set>
 
 namespace
@@ -157,5 +158,143 @@ TEST_F (LearnOnlyAssigns, ChoosingAControlAndCompletingItsAssignmentLeaveItAndTh
             m.core.learn.runDueSteps();
             EXPECT_FALSE (m.header.midiLearnButton.getToggleState() || m.header.keyAssignButton.getToggleState());
         }
+    }
+}
+
+namespace
+{
+// A showing control of the face that a press at its centre reaches and that stands for `id`.
+juce::Component* reachableControlFor (MainComponent& m, const juce::String& id)
+{
+    std::function<juce::Component*(juce::Component&)> search = [&] (juce::Component& c) -> juce::Component* {
+        if (c.isShowing() && m.clickLearn.resolveControlParamId (&c) == id && reachable (m, c))
+            return &c;
+        for (auto* child : c.getChildren())
+            if (child != &m.learnOverlay)
+                if (auto* found = search (*child))
+                    return found;
+        return nullptr;
+    };
+    return search (m);
+}
+}   // namespace
+
+// Every target the key-assign list offers that a control on the face stands
+// for is assigned by a click on that control in KEY ASSIGN, whichever way the
+// face must be arranged to show it. The targets no control stands for are
+// assigned from the list alone.
+TEST_F (LearnOnlyAssigns, EveryControlTheKeyAssignListOffersIsAssignedByAClickOnIt)
+{
+    TWH_REQUIRE_DISPLAY();
+    const test::DisplayTurn turn;
+    ASSERT_TRUE (showAndAcceptClicks());
+    auto& m = *main;
+    std::set<int> down;
+    m.midiMapper.keyIsDown = [&down] (int code) { return down.count (code) > 0; };
+    m.midiMapper.programIsInFront = [] { return true; };
+    m.midiMapper.keyEventsWait = [] { return false; };
+    double clockMs = 100000.0;
+    holdClockAt (clockMs);
+
+    const auto settled = [&m] {
+        return (m.drawers.inputDrawer == nullptr || ! m.drawers.inputDrawer->targetOpen || slidOut (m.drawers.inputDrawer))
+               && (m.drawers.masterDrawer == nullptr || ! m.drawers.masterDrawer->targetOpen || slidOut (m.drawers.masterDrawer));
+    };
+    const auto section = [] (ColumnSection which) {
+        return [which] (MainComponent& face) { face.applySectionRule (which, true); };
+    };
+    const std::pair<const char*, std::function<void (MainComponent&)>> arrangements[] = {
+        { "as it starts", nothing },
+        { "two decks", twoDecks },
+        { "siren open", section (ColumnSection::siren) },
+        { "equaliser open", section (ColumnSection::equaliser) },
+        { "delay and reverb open", section (ColumnSection::delayReverb) },
+        { "crossover open", section (ColumnSection::crossover) },
+        { "mic drawer", [] (MainComponent& face) { face.showMicSettings(); } },
+        { "master drawer", [] (MainComponent& face) { if (! face.drawers.masterDrawerOpen()) face.toggleMasterDrawer(); } },
+    };
+    // Where each target's control first shows.
+    std::map<juce::String, size_t> arrangementOf;
+    for (size_t a = 0; a < std::size (arrangements); ++a)
+    {
+        arrangements[a].second (m);
+        ASSERT_TRUE (test::runMessageLoopUntil (settled)) << arrangements[a].first;
+        m.clickLearn.rebuildLearnControlMap();
+        for (const auto& [id, name] : m.midiMapper.getButtonTargets())
+            if (arrangementOf.count (id) == 0 && reachableControlFor (m, id) != nullptr)
+                arrangementOf[id] = a;
+    }
+
+    // Reached by keys and controllers alone: the face shows no button for them
+    // (an EQ band's on/off is not laid out, the reverb has no freeze button).
+    const std::set<juce::String> withoutAControl {
+        "d1_loop",
+        "d1_tape_stop",
+        "d2_loop",
+        "d2_tape_stop",
+        "delay_hold",
+        "pl_drop1",
+        "pl_load1",
+        "pl_load2",
+        "pl_load_next",
+        "pl_page_down",
+        "pl_page_up",
+        "pl_play1",
+        "pl_play2",
+        "pl_playnext",
+        "pl_sel_down",
+        "pl_sel_up",
+        "eq_ben_0",
+        "eq_ben_1",
+        "eq_ben_2",
+        "eq_ben_3",
+        "eq_ben_4",
+        "eq_ben_5",
+        "eq_ben_6",
+        "eq_ben_7",
+        "reverb_freeze",
+    };
+    int key = 'a';
+    for (const auto& [id, name] : m.midiMapper.getButtonTargets())
+    {
+        SCOPED_TRACE (id);
+        if (arrangementOf.count (id) == 0)
+        {
+            EXPECT_EQ (withoutAControl.count (id), 1u) << name << ": no control on the face stands for it";
+            continue;
+        }
+        EXPECT_EQ (withoutAControl.count (id), 0u) << "a control stands for it after all";
+        arrangements[arrangementOf[id]].second (m);
+        juce::Component* control = nullptr;
+        ASSERT_TRUE (test::runMessageLoopUntil ([&] {
+            m.clickLearn.rebuildLearnControlMap();
+            return settled() && (control = reachableControlFor (m, id)) != nullptr;
+        })) << arrangements[arrangementOf[id]].first;
+
+        test::clickAsPerformer (m.header.keyAssignButton);
+        ASSERT_TRUE (m.core.learn.clickArmed());
+        const auto centre = control->getLocalBounds().getCentre().toFloat();
+        test::peerMove (*control, centre);
+        test::peerPress (*control, centre);
+        test::peerRelease (*control, centre);
+        EXPECT_TRUE (m.midiMapper.keyLearning) << name;
+        EXPECT_EQ (m.midiMapper.keyLearnTarget, id);
+
+        auto* peer = m.getPeer();
+        ASSERT_NE (peer, nullptr);
+        key = key == 'z' ? 'a' : key + 1;
+        down = { key };
+        EXPECT_TRUE (peer->handleKeyPress (juce::KeyPress (key)));
+        m.midiMapper.timerCallback();
+        down.clear();
+        peer->handleKeyUpOrDown (false);
+        m.midiMapper.timerCallback();
+        EXPECT_EQ (m.learnOverlay.toastText,
+                   LearnController::formatParamLabel (id) + "  ->  KEY " + juce::String::charToString ((juce::juce_wchar) key).toUpperCase());
+        EXPECT_FALSE (m.midiMapper.keyLearning);
+
+        holdClockAt (clockMs += 1000.0);
+        m.core.learn.runDueSteps();
+        EXPECT_FALSE (m.header.keyAssignButton.getToggleState()) << "the mode ends";
     }
 }
