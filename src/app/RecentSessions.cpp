@@ -114,11 +114,6 @@ juce::StringArray getRecentSessions()
 
 void addRecentSession (const juce::File& session)
 {
-    // A name with a line end or another control character in it cannot stand
-    // as one line of the list: the list stays as it is.
-    for (const auto c : session.getFullPathName())
-        if (isControl (c))
-            return;
     getDocumentsFolder().createDirectory();
     auto recent = getRecentSessions();
     juce::StringArray others;

@@ -34,8 +34,7 @@ inline constexpr juce::int64 maxRecentListBytes = 64 * 1024;
 juce::StringArray getRecentSessions();
 
 // The session goes on top, once; entries whose files are gone drop out; the
-// oldest beyond eight falls off. A session whose path holds a control
-// character cannot be one line of the list and leaves it as it is. Written beside, synced and renamed over the list
+// oldest beyond eight falls off. Written beside, synced and renamed over the list
 // like every file of the program (FileReplace.h). A write that fails is not
 // reported: the list is a convenience, the sessions themselves are untouched.
 void addRecentSession (const juce::File& session);

@@ -208,14 +208,3 @@ TEST (RecentSessions, ADamagedListIsKeptAsideByteForByteAndTold)
         EXPECT_EQ (keptLater, c.bytes);
     }
 }
-
-// A session whose name holds a line end cannot be one line of the list: saving
-// it leaves the list as it was, so the list never holds what it would refuse.
-TEST (RecentSessions, ASessionNamedWithALineEndLeavesTheListAsItWas)
-{
-    const auto a = session ("a.twh"), odd = session ("two\nlines.twh");
-    addRecentSession (a);
-    addRecentSession (odd);
-    EXPECT_EQ (getRecentSessionsFile().loadFileAsString(), a.getFullPathName());
-    EXPECT_EQ (juce::StringArray (a.getFullPathName()), getRecentSessions());
-}
