@@ -398,7 +398,8 @@ private:
         return hasUnaskedMeasurements();
     } };
     int letGoJobs = 0;         // names each hand-over to the worker, so none replaces another
-    bool tableDirty = false;   // results arrived: the next tick repaints and sums
+    bool tableDirty = false;   // results arrived for rows in sight: the next tick repaints them
+    int analysesShown = 0;     // the count of analyses done that the overlay shows
 
     std::vector<juce::Line<float>> separatorLines;
     juce::Rectangle<int> summaryArea;
@@ -454,6 +455,7 @@ private:
     void addRequestFor (std::vector<TrackAnalyser::Request>& requests, const juce::String& path, bool tempoToo);
     void sendRequests (const std::vector<TrackAnalyser::Request>& requests);
     juce::Rectangle<int> analysisCountStrip() const;
+    bool isShown (int entryIndex) const;
     // Hands what a long list held to the file worker's thread, which frees it.
     static constexpr int longListEntries = 2000;
     template <typename Owned>

@@ -211,11 +211,23 @@ void PlaylistPanel::measurementArrived (const juce::String& path, const TrackAna
         {
             result.writeInto (e);
         }
-        tableDirty = true;
+        // Most answers of a long list are for rows out of sight: those need no paint.
+        tableDirty = tableDirty || isShown (index);
     }
     if (result.isLast && awaitingAnalysis.erase (playlistPathKey (path)) > 0)
         ++analysesDone;
     endBatchWhenDone();
+}
+
+// The entry's row lies in the table's view (while filtering, it may: finding
+// its row would read the matches).
+bool PlaylistPanel::isShown (int entryIndex) const
+{
+    if (filterActive)
+        return true;
+    const auto rowHeight = juce::jmax (1, table.getRowHeight());
+    const auto firstRow = table.getViewport()->getViewPositionY() / rowHeight;
+    return entryIndex >= firstRow && entryIndex <= firstRow + table.getNumRowsOnScreen() + 1;
 }
 
 // The entry left the list: nothing more is heard of it.
