@@ -68,6 +68,10 @@ juce::String fileNameOf (const juce::String& path, bool withoutExtension = false
 // The name's bytes from its last dot (the dot included), or nothing when the
 // name has none.
 juce::String fileExtensionOf (const juce::String& path);
+// The name's extension is `extension` (given with its dot), ASCII letter case
+// ignored; compared at its bytes, so a byte the framework would decode to nothing
+// never ends the name early ("x.wav\x80" is no ".wav").
+bool hasExtension (const juce::String& path, const juce::String& extension);
 // The folder the path names its file in: the bytes before its last '/' ("/"
 // for a file at the root).
 juce::File folderOf (const juce::String& path);
