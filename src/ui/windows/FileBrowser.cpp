@@ -1,6 +1,7 @@
 #include "ui/windows/FileBrowser.h"
 
 #include "platform/PathBytes.h"
+#include "ui/look/ReadableInk.h"
 
 #include <algorithm>
 #include <cstring>
@@ -310,6 +311,8 @@ void FileBrowser::lookAndFeelChanged()
     pathBox.setColour (juce::ComboBox::arrowColourId, findColour (juce::FileBrowserComponent::currentPathBoxArrowColourId));
     nameBox.setColour (juce::TextEditor::backgroundColourId, findColour (juce::FileBrowserComponent::filenameBoxBackgroundColourId));
     nameBox.applyColourToAllText (findColour (juce::FileBrowserComponent::filenameBoxTextColourId));
+    // On the dialog's own ground, which stays as it is in every theme.
+    nameLabel.setColour (juce::Label::textColourId, findColour (juce::AlertWindow::textColourId));
     resized();
     repaint();
 }
@@ -343,8 +346,13 @@ void FileBrowser::paintListBoxItem (int row, juce::Graphics& g, int width, int h
     if (const auto* icon = shown.entry.isFolder ? look.getDefaultFolderImage() : look.getDefaultDocumentFileImage())
         icon->drawWithin (g, iconArea, juce::RectanglePlacement::centred | juce::RectanglePlacement::onlyReduceInSize, 1.0f);
 
-    const auto text = findColour (selected ? juce::DirectoryContentsDisplayComponent::highlightedTextColourId
-                                           : juce::DirectoryContentsDisplayComponent::textColourId);
+    // Readable on the list's ground in every theme: the look's file-list ink is
+    // the dark scheme's, and the list takes the theme's background.
+    const auto ground = selected ? findColour (juce::DirectoryContentsDisplayComponent::highlightColourId)
+                                 : list.findColour (juce::ListBox::backgroundColourId);
+    const auto text = readableOn (findColour (selected ? juce::DirectoryContentsDisplayComponent::highlightedTextColourId
+                                                       : juce::DirectoryContentsDisplayComponent::textColourId),
+                                  ground);
     if (! shown.entry.isFolder && width >= detailsMinWidth)
     {
         // Its length and when it last changed, dimmer, at the right.
@@ -353,7 +361,7 @@ void FileBrowser::paintListBoxItem (int row, juce::Graphics& g, int width, int h
         area.removeFromRight (gap);
         const auto dateArea = area.removeFromRight (columnWidth ("30 May '00 00:00"));
         const auto sizeArea = area.removeFromRight (columnWidth ("1023.9 MB"));
-        g.setColour (text.withMultipliedAlpha (0.5f));
+        g.setColour (readableOn (text.withMultipliedAlpha (0.5f), ground));
         g.setFont (detailFont);
         g.drawFittedText (shown.entry.modified.formatted ("%d %b '%y %H:%M"), dateArea, juce::Justification::centredRight, 1);
         g.drawFittedText (juce::File::descriptionOfSizeInBytes (shown.entry.sizeBytes), sizeArea,

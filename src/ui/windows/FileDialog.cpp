@@ -142,6 +142,17 @@ void FileDialog::cancel()
     exitModalState (0);
 }
 
+bool FileDialog::keyPressed (const juce::KeyPress& key)
+{
+    if (key == juce::KeyPress::escapeKey)
+        cancel();
+    else if (key == juce::KeyPress::returnKey)
+        choose();
+    else
+        return false;
+    return true;
+}
+
 void FileDialog::askBeforeReplacing (const juce::File& existing)
 {
     const auto options = juce::MessageBoxOptions()

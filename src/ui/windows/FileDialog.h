@@ -56,6 +56,10 @@ public:
     // Presses Cancel.
     void cancel();
 
+    // Return chooses and Escape cancels wherever the keyboard is, unless the
+    // list or the name box takes the key first.
+    bool keyPressed (const juce::KeyPress& key) override;
+
 private:
     class Content;
 
