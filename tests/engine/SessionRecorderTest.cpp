@@ -252,7 +252,7 @@ TEST (SessionRecorder, ATakeNamedInLatin1KeepsItsPartsBesideIt)
     EXPECT_EQ (shown (recordingFiles::withWavExtension (withoutExtension)), inFolder ("caf\\xe9.wav"));
 
     for (const auto* name : { "caf\351_pt1.wav", "caf\351_pt12.wav", "caf\351_ptx.wav", "\200caf\351_pt1.wav" })
-        ASSERT_TRUE (test::writeByteNamedFile (test::pathIn (fileAtPath (folder), name), juce::MemoryBlock (1)));
+        ASSERT_TRUE (test::writeByteNamedFile (test::pathIn (fileAtPath (folder), name), juce::MemoryBlock (1, true)));
     juce::StringArray found;
     for (const auto& file : recordingFiles::existingFiles (chosen, recordingFiles::Layout::split))
         found.add (shown (file));

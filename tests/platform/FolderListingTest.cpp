@@ -49,11 +49,11 @@ TEST (FolderListing, ListsEveryNameAtItsBytes)
     const auto folder = listingFolder ("listed");
     const auto names = test::byteNames();
     for (size_t i = 0; i < names.size(); ++i)
-        ASSERT_TRUE (test::writeByteNamedFile (test::pathIn (folder, names[i].bytes), juce::MemoryBlock (i + 1)))
+        ASSERT_TRUE (test::writeByteNamedFile (test::pathIn (folder, names[i].bytes), juce::MemoryBlock (i + 1, true)))
             << names[i].what;
     const auto inner = test::pathIn (folder, latinFolderName);
     ASSERT_EQ (::mkdir (inner.toRawUTF8(), 0755), 0);
-    ASSERT_TRUE (test::writeByteNamedFile (pathInFolder (inner, namedBy (latinTrackName)), juce::MemoryBlock (7)));
+    ASSERT_TRUE (test::writeByteNamedFile (pathInFolder (inner, namedBy (latinTrackName)), juce::MemoryBlock (7, true)));
 
     const auto entries = listFolder (folder.getFullPathName());
     EXPECT_EQ (entries.size(), names.size() + 1);   // never "." or ".."
@@ -105,7 +105,7 @@ TEST (FolderListing, FilesOfOneExtensionAtTheirBytes)
     const auto folder = listingFolder ("presets");
     for (const auto* name : { "\200dub.twverb", "caf\351.TWVERB", "b.TwVerb", "A.twverb", "x.twverb\200", "y.twdelay",
                               "\340 bient\364t.twverb" })
-        ASSERT_TRUE (test::writeByteNamedFile (test::pathIn (folder, name), juce::MemoryBlock (1)));
+        ASSERT_TRUE (test::writeByteNamedFile (test::pathIn (folder, name), juce::MemoryBlock (1, true)));
     ASSERT_TRUE (folder.getChildFile ("folder.twverb").createDirectory());
 
     juce::StringArray listed;

@@ -26,6 +26,7 @@ bool anyWindowAlwaysOnTop()
 class FileDialog::Content final : public juce::Component
 {
 public:
+    static constexpr int defaultWidth = 600, defaultHeight = 500;
     static constexpr int buttonHeight = 26, buttonMargin = 16, buttonGap = 14, titleGap = 8;
 
     explicit Content (const Request& request)
@@ -83,7 +84,7 @@ FileDialog::FileDialog (const Request& request)
     content = new Content (request);
     setContentOwned (content, false);
     setResizable (true, true);
-    setResizeLimits (300, 300, 1200, 1000);
+    setResizeLimits (300, 300, 1200, 1000);   // room for the list and the buttons, no larger than a screen
     setAlwaysOnTop (anyWindowAlwaysOnTop());
 
     content->browser.onChoiceChanged = [this] { content->choiceChanged(); };
@@ -101,7 +102,7 @@ FileDialog::~FileDialog()
 
 void FileDialog::launch (Finished onFinished)
 {
-    centreWithSize (600, 500);
+    centreWithSize (Content::defaultWidth, Content::defaultHeight);
     enterModalState (true, juce::ModalCallbackFunction::create ([weak = juce::WeakReference<FileDialog> (this), done = std::move (onFinished)] (int result) {
                          auto* self = weak.get();
                          if (self == nullptr)

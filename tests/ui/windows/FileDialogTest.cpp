@@ -72,7 +72,7 @@ juce::File folderOfFiles (const char* name, std::initializer_list<const char*> f
     const auto folder = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile (name);
     folder.createDirectory();
     for (const auto* file : files)
-        EXPECT_TRUE (test::writeByteNamedFile (test::pathIn (folder, file), juce::MemoryBlock (1000)));
+        EXPECT_TRUE (test::writeByteNamedFile (test::pathIn (folder, file), juce::MemoryBlock (1000, true)));
     for (const auto* inner : folders)
         EXPECT_TRUE (folder.getChildFile (inner).createDirectory());
     return folder;
@@ -139,7 +139,7 @@ TEST_F (FileDialogTest, SavesATypedNameOrOverAPickedFileAfterTheWarning)
     const auto latin = test::pathIn (home, "Enregistrements d'\351t\351");
     ASSERT_TRUE (fileAtPath (latin).createDirectory());
     const auto existing = test::pathIn (fileAtPath (latin), "\340 bient\364t.wav");
-    ASSERT_TRUE (test::writeByteNamedFile (existing, juce::MemoryBlock (1000)));
+    ASSERT_TRUE (test::writeByteNamedFile (existing, juce::MemoryBlock (1000, true)));
     const auto offered = fileAtPath (pathInFolder (latin, "DubSession_1.wav"));
 
     {
@@ -250,7 +250,7 @@ TEST_F (FileDialogKeys, PickInsideAFolderNamedInLatin1ShowHiddenNamesAndCancel)
     const auto latin = test::pathIn (folder, "Chanson fran\347aise");
     ASSERT_TRUE (fileAtPath (latin).createDirectory());
     const auto track = test::pathIn (fileAtPath (latin), "\340 la claire fontaine.wav");
-    ASSERT_TRUE (test::writeByteNamedFile (track, juce::MemoryBlock (1000)));
+    ASSERT_TRUE (test::writeByteNamedFile (track, juce::MemoryBlock (1000, true)));
 
     ShownDialog shown (FileDialog::Request::toOpen ("Load Sample", folder, "*.wav"));
     auto& list = shown.browser().rowList();
