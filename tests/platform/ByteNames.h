@@ -18,8 +18,8 @@ namespace test
 struct ByteName
 {
     const char* what;
-    std::string bytes;    // octal escapes: they end after three digits, as "\xe9" would not before "a"
-    bool plain;           // valid UTF-8 without controls: stored as it is
+    std::string bytes;   // octal escapes: they end after three digits, as "\xe9" would not before "a"
+    bool plain;          // valid UTF-8 without controls: stored as it is
 };
 
 inline std::vector<ByteName> byteNames()
