@@ -91,6 +91,12 @@ juce::String storedPathText (const juce::String& path)
     return juce::String (uri);   // ASCII only
 }
 
+juce::String pathKey (const juce::String& path)
+{
+    const auto key = isPlainText (path) ? path : storedPathText (path);
+    return juce::File::areFileNamesCaseSensitive() ? key : key.toLowerCase();
+}
+
 juce::String pathFromStoredText (const juce::String& text)
 {
     if (! text.startsWith (bytePathScheme))

@@ -48,6 +48,15 @@ juce::String storedPathText (const juce::String& path);
 // one entry, never the document.
 juce::String pathFromStoredText (const juce::String& text);
 
+// What two paths are compared by, as a key of a map: the framework's rule for
+// file names, exact where file names are case-sensitive (Linux), so "Dub.wav"
+// and "dub.wav" are two files. A path that is not plain text is compared by its
+// stored form (storedPathText): the framework compares strings by decoding them,
+// and two names whose bytes differ only in or after bytes that start no
+// character ("\xe0 bient\xf4t.wav" and "\xe0 la claire fontaine.wav", or
+// "\xff\xfe.wav" and "caf\xe9.wav") would be one file to it.
+juce::String pathKey (const juce::String& path);
+
 // The file at exactly these bytes. The framework's File constructor tidies a
 // path by reading it as text, which would take the overlong "\xc0\xaf" for a
 // separator and name another file.
