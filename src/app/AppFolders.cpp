@@ -1,8 +1,7 @@
 #include "app/AppFolders.h"
 
+#include "platform/FolderListing.h"
 #include "platform/UserFolders.h"
-
-#include <algorithm>
 
 juce::File getSamplePadsFile()
 {
@@ -29,17 +28,6 @@ juce::Array<juce::File> listPresetFiles (const juce::String& extension)
     const auto folder = getPresetFolder();
     if (folder.createDirectory().failed())
         return {};
-
-    // The framework's own wildcard filter follows the file system's letter case;
-    // a preset saved as "Dub.TWVERB" must still be listed.
-    const auto pattern = "*." + extension;
-    juce::Array<juce::File> files;
-    for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*", juce::File::findFiles))
-        if (entry.getFile().getFileName().matchesWildcard (pattern, true))
-            files.add (entry.getFile());
-
-    std::sort (files.begin(), files.end(), [] (const juce::File& a, const juce::File& b) {
-        return a.getFullPathName().compareIgnoreCase (b.getFullPathName()) < 0;
-    });
-    return files;
+    // A preset saved as "Dub.TWVERB" is listed too.
+    return filesWithExtension (folder, "." + extension);
 }

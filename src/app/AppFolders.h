@@ -22,6 +22,7 @@ juce::File getPresetFolder();
 
 // The preset files of one kind: the files (not folders) directly in
 // app data / "Tarn Wick" / "Presets" whose names end in "." + extension, letter
-// case ignored, sorted by full path ignoring case. Creates the folder when it is
+// case ignored, sorted by name ignoring case (isNameBefore: in one folder, the
+// order of their full paths), each listed at its bytes. Creates the folder when it is
 // missing; a folder that cannot be made or read lists nothing.
 juce::Array<juce::File> listPresetFiles (const juce::String& extension);

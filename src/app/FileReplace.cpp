@@ -1,5 +1,6 @@
 #include "app/FileReplace.h"
 
+#include "platform/FolderListing.h"
 #include "platform/PathBytes.h"
 
 #include <fcntl.h>
@@ -349,19 +350,11 @@ int removeStaleTemporaries (const juce::File& target)
 {
     const auto destination = resolveLinks (target);
     auto removed = removeRegularFile (sharedTemporaryOf (destination)) ? 1 : 0;
-    // Only names that start as a temporary's do: the framework makes a string
-    // of every name its listing passes, and one of bytes that are no text can
-    // overrun it.
-    const auto folder = folderOfFile (destination);
-    const auto name = fileNameOf (destination.getFullPathName());
-    for (const auto& pattern : { "." + fileNameOf (destination.getFullPathName(), true) + "_temp*", name + ".*.tmp" })
-        for (const auto& entry : juce::RangedDirectoryIterator (folder, false, pattern, juce::File::findFiles))
-        {
-            const auto candidate = fileNameOf (entry.getFile().getFullPathName());
-            if ((isFrameworkTemporaryOf (candidate, destination) || isAbandonedTemporaryOf (candidate, destination))
-                && removeRegularFile (entry.getFile()))
-                ++removed;
-        }
+    const auto folder = folderOfFile (destination).getFullPathName();
+    for (const auto& entry : listFolder (folder))
+        if ((isFrameworkTemporaryOf (entry.name, destination) || isAbandonedTemporaryOf (entry.name, destination))
+            && removeRegularFile (fileAtPath (pathInFolder (folder, entry.name))))
+            ++removed;
     return removed;
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/FileWorker.h"
 #include "app/PresetFile.h"
+#include "platform/PathBytes.h"
 
 #include <juce_core/juce_core.h>
 
@@ -56,7 +57,7 @@ public:
     static bool remove (const juce::File& file);
 
     // The preset last recalled or picked: its own name, never its folders.
-    void nameAfter (const juce::File& file) { shown = file.getFileNameWithoutExtension(); }
+    void nameAfter (const juce::File& file) { shown = readableFileName (file.getFullPathName(), true); }
     void setName (const juce::String& name) { shown = name; }
     void clearName() { shown.clear(); }
     const juce::String& name() const noexcept { return shown; }

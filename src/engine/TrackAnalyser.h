@@ -123,8 +123,8 @@ public:
     // asked and a reader opened, tempo and key as analyse() would have written
     // them; a file that is gone or unreadable by then gives "--".
     // A request stops being current when a later one for the same path is
-    // queued (paths compare as the framework compares file names: exactly on
-    // Linux), or when it is cancelled; a result that is no longer current is
+    // queued (paths compare by pathKey: exactly, at their bytes, on Linux), or
+    // when it is cancelled; a result that is no longer current is
     // dropped unheard.
     void analyseAsync (const juce::String& path, juce::AudioFormatManager& formatManager, int requestNumber,
                        Completion completion, Want want = Want::lengthAndAnalysis);

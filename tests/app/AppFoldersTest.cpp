@@ -1,6 +1,7 @@
 // The program's files inside app data / "Tarn Wick", and the preset listing.
 
 #include "app/AppFolders.h"
+#include "platform/ByteNames.h"
 #include "platform/UserFolders.h"
 
 #include <gtest/gtest.h>
@@ -54,6 +55,28 @@ TEST (AppFolders, PresetListingCreatesTheFolderAndSortsOneKindIgnoringCase)
     EXPECT_EQ (names.joinIntoString (" "), "a2.TwVerb B.TWVERB c.twverb");
     EXPECT_EQ (listPresetFiles ("twdelay").size(), 1);
     EXPECT_TRUE (listPresetFiles ("eqpreset").isEmpty());
+}
+
+// Presets copied from another system keep names that are not UTF-8: each is
+// listed as the very file it is (the framework's listing left out a name
+// starting with a lone 0x80 and wrote past the string it made of it).
+TEST (AppFolders, PresetListingTakesNamesThatAreNotText)
+{
+    const auto presets = getAppDataFolder().getChildFile ("Presets");
+    ASSERT_TRUE (presets.createDirectory());
+    for (const auto* name : { "\200dub.twverb", "\340 bient\364t.twverb", "\300\257slash.twverb", "\355\240\200half.twverb",
+                              "\377\376bom.TWVERB", "x.twverb\200" })
+        ASSERT_TRUE (test::writeByteNamedFile (test::pathIn (presets, name), juce::MemoryBlock ("x", 1)));
+
+    juce::StringArray listed;
+    for (const auto& file : listPresetFiles ("twverb"))
+    {
+        EXPECT_TRUE (file.existsAsFile()) << test::shownBytes (file.getFullPathName());
+        listed.add (juce::String (test::shownBytes (fileNameOf (file.getFullPathName()))));
+    }
+    // In the order of their readable names, U+FFFD for each byte that is no text.
+    EXPECT_EQ (listed.joinIntoString (" | "), "\\xe0 bient\\xf4t.twverb | \\x80dub.twverb | \\xff\\xfebom.TWVERB | "
+                                              "\\xc0\\xafslash.twverb | \\xed\\xa0\\x80half.twverb");
 }
 
 // A "Presets" that cannot be a folder lists nothing and does not fail.
