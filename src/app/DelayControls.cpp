@@ -171,8 +171,35 @@ void DelayControls::setHold (bool on)
 void DelayControls::setDubHold (bool on)
 {
     delay.setHold (on);
-    listeners.tell ([on] (Listener& l) { l.delayDubHeld (on); });
+    for (const auto deck : { 0, 1 })
+        setSweep (deck, on);
     changed();
+}
+
+void DelayControls::setSweep (int deck, bool on)
+{
+    if ((deck != 0 && deck != 1) || sweeps[(size_t) deck] == on)
+        return;
+    sweeps[(size_t) deck] = on;
+    // Only a real change keeps or gives back the time: a repeated start must
+    // not keep the swept time, a repeated end must not undo a time set on the
+    // delay panel or by TAP.
+    if (on)
+        sweptFromMs[(size_t) deck] = delay.delayMs.load();
+    else
+        delay.setDelayMs (TapeDelay::delayMsRange.sanitise (sweptFromMs[(size_t) deck]));
+    changed();
+}
+
+bool DelayControls::bandOn (int band) const noexcept
+{
+    switch (band)
+    {
+        case 0: return delay.bandLow.load();
+        case 1: return delay.bandMid.load();
+        case 2: return delay.bandTop.load();
+        default: return false;
+    }
 }
 
 void DelayControls::setSampleHold (bool on)
@@ -324,6 +351,7 @@ void DelayControls::engineReset()
     sync = false;
     divisionId = defaultDivisionId;
     row = -1;
+    sweeps = {};
     presets.clearName();
     changed();
 }

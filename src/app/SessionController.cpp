@@ -1,11 +1,15 @@
 #include "app/SessionController.h"
 
+#include "app/DeckTransport.h"
 #include "app/DelayControls.h"
+#include "app/DubGestureController.h"
 #include "app/EchoStripControls.h"
+#include "app/EqControls.h"
 #include "app/InputControls.h"
 #include "app/MasterControls.h"
 #include "app/Notices.h"
 #include "app/PadBusControls.h"
+#include "app/PadController.h"
 #include "app/RecentSessions.h"
 #include "app/RefusedFile.h"
 #include "app/ReverbControls.h"
@@ -66,7 +70,9 @@ SessionController::SessionController (AudioEngine& audioEngine, MidiMapper& midi
                                       PadBusControls& padBusControls, MasterControls& masterControls,
                                       DelayControls& delayControls, ReverbControls& reverbControls,
                                       InputControls& inputControls, SirenControls& sirenControls,
-                                      EchoStripControls& sirenEchoControls)
+                                      EchoStripControls& sirenEchoControls, DubGestureController& dubGestures,
+                                      EqControls& equaliserControls, PadController& padControls,
+                                      DeckTransport& deck1, DeckTransport& deck2)
     : engine (audioEngine),
       mapper (midiMapper),
       recording (sessionRecording),
@@ -76,7 +82,12 @@ SessionController::SessionController (AudioEngine& audioEngine, MidiMapper& midi
       delay (delayControls),
       reverb (reverbControls),
       siren (sirenControls),
-      sirenEcho (sirenEchoControls)
+      sirenEcho (sirenEchoControls),
+      gestures (dubGestures),
+      equaliser (equaliserControls),
+      pads (padControls),
+      deck1Transport (deck1),
+      deck2Transport (deck2)
 {
 }
 
@@ -165,6 +176,12 @@ void SessionController::apply (const juce::File& file, const Read& session)
     inputs.engineChanged();
     siren.engineChanged();
     sirenEcho.engineChanged();
+    // The echo, the equaliser, the pads and both decks' CUE show the session's.
+    delay.engineChanged();
+    equaliser.followEngine();
+    pads.engineChanged();
+    deck1Transport.engineChanged();
+    deck2Transport.engineChanged();
     applyMappings (file, session.mappings.get());
     if (face != nullptr)
         face->readFaceSections (*session.document);
@@ -241,6 +258,9 @@ void SessionController::resetToDefaults()
     engine.deck1Player.stopAndReturnToStart();
     engine.deck2Player.stopAndReturnToStart();
     recording.stopRecorders();
+    // Before the blocks: no DUB IT step or tail return reaches the reset sound,
+    // and no deck goes on showing DUB IT or THROW.
+    gestures.engineReset();
     resetEngineBlocks();
     // The siren's and microphone's echoes as at a first launch, from the main echo's time just reset.
     engine.applyEchoStartUpSettings();
@@ -252,17 +272,22 @@ void SessionController::resetToDefaults()
     delay.engineReset();
     reverb.engineReset();
     siren.engineReset();
+    equaliser.engineReset();
     if (face != nullptr)
         face->resetFaceLists();
     resetInputs();
     inputs.engineChanged();
     // The siren echo's lever at MS with the first division, showing the echo as reset.
     sirenEcho.resetLever();
-    engine.deck1Player.unload();
-    engine.deck2Player.unload();
+    for (auto* player : { &engine.deck1Player, &engine.deck2Player })
+    {
+        player->setLooping (false);
+        player->unload();
+    }
     // Deck 1's first load after the reset only cues, once the deck view keeps that flag.
     for (int pad = 0; pad < SamplePadBank::numPads; ++pad)
         engine.samplePads.clearPad (pad);
+    pads.engineChanged();
     padBus.resetToDefaults();
     if (face != nullptr)
         face->resetFace();

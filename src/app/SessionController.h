@@ -19,8 +19,12 @@
 //
 // Message thread only; the jobs on its file worker own their snapshot and touch
 // nothing else.
+class DeckTransport;
 class DelayControls;
+class DubGestureController;
+class EqControls;
 class InputControls;
+class PadController;
 class MasterControls;
 class PadBusControls;
 class ReverbControls;
@@ -50,7 +54,8 @@ public:
 
     SessionController (AudioEngine& engine, MidiMapper& mapper, RecordingController& recording, PadBusControls& padBus,
                        MasterControls& master, DelayControls& delay, ReverbControls& reverb, InputControls& inputs,
-                       SirenControls& siren, EchoStripControls& sirenEcho);
+                       SirenControls& siren, EchoStripControls& sirenEcho, DubGestureController& gestures,
+                       EqControls& equaliser, PadController& pads, DeckTransport& deck1, DeckTransport& deck2);
     ~SessionController();
 
     // Null: the engine's and the mappings' part of a session and of the reset
@@ -78,8 +83,9 @@ public:
     void loadLastSession();
 
     // "Reset to Defaults": the decks stopped and emptied, the recorders stopped
-    // (REC and the take kept until REC is pressed), every block, the siren, the
-    // inputs and the pads back to their first launch, the face told between.
+    // (REC and the take kept until REC is pressed), DUB IT and THROW let go,
+    // every block, the siren, the inputs and the pads back to their first
+    // launch, the face told between.
     // Sessions, mappings, the cue routing and the capture device stay.
     void resetToDefaults();
     // The effects, the siren and the master as the first launch has them: the
@@ -132,6 +138,11 @@ private:
     ReverbControls& reverb;
     SirenControls& siren;
     EchoStripControls& sirenEcho;
+    DubGestureController& gestures;
+    EqControls& equaliser;
+    PadController& pads;
+    DeckTransport& deck1Transport;
+    DeckTransport& deck2Transport;
     std::unique_ptr<juce::XmlElement> firstLaunch;
     Face* face = nullptr;
 

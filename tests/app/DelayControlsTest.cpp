@@ -23,11 +23,11 @@ struct EchoView final : DelayControls::Listener
         division = controls.division();
         row = controls.factoryRow();
         name = controls.presetName();
-        feedback = controls.echo().feedback.load();
+        feedback = controls.feedback();
+        dubHeld = controls.sweeping (0) && controls.sweeping (1);
     }
     void delayTempoAsked() override { ++asked; }
     void delayTempoShown() override { ++tempoShown; }
-    void delayDubHeld (bool held) override { dubHeld = held; }
 
     int told = 0, asked = 0, tempoShown = 0, division = -1, row = -2;
     bool sync = false, dubHeld = false;

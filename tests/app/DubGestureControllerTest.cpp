@@ -3,6 +3,10 @@
 // siren between tracks, and the cue preview, on a real engine's blocks.
 #include "app/DubGestureController.h"
 
+#include "app/CrossoverControls.h"
+#include "app/DelayControls.h"
+#include "app/SirenControls.h"
+
 #include "engine/PlayerRig.h"
 #include "app/GestureRig.h"
 #include "support/MessageLoop.h"
@@ -25,13 +29,21 @@ struct GestureLog final : DubGestureController::Listener
     std::vector<int> sendsOpened;
     void reverbChangedByGesture() override { ++reverbChanges; }
     void dubItOpenedSend (int deck) override { sendsOpened.push_back (deck); }
-    void dubItChanged (int) override {}
-    void throwChanged (int) override {}
 };
 
-struct Gestures
+// The controls the gestures move, on an engine of their own.
+struct GestureControls
 {
-    Gestures() { gestures->setListener (&log); }
+    AudioEngine engine;
+    CrossoverControls crossover { engine.crossover };
+    DelayControls echo { engine.delay, engine.tapTempo };
+    SirenControls siren { engine.siren, engine.sirenDelaySend, engine.sirenReverbSend, {} };
+    DubGestureController::Controls controls() { return { crossover, echo, siren }; }
+};
+
+struct Gestures : GestureControls
+{
+    Gestures() { gestures->addListener (&log); }
 
     // The restorer's looks, driven by the test: `level` is what the reverb's
     // output shows at each.
@@ -53,11 +65,10 @@ struct Gestures
             gestures->runDueSteps();
     }
 
-    AudioEngine engine;
     GestureLog log;
     double nowMs = 1000.0;
     std::unique_ptr<DubGestureController> gestures =
-        std::make_unique<DubGestureController> (engine, [this] { return nowMs; });
+        std::make_unique<DubGestureController> (engine, controls(), [this] { return nowMs; });
 };
 
 struct ReverbFields
@@ -230,8 +241,9 @@ TEST (DubGestureController, DubItOpensTheSendKillsAfterOneEchoThenFreezesAndUndo
 // clock: the kill and the hold come without the test calling anything.
 TEST (DubGestureController, DubItStepsRunOnTheirOwnTimer)
 {
-    AudioEngine engine;
-    DubGestureController gestures (engine);
+    GestureControls objects;
+    auto& engine = objects.engine;
+    DubGestureController gestures (engine, objects.controls());
     engine.delay.setDelayMs (100.0f);
     gestures.dubIt (0, true);
     ASSERT_TRUE (test::runMessageLoopUntil ([&] { return engine.delay.hold.load(); }));
@@ -394,16 +406,18 @@ TEST (DubGestureController, VinylStopSettingsReachBothDecks)
     for (const auto c : { Case { 0, 0, 1.8 }, Case { 1, 1, 0.9 }, Case { 2, 2, 0.4 }, Case { -3, 0, 1.8 }, Case { 9, 2, 0.4 } })
     {
         SCOPED_TRACE (c.asked);
-        AudioEngine engine;
-        DubGestureController gestures (engine);
+        GestureControls objects;
+        auto& engine = objects.engine;
+        DubGestureController gestures (engine, objects.controls());
         gestures.setVinylStopSpeed (c.asked);
         EXPECT_EQ (gestures.vinylStopSpeed, c.kept);
         for (auto* stop : { &engine.deck1TapeStop, &engine.deck2TapeStop })
             EXPECT_NEAR (secondsToStandstill (*stop), c.seconds, test::defaultBlock / test::defaultRate);
     }
 
-    AudioEngine engine;
-    DubGestureController gestures (engine);
+    GestureControls objects;
+    auto& engine = objects.engine;
+    DubGestureController gestures (engine, objects.controls());
     for (const bool on : { false, true })
     {
         SCOPED_TRACE (on);

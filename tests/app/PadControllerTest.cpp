@@ -18,8 +18,8 @@ namespace
 {
 struct PadsRun final : PadController::Listener
 {
-    PadsRun() { pads.setListener (this); }
-    ~PadsRun() override { pads.setListener (nullptr); }
+    PadsRun() { pads.addListener (this); }
+    ~PadsRun() override { pads.removeListener (this); }
 
     void padsChanged() override { ++told; }
     bool settle()

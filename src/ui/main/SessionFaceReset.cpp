@@ -30,7 +30,6 @@ void SessionFace::resetFace()
 {
     // The pad file follows every pad change; otherwise the next start would bring them back.
     face.core.pads.save();
-    refreshDeckPadNames();
     resetHeaderModes();
     resetPanels();
     applyTheme (0);
@@ -86,7 +85,6 @@ void SessionFace::resetPanels()
     // Deck 1 is the primary deck again once the deck panels carry that flag.
     face.panels.delay->showFirstLaunch();
     face.panels.reverb->showFirstLaunch();
-    face.core.equaliser.followEngine();
     face.core.crossover.followEngine();
     for (auto* panel : { face.panels.deck1.get(), face.panels.deck2.get() })
     {

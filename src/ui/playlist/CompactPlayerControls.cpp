@@ -1,11 +1,5 @@
 #include "ui/playlist/CompactPlayerComponent.h"
 
-#include "app/CrossoverControls.h"
-#include "app/EqControls.h"
-#include "app/PadController.h"
-#include "app/SirenControls.h"
-#include "engine/AudioEngine.h"
-#include "ui/decks/PlayerPanel.h"
 #include "ui/look/Palette.h"
 
 namespace
@@ -82,12 +76,7 @@ void CompactPlayerComponent::configureTransportButtons()
     nextButton.onClick = [this] { if (onNext) onNext(); };
 
     rewindButton.setTooltip ("Hold for vinyl rewind");
-    rewindButton.onHoldChanged = [this] (bool held) {
-        if (held && onRewind)
-            onRewind();
-        else if (! held && onRewindRelease)
-            onRewindRelease();
-    };
+    rewindButton.onHoldChanged = [this] (bool held) { controls.deck.setRewindHeld (held); };
 
     for (auto* c : std::initializer_list<juce::Component*> { &radioButton, &listButton, &previousButton,
                                                              &playButton, &nextButton, &rewindButton })
@@ -99,12 +88,15 @@ void CompactPlayerComponent::configureGestureButtons()
     dubItButton.setTooltip ("DUB: kill mids/highs and freeze the delay. Press again to release.");
     dubItButton.setClickingTogglesState (true);
     dubItButton.setTriggeredOnMouseDown (true);
+    // Each press turns DUB IT over as the gestures hold it, wherever it was
+    // engaged; the button then shows what they hold.
     dubItButton.onClick = [this] {
-        if (deckPanel != nullptr)
-            deckPanel->setDubIt (dubItButton.getToggleState());
+        const auto deck = controls.deck.deck();
+        controls.gestures.dubIt (deck, ! controls.gestures.dubItOn (deck));
+        showGestures();
     };
-    throwButton.onHoldChanged = [this] (bool held) { if (deckPanel != nullptr) deckPanel->setThrow (held); };
-    phaseButton.onHoldChanged = [this] (bool held) { if (deckPanel != nullptr) deckPanel->setPhase (held); };
+    throwButton.onHoldChanged = [this] (bool held) { controls.gestures.throwFromDeck (controls.deck.deck(), held); };
+    phaseButton.onHoldChanged = [this] (bool held) { controls.deck.setPhaseHeld (held); };
     sirenButton.setComponentID ("dubSiren");
     sirenButton.onHoldChanged = [this] (bool held) { sirenHeld (held); };
 
@@ -171,15 +163,13 @@ void CompactPlayerComponent::configureEqControls()
 }
 
 //==============================================================================
+// Deck 1 alone: a stop is its vinyl stop in VINYL STOP MODE, a start leaves deck 2 playing.
 void CompactPlayerComponent::playPressed()
 {
-    auto& deck = engine.deck1Player;
-    if (! deckPlays())
-        deck.play();
-    else if (engine.vinylStopMode.load())
-        engine.startVinylStop (0);
+    if (deckPlays())
+        controls.transport.stop();
     else
-        deck.stop();
+        controls.transport.start();
 }
 
 // Every press is a new rising edge, also while the gate was already held open
@@ -188,12 +178,9 @@ void CompactPlayerComponent::playPressed()
 void CompactPlayerComponent::sirenHeld (bool held)
 {
     if (held)
-    {
         controls.siren.pressTrigger();
-        return;
-    }
-    engine.siren.setTrigger (false);
-    controls.siren.followGate();
+    else
+        controls.siren.closeGate();
 }
 
 // Only the bands' flags, as a controller sets them (a kill here leaves a solo
@@ -267,10 +254,8 @@ void CompactPlayerComponent::seekTo (int x)
     if (progressArea.getWidth() < 1)
         return;
     const auto f = juce::jlimit (0.0f, 1.0f, static_cast<float> (x - progressArea.getX()) / static_cast<float> (progressArea.getWidth()));
-    const auto length = engine.deck1Player.getLengthSeconds();
-    if (length <= 0.0)
+    if (! controls.transport.seekToShare (f))
         return;
-    engine.deck1Player.seek (f * length);
     progress = f;
 }
 
