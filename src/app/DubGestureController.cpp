@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace
 {
@@ -148,7 +149,9 @@ void DubGestureController::cancelPending()
 void DubGestureController::engineReset()
 {
     cancelPending();
-    throwWashHeld = false;
+    // A wash still held leaves no mark of itself on the reverb.
+    if (std::exchange (throwWashHeld, false))
+        engine.reverb.throwActive = false;
     for (const auto deck : { 0, 1 })
     {
         dubItLit[deck] = throwLit[deck] = false;

@@ -101,9 +101,10 @@ public:
     // The DUB IT steps still due and a tail restore still waited for are
     // dropped: nothing of them reaches the engine any more.
     void cancelPending();
-    // The reset, which writes the blocks itself: the pending steps dropped as
-    // above, DUB IT and THROW out on both decks with nothing written, and every
-    // view told.
+    // The reset or a session, which write the blocks themselves: the pending
+    // steps dropped as above, DUB IT and THROW out on both decks (a THROW
+    // wash held no longer marks the reverb; nothing else is written), and
+    // every view told.
     void engineReset();
     // Runs the DUB IT steps whose time has come on the clock, earliest first;
     // the controller's timer calls it, tests call it after moving the clock.

@@ -168,6 +168,10 @@ void SessionController::read (const juce::File& file, std::function<void()> befo
 
 void SessionController::apply (const juce::File& file, const Read& session)
 {
+    // The session writes the echo, the crossover and the reverb DUB IT and
+    // THROW hold: they let go first, so no view shows them over a sound
+    // without them (and no step of theirs lands in the session's sound).
+    gestures.engineReset();
     applySessionDocument (engine, *session.document);
     // The reverb's filter knob and mode follow the session's filter, and the
     // siren's knobs and buttons its sound, window or not.

@@ -70,8 +70,8 @@ public:
     // once both are in place, `onSaved` whether the session was written.
     void save (const juce::File& file, std::function<void (bool written)> onSaved = {});
     // Reads the session and its companion on the worker's thread, then applies a
-    // readable session here (engine, companion, face) and puts it on the recent
-    // list; anything else only marks the echoes as the session's. Files the
+    // readable session here (DUB IT and THROW let go, then engine, companion,
+    // face) and puts it on the recent list; anything else only marks the echoes as the session's. Files the
     // session names that are not there are told, how many and which. False, with
     // nothing read, when there is no such file; `onLoaded` hears whether the
     // file was a session.

@@ -309,6 +309,85 @@ TEST (DubGestureController, PendingStepsDoNothingOnceCancelledOrGone)
     }
 }
 
+// Every view of DUB IT, THROW and the slots hears of each change (the full
+// face's decks and the compact player alike); the reset lets everything go,
+// tells every view, and no step it dropped reaches the sound later.
+TEST (DubGestureController, EveryViewHearsAndTheResetLetsEverythingGo)
+{
+    struct View final : DubGestureController::Listener
+    {
+        explicit View (DubGestureController& g) : gestures (g) {}
+        void dubItChanged (int deck) override { dubIt.push_back (gestures.dubItOn (deck)); }
+        void throwChanged (int deck) override { throws.push_back (gestures.throwHeldOn (deck)); }
+        void sirenSlotChanged() override { slots.push_back (gestures.heldSirenSlot()); }
+        DubGestureController& gestures;
+        std::vector<bool> dubIt, throws;
+        std::vector<int> slots;
+    };
+    Gestures g;
+    View full (*g.gestures), compact (*g.gestures);
+    g.gestures->addListener (&full);
+    g.gestures->addListener (&compact);
+    test::RecordingSlotHost host;
+    g.gestures->sirenSlotHost = &host;
+    g.engine.delay.setDelayMs (150.0f);
+
+    g.gestures->dubIt (0, true);
+    g.gestures->throwFromDeck (0, true);
+    g.gestures->sirenSlotDown (2);
+    for (const auto* view : { &full, &compact })
+    {
+        EXPECT_EQ (view->dubIt, std::vector<bool> { true });
+        EXPECT_EQ (view->throws, std::vector<bool> { true });
+        EXPECT_EQ (view->slots, std::vector<int> { 2 });
+    }
+    g.gestures->sirenSlotUp (2);
+    EXPECT_EQ (full.slots.back(), -1);
+    EXPECT_FALSE (g.siren.gateOpen());
+
+    g.gestures->engineReset();
+    EXPECT_FALSE (g.gestures->dubItOn (0) || g.gestures->throwHeldOn (0) || g.gestures->throwHeld());
+    EXPECT_FALSE (g.gestures->hasDueSteps());
+    for (const auto* view : { &full, &compact })
+    {
+        EXPECT_FALSE (view->dubIt.back());
+        EXPECT_FALSE (view->throws.back());
+    }
+    g.after (1000.0);
+    EXPECT_FALSE (test::anyBandKilled (g.engine)) << "the kill DUB IT had due never comes";
+    EXPECT_FALSE (g.engine.delay.hold.load());
+    g.gestures->removeListener (&compact);
+    g.gestures->removeListener (&full);
+}
+
+// KILL and DUB IT's kill and hold go through the crossover's and the echo's
+// controls, so their views (the crossover's kills on both faces, INF) show them.
+TEST (DubGestureController, KillsAndTheHoldAreToldToTheirViews)
+{
+    struct Told final : CrossoverControls::Listener, DelayControls::Listener
+    {
+        void crossoverChanged (const CrossoverControls&, CrossoverControls::Change) override { ++crossover; }
+        void delayChanged (const DelayControls&) override { ++echo; }
+        int crossover = 0, echo = 0;
+    } told;
+    Gestures g;
+    g.crossover.addListener (&told);
+    g.echo.addListener (&told);
+    g.engine.delay.setDelayMs (100.0f);
+    g.gestures->dubIt (0, true);
+    g.after (100.0);
+    EXPECT_TRUE (g.crossover.killed (2) && g.crossover.killed (3));
+    EXPECT_EQ (told.crossover, 2);
+    g.after (3.0);
+    EXPECT_TRUE (g.echo.holdOn());
+    EXPECT_GE (told.echo, 1);
+    g.gestures->killMidAndHigh (false);
+    EXPECT_FALSE (g.crossover.killed (2) || g.crossover.killed (3));
+    EXPECT_EQ (told.crossover, 4);
+    g.echo.removeListener (&told);
+    g.crossover.removeListener (&told);
+}
+
 //==============================================================================
 TEST (DubGestureController, SlotPressPlaysTheStoredSlotOrItsFactorySoundAndReleaseCloses)
 {

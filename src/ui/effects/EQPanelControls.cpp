@@ -85,6 +85,8 @@ void EQPanel::equaliserChanged (const EqControls&, EqControls::Change change)
             break;
         case Part::everything:
             syncFromEngine();
+            // The reset names no preset any more.
+            showPresetName();
             break;
     }
 }

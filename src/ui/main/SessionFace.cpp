@@ -42,11 +42,12 @@ void SessionFace::refreshPanelsFromEngine()
     face.core.crossover.followEngine();
     for (auto* panel : { face.panels.deck1.get(), face.panels.deck2.get() })
         panel->syncFromEngine();
-    for (auto [panel, phaser] : { std::pair { face.panels.deck1.get(), &face.core.engine.deck1Phaser },
-                                  std::pair { face.panels.deck2.get(), &face.core.engine.deck2Phaser } })
+    for (const auto deck : { 0, 1 })
     {
-        panel->setPhaserOn (phaser->enabled.load());
-        panel->setPhaserRate (phaser->rate.load());
+        // PHASER lit while PHASE holds, as the deck's controls show it.
+        const auto& controls = face.core.deckControls (deck);
+        face.panels.deck (deck)->setPhaserOn (controls.phaserLit());
+        face.panels.deck (deck)->setPhaserRate (controls.phaserRate());
     }
     face.panels.reverb->syncFromEngine();
     const auto mode = face.core.engine.cueMode.load();
