@@ -62,6 +62,8 @@ void DeckTransport::unload() { player.unload(); }
 
 bool DeckTransport::isPlaying() const noexcept { return player.isPlaying(); }
 
+bool DeckTransport::loaded() const noexcept { return player.loaded.load(); }
+
 void DeckTransport::changed()
 {
     listeners.tell ([this] (Listener& l) { l.transportChanged (*this); });

@@ -81,6 +81,8 @@ public:
 
     // Not stopped, not paused, and its transport running.
     bool isPlaying() const noexcept;
+    // The deck holds a file.
+    bool loaded() const noexcept;
 
     void addListener (Listener* listener) { listeners.add (listener); }
     void removeListener (Listener* listener) { listeners.remove (listener); }

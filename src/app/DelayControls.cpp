@@ -146,6 +146,22 @@ void DelayControls::setTape (Tape which, float value)
     changed();
 }
 
+float DelayControls::tape (Tape which) const noexcept
+{
+    switch (which)
+    {
+        case Tape::wowRate: return delay.wowRate.load();
+        case Tape::wowDepth: return delay.wowDepth.load();
+        case Tape::flutterRate: return delay.flutterRate.load();
+        case Tape::flutterDepth: return delay.flutterDepth.load();
+        case Tape::saturation: return delay.saturation.load();
+        case Tape::tapeLowPass: return delay.tapeLPFreq.load();
+        case Tape::sandHRate: return delay.sandHRate.load();
+        case Tape::sandHDepth: return delay.sandHDepth.load();
+    }
+    return 0.0f;
+}
+
 void DelayControls::setBand (int band, bool on)
 {
     std::atomic<bool>* const bands[] = { &delay.bandLow, &delay.bandMid, &delay.bandTop };

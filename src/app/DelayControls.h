@@ -88,6 +88,8 @@ public:
     void setOutput (float output);
     void setTone (float tone);
     void setTape (Tape which, float value);
+    // A tape character value as the echo runs it.
+    float tape (Tape which) const noexcept;
     // Band 0 (LOW), 1 (MID) or 2 (HIGH) into the echo; other numbers change nothing.
     void setBand (int band, bool on);
     void setOn (bool on);

@@ -44,7 +44,7 @@ juce::String PlayerPanel::formatDeckTime (double seconds)
 void PlayerPanel::tick()
 {
     endStaleDropHighlight();
-    const auto showClear = player.loaded.load() && ! radioMode;
+    const auto showClear = transport.loaded() && ! radioMode;
     if (clearButton.isVisible() != showClear)
         clearButton.setVisible (showClear);
     for (auto* label : { &remainingTimeLabel, &elapsedTimeLabel })
@@ -84,7 +84,7 @@ void PlayerPanel::endStaleDropHighlight()
 void PlayerPanel::showTitleAndTimes()
 {
     juce::String remaining { "--:--.---" }, elapsed { "--:--.---" };
-    const auto loaded = player.loaded.load();
+    const auto loaded = transport.loaded();
     if (loaded)
     {
         const auto left = juce::jmax (player.getLengthSeconds() - player.getPositionSeconds(), 0.0);

@@ -182,7 +182,7 @@ void EQPanel::showMode (bool graphic)
 void EQPanel::syncFromEngine()
 {
     showValues (true);
-    const auto on = eq.enabled.load();
+    const auto on = controls.enabled();
     powerButton.setToggleState (on, juce::dontSendNotification);
     showPower (on);
 

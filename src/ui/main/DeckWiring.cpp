@@ -126,7 +126,7 @@ void DeckWiring::wireInputs()
         panel->onMicMute = [this] (bool muted) { core.inputs.setMicMuted (muted); };
         panel->onMicSettings = [this] { window.showMicSettings(); };
         panel->onLineSettings = [this] { window.showLineSettings(); };
-        panel->isMicEnabled = [this] { return engine.micEnabled.load(); };
-        panel->isMicMuted = [this] { return engine.micMuted.load(); };
+        panel->isMicEnabled = [this] { return core.inputs.micOn(); };
+        panel->isMicMuted = [this] { return core.inputs.micMuted(); };
     }
 }

@@ -159,7 +159,7 @@ void CompactPlayerComponent::refreshFileTexts()
     if (exists)
         setTitle (file.getFileNameWithoutExtension());
     else
-        setTitle (deck.loaded.load() ? "Ready" : "No file loaded");
+        setTitle (controls.transport.loaded() ? "Ready" : "No file loaded");
 
     const double length = deck.getLengthSeconds(), position = deck.getPositionSeconds();
     if (length > 0.1)
