@@ -65,10 +65,9 @@ double DelayControls::syncedTimeMs (double bpm, int id, bool dotted)
 //==============================================================================
 void DelayControls::setTimeMs (float ms)
 {
-    if (sync)
+    if (sync || ! std::isfinite (ms))
         return;
-    delay.delayMs.store (TapeDelay::delayMsRange.sanitise (ms));
-    delay.updateDelayTime();
+    delay.setDelayMs (ms);
     changed();
 }
 
@@ -275,9 +274,7 @@ bool DelayControls::syncTime()
     const auto bpm = tapTempo.bpm;
     if (! (std::isfinite (bpm) && bpm > 0.0))
         return false;
-    const auto ms = static_cast<float> (syncedTimeMs (bpm, divisionId, dot));
-    delay.delayMs.store (TapeDelay::delayMsRange.sanitise (ms));
-    delay.updateDelayTime();
+    delay.setDelayMs (static_cast<float> (syncedTimeMs (bpm, divisionId, dot)));
     listeners.tell ([] (Listener& l) { l.delayTempoShown(); });
     return true;
 }

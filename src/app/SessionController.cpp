@@ -379,8 +379,7 @@ void SessionController::resetInputs()
     engine.lineChR = 1;
     engine.line2ChL = 2;
     engine.line2ChR = 3;
-    engine.micEcho.delayMs = 375.0f;
-    engine.micEcho.updateDelayTime();
+    engine.micEcho.setDelayMs (375.0f);
     engine.micEcho.setFeedback (0.3f);
     engine.micEcho.enabled = false;
     engine.sirenEcho.enabled = true;
