@@ -125,7 +125,7 @@ void MainTargets::registerAll()
 
 MixerTargetParts MainTargets::mixerParts()
 {
-    return { face.core.inputs, engine.samplePads };
+    return { face.core.inputs, face.core.pads };
 }
 
 // A slot held from a controller is shown on both decks' slot buttons by the
