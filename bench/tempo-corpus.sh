@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Builds the music corpus with known tempos and keys (tests/engine/MusicCorpus.h:
-# songs written as MIDI and rendered through fluidsynth with two General MIDI
-# soundfonts, real loops from sonic-pi-samples, material without a beat; each as
-# WAV, MP3, Ogg Vorbis and FLAC) and prints what the analysis reads of every
-# piece, then the scores per container: tempo within 4 %, within 4 % of an octave
-# or a third, any tempo given, beatless pieces given none, key exact and weighted
-# (exact 1, fifth 0.5, relative 0.3, parallel 0.2), and the analysis CPU per
-# minute of audio. A measurement, not a test (tests/engine/TempoCorpusTest.cpp
-# holds the suite's small share to floors).
+# songs written as MIDI and rendered through fluidsynth with General MIDI
+# soundfonts and a sampled kit, real loops from sonic-pi-samples and lmms-common,
+# material without a beat and speech from espeak-ng; each as WAV, MP3, Ogg
+# Vorbis and FLAC) and prints what the analysis reads of every piece, then the
+# scores per part of the corpus (the part the beat check was tuned on, the part
+# it never was, both) and container: tempo within 4 %, within 4 % of an octave
+# or a third, any tempo given, beatless pieces given none, key exact and
+# weighted (exact 1, fifth 0.5, relative 0.3, parallel 0.2), and the analysis
+# CPU per minute of audio. A measurement, not a test
+# (tests/engine/TempoCorpusTest.cpp holds the suite's small share to floors).
 #   bench/tempo-corpus.sh [BUILD_DIR]   (default: build; the corpus is kept in BUILD_DIR/tempo-corpus)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)

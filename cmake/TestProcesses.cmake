@@ -32,7 +32,7 @@ set(twhPictureTests "(\\.[A-Za-z]*(Referenc[a-z]*|Looks?AsStored|ButtonAsStored)
 set(twhTurnCost 100000)
 set(twhLongSuites AudioEngineRender 155 EveryFactoryRow/SirenPresetRowTest 113 HostileAudioFiles 80
     TrackAnalyser 68 SirenPanelTest 75 AudioEngineSoak 67 TrackAnalyserKey/KeyThroughDetuning 52
-    Drawers 44 DelayPanelTest 40 CompactPlayerControls 38)
+    TempoCorpus 60 Drawers 44 DelayPanelTest 40 CompactPlayerControls 38)
 
 if("$ENV{TWH_TEST_PROCESSES}" STREQUAL "suite")
     set(twhSuites)

@@ -34,11 +34,12 @@ endfunction()
 
 # A test that shows a real popup menu or call-out box needs its process to hold
 # the keyboard focus: the framework closes either at once when a window of
-# another process takes the focus, as any window test on the shared display may. The key tests
+# another process takes the focus, as any window test on the shared display may;
+# it shows a tooltip only while the process is in front. The key tests
 # that read the server's keymap count the program as in front only while the X
 # focus is ours or nobody's, which such a window also takes away. These run on a
 # display of their own (started by scripts/services.sh), one at a time.
-set(twhFocusTests "^(PopupMenus\\.RealMenuTakesTheIdealItemSizes|MainComponentRadio\\.RadioButtonOpensTheMenuUnderIt|HeaderKeys\\.[A-Za-z]+|SettingsMenus\\.HeaderButtonsOpenTheirMenus|CueDeviceWindows\\.ExtDeviceOpensTheMenuOnlyWithoutARunningCueDevice|PendingResults\\.[A-Za-z]+|SirenSlotMenuFace\\.[A-Za-z]+|PlaylistInput\\.(RightClicksOpenTheAutoOptionsAndTheRowMenu|SpaceReachesThePanelInTheDrawerThroughTheWindow)|LearnMenus\\.MenusShowOnTheDisplay|CrossoverDialogTest\\.SettingsOpensACallOutShowingTheSplitsInEffect|KeyboardStateX\\.[A-Za-z]+)$")
+set(twhFocusTests "^(PopupMenus\\.RealMenuTakesTheIdealItemSizes|MainComponentRadio\\.RadioButtonOpensTheMenuUnderIt|HeaderKeys\\.[A-Za-z]+|SettingsMenus\\.HeaderButtonsOpenTheirMenus|CueDeviceWindows\\.ExtDeviceOpensTheMenuOnlyWithoutARunningCueDevice|PendingResults\\.[A-Za-z]+|SirenSlotMenuFace\\.[A-Za-z]+|PlaylistInput\\.(RightClicksOpenTheAutoOptionsAndTheRowMenu|SpaceReachesThePanelInTheDrawerThroughTheWindow)|LearnMenus\\.MenusShowOnTheDisplay|CrossoverDialogTest\\.SettingsOpensACallOutShowingTheSplitsInEffect|KeyboardStateX\\.[A-Za-z]+|TooltipsOnMovement\\.[A-Za-z]+)$")
 
 twh_tests_on_own_display("${twhFocusTests}" TWH_FOCUS_DISPLAY twh-focus-display)
 

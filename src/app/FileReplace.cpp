@@ -1,13 +1,18 @@
 #include "app/FileReplace.h"
 
+#include "platform/PathBytes.h"
+
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <utility>
 
 namespace
@@ -16,9 +21,35 @@ constexpr int maxLinkHops = 40;   // the kernel's own limit for a chain of links
 
 const char* pathOf (const juce::File& file) { return file.getFullPathName().toRawUTF8(); }
 
-juce::File temporaryOf (const juce::File& destination)
+// Where an earlier version put every save's new content, and an interrupted one
+// may have left it.
+juce::File sharedTemporaryOf (const juce::File& destination)
 {
-    return destination.getSiblingFile (destination.getFileName() + ".tmp");
+    const auto path = destination.getFullPathName();
+    return siblingOf (path, fileNameOf (path) + ".tmp");
+}
+
+// "<name>.<process>-<count>.tmp": a name no other writer uses, so two copies of
+// the program saving one file at once (both quitting) never take each
+// other's new content away; the last rename wins, and both saves are whole.
+juce::File ownTemporaryOf (const juce::File& destination)
+{
+    static std::atomic<int> count { 0 };
+    const auto path = destination.getFullPathName();
+    return siblingOf (path, fileNameOf (path) + "." + juce::String (::getpid()) + "-" + juce::String (++count) + ".tmp");
+}
+
+juce::File folderOfFile (const juce::File& file)
+{
+    return folderOf (file.getFullPathName());
+}
+
+bool removeRegularFile (const juce::File& file)
+{
+    struct stat info
+    {
+    };
+    return ::lstat (pathOf (file), &info) == 0 && S_ISREG (info.st_mode) && ::unlink (pathOf (file)) == 0;
 }
 
 // Writes all bytes; false on any short or failed write (the framework's buffered
@@ -67,6 +98,7 @@ juce::String wordsFor (int error)
         case EACCES:
         case EPERM: return "its folder is write-protected";
         case ENOENT: return "its folder is missing";
+        case ELOOP: return "a link on its way loops";
         default: return juce::String (std::strerror (error));
     }
 }
@@ -113,7 +145,7 @@ bool renameOver (const juce::File& from, const juce::File& to)
     return std::rename (pathOf (from), pathOf (to)) == 0;
 }
 
-juce::File resolveLinks (const juce::File& target)
+LinkEnd followLinks (const juce::File& target)
 {
     auto current = target;
     for (int hop = 0; hop < maxLinkHops; ++hop)
@@ -122,31 +154,54 @@ juce::File resolveLinks (const juce::File& target)
         {
         };
         if (::lstat (pathOf (current), &info) != 0)
-            return current;   // nothing there (yet): a dangling link's file is made where it points
+            return { current, LinkEnd::Kind::nothing };   // a dangling link's file is made where it points
         if (S_ISREG (info.st_mode))
-            return current;
+            return { current, LinkEnd::Kind::file };
+        if (S_ISDIR (info.st_mode))
+            return { current, LinkEnd::Kind::folder };
         if (! S_ISLNK (info.st_mode))
-            return target;   // a link to a device or a folder is never written through
+            return { current, LinkEnd::Kind::other };
         char link[PATH_MAX];
         const auto length = ::readlink (pathOf (current), link, sizeof (link) - 1);
         if (length <= 0)
-            return target;
-        const auto text = juce::String::fromUTF8 (link, static_cast<int> (length));
-        current = juce::File::isAbsolutePath (text) ? juce::File (text) : current.getParentDirectory().getChildFile (text);
+            return { current, LinkEnd::Kind::other };
+        // The link's own bytes, not the text the framework would make of them.
+        const auto text = stringFromBytes (link, static_cast<size_t> (length));
+        current = text.startsWithChar ('/') ? fileAtPath (text)
+                  : isPlainText (text)      ? folderOfFile (current).getChildFile (text)
+                                            : siblingOf (current.getFullPathName(), text);
     }
-    return target;   // a loop: the rename replaces the link
+    return { target, LinkEnd::Kind::loop };
+}
+
+juce::File resolveLinks (const juce::File& target)
+{
+    const auto end = followLinks (target);
+    return end.kind == LinkEnd::Kind::file || end.kind == LinkEnd::Kind::nothing ? end.file : target;
 }
 
 PreparedReplace::PreparedReplace (const juce::File& target, const juce::String& text, RenameFunction rename)
-    : destination (resolveLinks (target)), renameFunction (rename)
+    : renameFunction (rename)
 {
+    const auto end = followLinks (target);
+    destination = end.kind == LinkEnd::Kind::file || end.kind == LinkEnd::Kind::nothing ? end.file : target;
+    temporary = ownTemporaryOf (destination);
     // What can never be replaced is known now, before a file that belongs with
-    // this one is replaced.
-    if (destination.isDirectory())
+    // this one is replaced. Nothing but a regular file is ever written through a
+    // link or put in the place of one: a link that loops or points at a device
+    // stays as it is, as one pointing into a folder does.
+    const auto isLink = target.isSymbolicLink();
+    if (end.kind == LinkEnd::Kind::folder)
         fail ("has a folder in its place");
+    else if (end.kind == LinkEnd::Kind::loop)
+        fail ("is a link that loops back on itself");
+    else if (end.kind == LinkEnd::Kind::other && isLink)
+        fail ("is a link to \"" + end.file.getFullPathName() + "\", which is not a regular file");
+    else if (end.kind == LinkEnd::Kind::other)
+        fail ("is not a regular file");
     else if (isWriteProtected (destination))
         fail ("is write-protected");
-    else if (destination != target && ! destination.getParentDirectory().isDirectory())
+    else if (destination != target && ! folderOfFile (destination).isDirectory())
         fail ("is a link to \"" + destination.getFullPathName() + "\", whose folder is missing");
     else
         write (text);
@@ -154,17 +209,17 @@ PreparedReplace::PreparedReplace (const juce::File& target, const juce::String& 
 
 void PreparedReplace::write (const juce::String& text)
 {
-    descriptor = openUnnamedIn (destination.getParentDirectory());
+    descriptor = openUnnamedIn (folderOfFile (destination));
     if (descriptor < 0 && (errno == EOPNOTSUPP || errno == EISDIR))
     {
         named = true;
-        descriptor = ::open (pathOf (temporaryOf (destination)), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        descriptor = ::open (pathOf (temporary), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     }
     if (descriptor < 0)
         return fail ("could not be written: " + wordsFor (errno));
 
     keepModeOf (destination, descriptor);
-    ready = writeAll (descriptor, text.toRawUTF8(), text.getNumBytesAsUTF8()) && ::fsync (descriptor) == 0;
+    ready = writeAll (descriptor, text.toRawUTF8(), byteCountOf (text)) && ::fsync (descriptor) == 0;
     auto error = ready ? 0 : errno;
     if (named)
     {
@@ -195,6 +250,7 @@ PreparedReplace& PreparedReplace::operator= (PreparedReplace&& other) noexcept
     {
         discard();
         destination = other.destination;
+        temporary = other.temporary;
         whyNot = other.whyNot;
         descriptor = std::exchange (other.descriptor, -1);
         named = other.named;
@@ -208,11 +264,11 @@ bool PreparedReplace::commit (bool syncTheFolder)
 {
     if (! ready)
         return false;
-    const auto temporary = temporaryOf (destination);
     if (! named)
     {
-        // The name exists only from here to the rename, a few system calls.
-        ::unlink (pathOf (temporary));
+        // The name exists only from here to the rename, a few system calls. What
+        // an interrupted save of an earlier version left goes now.
+        removeRegularFile (sharedTemporaryOf (destination));
         const auto self = "/proc/self/fd/" + juce::String (descriptor);
         if (::linkat (AT_FDCWD, self.toRawUTF8(), AT_FDCWD, pathOf (temporary), AT_SYMLINK_FOLLOW) != 0)
         {
@@ -225,12 +281,19 @@ bool PreparedReplace::commit (bool syncTheFolder)
     errno = 0;
     if (renameFunction == nullptr || ! renameFunction (temporary, destination))
     {
-        fail ("could not be put in place" + (errno != 0 ? ": " + wordsFor (errno) : juce::String()));
+        const auto error = errno;
+        // Its folder is there, so the new content itself had gone (taken away by
+        // another program) and "its folder is missing" would mislead.
+        const auto gone = error == ENOENT && folderOfFile (destination).isDirectory();
+        fail ("could not be put in place"
+              + (gone         ? juce::String (": its new copy was removed meanwhile")
+                 : error != 0 ? ": " + wordsFor (error)
+                              : juce::String()));
         return false;
     }
     named = ready = false;
     if (syncTheFolder)
-        syncFolder (destination.getParentDirectory());
+        syncFolder (folderOfFile (destination));
     return true;
 }
 
@@ -238,43 +301,67 @@ void PreparedReplace::discard()
 {
     if (descriptor >= 0)
         ::close (std::exchange (descriptor, -1));
-    if (named && destination != juce::File())
-        ::unlink (pathOf (temporaryOf (destination)));
+    if (named && temporary != juce::File())
+        ::unlink (pathOf (temporary));
     named = ready = false;
 }
 
 namespace
 {
 // ".<name>_temp<1 to 8 lower-case hex digits><.extension>", as the framework's
-// hidden temporary file names the file it replaces.
+// hidden temporary file names the file it replaces. Read at the bytes, as every
+// name from a listing is (PathBytes.h).
 bool isFrameworkTemporaryOf (const juce::String& candidate, const juce::File& target)
 {
-    const auto start = "." + target.getFileNameWithoutExtension() + "_temp";
-    const auto end = target.getFileExtension();
-    if (! candidate.startsWith (start) || ! candidate.endsWith (end))
+    const std::string name (candidate.toRawUTF8());
+    const std::string start ("." + std::string (fileNameOf (target.getFullPathName(), true).toRawUTF8()) + "_temp");
+    const std::string end (fileExtensionOf (target.getFullPathName()).toRawUTF8());
+    if (name.size() < start.size() + end.size() || name.compare (0, start.size(), start) != 0
+        || name.compare (name.size() - end.size(), end.size(), end) != 0)
         return false;
-    const auto digits = candidate.substring (start.length(), candidate.length() - end.length());
-    return digits.length() >= 1 && digits.length() <= 8 && digits.containsOnly ("0123456789abcdef");
+    const auto digits = name.substr (start.size(), name.size() - start.size() - end.size());
+    return ! digits.empty() && digits.size() <= 8 && digits.find_first_not_of ("0123456789abcdef") == std::string::npos;
 }
 
-bool removeRegularFile (const juce::File& file)
+// "<name>.<process>-<count>.tmp" of a writer that is no longer running: one
+// still running may be about to rename it.
+bool isAbandonedTemporaryOf (const juce::String& candidate, const juce::File& target)
 {
-    struct stat info
-    {
+    const std::string name (candidate.toRawUTF8()), start (fileNameOf (target.getFullPathName()).toRawUTF8());
+    const std::string end (".tmp");
+    if (name.size() <= start.size() + 1 + end.size() || name.compare (0, start.size(), start) != 0
+        || name[start.size()] != '.' || name.compare (name.size() - end.size(), end.size(), end) != 0)
+        return false;
+    const auto writer = name.substr (start.size() + 1, name.size() - start.size() - 1 - end.size());
+    const auto dash = writer.find ('-');
+    const auto isNumber = [] (const std::string& text) {
+        return ! text.empty() && text.size() <= 9 && text.find_first_not_of ("0123456789") == std::string::npos;
     };
-    return ::lstat (pathOf (file), &info) == 0 && S_ISREG (info.st_mode) && ::unlink (pathOf (file)) == 0;
+    if (dash == std::string::npos || ! isNumber (writer.substr (0, dash)) || ! isNumber (writer.substr (dash + 1)))
+        return false;
+    const auto pid = static_cast<pid_t> (std::stol (writer.substr (0, dash)));
+    return pid == ::getpid() || (::kill (pid, 0) != 0 && errno == ESRCH);
 }
+
 }   // namespace
 
 int removeStaleTemporaries (const juce::File& target)
 {
     const auto destination = resolveLinks (target);
-    auto removed = removeRegularFile (temporaryOf (destination)) ? 1 : 0;
-    for (const auto& entry : juce::RangedDirectoryIterator (destination.getParentDirectory(), false,
-                                                            "." + destination.getFileNameWithoutExtension() + "_temp*",
-                                                            juce::File::findFiles))
-        if (isFrameworkTemporaryOf (entry.getFile().getFileName(), destination) && removeRegularFile (entry.getFile()))
-            ++removed;
+    auto removed = removeRegularFile (sharedTemporaryOf (destination)) ? 1 : 0;
+    // Only names that start as a temporary's do: the framework makes a string
+    // of every name its listing passes, and one of bytes that are no text can
+    // overrun it.
+    const auto folder = folderOfFile (destination);
+    const auto name = fileNameOf (destination.getFullPathName());
+    for (const auto& pattern : { "." + fileNameOf (destination.getFullPathName(), true) + "_temp*", name + ".*.tmp" })
+        for (const auto& entry : juce::RangedDirectoryIterator (folder, false, pattern, juce::File::findFiles))
+        {
+            const auto candidate = fileNameOf (entry.getFile().getFullPathName());
+            if ((isFrameworkTemporaryOf (candidate, destination) || isAbandonedTemporaryOf (candidate, destination))
+                && removeRegularFile (entry.getFile()))
+                ++removed;
+        }
     return removed;
 }
 
@@ -285,7 +372,7 @@ juce::String xmlFileText (const juce::XmlElement& document)
 
 Replaced replaceFileWithXml (const juce::File& target, const juce::XmlElement& document, RenameFunction rename)
 {
-    if (target.getParentDirectory().createDirectory().failed())
+    if (folderOfFile (target).createDirectory().failed())
         return { false, "could not be written: its folder could not be made" };
     return replaceFileWithText (target, xmlFileText (document), rename);
 }

@@ -4,6 +4,7 @@
 #include "app/DeckLoadController.h"
 #include "app/DeckTransport.h"
 #include "app/DelayControls.h"
+#include "app/DeviceLossNotices.h"
 #include "app/CrossoverControls.h"
 #include "app/DubGestureController.h"
 #include "app/EchoStripControls.h"
@@ -66,6 +67,8 @@ public:
     }
     // Deck 1's radio, on the engine, the stations and the clock above.
     RadioController radio { engine, stations, clockMs };
+    // "Audio device lost" and "Audio device back", and the radio stopped with the decks.
+    DeviceLossNotices deviceLoss { engine, radio, notices };
     // The session recording on the engine's recorders.
     RecordingController recording { engine };
     // Loads into the decks by the view's rules.

@@ -78,11 +78,23 @@ void tellPerformer (const juce::String& title, const juce::String& detail, const
         r.early.erase (r.early.begin());
 }
 
+namespace
+{
+// "\"show.twh\" in /home/dj/Sessions": which file a notice is about.
+juce::String fileInFolder (const juce::File& file)
+{
+    return "\"" + file.getFileName() + "\" in " + file.getParentDirectory().getFullPathName();
+}
+}   // namespace
+
 void tellNotSaved (const juce::String& what, const juce::File& file, const juce::String& reason)
 {
-    tellPerformer (what + " not saved",
-                   "\"" + file.getFileName() + "\" in " + file.getParentDirectory().getFullPathName() + " " + reason
-                       + ". Any file that was there is unchanged.");
+    tellPerformer (what + " not saved", fileInFolder (file) + " " + reason + ". Any file that was there is unchanged.");
+}
+
+void tellNotLoaded (const juce::String& what, const juce::File& file, const juce::String& reason)
+{
+    tellPerformer (what + " not loaded", fileInFolder (file) + " " + reason + ". Nothing was changed.");
 }
 
 juce::String namesAndMore (const juce::StringArray& names, int mostNamed)

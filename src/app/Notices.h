@@ -69,6 +69,11 @@ void tellPerformer (const juce::String& title, const juce::String& detail, const
 // words): the file's name and folder, the reason and that what was there stays.
 void tellNotSaved (const juce::String& what, const juce::File& file, const juce::String& reason);
 
+// "<what> not loaded" for a read of `file` that failed for `reason` (words that
+// follow the file's name: "could not be read: not XML"): the file's name and
+// folder, the reason and that nothing was changed.
+void tellNotLoaded (const juce::String& what, const juce::File& file, const juce::String& reason);
+
 // The first `mostNamed` of `names` joined by commas, then "and N more" for the
 // rest: a moved music folder can leave hundreds of files missing.
 juce::String namesAndMore (const juce::StringArray& names, int mostNamed = 6);

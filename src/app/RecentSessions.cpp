@@ -3,8 +3,12 @@
 
 #include "app/FileReplace.h"
 #include "app/RefusedFile.h"
+#include "platform/PathBytes.h"
 #include "platform/RegularFile.h"
 #include "platform/UserFolders.h"
+
+#include <algorithm>
+#include <cstring>
 
 namespace
 {
@@ -61,6 +65,17 @@ juce::File getRecentSessionsFile()
     return getDocumentsFolder().getChildFile ("recent_sessions.txt");
 }
 
+namespace
+{
+// Compared by their bytes: the framework decodes, and a name's bytes that are
+// no text can make two sessions one to it.
+bool containsPath (const juce::StringArray& paths, const juce::String& path)
+{
+    return std::any_of (paths.begin(), paths.end(),
+                        [&path] (const juce::String& p) { return std::strcmp (p.toRawUTF8(), path.toRawUTF8()) == 0; });
+}
+}   // namespace
+
 juce::StringArray getRecentSessions()
 {
     juce::StringArray lines, recent;
@@ -69,8 +84,8 @@ juce::StringArray getRecentSessions()
     {
         if (recent.size() >= maxRecentSessions)
             break;
-        if (isRegularFile (line) && ! recent.contains (line))
-            recent.add (line);
+        if (const auto path = pathFromStoredText (line); isRegularFile (path) && ! containsPath (recent, path))
+            recent.add (path);
     }
     return recent;
 }
@@ -79,15 +94,23 @@ void addRecentSession (const juce::File& session)
 {
     getDocumentsFolder().createDirectory();
     auto recent = getRecentSessions();
-    recent.removeString (session.getFullPathName());
+    juce::StringArray others;
+    for (const auto& path : recent)
+        if (std::strcmp (path.toRawUTF8(), session.getFullPathName().toRawUTF8()) != 0)
+            others.add (path);
+    recent = others;
     recent.insert (0, session.getFullPathName());
     while (recent.size() > maxRecentSessions)
         recent.remove (recent.size() - 1);
-    if (const auto written = replaceFileWithText (getRecentSessionsFile(), recent.joinIntoString ("\r\n")); ! written)
+    // A name with a line break in it, or bytes that are no text, stays one line.
+    juce::StringArray lines;
+    for (const auto& path : recent)
+        lines.add (storedPathText (path));
+    if (const auto written = replaceFileWithText (getRecentSessionsFile(), lines.joinIntoString ("\r\n")); ! written)
         tellNotSaved ("Recent sessions", getRecentSessionsFile(), written.failure);
 }
 
 juce::String recentSessionLabel (const juce::String& path)
 {
-    return juce::File (path).getFileNameWithoutExtension();
+    return readableFileName (path, true);
 }

@@ -5,7 +5,8 @@
 // The session folders and the recent-session list, all in the documents folder
 // "Tarn Wick" (platform/UserFolders.h): "Sessions", "last_session.twh" and
 // "recent_sessions.txt" (one full session path per line, newest first, CR LF
-// between lines, none after the last).
+// between lines, none after the last; a path that is not plain text as a file
+// URI of its bytes, platform/PathBytes.h).
 // Message thread.
 
 // documents / "Tarn Wick" / "Sessions", created when missing, at every call.

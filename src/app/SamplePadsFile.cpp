@@ -4,6 +4,7 @@
 #include "app/FileReplace.h"
 #include "app/RefusedFile.h"
 #include "app/XmlFileReader.h"
+#include "platform/PathBytes.h"
 
 #include <filesystem>
 #include <system_error>
@@ -26,13 +27,13 @@ int padIndexOf (const juce::XmlElement& child)
 // resolved against the working folder; folders, devices and pipes refused).
 juce::File padFileOf (const juce::XmlElement& child)
 {
-    const auto path = child.getStringAttribute ("path");
+    const auto path = pathFromStoredText (child.getStringAttribute ("path"));
     if (! juce::File::isAbsolutePath (path) || path.startsWithChar ('~'))
         return {};
     std::error_code error;
     if (! std::filesystem::is_regular_file (path.toStdString(), error))
         return {};
-    return juce::File (path);
+    return fileAtPath (path);
 }
 }   // namespace
 
@@ -84,7 +85,7 @@ bool writeSamplePadsFile (const SamplePadBank& bank, const juce::File& padsFile)
             continue;
         auto* child = root.createNewChildElement (padTag);
         child->setAttribute ("index", index);
-        child->setAttribute ("path", pad.path);
+        child->setAttribute ("path", storedPathText (pad.path));
     }
     const auto written = replaceFileWithXml (padsFile, root);
     if (! written)

@@ -9,7 +9,9 @@
 
 // The sample-pad file "sample_pads.xml" (root TarnWickHubSamplePads, one Pad
 // child with `index` and `path` per loaded pad): brings the pads back at every
-// start. Pad volumes, rates and loops belong to sessions, not to this file.
+// start. Pad volumes, rates and loops belong to sessions, not to this file. A
+// path that is not plain text is stored as a file URI of its bytes
+// (platform/PathBytes.h).
 // Message thread.
 
 // The file each pad should load; a pad the file does not (validly) name holds

@@ -15,6 +15,7 @@
 #include "app/ReverbControls.h"
 #include "app/SirenControls.h"
 #include "midi/MappingDocument.h"
+#include "platform/PathBytes.h"
 
 #include <algorithm>
 
@@ -38,7 +39,7 @@ void tellMissingFiles (const juce::File& file, const std::vector<MissingSessionF
     const auto count = static_cast<int> (missing.size());
     juce::StringArray named;
     for (const auto& m : missing)
-        named.add (m.where + " \"" + juce::File (m.path).getFileName() + "\"");
+        named.add (m.where + " \"" + readableFileName (m.path) + "\"");
     auto detail = "\"" + file.getFileNameWithoutExtension() + "\" names " + juce::String (count)
                   + (count == 1 ? " file that is" : " files that are") + " not there: " + namesAndMore (named) + ".";
     if (anyIn (missing, "deck"))
@@ -131,7 +132,10 @@ void SessionController::save (const juce::File& file, std::function<void (bool w
 bool SessionController::load (const juce::File& file, std::function<void (bool loaded)> onLoaded)
 {
     if (! file.existsAsFile())
+    {
+        tellNotLoaded ("Session", file, "is not there");
         return false;
+    }
     read (file, {}, std::move (onLoaded));
     return true;
 }
@@ -148,9 +152,15 @@ void SessionController::read (const juce::File& file, std::function<void()> befo
         [file, result, beforeRead = std::move (beforeRead)] {
             if (beforeRead)
                 beforeRead();
-            result->document = readSessionDocument (file);
+            juce::String whyNot;
+            result->document = readSessionDocument (file, &whyNot);
             if (result->document == nullptr)
+            {
+                // Told here, as a failed save is: the performer chose a session and
+                // must hear why the set did not change, window or not.
+                tellNotLoaded ("Session", file, whyNot);
                 return false;
+            }
             result->mappings = readCompanion (file, *result->document);
             result->missing = findMissingSessionFiles (*result->document);
             return true;
@@ -205,9 +215,12 @@ void SessionController::apply (const juce::File& file, const Read& session)
 std::unique_ptr<juce::XmlElement> SessionController::readCompanion (const juce::File& sessionFile,
                                                                     const juce::XmlElement& session)
 {
+    // Where this version writes it; else where earlier ones did for a session
+    // through a link: beside its file under the link's name, or beside the link.
     auto companion = getSessionCompanionFile (sessionFile);
-    if (! companion.existsAsFile())
-        companion = sessionFile.getSiblingFile (sessionFile.getFileNameWithoutExtension() + "_midi.xml");
+    for (const auto& earlier : { companionBeside (resolveLinks (sessionFile), sessionFile), companionBeside (sessionFile) })
+        if (! companion.existsAsFile())
+            companion = earlier;
     auto mappings = readMappingDocument (companion);
     // A companion of another save (one cut off before it replaced the session)
     // is not this session's.

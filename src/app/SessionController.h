@@ -71,15 +71,17 @@ public:
     void save (const juce::File& file, std::function<void (bool written)> onSaved = {});
     // Reads the session and its companion on the worker's thread, then applies a
     // readable session here (DUB IT and THROW let go, then engine, companion,
-    // face) and puts it on the recent list; anything else only marks the echoes as the session's. Files the
-    // session names that are not there are told, how many and which. False, with
-    // nothing read, when there is no such file; `onLoaded` hears whether the
-    // file was a session.
+    // face) and puts it on the recent list; anything else only marks the echoes
+    // as the session's and is told ("Session not loaded", the file and why: not
+    // there, cut short, refused, not a session). Files the session names that
+    // are not there are told, how many and which. False, with nothing read, when
+    // there is no such file; `onLoaded` hears whether the file was a session.
     bool load (const juce::File& file, std::function<void (bool loaded)> onLoaded = {});
     // "Load Last Session" has a session to load (written, or on its way).
     bool hasLastSession() const;
     // The last session, the copy still being written waited for on the
-    // worker's thread, never here. Nothing when there is none.
+    // worker's thread, never here; told as load() tells when it cannot be
+    // read. Nothing when there is none.
     void loadLastSession();
 
     // "Reset to Defaults": the decks stopped and emptied, the recorders stopped
@@ -97,7 +99,8 @@ public:
     // The companion mapping document beside the session `session` read from
     // `sessionFile`, when it is that session's (isCompanionOfSession): read on
     // any thread; one of another save is refused and told. A session that is a
-    // link, saved before its companion went beside the link's file, finds it
+    // link, saved before its companion was named after the link's file, finds
+    // it where it was written then: beside that file under the link's name, or
     // beside the link.
     static std::unique_ptr<juce::XmlElement> readCompanion (const juce::File& sessionFile, const juce::XmlElement& session);
 

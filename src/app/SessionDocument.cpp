@@ -6,6 +6,7 @@
 #include "app/SessionEngineSections.h"
 #include "app/SessionFields.h"
 #include "app/XmlChildren.h"
+#include "platform/PathBytes.h"
 #include "platform/RegularFile.h"
 
 namespace
@@ -68,7 +69,7 @@ void addPlaylistTracks (juce::XmlElement& document, const std::vector<SessionSna
     addChildrenInOrder (*playlist, static_cast<int> (tracks.size()), [&tracks] (int index) -> juce::XmlElement* {
         const auto& track = tracks[static_cast<size_t> (index)];
         auto* element = new juce::XmlElement ("Track");
-        element->setAttribute ("path", track.path);
+        writeSessionPath (*element, track.path);
         writeSessionFlag (*element, "played", track.played);
         return element;
     });
@@ -82,15 +83,21 @@ void applyInputDevice (const juce::XmlElement& document, AudioEngine& engine)
 }
 }   // namespace
 
-std::unique_ptr<juce::XmlElement> readSessionDocument (const juce::File& file)
+std::unique_ptr<juce::XmlElement> readSessionDocument (const juce::File& file, juce::String* whyNot)
 {
     auto read = readXmlFile (file, sessionXmlLimits);
-    if (read.root == nullptr)
-        return {};
-    const auto tag = read.root->getTagName();
-    if (tag != sessionRootTag && tag != sessionPresetRootTag)
-        return {};
-    return std::move (read.root);
+    juce::String failure;
+    if (read.outcome == XmlReadResult::Outcome::missing)
+        failure = "is not there";
+    else if (read.root == nullptr)
+        failure = "could not be read: " + read.reason;
+    else if (const auto tag = read.root->getTagName(); tag != sessionRootTag && tag != sessionPresetRootTag)
+        failure = "is not a session (its root element is " + tag + ")";
+    if (failure.isEmpty())
+        return std::move (read.root);
+    if (whyNot != nullptr)
+        *whyNot = failure;
+    return {};
 }
 
 const juce::XmlElement* findSessionSection (const juce::XmlElement& document, const char* tag)
@@ -103,8 +110,13 @@ const juce::XmlElement* findSessionSection (const juce::XmlElement& document, co
 
 juce::File getSessionCompanionFile (const juce::File& sessionFile)
 {
-    const auto written = resolveLinks (sessionFile);
-    return written.getParentDirectory().getChildFile (sessionFile.getFileNameWithoutExtension() + "_midi.xml");
+    return companionBeside (resolveLinks (sessionFile));
+}
+
+juce::File companionBeside (const juce::File& file, const juce::File& namedAfter)
+{
+    const auto name = fileNameOf ((namedAfter == juce::File() ? file : namedAfter).getFullPathName(), true);
+    return siblingOf (file.getFullPathName(), name + "_midi.xml");
 }
 
 std::unique_ptr<juce::XmlElement> buildSessionDocument (AudioEngine& engine)
@@ -113,7 +125,9 @@ std::unique_ptr<juce::XmlElement> buildSessionDocument (AudioEngine& engine)
     document->setAttribute ("version", 1);
     for (const auto& section : engineSections)
         section.write (*document, engine);
-    document->setAttribute ("inputDevice", getSessionInputDevice (engine));
+    // A device name that is not plain text could never match one again: none is stored.
+    const auto inputDevice = getSessionInputDevice (engine);
+    document->setAttribute ("inputDevice", isPlainText (inputDevice) ? inputDevice : juce::String());
     return document;
 }
 
@@ -193,7 +207,7 @@ std::vector<MissingSessionFile> findMissingSessionFiles (const juce::XmlElement&
         {
             const auto index = count > 0 ? readSessionIndex (*child, count) : 0;
             if (index >= 0 && isMissingSessionFile (*child))
-                missing.push_back ({ where (index), child->getStringAttribute ("path") });
+                missing.push_back ({ where (index), readSessionPath (*child) });
         }
     };
     collect ("Decks", 2, [] (int index) { return "deck " + juce::String (index + 1); });

@@ -28,8 +28,10 @@ inline constexpr XmlLimits sessionXmlLimits { 64 * 1024 * 1024, 8 };
 
 // The document when the file is read by the guarded reader and its root is
 // exactly one of the two accepted tags; null otherwise (missing, refused, not
-// XML, another document).
-std::unique_ptr<juce::XmlElement> readSessionDocument (const juce::File& file);
+// XML, another document), with why in `whyNot` when given, in words that
+// follow the file's name ("is not there", "could not be read: not XML", "is
+// not a session").
+std::unique_ptr<juce::XmlElement> readSessionDocument (const juce::File& file, juce::String* whyNot = nullptr);
 
 // The first child of the document whose tag is `tag` ignoring case, as every
 // section is found; null when there is none.
@@ -38,8 +40,13 @@ const juce::XmlElement* findSessionSection (const juce::XmlElement& document, co
 // The companion mapping document beside a session: the session's name without
 // its extension + "_midi.xml", in the session's folder (a.b.twh -> a.b_midi.xml).
 // A session that is a link has its companion beside the file the link points
-// to, where the session itself is written, not beside the link.
+// to, where the session itself is written, and named after that file: two
+// sessions saved through links of one name (a/show.twh -> dots/one.twh,
+// b/show.twh -> dots/two.twh) each keep their own.
 juce::File getSessionCompanionFile (const juce::File& sessionFile);
+// The companion name of `namedAfter` (`file` itself when none) beside `file`:
+// where earlier versions put a linked session's companion, as readers look for it.
+juce::File companionBeside (const juce::File& file, const juce::File& namedAfter = {});
 
 // The root attribute a save writes, with one value, into a session and its
 // companion, so a load knows a companion is that save's by its content:

@@ -3,6 +3,7 @@
 #include "app/SessionEngineSections.h"
 
 #include "app/SessionFields.h"
+#include "platform/PathBytes.h"
 #include "platform/RegularFile.h"
 
 namespace sessionSections
@@ -44,7 +45,7 @@ void writeDeck (juce::XmlElement& section, AudioEngine& engine, int index)
     child.setAttribute ("index", index);
     const auto path = deck.player.getCurrentPath();
     if (isRegularFile (path))
-        child.setAttribute ("path", path);
+        writeSessionPath (child, path);
     writeSessionFields (child, levelFields (deck));
     writeSessionFloat (child, "filterCutoff", deck.filter.cutoff);
     writeSessionFlag (child, "filterHighPass", deck.filter.highPass.load());
@@ -67,9 +68,9 @@ void loadDeckFile (DeckParts& deck, const juce::XmlElement& child)
     const auto path = readSessionFilePath (child);
     if (path.isEmpty())
         return;
-    deck.player.loadFile (juce::File (path));
+    deck.player.loadFile (fileAtPath (path));
     if (deck.onLoaded)
-        deck.onLoaded (juce::File (path));
+        deck.onLoaded (fileAtPath (path));
 }
 
 void readDeck (const juce::XmlElement& child, AudioEngine& engine, int index)

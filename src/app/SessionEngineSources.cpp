@@ -3,6 +3,7 @@
 #include "app/SessionEngineSections.h"
 
 #include "app/SessionFields.h"
+#include "platform/PathBytes.h"
 
 namespace sessionSections
 {
@@ -182,7 +183,7 @@ void writeSamples (juce::XmlElement& root, AudioEngine& engine)
             continue;
         auto& child = *section.createNewChildElement ("Pad");
         child.setAttribute ("index", index);
-        child.setAttribute ("path", pad.path);
+        writeSessionPath (child, pad.path);
         writeSessionFloat (child, "volume", pad.volume.load());
         writeSessionFloat (child, "pitch", pad.rate.load());
         writeSessionFlag (child, "loop", pad.loop.load());
@@ -199,7 +200,7 @@ void readSamples (const juce::XmlElement& section, AudioEngine& engine)
             continue;
         const auto path = readSessionFilePath (*child);
         if (path.isNotEmpty())
-            bank.loadPad (index, juce::File (path));   // a pad that fails keeps its sample
+            bank.loadPad (index, fileAtPath (path));   // a pad that fails keeps its sample
         bank.setPadVolume (index, readSessionFloat (*child, "volume", SamplePadBank::defaultVolume, 0.0f, 1.0f));
         bank.setPadRate (index, readSessionFloat (*child, "pitch", 1.0f, SamplePadBank::minRate, SamplePadBank::maxRate));
         bank.setPadLoop (index, readSessionFlag (*child, "loop", false));

@@ -1,5 +1,6 @@
 #include "app/SessionFields.h"
 
+#include "platform/PathBytes.h"
 #include "platform/RegularFile.h"
 
 #include <cmath>
@@ -92,14 +93,24 @@ int readSessionIndex (const juce::XmlElement& child, int count)
     return index < count ? index : -1;
 }
 
+juce::String readSessionPath (const juce::XmlElement& element, const juce::String& name)
+{
+    return pathFromStoredText (element.getStringAttribute (name));
+}
+
+void writeSessionPath (juce::XmlElement& element, const juce::String& path, const juce::String& name)
+{
+    element.setAttribute (name, storedPathText (path));
+}
+
 juce::String readSessionFilePath (const juce::XmlElement& element, const juce::String& name)
 {
-    const auto path = element.getStringAttribute (name);
+    const auto path = readSessionPath (element, name);
     return isRegularFile (path) ? path : juce::String();
 }
 
 bool isMissingSessionFile (const juce::XmlElement& element, const juce::String& name)
 {
-    const auto path = element.getStringAttribute (name);
+    const auto path = readSessionPath (element, name);
     return isAbsoluteFilePath (path) && ! isRegularFile (path);
 }

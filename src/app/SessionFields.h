@@ -43,6 +43,11 @@ int readSessionInt (const juce::XmlElement& section, const juce::String& name, i
 // The `index` of a Band, Pad, Deck or Slot child, or -1 when it is missing, not
 // written in digits, or outside 0..count-1.
 int readSessionIndex (const juce::XmlElement& child, int count);
+// A path as the session stores it (platform/PathBytes.h): plain text as it is,
+// any other name's bytes in a file URI; read back to the same bytes, or empty
+// when the stored text is malformed (that one place is left as if unnamed).
+juce::String readSessionPath (const juce::XmlElement& element, const juce::String& name = "path");
+void writeSessionPath (juce::XmlElement& element, const juce::String& path, const juce::String& name = "path");
 // An absolute path of an existing regular file, else empty: paths in a session
 // are never resolved against the working folder, and a pipe or device is refused.
 juce::String readSessionFilePath (const juce::XmlElement& element, const juce::String& name = "path");

@@ -3,6 +3,8 @@
 #include "app/Notices.h"
 #include "app/XmlFileReader.h"
 
+#include <unicode/uchar.h>
+
 #include <array>
 #include <utility>
 
@@ -23,14 +25,24 @@ int stationIndexOf (const juce::XmlElement& row)
     return text[0] - '1';
 }
 
-// Controls (C0, DEL and C1, whose 0x85 ends a line), blanks of every width, line
-// and paragraph separators and the invisible marks that turn text around: none
-// belongs in an address, and each could end a request line early or make the
-// address read as another.
-bool isBreakOrInvisible (juce::juce_wchar c)
+// Nothing in an address may be unseen or break it: every control (C0, DEL
+// and C1, whose 0x85 ends a line), format character (the marks that turn text
+// around, U+061C among them, the soft hyphen, the word joiners, U+FFF9, the
+// tags of plane 14), separator (blanks of every width, line and paragraph
+// separators), surrogate, private or unassigned code point, and every other
+// character Unicode says to draw as nothing (U+034F, U+3164, U+180E, the
+// variation selectors): each could end a request line early or make the
+// address read as another. A combining mark must sit on a letter, a digit or
+// another mark: one on '/', '.' or ':' changes how the address reads.
+bool isHiddenInAddress (juce::juce_wchar c, juce::juce_wchar before)
 {
-    return c <= ' ' || (c >= 0x7f && c <= 0x9f) || c == 0xa0 || c == 0x1680 || (c >= 0x2000 && c <= 0x200f)
-           || (c >= 0x2028 && c <= 0x202f) || (c >= 0x205f && c <= 0x206f) || c == 0x3000 || c == 0xfeff;
+    const auto character = static_cast<UChar32> (c);
+    const auto category = U_GET_GC_MASK (character);
+    constexpr auto refused = U_GC_C_MASK | U_GC_Z_MASK;   // controls, formats, surrogates, private, unassigned; separators
+    if ((category & refused) != 0 || u_hasBinaryProperty (character, UCHAR_DEFAULT_IGNORABLE_CODE_POINT))
+        return true;
+    constexpr auto bearers = U_GC_L_MASK | U_GC_N_MASK | U_GC_M_MASK;
+    return (category & U_GC_M_MASK) != 0 && (U_GET_GC_MASK (static_cast<UChar32> (before)) & bearers) == 0;
 }
 
 // An http:// or https:// address of printable characters without blanks: a line
@@ -40,9 +52,13 @@ bool isWebAddress (const juce::String& address)
     const auto lower = address.toLowerCase();
     if (address.length() > maxAddressLength || ! (lower.startsWith ("http://") || lower.startsWith ("https://")))
         return false;
+    juce::juce_wchar before = 0;
     for (const auto c : address)
-        if (isBreakOrInvisible (c))
+    {
+        if (isHiddenInAddress (c, before))
             return false;
+        before = c;
+    }
     return address.fromFirstOccurrenceOf ("://", false, false).isNotEmpty();
 }
 

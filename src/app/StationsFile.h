@@ -17,7 +17,10 @@
 // the same number is left out. A station the file
 // leaves out, or an attribute it leaves out, keeps the built-in value; names and
 // tickers are always the built-in ones. Only http:// and https:// addresses
-// are taken (the stream is opened and the page handed to the web browser).
+// are taken (the stream is opened and the page handed to the web browser), and
+// only when every character of them can be seen: no control, format or
+// separator character, nothing Unicode draws as nothing, no combining mark
+// but on a letter or digit.
 // Message thread (or any one thread at a time: it shares nothing).
 
 struct StationsRead

@@ -1,6 +1,7 @@
 #include "app/TempoController.h"
 
 #include "app/FileTempoDetection.h"
+#include "platform/PathBytes.h"
 
 #include <cmath>
 
@@ -34,7 +35,7 @@ void TempoController::requestFromPlayingDeck()
 {
     const auto deck = deckForRequest (engine.deck1Player.isPlaying(), engine.deck2Player.isPlaying());
     const auto path = (deck == 0 ? engine.deck1Player : engine.deck2Player).getCurrentPath();
-    const auto file = juce::File::isAbsolutePath (path) ? juce::File (path) : juce::File();
+    const auto file = juce::File::isAbsolutePath (path) ? fileAtPath (path) : juce::File();
     if (! file.existsAsFile())
     {
         tellListener();

@@ -1,5 +1,7 @@
 #include "app/XmlPreScan.h"
 
+#include "platform/Utf8.h"
+
 #include <array>
 #include <cstring>
 
@@ -116,28 +118,9 @@ private:
     // One multi-byte UTF-8 character: no overlong form, no surrogate, nothing past U+10FFFF.
     bool readMultiByte() noexcept
     {
-        const auto lead = *p;
-        size_t length = 0;
-        Byte low = 0x80, high = 0xbf;   // the bounds of the second byte
-        if (lead >= 0xc2 && lead <= 0xdf)
-            length = 2;
-        else if (lead >= 0xe0 && lead <= 0xef)
-        {
-            length = 3;
-            low = lead == 0xe0 ? 0xa0 : low;
-            high = lead == 0xed ? 0x9f : high;
-        }
-        else if (lead >= 0xf0 && lead <= 0xf4)
-        {
-            length = 4;
-            low = lead == 0xf0 ? 0x90 : low;
-            high = lead == 0xf4 ? 0x8f : high;
-        }
-        if (length == 0 || static_cast<size_t> (end - p) < length || p[1] < low || p[1] > high)
+        const auto length = readUtf8Char (p, end).length;
+        if (length == 0)
             return fail (notUtf8);
-        for (size_t i = 2; i < length; ++i)
-            if ((p[i] & 0xc0) != 0x80)
-                return fail (notUtf8);
         p += length;
         return true;
     }
@@ -176,8 +159,11 @@ private:
     }
 
     // After '&': one of the five predefined entities, or a reference to a character
-    // a text can hold (not NUL, not a surrogate, at most U+10FFFF). Anything else
-    // would send the parser looking for an entity definition.
+    // a text can hold (not NUL, at most U+10FFFF). Anything else would send the
+    // parser looking for an entity definition. A surrogate passes: the framework's
+    // writer puts one there for a file name holding its bytes (ED A0 80), and the
+    // parser turns it back into those bytes, so documents saved so still read,
+    // and the one path is judged, not the whole file.
     bool readReference() noexcept
     {
         ++p;
@@ -201,8 +187,7 @@ private:
         }
         if (digits == 0 || atEnd() || *p++ != ';')
             return fail (notXml);
-        const auto isCharacter = code != 0 && code <= 0x10ffff && (code < 0xd800 || code > 0xdfff);
-        return isCharacter || fail (notXml);
+        return (code != 0 && code <= 0x10ffff) || fail (notXml);
     }
 
     bool readAttribute() noexcept

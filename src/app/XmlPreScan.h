@@ -11,8 +11,9 @@
 //   - a processing instruction other than the leading XML declaration,
 //   - an element nested deeper than `maxDepth` (the root is depth 1),
 //   - anything else that is not plain well-formed markup: control characters,
-//     unknown entity references, a '<' inside a tag or an attribute value, text
-//     outside the root, a document cut short.
+//     unknown entity references, references to NUL or past U+10FFFF, a '<'
+//     inside a tag or an attribute value, text outside the root, a document cut
+//     short.
 // Where the scan accepts, the framework's parser never nests deeper than the scan
 // counted. End-tag names are not matched against their start tags: the parser does
 // not need that to stay safe, and callers check the elements they use.

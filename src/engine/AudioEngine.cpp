@@ -29,6 +29,11 @@ AudioEngine::AudioEngine()
         if (onInputAccessDenied)
             onInputAccessDenied();
     };
+    deviceWatch.onLost = [this] { restAfterDeviceLoss(); };
+    deviceWatch.onBack = [this] {
+        if (onDeviceBack)
+            onDeviceBack();
+    };
 }
 
 AudioEngine::~AudioEngine()
@@ -189,7 +194,7 @@ void AudioEngine::processMicHighPass (float* samples, int numFrames) noexcept
 
 void AudioEngine::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
-    if (source != &deviceManager || deviceManager.getCurrentAudioDevice() != nullptr)
+    if (source != &deviceManager || deviceManager.getCurrentAudioDevice() != nullptr || deviceWatch.isLost())
         return;
 
     // The engine may be gone by the time the call runs.
@@ -201,8 +206,49 @@ void AudioEngine::changeListenerCallback (juce::ChangeBroadcaster* source)
 
 void AudioEngine::reopenDefaultDeviceIfClosed()
 {
-    if (deviceManager.getCurrentAudioDevice() == nullptr)
+    if (deviceManager.getCurrentAudioDevice() == nullptr && ! deviceWatch.isLost())
         deviceManager.initialise (0, 2, nullptr, true, {}, nullptr);
+}
+
+// The device stopped by itself: nothing renders until it is back. What plays is
+// brought to rest where it stands now, so that the device's return brings no
+// sound the performer did not start again (a track resuming mid-phrase, a
+// rewind's restart, a queued load, the rest of a pad); the echoes and the reverb
+// start empty with the device anyway. The meters, which only the render moves,
+// show the silence.
+void AudioEngine::restAfterDeviceLoss()
+{
+    DeviceLoss loss { deviceWatch.getLostTypeName(), deviceWatch.getLostDeviceName() };
+    for (int deck = 0; deck < 2; ++deck)
+    {
+        loss.deckWasPlaying[(size_t) deck] = isDeckPlaying (deck);
+        restDeck (deck);
+        loss.deckPositionSeconds[(size_t) deck] = deckPlayer (deck).getPositionSeconds();
+    }
+    playlistPlayer.stop();
+    for (auto& pad : samplePads.pads)
+        pad.playing = false;
+    silenceMeters();
+    if (onDeviceLost)
+        onDeviceLost (loss);
+}
+
+// Message thread, no render running: the render's own meters, written as it
+// would after a silent block.
+void AudioEngine::silenceMeters() noexcept
+{
+    for (auto* meters : { &deck1Meters, &deck2Meters })
+        meters->level = meters->left = meters->right = 0.0f;
+    for (auto* player : { &deck1Player, &deck2Player, &playlistPlayer })
+        player->peakLevel = player->peakLeft = player->peakRight = 0.0f;
+    for (auto* level : { &outputLevelL, &outputLevelR, &delayLevel, &reverbLevel, &radioLevel, &micLevel, &lineLevel,
+                         &lineLevelL, &lineLevelR, &line2Level, &line2LevelL, &line2LevelR, &delay.outputLevel,
+                         &reverb.outputLevel, &limiter.gainReduction, &limiter.inputPeak, &limiter.outputPeak })
+        level->store (0.0f);
+    for (auto& band : crossover.bandLevel)
+        band = 0.0f;
+    for (auto& point : radioScope)
+        point = 0.0f;
 }
 
 //==============================================================================

@@ -6,6 +6,7 @@
 #include "engine/CueOutputManager.h"
 #include "engine/DeckFilter.h"
 #include "engine/DeckRewind.h"
+#include "engine/DeviceWatch.h"
 #include "engine/FeedbackKiller.h"
 #include "engine/HandOverLock.h"
 #include "engine/InputCaptureManager.h"
@@ -83,9 +84,28 @@ public:
     void releaseResources() override;
     void getNextAudioBlock (const juce::AudioSourceChannelInfo& info) override;
 
-    // Device watch: a lost output device is replaced by the system default.
-    // Listens from startAudio() on, so the start's own outcome never reaches it.
+    // Device watch: an output device the manager closed is replaced by the system
+    // default. Listens from startAudio() on, so the start's own outcome never
+    // reaches it. A device that went away by itself (deviceWatch) is waited for
+    // instead.
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
+
+    // What the engine did when its main device went away by itself (a JACK
+    // server stopped): the decks rest where they stood, paused, and no gesture
+    // under way (a vinyl stop, the load queued behind it, a rewind), pad or
+    // preview plays on by itself once a device runs again; the published
+    // meters fall to silence.
+    struct DeviceLoss
+    {
+        juce::String typeName, deviceName;
+        std::array<bool, 2> deckWasPlaying {};          // deck 1, deck 2
+        std::array<double, 2> deckPositionSeconds {};   // where each rests
+    };
+    // Message thread, from the device's announcements: the main device went
+    // away, and it is open again (found by the watch, or chosen by the performer).
+    std::function<void (const DeviceLoss&)> onDeviceLost;
+    std::function<void()> onDeviceBack;
+    bool isDeviceLost() const noexcept { return deviceWatch.isLost(); }
 
     //==========================================================================
     // Message thread (src/engine/AudioStartup.cpp). The engine never reads or
@@ -144,6 +164,8 @@ public:
     //==========================================================================
     BoundedDeviceManager deviceManager;
     juce::AudioSourcePlayer sourcePlayer;
+    // The main device going away by itself, and its return.
+    DeviceWatch deviceWatch { deviceManager };
 
     std::function<void (const juce::File&)> onDeck1Loaded, onDeck2Loaded;
     std::function<void()> onInputAccessDenied;
@@ -343,9 +365,13 @@ private:
     void resetSmoothers (double rate);
     void setInputArmed (std::atomic<bool>& flag, bool shouldBeOn);
     void reopenDefaultDeviceIfClosed();
+    void restAfterDeviceLoss();
+    void silenceMeters() noexcept;
 
     // Deck coupling and gesture endings (AudioEngineDecks.cpp).
     void startDeckCoupled (int deckIndex);
+    void cancelVinylStop (int deckIndex);
+    void restDeck (int deckIndex);
     AudioFilePlayer& deckPlayer (int deckIndex) noexcept;
     void countDownCouplingStop (std::atomic<int>& countdown, std::atomic<bool>& vinylStopActive, TapeStop& tapeStop,
                                 AudioFilePlayer& player, std::atomic<bool>& pendingStop, int numFrames) noexcept;

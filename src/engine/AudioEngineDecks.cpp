@@ -24,14 +24,8 @@ bool AudioEngine::playDeck2()
 
 void AudioEngine::startDeckCoupled (int deckIndex)
 {
-    // Starting a deck cancels its own vinyl stop at once, and with it whatever
-    // that stop was to do at its end: a coupling stop, a transport stop, a queued load.
-    (deckIndex == 0 ? deck1TapeStop : deck2TapeStop).reset();
-    (deckIndex == 0 ? deck1StopCountdown : deck2StopCountdown) = 0;
-    (deckIndex == 0 ? deck1StopOnVinylEnd : deck2StopOnVinylEnd) = false;
-    (deckIndex == 0 ? deck1LoadOnVinylEnd : deck2LoadOnVinylEnd) = false;
-    (deckIndex == 0 ? pendingDeck1Stop : pendingDeck2Stop) = false;
-    (deckIndex == 0 ? deck1VinylStopActive : deck2VinylStopActive) = false;
+    // Starting a deck cancels its own vinyl stop at once.
+    cancelVinylStop (deckIndex);
 
     const auto other = 1 - deckIndex;
     if (! isDeckPlaying (other))
@@ -49,6 +43,34 @@ void AudioEngine::startDeckCoupled (int deckIndex)
     {
         fadeOutDeck (other);
     }
+}
+
+// A vinyl stop called off, and with it whatever it was to do at its end: a
+// coupling stop, a transport stop, a queued load.
+void AudioEngine::cancelVinylStop (int deckIndex)
+{
+    (deckIndex == 0 ? deck1TapeStop : deck2TapeStop).reset();
+    (deckIndex == 0 ? deck1StopCountdown : deck2StopCountdown) = 0;
+    (deckIndex == 0 ? deck1StopOnVinylEnd : deck2StopOnVinylEnd) = false;
+    (deckIndex == 0 ? deck1LoadOnVinylEnd : deck2LoadOnVinylEnd) = false;
+    (deckIndex == 0 ? pendingDeck1Stop : pendingDeck2Stop) = false;
+    (deckIndex == 0 ? deck1VinylStopActive : deck2VinylStopActive) = false;
+}
+
+// With no render running: the deck pauses where it stands (the player completes
+// its stop without one), and no gesture under way ends by itself later in a
+// start (a rewind restarts its deck, a vinyl stop may load and play the next track).
+void AudioEngine::restDeck (int deckIndex)
+{
+    cancelVinylStop (deckIndex);
+    (deckIndex == 0 ? pendingDeck1Load : pendingDeck2Load) = false;
+    (deckIndex == 0 ? deck1RewindActive : deck2RewindActive) = false;
+    (deckIndex == 0 ? pendingDeck1Restart : pendingDeck2Restart) = false;
+    auto& player = deckPlayer (deckIndex);
+    player.rewindHold = false;
+    player.stopUnderWay = false;
+    if (isDeckPlaying (deckIndex))
+        fadeOutDeck (deckIndex);
 }
 
 void AudioEngine::queueDeck1LoadAfterStop (const juce::String& path)

@@ -10,6 +10,18 @@ juce::String BoundedDeviceManager::getJackProblem()
     return {};
 }
 
+std::unique_ptr<juce::AudioIODeviceType> BoundedDeviceManager::createDeviceType (const juce::String& typeName)
+{
+    // A manager makes its types only when asked, and making one opens nothing.
+    BoundedDeviceManager maker;
+    juce::OwnedArray<juce::AudioIODeviceType> types;
+    maker.createAudioDeviceTypes (types);
+    for (int i = 0; i < types.size(); ++i)
+        if (types[i]->getTypeName() == typeName)
+            return std::unique_ptr<juce::AudioIODeviceType> (types.removeAndReturn (i));
+    return nullptr;
+}
+
 void BoundedDeviceManager::createAudioDeviceTypes (juce::OwnedArray<juce::AudioIODeviceType>& types)
 {
     juce::AudioDeviceManager::createAudioDeviceTypes (types);

@@ -2,6 +2,10 @@
 
 #include "engine/JackWorker.h"
 
+#include <map>
+#include <mutex>
+#include <utility>
+
 namespace
 {
 // A closed framework device on its way out. Deleting it closes its libjack
@@ -38,7 +42,60 @@ void retire (std::shared_ptr<juce::AudioIODevice> closed)
     auto retiring = std::make_shared<RetiringDevice> (std::move (closed));
     juce::MessageManager::callAsync ([retiring]() mutable { retiring.reset(); });
 }
+
+// Every framework device alive, and whether this program opened it and has not
+// closed it since: one found closed all the same was closed by its server going
+// away (the framework's shutdown callback closes it).
+class LiveDevices
+{
+public:
+    void add (const juce::AudioIODevice* device)
+    {
+        const std::lock_guard<std::mutex> hold (lock);
+        live[device] = false;
+    }
+    void remove (const juce::AudioIODevice* device)
+    {
+        const std::lock_guard<std::mutex> hold (lock);
+        live.erase (device);
+    }
+    void setOpenedHere (const juce::AudioIODevice* device, bool opened)
+    {
+        const std::lock_guard<std::mutex> hold (lock);
+        if (auto found = live.find (device); found != live.end())
+            found->second = opened;
+    }
+    bool anyOutlivingItsServer()
+    {
+        const std::lock_guard<std::mutex> hold (lock);
+        for (const auto& [device, openedHere] : live)
+            if (openedHere && ! const_cast<juce::AudioIODevice*> (device)->isOpen())
+                return true;
+        return false;
+    }
+
+private:
+    std::mutex lock;
+    std::map<const juce::AudioIODevice*, bool> live;
+};
+
+LiveDevices& liveDevices()
+{
+    static LiveDevices devices;
+    return devices;
+}
+
+// On the worker: closes the device, noting a close of our own (one whose
+// server already closed it stays counted until it is deleted).
+void closeHere (juce::AudioIODevice& device)
+{
+    if (device.isOpen())
+        liveDevices().setOpenedHere (&device, false);
+    device.close();
+}
 }   // namespace
+
+bool BoundedJackDevice::anyOutlivingItsServer() { return liveDevices().anyOutlivingItsServer(); }
 
 std::unique_ptr<BoundedJackDevice> BoundedJackDevice::create (std::shared_ptr<juce::AudioIODeviceType> type,
                                                               const juce::String& outputName,
@@ -49,21 +106,47 @@ std::unique_ptr<BoundedJackDevice> BoundedJackDevice::create (std::shared_ptr<ju
     // opened posts no updates, so the worker may delete it straight away).
     auto made = std::make_shared<std::shared_ptr<juce::AudioIODevice>>();
     const auto answered = JackWorker::runWithin ([type, made, outputName, inputName] {
+        if (anyOutlivingItsServer())
+            return;
         // The device calls back into its type when ports change: the type stays while it lives.
         if (auto* device = type->createDevice (outputName, inputName))
-            *made = std::shared_ptr<juce::AudioIODevice> (device, [type] (juce::AudioIODevice* d) { delete d; });
+        {
+            liveDevices().add (device);
+            *made = std::shared_ptr<juce::AudioIODevice> (device, [type] (juce::AudioIODevice* d) {
+                liveDevices().remove (d);
+                delete d;
+            });
+        }
     });
     if (! answered || *made == nullptr)
         return nullptr;
-    return std::unique_ptr<BoundedJackDevice> (new BoundedJackDevice (std::move (*made), outputName, inputName));
+    return std::unique_ptr<BoundedJackDevice> (new BoundedJackDevice (std::move (*made), *type, outputName, inputName));
 }
 
-BoundedJackDevice::BoundedJackDevice (std::shared_ptr<juce::AudioIODevice> framework, const juce::String& outName,
+std::unique_ptr<BoundedJackDevice> BoundedJackDevice::openAhead (std::shared_ptr<juce::AudioIODeviceType> type,
+                                                                 const juce::String& outputName,
+                                                                 const juce::String& inputName,
+                                                                 const juce::BigInteger& inputChannels,
+                                                                 const juce::BigInteger& outputChannels)
+{
+    auto device = create (std::move (type), outputName, inputName);
+    // A JACK device runs at the server's rate and block size whatever it is asked for.
+    if (device == nullptr || device->open (inputChannels, outputChannels, 0.0, 0).isNotEmpty())
+        return nullptr;
+    device->openedAhead = true;
+    device->aheadInputs = inputChannels;
+    device->aheadOutputs = outputChannels;
+    return device;
+}
+
+BoundedJackDevice::BoundedJackDevice (std::shared_ptr<juce::AudioIODevice> frameworkDevice,
+                                      const juce::AudioIODeviceType& type, const juce::String& outName,
                                       const juce::String& inName)
     : juce::AudioIODevice (outName.isEmpty() ? inName : outName, "JACK"),
       inputName (inName),
       outputName (outName),
-      inner (std::move (framework))
+      inner (std::move (frameworkDevice)),
+      framework (&type)
 {
 }
 
@@ -74,7 +157,7 @@ BoundedJackDevice::~BoundedJackDevice()
     // Closing waits on the server: the worker closes, after whatever it still
     // does for this device, and then retires it.
     JackWorker::finishWithin ([device = std::move (inner)]() mutable {
-        device->close();
+        closeHere (*device);
         retire (std::move (device));
     });
 }
@@ -85,10 +168,14 @@ juce::String BoundedJackDevice::open (const juce::BigInteger& inputChannels, con
 {
     if (! usable())
         return lastError = JackWorker::notAnsweringMessage;
+    // Opened ahead as asked now: nothing to wait for.
+    if (std::exchange (openedAhead, false) && inputChannels == aheadInputs && outputChannels == aheadOutputs && inner->isOpen())
+        return lastError = {};
     auto error = std::make_shared<juce::String>();
     const auto answered = JackWorker::runWithin ([device = inner, error, inputChannels, outputChannels, sampleRate,
                                                   bufferSizeSamples] {
         *error = device->open (inputChannels, outputChannels, sampleRate, bufferSizeSamples);
+        liveDevices().setOpenedHere (device.get(), device->isOpen());
     });
     givenUp = ! answered;
     return lastError = answered ? *error : juce::String (JackWorker::notAnsweringMessage);
@@ -96,10 +183,11 @@ juce::String BoundedJackDevice::open (const juce::BigInteger& inputChannels, con
 
 void BoundedJackDevice::close()
 {
+    openedAhead = false;
     if (! usable())
         return;
     inner->stop();
-    givenUp = ! JackWorker::runWithin ([device = inner] { device->close(); });
+    givenUp = ! JackWorker::runWithin ([device = inner] { closeHere (*device); });
 }
 
 void BoundedJackDevice::start (juce::AudioIODeviceCallback* callback)

@@ -28,9 +28,28 @@ public:
     // answer or the device does not exist.
     static std::unique_ptr<BoundedJackDevice> create (std::shared_ptr<juce::AudioIODeviceType> type,
                                                       const juce::String& outputName, const juce::String& inputName);
+    // Creates and opens the device ahead, off the message thread (a device
+    // watch that found its device listed again), waiting on the worker: its
+    // first open() with the same channels, on the message thread, then takes it
+    // as it is. Null when it could not be made or opened. Any thread but the
+    // message thread and the worker.
+    static std::unique_ptr<BoundedJackDevice> openAhead (std::shared_ptr<juce::AudioIODeviceType> type,
+                                                         const juce::String& outputName, const juce::String& inputName,
+                                                         const juce::BigInteger& inputChannels,
+                                                         const juce::BigInteger& outputChannels);
     ~BoundedJackDevice() override;
 
+    // Whether a device this program opened is still alive after its server went
+    // away (which closed it). Until every such device is deleted, no new JACK
+    // client may open: libjack's first client after its server has gone frees
+    // every client the program still has, and the framework's dead device still
+    // reads its ports when the message thread delivers its last updates. Scans
+    // and opens meanwhile list and open nothing. Any thread.
+    static bool anyOutlivingItsServer();
+
     const juce::String inputName, outputName;
+    // Whether `type` is the framework's type that made it (the one it tells of its ports).
+    bool madeBy (const juce::AudioIODeviceType& type) const noexcept { return &type == framework; }
 
     juce::StringArray getOutputChannelNames() override;
     juce::StringArray getInputChannelNames() override;
@@ -55,15 +74,19 @@ public:
     int getXRunCount() const noexcept override;
 
 private:
-    BoundedJackDevice (std::shared_ptr<juce::AudioIODevice> framework, const juce::String& outputName,
-                       const juce::String& inputName);
+    BoundedJackDevice (std::shared_ptr<juce::AudioIODevice> frameworkDevice, const juce::AudioIODeviceType& type,
+                       const juce::String& outputName, const juce::String& inputName);
     bool usable() const noexcept { return inner != nullptr && ! givenUp; }
 
     // The type outlives every device it made: the framework's device tells it
     // when ports come and go.
     std::shared_ptr<juce::AudioIODevice> inner;   // shared with late jobs on the worker
+    const juce::AudioIODeviceType* const framework;
     bool givenUp = false;
     juce::String lastError;
+    // Opened ahead with these channels, until the next open() or close().
+    bool openedAhead = false;
+    juce::BigInteger aheadInputs, aheadOutputs;
 
     JUCE_DECLARE_NON_COPYABLE (BoundedJackDevice)
 };

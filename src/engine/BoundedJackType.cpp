@@ -9,7 +9,17 @@ struct ScanResult
 {
     juce::StringArray inputs, outputs;
 };
+
+std::unique_ptr<BoundedJackDevice>& offered()   // message thread
+{
+    static std::unique_ptr<BoundedJackDevice> device;
+    return device;
+}
 }   // namespace
+
+void BoundedJackType::offer (std::unique_ptr<BoundedJackDevice> device) { offered() = std::move (device); }
+
+std::unique_ptr<BoundedJackDevice> BoundedJackType::withdrawOffer() { return std::move (offered()); }
 
 std::unique_ptr<BoundedJackType> BoundedJackType::create()
 {
@@ -39,6 +49,8 @@ void BoundedJackType::scanForDevices()
     auto result = std::make_shared<ScanResult>();
     const auto answered = JackWorker::runWithin ([type = inner, result] {
         JackWorker::prepareLibrary();
+        if (BoundedJackDevice::anyOutlivingItsServer())
+            return;   // the scan's client would free theirs under them (BoundedJackDevice)
         type->scanForDevices();
         result->inputs = type->getDeviceNames (true);
         result->outputs = type->getDeviceNames (false);
@@ -69,6 +81,9 @@ juce::AudioIODevice* BoundedJackType::createDevice (const juce::String& outputDe
 {
     if (! inputNames.contains (inputDeviceName) && ! outputNames.contains (outputDeviceName))
         return nullptr;
+    if (auto& ahead = offered(); ahead != nullptr && ahead->madeBy (*inner) && ahead->outputName == outputDeviceName
+                                 && ahead->inputName == inputDeviceName)
+        return ahead.release();
     auto device = BoundedJackDevice::create (inner, outputDeviceName, inputDeviceName);
     if (device == nullptr && ! JackWorker::isAnswering())
         lastProblem = JackWorker::notAnsweringMessage;

@@ -4,6 +4,8 @@
 
 #include <memory>
 
+class BoundedJackDevice;
+
 // The framework's JACK device type with every call that waits on the JACK
 // server (a scan opens and closes a client; a device opens, activates,
 // deactivates and closes one) run through JackWorker, so a stopped, busy or
@@ -32,6 +34,16 @@ public:
 
     // Empty after a scan the server answered; otherwise why the list is empty.
     juce::String getLastProblem() const { return lastProblem; }
+
+    // The framework's type inside, to make a device ahead with (BoundedJackDevice::openAhead).
+    std::shared_ptr<juce::AudioIODeviceType> getFrameworkType() const { return inner; }
+
+    // A device opened ahead, offered to the next createDevice() of its names on
+    // the type whose framework type made it, which takes it instead of making
+    // one: opening it then waits on no server. Message thread.
+    static void offer (std::unique_ptr<BoundedJackDevice> device);
+    // The device still offered, nobody having taken it (null when taken).
+    static std::unique_ptr<BoundedJackDevice> withdrawOffer();
 
 private:
     explicit BoundedJackType (std::shared_ptr<juce::AudioIODeviceType> framework);

@@ -2,6 +2,7 @@
 
 #include "engine/BoundedDeviceManager.h"
 #include "engine/DeviceRateConverter.h"
+#include "engine/DeviceWatch.h"
 #include "engine/SpscAudioFifo.h"
 
 #include <juce_audio_devices/juce_audio_devices.h>
@@ -17,6 +18,8 @@
 //
 // The owner is the device's callback; it holds the bridge after the storage
 // its callback uses, so the device closes (here) before that storage goes.
+// A device that goes away by itself (its JACK server stopped) is opened again
+// once it is back, with the callback as it was (DeviceWatch).
 //
 // Thread contract
 // - Message thread: deviceNames(), open(), detach(), prepare(), destruction.
@@ -68,6 +71,8 @@ public:
     double ratio() const noexcept;
 
     juce::AudioDeviceManager& getDeviceManager() noexcept { return deviceManager; }
+    // The device went away by itself and is not back yet (message thread).
+    bool isLost() const noexcept { return watch.isLost(); }
 
     // Storage first, so the device (declared after it) is closed before it goes.
     SpscAudioFifo fifo;
@@ -86,6 +91,7 @@ private:
     bool deviceManagerInitialised = false;   // message thread
 
     BoundedDeviceManager deviceManager;
+    DeviceWatch watch { deviceManager };
 
     JUCE_DECLARE_NON_COPYABLE (DeviceBridge)
 };

@@ -1,6 +1,7 @@
 #include "engine/SamplePadBank.h"
 
 #include "engine/AudioFormats.h"
+#include "platform/PathBytes.h"
 
 #include <cmath>
 #include <limits>
@@ -23,7 +24,7 @@ float sanitisedParameter (const std::atomic<float>& parameter, float lowest, flo
 
 juce::String quoted (const juce::File& file)
 {
-    return "\"" + file.getFileName() + "\"";
+    return "\"" + readableFileName (file.getFullPathName()) + "\"";
 }
 
 juce::String noPadText (int index)
@@ -277,7 +278,7 @@ void SamplePadBank::trigger (int index) noexcept
 
 juce::String SamplePadBank::labelFor (const juce::File& file)
 {
-    return file.getFileNameWithoutExtension();
+    return readableFileName (file.getFullPathName(), true);
 }
 
 bool SamplePadBank::isAnyPadPlaying() const noexcept

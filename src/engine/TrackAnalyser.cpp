@@ -142,28 +142,36 @@ std::vector<double> onsetStrengths (const std::vector<double>& energies)
     return onsets;
 }
 
-// Whether onsets hold a beat. One measure alone cannot tell: a dense groove (a
-// one-drop under an organ bubble, hats on every eighth) repeats less sharply than
-// a tone's frame-energy ripple, which repeats perfectly. What a beat has and the
-// others lack, measured on songs, loops, tones, noise, pads, held chords and a
-// speech-like babble (bench/tempo-corpus.sh):
-// - its rises are peaky: the strongest tenth of the frames holds half the rise
-//   or more (a tone's ripple, noise and a swelling pad rise a little in every
-//   frame: 0.3 to 0.47; music 0.51 and up);
-// - it lifts the energy by a good share of itself: the rises add up to a tenth
-//   of the energy or more (held chords, most pads' slow swells: 0.06 to 0.095;
-//   music 0.11 and up);
-// - the rises repeat at the best lag: correlated with themselves that far on by
-//   0.15 or more (noise, a babble, held strings: 0.1 or less; music 0.16 and up),
-//   or, for sparse loops whose hits vary, by 0.08 with a best lag that stands
-//   well above the mean pairing (3.2 times, as a click track's or a drum loop's
-//   does; a piano chord now and then stands as high, but does not repeat).
-// Where the two cannot both be had, the limits lean towards keeping a beat: a
-// wrong "--" takes the echo's SYNC away from a track that has a tempo.
-constexpr double minPeakiness = 0.48;
-constexpr double minRise = 0.1;
-constexpr double minPeriodicity = 0.15;
-constexpr double minSparsePeriodicity = 0.08, minSparseProminence = 3.2;
+// The method's best lag stands unless the material plainly has no beat: a wrong
+// "--" takes the echo's SYNC away from a track that has a tempo, so only strong
+// evidence withholds one. Measured on songs, loops, tones, noise, pads, held
+// chords, chimes, crackle and speech (bench/tempo-corpus.sh, on the part of the
+// corpus the rule may be tuned on), three kinds of evidence are strong enough:
+// - the energy barely moves: its rises add up to under 3 % of the energy (a
+//   steady tone, white noise, a sweep: 0 to 2.2 %; music 7 % and up);
+// - it rises as a smooth ripple, not in strikes: the strongest tenth of the
+//   frames holds under 40 % of the rise (a low tone's frame ripple, tones
+//   beating: 0.31 to 0.36), or under half of it while even its loudest rises
+//   (the largest twentieth) stay under 4 dB (held chords of pure tones, a still
+//   pad: 0.42 to 0.48 and 1.7 to 3.8 dB). Music strikes: 0.51 and up, or rises
+//   of 4.8 dB and more, but for one loop whose hits drown in its own sustain,
+//   whose tempo the method misreads anyway;
+// - its rises never repeat: at no lag from the fastest beat to four seconds (a
+//   bar at 60 BPM) do the rises, in decibels, correlate with themselves by more
+//   than 2.5 times what chance gives over that many lags (speech in any voice
+//   and language, chimes, crackle, noise, chords changing at random: 0.8 to 2.4
+//   over 30 s; music 2.9 and up, the sparsest waltz and one-drop included).
+//   Decibels weigh a soft hi-hat like a loud kick and keep one loud event from
+//   standing for a pattern. Chance weighs more in a short file: a groove of a
+//   few bars shows less of its repetition.
+// A hum or an organ whose swell repeats steadily shows none of the three, and
+// keeps the tempo of its swell.
+constexpr double minRiseShare = 0.03;
+constexpr double smoothPeakiness = 0.4;
+constexpr double gentlePeakiness = 0.5, gentleRiseDb = 4.0;
+constexpr double minRepetition = 2.5;
+constexpr double repetitionSeconds = 4.0;
+constexpr double decibelFloor = 1.0e-4;   // of the mean energy: silences count as 40 dB down
 
 // The mean product of onset pairs `lag` frames apart.
 double onsetPairScore (const std::vector<double>& onsets, int lag)
@@ -175,54 +183,89 @@ double onsetPairScore (const std::vector<double>& onsets, int lag)
     return sum / (numFrames - lag);
 }
 
+// The sum of the `count` largest values.
+double sumOfLargest (std::vector<double> values, size_t count)
+{
+    count = std::min (count, values.size());
+    std::nth_element (values.begin(), values.begin() + static_cast<std::ptrdiff_t> (count), values.end(), std::greater<>());
+    return std::accumulate (values.begin(), values.begin() + static_cast<std::ptrdiff_t> (count), 0.0);
+}
+
 // The share of all the rise that the strongest tenth of the frames holds.
-double peakiness (std::vector<double> onsets)
+double peakiness (const std::vector<double>& onsets)
 {
     const auto total = std::accumulate (onsets.begin(), onsets.end(), 0.0);
     const auto tenth = onsets.size() / 10;
-    if (total <= 0.0 || tenth == 0)
-        return 0.0;
-    std::nth_element (onsets.begin(), onsets.begin() + static_cast<std::ptrdiff_t> (tenth), onsets.end(), std::greater<>());
-    return std::accumulate (onsets.begin(), onsets.begin() + static_cast<std::ptrdiff_t> (tenth), 0.0) / total;
+    return total > 0.0 && tenth > 0 ? sumOfLargest (onsets, tenth) / total : 0.0;
 }
 
-// Whether the onsets of these frame energies, whose best pairing is bestScore,
-// hold a beat by the three measures above.
-bool holdsABeat (const std::vector<double>& energies, const std::vector<double>& onsets, double bestScore, int largestLag)
+// The rises of the frame energies in decibels; frame 0 has none.
+std::vector<double> decibelRises (const std::vector<double>& energies)
 {
-    const auto numFrames = static_cast<int> (onsets.size());
+    const auto floor = decibelFloor * std::accumulate (energies.begin(), energies.end(), 0.0) / static_cast<double> (energies.size());
+    std::vector<double> rises (energies.size(), 0.0);
+    for (size_t j = 1; j < energies.size(); ++j)
+        rises[j] = std::max (0.0, 10.0 * std::log10 ((energies[j] + floor) / (energies[j - 1] + floor)));
+    return rises;
+}
+
+// The mean of the loudest twentieth of the rises, in decibels.
+double loudestRisesDb (const std::vector<double>& rises)
+{
+    const auto twentieth = std::max<size_t> (1, rises.size() / 20);
+    return sumOfLargest (rises, twentieth) / static_cast<double> (twentieth);
+}
+
+// How far the rises' best correlation with themselves, at any lag from
+// `smallestLag` to `longestLag`, stands above chance: each lag's correlation in
+// units of its own spread by chance (one over the root of the pairs it has),
+// over the spread of the largest of that many chance values.
+double repetition (std::vector<double> rises, int smallestLag, int longestLag)
+{
+    const auto numFrames = static_cast<int> (rises.size());
+    const auto mean = std::accumulate (rises.begin(), rises.end(), 0.0) / numFrames;
+    for (auto& rise : rises)
+        rise -= mean;
+    const auto variance = std::inner_product (rises.begin(), rises.end(), rises.begin(), 0.0) / numFrames;
+    if (! (variance > 0.0) || longestLag < smallestLag)
+        return 0.0;
+    auto best = 0.0;
+    for (int lag = smallestLag; lag <= longestLag; ++lag)
+    {
+        const auto correlation = onsetPairScore (rises, lag) / variance;
+        best = std::max (best, correlation * std::sqrt (static_cast<double> (numFrames - lag)));
+    }
+    const auto lags = std::max (2, longestLag - smallestLag + 1);
+    return best / std::sqrt (2.0 * std::log (static_cast<double> (lags)));
+}
+
+// Whether frame energies whose onsets pair best at some lag hold a beat, or are
+// plainly beatless by one of the three measures above.
+bool holdsABeat (const std::vector<double>& energies, const std::vector<double>& onsets, const Plan& plan)
+{
     const auto rise = std::accumulate (onsets.begin(), onsets.end(), 0.0);
     const auto energy = std::accumulate (energies.begin(), energies.end(), 0.0);
-    if (rise < minRise * energy || peakiness (onsets) < minPeakiness)
+    if (rise < minRiseShare * energy)
         return false;
-
-    // The correlation at the best lag: its pairing less the pairing of unrelated
-    // frames, over the onsets' own spread.
-    const auto mean = rise / numFrames;
-    const auto meanSquare = std::inner_product (onsets.begin(), onsets.end(), onsets.begin(), 0.0) / numFrames;
-    const auto spread = meanSquare - mean * mean;
-    const auto periodicity = spread > 0.0 ? (bestScore - mean * mean) / spread : 0.0;
-    if (periodicity >= minPeriodicity)
-        return true;
-
-    // The mean pairing over every lag from one frame to twice the slowest beat,
-    // so that it spans whole cycles of any slow energy ripple.
-    const auto lastLag = std::min (2 * largestLag, numFrames - 1);
-    double sum = 0.0;
-    for (int lag = 1; lag <= lastLag; ++lag)
-        sum += onsetPairScore (onsets, lag);
-    return periodicity >= minSparsePeriodicity && bestScore >= minSparseProminence * sum / lastLag;
+    const auto rises = decibelRises (energies);
+    const auto peaky = peakiness (onsets);
+    if (peaky < smoothPeakiness || (peaky < gentlePeakiness && loudestRisesDb (rises) < gentleRiseDb))
+        return false;
+    // Two whole periods inside the signal, as for the tempo's own lags.
+    const auto longestLag = std::min (static_cast<int> (plan.framesPerMinute * repetitionSeconds / 60.0), static_cast<int> (energies.size() / 2));
+    return repetition (rises, plan.smallestLag, longestLag) >= minRepetition;
 }
 
-// The lag at which the onsets best repeat (ties keep the shorter lag), or 0 when
-// they hold no beat: no onsets paired within the search, or onsets that
-// holdsABeat() turns down (a tone, noise, a pad, held chords).
-int beatLag (const std::vector<double>& energies, const std::vector<double>& onsets, int smallestLag, int largestLag)
+// The lag at which the onsets of the frame energies best repeat (ties keep the
+// shorter lag), or 0 when they hold no beat: no onsets paired within the search,
+// or material holdsABeat() turns down (a tone, noise, speech, held chords).
+int beatLag (const std::vector<double>& energies, const Plan& plan)
 {
+    const auto onsets = onsetStrengths (energies);
     const auto numFrames = static_cast<int> (onsets.size());
     auto bestLag = 0;
     auto bestScore = 0.0;
-    for (int lag = smallestLag; lag <= largestLag && lag < numFrames; ++lag)
+    for (int lag = plan.smallestLag; lag <= plan.largestLag && lag < numFrames; ++lag)
     {
         const auto score = onsetPairScore (onsets, lag);
         if (score > bestScore)
@@ -231,7 +274,7 @@ int beatLag (const std::vector<double>& energies, const std::vector<double>& ons
             bestLag = lag;
         }
     }
-    return bestLag > 0 && holdsABeat (energies, onsets, bestScore, largestLag) ? bestLag : 0;
+    return bestLag > 0 && holdsABeat (energies, onsets, plan) ? bestLag : 0;
 }
 
 // Into 70..170 BPM. Only a finite, positive tempo folds (anything else would
@@ -260,7 +303,7 @@ double estimateFileTempo (const juce::File& file, juce::AudioFormatManager& form
         return 0.0;
 
     const auto found = scan (*reader, plan, false, nullptr);
-    const auto lag = beatLag (found.frameEnergies, onsetStrengths (found.frameEnergies), plan.smallestLag, plan.largestLag);
+    const auto lag = beatLag (found.frameEnergies, plan);
     return lag > 0 ? foldTempo (plan.framesPerMinute / lag) : 0.0;
 }
 
@@ -286,7 +329,7 @@ TrackAnalyser::Result TrackAnalyser::measure (juce::AudioFormatReader* reader, c
     const auto plan = planFor (*reader);
     const auto found = scan (*reader, plan, true, abandon);
     // A file too short to hold two beats at the slowest tempo shows no beat either.
-    const auto lag = beatLag (found.frameEnergies, onsetStrengths (found.frameEnergies), plan.smallestLag, plan.largestLag);
+    const auto lag = beatLag (found.frameEnergies, plan);
     const auto bpm = lag > 0 ? foldTempo (plan.framesPerMinute / lag) : 0.0;
 
     result.analysed = true;

@@ -8,6 +8,7 @@
 
 #include "engine/AudioFormats.h"
 #include "engine/LaterTurn.h"
+#include "platform/PathBytes.h"
 
 #include <juce_events/juce_events.h>
 
@@ -174,7 +175,7 @@ private:
     {
         if (! juce::File::isAbsolutePath (job.path))
             return {};
-        return openAudioFileReader (*job.formatManager, juce::File (job.path));
+        return openAudioFileReader (*job.formatManager, fileAtPath (job.path));
     }
 
     void probeAndPost (Job job)

@@ -4,6 +4,7 @@
 
 #include "app/FileReplace.h"
 #include "app/StaleTemporaries.h"
+#include "platform/RegularFile.h"
 #include "platform/UserFolders.h"
 
 #include "support/FilePermissions.h"
@@ -14,6 +15,7 @@
 #include <functional>
 #include <optional>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace
@@ -134,8 +136,7 @@ bool foldersHaveUnnamedFiles (const juce::File& folder)
 // Dotfiles kept in one folder and linked into place: a save replaces the file the
 // link points to, through a chain of links too, and the link stays a link; a
 // link whose file is not there yet (a fresh dotfiles folder) stays a link and
-// its file is made. A link that points at a device is replaced itself: nothing
-// is written through it.
+// its file is made.
 TEST (FileReplace, ALinkedTargetStaysALinkAndItsFileIsReplaced)
 {
     const auto dotfiles = homeFolder().getChildFile ("dotfiles");
@@ -157,8 +158,7 @@ TEST (FileReplace, ALinkedTargetStaysALinkAndItsFileIsReplaced)
                            Case { "relative link", "../dotfiles/pads.xml", kept },
                            Case { "chain of two links", hop.getFullPathName(), kept },
                            Case { "dangling link", dotfiles.getChildFile ("new.xml").getFullPathName(),
-                                  dotfiles.getChildFile ("new.xml") },
-                           Case { "link to a device", "/dev/null", {} } })
+                                  dotfiles.getChildFile ("new.xml") } })
     {
         SCOPED_TRACE (c.what);
         const auto link = folder.getChildFile ("pads.xml");
@@ -168,18 +168,9 @@ TEST (FileReplace, ALinkedTargetStaysALinkAndItsFileIsReplaced)
         ASSERT_TRUE (kept.replaceWithText ("<Old/>"));
 
         ASSERT_TRUE (replaceFileWithXml (link, newDocument()));
-        if (c.written != juce::File())
-        {
-            EXPECT_TRUE (link.isSymbolicLink());
-            EXPECT_EQ (linkTextOf (link), c.pointsAt);
-            EXPECT_TRUE (c.written.loadFileAsString().contains ("<Pad index=\"2\"/>"));
-        }
-        else
-        {
-            EXPECT_FALSE (link.isSymbolicLink());
-            EXPECT_TRUE (link.loadFileAsString().contains ("<Pad index=\"2\"/>"));
-            EXPECT_EQ (kept.loadFileAsString(), "<Old/>");
-        }
+        EXPECT_TRUE (link.isSymbolicLink());
+        EXPECT_EQ (linkTextOf (link), c.pointsAt);
+        EXPECT_TRUE (c.written.loadFileAsString().contains ("<Pad index=\"2\"/>"));
         EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1);
         EXPECT_EQ (dotfiles.getNumberOfChildFiles (juce::File::findFilesAndDirectories),
                    c.written == dotfiles.getChildFile ("new.xml") ? 3 : 2);
@@ -189,8 +180,9 @@ TEST (FileReplace, ALinkedTargetStaysALinkAndItsFileIsReplaced)
 // What a save refuses, the file left byte for byte and nothing beside it, each
 // with its reason in words that follow the file's name: a file made read-only
 // (though renaming over it would work), a link into a folder that is not there
-// (the link stays, nothing is made), a folder in the file's place, a folder
-// that cannot be written, and a rename that fails.
+// (the link stays, nothing is made), a link that loops or points at a device or
+// a folder (never written through, never replaced by a file), a folder or a
+// pipe in the file's place, and a rename that fails.
 TEST (FileReplace, RefusedSavesLeaveTheFileAndSayWhy)
 {
     const auto folder = homeFolder().getChildFile ("refused");
@@ -227,6 +219,26 @@ TEST (FileReplace, RefusedSavesLeaveTheFileAndSayWhy)
           renameOver, false, "is a link to \"" + elsewhere.getFullPathName() + "\", whose folder is missing" },
         { "folder in its place", [&] { target.deleteFile(); target.createDirectory(); }, renameOver, false,
           "has a folder in its place" },
+        { "link that loops",
+          [&] {
+              target.deleteFile();
+              ::symlink ("settings.xml", target.getFullPathName().toRawUTF8());
+          },
+          renameOver, false, "is a link that loops back on itself" },
+        { "link to a device",
+          [&] {
+              target.deleteFile();
+              ::symlink ("/dev/null", target.getFullPathName().toRawUTF8());
+          },
+          renameOver, false, "is a link to \"/dev/null\", which is not a regular file" },
+        { "link to a folder",
+          [&] {
+              target.deleteFile();
+              ::symlink (homeFolder().getFullPathName().toRawUTF8(), target.getFullPathName().toRawUTF8());
+          },
+          renameOver, false, "has a folder in its place" },
+        { "pipe in its place", [&] { target.deleteFile(); ::mkfifo (target.getFullPathName().toRawUTF8(), 0644); },
+          renameOver, false, "is not a regular file" },
         { "rename fails", [] {}, failingRename, false, "could not be put in place" },
     };
     for (const auto& c : cases)
@@ -244,7 +256,7 @@ TEST (FileReplace, RefusedSavesLeaveTheFileAndSayWhy)
             replaced = replaceFileWithXml (target, newDocument(), c.rename);
         EXPECT_FALSE (replaced);
         EXPECT_EQ (replaced.failure, c.reason);
-        if (target.isDirectory())
+        if (target.isDirectory() && ! target.isSymbolicLink())
         {
             EXPECT_EQ (target.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0);
         }
@@ -252,7 +264,7 @@ TEST (FileReplace, RefusedSavesLeaveTheFileAndSayWhy)
         {
             EXPECT_EQ (linkTextOf (target), linkText);
             EXPECT_FALSE (elsewhere.getParentDirectory().exists());
-            EXPECT_EQ (target.existsAsFile() ? target.loadFileAsString() : oldBytes, oldBytes);
+            EXPECT_EQ (isRegularFile (target.getFullPathName()) ? target.loadFileAsString() : oldBytes, oldBytes);
         }
         EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1);
         ::chmod (target.getFullPathName().toRawUTF8(), 0644);
@@ -295,6 +307,49 @@ TEST (FileReplace, PreparedContentHasNoNameUntilItsRenameAndDiesWithoutATrace)
     EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 2);
 }
 
+namespace
+{
+// What the other copy of the program does in the instant between this one
+// naming its new content and renaming it.
+std::function<void()> meanwhile;
+
+bool renameAfterTheOther (const juce::File& from, const juce::File& to)
+{
+    meanwhile();
+    return renameOver (from, to);
+}
+}   // namespace
+
+// Two copies of the program saving one file at once (both quitting): each
+// names its content with a name of its own, so neither takes the other's
+// away. Both saves are whole, the later rename wins and nothing stays beside
+// the file. A rename whose content was taken away says so, not that the
+// folder is missing.
+TEST (FileReplace, TwoWritersOfOneFileBothSaveWhole)
+{
+    const auto folder = homeFolder().getChildFile ("both");
+    const auto target = folder.getChildFile ("settings.xml");
+    ASSERT_TRUE (folder.createDirectory());
+    ASSERT_TRUE (target.replaceWithText ("<Old/>"));
+
+    Replaced other;
+    meanwhile = [&] { other = replaceFileWithText (target, "<Other/>"); };
+    const auto own = replaceFileWithText (target, "<Own/>", renameAfterTheOther);
+    EXPECT_TRUE (other) << other.failure;
+    EXPECT_TRUE (own) << own.failure;
+    EXPECT_EQ (target.loadFileAsString(), "<Own/>");
+    EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1);
+
+    meanwhile = [&] {
+        for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*.tmp"))
+            entry.getFile().deleteFile();
+    };
+    const auto taken = replaceFileWithText (target, "<Lost/>", renameAfterTheOther);
+    EXPECT_FALSE (taken);
+    EXPECT_EQ (taken.failure, "could not be put in place: its new copy was removed meanwhile");
+    EXPECT_EQ (target.loadFileAsString(), "<Own/>");
+}
+
 // A private file stays private when it is replaced.
 TEST (FileReplace, TheReplacedFileKeepsItsPermissions)
 {
@@ -309,12 +364,14 @@ TEST (FileReplace, TheReplacedFileKeepsItsPermissions)
     EXPECT_EQ (info.st_mode & 0777, 0600u);
 }
 
-// A save killed between naming its content and the rename leaves target + ".tmp",
-// and the recent list's earlier writer left hidden ".recent_sessions_temp<hex>.txt"
+// A save killed between naming its content and the rename leaves
+// "<name>.<process>-<count>.tmp" (earlier versions: target + ".tmp"), and the
+// recent list's earlier writer left hidden ".recent_sessions_temp<hex>.txt"
 // files: at start those of the program's own files go, through a settings link
 // too, and nothing else does: not the files themselves, a kept refused copy, a
-// user's file of a like name, a link or a folder of the temporary's name, or
-// anything in the performer's session folder.
+// user's file of a like name, a link or a folder of the temporary's name, the
+// content of a writer still running, or anything in the performer's session
+// folder.
 TEST (FileReplace, AtStartOnlyTheProgramsOwnStaleTemporariesGo)
 {
     const auto appData = getAppDataFolder(), documents = getDocumentsFolder();
@@ -328,8 +385,18 @@ TEST (FileReplace, AtStartOnlyTheProgramsOwnStaleTemporariesGo)
     const auto usersFile = home().getChildFile ("letter.txt");
     ASSERT_TRUE (usersFile.replaceWithText ("dear"));
 
+    // A process that has ended, and one that runs (this test's parent).
+    const auto ended = ::fork();
+    if (ended == 0)
+        ::_exit (0);
+    ASSERT_GT (ended, 0);
+    ASSERT_EQ (::waitpid (ended, nullptr, 0), ended);
+    const auto running = juce::String (::getppid());
+
     const juce::Array<juce::File> stale {
         appData.getChildFile ("settings.xml.tmp"),
+        appData.getChildFile ("settings.xml." + juce::String (ended) + "-3.tmp"),
+        documents.getChildFile ("recent_sessions.txt." + juce::String (ended) + "-12.tmp"),
         dotfiles.getChildFile ("midi_mappings.xml.tmp"),   // the link's file's
         documents.getChildFile (".recent_sessions_temp1a2b3c4d.txt"),
         documents.getChildFile ("last_session.twh.tmp"),
@@ -340,6 +407,9 @@ TEST (FileReplace, AtStartOnlyTheProgramsOwnStaleTemporariesGo)
         appData.getChildFile ("settings.xml.refused-2026-12-15_21-00-00"),
         appData.getChildFile ("settings.xml.tmp.bak"),
         appData.getChildFile ("notes.tmp"),
+        appData.getChildFile ("settings.xml." + running + "-1.tmp"),   // its writer may be about to rename it
+        appData.getChildFile ("settings.xml.12x-1.tmp"),
+        appData.getChildFile ("settings.xml." + juce::String (ended) + ".tmp"),
         appData.getChildFile ("stations.xml.tmp"),   // read only, never saved
         documents.getChildFile ("recent_sessions.txt"),
         documents.getChildFile (".recent_sessions_temp1a2b3c4dx.txt"),   // not hex digits

@@ -21,6 +21,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <utility>
 
 namespace
 {
@@ -457,9 +458,50 @@ TEST_F (SessionControllerTest, ASessionSavedThroughALinkKeepsItsCompanionBesideI
     EXPECT_TRUE (core->midiMapper.hasMidiMapping ("d1_vol"));
 }
 
+// Two sessions saved through links of one name into one folder of files
+// (a/show.twh -> dots/one.twh, b/show.twh -> dots/two.twh) each keep their own
+// companion, named after the file: each loads back with its own mappings.
+TEST_F (SessionControllerTest, SessionsSavedThroughLinksOfOneNameKeepTheirOwnMappings)
+{
+    const auto dots = test::homeFile ("dots");
+    ASSERT_TRUE (dots.createDirectory());
+    const auto linkA = test::homeFile ("a").getChildFile ("show.twh"), linkB = test::homeFile ("b").getChildFile ("show.twh");
+    for (const auto& [link, file] : { std::pair (linkA, dots.getChildFile ("one.twh")), std::pair (linkB, dots.getChildFile ("two.twh")) })
+    {
+        ASSERT_TRUE (link.getParentDirectory().createDirectory());
+        ASSERT_EQ (::symlink (file.getFullPathName().toRawUTF8(), link.getFullPathName().toRawUTF8()), 0);
+    }
+
+    core->midiMapper.readFromXml (*mappingOf ("d1_vol"));
+    ASSERT_TRUE (saveAndWait (linkA));
+    core->midiMapper.readFromXml (*mappingOf ("d2_vol"));
+    ASSERT_TRUE (saveAndWait (linkB));
+    EXPECT_TRUE (dots.getChildFile ("one_midi.xml").existsAsFile());
+    EXPECT_TRUE (dots.getChildFile ("two_midi.xml").existsAsFile());
+    EXPECT_FALSE (dots.getChildFile ("show_midi.xml").exists());
+
+    struct Case
+    {
+        juce::File session;
+        const char* mapped;
+        const char* notMapped;
+    };
+    for (const auto& c : { Case { linkA, "d1_vol", "d2_vol" }, Case { linkB, "d2_vol", "d1_vol" } })
+    {
+        SCOPED_TRACE (c.session.getFullPathName());
+        core->midiMapper.clearMidiMappings();
+        ASSERT_TRUE (loadAndWait (c.session));
+        EXPECT_TRUE (core->midiMapper.hasMidiMapping (c.mapped));
+        EXPECT_FALSE (core->midiMapper.hasMidiMapping (c.notMapped));
+    }
+    EXPECT_TRUE (core->notices.current().empty());
+}
+
 // A save that cannot be written says so, with the file and why, and leaves
 // what was there: a session made read-only, a folder in its place, a link into
-// a folder that is not there, a companion that cannot be replaced.
+// a folder that is not there, a link that loops or points at a device (never
+// replaced by a file, as a link to a folder is not), a companion that cannot be
+// replaced.
 TEST_F (SessionControllerTest, AFailedSaveIsToldWithTheFileAndWhy)
 {
     const auto file = sessionFile ("show.twh");
@@ -478,6 +520,18 @@ TEST_F (SessionControllerTest, AFailedSaveIsToldWithTheFileAndWhy)
               ::symlink ("/nowhere/show.twh", file.getFullPathName().toRawUTF8());
           },
           "show.twh", "is a link to \"/nowhere/show.twh\", whose folder is missing" },
+        { "link that loops",
+          [&] {
+              file.deleteFile();
+              ::symlink ("show.twh", file.getFullPathName().toRawUTF8());
+          },
+          "show.twh", "is a link that loops back on itself" },
+        { "link to a device",
+          [&] {
+              file.deleteFile();
+              ::symlink ("/dev/null", file.getFullPathName().toRawUTF8());
+          },
+          "show.twh", "is a link to \"/dev/null\", which is not a regular file" },
         { "companion cannot be replaced", [&] { sessionFile ("show_midi.xml").createDirectory(); }, "show_midi.xml",
           "has a folder in its place" },
     };
@@ -487,8 +541,10 @@ TEST_F (SessionControllerTest, AFailedSaveIsToldWithTheFileAndWhy)
         ASSERT_TRUE (getSessionsFolder().deleteRecursively() && getSessionsFolder().createDirectory());
         ASSERT_TRUE (file.replaceWithText ("the earlier session"));
         c.prepare();
+        const auto linkedTo = file.getLinkedTarget();
         EXPECT_FALSE (saveAndWait (file));
-        if (file.existsAsFile())
+        EXPECT_EQ (file.getLinkedTarget(), linkedTo);   // a link stays the link it was
+        if (file.existsAsFile() && ! file.isSymbolicLink())
         {
             EXPECT_EQ (file.loadFileAsString(), "the earlier session");
         }

@@ -61,7 +61,7 @@ TEST (StationsFile, NamedStationsTakeTheirAddressesAndTheRestStayBuiltIn)
     // in the file are not the file's to change.
     writeStations (stations ("  <Station number=\"1\" stream=\" https://one.example/live.mp3 \" support=\"https://one.example/give\""
                              " name=\"Other\" ticker=\"Other\"/>\n"
-                             "  <Station number=\"3\" support=\"HTTP://three.example/donate/caf\xc3\xa9\"/>\n"));
+                             "  <Station number=\"3\" support=\"HTTP://three.example/donate/caf\xc3\xa9/cafe\xcc\x81\"/>\n"));
     const auto read = readStationsFile (getStationsFile());
     EXPECT_TRUE (read.problems.isEmpty()) << read.problems.joinIntoString ("\n");
     const auto& one = read.stations.stationAt (0);
@@ -70,8 +70,8 @@ TEST (StationsFile, NamedStationsTakeTheirAddressesAndTheRestStayBuiltIn)
     EXPECT_EQ (one.name, "Alpha Boys School Radio");
     EXPECT_EQ (one.ticker, builtIn.stationAt (0).ticker);
     expectBuiltInRow (read.stations, 1);
-    EXPECT_EQ (read.stations.stationAt (2).supportPage, juce::String::fromUTF8 ("HTTP://three.example/donate/caf\xc3\xa9"))
-        << "letters beyond ASCII are no blanks";
+    EXPECT_EQ (read.stations.stationAt (2).supportPage, juce::String::fromUTF8 ("HTTP://three.example/donate/caf\xc3\xa9/cafe\xcc\x81"))
+        << "letters beyond ASCII, and a mark on a letter, are seen";
     EXPECT_EQ (read.stations.stationAt (2).streamUrl, builtIn.stationAt (2).streamUrl);
     EXPECT_EQ (read.stations.stationAt (2).name, "Scratch Radio");
 }
@@ -113,6 +113,19 @@ TEST (StationsFile, HostileFilesAndValuesKeepTheBuiltInStationsAndSaySo)
         { "a line separator in an address", stations ("<Station number=\"1\" stream=\"http://a.example/\xe2\x80\xa8X-Header:y\"/>" + good), true },
         { "a paragraph separator in a page", stations ("<Station number=\"1\" support=\"http://a.example/&#x2029;\"/>" + good), true },
         { "an address turned around", stations ("<Station number=\"1\" support=\"http://a.example/&#x202e;moc.evig\"/>" + good), true },
+        // Characters that show as nothing: formats, fillers, joiners, tags, and a
+        // mark sitting on no letter.
+        { "an Arabic letter mark", stations ("<Station number=\"1\" stream=\"http://a.example/\xd8\x9cx\"/>" + good), true },
+        { "a soft hyphen", stations ("<Station number=\"1\" stream=\"http://a.exam\xc2\xadple/\"/>" + good), true },
+        { "a grapheme joiner", stations ("<Station number=\"1\" support=\"http://a.example/\xcd\x8fx\"/>" + good), true },
+        { "a Mongolian vowel separator", stations ("<Station number=\"1\" stream=\"http://a.example/\xe1\xa0\x8e\"/>" + good), true },
+        { "an annotation anchor", stations ("<Station number=\"1\" stream=\"http://a.example/&#xFFF9;x\"/>" + good), true },
+        { "a language tag", stations ("<Station number=\"1\" support=\"http://a.example/\xf3\xa0\x80\x81\"/>" + good), true },
+        { "a Hangul filler", stations ("<Station number=\"1\" stream=\"http://a\xe3\x85\xa4.example/\"/>" + good), true },
+        { "a combining mark leading the host", stations ("<Station number=\"1\" stream=\"http://\xcc\x81"
+                                                         "a.example/\"/>"
+                                                         + good),
+          true },
         { "a second row for a station", stations (good + "<Station number=\"2\" stream=\"http://other.example/s\"/>"), true },
     };
     for (const auto& c : cases)

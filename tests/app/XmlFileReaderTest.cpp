@@ -4,6 +4,7 @@
 
 #include "app/FileReplace.h"
 #include "app/XmlFileReader.h"
+#include "platform/PathBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -66,7 +67,8 @@ TEST (XmlFileReader, PreScanRefusesWhatTheParserCannotSurviveAndPassesPlainXml)
         { "entity name holding markup", "<r>&<a><a>;</r>", "not XML" },
         { "upper-case entity", "<r>&AMP;</r>", "not XML" },
         { "character NUL", "<r a=\"&#0;\"/>", "not XML" },
-        { "surrogate reference", "<r>&#xD800;</r>", "not XML" },
+        // The framework's writer makes one of a name's bytes ED A0 80: judged where it is used.
+        { "surrogate reference", "<r a=\"&#55296;\">&#xDFFF;</r>", parsed },
         { "reference past U+10FFFF", "<r>&#x110000;</r>", "not XML" },
         { "reference of too many digits", "<r>&#00000065;</r>", "not XML" },
         { "empty reference", "<r>&#;</r>", "not XML" },
@@ -143,6 +145,8 @@ TEST (XmlFileReader, EveryFileOurWriterMakesReadsBackWhole)
     root.setAttribute ("ascii", everyAscii);
     root.setAttribute ("unicode", juce::String (juce::CharPointer_UTF8 ("caf\xc3\xa9 \xf0\x9f\x98\x80 \xef\xbf\xbd \xef\xbf\xbe")));
     root.setAttribute ("long", juce::String::repeatedString ("/a/path", 20000));
+    // A file name's bytes that are an encoded surrogate, held as the listing gave them.
+    root.setAttribute ("surrogate", stringFromBytes ("/m/\xed\xa0\x80.wav", 10));
     auto* element = &root;
     for (int depth = 2; depth <= 32; ++depth)
     {

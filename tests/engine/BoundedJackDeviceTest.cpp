@@ -165,3 +165,56 @@ TEST_P (BoundedJackDeviceTeardown, DeletesTheFrameworksDeviceOnTheWorkerOnlyAfte
 INSTANTIATE_TEST_SUITE_P (BoundedJackDevice, BoundedJackDeviceTeardown,
                           testing::Values (Teardown { "ServerAnswers", false }, Teardown { "ServerBusy", true }),
                           [] (const testing::TestParamInfo<Teardown>& each) { return std::string (each.param.name); });
+
+namespace
+{
+// Fake devices standing for the framework's JACK devices, the last one made kept
+// in view so the test can have its server go away.
+class WatchedDeviceType final : public test::FakeDeviceType
+{
+public:
+    WatchedDeviceType() : test::FakeDeviceType (std::vector<test::FakeDeviceSetup> { { "system", 48000.0, 512, 0, 2 } }) {}
+    juce::AudioIODevice* createDevice (const juce::String& output, const juce::String& input) override
+    {
+        lastMade = dynamic_cast<test::FakeAudioDevice*> (test::FakeDeviceType::createDevice (output, input));
+        return lastMade;
+    }
+    test::FakeAudioDevice* lastMade = nullptr;
+};
+
+std::unique_ptr<BoundedJackDevice> openDevice (const std::shared_ptr<WatchedDeviceType>& type)
+{
+    auto device = BoundedJackDevice::create (type, "system", {});
+    if (device != nullptr)
+    {
+        EXPECT_EQ (device->open ({}, juce::BigInteger (3), 48000.0, 512), "");
+    }
+    return device;
+}
+}   // namespace
+
+// libjack's first client after its server went away frees every client the
+// program still has, and the framework's dead device reads its ports once more
+// when its last update arrives: while a device its server closed is alive, no
+// other device opens (nor does a scan), and once it is gone they open again.
+TEST (BoundedJackDevice, NothingOpensWhileADeviceItsServerClosedIsAlive)
+{
+    auto type = std::make_shared<WatchedDeviceType>();
+    {
+        auto closedHere = openDevice (type);
+        ASSERT_NE (closedHere, nullptr);
+        closedHere->close();   // closed by the program: its server is fine
+        EXPECT_FALSE (BoundedJackDevice::anyOutlivingItsServer());
+        EXPECT_NE (BoundedJackDevice::create (type, "system", {}), nullptr);
+    }
+
+    auto dying = openDevice (type);
+    ASSERT_NE (dying, nullptr);
+    type->lastMade->goAway();   // its server went away and closed it
+    EXPECT_TRUE (BoundedJackDevice::anyOutlivingItsServer());
+    EXPECT_EQ (BoundedJackDevice::create (type, "system", {}), nullptr);
+
+    dying.reset();   // deleted once the message thread has taken its last updates
+    EXPECT_TRUE (test::runMessageLoopUntil ([] { return ! BoundedJackDevice::anyOutlivingItsServer(); }));
+    EXPECT_NE (openDevice (type), nullptr);
+}

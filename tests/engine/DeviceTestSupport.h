@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace test
@@ -76,7 +77,7 @@ public:
         return {};
     }
     void close() override {}
-    bool isOpen() override { return true; }
+    bool isOpen() override { return ! gone; }
     void start (juce::AudioIODeviceCallback* callback) override
     {
         if (callback != nullptr)
@@ -85,6 +86,14 @@ public:
     }
     void stop() override { started = nullptr; }
     bool isPlaying() override { return started != nullptr; }
+    // Stops by itself, as the framework's JACK device does when its server goes:
+    // the callback hears that it stopped, and the device is no longer open.
+    void goAway()
+    {
+        gone = true;
+        if (auto* callback = std::exchange (started, nullptr))
+            callback->audioDeviceStopped();
+    }
 
     // Runs one block, every delivering input channel at `inputLevel` (packed
     // together, as devices hand them over), through whatever the device was
@@ -131,7 +140,7 @@ private:
 
     double rate;
     int block, inputs, outputs;
-    bool opens;
+    bool opens, gone = false;
     juce::StringArray outputNames;
     juce::BigInteger activeOutputs, activeInputs;
     juce::Array<double> rates;

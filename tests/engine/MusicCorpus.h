@@ -8,17 +8,23 @@
 #include <vector>
 
 // Music with known answers for the tempo and key analysis, built from Debian
-// packages (scripts/packages.txt): songs this file writes as MIDI in a known
-// tempo and key (one-drop, steppers, rockers, ska, dancehall, halftime,
-// drum-and-bass, house, hip-hop, rock and funk grooves, 70..180 BPM) rendered
-// through fluidsynth with General MIDI soundfonts; real drum loops from
-// sonic-pi-samples, repeated, whose length gives their tempo; and material
-// without a beat (held chords and pads, steady tones, noise, silence, a
-// speech-like babble), which must read no tempo. Each is encoded into the
-// containers the program reads.
+// packages (scripts/packages.txt): songs this code writes as MIDI in a known
+// tempo and key, rendered through fluidsynth with General MIDI soundfonts and a
+// kit sampled from real drums (reggae one-drops, steppers, rockers, lovers rock
+// and sparse dub, ska, dancehall, halftime, drum-and-bass, house, hip-hop, rock,
+// funk, breakbeat, ballads with brushes or a quiet hi-hat, solo piano and guitar
+// arpeggios, waltzes in 3/4 and grooves in 6/8; 62..178 BPM); real drum loops
+// from sonic-pi-samples and lmms-common, repeated, whose length gives their
+// tempo; and material without a beat, which must read no tempo: held chords and
+// pads, chimes struck at random, steady tones, noise, crackle, ambient hums,
+// silence, a speech-like babble, and speech from espeak-ng in several voices,
+// languages and speeds. Each is encoded into the containers the program reads.
+//
+// The corpus is split once into a part the analysis may be tuned on and a part
+// it never is (partOf), so that a rule which only fits the first shows.
 //
 // Any thread; builds into the folder it is given and starts command-line tools
-// (fluidsynth, ffmpeg). What exists already in the folder is reused.
+// (fluidsynth, ffmpeg, espeak-ng). What exists already in the folder is reused.
 namespace corpus
 {
 enum class Kind
@@ -48,6 +54,19 @@ struct Plan
 
 // Every piece of the plan, or none and why (a tool or a package is missing).
 std::vector<Piece> build (const Plan& plan, juce::String& whyNot);
+
+// The two parts of the corpus. A piece's part follows from its family (its name
+// up to the first number: the groove, the loop, the voice, the kind of beatless
+// material), so every take of one groove lies in one part, and the held-out part
+// holds grooves, loops and voices the tuning never heard.
+enum class Part
+{
+    tuning,
+    heldOut
+};
+juce::String familyOf (const juce::String& pieceName);
+Part partOf (const Piece& piece);
+const char* nameOf (Part part);
 
 // Scores, as fractions of the pieces counted.
 struct Score

@@ -7,8 +7,11 @@
 
 // A share of the music corpus (tests/engine/MusicCorpus.h; bench/tempo-corpus.sh
 // measures the whole of it) held to floors, so a change to the analysis that
-// loses tempos or keys fails here and not on stage: songs of every groove,
-// real loops and material without a beat, each as WAV and as MP3, Ogg Vorbis or FLAC.
+// loses tempos or keys fails here and not on stage: songs of every groove (a
+// sparse dub one-drop, a soul ballad under a quiet hi-hat, a solo piano, a
+// waltz and a 6/8 ballad among them), real loops, and material without a beat
+// (speech, a spoken phrase, chimes, crackle, a still pad among them), each as
+// WAV and as MP3, Ogg Vorbis or FLAC.
 namespace
 {
 corpus::Plan smallPlan()
@@ -38,13 +41,14 @@ TEST (TempoCorpus, MusicReadsItsTempoAndKeyAndBeatlessMaterialReadsNoTempo)
     const auto readings = corpus::analyse (pieces);
     const auto s = corpus::score (readings);
     SCOPED_TRACE (describe (readings));
-    // What the tempo method finds on this share (it reads every beat there is;
-    // some a half, a third, twice or three times over); a beat turned down loses
-    // at least one in thirteen.
-    EXPECT_GE (s.tempoWithin4Percent, 0.45);
-    EXPECT_GE (s.tempoOctaveOrThird, 0.65);
-    EXPECT_GE (s.tempoGiven, 0.95);
-    EXPECT_GE (s.beatlessWithout, 0.9);
+    // What the tempo method finds on this share (7 of its 19 pieces with a beat
+    // within 4 %, 13 within 4 % of an octave or a third), less a piece of slack;
+    // the beat check gives every one of them a tempo and every beatless piece
+    // none, so one beat turned down or one tempo given to speech fails.
+    EXPECT_GE (s.tempoWithin4Percent, 0.31);
+    EXPECT_GE (s.tempoOctaveOrThird, 0.63);
+    EXPECT_GE (s.tempoGiven, 0.97);
+    EXPECT_GE (s.beatlessWithout, 0.95);
     EXPECT_GE (s.keyExact, 0.8);
     EXPECT_GE (s.keyWeighted, 0.85);
 

@@ -11,6 +11,7 @@
 #include <juce_core/juce_core.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 namespace
@@ -81,7 +82,10 @@ std::string prepareTestRun (int& argc, char** argv)
 
 void finishTestRun (const std::string& root)
 {
-    juce::File (root).deleteRecursively();
+    // Not the framework's listing: it overruns a string on a name whose bytes
+    // decode to nothing, and the tests make files of every name.
+    std::error_code ignored;
+    std::filesystem::remove_all (root, ignored);
     juce::Logger::setCurrentLogger (nullptr);
 }
 }   // namespace test

@@ -8,6 +8,7 @@
 #include "ui/look/AudioFileTypes.h"
 #include "ui/look/LearnHighlight.h"
 #include "ui/look/ReadableInk.h"
+#include "platform/PathBytes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -32,7 +33,7 @@ constexpr std::array<float, 4> menuLevels { 0.25f, 0.5f, 0.75f, 1.0f };
 
 bool isPadDropFile (const juce::String& path)
 {
-    return isAcceptedDropFile (path) || juce::File (path).getFileExtension().toLowerCase() == ".mp4";
+    return isAcceptedDropFile (path) || fileExtensionOf (path).toLowerCase() == ".mp4";
 }
 
 void paintLearnGlow (juce::Graphics& g, float w, float h)
@@ -188,7 +189,7 @@ void Button::filesDropped (const juce::StringArray& files, int, int)
     dragActivity();
     repaint();
     if (! files.isEmpty() && onFileDropped)
-        onFileDropped (padIndex, juce::File (files[0]));
+        onFileDropped (padIndex, fileAtPath (files[0]));
 }
 
 //==============================================================================

@@ -5,14 +5,17 @@
 #include "ui/decks/PlayerPanel.h"
 
 #include "ui/look/AudioFileTypes.h"
+#include "platform/PathBytes.h"
 
 #include <algorithm>
+#include <cstring>
+#include <string>
 
 namespace
 {
-const juce::String playlistRowTag { "PlaylistRow:" };
+constexpr const char* playlistRowTag = "PlaylistRow:";
 // Appended by the playlist when several rows are dragged at once.
-const juce::String extraRowsTag { "|extra:" };
+constexpr const char* extraRowsTag = "|extra:";
 
 // An absolute path naming an existing file (not a folder). Nothing is resolved
 // against the working directory, and unreadable attributes count as unusable.
@@ -23,18 +26,24 @@ bool isUsablePath (const juce::String& path)
 }
 
 // The path a playlist row's description carries: after the tag, after the
-// row index's ":"; a multi-row drag's "|extra:" tail is cut so its first row loads.
+// row index's ":"; a multi-row drag's "|extra:" tail is cut so its first row
+// loads. Cut at the bytes: the path's own may be no text, which the framework's
+// cuts would miscount (PathBytes.h).
 juce::String pathOfPlaylistRow (const juce::String& description)
 {
-    if (! description.contains (playlistRowTag))
+    const std::string text (description.toRawUTF8());
+    const auto tag = text.find (playlistRowTag);
+    if (tag == std::string::npos)
         return {};
-    const auto afterTag = description.fromFirstOccurrenceOf (playlistRowTag, false, false);
-    if (! afterTag.contains (":"))
+    const auto colon = text.find (':', tag + std::strlen (playlistRowTag));
+    if (colon == std::string::npos)
         return {};
-    auto path = afterTag.fromFirstOccurrenceOf (":", false, false);
-    if (! isUsablePath (path) && path.contains (extraRowsTag))
-        path = path.upToLastOccurrenceOf (extraRowsTag, false, false);
-    return path;
+    const auto bytes = text.substr (colon + 1);
+    const auto path = stringFromBytes (bytes.data(), bytes.size());
+    const auto extra = bytes.rfind (extraRowsTag);
+    if (isUsablePath (path) || extra == std::string::npos)
+        return path;
+    return stringFromBytes (bytes.data(), extra);
 }
 }   // namespace
 
@@ -84,7 +93,7 @@ void PlayerPanel::filesDropped (const juce::StringArray& files, int x, int y)
                 if (first == files.end())
                     return;
                 if (onPadFileDropped)
-                    onPadFileDropped (pad, juce::File (*first));
+                    onPadFileDropped (pad, fileAtPath (*first));
                 repaint();
                 return;
             }
@@ -98,7 +107,7 @@ void PlayerPanel::filesDropped (const juce::StringArray& files, int x, int y)
         if (taken)
             forPlaylist.add (path);
         else
-            takeDroppedFile (juce::File (path));
+            takeDroppedFile (fileAtPath (path));
         taken = true;
     }
     if (! forPlaylist.isEmpty() && onFilesForPlaylist)
@@ -129,6 +138,6 @@ void PlayerPanel::itemDropped (const SourceDetails& details)
     fileDragActive = false;
     const auto path = pathOfPlaylistRow (details.description.toString());
     if (isUsablePath (path))
-        takeDroppedFile (juce::File (path));
+        takeDroppedFile (fileAtPath (path));
     repaint();
 }

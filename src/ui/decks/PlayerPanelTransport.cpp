@@ -7,6 +7,7 @@
 #include "ui/decks/PlayerPanel.h"
 
 #include "engine/AudioFilePlayer.h"
+#include "platform/PathBytes.h"
 #include "ui/look/Palette.h"
 
 namespace
@@ -124,7 +125,7 @@ void PlayerPanel::onLoadFinished (const juce::File& file)
 void PlayerPanel::showLoadedFile (const juce::String& path)
 {
     // The name as the file system splits it: a backslash is an ordinary character here.
-    loadedFileName = juce::File::createFileWithoutCheckingPath (path).getFileName();
+    loadedFileName = readableFileName (path);
     fileNameLabel.setText (loadedFileName, juce::dontSendNotification);
     if (waveformDisplay != nullptr)
         waveformDisplay->startColourAnalysis (path, player.getFormatManager());
@@ -134,7 +135,7 @@ void PlayerPanel::showLoadedFileIfChanged (const juce::String& path)
 {
     if (radioMode || waveformDisplay == nullptr || ! isUsableFile (juce::File::createFileWithoutCheckingPath (path)))
         return;
-    if (! waveformDisplay->hasAnalysis() || juce::File::createFileWithoutCheckingPath (path).getFileName() != loadedFileName)
+    if (! waveformDisplay->hasAnalysis() || readableFileName (path) != loadedFileName)
         showLoadedFile (path);
 }
 

@@ -5,6 +5,7 @@
 #include "engine/SamplePadBank.h"
 #include "ui/look/AudioFileTypes.h"
 #include "ui/look/SharedPainters.h"
+#include "platform/PathBytes.h"
 
 #include <algorithm>
 
@@ -110,7 +111,7 @@ void SamplePadPanel::PadButton::filesDropped (const juce::StringArray& files, in
 {
     fileDragOver = false;
     if (const auto* path = firstPanelFile (files); path != nullptr && onFileDropped)
-        onFileDropped (padIndex, juce::File (*path));
+        onFileDropped (padIndex, fileAtPath (*path));
     if (onDragActivity)
         onDragActivity();
     repaint();
@@ -242,7 +243,7 @@ void SamplePadPanel::filesDropped (const juce::StringArray& files, int, int)
                 target = pad;
                 break;
             }
-        loadFileIntoPad (target, juce::File (*path));
+        loadFileIntoPad (target, fileAtPath (*path));
     }
     repaint();
 }

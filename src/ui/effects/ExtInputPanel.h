@@ -59,6 +59,11 @@ public:
 
     void paint (juce::Graphics& g) override;
     void resized() override;
+    // The height the view needs with every row at its full size, so its drawer
+    // scrolls only when the window is shorter than that; 0 before a view is
+    // chosen. Told on its change (a line's notice came or went, another view).
+    int neededHeight() const noexcept { return heightNeeded; }
+    std::function<void()> onNeededHeightChanged;
     // One 16 ms step: meters, then the controls from the engine (tests drive it).
     void timerCallback() override;
     // While its drawer is slid out nothing it shows can be seen: its timer
@@ -142,6 +147,7 @@ private:
     InputDeviceScan* const deviceScan;
     // What refreshMicLook last showed (which of GATE, HPF, ON and the sends were on).
     int shownMicLook = -1;
+    int heightNeeded = 0;
 
     void buildEchoControls();
     void buildDeviceChooser();
@@ -178,6 +184,8 @@ private:
     void setLineConnected (int line, bool connected);
     void moveMeters();
 
+    // The view in the panel's width and `height`.
+    void layOutView (int height);
     void layOutMic (juce::Rectangle<int> area);
     int layOutDynamics (int x, int y, int width, int left);
     void layOutFx (int x, int y, int width, int rowHeight);

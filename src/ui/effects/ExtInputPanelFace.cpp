@@ -4,6 +4,7 @@
 #include "ui/effects/ExtInputPanel.h"
 
 #include "ui/effects/ExtInputPanelStyle.h"
+#include "ui/look/ReadableInk.h"
 
 #include <cmath>
 
@@ -85,10 +86,12 @@ void paintNotice (juce::Graphics& g, juce::Rectangle<float> area, const juce::St
     g.setColour (palette (Palette::border));
     g.drawRoundedRectangle (box.reduced (0.5f), 6.0f, 1.0f);
     const juce::Rectangle<float> titleArea { box.getX() + 14.0f, box.getY() + 10.0f, box.getWidth() - 28.0f, 18.0f };
-    g.setColour (juce::Colour (0xffff9800));
+    // The plate is the theme's: its orange title and grey text darken on a light one.
+    g.setColour (readableOn (juce::Colour (0xffff9800), palette (Palette::panel2)));
     g.setFont (makeUiFont (12.5f, true));
-    g.drawText (title, titleArea, juce::Justification::centred, false);
-    g.setColour (juce::Colour (0xffaaaaaa));
+    // Narrowed rather than cut when the drawer is narrow: the whole title reads.
+    g.drawFittedText (title, titleArea.toNearestInt(), juce::Justification::centred, 1, 0.7f);
+    g.setColour (readableOn (juce::Colour (0xffaaaaaa), palette (Palette::panel2)));
     g.setFont (makeUiFont (11.0f, false));
     g.drawFittedText (text, titleArea.translated (0.0f, 22.0f).withHeight (14.0f).toNearestInt(),
                       juce::Justification::centred, 1, 0.7f);

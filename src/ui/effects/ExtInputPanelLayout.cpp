@@ -7,6 +7,8 @@
 namespace
 {
 constexpr int margin = 14, sectionGap = 14, lineSectionGap = 12, noticeHeight = 96;
+// Taller than any view: every row gets its full size.
+constexpr int roomForEverything = 1 << 20;
 
 // Cuts nominal lengths from what is left: each takes min(n, left).
 struct Cutter
@@ -29,13 +31,28 @@ juce::Rectangle<int> centredIn (int x, int width, int y, int w, int h)
 juce::Rectangle<float> f (juce::Rectangle<int> r) { return r.toFloat(); }
 }   // namespace
 
+// The view with room for every row first, to learn the height it needs, then
+// in the panel's own height.
 void ExtInputPanel::resized()
+{
+    layOutView (roomForEverything);
+    const auto bottom = juce::jmax (face.micArea.getBottom(), face.line1Area.getBottom(), face.line2Area.getBottom());
+    const auto needed = viewMode == 1 || viewMode == 2 ? (int) std::ceil (bottom) + margin : 0;
+    layOutView (getHeight());
+    if (needed == heightNeeded)
+        return;
+    heightNeeded = needed;
+    if (onNeededHeightChanged)
+        onNeededHeightChanged();
+}
+
+void ExtInputPanel::layOutView (int height)
 {
     face = {};
     for (auto* child : getChildren())
         child->setBounds ({});
     const auto width = juce::jmax (0, getWidth() - 2 * margin);
-    Cutter rows { margin, juce::jmax (0, getHeight() - 2 * margin) };
+    Cutter rows { margin, juce::jmax (0, height - 2 * margin) };
     rows.take (34);
     const auto rowTop = rows.position;
     const auto rowHeight = rows.take (26);

@@ -258,7 +258,9 @@ void RudovEzezareLookAndFeel::drawButtonText (juce::Graphics& g, juce::TextButto
     else if (isCompactLabel (id, text, w))
     {
         g.setFont (makeUiFont (13.0f, true).withExtraKerningFactor (0.06f));
-        g.setColour (toggled ? juce::Colours::black : palette (Palette::text));
+        // Off, the legend lies on the dark unlit face in every theme.
+        g.setColour (toggled ? juce::Colours::black
+                             : readableOn (legendOnFace (b, palette (Palette::text)), unlitLegendGround (b)));
         g.drawText (text, 0, 0, w, h, juce::Justification::centred, true);
     }
     else if (isPadLetterLegend (id, text))

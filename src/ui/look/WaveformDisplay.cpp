@@ -3,6 +3,7 @@
 #include "engine/AudioFilePlayer.h"
 #include "engine/AudioFormats.h"
 #include "ui/look/BinaryResources.h"
+#include "platform/PathBytes.h"
 
 #include <cmath>
 
@@ -73,7 +74,7 @@ void WaveformDisplay::startColourAnalysis (const juce::String& path, juce::Audio
 
     if (path.isEmpty() || ! juce::File::isAbsolutePath (path))
         return;
-    auto reader = openAudioFileReader (formats, juce::File (path));
+    auto reader = openAudioFileReader (formats, fileAtPath (path));
     if (reader == nullptr)
         return;
     jobCancelled = std::make_shared<std::atomic<bool>> (false);

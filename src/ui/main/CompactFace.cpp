@@ -4,6 +4,7 @@
 #include "ui/decks/PlayerPanel.h"
 #include "ui/look/AudioFileTypes.h"
 #include "ui/playlist/PlaylistPanel.h"
+#include "platform/PathBytes.h"
 
 CompactFace::CompactFace (juce::Component& parentToUse, HubCore& coreToUse, ColumnState& columnToUse,
                           const std::unique_ptr<PlayerPanel>& deck1ToUse, const std::unique_ptr<PlaylistPanel>& playlistToUse,
@@ -117,10 +118,37 @@ void CompactFace::installDeckCallbacks()
     player->onFilesDropped = [this] (juce::StringArray& files) { filesDropped (files); };
 }
 
-void CompactFace::resizeWindow (int height)
+void CompactFace::resizeWindow (int playerHeight)
 {
     if (auto* window = parent.findParentComponentOfClass<juce::ResizableWindow>())
-        window->setSize (CompactPlayerComponent::width, height);
+        window->setSize (CompactPlayerComponent::width, playerHeight + noticeBandHeight());
+}
+
+int CompactFace::noticeBandHeight() const
+{
+    const auto height = noticeHeight ? noticeHeight (CompactPlayerComponent::width - 2 * noticeMargin) : 0;
+    return height > 0 ? noticeGap + height + noticeMargin : 0;
+}
+
+int CompactFace::windowHeight() const
+{
+    const auto playerHeight = player != nullptr ? player->getCompactHeight() : CompactPlayerComponent::baseHeight;
+    return playerHeight + noticeBandHeight();
+}
+
+std::pair<juce::Rectangle<int>, juce::Rectangle<int>> CompactFace::layOut (juce::Rectangle<int> bounds) const
+{
+    const auto band = std::min (noticeBandHeight(), bounds.getHeight());
+    if (band <= 0)
+        return { bounds, {} };
+    const auto notices = bounds.removeFromBottom (band);
+    return { bounds, notices.withTrimmedTop (noticeGap).withTrimmedBottom (noticeMargin).reduced (noticeMargin, 0) };
+}
+
+void CompactFace::fitWindow()
+{
+    if (on && player != nullptr)
+        resizeWindow (player->getCompactHeight());
 }
 
 void CompactFace::previous()
@@ -150,7 +178,7 @@ void CompactFace::filesDropped (const juce::StringArray& files)
     if (files.isEmpty() || ! isAcceptedDropFile (files[0]))
         return;
     if (isRegularFile (files[0]))
-        core.loads.load (0, juce::File (files[0]), true);
+        core.loads.load (0, fileAtPath (files[0]), true);
 }
 
 //==============================================================================

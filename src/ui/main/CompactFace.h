@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class PlayerPanel;
@@ -19,7 +20,8 @@ class PlaylistPanel;
 // callbacks, the window's size and pinning it asks for, its previous / next and
 // dropped files, and the one playlist panel moved into it and back into the
 // main column. The player is a child of `parent` (the full-control face) and
-// covers it while shown.
+// covers it while shown, but for the notices' band under it: the window grows
+// by that band while there are notices, so none lies over a control.
 //
 // Works on `parent`, `core`, the window's `column` state and its panels (looked
 // up at each use through the owners given: they are built after this object),
@@ -48,6 +50,17 @@ public:
     // notice strip); every other child is the full-control face, hidden while
     // the player covers it, so none of it paints or works unseen.
     std::function<bool (const juce::Component& child)> showsOnBothFaces;
+    // The height the notices need in a band `width` wide; empty or 0: none.
+    std::function<int (int width)> noticeHeight;
+
+    static constexpr int noticeMargin = 8, noticeGap = 6;
+    // The window's height for the player as it is and the notices under it.
+    int windowHeight() const;
+    // The player's place and the notices' band in a parent of `bounds`: the
+    // band at the bottom, the player above it.
+    std::pair<juce::Rectangle<int>, juce::Rectangle<int>> layOut (juce::Rectangle<int> bounds) const;
+    // Gives the window windowHeight() (the notices changed).
+    void fitWindow();
 
     // Empty until the first switch to the compact face.
     std::unique_ptr<CompactPlayerComponent> player;
@@ -63,7 +76,9 @@ private:
     void previous();
     void next();
     void filesDropped (const juce::StringArray& files);
-    void resizeWindow (int height);
+    void resizeWindow (int playerHeight);
+    // The notices' band with its margins: 0 without notices.
+    int noticeBandHeight() const;
     void hideFullFace();
     void showFullFace();
 

@@ -8,6 +8,7 @@
 #include "ui/main/DeckWiring.h"
 
 #include "app/HubCore.h"
+#include "platform/PathBytes.h"
 #include "ui/decks/DeckContainer.h"
 #include "ui/main/RadioFaceControl.h"
 #include "ui/main/RecordingDialogs.h"
@@ -41,7 +42,7 @@ void DeckWiring::requestDeckLoad (int deck, const juce::File& file)
     if (dialogs == nullptr)
         return;
     const auto message = "Deck " + juce::String (deck + 1) + " is currently playing. Load \""
-                         + file.getFileNameWithoutExtension() + "\" and replace it?";
+                         + readableFileName (file.getFullPathName(), true) + "\" and replace it?";
     // This object goes with the window: while the window is there, so is it.
     dialogs->showBox ({ juce::MessageBoxIconType::QuestionIcon, "Replace Currently Playing Track?", message, { { "Replace", 1 }, { "Cancel", 0 } } },
                       [safe = juce::Component::SafePointer<juce::Component> (&face.window), this, deck, file] (int result) {

@@ -74,11 +74,18 @@ void DrawerHost::showInputDrawer (int type, const juce::String& title, int conte
     inputDrawerType = type;
     extInputPanel->setViewMode (type);
     inputDrawer->titleLabel.setText (title, juce::dontSendNotification);
-    inputDrawer->contentHeight = contentHeight;
-    inputDrawer->resized();
+    fitInputDrawerToPanel();
     extInputPanel->setShownInDrawer (true);
     inputDrawer->open();
     showInputButtons (true, type);
+}
+
+// The drawer holds the panel at the height its view needs: it scrolls only in a
+// window shorter than that, never sideways.
+void DrawerHost::fitInputDrawerToPanel()
+{
+    inputDrawer->contentHeight = extInputPanel->neededHeight();
+    inputDrawer->resized();
 }
 
 void DrawerHost::buildInputDrawer (int contentHeight)
@@ -88,6 +95,7 @@ void DrawerHost::buildInputDrawer (int contentHeight)
     inputDrawer = std::make_unique<SettingsDrawer>();
     inputDrawer->millisecondClock = [this] { return drawerClock(); };
     inputDrawer->setContent (extInputPanel.get(), contentHeight);
+    extInputPanel->onNeededHeightChanged = [this] { fitInputDrawerToPanel(); };
     inputDrawer->hideHeader();
     inputDrawer->onClosed = [this] {
         showInputButtons (false, inputDrawerType);

@@ -95,6 +95,7 @@ public:
 
 private:
     void buildInputDrawer (int contentHeight);
+    void fitInputDrawerToPanel();
     void buildMasterDrawer();
     void showInputButtons (bool open, int type);
 

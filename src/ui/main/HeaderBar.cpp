@@ -248,7 +248,8 @@ void HeaderBar::paint (juce::Graphics& g)
         paintGroupBox (f, oneDeckButton, masterButton);
         paintGroupBox (f, recButton, sessionButton);
         paintRadioBox (f, radioButton, shown.radioOn);
-        logo.draw (f);
+        // The strip's colour halfway down, where the logo stands.
+        logo.draw (f, Palette::colour (Palette::panel).interpolatedWith (Palette::colour (Palette::bg), 0.5f));
     });
 }
 

@@ -64,16 +64,16 @@ void HeaderLogo::setImage (const juce::Image& logo)
         const auto fitted = juce::RectanglePlacement (juce::RectanglePlacement::centred)
                                 .appliedTo (source.toFloat(), part.target)
                                 .getSmallestIntegerContainer();
-        scaled[i] = scaledTo (logo.getClippedImage (source), std::max (1, fitted.getWidth()), std::max (1, fitted.getHeight()));
+        scaled[i] = LogoOnGround (scaledTo (logo.getClippedImage (source), std::max (1, fitted.getWidth()), std::max (1, fitted.getHeight())));
         placed[i] = fitted.toFloat();
     }
 }
 
-void HeaderLogo::draw (juce::Graphics& g) const
+void HeaderLogo::draw (juce::Graphics& g, juce::Colour ground) const
 {
     if (isEmpty())
         return;
     g.setOpacity (1.0f);
     for (size_t i = 0; i < scaled.size(); ++i)
-        g.drawImageAt (scaled[i], static_cast<int> (placed[i].getX()), static_cast<int> (placed[i].getY()));
+        g.drawImageAt (scaled[i].on (ground), static_cast<int> (placed[i].getX()), static_cast<int> (placed[i].getY()));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/look/LogoOnGround.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <array>
@@ -7,7 +9,8 @@
 // The logo at the left of the full-control header: two regions of the logo
 // image (the mark and the wordmark), each scaled into its own rectangle with its
 // proportions kept. The two parts are scaled once, when the image is given, so
-// painting only copies them. An invalid image draws nothing.
+// painting only copies them (inked where the header is light, LogoOnGround).
+// An invalid image draws nothing.
 // Message thread only.
 class HeaderLogo
 {
@@ -22,10 +25,11 @@ public:
     static std::array<Part, 2> partsFor (int width, int height);
 
     void setImage (const juce::Image& logo);
-    void draw (juce::Graphics& g) const;
+    // On a header whose ground around the logo is `ground`.
+    void draw (juce::Graphics& g, juce::Colour ground) const;
     bool isEmpty() const noexcept { return ! scaled[0].isValid(); }
 
 private:
-    std::array<juce::Image, 2> scaled;
+    std::array<LogoOnGround, 2> scaled;
     std::array<juce::Rectangle<float>, 2> placed;
 };

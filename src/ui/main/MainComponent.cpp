@@ -84,6 +84,8 @@ MainComponent::MainComponent (HubCore& hubCore)
     learnMenus.showBox = [this] (const RecordingDialogs::Box& box) { recordingDialogs->showBox (box, [] (int) {}); };
     addAndMakeVisible (learnOverlay);
     addChildComponent (noticeStrip);
+    noticeStrip.onHeightChanged = [this] { noticesChanged(); };
+    compact.noticeHeight = [this] (int width) { return noticeStrip.heightFor (width); };
     drawers.onPlaylistClosed = [this] { dockPlaylist(); };
     compact.releasePlaylistFromDrawer = [this] { releasePlaylistFromDrawer(); };
     compact.placePlaylistInColumn = [this] { placePlaylistInColumn(); };

@@ -258,8 +258,8 @@ public:
     // click may learn and the listener for that click.
     LearnOverlay learnOverlay { midiMapper, core.learn, core.clockMs };
     // The core's notices (a refused file, a failed save, no audio device,
-    // missing files) at the bottom, over both faces and the learn's marks.
-    NoticeStrip noticeStrip { core.notices };
+    // missing files) in their own band of either face, beside every control.
+    NoticeStrip noticeStrip { core.notices, core.clockMs };
     // Learn by click: the mode buttons, the clicked control's target and what
     // the core's learn tells, shown on the header and the overlay.
     ClickLearn clickLearn { faceParts(), header, learnOverlay, drawers };
@@ -314,6 +314,8 @@ private:
 
     // Layout and painting (MainComponentPaint.cpp).
     void layOutDockedPlaylist (const MainLayout::Result& layout);
+    // The notices changed: the face they show on makes their room anew.
+    void noticesChanged();
     // What the layout is computed from, with the column as `state`.
     MainLayout::Input layoutInput (const ColumnState& state) const;
     bool dotsShown() const;

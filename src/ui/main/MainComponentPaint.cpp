@@ -33,11 +33,13 @@ void MainComponent::resized()
     learnOverlay.setBounds (getLocalBounds());
     // The badges follow their controls to their new places at once.
     const juce::ScopeGuard badgesFollow { [this] { learnOverlay.refreshBadges(); } };
-    // The compact player takes everything; the full-control face keeps its last
-    // layout underneath.
+    // The compact player takes everything but the notices' band under it; the
+    // full-control face keeps its last layout underneath.
     if (compact.on && compact.player != nullptr)
     {
-        compact.player->setBounds (getLocalBounds());
+        const auto [player, notices] = compact.layOut (getLocalBounds());
+        compact.player->setBounds (player);
+        noticeStrip.setBounds (notices);
         return;
     }
 
@@ -60,6 +62,7 @@ void MainComponent::resized()
         sirenPanel->setBounds (layout.siren);
     if (crossoverPanel != nullptr)
         crossoverPanel->setBounds (layout.crossover);
+    noticeStrip.setBounds (layout.notices);
     popOutButton.setBounds (layout.popOutButton);
     popOutButton.setButtonText (layout.popOutText);
     // Its legend is written on the playlist's panel, or beside it on the window's
@@ -83,7 +86,15 @@ MainLayout::Input MainComponent::layoutInput (const ColumnState& state) const
     in.height = getHeight();
     in.column = state;
     header.describe (in, MainLayout::headerRowHeight (getHeight()));
+    in.noticeHeight = noticeStrip.heightFor (MainLayout::columnWidth (getWidth()));
     return in;
+}
+
+void MainComponent::noticesChanged()
+{
+    if (compact.on)
+        compact.fitWindow();
+    resized();
 }
 
 // Docked, the playlist takes the column's room under the decks, and hides when

@@ -24,6 +24,8 @@ constexpr int columnX = 8, columnMargin = 8, sectionGap = 4;
 constexpr int deckContainerMaxHeight = 395;
 constexpr int playlistMinimumRoom = 60, playlistCollapsedHeight = 32;
 constexpr int popOutSize = 26, popOutDockedFromRight = 50, popOutDrawerFromRight = 22, popOutFromTop = 2;
+// The pop-out button's row under the decks, which a band of notices leaves it.
+constexpr int popOutRoom = popOutFromTop + popOutSize;
 
 constexpr int openHeightEq = 220, openHeightSiren = 240, openHeightDelayReverb = 170, openHeightCrossover = 140;
 constexpr int collapsedHeight = 40;
@@ -107,15 +109,15 @@ Header computeHeader (const Input& in)
     return h;
 }
 
-// The four sections, aligned to the bottom of the column; returns the height
-// they leave above them.
-int placeSections (const Input& in, int columnTop, int columnWidth, int usable, Result& out)
+// The four sections, aligned to the bottom of the column, in at most `room` of
+// its `usable` height; returns the height they leave above them.
+int placeSections (const Input& in, int columnTop, int columnWidth, int usable, int room, Result& out)
 {
     const auto eq = in.column.sections.equaliser ? openHeightEq : collapsedHeight;
     const auto siren = in.column.sections.siren ? openHeightSiren : collapsedHeight;
     const auto delayReverb = in.column.sections.delayReverb ? openHeightDelayReverb : collapsedHeight;
     const auto crossover = in.column.sections.crossover ? openHeightCrossover : collapsedHeight;
-    const auto block = std::min (usable, eq + siren + delayReverb + crossover + 3 * sectionGap);
+    const auto block = std::min (room, eq + siren + delayReverb + crossover + 3 * sectionGap);
 
     Stack stack { columnTop + usable - block, block };
     const auto [eqY, eqH] = stack.take (eq);
@@ -131,10 +133,24 @@ int placeSections (const Input& in, int columnTop, int columnWidth, int usable, 
     return usable - block;
 }
 
+// The notices' band at the bottom of what the sections leave, a gap above and
+// below it and the pop-out button's row kept above; returns the height left
+// above it.
+int placeNotices (const Input& in, int columnTop, int columnWidth, int above, Result& out)
+{
+    if (in.noticeHeight <= 0)
+        return above;
+    const auto band = std::min (in.noticeHeight, std::max (0, above - 2 * sectionGap - popOutRoom));
+    out.notices = { columnX, columnTop + above - sectionGap - band, columnWidth, band };
+    return std::max (0, above - band - 2 * sectionGap);
+}
+
 void placeTopBlock (const Input& in, int columnTop, int columnWidth, int height, Result& out)
 {
+    // Above a band of notices the decks leave the pop-out button its row.
+    const auto deckRoom = in.noticeHeight > 0 ? std::max (0, height - popOutRoom) : height;
     Stack stack { columnTop, height };
-    const auto [deckY, deckH] = stack.take (deckContainerMaxHeight);
+    const auto [deckY, deckH] = stack.take (std::min (deckContainerMaxHeight, deckRoom));
     out.deckContainer = { columnX, deckY, columnWidth, deckH };
 
     const auto y = stack.y, room = stack.remaining;
@@ -154,6 +170,8 @@ void placeTopBlock (const Input& in, int columnTop, int columnWidth, int height,
 }
 }   // namespace
 
+int columnWidth (int width) { return std::max (0, width - 2 * columnMargin); }
+
 int headerRowHeight (int height)
 {
     const auto hh = headerHeightFor (height);
@@ -167,12 +185,16 @@ Result compute (const Input& in)
     out.header = computeHeader (in);
 
     const auto hh = headerHeightFor (in.height);
-    const auto columnWidth = std::max (0, in.width - 2 * columnMargin);
+    const auto width = columnWidth (in.width);
     const auto columnTop = hh + columnMargin;
     const auto usable = std::max (0, in.height - hh - 2 * columnMargin);
 
-    const auto above = placeSections (in, columnTop, columnWidth, usable, out);
-    placeTopBlock (in, columnTop, columnWidth, above, out);
+    // The notices' band comes out of the sections' room only when the decks and
+    // the playlist have none left to give.
+    const auto noticeRoom = in.noticeHeight > 0 ? std::min (usable, in.noticeHeight + 2 * sectionGap + popOutRoom) : 0;
+    const auto sectionsAbove = placeSections (in, columnTop, width, usable, usable - noticeRoom, out);
+    const auto above = placeNotices (in, columnTop, width, sectionsAbove, out);
+    placeTopBlock (in, columnTop, width, above, out);
     return out;
 }
 }   // namespace MainLayout

@@ -21,7 +21,10 @@ struct ColumnState
 // window size and the layout state: a 52-pixel header row (logo area, three
 // groups of buttons spaced evenly, RADIO at the right) over a main column that
 // stacks the deck container and the docked playlist at the top and the four
-// effect sections, open or collapsed, at the bottom. No component is touched
+// effect sections, open or collapsed, at the bottom. The notices, while there
+// are any, take a band of their own just above the sections: the playlist
+// (or, without room, the decks) gives way, the sections stay where they are,
+// and nothing a performer plays lies under a notice. No component is touched
 // here; MainComponent::resized applies the result.
 // Any thread (no state); any size, 0 x 0 included, gives sizes of at least 0.
 namespace MainLayout
@@ -35,6 +38,8 @@ struct Input
     bool clockShown = false;
     // buttonWidthForText of "SETTINGS", "MIC" and "LINE" at headerRowHeight (height).
     int settingsWidth = 0, micWidth = 0, lineWidth = 0;
+    // What the notices need at columnWidth (width) to show whole; 0 for none.
+    int noticeHeight = 0;
 };
 
 // The header controls that are placed. Every other header control (AUDIO SETUP,
@@ -60,6 +65,8 @@ struct Result
     juce::Rectangle<int> popOutButton;
     const char* popOutText = "^";
     juce::Rectangle<int> equaliser, siren, delay, reverb, crossover;
+    // The notices' band: empty while there are none.
+    juce::Rectangle<int> notices;
 };
 
 constexpr int maxHeaderHeight = 52;
@@ -67,6 +74,8 @@ constexpr int maxHeaderHeight = 52;
 // The height of the header's button row for a component `height` pixels high
 // (30 from a full 52-pixel header); text-sized buttons are measured at it.
 int headerRowHeight (int height);
+// The main column's width in a component `width` pixels wide.
+int columnWidth (int width);
 
 Result compute (const Input& input);
 }   // namespace MainLayout

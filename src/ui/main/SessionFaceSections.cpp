@@ -101,9 +101,10 @@ void SessionFace::readPlaylistSection (const juce::XmlElement& section)
     panel.sirenBetweenTracks = readSessionFlag (section, "autoSiren", true);
     panel.clearPlaylist();
 
+    // A track whose stored path is malformed is left out; the others come.
     juce::StringArray paths;
     for (const auto* child : section.getChildIterator())
-        if (const auto path = child->getStringAttribute ("path"); path.isNotEmpty())
+        if (const auto path = readSessionPath (*child); path.isNotEmpty())
             paths.add (path);
     // In the stored order: a running order is the performer's, not the names'.
     // Tracks whose files are gone keep their places, marked missing, so the
@@ -113,7 +114,7 @@ void SessionFace::readPlaylistSection (const juce::XmlElement& section)
 
     for (const auto* child : section.getChildIterator())
         if (readSessionFlag (*child, "played", false))
-            panel.setPlayed (panel.entryIndexForPath (child->getStringAttribute ("path")));
+            panel.setPlayed (panel.entryIndexForPath (readSessionPath (*child)));
     panel.repaint();
 }
 

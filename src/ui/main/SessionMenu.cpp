@@ -7,6 +7,7 @@
 #include "app/SessionDocument.h"
 #include "platform/RegularFile.h"
 #include "ui/main/HeaderBar.h"
+#include "platform/PathBytes.h"
 
 namespace
 {
@@ -79,8 +80,8 @@ void SessionMenu::handleSessionMenuResult (int id, const juce::StringArray& rece
         confirmResetToDefaults();
     else if (id == lastSessionItem)
         sessions.loadLastSession();
-    else if (id >= firstRecentItem && id - firstRecentItem < recent.size() && existsAsSession (recent[id - firstRecentItem]))
-        sessions.load (juce::File (recent[id - firstRecentItem]));
+    else if (id >= firstRecentItem && id - firstRecentItem < recent.size())
+        sessions.load (fileAtPath (recent[id - firstRecentItem]));   // told when it has gone meanwhile
 }
 
 juce::File SessionMenu::defaultSessionFile (juce::Time now)
@@ -100,7 +101,7 @@ void SessionMenu::saveChosenSession (const juce::File& chosen)
 {
     if (chosen == juce::File())
         return;
-    const auto target = chosen.hasFileExtension (sessionExtension) ? chosen : chosen.withFileExtension (sessionExtension);
+    const auto target = withExtension (chosen, juce::String (".") + sessionExtension);
     if (! target.exists())
     {
         sessions.save (target);
@@ -123,7 +124,7 @@ void SessionMenu::showLoadSessionDialog()
 {
     dialogs->chooseFileToOpenFrom (getSessionsFolder(), "Load Session", "*.twh",
                                    whileAlive (*this, [] (SessionMenu& menu, const juce::Array<juce::File>& chosen) {
-                                       if (! chosen.isEmpty() && chosen[0].existsAsFile())
+                                       if (! chosen.isEmpty())
                                            menu.sessions.load (chosen[0]);
                                    }));
 }

@@ -12,8 +12,8 @@ class SessionController;
 // The SESSION menu under its header button, its save and load choosers, the
 // "Replace existing session?" question and the "Reset to Defaults?" question
 // that INIT asks too. The sessions and the reset themselves are `sessions`'
-// (SessionController); failures are never shown: a session that cannot be
-// written or read changes nothing it should not. Works on `sessions`, on
+// (SessionController), and so is telling a session that could not be written
+// or read (Notices.h): it changes nothing it should not. Works on `sessions`, on
 // `header`'s SESSION button and on whatever dialogs `dialogs` holds when one is
 // due (tests put scripted ones there); all outlive it. An answer that arrives
 // once this object is gone does nothing.
@@ -33,7 +33,7 @@ public:
     // is not empty), 3 "Reset to Defaults".
     static juce::PopupMenu buildSessionMenu (const juce::StringArray& recent, bool lastSessionExists);
     // 1 save dialog, 2 load dialog, 3 the reset question, 4 the last session and
-    // 100 + i entry i of `recent`, each only when its file still exists.
+    // 100 + i entry i of `recent` (told when its file has gone meanwhile).
     void handleSessionMenuResult (int id, const juce::StringArray& recent);
     // "Save Session" on the sessions folder and "Session <date time>.twh".
     void showSaveSessionDialog();

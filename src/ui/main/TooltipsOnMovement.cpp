@@ -21,6 +21,12 @@ void TooltipsOnMovement::pointerMoved()
         startTimer (restCheckMs);
 }
 
+void TooltipsOnMovement::pointerPressed()
+{
+    pointerMoved();
+    tooltipWindow->hideTip();
+}
+
 void TooltipsOnMovement::checkRest()
 {
     if (tooltipWindow == nullptr)

@@ -31,6 +31,11 @@ public:
     juce::TooltipWindow* window() const noexcept { return tooltipWindow.get(); }
     // The pointer moved, pressed or left: the tooltip window is there now.
     void pointerMoved();
+    // A press: as a move, and a tip showing goes at once. The press may open a
+    // menu at the pointer, and the framework's window looks again only while
+    // the pointer is over our own window, so a tip left showing would stand
+    // beside or over that menu for as long as the pointer rests on it.
+    void pointerPressed();
     // Lets the window go when the pointer has rested long enough (the timer calls it).
     void checkRest();
 
@@ -38,7 +43,7 @@ private:
     void mouseMove (const juce::MouseEvent&) override { pointerMoved(); }
     void mouseEnter (const juce::MouseEvent&) override { pointerMoved(); }
     void mouseExit (const juce::MouseEvent&) override { pointerMoved(); }
-    void mouseDown (const juce::MouseEvent&) override { pointerMoved(); }
+    void mouseDown (const juce::MouseEvent&) override { pointerPressed(); }
     void mouseDrag (const juce::MouseEvent&) override { pointerMoved(); }
     void mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&) override { pointerMoved(); }
     void timerCallback() override { checkRest(); }

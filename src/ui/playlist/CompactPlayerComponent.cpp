@@ -23,6 +23,7 @@ CompactPlayerComponent::CompactPlayerComponent (AudioEngine& e, Controls control
 {
     setOpaque (true);
     logo = juce::ImageCache::getFromMemory (BinaryResources::logoPng, BinaryResources::logoPngSize);
+    headerLogo = LogoOnGround (logo);
     createControls();
     loadBackgroundColour();
     rebuildEqPresetList();

@@ -10,6 +10,7 @@
 #include "app/SirenControls.h"
 #include "platform/FrameClock.h"
 #include "ui/look/CustomButtons.h"
+#include "ui/look/LogoOnGround.h"
 #include "ui/playlist/CompactTrackEnd.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -152,6 +153,7 @@ public:
     const std::function<double()> clockMs;
     double lastDragTime = 0.0;   // clockMs at the last drag enter or move
     juce::Image logo;            // may be invalid: no logo then
+    LogoOnGround headerLogo;     // the logo as it reads on the header's ground
 
     AudioEngine& engine;
     const Controls controls;

@@ -10,6 +10,7 @@
 #include "engine/AudioEngine.h"
 #include "platform/RegularFile.h"
 #include "ui/main/RecordingDialogs.h"
+#include "platform/PathBytes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -269,7 +270,7 @@ void CompactPlayerComponent::handlePadMenuResult (int result, int pad, const juc
     else if (result == clearPadItem)
         controls.pads.clear (pad);
     else if (result == revealPadItem && path.isNotEmpty())
-        padDialogs().revealToUser (juce::File (path));
+        padDialogs().revealToUser (fileAtPath (path));
     else if (result >= firstPadVolumeItem && result < firstPadVolumeItem + (int) padVolumes.size())
         controls.pads.setVolume (pad, padVolumes[(size_t) (result - firstPadVolumeItem)]);
 }

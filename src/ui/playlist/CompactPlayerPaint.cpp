@@ -50,8 +50,9 @@ void CompactPlayerComponent::paintHeader (juce::Graphics& g, int w, int h) const
                                        int (cropA.getWidth() * a / juce::jmax (cropA.getHeight(), 1)), a);
     const juce::Rectangle<int> placeB (placeA.getRight() + 6, hh / 2 - b / 2,
                                        int (cropB.getWidth() * b / juce::jmax (cropB.getHeight(), 1)), b);
-    g.drawImage (logo.getClippedImage (cropA), placeA.toFloat(), juce::RectanglePlacement::centred);
-    g.drawImage (logo.getClippedImage (cropB), placeB.toFloat(), juce::RectanglePlacement::centred);
+    const auto& shown = headerLogo.on (Palette::colour (Palette::panel));
+    g.drawImage (shown.getClippedImage (cropA), placeA.toFloat(), juce::RectanglePlacement::centred);
+    g.drawImage (shown.getClippedImage (cropB), placeB.toFloat(), juce::RectanglePlacement::centred);
 }
 
 void CompactPlayerComponent::paintDisplay (juce::Graphics& g)

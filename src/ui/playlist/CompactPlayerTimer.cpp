@@ -1,6 +1,7 @@
 #include "ui/playlist/CompactPlayerComponent.h"
 
 #include "engine/AudioEngine.h"
+#include "platform/PathBytes.h"
 #include "ui/look/Palette.h"
 #include "ui/main/MinutesSeconds.h"
 #include "ui/playlist/CompactPlayerPainters.h"
@@ -154,10 +155,10 @@ void CompactPlayerComponent::refreshFileTexts()
 {
     auto& deck = engine.deck1Player;
     const auto path = deck.getCurrentPath();
-    const juce::File file (juce::File::isAbsolutePath (path) ? path : juce::String());
+    const auto file = juce::File::isAbsolutePath (path) ? fileAtPath (path) : juce::File();
     const bool exists = path.isNotEmpty() && file.existsAsFile();
     if (exists)
-        setTitle (file.getFileNameWithoutExtension());
+        setTitle (readableFileName (path, true));
     else
         setTitle (controls.transport.loaded() ? "Ready" : "No file loaded");
 
@@ -173,7 +174,7 @@ void CompactPlayerComponent::refreshFileTexts()
         progress = 0.0f;
         timeText.clear();
     }
-    subtitleText = exists ? file.getParentDirectory().getFileName() : juce::String();
+    subtitleText = exists ? readableFileName (folderOf (path).getFullPathName()) : juce::String();
     level = finiteOr (deck.peakLevel.load(), 0.0f);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/PathBytes.h"
+
 #include <juce_core/juce_core.h>
 
 #include <cmath>
@@ -74,15 +76,20 @@ PlaylistTotals playlistTotalsOf (const juce::Array<PlaylistEntry>& entries);
 
 // The file name without its extension: the text after the last '/' up to its
 // last dot, or the whole name when it has no dot past its first character (as
-// the framework names files, so "/m/v1.2/track" is "track" and "/m/.wav" is ".wav").
+// the framework names files, so "/m/v1.2/track" is "track" and "/m/.wav" is
+// ".wav"); bytes of the name that are no text shown as U+FFFD.
 juce::String playlistDisplayName (const juce::String& path);
 
 // What two paths are compared by: the framework's rule for file names, exact
 // where file names are case-sensitive (Linux), so "Dub.wav" and "dub.wav" are
-// two tracks.
+// two tracks. A path that is not plain text is compared by its stored form:
+// the framework compares strings by decoding them, and two names whose bytes
+// differ only after a byte that decodes to nothing ("\xe0 bient\xf4t.wav",
+// "\xe0 la claire fontaine.wav") would be one track to it.
 inline juce::String playlistPathKey (const juce::String& path)
 {
-    return juce::File::areFileNamesCaseSensitive() ? path : path.toLowerCase();
+    const auto key = isPlainText (path) ? path : storedPathText (path);
+    return juce::File::areFileNamesCaseSensitive() ? key : key.toLowerCase();
 }
 
 // The same comparison without building a string; where case counts, equal
@@ -118,9 +125,7 @@ inline juce::String PlaylistEntry::shownName() const
 
 inline juce::String playlistDisplayName (const juce::String& path)
 {
-    const auto name = path.fromLastOccurrenceOf ("/", false, false);
-    const auto dot = name.lastIndexOfChar ('.');
-    return dot > 0 ? name.substring (0, dot) : name;
+    return readableFileName (path, true);
 }
 
 inline std::vector<PlaylistMeasurementWant> playlistMeasurementsWanted (const juce::Array<PlaylistEntry>& entries)

@@ -2,6 +2,7 @@
 
 #include "app/FileReplace.h"
 #include "app/XmlChildren.h"
+#include "platform/PathBytes.h"
 #include "platform/RegularFile.h"
 
 #include <cmath>
@@ -45,7 +46,7 @@ std::unique_ptr<juce::XmlElement> build (const juce::Array<PlaylistEntry>& entri
     addChildrenInOrder (*root, entries.size(), [&entries] (int index) {
         const auto& e = entries.getReference (index);
         auto* track = new juce::XmlElement (trackTag);
-        track->setAttribute (pathAttribute, e.path);
+        track->setAttribute (pathAttribute, storedPathText (e.path));
         track->setAttribute (bpmAttribute, static_cast<double> (e.bpm));
         track->setAttribute (keyAttribute, e.keyText);
         track->setAttribute (keyIndexAttribute, e.keyIndex);
@@ -56,7 +57,7 @@ std::unique_ptr<juce::XmlElement> build (const juce::Array<PlaylistEntry>& entri
 
 juce::File withPlaylistExtension (const juce::File& chosen)
 {
-    return chosen.hasFileExtension (extension) ? chosen : chosen.withFileExtension (extension);
+    return withExtension (chosen, extension);
 }
 
 Replaced write (const juce::File& target, const juce::Array<PlaylistEntry>& entries)
@@ -80,9 +81,9 @@ ReadResult readDocument (const juce::XmlElement& root)
     result.loaded = true;
     for (auto* track : root.getChildWithTagNameIterator (trackTag))
     {
-        const auto path = track->getStringAttribute (pathAttribute);
+        const auto path = pathFromStoredText (track->getStringAttribute (pathAttribute));
         // Absolute paths only: a relative one would name a file wherever the
-        // program runs. Nothing but a regular file is ever opened (a pipe or
+        // program runs; a malformed stored path reads empty and is left out. Nothing but a regular file is ever opened (a pipe or
         // device would hold a reader): anything else there counts as missing.
         if (! isAbsoluteFilePath (path)
             || ! result.pathIndex.emplace (playlistPathKey (path), result.entries.size()).second)

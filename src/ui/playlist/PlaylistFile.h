@@ -15,6 +15,10 @@
 //
 //   <TarnWickHubPlaylist version="1">
 //     <Track path="/music/Dub.wav" bpm="128.0" key="Am" keyIndex="21"/>
+//     <Track path="file:///music/caf%E9.wav" bpm="0.0" key="..." keyIndex="0"/>
+//
+// A path that is not plain text is stored as a file URI of its bytes
+// (platform/PathBytes.h), so every name reads back as the file it was.
 //
 // Builds, writes and parses only: nothing here touches a window, so the panel
 // reads on a thread of its own. Any thread.
@@ -51,7 +55,7 @@ struct ReadResult
     // from the entries all the same. Nor does it store deck marks: no entry
     // carries one, and the panel marks only the decks' own tracks.
     PlaylistTotals totals;
-    int skipped = 0;             // tracks left out: relative, repeated
+    int skipped = 0;             // tracks left out: relative, malformed, repeated
     juce::StringArray missing;   // paths of the entries whose files are not there
 };
 

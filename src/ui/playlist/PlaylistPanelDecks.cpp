@@ -5,6 +5,7 @@
 #include "ui/playlist/PlaylistPanel.h"
 
 #include "platform/RegularFile.h"
+#include "platform/PathBytes.h"
 
 namespace
 {
@@ -52,7 +53,7 @@ void PlaylistPanel::loadEntryToDeck (int index, int deck, bool play)
     if (player == nullptr)
         return;
     const auto path = entries.getReference (index).path;
-    player->loadFileAsync (juce::File (path), entryLoadCompletion (path, deck == 1 ? 1 : 0, play));
+    player->loadFileAsync (fileAtPath (path), entryLoadCompletion (path, deck == 1 ? 1 : 0, play));
 }
 
 // The entry the next and previous steps count from: the current one, else the
@@ -176,7 +177,7 @@ void PlaylistPanel::cueToggled (bool on)
     if (! on)
         return onCuePreview (juce::File(), false);
     if (const auto e = selectedEntryIndex(); isPlayable (e))
-        onCuePreview (juce::File (entries.getReference (e).path), true);
+        onCuePreview (fileAtPath (entries.getReference (e).path), true);
 }
 
 void PlaylistPanel::stopCuePreview()

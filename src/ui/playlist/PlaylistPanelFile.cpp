@@ -5,6 +5,7 @@
 #include "ui/playlist/PlaylistPanel.h"
 
 #include "app/Notices.h"
+#include "platform/PathBytes.h"
 
 namespace
 {
@@ -121,7 +122,7 @@ void PlaylistPanel::tellMissingTracks (const juce::File& file, const juce::Strin
 {
     juce::StringArray names;
     for (const auto& path : missing)
-        names.add ("\"" + juce::File (path).getFileName() + "\"");
+        names.add ("\"" + readableFileName (path) + "\"");
     const auto count = missing.size();
     tellPerformer ("Playlist loaded with " + juce::String (count) + (count == 1 ? " track" : " tracks") + " missing",
                    "\"" + file.getFileNameWithoutExtension() + "\" names " + juce::String (count)

@@ -2,6 +2,7 @@
 // removing, look-ups by path and the completion of a deck load.
 
 #include "ui/playlist/PlaylistPanel.h"
+#include "platform/PathBytes.h"
 
 #include <algorithm>
 #include <string_view>
@@ -179,7 +180,7 @@ void PlaylistPanel::dropSelectedToDeck1()
 {
     const auto e = selectedEntryIndex();
     if (isPlayable (e) && onDropToDeck1)
-        onDropToDeck1 (juce::File (entries.getReference (e).path));
+        onDropToDeck1 (fileAtPath (entries.getReference (e).path));
 }
 
 void PlaylistPanel::clearPlaylist()
@@ -220,7 +221,7 @@ void PlaylistPanel::onEntryLoaded (const juce::String& path, int deck, bool play
     table.repaint();
     updateDeckStatus();
     if (onTrackLoaded)
-        onTrackLoaded (juce::File (path), deck);
+        onTrackLoaded (fileAtPath (path), deck);
     if (onBpmChanged && entries.getReference (index).bpm > 0.0f)
         onBpmChanged (entries.getReference (index).bpm);
     if (play)

@@ -2,6 +2,7 @@
 // row menu, double click, the delete key and the compact player's style.
 
 #include "ui/playlist/PlaylistPanel.h"
+#include "platform/PathBytes.h"
 
 namespace
 {
@@ -94,7 +95,7 @@ void PlaylistPanel::handleRowMenuResult (int result, const juce::String& path)
         case clearList: return clearPlaylist();
         case cuePreview:
             if (onCuePreview)
-                onCuePreview (juce::File (path), true);
+                onCuePreview (fileAtPath (path), true);
             cueButton.setToggleState (true, juce::dontSendNotification);
             return;
         default:
@@ -108,7 +109,7 @@ void PlaylistPanel::cellDoubleClicked (int row, int, const juce::MouseEvent&)
     if (e < 0)
         return;
     if (onLoadToDeck1)
-        return onLoadToDeck1 (juce::File (entries.getReference (e).path));
+        return onLoadToDeck1 (fileAtPath (entries.getReference (e).path));
     loadTrackToDeck (e, 0, true);   // started once it is in, not before
 }
 

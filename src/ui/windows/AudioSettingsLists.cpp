@@ -37,7 +37,10 @@ juce::Array<juce::MidiDeviceInfo> CustomAudioSettings::systemMidiDevices (bool i
 void CustomAudioSettings::refresh()
 {
     const auto setup = deviceManager.getAudioDeviceSetup();
-    refreshDeviceBoxes (deviceManager.getCurrentDeviceTypeObject(), setup);
+    // The boxes show the devices that are open. With none (one that went away
+    // by itself is closed), nothing is chosen, so choosing the lost device opens it.
+    const auto open = deviceManager.getCurrentAudioDevice() != nullptr;
+    refreshDeviceBoxes (deviceManager.getCurrentDeviceTypeObject(), open ? setup : juce::AudioDeviceManager::AudioDeviceSetup());
     for (auto* box : { &sampleRateBox, &bufferSizeBox, &outputChannelsBox })
         box->clear (juce::dontSendNotification);
     if (auto* device = deviceManager.getCurrentAudioDevice())

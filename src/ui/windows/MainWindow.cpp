@@ -133,7 +133,7 @@ int MainWindow::compactHeight() const
 {
     if (mainComponent->compact.player == nullptr)
         return compactMinimumHeight;
-    return mainComponent->compact.player->getCompactHeight();
+    return mainComponent->compact.windowHeight();
 }
 
 // Both faces keep the program's title: a title bar without one reads as a
@@ -151,7 +151,8 @@ void MainWindow::setCompactWindow (bool compact)
 
     if (compact)
     {
-        if (getWidth() > compactWidth || getHeight() > compactMinimumHeight)
+        // Larger than the compact face (with its notices) asks for: a full-control window.
+        if (getWidth() > compactWidth || getHeight() > compactHeight())
             savedFullBounds = getBounds().withPosition (place);
         else if (savedFullBounds.getWidth() < 1 || savedFullBounds.getHeight() < 1)
             savedFullBounds = { place.x, place.y, fullMinimumSize.x, fullMinimumSize.y };

@@ -58,7 +58,8 @@ SlideDrawer::SlideDrawer (const Face& f)
         closeButton.setLookAndFeel (&buttonLookAndFeel);
         addAndMakeVisible (closeButton);
 
-        viewport.setScrollBarsShown (true, true, false, false);
+        // The content always takes the drawer's width: it scrolls up and down only.
+        viewport.setScrollBarsShown (true, false, false, false);
         for (auto* bar : { &viewport.getVerticalScrollBar(), &viewport.getHorizontalScrollBar() })
             bar->setColour (juce::ScrollBar::thumbColourId, juce::Colour (0xff5a5040));
         addAndMakeVisible (viewport);
@@ -206,8 +207,11 @@ void SlideDrawer::resized()
     if (face.scrolls)
     {
         viewport.setBounds (0, headerBottom, getWidth(), getHeight() - headerBottom);
+        // Beside the scroll bar when it is taller than the drawer, so nothing
+        // of it lies under the bar.
+        const auto bar = contentHeight > viewport.getHeight() ? viewport.getScrollBarThickness() : 0;
         if (hosted != nullptr)
-            hosted->setSize (viewport.getMaximumVisibleWidth(), juce::jmax (contentHeight, viewport.getHeight()));
+            hosted->setSize (juce::jmax (0, viewport.getWidth() - bar), juce::jmax (contentHeight, viewport.getHeight()));
     }
     else if (hosted != nullptr)
     {

@@ -1,7 +1,10 @@
 #include "ExtInputRig.h"
 
+#include "support/TextContrast.h"
+
 #include <cmath>
 #include <functional>
+#include <map>
 
 namespace
 {
@@ -291,4 +294,55 @@ TEST_F (ExtInputPanelTest, FaceLaysOutEachViewAndSurvivesTinySizes)
             juce::Graphics g (image);
             p.paintEntireComponent (g, false);
         }
+}
+
+// What a view needs with every row at its full size, which its drawer gives it:
+// the LINE view is the tallest with both lines' notices, and fits an 800-pixel
+// window even then.
+TEST_F (ExtInputPanelTest, EachViewNeedsItsRowsAtFullHeight)
+{
+    auto& p = build (300, 400);   // shorter than any view: what it needs does not follow its size
+    struct Case
+    {
+        int mode;
+        bool line1;
+        int needed;
+    };
+    for (const auto c : { Case { 1, false, 646 }, Case { 2, false, 786 }, Case { 2, true, 690 }, Case { 0, false, 0 } })
+    {
+        SCOPED_TRACE (testing::Message() << c.mode << (c.line1 ? " with line 1" : ""));
+        p.line1Available = c.line1;
+        p.setViewMode (c.mode);
+        EXPECT_EQ (p.neededHeight(), c.needed);
+    }
+    int told = 0;
+    p.onNeededHeightChanged = [&told] { ++told; };
+    p.line1Available = false;
+    p.setViewMode (2);
+    p.setSize (300, 900);
+    EXPECT_EQ (told, 1);
+}
+
+// In a drawer of its narrowest width, beside the scroll bar of a short window,
+// each notice's title and text read whole, and read on the dark and the cream
+// theme's plate alike.
+TEST_F (ExtInputPanelTest, LineNoticesReadWholeInTheDrawersWidth)
+{
+    for (const auto theme : { 0, 5 })
+    {
+        SCOPED_TRACE (theme);
+        applyTheme (theme);
+        auto& p = build (292, ExtInputPanel::lineViewHeight);
+        p.setViewMode (2);
+        ASSERT_FALSE (p.line1Available || p.line2Available);
+        std::map<juce::String, double> shown;
+        for (const auto& run : test::measureTextContrast (p))
+            shown[run.text] = run.ratio;
+        for (const auto* whole : { "Noaudiointerfacedetected", "Connectaninterfacetoenablestereolineinput.",
+                                   "Needsa3+channelinterface", "ConnectamultichanneldevicetouseLine2." })
+        {
+            ASSERT_EQ (shown.count (whole), 1u) << whole;
+            EXPECT_GE (shown[whole], 3.0) << whole;
+        }
+    }
 }

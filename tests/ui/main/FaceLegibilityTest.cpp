@@ -77,6 +77,27 @@ TEST_F (FaceLegibility, EveryTextOfTheFullFaceReadsInEveryTheme)
     }
 }
 
+// The folded equaliser, echo and reverb strips' switches, off and on: each
+// legend is written on the same dark face, whatever the theme's text colour.
+TEST_F (FaceLegibility, FoldedSectionSwitchesReadOffAndOnInEveryTheme)
+{
+    for (int theme = 0; theme <= 5; ++theme)
+    {
+        SCOPED_TRACE (theme);
+        restore();
+        const auto main = switchedTo (theme);
+        for (const auto on : { false, true })
+        {
+            main->core.equaliser.setEnabled (on);
+            main->core.delay.setOn (on);
+            main->core.reverb.setOn (on);
+            ASSERT_TRUE (test::runPostedMessages());
+            for (auto* strip : std::initializer_list<juce::Component*> { main->eqPanel.get(), main->delayPanel.get(), main->reverbPanel.get() })
+                expectLegible (*strip, strip->getName() + (on ? " on" : " off"));
+        }
+    }
+}
+
 TEST_F (FaceLegibility, EveryTextOfTheCompactPlayerReadsInEveryTheme)
 {
     for (int theme = 0; theme <= 5; ++theme)

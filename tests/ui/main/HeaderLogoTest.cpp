@@ -7,12 +7,13 @@ namespace
 {
 using Rect = juce::Rectangle<int>;
 
-// The header's top-left corner with the logo drawn on a transparent image.
+// The header's top-left corner with the logo drawn on a transparent image, as
+// on a dark header.
 juce::Image drawn (const HeaderLogo& logo)
 {
     juce::Image image (juce::Image::ARGB, 240, 52, true, juce::SoftwareImageType());
     juce::Graphics g (image);
-    logo.draw (g);
+    logo.draw (g, juce::Colours::black);
     return image;
 }
 

@@ -89,7 +89,7 @@ TEST_F (Drawers, InputAndMasterDrawersFollowTheHeaderClicks)
     ASSERT_NE (m.drawers.inputDrawer, nullptr);
     EXPECT_TRUE (m.drawers.inputDrawer->targetOpen);
     EXPECT_EQ (m.drawers.inputDrawerType, 1);
-    EXPECT_EQ (m.drawers.inputDrawer->contentHeight, 720);
+    EXPECT_EQ (m.drawers.inputDrawer->contentHeight, m.drawers.extInputPanel->neededHeight());
     EXPECT_EQ (lit(), "1010");
 
     // MIC again closes it: MIC and EXT IN go off at once.
@@ -114,7 +114,7 @@ TEST_F (Drawers, InputAndMasterDrawersFollowTheHeaderClicks)
     click (m.header.lineButton);
     EXPECT_TRUE (m.drawers.inputDrawer->targetOpen);
     EXPECT_EQ (m.drawers.inputDrawerType, 2);
-    EXPECT_EQ (m.drawers.inputDrawer->contentHeight, 820);
+    EXPECT_EQ (m.drawers.inputDrawer->contentHeight, m.drawers.extInputPanel->neededHeight());
     EXPECT_EQ (lit(), "0110");
 
     // MASTER while the input drawer is open: the master drawer opens and the

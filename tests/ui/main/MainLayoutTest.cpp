@@ -37,8 +37,17 @@ std::vector<Rect> everyRectangle (const MainLayout::Result& r)
 {
     auto all = headerControls (r.header);
     all.push_back (r.header.clock);
-    for (const auto& section : { r.deckContainer, r.playlist, r.popOutButton, r.equaliser, r.siren, r.delay, r.reverb, r.crossover })
+    for (const auto& section : { r.deckContainer, r.playlist, r.popOutButton, r.equaliser, r.siren, r.delay, r.reverb, r.crossover, r.notices })
         all.push_back (section);
+    return all;
+}
+
+// Every place a performer plays something on the full-control face.
+std::vector<Rect> controlsOf (const MainLayout::Result& r)
+{
+    auto all = headerControls (r.header);
+    for (const auto& panel : { r.deckContainer, r.playlist, r.popOutButton, r.equaliser, r.siren, r.delay, r.reverb, r.crossover })
+        all.push_back (panel);
     return all;
 }
 
@@ -94,6 +103,55 @@ TEST (MainLayout, OpenSectionsTakeTheirHeightsFromTheTopDown)
         EXPECT_EQ (r.deckContainer, Rect (8, 60, 1424, c.deckHeight));
         EXPECT_EQ (r.playlistVisible, c.playlist);
     }
+}
+
+// The notices take a band of their own just above the sections, with a gap on
+// either side: the playlist gives way first, then the decks (leaving the
+// pop-out button its row), and only when the column has nothing else left the
+// sections; no control lies under the band.
+TEST (MainLayout, NoticesTakeABandOfTheirOwnAboveTheSections)
+{
+    struct Case
+    {
+        const char* name;
+        bool eq, siren, delay, crossover, playlistInDrawer;
+        int height, noticeHeight;
+        Rect notices;
+        int deckHeight, playlistHeight;   // 0: no playlist shown
+    };
+    const Case cases[] = {
+        { "none", false, false, false, false, false, 800, 0, {}, 395, 161 },
+        { "one row of plates, the playlist gives way", false, false, false, false, false, 800, 60, { 8, 556, 1424, 60 }, 395, 93 },
+        { "a taller row hides the playlist", false, false, false, false, false, 800, 120, { 8, 496, 1424, 120 }, 395, 0 },
+        { "the equaliser open: the decks give way", true, false, false, false, false, 800, 60, { 8, 376, 1424, 60 }, 284, 0 },
+        { "the playlist in its drawer", false, false, false, false, true, 800, 60, { 8, 556, 1424, 60 }, 395, 0 },
+        { "every section open: the crossover gives way", true, true, true, true, false, 800, 60, { 8, 92, 1424, 60 }, 0, 0 },
+        { "a window too short for the notices", true, true, true, true, false, 120, 60, { 8, 92, 1424, 16 }, 0, 0 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        auto in = input (1440, c.height);
+        in.column.sections = { c.siren, c.eq, c.delay, c.crossover };
+        in.column.playlistInDrawer = c.playlistInDrawer;
+        const auto without = MainLayout::compute (in);
+        in.noticeHeight = c.noticeHeight;
+        const auto r = MainLayout::compute (in);
+
+        EXPECT_EQ (r.notices, c.notices);
+        EXPECT_EQ (r.deckContainer.getHeight(), c.deckHeight);
+        EXPECT_EQ (r.playlistVisible ? r.playlist.getHeight() : 0, c.playlistHeight);
+        for (const auto& control : controlsOf (r))
+            EXPECT_FALSE (control.intersects (r.notices)) << control.toString();
+        if (c.deckHeight > 0)
+        {
+            // The sections stay where they were; only the column above them gave way.
+            EXPECT_EQ (r.equaliser, without.equaliser);
+            EXPECT_EQ (r.crossover, without.crossover);
+        }
+    }
+    EXPECT_EQ (MainLayout::columnWidth (1440), 1424);
+    EXPECT_EQ (MainLayout::columnWidth (10), 0);
 }
 
 TEST (MainLayout, DockedPlaylistNeedsSixtyPixelsAndCollapsesToThirtyTwo)

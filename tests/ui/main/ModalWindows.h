@@ -4,6 +4,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
+
 // Real popup menus and boxes of a main component on the test display.
 namespace test
 {
@@ -37,6 +39,32 @@ inline void pickInOpenMenu (int downs)
     for (int i = 0; i < downs; ++i)
         popup->keyPressed (juce::KeyPress (juce::KeyPress::downKey));
     popup->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+}
+
+// The shown top-level window of this kind and title, or null.
+template <typename Window>
+Window* findWindow (const juce::String& title)
+{
+    for (int i = 0; i < juce::TopLevelWindow::getNumTopLevelWindows(); ++i)
+        if (auto* window = dynamic_cast<Window*> (juce::TopLevelWindow::getTopLevelWindow (i)))
+            if (window->getName() == title && window->isOnDesktop() && window->isVisible())
+                return window;
+    return nullptr;
+}
+
+// The first component of this kind under `parent` that `matches`, depth first, or null.
+template <typename Child>
+Child* findChild (
+    juce::Component& parent, const std::function<bool (Child&)>& matches = [] (Child&) { return true; })
+{
+    for (auto* child : parent.getChildren())
+    {
+        if (auto* found = dynamic_cast<Child*> (child); found != nullptr && matches (*found))
+            return found;
+        if (auto* deeper = findChild<Child> (*child, matches))
+            return deeper;
+    }
+    return nullptr;
 }
 
 // Every popup and box goes, and the loop runs until their results have been delivered.

@@ -3,6 +3,7 @@
 
 #include "engine/RecordingTestSupport.h"
 #include "platform/UserFolders.h"
+#include "ui/main/ModalWindows.h"
 #include "ui/main/RecordingControlFixture.h"
 
 #include "support/Services.h"
@@ -11,29 +12,8 @@ using namespace test::recording;
 
 namespace
 {
-template <typename Window>
-Window* findWindow (const juce::String& title)
-{
-    for (int i = 0; i < juce::TopLevelWindow::getNumTopLevelWindows(); ++i)
-        if (auto* window = dynamic_cast<Window*> (juce::TopLevelWindow::getTopLevelWindow (i)))
-            if (window->getName() == title && window->isOnDesktop() && window->isVisible())
-                return window;
-    return nullptr;
-}
-
-template <typename Child>
-Child* findChild (
-    juce::Component& parent, const std::function<bool (Child&)>& matches = [] (Child&) { return true; })
-{
-    for (auto* child : parent.getChildren())
-    {
-        if (auto* found = dynamic_cast<Child*> (child); found != nullptr && matches (*found))
-            return found;
-        if (auto* deeper = findChild<Child> (*child, matches))
-            return deeper;
-    }
-    return nullptr;
-}
+using test::findChild;
+using test::findWindow;
 
 juce::AlertWindow* waitForAlert (const juce::String& title)
 {

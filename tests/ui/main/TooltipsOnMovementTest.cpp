@@ -29,6 +29,10 @@ struct TooltipRig
         plain.setBounds (200, 20, 100, 40);
         host.addAndMakeVisible (withTip);
         host.addAndMakeVisible (plain);
+        // The framework shows tips only while the process is in front.
+        host.setWantsKeyboardFocus (true);
+        host.grabKeyboardFocus();
+        test::runMessageLoopUntil ([] { return juce::Process::isForegroundProcess(); }, 3000);
     }
 
     void frames (int count)
@@ -88,4 +92,49 @@ TEST (TooltipsOnMovement, ATipShowsAfterARestAndStaysWhileThePointerRestsOnIt)
     ASSERT_TRUE (test::runMessageLoopUntil ([&r] { return ! r.tooltips.window()->isVisible(); }, 5000));
     r.frames (TooltipRig::restFrames + TooltipsOnMovement::restCheckMs / FrameClock::frameMs + 1);
     EXPECT_EQ (r.tooltips.window(), nullptr);
+}
+
+// A tip showing when a right-click opens its control's menu goes with the
+// press, and stays away while the pointer rests on the menu: it must not stand
+// over the menu the performer is reading.
+TEST (TooltipsOnMovement, ATipGoesWhenItsControlsMenuOpens)
+{
+    TWH_REQUIRE_DISPLAY();
+    const test::DisplayTurn turn;
+    TooltipRig r;
+    // A pad's right-click: its menu at the pointer.
+    struct MenuPad final : juce::Component, juce::SettableTooltipClient
+    {
+        void mouseDown (const juce::MouseEvent& e) override
+        {
+            if (! e.mods.isPopupMenu())
+                return;
+            juce::PopupMenu menu;
+            menu.addItem (1, "Load Sample...");
+            menu.addItem (2, "Clear Pad");
+            menu.showMenuAsync (juce::PopupMenu::Options().withMousePosition());
+        }
+    } pad;
+    pad.setTooltip ("Sample pad");
+    pad.setBounds (20, 80, 100, 40);
+    r.host.addAndMakeVisible (pad);
+
+    test::peerMove (pad, { 10.0f, 10.0f });
+    test::peerMove (pad, { 11.0f, 10.0f });
+    ASSERT_TRUE (test::runMessageLoopUntil ([&r] { return r.tooltips.window() != nullptr && r.tooltips.window()->isVisible(); }, 5000));
+
+    test::peerRightPress (pad, { 11.0f, 10.0f });
+    juce::Component* menuWindow = nullptr;
+    for (int i = 0; i < juce::Desktop::getInstance().getNumComponents(); ++i)
+        if (auto* c = juce::Desktop::getInstance().getComponent (i); c->getName() == "menu" && c->isVisible())
+            menuWindow = c;
+    ASSERT_NE (menuWindow, nullptr);
+    test::peerMove (*menuWindow, menuWindow->getLocalBounds().getCentre().toFloat());
+    for (int look = 0; look < 5; ++look)
+    {
+        test::runMessageLoopFor (150);
+        EXPECT_TRUE (r.tooltips.window() == nullptr || ! r.tooltips.window()->isVisible()) << look;
+    }
+    juce::PopupMenu::dismissAllActiveMenus();
+    test::runMessageLoopFor (100);
 }

@@ -156,6 +156,25 @@ TEST (AudioSettingsPage, DeviceChoicesApplyWithDefaultChannelsAndNoneClearsTheIn
     EXPECT_EQ (rig.setup().outputDeviceName, "headphones");
 }
 
+// A device that went away by itself is closed: the boxes choose nothing, so
+// choosing it again (the same item) is a choice that opens it.
+TEST (AudioSettingsPage, WithNoDeviceOpenNoneIsChosenSoChoosingTheLostOneOpensIt)
+{
+    FakePage rig ({ outputDevice ("interface", 512, {}), outputDevice ("headphones", 256, {}) });
+    auto& page = *rig.page;
+    ASSERT_EQ (page.outputDeviceBox.getText(), "interface");
+    rig.devices.closeAudioDevice();
+    page.refresh();
+    EXPECT_EQ (page.outputDeviceBox.getSelectedId(), 0);
+
+    page.outputDeviceBox.setSelectedId (1, juce::sendNotificationSync);
+    auto* device = rig.devices.getCurrentAudioDevice();
+    ASSERT_NE (device, nullptr);
+    EXPECT_EQ (device->getName(), "interface");
+    EXPECT_TRUE (device->isPlaying());
+    EXPECT_EQ (page.outputDeviceBox.getText(), "interface");
+}
+
 TEST (AudioSettingsPage, RateAndBufferChoicesReachTheDevice)
 {
     auto device = outputDevice ("interface", 512, { 256, 512, 1024 });

@@ -199,15 +199,18 @@ TEST (MainWindow, CompactPlayerShrinksTheWindowAndFullControlRestoresIt)
     ASSERT_TRUE (test::runMessageLoopUntil ([&] { return window->getMainComponent()->compact.on; }, 3000));
     auto& main = *window->getMainComponent();
     ASSERT_NE (main.compact.player, nullptr);
-    EXPECT_EQ (window->getBounds(), fullBounds.withSize (470, 278));
-    EXPECT_EQ (main.compact.player->getBounds(), main.getLocalBounds());
+    // The player's 278 pixels and, under them, the band of any notice (the
+    // missing audio server's).
+    const auto notices = main.compact.windowHeight() - 278;
+    EXPECT_EQ (window->getBounds(), fullBounds.withSize (470, 278 + notices));
+    EXPECT_EQ (main.compact.player->getBounds(), main.getLocalBounds().withHeight (278));
     EXPECT_EQ (minimumSize (*window), juce::Point<int> (470, 278));
     EXPECT_TRUE (window->isAlwaysOnTop());
     EXPECT_EQ (window->getName(), "Tarn Wick");
 
     // The compact player tells its new height; the window follows in place.
     main.compact.player->onHeightChanged (518);
-    EXPECT_EQ (window->getBounds(), fullBounds.withSize (470, 518));
+    EXPECT_EQ (window->getBounds(), fullBounds.withSize (470, 518 + notices));
 
     main.setCompactMode (false);
     EXPECT_EQ (window->getBounds(), fullBounds);
@@ -230,9 +233,11 @@ TEST (MainWindow, LeavingCompactRestoresTheExactBoundsItCameFrom)
     const juce::Rectangle<int> moved (37, 51, 1501, 833);
     window->setBounds (moved);
     main.setCompactMode (true);
-    EXPECT_EQ (window->getBounds(), moved.withSize (470, 278));
-    // A further compact request while the window is at most 470 x 278 keeps the stored bounds.
-    window->setSize (470, 278);
+    const auto compactHeight = main.compact.windowHeight();   // with the band of any notice
+    EXPECT_EQ (window->getBounds(), moved.withSize (470, compactHeight));
+    // A further compact request while the window is no larger than the compact
+    // face keeps the stored bounds.
+    window->setSize (470, compactHeight);
     window->setCompactWindow (true);
     main.setCompactMode (false);
     EXPECT_EQ (window->getBounds(), moved);
