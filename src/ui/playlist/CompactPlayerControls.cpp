@@ -8,6 +8,10 @@ constexpr const char* bandNames[] = { "SUB", "BASS", "MID", "HI" };
 juce::uint32 green() { return Palette::getColour (Palette::green); }
 constexpr juce::uint32 topLampGreen = 0xff33dd77;
 
+// The target a learn click on the button picks (and the learn audit counts it
+// under): its full-control twin's, whose control object it drives.
+void standFor (juce::Component& c, const juce::String& targetId) { c.getProperties().set ("midiParam", targetId); }
+
 void setColours (juce::TextButton& b, juce::uint32 off, juce::uint32 on, juce::uint32 textOff, juce::uint32 textOn)
 {
     b.setColour (juce::TextButton::buttonColourId, juce::Colour (off));
@@ -75,7 +79,9 @@ void CompactPlayerComponent::configureTransportButtons()
     setGlyph (nextButton, 3, 0xffaaaaaa, "Next track");
     nextButton.onClick = [this] { if (onNext) onNext(); };
 
+    standFor (playButton, "d1_playstop");
     rewindButton.setTooltip ("Hold for vinyl rewind");
+    standFor (rewindButton, "d1_rewind");
     rewindButton.onHoldChanged = [this] (bool held) { controls.deck.setRewindHeld (held); };
 
     for (auto* c : std::initializer_list<juce::Component*> { &radioButton, &listButton, &previousButton,
@@ -98,6 +104,8 @@ void CompactPlayerComponent::configureGestureButtons()
     throwButton.onHoldChanged = [this] (bool held) { controls.gestures.throwFromDeck (controls.deck.deck(), held); };
     phaseButton.onHoldChanged = [this] (bool held) { controls.deck.setPhaseHeld (held); };
     sirenButton.setComponentID ("dubSiren");
+    for (auto [button, id] : { std::pair<juce::Component*, const char*> { &dubItButton, "d1_dub" }, { &throwButton, "d1_throw" }, { &phaseButton, "d1_phase" }, { &sirenButton, "siren_trigger" } })
+        standFor (*button, id);
     sirenButton.onHoldChanged = [this] (bool held) { sirenHeld (held); };
 
     for (auto* c : std::initializer_list<juce::Component*> { &dubItButton, &phaseButton, &throwButton, &sirenButton })
@@ -148,6 +156,7 @@ void CompactPlayerComponent::configureEqControls()
     presetPrevArrow.onClick = [this] { stepEqPreset (-1); };
     presetNextArrow.onClick = [this] { stepEqPreset (1); };
     eqButton.setComponentID ("cp_eq_on");
+    standFor (eqButton, "eq_on");
     eqButton.setTooltip ("Enable / disable the EQ");
     eqButton.setClickingTogglesState (true);
     eqButton.setToggleState (controls.equaliser.enabled(), juce::dontSendNotification);

@@ -386,3 +386,37 @@ TEST_F (BothFacesControls, TheEqualiserPresetIsNamedAlikeOnBothFaces)
     for (const auto& band : engine().masterEq.bands)
         EXPECT_FLOAT_EQ (band.gainDb, 0.0f) << "flat";
 }
+
+// A learn click on a compact button picks its full-face twin's target, and the
+// learn audit counts it there, not among the controls tied to nothing.
+TEST_F (BothFacesControls, EachCompactButtonStandsForItsFullFaceTwinsTarget)
+{
+    auto& m = *main;
+    auto& p = compact();
+    auto& deck1 = deck (0);
+    m.learnMenus.refreshControlMap();
+    std::vector<std::pair<juce::Component*, juce::Component*>> twins {
+        { &p.dubItButton, &deck1.dubItButton },
+        { &p.throwButton, &deck1.throwButton },
+        { &p.phaseButton, &deck1.phaseButton },
+        { &p.rewindButton, &deck1.rewindButton },
+        { &p.playButton, &deck1.playButton },
+        { &p.sirenButton, &m.sirenPanel->triggerButton },
+        { &p.eqButton, m.eqPanel->findControlForParam ("enable") },
+    };
+    for (int band = 0; band < p.killButtons.size(); ++band)
+        twins.emplace_back (p.killButtons[band], &m.crossoverPanel->bands[(size_t) band].killButton);
+
+    juce::StringArray registered;
+    for (const auto& [id, name] : m.midiMapper.getAllTargets())
+        registered.add (id);
+    const auto& targetOf = m.learnMenus.targetOfControl;
+    for (const auto& [compactButton, twin] : twins)
+    {
+        SCOPED_TRACE (compactButton->getName() + " " + dynamic_cast<juce::Button&> (*compactButton).getButtonText());
+        ASSERT_NE (twin, nullptr);
+        const auto id = targetOf (twin);
+        EXPECT_TRUE (registered.contains (id)) << "the full face's twin: " << id;
+        EXPECT_EQ (targetOf (compactButton), id);
+    }
+}
