@@ -64,12 +64,11 @@ void SessionFace::resetHeaderModes()
     if (header.extInButton.getToggleState())
     {
         header.extInButton.setToggleState (false, juce::dontSendNotification);
-        auto& engine = face.core.engine;
-        engine.micEnabled = false;
-        engine.lineEnabled = false;
-        engine.line2Enabled = false;
-        engine.inputCaptureActive = false;
-        engine.inputCapture.stop();
+        // The last input switched off closes the capture device; the input views are told.
+        auto& inputs = face.core.inputs;
+        inputs.setMicOn (false);
+        inputs.setLineOn (1, false);
+        inputs.setLineOn (2, false);
     }
     if (header.recButton.getToggleState())
         recording.switchOff();
