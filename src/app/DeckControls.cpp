@@ -7,6 +7,7 @@
 #include "engine/TapeDelay.h"
 
 #include <cmath>
+#include <utility>
 
 namespace
 {
@@ -314,6 +315,10 @@ void DeckControls::resetDeck()
     // Only the levels: whether the deck is sent at all stays the performer's.
     delayLevel.store (1.0f);
     reverbLevel.store (1.0f);
+    // PHASE and REWIND let go, as at a first launch.
+    phaser.phaseHeld.store (false);
+    if (std::exchange (rewinding, false) && rewindDrives)
+        rewindDrives (false);
     changed();
 }
 

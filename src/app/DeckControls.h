@@ -90,7 +90,8 @@ public:
     // A session's STEP, kept without writing the filter (followEngine places the knob).
     void restoreStepped (bool stepped);
     // The deck's sound as a fresh deck's: VOLUME and TRIM at unity, the filter
-    // bypassed in MORPH without STEP, both send levels full (their switches stay).
+    // bypassed in MORPH without STEP, both send levels full (their switches
+    // stay), PHASE and REWIND let go.
     void resetDeck();
 
     // What the deck's volume also sets (deck 1's radio level while its panel

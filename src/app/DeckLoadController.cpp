@@ -90,11 +90,19 @@ void DeckLoadController::playFromPanel (int deck)
     const auto besideTheOther = engine.cueMode.load() != CueMode::off && (engine.cueDeck1.load() || engine.cueDeck2.load());
     if (besideTheOther)
         playerOf (deck).play();
-    else if (deck == 0)
-        engine.playDeck1();
     else
+        takeOver (deck);
+}
+
+void DeckLoadController::takeOver (int deck)
+{
+    if (deck == 0)
+        engine.playDeck1();
+    else if (deck == 1)
         engine.playDeck2();
 }
+
+void DeckLoadController::vinylStop (int deck) { engine.startVinylStop (deck); }
 
 void DeckLoadController::pauseFromPanel (int deck, bool vinylStopMode)
 {
@@ -116,6 +124,8 @@ bool DeckLoadController::setCue (int deck, bool on)
     (deck == 0 ? engine.cueDeck2 : engine.cueDeck1) = false;
     return true;
 }
+
+bool DeckLoadController::cueOn (int deck) const noexcept { return (deck == 0 ? engine.cueDeck1 : engine.cueDeck2).load(); }
 
 void DeckLoadController::dropToDeck1 (const juce::File& file, bool vinylStopMode)
 {

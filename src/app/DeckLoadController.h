@@ -72,6 +72,12 @@ public:
     // CUE on deck 0 or 1 switched: at most one deck is on cue, so switching one
     // on takes the other off. True when the other deck's CUE went off here.
     bool setCue (int deck, bool on);
+    bool cueOn (int deck) const noexcept;
+    // Deck 0 or 1 starts and the other stops (its vinyl stop in vinyl-stop
+    // mode, else its fade), whatever the cue.
+    void takeOver (int deck);
+    // Deck 0's or 1's vinyl stop, whatever the mode.
+    void vinylStop (int deck);
 
     // Deck 1 has taken a track since the start or the last reset.
     bool deck1LoadedOnce = false;

@@ -65,10 +65,9 @@ double DelayControls::syncedTimeMs (double bpm, int id, bool dotted)
 //==============================================================================
 void DelayControls::setTimeMs (float ms)
 {
-    if (sync)
+    if (sync || ! std::isfinite (ms))
         return;
-    delay.delayMs.store (TapeDelay::delayMsRange.sanitise (ms));
-    delay.updateDelayTime();
+    delay.setDelayMs (ms);
     changed();
 }
 
@@ -146,6 +145,22 @@ void DelayControls::setTape (Tape which, float value)
     changed();
 }
 
+float DelayControls::tape (Tape which) const noexcept
+{
+    switch (which)
+    {
+        case Tape::wowRate: return delay.wowRate.load();
+        case Tape::wowDepth: return delay.wowDepth.load();
+        case Tape::flutterRate: return delay.flutterRate.load();
+        case Tape::flutterDepth: return delay.flutterDepth.load();
+        case Tape::saturation: return delay.saturation.load();
+        case Tape::tapeLowPass: return delay.tapeLPFreq.load();
+        case Tape::sandHRate: return delay.sandHRate.load();
+        case Tape::sandHDepth: return delay.sandHDepth.load();
+    }
+    return 0.0f;
+}
+
 void DelayControls::setBand (int band, bool on)
 {
     std::atomic<bool>* const bands[] = { &delay.bandLow, &delay.bandMid, &delay.bandTop };
@@ -171,8 +186,35 @@ void DelayControls::setHold (bool on)
 void DelayControls::setDubHold (bool on)
 {
     delay.setHold (on);
-    listeners.tell ([on] (Listener& l) { l.delayDubHeld (on); });
+    for (const auto deck : { 0, 1 })
+        setSweep (deck, on);
     changed();
+}
+
+void DelayControls::setSweep (int deck, bool on)
+{
+    if ((deck != 0 && deck != 1) || sweeps[(size_t) deck] == on)
+        return;
+    sweeps[(size_t) deck] = on;
+    // Only a real change keeps or gives back the time: a repeated start must
+    // not keep the swept time, a repeated end must not undo a time set on the
+    // delay panel or by TAP.
+    if (on)
+        sweptFromMs[(size_t) deck] = delay.delayMs.load();
+    else
+        delay.setDelayMs (TapeDelay::delayMsRange.sanitise (sweptFromMs[(size_t) deck]));
+    changed();
+}
+
+bool DelayControls::bandOn (int band) const noexcept
+{
+    switch (band)
+    {
+        case 0: return delay.bandLow.load();
+        case 1: return delay.bandMid.load();
+        case 2: return delay.bandTop.load();
+        default: return false;
+    }
 }
 
 void DelayControls::setSampleHold (bool on)
@@ -232,9 +274,7 @@ bool DelayControls::syncTime()
     const auto bpm = tapTempo.bpm;
     if (! (std::isfinite (bpm) && bpm > 0.0))
         return false;
-    const auto ms = static_cast<float> (syncedTimeMs (bpm, divisionId, dot));
-    delay.delayMs.store (TapeDelay::delayMsRange.sanitise (ms));
-    delay.updateDelayTime();
+    delay.setDelayMs (static_cast<float> (syncedTimeMs (bpm, divisionId, dot)));
     listeners.tell ([] (Listener& l) { l.delayTempoShown(); });
     return true;
 }
@@ -324,6 +364,7 @@ void DelayControls::engineReset()
     sync = false;
     divisionId = defaultDivisionId;
     row = -1;
+    sweeps = {};
     presets.clearName();
     changed();
 }

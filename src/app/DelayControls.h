@@ -65,9 +65,6 @@ public:
         virtual void delayTempoAsked() {}
         // The tempo now counts (TAP, an answer, a synced time): the readout shows it.
         virtual void delayTempoShown() {}
-        // DUB IT held or let go from a controller: the decks' delay knobs sweep
-        // the echo time while it is held.
-        virtual void delayDubHeld (bool /*held*/) {}
     };
 
     // Writes `echo` and `tempo`, which outlive it; building it writes nothing.
@@ -91,14 +88,23 @@ public:
     void setOutput (float output);
     void setTone (float tone);
     void setTape (Tape which, float value);
+    // A tape character value as the echo runs it.
+    float tape (Tape which) const noexcept;
     // Band 0 (LOW), 1 (MID) or 2 (HIGH) into the echo; other numbers change nothing.
     void setBand (int band, bool on);
     void setOn (bool on);
     // INF: engaging glides to the held loop in 0.05 s, releasing a held loop
     // lets it fall back over 2.2 s, releasing one let go elsewhere leaves the glide alone.
     void setHold (bool on);
-    // DUB IT from a controller: the hold, and the decks' knobs sweep the time.
+    // DUB IT from a controller: the hold, and both decks' knobs sweep the time.
     void setDubHold (bool on);
+    // Deck 0's or 1's delay knob sweeps the echo's time (TIME) instead of
+    // setting its feedback: DUB IT on that deck, or a controller's DUB IT on
+    // both. Starting a sweep keeps the echo's time and ending it gives that
+    // time back, so a sweep is always temporary; the same state again keeps
+    // and gives back nothing. Other decks change nothing.
+    void setSweep (int deck, bool on);
+    bool sweeping (int deck) const noexcept { return (deck == 0 || deck == 1) && sweeps[(size_t) deck]; }
     // S+H off puts the held length back to the base.
     void setSampleHold (bool on);
     // SEND 1 (deck 0) or SEND 2 (deck 1).
@@ -127,7 +133,8 @@ public:
     // DUB IT swept): every view shows it; nothing is written.
     void engineChanged() { changed(); }
     // The engine was reset elsewhere: as a first launch, SYNC off, the first
-    // division, no preset named and the arrows starting again; nothing written.
+    // division, no preset named, the arrows starting again and no deck
+    // sweeping; nothing written.
     void engineReset();
     // ".twdelay" files (root exactly DelayPreset), through PresetControls:
     // LOAD takes all twenty-three values, a saved preset of the menu the first
@@ -136,6 +143,20 @@ public:
     std::vector<Table> factoryTables() const override;
     void applyTableRow (int table, int row) override;
     void resetFromMenu() override { resetToInit(); }
+
+    // What the echo runs, as its views show it.
+    float timeMs() const noexcept { return delay.delayMs.load(); }
+    float feedback() const noexcept { return delay.feedback.load(); }
+    float mix() const noexcept { return delay.mix.load(); }
+    float tone() const noexcept { return delay.damp.load(); }
+    float output() const noexcept { return delay.output.load(); }
+    // Band 0 (LOW), 1 (MID) or 2 (HIGH); false for other numbers.
+    bool bandOn (int band) const noexcept;
+    bool holdOn() const noexcept { return delay.hold.load(); }
+    bool isOn() const noexcept { return delay.enabled.load(); }
+    bool sampleHoldOn() const noexcept { return delay.sandHOn.load(); }
+    // SEND 1 (deck 0) or SEND 2 (deck 1).
+    bool sendOn (int deck) const noexcept { return (deck == 0 ? delay.send1 : delay.send2).load(); }
 
     bool syncOn() const noexcept { return sync; }
     int division() const noexcept { return divisionId; }
@@ -168,6 +189,9 @@ private:
     bool sync = false, dot = false;
     int divisionId = defaultDivisionId;
     int row = -1;
+    // Each deck's sweep, and the time its start kept.
+    std::array<bool, 2> sweeps {};
+    std::array<float, 2> sweptFromMs {};
     ControlListeners<Listener> listeners;
 
     JUCE_DECLARE_NON_COPYABLE (DelayControls)

@@ -1,8 +1,12 @@
 #include "app/DubGestureController.h"
 
+#include "app/CrossoverControls.h"
+#include "app/DelayControls.h"
+#include "app/SirenControls.h"
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace
 {
@@ -20,8 +24,9 @@ constexpr int firstSlotFactoryRow = 1, otherSlotsFactoryRow = 2;
 constexpr float vinylStopSeconds[] = { 1.8f, 0.9f, 0.4f };   // slow, medium, fast
 }   // namespace
 
-DubGestureController::DubGestureController (AudioEngine& audioEngine, ClockMs clockMs)
+DubGestureController::DubGestureController (AudioEngine& audioEngine, Controls controlObjects, ClockMs clockMs)
     : engine (audioEngine),
+      controls (controlObjects),
       clock (clockMs ? std::move (clockMs) : ClockMs ([] { return juce::Time::getMillisecondCounterHiRes(); }))
 {
 }
@@ -30,8 +35,8 @@ DubGestureController::~DubGestureController() { stopTimer(); }
 
 void DubGestureController::killMidAndHigh (bool killed)
 {
-    engine.crossover.setBandKill (midBand, killed);
-    engine.crossover.setBandKill (highBand, killed);
+    controls.crossover.setKillFlag (midBand, killed);
+    controls.crossover.setKillFlag (highBand, killed);
 }
 
 //==============================================================================
@@ -53,8 +58,7 @@ void DubGestureController::throwFromDeck (int deck, bool held)
         return;
     throwLit[deck] = held;
     throwReverb (held);
-    if (listener != nullptr)
-        listener->throwChanged (deck);
+    tell ([deck] (Listener& l) { l.throwChanged (deck); });
 }
 
 bool DubGestureController::throwHeldOn (int deck) const noexcept { return (deck == 0 || deck == 1) && throwLit[deck]; }
@@ -100,8 +104,7 @@ void DubGestureController::releaseThrowWash()
 
 void DubGestureController::reverbChanged()
 {
-    if (listener != nullptr)
-        listener->reverbChangedByGesture();
+    tell ([] (Listener& l) { l.reverbChangedByGesture(); });
 }
 
 //==============================================================================
@@ -113,27 +116,25 @@ void DubGestureController::dubIt (int deck, bool on)
     send = on;
     if (on)
     {
-        if (listener != nullptr)
-            listener->dubItOpenedSend (deck);
+        tell ([deck] (Listener& l) { l.dubItOpenedSend (deck); });
         const auto echoMs = static_cast<int> (TapeDelay::delayMsRange.sanitise (engine.delay.delayMs.load()));
         afterDubStep (juce::jmax (echoMs, shortestEchoWaitMs), generation, [] (DubGestureController& gestures, int g) {
             gestures.killMidAndHigh (true);
             gestures.afterDubStep (holdAfterKillMs, g,
-                                   [] (DubGestureController& c, int) { c.engine.delay.setHold (true); });
+                                   [] (DubGestureController& c, int) { c.controls.echo.setHold (true); });
         });
     }
     else
     {
         afterDubStep (releaseStepMs, generation, [] (DubGestureController& gestures, int g) {
-            gestures.engine.delay.setHold (false);
+            gestures.controls.echo.setHold (false);
             gestures.afterDubStep (releaseStepMs, g, [] (DubGestureController& c, int) { c.killMidAndHigh (false); });
         });
     }
     if (deck == 0 || deck == 1)
     {
         dubItLit[deck] = on;
-        if (listener != nullptr)
-            listener->dubItChanged (deck);
+        tell ([deck] (Listener& l) { l.dubItChanged (deck); });
     }
 }
 
@@ -143,6 +144,23 @@ void DubGestureController::cancelPending()
     pendingSteps.clear();
     stopTimer();
     reverbTailRestorer = nullptr;
+}
+
+void DubGestureController::engineReset()
+{
+    cancelPending();
+    // A wash still held leaves no mark of itself on the reverb.
+    if (std::exchange (throwWashHeld, false))
+        engine.reverb.throwActive = false;
+    for (const auto deck : { 0, 1 })
+    {
+        dubItLit[deck] = throwLit[deck] = false;
+        tell ([deck] (Listener& l) {
+            l.dubItChanged (deck);
+            l.throwChanged (deck);
+        });
+    }
+    showHeldSlot (-1);
 }
 
 // Runs `step` once `delayMs` have passed on the clock, unless a later DUB IT
@@ -191,22 +209,33 @@ void DubGestureController::sirenSlotDown (int slot)
 {
     if (sirenSlotHost == nullptr || ! juce::isPositiveAndBelow (slot, numSirenSlots))
         return;
-    if (sirenSlotHost->isSlotStored (slot))
-        sirenSlotHost->recallSlot (slot, false);
-    else
-        sirenSlotHost->applyFactoryPreset (slot == 0 ? firstSlotFactoryRow : otherSlotsFactoryRow);
-
-    // Closed first, so opening is always an edge: the sound starts from its
-    // beginning (and with retrigger on, the sweep too) at every press.
-    engine.siren.setTrigger (false);
-    engine.siren.reset();
-    engine.siren.setTrigger (true);
+    playSirenSlot (slot);
+    showHeldSlot (slot);
 }
 
 void DubGestureController::sirenSlotUp (int)
 {
-    if (sirenSlotHost != nullptr)
-        engine.siren.setTrigger (false);
+    if (sirenSlotHost == nullptr)
+        return;
+    endSiren();
+    showHeldSlot (-1);
+}
+
+void DubGestureController::playSirenSlot (int slot)
+{
+    if (sirenSlotHost->isSlotStored (slot))
+        sirenSlotHost->recallSlot (slot, false);
+    else
+        sirenSlotHost->applyFactoryPreset (slot == 0 ? firstSlotFactoryRow : otherSlotsFactoryRow);
+    // The sound starts from its beginning (and with retrigger on, the sweep
+    // too) at every press.
+    controls.siren.openGateFromStart();
+}
+
+void DubGestureController::showHeldSlot (int slot)
+{
+    heldSlot = slot;
+    tell ([] (Listener& l) { l.sirenSlotChanged(); });
 }
 
 void DubGestureController::storeSirenSlot (int slot)
@@ -222,10 +251,13 @@ void DubGestureController::fireRandomSiren()
         slot = sirenRandom.nextInt (numSirenSlots);
     lastRandomSirenSlot = slot;
     if (sirenSlotHost != nullptr)
-        return sirenSlotDown (slot);
-    engine.siren.setTrigger (false);
-    engine.siren.reset();
-    engine.siren.setTrigger (true);
+        return playSirenSlot (slot);
+    controls.siren.openGateFromStart();
+}
+
+void DubGestureController::endSiren()
+{
+    controls.siren.closeGate();
 }
 
 void DubGestureController::setVinylStopMode (bool on)

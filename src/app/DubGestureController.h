@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/ControlListeners.h"
 #include "app/ReverbTailRestorer.h"
 #include "app/SirenSlotHost.h"
 #include "engine/AudioEngine.h"
@@ -9,13 +10,21 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
+
+class CrossoverControls;
+class DelayControls;
+class SirenControls;
 
 // The performer's dub gestures on the engine, without a window: KILL, the THROW
 // wash and the return of the room once its tail has died away, the DUB IT
 // sequence, the siren's slots pressed and released and the siren drawn between
-// tracks, and the vinyl stop settings the decks' stops follow. Whoever shows
-// the reverb and the decks' echo sends listens.
+// tracks, and the vinyl stop settings the decks' stops follow. Every source
+// (a deck's button, the compact player's, a mapped control, a key, the reset)
+// calls it, and every view of DUB IT and THROW listens, so both faces show what
+// it holds; the core listens too and carries DUB IT and THROW on into the
+// deck's, the echo's and the reverb's controls.
 //
 // Message thread only. Its delayed steps (DUB IT, the tail restore) run on the
 // message thread and do nothing once it is gone or cancelled. DUB IT's steps
@@ -31,25 +40,40 @@ public:
         virtual ~Listener() = default;
         // THROW changed the reverb: pressed, released, or the room given back
         // after the tail.
-        virtual void reverbChangedByGesture() = 0;
+        virtual void reverbChangedByGesture() {}
         // DUB IT opened deck 0's or 1's echo send; the deck's send goes to full.
-        virtual void dubItOpenedSend (int deck) = 0;
-        // Deck 0's or 1's DUB IT was pressed, on or off (the same again too):
-        // show dubItOn.
-        virtual void dubItChanged (int deck) = 0;
-        // Deck 0's or 1's THROW was pressed or released: show throwHeldOn.
-        virtual void throwChanged (int deck) = 0;
+        virtual void dubItOpenedSend (int /*deck*/) {}
+        // Deck 0's or 1's DUB IT was pressed, on or off (the same again too),
+        // or the reset put it out: show dubItOn.
+        virtual void dubItChanged (int /*deck*/) {}
+        // Deck 0's or 1's THROW was pressed or released, or the reset let it
+        // go: show throwHeldOn.
+        virtual void throwChanged (int /*deck*/) {}
+        // A siren slot was pressed or let go: show heldSirenSlot.
+        virtual void sirenSlotChanged() {}
     };
 
     using ClockMs = std::function<double()>;
 
-    // Works on `engine`, which outlives it; `clockMs` is now in milliseconds
-    // (by default the high-resolution counter), which tests steer.
-    explicit DubGestureController (AudioEngine& engine, ClockMs clockMs = {});
+    // The controls the gestures move, so every view of what they move hears of
+    // it: KILL's and DUB IT's kills, DUB IT's hold of the loop, and the siren's
+    // gate, which a slot and the siren between tracks open from the start and
+    // their release closes.
+    struct Controls
+    {
+        CrossoverControls& crossover;
+        DelayControls& echo;
+        SirenControls& siren;
+    };
+
+    // Works on `engine` and `controls`, which outlive it; `clockMs` is now in
+    // milliseconds (by default the high-resolution counter), which tests steer.
+    DubGestureController (AudioEngine& engine, Controls controls, ClockMs clockMs = {});
     ~DubGestureController() override;
 
-    // Null: nobody hears (the gestures still reach the engine).
-    void setListener (Listener* newListener) noexcept { listener = newListener; }
+    // With nobody listening the gestures still reach the engine.
+    void addListener (Listener* listener) { listeners.add (listener); }
+    void removeListener (Listener* listener) { listeners.remove (listener); }
 
     // KILL: the crossover's mid and high bands out, or back in.
     void killMidAndHigh (bool killed);
@@ -77,6 +101,11 @@ public:
     // The DUB IT steps still due and a tail restore still waited for are
     // dropped: nothing of them reaches the engine any more.
     void cancelPending();
+    // The reset or a session, which write the blocks themselves: the pending
+    // steps dropped as above, DUB IT and THROW out on both decks (a THROW
+    // wash held no longer marks the reverb; nothing else is written), and
+    // every view told.
+    void engineReset();
     // Runs the DUB IT steps whose time has come on the clock, earliest first;
     // the controller's timer calls it, tests call it after moving the clock.
     void runDueSteps();
@@ -84,10 +113,12 @@ public:
     bool hasDueSteps() const noexcept { return ! pendingSteps.empty(); }
 
     // S1..S4 (0..3) pressed: the slot (or, never stored, its factory sound)
-    // plays from its start until released. Other slots, or no sirenSlotHost, do
-    // nothing.
+    // plays from its start until released, and shows held. Other slots, or no
+    // sirenSlotHost, do nothing.
     void sirenSlotDown (int slot);
     void sirenSlotUp (int slot);
+    // The slot pressed last and not yet let go; -1 for none.
+    int heldSirenSlot() const noexcept { return heldSlot; }
     // A slot button held to store: the siren's current sound into S1..S4 (0..3).
     // Other slots, or no sirenSlotHost, do nothing.
     void storeSirenSlot (int slot);
@@ -95,9 +126,12 @@ public:
     // from its start; without a sirenSlotHost the gate still opens on the sound
     // the siren has.
     void fireRandomSiren();
+    // The siren between tracks ends, or the playlist's siren is let go: the
+    // gate closes.
+    void endSiren();
 
-    // What the siren slots play, recall and store: the siren panel; tests put
-    // their own. Null: the slots do nothing.
+    // What the siren slots play, recall and store: the siren's controls; tests
+    // put their own. Null: the slots do nothing.
     SirenSlotHost* sirenSlotHost = nullptr;
     // Draws the siren between tracks; seeded once, tests give their own seed.
     juce::Random sirenRandom;
@@ -134,6 +168,8 @@ private:
         DubStep run;
     };
 
+    void playSirenSlot (int slot);
+    void showHeldSlot (int slot);
     void holdThrowWash();
     void releaseThrowWash();
     void reverbChanged();
@@ -141,13 +177,21 @@ private:
     void waitForNextStep();
     void timerCallback() override;
 
+    template <typename Call>
+    void tell (Call&& call)
+    {
+        listeners.tell (std::forward<Call> (call));
+    }
+
     AudioEngine& engine;
+    const Controls controls;
     const ClockMs clock;
-    Listener* listener = nullptr;
+    ControlListeners<Listener> listeners;
     SavedReverb throwSavedReverb;
     bool throwWashHeld = false;
     // Each deck's DUB IT and THROW as its buttons show them.
     bool dubItLit[2] {}, throwLit[2] {};
+    int heldSlot = -1;
     std::unique_ptr<ReverbTailRestorer> reverbTailRestorer;
     // DUB IT events on either deck; a step runs only while it still holds the
     // count it was scheduled with.

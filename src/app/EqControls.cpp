@@ -175,6 +175,15 @@ void EqControls::followEngine()
     tell ({ Part::everything });
 }
 
+void EqControls::engineReset()
+{
+    lastRow = noRow;
+    // The crossover's band gains are back at 0 dB: so are the trims that set them.
+    trims = {};
+    presets.clearName();
+    tell ({ Part::everything });
+}
+
 void EqControls::tell (Change change)
 {
     listeners.tell ([this, change] (Listener& l) { l.equaliserChanged (*this, change); });

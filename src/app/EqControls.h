@@ -122,9 +122,13 @@ public:
     // crossover's controls tell).
     void setTrim (int pair, float dB);
 
-    // The engine was written elsewhere (a session, the reset, the compact
-    // player): every view shows it again.
+    // The engine was written elsewhere (a session, the compact player): every
+    // view shows it again.
     void followEngine();
+    // The engine was reset elsewhere: no row applied, no preset named, the
+    // trims at 0 dB as the crossover's gains are, and every view shows it
+    // again; nothing written.
+    void engineReset();
 
     bool enabled() const noexcept { return eq.enabled.load(); }
     bool graphicMode() const noexcept { return eq.graphicMode; }

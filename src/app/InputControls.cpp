@@ -61,8 +61,7 @@ void InputControls::setEchoMs (float ms)
 {
     if (! std::isfinite (ms))
         return;
-    engine.micEcho.delayMs = juce::jlimit (1.0f, maxEchoMs, ms);
-    engine.micEcho.updateDelayTime();
+    engine.micEcho.setDelayMs (juce::jmin (ms, maxEchoMs));
     changed (Part::echo);
 }
 

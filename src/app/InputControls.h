@@ -99,6 +99,23 @@ public:
     void engineChanged();
 
     const AudioEngine& inputs() const noexcept { return engine; }
+    // What the inputs run, as their views show it.
+    bool micOn() const noexcept { return engine.micEnabled.load(); }
+    bool micMuted() const noexcept { return engine.micMuted.load(); }
+    float micGain() const noexcept { return engine.micGain.load(); }
+    bool gateOn() const noexcept { return engine.gateEnabled.load(); }
+    float gateThreshold() const noexcept { return engine.gateThreshold.load(); }
+    bool highPassOn() const noexcept { return engine.hpfEnabled.load(); }
+    bool delaySendOn() const noexcept { return engine.micDelaySendOn.load(); }
+    bool reverbSendOn() const noexcept { return engine.micReverbSendOn.load(); }
+    float delaySend() const noexcept { return engine.micDelaySend.load(); }
+    float reverbSend() const noexcept { return engine.micReverbSend.load(); }
+    bool feedbackKillerOn() const noexcept { return engine.feedbackKiller.enabled.load(); }
+    int feedbackKillerSensitivity() const noexcept { return engine.feedbackKiller.sensitivity.load(); }
+    bool echoOn() const noexcept { return engine.micEcho.enabled.load(); }
+    bool echoHeld() const noexcept { return engine.micEcho.hold.load(); }
+    float echoMs() const noexcept { return engine.micEcho.delayMs.load(); }
+    float echoFeedback() const noexcept { return engine.micEcho.feedback.load(); }
     float lineGain (int line) const noexcept;
     bool lineOn (int line) const noexcept;
     int channel (Channel which) const noexcept;

@@ -62,6 +62,11 @@ public:
 
     int knee() const noexcept { return litKnee; }
     float masterGain() const noexcept { return engine.masterGain.load(); }
+    // The limiter as it runs: on, its ceiling and its times.
+    bool limiterOn() const noexcept { return engine.limiter.enabled.load(); }
+    float ceiling() const noexcept { return engine.limiter.ceiling.load(); }
+    float attackMs() const noexcept { return engine.limiter.attackMs.load(); }
+    float releaseMs() const noexcept { return engine.limiter.releaseMs.load(); }
     const MasterLimiter& limiter() const noexcept { return engine.limiter; }
 
     void addListener (Listener* listener) { listeners.add (listener); }

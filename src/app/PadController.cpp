@@ -2,6 +2,7 @@
 
 #include "app/SamplePadsFile.h"
 
+#include <cmath>
 #include <utility>
 
 PadController::PadController (SamplePadBank& padBank) : loader (padBank), bank (padBank) {}
@@ -27,6 +28,38 @@ void PadController::clear (int pad)
     changed();
     save();
 }
+
+void PadController::clearAll()
+{
+    for (int pad = 0; pad < SamplePadBank::numPads; ++pad)
+        bank.clearPad (pad);
+    changed();
+    save();
+}
+
+void PadController::setVolume (int pad, float volume)
+{
+    if (! isPadIndex (pad) || ! std::isfinite (volume))
+        return;
+    bank.setPadVolume (pad, volume);
+    changed();
+}
+
+bool PadController::loaded (int pad) const noexcept { return isPadIndex (pad) && bank.pads[(size_t) pad].loaded.load(); }
+
+juce::String PadController::name (int pad) const
+{
+    return loaded (pad) ? bank.pads[(size_t) pad].name : juce::String ("---");
+}
+
+juce::String PadController::path (int pad) const { return loaded (pad) ? bank.pads[(size_t) pad].path : juce::String(); }
+
+float PadController::volume (int pad) const noexcept
+{
+    return isPadIndex (pad) ? bank.pads[(size_t) pad].volume.load() : SamplePadBank::defaultVolume;
+}
+
+bool PadController::playing (int pad) const noexcept { return isPadIndex (pad) && bank.pads[(size_t) pad].playing.load(); }
 
 void PadController::loadAtStart()
 {
@@ -56,6 +89,5 @@ void PadController::save()
 
 void PadController::changed()
 {
-    if (listener != nullptr)
-        listener->padsChanged();
+    listeners.tell ([] (Listener& l) { l.padsChanged(); });
 }

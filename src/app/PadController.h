@@ -1,14 +1,18 @@
 #pragma once
 
+#include "app/ControlListeners.h"
 #include "app/PadLoader.h"
 #include "engine/SamplePadBank.h"
 
 #include <juce_core/juce_core.h>
 
-// The eight sample pads without a window: triggers, loads and clears from the
-// decks, the pad file read at start (in the background: pads fill in as they
-// are read) and written after every load or clear. Files are decoded by the
-// pad loader; whoever shows the pads' names listens. Failures are silent.
+// The eight sample pads without a window: triggers, loads, clears and each
+// pad's level from every source (the decks' pad buttons, the pad panel, the
+// compact player's pads and menu, a mapped control, a key), the pad file read
+// at start (in the background: pads fill in as they are read) and written
+// after every load or clear. Files are decoded by the pad loader; every view
+// of the pads' names and levels listens (whether a pad plays is the bank's,
+// which views read on the frame clock). Failures are silent.
 //
 // Message thread only. The loader decodes on its own thread; its results come
 // back on the message thread and never once the controller is gone.
@@ -18,17 +22,18 @@ public:
     struct Listener
     {
         virtual ~Listener() = default;
-        // A pad was loaded, failed to load or was emptied: every view shows the
-        // bank again. Message thread; from inside the controller's own calls and
-        // the loader's results.
+        // A pad was loaded, failed to load, was emptied or took a new level:
+        // every view shows the bank again. Message thread; from inside the
+        // controller's own calls and the loader's results.
         virtual void padsChanged() = 0;
     };
 
     // Works on `bank`, which outlives it.
     explicit PadController (SamplePadBank& bank);
 
-    // Null: nobody hears (the pads still load, clear and save).
-    void setListener (Listener* newListener) noexcept { listener = newListener; }
+    // With nobody listening the pads still load, clear and save.
+    void addListener (Listener* listener) { listeners.add (listener); }
+    void removeListener (Listener* listener) { listeners.remove (listener); }
 
     // Pad 0..7 restarts when loaded; the bank ignores an empty pad and any other number.
     void trigger (int pad);
@@ -39,6 +44,23 @@ public:
     void loadFile (int pad, const juce::File& file);
     // The pad emptied, the views told and the pad file written.
     void clear (int pad);
+    // CLEAR ALL: every pad emptied, the views told and the pad file written once.
+    void clearAll();
+    // Pad 0..7's own level (0..1; a value that is not a number changes
+    // nothing), the views told.
+    void setVolume (int pad, float volume);
+    // Every pad emptied behind these controls (the reset): the views told.
+    void engineChanged() { changed(); }
+
+    // What the pads hold, as their views show it; an empty pad (or another
+    // number) reads not loaded, "---", no path, the default level.
+    bool loaded (int pad) const noexcept;
+    juce::String name (int pad) const;
+    juce::String path (int pad) const;
+    float volume (int pad) const noexcept;
+    // The pad sounds now (the bank's, read on the frame clock); any pad does.
+    bool playing (int pad) const noexcept;
+    bool anyPlaying() const noexcept { return bank.isAnyPadPlaying(); }
 
     // Every pad the pad file names starts loading; each tells the views as it
     // comes in. A save asked for meanwhile waits for the last of them, so a pad
@@ -57,7 +79,7 @@ private:
     void changed();
 
     SamplePadBank& bank;
-    Listener* listener = nullptr;
+    ControlListeners<Listener> listeners;
     // Start-up pad loads not yet ended, and a save asked for meanwhile.
     int startUpPadLoads = 0;
     bool padSaveWaiting = false;

@@ -100,6 +100,22 @@ public:
     // named; then as engineChanged().
     void engineReset();
 
+    // What the spring runs, as its views show it.
+    float room() const noexcept { return spring.roomSize.load(); }
+    float damping() const noexcept { return spring.damping.load(); }
+    float wet() const noexcept { return spring.wetLevel.load(); }
+    float width() const noexcept { return spring.width.load(); }
+    float dispersion() const noexcept { return spring.dispersion.load(); }
+    bool isOn() const noexcept { return spring.enabled.load(); }
+    // SEND 1 (deck 0) or SEND 2 (deck 1).
+    bool sendOn (int deck) const noexcept { return (deck == 0 ? spring.send1 : spring.send2).load(); }
+    // Band 0 (LOW), 1 (MID) or 2 (HIGH) into the spring; false for other numbers.
+    bool bandOn (int band) const noexcept
+    {
+        return band == 0 ? spring.bandLow.load() : band == 1 ? spring.bandMid.load()
+                                                             : band == 2 && spring.bandTop.load();
+    }
+
     int factoryRow() const noexcept { return row; }
     // Whether the sound is still the row's: a hand edit, INIT and a file end it.
     bool factoryRowHeard() const noexcept { return rowHeard; }

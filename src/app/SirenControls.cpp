@@ -230,12 +230,17 @@ void SirenControls::pressTrigger()
     // HOLD keeps the gate open.
     siren.setTrigger (false);
     siren.setTrigger (true);
+    gate = true;
+    changed();
 }
 
 void SirenControls::releaseTrigger()
 {
-    if (! holdLatched)
-        siren.setTrigger (false);
+    if (holdLatched)
+        return;
+    siren.setTrigger (false);
+    gate = false;
+    changed();
 }
 
 void SirenControls::setTrigger (bool on)
@@ -245,10 +250,12 @@ void SirenControls::setTrigger (bool on)
     {
         siren.reset();
         siren.setTrigger (true);
+        gate = true;
     }
     else if (! holdLatched)
     {
         siren.setTrigger (false);
+        gate = false;
     }
     changed();
 }
@@ -257,6 +264,24 @@ void SirenControls::setHold (bool on)
 {
     holdLatched = on;
     siren.setTrigger (on);
+    gate = on;
+    changed();
+}
+
+void SirenControls::openGateFromStart()
+{
+    siren.setTrigger (false);
+    siren.reset();
+    siren.setTrigger (true);
+    gate = true;
+    changed();
+}
+
+void SirenControls::closeGate()
+{
+    siren.setTrigger (false);
+    gate = false;
+    holdLatched = false;
     changed();
 }
 
@@ -294,15 +319,6 @@ void SirenControls::setSendOn (int send, bool on)
     changed();
 }
 
-void SirenControls::followGate()
-{
-    if (holdLatched && ! siren.trigger.load())
-    {
-        holdLatched = false;
-        changed();
-    }
-}
-
 void SirenControls::showEngine()
 {
     // A value that is not finite shows as the generator's default; the knobs'
@@ -328,6 +344,10 @@ void SirenControls::showEngine()
     showModTargets (siren.modDestFlags.load());
     manual = siren.mode.load() == manualMode;
     retrigger = siren.lfoRetrig.load();
+    gate = siren.trigger.load();
+    // A gate the engine holds closed holds nothing latched.
+    if (! gate)
+        holdLatched = false;
 }
 
 void SirenControls::engineChanged()

@@ -102,14 +102,26 @@ public:
     // MAN: manual mode, or back to the sweep mode it left (sweep when none).
     void setManual (bool on);
 
-    // TRIGGER from the panel: a fresh gate-on (with RE-TRIGGER the sweep
-    // restarts even under HOLD); let go closes the gate unless HOLD is latched.
+    // The gate: every source opens and closes it here (TRIGGER and HOLD, a
+    // controller, the compact player's SIREN, a deck's slot, the playlist's
+    // siren), so every view of it shows one state.
+    // TRIGGER from the panel, and the compact player's SIREN: a fresh gate-on
+    // (with RE-TRIGGER the sweep restarts even under HOLD); let go, TRIGGER
+    // closes the gate unless HOLD is latched.
     void pressTrigger();
     void releaseTrigger();
     // TRIGGER from a controller: on restarts the voice and opens the gate, off
     // closes it unless HOLD is latched; the button shows it.
     void setTrigger (bool on);
     void setHold (bool on);
+    // A slot pressed, the siren between tracks: the voice from its start (the
+    // gate closed first, so opening is always an edge).
+    void openGateFromStart();
+    // SIREN, a slot or the playlist's siren let go: the gate closes even under
+    // HOLD, which then lets go.
+    void closeGate();
+    // The gate as the last of those left it (or the engine, after a session or the reset).
+    bool gateOpen() const noexcept { return gate; }
     void setBend (bool on);
     // BEND held with the mouse: the voice bends; the button shows its own press.
     void holdBend (bool on);
@@ -118,8 +130,6 @@ public:
     // The send toggles (0 delay, 1 reverb): off keeps the knob's level and
     // sends nothing, on brings the kept level back.
     void setSendOn (int send, bool on);
-    // The gate closed elsewhere (a controller, a slot, the compact player): HOLD lets go.
-    void followGate();
 
     // Slots and factory rows. Slot and row numbers outside 0..3 and 0..62 are ignored.
     // The four start-up sounds, all valid (S2 is the factory "ZULU"); no slot is current.
@@ -227,7 +237,7 @@ private:
     std::array<double, numKnobs> knobs {};
     int litWave = 3, litLfoShape = 0, quickLit = 0;
     bool sub = false, modPitch = true, modAmp = false, retrigger = true, manual = false;
-    bool triggerOn = false, bendOn = false, delaySendOn = true, reverbSendOn = true;
+    bool triggerOn = false, bendOn = false, delaySendOn = true, reverbSendOn = true, gate = false;
     juce::String display { "PRESET" };
     ControlListeners<Listener> listeners;
 

@@ -23,11 +23,11 @@ struct EchoView final : DelayControls::Listener
         division = controls.division();
         row = controls.factoryRow();
         name = controls.presetName();
-        feedback = controls.echo().feedback.load();
+        feedback = controls.feedback();
+        dubHeld = controls.sweeping (0) && controls.sweeping (1);
     }
     void delayTempoAsked() override { ++asked; }
     void delayTempoShown() override { ++tempoShown; }
-    void delayDubHeld (bool held) override { dubHeld = held; }
 
     int told = 0, asked = 0, tempoShown = 0, division = -1, row = -2;
     bool sync = false, dubHeld = false;
@@ -212,6 +212,44 @@ TEST (DelayControls, DubItArrowsAndTapWorkWithoutAWindow)
 
 // A value that is not a number, a band, deck or division that does not exist
 // change nothing and tell nobody; others are limited to their ranges.
+// A deck's delay knob sweeps the echo's time while DUB IT holds on that deck
+// (or a controller's DUB IT on both): the sweep keeps the time it started from
+// and gives it back at its end, a repeated start or end keeps and gives back
+// nothing, and the reset ends every sweep without writing a time back.
+TEST (DelayControls, SweepsGiveTheTimeBackAndTheResetEndsThem)
+{
+    EchoRig rig;
+    auto& delay = rig.core.delay;
+    delay.setTimeMs (375.0f);
+    rig.core.gestures.dubIt (1, true);
+    EXPECT_TRUE (delay.sweeping (1));
+    EXPECT_FALSE (delay.sweeping (0));
+    EXPECT_TRUE (rig.view.told > 0);
+    delay.sweepTimeMs (900.0f);
+    rig.core.gestures.dubIt (1, true);   // pressed again: the swept time is not kept
+    rig.core.gestures.dubIt (1, false);
+    EXPECT_FALSE (delay.sweeping (1));
+    EXPECT_FLOAT_EQ (rig.echo.delayMs.load(), 375.0f);
+    delay.setTimeMs (500.0f);
+    delay.setSweep (1, false);   // ended again: the time set meanwhile stays
+    EXPECT_FLOAT_EQ (rig.echo.delayMs.load(), 500.0f);
+    for (const auto deck : { -1, 2 })
+    {
+        delay.setSweep (deck, true);
+        EXPECT_FALSE (delay.sweeping (deck));
+    }
+
+    rig.send ("delay_hold", 127, 200);
+    EXPECT_TRUE (delay.sweeping (0) && delay.sweeping (1));
+    delay.sweepTimeMs (80.0f);
+    rig.core.sessions.resetToDefaults();
+    EXPECT_FALSE (delay.sweeping (0) || delay.sweeping (1));
+    EXPECT_FALSE (rig.view.dubHeld);
+    TapeDelay firstLaunch;
+    firstLaunch.resetToDefaults();
+    EXPECT_FLOAT_EQ (rig.echo.delayMs.load(), firstLaunch.delayMs.load()) << "the reset's time, not the one the sweep started from";
+}
+
 TEST (DelayControls, ValuesOutOfReachAreLimitedAndOthersIgnored)
 {
     EchoRig rig;

@@ -3,6 +3,10 @@
 // siren between tracks, and the cue preview, on a real engine's blocks.
 #include "app/DubGestureController.h"
 
+#include "app/CrossoverControls.h"
+#include "app/DelayControls.h"
+#include "app/SirenControls.h"
+
 #include "engine/PlayerRig.h"
 #include "app/GestureRig.h"
 #include "support/MessageLoop.h"
@@ -25,13 +29,21 @@ struct GestureLog final : DubGestureController::Listener
     std::vector<int> sendsOpened;
     void reverbChangedByGesture() override { ++reverbChanges; }
     void dubItOpenedSend (int deck) override { sendsOpened.push_back (deck); }
-    void dubItChanged (int) override {}
-    void throwChanged (int) override {}
 };
 
-struct Gestures
+// The controls the gestures move, on an engine of their own.
+struct GestureControls
 {
-    Gestures() { gestures->setListener (&log); }
+    AudioEngine engine;
+    CrossoverControls crossover { engine.crossover };
+    DelayControls echo { engine.delay, engine.tapTempo };
+    SirenControls siren { engine.siren, engine.sirenDelaySend, engine.sirenReverbSend, {} };
+    DubGestureController::Controls controls() { return { crossover, echo, siren }; }
+};
+
+struct Gestures : GestureControls
+{
+    Gestures() { gestures->addListener (&log); }
 
     // The restorer's looks, driven by the test: `level` is what the reverb's
     // output shows at each.
@@ -53,11 +65,10 @@ struct Gestures
             gestures->runDueSteps();
     }
 
-    AudioEngine engine;
     GestureLog log;
     double nowMs = 1000.0;
     std::unique_ptr<DubGestureController> gestures =
-        std::make_unique<DubGestureController> (engine, [this] { return nowMs; });
+        std::make_unique<DubGestureController> (engine, controls(), [this] { return nowMs; });
 };
 
 struct ReverbFields
@@ -230,8 +241,9 @@ TEST (DubGestureController, DubItOpensTheSendKillsAfterOneEchoThenFreezesAndUndo
 // clock: the kill and the hold come without the test calling anything.
 TEST (DubGestureController, DubItStepsRunOnTheirOwnTimer)
 {
-    AudioEngine engine;
-    DubGestureController gestures (engine);
+    GestureControls objects;
+    auto& engine = objects.engine;
+    DubGestureController gestures (engine, objects.controls());
     engine.delay.setDelayMs (100.0f);
     gestures.dubIt (0, true);
     ASSERT_TRUE (test::runMessageLoopUntil ([&] { return engine.delay.hold.load(); }));
@@ -295,6 +307,85 @@ TEST (DubGestureController, PendingStepsDoNothingOnceCancelledOrGone)
             EXPECT_FALSE (g.gestures->hasDueSteps());
         }
     }
+}
+
+// Every view of DUB IT, THROW and the slots hears of each change (the full
+// face's decks and the compact player alike); the reset lets everything go,
+// tells every view, and no step it dropped reaches the sound later.
+TEST (DubGestureController, EveryViewHearsAndTheResetLetsEverythingGo)
+{
+    struct View final : DubGestureController::Listener
+    {
+        explicit View (DubGestureController& g) : gestures (g) {}
+        void dubItChanged (int deck) override { dubIt.push_back (gestures.dubItOn (deck)); }
+        void throwChanged (int deck) override { throws.push_back (gestures.throwHeldOn (deck)); }
+        void sirenSlotChanged() override { slots.push_back (gestures.heldSirenSlot()); }
+        DubGestureController& gestures;
+        std::vector<bool> dubIt, throws;
+        std::vector<int> slots;
+    };
+    Gestures g;
+    View full (*g.gestures), compact (*g.gestures);
+    g.gestures->addListener (&full);
+    g.gestures->addListener (&compact);
+    test::RecordingSlotHost host;
+    g.gestures->sirenSlotHost = &host;
+    g.engine.delay.setDelayMs (150.0f);
+
+    g.gestures->dubIt (0, true);
+    g.gestures->throwFromDeck (0, true);
+    g.gestures->sirenSlotDown (2);
+    for (const auto* view : { &full, &compact })
+    {
+        EXPECT_EQ (view->dubIt, std::vector<bool> { true });
+        EXPECT_EQ (view->throws, std::vector<bool> { true });
+        EXPECT_EQ (view->slots, std::vector<int> { 2 });
+    }
+    g.gestures->sirenSlotUp (2);
+    EXPECT_EQ (full.slots.back(), -1);
+    EXPECT_FALSE (g.siren.gateOpen());
+
+    g.gestures->engineReset();
+    EXPECT_FALSE (g.gestures->dubItOn (0) || g.gestures->throwHeldOn (0) || g.gestures->throwHeld());
+    EXPECT_FALSE (g.gestures->hasDueSteps());
+    for (const auto* view : { &full, &compact })
+    {
+        EXPECT_FALSE (view->dubIt.back());
+        EXPECT_FALSE (view->throws.back());
+    }
+    g.after (1000.0);
+    EXPECT_FALSE (test::anyBandKilled (g.engine)) << "the kill DUB IT had due never comes";
+    EXPECT_FALSE (g.engine.delay.hold.load());
+    g.gestures->removeListener (&compact);
+    g.gestures->removeListener (&full);
+}
+
+// KILL and DUB IT's kill and hold go through the crossover's and the echo's
+// controls, so their views (the crossover's kills on both faces, INF) show them.
+TEST (DubGestureController, KillsAndTheHoldAreToldToTheirViews)
+{
+    struct Told final : CrossoverControls::Listener, DelayControls::Listener
+    {
+        void crossoverChanged (const CrossoverControls&, CrossoverControls::Change) override { ++crossover; }
+        void delayChanged (const DelayControls&) override { ++echo; }
+        int crossover = 0, echo = 0;
+    } told;
+    Gestures g;
+    g.crossover.addListener (&told);
+    g.echo.addListener (&told);
+    g.engine.delay.setDelayMs (100.0f);
+    g.gestures->dubIt (0, true);
+    g.after (100.0);
+    EXPECT_TRUE (g.crossover.killed (2) && g.crossover.killed (3));
+    EXPECT_EQ (told.crossover, 2);
+    g.after (3.0);
+    EXPECT_TRUE (g.echo.holdOn());
+    EXPECT_GE (told.echo, 1);
+    g.gestures->killMidAndHigh (false);
+    EXPECT_FALSE (g.crossover.killed (2) || g.crossover.killed (3));
+    EXPECT_EQ (told.crossover, 4);
+    g.echo.removeListener (&told);
+    g.crossover.removeListener (&told);
 }
 
 //==============================================================================
@@ -394,16 +485,18 @@ TEST (DubGestureController, VinylStopSettingsReachBothDecks)
     for (const auto c : { Case { 0, 0, 1.8 }, Case { 1, 1, 0.9 }, Case { 2, 2, 0.4 }, Case { -3, 0, 1.8 }, Case { 9, 2, 0.4 } })
     {
         SCOPED_TRACE (c.asked);
-        AudioEngine engine;
-        DubGestureController gestures (engine);
+        GestureControls objects;
+        auto& engine = objects.engine;
+        DubGestureController gestures (engine, objects.controls());
         gestures.setVinylStopSpeed (c.asked);
         EXPECT_EQ (gestures.vinylStopSpeed, c.kept);
         for (auto* stop : { &engine.deck1TapeStop, &engine.deck2TapeStop })
             EXPECT_NEAR (secondsToStandstill (*stop), c.seconds, test::defaultBlock / test::defaultRate);
     }
 
-    AudioEngine engine;
-    DubGestureController gestures (engine);
+    GestureControls objects;
+    auto& engine = objects.engine;
+    DubGestureController gestures (engine, objects.controls());
     for (const bool on : { false, true })
     {
         SCOPED_TRACE (on);

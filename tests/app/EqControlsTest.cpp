@@ -142,6 +142,30 @@ TEST (EqControls, FactoryRowsArrowsAndInit)
     EXPECT_EQ (rig.view.told.size(), told);
 }
 
+// The reset puts the equaliser flat behind its controls: they then name no
+// preset and apply no row (the arrows count from row 0 again), the trims read
+// the crossover's 0 dB, and every view is told; a session only has the views
+// show the engine again.
+TEST (EqControls, TheResetLeavesNoPresetNamedAndTheTrimsAtZero)
+{
+    EqRig rig;
+    auto& controls = rig.core.equaliser;
+    controls.applyFactoryRow (false, 3);
+    controls.setTrim (1, 6.0f);
+    rig.core.engine.masterEq.enabled = true;
+    controls.followEngine();
+    EXPECT_EQ (controls.presetName(), EqFactoryPresets::parametricRows[3].name);
+
+    rig.core.sessions.resetToDefaults();
+    EXPECT_TRUE (controls.presetName().isEmpty());
+    EXPECT_EQ (controls.factoryRow(), EqControls::noRow);
+    EXPECT_EQ (controls.trim (1), 0.0f);
+    EXPECT_FLOAT_EQ (rig.core.engine.crossover.bandGainDb[1].load(), 0.0f);
+    EXPECT_EQ (rig.view.told.back().part, EqControls::Part::everything);
+    controls.stepFactoryRow (1);
+    EXPECT_EQ (controls.factoryRow(), 1);
+}
+
 TEST (EqControls, ValuesOutOfReachAreLimitedAndNonNumbersIgnored)
 {
     EqRig rig;

@@ -32,7 +32,7 @@ struct InputRig
 {
     InputRig()
     {
-        const MixerTargetParts parts { core.inputs, core.engine.samplePads };
+        const MixerTargetParts parts { core.inputs, core.pads };
         registerMicLevelTargets (core.midiMapper, parts);
         registerMicSwitchTarget (core.midiMapper, parts);
         // Switching an input on opens this device, which no machine has.

@@ -13,13 +13,15 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
+#include <limits>
 
 namespace
 {
 struct PadsRun final : PadController::Listener
 {
-    PadsRun() { pads.setListener (this); }
-    ~PadsRun() override { pads.setListener (nullptr); }
+    PadsRun() { pads.addListener (this); }
+    ~PadsRun() override { pads.removeListener (this); }
 
     void padsChanged() override { ++told; }
     bool settle()
@@ -60,6 +62,49 @@ TEST (PadController, LoadsTriggersAndClearsReachTheBankTheViewsAndThePadFile)
     EXPECT_FALSE (r.bank.pads[2].loaded.load());
     EXPECT_EQ (r.told, 2);
     EXPECT_EQ (r.savedPads()[2], juce::File());
+}
+
+// Every source of a pad's level, CLEAR ALL and what the views read go through
+// the pads' controls: each change is told to every view once, and a level is
+// heard at once.
+TEST (PadController, LevelsAndClearAllReachEveryViewAndTheSound)
+{
+    PadsRun r;
+    struct SecondView final : PadController::Listener
+    {
+        void padsChanged() override { ++told; }
+        int told = 0;
+    } second;
+    r.pads.addListener (&second);
+    ASSERT_TRUE (r.bank.loadPad (1, r.padFile ("kick.wav")));
+    ASSERT_TRUE (r.bank.loadPad (6, r.padFile ("snare.wav")));
+    EXPECT_TRUE (r.pads.loaded (1));
+    EXPECT_EQ (r.pads.name (1), "kick");
+    EXPECT_EQ (r.pads.path (1), r.padFile ("kick.wav").getFullPathName());
+    EXPECT_EQ (r.pads.name (2), "---");
+
+    r.pads.trigger (1);
+    const auto full = r.peakOf (2048);
+    r.pads.setVolume (1, 0.25f);
+    EXPECT_FLOAT_EQ (r.pads.volume (1), 0.25f);
+    r.pads.trigger (1);
+    EXPECT_NEAR (r.peakOf (2048), full * 0.25f / SamplePadBank::defaultVolume, 0.02f);
+    for (const auto bad : { std::nanf (""), std::numeric_limits<float>::infinity() })
+        r.pads.setVolume (1, bad);
+    for (const auto pad : { -1, 8 })
+        r.pads.setVolume (pad, 0.5f);
+    EXPECT_FLOAT_EQ (r.pads.volume (1), 0.25f);
+    r.pads.setVolume (6, 7.0f);
+    EXPECT_FLOAT_EQ (r.pads.volume (6), 1.0f);
+    EXPECT_EQ (r.told, 2);
+    EXPECT_EQ (second.told, 2);
+
+    r.pads.clearAll();
+    EXPECT_FALSE (r.pads.loaded (1) || r.pads.loaded (6));
+    EXPECT_EQ (r.told, 3) << "CLEAR ALL tells once";
+    EXPECT_EQ (second.told, 3);
+    EXPECT_EQ (r.savedPads()[1], juce::File());
+    r.pads.removeListener (&second);
 }
 
 // A folder, a path naming nothing or a pad outside 0..7 starts nothing; a file

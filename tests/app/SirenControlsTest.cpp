@@ -187,6 +187,51 @@ TEST (SirenControls, HoldReadsOffOnceTheGateClosedElsewhere)
     EXPECT_EQ (rig.getter ("siren_hold"), 0.0f);
 }
 
+// The gate has one path: every source opens and closes it through the siren's
+// controls, which tell every view at once (the compact player's SIREN among
+// them), and what the views are told is what the voice plays.
+TEST (SirenControls, EverySourceOpensAndClosesTheGateThroughItsControls)
+{
+    struct Case
+    {
+        const char* what;
+        void (*act) (HubCore& core);
+        bool open, holdLatched;
+    };
+    const Case cases[] = {
+        { "TRIGGER pressed", [] (HubCore& c) { c.siren.pressTrigger(); }, true, false },
+        { "TRIGGER let go", [] (HubCore& c) { c.siren.pressTrigger(); c.siren.releaseTrigger(); }, false, false },
+        { "TRIGGER let go under HOLD", [] (HubCore& c) { c.siren.setHold (true); c.siren.pressTrigger(); c.siren.releaseTrigger(); }, true, true },
+        { "a controller's TRIGGER", [] (HubCore& c) { c.siren.setTrigger (true); }, true, false },
+        { "HOLD", [] (HubCore& c) { c.siren.setHold (true); }, true, true },
+        { "a deck's slot", [] (HubCore& c) { c.gestures.sirenSlotDown (2); }, true, false },
+        { "a deck's slot let go under HOLD", [] (HubCore& c) { c.siren.setHold (true); c.gestures.sirenSlotDown (1); c.gestures.sirenSlotUp (1); }, false, false },
+        { "the siren between tracks", [] (HubCore& c) { c.gestures.fireRandomSiren(); }, true, false },
+        { "the siren between tracks ends", [] (HubCore& c) { c.gestures.fireRandomSiren(); c.gestures.endSiren(); }, false, false },
+        { "the compact SIREN let go under HOLD", [] (HubCore& c) { c.siren.setHold (true); c.siren.pressTrigger(); c.siren.closeGate(); }, false, false },
+        { "the reset", [] (HubCore& c) { c.siren.setHold (true); c.sessions.resetToDefaults(); }, false, false },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        SirenRig rig;
+        struct GateView final : SirenControls::Listener
+        {
+            void sirenChanged (const SirenControls& s) override { shown.push_back (s.gateOpen()); }
+            std::vector<bool> shown;
+        } gateView;
+        rig.core.siren.addListener (&gateView);
+        c.act (rig.core);
+        rig.core.siren.removeListener (&gateView);
+        EXPECT_EQ (rig.siren.trigger.load(), c.open);
+        EXPECT_EQ (rig.core.siren.gateOpen(), c.open);
+        EXPECT_EQ (rig.core.siren.holdLatched, c.holdLatched);
+        ASSERT_FALSE (gateView.shown.empty()) << "every view is told";
+        EXPECT_EQ (gateView.shown.back(), c.open);
+        EXPECT_EQ (rig.getter ("siren_trigger"), c.open ? 1.0f : 0.0f);
+    }
+}
+
 // The decks' slot buttons play through the core's siren: with no window a
 // never-stored slot plays its factory sound ("LASER" for S2..S4), a stored one
 // its own, and storing confirms on the core's clock.

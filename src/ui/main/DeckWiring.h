@@ -15,10 +15,6 @@ class DeckContainer;
 class RadioFaceControl;
 class RecordingDialogs;
 
-// One deck's panel on the deck's player and blocks of `engine`, titled `title`.
-std::unique_ptr<PlayerPanel> makePlayerPanel (AudioFilePlayer& player, const juce::String& title, TapeDelay& delay,
-                                              SpringReverb& reverb, TapeStop& tapeStop, DeckRewind& rewind,
-                                              DeckControls& controls);
 
 // The two deck panels of the full-control face and their way to the core: the
 // panels and their container built, their meters, clicks, transport,

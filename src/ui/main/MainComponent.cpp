@@ -43,12 +43,11 @@ MainComponent::MainComponent (HubCore& hubCore)
     effects.buildSirenPanel();
     buildPlaylistPanel();
     deckWiring.wirePanelClicks();
-    effects.connectDelayFeedbackAndBands();
     // The deck panels' other callbacks are installed here, in pairs, with the
     // delay panel's feedback and band callbacks between them.
     deckGestures.wire();
-    deck1Panel->padBank = &engine.samplePads;
-    deck2Panel->padBank = &engine.samplePads;
+    deck1Panel->pads = &core.pads;
+    deck2Panel->pads = &core.pads;
     deckWiring.wireSoundCallbacks();
     padWiring.wireDeckPads();
     padWiring.refreshDeckPadNames();
@@ -62,7 +61,6 @@ MainComponent::MainComponent (HubCore& hubCore)
     buildHeaderModeButtons();
     switchVinylStopModeOn();
     buildHeaderCueAndRecording();
-    sessionFace.refreshDeckPadNames = [this] { padWiring.refreshDeckPadNames(); };
     sessionFace.connect();
     // The deck panels' last callbacks and the playlist's cue preview are installed here.
     deckWiring.connectDecksToPlaylist();
@@ -73,7 +71,6 @@ MainComponent::MainComponent (HubCore& hubCore)
     core.learn.loadMappings();
     core.pads.loadAtStart();
     padWiring.refreshDeckPadNames();
-    samplePadPanel->refreshPadNames();
     core.learn.setListener (&clickLearn);
     // The header's pulsing dots stand over every panel, under a learn's marks;
     // the compact player hides them.
@@ -147,9 +144,9 @@ MainComponent::~MainComponent()
     core.radio.setListener (nullptr);
     core.loads.setListener (nullptr);
     core.sessions.setFace (nullptr);
-    core.gestures.setListener (nullptr);
+    core.gestures.removeListener (&deckGestures);
     core.gestures.sirenSlotHost = &core.siren;
-    core.pads.setListener (nullptr);
+    core.pads.removeListener (&padWiring);
     core.learn.setListener (nullptr);
     engine.onInputAccessDenied = nullptr;
 }

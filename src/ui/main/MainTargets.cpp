@@ -11,10 +11,8 @@
 #include "midi/ReverbTargets.h"
 #include "midi/SirenTargets.h"
 #include "midi/TargetPair.h"
-#include "ui/effects/SirenPanel.h"
 #include "midi/SirenEchoTargets.h"
 #include "app/HubCore.h"
-#include "ui/decks/PlayerPanel.h"
 
 namespace
 {
@@ -54,7 +52,7 @@ MainTargets::~MainTargets()
 
 DeckTargetParts MainTargets::deckParts (int deck)
 {
-    return { face.core.deckControls (deck - 1), engine, face.core.gestures };
+    return { face.core.deckControls (deck - 1), face.core.transport (deck - 1), engine, face.core.gestures };
 }
 
 void MainTargets::registerAll()
@@ -127,27 +125,21 @@ void MainTargets::registerAll()
 
 MixerTargetParts MainTargets::mixerParts()
 {
-    return { face.core.inputs, engine.samplePads };
+    return { face.core.inputs, face.core.pads };
 }
 
-// The decks' slot buttons are told too; each reports the press back through
-// its own slot callback, which recalls (a current slot is not recalled again)
-// and restarts once more: the state is the same.
-void MainTargets::triggerSirenSlot (int slot, float x)
-{
-    const auto held = x > 0.5f;
-    if (held)
-        face.core.gestures.sirenSlotDown (slot);
-    else
-        engine.siren.setTrigger (false);
-    for (auto* panel : { face.panels.deck1.get(), face.panels.deck2.get() })
-        if (panel != nullptr)
-            panel->setSirenSlotHeld (slot, held);
-}
-
+// A slot held from a controller is shown on both decks' slot buttons by the
+// gestures, which they listen to.
 void MainTargets::registerSirenSlotTarget (const juce::String& id, const juce::String& label, int slot)
 {
+    auto& gestures = face.core.gestures;
+    auto& siren = face.core.siren;
     midiTargets::registerPair (mapper, id, label, midiTargets::Kind::momentary,
-                               { [this, slot] (float x) { triggerSirenSlot (slot, x); },
-                                 [this] { return midiTargets::flag (engine.siren.trigger.load()); } });
+                               { [&gestures, slot] (float x) {
+                                    if (x > 0.5f)
+                                        gestures.sirenSlotDown (slot);
+                                    else
+                                        gestures.sirenSlotUp (slot);
+                                },
+                                 [&siren] { return midiTargets::flag (siren.gateOpen()); } });
 }

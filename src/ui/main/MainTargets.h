@@ -33,9 +33,7 @@ private:
     DeckTargetParts deckParts (int deck);
     MixerTargetParts mixerParts();
     // On recalls slot 0..3 (or, unstored, the factory "WARBLE" for S1 and
-    // "LASER" for the others) and restarts the siren; off closes the gate; both
-    // decks' slot buttons show the state.
-    void triggerSirenSlot (int slot, float x);
+    // "LASER" for the others) and restarts the siren; off closes the gate.
     void registerSirenSlotTarget (const juce::String& id, const juce::String& label, int slot);
 
     FaceParts face;

@@ -36,9 +36,13 @@ protected:
         CompactPlayerComponent::compactBackgroundColour = CompactPlayerComponent::defaultBackground;
     }
 
+    // A player on an equaliser that names no preset yet, as a fresh program's
+    // (a player shows the preset the equaliser holds, wherever it came from).
     CompactPlayerComponent& make()
     {
-        player = std::make_unique<CompactPlayerComponent> (engine, test::compactControlsOf (core), nullptr, [this] { return nowMs; });
+        player.reset();
+        core.equaliser.engineReset();
+        player = std::make_unique<CompactPlayerComponent> (engine, test::compactControlsOf (core), [this] { return nowMs; });
         player->dialogs = [this] { return &dialogs; };
         player->onEqChanged = [this] { ++eqChanges; };
         return *player;
