@@ -32,7 +32,7 @@ MidiMapper::MidiMapper (std::unique_ptr<MidiDeviceAccess> devices, ClockMs clock
     // Reserved once, so a drain of a full ring never grows them.
     pendingEvents.reserve (2 * MidiEventQueue::capacity);
     keySeenInDrain.assign (midiMappingKeyCount, 0);
-    useSystemKeyboard();
+    readKeySource();
 }
 
 MidiMapper::~MidiMapper()

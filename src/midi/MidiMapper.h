@@ -3,7 +3,7 @@
 #include "platform/FrameClock.h"
 #include "midi/MidiDevices.h"
 #include "midi/MidiEventQueue.h"
-#include "platform/window/KeyboardState.h"
+#include "platform/KeySource.h"
 
 #include <juce_audio_devices/juce_audio_devices.h>
 #include <juce_events/juce_events.h>
@@ -167,10 +167,14 @@ public:
     // Letters are mapped in lower case, every other code as it comes.
     static int mappedKeyCode (int keyCode) noexcept;
 
+    // The keyboard the window hands in (read once per poll or release), or
+    // none: without one every key is up and the program is not in front, and
+    // a key's label shows its code. The source must outlive its use here: its
+    // owner hands in nullptr before it goes.
+    void useKeySource (KeySource* source) noexcept { keySource = source; }
+
     // What the key poll and the key events read; tests script them. By default
-    // the X server's keymap (read once per poll or release), whether the X
-    // focus is on our window, whether the focused component is a text editor
-    // and whether key events still wait, unheard, in Xlib's queue.
+    // the key source's answers.
     std::function<bool (int keyCode)> keyIsDown;
     std::function<bool()> programIsInFront;
     std::function<bool()> textFieldHasFocus;
@@ -238,9 +242,10 @@ private:
     const MappingCounts& currentCounts() const;
     void driveKeyTarget (const juce::String& id, bool down);
     void startTimerIfStopped();
-    void useSystemKeyboard();
+    void readKeySource();
+    void refreshKeys();
     mutable MappingCounts mappingCounts;
-    KeyboardState keyboard;
+    KeySource* keySource = nullptr;
 
     struct PendingEvent
     {

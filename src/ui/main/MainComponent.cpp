@@ -1,7 +1,7 @@
 #include "ui/main/MainComponent.h"
 
 #include "app/AudioDeviceSettings.h"
-#include "app/SamplePadsFile.h"
+#include "controls/SamplePadsFile.h"
 #include "app/SettingsFile.h"
 #include "ui/effects/ReverbPanel.h"
 #include "ui/effects/DelayPanel.h"
@@ -68,6 +68,7 @@ MainComponent::MainComponent (HubCore& hubCore)
     core.sessions.rememberFirstLaunch();
 
     targets.registerAll();
+    midiMapper.useKeySource (&keySource);
     core.learn.loadMappings();
     core.pads.loadAtStart();
     padWiring.refreshDeckPadNames();
@@ -129,6 +130,7 @@ MainComponent::~MainComponent()
     core.recording.stopRecorders();
     juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
     removeKeyListener (this);
+    midiMapper.useKeySource (nullptr);
 
     // The learn state is process-wide and its predicates capture this component:
     // a later paint by any look-and-feel must find them empty, not call in here.

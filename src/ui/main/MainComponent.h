@@ -5,6 +5,7 @@
 #include "app/TimedSteps.h"
 #include "engine/AudioEngine.h"
 #include "midi/MidiMapper.h"
+#include "platform/window/WindowKeySource.h"
 #include "platform/window/HeldKeys.h"
 #include "ui/decks/DeckContainer.h"
 #include "ui/decks/PlayerPanel.h"
@@ -197,6 +198,8 @@ public:
     MidiMapper& midiMapper;
 
 private:
+    // The keyboard the mapper's keys read while this window stands.
+    WindowKeySource keySource;
     // Built before and destroyed after everything it draws.
     RudovEzezareLookAndFeel lookAndFeel;
 

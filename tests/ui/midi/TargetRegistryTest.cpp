@@ -7,7 +7,7 @@
 
 #include "RegistryTable.h"
 #include "TargetTestSupport.h"
-#include "app/AppFolders.h"
+#include "platform/AppFolders.h"
 #include "support/MessageLoop.h"
 #include "support/MainUnderTest.h"
 
