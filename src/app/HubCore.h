@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/CoreTargets.h"
 #include "controls/DeckControls.h"
 #include "controls/DeckLoadController.h"
 #include "controls/DeckTransport.h"
@@ -55,7 +56,7 @@ public:
     ProgramNotices programNotices { notices };
 
     AudioEngine engine;
-    // After the engine: the targets a window registers reach into it.
+    // After the engine: its targets (below) reach into it.
     MidiMapper midiMapper;
     const StationTable stations;
     const ClockMs clockMs;
@@ -120,6 +121,9 @@ public:
     // MIDI learn, key assignment, the mapping file and the MIDI devices' timed
     // openings, on the mapper and the clock above.
     LearnController learn { midiMapper, clockMs };
+    // Every target the mapper drives, on the controls above; a window adds its
+    // view and its playlist to them.
+    CoreTargets targets { *this };
 
 private:
     // The tempo's news reach the echo's controls (a running SYNC follows it).

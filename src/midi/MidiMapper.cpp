@@ -78,7 +78,7 @@ void MidiMapper::startLearn (const juce::String& id)
     ++learnGeneration;
 }
 
-void MidiMapper::detachTargets()
+void MidiMapper::detachWindow()
 {
     stopTimer();
     closeMidiInputs();
@@ -88,6 +88,11 @@ void MidiMapper::detachTargets()
     keyLearnTarget.clear();
     onLearned = nullptr;
     onKeyAssigned = nullptr;
+}
+
+void MidiMapper::detachTargets()
+{
+    detachWindow();
     targets.clear();
     registrationOrder.clear();
 }

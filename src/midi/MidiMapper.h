@@ -110,10 +110,13 @@ public:
     // Registry and mappings (MidiMapper.cpp).
     void registerTarget (const juce::String& id, const juce::String& displayName, std::function<void (float)> setter,
                          std::function<float()> getter, bool isToggle, bool isMomentary);
-    // The owner of the registered targets goes while the mapper stays: as if
-    // the mapper went with it, the devices close and feedback and the key poll
-    // stop; every target, the learn state and both learn callbacks are dropped,
-    // so nothing queued can reach what has gone. The mappings stay.
+    // The window goes while the mapper stays: as if the mapper went with it,
+    // the devices close and feedback and the key poll stop; the learn state and
+    // both learn callbacks are dropped, so nothing queued can reach what has
+    // gone. The targets (the core's) and the mappings stay.
+    void detachWindow();
+    // The owner of the registered targets goes: the window's part above, and
+    // every target is dropped. The mappings stay.
     void detachTargets();
     void startLearn (const juce::String& id);
     void cancelLearn();

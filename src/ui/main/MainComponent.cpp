@@ -67,7 +67,7 @@ MainComponent::MainComponent (HubCore& hubCore)
     // Every panel has written its start sound: this is what a reset comes back to.
     core.sessions.rememberFirstLaunch();
 
-    targets.registerAll();
+    targets.attach();
     midiMapper.useKeySource (&keySource);
     core.learn.loadMappings();
     core.pads.loadAtStart();
@@ -140,9 +140,9 @@ MainComponent::~MainComponent()
     keyAssignModeOn = false;
     learnTargetControl = nullptr;
 
-    // The engine and the mapper stay with the core: nothing of theirs may call
-    // into this component or its panels once they are gone.
-    midiMapper.detachTargets();
+    // The engine, the mapper and its targets stay with the core: nothing of
+    // theirs may call into this component or its panels once they are gone.
+    midiMapper.detachWindow();
     core.radio.setListener (nullptr);
     core.loads.setListener (nullptr);
     core.sessions.setFace (nullptr);
