@@ -1,26 +1,27 @@
 #pragma once
 
-#include "app/DeckControls.h"
-#include "app/DeckLoadController.h"
-#include "app/DeckTransport.h"
-#include "app/DelayControls.h"
+#include "app/CoreTargets.h"
+#include "controls/DeckControls.h"
+#include "controls/DeckLoadController.h"
+#include "controls/DeckTransport.h"
+#include "controls/DelayControls.h"
 #include "app/DeviceLossNotices.h"
-#include "app/CrossoverControls.h"
-#include "app/DubGestureController.h"
-#include "app/EchoStripControls.h"
-#include "app/EqControls.h"
-#include "app/InputControls.h"
+#include "controls/CrossoverControls.h"
+#include "controls/DubGestureController.h"
+#include "controls/EchoStripControls.h"
+#include "controls/EqControls.h"
+#include "controls/InputControls.h"
 #include "app/LearnController.h"
-#include "app/MasterControls.h"
-#include "app/Notices.h"
-#include "app/PadBusControls.h"
-#include "app/PadController.h"
-#include "app/PlaylistControls.h"
-#include "app/RadioController.h"
+#include "controls/MasterControls.h"
+#include "platform/Notices.h"
+#include "controls/PadBusControls.h"
+#include "controls/PadController.h"
+#include "controls/PlaylistControls.h"
+#include "controls/RadioController.h"
 #include "app/RecordingController.h"
-#include "app/ReverbControls.h"
+#include "controls/ReverbControls.h"
 #include "app/SessionController.h"
-#include "app/SirenControls.h"
+#include "controls/SirenControls.h"
 #include "app/SirenSpinToEcho.h"
 #include "app/TempoController.h"
 #include "engine/AudioEngine.h"
@@ -55,7 +56,7 @@ public:
     ProgramNotices programNotices { notices };
 
     AudioEngine engine;
-    // After the engine: the targets a window registers reach into it.
+    // After the engine: its targets (below) reach into it.
     MidiMapper midiMapper;
     const StationTable stations;
     const ClockMs clockMs;
@@ -120,6 +121,9 @@ public:
     // MIDI learn, key assignment, the mapping file and the MIDI devices' timed
     // openings, on the mapper and the clock above.
     LearnController learn { midiMapper, clockMs };
+    // Every target the mapper drives, on the controls above; a window adds its
+    // view and its playlist to them.
+    CoreTargets targets { *this };
 
 private:
     // The tempo's news reach the echo's controls (a running SYNC follows it).

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/FileWorker.h"
+#include "platform/FileWorker.h"
 #include "app/LastSessionCopy.h"
 #include "app/RecordingController.h"
 #include "app/SessionDocument.h"

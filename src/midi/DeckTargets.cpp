@@ -1,8 +1,8 @@
 #include "midi/DeckTargets.h"
 
-#include "app/DeckControls.h"
-#include "app/DeckTransport.h"
-#include "app/DubGestureController.h"
+#include "controls/DeckControls.h"
+#include "controls/DeckTransport.h"
+#include "controls/DubGestureController.h"
 #include "engine/AudioEngine.h"
 #include "midi/DeckControlTargets.h"
 #include "midi/MidiMapper.h"

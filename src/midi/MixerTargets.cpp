@@ -1,7 +1,7 @@
 #include "midi/MixerTargets.h"
 
-#include "app/InputControls.h"
-#include "app/PadController.h"
+#include "controls/InputControls.h"
+#include "controls/PadController.h"
 #include "midi/MidiMapper.h"
 #include "midi/TargetPair.h"
 

@@ -1,7 +1,7 @@
 #include "midi/SirenTargets.h"
 
-#include "app/SirenControls.h"
-#include "app/SirenLadders.h"
+#include "controls/SirenControls.h"
+#include "controls/SirenLadders.h"
 #include "midi/TargetRows.h"
 
 #include <cmath>

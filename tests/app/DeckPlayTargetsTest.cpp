@@ -3,7 +3,7 @@
 // gestures, tells their views, and reads back what it set.
 
 #include "app/HubCore.h"
-#include "app/MappedControl.h"
+#include "controls/MappedControl.h"
 #include "midi/DeckTargets.h"
 
 #include <gtest/gtest.h>

@@ -6,6 +6,7 @@
 
 #include "midi/MapperFixture.h"
 #include "platform/window/KeyboardState.h"
+#include "platform/window/WindowKeySource.h"
 
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -21,16 +22,21 @@ using Kind = MapperFixture::Kind;
 // and the key events still waiting in Xlib's queue.
 struct ScriptedKeyboard
 {
+    MidiMapper& mapper;
+    // Names the keys on labels as the window does.
+    WindowKeySource names;
     std::set<int> down;
     bool inFront = true, textFocus = false, eventsWait = false;
 
-    explicit ScriptedKeyboard (MidiMapper& mapper)
+    explicit ScriptedKeyboard (MidiMapper& keyMapper) : mapper (keyMapper)
     {
+        mapper.useKeySource (&names);
         mapper.keyIsDown = [this] (int code) { return down.count (code) > 0; };
         mapper.programIsInFront = [this] { return inFront; };
         mapper.textFieldHasFocus = [this] { return textFocus; };
         mapper.keyEventsWait = [this] { return eventsWait; };
     }
+    ~ScriptedKeyboard() { mapper.useKeySource (nullptr); }
 };
 
 struct Assigned

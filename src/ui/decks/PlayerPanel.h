@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/DeckControls.h"
-#include "app/DeckTransport.h"
-#include "app/DelayControls.h"
+#include "controls/DeckControls.h"
+#include "controls/DeckTransport.h"
+#include "controls/DelayControls.h"
 #include "platform/FrameClock.h"
 #include "ui/look/VisibleInTree.h"
 #include "ui/decks/PlayerPanelLayout.h"

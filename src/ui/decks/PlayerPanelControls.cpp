@@ -5,7 +5,7 @@
 #include "ui/decks/PlayerPanel.h"
 
 #include "engine/DeckFilter.h"
-#include "app/PadController.h"
+#include "controls/PadController.h"
 #include "ui/look/ButtonColours.h"
 #include "ui/look/Palette.h"
 #include "ui/look/ReadableInk.h"

@@ -4,7 +4,7 @@
 #include "ui/decks/PlayerPanel.h"
 
 #include "engine/AudioFilePlayer.h"
-#include "app/PadController.h"
+#include "controls/PadController.h"
 
 #include <cmath>
 

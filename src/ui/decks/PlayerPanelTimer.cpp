@@ -5,7 +5,7 @@
 #include "ui/decks/PlayerPanel.h"
 
 #include "engine/AudioFilePlayer.h"
-#include "app/PadController.h"
+#include "controls/PadController.h"
 #include "ui/look/LearnGlowPictures.h"
 #include "ui/look/Palette.h"
 

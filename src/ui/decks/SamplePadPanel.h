@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/FrameClock.h"
-#include "app/PadController.h"
+#include "controls/PadController.h"
 #include "ui/look/VUMeter.h"
 #include "ui/main/RecordingDialogs.h"
 

@@ -1,7 +1,7 @@
 #include "ui/effects/PresetFiles.h"
 
-#include "app/AppFolders.h"
-#include "app/PresetLibrary.h"
+#include "controls/PresetLibrary.h"
+#include "platform/AppFolders.h"
 #include "platform/PathBytes.h"
 
 PresetDialogs::Chooser makePresetChooser (const juce::String& title, const juce::String& extension, bool saving)

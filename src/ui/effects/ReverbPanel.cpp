@@ -4,7 +4,7 @@
 
 #include "ui/effects/ReverbPanel.h"
 
-#include "app/ReverbFactoryPresets.h"
+#include "controls/ReverbFactoryPresets.h"
 #include "ui/look/Palette.h"
 #include "ui/look/SharedPainters.h"
 

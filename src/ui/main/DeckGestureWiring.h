@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/DubGestureController.h"
+#include "controls/DubGestureController.h"
 #include "ui/main/FaceParts.h"
 
 #include <juce_core/juce_core.h>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/DeckLoadController.h"
-#include "app/PadBusControls.h"
+#include "controls/DeckLoadController.h"
+#include "controls/PadBusControls.h"
 #include "ui/decks/PlayerPanel.h"
 #include "ui/main/FaceParts.h"
 

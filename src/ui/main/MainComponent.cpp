@@ -1,7 +1,7 @@
 #include "ui/main/MainComponent.h"
 
 #include "app/AudioDeviceSettings.h"
-#include "app/SamplePadsFile.h"
+#include "controls/SamplePadsFile.h"
 #include "app/SettingsFile.h"
 #include "ui/effects/ReverbPanel.h"
 #include "ui/effects/DelayPanel.h"
@@ -67,7 +67,8 @@ MainComponent::MainComponent (HubCore& hubCore)
     // Every panel has written its start sound: this is what a reset comes back to.
     core.sessions.rememberFirstLaunch();
 
-    targets.registerAll();
+    targets.attach();
+    midiMapper.useKeySource (&keySource);
     core.learn.loadMappings();
     core.pads.loadAtStart();
     padWiring.refreshDeckPadNames();
@@ -129,6 +130,7 @@ MainComponent::~MainComponent()
     core.recording.stopRecorders();
     juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
     removeKeyListener (this);
+    midiMapper.useKeySource (nullptr);
 
     // The learn state is process-wide and its predicates capture this component:
     // a later paint by any look-and-feel must find them empty, not call in here.
@@ -138,9 +140,9 @@ MainComponent::~MainComponent()
     keyAssignModeOn = false;
     learnTargetControl = nullptr;
 
-    // The engine and the mapper stay with the core: nothing of theirs may call
-    // into this component or its panels once they are gone.
-    midiMapper.detachTargets();
+    // The engine, the mapper and its targets stay with the core: nothing of
+    // theirs may call into this component or its panels once they are gone.
+    midiMapper.detachWindow();
     core.radio.setListener (nullptr);
     core.loads.setListener (nullptr);
     core.sessions.setFace (nullptr);

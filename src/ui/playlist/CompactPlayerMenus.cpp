@@ -3,9 +3,9 @@
 // its file chooser, and the background colour with its custom selector.
 #include "ui/playlist/CompactPlayerComponent.h"
 
-#include "app/EqControls.h"
-#include "app/EqFactoryPresets.h"
-#include "app/PadController.h"
+#include "controls/EqControls.h"
+#include "controls/EqFactoryPresets.h"
+#include "controls/PadController.h"
 #include "app/SettingsFile.h"
 #include "engine/AudioEngine.h"
 #include "platform/RegularFile.h"

@@ -4,7 +4,7 @@
 #include "engine/AudioFilePlayer.h"
 #include "engine/LaterTurn.h"
 #include "engine/TrackAnalyser.h"
-#include "app/FileWorker.h"
+#include "platform/FileWorker.h"
 #include "ui/main/RecordingDialogs.h"
 #include "ui/playlist/PlaylistDropZone.h"
 #include "ui/playlist/PlaylistEntry.h"

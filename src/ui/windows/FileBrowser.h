@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/FileWorker.h"
+#include "platform/FileWorker.h"
 #include "platform/FolderListing.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>

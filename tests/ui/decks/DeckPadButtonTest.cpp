@@ -5,7 +5,7 @@
 #include "ui/main/MenuItems.h"
 
 #include "engine/PadRig.h"
-#include "app/PadController.h"
+#include "controls/PadController.h"
 
 namespace
 {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/DeckLoadController.h"
-#include "app/RadioController.h"
+#include "controls/DeckLoadController.h"
+#include "controls/RadioController.h"
 #include "engine/AudioEngine.h"
 #include "ui/decks/PlayerPanel.h"
 #include "ui/look/LookProbe.h"

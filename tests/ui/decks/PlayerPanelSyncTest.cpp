@@ -1,6 +1,6 @@
 #include "ui/decks/DeckPanelRig.h"
 
-#include "app/PadController.h"
+#include "controls/PadController.h"
 
 #include <limits>
 

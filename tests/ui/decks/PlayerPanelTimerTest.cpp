@@ -1,6 +1,6 @@
 #include "ui/decks/DeckLoadRig.h"
 
-#include "app/PadController.h"
+#include "controls/PadController.h"
 #include "ui/look/Palette.h"
 
 #include <gtest/gtest.h>

@@ -7,8 +7,8 @@
 // shows on the other and is let go there with one press.
 #include "ui/main/MainDeckRig.h"
 
-#include "app/EqFactoryPresets.h"
-#include "app/PresetFile.h"
+#include "controls/EqFactoryPresets.h"
+#include "controls/PresetFile.h"
 #include "support/Measure.h"
 #include "ui/effects/EQPanel.h"
 #include "ui/effects/SirenPanel.h"

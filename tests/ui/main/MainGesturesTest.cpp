@@ -9,7 +9,7 @@
 #include "ui/effects/ReverbPanel.h"
 #include "ui/effects/SirenPanel.h"
 
-#include "app/GestureRig.h"
+#include "controls/GestureRig.h"
 #include "support/MessageLoop.h"
 #include "support/MainUnderTest.h"
 #include "support/OfflineRender.h"

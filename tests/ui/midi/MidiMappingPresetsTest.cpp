@@ -6,7 +6,7 @@
 #include "midi/HostileMappingCases.h"
 #include "ui/midi/MappingEditorRig.h"
 
-#include "app/AppFolders.h"
+#include "platform/AppFolders.h"
 #include "platform/ByteNames.h"
 #include "platform/UserFolders.h"
 

@@ -1,7 +1,7 @@
 #include "ui/playlist/CompactPlayerRig.h"
 
-#include "app/AppFolders.h"
-#include "app/EqFactoryPresets.h"
+#include "platform/AppFolders.h"
+#include "controls/EqFactoryPresets.h"
 #include "engine/PadRig.h"
 #include "engine/PlayerRig.h"
 #include "support/MessageLoop.h"
