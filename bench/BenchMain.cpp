@@ -10,6 +10,9 @@
 int main (int argc, char** argv)
 {
     tuneAllocatorForWorkers();   // as the program runs
+    // Behave as the program does: the window system then installs its X error
+    // handlers, which shrug off properties a bare Xvfb (no window manager) lacks.
+    juce::JUCEApplicationBase::createInstance = []() -> juce::JUCEApplicationBase* { return nullptr; };
     juce::ScopedJuceInitialiser_GUI framework;
     benchmark::Initialize (&argc, argv);
     if (benchmark::ReportUnrecognizedArguments (argc, argv))

@@ -21,9 +21,10 @@ struct BenchPlayer
         writeTrack();
         engine.deck1Player.loadFile (file);
         engine.deck1Player.play();
-        engine.siren.setTrigger (true);
-        const CompactPlayerComponent::Controls controls { core.equaliser, core.master, core.pads, core.crossover, core.siren };
-        player = std::make_unique<CompactPlayerComponent> (engine, controls, nullptr);
+        core.siren.pressTrigger();
+        const CompactPlayerComponent::Controls controls { core.equaliser, core.master, core.pads, core.crossover,
+                                                          core.siren, core.gestures, core.deck1Controls, core.deck1Transport };
+        player = std::make_unique<CompactPlayerComponent> (engine, controls);
         player->stopTimer();
         player->setSize (470, 278);
         player->timerCallback();

@@ -1,8 +1,10 @@
-// Control targets on the full-control window, on the message thread: building
-// the whole registry, a scroll over a 10 000-row playlist and one move of the
-// delay's TIME knob through its target. Times in microseconds (1000 us = 1 ms).
+// Control targets on the message thread: building the whole registry on a core
+// (and dropping it), and on the full-control window a scroll over a 10 000-row
+// playlist and one move of the delay's TIME knob through its target. Times in
+// microseconds (1000 us = 1 ms).
 #include <benchmark/benchmark.h>
 
+#include "app/HubCore.h"
 #include "ui/main/MainComponent.h"
 #include "support/MainUnderTest.h"
 
@@ -10,14 +12,14 @@ namespace
 {
 void BM_RegisterMidiParams (benchmark::State& state)
 {
-    test::MainUnderTest main;
+    HubCore core;
+    size_t registered = 0;
     for (auto _ : state)
     {
-        main.midiMapper.targets.clear();
-        main.midiMapper.registrationOrder.clear();
-        main.targets.registerAll();
+        const CoreTargets targets { core };
+        registered = core.midiMapper.targets.size();
     }
-    state.counters["targets"] = (double) main.midiMapper.targets.size();
+    state.counters["targets"] = (double) registered;
 }
 BENCHMARK (BM_RegisterMidiParams)->Unit (benchmark::kMicrosecond);
 

@@ -3,14 +3,7 @@
 // PLAY followed at every tick). Times in microseconds (1000 us = 1 ms).
 #include <benchmark/benchmark.h>
 
-#include "engine/AudioFilePlayer.h"
-#include "engine/DeckFilter.h"
-#include "engine/DeckRewind.h"
-#include "engine/Phaser.h"
-#include "engine/SamplePadBank.h"
-#include "engine/SpringReverb.h"
-#include "engine/TapeDelay.h"
-#include "engine/TapeStop.h"
+#include "app/HubCore.h"
 #include "ui/decks/PlayerPanel.h"
 #include "ui/look/RudovEzezareLookAndFeel.h"
 
@@ -21,12 +14,13 @@ struct BenchDecks
     BenchDecks()
     {
         juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel);
-        deck1 = std::make_unique<PlayerPanel> (player1, "DECK 1", delay, reverb, tapeStop1, rewind1, controls1);
-        deck2 = std::make_unique<PlayerPanel> (player2, "DECK 2", delay, reverb, tapeStop2, rewind2, controls2);
+        deck1 = std::make_unique<PlayerPanel> (player1, "DECK 1", core.deck1Controls, core.delay, core.deck1Transport);
+        deck2 = std::make_unique<PlayerPanel> (core.engine.deck2Player, "DECK 2", core.deck2Controls, core.delay,
+                                               core.deck2Transport);
         for (auto* panel : { deck1.get(), deck2.get() })
         {
             panel->setSize (712, 395);
-            panel->padBank = &pads;
+            panel->pads = &core.pads;
             panel->isMicEnabled = [] { return false; };
             panel->isMicMuted = [] { return false; };
             panel->tick();   // settle: later ticks find nothing changed
@@ -59,15 +53,8 @@ struct BenchDecks
     }
 
     RudovEzezareLookAndFeel lookAndFeel;
-    AudioFilePlayer player1, player2;
-    TapeDelay delay;
-    SpringReverb reverb;
-    TapeStop tapeStop1, tapeStop2;
-    DeckRewind rewind1, rewind2;
-    DeckFilter filter1, filter2;
-    Phaser phaser1, phaser2;
-    DeckControls controls1 { 0, player1, filter1, phaser1, delay, reverb }, controls2 { 1, player2, filter2, phaser2, delay, reverb };
-    SamplePadBank pads;
+    HubCore core;
+    AudioFilePlayer& player1 = core.engine.deck1Player;
     std::unique_ptr<PlayerPanel> deck1, deck2;
     juce::File file = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("twh-deck-timer-bench.wav");
 };

@@ -6,14 +6,7 @@
 // the engine. Times in microseconds (1000 us = 1 ms).
 #include <benchmark/benchmark.h>
 
-#include "engine/AudioFilePlayer.h"
-#include "engine/DeckFilter.h"
-#include "engine/DeckRewind.h"
-#include "engine/Phaser.h"
-#include "engine/SamplePadBank.h"
-#include "engine/SpringReverb.h"
-#include "engine/TapeDelay.h"
-#include "engine/TapeStop.h"
+#include "app/HubCore.h"
 #include "ui/decks/PlayerPanel.h"
 #include "ui/look/RudovEzezareLookAndFeel.h"
 #include "ui/main/MainComponent.h"
@@ -26,7 +19,7 @@ struct BenchDeck
     BenchDeck()
     {
         juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel);
-        panel = std::make_unique<PlayerPanel> (player, "DECK 1", delay, reverb, tapeStop, rewind, controls);
+        panel = std::make_unique<PlayerPanel> (player, "DECK 1", core.deck1Controls, core.delay, core.deck1Transport);
         panel->setSize (712, 395);
         panel->limLampLit = true;
         panel->flashSlot = 2;
@@ -39,14 +32,10 @@ struct BenchDeck
     }
 
     RudovEzezareLookAndFeel lookAndFeel;
-    AudioFilePlayer player;
-    TapeDelay delay;
-    SpringReverb reverb;
-    TapeStop tapeStop;
-    DeckRewind rewind;
-    DeckFilter filter;
-    Phaser phaser;
-    DeckControls controls { 0, player, filter, phaser, delay, reverb };
+    HubCore core;
+    AudioFilePlayer& player = core.engine.deck1Player;
+    TapeDelay& delay = core.engine.delay;
+    DeckFilter& filter = core.engine.deck1Filter;
     std::unique_ptr<PlayerPanel> panel;
     juce::Image image { juce::Image::ARGB, 712, 395, true, juce::SoftwareImageType() };
 };
@@ -121,8 +110,7 @@ BENCHMARK (BM_DeckFilterKnobMove)->Unit (benchmark::kMicrosecond);
 void BM_DeckSyncFromEngine (benchmark::State& state)
 {
     BenchDeck deck;
-    SamplePadBank pads;
-    deck.panel->padBank = &pads;
+    deck.panel->pads = &deck.core.pads;
     bool flip = false;
     for (auto _ : state)
     {

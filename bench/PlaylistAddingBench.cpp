@@ -9,6 +9,7 @@
 
 #include "PlaylistBenchRig.h"
 
+#include "platform/window/DisplayFrames.h"
 #include "support/MessageLoop.h"
 #include "support/TimeAllowance.h"
 #include "ui/playlist/PlaylistFile.h"
@@ -239,22 +240,32 @@ bool oneTurnOfTheMessageLoop()
 }
 
 // A read playlist of 100 000 tracks swapped in and the analyser's answers for
-// all of them taken, as the message loop runs them, turn by turn (none of the
-// files is there, so each answer comes at once, the burst the window must
-// take). Time is the whole's, from the swap-in to the last answer.
-// "largestTurnMs" is the largest single turn's message-thread CPU time over all
-// repeats (budget: 16 ms); "turns" and "answers" count the turns that ran and
-// the entries answered in the last repeat.
+// all of them taken, as the program's message loop runs them, turn by turn,
+// with the panel in a window of its own that the framework paints as it
+// paints the program's (none of the files is there, so each answer comes at
+// once, the burst the window must take). Time is the whole's, from the swap-in
+// to the last answer. "largestTurnMs" is the largest single turn's
+// message-thread CPU time over all repeats (budget: 16 ms), the paint in it
+// included, and "largestTurnParts" the parts of the answers it took: a turn
+// that takes more than one has held the window's clicks, keys and pointer
+// back for all of them. "turns" and "answers" count the turns that ran and the
+// entries answered in the last repeat. Needs a display.
 void playlistHundredThousandAnswers (benchmark::State& state)
 {
     PlaylistPanelRig p (0);
     p.panel->startTimer (100);   // its tick shows what the answers changed, as in the program
+    p.panel->addToDesktop (juce::ComponentPeer::windowIsTemporary);
+    p.panel->setVisible (true);
+    if (p.panel->getPeer() == nullptr)
+        return state.SkipWithError ("no display to show the panel on");
+    const DisplayFrames frames (*p.panel);                // the window's refresh paces the frame clock, as in the program
+    p.panel->getPeer()->performAnyPendingRepaintsNow();   // its first paint, before the clock runs
     auto entries = asRead (makeEntries (100000));
     for (auto& e : entries)
         e.path = "/nowhere/twh-bench" + e.path;
     const auto read = readOf (entries);
     double largestTurnMs = 0.0;
-    int turns = 0, answers = 0;
+    int largestTurnParts = 0, turns = 0, answers = 0;
     for (auto _ : state)
     {
         state.PauseTiming();
@@ -265,6 +276,7 @@ void playlistHundredThousandAnswers (benchmark::State& state)
         turns = 0;
         while (p.panel->analyser.isBusy() || p.panel->hasUnaskedMeasurements())
         {
+            const auto partsBefore = p.panel->analyser.deliveryTurnsTaken();
             const auto start = test::threadCpuMs();
             const auto ran = oneTurnOfTheMessageLoop();
             const auto turnMs = test::threadCpuMs() - start;
@@ -274,7 +286,11 @@ void playlistHundredThousandAnswers (benchmark::State& state)
                 continue;
             }
             ++turns;
-            largestTurnMs = std::max (largestTurnMs, turnMs);
+            if (turnMs > largestTurnMs)
+            {
+                largestTurnMs = turnMs;
+                largestTurnParts = p.panel->analyser.deliveryTurnsTaken() - partsBefore;
+            }
         }
         state.PauseTiming();
         answers = 0;   // an unread file's entry shows "--:--"
@@ -283,6 +299,7 @@ void playlistHundredThousandAnswers (benchmark::State& state)
         state.ResumeTiming();
     }
     state.counters["largestTurnMs"] = largestTurnMs;
+    state.counters["largestTurnParts"] = largestTurnParts;
     state.counters["turns"] = turns;
     state.counters["answers"] = answers;
 }

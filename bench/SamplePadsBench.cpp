@@ -4,14 +4,7 @@
 // the panel, without the pad-file write). Times in microseconds (1000 us = 1 ms).
 #include <benchmark/benchmark.h>
 
-#include "engine/AudioFilePlayer.h"
-#include "engine/DeckFilter.h"
-#include "engine/DeckRewind.h"
-#include "engine/Phaser.h"
-#include "engine/SamplePadBank.h"
-#include "engine/SpringReverb.h"
-#include "engine/TapeDelay.h"
-#include "engine/TapeStop.h"
+#include "app/HubCore.h"
 #include "ui/decks/PlayerPanel.h"
 #include "ui/decks/SamplePadPanel.h"
 #include "ui/look/RudovEzezareLookAndFeel.h"
@@ -25,11 +18,12 @@ struct BenchPads
         juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel);
         for (auto* deck : { &deck1, &deck2 })
         {
-            *deck = std::make_unique<PlayerPanel> (player, "DECK 1", delay, reverb, tapeStop, rewind, controls);
-            (*deck)->padBank = &bank;
+            *deck = std::make_unique<PlayerPanel> (core.engine.deck1Player, "DECK 1", core.deck1Controls, core.delay,
+                                                   core.deck1Transport);
+            (*deck)->pads = &core.pads;
             (*deck)->setSize (712, 395);
         }
-        panel = std::make_unique<SamplePadPanel> (bank, loader);
+        panel = std::make_unique<SamplePadPanel> (core.pads);
         panel->expanded = true;
         panel->setSize (420, 240);
     }
@@ -42,16 +36,8 @@ struct BenchPads
     }
 
     RudovEzezareLookAndFeel lookAndFeel;
-    SamplePadBank bank;
-    PadLoader loader { bank };
-    AudioFilePlayer player;
-    TapeDelay delay;
-    SpringReverb reverb;
-    TapeStop tapeStop;
-    DeckRewind rewind;
-    DeckFilter filter;
-    Phaser phaser;
-    DeckControls controls { 0, player, filter, phaser, delay, reverb };
+    HubCore core;
+    SamplePadBank& bank = core.engine.samplePads;
     std::unique_ptr<PlayerPanel> deck1, deck2;
     std::unique_ptr<SamplePadPanel> panel;
 };

@@ -1,4 +1,4 @@
-#include "app/FileReplace.h"
+#include "platform/FileReplace.h"
 #include "app/SessionDocument.h"
 #include "app/XmlChildren.h"
 

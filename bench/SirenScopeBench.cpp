@@ -4,7 +4,7 @@
 
 #include "BlockShare.h"   // sampleRate, blockSize
 
-#include "app/EchoStripControls.h"
+#include "controls/EchoStripControls.h"
 #include "engine/AudioEngine.h"
 #include "ui/effects/SirenPanel.h"
 #include "ui/effects/SirenScope.h"

@@ -1,6 +1,6 @@
-#include "app/FileReplace.h"
-#include "app/XmlFileReader.h"
-#include "app/XmlPreScan.h"
+#include "platform/FileReplace.h"
+#include "platform/XmlFileReader.h"
+#include "platform/XmlPreScan.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_core/juce_core.h>

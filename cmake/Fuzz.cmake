@@ -14,7 +14,7 @@ if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
 endif()
 
 set(TWH_FUZZ_CORE_SOURCES
-    src/app/XmlFileReader.cpp src/app/XmlPreScan.cpp
+    src/platform/XmlFileReader.cpp src/platform/XmlPreScan.cpp
     src/engine/AudioFileLimits.cpp src/engine/SafeAudioFormat.cpp src/engine/FlacHeader.cpp src/engine/Mp3Header.cpp src/engine/PcmFileLayout.cpp
     src/engine/SplicedInputStream.cpp
     src/platform/FfmpegAudioFormat.cpp src/platform/FfmpegAudioReader.cpp src/platform/FfmpegHandles.cpp

@@ -1,6 +1,6 @@
 #include "app/AudioDeviceSettings.h"
 
-#include "app/Notices.h"
+#include "platform/Notices.h"
 #include "app/SettingsFile.h"
 
 namespace AudioDeviceSettings

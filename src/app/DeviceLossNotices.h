@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/Notices.h"
-#include "app/RadioController.h"
+#include "platform/Notices.h"
+#include "controls/RadioController.h"
 #include "engine/AudioEngine.h"
 
 // What the performer is told when the main audio device goes away by itself (a

@@ -1,25 +1,27 @@
 #pragma once
 
-#include "app/DeckControls.h"
-#include "app/DeckLoadController.h"
-#include "app/DelayControls.h"
+#include "app/CoreTargets.h"
+#include "controls/DeckControls.h"
+#include "controls/DeckLoadController.h"
+#include "controls/DeckTransport.h"
+#include "controls/DelayControls.h"
 #include "app/DeviceLossNotices.h"
-#include "app/CrossoverControls.h"
-#include "app/DubGestureController.h"
-#include "app/EchoStripControls.h"
-#include "app/EqControls.h"
-#include "app/InputControls.h"
+#include "controls/CrossoverControls.h"
+#include "controls/DubGestureController.h"
+#include "controls/EchoStripControls.h"
+#include "controls/EqControls.h"
+#include "controls/InputControls.h"
 #include "app/LearnController.h"
-#include "app/MasterControls.h"
-#include "app/Notices.h"
-#include "app/PadBusControls.h"
-#include "app/PadController.h"
-#include "app/PlaylistControls.h"
-#include "app/RadioController.h"
+#include "controls/MasterControls.h"
+#include "platform/Notices.h"
+#include "controls/PadBusControls.h"
+#include "controls/PadController.h"
+#include "controls/PlaylistControls.h"
+#include "controls/RadioController.h"
 #include "app/RecordingController.h"
-#include "app/ReverbControls.h"
+#include "controls/ReverbControls.h"
 #include "app/SessionController.h"
-#include "app/SirenControls.h"
+#include "controls/SirenControls.h"
 #include "app/SirenSpinToEcho.h"
 #include "app/TempoController.h"
 #include "engine/AudioEngine.h"
@@ -54,7 +56,7 @@ public:
     ProgramNotices programNotices { notices };
 
     AudioEngine engine;
-    // After the engine: the targets a window registers reach into it.
+    // After the engine: its targets (below) reach into it.
     MidiMapper midiMapper;
     const StationTable stations;
     const ClockMs clockMs;
@@ -97,21 +99,31 @@ public:
     // The siren echo's strip: ON, INF, the lever, TIME, FDBK; the siren's SPIN
     // from a controller throws it (below).
     EchoStripControls sirenEcho { engine.sirenEcho };
-    // Whole sessions, "Load Last Session" and the reset of the engine.
-    SessionController sessions { engine, midiMapper, recording, padBus, master, delay, reverb, inputs, siren, sirenEcho };
     // KILL, THROW, DUB IT, the siren's slots, the cue preview and the vinyl
-    // stop settings; DUB IT's steps are timed on the clock above.
-    DubGestureController gestures { engine, clockMs };
+    // stop settings, through the crossover's, the echo's and the siren's
+    // controls above; DUB IT's steps are timed on the clock above.
+    DubGestureController gestures { engine, { crossover, delay, siren }, clockMs };
+    // Each deck's PLAY, stop, vinyl stop, CUE, seek and loads, in the
+    // gestures' vinyl stop mode.
+    DeckTransport deck1Transport { 0, engine.deck1Player, loads, gestures.vinylStopMode };
+    DeckTransport deck2Transport { 1, engine.deck2Player, loads, gestures.vinylStopMode };
+    DeckTransport& transport (int index) noexcept { return index == 0 ? deck1Transport : deck2Transport; }
+    // The sample pads and the pad file.
+    PadController pads { engine.samplePads };
+    // Whole sessions, "Load Last Session" and the reset of the engine.
+    SessionController sessions { engine, midiMapper, recording, padBus, master, delay, reverb, inputs,
+                                 siren, sirenEcho, gestures, equaliser, pads, deck1Transport, deck2Transport };
     // The playlist's controls: PLAY NEXT hands the decks over through the loads
     // above in the gestures' vinyl stop mode; the rest acts on the list the window gives.
     PlaylistControls playlist { [this] { loads.swapPlayingDeck (gestures.vinylStopMode); } };
-    // The sample pads and the pad file.
-    PadController pads { engine.samplePads };
     // The engine's tempo from the playlist and the delay's SYNC.
     TempoController tempo { engine };
     // MIDI learn, key assignment, the mapping file and the MIDI devices' timed
     // openings, on the mapper and the clock above.
     LearnController learn { midiMapper, clockMs };
+    // Every target the mapper drives, on the controls above; a window adds its
+    // view and its playlist to them.
+    CoreTargets targets { *this };
 
 private:
     // The tempo's news reach the echo's controls (a running SYNC follows it).
@@ -124,6 +136,21 @@ private:
     TempoToDelay tempoToDelay { delay };
 
     SirenSpinToEcho spinToEcho { siren, sirenEcho };
+
+    // DUB IT and THROW carried on into the controls they move, so every view
+    // of those follows with or without a window: DUB IT opens the deck's echo
+    // send at full and its delay knob sweeps the echo's time while it holds
+    // (the time given back when it lets go), THROW's wash and the room's
+    // return show on the reverb.
+    struct GesturesToControls final : DubGestureController::Listener
+    {
+        explicit GesturesToControls (HubCore& c) : core (c) {}
+        void dubItOpenedSend (int deck) override { core.deckControls (deck).setDelaySendLevel (1.0f); }
+        void dubItChanged (int deck) override { core.delay.setSweep (deck, core.gestures.dubItOn (deck)); }
+        void reverbChangedByGesture() override { core.reverb.engineChanged(); }
+        HubCore& core;
+    };
+    GesturesToControls gesturesToControls { *this };
 
     // Every opening of the audio device gives the siren's echo its start-up
     // settings (until a session was loaded): the strip shows them.

@@ -1,4 +1,4 @@
-#include "app/Notices.h"
+#include "platform/Notices.h"
 #include "app/LastSessionCopy.h"
 
 #include "app/RecentSessions.h"

@@ -1,8 +1,8 @@
-#include "app/Notices.h"
+#include "platform/Notices.h"
 #include "app/LearnController.h"
 
-#include "app/AppFolders.h"
-#include "app/FileReplace.h"
+#include "platform/AppFolders.h"
+#include "platform/FileReplace.h"
 #include "midi/MappingDocument.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>

@@ -1,8 +1,8 @@
-#include "app/Notices.h"
+#include "platform/Notices.h"
 #include "app/RecentSessions.h"
 
-#include "app/FileReplace.h"
-#include "app/RefusedFile.h"
+#include "platform/FileReplace.h"
+#include "platform/RefusedFile.h"
 #include "platform/PathBytes.h"
 #include "platform/RegularFile.h"
 #include "platform/UserFolders.h"

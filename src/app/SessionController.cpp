@@ -1,15 +1,19 @@
 #include "app/SessionController.h"
 
-#include "app/DelayControls.h"
-#include "app/EchoStripControls.h"
-#include "app/InputControls.h"
-#include "app/MasterControls.h"
-#include "app/Notices.h"
-#include "app/PadBusControls.h"
+#include "controls/DeckTransport.h"
+#include "controls/DelayControls.h"
+#include "controls/DubGestureController.h"
+#include "controls/EchoStripControls.h"
+#include "controls/EqControls.h"
+#include "controls/InputControls.h"
+#include "controls/MasterControls.h"
+#include "platform/Notices.h"
+#include "controls/PadBusControls.h"
+#include "controls/PadController.h"
 #include "app/RecentSessions.h"
-#include "app/RefusedFile.h"
-#include "app/ReverbControls.h"
-#include "app/SirenControls.h"
+#include "platform/RefusedFile.h"
+#include "controls/ReverbControls.h"
+#include "controls/SirenControls.h"
 #include "midi/MappingDocument.h"
 #include "platform/PathBytes.h"
 
@@ -67,7 +71,9 @@ SessionController::SessionController (AudioEngine& audioEngine, MidiMapper& midi
                                       PadBusControls& padBusControls, MasterControls& masterControls,
                                       DelayControls& delayControls, ReverbControls& reverbControls,
                                       InputControls& inputControls, SirenControls& sirenControls,
-                                      EchoStripControls& sirenEchoControls)
+                                      EchoStripControls& sirenEchoControls, DubGestureController& dubGestures,
+                                      EqControls& equaliserControls, PadController& padControls,
+                                      DeckTransport& deck1, DeckTransport& deck2)
     : engine (audioEngine),
       mapper (midiMapper),
       recording (sessionRecording),
@@ -77,7 +83,12 @@ SessionController::SessionController (AudioEngine& audioEngine, MidiMapper& midi
       delay (delayControls),
       reverb (reverbControls),
       siren (sirenControls),
-      sirenEcho (sirenEchoControls)
+      sirenEcho (sirenEchoControls),
+      gestures (dubGestures),
+      equaliser (equaliserControls),
+      pads (padControls),
+      deck1Transport (deck1),
+      deck2Transport (deck2)
 {
 }
 
@@ -167,6 +178,10 @@ void SessionController::read (const juce::File& file, std::function<void()> befo
 
 void SessionController::apply (const juce::File& file, const Read& session)
 {
+    // The session writes the echo, the crossover and the reverb DUB IT and
+    // THROW hold: they let go first, so no view shows them over a sound
+    // without them (and no step of theirs lands in the session's sound).
+    gestures.engineReset();
     applySessionDocument (engine, *session.document);
     // The reverb's filter knob and mode follow the session's filter, and the
     // siren's knobs and buttons its sound, window or not.
@@ -175,6 +190,12 @@ void SessionController::apply (const juce::File& file, const Read& session)
     inputs.engineChanged();
     siren.engineChanged();
     sirenEcho.engineChanged();
+    // The echo, the equaliser, the pads and both decks' CUE show the session's.
+    delay.engineChanged();
+    equaliser.followEngine();
+    pads.engineChanged();
+    deck1Transport.engineChanged();
+    deck2Transport.engineChanged();
     applyMappings (file, session.mappings.get());
     if (face != nullptr)
         face->readFaceSections (*session.document);
@@ -254,6 +275,9 @@ void SessionController::resetToDefaults()
     engine.deck1Player.stopAndReturnToStart();
     engine.deck2Player.stopAndReturnToStart();
     recording.stopRecorders();
+    // Before the blocks: no DUB IT step or tail return reaches the reset sound,
+    // and no deck goes on showing DUB IT or THROW.
+    gestures.engineReset();
     resetEngineBlocks();
     // The siren's and microphone's echoes as at a first launch, from the main echo's time just reset.
     engine.applyEchoStartUpSettings();
@@ -265,17 +289,22 @@ void SessionController::resetToDefaults()
     delay.engineReset();
     reverb.engineReset();
     siren.engineReset();
+    equaliser.engineReset();
     if (face != nullptr)
         face->resetFaceLists();
     resetInputs();
     inputs.engineChanged();
     // The siren echo's lever at MS with the first division, showing the echo as reset.
     sirenEcho.resetLever();
-    engine.deck1Player.unload();
-    engine.deck2Player.unload();
+    for (auto* player : { &engine.deck1Player, &engine.deck2Player })
+    {
+        player->setLooping (false);
+        player->unload();
+    }
     // Deck 1's first load after the reset only cues, once the deck view keeps that flag.
     for (int pad = 0; pad < SamplePadBank::numPads; ++pad)
         engine.samplePads.clearPad (pad);
+    pads.engineChanged();
     padBus.resetToDefaults();
     if (face != nullptr)
         face->resetFace();
@@ -363,8 +392,7 @@ void SessionController::resetInputs()
     engine.lineChR = 1;
     engine.line2ChL = 2;
     engine.line2ChR = 3;
-    engine.micEcho.delayMs = 375.0f;
-    engine.micEcho.updateDelayTime();
+    engine.micEcho.setDelayMs (375.0f);
     engine.micEcho.setFeedback (0.3f);
     engine.micEcho.enabled = false;
     engine.sirenEcho.enabled = true;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/FileWorker.h"
+#include "platform/FileWorker.h"
 #include "app/LastSessionCopy.h"
 #include "app/RecordingController.h"
 #include "app/SessionDocument.h"
@@ -19,8 +19,12 @@
 //
 // Message thread only; the jobs on its file worker own their snapshot and touch
 // nothing else.
+class DeckTransport;
 class DelayControls;
+class DubGestureController;
+class EqControls;
 class InputControls;
+class PadController;
 class MasterControls;
 class PadBusControls;
 class ReverbControls;
@@ -50,7 +54,8 @@ public:
 
     SessionController (AudioEngine& engine, MidiMapper& mapper, RecordingController& recording, PadBusControls& padBus,
                        MasterControls& master, DelayControls& delay, ReverbControls& reverb, InputControls& inputs,
-                       SirenControls& siren, EchoStripControls& sirenEcho);
+                       SirenControls& siren, EchoStripControls& sirenEcho, DubGestureController& gestures,
+                       EqControls& equaliser, PadController& pads, DeckTransport& deck1, DeckTransport& deck2);
     ~SessionController();
 
     // Null: the engine's and the mappings' part of a session and of the reset
@@ -65,12 +70,12 @@ public:
     // once both are in place, `onSaved` whether the session was written.
     void save (const juce::File& file, std::function<void (bool written)> onSaved = {});
     // Reads the session and its companion on the worker's thread, then applies a
-    // readable session here (engine, companion, face) and puts it on the recent
-    // list; anything else only marks the echoes as the session's and is told
-    // ("Session not loaded", the file and why: not there, cut short, refused,
-    // not a session). Files the session names that are not there are told, how
-    // many and which. False, with nothing read, when there is no such file;
-    // `onLoaded` hears whether the file was a session.
+    // readable session here (DUB IT and THROW let go, then engine, companion,
+    // face) and puts it on the recent list; anything else only marks the echoes
+    // as the session's and is told ("Session not loaded", the file and why: not
+    // there, cut short, refused, not a session). Files the session names that
+    // are not there are told, how many and which. False, with nothing read, when
+    // there is no such file; `onLoaded` hears whether the file was a session.
     bool load (const juce::File& file, std::function<void (bool loaded)> onLoaded = {});
     // "Load Last Session" has a session to load (written, or on its way).
     bool hasLastSession() const;
@@ -80,8 +85,9 @@ public:
     void loadLastSession();
 
     // "Reset to Defaults": the decks stopped and emptied, the recorders stopped
-    // (REC and the take kept until REC is pressed), every block, the siren, the
-    // inputs and the pads back to their first launch, the face told between.
+    // (REC and the take kept until REC is pressed), DUB IT and THROW let go,
+    // every block, the siren, the inputs and the pads back to their first
+    // launch, the face told between.
     // Sessions, mappings, the cue routing and the capture device stay.
     void resetToDefaults();
     // The effects, the siren and the master as the first launch has them: the
@@ -135,6 +141,11 @@ private:
     ReverbControls& reverb;
     SirenControls& siren;
     EchoStripControls& sirenEcho;
+    DubGestureController& gestures;
+    EqControls& equaliser;
+    PadController& pads;
+    DeckTransport& deck1Transport;
+    DeckTransport& deck2Transport;
     std::unique_ptr<juce::XmlElement> firstLaunch;
     Face* face = nullptr;
 

@@ -2,7 +2,7 @@
 // the guarded read of a session file and the companion mapping file's name.
 #include "app/SessionDocument.h"
 
-#include "app/FileReplace.h"
+#include "platform/FileReplace.h"
 #include "app/SessionEngineSections.h"
 #include "app/SessionFields.h"
 #include "app/XmlChildren.h"

@@ -1,9 +1,9 @@
-#include "app/Notices.h"
+#include "platform/Notices.h"
 #include "app/SettingsFile.h"
 
-#include "app/FileReplace.h"
-#include "app/RefusedFile.h"
-#include "app/XmlFileReader.h"
+#include "platform/FileReplace.h"
+#include "platform/RefusedFile.h"
+#include "platform/XmlFileReader.h"
 #include "platform/UserFolders.h"
 
 #include <charconv>

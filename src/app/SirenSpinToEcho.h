@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/EchoStripControls.h"
-#include "app/SirenControls.h"
+#include "controls/EchoStripControls.h"
+#include "controls/SirenControls.h"
 
 // SPIN from a controller throws the siren's echo: listens to the siren's
 // controls for as long as it lives and hands SPIN to the echo's controls

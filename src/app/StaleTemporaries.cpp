@@ -1,7 +1,7 @@
 #include "app/StaleTemporaries.h"
 
-#include "app/AppFolders.h"
-#include "app/FileReplace.h"
+#include "platform/AppFolders.h"
+#include "platform/FileReplace.h"
 #include "app/RecentSessions.h"
 #include "app/SessionDocument.h"
 #include "app/SettingsFile.h"

@@ -1,7 +1,7 @@
 #include "app/StationsFile.h"
 
-#include "app/Notices.h"
-#include "app/XmlFileReader.h"
+#include "platform/Notices.h"
+#include "platform/XmlFileReader.h"
 
 #include <unicode/uchar.h>
 

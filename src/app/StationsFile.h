@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/AppFolders.h"
+#include "platform/AppFolders.h"
 #include "engine/StationTable.h"
 
 #include <juce_core/juce_core.h>

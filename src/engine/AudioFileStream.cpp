@@ -31,10 +31,11 @@ AudioFileStream::AudioFileStream (std::unique_ptr<juce::AudioFormatReader> opene
                                   juce::TimeSliceThread& readAheadThread)
     : serial (++streamsMade),
       reader (std::move (openedReader)),
+      endFinder (dynamic_cast<FoundAudioEnd*> (reader.get())),
       thread (readAheadThread),
       sampleRate (reader->sampleRate),
       lengthFrames (reader->lengthInSamples),
-      endFrame (lengthFrames),
+      endFrame (reader->lengthInSamples),
       ring (streamChannels, readAheadFrames),
       chunk (streamChannels, chunkFrames)
 {
@@ -52,16 +53,24 @@ AudioFileStream::~AudioFileStream()
 juce::int64 AudioFileStream::getPositionFrames() const noexcept
 {
     const auto frame = unpack (consumerState.load()).frame;
+    const auto length = lengthFrames.load();
     if (isLooping())
-        return frame % lengthFrames;
-    const auto lapStart = endFrame.load() - lengthFrames;
-    return juce::jlimit (juce::int64 { 0 }, lengthFrames, frame - lapStart);
+    {
+        const auto intoLaps = (frame - lapOrigin.load()) % length;   // negative in the lap before a shortening
+        return intoLaps < 0 ? intoLaps + length : intoLaps;
+    }
+    const auto lapStart = endFrame.load() - length;
+    return juce::jlimit (juce::int64 { 0 }, length, frame - lapStart);
 }
 
 void AudioFileStream::setPositionFrames (juce::int64 frame)
 {
     // Inside the last lap, so the end stays where it is.
-    frame = endFrame.load() - lengthFrames + juce::jlimit (juce::int64 { 0 }, lengthFrames, frame);
+    {
+        const juce::SpinLock::ScopedLockType hold (shapeLock);
+        const auto length = lengthFrames.load();
+        frame = endFrame.load() - length + juce::jlimit (juce::int64 { 0 }, length, frame);
+    }
     auto old = consumerState.load();
     while (! consumerState.compare_exchange_weak (old, pack ({ unpack (old).epoch + 1, frame })))
     {
@@ -73,9 +82,11 @@ void AudioFileStream::setLooping (bool shouldLoop)
 {
     if (isLooping() && ! shouldLoop)
     {
+        const juce::SpinLock::ScopedLockType hold (shapeLock);
         const auto frame = unpack (consumerState.load()).frame;
+        const auto origin = lapOrigin.load(), length = lengthFrames.load();
         if (frame >= endFrame.load())
-            endFrame.store ((frame / lengthFrames + 1) * lengthFrames);
+            endFrame.store (origin + ((frame - origin) / length + 1) * length);
     }
     looping.store (shouldLoop);   // after the end, so whoever sees the loop off sees the end too
     thread.moveToFrontOfQueue (this);
@@ -156,18 +167,39 @@ int AudioFileStream::fillNextChunk (Cursor consumer)
         return resting ? juce::jmax (idleWaitMs, restingWaitMs) : idleWaitMs;
     }
 
-    const auto fileFrame = fillFrame % lengthFrames;
+    const auto length = lengthFrames.load();
+    const auto fileFrame = (fillFrame - lapOrigin.load()) % length;
     const auto numFrames = static_cast<int> (juce::jmin (juce::int64 { chunkFrames }, limit - fillFrame,
-                                                         lengthFrames - fileFrame));
+                                                         length - fileFrame));
 
     // A read error leaves zeros in the chunk: a damaged stretch plays as silence.
     chunk.clear();
     reader->read (&chunk, 0, numFrames, fileFrame, true, true);
     copyIntoRing (fillFrame, numFrames);
 
+    const auto chunkStart = fillFrame;
     fillFrame += numFrames;
+    if (endFinder != nullptr)
+        takeFoundEnd (chunkStart - fileFrame, fileFrame);
     producerState.store (pack ({ fillEpoch, fillFrame }));
     return 0;
+}
+
+// The read met the end of a file that got shorter: the lap it reads in ends
+// there (what earlier reads found before this chunk was there then, and
+// counts), and so does the stream that does not loop; one that loops starts
+// its next lap there, the silence read past the end left unplayed.
+void AudioFileStream::takeFoundEnd (juce::int64 lapStart, juce::int64 chunkStart)
+{
+    const auto found = endFinder->audioEndFound();
+    if (found < 0 || found >= lengthFrames.load())
+        return;
+    const auto length = juce::jmax (juce::int64 { 1 }, found, chunkStart);
+    const juce::SpinLock::ScopedLockType hold (shapeLock);
+    lengthFrames.store (length);
+    lapOrigin.store (lapStart);
+    endFrame.store (lapStart + length);
+    fillFrame = juce::jmin (fillFrame, lapStart + length);
 }
 
 void AudioFileStream::copyIntoRing (juce::int64 firstFrame, int numFrames)

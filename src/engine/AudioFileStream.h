@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/FoundAudioEnd.h"
+
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include <atomic>
@@ -10,6 +12,9 @@
 // position, so the audio thread reads the file without touching the disk, taking a
 // lock or waiting. Frames are counted at the file's own rate; a jump (seek) starts a
 // new "epoch", and data read for an older epoch is never handed out.
+// A file found shorter while it is read (truncated on disk as it plays: the
+// reader says so, FoundAudioEnd) is as long as the audio it holds from then on:
+// the stream ends there, or loops there, rather than playing silence.
 //
 // Message thread: constructor (registers with the read-ahead thread), destructor
 //   (unregisters, waiting for a read in progress), setPositionFrames(), setLooping().
@@ -31,7 +36,8 @@ public:
     std::uint64_t getSerial() const noexcept { return serial; }
 
     double getSampleRate() const noexcept { return sampleRate; }
-    juce::int64 getLengthFrames() const noexcept { return lengthFrames; }
+    // What the file holds: the reader's length, less once a read has found less.
+    juce::int64 getLengthFrames() const noexcept { return lengthFrames.load(); }
 
     // The play position in frames of the file (0..length).
     juce::int64 getPositionFrames() const noexcept;
@@ -75,21 +81,33 @@ private:
     int useTimeSlice() override;
     int fillNextChunk (Cursor consumer);
     void copyIntoRing (juce::int64 firstFrame, int numFrames);
+    void takeFoundEnd (juce::int64 lapStart, juce::int64 chunkStart);
 
     static std::uint64_t pack (Cursor c) noexcept;
     static Cursor unpack (std::uint64_t word) noexcept;
 
     const std::uint64_t serial;
     std::unique_ptr<juce::AudioFormatReader> reader;
+    FoundAudioEnd* const endFinder;   // the reader, when it can tell; null otherwise
     juce::TimeSliceThread& thread;
     const double sampleRate;
-    const juce::int64 lengthFrames;
+    // A lap's frames: the reader's length, shortened (only) when a read finds
+    // the file holds less.
+    std::atomic<juce::int64> lengthFrames;
+    // Where the laps of that length start, counted as the cursor counts: 0, or
+    // the start of the lap in which the length was shortened.
+    std::atomic<juce::int64> lapOrigin { 0 };
     std::atomic<bool> looping { false };
     // Where the stream ends when it does not loop, counted as the cursor counts: the
     // end of the lap in which looping was last turned off (the length before that).
-    // A whole number of lengths, and it only grows, so a cursor taken before a change
-    // never reads as finished early.
+    // The lap origin and a whole number of lengths; it only grows, so a cursor taken
+    // before a change never reads as finished early, but where the file turned out
+    // to hold less.
     std::atomic<juce::int64> endFrame;
+    // Held by whoever changes the length, origin and end together (the message
+    // thread's jumps and loop changes, the read-ahead finding a shorter file);
+    // never by the audio thread, which reads the end alone.
+    juce::SpinLock shapeLock;
 
     juce::AudioBuffer<float> ring;
     float* ringChannels[2] {};        // taken once, so neither thread touches the buffer object

@@ -233,9 +233,13 @@ std::optional<FlacHeader> flacHeader::scan (juce::InputStream& in, juce::String&
     if (firstFrame < 0 || (whyNot = checkFirstFrame (in, firstFrame, header)).isNotEmpty())
         return std::nullopt;
     // A file cut short (a broken download) plays to its last frame and ends there,
-    // rather than going silent for the rest of what its header promised.
+    // rather than going silent for the rest of what its header promised. A
+    // streaming encoder, which cannot go back to the header once the stream has
+    // ended, leaves its length 0 ("unknown", as the format allows): its frames
+    // tell it too.
     const auto fixedBlockSize = byteAt (block + blockHeaderBytes, 0) << 8 | byteAt (block + blockHeaderBytes, 1);
-    if (const auto sound = soundInFrames (in, firstFrame, fixedBlockSize); sound >= 0 && sound < header.lengthInSamples)
+    if (const auto sound = soundInFrames (in, firstFrame, fixedBlockSize);
+        sound >= 0 && (sound < header.lengthInSamples || header.lengthInSamples == 0))
         header.lengthInSamples = sound;
     return header;
 }

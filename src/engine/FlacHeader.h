@@ -15,7 +15,9 @@ struct FlacHeader
     double sampleRate = 0.0;
     unsigned int numChannels = 0;
     unsigned int bitsPerSample = 0;
-    juce::int64 lengthInSamples = 0;   // 0 when the header does not say
+    // As the header says, or as far as the frames go when the file is cut short
+    // or the header does not say (0); 0 when neither tells.
+    juce::int64 lengthInSamples = 0;
 };
 
 namespace flacHeader

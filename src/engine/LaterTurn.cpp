@@ -1,7 +1,7 @@
 #include "engine/LaterTurn.h"
 
-LaterTurn::LaterTurn (std::function<bool()> stepToRun, int interval)
-    : step (std::move (stepToRun)), intervalMs (juce::jmax (1, interval))
+LaterTurn::LaterTurn (std::function<bool()> stepToRun, FrameClock& clock)
+    : FrameTimer (clock), step (std::move (stepToRun))
 {
 }
 
@@ -13,7 +13,7 @@ LaterTurn::~LaterTurn()
 void LaterTurn::post()
 {
     if (! isTimerRunning())
-        startTimer (intervalMs);
+        startTimer (FrameClock::frameMs);
 }
 
 void LaterTurn::timerCallback()

@@ -172,7 +172,9 @@ struct Tag
 {
     bool present = false;   // the first frame is a tag, not audio
     bool countsFrames = false;
+    juce::int64 streamBytes = -1;   // the bytes it says the stream holds, this frame on; -1 when it does not say
     juce::int64 trailingPadding = 0;
+    juce::int64 leadingSkip = 0;   // the samples FFmpeg's decoder drops at the start, from a LAME tag's delay
 };
 
 Tag readTag (const Opening& opening, juce::int64 at, const Frame& frame)
@@ -180,10 +182,12 @@ Tag readTag (const Opening& opening, juce::int64 at, const Frame& frame)
     const auto* bytes = static_cast<const unsigned char*> (opening.bytes.getData());
     const auto size = static_cast<juce::int64> (opening.bytes.getSize());
     Tag tag;
-    constexpr int vbriOffset = 32;
-    if (at + frameHeaderBytes + vbriOffset + 4 <= size && std::memcmp (bytes + at + frameHeaderBytes + vbriOffset, "VBRI", 4) == 0)
+    constexpr int vbriOffset = 32, vbriBytesOffset = 10;
+    const auto vbri = at + frameHeaderBytes + vbriOffset;
+    if (vbri + vbriBytesOffset + 4 <= size && std::memcmp (bytes + vbri, "VBRI", 4) == 0)
     {
         tag.present = tag.countsFrames = true;
+        tag.streamBytes = bigEndian32 (bytes + vbri + vbriBytesOffset);
         return tag;
     }
     const auto sideInfoBytes = frame.mpeg1 ? (frame.mono ? 17 : 32) : (frame.mono ? 9 : 17);
@@ -196,6 +200,8 @@ Tag readTag (const Opening& opening, juce::int64 at, const Frame& frame)
     tag.countsFrames = (flags & framesFlag) != 0;
     if (! tag.countsFrames)
         return tag;
+    if ((flags & bytesFlag) != 0 && xing + 16 <= size)
+        tag.streamBytes = bigEndian32 (bytes + xing + 12);
     const auto vendor = xing + 8 + 4 + ((flags & bytesFlag) != 0 ? 4 : 0) + ((flags & tableFlag) != 0 ? 100 : 0)
                         + ((flags & qualityFlag) != 0 ? 4 : 0);
     // The vendor's 9 bytes, then revision, low-pass, peak, two gains, flags and bitrate: 21 bytes to the delays.
@@ -206,8 +212,10 @@ Tag readTag (const Opening& opening, juce::int64 at, const Frame& frame)
     if (std::memcmp (name, "LAME", 4) != 0 && std::memcmp (name, "Lavf", 4) != 0 && std::memcmp (name, "Lavc", 4) != 0)
         return tag;
     const auto* delays = name + delaysOffset;
+    const auto startDelay = static_cast<juce::int64> (byteAt (delays, 0) << 4 | byteAt (delays, 1) >> 4);
     const auto endPadding = static_cast<juce::int64> ((byteAt (delays, 1) & 0x0f) << 8 | byteAt (delays, 2));
     tag.trailingPadding = std::max<juce::int64> (0, endPadding - decoderDelaySamples);
+    tag.leadingSkip = startDelay + decoderDelaySamples;
     return tag;
 }
 
@@ -259,9 +267,14 @@ std::optional<Mp3Header> scan (juce::InputStream& in, juce::String& whyNot)
             header.firstFrame = opening.start + at;
             const auto tag = readTag (opening, at, frame);
             header.trailingPadding = tag.trailingPadding;
-            if (! tag.countsFrames)
+            // A tag counts the frames the encoder wrote; a file cut short (a
+            // download or a copy that stopped) holds fewer, and those are walked.
+            const auto cutShort = tag.countsFrames && (tag.streamBytes < 0 || opening.fileEnd - header.firstFrame < tag.streamBytes);
+            if (! tag.countsFrames || cutShort)
                 header.countedSamples = countSamples (in, header.firstFrame + (tag.present ? frame.bytes : 0),
                                                       bigEndian32 (bytes + at));
+            if (cutShort)
+                header.countedSamples = std::max<juce::int64> (0, header.countedSamples - tag.leadingSkip);
             return header;
         }
     }

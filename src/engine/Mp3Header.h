@@ -8,8 +8,9 @@
 // the first frame after any ID3v2 tags and a little junk, which must start a run
 // of frames that agree with each other (random bytes hold a frame header now and
 // then, never a run of them), the encoder's padding at the end from a LAME tag,
-// which the decoder drops, and, when no tag counts the frames, their samples,
-// walked header to header. Otherwise only the start of the file is read.
+// which the decoder drops, and, when no tag counts the frames or the file holds
+// fewer bytes than its tag says (cut short), their samples, walked header to
+// header. Otherwise only the start of the file is read.
 // Any thread; reads the stream it is given and nothing else.
 struct Mp3Header
 {
@@ -17,7 +18,9 @@ struct Mp3Header
     unsigned int numChannels = 0;
     juce::int64 firstFrame = 0;        // byte position of the first frame
     juce::int64 trailingPadding = 0;   // samples past the sound in the last frame the decoder drops
-    juce::int64 countedSamples = -1;   // every frame's samples, counted; -1 when a tag counts them
+    // The samples the decoder gives of every whole frame, counted; -1 when a tag
+    // counts them and the file holds all the tag counts.
+    juce::int64 countedSamples = -1;
 };
 
 namespace mp3Header

@@ -1,23 +1,31 @@
 #include "engine/RecordingFiles.h"
 
+#include "platform/FolderListing.h"
+#include "platform/PathBytes.h"
+
+#include <string>
+
 namespace recordingFiles
 {
+// Every name is cut and joined at its bytes (PathBytes.h): a take saved in a
+// folder named in Latin-1 keeps its parts beside it.
 juce::File withWavExtension (const juce::File& chosen)
 {
-    return chosen.hasFileExtension ("wav") ? chosen : chosen.withFileExtension ("wav");
+    return withExtension (chosen, ".wav");
 }
 
 juce::File partFile (const juce::File& chosen, int partNumber)
 {
-    return chosen.getSiblingFile (chosen.getFileNameWithoutExtension() + "_pt" + juce::String (partNumber)
-                                  + chosen.getFileExtension());
+    const auto path = chosen.getFullPathName();
+    return siblingOf (path, fileNameOf (path, true) + "_pt" + juce::String (partNumber) + fileExtensionOf (path));
 }
 
 std::array<juce::File, 3> stemFiles (const juce::File& chosen)
 {
+    const auto path = chosen.getFullPathName();
     std::array<juce::File, 3> files;
     for (size_t i = 0; i < files.size(); ++i)
-        files[i] = chosen.getSiblingFile (chosen.getFileNameWithoutExtension() + stemSuffixes[i]);
+        files[i] = siblingOf (path, fileNameOf (path, true) + stemSuffixes[i]);
     return files;
 }
 
@@ -38,16 +46,19 @@ juce::Array<juce::File> existingFiles (const juce::File& chosen, Layout layout)
     else
     {
         // Any part number, not only the ones this take will reach.
-        const auto prefix = chosen.getFileNameWithoutExtension() + "_pt";
-        const auto extension = chosen.getFileExtension();
-        for (const auto& file : chosen.getParentDirectory().findChildFiles (juce::File::findFilesAndDirectories, false))
+        const auto path = chosen.getFullPathName();
+        const std::string prefix ((fileNameOf (path, true) + "_pt").toRawUTF8());
+        const std::string extension (fileExtensionOf (path).toRawUTF8());
+        const auto folder = folderOf (path).getFullPathName();
+        for (const auto& entry : listFolder (folder))
         {
-            const auto name = file.getFileName();
-            if (! name.startsWith (prefix) || ! name.endsWith (extension))
+            const std::string name (entry.name.toRawUTF8());
+            if (name.size() <= prefix.size() + extension.size() || name.compare (0, prefix.size(), prefix) != 0
+                || name.compare (name.size() - extension.size(), extension.size(), extension) != 0)
                 continue;
-            const auto number = name.substring (prefix.length(), name.length() - extension.length());
-            if (number.isNotEmpty() && number.containsOnly ("0123456789"))
-                found.add (file);
+            const auto number = name.substr (prefix.size(), name.size() - prefix.size() - extension.size());
+            if (number.find_first_not_of ("0123456789") == std::string::npos)
+                found.add (fileAtPath (pathInFolder (folder, entry.name)));
         }
         found.sort();
     }
@@ -56,7 +67,7 @@ juce::Array<juce::File> existingFiles (const juce::File& chosen, Layout layout)
 
 juce::String savedReport (const juce::File& chosen, Layout layout)
 {
-    const auto name = chosen.getFileNameWithoutExtension();
+    const auto name = readableFileName (chosen.getFullPathName(), true);
     switch (layout)
     {
         case Layout::stems:
@@ -66,6 +77,6 @@ juce::String savedReport (const juce::File& chosen, Layout layout)
         case Layout::single:
             break;
     }
-    return "Saved: " + chosen.getFileName();
+    return "Saved: " + readableFileName (chosen.getFullPathName());
 }
 }   // namespace recordingFiles

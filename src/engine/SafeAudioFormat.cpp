@@ -4,6 +4,7 @@
 #include "engine/FlacHeader.h"
 #include "engine/Mp3Header.h"
 #include "engine/PcmFileLayout.h"
+#include "engine/PcmFileReader.h"
 #include "engine/SplicedInputStream.h"
 #include "platform/FfmpegAudioFormat.h"
 #include "platform/FfmpegAudioReader.h"
@@ -179,7 +180,7 @@ std::unique_ptr<juce::AudioFormatReader> SafeAudioFormat::openPcm (juce::InputSt
     if ((whyNot = checkOpenedReader (*reader, -1)).isNotEmpty())
         return {};
     spliced->adoptSource();
-    return reader;
+    return std::make_unique<PcmFileReader> (std::move (reader), *spliced, layout->bytesPerFrame);
 }
 
 std::unique_ptr<juce::AudioFormatReader> SafeAudioFormat::openFlac (juce::InputStream& stream, juce::String& whyNot)
@@ -190,7 +191,7 @@ std::unique_ptr<juce::AudioFormatReader> SafeAudioFormat::openFlac (juce::InputS
         return {};
     if (header->lengthInSamples <= 0)
     {
-        whyNot = "its header does not say how long it is";
+        whyNot = "its header does not say how long it is, and its frames do not show it either";
         return {};
     }
     return checked (FfmpegAudioReader::openDeferred (&stream, "flac",

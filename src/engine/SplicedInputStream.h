@@ -22,6 +22,8 @@ public:
     void adoptSource() noexcept { ownsSource = true; }
 
     juce::int64 getTotalLength() override;
+    // The bytes of the stretch, fewer once a read found the source shorter than it was.
+    juce::int64 stretchHeld() const noexcept { return stretchBytes; }
     bool isExhausted() override;
     int read (void* destBuffer, int maxBytesToRead) override;
     juce::int64 getPosition() override { return position; }

@@ -168,6 +168,12 @@ void TapeDelay::setMix (float newMix)
         mix.store (juce::jlimit (levelRange.minimum, levelRange.maximum, newMix));
 }
 
+void TapeDelay::setOutput (float newOutput)
+{
+    if (std::isfinite (newOutput))
+        output.store (juce::jlimit (levelRange.minimum, levelRange.maximum, newOutput));
+}
+
 void TapeDelay::setSandHRate (float hz)
 {
     if (std::isfinite (hz))

@@ -95,6 +95,7 @@ public:
     void setHpOn (bool on);
     void setDamp (float newDamp);
     void setMix (float newMix);
+    void setOutput (float newOutput);
     void setSandHRate (float hz);
     void setSandHDepth (float ms);
     void setSandHOn (bool on);

@@ -28,9 +28,10 @@ double estimateFileTempo (const juce::File& file, juce::AudioFormatManager& form
 //   another, so the window and MIDI control never wait for a decode: first the
 //   length of every queued file (a header read), then tempo and key, one file at
 //   a time. The worker never touches the audio thread's data.
-// Its answers wait in one queue; the message thread takes them in later turns,
-//   at most answersPerTurn a turn, so a long list's burst of answers (a hundred
-//   thousand header reads) never holds the window for more than a frame.
+// Its answers wait in one queue; the message thread takes them at the ticks of
+//   the frame clock, at most answersPerTurn a tick (LaterTurn), so a long list's
+//   burst of answers (a hundred thousand header reads) never holds the window
+//   for more than a frame.
 class TrackAnalyser final
 {
 public:
@@ -122,8 +123,8 @@ public:
     // asked and a reader opened, tempo and key as analyse() would have written
     // them; a file that is gone or unreadable by then gives "--".
     // A request stops being current when a later one for the same path is
-    // queued (paths compare as the framework compares file names: exactly on
-    // Linux), or when it is cancelled; a result that is no longer current is
+    // queued (paths compare by pathKey: exactly, at their bytes, on Linux), or
+    // when it is cancelled; a result that is no longer current is
     // dropped unheard.
     void analyseAsync (const juce::String& path, juce::AudioFormatManager& formatManager, int requestNumber,
                        Completion completion, Want want = Want::lengthAndAnalysis);
@@ -147,7 +148,7 @@ public:
     // True until the last current request has delivered its result.
     bool isBusy() const;
 
-    // The most answers one turn of the message loop hands to completions.
+    // The most answers one frame hands to completions.
     static constexpr int answersPerTurn = 256;
     // While held, answers wait in the queue (the worker goes on reading): for an
     // owner that cannot place them cheaply for now. Released, they are taken

@@ -20,19 +20,10 @@
 #include <utility>
 #include <vector>
 
-namespace
-{
-// Paths are told apart as the framework tells file names apart.
-juce::String requestKey (const juce::String& path)
-{
-    return juce::File::areFileNamesCaseSensitive() ? path : path.toLowerCase();
-}
-}   // namespace
-
 struct TrackAnalyser::Job
 {
     juce::String path;
-    juce::String key;   // the identity of a request
+    juce::String key;   // the identity of a request: pathKey of the path
     juce::AudioFormatManager* formatManager = nullptr;
     int requestNumber = 0;
     std::shared_ptr<BatchCompletion> completion;   // shared by the jobs of one batch
@@ -107,7 +98,7 @@ struct TrackAnalyser::Shared
                 auto& answer = inHand.emplace_back (std::move (answers.front()));
                 answers.pop_front();
                 // Heard only while its request is current, and nothing after its last.
-                const auto key = requestKey (answer.path);
+                const auto key = pathKey (answer.path);
                 answer.heard = isCurrent (key, answer.requestNumber);
                 if (answer.heard && answer.result.isLast)
                     currentRequests.erase (key);
@@ -262,7 +253,7 @@ void TrackAnalyser::analyseAsync (const std::vector<Request>& requests, juce::Au
             current.reserve (std::max (needed, 2 * current.size()));
         for (const auto& request : requests)
         {
-            Job job { request.path, requestKey (request.path), &formatManager, request.requestNumber, heardBy,
+            Job job { request.path, pathKey (request.path), &formatManager, request.requestNumber, heardBy,
                       request.want };
             shared->currentRequests[job.key] = request.requestNumber;
             shared->lengthQueue.push_back (std::move (job));
@@ -280,7 +271,7 @@ void TrackAnalyser::reserveRequests (size_t count)
 void TrackAnalyser::cancel (const juce::String& path)
 {
     const juce::ScopedLock hold (shared->lock);
-    shared->currentRequests.erase (requestKey (path));
+    shared->currentRequests.erase (pathKey (path));
 }
 
 void TrackAnalyser::cancelAll()

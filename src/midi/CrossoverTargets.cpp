@@ -1,7 +1,7 @@
 #include "midi/CrossoverTargets.h"
 
-#include "app/CrossoverControls.h"
-#include "app/EqControls.h"
+#include "controls/CrossoverControls.h"
+#include "controls/EqControls.h"
 #include "midi/TargetPair.h"
 
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "midi/DeckControlTargets.h"
 
-#include "app/DeckControls.h"
+#include "controls/DeckControls.h"
 #include "engine/DeckFilter.h"
 #include "midi/TargetPair.h"
 

@@ -1,7 +1,8 @@
 #include "midi/DeckTargets.h"
 
-#include "app/DeckControls.h"
-#include "app/DubGestureController.h"
+#include "controls/DeckControls.h"
+#include "controls/DeckTransport.h"
+#include "controls/DubGestureController.h"
 #include "engine/AudioEngine.h"
 #include "midi/DeckControlTargets.h"
 #include "midi/MidiMapper.h"
@@ -19,23 +20,18 @@ int deckOf (const Parts& p) { return p.controls.deck(); }
 AudioFilePlayer& playerOf (const Parts& p) { return deckOf (p) == 0 ? p.engine.deck1Player : p.engine.deck2Player; }
 
 // Compared with what the deck really does, so "on" for a playing deck or
-// "off" for a stopped one changes nothing.
+// "off" for a stopped one changes nothing. On starts this deck and stops the
+// other, whatever the cue (the deck's own PLAY may let both play).
 Pair playStop (const Parts& p)
 {
     return { [p] (float x) {
-                auto& player = playerOf (p);
-                const auto playing = player.isPlaying();
+                const auto playing = p.transport.isPlaying();
                 if (on (x) && ! playing)
-                    deckOf (p) == 0 ? p.engine.playDeck1() : p.engine.playDeck2();
+                    p.transport.takeOver();
                 else if (! on (x) && playing)
-                {
-                    if (p.gestures.vinylStopMode)
-                        p.engine.startVinylStop (deckOf (p));
-                    else
-                        player.stop();
-                }
+                    p.transport.stop();
             },
-             [p] { return flag (playerOf (p).isPlaying()); } };
+             [p] { return flag (p.transport.isPlaying()); } };
 }
 
 Pair phaser (const Parts& p)
@@ -62,7 +58,7 @@ Pair tapeStop (const Parts& p)
 {
     return { [p] (float x) {
                 if (on (x))
-                    p.engine.startVinylStop (deckOf (p));
+                    p.transport.vinylStop();
             },
              [] { return 0.0f; } };
 }

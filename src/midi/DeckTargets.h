@@ -2,17 +2,20 @@
 
 class AudioEngine;
 class DeckControls;
+class DeckTransport;
 class DubGestureController;
 class MidiMapper;
 
 // What one deck's targets reach: the deck's controls (its mix, phaser, pitch
-// and REWIND), the engine's transport for the deck and the core's gestures
-// (DUB IT, THROW, the vinyl stop mode). No component: every target works with
-// or without a window, and the views hear of it from the controls and the
-// gestures. All three outlive the mapper's use of the targets.
+// and REWIND), its transport (PLAY/STOP, the vinyl stop), the core's gestures
+// (DUB IT, THROW) and the engine (LOOP and what the getters read of the deck's
+// rewind). No component: every target works with or without a window, and the
+// views hear of it from the controls, the transport and the gestures. All
+// outlive the mapper's use of the targets.
 struct DeckTargetParts
 {
     DeckControls& controls;   // its deck() names the deck: "d1_" / "Deck 1" for deck 0
+    DeckTransport& transport;
     AudioEngine& engine;
     DubGestureController& gestures;
 };

@@ -1,6 +1,6 @@
 #include "midi/DelayTargets.h"
 
-#include "app/DelayControls.h"
+#include "controls/DelayControls.h"
 #include "midi/TargetRows.h"
 
 using namespace midiTargets;

@@ -1,6 +1,6 @@
 #include "midi/EqualiserTargets.h"
 
-#include "app/EqControls.h"
+#include "controls/EqControls.h"
 #include "midi/TargetPair.h"
 
 #include <cmath>

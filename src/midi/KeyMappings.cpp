@@ -4,22 +4,18 @@
 // Message thread only.
 #include "midi/MidiMapper.h"
 
-#include <juce_gui_basics/juce_gui_basics.h>
-
-namespace
+void MidiMapper::readKeySource()
 {
-bool focusedComponentIsTextEditor()
-{
-    return dynamic_cast<juce::TextEditor*> (juce::Component::getCurrentlyFocusedComponent()) != nullptr;
+    keyIsDown = [this] (int keyCode) { return keySource != nullptr && keySource->isDown (keyCode); };
+    programIsInFront = [this] { return keySource != nullptr && keySource->programIsInFront(); };
+    textFieldHasFocus = [this] { return keySource != nullptr && keySource->textFieldHasFocus(); };
+    keyEventsWait = [this] { return keySource != nullptr && keySource->keyEventsWait(); };
 }
-}   // namespace
 
-void MidiMapper::useSystemKeyboard()
+void MidiMapper::refreshKeys()
 {
-    keyIsDown = [this] (int keyCode) { return keyboard.isDown (keyCode); };
-    programIsInFront = [] { return KeyboardState::isProgramInFront(); };
-    textFieldHasFocus = [] { return focusedComponentIsTextEditor(); };
-    keyEventsWait = [] { return KeyboardState::keyEventsWait(); };
+    if (keySource != nullptr)
+        keySource->refresh();
 }
 
 int MidiMapper::mappedKeyCode (int keyCode) noexcept
@@ -45,7 +41,7 @@ void MidiMapper::handleKeyAssign (int keyCode)
     removeKeyMappingFor (id);
     keyMappings[code] = id;
     // The press that made the assignment must not also fire the target.
-    keyboard.refresh();
+    refreshKeys();
     keyStates[code] = keyIsDown (code);
     keyLearning = false;
     keyLearnTarget.clear();
@@ -72,7 +68,7 @@ juce::String MidiMapper::getKeyLabel (const juce::String& id) const
 {
     for (const auto& [code, param] : keyMappings)
         if (param == id)
-            return "[Key: " + juce::KeyPress (code).getTextDescription() + "]";
+            return "[Key: " + (keySource != nullptr ? keySource->keyName (code) : juce::String (code)) + "]";
     return {};
 }
 
@@ -109,7 +105,7 @@ void MidiMapper::pollKeys()
         pressesHeardSinceLastPoll = false;
         return;
     }
-    keyboard.refresh();
+    refreshKeys();
     // A press the keymap shows may still wait in Xlib's queue as an event the
     // window will act on: the next poll, once the window has heard it, reads again.
     if (keyEventsWait())
@@ -160,7 +156,7 @@ void MidiMapper::handleKeyReleaseEvent()
 {
     if (keyMappings.empty() || keyLearning || textFieldHasFocus())
         return;
-    keyboard.refresh();
+    refreshKeys();
     if (keyEventsWait())
         return;
     for (const auto& [code, id] : keyMappings)

@@ -1,7 +1,7 @@
 #include "midi/MappingDocument.h"
 
-#include "app/RefusedFile.h"
-#include "app/XmlFileReader.h"
+#include "platform/RefusedFile.h"
+#include "platform/XmlFileReader.h"
 #include "midi/MidiMapper.h"
 
 #include <cmath>

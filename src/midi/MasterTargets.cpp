@@ -1,6 +1,6 @@
 #include "midi/MasterTargets.h"
 
-#include "app/MasterControls.h"
+#include "controls/MasterControls.h"
 #include "midi/TargetPair.h"
 
 using namespace midiTargets;

@@ -32,7 +32,7 @@ MidiMapper::MidiMapper (std::unique_ptr<MidiDeviceAccess> devices, ClockMs clock
     // Reserved once, so a drain of a full ring never grows them.
     pendingEvents.reserve (2 * MidiEventQueue::capacity);
     keySeenInDrain.assign (midiMappingKeyCount, 0);
-    useSystemKeyboard();
+    readKeySource();
 }
 
 MidiMapper::~MidiMapper()
@@ -78,7 +78,7 @@ void MidiMapper::startLearn (const juce::String& id)
     ++learnGeneration;
 }
 
-void MidiMapper::detachTargets()
+void MidiMapper::detachWindow()
 {
     stopTimer();
     closeMidiInputs();
@@ -88,6 +88,11 @@ void MidiMapper::detachTargets()
     keyLearnTarget.clear();
     onLearned = nullptr;
     onKeyAssigned = nullptr;
+}
+
+void MidiMapper::detachTargets()
+{
+    detachWindow();
     targets.clear();
     registrationOrder.clear();
 }

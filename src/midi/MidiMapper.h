@@ -3,7 +3,7 @@
 #include "platform/FrameClock.h"
 #include "midi/MidiDevices.h"
 #include "midi/MidiEventQueue.h"
-#include "platform/window/KeyboardState.h"
+#include "platform/KeySource.h"
 
 #include <juce_audio_devices/juce_audio_devices.h>
 #include <juce_events/juce_events.h>
@@ -110,10 +110,13 @@ public:
     // Registry and mappings (MidiMapper.cpp).
     void registerTarget (const juce::String& id, const juce::String& displayName, std::function<void (float)> setter,
                          std::function<float()> getter, bool isToggle, bool isMomentary);
-    // The owner of the registered targets goes while the mapper stays: as if
-    // the mapper went with it, the devices close and feedback and the key poll
-    // stop; every target, the learn state and both learn callbacks are dropped,
-    // so nothing queued can reach what has gone. The mappings stay.
+    // The window goes while the mapper stays: as if the mapper went with it,
+    // the devices close and feedback and the key poll stop; the learn state and
+    // both learn callbacks are dropped, so nothing queued can reach what has
+    // gone. The targets (the core's) and the mappings stay.
+    void detachWindow();
+    // The owner of the registered targets goes: the window's part above, and
+    // every target is dropped. The mappings stay.
     void detachTargets();
     void startLearn (const juce::String& id);
     void cancelLearn();
@@ -173,10 +176,14 @@ public:
     // Letters are mapped in lower case, every other code as it comes.
     static int mappedKeyCode (int keyCode) noexcept;
 
+    // The keyboard the window hands in (read once per poll or release), or
+    // none: without one every key is up and the program is not in front, and
+    // a key's label shows its code. The source must outlive its use here: its
+    // owner hands in nullptr before it goes.
+    void useKeySource (KeySource* source) noexcept { keySource = source; }
+
     // What the key poll and the key events read; tests script them. By default
-    // the X server's keymap (read once per poll or release), whether the X
-    // focus is on our window, whether the focused component is a text editor
-    // and whether key events still wait, unheard, in Xlib's queue.
+    // the key source's answers.
     std::function<bool (int keyCode)> keyIsDown;
     std::function<bool()> programIsInFront;
     std::function<bool()> textFieldHasFocus;
@@ -251,9 +258,10 @@ private:
     const MappingCounts& currentCounts() const;
     void driveKeyTarget (const juce::String& id, bool down);
     void startTimerIfStopped();
-    void useSystemKeyboard();
+    void readKeySource();
+    void refreshKeys();
     mutable MappingCounts mappingCounts;
-    KeyboardState keyboard;
+    KeySource* keySource = nullptr;
 
     struct PendingEvent
     {

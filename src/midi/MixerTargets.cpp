@@ -1,6 +1,7 @@
 #include "midi/MixerTargets.h"
 
-#include "app/InputControls.h"
+#include "controls/InputControls.h"
+#include "controls/PadController.h"
 #include "midi/MidiMapper.h"
 #include "midi/TargetPair.h"
 

@@ -2,16 +2,17 @@
 
 class InputControls;
 class MidiMapper;
-class SamplePadBank;
+class PadController;
 
 // What the microphone and sample-pad trigger targets reach: the inputs'
 // controls, which write the engine and tell every view (the input panel once
-// its drawer has built it), and the sample pads. Neither is a component, so
-// the targets work with or without a window. Both outlive the mapper's use of them.
+// its drawer has built it), and the pads' controls, which every pad button
+// plays through too. Neither is a component, so the targets work with or
+// without a window. Both outlive the mapper's use of them.
 struct MixerTargetParts
 {
     InputControls& inputs;
-    SamplePadBank& pads;
+    PadController& pads;
 };
 
 // Each registers one row group of the registry, in the group's own order; the

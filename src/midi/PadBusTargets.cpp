@@ -1,6 +1,6 @@
 #include "midi/PadBusTargets.h"
 
-#include "app/PadBusControls.h"
+#include "controls/PadBusControls.h"
 #include "midi/TargetPair.h"
 
 using namespace midiTargets;

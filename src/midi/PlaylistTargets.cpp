@@ -1,6 +1,6 @@
 #include "midi/PlaylistTargets.h"
 
-#include "app/PlaylistControls.h"
+#include "controls/PlaylistControls.h"
 #include "midi/TargetRows.h"
 
 namespace playlistTargets

@@ -1,6 +1,6 @@
 #include "midi/ReverbTargets.h"
 
-#include "app/ReverbControls.h"
+#include "controls/ReverbControls.h"
 #include "midi/TargetRows.h"
 
 using namespace midiTargets;

@@ -1,6 +1,6 @@
 #include "midi/SirenEchoTargets.h"
 
-#include "app/EchoStripControls.h"
+#include "controls/EchoStripControls.h"
 #include "midi/TargetRows.h"
 
 using namespace midiTargets;

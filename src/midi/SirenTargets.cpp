@@ -1,7 +1,7 @@
 #include "midi/SirenTargets.h"
 
-#include "app/SirenControls.h"
-#include "app/SirenLadders.h"
+#include "controls/SirenControls.h"
+#include "controls/SirenLadders.h"
 #include "midi/TargetRows.h"
 
 #include <cmath>
@@ -112,7 +112,7 @@ Pair onOff (Controls c, void (*set) (SirenControls&, bool), bool (*get) (const S
 Pair trigger (const Controls& c)
 {
     return onOff (
-        c, [] (SirenControls& s, bool v) { s.setTrigger (v); }, [] (const SirenControls& s) { return s.voice().trigger.load(); });
+        c, [] (SirenControls& s, bool v) { s.setTrigger (v); }, [] (const SirenControls& s) { return s.gateOpen(); });
 }
 
 Pair manual (const Controls& c)
@@ -154,10 +154,10 @@ Pair sub (const Controls& c)
 Pair hold (const Controls& c)
 {
     // Latched and still sounding: a gate closed elsewhere (a slot let go, the
-    // compact player) reads off at once.
+    // compact player) lets HOLD go and reads off at once.
     return onOff (
         c, [] (SirenControls& s, bool v) { s.setHold (v); },
-        [] (const SirenControls& s) { return s.holdLatched && s.voice().trigger.load(); });
+        [] (const SirenControls& s) { return s.holdLatched && s.gateOpen(); });
 }
 
 Pair retrigger (const Controls& c)

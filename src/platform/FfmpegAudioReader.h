@@ -2,6 +2,7 @@
 
 #include "platform/FfmpegHandles.h"
 #include "platform/FfmpegLog.h"
+#include "platform/FoundAudioEnd.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
@@ -14,9 +15,10 @@
 // Seeking is sample-accurate: a read that does not continue the last one seeks a
 // little before its start and decodes forward, dropping what comes before it.
 // Damage, frames that contradict the header (another rate; missing channels) and
-// everything past the last decodable frame read as zeros.
+// everything past the last decodable frame read as zeros; once a read has met
+// the end of the file before the length, audioEndFound() says where it was.
 // Any one thread at a time (the player's read-ahead or a loader thread).
-class FfmpegAudioReader final : public juce::AudioFormatReader
+class FfmpegAudioReader final : public juce::AudioFormatReader, public FoundAudioEnd
 {
 public:
     // A reader that owns the stream, or null (the stream then stays the caller's)
@@ -53,6 +55,8 @@ public:
 
     bool readSamples (int* const* destChannels, int numDestChannels, int startOffsetInDestBuffer,
                       juce::int64 startSampleInFile, int numSamples) override;
+
+    juce::int64 audioEndFound() const noexcept override { return soundEnd < lengthInSamples ? soundEnd : -1; }
 
 private:
     FfmpegAudioReader (juce::InputStream* source, const juce::String& name);

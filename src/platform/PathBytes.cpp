@@ -2,6 +2,7 @@
 
 #include "platform/Utf8.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -90,6 +91,12 @@ juce::String storedPathText (const juce::String& path)
     return juce::String (uri);   // ASCII only
 }
 
+juce::String pathKey (const juce::String& path)
+{
+    const auto key = isPlainText (path) ? path : storedPathText (path);
+    return juce::File::areFileNamesCaseSensitive() ? key : key.toLowerCase();
+}
+
 juce::String pathFromStoredText (const juce::String& text)
 {
     if (! text.startsWith (bytePathScheme))
@@ -158,6 +165,14 @@ juce::String fileExtensionOf (const juce::String& path)
     return dot == std::string::npos ? juce::String() : stringFromBytes (name.data() + dot, name.size() - dot);
 }
 
+bool hasExtension (const juce::String& path, const juce::String& extension)
+{
+    const std::string found (fileExtensionOf (path).toRawUTF8()), wanted (extension.toRawUTF8());
+    const auto lower = [] (char c) { return c >= 'A' && c <= 'Z' ? static_cast<char> (c - 'A' + 'a') : c; };
+    return std::equal (found.begin(), found.end(), wanted.begin(), wanted.end(),
+                       [&] (char a, char b) { return lower (a) == lower (b); });
+}
+
 juce::File folderOf (const juce::String& path)
 {
     const std::string bytes (path.toRawUTF8());
@@ -178,7 +193,7 @@ juce::File siblingOf (const juce::String& path, const juce::String& name)
 juce::File withExtension (const juce::File& file, const juce::String& extension)
 {
     const auto path = file.getFullPathName();
-    if (fileExtensionOf (path).equalsIgnoreCase (extension))
+    if (hasExtension (path, extension))
         return file;
     return siblingOf (path, fileNameOf (path, true) + extension);
 }

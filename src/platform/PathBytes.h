@@ -48,6 +48,15 @@ juce::String storedPathText (const juce::String& path);
 // one entry, never the document.
 juce::String pathFromStoredText (const juce::String& text);
 
+// What two paths are compared by, as a key of a map: the framework's rule for
+// file names, exact where file names are case-sensitive (Linux), so "Dub.wav"
+// and "dub.wav" are two files. A path that is not plain text is compared by its
+// stored form (storedPathText): the framework compares strings by decoding them,
+// and two names whose bytes differ only in or after bytes that start no
+// character ("\xe0 bient\xf4t.wav" and "\xe0 la claire fontaine.wav", or
+// "\xff\xfe.wav" and "caf\xe9.wav") would be one file to it.
+juce::String pathKey (const juce::String& path);
+
 // The file at exactly these bytes. The framework's File constructor tidies a
 // path by reading it as text, which would take the overlong "\xc0\xaf" for a
 // separator and name another file.
@@ -68,6 +77,10 @@ juce::String fileNameOf (const juce::String& path, bool withoutExtension = false
 // The name's bytes from its last dot (the dot included), or nothing when the
 // name has none.
 juce::String fileExtensionOf (const juce::String& path);
+// The name's extension is `extension` (given with its dot), ASCII letter case
+// ignored; compared at its bytes, so a byte the framework would decode to nothing
+// never ends the name early ("x.wav\x80" is no ".wav").
+bool hasExtension (const juce::String& path, const juce::String& extension);
 // The folder the path names its file in: the bytes before its last '/' ("/"
 // for a file at the root).
 juce::File folderOf (const juce::String& path);

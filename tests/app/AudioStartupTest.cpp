@@ -1,5 +1,5 @@
 #include "app/AudioDeviceSettings.h"
-#include "app/Notices.h"
+#include "platform/Notices.h"
 #include "app/SettingsFile.h"
 #include "engine/TestEngine.h"
 

@@ -3,7 +3,7 @@
 // gestures, tells their views, and reads back what it set.
 
 #include "app/HubCore.h"
-#include "app/MappedControl.h"
+#include "controls/MappedControl.h"
 #include "midi/DeckTargets.h"
 
 #include <gtest/gtest.h>
@@ -26,8 +26,6 @@ struct DeckViews final : DubGestureController::Listener
         int told = 0;
     };
 
-    void reverbChangedByGesture() override {}
-    void dubItOpenedSend (int) override {}
     void dubItChanged (int deck) override { dubIt.push_back (deck); }
     void throwChanged (int deck) override { throws.push_back (deck); }
 
@@ -42,14 +40,14 @@ struct Rig
         for (int deck = 0; deck < 2; ++deck)
         {
             for (const auto* name : playTargetNames)
-                registerDeckTarget (core.midiMapper, { core.deckControls (deck), core.engine, core.gestures }, name);
+                registerDeckTarget (core.midiMapper, { core.deckControls (deck), core.transport (deck), core.engine, core.gestures }, name);
             core.deckControls (deck).addListener (&views.controls[(size_t) deck]);
         }
-        core.gestures.setListener (&views);
+        core.gestures.addListener (&views);
     }
     ~Rig()
     {
-        core.gestures.setListener (nullptr);
+        core.gestures.removeListener (&views);
         for (int deck = 0; deck < 2; ++deck)
             core.deckControls (deck).removeListener (&views.controls[(size_t) deck]);
     }
@@ -114,7 +112,8 @@ TEST (DeckPlayTargets, MappedControlsReachTheEngineWithoutAWindow)
             EXPECT_NEAR (rig.getter (id), c.getter, 1.0e-4f);
             EXPECT_EQ (rig.getter (other), otherBefore) << "the other deck reads it too";
             const auto& views = rig.views;
-            EXPECT_EQ (views.controls[(size_t) deck].told, c.told == Told::controls ? 1 : 0);
+            // DUB IT opens the deck's echo send at full through the deck's controls.
+            EXPECT_EQ (views.controls[(size_t) deck].told, c.told == Told::controls || c.told == Told::dubIt ? 1 : 0);
             EXPECT_EQ (views.controls[(size_t) (1 - deck)].told, 0);
             EXPECT_EQ (views.dubIt, c.told == Told::dubIt ? std::vector<int> { deck } : std::vector<int>());
             EXPECT_EQ (views.throws, c.told == Told::throwHeld ? std::vector<int> { deck } : std::vector<int>());

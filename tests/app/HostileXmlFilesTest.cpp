@@ -3,10 +3,10 @@
 // keeps the file as it was (moved aside when refused, so no write replaces it),
 // never blocks and never reads past the size limit.
 
-#include "app/AppFolders.h"
-#include "app/SamplePadsFile.h"
+#include "platform/AppFolders.h"
+#include "controls/SamplePadsFile.h"
 #include "app/SettingsFile.h"
-#include "app/XmlFileReader.h"
+#include "platform/XmlFileReader.h"
 #include "support/FilePermissions.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 // the test's clock; and the mapping file's refusals and failed writes.
 #include "app/LearnController.h"
 
-#include "app/AppFolders.h"
+#include "platform/AppFolders.h"
 #include "midi/MappingDocument.h"
 #include "midi/MapperFixture.h"
 #include "support/FilePermissions.h"

@@ -1,7 +1,7 @@
 // The recent-session list: what a hand-edited or hostile list yields, how saves
 // move entries, and the folders the session commands use.
 
-#include "app/Notices.h"
+#include "platform/Notices.h"
 #include "app/RecentSessions.h"
 #include "app/SessionTestSupport.h"
 

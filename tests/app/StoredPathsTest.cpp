@@ -3,7 +3,7 @@
 // it back as the same bytes; plain names are written as they always were.
 
 #include "app/RecentSessions.h"
-#include "app/SamplePadsFile.h"
+#include "controls/SamplePadsFile.h"
 #include "engine/PadRig.h"
 #include "engine/PlayerRig.h"
 #include "platform/ByteNames.h"

@@ -5,8 +5,12 @@
 #include "engine/RecordingFiles.h"
 #include "engine/RecordingTestSupport.h"
 #include "engine/SessionRecorder.h"
+#include "platform/ByteNames.h"
+#include "platform/PathBytes.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <limits>
 
@@ -229,4 +233,30 @@ TEST (SessionRecorder, ChosenNamesReportsAndFilesAboutToBeReplaced)
         names.sort (false);
         EXPECT_EQ (names, c.expected);
     }
+}
+
+// A take saved under a name in Latin-1, in a folder named in Latin-1: its parts
+// and stems lie beside it, the parts of an earlier take there are found, and
+// the report reads.
+TEST (SessionRecorder, ATakeNamedInLatin1KeepsItsPartsBesideIt)
+{
+    const auto folder = test::pathIn (juce::File::getSpecialLocation (juce::File::userHomeDirectory), "fran\347aise \340 Paris");
+    ASSERT_EQ (::mkdir (folder.toRawUTF8(), 0755), 0);
+    const auto chosen = fileAtPath (test::pathIn (fileAtPath (folder), "caf\351.wav"));
+    const auto inFolder = [&] (const char* name) { return juce::String (test::shownBytes (folder) + "/" + name); };
+    const auto shown = [] (const juce::File& file) { return juce::String (test::shownBytes (file.getFullPathName())); };
+
+    EXPECT_EQ (shown (recordingFiles::partFile (chosen, 2)), inFolder ("caf\\xe9_pt2.wav"));
+    EXPECT_EQ (shown (recordingFiles::stemFiles (chosen)[2]), inFolder ("caf\\xe9_LineIn.wav"));
+    const auto withoutExtension = fileAtPath (test::pathIn (fileAtPath (folder), "caf\351"));
+    EXPECT_EQ (shown (recordingFiles::withWavExtension (withoutExtension)), inFolder ("caf\\xe9.wav"));
+
+    for (const auto* name : { "caf\351_pt1.wav", "caf\351_pt12.wav", "caf\351_ptx.wav", "\200caf\351_pt1.wav" })
+        ASSERT_TRUE (test::writeByteNamedFile (test::pathIn (fileAtPath (folder), name), juce::MemoryBlock (1, true)));
+    juce::StringArray found;
+    for (const auto& file : recordingFiles::existingFiles (chosen, recordingFiles::Layout::split))
+        found.add (shown (file));
+    EXPECT_EQ (found.joinIntoString (" | "), inFolder ("caf\\xe9_pt1.wav") + " | " + inFolder ("caf\\xe9_pt12.wav"));
+
+    EXPECT_EQ (recordingFiles::savedReport (chosen, recordingFiles::Layout::single), juce::String::fromUTF8 ("Saved: caf\xef\xbf\xbd.wav"));
 }

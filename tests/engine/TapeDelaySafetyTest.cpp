@@ -80,6 +80,7 @@ TEST (TapeDelaySafety, SettersClampAndIgnoreNonFiniteValues)
         delay.setFeedback (notANumber);
         delay.setMix (notANumber);
         delay.setDamp (notANumber);
+        delay.setOutput (notANumber);
         delay.setSandHRate (infinity);
         delay.setHighPassFrequency (notANumber);
         delay.prepare (test::defaultRate);   // settle the glide at the new time
@@ -87,6 +88,11 @@ TEST (TapeDelaySafety, SettersClampAndIgnoreNonFiniteValues)
         EXPECT_EQ (test::firstAbove (wet, 0.0f), c.expectedFrames);
         EXPECT_NEAR (test::peakDb (wet), test::peakDb (wet, -1, c.expectedFrames, 2000), 0.01f);   // one repeat only
     }
+    TapeDelay levels;
+    levels.setOutput (3.0f);
+    levels.setMix (-1.0f);
+    EXPECT_EQ (levels.output.load(), 1.0f);
+    EXPECT_EQ (levels.mix.load(), 0.0f);
 }
 
 TEST (TapeDelaySafety, PrepareAtANewRateClearsTheLineAndRetimesTheEcho)

@@ -1,12 +1,15 @@
 #include "engine/AudioFormats.h"
 #include "engine/PlayerRig.h"
 #include "engine/TrackAnalyserFixture.h"
+#include "platform/ByteNames.h"
 
 #include "support/MessageLoop.h"
 #include "support/Signals.h"
 #include "support/TimeAllowance.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <atomic>
 #include <functional>
@@ -164,6 +167,40 @@ TEST (TrackAnalyserQueue, OnlyCurrentRequestsAreDelivered)
     EXPECT_FALSE (analyser.isBusy());
     test::runMessageLoopFor (500);
     EXPECT_TRUE (heard.empty());
+}
+
+// Files whose names are no UTF-8, queued together, are each read and heard:
+// the framework's string comparison took "\xff\xfe.wav" and "caf\xe9.wav" in
+// one folder for one path, and the first request was dropped unread.
+TEST (TrackAnalyserQueue, EveryNameIsItsOwnRequestWhateverItsBytes)
+{
+    const auto kicks = test::writeWavFile ("kicks.wav", test::kickTrack (120.0, 2.0, queueRate), queueRate);
+    juce::MemoryBlock content;
+    ASSERT_TRUE (kicks.loadFileAsData (content));
+    const auto folder = test::pathIn (kicks.getParentDirectory(), "fran\347aise \340 Paris");
+    ASSERT_EQ (::mkdir (folder.toRawUTF8(), 0755), 0);
+
+    std::vector<TrackAnalyser::Request> requests;
+    auto names = test::byteNames();
+    names.push_back ({ "two bytes that start no character", "\377\376.wav", false });
+    for (const auto& name : names)
+    {
+        const auto path = test::pathIn (fileAtPath (folder), name.bytes);
+        ASSERT_TRUE (test::writeByteNamedFile (path, content)) << name.what;
+        requests.push_back ({ path, static_cast<int> (requests.size()) + 1, TrackAnalyser::Want::lengthOnly });
+    }
+
+    Formats formats;
+    TrackAnalyser analyser;
+    std::map<std::string, int> heard;   // the path's bytes -> lengths read
+    analyser.analyseAsync (requests, formats.manager, [&] (const juce::String& path, const TrackAnalyser::Result& r) {
+        if (r.isLast && r.readerOpened && r.lengthSeconds == 2.0)
+            ++heard[path.toRawUTF8()];
+    });
+    ASSERT_TRUE (test::runMessageLoopUntil ([&] { return ! analyser.isBusy(); }, 30000));
+    test::runMessageLoopFor (200);
+    for (size_t i = 0; i < names.size(); ++i)
+        EXPECT_EQ (heard[requests[i].path.toRawUTF8()], 1) << names[i].what;
 }
 
 TEST (TrackAnalyserQueue, AFileGoneBeforeItsTurnReadsAsUnknown)

@@ -2,7 +2,7 @@
 // hold them, go through the pre-scan and, where it accepts, the framework's
 // parser. A crash, a hang, a sanitizer report or a broken promise below is a find.
 
-#include "app/XmlFileReader.h"
+#include "platform/XmlFileReader.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -16,7 +16,7 @@ inline void registerEveryDeckTarget (HubCore& core)
                                   "dub", "throw", "phase", "pitch", "loop" };
     for (int deck = 0; deck < 2; ++deck)
         for (const auto* name : names)
-            registerDeckTarget (core.midiMapper, { core.deckControls (deck), core.engine, core.gestures }, name);
+            registerDeckTarget (core.midiMapper, { core.deckControls (deck), core.transport (deck), core.engine, core.gestures }, name);
 }
 
 inline void set (HubCore& core, const juce::String& id, float x) { requireTarget (core.midiMapper, id).setter (x); }

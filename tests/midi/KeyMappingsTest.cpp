@@ -6,6 +6,7 @@
 
 #include "midi/MapperFixture.h"
 #include "platform/window/KeyboardState.h"
+#include "platform/window/WindowKeySource.h"
 
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -21,17 +22,22 @@ using Kind = MapperFixture::Kind;
 // and the key events still waiting in Xlib's queue.
 struct ScriptedKeyboard
 {
+    MidiMapper& mapper;
+    // Names the keys on labels as the window does.
+    WindowKeySource names;
     std::set<int> down;
     bool inFront = true, textFocus = false, eventsWait = false, hearing = false;
 
-    explicit ScriptedKeyboard (MidiMapper& mapper)
+    explicit ScriptedKeyboard (MidiMapper& keyMapper) : mapper (keyMapper)
     {
+        mapper.useKeySource (&names);
         mapper.keyIsDown = [this] (int code) { return down.count (code) > 0; };
         mapper.programIsInFront = [this] { return inFront; };
         mapper.textFieldHasFocus = [this] { return textFocus; };
         mapper.keyEventsWait = [this] { return eventsWait; };
         mapper.windowHearsKeyPresses = [this] { return hearing; };
     }
+    ~ScriptedKeyboard() { mapper.useKeySource (nullptr); }
 };
 
 struct Assigned

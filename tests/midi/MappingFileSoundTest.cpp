@@ -4,7 +4,7 @@
 // offline, keep the output finite and within full scale. That the window reads
 // the file at its start: MainMidiTest.
 
-#include "app/AppFolders.h"
+#include "platform/AppFolders.h"
 #include "midi/EveryDeckTarget.h"
 
 #include "engine/PlayerRig.h"

@@ -21,7 +21,7 @@ namespace test
 inline void registerMixerTargets (HubCore& core)
 {
     auto& mapper = core.midiMapper;
-    const MixerTargetParts parts { core.inputs, core.engine.samplePads };
+    const MixerTargetParts parts { core.inputs, core.pads };
     registerMasterGainTarget (mapper, core.master);
     registerSamplePadTargets (mapper, parts);
     registerLimiterTargets (mapper, core.master);

@@ -18,9 +18,8 @@ namespace test
 struct ByteName
 {
     const char* what;
-    std::string bytes;    // octal escapes: they end after three digits, as "\xe9" would not before "a"
-    bool plain;           // valid UTF-8 without controls: stored as it is
-    bool listed = true;   // the framework's own file browser lists it as it is
+    std::string bytes;   // octal escapes: they end after three digits, as "\xe9" would not before "a"
+    bool plain;          // valid UTF-8 without controls: stored as it is
 };
 
 inline std::vector<ByteName> byteNames()
@@ -38,16 +37,16 @@ inline std::vector<ByteName> byteNames()
         { "a C1 control", "next\302\205line.wav", false },
         { "Latin-1", "caf\351.wav", false },
         // "\xe0" then a blank decodes to nothing in the framework: these two were one to it.
-        { "Latin-1 from a grave a", "\340 bient\364t.wav", false, false },
-        { "another from a grave a", "\340 la claire fontaine.wav", false, false },
+        { "Latin-1 from a grave a", "\340 bient\364t.wav", false },
+        { "another from a grave a", "\340 la claire fontaine.wav", false },
         { "byte-order bytes", "\377\376bom.wav", false },
-        { "an overlong slash", "\300\257slash.wav", false, false },
-        { "overlong dots", "\300\256\300\256dots.wav", false, false },
+        { "an overlong slash", "\300\257slash.wav", false },
+        { "overlong dots", "\300\256\300\256dots.wav", false },
         { "an encoded surrogate", "\355\240\200half.wav", false },
-        { "a lone continuation byte", "\200lone.wav", false, false },
+        { "a lone continuation byte", "\200lone.wav", false },
         { "a cut sequence", "cut\342\202.wav", false },
         { "past U+10FFFF", "\364\220\200\200far.wav", false },
-        { "a five-byte form", "\370\210\200\200\200five.wav", false, false },
+        { "a five-byte form", "\370\210\200\200\200five.wav", false },
     };
 }
 

@@ -10,9 +10,9 @@
 // hold one generation whole, never a mix or a cut.
 // Prints "saving" once the first save has begun.
 
-#include "app/AppFolders.h"
-#include "app/FileReplace.h"
-#include "app/FileWorker.h"
+#include "platform/AppFolders.h"
+#include "platform/FileReplace.h"
+#include "platform/FileWorker.h"
 #include "app/RecentSessions.h"
 #include "app/SessionController.h"
 #include "app/SessionDocument.h"

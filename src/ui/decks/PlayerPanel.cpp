@@ -69,14 +69,14 @@ void PlayerPanel::HoldButton::showHeld (bool held)
         onHoldChanged (held);
 }
 
-PlayerPanel::PlayerPanel (AudioFilePlayer& deckPlayer, const juce::String& title, TapeDelay& mainDelay,
-                          SpringReverb& springReverb, TapeStop&, DeckRewind&, DeckControls& deckControls)
+PlayerPanel::PlayerPanel (AudioFilePlayer& deckPlayer, const juce::String& title, DeckControls& deckControls,
+                          DelayControls& echoControls, DeckTransport& deckTransport)
     : player (deckPlayer),
       deckId (title),
       thumbnail (deckPlayer),
-      delay (mainDelay),
-      reverb (springReverb),
       controls (deckControls),
+      echo (echoControls),
+      transport (deckTransport),
       isDeckOne (title.contains ("1"))
 {
     waveformDisplay = std::make_unique<WaveformDisplay> (&thumbnail.get(), &player);
@@ -105,11 +105,15 @@ PlayerPanel::PlayerPanel (AudioFilePlayer& deckPlayer, const juce::String& title
             onRadioVolumeChanged (volume);
     };
     controls.addListener (this);
+    echo.addListener (this);
+    transport.addListener (this);
     startTimer (deckTimerMs);
 }
 
 PlayerPanel::~PlayerPanel()
 {
+    transport.removeListener (this);
+    echo.removeListener (this);
     controls.removeListener (this);
     controls.volumeAlsoSets = nullptr;
     stopTimer();
@@ -151,8 +155,7 @@ void PlayerPanel::mouseDown (const juce::MouseEvent& e)
 
     if (e.eventComponent == &rewindButton)
     {
-        if (onRewindStart)
-            onRewindStart();
+        controls.setRewindHeld (true);
         return;
     }
     for (int slot = 0; slot < (int) sirenSlotButtons.size(); ++slot)
@@ -169,8 +172,7 @@ void PlayerPanel::mouseUp (const juce::MouseEvent& e)
 {
     if (e.eventComponent == &rewindButton)
     {
-        if (onRewindStop)
-            onRewindStop();
+        controls.setRewindHeld (false);
         return;
     }
     for (int slot = 0; slot < (int) sirenSlotButtons.size(); ++slot)

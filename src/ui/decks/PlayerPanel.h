@@ -1,6 +1,8 @@
 #pragma once
 
-#include "app/DeckControls.h"
+#include "controls/DeckControls.h"
+#include "controls/DeckTransport.h"
+#include "controls/DelayControls.h"
 #include "platform/FrameClock.h"
 #include "ui/look/VisibleInTree.h"
 #include "ui/decks/PlayerPanelLayout.h"
@@ -20,20 +22,18 @@
 #include <vector>
 
 class AudioFilePlayer;
-class DeckRewind;
-class SamplePadBank;
-class SpringReverb;
-class TapeDelay;
-class TapeStop;
+class PadController;
 
 // One deck of the full-control face: transport, waveform and title line, level
 // meter, volume and trim, pitch fader, filter and phaser, echo and reverb sends,
 // the dub gestures, four siren slot buttons, eight pad buttons with their level
-// knobs and the LIM lamp. A thin view over the engine blocks it is handed: every
-// outward action leaves through the callback members below, which the main
-// component fills; the panel holds no pointer to it. A panel made with a title
-// containing "1" is deck 1 (the "d1_" ids and deck 1's engine fields), any other
-// is deck 2.
+// knobs and the LIM lamp. A view of the deck's control objects: its knobs and
+// buttons call the deck's controls, its transport and the main echo's
+// controls, and show what those tell; the deck's player is read for what only
+// it knows (where it stands, its levels, its file). Every other outward action
+// leaves through the callback members below, which the main component fills;
+// the panel holds no pointer to it. A panel made with a title containing "1" is
+// deck 1 (the "d1_" ids and deck 1's engine fields), any other is deck 2.
 //
 // Controls a layout does not show keep zero size rather than being hidden, so
 // menus, MIDI targets and learn-by-click can still drive them.
@@ -44,6 +44,8 @@ class PlayerPanel final : public juce::Component,
                           public juce::DragAndDropTarget,
                           public RadioDeckDisplay,
                           private DeckControls::Listener,
+                          private DeckTransport::Listener,
+                          private DelayControls::Listener,
                           private FrameTimer
 {
 public:
@@ -136,13 +138,13 @@ public:
         float stillFaceVolume = -1.0f;
     };
 
-    // The deck's file player and title ("DECK 1" / "DECK 2"), the main echo, the
-    // reverb, the deck's vinyl stop and rewind, and the deck's controls (VOLUME,
-    // TRIM, the filter and the sends), which the panel's knobs and buttons call
-    // and whose state it shows; it listens to them until it goes. The vinyl stop
-    // and rewind are not used by the panel itself.
-    PlayerPanel (AudioFilePlayer& player, const juce::String& title, TapeDelay& delay, SpringReverb& reverb,
-                 TapeStop& tapeStop, DeckRewind& rewind, DeckControls& controls);
+    // The deck's file player and title ("DECK 1" / "DECK 2"), and the control
+    // objects the panel's knobs and buttons call and whose state it shows: the
+    // deck's controls (VOLUME, TRIM, the filter, the sends, the phaser, pitch
+    // and REWIND), the main echo's controls (the delay knob and L / M / H) and
+    // the deck's transport. It listens to all three until it goes.
+    PlayerPanel (AudioFilePlayer& player, const juce::String& title, DeckControls& controls, DelayControls& echo,
+                 DeckTransport& transport);
     ~PlayerPanel() override;
 
     //==========================================================================
@@ -215,8 +217,7 @@ public:
     // without notifications, so nothing echoes into the engine. The controls
     // call it at every change; a knob already at its value is not touched.
     void showControls();
-    // PHASE pressed or released from elsewhere (MIDI, the compact player): the
-    // same as the button, callbacks included.
+    // PHASE pressed or released from code: the same as the button.
     void setPhase (bool held);
     // Shows PHASER as the engine now holds it; no callback, no engine write.
     void setPhaserOn (bool on);
@@ -231,8 +232,8 @@ public:
     // The deck to its first-start sound (the controls' resetDeck, looping off),
     // then syncFromEngine. The transport is the caller's.
     void resetDeck();
-    // The eight pad buttons show the pad bank's names and volumes; nothing before
-    // padBank is set.
+    // The eight pad buttons show the pads' names and levels; nothing before
+    // `pads` is set.
     void refreshPadNames();
 
     // The readouts' texts.
@@ -247,32 +248,32 @@ public:
     // "d1_" / "d2_" (exact, case-sensitive): knobs as their whole KnobComponent;
     // none for any other suffix.
     juce::Component* findControlForParam (const juce::String& suffix);
-    // The delay knob edits the echo time (TIME) or its feedback. Entering TIME
-    // keeps the echo's time; leaving it gives that time back, so a sweep made in
-    // TIME is always temporary. A call that changes no mode only refreshes the
-    // knob's range, readout, title and target.
-    void setDelayKnobMode (bool timeMode);
+    // The delay knob shows and sweeps the echo's time (TIME) or shows and sets
+    // its feedback, as the echo's controls say this deck sweeps; only shown
+    // here (the knob's range, readout, title and target), nothing written.
+    void showDelayKnobMode (bool timeMode);
 
     // Gesture operations: the control shows the state without its own
     // notification, then the outward callback runs as for a press.
     void setThrow (bool held);
     void setDubIt (bool on);
     // DUB IT and THROW as the core's gestures hold them, without their
-    // callbacks: DUB IT lit puts the delay knob in TIME, put out gives the
-    // echo back its time (setDelayKnobMode).
+    // callbacks (the delay knob's TIME follows the echo's controls).
     void showDubIt (bool on);
     void showThrow (bool held);
     // Slot 0..3 lights S1..S4; any slot value is reported down or up.
     void setSirenSlotHeld (int slot, bool held);
+    // The slot held now lit (-1: none), the others dark; nothing is reported.
+    void showSirenSlotHeld (int slot);
 
-    // Mirror operations: show what the engine or the caller holds; no callback,
-    // no engine write.
+    // Mirror operations: show what the control objects or the caller hold; no
+    // callback, no engine write.
     void refreshDelayKnob();
-    // Every knob that shows an engine value shared with others (the echo's
-    // feedback or time, the phaser's rate, the pad bus level) takes the engine's
-    // value; the deck timer does this at every tick, so a change from the other
-    // deck, the delay panel, a controller, a session or a reset shows within one.
-    // A knob in the performer's hand is left alone.
+    // Every knob that shows a value shared with others (the echo's feedback or
+    // time, the phaser's rate) takes the value its object holds; the deck timer
+    // does this at every tick, so a change from the other deck, the delay
+    // panel, a controller, a session or a reset shows within one. A knob in
+    // the performer's hand is left alone.
     void followEngineKnobs();
     // The pad bus as its controls hold it: VOLUME, this deck's echo send knob
     // and DELAY (the knob dims while DELAY is off). A knob in the performer's
@@ -302,8 +303,7 @@ public:
     // The same, only outside radio mode, for an existing file, and when the
     // name differs from the shown one or the waveform has no analysis yet.
     void showLoadedFileIfChanged (const juce::String& path);
-    // REWIND pressed or released from elsewhere (MIDI, keys): its look, then the
-    // same callback as the mouse.
+    // REWIND pressed or released from code: as the mouse does it.
     void setRewind (bool held);
     // The player neither stopped nor paused, and its transport running.
     bool isDeckPlaying() const;
@@ -336,18 +336,14 @@ public:
     std::function<void (const juce::File&)> onFileLoaded, onLoadRequested;
     std::function<void (juce::StringArray&)> onFilesForPlaylist;
     std::function<void()> onPanelClicked;
-    std::function<void (float ms)> onDelayTimeChanged;
-    std::function<void (float)> onDelayFeedbackChanged;
     std::function<void (bool)> onSampleDelaySendToggled;
-    std::function<void()> onRewindStart, onRewindStop, onLoadNext, onPreviousStation, onPlay, onPause;
+    std::function<void()> onLoadNext, onPreviousStation;
     // RESTART outside radio mode; unset, it takes the deck back to 0 s.
     std::function<void()> onRestart;
-    std::function<void (bool)> onCue;
     std::function<void (int slot)> onSirenSlotDown, onSirenSlotUp, onSirenSlotStore;
     std::function<void (int pad)> onPadTriggered;
     std::function<void (float)> onSampleVolumeChanged, onSampleDelaySendChanged;
-    std::function<void (bool)> onKillToggled, onInfiniteToggled, onThrow, onPhaserToggled;
-    std::function<void()> onEchoBandsChanged;
+    std::function<void (bool)> onKillToggled, onThrow, onPhaserToggled;
     std::function<void (bool)> onPhase;
     std::function<void (float hz)> onPhaserAmountChanged;
     std::function<void (bool)> onDubIt, onDubGesture;
@@ -405,9 +401,6 @@ public:
     juce::Label remainingTimeLabel, elapsedTimeLabel, fileNameLabel;
     VUMeter vuMeter;
 
-    TapeDelay& delay;
-    SpringReverb& reverb;
-
     juce::TextButton delaySendButton { "DELAY" }, reverbSendButton { "REVERB" };
     std::unique_ptr<KnobComponent> delaySendKnob, reverbSendKnob;
     // Never added to the panel.
@@ -429,12 +422,13 @@ public:
     std::array<juce::TextButton, 3> resonancePresetButtons;
 
     DeckControls& controls;
+    DelayControls& echo;
+    DeckTransport& transport;
     const bool isDeckOne;
     // False only for deck 1 in the single-deck view.
     bool twoDeckLayout = true;
-    // The delay knob edits TIME (else FEEDBACK); the time kept across mode changes.
+    // The delay knob shows TIME (else FEEDBACK).
     bool delayKnobTimeMode = false;
-    float storedDelayMs = 375.0f;
 
     std::array<RightClickTextButton, 4> sirenSlotButtons;
     // The siren slot 0..3 being flashed (-1 none) until panelClock
@@ -447,8 +441,9 @@ public:
     ThrowButton throwButton { "THROW" };
     juce::TextButton dubItButton { "DUB" }, dubGestureButton { "DUB" };
     std::array<SamplePadButton, 8> padButtons;
-    // The engine's pads; set by the main component after construction.
-    SamplePadBank* padBank = nullptr;
+    // The pads' controls, which the pad buttons' levels go to; set by the main
+    // component after construction.
+    PadController* pads = nullptr;
 
     juce::Label pitchTitleLabel { "ptl", "PITCH" };
     juce::Slider pitchSlider;
@@ -464,6 +459,11 @@ private:
             tick();
     }
     void deckChanged (const DeckControls&) override { showControls(); }
+    // CUE, and a file loaded through the transport.
+    void transportChanged (const DeckTransport&) override;
+    void deckLoaded (const DeckTransport&, const juce::File& file) override { onLoadFinished (file); }
+    // The echo's time or feedback, L / M / H and whether this deck sweeps.
+    void delayChanged (const DelayControls&) override;
 
     // Timer steps (PlayerPanelTimer.cpp).
     void endStaleDropHighlight();
@@ -477,7 +477,7 @@ private:
 
     // Transport steps (PlayerPanelTransport.cpp).
     void wireTransport();
-    void onLoadFinished (bool success, const juce::File& file);
+    void onLoadFinished (const juce::File& file);
     void clearDeck();
     // "Load New Track?"; Load loads `file`.
     void askThenLoad (const juce::File& file);

@@ -5,7 +5,7 @@
 #include "ui/decks/PlayerPanel.h"
 
 #include "engine/DeckFilter.h"
-#include "engine/SamplePadBank.h"
+#include "controls/PadController.h"
 #include "ui/look/ButtonColours.h"
 #include "ui/look/Palette.h"
 #include "ui/look/ReadableInk.h"
@@ -204,7 +204,7 @@ void PlayerPanel::buildSirenSlotsAndPads()
 }
 
 // Triggers, loads, clears and drops go to the main component; a level goes
-// straight into the bank.
+// straight to the pads' controls.
 void PlayerPanel::wirePadButton (SamplePadButton& pad)
 {
     pad.onTriggered = [this] (int i) {
@@ -224,8 +224,8 @@ void PlayerPanel::wirePadButton (SamplePadButton& pad)
             onPadCleared (i);
     };
     pad.onVolumeChanged = [this] (int i, float volume) {
-        if (padBank != nullptr)
-            padBank->setPadVolume (i, volume);
+        if (pads != nullptr)
+            pads->setVolume (i, volume);
     };
     pad.onDragActivity = [this] {
         dragStartMs = panelClock();

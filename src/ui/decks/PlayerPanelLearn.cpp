@@ -38,22 +38,11 @@ juce::Component* PlayerPanel::findControlForParam (const juce::String& suffix)
     return nullptr;
 }
 
-void PlayerPanel::setDelayKnobMode (bool timeMode)
+void PlayerPanel::showDelayKnobMode (bool timeMode)
 {
-    const auto entering = timeMode && ! delayKnobTimeMode;
-    const auto leaving = delayKnobTimeMode && ! timeMode;
     delayKnobTimeMode = timeMode;
     if (delayKnob == nullptr)
         return;
-
-    // Only a real change of mode keeps or gives back the time: a repeated TIME
-    // must not overwrite the kept time with the swept one, a repeated FEEDBACK
-    // must not undo a time set on the delay panel or by tap tempo.
-    if (entering)
-        storedDelayMs = delay.delayMs.load();
-    if (leaving)
-        delay.setDelayMs (TapeDelay::delayMsRange.sanitise (storedDelayMs));
-
     auto& slider = delayKnob->getSlider();
     if (timeMode)
         slider.setRange (timeKnobMinimumMs, TapeDelay::delayMsRange.maximum, timeKnobStepMs);

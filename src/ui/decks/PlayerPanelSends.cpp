@@ -1,12 +1,10 @@
 // The deck's sends into the main echo and the spring reverb, the shared delay
 // knob, the echo band buttons and the dub gestures (KILL, INF, DUB IT, THROW,
-// DUB). The send switches, send levels, bands, echo time and feedback are
-// written here; the gestures leave through the callbacks for the main
-// component to carry out.
+// DUB). The sends go to the deck's controls and the delay knob, the bands and
+// INF to the echo's; the gestures leave through the callbacks for the main
+// component to hand to the core's gestures.
 #include "ui/decks/PlayerPanel.h"
 
-#include "engine/SpringReverb.h"
-#include "engine/TapeDelay.h"
 #include "ui/effects/EchoTimeText.h"
 #include "ui/look/Palette.h"
 
@@ -78,30 +76,21 @@ void PlayerPanel::showSendControls()
 void PlayerPanel::wireDelayKnobAndBands()
 {
     installDelayKnobFormatter();
+    // The echo's controls write the echo and tell every view of it, this knob
+    // and the other deck's included: a TIME sweep writes the time whatever SYNC says.
     delayKnob->getSlider().onValueChange = [this] {
         delayKnob->updateValueLabel();
         const auto value = static_cast<float> (delayKnob->getSlider().getValue());
         if (delayKnobTimeMode)
-        {
-            delay.setDelayMs (value);
-            if (onDelayTimeChanged)
-                onDelayTimeChanged (value);
-        }
+            echo.sweepTimeMs (value);
         else
-        {
-            delay.setFeedback (value);
-            if (onDelayFeedbackChanged)
-                onDelayFeedbackChanged (value);
-        }
+            echo.setFeedback (value);
     };
 
-    // The echo's controls route the bands (the owner reads all three buttons)
-    // and every view of them follows.
-    for (auto* band : { &bandLowButton, &bandMidButton, &bandHighButton })
-        band->onClick = [this] {
-            if (onEchoBandsChanged)
-                onEchoBandsChanged();
-        };
+    // The echo's controls route the bands, and every view of them follows.
+    const std::pair<juce::Button*, int> bands[] = { { &bandLowButton, 0 }, { &bandMidButton, 1 }, { &bandHighButton, 2 } };
+    for (auto [button, band] : bands)
+        button->onClick = [this, button = button, band = band] { echo.setBand (band, button->getToggleState()); };
 }
 
 void PlayerPanel::wireDubGestures()
@@ -110,15 +99,12 @@ void PlayerPanel::wireDubGestures()
         if (onKillToggled)
             onKillToggled (killButton.getToggleState());
     };
-    infButton.onClick = [this] {
-        if (onInfiniteToggled)
-            onInfiniteToggled (infButton.getToggleState());
-    };
+    infButton.onClick = [this] { echo.setHold (infButton.getToggleState()); };
+    // The gestures light DUB IT on every view and the echo's controls turn
+    // the delay knob to TIME.
     dubItButton.onClick = [this] {
-        const auto on = dubItButton.getToggleState();
-        setDelayKnobMode (on);
         if (onDubIt)
-            onDubIt (on);
+            onDubIt (dubItButton.getToggleState());
     };
     throwButton.onHoldChanged = [this] (bool held) {
         if (onThrow)
@@ -157,7 +143,7 @@ void PlayerPanel::refreshDelayKnob()
         return;
     // A time below the knob's 20 ms shows as 20; nothing is written back. A
     // knob already on the value (the one the performer turned) stays where it is.
-    const auto value = delayKnobTimeMode ? delay.delayMs.load() : delay.feedback.load();
+    const auto value = delayKnobTimeMode ? echo.timeMs() : echo.feedback();
     auto& slider = delayKnob->getSlider();
     if (static_cast<float> (slider.getValue()) != value)
         slider.setValue (std::isfinite (value) ? value : 0.0, juce::dontSendNotification);
@@ -183,37 +169,40 @@ void PlayerPanel::setDubIt (bool on)
 {
     dubItButton.setToggleState (on, juce::dontSendNotification);
     dubItButton.repaint();
-    setDelayKnobMode (on);
     if (onDubIt)
         onDubIt (on);
 }
 
-void PlayerPanel::showDubIt (bool on)
+void PlayerPanel::showDubIt (bool on) { showToggle (dubItButton, on); }
+
+void PlayerPanel::delayChanged (const DelayControls&)
 {
-    showToggle (dubItButton, on);
-    setDelayKnobMode (on);
+    if (const auto sweeping = echo.sweeping (isDeckOne ? 0 : 1); sweeping != delayKnobTimeMode)
+        showDelayKnobMode (sweeping);
+    else
+        refreshDelayKnob();
+    setEchoBands (echo.bandOn (0), echo.bandOn (1), echo.bandOn (2));
 }
 
 void PlayerPanel::showThrow (bool held) { showToggle (throwButton, held); }
 
-// A send or band changed from MIDI, the delay panel or a session shows on the
-// deck within one tick; only what changed is touched.
+// A send or band changed behind the objects' backs (THROW's wash, a session)
+// shows on the deck within one tick; only what changed is touched.
 void PlayerPanel::followEngineSends()
 {
-    const auto follow = [] (juce::Button& button, const std::atomic<bool>& flag) {
-        const auto on = flag.load();
+    const auto follow = [] (juce::Button& button, bool on) {
         if (button.getToggleState() == on)
             return false;
         button.setToggleState (on, juce::dontSendNotification);
         return true;
     };
-    if (follow (delaySendButton, isDeckOne ? delay.send1 : delay.send2))
+    if (follow (delaySendButton, controls.delaySendOn()))
         showDelaySendLook (delaySendButton.getToggleState());
-    if (follow (reverbSendButton, isDeckOne ? reverb.send1 : reverb.send2))
+    if (follow (reverbSendButton, controls.reverbSendOn()))
         reverbSendKnob->setActiveLook (reverbSendButton.getToggleState());
-    follow (bandLowButton, delay.bandLow);
-    follow (bandMidButton, delay.bandMid);
-    follow (bandHighButton, delay.bandTop);
+    follow (bandLowButton, echo.bandOn (0));
+    follow (bandMidButton, echo.bandOn (1));
+    follow (bandHighButton, echo.bandOn (2));
 
     const auto bandAlpha = delaySendButton.getToggleState() ? 1.0f : dimmedBandAlpha;
     for (auto* band : { &bandLowButton, &bandMidButton, &bandHighButton })

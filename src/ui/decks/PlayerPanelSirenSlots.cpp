@@ -63,6 +63,12 @@ void PlayerPanel::setSirenSlotHeld (int slot, bool held)
         onSirenSlotUp (slot);
 }
 
+void PlayerPanel::showSirenSlotHeld (int slot)
+{
+    for (int i = 0; i < (int) sirenSlotButtons.size(); ++i)
+        showToggle (sirenSlotButtons[(size_t) i], i == slot);
+}
+
 void PlayerPanel::flashSirenSlot (int slot)
 {
     if (! isSlotIndex (slot))

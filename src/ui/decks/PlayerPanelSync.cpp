@@ -4,7 +4,7 @@
 #include "ui/decks/PlayerPanel.h"
 
 #include "engine/AudioFilePlayer.h"
-#include "engine/SamplePadBank.h"
+#include "controls/PadController.h"
 
 #include <cmath>
 
@@ -30,7 +30,6 @@ void PlayerPanel::resetDeck()
     fileNameLabel.setText ({}, juce::dontSendNotification);
     radioMode = false;
 
-    player.setLooping (false);
     loopButton.setToggleState (false, juce::dontSendNotification);
     controls.resetDeck();
     syncFromEngine();
@@ -38,14 +37,13 @@ void PlayerPanel::resetDeck()
 
 void PlayerPanel::refreshPadNames()
 {
-    if (padBank == nullptr)
+    if (pads == nullptr)
         return;
     for (size_t i = 0; i < padButtons.size(); ++i)
     {
-        const auto& pad = padBank->pads[i];
         auto& button = padButtons[i];
-        button.padName = pad.loaded.load() ? pad.name : juce::String ("---");
-        button.padVolume = pad.volume.load();
+        button.padName = pads->name ((int) i);
+        button.padVolume = pads->volume ((int) i);
         button.repaint();
     }
 }

@@ -5,9 +5,7 @@
 #include "ui/decks/PlayerPanel.h"
 
 #include "engine/AudioFilePlayer.h"
-#include "engine/SamplePadBank.h"
-#include "engine/SpringReverb.h"
-#include "engine/TapeDelay.h"
+#include "controls/PadController.h"
 #include "ui/look/LearnGlowPictures.h"
 #include "ui/look/Palette.h"
 
@@ -46,7 +44,7 @@ juce::String PlayerPanel::formatDeckTime (double seconds)
 void PlayerPanel::tick()
 {
     endStaleDropHighlight();
-    const auto showClear = player.loaded.load() && ! radioMode;
+    const auto showClear = transport.loaded() && ! radioMode;
     if (clearButton.isVisible() != showClear)
         clearButton.setVisible (showClear);
     for (auto* label : { &remainingTimeLabel, &elapsedTimeLabel })
@@ -86,7 +84,7 @@ void PlayerPanel::endStaleDropHighlight()
 void PlayerPanel::showTitleAndTimes()
 {
     juce::String remaining { "--:--.---" }, elapsed { "--:--.---" };
-    const auto loaded = player.loaded.load();
+    const auto loaded = transport.loaded();
     if (loaded)
     {
         const auto left = juce::jmax (player.getLengthSeconds() - player.getPositionSeconds(), 0.0);
@@ -131,15 +129,15 @@ void PlayerPanel::followMicAndPads()
         setToggleIfChanged (micOnButton, isMicEnabled());
     if (isMicMuted)
         setToggleIfChanged (muteButton, isMicMuted());
-    if (padBank == nullptr)
+    if (pads == nullptr)
         return;
     for (size_t i = 0; i < padButtons.size(); ++i)
     {
         auto& pad = padButtons[i];
-        const auto playing = padBank->pads[i].playing.load();
-        // The level is the bank's: one set on the other deck's pad, by MIDI or
+        const auto playing = pads->playing ((int) i);
+        // The level is the pads': one set on the other deck's pad, by MIDI or
         // by a session shows here too.
-        const auto volume = padBank->pads[i].volume.load();
+        const auto volume = pads->volume ((int) i);
         // A playing pad repaints at every tick: it animates.
         if (pad.padPlaying != playing || playing || pad.padVolume != volume)
         {
@@ -155,8 +153,6 @@ void PlayerPanel::followEngineKnobs()
     followDelayKnob();
     if (phaserKnob != nullptr && phaserRateSource)
         phaserKnob->showOutsideValue (phaserRateSource(), phaserKnobFollowsAboveHz);
-    if (padVolumeKnob != nullptr && padBank != nullptr)
-        padVolumeKnob->showOutsideValue (padBank->masterVolume.load(), KnobComponent::followsAboveShare);
 }
 
 // The knob shows the echo's time in TIME mode and its feedback otherwise; a
@@ -166,7 +162,7 @@ void PlayerPanel::followDelayKnob()
     if (delayKnob == nullptr)
         return;
     if (delayKnobTimeMode)
-        delayKnob->showOutsideValue (delay.delayMs.load(), KnobComponent::followsAboveMs);
+        delayKnob->showOutsideValue (echo.timeMs(), KnobComponent::followsAboveMs);
     else
-        delayKnob->showOutsideValue (delay.feedback.load(), KnobComponent::followsAboveShare);
+        delayKnob->showOutsideValue (echo.feedback(), KnobComponent::followsAboveShare);
 }

@@ -1,8 +1,9 @@
 // The deck's transport row and input buttons: LOAD with its chooser and
 // "Load New Track?" question, PLAY, RESTART, CUE, NEXT, CLEAR, the microphone
 // and line buttons, click-to-seek and the spin gesture, and the one path by
-// which the panel loads a file into its player. Most buttons only report to the
-// main component; PLAY falls back to the player when nobody listens.
+// which the panel loads a file into its deck. PLAY, CUE, seeks, loads and
+// CLEAR go to the deck's transport, the spin gesture to the deck's REWIND;
+// the other buttons only report to the main component.
 #include "ui/decks/PlayerPanel.h"
 
 #include "engine/AudioFilePlayer.h"
@@ -36,9 +37,9 @@ void PlayerPanel::wireTransport()
     clearButton.onClick = [this] { clearDeck(); };
     playButton.onClick = [this] {
         if (playButton.getToggleState())
-            onPlay ? onPlay() : player.play();
+            transport.play();
         else
-            onPause ? onPause() : player.stop();
+            transport.pause();
     };
     restartButton.onClick = [this] {
         if (radioMode)
@@ -46,24 +47,24 @@ void PlayerPanel::wireTransport()
         else if (onRestart)
             onRestart();
         else
-            player.seek (0.0);
+            transport.seek (0.0);
     };
-    cueButton.onClick = [this] { callIfSet (onCue, cueButton.getToggleState()); };
+    cueButton.onClick = [this] { transport.setCue (cueButton.getToggleState()); };
     nextButton.onClick = [this] { callIfSet (onLoadNext); };
     micOnButton.onClick = [this] { callIfSet (onMicToggled, micOnButton.getToggleState()); };
     micSetButton.onClick = [this] { callIfSet (onMicSettings); };
     lineSetButton.onClick = [this] { callIfSet (onLineSettings); };
     muteButton.onClick = [this] { callIfSet (onMicMute, muteButton.getToggleState()); };
 
-    waveformDisplay->onSeek = [this] (double seconds) { player.seek (seconds); };
-    waveformDisplay->onSpinStart = [this] { callIfSet (onRewindStart); };
-    waveformDisplay->onSpinStop = [this] { callIfSet (onRewindStop); };
+    waveformDisplay->onSeek = [this] (double seconds) { transport.seek (seconds); };
+    waveformDisplay->onSpinStart = [this] { controls.setRewindHeld (true); };
+    waveformDisplay->onSpinStop = [this] { controls.setRewindHeld (false); };
 }
 
-bool PlayerPanel::isDeckPlaying() const
-{
-    return ! player.stopped.load() && ! player.paused.load() && player.isTransportRunning();
-}
+bool PlayerPanel::isDeckPlaying() const { return transport.isPlaying(); }
+
+// CUE as the transport holds it (lit here, put out by the other deck's, or a session's).
+void PlayerPanel::transportChanged (const DeckTransport&) { showToggle (cueButton, transport.cueOn()); }
 
 //==============================================================================
 void PlayerPanel::showLoadChooser()
@@ -110,19 +111,12 @@ void PlayerPanel::takeDroppedFile (const juce::File& file)
         askThenLoad (file);
 }
 
-void PlayerPanel::loadFileAsync (const juce::File& file)
-{
-    // The player drops the completion of a load a newer one overtook.
-    player.loadFileAsync (file, [safe = juce::Component::SafePointer<PlayerPanel> (this), file] (bool success) {
-        if (safe != nullptr)
-            safe->onLoadFinished (success, file);
-    });
-}
+// The transport tells this panel (deckLoaded) once the file is in; of two
+// loads only the later one's answer comes.
+void PlayerPanel::loadFileAsync (const juce::File& file) { transport.load (file); }
 
-void PlayerPanel::onLoadFinished (bool success, const juce::File& file)
+void PlayerPanel::onLoadFinished (const juce::File& file)
 {
-    if (! success)
-        return;
     showLoadedFile (file.getFullPathName());
     callIfSet (onFileLoaded, file);
 }
@@ -147,7 +141,7 @@ void PlayerPanel::showLoadedFileIfChanged (const juce::String& path)
 
 void PlayerPanel::clearDeck()
 {
-    player.unload();
+    transport.unload();
     loadedFileName.clear();
     playButton.setToggleState (false, juce::dontSendNotification);
     fileNameLabel.setColour (juce::Label::textColourId, juce::Colour (Palette::getColour (Palette::text)));
@@ -159,5 +153,5 @@ void PlayerPanel::setRewind (bool held)
 {
     rewindButton.setToggleState (held, juce::dontSendNotification);
     rewindButton.repaint();
-    callIfSet (held ? onRewindStart : onRewindStop);
+    controls.setRewindHeld (held);
 }

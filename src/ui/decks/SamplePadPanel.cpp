@@ -15,7 +15,6 @@ constexpr int timerIntervalMs = 66;
 constexpr int padFlashMs = 120;
 // The meter shows the bus a little under the slider while a pad sounds.
 constexpr float meterShare = 0.85f;
-const juce::String emptyName { "---" };
 
 enum PanelMenuItem
 {
@@ -121,14 +120,20 @@ void SamplePadPanel::PadButton::filesDropped (const juce::StringArray& files, in
 //==============================================================================
 // The panel.
 
-SamplePadPanel::SamplePadPanel (SamplePadBank& bank, PadLoader& padLoader) : padBank (bank), loader (padLoader)
+SamplePadPanel::SamplePadPanel (PadController& padControls) : pads (padControls)
 {
     buildPads();
     buildControls();
+    pads.addListener (this);
+    refreshPadNames();
     startTimer (timerIntervalMs);
 }
 
-SamplePadPanel::~SamplePadPanel() { stopTimer(); }
+SamplePadPanel::~SamplePadPanel()
+{
+    stopTimer();
+    pads.removeListener (this);
+}
 
 void SamplePadPanel::buildPads()
 {
@@ -137,14 +142,10 @@ void SamplePadPanel::buildPads()
         auto& pad = padButtons[i];
         pad.padIndex = (int) i;
         pad.setTooltip ("Sample pad - click to play; right-click to load a sample or set its volume, pitch and loop.");
-        pad.onTriggered = [this] (int p) { padBank.trigger (p); };
+        pad.onTriggered = [this] (int p) { pads.trigger (p); };
         pad.onLoadRequested = [this] (int p) { showLoadChooser (p); };
         pad.onFileDropped = [this] (int p, juce::File file) { loadFileIntoPad (p, file); };
-        pad.onCleared = [this] (int p) {
-            clearPad (p);
-            if (onPadsChanged)
-                onPadsChanged();
-        };
+        pad.onCleared = [this] (int p) { pads.clear (p); };
         pad.onDragActivity = [this] { repaint(); };
         addAndMakeVisible (pad);
     }
@@ -180,8 +181,7 @@ void SamplePadPanel::refreshPadNames()
 {
     for (size_t i = 0; i < padButtons.size(); ++i)
     {
-        const auto& pad = padBank.pads[i];
-        padButtons[i].padName = pad.loaded.load() ? pad.name : emptyName;
+        padButtons[i].padName = pads.name ((int) i);
         padButtons[i].repaint();
     }
 }
@@ -200,37 +200,9 @@ void SamplePadPanel::showLoadChooser (int pad)
                             });
 }
 
-void SamplePadPanel::loadFileIntoPad (int pad, const juce::File& file)
-{
-    if (pad < 0 || pad >= (int) padButtons.size())
-        return;
-    juce::Component::SafePointer<SamplePadPanel> safe (this);
-    loader.load (pad, file, [safe, pad] (PadLoader::Outcome outcome) {
-        auto* panel = safe.getComponent();
-        if (panel == nullptr || outcome != PadLoader::Outcome::installed)
-            return;
-        auto& button = panel->padButtons[(size_t) pad];
-        button.padName = panel->padBank.pads[(size_t) pad].name;
-        button.repaint();
-        if (panel->onPadsChanged)
-            panel->onPadsChanged();
-    });
-}
+void SamplePadPanel::loadFileIntoPad (int pad, const juce::File& file) { pads.loadFile (pad, file); }
 
-void SamplePadPanel::clearPad (int pad)
-{
-    padBank.clearPad (pad);
-    padButtons[(size_t) pad].padName = emptyName;
-    padButtons[(size_t) pad].repaint();
-}
-
-void SamplePadPanel::clearAll()
-{
-    for (int pad = 0; pad < (int) padButtons.size(); ++pad)
-        clearPad (pad);
-    if (onPadsChanged)
-        onPadsChanged();
-}
+void SamplePadPanel::clearAll() { pads.clearAll(); }
 
 //==============================================================================
 // Header toggle and drops on the panel.
@@ -266,7 +238,7 @@ void SamplePadPanel::filesDropped (const juce::StringArray& files, int, int)
     {
         int target = 0;
         for (int pad = 0; pad < SamplePadBank::numPads; ++pad)
-            if (! padBank.pads[(size_t) pad].loaded.load())
+            if (! pads.loaded (pad))
             {
                 target = pad;
                 break;
@@ -281,7 +253,7 @@ void SamplePadPanel::filesDropped (const juce::StringArray& files, int, int)
 
 void SamplePadPanel::tick()
 {
-    const auto anyPlaying = padBank.isAnyPadPlaying();
+    const auto anyPlaying = pads.anyPlaying();
     volumeSlider.setComponentID (anyPlaying ? "padVolSliderPlaying" : "padVolSlider");
     const auto v = (float) volumeSlider.getValue();
 
@@ -289,7 +261,7 @@ void SamplePadPanel::tick()
     for (size_t i = 0; i < padButtons.size(); ++i)
     {
         auto& pad = padButtons[i];
-        const auto playing = padBank.pads[i].playing.load();
+        const auto playing = pads.playing ((int) i);
         if (pad.playing != playing || pad.shownMasterVolume != v)
         {
             pad.playing = playing;

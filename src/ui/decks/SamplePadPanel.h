@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/FrameClock.h"
-#include "app/PadLoader.h"
+#include "controls/PadController.h"
 #include "ui/look/VUMeter.h"
 #include "ui/main/RecordingDialogs.h"
 
@@ -10,19 +10,17 @@
 #include <array>
 #include <functional>
 
-class SamplePadBank;
-
 // The folding "SAMPLE PADS" panel: the engine's eight pads as a four-by-two
 // grid, CLEAR ALL, a master slider for the whole pad bus and its meter. A click
 // plays a loaded pad or asks for a file for an empty one; files dropped on a pad
-// or on the panel load through the pad loader. It loads into the bank itself
-// and reports each change through onPadsChanged; refreshPadNames shows the bank
-// again after a change made elsewhere. The master slider is the pad bus's
-// VOLUME: a move goes out through onVolumeChanged and showVolume shows the
-// value wherever it was set.
-// Message thread only. The bank, the loader and what `dialogs` returns outlive it.
+// or on the panel load, and clears, through the pads' controls, which tell
+// every view, this panel too (it listens while it lives). The master slider is the pad
+// bus's VOLUME: a move goes out through onVolumeChanged and showVolume shows
+// the value wherever it was set.
+// Message thread only. The pads' controls and what `dialogs` returns outlive it.
 class SamplePadPanel final : public juce::Component,
                              public juce::FileDragAndDropTarget,
+                             private PadController::Listener,
                              private FrameTimer
 {
 public:
@@ -59,7 +57,7 @@ public:
         void paintNameAndBar (juce::Graphics& g, float w, float h, float pulse) const;
     };
 
-    SamplePadPanel (SamplePadBank& bank, PadLoader& loader);
+    explicit SamplePadPanel (PadController& pads);
     ~SamplePadPanel() override;
 
     void paint (juce::Graphics& g) override;
@@ -74,16 +72,16 @@ public:
     // The first audio file into the first empty pad, or pad 0 when all are loaded.
     void filesDropped (const juce::StringArray& files, int x, int y) override;
 
-    // The pads show the bank's names (volumes are not copied).
+    // The pads show their controls' names (volumes are not copied).
     void refreshPadNames();
     // The master slider at `volume` (0..1), without telling onVolumeChanged.
     void showVolume (float volume);
     // The "Load Sample" chooser for pad 0..7; an existing file it picks is loaded.
     void showLoadChooser (int pad);
-    // Loads the file into the pad in the background; once it is in, the pad
-    // shows its name and onPadsChanged is told. A failure changes nothing.
+    // Loads the file into the pad in the background through the pads'
+    // controls, which tell every view once it is in. A failure changes nothing.
     void loadFileIntoPad (int pad, const juce::File& file);
-    // Every pad emptied, then onPadsChanged once.
+    // Every pad emptied, every view told once.
     void clearAll();
     // The header's +/- box.
     juce::Rectangle<int> toggleArea() const;
@@ -94,7 +92,6 @@ public:
 
     bool expanded = false;
     std::function<void()> onExpandToggled;
-    std::function<void()> onPadsChanged;
     // The master slider moved: the pad bus's VOLUME to take it (0..1).
     std::function<void (float volume)> onVolumeChanged;
     bool fileDragOver = false;
@@ -102,7 +99,7 @@ public:
     // Unset or null: a load request does nothing.
     std::function<RecordingDialogs*()> dialogs;
 
-    SamplePadBank& padBank;
+    PadController& pads;
     std::array<PadButton, 8> padButtons;
     juce::TextButton clearAllButton { "CLEAR ALL" };
     juce::Slider volumeSlider;
@@ -112,12 +109,11 @@ public:
 
 private:
     void timerCallback() override { tick(); }
+    // A pad loaded, emptied or set anywhere: the pads show their names.
+    void padsChanged() override { refreshPadNames(); }
     void buildPads();
     void buildControls();
-    void clearPad (int pad);
     void paintHeader (juce::Graphics& g) const;
-
-    PadLoader& loader;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SamplePadPanel)
 };

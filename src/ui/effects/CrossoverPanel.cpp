@@ -202,7 +202,7 @@ void CrossoverPanel::crossoverChanged (const CrossoverControls&, CrossoverContro
 void CrossoverPanel::showGain (int i)
 {
     auto& band = bands[(size_t) i];
-    auto dB = static_cast<double> (crossover.bandGainDb[(size_t) i].load());
+    auto dB = static_cast<double> (controls.bandGain (i));
     if (! std::isfinite (dB))
         dB = 0.0;
     const auto shown = juce::jlimit (minGainDb, maxGainDb, dB);
@@ -215,10 +215,10 @@ void CrossoverPanel::showSwitches()
 {
     for (int i = 0; i < numBands; ++i)
     {
-        const auto kill = crossover.bandKill[(size_t) i].load();
+        const auto kill = controls.killed (i);
         bands[(size_t) i].killButton.setToggleState (kill, juce::dontSendNotification);
         collapsedKillButtons[(size_t) i].setToggleState (kill, juce::dontSendNotification);
-        bands[(size_t) i].soloButton.setToggleState (crossover.bandSolo[(size_t) i].load(), juce::dontSendNotification);
+        bands[(size_t) i].soloButton.setToggleState (controls.soloed (i), juce::dontSendNotification);
     }
 }
 
@@ -227,7 +227,7 @@ void CrossoverPanel::refreshFromEngine()
     for (int i = 0; i < numBands; ++i)
     {
         auto& band = bands[(size_t) i];
-        auto dB = static_cast<double> (crossover.bandGainDb[(size_t) i].load());
+        auto dB = static_cast<double> (controls.bandGain (i));
         if (! std::isfinite (dB))
             dB = 0.0;
         band.fader.setValue (dB, juce::dontSendNotification);   // the fader keeps to -24..0
@@ -252,8 +252,8 @@ void CrossoverPanel::updateBandFromEngine (int i)
     auto& meter = meters[(size_t) i];
     meter.setInput (crossover.bandLevel[(size_t) i].load());
 
-    const auto kill = crossover.bandKill[(size_t) i].load();
-    const auto solo = crossover.bandSolo[(size_t) i].load();
+    const auto kill = controls.killed (i);
+    const auto solo = controls.soloed (i);
     for (auto* button : { &band.killButton, &collapsedKillButtons[(size_t) i] })
         if (button->getToggleState() != kill)
             button->setToggleState (kill, juce::dontSendNotification);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/FrameClock.h"
-#include "app/CrossoverControls.h"
+#include "controls/CrossoverControls.h"
 #include "engine/BandCrossover.h"
 #include "ui/effects/BandMeter.h"
 #include "ui/look/KeptPictures.h"

@@ -154,7 +154,7 @@ void DelayPanel::buildButtons()
     controls.setOn (true);
     onButton.onClick = [this] { controls.setOn (onButton.getToggleState()); };
 
-    infButton.setToggleState (delay.hold.load(), juce::dontSendNotification);
+    infButton.setToggleState (controls.holdOn(), juce::dontSendNotification);
     infButton.setTooltip ("Infinite repeat - freeze the current delay loop into an endless cycle");
     infButton.onClick = [this] { controls.setHold (infButton.getToggleState()); };
     sampleHoldButton.onClick = [this] { controls.setSampleHold (sampleHoldButton.getToggleState()); };
@@ -255,18 +255,18 @@ void DelayPanel::showEnabled (bool on)
 void DelayPanel::showSwitches()
 {
     const std::pair<juce::Button*, bool> states[] = {
-        { &send1Button, delay.send1.load() },
-        { &send2Button, delay.send2.load() },
-        { &bandLowButton, delay.bandLow.load() },
-        { &bandMidButton, delay.bandMid.load() },
-        { &bandHighButton, delay.bandTop.load() },
-        { &infButton, delay.hold.load() },
-        { &sampleHoldButton, delay.sandHOn.load() },
-        { &onButton, delay.enabled.load() },
+        { &send1Button, controls.sendOn (0) },
+        { &send2Button, controls.sendOn (1) },
+        { &bandLowButton, controls.bandOn (0) },
+        { &bandMidButton, controls.bandOn (1) },
+        { &bandHighButton, controls.bandOn (2) },
+        { &infButton, controls.holdOn() },
+        { &sampleHoldButton, controls.sampleHoldOn() },
+        { &onButton, controls.isOn() },
     };
     for (const auto& [button, state] : states)
         button->setToggleState (state, juce::dontSendNotification);
-    showEnabled (delay.enabled.load());
+    showEnabled (controls.isOn());
 }
 
 void DelayPanel::delayChanged (const DelayControls&)
@@ -299,11 +299,11 @@ void DelayPanel::showControls()
         knob.updateValueLabel();
     };
     show (*timeKnob, syncOn ? static_cast<double> (controls.division())
-                            : static_cast<double> (TapeDelay::delayMsRange.sanitise (delay.delayMs.load())));
-    show (*feedbackKnob, TapeDelay::feedbackRange.sanitise (delay.feedback.load()));
-    show (*wetKnob, TapeDelay::levelRange.sanitise (delay.mix.load()));
-    show (*toneKnob, TapeDelay::dampRange.sanitise (delay.damp.load()));
-    show (*outputKnob, TapeDelay::levelRange.sanitise (delay.output.load()));
+                            : static_cast<double> (TapeDelay::delayMsRange.sanitise (controls.timeMs())));
+    show (*feedbackKnob, TapeDelay::feedbackRange.sanitise (controls.feedback()));
+    show (*wetKnob, TapeDelay::levelRange.sanitise (controls.mix()));
+    show (*toneKnob, TapeDelay::dampRange.sanitise (controls.tone()));
+    show (*outputKnob, TapeDelay::levelRange.sanitise (controls.output()));
     showSwitches();
     showPresetName();
 }
@@ -311,12 +311,12 @@ void DelayPanel::showControls()
 void DelayPanel::syncFromEngine()
 {
     const auto timeValue = syncOn ? static_cast<double> (controls.division())
-                                  : static_cast<double> (TapeDelay::delayMsRange.sanitise (delay.delayMs.load()));
+                                  : static_cast<double> (TapeDelay::delayMsRange.sanitise (controls.timeMs()));
     timeKnob->getSlider().setValue (timeValue, juce::dontSendNotification);
-    feedbackKnob->getSlider().setValue (TapeDelay::feedbackRange.sanitise (delay.feedback.load()), juce::dontSendNotification);
-    wetKnob->getSlider().setValue (TapeDelay::levelRange.sanitise (delay.mix.load()), juce::dontSendNotification);
-    toneKnob->getSlider().setValue (TapeDelay::dampRange.sanitise (delay.damp.load()), juce::dontSendNotification);
-    outputKnob->getSlider().setValue (TapeDelay::levelRange.sanitise (delay.output.load()), juce::dontSendNotification);
+    feedbackKnob->getSlider().setValue (TapeDelay::feedbackRange.sanitise (controls.feedback()), juce::dontSendNotification);
+    wetKnob->getSlider().setValue (TapeDelay::levelRange.sanitise (controls.mix()), juce::dontSendNotification);
+    toneKnob->getSlider().setValue (TapeDelay::dampRange.sanitise (controls.tone()), juce::dontSendNotification);
+    outputKnob->getSlider().setValue (TapeDelay::levelRange.sanitise (controls.output()), juce::dontSendNotification);
     refreshKnobLabels();
 
     showSwitches();
@@ -357,13 +357,13 @@ juce::Component* DelayPanel::findControlForParam (const juce::String& suffix)
 
 void DelayPanel::timerCallback()
 {
-    send1Button.setToggleState (delay.send1.load(), juce::dontSendNotification);
-    send2Button.setToggleState (delay.send2.load(), juce::dontSendNotification);
+    send1Button.setToggleState (controls.sendOn (0), juce::dontSendNotification);
+    send2Button.setToggleState (controls.sendOn (1), juce::dontSendNotification);
     const auto level = currentLevel();
     levelMeter.setLevels (level, level);
     // The echo's feedback is also set by the decks, DUB IT, a controller and a
     // session: the knob shows what the echo runs.
-    feedbackKnob->showOutsideValue (delay.feedback.load(), KnobComponent::followsAboveShare);
+    feedbackKnob->showOutsideValue (controls.feedback(), KnobComponent::followsAboveShare);
 
     // Replaced only when it changed: an unchanged tempo neither re-lays out the
     // label nor touches the echo.
@@ -376,7 +376,7 @@ void DelayPanel::timerCallback()
             controls.followTempo();
     }
     stripRepaint.update (*this, expanded,
-                         { stripeLit(), litSegmentCount (level), { delay.delayMs.load(), delay.feedback.load(), delay.mix.load() } },
+                         { stripeLit(), litSegmentCount (level), { controls.timeMs(), controls.feedback(), controls.mix() } },
                          levelBarArea(), summaryArea());
 }
 

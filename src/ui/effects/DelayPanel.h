@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/DelayControls.h"
+#include "controls/DelayControls.h"
 #include "platform/FrameClock.h"
 #include "ui/effects/FoldedStripRepaint.h"
 #include "ui/effects/PresetDialogs.h"

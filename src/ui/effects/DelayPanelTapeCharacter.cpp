@@ -14,27 +14,26 @@ constexpr int contentWidth = 600, contentHeight = 220;
 constexpr int knobWidth = 148, knobHeight = 80;
 constexpr double headLowPassMiddleHz = 5000.0;
 
-// One knob of the call-out: its title, range, place, the echo field it shows
-// and the value of the echo's controls it sets.
+// One knob of the call-out: its title, range, place, and the value of the
+// echo's controls it shows and sets.
 using Tape = DelayControls::Tape;
 struct CharacterKnob
 {
     const char* title;
     const TapeDelayRange* range;
-    std::atomic<float> TapeDelay::*field;
     Tape sets;
     int column, top;
 };
 
 const CharacterKnob characterKnobs[] = {
-    { "WOW RATE", &TapeDelay::wowRateRange, &TapeDelay::wowRate, Tape::wowRate, 0, 40 },
-    { "WOW DEPTH", &TapeDelay::wowDepthRange, &TapeDelay::wowDepth, Tape::wowDepth, 1, 40 },
-    { "FLUTTER RATE", &TapeDelay::flutterRateRange, &TapeDelay::flutterRate, Tape::flutterRate, 2, 40 },
-    { "FLUTTER DEPTH", &TapeDelay::flutterDepthRange, &TapeDelay::flutterDepth, Tape::flutterDepth, 3, 40 },
-    { "DRIVE", &TapeDelay::saturationRange, &TapeDelay::saturation, Tape::saturation, 0, 140 },
-    { "HEAD LP", &TapeDelay::tapeLowPassRange, &TapeDelay::tapeLPFreq, Tape::tapeLowPass, 1, 140 },
-    { "S+H RATE", &TapeDelay::sandHRateRange, &TapeDelay::sandHRate, Tape::sandHRate, 2, 140 },
-    { "S+H DEPTH", &TapeDelay::sandHDepthRange, &TapeDelay::sandHDepth, Tape::sandHDepth, 3, 140 },
+    { "WOW RATE", &TapeDelay::wowRateRange, Tape::wowRate, 0, 40 },
+    { "WOW DEPTH", &TapeDelay::wowDepthRange, Tape::wowDepth, 1, 40 },
+    { "FLUTTER RATE", &TapeDelay::flutterRateRange, Tape::flutterRate, 2, 40 },
+    { "FLUTTER DEPTH", &TapeDelay::flutterDepthRange, Tape::flutterDepth, 3, 40 },
+    { "DRIVE", &TapeDelay::saturationRange, Tape::saturation, 0, 140 },
+    { "HEAD LP", &TapeDelay::tapeLowPassRange, Tape::tapeLowPass, 1, 140 },
+    { "S+H RATE", &TapeDelay::sandHRateRange, Tape::sandHRate, 2, 140 },
+    { "S+H DEPTH", &TapeDelay::sandHDepthRange, Tape::sandHDepth, 3, 140 },
 };
 
 class TapeCharacterContent final : public juce::Component
@@ -67,9 +66,8 @@ private:
 
     void addKnob (DelayControls& controls, const CharacterKnob& row)
     {
-        const auto& field = controls.echo().*(row.field);
         // What the echo holds now is both the start and the double-click value.
-        const auto now = static_cast<double> (row.range->sanitise (field.load()));
+        const auto now = static_cast<double> (row.range->sanitise (controls.tape (row.sets)));
         auto& knob = *makeKnob (row.title, row.range->minimum, row.range->maximum, now).release();
         auto& slider = knob.getSlider();
         if (row.range == &TapeDelay::tapeLowPassRange)

@@ -61,6 +61,6 @@ void DelayPanel::showTimeAsMilliseconds()
     slider.setRange (DelayControls::minTimeMs, DelayControls::maxTimeMs, 0.0);
     slider.setSkewFactorFromMidPoint (DelayControls::middleTimeMs);
     timeKnob->setValueFormatter (formatEchoTime);
-    slider.setValue (TapeDelay::delayMsRange.sanitise (delay.delayMs.load()), juce::dontSendNotification);
+    slider.setValue (TapeDelay::delayMsRange.sanitise (controls.timeMs()), juce::dontSendNotification);
     timeKnob->updateValueLabel();
 }

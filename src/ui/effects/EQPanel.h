@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/EqControls.h"
+#include "controls/EqControls.h"
 #include "engine/ParametricEqualiser.h"
 #include "ui/effects/PresetDialogs.h"
 #include "ui/effects/PresetMenu.h"

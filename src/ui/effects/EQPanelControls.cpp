@@ -85,6 +85,8 @@ void EQPanel::equaliserChanged (const EqControls&, EqControls::Change change)
             break;
         case Part::everything:
             syncFromEngine();
+            // The reset names no preset any more.
+            showPresetName();
             break;
     }
 }
@@ -180,7 +182,7 @@ void EQPanel::showMode (bool graphic)
 void EQPanel::syncFromEngine()
 {
     showValues (true);
-    const auto on = eq.enabled.load();
+    const auto on = controls.enabled();
     powerButton.setToggleState (on, juce::dontSendNotification);
     showPower (on);
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/EchoDivisions.h"
+#include "controls/EchoDivisions.h"
 
 #include <juce_core/juce_core.h>
 

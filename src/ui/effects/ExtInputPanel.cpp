@@ -117,7 +117,7 @@ void ExtInputPanel::buildMicControls()
     addAndMakeVisible (micChannelBox);
 
     micOnButton.setClickingTogglesState (true);
-    micOnButton.setToggleState (engine.micEnabled.load(), juce::dontSendNotification);
+    micOnButton.setToggleState (controls.micOn(), juce::dontSendNotification);
     setButtonColours (micOnButton, {}, palette (Palette::green), {}, {});
     micOnButton.getProperties().set ("fontScale", 0.82);
     micOnButton.onClick = [this] {
@@ -125,7 +125,7 @@ void ExtInputPanel::buildMicControls()
         refreshMicLook();
     };
     muteButton.setClickingTogglesState (true);
-    muteButton.setToggleState (engine.micMuted.load(), juce::dontSendNotification);
+    muteButton.setToggleState (controls.micMuted(), juce::dontSendNotification);
     muteButton.getProperties().set ("fontScale", 0.6);
     muteButton.onClick = [this] { controls.setMicMuted (muteButton.getToggleState()); };
     // The microphone's targets, for a learn by click in the drawer.
@@ -142,7 +142,7 @@ void ExtInputPanel::buildMicControls()
     micGainSlider.textFromValueFunction = [] (double v) { return micGainText (v); };
     micGainSlider.setDoubleClickReturnValue (true, 1.0);
     micGainSlider.getProperties().set ("midiParam", "mic_gain");
-    const auto held = engine.micGain.load();
+    const auto held = controls.micGain();
     micGainSlider.setValue (std::isfinite (held) ? juce::jlimit (0.0, maxInputGain, (double) held) : 1.0,
                             juce::dontSendNotification);
     micGainSlider.onValueChange = [this] { controls.setMicGain ((float) micGainSlider.getValue()); };
@@ -183,11 +183,11 @@ void ExtInputPanel::rebuildChannelLists (int channels)
         box.setEnabled (channels > 0);
         box.setSelectedId (isChannel (current, channels) ? current + 1 : 0, juce::dontSendNotification);
     };
-    fill (line1LeftBox, "L Input ", engine.lineChL.load());
-    fill (line1RightBox, "R Input ", engine.lineChR.load());
-    fill (line2LeftBox, "L Input ", engine.line2ChL.load());
-    fill (line2RightBox, "R Input ", engine.line2ChR.load());
-    fill (micChannelBox, "Input ", engine.micCh.load());
+    fill (line1LeftBox, "L Input ", controls.channel (InputControls::Channel::line1Left));
+    fill (line1RightBox, "R Input ", controls.channel (InputControls::Channel::line1Right));
+    fill (line2LeftBox, "L Input ", controls.channel (InputControls::Channel::line2Left));
+    fill (line2RightBox, "R Input ", controls.channel (InputControls::Channel::line2Right));
+    fill (micChannelBox, "Input ", controls.channel (InputControls::Channel::mic));
 }
 
 // The channel each input takes, among the channels the boxes list.
@@ -208,16 +208,16 @@ void ExtInputPanel::showChannelChoices()
 
 void ExtInputPanel::refreshLineAvailability (int channels)
 {
-    setLineAvailable (1, isChannel (engine.lineChL.load(), channels) && isChannel (engine.lineChR.load(), channels));
-    setLineAvailable (2, isChannel (engine.line2ChL.load(), channels) && isChannel (engine.line2ChR.load(), channels));
+    setLineAvailable (1, isChannel (controls.channel (InputControls::Channel::line1Left), channels) && isChannel (controls.channel (InputControls::Channel::line1Right), channels));
+    setLineAvailable (2, isChannel (controls.channel (InputControls::Channel::line2Left), channels) && isChannel (controls.channel (InputControls::Channel::line2Right), channels));
     // A device may have a line's channels and still deliver nothing on them
     // (JACK ports nobody connected): that is no missing interface.
     const auto& capture = engine.inputCapture;
     const auto delivers = [&capture] (int left, int right) {
         return ! capture.isRunning() || (capture.isInputConnected (left) && capture.isInputConnected (right));
     };
-    setLineConnected (1, delivers (engine.lineChL.load(), engine.lineChR.load()));
-    setLineConnected (2, delivers (engine.line2ChL.load(), engine.line2ChR.load()));
+    setLineConnected (1, delivers (controls.channel (InputControls::Channel::line1Left), controls.channel (InputControls::Channel::line1Right)));
+    setLineConnected (2, delivers (controls.channel (InputControls::Channel::line2Left), controls.channel (InputControls::Channel::line2Right)));
 }
 
 void ExtInputPanel::setLineConnected (int line, bool connected)
@@ -291,19 +291,19 @@ void ExtInputPanel::showValues()
 {
     // The gains' steps are hundredths, the high-pass corner's whole hertz.
     constexpr double gainStep = 0.005, thresholdStep = 0.0025, hzStep = 0.5;
-    showSliderValue (micGainSlider, engine.micGain.load(), gainStep);
+    showSliderValue (micGainSlider, controls.micGain(), gainStep);
     showSliderValue (line1GainSlider, engine.getLineGain(), gainStep);
     showSliderValue (line2GainSlider, engine.getLine2Gain(), gainStep);
-    showSliderValue (gateThresholdSlider, engine.gateThreshold.load(), thresholdStep);
+    showSliderValue (gateThresholdSlider, controls.gateThreshold(), thresholdStep);
     showSliderValue (hpfFreqSlider, engine.getMicHighPassFrequency(), hzStep);
-    delaySendKnob->showOutsideValue (engine.micDelaySend.load(), KnobComponent::followsAboveShare);
-    reverbSendKnob->showOutsideValue (engine.micReverbSend.load(), KnobComponent::followsAboveShare);
-    feedbackKnob->showOutsideValue (engine.micEcho.feedback.load(), KnobComponent::followsAboveShare);
+    delaySendKnob->showOutsideValue (controls.delaySend(), KnobComponent::followsAboveShare);
+    reverbSendKnob->showOutsideValue (controls.reverbSend(), KnobComponent::followsAboveShare);
+    feedbackKnob->showOutsideValue (controls.echoFeedback(), KnobComponent::followsAboveShare);
     // Under SYNC the knob chooses a division; the time follows it.
     if (! syncOn)
-        timeKnob->showOutsideValue (engine.micEcho.delayMs.load(), KnobComponent::followsAboveMs);
-    const auto killerOn = engine.feedbackKiller.enabled.load();
-    const auto sensitivity = juce::jlimit (0, 2, engine.feedbackKiller.sensitivity.load());
+        timeKnob->showOutsideValue (controls.echoMs(), KnobComponent::followsAboveMs);
+    const auto killerOn = controls.feedbackKillerOn();
+    const auto sensitivity = juce::jlimit (0, 2, controls.feedbackKillerSensitivity());
     if (killerOn != fbKillButton.getToggleState() || sensitivity != fbSensitivity)
     {
         showState (fbKillButton, killerOn);
@@ -321,17 +321,17 @@ void ExtInputPanel::timerCallback()
 
 void ExtInputPanel::refreshFromEngine()
 {
-    showState (gateButton, engine.gateEnabled.load());
-    showState (hpfButton, engine.hpfEnabled.load());
-    showState (micOnButton, engine.micEnabled.load());
-    showState (muteButton, engine.micMuted.load());
-    showState (echoOnButton, engine.micEcho.enabled.load());
-    showState (infButton, engine.micEcho.hold.load());
+    showState (gateButton, controls.gateOn());
+    showState (hpfButton, controls.highPassOn());
+    showState (micOnButton, controls.micOn());
+    showState (muteButton, controls.micMuted());
+    showState (echoOnButton, controls.echoOn());
+    showState (infButton, controls.echoHeld());
     // A line the engine refused (no device, device busy) must not look captured.
-    const auto linesBefore = line1OnButton.getToggleState() != engine.lineEnabled.load()
-                             || line2OnButton.getToggleState() != engine.line2Enabled.load();
-    showState (line1OnButton, engine.lineEnabled.load());
-    showState (line2OnButton, engine.line2Enabled.load());
+    const auto linesBefore = line1OnButton.getToggleState() != controls.lineOn (1)
+                             || line2OnButton.getToggleState() != controls.lineOn (2);
+    showState (line1OnButton, controls.lineOn (1));
+    showState (line2OnButton, controls.lineOn (2));
     if (linesBefore)
         refreshLineLook();
     refreshMicLook();

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/FrameClock.h"
-#include "app/InputControls.h"
+#include "controls/InputControls.h"
 #include "engine/AudioEngine.h"
 #include "engine/InputDeviceScan.h"
 #include "ui/look/KnobComponent.h"

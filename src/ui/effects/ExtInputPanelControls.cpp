@@ -31,11 +31,11 @@ void applyLineStripLook (bool active, juce::Slider& gain, juce::Label& gainLabel
     right.setAlpha (active ? 1.0f : 0.5f);
 }
 
-std::unique_ptr<KnobComponent> sendKnob (std::atomic<float>& level, const char* tooltip)
+std::unique_ptr<KnobComponent> sendKnob (float level, const char* tooltip)
 {
     auto knob = makeKnob ({}, 0.0, 1.0, 0.0);
     knob->setDotsStyle (0);
-    knob->getSlider().setValue (juce::jlimit (0.0, 1.0, (double) level.load()), juce::dontSendNotification);
+    knob->getSlider().setValue (juce::jlimit (0.0, 1.0, (double) level), juce::dontSendNotification);
     knob->getSlider().setTooltip (tooltip);
     knob->updateValueLabel();
     return knob;
@@ -44,8 +44,8 @@ std::unique_ptr<KnobComponent> sendKnob (std::atomic<float>& level, const char* 
 
 void ExtInputPanel::buildMicSends()
 {
-    delaySendKnob = sendKnob (engine.micDelaySend, "Mic to main-delay send level.");
-    reverbSendKnob = sendKnob (engine.micReverbSend, "Mic to reverb send level.");
+    delaySendKnob = sendKnob (controls.delaySend(), "Mic to main-delay send level.");
+    reverbSendKnob = sendKnob (controls.reverbSend(), "Mic to reverb send level.");
     // Plain functions, not member pointers: the sanitizer build's optimiser
     // takes a member pointer captured from a structured binding as unset.
     using Write = void (*) (InputControls&, float);
@@ -59,7 +59,7 @@ void ExtInputPanel::buildMicSends()
         };
         addAndMakeVisible (*knob);
     }
-    makeToggle (delaySendButton, engine.micDelaySendOn.load(), "Send the mic into the main delay (DELAY send on/off).");
+    makeToggle (delaySendButton, controls.delaySendOn(), "Send the mic into the main delay (DELAY send on/off).");
     setButtonColours (delaySendButton, juce::Colour (0xff2c2c2c), juce::Colour (0xfff2ecdc), textOnDarkSlot(),
                       juce::Colour (0xff0a0a0a));
     delaySendButton.onClick = [this] {
@@ -67,7 +67,7 @@ void ExtInputPanel::buildMicSends()
         delaySendKnob->setActiveLook (delaySendButton.getToggleState());
         refreshMicLook();
     };
-    makeToggle (reverbSendButton, engine.micReverbSendOn.load(), "Send the mic into the reverb (REVERB send on/off).");
+    makeToggle (reverbSendButton, controls.reverbSendOn(), "Send the mic into the reverb (REVERB send on/off).");
     setButtonColours (reverbSendButton, juce::Colour (0xff143a1e), palette (Palette::green), palette (Palette::green),
                       juce::Colour (0xff0a140a));
     reverbSendButton.onClick = [this] {
@@ -81,9 +81,9 @@ void ExtInputPanel::buildMicSends()
 void ExtInputPanel::buildDynamics()
 {
     for (auto [button, on, state, tooltip] :
-         { std::tuple { &gateButton, palette (Palette::green), engine.gateEnabled.load(),
+         { std::tuple { &gateButton, palette (Palette::green), controls.gateOn(),
                         "Enable the noise gate - mutes the mic below the threshold to cut background noise and bleed." },
-           std::tuple { &hpfButton, palette (Palette::accent), engine.hpfEnabled.load(),
+           std::tuple { &hpfButton, palette (Palette::accent), controls.highPassOn(),
                         "High-pass filter - removes rumble and low-frequency feedback paths (cutoff set by the HPF control)." } })
     {
         makeToggle (*button, state, tooltip);
@@ -101,7 +101,7 @@ void ExtInputPanel::buildDynamics()
 
     styleDotsSlider (gateThresholdSlider, false);
     gateThresholdSlider.setRange (0.005, 0.3, 0.005);
-    gateThresholdSlider.setValue (engine.gateThreshold.load(), juce::dontSendNotification);
+    gateThresholdSlider.setValue (controls.gateThreshold(), juce::dontSendNotification);
     gateThresholdSlider.setTooltip ("Noise-gate threshold - how loud the mic must be before the gate opens. Lower = more sensitive.");
     gateThresholdSlider.onValueChange = [this] {
         controls.setGateThreshold ((float) gateThresholdSlider.getValue());
@@ -178,7 +178,7 @@ void ExtInputPanel::buildFeedbackKiller()
     addAndMakeVisible (fbKillTitle);
     addAndMakeVisible (fbKillSubtitle);
 
-    makeToggle (fbKillButton, engine.feedbackKiller.enabled.load(),
+    makeToggle (fbKillButton, controls.feedbackKillerOn(),
                 "Feedback Killer - automatically detects howl / ringing on the mic and notches those frequencies.");
     colourDarkButton (fbKillButton, palette (Palette::red));
     fbKillButton.onClick = [this] {
@@ -186,7 +186,7 @@ void ExtInputPanel::buildFeedbackKiller()
         refreshFbKillButtons();
     };
     addAndMakeVisible (fbKillButton);
-    fbSensitivity = juce::jlimit (0, 2, engine.feedbackKiller.sensitivity.load());
+    fbSensitivity = juce::jlimit (0, 2, controls.feedbackKillerSensitivity());
     const std::tuple<juce::TextButton*, const char*, const char*> levels[] = {
         { &fbLowButton, "lim_soft", "Feedback Killer sensitivity LOW - reacts cautiously, fewest notches, best audio quality." },
         { &fbMedButton, "lim_medium", "Feedback Killer sensitivity MEDIUM - balanced reaction (default)." },
@@ -222,8 +222,8 @@ void ExtInputPanel::finishConstruction()
 // Repaints only when a look changed: the timer runs it every 16 ms.
 void ExtInputPanel::refreshMicLook()
 {
-    showState (delaySendButton, engine.micDelaySendOn.load());
-    showState (reverbSendButton, engine.micReverbSendOn.load());
+    showState (delaySendButton, controls.delaySendOn());
+    showState (reverbSendButton, controls.reverbSendOn());
     const auto delayOn = delaySendButton.getToggleState();
     const auto look = (gateButton.getToggleState() ? 1 : 0) | (hpfButton.getToggleState() ? 2 : 0)
                       | (micOnButton.getToggleState() ? 4 : 0) | (delayOn ? 8 : 0)

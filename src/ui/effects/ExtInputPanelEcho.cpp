@@ -34,7 +34,7 @@ void ExtInputPanel::buildEchoControls()
 
     makeToggle (syncButton, false, "Lock the echo time to the tempo instead of free-running milliseconds.");
     syncButton.onClick = [this] { setSyncMode (syncButton.getToggleState()); };
-    makeToggle (infButton, engine.micEcho.hold.load(), "Infinite repeat - freeze the current echo loop into an endless cycle");
+    makeToggle (infButton, controls.echoHeld(), "Infinite repeat - freeze the current echo loop into an endless cycle");
     colourDarkButton (infButton, juce::Colour (0xffcc2020));
     infButton.onClick = [this] { infClicked(); };
     tapButton.setTooltip ("Tap tempo - tap repeatedly to set the echo time by ear.");
@@ -42,14 +42,14 @@ void ExtInputPanel::buildEchoControls()
     for (auto* button : { &syncButton, &infButton, &tapButton })
         addAndMakeVisible (*button);
 
-    timeKnob = makeKnob ("TIME", minEchoMs, maxEchoMs, juce::jlimit (minEchoMs, maxEchoMs, (double) engine.micEcho.delayMs.load()));
+    timeKnob = makeKnob ("TIME", minEchoMs, maxEchoMs, juce::jlimit (minEchoMs, maxEchoMs, (double) controls.echoMs()));
     timeKnob->setDotsStyle (0);
     timeKnob->titleOnTop = true;
     showTimeAsMilliseconds();
     timeKnob->getSlider().onValueChange = [this] { timeMoved(); };
     timeKnob->getSlider().setTooltip ("Mic echo time in milliseconds (20-2000 ms). Ignored while SYNC is engaged.");
 
-    feedbackKnob = makeKnob ("FEEDBACK", 0.0, maxEchoFeedback, juce::jlimit (0.0, maxEchoFeedback, (double) engine.micEcho.feedback.load()));
+    feedbackKnob = makeKnob ("FEEDBACK", 0.0, maxEchoFeedback, juce::jlimit (0.0, maxEchoFeedback, (double) controls.echoFeedback()));
     feedbackKnob->setDotsStyle (0);
     feedbackKnob->titleOnTop = true;
     feedbackKnob->setValueFormatter ([] (double v) { return juce::String ((int) (v * 100.0)) + "%"; });
@@ -166,7 +166,7 @@ void ExtInputPanel::showTimeAsMilliseconds()
     slider.setSkewFactorFromMidPoint (middleEchoMs);
     timeKnob->setValueFormatter ([] (double v) { return formatEchoTime (v); });
     // The echo keeps the time the division gave it; the knob now shows it.
-    slider.setValue (juce::jlimit (minEchoMs, maxEchoMs, (double) engine.micEcho.delayMs.load()), juce::dontSendNotification);
+    slider.setValue (juce::jlimit (minEchoMs, maxEchoMs, (double) controls.echoMs()), juce::dontSendNotification);
     timeKnob->updateValueLabel();
 }
 

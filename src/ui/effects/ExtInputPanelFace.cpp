@@ -209,7 +209,7 @@ void ExtInputPanel::paintMicFace (juce::Graphics& g)
         g.setColour (palette (Palette::border).withMultipliedAlpha (0.5f));
         g.fillRect (face.fxDividerX - 0.5f, (float) face.fxTop + 8.0f, 1.0f, (float) (face.inputTop - face.fxTop - 16));
     }
-    const auto threshold = juce::jmax (engine.gateThreshold.load(), 0.0001f);
+    const auto threshold = juce::jmax (controls.gateThreshold(), 0.0001f);
     paintValueCell (g, face.threshCaptionArea, face.threshValueArea, "THRESH",
                     juce::String (juce::roundToInt (20.0f * std::log10 (threshold))) + " dB", gateButton.getToggleState());
     paintValueCell (g, face.freqCaptionArea, face.freqValueArea, "FREQ",

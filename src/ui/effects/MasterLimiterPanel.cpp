@@ -160,16 +160,16 @@ void MasterLimiterPanel::buildKnobs()
     releaseKnob.textFromValueFunction = [] (double v) { return releaseText (v); };
     releaseKnob.valueFromTextFunction = [this] (const juce::String& t) { return typedOrCurrent (t, releaseKnob.getValue()); };
 
-    buildKnob (masterKnob, masterLabel, "MASTER", finiteOr (engine.masterGain.load(), 1.0),
+    buildKnob (masterKnob, masterLabel, "MASTER", finiteOr (controls.masterGain(), 1.0),
                "Master output gain applied to the whole mix before the limiter. 0 dB = unity (double-click); this "
                "control attenuates only.");
-    buildKnob (ceilingKnob, ceilingLabel, "CEILING", finiteOr (limiter->ceiling.load(), resetCeiling),
+    buildKnob (ceilingKnob, ceilingLabel, "CEILING", finiteOr (controls.ceiling(), resetCeiling),
                "Output ceiling - the highest peak level the limiter lets through. 1.0 = 0 dBFS (full scale); lower "
                "leaves headroom.");
-    buildKnob (attackKnob, attackLabel, "ATTACK", finiteOr (limiter->attackMs.load(), resetAttackMs),
+    buildKnob (attackKnob, attackLabel, "ATTACK", finiteOr (controls.attackMs(), resetAttackMs),
                "Limiter attack (0.1-50 ms) - how quickly it clamps a peak. Shorter catches transients harder but can "
                "dull punch.");
-    buildKnob (releaseKnob, releaseLabel, "RELEASE", finiteOr (limiter->releaseMs.load(), 100.0),
+    buildKnob (releaseKnob, releaseLabel, "RELEASE", finiteOr (controls.releaseMs(), 100.0),
                "Limiter release (10-1000 ms) - how quickly gain recovers after a peak. Longer is smoother but can pump.");
     // Values first, handlers after: building the panel writes nothing to the engine.
     attachKnobHandlers();
@@ -187,7 +187,7 @@ void MasterLimiterPanel::buildButtons()
 {
     limiterButton.setComponentID ("lim_enable");
     limiterButton.setClickingTogglesState (true);
-    limiterButton.setToggleState (limiter->enabled.load(), juce::dontSendNotification);
+    limiterButton.setToggleState (controls.limiterOn(), juce::dontSendNotification);
     limiterButton.setTooltip ("Turn the limiter on or off");
     limiterButton.onClick = [this] { controls.setLimiterOn (limiterButton.getToggleState()); };
 
@@ -238,10 +238,10 @@ void MasterLimiterPanel::masterChanged (const MasterControls& changed)
 
 void MasterLimiterPanel::syncFromEngine()
 {
-    ceilingKnob.setValue (finiteOr (limiter->ceiling.load(), resetCeiling), juce::dontSendNotification);
-    attackKnob.setValue (finiteOr (limiter->attackMs.load(), resetAttackMs), juce::dontSendNotification);
-    releaseKnob.setValue (finiteOr (limiter->releaseMs.load(), 100.0), juce::dontSendNotification);
-    limiterButton.setToggleState (limiter->enabled.load(), juce::dontSendNotification);
+    ceilingKnob.setValue (finiteOr (controls.ceiling(), resetCeiling), juce::dontSendNotification);
+    attackKnob.setValue (finiteOr (controls.attackMs(), resetAttackMs), juce::dontSendNotification);
+    releaseKnob.setValue (finiteOr (controls.releaseMs(), 100.0), juce::dontSendNotification);
+    limiterButton.setToggleState (controls.limiterOn(), juce::dontSendNotification);
     limiterButton.setButtonText ("LIMITER");
     showKnee (controls.knee());
 }

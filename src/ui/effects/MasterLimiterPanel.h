@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/FrameClock.h"
-#include "app/MasterControls.h"
+#include "controls/MasterControls.h"
 #include "engine/AudioEngine.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>

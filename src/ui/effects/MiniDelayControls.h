@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/EchoStripControls.h"
+#include "controls/EchoStripControls.h"
 #include "ui/look/KnobComponent.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>

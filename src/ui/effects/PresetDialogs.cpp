@@ -1,5 +1,7 @@
 #include "ui/effects/PresetDialogs.h"
 
+#include "ui/windows/FileDialog.h"
+
 namespace
 {
 class WindowedPresetDialogs final : public PresetDialogs
@@ -14,15 +16,12 @@ public:
 
     void chooseFile (const Chooser& request, std::function<void (const juce::File&)> onChosen) override
     {
-        // The framework's own browser, as for recordings: it behaves the same on
-        // every desktop and can be driven under a virtual display. Saving replaces
-        // an existing preset without asking.
-        chooser = std::make_unique<juce::FileChooser> (request.title, request.folder, request.pattern, false, false, nullptr);
-        const auto flags = (request.saving ? juce::FileBrowserComponent::saveMode : juce::FileBrowserComponent::openMode)
-                           | juce::FileBrowserComponent::canSelectFiles;
-        chooser->launchAsync (flags, [callback = std::move (onChosen)] (const juce::FileChooser& finished) {
-            callback (finished.getResult());
-        });
+        // The program's own dialog, as for recordings. Saving replaces an existing
+        // preset without asking.
+        const auto dialog = request.saving ? FileDialog::Request::toSave (request.title, request.folder, request.pattern)
+                                           : FileDialog::Request::toOpen (request.title, request.folder, request.pattern);
+        chooser = std::make_unique<FileDialog> (dialog);
+        chooser->launch (FileDialog::firstFileTo (std::move (onChosen)));
     }
 
     void ask (const Question& question, std::function<void (bool)> onAnswer) override
@@ -41,7 +40,7 @@ public:
 private:
     juce::Component& owner;
     // Kept until the next chooser or the end: it may not go while its callback runs.
-    std::unique_ptr<juce::FileChooser> chooser;
+    std::unique_ptr<FileDialog> chooser;
 };
 }   // namespace
 

@@ -37,6 +37,7 @@ public:
     // A warning box with two buttons; onAnswer gets true only for the confirm button.
     virtual void ask (const Question& question, std::function<void (bool confirmed)> onAnswer) = 0;
 
-    // The framework's own windows, placed over `owner`, which must outlive the object.
+    // Real windows: the framework's menu and box and the program's file dialog
+    // (FileDialog), placed over `owner`, which must outlive the object.
     static std::unique_ptr<PresetDialogs> makeWindowed (juce::Component& owner);
 };

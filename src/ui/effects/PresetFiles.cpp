@@ -1,7 +1,8 @@
 #include "ui/effects/PresetFiles.h"
 
-#include "app/AppFolders.h"
-#include "app/PresetLibrary.h"
+#include "controls/PresetLibrary.h"
+#include "platform/AppFolders.h"
+#include "platform/PathBytes.h"
 
 PresetDialogs::Chooser makePresetChooser (const juce::String& title, const juce::String& extension, bool saving)
 {
@@ -65,7 +66,7 @@ void addSavedPresetItems (juce::PopupMenu& menu, const juce::Array<juce::File>& 
     juce::PopupMenu deleteMenu;
     for (int i = 0; i < files.size(); ++i)
     {
-        const auto name = files.getReference (i).getFileNameWithoutExtension();
+        const auto name = readableFileName (files.getReference (i).getFullPathName(), true);
         menu.addItem (ids.loadId (i), name);
         deleteMenu.addItem (ids.deleteId (i), name);
     }
@@ -75,7 +76,7 @@ void addSavedPresetItems (juce::PopupMenu& menu, const juce::Array<juce::File>& 
 
 void askToDeletePreset (PresetDialogs& dialogs, const juce::File& file, std::function<void (bool)> afterwards)
 {
-    const auto name = file.getFileNameWithoutExtension();
+    const auto name = readableFileName (file.getFullPathName(), true);
     dialogs.ask ({ "Delete Preset", "Delete \"" + name + "\"?", "Delete", "Cancel" },
                  [file, afterwards = std::move (afterwards)] (bool confirmed) {
                      const auto deleted = confirmed && PresetLibrary::remove (file);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/PresetFile.h"
+#include "controls/PresetFile.h"
 #include "ui/effects/PresetDialogs.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/PresetLibrary.h"
+#include "controls/PresetLibrary.h"
 #include "ui/effects/PresetDialogs.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>

@@ -4,7 +4,7 @@
 
 #include "ui/effects/ReverbPanel.h"
 
-#include "app/ReverbFactoryPresets.h"
+#include "controls/ReverbFactoryPresets.h"
 #include "ui/look/Palette.h"
 #include "ui/look/SharedPainters.h"
 
@@ -265,20 +265,20 @@ void ReverbPanel::syncFromEngine()
 
 void ReverbPanel::reverbChanged (const ReverbControls&)
 {
-    showSoundValues (reverb.roomSize.load(), reverb.damping.load(), reverb.wetLevel.load(), reverb.width.load(),
-                     reverb.dispersion.load());
+    showSoundValues (controls.room(), controls.damping(), controls.wet(), controls.width(),
+                     controls.dispersion());
     const std::pair<juce::Button*, bool> toggles[] = {
-        { &send1Button, reverb.send1.load() },
-        { &send2Button, reverb.send2.load() },
-        { &bandLowButton, reverb.bandLow.load() },
-        { &bandMidButton, reverb.bandMid.load() },
-        { &bandHighButton, reverb.bandTop.load() },
-        { &onButton, reverb.enabled.load() },
+        { &send1Button, controls.sendOn (0) },
+        { &send2Button, controls.sendOn (1) },
+        { &bandLowButton, controls.bandOn (0) },
+        { &bandMidButton, controls.bandOn (1) },
+        { &bandHighButton, controls.bandOn (2) },
+        { &onButton, controls.isOn() },
         { &stepButton, controls.stepped() },
     };
     for (auto [button, state] : toggles)
         button->setToggleState (state, juce::dontSendNotification);
-    showOn (reverb.enabled.load());
+    showOn (controls.isOn());
 
     const auto q = controls.resonance();
     if ((float) qKnob->getSlider().getValue() != q)
@@ -291,12 +291,12 @@ void ReverbPanel::reverbChanged (const ReverbControls&)
 
 void ReverbPanel::timerCallback()
 {
-    send1Button.setToggleState (reverb.send1.load(), juce::dontSendNotification);
-    send2Button.setToggleState (reverb.send2.load(), juce::dontSendNotification);
+    send1Button.setToggleState (controls.sendOn (0), juce::dontSendNotification);
+    send2Button.setToggleState (controls.sendOn (1), juce::dontSendNotification);
     const auto level = levelSource ? levelSource() : 0.0f;
     levelMeter.setLevels (level, level);
     stripRepaint.update (*this, expanded,
-                         { send1Button.getToggleState() || send2Button.getToggleState(), litFoldedSegments (level), { reverb.roomSize.load(), reverb.damping.load(), reverb.wetLevel.load() } },
+                         { send1Button.getToggleState() || send2Button.getToggleState(), litFoldedSegments (level), { controls.room(), controls.damping(), controls.wet() } },
                          levelBarArea(), summaryArea());
 }
 

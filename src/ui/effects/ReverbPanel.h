@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ReverbControls.h"
+#include "controls/ReverbControls.h"
 #include "platform/FrameClock.h"
 #include "ui/effects/FoldedStripRepaint.h"
 #include "ui/effects/PresetDialogs.h"

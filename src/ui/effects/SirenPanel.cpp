@@ -4,7 +4,7 @@
 #include "ui/effects/SirenPanel.h"
 
 #include "ui/effects/DarkFillText.h"
-#include "app/SirenLadders.h"
+#include "controls/SirenLadders.h"
 #include "ui/look/Palette.h"
 #include "ui/look/SharedPainters.h"
 

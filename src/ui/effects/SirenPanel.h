@@ -1,14 +1,14 @@
 #pragma once
 
 #include "platform/FrameClock.h"
-#include "app/SirenControls.h"
+#include "controls/SirenControls.h"
 #include "engine/AudioEngine.h"
 #include "ui/effects/MiniDelayControls.h"
 #include "ui/effects/PresetDialogs.h"
 #include "ui/effects/PresetMenu.h"
 #include "ui/effects/SirenDisplayValues.h"
 #include "ui/effects/SirenPanelLayout.h"
-#include "app/SirenPresets.h"
+#include "controls/SirenPresets.h"
 #include "ui/look/BuildAhead.h"
 #include "ui/look/CustomButtons.h"
 #include "ui/look/KeptPictures.h"

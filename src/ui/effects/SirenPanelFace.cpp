@@ -192,10 +192,6 @@ void SirenPanel::timerCallback()
             scopePhase -= 1.0f;
     }
     SirenScope::sample (pitchHistory, levelHistory, lastGate, d);
-
-    // The gate was closed elsewhere (a controller, a slot, the compact player).
-    if (! d.gateOpen)
-        controls.followGate();
     repaintWhatChanged ({ d.gateOpen, controls.holdLatched, d.sounding, controls.flashingSlot() >= 0, midiLearnModeOn || keyAssignModeOn,
                           d.waveform, d.lfoWave });
 }

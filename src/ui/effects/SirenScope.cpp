@@ -2,7 +2,7 @@
 
 #include "ui/effects/SirenScopeDrawing.h"
 
-#include "app/SirenLadders.h"
+#include "controls/SirenLadders.h"
 #include "ui/look/Palette.h"
 #include "ui/look/SharedPainters.h"
 

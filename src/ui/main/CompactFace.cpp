@@ -69,8 +69,9 @@ void CompactFace::showFullFace()
 
 void CompactFace::build()
 {
-    const CompactPlayerComponent::Controls controls { core.equaliser, core.master, core.pads, core.crossover, core.siren };
-    player = std::make_unique<CompactPlayerComponent> (core.engine, controls, deck1.get(), core.clockMs);
+    const CompactPlayerComponent::Controls controls { core.equaliser, core.master, core.pads, core.crossover,
+                                                      core.siren, core.gestures, core.deck1Controls, core.deck1Transport };
+    player = std::make_unique<CompactPlayerComponent> (core.engine, controls, core.clockMs);
     installWindowCallbacks();
     installDeckCallbacks();
     player->dialogs = dialogs;
@@ -98,8 +99,6 @@ void CompactFace::installWindowCallbacks()
     player->onPlaylistToggled = [this] (bool show) { showPlaylist (show); };
     player->onRadioStationChosen = [this] (int station) { core.radio.startStation (station); };
     player->onRadioButton = [this] { core.radio.stop(); };
-    player->onRewind = [this] { core.deck1Controls.setRewindHeld (true); };
-    player->onRewindRelease = [this] { core.deck1Controls.setRewindHeld (false); };
     player->onMinimise = [this] {
         if (auto* window = parent.findParentComponentOfClass<juce::ResizableWindow>())
             window->setMinimised (true);
@@ -159,7 +158,7 @@ void CompactFace::previous()
     else if (playlist != nullptr)
         playlist->previousOrRestart();
     else
-        core.engine.deck1Player.seek (0.0);
+        core.deck1Transport.seek (0.0);
 }
 
 void CompactFace::next()

@@ -6,12 +6,14 @@
 
 DeckGestureWiring::DeckGestureWiring (HubCore& hubCore, FacePanels facePanels) : core (hubCore), panels (facePanels) {}
 
+DeckGestureWiring::~DeckGestureWiring() { core.gestures.removeListener (this); }
+
 void DeckGestureWiring::wire()
 {
     auto& gestures = core.gestures;
-    gestures.setListener (this);
-    wireEcho (*panels.deck1, 0);
-    wireEcho (*panels.deck2, 1);
+    gestures.addListener (this);
+    wireDubGestures (*panels.deck1, 0);
+    wireDubGestures (*panels.deck2, 1);
 
     for (auto* panel : { panels.deck1.get(), panels.deck2.get() })
     {
@@ -26,53 +28,34 @@ void DeckGestureWiring::wire()
         };
 }
 
-// The deck's delay knob, its L / M / H and INF reach the echo through its
-// controls, which tell every view: the delay panel and both decks (through
-// EffectPanelWiring) show what the echo now runs, whichever control moved it.
-void DeckGestureWiring::wireEcho (PlayerPanel& panel, int deck)
+// KILL, THROW and DUB IT go to the core's gestures (the delay knob, L / M / H
+// and INF call the echo's controls themselves).
+void DeckGestureWiring::wireDubGestures (PlayerPanel& panel, int deck)
 {
-    auto& echo = core.delay;
     auto& gestures = core.gestures;
-    panel.onDelayTimeChanged = [&echo] (float ms) { echo.sweepTimeMs (ms); };
-    panel.onDelayFeedbackChanged = [&echo] (float feedback) { echo.setFeedback (feedback); };
-    panel.onEchoBandsChanged = [&echo, &panel] {
-        const bool bands[] = { panel.bandLowButton.getToggleState(), panel.bandMidButton.getToggleState(),
-                               panel.bandHighButton.getToggleState() };
-        for (int band = 0; band < 3; ++band)
-            echo.setBand (band, bands[band]);
-    };
     panel.onKillToggled = [&gestures] (bool on) { gestures.killMidAndHigh (on); };
-    panel.onInfiniteToggled = [&echo] (bool on) { echo.setHold (on); };
     panel.onThrow = [&gestures, deck] (bool held) { gestures.throwFromDeck (deck, held); };
     panel.onDubIt = [&gestures, deck] (bool on) { gestures.dubIt (deck, on); };
 }
 
-// DUB IT from the deck, the compact player or a controller: the deck shows it
-// (its delay knob enters TIME or, let go, gives the echo back the time it had
-// before the sweep), and every view of the echo shows that time.
+// DUB IT from the deck, the compact player, a controller or the reset: the
+// deck shows it (the echo's controls turn its delay knob to TIME and back).
 void DeckGestureWiring::dubItChanged (int deck)
 {
-    const auto on = core.gestures.dubItOn (deck);
     if (auto* panel = panels.deck (deck))
-        panel->showDubIt (on);
-    if (! on)
-        core.delay.engineChanged();
+        panel->showDubIt (core.gestures.dubItOn (deck));
+}
+
+// A slot held from either deck or a controller lights on both decks.
+void DeckGestureWiring::sirenSlotChanged()
+{
+    for (auto* panel : { panels.deck1.get(), panels.deck2.get() })
+        if (panel != nullptr)
+            panel->showSirenSlotHeld (core.gestures.heldSirenSlot());
 }
 
 void DeckGestureWiring::throwChanged (int deck)
 {
     if (auto* panel = panels.deck (deck))
         panel->showThrow (core.gestures.throwHeldOn (deck));
-}
-
-// THROW wrote the reverb behind its controls: they tell every view of it.
-void DeckGestureWiring::reverbChangedByGesture()
-{
-    core.reverb.engineChanged();
-}
-
-void DeckGestureWiring::dubItOpenedSend (int deck)
-{
-    // The deck's controls write the send level and show it on the deck's knob.
-    core.deckControls (deck).setDelaySendLevel (1.0f);
 }

@@ -9,13 +9,6 @@
 #include "ui/main/RecordingDialogs.h"
 #include "ui/playlist/PlaylistPanel.h"
 
-std::unique_ptr<PlayerPanel> makePlayerPanel (AudioFilePlayer& player, const juce::String& title, TapeDelay& delay,
-                                              SpringReverb& reverb, TapeStop& tapeStop, DeckRewind& rewind,
-                                              DeckControls& controls)
-{
-    return std::make_unique<PlayerPanel> (player, title, delay, reverb, tapeStop, rewind, controls);
-}
-
 DeckWiring::DeckWiring (FaceParts faceParts, Window windowParts)
     : face (std::move (faceParts)), window (std::move (windowParts)), core (face.core), engine (face.core.engine)
 {
@@ -33,10 +26,10 @@ PlayerPanel* DeckWiring::panelOf (int deck) const
 
 void DeckWiring::buildPanels()
 {
-    face.panels.deck1 = makePlayerPanel (engine.deck1Player, "DECK 1", engine.delay, engine.reverb, engine.deck1TapeStop,
-                                         engine.deck1Rewind, core.deck1Controls);
-    face.panels.deck2 = makePlayerPanel (engine.deck2Player, "DECK 2", engine.delay, engine.reverb, engine.deck2TapeStop,
-                                         engine.deck2Rewind, core.deck2Controls);
+    face.panels.deck1 = std::make_unique<PlayerPanel> (engine.deck1Player, "DECK 1", core.deck1Controls, core.delay,
+                                                       core.deck1Transport);
+    face.panels.deck2 = std::make_unique<PlayerPanel> (engine.deck2Player, "DECK 2", core.deck2Controls, core.delay,
+                                                       core.deck2Transport);
     window.deckContainer = std::make_unique<DeckContainer> (*face.panels.deck1, *face.panels.deck2);
     window.radioFace.deck1Display = face.panels.deck1.get();
     // The decks time their drop highlights and slot flashes on the program's clock.
@@ -116,22 +109,10 @@ void DeckWiring::padBusChanged (const PadBusControls& controls)
 }
 
 //==============================================================================
-// Transport: PLAY, pause, NEXT and RESTART (stations in radio mode), CUE and REWIND.
+// Transport: RESTART in radio mode steps back through the stations (PLAY, CUE,
+// seeks and REWIND are the deck's transport's and controls', which the panels call).
 void DeckWiring::wireTransport()
 {
-    for (const auto deck : { 0, 1 })
-    {
-        auto& panel = *panelOf (deck);
-        panel.onPlay = [this, deck] { core.loads.playFromPanel (deck); };
-        panel.onPause = [this, deck] { core.loads.pauseFromPanel (deck, core.gestures.vinylStopMode); };
-        panel.onRewindStart = [this, deck] { engine.startDeckRewind (deck); };
-        panel.onRewindStop = [this, deck] { engine.releaseDeckRewind (deck); };
-        // At most one deck on cue: the other deck's CUE shows it went off.
-        panel.onCue = [this, deck] (bool on) {
-            if (auto* other = panelOf (1 - deck); core.loads.setCue (deck, on) && other != nullptr)
-                other->cueButton.setToggleState (false, juce::dontSendNotification);
-        };
-    }
     // Only deck 1 plays the radio; NEXT joins the playlist in connectDecksToPlaylist.
     face.panels.deck1->onPreviousStation = [this] { core.radio.startPreviousStation(); };
 }
@@ -145,7 +126,7 @@ void DeckWiring::wireInputs()
         panel->onMicMute = [this] (bool muted) { core.inputs.setMicMuted (muted); };
         panel->onMicSettings = [this] { window.showMicSettings(); };
         panel->onLineSettings = [this] { window.showLineSettings(); };
-        panel->isMicEnabled = [this] { return engine.micEnabled.load(); };
-        panel->isMicMuted = [this] { return engine.micMuted.load(); };
+        panel->isMicEnabled = [this] { return core.inputs.micOn(); };
+        panel->isMicMuted = [this] { return core.inputs.micMuted(); };
     }
 }

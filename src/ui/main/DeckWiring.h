@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/DeckLoadController.h"
-#include "app/PadBusControls.h"
+#include "controls/DeckLoadController.h"
+#include "controls/PadBusControls.h"
 #include "ui/decks/PlayerPanel.h"
 #include "ui/main/FaceParts.h"
 
@@ -15,10 +15,6 @@ class DeckContainer;
 class RadioFaceControl;
 class RecordingDialogs;
 
-// One deck's panel on the deck's player and blocks of `engine`, titled `title`.
-std::unique_ptr<PlayerPanel> makePlayerPanel (AudioFilePlayer& player, const juce::String& title, TapeDelay& delay,
-                                              SpringReverb& reverb, TapeStop& tapeStop, DeckRewind& rewind,
-                                              DeckControls& controls);
 
 // The two deck panels of the full-control face and their way to the core: the
 // panels and their container built, their meters, clicks, transport,

@@ -79,15 +79,15 @@ void DeckWiring::showMicrophoneAccessNotice()
 void DeckWiring::connectPlaylistPanel()
 {
     auto& panel = *face.panels.playlist;
-    panel.onPlayDeck1 = [this] { engine.playDeck1(); };
-    panel.onPlayDeck2 = [this] { engine.playDeck2(); };
-    panel.onStopDeck1 = [this] { core.loads.stopForPlaylist (0, core.gestures.vinylStopMode); };
-    panel.onStopDeck2 = [this] { core.loads.stopForPlaylist (1, core.gestures.vinylStopMode); };
+    panel.onPlayDeck1 = [this] { core.deck1Transport.takeOver(); };
+    panel.onPlayDeck2 = [this] { core.deck2Transport.takeOver(); };
+    panel.onStopDeck1 = [this] { core.deck1Transport.stop(); };
+    panel.onStopDeck2 = [this] { core.deck2Transport.stop(); };
     panel.onSwapDecks = [this] { core.loads.swapPlayingDeck (core.gestures.vinylStopMode); };
     panel.onSirenPress = [this] { core.gestures.sirenSlotDown (0); };
-    panel.onSirenRelease = [this] { engine.siren.setTrigger (false); };
+    panel.onSirenRelease = [this] { core.gestures.endSiren(); };
     panel.onSirenBetweenTracks = [this] { core.gestures.fireRandomSiren(); };
-    panel.onSirenBetweenTracksEnd = [this] { engine.siren.setTrigger (false); };
+    panel.onSirenBetweenTracksEnd = [this] { core.gestures.endSiren(); };
     panel.onRewind = [this] { core.loads.startRewind(); };
     panel.onRewindRelease = [this] { core.loads.releaseRewind(); };
     panel.onLoadToDeck1 = [this] (const juce::File& file) { core.loads.dropToDeck1 (file, core.gestures.vinylStopMode); };
@@ -119,7 +119,7 @@ void DeckWiring::connectDecksToPlaylist()
         if (face.panels.playlist != nullptr)
             face.panels.playlist->previousOrRestart();
         else
-            engine.deck1Player.seek (0.0);
+            core.deck1Transport.seek (0.0);
     };
     for (const auto deck : { 0, 1 })
         panelOf (deck)->onFileLoaded = [this, deck] (const juce::File& file) { markPlaylistTrack (deck, file); };

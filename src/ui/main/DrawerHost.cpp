@@ -116,7 +116,7 @@ void DrawerHost::toggleMasterDrawer()
     if (masterDrawer == nullptr)
         buildMasterDrawer();
     // A controller or a session may have moved the gain since the last opening.
-    const auto gain = engine.masterGain.load();
+    const auto gain = master.masterGain();
     masterLimiterPanel->masterKnob.setValue (std::isfinite (gain) ? gain : 1.0, juce::dontSendNotification);
 
     if (masterDrawer->targetOpen)

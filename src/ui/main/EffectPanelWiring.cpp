@@ -14,10 +14,7 @@
 
 EffectPanelWiring::EffectPanelWiring (FaceParts faceParts) : face (std::move (faceParts)) {}
 
-EffectPanelWiring::~EffectPanelWiring()
-{
-    face.core.delay.removeListener (this);
-}
+EffectPanelWiring::~EffectPanelWiring() = default;
 
 void EffectPanelWiring::connectPanels()
 {
@@ -46,35 +43,6 @@ void EffectPanelWiring::connectDelayPanel()
     face.panels.delay->onExpandToggled = [this] {
         face.applySectionRule (ColumnSection::delayReverb, face.panels.delay->expanded);
     };
-}
-
-// Whatever moved the echo (the panel, a controller, a preset), the decks' delay
-// knobs show its FEEDBACK (or its TIME while DUB IT sweeps it) and their L / M / H
-// its bands, without a notification.
-void EffectPanelWiring::connectDelayFeedbackAndBands()
-{
-    face.core.delay.addListener (this);
-}
-
-void EffectPanelWiring::delayChanged (const DelayControls& controls)
-{
-    const auto& echo = controls.echo();
-    for (auto* panel : { face.panels.deck1.get(), face.panels.deck2.get() })
-        if (panel != nullptr)
-        {
-            panel->refreshDelayKnob();
-            panel->setEchoBands (echo.bandLow.load(), echo.bandMid.load(), echo.bandTop.load());
-        }
-}
-
-void EffectPanelWiring::delayDubHeld (bool held)
-{
-    for (auto* panel : { face.panels.deck1.get(), face.panels.deck2.get() })
-        if (panel != nullptr)
-            panel->setDelayKnobMode (held);
-    // Let go, the decks' knobs gave the echo back the time it had before the sweep.
-    if (! held)
-        face.core.delay.engineChanged();
 }
 
 void EffectPanelWiring::connectEqualiserPanel()

@@ -1,28 +1,25 @@
 #pragma once
 
-#include "app/DelayControls.h"
 #include "ui/main/FaceParts.h"
 
 #include <juce_core/juce_core.h>
 
 // The effect panels of the main column tied to the engine, the core and the
 // rest of the face: the crossover and siren panels built, every fold box
-// through the section rule, the reverb's and the delay's meters, the echo's
-// controls shown on both decks (FEEDBACK or TIME on their delay knobs, the
-// bands, DUB IT from a controller sweeping their knobs), and the main echo's
-// band corners set to the crossover's splits.
+// through the section rule, the reverb's and the delay's meters, and the main
+// echo's band corners set to the crossover's splits. (The decks show the
+// echo's controls themselves.)
 //
 // Works on the face's parts, which the window owns with this object; each step
 // runs once, at the place in the main component's construction that names it (the panels are
 // built and stacked in that order). The owner takes the core's tempo listener
-// back before the panels go; this object stops listening to the echo's
-// controls when it goes, before the decks.
+// back before the panels go.
 // Message thread only.
-class EffectPanelWiring final : private DelayControls::Listener
+class EffectPanelWiring final
 {
 public:
     explicit EffectPanelWiring (FaceParts face);
-    ~EffectPanelWiring() override;
+    ~EffectPanelWiring();
 
     // The reverb, delay and equaliser panels' meters and fold boxes, and the
     // echo's band corners set to the crossover's splits.
@@ -31,16 +28,11 @@ public:
     void buildCrossoverPanel();
     // The siren panel built, its slots filled, made the gestures' slot host.
     void buildSirenPanel();
-    // The echo's controls shown on the decks.
-    void connectDelayFeedbackAndBands();
 
 private:
     void connectReverbPanel();
     void connectDelayPanel();
     void connectEqualiserPanel();
-    // The echo's controls changed: both decks' delay knobs and bands show them.
-    void delayChanged (const DelayControls& controls) override;
-    void delayDubHeld (bool held) override;
 
     FaceParts face;
 

@@ -1,7 +1,7 @@
 #include "ui/main/MainComponent.h"
 
 #include "app/AudioDeviceSettings.h"
-#include "app/SamplePadsFile.h"
+#include "controls/SamplePadsFile.h"
 #include "app/SettingsFile.h"
 #include "ui/effects/ReverbPanel.h"
 #include "ui/effects/DelayPanel.h"
@@ -43,12 +43,11 @@ MainComponent::MainComponent (HubCore& hubCore)
     effects.buildSirenPanel();
     buildPlaylistPanel();
     deckWiring.wirePanelClicks();
-    effects.connectDelayFeedbackAndBands();
     // The deck panels' other callbacks are installed here, in pairs, with the
     // delay panel's feedback and band callbacks between them.
     deckGestures.wire();
-    deck1Panel->padBank = &engine.samplePads;
-    deck2Panel->padBank = &engine.samplePads;
+    deck1Panel->pads = &core.pads;
+    deck2Panel->pads = &core.pads;
     deckWiring.wireSoundCallbacks();
     padWiring.wireDeckPads();
     padWiring.refreshDeckPadNames();
@@ -62,18 +61,17 @@ MainComponent::MainComponent (HubCore& hubCore)
     buildHeaderModeButtons();
     switchVinylStopModeOn();
     buildHeaderCueAndRecording();
-    sessionFace.refreshDeckPadNames = [this] { padWiring.refreshDeckPadNames(); };
     sessionFace.connect();
     // The deck panels' last callbacks and the playlist's cue preview are installed here.
     deckWiring.connectDecksToPlaylist();
     // Every panel has written its start sound: this is what a reset comes back to.
     core.sessions.rememberFirstLaunch();
 
-    targets.registerAll();
+    targets.attach();
+    midiMapper.useKeySource (&keySource);
     core.learn.loadMappings();
     core.pads.loadAtStart();
     padWiring.refreshDeckPadNames();
-    samplePadPanel->refreshPadNames();
     core.learn.setListener (&clickLearn);
     // The header's pulsing dots stand over every panel, under a learn's marks;
     // the compact player hides them.
@@ -137,6 +135,7 @@ MainComponent::~MainComponent()
     juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
     removeKeyListener (this);
     midiMapper.windowHearsKeyPresses = nullptr;
+    midiMapper.useKeySource (nullptr);
 
     // The learn state is process-wide and its predicates capture this component:
     // a later paint by any look-and-feel must find them empty, not call in here.
@@ -146,15 +145,15 @@ MainComponent::~MainComponent()
     keyAssignModeOn = false;
     learnTargetControl = nullptr;
 
-    // The engine and the mapper stay with the core: nothing of theirs may call
-    // into this component or its panels once they are gone.
-    midiMapper.detachTargets();
+    // The engine, the mapper and its targets stay with the core: nothing of
+    // theirs may call into this component or its panels once they are gone.
+    midiMapper.detachWindow();
     core.radio.setListener (nullptr);
     core.loads.setListener (nullptr);
     core.sessions.setFace (nullptr);
-    core.gestures.setListener (nullptr);
+    core.gestures.removeListener (&deckGestures);
     core.gestures.sirenSlotHost = &core.siren;
-    core.pads.setListener (nullptr);
+    core.pads.removeListener (&padWiring);
     core.learn.setListener (nullptr);
     engine.onInputAccessDenied = nullptr;
 }

@@ -5,6 +5,7 @@
 #include "app/TimedSteps.h"
 #include "engine/AudioEngine.h"
 #include "midi/MidiMapper.h"
+#include "platform/window/WindowKeySource.h"
 #include "platform/window/HeldKeys.h"
 #include "ui/decks/DeckContainer.h"
 #include "ui/decks/PlayerPanel.h"
@@ -197,10 +198,13 @@ public:
     // What the window works on; it outlives every member below.
     HubCore& core;
     AudioEngine& engine;
-    // The panels and this component register their targets; the destructor takes them back.
+    // The core's targets reach this component's view and playlist through
+    // `targets`, which takes them back when it goes.
     MidiMapper& midiMapper;
 
 private:
+    // The keyboard the mapper's keys read while this window stands.
+    WindowKeySource keySource;
     // Built before and destroyed after everything it draws.
     RudovEzezareLookAndFeel lookAndFeel;
 
@@ -270,8 +274,8 @@ public:
     // the core's learn tells, shown on the header and the overlay.
     ClickLearn clickLearn { faceParts(), header, learnOverlay, drawers };
 
-    // Every target the mapper may drive, registered once by the constructor
-    // before the mappings are read.
+    // The face's view and playlist as the core's targets reach them, attached
+    // by the constructor before the mappings are read.
     MainTargets targets { faceParts(), playlistViewParts() };
     // The MIDI learn and key-assign menus, the SETTINGS menu's MIDI items, the
     // mapping editor window and the learn audit.

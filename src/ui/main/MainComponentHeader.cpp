@@ -82,12 +82,8 @@ void MainComponent::installHeaderModeHandlers()
 void MainComponent::switchVinylStopModeOn()
 {
     header.buildVinylStopMode();
-    header.vinylStopModeButton.onClick = [this] {
-        core.gestures.vinylStopMode = header.vinylStopModeButton.getToggleState();
-        engine.vinylStopMode = core.gestures.vinylStopMode;
-    };
-    core.gestures.vinylStopMode = true;
-    engine.vinylStopMode = true;
+    header.vinylStopModeButton.onClick = [this] { core.gestures.setVinylStopMode (header.vinylStopModeButton.getToggleState()); };
+    core.gestures.setVinylStopMode (true);
 }
 
 // The cue-mode box (starting at "CUE OFF"), EXT IN, REC with its clock, CUE DEV.

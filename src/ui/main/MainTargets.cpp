@@ -1,153 +1,29 @@
-// Every control target of the full-control face, registered in the registry's
-// order, and what each family of targets reaches of the face.
 #include "ui/main/MainTargets.h"
 
-#include "midi/CrossoverTargets.h"
-#include "midi/DelayTargets.h"
-#include "midi/EqualiserTargets.h"
-#include "midi/MasterTargets.h"
-#include "midi/PadBusTargets.h"
-#include "midi/PlaylistTargets.h"
-#include "midi/ReverbTargets.h"
-#include "midi/SirenTargets.h"
-#include "midi/TargetPair.h"
-#include "ui/effects/SirenPanel.h"
-#include "midi/SirenEchoTargets.h"
 #include "app/HubCore.h"
-#include "ui/decks/PlayerPanel.h"
-
-namespace
-{
-// The deck rows of the registry, each row in the order its targets are
-// registered; the other groups' rows go between them.
-constexpr const char* deckMixRow[] = { "vol", "trim", "playstop", "filter", "filter_q",
-                                       "filter_on", "filter_step", "delay_send", "reverb_send" };
-// The delay's tone and tape character, then the reverb's send filter, then both
-// blocks' send bands.
-const std::initializer_list<const char*> delayToneRows = {
-    "delay_tone", "delay_wow_rate", "delay_wow_depth", "delay_flutter_rate", "delay_flutter_depth",
-    "delay_saturation", "delay_tape_lp", "delay_sh_rate", "delay_sh_depth"
-};
-const std::initializer_list<const char*> reverbFilterRows = { "reverb_disp", "reverb_filt", "reverb_filt_q", "reverb_filt_step" };
-const std::initializer_list<const char*> delayBandRows = { "delay_band_low", "delay_band_mid", "delay_band_top" };
-const std::initializer_list<const char*> reverbBandRows = { "reverb_band_low", "reverb_band_mid", "reverb_band_top" };
-// The playlist's rows, with the view's between its first and the rest.
-const std::initializer_list<const char*> viewRows = { "view_1deck", "view_2decks", "view_playlist" };
-const std::initializer_list<const char*> playlistTargetRows = { "pl_play1", "pl_play2", "pl_playnext", "pl_load1",
-                                                                "pl_load2", "pl_drop1", "pl_sel_up", "pl_sel_down",
-                                                                "pl_page_up", "pl_page_down", "pl_scroll" };
-}   // namespace
 
 MainTargets::MainTargets (FaceParts faceParts, PlaylistViewParts playlistAndView)
     : face (std::move (faceParts)),
       playlistView (std::move (playlistAndView)),
-      playlistRows ([&playlist = face.panels.playlist] { return playlist.get(); }),
-      mapper (face.core.midiMapper),
-      engine (face.core.engine)
+      playlistRows ([&playlist = face.panels.playlist] { return playlist.get(); })
 {
 }
 
 MainTargets::~MainTargets()
 {
+    face.core.targets.setViewHost (nullptr);
     face.core.playlist.setList (nullptr);
 }
 
-DeckTargetParts MainTargets::deckParts (int deck)
+void MainTargets::attach()
 {
-    return { face.core.deckControls (deck - 1), engine, face.core.gestures };
-}
-
-void MainTargets::registerAll()
-{
-    const auto deck1 = deckParts (1), deck2 = deckParts (2);
-    const auto both = [&] (std::initializer_list<const char*> names) {
-        for (const auto* name : names)
-        {
-            registerDeckTarget (mapper, deck1, name);
-            registerDeckTarget (mapper, deck2, name);
-        }
-    };
-
-    // The master gain target is registered here.
-    registerMasterGainTarget (mapper, face.core.master);
-    for (const auto& parts : { deck1, deck2 })
-        for (const auto* name : deckMixRow)
-            registerDeckTarget (mapper, parts, name);
-    both ({ "delay_on", "reverb_on" });
-    // The delay, crossover and first siren targets are registered here.
-    registerDelayTargets (mapper, face.core.delay, { "delay_feedback", "delay_time", "delay_sync" });
-    registerCrossoverTargets (mapper, face.core.crossover, face.core.equaliser);
-    registerSirenTargets (mapper, face.core.siren,
-                          { "siren_trigger", "siren_pitch", "siren_rate", "siren_volume",
-                            "siren_mod_depth", "siren_tone", "siren_decay", "siren_wobble", "siren_manual", "siren_bend",
-                            "siren_spin", "siren_delaysend", "siren_reverbsend" });
-    both ({ "rewind", "tape_stop" });
-    // The sample pads, siren, limiter, delay tone and reverb targets are registered here.
-    registerSamplePadTargets (mapper, mixerParts());
-    registerSirenTargets (mapper, face.core.siren,
-                          { "siren_sub", "siren_hold", "siren_retrig", "siren_glide", "siren_wob_rate", "siren_dly_send",
-                            "siren_rvb_send" });
-    registerSirenEchoTargets (mapper, face.core.sirenEcho);
-    registerSirenTargets (mapper, face.core.siren,
-                          { "siren_mod_pitch", "siren_mod_amp", "siren_wave_sine", "siren_wave_tri", "siren_wave_saw",
-                            "siren_wave_pulse", "siren_lfo_sine", "siren_lfo_tri", "siren_lfo_saw", "siren_lfo_pulse" });
-    registerLimiterTargets (mapper, face.core.master);
-    registerDelayTargets (mapper, face.core.delay, delayToneRows);
-    registerReverbTargets (mapper, face.core.reverb, reverbFilterRows);
-    registerDelayTargets (mapper, face.core.delay, delayBandRows);
-    registerReverbTargets (mapper, face.core.reverb, reverbBandRows);
-    for (const auto& parts : { deck1, deck2 })
-        for (const auto* name : { "phaser", "phaser_rate" })
-            registerDeckTarget (mapper, parts, name);
-    // The mix, equaliser, microphone, slot, delay action, playlist and view targets are registered here.
-    registerReverbTargets (mapper, face.core.reverb, { "reverb_mix" });
-    registerDelayTargets (mapper, face.core.delay, { "delay_mix" });
-    registerReverbTargets (mapper, face.core.reverb, { "reverb_room", "reverb_damp", "reverb_width" });
-    registerDelayTargets (mapper, face.core.delay, { "delay_output" });
-    registerEqualiserTargets (mapper, face.core.equaliser);
-    registerMicLevelTargets (mapper, mixerParts());
-    registerSirenSlotTarget ("siren_slot1", "Siren Slot 1 (Srn1)", 0);
-    registerSirenSlotTarget ("siren_slot2", "Siren Slot 2 (Srn2)", 1);
-    registerSirenSlotTarget ("siren_slot3", "Siren Slot 3 (Srn3)", 2);
-    registerSirenSlotTarget ("siren_slot4", "Siren Slot 4 (Srn4)", 3);
-    registerDelayTargets (mapper, face.core.delay, { "delay_tap", "delay_preset_prev", "delay_preset_next" });
-    registerReverbTargets (mapper, face.core.reverb, { "reverb_freeze" });
-    registerDelayTargets (mapper, face.core.delay, { "delay_on" });
-    registerReverbTargets (mapper, face.core.reverb, { "reverb_on" });
-    registerDelayTargets (mapper, face.core.delay, { "delay_hold" });
-    registerMicSwitchTarget (mapper, mixerParts());
     face.core.playlist.setList (&playlistRows);
-    registerPlaylistTargets (mapper, face.core.playlist, { "pl_load_next" });
-    registerPlaylistViewTargets (mapper, playlistView, viewRows);
-    registerPlaylistTargets (mapper, face.core.playlist, playlistTargetRows);
-    both ({ "dub", "throw", "phase", "pitch", "loop" });
-    // The sample-pad level targets are registered here.
-    registerPadBusTargets (mapper, face.core.padBus);
+    face.core.targets.setViewHost (this);
 }
 
-MixerTargetParts MainTargets::mixerParts()
+void MainTargets::showPlaylistDrawer (bool open)
 {
-    return { face.core.inputs, engine.samplePads };
-}
-
-// The decks' slot buttons are told too; each reports the press back through
-// its own slot callback, which recalls (a current slot is not recalled again)
-// and restarts once more: the state is the same.
-void MainTargets::triggerSirenSlot (int slot, float x)
-{
-    const auto held = x > 0.5f;
-    if (held)
-        face.core.gestures.sirenSlotDown (slot);
-    else
-        engine.siren.setTrigger (false);
-    for (auto* panel : { face.panels.deck1.get(), face.panels.deck2.get() })
-        if (panel != nullptr)
-            panel->setSirenSlotHeld (slot, held);
-}
-
-void MainTargets::registerSirenSlotTarget (const juce::String& id, const juce::String& label, int slot)
-{
-    midiTargets::registerPair (mapper, id, label, midiTargets::Kind::momentary,
-                               { [this, slot] (float x) { triggerSirenSlot (slot, x); },
-                                 [this] { return midiTargets::flag (engine.siren.trigger.load()); } });
+    if (open != playlistView.playlistDrawerOpen())
+        playlistView.togglePlaylistDrawer();
+    playlistView.playlistButton.setToggleState (playlistView.playlistDrawerOpen(), juce::dontSendNotification);
 }

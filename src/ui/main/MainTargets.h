@@ -1,49 +1,49 @@
 #pragma once
 
+#include "midi/ViewTargets.h"
 #include "ui/main/FaceParts.h"
-#include "midi/DeckTargets.h"
-#include "midi/MixerTargets.h"
-#include "ui/midi/PlaylistViewTargets.h"
 #include "ui/playlist/PlaylistPanelRows.h"
 
-#include <juce_core/juce_core.h>
+#include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
 
-// Every target the mapper may drive from the full-control face, registered in
-// the registry's order on the face's engine and panels. The panels a drawer
-// builds late (the master and limiter panel) are looked up at every call; the
-// siren slot targets play a slot as the decks' S1..S4 buttons do; the pad
-// bus's and the master's targets call the core's control objects. Works on the
-// face's parts and what the view targets reach, both of the window that owns
-// it and takes its targets back from the mapper before its panels go; the
-// playlist's targets call the core's playlist controls, which act on the
-// face's playlist while this object lives.
-// Message thread only; the targets' setters and getters too.
-class MainTargets final
+// What the view targets reach of the main window: its view (one deck or two,
+// the playlist drawer and its PLAYLIST button).
+struct PlaylistViewParts
+{
+    std::function<void (bool single)> showDeckView;   // lights "1 DECK" or "2 DECKS" and lays out
+    std::function<bool()> singleDeckView;
+    std::function<bool()> playlistDrawerOpen;
+    std::function<void()> togglePlaylistDrawer;
+    juce::Button& playlistButton;   // "PLAYLIST"
+};
+
+// What the full-control face adds to the core's targets (CoreTargets): its
+// view as the view targets' host, and its playlist as the list the
+// playlist's controls act on. The window attaches it once its panels stand;
+// it takes both back when it goes, before the panels do.
+// Message thread only.
+class MainTargets final : private ViewTargetHost
 {
 public:
     MainTargets (FaceParts face, PlaylistViewParts playlistView);
-    // The playlist's controls lose the face's list.
-    ~MainTargets();
+    ~MainTargets() override;
 
-    // Registers every target once; the face calls it before the mappings are read.
-    void registerAll();
+    // The core's targets reach the face from here on; the face calls it
+    // before the mappings are read.
+    void attach();
 
 private:
-    DeckTargetParts deckParts (int deck);
-    MixerTargetParts mixerParts();
-    // On recalls slot 0..3 (or, unstored, the factory "WARBLE" for S1 and
-    // "LASER" for the others) and restarts the siren; off closes the gate; both
-    // decks' slot buttons show the state.
-    void triggerSirenSlot (int slot, float x);
-    void registerSirenSlotTarget (const juce::String& id, const juce::String& label, int slot);
+    void showDeckView (bool single) override { playlistView.showDeckView (single); }
+    bool singleDeckView() const override { return playlistView.singleDeckView(); }
+    void showPlaylistDrawer (bool open) override;
+    bool playlistDrawerOpen() const override { return playlistView.playlistDrawerOpen(); }
 
     FaceParts face;
     PlaylistViewParts playlistView;
     // The face's playlist as the playlist's controls see their list.
     PlaylistPanelRows playlistRows;
-    MidiMapper& mapper;
-    AudioEngine& engine;
 
     JUCE_DECLARE_NON_COPYABLE (MainTargets)
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Notices.h"
+#include "platform/Notices.h"
 #include "platform/FrameClock.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>

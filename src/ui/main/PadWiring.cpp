@@ -13,23 +13,19 @@ PadWiring::PadWiring (FaceParts faceParts, const ColumnState& columnState, std::
 
 PadWiring::~PadWiring()
 {
+    face.core.pads.removeListener (this);
     face.core.padBus.removeListener (this);
 }
 
 void PadWiring::buildSamplePadPanel()
 {
     auto& core = face.core;
-    core.pads.setListener (this);
-    face.panels.samplePads = std::make_unique<SamplePadPanel> (core.engine.samplePads, core.pads.loader);
+    core.pads.addListener (this);
+    face.panels.samplePads = std::make_unique<SamplePadPanel> (core.pads);
     auto& panel = *face.panels.samplePads;
     panel.expanded = column.sections.siren;
     panel.dialogs = dialogs;
     panel.onExpandToggled = [this, &panel] { face.applySectionRule (ColumnSection::siren, panel.expanded); };
-    // The panel has loaded or cleared a pad itself: the decks show it too.
-    panel.onPadsChanged = [this] {
-        refreshDeckPadNames();
-        face.core.pads.save();
-    };
     // The master slider is the pad bus's VOLUME, which the decks' pad knobs
     // and a controller also set.
     panel.onVolumeChanged = [this] (float volume) { face.core.padBus.setVolume (volume); };
@@ -80,9 +76,4 @@ void PadWiring::choosePadFile (int pad)
                                       });
 }
 
-void PadWiring::padsChanged()
-{
-    refreshDeckPadNames();
-    if (face.panels.samplePads != nullptr)
-        face.panels.samplePads->refreshPadNames();
-}
+void PadWiring::padsChanged() { refreshDeckPadNames(); }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/PadBusControls.h"
-#include "app/PadController.h"
+#include "controls/PadBusControls.h"
+#include "controls/PadController.h"
 #include "ui/main/FaceParts.h"
 
 #include <juce_core/juce_core.h>

@@ -3,7 +3,7 @@
 #include "ui/main/PickerMenus.h"
 
 #include "app/HubCore.h"
-#include "app/SirenPresets.h"
+#include "controls/SirenPresets.h"
 #include "ui/main/HeaderBar.h"
 
 namespace

@@ -8,6 +8,7 @@
 
 #include "engine/RecorderMessages.h"
 #include "engine/RecordingFiles.h"
+#include "platform/PathBytes.h"
 #include "ui/main/MinutesSeconds.h"
 
 namespace
@@ -205,7 +206,7 @@ void RecordingControl::stopAndReport()
 
     const auto& file = ended->file;
     const auto report = recordingFiles::savedReport (file, ended->layout()) + ended->droppedText
-                        + "\n\nLocation:\n" + file.getParentDirectory().getFullPathName();
+                        + "\n\nLocation:\n" + readableText (folderOf (file.getFullPathName()).getFullPathName());
     showBox ({ juce::MessageBoxIconType::InfoIcon, "Recording Saved", report, { { "Show in Finder", 1 }, { "Close", 0 } } },
              [weak = juce::WeakReference<RecordingControl> (this), shown = ended->firstFileWritten()] (int result) {
                  if (auto* control = weak.get(); control != nullptr && result == 1)

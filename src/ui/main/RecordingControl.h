@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/RadioController.h"
+#include "controls/RadioController.h"
 #include "app/RecordingController.h"
 #include "ui/main/HeaderBar.h"
 #include "ui/main/MainMenuItems.h"

@@ -68,7 +68,8 @@ public:
     // Shows the file in the system's file browser.
     virtual void revealToUser (const juce::File& file) = 0;
 
-    // The framework's own windows (never a helper program the tests cannot
-    // drive), placed over `owner`, which must outlive the object.
+    // Real windows: the program's file dialog (FileDialog, never a helper
+    // program the tests cannot drive) and the framework's boxes, placed over
+    // `owner`, which must outlive the object.
     static std::unique_ptr<RecordingDialogs> makeWindowed (juce::Component& owner);
 };

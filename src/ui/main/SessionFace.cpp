@@ -34,29 +34,21 @@ void SessionFace::connect()
     header.initButton.onClick = [this] { menus.session.confirmResetToDefaults(); };
 }
 
-void SessionFace::refreshBandButtons()
-{
-    const auto low = face.core.engine.delay.bandLow.load(), mid = face.core.engine.delay.bandMid.load(), top = face.core.engine.delay.bandTop.load();
-    face.panels.deck1->setEchoBands (low, mid, top);
-    face.panels.deck2->setEchoBands (low, mid, top);
-    face.panels.delay->setBandSendButtons (low, mid, top);
-}
 
 void SessionFace::refreshPanelsFromEngine()
 {
     face.panels.delay->syncFromEngine();
     face.panels.reverb->syncFromEngine();
-    face.core.equaliser.followEngine();
     face.core.crossover.followEngine();
     for (auto* panel : { face.panels.deck1.get(), face.panels.deck2.get() })
         panel->syncFromEngine();
-    for (auto [panel, phaser] : { std::pair { face.panels.deck1.get(), &face.core.engine.deck1Phaser },
-                                  std::pair { face.panels.deck2.get(), &face.core.engine.deck2Phaser } })
+    for (const auto deck : { 0, 1 })
     {
-        panel->setPhaserOn (phaser->enabled.load());
-        panel->setPhaserRate (phaser->rate.load());
+        // PHASER lit while PHASE holds, as the deck's controls show it.
+        const auto& controls = face.core.deckControls (deck);
+        face.panels.deck (deck)->setPhaserOn (controls.phaserLit());
+        face.panels.deck (deck)->setPhaserRate (controls.phaserRate());
     }
-    refreshBandButtons();
     face.panels.reverb->syncFromEngine();
     const auto mode = face.core.engine.cueMode.load();
     // Any number a file brings beyond the known modes shows as the external device, as it always has.
@@ -64,8 +56,6 @@ void SessionFace::refreshPanelsFromEngine()
                                      : mode == CueMode::split ? CueModeBoxItem::split
                                                               : CueModeBoxItem::externalDevice,
                                      juce::dontSendNotification);
-    face.panels.deck1->cueButton.setToggleState (face.core.engine.cueDeck1.load(), juce::dontSendNotification);
-    face.panels.deck2->cueButton.setToggleState (face.core.engine.cueDeck2.load(), juce::dontSendNotification);
     if (drawers.extInputPanel != nullptr)
         drawers.extInputPanel->repaint();
     face.window.resized();

@@ -45,11 +45,7 @@ public:
 
     // Every panel, the cue mode box and both decks' CUE follow the engine.
     void refreshPanelsFromEngine();
-    // Both decks' and the delay panel's L / M / H show the echo's band sends.
-    void refreshBandButtons();
 
-    // The owner's part: both decks' pad buttons show the bank's names.
-    std::function<void()> refreshDeckPadNames;
 
     std::vector<SessionSnapshot::Track> writeFaceSections (juce::XmlElement& document) override;
     void readFaceSections (const juce::XmlElement& document) override;

@@ -30,7 +30,6 @@ void SessionFace::resetFace()
 {
     // The pad file follows every pad change; otherwise the next start would bring them back.
     face.core.pads.save();
-    refreshDeckPadNames();
     resetHeaderModes();
     resetPanels();
     applyTheme (0);
@@ -65,12 +64,11 @@ void SessionFace::resetHeaderModes()
     if (header.extInButton.getToggleState())
     {
         header.extInButton.setToggleState (false, juce::dontSendNotification);
-        auto& engine = face.core.engine;
-        engine.micEnabled = false;
-        engine.lineEnabled = false;
-        engine.line2Enabled = false;
-        engine.inputCaptureActive = false;
-        engine.inputCapture.stop();
+        // The last input switched off closes the capture device; the input views are told.
+        auto& inputs = face.core.inputs;
+        inputs.setMicOn (false);
+        inputs.setLineOn (1, false);
+        inputs.setLineOn (2, false);
     }
     if (header.recButton.getToggleState())
         recording.switchOff();
@@ -86,7 +84,6 @@ void SessionFace::resetPanels()
     // Deck 1 is the primary deck again once the deck panels carry that flag.
     face.panels.delay->showFirstLaunch();
     face.panels.reverb->showFirstLaunch();
-    face.core.equaliser.followEngine();
     face.core.crossover.followEngine();
     for (auto* panel : { face.panels.deck1.get(), face.panels.deck2.get() })
     {

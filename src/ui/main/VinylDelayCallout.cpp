@@ -26,8 +26,6 @@ KnobComponent& addDelayKnob (juce::Component& content, int index, const juce::St
     return *knob;
 }
 
-float unit (float value) { return juce::jlimit (0.0f, 1.0f, value); }
-
 struct DelayCalloutContent final : juce::Component
 {
     ~DelayCalloutContent() override { deleteAllChildren(); }
@@ -61,18 +59,12 @@ std::unique_ptr<juce::Component> VinylDelayCallout::makeContent()
     auto made = std::make_unique<DelayCalloutContent>();
     made->setSize (520, 120);
     auto& echo = delay;
-    auto& rate = addDelayKnob (*made, 0, "RATE ms", 1.0, 2000.0, echo.delayMs.load(), [&echo] (float v) {
-        echo.delayMs = juce::jlimit (1.0f, 2000.0f, v);
-        echo.updateDelayTime();
-    });
+    auto& rate = addDelayKnob (*made, 0, "RATE ms", 1.0, 2000.0, echo.delayMs.load(), [&echo] (float v) { echo.setDelayMs (v); });
     rate.getSlider().setSkewFactorFromMidPoint (400.0);
     addDelayKnob (*made, 1, "FEEDBACK", 0.0, 0.98, echo.feedback.load(), [&echo] (float v) { echo.setFeedback (v); });
-    addDelayKnob (*made, 2, "WET", 0.0, 1.0, echo.mix.load(), [&echo] (float v) { echo.mix = unit (v); });
-    addDelayKnob (*made, 3, "TONE", 0.0, 1.0, echo.damp.load(), [&echo] (float v) {
-        echo.damp = unit (v);
-        echo.updateToneFilter();
-    });
-    addDelayKnob (*made, 4, "OUTPUT", 0.0, 1.0, echo.output.load(), [&echo] (float v) { echo.output = unit (v); });
+    addDelayKnob (*made, 2, "WET", 0.0, 1.0, echo.mix.load(), [&echo] (float v) { echo.setMix (v); });
+    addDelayKnob (*made, 3, "TONE", 0.0, 1.0, echo.damp.load(), [&echo] (float v) { echo.setDamp (v); });
+    addDelayKnob (*made, 4, "OUTPUT", 0.0, 1.0, echo.output.load(), [&echo] (float v) { echo.setOutput (v); });
 
     auto* caption = new juce::Label ({}, "VINYL STOP / REWIND DELAY");
     caption->setBounds (0, 104, 520, 14);

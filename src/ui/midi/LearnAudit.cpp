@@ -1,6 +1,6 @@
 #include "ui/midi/LearnAudit.h"
 
-#include "app/FileReplace.h"
+#include "platform/FileReplace.h"
 
 #include <algorithm>
 

@@ -1,6 +1,7 @@
 #include "ui/midi/MappingDialogs.h"
 
 #include "ui/look/Palette.h"
+#include "ui/windows/FileDialog.h"
 
 namespace
 {
@@ -41,22 +42,13 @@ public:
 
     void chooseExportFile (const juce::File& suggested, std::function<void (const juce::File&)> onChosen) override
     {
-        // The framework's own browser, never a desktop helper the tests cannot drive.
-        chooser = std::make_unique<juce::FileChooser> ("Export MIDI Mapping", suggested, "*.xml", false);
-        constexpr auto flags = juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
-                               | juce::FileBrowserComponent::warnAboutOverwriting;
-        chooser->launchAsync (flags, [callback = std::move (onChosen)] (const juce::FileChooser& finished) {
-            callback (finished.getResult());
-        });
+        // The program's own dialog, never a desktop helper the tests cannot drive.
+        launch (FileDialog::Request::toSave ("Export MIDI Mapping", suggested, "*.xml", true), std::move (onChosen));
     }
 
     void chooseImportFile (const juce::File& folder, std::function<void (const juce::File&)> onChosen) override
     {
-        chooser = std::make_unique<juce::FileChooser> ("Import MIDI Mapping", folder, "*.xml", false);
-        constexpr auto flags = juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles;
-        chooser->launchAsync (flags, [callback = std::move (onChosen)] (const juce::FileChooser& finished) {
-            callback (finished.getResult());
-        });
+        launch (FileDialog::Request::toOpen ("Import MIDI Mapping", folder, "*.xml"), std::move (onChosen));
     }
 
     void reveal (const juce::File& file) override { file.revealToUser(); }
@@ -83,9 +75,15 @@ private:
                                            true);
     }
 
+    void launch (const FileDialog::Request& request, std::function<void (const juce::File&)> onChosen)
+    {
+        chooser = std::make_unique<FileDialog> (request);
+        chooser->launch (FileDialog::firstFileTo (std::move (onChosen)));
+    }
+
     juce::Component& owner;
     // Replaced by the next chooser; goes with the editor, whose results then never come.
-    std::unique_ptr<juce::FileChooser> chooser;
+    std::unique_ptr<FileDialog> chooser;
 };
 }   // namespace
 

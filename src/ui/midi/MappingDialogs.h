@@ -6,7 +6,7 @@
 #include <memory>
 
 // The questions and file choosers of the mapping editor behind one small
-// interface: the program shows the framework's windows, tests answer them from
+// interface: the program shows real windows, tests answer them from
 // a script. Every answer arrives later, on the message thread; callers guard
 // their callbacks, since the editor may be gone by then.
 // Message thread only.
@@ -35,6 +35,7 @@ public:
     // Shows the file or folder in the system's file browser.
     virtual void reveal (const juce::File& file) = 0;
 
-    // The framework's own windows, placed over `owner`, which owns this object.
+    // Real windows: the framework's boxes and the program's file dialog
+    // (FileDialog), placed over `owner`, which owns this object.
     static std::unique_ptr<MappingDialogs> makeWindowed (juce::Component& owner);
 };

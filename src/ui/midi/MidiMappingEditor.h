@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/FrameClock.h"
-#include "app/FileReplace.h"
+#include "platform/FileReplace.h"
 #include "ui/windows/ToolWindow.h"
 #include "ui/midi/MappingDialogs.h"
 #include "midi/MidiMapper.h"

@@ -1,6 +1,8 @@
 #include "ui/midi/MidiMappingEditor.h"
 
 #include "midi/MappingDocument.h"
+#include "platform/FolderListing.h"
+#include "platform/PathBytes.h"
 #include "platform/UserFolders.h"
 
 #include <algorithm>
@@ -29,16 +31,11 @@ juce::File MidiMappingEditor::getMidiPresetsFolder()
 
 void MidiMappingEditor::refreshPresetList()
 {
-    presetFiles.clear();
-    for (const auto& entry : juce::RangedDirectoryIterator (getMidiPresetsFolder(), false, "*.xml", juce::File::findFiles))
-        presetFiles.add (entry.getFile());
-    std::sort (presetFiles.begin(), presetFiles.end(), [] (const juce::File& a, const juce::File& b) {
-        return a.getFileName().compareIgnoreCase (b.getFileName()) < 0;
-    });
+    presetFiles = filesWithExtension (getMidiPresetsFolder(), ".xml");
     if (currentPresetIndex >= presetFiles.size())
         currentPresetIndex = presetFiles.size() - 1;
     if (currentPresetIndex >= 0)
-        currentPresetName = presetFiles[currentPresetIndex].getFileNameWithoutExtension();
+        currentPresetName = readableFileName (presetFiles[currentPresetIndex].getFullPathName(), true);
     repaint();
 }
 
@@ -57,7 +54,7 @@ void MidiMappingEditor::loadPreset (int index)
     if (! juce::isPositiveAndBelow (index, presetFiles.size()) || ! loadDocumentFrom (presetFiles[index]))
         return;
     currentPresetIndex = index;
-    currentPresetName = presetFiles[index].getFileNameWithoutExtension();
+    currentPresetName = readableFileName (presetFiles[index].getFullPathName(), true);
     rebuildRows();
 }
 
@@ -89,7 +86,7 @@ juce::PopupMenu MidiMappingEditor::buildPresetMenu()
         const auto listed = juce::jmin (presetFiles.size(), maxListedPresets);
         for (int i = 0; i < listed; ++i)
         {
-            const auto name = presetFiles[i].getFileNameWithoutExtension();
+            const auto name = readableFileName (presetFiles[i].getFullPathName(), true);
             load.addItem (firstLoadItem + i, name, true, i == currentPresetIndex);
             remove.addItem (firstDeleteItem + i, name);
         }

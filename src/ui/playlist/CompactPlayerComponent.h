@@ -1,6 +1,13 @@
 #pragma once
 
-#include "app/MasterControls.h"
+#include "controls/CrossoverControls.h"
+#include "controls/DeckControls.h"
+#include "controls/DeckTransport.h"
+#include "controls/DubGestureController.h"
+#include "controls/EqControls.h"
+#include "controls/MasterControls.h"
+#include "controls/PadController.h"
+#include "controls/SirenControls.h"
 #include "platform/FrameClock.h"
 #include "ui/look/CustomButtons.h"
 #include "ui/look/LogoOnGround.h"
@@ -15,11 +22,6 @@
 #include <vector>
 
 class AudioEngine;
-class CrossoverControls;
-class EqControls;
-class PadController;
-class PlayerPanel;
-class SirenControls;
 class PlaylistPanel;
 class RecordingDialogs;
 
@@ -30,11 +32,12 @@ class RecordingDialogs;
 // Created once by the main component's compact face and laid over it; hidden,
 // never destroyed, while the full-control face shows.
 //
-// Every window and deck action beyond deck 1's own player leaves through a
-// callback member (each may be empty and is then skipped). The equaliser, the
-// master volume, the pads, the crossover kills and the siren's gate go through
-// the program's control objects (Controls), so this face, the full-control face
-// and a controller set and show one value.
+// Deck 1's transport, its PHASE and REWIND, DUB IT and THROW, the siren's
+// gate, the equaliser, the master volume, the pads and the crossover kills go
+// through the program's control objects (Controls), which this face listens
+// to, so this face, the full-control face, a controller and a key set and show
+// one value; every other window action leaves through a callback member (each
+// may be empty and is then skipped).
 //
 // Message thread only. The 41 ms timer runs from construction to destruction,
 // also while hidden, so the display and the control states stay current (the
@@ -53,10 +56,17 @@ class CompactPlayerComponent final : public juce::Component,
                                      public juce::FileDragAndDropTarget,
                                      public juce::ChangeListener,
                                      public FrameTimer,
-                                     private MasterControls::Listener
+                                     private MasterControls::Listener,
+                                     private DubGestureController::Listener,
+                                     private DeckControls::Listener,
+                                     private SirenControls::Listener,
+                                     private EqControls::Listener,
+                                     private CrossoverControls::Listener,
+                                     private PadController::Listener
 {
 public:
-    // The control objects this face sets, all of which outlive it.
+    // The control objects this face sets and shows, all of which outlive it;
+    // `deck` and `transport` are deck 1's.
     struct Controls
     {
         EqControls& equaliser;
@@ -64,6 +74,9 @@ public:
         PadController& pads;
         CrossoverControls& crossover;
         SirenControls& siren;
+        DubGestureController& gestures;
+        DeckControls& deck;
+        DeckTransport& transport;
     };
 
     static constexpr int width = 470;
@@ -75,11 +88,9 @@ public:
     // the constructor, written there whenever the user chooses another.
     static inline juce::uint32 compactBackgroundColour = defaultBackground;
 
-    // `deck1Panel` may be null: DUB IT, THROW and PHASE then do nothing.
     // `millisecondClock` (default: the high-resolution counter) times the
     // notice, the drop highlight and the step to the next track.
-    CompactPlayerComponent (AudioEngine& engine, Controls controls, PlayerPanel* deck1Panel,
-                            std::function<double()> millisecondClock = {});
+    CompactPlayerComponent (AudioEngine& engine, Controls controls, std::function<double()> millisecondClock = {});
     ~CompactPlayerComponent() override;
 
     //==========================================================================
@@ -94,8 +105,6 @@ public:
     std::function<void (int height)> onHeightChanged;   // 278, 395, 518 or 635
     std::function<void()> onPrevious;
     std::function<void()> onNext;
-    std::function<void()> onRewind;
-    std::function<void()> onRewindRelease;
     std::function<void()> onSirenMenu;
     std::function<void (juce::StringArray& files)> onFilesDropped;
 
@@ -110,7 +119,8 @@ public:
     // Hosts the shared playlist panel below the player (null releases it) and
     // reports the new height.
     void setPlaylistPanel (PlaylistPanel* panel);
-    // Shows the section's controls exactly when it is shown; EQ follows the engine.
+    // Shows the section's controls exactly when it is shown; EQ, the gesture
+    // buttons, the kills and the pads show what their objects hold.
     void refreshControls();
 
     // 278 plus the sections shown: 635 with everything.
@@ -147,7 +157,6 @@ public:
 
     AudioEngine& engine;
     const Controls controls;
-    PlayerPanel* const deckPanel;
 
     HoldTextButton fullControlButton { "FULL CONTROL" };
     juce::TextButton radioButton { "RADIO" };
@@ -176,7 +185,10 @@ public:
     static constexpr int parametricKind = 0, graphicKind = 1, userFileKind = 2;
 
     std::vector<EqPresetMenuEntry> eqPresets;
-    int eqPresetIndex = -1;   // the entry applied last; -1 before any
+    // The entry the equaliser plays, applied here or on the full face; -1 for
+    // none (or a preset this list does not hold).
+    int eqPresetIndex = -1;
+    // The equaliser's preset name in capitals; empty when none is named.
     juce::String eqPresetName;
 
     juce::Rectangle<int> presetNameArea, displayArea, meterArea, progressArea,
@@ -285,6 +297,20 @@ private:
     bool applyEqPresetFile (const juce::File& file);
     // MASTER moved here or elsewhere: the volume bar shows it.
     void masterChanged (const MasterControls&) override;
+    // What the other objects tell: DUB IT, THROW, PHASE, REWIND and SIREN
+    // show what they hold, EQ its switch and preset, the kills and the pads theirs.
+    void dubItChanged (int deck) override;
+    void throwChanged (int deck) override;
+    void deckChanged (const DeckControls&) override { showGestures(); }
+    void sirenChanged (const SirenControls&) override { showGestures(); }
+    void equaliserChanged (const EqControls&, EqControls::Change change) override;
+    void crossoverChanged (const CrossoverControls&, CrossoverControls::Change) override { showKills(); }
+    void padsChanged() override { showPads(); }
+    void showGestures();
+    void showKills();
+    void showPads();
+    // The preset name and entry the equaliser's controls hold now.
+    void followEqPreset();
     RecordingDialogs& padDialogs();
     std::shared_ptr<RecordingDialogs> ownDialogs;   // shared: the type stays incomplete here
 

@@ -1,11 +1,5 @@
 #include "ui/playlist/CompactPlayerComponent.h"
 
-#include "app/CrossoverControls.h"
-#include "app/EqControls.h"
-#include "app/PadController.h"
-#include "app/SirenControls.h"
-#include "engine/AudioEngine.h"
-#include "ui/decks/PlayerPanel.h"
 #include "ui/look/Palette.h"
 
 namespace
@@ -13,6 +7,10 @@ namespace
 constexpr const char* bandNames[] = { "SUB", "BASS", "MID", "HI" };
 juce::uint32 green() { return Palette::getColour (Palette::green); }
 constexpr juce::uint32 topLampGreen = 0xff33dd77;
+
+// The target a learn click on the button picks (and the learn audit counts it
+// under): its full-control twin's, whose control object it drives.
+void standFor (juce::Component& c, const juce::String& targetId) { c.getProperties().set ("midiParam", targetId); }
 
 void setColours (juce::TextButton& b, juce::uint32 off, juce::uint32 on, juce::uint32 textOff, juce::uint32 textOn)
 {
@@ -81,13 +79,10 @@ void CompactPlayerComponent::configureTransportButtons()
     setGlyph (nextButton, 3, 0xffaaaaaa, "Next track");
     nextButton.onClick = [this] { if (onNext) onNext(); };
 
+    standFor (playButton, "d1_playstop");
     rewindButton.setTooltip ("Hold for vinyl rewind");
-    rewindButton.onHoldChanged = [this] (bool held) {
-        if (held && onRewind)
-            onRewind();
-        else if (! held && onRewindRelease)
-            onRewindRelease();
-    };
+    standFor (rewindButton, "d1_rewind");
+    rewindButton.onHoldChanged = [this] (bool held) { controls.deck.setRewindHeld (held); };
 
     for (auto* c : std::initializer_list<juce::Component*> { &radioButton, &listButton, &previousButton,
                                                              &playButton, &nextButton, &rewindButton })
@@ -99,13 +94,18 @@ void CompactPlayerComponent::configureGestureButtons()
     dubItButton.setTooltip ("DUB: kill mids/highs and freeze the delay. Press again to release.");
     dubItButton.setClickingTogglesState (true);
     dubItButton.setTriggeredOnMouseDown (true);
+    // Each press turns DUB IT over as the gestures hold it, wherever it was
+    // engaged; the button then shows what they hold.
     dubItButton.onClick = [this] {
-        if (deckPanel != nullptr)
-            deckPanel->setDubIt (dubItButton.getToggleState());
+        const auto deck = controls.deck.deck();
+        controls.gestures.dubIt (deck, ! controls.gestures.dubItOn (deck));
+        showGestures();
     };
-    throwButton.onHoldChanged = [this] (bool held) { if (deckPanel != nullptr) deckPanel->setThrow (held); };
-    phaseButton.onHoldChanged = [this] (bool held) { if (deckPanel != nullptr) deckPanel->setPhase (held); };
+    throwButton.onHoldChanged = [this] (bool held) { controls.gestures.throwFromDeck (controls.deck.deck(), held); };
+    phaseButton.onHoldChanged = [this] (bool held) { controls.deck.setPhaseHeld (held); };
     sirenButton.setComponentID ("dubSiren");
+    for (auto [button, id] : { std::pair<juce::Component*, const char*> { &dubItButton, "d1_dub" }, { &throwButton, "d1_throw" }, { &phaseButton, "d1_phase" }, { &sirenButton, "siren_trigger" } })
+        standFor (*button, id);
     sirenButton.onHoldChanged = [this] (bool held) { sirenHeld (held); };
 
     for (auto* c : std::initializer_list<juce::Component*> { &dubItButton, &phaseButton, &throwButton, &sirenButton })
@@ -156,6 +156,7 @@ void CompactPlayerComponent::configureEqControls()
     presetPrevArrow.onClick = [this] { stepEqPreset (-1); };
     presetNextArrow.onClick = [this] { stepEqPreset (1); };
     eqButton.setComponentID ("cp_eq_on");
+    standFor (eqButton, "eq_on");
     eqButton.setTooltip ("Enable / disable the EQ");
     eqButton.setClickingTogglesState (true);
     eqButton.setToggleState (controls.equaliser.enabled(), juce::dontSendNotification);
@@ -171,15 +172,13 @@ void CompactPlayerComponent::configureEqControls()
 }
 
 //==============================================================================
+// Deck 1 alone: a stop is its vinyl stop in VINYL STOP MODE, a start leaves deck 2 playing.
 void CompactPlayerComponent::playPressed()
 {
-    auto& deck = engine.deck1Player;
-    if (! deckPlays())
-        deck.play();
-    else if (engine.vinylStopMode.load())
-        engine.startVinylStop (0);
+    if (deckPlays())
+        controls.transport.stop();
     else
-        deck.stop();
+        controls.transport.start();
 }
 
 // Every press is a new rising edge, also while the gate was already held open
@@ -188,12 +187,9 @@ void CompactPlayerComponent::playPressed()
 void CompactPlayerComponent::sirenHeld (bool held)
 {
     if (held)
-    {
         controls.siren.pressTrigger();
-        return;
-    }
-    engine.siren.setTrigger (false);
-    controls.siren.followGate();
+    else
+        controls.siren.closeGate();
 }
 
 // Only the bands' flags, as a controller sets them (a kill here leaves a solo
@@ -267,10 +263,8 @@ void CompactPlayerComponent::seekTo (int x)
     if (progressArea.getWidth() < 1)
         return;
     const auto f = juce::jlimit (0.0f, 1.0f, static_cast<float> (x - progressArea.getX()) / static_cast<float> (progressArea.getWidth()));
-    const auto length = engine.deck1Player.getLengthSeconds();
-    if (length <= 0.0)
+    if (! controls.transport.seekToShare (f))
         return;
-    engine.deck1Player.seek (f * length);
     progress = f;
 }
 

@@ -3,15 +3,16 @@
 // its file chooser, and the background colour with its custom selector.
 #include "ui/playlist/CompactPlayerComponent.h"
 
-#include "app/EqControls.h"
-#include "app/EqFactoryPresets.h"
-#include "app/PadController.h"
+#include "controls/EqControls.h"
+#include "controls/EqFactoryPresets.h"
+#include "controls/PadController.h"
 #include "app/SettingsFile.h"
 #include "engine/AudioEngine.h"
 #include "platform/RegularFile.h"
 #include "ui/main/RecordingDialogs.h"
 #include "platform/PathBytes.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -116,9 +117,41 @@ void CompactPlayerComponent::applyEqPreset (const EqPresetMenuEntry& entry)
     else if (! applyEqPresetFile (juce::File (entry.path)))
         return;   // not a preset: nothing changes, not even the name
     eq.setEnabled (true);
-    eqPresetName = entry.name;
     if (onEqChanged)
         onEqChanged();
+}
+
+// The equaliser's switch, and the preset it holds however it came (here, the
+// equaliser panel's rows, arrows, INIT and files, a session, the reset).
+void CompactPlayerComponent::equaliserChanged (const EqControls& eq, EqControls::Change change)
+{
+    using Part = EqControls::Part;
+    eqButton.setToggleState (eq.enabled(), juce::dontSendNotification);
+    if (change.part == Part::row || change.part == Part::preset || change.part == Part::init || change.part == Part::everything)
+        followEqPreset();
+}
+
+// The list's entry the equaliser names: the row it applied last when that row
+// bears its name, else a user file of that name. A name the list does not
+// hold (a file saved after the list was made) still shows, with no entry ticked.
+void CompactPlayerComponent::followEqPreset()
+{
+    const auto& eq = controls.equaliser;
+    const auto name = eq.presetName().toUpperCase();
+    const auto rowKind = eq.graphicMode() ? graphicKind : parametricKind;
+    const auto named = [&name] (const EqPresetMenuEntry& entry) { return entry.name == name; };
+    auto found = std::find_if (eqPresets.begin(), eqPresets.end(), [&] (const EqPresetMenuEntry& entry) {
+        return entry.kind == rowKind && entry.index == eq.factoryRow() && named (entry);
+    });
+    if (found == eqPresets.end())
+        found = std::find_if (eqPresets.begin(), eqPresets.end(), [&] (const EqPresetMenuEntry& entry) {
+            return entry.kind == userFileKind && named (entry);
+        });
+    const auto index = name.isEmpty() || found == eqPresets.end() ? -1 : (int) std::distance (eqPresets.begin(), found);
+    if (index == eqPresetIndex && name == eqPresetName)
+        return;
+    eqPresetIndex = index;
+    eqPresetName = name;
     repaint (presetNameArea);
 }
 
@@ -211,8 +244,7 @@ void CompactPlayerComponent::showRadioMenu()
 // Sample pads.
 juce::PopupMenu CompactPlayerComponent::buildPadMenu (int pad) const
 {
-    const auto& state = engine.samplePads.pads[(size_t) pad];
-    const auto volume = state.volume.load();
+    const auto volume = controls.pads.volume (pad);
     juce::PopupMenu volumes;
     for (size_t i = 0; i < padVolumes.size(); ++i)
     {
@@ -224,7 +256,7 @@ juce::PopupMenu CompactPlayerComponent::buildPadMenu (int pad) const
     menu.addItem (loadPadItem, "Load Sample...");
     menu.addItem (clearPadItem, "Clear Pad");
     menu.addSeparator();
-    menu.addItem (revealPadItem, "Show in Finder", state.path.isNotEmpty());
+    menu.addItem (revealPadItem, "Show in Finder", controls.pads.path (pad).isNotEmpty());
     menu.addSubMenu ("Volume: " + juce::String ((int) (volume * 100.0f)) + "%", volumes);
     return menu;
 }
@@ -240,18 +272,17 @@ void CompactPlayerComponent::handlePadMenuResult (int result, int pad, const juc
     else if (result == revealPadItem && path.isNotEmpty())
         padDialogs().revealToUser (fileAtPath (path));
     else if (result >= firstPadVolumeItem && result < firstPadVolumeItem + (int) padVolumes.size())
-        engine.samplePads.setPadVolume (pad, padVolumes[(size_t) (result - firstPadVolumeItem)]);
+        controls.pads.setVolume (pad, padVolumes[(size_t) (result - firstPadVolumeItem)]);
 }
 
 void CompactPlayerComponent::showPadMenu (int pad)
 {
     if (! juce::isPositiveAndBelow (pad, SamplePadBank::numPads))
         return;
-    const auto& state = engine.samplePads.pads[(size_t) pad];
-    if (! state.loaded.load())
+    if (! controls.pads.loaded (pad))
         return chooseSampleForPad (pad);
     buildPadMenu (pad).showMenuAsync (juce::PopupMenu::Options().withTargetComponent (padButtons[pad]),
-                                      [safe = SafePointer<CompactPlayerComponent> (this), pad, path = state.path] (int result) {
+                                      [safe = SafePointer<CompactPlayerComponent> (this), pad, path = controls.pads.path (pad)] (int result) {
                                           if (safe != nullptr)
                                               safe->handlePadMenuResult (result, pad, path);
                                       });

@@ -106,7 +106,7 @@ void CompactPlayerComponent::paintPresetBox (juce::Graphics& g) const
     if (presetNameArea.isEmpty())
         return;
     const auto p = presetNameArea.toFloat();
-    const bool none = eqPresetIndex < 0;
+    const bool none = eqPresetName.isEmpty();
     g.setColour (Colour (0xff020604));
     g.fillRoundedRectangle (p, 3.0f);
     juce::Path outline;

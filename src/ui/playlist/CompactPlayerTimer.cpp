@@ -9,9 +9,11 @@
 #include <algorithm>
 #include <cmath>
 
-// The 41 ms refresh: it reads the engine's atomics, keeps the texts, the
-// control states and the siren history current and repaints only what shows
-// them. Its waits are deadlines on clockMs, so they end with the player.
+// The 41 ms refresh: it reads what only the engine knows (deck 1's place and
+// file, the levels, the radio, the siren's trace, which pads sound), keeps the
+// texts and the siren history current and repaints only what shows them; the
+// control objects tell the buttons what they hold. Its waits are deadlines on
+// clockMs, so they end with the player.
 
 namespace
 {
@@ -94,14 +96,11 @@ void CompactPlayerComponent::refreshToggleStates()
     radioButton.setToggleState (radioShown, juce::dontSendNotification);
     listButton.setToggleState (playlistShown, juce::dontSendNotification);
     crossoverPadsButton.setToggleState (crossoverPadsShown, juce::dontSendNotification);
-    eqButton.setToggleState (engine.masterEq.enabled.load(), juce::dontSendNotification);
 }
 
 void CompactPlayerComponent::refreshPlayButton()
 {
-    const auto& deck = engine.deck1Player;
-    const bool held = deck.stopped.load() || deck.paused.load();
-    const bool running = ! held && deck.isTransportRunning();
+    const bool running = deckPlays();
     playButton.setGlyph (running ? 2 : 1);
     const auto colour = running ? juce::Colour (Palette::getColour (Palette::green)) : juce::Colour (0xff558855);
     if (playButton.getGlyphColour() != colour)
@@ -111,7 +110,7 @@ void CompactPlayerComponent::refreshPlayButton()
 void CompactPlayerComponent::refreshSirenTrace()
 {
     auto& siren = engine.siren;
-    const bool sounds = siren.trigger.load() || finiteOr (siren.envelope.load(), 0.0f) > SirenGenerator::silenceThreshold;
+    const bool sounds = controls.siren.gateOpen() || finiteOr (siren.envelope.load(), 0.0f) > SirenGenerator::silenceThreshold;
     float c = 0.0f;
     if (! sounds)
         sirenTraceActive = false;
@@ -161,7 +160,7 @@ void CompactPlayerComponent::refreshFileTexts()
     if (exists)
         setTitle (readableFileName (path, true));
     else
-        setTitle (deck.loaded.load() ? "Ready" : "No file loaded");
+        setTitle (controls.transport.loaded() ? "Ready" : "No file loaded");
 
     const double length = deck.getLengthSeconds(), position = deck.getPositionSeconds();
     if (length > 0.1)
@@ -199,19 +198,12 @@ void CompactPlayerComponent::refreshTooltips()
     nextButton.setTooltip (radioShown ? "Next radio station" : "Next track");
 }
 
+// Whether a pad plays only the bank knows; the colours follow the theme too.
 void CompactPlayerComponent::refreshSectionButtons()
 {
-    for (int i = 0; i < killButtons.size(); ++i)
-        killButtons[i]->setToggleState (engine.crossover.bandKill[static_cast<size_t> (i)].load(), juce::dontSendNotification);
-    const auto panel = juce::Colour (Palette::getColour (Palette::panel));
     for (int i = 0; i < padButtons.size(); ++i)
-    {
-        const auto& pad = engine.samplePads.pads[static_cast<size_t> (i)];
-        padButtons[i]->setToggleState (pad.playing.load(), juce::dontSendNotification);
-        const auto colour = pad.loaded.load() ? juce::Colour (0xff1a5a2a) : panel;
-        if (padButtons[i]->findColour (juce::TextButton::buttonColourId) != colour)
-            padButtons[i]->setColour (juce::TextButton::buttonColourId, colour);
-    }
+        padButtons[i]->setToggleState (controls.pads.playing (i), juce::dontSendNotification);
+    showPads();
 }
 
 // A track that played on to its end (deck 1's player counts those ends) steps

@@ -80,16 +80,10 @@ PlaylistTotals playlistTotalsOf (const juce::Array<PlaylistEntry>& entries);
 // ".wav"); bytes of the name that are no text shown as U+FFFD.
 juce::String playlistDisplayName (const juce::String& path);
 
-// What two paths are compared by: the framework's rule for file names, exact
-// where file names are case-sensitive (Linux), so "Dub.wav" and "dub.wav" are
-// two tracks. A path that is not plain text is compared by its stored form:
-// the framework compares strings by decoding them, and two names whose bytes
-// differ only after a byte that decodes to nothing ("\xe0 bient\xf4t.wav",
-// "\xe0 la claire fontaine.wav") would be one track to it.
+// What two paths are compared by (pathKey, platform/PathBytes.h).
 inline juce::String playlistPathKey (const juce::String& path)
 {
-    const auto key = isPlainText (path) ? path : storedPathText (path);
-    return juce::File::areFileNamesCaseSensitive() ? key : key.toLowerCase();
+    return pathKey (path);
 }
 
 // The same comparison without building a string; where case counts, equal

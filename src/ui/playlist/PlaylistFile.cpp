@@ -1,6 +1,6 @@
 #include "ui/playlist/PlaylistFile.h"
 
-#include "app/FileReplace.h"
+#include "platform/FileReplace.h"
 #include "app/XmlChildren.h"
 #include "platform/PathBytes.h"
 #include "platform/RegularFile.h"

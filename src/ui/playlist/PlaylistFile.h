@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/FileReplace.h"
-#include "app/XmlFileReader.h"
+#include "platform/FileReplace.h"
+#include "platform/XmlFileReader.h"
 #include "ui/playlist/PlaylistEntry.h"
 
 #include <juce_core/juce_core.h>

@@ -4,7 +4,7 @@
 #include "engine/AudioFilePlayer.h"
 #include "engine/LaterTurn.h"
 #include "engine/TrackAnalyser.h"
-#include "app/FileWorker.h"
+#include "platform/FileWorker.h"
 #include "ui/main/RecordingDialogs.h"
 #include "ui/playlist/PlaylistDropZone.h"
 #include "ui/playlist/PlaylistEntry.h"
@@ -153,7 +153,7 @@ public:
     void sortOrderChanged (int columnId, bool isForwards) override;
     // The rows become the entries whose name holds the search box's text
     // (letter case ignored). A list longer than searchEntriesPerTurn is
-    // searched a part a message turn, the matches showing as they are found;
+    // searched a part a frame, the matches showing as they are found;
     // a newer search or a change of the list starts again.
     void applySearchFilter();
     static constexpr int searchEntriesPerTurn = 20000;
@@ -179,7 +179,7 @@ public:
     // The whole list in place of the current one (a playlist read): pending
     // analyses are dropped, and the new entries measured (the length alone for
     // those with a tempo). A long list's measurements are asked for a part a
-    // message turn (measurementsPerTurn), so the window answers between parts;
+    // frame (measurementsPerTurn), so the window answers between parts;
     // a track removed meanwhile is measured to no effect. `index` (path key ->
     // entry index, as a read makes it on the loader's thread) is taken as it is;
     // without one the index is made at the first lookup. The old list and its
@@ -191,6 +191,7 @@ public:
     static const int measurementsPerTurn;
     // The replaced list's measurements not yet asked for.
     bool hasUnaskedMeasurements() const noexcept { return nextUnasked < unasked.size(); }
+    int unaskedMeasurements() const noexcept { return static_cast<int> (unasked.size() - nextUnasked); }
     // Asks for the next part of them now (a posted turn does this by itself).
     void requestNextMeasurements();
     // One result of the analyser's worker, as it is delivered: updates the entry
@@ -397,7 +398,8 @@ private:
         return hasUnaskedMeasurements();
     } };
     int letGoJobs = 0;         // names each hand-over to the worker, so none replaces another
-    bool tableDirty = false;   // results arrived: the next tick repaints and sums
+    bool tableDirty = false;   // results arrived for rows in sight: the next tick repaints them
+    int analysesShown = 0;     // the count of analyses done that the overlay shows
 
     std::vector<juce::Line<float>> separatorLines;
     juce::Rectangle<int> summaryArea;
@@ -452,6 +454,8 @@ private:
                  std::vector<PlaylistMeasurementWant> wanted, std::optional<PlaylistTotals> readTotals);
     void addRequestFor (std::vector<TrackAnalyser::Request>& requests, const juce::String& path, bool tempoToo);
     void sendRequests (const std::vector<TrackAnalyser::Request>& requests);
+    juce::Rectangle<int> analysisCountStrip() const;
+    bool isShown (int entryIndex) const;
     // Hands what a long list held to the file worker's thread, which frees it.
     static constexpr int longListEntries = 2000;
     template <typename Owned>

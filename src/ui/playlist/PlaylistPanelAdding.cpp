@@ -18,9 +18,10 @@ namespace
 const juce::String pendingText ("..."), unknown ("--"), unknownLength ("--:--");
 }
 
-// A part's requests take well under a frame, the window answers between parts
-// (500 took 18 ms of the message thread's time on a busy machine).
-const int PlaylistPanel::measurementsPerTurn = 200;
+// A part a frame: its requests take a small share of the frame, beside the
+// answers' part and the paint of the same tick (500 took 1.1 ms of the message
+// thread's time on a busy machine).
+const int PlaylistPanel::measurementsPerTurn = 500;
 
 void PlaylistPanel::addFiles (const juce::StringArray& paths)
 {
@@ -167,14 +168,27 @@ void PlaylistPanel::sendRequests (const std::vector<TrackAnalyser::Request>& req
 {
     if (requests.empty())
         return;
-    analyzing = analysesDone < analysesRequested;
+    const auto wasAnalyzing = std::exchange (analyzing, analysesDone < analysesRequested);
     analyser.analyseAsync (requests, formatManager,
                            [safe = juce::Component::SafePointer<PlaylistPanel> (this)] (
                                const juce::String& path, const TrackAnalyser::Result& result) {
                                if (safe != nullptr)
                                    safe->measurementArrived (path, result);
                            });
-    repaint();
+    // The veil comes or goes over the whole table; while it stays, only its
+    // count moved. A long list is asked for a part a frame: the whole panel
+    // painted each frame for that took more of the frame than the parts did.
+    if (analyzing != wasAnalyzing)
+        repaint (table.getBounds());
+    else if (analyzing)
+        repaint (analysisCountStrip());
+}
+
+// The band across the table where "ANALYZING... k / n" stands, on its plate.
+juce::Rectangle<int> PlaylistPanel::analysisCountStrip() const
+{
+    constexpr int plateHeight = 20;
+    return table.getBounds().withSizeKeepingCentre (table.getWidth(), plateHeight);
 }
 
 void PlaylistPanel::measurementArrived (const juce::String& path, const TrackAnalyser::Result& result)
@@ -197,11 +211,23 @@ void PlaylistPanel::measurementArrived (const juce::String& path, const TrackAna
         {
             result.writeInto (e);
         }
-        tableDirty = true;
+        // Most answers of a long list are for rows out of sight: those need no paint.
+        tableDirty = tableDirty || isShown (index);
     }
     if (result.isLast && awaitingAnalysis.erase (playlistPathKey (path)) > 0)
         ++analysesDone;
     endBatchWhenDone();
+}
+
+// The entry's row lies in the table's view (while filtering, it may: finding
+// its row would read the matches).
+bool PlaylistPanel::isShown (int entryIndex) const
+{
+    if (filterActive)
+        return true;
+    const auto rowHeight = juce::jmax (1, table.getRowHeight());
+    const auto firstRow = table.getViewport()->getViewPositionY() / rowHeight;
+    return entryIndex >= firstRow && entryIndex <= firstRow + table.getNumRowsOnScreen() + 1;
 }
 
 // The entry left the list: nothing more is heard of it.
@@ -255,7 +281,8 @@ void PlaylistPanel::paintOverChildren (juce::Graphics& g)
         const auto font = makeMonoFont (12.0f, true);
         const auto text = analysisProgressText();
         const auto ground = juce::Colour (Palette::getColour (Palette::bg));
-        const auto plate = area.withSizeKeepingCentre (juce::jmin (area.getWidth(), font.getStringWidth (text) + 16), 20);
+        const auto strip = analysisCountStrip();
+        const auto plate = strip.withSizeKeepingCentre (juce::jmin (strip.getWidth(), font.getStringWidth (text) + 16), strip.getHeight());
         g.setColour (ground);
         g.fillRoundedRectangle (plate.toFloat(), 4.0f);
         g.setColour (readableOn (juce::Colour (Palette::getColour (Palette::accent)).withAlpha ((juce::uint8) 0xd9), ground));

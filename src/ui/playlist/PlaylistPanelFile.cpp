@@ -4,7 +4,7 @@
 
 #include "ui/playlist/PlaylistPanel.h"
 
-#include "app/Notices.h"
+#include "platform/Notices.h"
 #include "platform/PathBytes.h"
 
 namespace

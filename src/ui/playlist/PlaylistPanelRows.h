@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/PlaylistControls.h"
+#include "controls/PlaylistControls.h"
 
 #include <functional>
 

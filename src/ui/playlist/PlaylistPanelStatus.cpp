@@ -37,13 +37,12 @@ void PlaylistPanel::timerCallback()
 {
     endStaleFileDrag();
     followTrackEnds();
+    // Results of the analysis since the last tick, shown together: the rows in
+    // sight they changed (the veil over them is painted with them), and the count.
     if (std::exchange (tableDirty, false))
-    {
-        // Results of the analysis since the last tick, shown together.
         table.repaint();
-        if (analyzing)
-            repaint (table.getBounds());
-    }
+    if (analyzing && std::exchange (analysesShown, analysesDone) != analysesDone)
+        repaint (analysisCountStrip());
     if (std::exchange (summaryStale, false))
         showSummary();
     updateDeckStatus();

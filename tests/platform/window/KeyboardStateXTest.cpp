@@ -5,6 +5,7 @@
 
 #include "midi/MapperFixture.h"
 #include "platform/window/KeyboardState.h"
+#include "platform/window/WindowKeySource.h"
 #include "support/ChildProgram.h"
 #include "support/MessageLoop.h"
 #include "support/ScreenCapture.h"
@@ -105,6 +106,7 @@ protected:
     {
         if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
             GTEST_SKIP() << "no X display";
+        f.mapper->useKeySource (&keys);
         held = &f.add ("held", MapperFixture::Kind::momentary);
         f.mapper->keyMappings[keyName[0]] = "held";
         ASSERT_TRUE (test::runMessageLoopUntil ([this] { return window.isShowing(); }));
@@ -126,6 +128,8 @@ protected:
     test::DisplayTurn turn;
     KeyAndFocusRestore restore;
     OwnWindow window;
+    // The keyboard the window hands the mapper: the server's keymap and focus.
+    WindowKeySource keys;
     MapperFixture f;
     MapperFixture::Recorded* held = nullptr;
 };

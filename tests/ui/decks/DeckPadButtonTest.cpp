@@ -5,7 +5,7 @@
 #include "ui/main/MenuItems.h"
 
 #include "engine/PadRig.h"
-#include "engine/SamplePadBank.h"
+#include "controls/PadController.h"
 
 namespace
 {
@@ -17,7 +17,7 @@ struct PadDeck
 {
     PadDeck() : deck ("DECK 1", 712, 395)
     {
-        deck.panel->padBank = &bank;
+        deck.panel->pads = &pads;
         auto& p = *deck.panel;
         p.onPadTriggered = [this] (int pad) { triggered.push_back (pad); };
         p.onPadLoadRequested = [this] (int pad) { loadRequests.push_back (pad); };
@@ -37,6 +37,7 @@ struct PadDeck
     PlayerPanel::SamplePadButton& button (int pad) { return deck.panel->padButtons[(size_t) pad]; }
 
     SamplePadBank bank;
+    PadController pads { bank };
     test::SizedDeck deck;
     std::vector<int> triggered, loadRequests, cleared;
     std::vector<std::pair<int, juce::File>> drops;
@@ -160,7 +161,7 @@ TEST_F (DeckPads, WheelMovesALoadedPadsLevelOnly)
     EXPECT_FLOAT_EQ (empty.padVolume, 0.8f);
 
     // Without a bank the button alone moves.
-    rig.deck.panel->padBank = nullptr;
+    rig.deck.panel->pads = nullptr;
     wheel.deltaY = 0.5f;
     pad.mouseWheelMove (press (pad, 10.0f), wheel);
     EXPECT_FLOAT_EQ (pad.padVolume, 0.25f);

@@ -1,31 +1,59 @@
 #pragma once
 
-#include "engine/AudioFilePlayer.h"
-#include "engine/DeckFilter.h"
-#include "engine/DeckRewind.h"
-#include "engine/Phaser.h"
-#include "engine/SpringReverb.h"
-#include "engine/TapeDelay.h"
-#include "engine/TapeStop.h"
+#include "controls/DeckLoadController.h"
+#include "controls/RadioController.h"
+#include "engine/AudioEngine.h"
 #include "ui/decks/PlayerPanel.h"
 #include "ui/look/LookProbe.h"
 
 #include <memory>
 #include <vector>
 
-// Deck panels on engine blocks of their own (no device), drawn by our
-// look-and-feel from theme 0, as the main component builds them.
+// What a deck panel is built on beside its player and its deck's controls, on
+// `engine`: the main echo's controls and, for each panel, the deck's transport
+// (no stations, no radio playing, no VINYL STOP MODE).
 namespace test
 {
+struct DeckPanelObjects
+{
+    explicit DeckPanelObjects (AudioEngine& e) : engine (e) {}
+
+    // Deck 0 or 1 (as `title` names it) on `player`, shown by a panel; the
+    // transport made for it outlives every panel made here.
+    std::unique_ptr<PlayerPanel> makePanel (AudioFilePlayer& player, const juce::String& title, DeckControls& controls)
+    {
+        madeTransports.push_back (std::make_unique<DeckTransport> (controls.deck(), player, loads, vinylStopMode));
+        transport = madeTransports.back().get();
+        return std::make_unique<PlayerPanel> (player, title, controls, echo, *transport);
+    }
+
+    AudioEngine& engine;
+    StationTable stations;
+    std::function<double()> clockMs { [] { return juce::Time::getMillisecondCounterHiRes(); } };
+    RadioController radio { engine, stations, clockMs };
+    DeckLoadController loads { engine, radio };
+    bool vinylStopMode = false;
+    DelayControls echo { engine.delay, engine.tapTempo };
+    // The transport of the panel made last.
+    DeckTransport* transport = nullptr;
+
+private:
+    std::vector<std::unique_ptr<DeckTransport>> madeTransports;
+};
+
+// Deck panels on an engine of their own (no device), drawn by our
+// look-and-feel from theme 0, as the main component builds them: each shows
+// that engine's deck 1 blocks.
 struct DeckBlocks
 {
-    AudioFilePlayer player;
-    TapeDelay delay;
-    SpringReverb reverb;
-    TapeStop tapeStop;
-    DeckRewind rewind;
-    DeckFilter filter;
-    Phaser phaser;
+    AudioEngine engine;
+    AudioFilePlayer& player = engine.deck1Player;
+    TapeDelay& delay = engine.delay;
+    SpringReverb& reverb = engine.reverb;
+    DeckFilter& filter = engine.deck1Filter;
+    Phaser& phaser = engine.deck1Phaser;
+    DeckPanelObjects objects { engine };
+    DelayControls& echo = objects.echo;
     // The controls of the panel made last, one a panel, for the deck its title
     // names; they outlive every panel made here.
     DeckControls* controls = nullptr;
@@ -35,7 +63,7 @@ struct DeckBlocks
         madeControls.push_back (
             std::make_unique<DeckControls> (title.contains ("1") ? 0 : 1, player, filter, phaser, delay, reverb));
         controls = madeControls.back().get();
-        return std::make_unique<PlayerPanel> (player, title, delay, reverb, tapeStop, rewind, *controls);
+        return objects.makePanel (player, title, *controls);
     }
 
 private:

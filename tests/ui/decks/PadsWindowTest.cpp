@@ -35,10 +35,11 @@ TEST_F (PadsWindow, PeerClicksFireAndCtrlDragsSetALoadedPad)
     TWH_REQUIRE_DISPLAY();
     const test::DisplayTurn turn;
     SamplePadBank bank;
+    PadController pads (bank);
     ASSERT_TRUE (bank.loadPad (1, test::writePadFile ("snare.wav", test::levels ({ 0.5f }, 4800))));
     test::DeckBlocks blocks;
     const auto panel = blocks.makePanel ("DECK 1");
-    panel->padBank = &bank;
+    panel->pads = &pads;
     panel->refreshPadNames();
     std::vector<int> triggered;
     panel->onPadTriggered = [&] (int pad) { triggered.push_back (pad); };
@@ -94,8 +95,8 @@ TEST_F (PadsWindow, OpenPadPanelShowsAsItsReferenceInTheDarkAndTheCreamTheme)
         SCOPED_TRACE (theme);
         applyTheme (theme);
         SamplePadBank bank;
-        PadLoader loader (bank);
-        SamplePadPanel panel (bank, loader);
+        PadController pads (bank);
+        SamplePadPanel panel (pads);
         panel.expanded = true;
         panel.setSize (420, 240);
         panel.padButtons[0].padName = "808.kick";

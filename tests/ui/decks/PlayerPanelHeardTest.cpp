@@ -24,8 +24,9 @@ juce::AudioBuffer<float> renderDeckOne (const juce::File& noise, const std::func
     auto engine = std::make_unique<AudioEngine>();
     engine->prepareToPlay (test::defaultBlock, test::defaultRate);
     DeckControls controls (0, engine->deck1Player, engine->deck1Filter, engine->deck1Phaser, engine->delay, engine->reverb);
-    PlayerPanel panel (engine->deck1Player, "DECK 1", engine->delay, engine->reverb, engine->deck1TapeStop,
-                       engine->deck1Rewind, controls);
+    test::DeckPanelObjects objects (*engine);
+    const auto shown = objects.makePanel (engine->deck1Player, "DECK 1", controls);
+    auto& panel = *shown;
     EXPECT_TRUE (engine->deck1Player.loadFile (noise));
     shape (panel);
     EXPECT_TRUE (engine->playDeck1());

@@ -17,8 +17,9 @@ float echoPeakWithSendLevel (double sendLevel)
     test::TestEngine engine;
     engine.prepareToPlay (test::defaultBlock, test::defaultRate);
     DeckControls controls (0, engine.deck1Player, engine.deck1Filter, engine.deck1Phaser, engine.delay, engine.reverb);
-    PlayerPanel panel (engine.deck1Player, "DECK 1", engine.delay, engine.reverb, engine.deck1TapeStop,
-                       engine.deck1Rewind, controls);
+    test::DeckPanelObjects objects (engine);
+    const auto shown = objects.makePanel (engine.deck1Player, "DECK 1", controls);
+    auto& panel = *shown;
     panel.delaySendButton.setToggleState (true, juce::sendNotificationSync);
     panel.delaySendKnob->getSlider().setValue (sendLevel, juce::sendNotificationSync);
 

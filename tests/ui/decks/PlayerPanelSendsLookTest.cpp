@@ -35,7 +35,9 @@ TEST_F (DeckSendsLook, SendsOnAndDubItTimeShowAsTheirReferences)
         panel->delaySendKnob->getSlider().setValue (0.6, juce::sendNotificationSync);
         panel->reverbSendKnob->getSlider().setValue (0.35, juce::sendNotificationSync);
         blocks.delay.setDelayMs (440.0f);
+        // DUB IT lit, and the echo's controls sweeping this deck's time (as the core's gestures have them do).
         panel->setDubIt (true);
+        blocks.echo.setSweep (0, true);
         // The filter's dimmed look marks the panel's settled looks.
         ASSERT_TRUE (test::runMessageLoopUntil (
             [&] { return (bool) panel->filterKnob->getSlider().getProperties()["ringDimmed"]; }, 5000));

@@ -3,8 +3,6 @@
 
 #include "ui/decks/DeckPanelRig.h"
 
-#include "app/DelayControls.h"
-
 #include "support/MessageLoop.h"
 
 #include <cmath>
@@ -72,39 +70,27 @@ TEST_F (DeckSends, EachDeckWritesOnlyItsOwnSendSlots)
     }
 }
 
-// The echo bands are shared: one deck's L reports the change and the echo's
-// controls route it (the panel writes nothing itself); the other deck's L
-// follows the engine at its next tick; setEchoBands only shows.
+// The echo bands are shared: one deck's L reaches the echo's controls, which
+// tell both decks; setEchoBands only shows.
 TEST_F (DeckSends, BandButtonsRouteTheEchoAndTheOtherDeckFollows)
 {
     test::DeckBlocks blocks;
-    TapTempo tempo;
-    DelayControls echo (blocks.delay, tempo);
     const auto deck1 = blocks.makePanel ("DECK 1");
     const auto deck2 = blocks.makePanel ("DECK 2");
-    int reports = 0;
-    deck1->onEchoBandsChanged = [&] { ++reports; };
 
     clickFromCode (deck1->bandLowButton);
-    EXPECT_EQ (reports, 1);
-    EXPECT_FALSE (blocks.delay.bandLow.load()) << "the panel writes nothing itself";
-    echo.setBand (0, deck1->bandLowButton.getToggleState());
     EXPECT_TRUE (blocks.delay.bandLow.load());
-    EXPECT_FALSE (deck2->bandLowButton.getToggleState());
-    ASSERT_TRUE (test::runMessageLoopUntil ([&] { return deck2->bandLowButton.getToggleState(); }));
+    EXPECT_TRUE (deck2->bandLowButton.getToggleState()) << "the other deck is told at once";
 
-    blocks.delay.send2 = true;   // DELAY switched on for deck 2 from elsewhere
+    blocks.delay.send2 = true;   // DELAY switched on for deck 2 behind its controls
     ASSERT_TRUE (test::runMessageLoopUntil ([&] { return deck2->delaySendButton.getToggleState(); }));
     EXPECT_FALSE (ringDimmed (*deck2->delaySendKnob));
     EXPECT_FLOAT_EQ (deck2->bandMidButton.getAlpha(), 1.0f);
 
-    int deck2Reports = 0;
-    deck2->onEchoBandsChanged = [&] { ++deck2Reports; };
     deck2->setEchoBands (false, false, true);
     EXPECT_FALSE (deck2->bandLowButton.getToggleState());
     EXPECT_FALSE (deck2->bandMidButton.getToggleState());
     EXPECT_TRUE (deck2->bandHighButton.getToggleState());
-    EXPECT_EQ (deck2Reports, 0);
     EXPECT_TRUE (blocks.delay.bandLow.load()) << "a mirror writes nothing";
 }
 
@@ -126,12 +112,12 @@ TEST_F (DeckSends, DelayKnobReadsPercentOnFeedbackAndMillisecondsOrSecondsOnTime
     {
         SCOPED_TRACE (c.text);
         blocks.delay.setDelayMs (c.ms);
-        panel->setDelayKnobMode (true);
+        panel->showDelayKnobMode (true);
         EXPECT_EQ (readout (*panel->delayKnob), c.text);
         EXPECT_EQ (panel->delayKnobTitle.getButtonText(), "TIME");
         EXPECT_EQ (panel->delayKnob->getProperties()["midiParam"].toString(), "delay_time");
         EXPECT_FLOAT_EQ (blocks.delay.delayMs.load(), c.ms) << "showing a time writes none";
-        panel->setDelayKnobMode (false);
+        panel->showDelayKnobMode (false);
         EXPECT_FLOAT_EQ (blocks.delay.delayMs.load(), c.ms);
     }
     EXPECT_EQ (panel->delayKnob->getProperties()["midiParam"].toString(), "delay_feedback");
@@ -140,46 +126,45 @@ TEST_F (DeckSends, DelayKnobReadsPercentOnFeedbackAndMillisecondsOrSecondsOnTime
     EXPECT_EQ (readout (*panel->delayKnob), "50%");
 }
 
-// Entering TIME keeps the echo time, leaving it gives that back; a call that
-// changes no mode keeps and gives back nothing.
-TEST_F (DeckSends, OnlyARealModeChangeKeepsOrRestoresTheEchoTime)
+// The echo's controls say when this deck sweeps the time: starting keeps the
+// echo time, ending gives that back; the same state again keeps and gives
+// back nothing, and the other deck's knob stays on FEEDBACK.
+TEST_F (DeckSends, OnlyARealSweepChangeKeepsOrRestoresTheEchoTime)
 {
     test::DeckBlocks blocks;
-    const auto panel = blocks.makePanel ("DECK 1");
+    const auto deck1 = blocks.makePanel ("DECK 1");
+    const auto deck2 = blocks.makePanel ("DECK 2");
     blocks.delay.setDelayMs (500.0f);   // set on the delay panel or by tap tempo
-    panel->setDelayKnobMode (false);
+    blocks.echo.setSweep (0, false);
     EXPECT_FLOAT_EQ (blocks.delay.delayMs.load(), 500.0f);
 
     blocks.delay.setDelayMs (375.0f);
-    panel->setDubIt (true);
-    turn (*panel->delayKnob, 750.0);
+    blocks.echo.setSweep (0, true);
+    EXPECT_EQ (deck1->delayKnobTitle.getButtonText(), "TIME");
+    EXPECT_EQ (deck2->delayKnobTitle.getButtonText(), "FEEDBACK");
+    turn (*deck1->delayKnob, 750.0);
     EXPECT_FLOAT_EQ (blocks.delay.delayMs.load(), 750.0f);
-    panel->setDubIt (true);
-    EXPECT_EQ (readout (*panel->delayKnob), "750 ms");
-    panel->setDubIt (false);
+    blocks.echo.setSweep (0, true);
+    EXPECT_EQ (readout (*deck1->delayKnob), "750 ms");
+    blocks.echo.setSweep (0, false);
     EXPECT_FLOAT_EQ (blocks.delay.delayMs.load(), 375.0f);
-    EXPECT_EQ (panel->delayKnobTitle.getButtonText(), "FEEDBACK");
+    EXPECT_EQ (deck1->delayKnobTitle.getButtonText(), "FEEDBACK");
 }
 
-// TIME moves report the time, FEEDBACK moves the feedback, each clamped into its
-// range even when code hands the knob a wild value.
-TEST_F (DeckSends, DelayKnobWritesAndReportsWhatItsModeEdits)
+// TIME moves the time, FEEDBACK the feedback, each clamped into its range even
+// when code hands the knob a wild value.
+TEST_F (DeckSends, DelayKnobWritesWhatItsModeEdits)
 {
     test::DeckBlocks blocks;
     const auto panel = blocks.makePanel ("DECK 2");
-    std::vector<float> times, feedbacks;
-    panel->onDelayTimeChanged = [&] (float ms) { times.push_back (ms); };
-    panel->onDelayFeedbackChanged = [&] (float f) { feedbacks.push_back (f); };
-
     turn (*panel->delayKnob, 9.0);
     EXPECT_FLOAT_EQ (blocks.delay.feedback.load(), 1.15f);
-    panel->setDelayKnobMode (true);
+    blocks.echo.setSweep (1, true);
     turn (*panel->delayKnob, 1.0e6);
     EXPECT_FLOAT_EQ (blocks.delay.delayMs.load(), 2000.0f);
     turn (*panel->delayKnob, -5.0);
     EXPECT_FLOAT_EQ (blocks.delay.delayMs.load(), 20.0f);
-    EXPECT_EQ (times, (std::vector<float> { 2000.0f, 20.0f }));
-    EXPECT_EQ (feedbacks, (std::vector<float> { 1.15f }));
+    EXPECT_FLOAT_EQ (blocks.delay.feedback.load(), 1.15f);
 }
 
 TEST_F (DeckSends, GestureOperationsShowTheStateThenReport)
@@ -188,13 +173,13 @@ TEST_F (DeckSends, GestureOperationsShowTheStateThenReport)
     const auto panel = blocks.makePanel ("DECK 1");
     std::vector<juce::String> log;
     panel->onThrow = [&] (bool held) { log.push_back (juce::String ("throw ") + (held ? "on" : "off") + (panel->throwButton.getToggleState() ? " lit" : "")); };
-    panel->onDubIt = [&] (bool on) { log.push_back (juce::String ("dub ") + (on ? "on" : "off") + (panel->delayKnobTimeMode ? " time" : "")); };
+    panel->onDubIt = [&] (bool on) { log.push_back (juce::String ("dub ") + (on ? "on" : "off") + (panel->dubItButton.getToggleState() ? " lit" : "")); };
     panel->setThrow (true);
     panel->setThrow (false);
     panel->setDubIt (true);
     EXPECT_TRUE (panel->dubItButton.getToggleState());
     panel->setDubIt (false);
-    EXPECT_EQ (log, (std::vector<juce::String> { "throw on lit", "throw off", "dub on time", "dub off" }));
+    EXPECT_EQ (log, (std::vector<juce::String> { "throw on lit", "throw off", "dub on lit", "dub off" }));
 }
 
 TEST_F (DeckSends, KillInfAndDubReportTheirNewState)
@@ -203,11 +188,11 @@ TEST_F (DeckSends, KillInfAndDubReportTheirNewState)
     const auto panel = blocks.makePanel ("DECK 2");
     std::vector<juce::String> log;
     panel->onKillToggled = [&] (bool on) { log.push_back (on ? "kill on" : "kill off"); };
-    panel->onInfiniteToggled = [&] (bool on) { log.push_back (on ? "inf on" : "inf off"); };
     panel->onDubGesture = [&] (bool on) { log.push_back (on ? "dub on" : "dub off"); };
     for (auto* button : { &panel->killButton, &panel->infButton, &panel->dubGestureButton, &panel->killButton })
         clickFromCode (*button);
-    EXPECT_EQ (log, (std::vector<juce::String> { "kill on", "inf on", "dub on", "kill off" }));
+    EXPECT_EQ (log, (std::vector<juce::String> { "kill on", "dub on", "kill off" }));
+    EXPECT_TRUE (blocks.delay.hold.load()) << "INF holds the echo through its controls";
 }
 
 TEST_F (DeckSends, LearnLookupFindsTheThirteenControlsAndNothingElse)

@@ -1,6 +1,6 @@
 #include "ui/decks/DeckPanelRig.h"
 
-#include "engine/SamplePadBank.h"
+#include "controls/PadController.h"
 
 #include <limits>
 
@@ -115,6 +115,7 @@ TEST_F (DeckSync, PadButtonsCarryTheBanksNamesAndVolumes)
 {
     test::DeckBlocks blocks;
     SamplePadBank bank;
+    PadController pads (bank);
     const auto panel = blocks.makePanel ("DECK 1");
     panel->refreshPadNames();   // no bank yet: nothing changes
     EXPECT_EQ (panel->padButtons[0].padName, "---");
@@ -124,7 +125,7 @@ TEST_F (DeckSync, PadButtonsCarryTheBanksNamesAndVolumes)
     bank.pads[2].volume = 0.3f;
     bank.pads[5].name = "Stale";   // a name left on an empty pad is not shown
     panel->padButtons[5].padName = "Old";
-    panel->padBank = &bank;
+    panel->pads = &pads;
     panel->syncFromEngine();
     EXPECT_EQ (panel->padButtons[2].padName, "Horn");
     EXPECT_FLOAT_EQ (panel->padButtons[2].padVolume, 0.3f);

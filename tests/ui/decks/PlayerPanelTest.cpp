@@ -142,18 +142,18 @@ TEST_F (DeckPanel, PanelDeletedBeforeItsLooksAreAppliedIsLeftAlone)
 
 namespace
 {
-// A deck panel on the display, recording which outward callbacks a gesture calls.
-struct RoutedDeck
+// A deck panel on the display, recording which outward callbacks a gesture
+// calls and when its REWIND starts and ends.
+struct RoutedDeck final : DeckControls::Listener
 {
     RoutedDeck()
     {
         host.addAndMakeVisible (*panel);
         panel->setBounds (host.getLocalBounds());
         auto& p = *panel;
+        blocks.controls->addListener (this);
         p.onMasterAreaClicked = [this] { calls.push_back ("master"); };
         p.onPanelClicked = [this] { calls.push_back ("panel"); };
-        p.onRewindStart = [this] { calls.push_back ("rewindStart"); };
-        p.onRewindStop = [this] { calls.push_back ("rewindStop"); };
         p.onSirenSlotDown = [this] (int slot) { calls.push_back ("down" + std::to_string (slot)); };
         p.onSirenSlotUp = [this] (int slot) { calls.push_back ("up" + std::to_string (slot)); };
     }
@@ -163,8 +163,17 @@ struct RoutedDeck
         return panel->getLocalPoint (&c, c.getLocalBounds().getCentre()).toFloat();
     }
 
+    ~RoutedDeck() override { blocks.controls->removeListener (this); }
+
     std::vector<std::string> take() { return std::exchange (calls, {}); }
 
+    void deckChanged (const DeckControls& controls) override
+    {
+        if (controls.rewindHeld() != rewinding)
+            calls.push_back ((rewinding = controls.rewindHeld()) ? "rewindStart" : "rewindStop");
+    }
+
+    bool rewinding = false;
     const test::DisplayTurn turn;
     test::DeckBlocks blocks;
     std::unique_ptr<PlayerPanel> panel = blocks.makePanel ("DECK 1");

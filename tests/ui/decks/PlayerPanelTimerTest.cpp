@@ -1,6 +1,6 @@
 #include "ui/decks/DeckLoadRig.h"
 
-#include "engine/SamplePadBank.h"
+#include "controls/PadController.h"
 #include "ui/look/Palette.h"
 
 #include <gtest/gtest.h>
@@ -109,8 +109,9 @@ TEST_F (DeckTimer, OneTickMirrorsTheEngineSendsMicrophoneAndPads)
 {
     DeckLoadRig rig;
     auto& p = *rig.panel;
-    SamplePadBank pads;
-    p.padBank = &pads;
+    SamplePadBank bank;
+    PadController pads (bank);
+    p.pads = &pads;
     bool micOn = false;
     p.isMicEnabled = [&] { return micOn; };
     p.isMicMuted = [] { return true; };
@@ -123,7 +124,7 @@ TEST_F (DeckTimer, OneTickMirrorsTheEngineSendsMicrophoneAndPads)
     rig.blocks.delay.bandLow = true;
     rig.blocks.reverb.send1 = true;
     micOn = true;
-    pads.pads[2].playing = true;
+    bank.pads[2].playing = true;
     p.tick();
     EXPECT_TRUE (p.delaySendButton.getToggleState());
     EXPECT_TRUE (p.reverbSendButton.getToggleState());

@@ -4,11 +4,13 @@
 
 namespace
 {
-using DeckTransport = test::DeckPanelTest;
+using DeckPanelTransport = test::DeckPanelTest;
 using test::DeckLoadRig;
 }   // namespace
 
-TEST_F (DeckTransport, PlayStartsAndStopsThePlayerUnlessTheMainComponentListens)
+// PLAY goes to the deck's transport, which starts the deck and, put out,
+// fades it and holds it where it stood.
+TEST_F (DeckPanelTransport, PlayStartsAndStopsTheDeckThroughItsTransport)
 {
     DeckLoadRig rig;
     ASSERT_TRUE (rig.player().loadFile (DeckLoadRig::wav ("play.wav")));
@@ -18,21 +20,11 @@ TEST_F (DeckTransport, PlayStartsAndStopsThePlayerUnlessTheMainComponentListens)
     // The fade out ends without a render pulling the deck too.
     EXPECT_TRUE (test::runMessageLoopUntil ([&] { return ! rig.player().isPlaying(); }));
     EXPECT_FALSE (rig.player().stopped.load());   // held where it was, not returned to the start
-
-    // With listeners the panel only reports.
-    int plays = 0, pauses = 0;
-    rig.panel->onPlay = [&] { ++plays; };
-    rig.panel->onPause = [&] { ++pauses; };
-    rig.panel->tick();   // PLAY shows the stopped deck again
-    DeckLoadRig::click (rig.panel->playButton);
-    EXPECT_EQ (plays, 1);
-    EXPECT_TRUE (rig.panel->playButton.getToggleState());
-    EXPECT_FALSE (rig.player().isPlaying());
-    DeckLoadRig::click (rig.panel->playButton);
-    EXPECT_EQ (pauses, 1);
+    rig.panel->tick();
+    EXPECT_FALSE (rig.panel->playButton.getToggleState()) << "PLAY shows the stopped deck again";
 }
 
-TEST_F (DeckTransport, RestartSeeksToTheTopButInRadioModeOnlyAsksForThePreviousStation)
+TEST_F (DeckPanelTransport, RestartSeeksToTheTopButInRadioModeOnlyAsksForThePreviousStation)
 {
     DeckLoadRig rig;
     ASSERT_TRUE (rig.player().loadFile (DeckLoadRig::wav ("restart.wav", 10.0)));
@@ -51,34 +43,36 @@ TEST_F (DeckTransport, RestartSeeksToTheTopButInRadioModeOnlyAsksForThePreviousS
     EXPECT_EQ (rig.player().getPositionSeconds(), 0.0);
 }
 
-TEST_F (DeckTransport, ButtonsReportTheirNewStateToTheirCallbacks)
+TEST_F (DeckPanelTransport, ButtonsReportTheirNewStateToTheirCallbacks)
 {
     DeckLoadRig rig;
     std::vector<std::string> calls;
     auto& p = *rig.panel;
-    p.onCue = [&] (bool on) { calls.push_back (on ? "cue on" : "cue off"); };
     p.onLoadNext = [&] { calls.push_back ("next"); };
     p.onMicToggled = [&] (bool on) { calls.push_back (on ? "mic on" : "mic off"); };
     p.onMicSettings = [&] { calls.push_back ("mic set"); };
     p.onLineSettings = [&] { calls.push_back ("line set"); };
     p.onMicMute = [&] (bool on) { calls.push_back (on ? "mute" : "unmute"); };
-    for (auto* button : { &p.cueButton, &p.cueButton, &p.nextButton, &p.micOnButton, &p.micSetButton, &p.lineSetButton,
-                          &p.muteButton })
+    for (auto* button : { &p.nextButton, &p.micOnButton, &p.micSetButton, &p.lineSetButton, &p.muteButton })
         DeckLoadRig::click (*button);
-    EXPECT_EQ (calls, (std::vector<std::string> { "cue on", "cue off", "next", "mic on", "mic set", "line set", "mute" }));
+    EXPECT_EQ (calls, (std::vector<std::string> { "next", "mic on", "mic set", "line set", "mute" }));
 
-    // REWIND from elsewhere: pressed look, then the same callbacks as the mouse.
-    p.onRewindStart = [&] { calls.push_back ("rewind"); };
-    p.onRewindStop = [&] { calls.push_back ("release"); };
-    calls.clear();
+    // CUE is the deck's transport's: lit here, the cue flag follows.
+    DeckLoadRig::click (p.cueButton);
+    EXPECT_TRUE (rig.blocks.engine.cueDeck1.load());
+    DeckLoadRig::click (p.cueButton);
+    EXPECT_FALSE (rig.blocks.engine.cueDeck1.load());
+
+    // REWIND from elsewhere: pressed look, and the deck's REWIND held as the mouse holds it.
     p.setRewind (true);
     EXPECT_TRUE (p.rewindButton.getToggleState());
+    EXPECT_TRUE (rig.blocks.controls->rewindHeld());
     p.setRewind (false);
     EXPECT_FALSE (p.rewindButton.getToggleState());
-    EXPECT_EQ (calls, (std::vector<std::string> { "rewind", "release" }));
+    EXPECT_FALSE (rig.blocks.controls->rewindHeld());
 }
 
-TEST_F (DeckTransport, ChooserResultsThatNameNoFileLoadNothing)
+TEST_F (DeckPanelTransport, ChooserResultsThatNameNoFileLoadNothing)
 {
     DeckLoadRig rig;
     const auto folder = test::homeFile ("a folder");
@@ -99,7 +93,7 @@ TEST_F (DeckTransport, ChooserResultsThatNameNoFileLoadNothing)
     EXPECT_TRUE (rig.loadedFiles.empty());
 }
 
-TEST_F (DeckTransport, LoadAsksFirstOnlyWhileTheDeckPlays)
+TEST_F (DeckPanelTransport, LoadAsksFirstOnlyWhileTheDeckPlays)
 {
     DeckLoadRig rig;
     const auto first = DeckLoadRig::wav ("first.wav"), second = DeckLoadRig::wav ("second.wav");
@@ -145,7 +139,7 @@ TEST_F (DeckTransport, LoadAsksFirstOnlyWhileTheDeckPlays)
     EXPECT_EQ (rig.dialogs.boxes.size(), 2u);
 }
 
-TEST_F (DeckTransport, OnlyTheLaterOfTwoQuickLoadsShowsAndReports)
+TEST_F (DeckPanelTransport, OnlyTheLaterOfTwoQuickLoadsShowsAndReports)
 {
     DeckLoadRig rig;
     const auto early = DeckLoadRig::wav ("early.wav", 20.0), late = DeckLoadRig::wav ("late.wav");
@@ -157,7 +151,7 @@ TEST_F (DeckTransport, OnlyTheLaterOfTwoQuickLoadsShowsAndReports)
     EXPECT_EQ (rig.panel->loadedFileName, "late.wav");
 }
 
-TEST_F (DeckTransport, UnplayableFilesChangeNothing)
+TEST_F (DeckPanelTransport, UnplayableFilesChangeNothing)
 {
     DeckLoadRig rig;
     const auto good = DeckLoadRig::wav ("good.wav");
@@ -185,7 +179,7 @@ TEST_F (DeckTransport, UnplayableFilesChangeNothing)
     }
 }
 
-TEST_F (DeckTransport, ClearUnloadsKeepsTheLabelTextAndSwitchesPlayOff)
+TEST_F (DeckPanelTransport, ClearUnloadsKeepsTheLabelTextAndSwitchesPlayOff)
 {
     DeckLoadRig rig;
     const auto file = DeckLoadRig::wav ("clear.wav");
@@ -208,7 +202,7 @@ TEST_F (DeckTransport, ClearUnloadsKeepsTheLabelTextAndSwitchesPlayOff)
 
 // File names come from the file system's own split: a backslash is part of a
 // Linux name, and only the last dot of the name starts the extension.
-TEST_F (DeckTransport, ShownNamesAreTheFileNamesNotTextAfterABackslash)
+TEST_F (DeckPanelTransport, ShownNamesAreTheFileNamesNotTextAfterABackslash)
 {
     struct Case
     {
@@ -238,7 +232,7 @@ TEST_F (DeckTransport, ShownNamesAreTheFileNamesNotTextAfterABackslash)
     EXPECT_EQ (rig.panel->loadedFileName, "dub.plate.wav");
 }
 
-TEST_F (DeckTransport, ShowLoadedFileIfChangedShowsOnlyANewExistingFileOutsideRadioMode)
+TEST_F (DeckPanelTransport, ShowLoadedFileIfChangedShowsOnlyANewExistingFileOutsideRadioMode)
 {
     DeckLoadRig rig;
     const auto file = DeckLoadRig::wav ("shown.wav");

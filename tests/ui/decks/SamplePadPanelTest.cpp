@@ -17,12 +17,12 @@ namespace
 {
 using PadPanel = test::DeckPanelTest;
 
-struct PanelRig
+struct PanelRig final : PadController::Listener
 {
     PanelRig()
     {
+        pads.addListener (this);
         panel.dialogs = [this] { return &dialogs; };
-        panel.onPadsChanged = [this] { ++changes; };
         panel.onVolumeChanged = [this] (float volume) { toldVolumes.push_back (volume); };
         panel.expanded = true;
         panel.setSize (420, 240);
@@ -34,12 +34,14 @@ struct PanelRig
     }
     bool settle()
     {
-        return test::runMessageLoopUntil ([this] { return ! loader.isBusy(); });
+        return test::runMessageLoopUntil ([this] { return ! pads.loader.isBusy(); });
     }
+    // What the pads' controls tell every view, the decks' among them.
+    void padsChanged() override { ++changes; }
 
     SamplePadBank bank;
-    PadLoader loader { bank };
-    SamplePadPanel panel { bank, loader };
+    PadController pads { bank };
+    SamplePadPanel panel { pads };
     ScriptedRecordingDialogs dialogs;
     int changes = 0;
     std::vector<float> toldVolumes;
@@ -84,7 +86,7 @@ TEST_F (PadPanel, FailedLoadsAndDropsWithoutAudioChangeNothing)
     ASSERT_TRUE (rig.settle());
     EXPECT_EQ (rig.bank.pads[0].name, "keep");
     EXPECT_FALSE (rig.bank.pads[1].loaded.load());
-    EXPECT_EQ (rig.changes, 0);
+    EXPECT_EQ (rig.changes, 1) << "the file that reached the decoder is told, changing nothing";
     EXPECT_FALSE (rig.panel.fileDragOver);
     for (const auto pad : { -1, 8 })
         rig.panel.loadFileIntoPad (pad, test::homeFile ("keep.wav"));
@@ -217,7 +219,7 @@ TEST_F (PadPanel, BothViewsShowTheFileNameWithoutItsExtension)
         PanelRig rig;
         test::DeckBlocks blocks;
         const auto deck = blocks.makePanel ("DECK 2");
-        deck->padBank = &rig.bank;
+        deck->pads = &rig.pads;
         rig.bank.pads[6].volume.store (0.3f);
         // As an install names it (the bank's own tests load such files).
         rig.bank.pads[6].name = SamplePadBank::labelFor (test::homeFile (c.file));

@@ -1,6 +1,6 @@
 #include "ui/effects/DelayPanelRig.h"
 
-#include "app/AppFolders.h"
+#include "platform/AppFolders.h"
 #include "engine/TapeDelayTestSupport.h"
 #include "support/Measure.h"
 #include "support/MessageLoop.h"

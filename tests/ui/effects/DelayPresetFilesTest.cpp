@@ -4,8 +4,8 @@
 
 #include "ui/effects/DelayPanelRig.h"
 
-#include "app/AppFolders.h"
-#include "app/DelayFactoryPresets.h"
+#include "platform/AppFolders.h"
+#include "controls/DelayFactoryPresets.h"
 #include "ui/effects/PresetMenuEntries.h"
 
 #include <functional>

@@ -3,7 +3,7 @@
 
 #include "ui/effects/EqPanelRig.h"
 
-#include "app/EqFactoryPresets.h"
+#include "controls/EqFactoryPresets.h"
 
 #include <functional>
 

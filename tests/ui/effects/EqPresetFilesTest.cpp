@@ -4,10 +4,10 @@
 
 #include "ui/effects/EqPanelRig.h"
 
-#include "app/AppFolders.h"
-#include "app/Notices.h"
+#include "platform/AppFolders.h"
+#include "platform/Notices.h"
 #include "support/FilePermissions.h"
-#include "app/EqFactoryPresets.h"
+#include "controls/EqFactoryPresets.h"
 #include "ui/effects/PresetMenuEntries.h"
 
 #include <algorithm>

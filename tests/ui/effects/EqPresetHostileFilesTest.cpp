@@ -4,8 +4,8 @@
 
 #include "ui/effects/EqPanelRig.h"
 
-#include "app/AppFolders.h"
-#include "app/EqFactoryPresets.h"
+#include "platform/AppFolders.h"
+#include "controls/EqFactoryPresets.h"
 
 #include <functional>
 

@@ -3,7 +3,7 @@
 
 #include "ui/effects/PresetFiles.h"
 
-#include "app/AppFolders.h"
+#include "platform/AppFolders.h"
 #include "support/FilePermissions.h"
 
 #include <gtest/gtest.h>

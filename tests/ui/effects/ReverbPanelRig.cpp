@@ -1,6 +1,6 @@
 #include "ui/effects/ReverbPanelRig.h"
 
-#include "app/AppFolders.h"
+#include "platform/AppFolders.h"
 #include "engine/SpringReverbFixture.h"
 
 #include <cmath>

@@ -4,10 +4,10 @@
 
 #include "ui/effects/ReverbPanelRig.h"
 
-#include "app/AppFolders.h"
+#include "platform/AppFolders.h"
 #include "ui/effects/PanelGestures.h"
 #include "ui/effects/PresetMenuEntries.h"
-#include "app/ReverbFactoryPresets.h"
+#include "controls/ReverbFactoryPresets.h"
 
 #include <set>
 

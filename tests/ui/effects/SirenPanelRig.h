@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/SirenControls.h"
+#include "controls/SirenControls.h"
 #include "app/SirenSpinToEcho.h"
 #include "engine/TestEngine.h"
 #include "midi/MidiMapper.h"

@@ -162,14 +162,14 @@ TEST_F (SirenPanelTest, HeldButtonPressesNeverReachThePanelSurface)
     EXPECT_FALSE (panel->expanded);
 }
 
-TEST_F (SirenPanelTest, HoldGoesOutAtTheNextTickWhenTheGateClosesElsewhere)
+TEST_F (SirenPanelTest, HoldGoesOutWhenTheGateClosesElsewhere)
 {
     click (panel->holdButton);
     ASSERT_TRUE (panel->controls.holdLatched);
     panel->timerCallback();
     EXPECT_TRUE (panel->holdButton.getToggleState());
-    engine->siren.setTrigger (false);   // a controller, a deck slot button, the compact player
-    panel->timerCallback();
+    panel->controls.closeGate();   // a deck slot let go, the compact player's SIREN, the playlist's siren
+    EXPECT_FALSE (engine->siren.trigger.load());
     EXPECT_FALSE (panel->controls.holdLatched);
     EXPECT_FALSE (panel->holdButton.getToggleState());
 }

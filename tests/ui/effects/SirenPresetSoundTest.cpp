@@ -4,7 +4,7 @@
 
 #include "ui/effects/SirenPresetFileRig.h"
 
-#include "app/AppFolders.h"
+#include "platform/AppFolders.h"
 #include "support/FilePermissions.h"
 #include "support/Measure.h"
 

@@ -3,7 +3,7 @@
 
 #include "ui/effects/SirenPanelRig.h"
 
-#include "app/SirenLadders.h"
+#include "controls/SirenLadders.h"
 
 #include "engine/SirenGeneratorFixture.h"
 #include "support/Measure.h"

@@ -1,6 +1,6 @@
 #include "ui/main/MainFaceRig.h"
 
-#include "app/SamplePadsFile.h"
+#include "controls/SamplePadsFile.h"
 #include "engine/PadRig.h"
 #include "support/MessageLoop.h"
 #include "support/MainUnderTest.h"

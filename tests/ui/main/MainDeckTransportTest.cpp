@@ -136,20 +136,20 @@ TEST_F (MainDeckTransport, RewindRunsFromThePressToTheNextBlockAndTheReleaseRuns
         auto& rewind = index == 0 ? engine().deck1Rewind : engine().deck2Rewind;
         loadAndPlay (index, wav ("spin.wav"));
         render (40);
-        // REWIND's mouse routing, then the same from elsewhere.
-        for (const auto fromElsewhere : { false, true })
+        // The deck's REWIND held, then the same from its button.
+        for (const auto fromButton : { false, true })
         {
-            if (fromElsewhere)
+            if (fromButton)
                 deck (index).setRewind (true);
             else
-                deck (index).onRewindStart();
+                main->core.deckControls (index).setRewindHeld (true);
             EXPECT_TRUE ((index == 0 ? engine().deck1RewindActive : engine().deck2RewindActive).load());
             render (1);
             EXPECT_EQ (rewind.active.load(), 1);
-            if (fromElsewhere)
+            if (fromButton)
                 deck (index).setRewind (false);
             else
-                deck (index).onRewindStop();
+                main->core.deckControls (index).setRewindHeld (false);
             EXPECT_TRUE (rewind.fastStop.load());
             EXPECT_TRUE (renderUntil ([&] { return rewind.active.load() == 0; }));
         }

@@ -56,8 +56,8 @@ TEST_F (MainDecks, DeckContainerTakesTheLayoutsDeckAreaAndStartsWithDeckOneAlone
     EXPECT_EQ (main.radioFace.deck1Display, main.deck1Panel.get());
     EXPECT_EQ (main.deck1Panel->deckId, "DECK 1");
     EXPECT_EQ (main.deck2Panel->deckId, "DECK 2");
-    EXPECT_EQ (main.deck1Panel->padBank, &main.engine.samplePads);
-    EXPECT_EQ (main.deck2Panel->padBank, &main.engine.samplePads);
+    EXPECT_EQ (main.deck1Panel->pads, &main.core.pads);
+    EXPECT_EQ (main.deck2Panel->pads, &main.core.pads);
 
     EXPECT_TRUE (main.deckContainer->singleDeck);
     EXPECT_FALSE (main.deck1Panel->twoDeckLayout);

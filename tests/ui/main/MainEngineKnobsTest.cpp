@@ -92,7 +92,7 @@ TEST_F (MainEngineKnobs, EveryKnobShowsTheEnginesValueWhoeverSetIt)
     ASSERT_TRUE (saveSessionAndWait (session));
     m.engine.delay.setFeedback (1.1f);
     m.engine.deck2Phaser.rate = 2.9f;
-    m.engine.samplePads.masterVolume = 0.9f;
+    m.core.padBus.setVolume (0.9f);   // the pad bus's VOLUME target calls its controls
     m.core.sirenEcho.setFeedback (0.1);
     expectKnobsShowTheEngine (m, "more engine values set by a controller");
     ASSERT_TRUE (loadSessionAndWait (session));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/AppFolders.h"
+#include "platform/AppFolders.h"
 #include "ui/windows/PeerMouse.h"
 #include "app/SettingsFile.h"
 #include "ui/look/LearnHighlight.h"

@@ -9,7 +9,7 @@
 #include "ui/effects/ReverbPanel.h"
 #include "ui/effects/SirenPanel.h"
 
-#include "app/GestureRig.h"
+#include "controls/GestureRig.h"
 #include "support/MessageLoop.h"
 #include "support/MainUnderTest.h"
 #include "support/OfflineRender.h"
@@ -31,18 +31,18 @@ TEST_F (MainGestures, DelayKnobMovesReachTheOtherDeckOnlyInTheSameMode)
 {
     auto& deck1 = *main->deck1Panel;
     auto& deck2 = *main->deck2Panel;
-    deck2.setDelayKnobMode (true);
+    main->core.delay.setSweep (1, true);
     deck1.delayKnob->getSlider().setValue (0.7, juce::sendNotificationSync);
     EXPECT_NEAR (main->engine.delay.feedback.load(), 0.7f, 0.001f);
     EXPECT_EQ (deck2.delayKnob->valueLabel.getText(), "375 ms") << "a TIME knob ignores feedback";
 
-    deck1.setDelayKnobMode (true);
+    main->core.delay.setSweep (0, true);
     deck1.delayKnob->getSlider().setValue (600.0, juce::sendNotificationSync);
     EXPECT_FLOAT_EQ (main->engine.delay.delayMs.load(), 600.0f);
     EXPECT_EQ (deck2.delayKnob->valueLabel.getText(), "600 ms");
 
-    deck1.setDelayKnobMode (false);
-    deck2.setDelayKnobMode (false);
+    main->core.delay.setSweep (0, false);
+    main->core.delay.setSweep (1, false);
     deck2.delayKnob->getSlider().setValue (0.2, juce::sendNotificationSync);
     EXPECT_EQ (deck1.delayKnob->valueLabel.getText(), "20%");
     EXPECT_NEAR (deck2.delayKnob->getSlider().getValue(), 0.2, 1.0e-9);
@@ -253,7 +253,7 @@ TEST_F (MainGestures, TheDelayPanelShowsTheTimeADeckSweptAndGaveBack)
     main->engine.tapTempo.bpm = 120.0;
     main->core.delay.setSync (true);
     ASSERT_EQ (delay.timeKnob->valueLabel.getText(), "1/8 D");
-    deck1.setDelayKnobMode (true);
+    main->core.delay.setSweep (0, true);
     deck1.delayKnob->getSlider().setValue (600.0, juce::sendNotificationSync);
     EXPECT_FLOAT_EQ (main->engine.delay.delayMs.load(), 600.0f);
     EXPECT_EQ (delay.timeKnob->getSlider().getValue(), (double) DelayControls::defaultDivisionId);
@@ -268,7 +268,7 @@ TEST_F (MainGestures, EchoRowAndDecksShowEachOthersEchoAndReverbChanges)
 
     deck1.delayKnob->getSlider().setValue (0.64, juce::sendNotificationSync);
     EXPECT_NEAR (delay.feedbackKnob->getSlider().getValue(), 0.64, 1.0e-6);
-    deck1.setDelayKnobMode (true);
+    main->core.delay.setSweep (0, true);
     deck1.delayKnob->getSlider().setValue (820.0, juce::sendNotificationSync);
     EXPECT_NEAR (delay.timeKnob->getSlider().getValue(), 820.0, 1.0e-3);
 

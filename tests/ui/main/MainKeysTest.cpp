@@ -6,7 +6,7 @@
 #include "ui/main/MainFaceRig.h"
 #include "support/MainUnderTest.h"
 
-#include "app/AppFolders.h"
+#include "platform/AppFolders.h"
 
 #include <set>
 

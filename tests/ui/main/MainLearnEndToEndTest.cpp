@@ -6,7 +6,7 @@
 
 #include "ui/main/MainFaceRig.h"
 
-#include "app/AppFolders.h"
+#include "platform/AppFolders.h"
 #include "ui/windows/PeerMouse.h"
 #include "support/ScriptedMidiDevices.h"
 

@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "app/AppFolders.h"
+#include "platform/AppFolders.h"
 #include "support/ScriptedMidiDevices.h"
 #include "support/MainUnderTest.h"
 #include "support/Services.h"

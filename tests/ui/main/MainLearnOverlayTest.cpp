@@ -6,7 +6,7 @@
 
 #include "ui/main/MainFaceRig.h"
 
-#include "app/AppFolders.h"
+#include "platform/AppFolders.h"
 #include "support/MessageLoop.h"
 #include "support/MainUnderTest.h"
 #include "support/RepaintRecorder.h"

@@ -5,7 +5,7 @@
 
 #include "ui/main/MainFaceRig.h"
 
-#include "app/AppFolders.h"
+#include "platform/AppFolders.h"
 #include "ui/midi/MappingEditorRig.h"
 #include "support/MessageLoop.h"
 #include "support/MainUnderTest.h"

@@ -6,7 +6,7 @@
 
 #include "ui/main/MainFaceRig.h"
 
-#include "app/AppFolders.h"
+#include "platform/AppFolders.h"
 #include "midi/MappingDocument.h"
 #include "support/MainUnderTest.h"
 #include "support/MessageLoop.h"

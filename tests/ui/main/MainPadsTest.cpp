@@ -3,7 +3,7 @@
 // each of them, with files decoded away from the message thread.
 #include "ui/main/MainDeckRig.h"
 
-#include "app/SamplePadsFile.h"
+#include "controls/SamplePadsFile.h"
 #include "engine/AudioFormats.h"
 #include "engine/PadRig.h"
 #include "support/Measure.h"

@@ -16,6 +16,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <set>
 
 namespace
 {
@@ -106,6 +107,39 @@ TEST_F (MainReset, ResetLeavesTheFirstLaunchState)
     ASSERT_NE (nullptr, settings);
     EXPECT_EQ (1, settings->getNumAttributes());
     EXPECT_EQ (juce::String ("Black"), settings->getStringAttribute ("uiTheme"));
+}
+
+// EXT IN lit with the microphone and both lines open: the reset switches them
+// off through their controls, so the capture device closes and the input
+// views hear of it.
+TEST_F (MainReset, TheResetSwitchesTheInputsOffAndTellsTheirViews)
+{
+    struct Told final : InputControls::Listener
+    {
+        void inputsChanged (const InputControls&, InputControls::Part part, int line) override
+        {
+            parts.insert ({ part, line });
+        }
+        std::set<std::pair<InputControls::Part, int>> parts;
+    } told;
+    main->core.inputs.addListener (&told);
+    main->header.extInButton.setToggleState (true, juce::dontSendNotification);
+    engine().micEnabled = true;
+    engine().lineEnabled = true;
+    engine().line2Enabled = true;
+    engine().inputCaptureActive = true;
+
+    main->menus.session.confirmResetToDefaults();
+    dialogs->answer (1);
+    main->core.inputs.removeListener (&told);
+
+    EXPECT_FALSE (main->header.extInButton.getToggleState());
+    EXPECT_FALSE (main->core.inputs.micOn());
+    EXPECT_FALSE (main->core.inputs.lineOn (1));
+    EXPECT_FALSE (main->core.inputs.lineOn (2));
+    EXPECT_FALSE (engine().inputCaptureActive.load()) << "the capture device closed";
+    for (const auto& part : { std::pair { InputControls::Part::mic, 0 }, { InputControls::Part::line, 1 }, { InputControls::Part::line, 2 } })
+        EXPECT_EQ (told.parts.count (part), 1u) << (int) part.first << " " << part.second;
 }
 
 // The box promises every FX and siren setting back: the siren's echo (its

@@ -1,10 +1,11 @@
-// The REC control's real windows on the test display: the framework's own file
-// chooser and alert boxes, found and pressed as a performer would.
+// The REC control's real windows on the test display: the program's file
+// dialog and the framework's alert boxes, found and pressed as a performer would.
 
 #include "engine/RecordingTestSupport.h"
 #include "platform/UserFolders.h"
 #include "ui/main/ModalWindows.h"
 #include "ui/main/RecordingControlFixture.h"
+#include "ui/windows/FileDialog.h"
 
 #include "support/Services.h"
 
@@ -37,11 +38,10 @@ TEST_F (RecordingControlTest, RealChooserAndBoxesCarryATakeFromStartToReport)
     dialogs = nullptr;
 
     pressRec();
-    juce::FileChooserDialogBox* chooser = nullptr;
-    ASSERT_TRUE (test::runMessageLoopUntil ([&] { return (chooser = findWindow<juce::FileChooserDialogBox> ("Save Recording As")) != nullptr; }));
-    auto* browser = findChild<juce::FileBrowserComponent> (*chooser);
-    ASSERT_NE (browser, nullptr);
-    const auto suggested = browser->getSelectedFile (0);
+    FileDialog* chooser = nullptr;
+    ASSERT_TRUE (test::runMessageLoopUntil ([&] { return (chooser = findWindow<FileDialog> ("Save Recording As")) != nullptr; }));
+    ASSERT_EQ (chooser->getBrowser().chosenFiles().size(), 1);
+    const auto suggested = chooser->getBrowser().chosenFiles().getFirst();
     EXPECT_EQ (suggested.getParentDirectory(), getDocumentsFolder().getChildFile ("Recordings"));
     EXPECT_TRUE (suggested.getFileName().startsWith ("DubSession_"));
     auto* save = findChild<juce::TextButton> (*chooser, [] (juce::TextButton& b) { return b.getButtonText() == "Save"; });

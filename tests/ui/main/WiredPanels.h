@@ -26,16 +26,13 @@ struct WiredPanels
     explicit WiredPanels (HubCore& hubCore) : core (hubCore)
     {
         auto& engine = core.engine;
-        deck1 = std::make_unique<PlayerPanel> (engine.deck1Player, "DECK 1", engine.delay, engine.reverb,
-                                               engine.deck1TapeStop, engine.deck1Rewind, core.deck1Controls);
-        deck2 = std::make_unique<PlayerPanel> (engine.deck2Player, "DECK 2", engine.delay, engine.reverb,
-                                               engine.deck2TapeStop, engine.deck2Rewind, core.deck2Controls);
+        deck1 = std::make_unique<PlayerPanel> (engine.deck1Player, "DECK 1", core.deck1Controls, core.delay,
+                                               core.deck1Transport);
+        deck2 = std::make_unique<PlayerPanel> (engine.deck2Player, "DECK 2", core.deck2Controls, core.delay,
+                                               core.deck2Transport);
         delay = std::make_unique<DelayPanel> (core.delay);
         gestureWiring.wire();
-        effectWiring.connectDelayFeedbackAndBands();
     }
-
-    ~WiredPanels() { core.gestures.setListener (nullptr); }
 
     HubCore& core;
     std::unique_ptr<PlayerPanel> deck1, deck2;

@@ -1,8 +1,8 @@
 // The delay and reverb targets on the engine blocks alone, with no panel: both
 // call their blocks' controls, and every one acts; the echo is heard.
 
-#include "app/DelayControls.h"
-#include "app/ReverbControls.h"
+#include "controls/DelayControls.h"
+#include "controls/ReverbControls.h"
 #include "midi/DelayTargets.h"
 #include "midi/ReverbTargets.h"
 

@@ -6,7 +6,8 @@
 #include "midi/HostileMappingCases.h"
 #include "ui/midi/MappingEditorRig.h"
 
-#include "app/AppFolders.h"
+#include "platform/AppFolders.h"
+#include "platform/ByteNames.h"
 #include "platform/UserFolders.h"
 
 #include <gtest/gtest.h>
@@ -212,6 +213,21 @@ const PresetCase presetCases[] = {
           EXPECT_EQ (rig.editor->currentPresetName, "0899");
           rig.editor->stepPreset (1);   // the arrows still reach the rest
           EXPECT_EQ (rig.editor->currentPresetName, "0900");
+      } },
+    { "NamesThatAreNotTextListAndShowReadably",
+      [] (MappingEditorRig& rig) {
+          const auto document = keyedVolume (4);
+          for (const auto* name : { "\200map.xml", "caf\351.xml", "x.xml\200" })
+              ASSERT_TRUE (test::writeByteNamedFile (test::pathIn (rig.presetsFolder(), name),
+                                                     juce::MemoryBlock (document.toRawUTF8(), document.getNumBytesAsUTF8())));
+          const auto items = itemsOf (rig.editor->buildPresetMenu());
+          EXPECT_TRUE (items.contains (juce::String::fromUTF8 ("100 caf\xef\xbf\xbd"))) << items.joinIntoString (" | ");
+          EXPECT_TRUE (items.contains (juce::String::fromUTF8 ("101 \xef\xbf\xbdmap"))) << items.joinIntoString (" | ");
+          EXPECT_EQ (rig.editor->presetFiles.size(), 2);   // "x.xml\x80" is no mapping file
+          rig.editor->handlePresetMenuResult (101);
+          EXPECT_EQ (rig.editor->currentPresetName, juce::String::fromUTF8 ("\xef\xbf\xbdmap"));
+          EXPECT_EQ (rig.f.mapper->midiMappings.begin()->second.number, 4);
+          EXPECT_EQ (rig.changes, 1);
       } },
     { "RevealShowsThePresetFolder",
       [] (MappingEditorRig& rig) {

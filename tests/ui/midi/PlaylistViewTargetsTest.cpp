@@ -2,7 +2,7 @@
 // loads and plays on the one playlist panel wherever it sits, and the main
 // window's view switches.
 
-#include "app/PlaylistControls.h"
+#include "controls/PlaylistControls.h"
 #include "ui/main/MainDeckRig.h"
 
 #include "TargetTestSupport.h"

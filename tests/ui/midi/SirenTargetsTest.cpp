@@ -3,7 +3,7 @@
 // the getters read back, and the shape and slot targets played through the
 // mapper as a controller plays them.
 
-#include "app/SirenLadders.h"
+#include "controls/SirenLadders.h"
 #include "ui/effects/SirenPanel.h"
 #include "ui/main/MainFaceRig.h"
 

@@ -7,7 +7,7 @@
 
 #include "RegistryTable.h"
 #include "TargetTestSupport.h"
-#include "app/AppFolders.h"
+#include "platform/AppFolders.h"
 #include "support/MessageLoop.h"
 #include "support/MainUnderTest.h"
 
@@ -72,6 +72,36 @@ TEST_F (TargetRegistry, TheTableHoldsTheDocumentedKindsAndConstantGetters)
     }
     EXPECT_EQ (kinds, (std::map<char, int> { { 'C', 123 }, { 'T', 93 }, { 'M', 16 } }));
     EXPECT_EQ (constants, 22);
+}
+
+// The window goes and the core's targets stay: those that reached its view and
+// its playlist do nothing and read off, and the others still act on the core.
+TEST_F (TargetRegistry, TheCoresTargetsOutliveTheWindow)
+{
+    HubCore core;
+    auto& mapper = core.midiMapper;
+    {
+        MainComponent main (core);
+        ASSERT_TRUE (main.singleDeckView);
+        mapper.findTarget ("view_2decks")->setter (1.0f);
+        EXPECT_EQ (mapper.findTarget ("view_2decks")->getter(), 1.0f);
+        EXPECT_FALSE (main.singleDeckView);
+    }
+    EXPECT_EQ (mapper.registrationOrder.size(), test::registryTable().size());
+    for (const auto* id : { "view_1deck", "view_2decks", "view_playlist", "pl_play1", "pl_load1", "pl_sel_down", "pl_scroll" })
+    {
+        SCOPED_TRACE (id);
+        const auto* target = mapper.findTarget (id);
+        ASSERT_NE (target, nullptr);
+        target->setter (1.0f);
+        target->setter (0.0f);
+        EXPECT_EQ (target->getter(), 0.0f);
+    }
+    const auto* volume = mapper.findTarget ("d1_vol");
+    const auto before = core.deck1Controls.volume();
+    volume->setter (0.25f);
+    EXPECT_NEAR (volume->getter(), 0.25f, 0.01f);
+    EXPECT_NE (core.deck1Controls.volume(), before);
 }
 
 // The delay and reverb section starts collapsed; its targets work all the same.

@@ -26,7 +26,7 @@ TEST (CompactPlayerControls, PlayStopsDeckOneByVinylStopOrFadeAndLeavesDeckTwoPl
         e.deck2Player.setVolume (0.0f);
         e.deck1Player.play();
         e.deck2Player.play();
-        e.vinylStopMode = vinyl;
+        rig.core->gestures.setVinylStopMode (vinyl);
         rig.render (20);
 
         test::click (rig.player->playButton);
@@ -138,7 +138,7 @@ TEST (CompactPlayerControls, KillButtonsActAloneOrInLinkedPairs)
         auto& p = *rig.player;
         auto& crossover = rig.engine->crossover;
         for (int band = 0; band < 4; ++band)
-            crossover.setBandKill (band, c.before[size_t (band)]);
+            rig.core->crossover.setKillFlag (band, c.before[size_t (band)]);
         rig.tick();
         p.linkSwitch.setToggleState (c.link, juce::dontSendNotification);
         test::click (*p.killButtons[c.clicked]);
@@ -232,10 +232,13 @@ TEST (CompactPlayerControls, ButtonsReachTheirCallbacksAndDropsPassEveryPath)
     test::click (p.previousButton);
     test::click (p.nextButton);
     test::click (p.sirenMenuButton);
-    p.rewindButton.onHoldChanged (true);
-    p.rewindButton.onHoldChanged (false);
     EXPECT_EQ (rig.calls, (std::vector<juce::String> { "full", "top:off", "list:on", "minimise", "previous", "next",
-                                                       "sirenMenu", "rewind", "rewindRelease" }));
+                                                       "sirenMenu" }));
+    // REWIND holds deck 1's own REWIND, as the full face's does.
+    p.rewindButton.onHoldChanged (true);
+    EXPECT_TRUE (rig.core->deck1Controls.rewindHeld());
+    p.rewindButton.onHoldChanged (false);
+    EXPECT_FALSE (rig.core->deck1Controls.rewindHeld());
 
     const juce::StringArray mixed { "/music/a.M4A", "/music/notes.txt" }, none { "/music/notes.txt", "/music/b.pdf" };
     EXPECT_TRUE (p.isInterestedInFileDrag (mixed));

@@ -77,7 +77,7 @@ TEST_F (CompactPlayerLook, FacesMatchTheReferencesInTheDarkAndTheLightTheme)
             rig.player->crossoverPadsButton.onClick();
             rig.player->setPlaylistPanel (&panel);
             rig.player->setSize (470, 635);
-            rig.engine->crossover.setBandKill (1, true);
+            rig.core->crossover.setKillFlag (1, true);
             playScene (rig);
             EXPECT_TRUE (test::showsAsReference (*rig.player, reference ("sections", theme)));
             rig.player->setPlaylistPanel (nullptr);

@@ -1,11 +1,11 @@
 #include "ui/playlist/CompactPlayerComponent.h"
 
-#include "app/AppFolders.h"
+#include "platform/AppFolders.h"
 #include "app/SettingsFile.h"
 #include "engine/AudioEngine.h"
 #include "engine/PlayerRig.h"
-#include "app/PadLoader.h"
-#include "app/EqFactoryPresets.h"
+#include "controls/PadLoader.h"
+#include "controls/EqFactoryPresets.h"
 #include "ui/main/MenuItems.h"
 #include "ui/main/ScriptedRecordingDialogs.h"
 #include "ui/playlist/CompactPlayerRig.h"
@@ -36,9 +36,13 @@ protected:
         CompactPlayerComponent::compactBackgroundColour = CompactPlayerComponent::defaultBackground;
     }
 
+    // A player on an equaliser that names no preset yet, as a fresh program's
+    // (a player shows the preset the equaliser holds, wherever it came from).
     CompactPlayerComponent& make()
     {
-        player = std::make_unique<CompactPlayerComponent> (engine, test::compactControlsOf (core), nullptr, [this] { return nowMs; });
+        player.reset();
+        core.equaliser.engineReset();
+        player = std::make_unique<CompactPlayerComponent> (engine, test::compactControlsOf (core), [this] { return nowMs; });
         player->dialogs = [this] { return &dialogs; };
         player->onEqChanged = [this] { ++eqChanges; };
         return *player;

@@ -8,13 +8,13 @@ namespace test
 {
 CompactPlayerComponent::Controls compactControlsOf (HubCore& core)
 {
-    return { core.equaliser, core.master, core.pads, core.crossover, core.siren };
+    return { core.equaliser, core.master, core.pads, core.crossover, core.siren, core.gestures, core.deck1Controls, core.deck1Transport };
 }
 
 CompactPlayerRig::CompactPlayerRig()
 {
     engine->prepareToPlay (defaultBlock, defaultRate);
-    player = std::make_unique<CompactPlayerComponent> (*engine, compactControlsOf (*core), nullptr, [this] { return nowMs; });
+    player = std::make_unique<CompactPlayerComponent> (*engine, compactControlsOf (*core), [this] { return nowMs; });
     player->stopTimer();   // the test drives every tick
     auto& p = *player;
     const auto note = [this] (const char* name) { return [this, name] { calls.push_back (name); }; };
@@ -24,8 +24,6 @@ CompactPlayerRig::CompactPlayerRig()
     p.onMinimise = note ("minimise");
     p.onPrevious = note ("previous");
     p.onNext = note ("next");
-    p.onRewind = note ("rewind");
-    p.onRewindRelease = note ("rewindRelease");
     p.onSirenMenu = note ("sirenMenu");
     p.onPlaylistToggled = [this] (bool show) { calls.push_back (show ? "list:on" : "list:off"); };
     p.onAlwaysOnTop = [this] (bool on) { calls.push_back (on ? "top:on" : "top:off"); };

@@ -1,7 +1,7 @@
 #include "ui/playlist/CompactPlayerRig.h"
 
-#include "app/AppFolders.h"
-#include "app/EqFactoryPresets.h"
+#include "platform/AppFolders.h"
+#include "controls/EqFactoryPresets.h"
 #include "engine/PadRig.h"
 #include "engine/PlayerRig.h"
 #include "support/MessageLoop.h"
@@ -27,14 +27,14 @@ struct ToldViews final : EqControls::Listener,
         core.equaliser.addListener (this);
         core.master.addListener (this);
         core.crossover.addListener (this);
-        core.pads.setListener (this);
+        core.pads.addListener (this);
     }
     ~ToldViews() override
     {
         core.equaliser.removeListener (this);
         core.master.removeListener (this);
         core.crossover.removeListener (this);
-        core.pads.setListener (nullptr);
+        core.pads.removeListener (this);
     }
     void equaliserChanged (const EqControls&, EqControls::Change) override { ++equaliser; }
     void masterChanged (const MasterControls&) override { ++master; }

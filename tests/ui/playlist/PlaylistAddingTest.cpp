@@ -12,6 +12,43 @@ namespace
 using Names = std::vector<juce::String>;
 
 juce::String at (const char* name) { return test::homeFile (name).getFullPathName(); }
+
+// Never analysed, and no file behind them: each is asked for its length,
+// tempo and key, and told "--" at once.
+juce::Array<PlaylistEntry> unanalysed (const juce::String& stem, int count)
+{
+    juce::Array<PlaylistEntry> list;
+    for (int i = 0; i < count; ++i)
+    {
+        auto e = PlaylistEntry::forPath (at ((stem + juce::String (i) + ".wav").toRawUTF8()));
+        e.durationText = e.bpmText = e.keyText = "...";
+        list.add (e);
+    }
+    return list;
+}
+
+// Analyses asked for since the overlay showed.
+int requested (const PlaylistPanel& panel)
+{
+    return panel.analysisProgressText().fromLastOccurrenceOf ("/ ", false, false).getIntValue();
+}
+
+int answered (const PlaylistPanel& panel)
+{
+    auto n = 0;
+    for (int i = 0; i < panel.getNumEntries(); ++i)
+        n += panel.getEntry (i).durationText != "..." ? 1 : 0;
+    return n;
+}
+
+// Runs first in each tick of the program's frame clock (it is made before the
+// panel and its analyser), so it sees what the ticks before it did.
+struct FrameWatch final : FrameTimer
+{
+    std::function<void()> onTick;
+    explicit FrameWatch (std::function<void()> callback) : onTick (std::move (callback)) { startTimer (FrameClock::frameMs); }
+    void timerCallback() override { onTick(); }
+};
 }   // namespace
 
 // Only absolute paths of regular audio files enter the list, once each, in
@@ -205,21 +242,6 @@ TEST (PlaylistAdding, DestructionDropsTheQueueAndJoinsTheWorker)
 TEST (PlaylistAdding, ALongReadListIsAskedForAPartATurn)
 {
     const int part = PlaylistPanel::measurementsPerTurn;
-    // Never analysed, and no file behind them: each is asked for its length,
-    // tempo and key, and told "--" at once.
-    const auto unanalysed = [] (const juce::String& stem, int count) {
-        juce::Array<PlaylistEntry> list;
-        for (int i = 0; i < count; ++i)
-        {
-            auto e = PlaylistEntry::forPath (at ((stem + juce::String (i) + ".wav").toRawUTF8()));
-            e.durationText = e.bpmText = e.keyText = "...";
-            list.add (e);
-        }
-        return list;
-    };
-    const auto requested = [] (const PlaylistPanel& panel) {
-        return panel.analysisProgressText().fromLastOccurrenceOf ("/ ", false, false).getIntValue();
-    };
 
     // Results and posted parts wait for the message loop: each step is counted.
     test::PlaylistRig r;
@@ -251,6 +273,44 @@ TEST (PlaylistAdding, ALongReadListIsAskedForAPartATurn)
     EXPECT_TRUE (test::runPostedMessages());   // its posted part finds no panel
 }
 
+// Between two ticks of the frame clock a long list asks for one part of its
+// measurements and hears one part of its answers, no more: the window's
+// clicks, keys and pointer are read between ticks, and parts that came every
+// millisecond ran together into passes of the message loop that held them
+// back for 700 ms.
+TEST (PlaylistAdding, ALongListIsAskedAndAnsweredAtMostAPartAFrame)
+{
+    const int part = PlaylistPanel::measurementsPerTurn, answersPart = TrackAnalyser::answersPerTurn;
+    struct Seen
+    {
+        int ticks, unasked, answered;
+    };
+    std::vector<Seen> seen;
+    // Counted in ticks whose work is done: a look from the watch comes before
+    // the rest of its tick.
+    std::function<void (int ticksDone)> look;
+    const FrameWatch watch ([&look] {
+        if (look)
+            look (FrameClock::shared().ticks() - 1);
+    });
+    test::PlaylistRig r;
+    look = [&] (int ticksDone) { seen.push_back ({ ticksDone, r.panel.unaskedMeasurements(), answered (r.panel) }); };
+
+    constexpr int count = 4000;
+    r.panel.replaceEntries (unanalysed ("frame", count));
+    look (FrameClock::shared().ticks());
+    ASSERT_TRUE (r.waitUntilMeasured());
+    look (FrameClock::shared().ticks());
+    EXPECT_EQ (seen.front().unasked, count - part);   // the first part goes with the swap
+    EXPECT_EQ (seen.back().answered, count);
+    for (size_t i = 1; i < seen.size(); ++i)
+    {
+        const auto ticks = seen[i].ticks - seen[i - 1].ticks;
+        EXPECT_LE (seen[i - 1].unasked - seen[i].unasked, ticks * part) << "look " << i;
+        EXPECT_LE (seen[i].answered - seen[i - 1].answered, ticks * answersPart) << "look " << i;
+    }
+}
+
 // A long list's answers come a bounded part a turn, each to its entry, and
 // the totals follow them: the length of what is there, the count of what was
 // played, kept as answers, marks and removals come.
@@ -274,16 +334,10 @@ TEST (PlaylistAdding, ALongListTakesItsAnswersABoundedPartATurnAndKeepsItsTotals
     test::PlaylistRig r;
     r.panel.replaceEntries (list);
     EXPECT_EQ (r.panel.playedCount, 3);
-    const auto answered = [&r] {
-        auto n = 0;
-        for (int i = 0; i < r.panel.getNumEntries(); ++i)
-            n += r.panel.getEntry (i).durationText != "..." ? 1 : 0;
-        return n;
-    };
     auto turnsBefore = r.panel.analyser.deliveryTurnsTaken(), answeredBefore = 0;
     auto bounded = true;
     ASSERT_TRUE (test::runMessageLoopUntil ([&] {
-        const auto turns = r.panel.analyser.deliveryTurnsTaken(), now = answered();
+        const auto turns = r.panel.analyser.deliveryTurnsTaken(), now = answered (r.panel);
         bounded = bounded && now - answeredBefore <= (turns - turnsBefore) * TrackAnalyser::answersPerTurn;
         turnsBefore = turns;
         answeredBefore = now;
@@ -291,7 +345,7 @@ TEST (PlaylistAdding, ALongListTakesItsAnswersABoundedPartATurnAndKeepsItsTotals
     },
                                             60000));
     EXPECT_TRUE (bounded);
-    EXPECT_EQ (answered(), count);
+    EXPECT_EQ (answered (r.panel), count);
     for (int i = 0; i < count; i += 750)
         EXPECT_EQ (r.panel.getEntry (i).durationText, "0:05") << i;
     EXPECT_EQ (r.textsOf (1), "--:-- -- --");

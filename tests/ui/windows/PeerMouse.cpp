@@ -76,6 +76,14 @@ void peerWheel (juce::Component& component, juce::Point<float> position, float d
     peer->handleMouseWheel (juce::MouseInputSource::InputSourceType::mouse,
                             peer->getComponent().getLocalPoint (&component, position), nextEventTime(), wheel);
 }
+void clickHolding (int modifiers, juce::Component& component, juce::Point<int> position)
+{
+    const auto before = juce::ModifierKeys::currentModifiers;
+    juce::ModifierKeys::currentModifiers = juce::ModifierKeys (modifiers);
+    peerClick (component, position.toFloat());
+    juce::ModifierKeys::currentModifiers = before;
+}
+
 bool peerKey (juce::Component& component, const juce::KeyPress& key)
 {
     auto* peer = component.getPeer();

@@ -25,6 +25,9 @@ void peerRightRelease (juce::Component& component, juce::Point<float> position);
 // Move, press and release at one point.
 void peerClick (juce::Component& component, juce::Point<float> position,
                 juce::ModifierKeys button = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier));
+// A left click while the keyboard holds `modifiers` (Shift, Ctrl): the framework
+// reads a mouse event's keys from its record of the keyboard, not from the event.
+void clickHolding (int modifiers, juce::Component& component, juce::Point<int> position);
 void peerWheel (juce::Component& component, juce::Point<float> position, float deltaY);
 // A key as the window system delivers it: to the component with the keyboard
 // focus in this window (or the window), bubbling up to its parents. True when consumed.

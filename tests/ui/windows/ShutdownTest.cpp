@@ -90,10 +90,11 @@ TEST (Shutdown, CompactPlayerTakesItsBackgroundFromTheFileAndKeepsOtherKeysWhenC
     writeSettingsText ("<TarnWickHubSettings uiTheme=\"Carbon\" compactBg=\"-16119286\"/>");   // 0xff0a0a0a
     CompactPlayerComponent::compactBackgroundColour = CompactPlayerComponent::defaultBackground;
     HubCore core;
-    const CompactPlayerComponent::Controls controls { core.equaliser, core.master, core.pads, core.crossover, core.siren };
+    const CompactPlayerComponent::Controls controls { core.equaliser, core.master, core.pads, core.crossover,
+                                                      core.siren, core.gestures, core.deck1Controls, core.deck1Transport };
     auto& engine = core.engine;
     {
-        CompactPlayerComponent player (engine, controls, nullptr);
+        CompactPlayerComponent player (engine, controls);
         EXPECT_EQ (CompactPlayerComponent::compactBackgroundColour, 0xff0a0a0au);
         CompactPlayerComponent::compactBackgroundColour = 0xfff4ecda;
         player.saveBackgroundColour();
