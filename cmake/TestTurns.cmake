@@ -39,7 +39,7 @@ endfunction()
 # that read the server's keymap count the program as in front only while the X
 # focus is ours or nobody's, which such a window also takes away. These run on a
 # display of their own (started by scripts/services.sh), one at a time.
-set(twhFocusTests "^(PopupMenus\\.RealMenuTakesTheIdealItemSizes|MainComponentRadio\\.RadioButtonOpensTheMenuUnderIt|HeaderKeys\\.[A-Za-z]+|SettingsMenus\\.HeaderButtonsOpenTheirMenus|CueDeviceWindows\\.ExtDeviceOpensTheMenuOnlyWithoutARunningCueDevice|PendingResults\\.[A-Za-z]+|SirenSlotMenuFace\\.[A-Za-z]+|PlaylistInput\\.(RightClicksOpenTheAutoOptionsAndTheRowMenu|SpaceReachesThePanelInTheDrawerThroughTheWindow)|LearnMenus\\.MenusShowOnTheDisplay|CrossoverDialogTest\\.SettingsOpensACallOutShowingTheSplitsInEffect|KeyboardStateX\\.[A-Za-z]+|TooltipsOnMovement\\.[A-Za-z]+|FileDialogKeys\\.[A-Za-z]+)$")
+set(twhFocusTests "^(PopupMenus\\.RealMenuTakesTheIdealItemSizes|MainComponentRadio\\.RadioButtonOpensTheMenuUnderIt|HeaderKeys\\.[A-Za-z]+|SettingsMenus\\.HeaderButtonsOpenTheirMenus|CueDeviceWindows\\.ExtDeviceOpensTheMenuOnlyWithoutARunningCueDevice|PendingResults\\.[A-Za-z]+|SirenSlotMenuFace\\.[A-Za-z]+|PlaylistInput\\.(RightClicksOpenTheAutoOptionsAndTheRowMenu|SpaceReachesThePanelInTheDrawerThroughTheWindow)|LearnMenus\\.MenusShowOnTheDisplay|CrossoverDialogTest\\.SettingsOpensACallOutShowingTheSplitsInEffect|KeyboardStateX\\.[A-Za-z]+|TooltipsOnMovement\\.[A-Za-z]+|FileDialogKeys\\.[A-Za-z]+|MappedKeys\\.[A-Za-z]+)$")
 
 twh_tests_on_own_display("${twhFocusTests}" TWH_FOCUS_DISPLAY twh-focus-display)
 

@@ -12,6 +12,26 @@
 
 namespace
 {
+// A control character other than a tab, which no line of paths the program
+// writes holds (line ends aside).
+bool isControl (juce::juce_wchar c) { return c < 0x20 && c != '\t'; }
+
+// What the program writes is UTF-8 text, paths one to a line: bytes that are
+// not UTF-8, or control characters within a line, are a list damaged or
+// written by something else. The reason, or nothing for a list the program
+// could have written.
+const char* damage (const juce::MemoryBlock& bytes)
+{
+    const auto* text = static_cast<const char*> (bytes.getData());
+    const auto size = bytes.getSize();
+    if (! juce::CharPointer_UTF8::isValidString (text, (int) size))
+        return "not UTF-8";
+    for (size_t i = 0; i < size; ++i)
+        if (isControl ((juce::juce_wchar) (unsigned char) text[i]) && text[i] != '\r' && text[i] != '\n')
+            return "not a list of paths";
+    return nullptr;
+}
+
 // The list's text, or the reason it is refused.
 juce::String readRecentListText (juce::String& refusal)
 {
@@ -29,6 +49,8 @@ juce::String readRecentListText (juce::String& refusal)
         refusal = "unreadable";
     else if (bytes.getSize() > static_cast<size_t> (maxRecentListBytes))
         refusal = "too large";
+    else if (const auto* reason = damage (bytes))
+        refusal = reason;
     return refusal.isEmpty() ? bytes.toString() : juce::String();
 }
 

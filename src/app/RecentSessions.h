@@ -27,9 +27,10 @@ inline constexpr juce::int64 maxRecentListBytes = 64 * 1024;
 
 // The list's lines in file order, each kept once (exact comparison), only when it
 // is an absolute path naming an existing regular file, at most eight. A list that
-// is missing, unreadable, not a regular file or over 64 KiB gives none; such a
-// list that is there is moved aside as "recent_sessions.txt.refused-<date and
-// time>" with one line on standard error (RefusedFile.h).
+// is missing, unreadable, not a regular file, over 64 KiB, not UTF-8 or holding
+// control characters (a damaged file) gives none; such a list that is there is
+// moved aside as "recent_sessions.txt.refused-<date and time>" and told in the
+// window and on standard error (RefusedFile.h).
 juce::StringArray getRecentSessions();
 
 // The session goes on top, once; entries whose files are gone drop out; the

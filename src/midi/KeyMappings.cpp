@@ -99,18 +99,29 @@ void MidiMapper::clearKeyMappings()
 void MidiMapper::pollKeys()
 {
     if (keyMappings.empty() || keyLearning || ! programIsInFront() || textFieldHasFocus())
+    {
+        // Presses made meanwhile went to the assignment, the text field or
+        // another program: the window will not play them.
+        pressesHeardSinceLastPoll = false;
         return;
+    }
     refreshKeys();
     // A press the keymap shows may still wait in Xlib's queue as an event the
-    // window will act on: read now, the press would act twice. The next poll,
-    // once the window has heard it, reads again.
+    // window will act on: the next poll, once the window has heard it, reads again.
     if (keyEventsWait())
         return;
+    // A press is the event's while the window heard presses all along since
+    // the last look: the keymap can show the key down before the window hears
+    // its press, and the press may end before the next look, so the poll and
+    // the event would both see one press as new. The poll plays the rest.
+    const auto hearing = windowHearsKeyPresses != nullptr && windowHearsKeyPresses();
+    const auto eventsPlayPresses = hearing && pressesHeardSinceLastPoll;
+    pressesHeardSinceLastPoll = hearing;
     for (const auto& [code, id] : keyMappings)
     {
         const auto down = keyIsDown (code);
         auto& state = keyStates[code];
-        if (down == state)
+        if (down == state || (down && eventsPlayPresses))
             continue;
         state = down;
         driveKeyTarget (id, down);
@@ -118,9 +129,9 @@ void MidiMapper::pollKeys()
 }
 
 // The poll alone would miss a tap that begins and ends between two polls;
-// the window's own key events catch it. The two never act twice on one press:
-// a press the poll acted on has been heard by the window already (see pollKeys),
-// and a press the event acted on leaves the key down for the poll.
+// the window's own key events catch it. While the window hears presses, they
+// are its events' alone (see pollKeys); a press the poll played before the
+// window heard it leaves the key down, so its event adds nothing.
 bool MidiMapper::handleKeyPressEvent (int keyCode)
 {
     const auto code = mappedKeyCode (keyCode);

@@ -150,6 +150,12 @@ public:
     std::vector<MidiMappingInfo> getKeyMappingInfos() const;
     // Every key mapping and key state goes; the MIDI mappings stay.
     void clearKeyMappings();
+    // Every press of a mapped key acts once, whichever way it is seen: a
+    // press has one source at a time. While the window hears key presses
+    // (windowHearsKeyPresses) its press events play them, however short; the
+    // poll plays only the presses nobody heard (made while another window, a
+    // text field or the background had the keys) and lets keys go.
+    //
     // One poll of the mapped keys: held keys hold momentary targets, presses
     // flip toggle-type ones. Skipped while a key assignment is armed, the
     // program is in the background or a text field has the keyboard focus;
@@ -182,6 +188,10 @@ public:
     std::function<bool()> programIsInFront;
     std::function<bool()> textFieldHasFocus;
     std::function<bool()> keyEventsWait;
+    // Whether every key press now reaches handleKeyPressEvent (the window that
+    // forwards them holds the keyboard focus); set by that window. Without
+    // one, no press is heard and the poll plays them all.
+    std::function<bool()> windowHearsKeyPresses;
 
     //==========================================================================
     // Events (MidiMapperDispatch.cpp).
@@ -230,6 +240,9 @@ public:
     std::map<int, bool> keyStates;
     bool keyLearning = false;
     juce::String keyLearnTarget;
+    // The window heard key presses at the last poll that looked, and ever
+    // since: a key found down now was heard going down, by its press event.
+    bool pressesHeardSinceLastPoll = false;
     std::shared_ptr<std::atomic<bool>> alive = std::make_shared<std::atomic<bool>> (true);
 
 private:

@@ -186,19 +186,19 @@ juce::StringArray portsWithoutAProgramOnTheServer (int timeoutMs)
 }
 
 // The ports on the JACK server that are not among `before`, once there are
-// any; empty when none come within the limit.
-juce::StringArray waitForNewPortsOnTheServer (const juce::StringArray& before, int timeoutMs)
+// `count` of them; what came by the limit when fewer do. A device registers its
+// ports one after another, so a listing between two shows only the first.
+juce::StringArray waitForNewPortsOnTheServer (const juce::StringArray& before, int count, int timeoutMs)
 {
     const auto until = juce::Time::getMillisecondCounter() + static_cast<juce::uint32> (timeoutMs);
-    do
+    for (;;)
     {
         auto ports = JackListing::kept().ports();
         ports.strings.removeIf ([&] (const juce::String& port) { return before.contains (port); });
-        if (! ports.isEmpty())
+        if (ports.size() >= count || juce::Time::getMillisecondCounter() >= until)
             return ports;
         pause (100);
-    } while (juce::Time::getMillisecondCounter() < until);
-    return {};
+    }
 }
 
 // The mapped top-level window of process `pid` that `fits` (any, when it is
@@ -419,7 +419,7 @@ TEST (Program, StartsChoosesFullControlAndQuitsOnTheCloseMessageBesideASecondCop
            fullControlArea (area.getWidth(), area.getHeight()).getCentreY());
     // The device opens after the choice: its ports join the server's, under the
     // program's name, where a patchbay shows which client is which.
-    const auto ports = waitForNewPortsOnTheServer (portsBefore, test::safetyNetMs (15000));
+    const auto ports = waitForNewPortsOnTheServer (portsBefore, 2, test::safetyNetMs (15000));
     EXPECT_EQ (ports.size(), 2) << ports.joinIntoString (" ") << "; the server lists "
                                 << JackListing::kept().ports().joinIntoString (" ");
     for (const auto& port : ports)

@@ -1,6 +1,7 @@
 // The recent-session list: what a hand-edited or hostile list yields, how saves
 // move entries, and the folders the session commands use.
 
+#include "platform/Notices.h"
 #include "app/RecentSessions.h"
 #include "app/SessionTestSupport.h"
 
@@ -24,6 +25,12 @@ void writeList (const juce::String& text)
 {
     getDocumentsFolder().createDirectory();
     getRecentSessionsFile().replaceWithText (text, false, false, nullptr);
+}
+
+void writeListBytes (const juce::MemoryBlock& bytes)
+{
+    getDocumentsFolder().createDirectory();
+    getRecentSessionsFile().replaceWithData (bytes.getData(), bytes.getSize());
 }
 
 juce::StringArray names (const juce::StringArray& paths)
@@ -139,4 +146,65 @@ TEST (RecentSessions, TheListIsReplacedSafelyAndARefusedOneIsKeptAside)
     addRecentSession (a);
     EXPECT_EQ (juce::StringArray (a.getFullPathName(), b.getFullPathName()), getRecentSessions());
     EXPECT_EQ (kept[0].loadFileAsString(), tooLarge);
+}
+
+// A list damaged on disk (random bytes, a cut multi-byte character, a NUL in a
+// path, a binary file saved over it) is not what the program writes: it gives
+// no sessions, is moved aside byte for byte and the performer is told in the
+// window and on standard error; the next save starts a new list beside it.
+TEST (RecentSessions, ADamagedListIsKeptAsideByteForByteAndTold)
+{
+    const auto a = session ("a.twh"), b = session ("b.twh");
+    juce::MemoryBlock random (500);
+    juce::Random noise (106);
+    noise.fillBitsRandomly (random.getData(), random.getSize());
+    const auto path = a.getFullPathName();
+    const auto bytesOf = [] (const juce::String& text) { return juce::MemoryBlock (text.toRawUTF8(), text.getNumBytesAsUTF8()); };
+    auto withNul = bytesOf (path + "\r\n" + path);
+    static_cast<char*> (withNul.getData())[3] = 0;
+    auto cutCharacter = bytesOf (path + "\r\n/Sessions/caf\xc3\xa9.twh");
+    cutCharacter.setSize (cutCharacter.getSize() - 5);
+    struct Case
+    {
+        const char* name;
+        juce::MemoryBlock bytes;
+        const char* reason;
+    };
+    const Case cases[] = {
+        { "500 random bytes", random, "not UTF-8" },
+        { "a multi-byte character cut short", cutCharacter, "not UTF-8" },
+        { "a NUL inside a path", withNul, "not a list of paths" },
+        { "an escape sequence on a line", bytesOf (path + "\x1b[2J"), "not a list of paths" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        for (const auto& old : getDocumentsFolder().findChildFiles (juce::File::findFiles, false, "recent_sessions.txt*"))
+            old.deleteFile();
+        writeListBytes (c.bytes);
+        Notices notices;
+        const ProgramNotices program (notices);
+        testing::internal::CaptureStderr();
+        EXPECT_TRUE (getRecentSessions().isEmpty());
+        const auto told = juce::String (testing::internal::GetCapturedStderr());
+
+        const auto kept = getDocumentsFolder().findChildFiles (juce::File::findFiles, false, "recent_sessions.txt.refused-*");
+        ASSERT_EQ (kept.size(), 1);
+        juce::MemoryBlock keptBytes;
+        ASSERT_TRUE (kept[0].loadFileAsData (keptBytes));
+        EXPECT_EQ (keptBytes, c.bytes);
+        EXPECT_FALSE (getRecentSessionsFile().exists());
+        const auto reason = juce::String (" not used (") + c.reason + "); kept as \"" + kept[0].getFileName() + "\"";
+        EXPECT_TRUE (told.contains ("recent-session list \"" + getRecentSessionsFile().getFullPathName() + "\"" + reason)) << told;
+        const auto shown = notices.current();   // after what earlier cases of the process told
+        ASSERT_FALSE (shown.empty());
+        EXPECT_EQ (shown.back().title, "Recent-session list not used");
+        EXPECT_TRUE (shown.back().detail.contains (kept[0].getFileName())) << shown.back().detail;
+
+        addRecentSession (b);
+        EXPECT_EQ (juce::StringArray (b.getFullPathName()), getRecentSessions());
+        juce::MemoryBlock keptLater;
+        ASSERT_TRUE (kept[0].loadFileAsData (keptLater));
+        EXPECT_EQ (keptLater, c.bytes);
+    }
 }

@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 
 #include <atomic>
+#include <functional>
 #include <algorithm>
 #include <map>
 #include <memory>
@@ -39,19 +40,28 @@ struct Formats
     Formats() { registerAudioFormats (manager); }
 };
 
-// A 10 ms message-thread timer that notes how much work the message thread did
-// between two of its ticks (its own CPU time, so a machine busy with other work
-// does not count as lateness).
-struct TimerWatch final : juce::Timer
+// Runs the message loop until `done`, a pass over its messages at a time, and
+// notes the message thread's own CPU time in its longest pass. Counted per pass
+// the loop makes, not between a timer's ticks: a machine busy with other work
+// can hold the framework's timer thread back for seconds, and the loop's idle
+// polling alone then adds up to more CPU time between two ticks than any pass
+// takes.
+struct PassWatch
 {
-    double lastCpuMs = -1.0, longestCpuGapMs = 0.0;
+    double longestPassCpuMs = 0.0;
+    int passes = 0;
 
-    void timerCallback() override
+    bool runUntil (const std::function<bool()>& done, int timeoutMs)
     {
-        const auto nowMs = test::threadCpuMs();
-        if (lastCpuMs >= 0.0)
-            longestCpuGapMs = juce::jmax (longestCpuGapMs, nowMs - lastCpuMs);
-        lastCpuMs = nowMs;
+        const auto deadline = juce::Time::getMillisecondCounter() + static_cast<juce::uint32> (test::safetyNetMs (timeoutMs));
+        while (! done() && juce::Time::getMillisecondCounter() < deadline)
+        {
+            const auto before = test::threadCpuMs();
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
+            longestPassCpuMs = juce::jmax (longestPassCpuMs, test::threadCpuMs() - before);
+            ++passes;
+        }
+        return done();
     }
 };
 
@@ -92,9 +102,7 @@ TEST (TrackAnalyserQueue, TwentyQueuedMinuteLongFilesNeverHoldUpTheMessageThread
     watchedFormats.registerFormat (new WatchedWavFormat (openedOnMessageThread), true);
     TrackAnalyser analyser;
     std::map<int, TrackAnalyser::Result> results;
-    TimerWatch watch;
-    watch.startTimer (10);
-    test::runMessageLoopFor (100);
+    PassWatch watch;
 
     for (int i = 0; i < 20; ++i)
         analyser.analyseAsync (files[(size_t) i].getFullPathName(), watchedFormats, i + 1,
@@ -103,18 +111,16 @@ TEST (TrackAnalyserQueue, TwentyQueuedMinuteLongFilesNeverHoldUpTheMessageThread
                                        results[i] = r;
                                });
     EXPECT_TRUE (analyser.isBusy());
-    EXPECT_TRUE (test::runMessageLoopUntil ([&] { return results.size() == 20; }, 120000));
-    watch.stopTimer();
+    EXPECT_TRUE (watch.runUntil ([&] { return results.size() == 20; }, 120000));
 
     EXPECT_FALSE (analyser.isBusy());
     EXPECT_FALSE (openedOnMessageThread.load());
     // Analysing one of these files takes a few hundred milliseconds of CPU in a
-    // plain build, so a message thread that did any of it would show a gap far
-    // over this. The limit grows with the build's slowdown: a sanitised build's
-    // own bookkeeping (and the kernel work it asks for, which the thread's CPU
-    // clock counts too) has shown gaps of 100 ms between two ticks on a busy
-    // machine while the message thread only took results.
-    EXPECT_LT (watch.longestCpuGapMs, test::allowanceMs (50));
+    // plain build, so a message thread that did any of it would show a pass far
+    // over this; handing results over takes well under a millisecond a pass.
+    // The limit grows with the build's slowdown.
+    EXPECT_GT (watch.passes, 20);
+    EXPECT_LT (watch.longestPassCpuMs, test::allowanceMs (50));
     for (const auto& [i, result] : results)
     {
         SCOPED_TRACE (i);

@@ -26,7 +26,7 @@ struct ScriptedKeyboard
     // Names the keys on labels as the window does.
     WindowKeySource names;
     std::set<int> down;
-    bool inFront = true, textFocus = false, eventsWait = false;
+    bool inFront = true, textFocus = false, eventsWait = false, hearing = false;
 
     explicit ScriptedKeyboard (MidiMapper& keyMapper) : mapper (keyMapper)
     {
@@ -35,6 +35,7 @@ struct ScriptedKeyboard
         mapper.programIsInFront = [this] { return inFront; };
         mapper.textFieldHasFocus = [this] { return textFocus; };
         mapper.keyEventsWait = [this] { return eventsWait; };
+        mapper.windowHearsKeyPresses = [this] { return hearing; };
     }
     ~ScriptedKeyboard() { mapper.useKeySource (nullptr); }
 };
@@ -213,6 +214,8 @@ enum class Step
     keyUp,         // the key is up on the server
     eventsWait,    // key events wait in Xlib's queue, unheard
     eventsHeard,   // the queue holds no key event
+    hearing,       // the window's focus brings it every key press
+    notHearing,    // another window, or none, has the keys
     poll
 };
 
@@ -236,6 +239,15 @@ TEST (KeyMappings, EveryPressActsOnceHoweverShortAndAHeldKeyOnceWhateverItsRepea
         { "a press the poll saw first is not played again by its event", Kind::momentary, { S::keyDown, S::poll, S::press, S::poll, S::keyUp, S::poll }, { 1.0f, 0.0f } },
         { "the poll waits while the press's event is on its way, and the event plays it once", Kind::toggle, { S::keyDown, S::eventsWait, S::poll, S::eventsHeard, S::press, S::poll, S::keyUp, S::poll, S::poll }, { 1.0f } },
         { "a release whose event went elsewhere is read by the poll", Kind::momentary, { S::press, S::keyDown, S::poll, S::keyUp, S::poll }, { 1.0f, 0.0f } },
+        // While the window hears presses they are its events': the keymap can
+        // show a press before the window hears it, and a tap can end before the
+        // next poll, so the poll would take the same press for a new one too.
+        { "heard, a press the poll sees down and up before its event comes flips once", Kind::toggle, { S::hearing, S::poll, S::keyDown, S::poll, S::keyUp, S::poll, S::press, S::release, S::poll }, { 1.0f } },
+        { "heard, the same for a momentary target: one press, one release", Kind::momentary, { S::hearing, S::poll, S::keyDown, S::poll, S::keyUp, S::poll, S::press, S::release, S::poll }, { 1.0f, 0.0f } },
+        { "heard, a press whose event comes first flips once", Kind::toggle, { S::hearing, S::poll, S::press, S::keyDown, S::poll, S::keyUp, S::release, S::poll }, { 1.0f } },
+        { "heard, a held key and its repeats hold once and let go at the release the poll reads", Kind::momentary, { S::hearing, S::poll, S::keyDown, S::poll, S::press, S::poll, S::press, S::release, S::press, S::poll, S::keyUp, S::poll }, { 1.0f, 0.0f } },
+        { "a press made while another window had the keys is the poll's, even as the window hears again", Kind::toggle, { S::notHearing, S::poll, S::keyDown, S::hearing, S::poll, S::press, S::keyUp, S::release, S::poll }, { 1.0f } },
+        { "a key held through the window's return is the poll's, once", Kind::momentary, { S::notHearing, S::keyDown, S::poll, S::hearing, S::poll, S::press, S::poll, S::keyUp, S::poll }, { 1.0f, 0.0f } },
     };
     for (const auto& c : cases)
     {
@@ -254,6 +266,8 @@ TEST (KeyMappings, EveryPressActsOnceHoweverShortAndAHeldKeyOnceWhateverItsRepea
                 case S::keyUp: keys.down.clear(); break;
                 case S::eventsWait: keys.eventsWait = true; break;
                 case S::eventsHeard: keys.eventsWait = false; break;
+                case S::hearing: keys.hearing = true; break;
+                case S::notHearing: keys.hearing = false; break;
                 case S::poll: f.mapper->timerCallback(); break;
             }
         }

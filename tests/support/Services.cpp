@@ -41,15 +41,16 @@ std::string missingJack()
 
 bool untilJackAccepts (const std::function<bool()>& attempt)
 {
-    constexpr int attempts = 30;
     constexpr int pauseMs = 100;
-    for (int i = 0; i < attempts; ++i)
+    const auto deadline = juce::Time::getMillisecondCounter() + static_cast<juce::uint32> (safetyNetMs (10000));
+    for (;;)
     {
         if (attempt())
             return true;
+        if (juce::Time::getMillisecondCounter() >= deadline)
+            return false;
         juce::Thread::sleep (pauseMs);
     }
-    return false;
 }
 
 std::string openJackSystemOutput (juce::AudioDeviceManager& devices, double rate, int blockSize)

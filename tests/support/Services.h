@@ -21,8 +21,11 @@ bool servicesRequired();
 bool holdsJackTurn();
 
 // The dummy JACK server turns new clients away for a moment while it tidies up
-// after one that has just gone (another test's process): asks again for up to
-// about three seconds.
+// after one that has just gone (another test's process), and a machine busy with
+// other work stretches that moment to many seconds, each refused attempt taking
+// as long as libjack waits for the server: asks again until the server accepts,
+// giving up only as a safety net (ten seconds on a quiet machine, stretched for
+// a busy one and the build's slowdown), not after a number of attempts.
 bool untilJackAccepts (const std::function<bool()>& attempt);
 
 // The ports on the test's JACK server ("client:port"), as jack_lsp lists them.

@@ -102,6 +102,9 @@ void DelayPanel::buildKnobs()
     }
     timeKnob->getSlider().setSkewFactorFromMidPoint (middleTimeMs);
     timeKnob->getSlider().onValueChange = [this] { timeMoved(); };
+    // The face shows the MS / SYNC lever where the SYNC button was: a learn by
+    // click on it picks the button's target.
+    timeModeSwitch.getProperties().set ("midiParam", "delay_sync");
     addAndMakeVisible (timeModeSwitch);
 }
 

@@ -128,6 +128,9 @@ void ExtInputPanel::buildMicControls()
     muteButton.setToggleState (controls.micMuted(), juce::dontSendNotification);
     muteButton.getProperties().set ("fontScale", 0.6);
     muteButton.onClick = [this] { controls.setMicMuted (muteButton.getToggleState()); };
+    // The microphone's targets, for a learn by click in the drawer.
+    micOnButton.getProperties().set ("midiParam", "mic_on");
+    muteButton.getProperties().set ("midiParam", "mic_mute");
     addAndMakeVisible (micOnButton);
     addAndMakeVisible (muteButton);
     styleLabel (micGainLabel, "GAIN", 10.0f, true, palette (Palette::textdim), juce::Justification::centred);

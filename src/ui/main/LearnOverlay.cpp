@@ -29,7 +29,8 @@ LearnOverlay::LearnOverlay (MidiMapper& mapper, const LearnController& learnCont
                             const std::function<double()>& clock)
     : midiMapper (mapper), learn (learnController), clockMs (clock)
 {
-    setInterceptsMouseClicks (false, false);
+    // Presses land here only where hitTest says so.
+    setInterceptsMouseClicks (true, false);
     // Over every child the owner adds later, as its own painting over them was.
     setAlwaysOnTop (true);
 }
@@ -42,6 +43,37 @@ void LearnOverlay::ClickListener::mouseDown (const juce::MouseEvent& event)
 {
     if (owner.onControlClicked != nullptr)
         owner.onControlClicked (event.eventComponent);
+}
+
+bool LearnOverlay::hitTest (int x, int y)
+{
+    if (! clickArmed() || standsForTarget == nullptr)
+        return false;
+    auto* control = controlUnder ({ x, y });
+    return control != nullptr && standsForTarget (control);
+}
+
+void LearnOverlay::mouseDown (const juce::MouseEvent& event)
+{
+    if (auto* control = controlUnder (event.getPosition()); control != nullptr && onControlClicked != nullptr)
+        onControlClicked (control);
+}
+
+juce::Component* LearnOverlay::controlUnder (juce::Point<int> point) const
+{
+    const auto* owner = getParentComponent();
+    if (owner == nullptr)
+        return nullptr;
+    for (int i = owner->getNumChildComponents(); --i >= 0;)
+    {
+        auto* child = owner->getChildComponent (i);
+        if (child == this || ! child->isVisible())
+            continue;
+        const auto local = child->getLocalPoint (owner, point + getPosition());
+        if (child->contains (local))
+            return child->getComponentAt (local);
+    }
+    return nullptr;
 }
 
 void LearnOverlay::listenToClicks()

@@ -14,9 +14,11 @@
 // click is armed, a green flash on the control just learnt and a toast naming
 // the target and its controller or key. It also keeps the controls a click
 // may learn (the owner fills the map) and hears every mouse-down of the
-// process while a learn click is armed, without taking it from the control.
-// It covers its owner at the owner's top-left corner, so its coordinates are
-// the owner's, and it takes no click itself. Works on `mapper`, shows
+// process while a learn click is armed. A press on one of its owner's controls
+// that stands for a target is then the learn's alone: the overlay takes it, so
+// the control neither acts nor changes the sound. It covers its owner at the
+// owner's top-left corner, so its coordinates are the owner's; every other
+// press goes through it. Works on `mapper`, shows
 // `learn`'s armed click and times the flash and the toast on `clockMs` (the
 // program's clock, in milliseconds), all of which outlive it.
 // Message thread only.
@@ -57,6 +59,16 @@ public:
     void listenToClicks();
     void stopListeningToClicks();
     std::function<void (juce::Component* clicked)> onControlClicked;
+    // Whether a control stands for a target a learn click may pick (the owner's
+    // resolution); a press on one is taken while a click is armed.
+    std::function<bool (juce::Component* control)> standsForTarget;
+    // Over such a control while a click is armed; nowhere otherwise.
+    bool hitTest (int x, int y) override;
+    // The press taken: the control beneath goes to onControlClicked.
+    void mouseDown (const juce::MouseEvent& event) override;
+    // The owner's control under `point` (the owner's coordinates), as a press
+    // there would reach it with this overlay gone; null outside every child.
+    juce::Component* controlUnder (juce::Point<int> point) const;
 
     // A control click would pick a MIDI learn or key-assign target.
     bool clickArmed() const noexcept { return learn.clickArmed(); }

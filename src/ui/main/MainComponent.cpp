@@ -80,6 +80,9 @@ MainComponent::MainComponent (HubCore& hubCore)
             header.paintDots (g);
     };
     learnOverlay.onControlClicked = [this] (juce::Component* clicked) { clickLearn.handleLearnClick (clicked); };
+    learnOverlay.standsForTarget = [this] (juce::Component* control) {
+        return clickLearn.resolveControlParamId (control).isNotEmpty();
+    };
     learnMenus.refreshControlMap = [this] { clickLearn.rebuildLearnControlMap(); };
     learnMenus.targetOfControl = [this] (juce::Component* control) { return clickLearn.resolveControlParamId (control); };
     learnMenus.showBox = [this] (const RecordingDialogs::Box& box) { recordingDialogs->showBox (box, [] (int) {}); };
@@ -96,6 +99,7 @@ MainComponent::MainComponent (HubCore& hubCore)
     setSize (initialWidth, initialHeight);
     setWantsKeyboardFocus (true);
     addKeyListener (this);
+    midiMapper.windowHearsKeyPresses = [this] { return hearsKeyPresses(); };
     // Deck 1 is made the primary deck here.
     startTimer (timerIntervalMs);
     startTimedStartUp();
@@ -130,6 +134,7 @@ MainComponent::~MainComponent()
     core.recording.stopRecorders();
     juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
     removeKeyListener (this);
+    midiMapper.windowHearsKeyPresses = nullptr;
     midiMapper.useKeySource (nullptr);
 
     // The learn state is process-wide and its predicates capture this component:

@@ -22,6 +22,7 @@
 #include "ui/main/DeckWiring.h"
 #include "ui/main/HeaderBar.h"
 #include "ui/main/HeaderMenus.h"
+#include "ui/main/KeysBeforeChildren.h"
 #include "ui/main/LearnMenus.h"
 #include "ui/main/LearnOverlay.h"
 #include "ui/main/LimiterLight.h"
@@ -102,14 +103,17 @@ public:
 
     // A click on the component's own surface takes the keyboard focus.
     void mouseDown (const juce::MouseEvent& event) override;
-    // Registered on itself, so it hears every key press no child consumed:
-    // Ctrl+Shift+C switches between this face and the compact player. Every
-    // other key is left to the framework (true: consumed).
-    // A held shortcut switches once, not at the key's repeat rate; a mapped
-    // key acts on its press event as well as on the mapper's poll, so a short
-    // tap acts too.
+    // Registered on itself and on whichever child has the keyboard focus (not
+    // a text field), so it hears every key press before the child: the key of
+    // an armed assignment, Ctrl+Shift+C (this face and the compact player),
+    // and the mapped keys, whose presses the mapper plays from these events
+    // while this face has the focus. Every other key is left to the framework
+    // (true: consumed). A held shortcut switches once, not at the key's repeat rate.
     using juce::Component::keyPressed;
     bool keyPressed (const juce::KeyPress& key, juce::Component* originator) override;
+    // Whether a key press now reaches keyPressed: this face or a child holds
+    // the keyboard focus and no modal window (a menu, a box) takes the keys.
+    bool hearsKeyPresses() const;
     // A key let go: the held shortcut and the mapped keys hear it (never consumed).
     using juce::Component::keyStateChanged;
     bool keyStateChanged (bool isKeyDown, juce::Component* originator) override;
@@ -258,6 +262,8 @@ public:
     bool singleDeckView = true;
     // The face shortcut's key while it is held, so its repeats do not switch again.
     HeldKeys heldKeys;
+    // Key presses made on a focused child reach keyPressed first.
+    KeysBeforeChildren keysBeforeChildren { *this, *this };
     // The learn's flash, toast and badges over every panel, the controls a
     // click may learn and the listener for that click.
     LearnOverlay learnOverlay { midiMapper, core.learn, core.clockMs };

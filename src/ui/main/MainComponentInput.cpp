@@ -29,11 +29,13 @@ bool MainComponent::keyPressed (const juce::KeyPress& key, juce::Component*)
         return true;
     }
 
-    // Keys the performer mapped are swallowed here. The mapper's poll plays
-    // them however the focus lies; their press events catch the taps shorter
-    // than a poll.
+    // Keys the performer mapped are swallowed here. While this face has the
+    // focus their press events play them, however short; the mapper's poll
+    // plays the presses made while another window had the keys.
     return midiMapper.handleKeyPressEvent (key.getKeyCode());
 }
+
+bool MainComponent::hearsKeyPresses() const { return hasKeyboardFocus (true) && ! isCurrentlyBlockedByAnotherModalComponent(); }
 
 bool MainComponent::keyStateChanged (bool isKeyDown, juce::Component*)
 {

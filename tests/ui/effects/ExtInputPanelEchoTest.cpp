@@ -86,16 +86,18 @@ TEST_F (ExtInputEcho, InfHoldsFastAndReleasesSlowly)
     auto& p = build();
     auto& echo = engine->micEcho;
     const auto rampAtStart = echo.feedbackRampSeconds.load();
-    // Released while nothing was held: the ramp stays.
+    // Released while nothing was held: the ramp stays. The clicks come with no
+    // message loop turning between the button shown lit and the click: the
+    // panel's own 16 ms timer would show the engine's INF (off) again first.
     p.infButton.setToggleState (true, juce::dontSendNotification);
-    test::ExtInputTest::press (p.infButton);
+    test::ExtInputTest::toggleNow (p.infButton);
     EXPECT_FALSE (echo.hold.load());
     EXPECT_FLOAT_EQ (echo.feedbackRampSeconds.load(), rampAtStart);
 
-    test::ExtInputTest::press (p.infButton);
+    test::ExtInputTest::toggleNow (p.infButton);
     EXPECT_TRUE (echo.hold.load());
     EXPECT_FLOAT_EQ (echo.feedbackRampSeconds.load(), 0.05f);
-    test::ExtInputTest::press (p.infButton);
+    test::ExtInputTest::toggleNow (p.infButton);
     EXPECT_FALSE (echo.hold.load());
     EXPECT_FLOAT_EQ (echo.feedbackRampSeconds.load(), 2.2f);
 

@@ -38,9 +38,9 @@ std::map<const juce::Component*, juce::Rectangle<int>> placesWithin (const juce:
     return places;
 }
 
-struct Face
+struct RecordedFace
 {
-    Face()
+    RecordedFace()
     {
         main.stopTimer();
         main.setSize (1440, 800);
@@ -60,7 +60,7 @@ struct Face
 
 TEST (MainBuildAhead, StepsLeaveTheFaceAsItWasAndStopThenEveryFirstOpenDrawsNoKnobPicture)
 {
-    Face face;
+    RecordedFace face;
     auto& main = face.main;
     const std::vector<std::pair<ColumnSection, juce::Component*>> sections {
         { ColumnSection::siren, main.sirenPanel.get() },
@@ -114,7 +114,7 @@ TEST (MainBuildAhead, StepsLeaveTheFaceAsItWasAndStopThenEveryFirstOpenDrawsNoKn
 
 TEST (MainBuildAhead, WaitsWhileAMouseButtonIsDownAndLeavesASectionOpenedMeanwhileAlone)
 {
-    Face face;
+    RecordedFace face;
     auto& buildAhead = face.main.buildAhead;
     while (buildAhead.isRunning() && buildAhead.controlsPainted() == 0)
         buildAhead.timerCallback();
