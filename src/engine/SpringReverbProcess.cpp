@@ -34,7 +34,13 @@ void SpringReverb::process (juce::dsp::AudioBlock<float> block) noexcept
                                tank.getTailSamples());
         }
     }
-    // Switched off, the tank simply stands still; this block's extra sends are dropped either way.
+    else
+    {
+        // Switched off, the tank simply stands still and nothing of it is heard:
+        // the meter says so at once.
+        outputLevel.store (0.0f, std::memory_order_relaxed);
+    }
+    // This block's extra sends are dropped either way.
     discardSends();
 }
 

@@ -83,8 +83,15 @@ void TapeDelay::addToSendRing (const float* inL, const float* inR, float gain, i
 
 void TapeDelay::process (juce::dsp::AudioBlock<float> block) noexcept
 {
-    if (! isPrepared() || ! enabled.load())
-        return;   // switched off: the loop keeps its content and stands still
+    if (! isPrepared())
+        return;
+    if (! enabled.load())
+    {
+        // Switched off: the loop keeps its content and stands still, and nothing
+        // of it is heard, which the meter says at once.
+        outputLevel.store (0.0f);
+        return;
+    }
     if (silence.isAsleep())
     {
         sleepThrough (readBlockSettings(), static_cast<int> (block.getNumSamples()));

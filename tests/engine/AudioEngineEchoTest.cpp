@@ -146,6 +146,20 @@ TEST (AudioEngineEchoes, EchoLevelIsPublishedWithinZeroToOne)
     EXPECT_LT (engine->delayLevel.load(), 1.0e-6f);
 }
 
+TEST (AudioEngineEchoes, ASwitchedOffEchoPublishesSilence)
+{
+    // Switched off, the echo adds nothing: its meter must not keep the level
+    // it last rang at.
+    auto engine = echoEngine();
+    engine->delay.send1 = true;
+    engine->deck1 = { 1000.0, 0.5f, 0.5f };
+    test::renderSource (*engine, 40);
+    ASSERT_GT (engine->delayLevel.load(), 0.01f);
+    engine->delay.enabled = false;
+    test::renderSource (*engine, 1);
+    EXPECT_EQ (engine->delayLevel.load(), 0.0f);
+}
+
 TEST (AudioEngineEchoes, SirenAndMicEchoesTakeStartUpSettingsUntilASessionLoadBegins)
 {
     auto engine = std::make_unique<test::TestEngine>();

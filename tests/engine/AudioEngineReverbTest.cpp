@@ -77,22 +77,36 @@ TEST (AudioEngineReverb, SirenSendCountsOnlyAboveItsThreshold)
 
 TEST (AudioEngineReverb, PublishedLevelStaysWithinZeroToOne)
 {
-    // A switched-off reverb leaves its own meter alone, so whatever it holds is
-    // what the engine publishes, limited to the meter's range.
+    // Whatever the reverb's own meter holds, the engine publishes a level in
+    // the meter's range: a silent block lets the held level fall from there.
     struct Case
     {
-        float held, published;
+        float held, lowest, highest;
     };
-    const Case cases[] = { { 0.4f, 0.4f }, { 7.0f, 1.0f }, { -0.5f, 0.0f }, { std::numeric_limits<float>::quiet_NaN(), 0.0f }, { std::numeric_limits<float>::infinity(), 1.0f } };
+    const Case cases[] = { { 0.4f, 0.01f, 0.4f }, { 7.0f, 1.0f, 1.0f }, { -0.5f, 0.0f, 0.0f }, { std::numeric_limits<float>::quiet_NaN(), 0.0f, 0.0f }, { std::numeric_limits<float>::infinity(), 1.0f, 1.0f } };
     for (const auto c : cases)
     {
         SCOPED_TRACE (c.held);
         auto engine = reverbEngine();
-        engine->reverb.enabled = false;
         engine->reverb.outputLevel = c.held;
         test::renderFrames (*engine, test::defaultBlock);
-        EXPECT_EQ (engine->reverbLevel.load(), c.published);
+        EXPECT_GE (engine->reverbLevel.load(), c.lowest);
+        EXPECT_LE (engine->reverbLevel.load(), c.highest);
     }
+}
+
+TEST (AudioEngineReverb, ASwitchedOffReverbPublishesSilence)
+{
+    // Switched off, the reverb adds nothing, so its meter (and the folded
+    // strip's segments) must not keep showing the level it rang at.
+    auto engine = reverbEngine();
+    engine->reverb.send1 = true;
+    engine->deck1 = { 300.0, 0.5f, 0.5f };
+    test::renderFrames (*engine, quarterSecond);
+    ASSERT_GT (engine->reverbLevel.load(), 0.01f);
+    engine->reverb.enabled = false;
+    test::renderFrames (*engine, test::defaultBlock);
+    EXPECT_EQ (engine->reverbLevel.load(), 0.0f);
 }
 
 TEST (AudioEngineReverb, EchoReturnsRingInTheReverb)

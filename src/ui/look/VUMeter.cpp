@@ -67,19 +67,20 @@ void VUMeter::timerCallback()
         stopTimer();
         return;
     }
-    const bool changed = advance (getFrameClock().nowMs());
-    // Everything at rest and nothing coming: nothing on the meter can move.
+    advance (getFrameClock().nowMs());
+    // What the segments show is compared, not how far the levels moved: the
+    // last steps of a fall are tiny, and the segment they put out must go dark.
+    const auto geo = computeGeometry (getWidth(), getHeight(), segmentHeight);
+    if (geo.valid)
+    {
+        repaintChanges (geo, geo.leftBarX, shownLeft, shownFor (levelLeft, peakLeft, geo.segments));
+        repaintChanges (geo, geo.rightBarX, shownRight, shownFor (levelRight, peakRight, geo.segments));
+    }
+    // Everything fallen to silence and nothing coming: nothing on the meter can move.
     const bool silent = ! audible (targetLeft.load (std::memory_order_relaxed))
                         && ! audible (targetRight.load (std::memory_order_relaxed));
-    if (silent && ! changed && ! audible (levelLeft) && ! audible (levelRight) && peakLeft <= peakVisible && peakRight <= peakVisible)
+    if (silent && ! audible (levelLeft) && ! audible (levelRight) && peakLeft <= peakVisible && peakRight <= peakVisible)
         stopTimer();
-    if (! changed)
-        return;
-    const auto geo = computeGeometry (getWidth(), getHeight(), segmentHeight);
-    if (! geo.valid)
-        return;
-    repaintChanges (geo, geo.leftBarX, shownLeft, shownFor (levelLeft, peakLeft, geo.segments));
-    repaintChanges (geo, geo.rightBarX, shownRight, shownFor (levelRight, peakRight, geo.segments));
 }
 
 // A new size is painted whole.

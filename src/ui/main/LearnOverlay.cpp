@@ -99,29 +99,20 @@ void LearnOverlay::paint (juce::Graphics& g)
         paintLearnBadges (g);
 }
 
+// A paint only draws: a paint of some other area (a playing deck's frame)
+// must not end the flash or the toast, or their last frame would stay on
+// screen where nothing repaints it. The timer ends them (repaintAnimated).
 void LearnOverlay::paintFlashAndToast (juce::Graphics& g, juce::uint32 now)
 {
     paintLearnFlash (g, now);
-    if (toastText.isNotEmpty())
-    {
-        if (now < toastUntil)
-            drawToast (g, now);
-        else
-            toastText.clear();
-    }
+    if (toastText.isNotEmpty() && now < toastUntil)
+        drawToast (g, now);
 }
 
 void LearnOverlay::paintLearnFlash (juce::Graphics& g, juce::uint32 now)
 {
-    if (learnFlashControl == nullptr)
-        return;
-    if (now >= learnFlashUntil)
-    {
-        learnFlashControl = nullptr;
-        return;
-    }
     auto* control = learnFlashControl.getComponent();
-    if (! control->isShowing())
+    if (control == nullptr || now >= learnFlashUntil || ! control->isShowing())
         return;
     const auto area = getLocalArea (control, control->getLocalBounds()).toFloat();
     const auto pulse = (std::sin ((float) now * 0.03f) * 0.5f + 0.5f) * 0.55f + 0.45f;
@@ -256,13 +247,26 @@ void LearnOverlay::showCompletion (const juce::String& text, juce::Component* le
     toastText = text;
     toastUntil = now + toastMs;
     stopListeningToClicks();
+    repaintAnimated();
 }
 
 void LearnOverlay::repaintAnimated()
 {
+    // Where the flash and the toast were last asked for is repainted too: the
+    // control may have moved or gone, the toast's words changed, or their time
+    // ended, and their last frame must not stay behind.
+    repaint (flashShown);
+    repaint (toastShown);
+    const auto now = learnClock();
+    if (now >= learnFlashUntil)
+        learnFlashControl = nullptr;
+    if (now >= toastUntil)
+        toastText.clear();
     constexpr int strokeMargin = 2;   // their outlines stand a little outside their areas
-    if (auto* control = learnFlashControl.getComponent())
-        repaint (getLocalArea (control, control->getLocalBounds()).expanded (strokeMargin));
-    if (toastText.isNotEmpty())
-        repaint (toastArea().expanded (strokeMargin));
+    auto* control = learnFlashControl.getComponent();
+    flashShown = control != nullptr ? getLocalArea (control, control->getLocalBounds()).expanded (strokeMargin)
+                                    : juce::Rectangle<int>();
+    toastShown = toastText.isNotEmpty() ? toastArea().expanded (strokeMargin) : juce::Rectangle<int>();
+    repaint (flashShown);
+    repaint (toastShown);
 }

@@ -37,7 +37,8 @@ public:
     // the toast shows `text`; the listener stops.
     void showCompletion (const juce::String& text, juce::Component* learnt);
     // The timer's step: the flash and the toast, each repainted alone while they
-    // animate, once more after their time so that their last frame is cleared.
+    // animate; once their time is over they end here, and where they showed is
+    // repainted once more, so that their last frame is cleared.
     void repaintAnimated();
     // Where the toast goes for its current text.
     juce::Rectangle<int> toastArea() const;
@@ -108,6 +109,9 @@ private:
     bool badgesFound = false;
     int badgeSearchCount = 0;
     bool badgesMidi = false;   // the mode the badges were found in
+
+    // Where the flash and the toast were last repainted for (empty: nowhere).
+    juce::Rectangle<int> flashShown, toastShown;
 
     void paintFlashAndToast (juce::Graphics& g, juce::uint32 now);
     void paintLearnFlash (juce::Graphics& g, juce::uint32 now);

@@ -1,6 +1,7 @@
 #include "ui/look/VUMeter.h"
 #include "ui/look/WidgetTestSupport.h"
 #include "support/MessageLoop.h"
+#include "support/RepaintRecorder.h"
 #include "support/Services.h"
 
 #include <gtest/gtest.h>
@@ -191,4 +192,38 @@ TEST (VUMeter, StopsOnceSilentAndStartsAgainWithSound)
     EXPECT_TRUE (meter.isMoving());
     frames (1);
     EXPECT_GT (meter.getLevel (0), 0.0f) << "the first frame after a rest moves at once";
+}
+
+// What the meter shows is what its levels are now: after a level falls to
+// silence and the timer stops, the window shows no lit segment and no peak
+// marker, however small the last steps of the fall were.
+TEST (VUMeter, AMeterAtRestShowsSilenceInTheWindow)
+{
+    double nowMs = 1000.0;
+    FrameClock clock ([&nowMs] { return nowMs; });
+    VUMeter meter (clock);
+    meter.setBounds (0, 0, 52, 120);
+    test::RepaintRecorder window (meter);
+    for (const auto level : { 0.9f, 0.05f, 0.004f })
+    {
+        SCOPED_TRACE (level);
+        meter.setLevels (level, level);
+        for (int frame = 0; frame < 30; ++frame)
+        {
+            nowMs += FrameClock::frameMs;
+            clock.advance();
+            window.paintPending();
+        }
+        meter.setLevels (0.0f, 0.0f);
+        for (int frame = 0; frame < 1000 && meter.isMoving(); ++frame)
+        {
+            nowMs += FrameClock::frameMs;
+            clock.advance();
+            window.paintPending();
+        }
+        ASSERT_FALSE (meter.isMoving());
+        // A segment left lit differs by tens of levels; a level or two is the
+        // renderer's rounding where a repainted area cuts through the well.
+        EXPECT_EQ (test::countDifferentPixels (window.picture(), window.freshPicture(), 2), 0);
+    }
 }

@@ -178,7 +178,9 @@ TEST_F (MainLearnOverlay, AMenuStartedLearnToastsWithoutAFlash)
     EXPECT_EQ (main.learnOverlay.toastText, "DECK 2 VOL  ->  CC 9  ch 2");
 }
 
-TEST_F (MainLearnOverlay, TheFlashAndTheToastEndAtTheFirstPaintAfterTheirTime)
+// A paint only draws what is due; the timer ends the flash and the toast, so
+// a paint of another area cannot end them before their last frame is cleared.
+TEST_F (MainLearnOverlay, TheFlashAndTheToastEndAtTheFirstTickAfterTheirTime)
 {
     HeldTime time;
     test::MainUnderTest main (StationTable(), time.source());
@@ -196,6 +198,8 @@ TEST_F (MainLearnOverlay, TheFlashAndTheToastEndAtTheFirstPaintAfterTheirTime)
     {
         time.now = start + s.after;
         paintOverlay (main);
+        EXPECT_TRUE (main.learnOverlay.toastText.isNotEmpty()) << "a paint ends nothing, " << s.after;
+        main.learnOverlay.repaintAnimated();
         EXPECT_EQ (main.learnOverlay.learnFlashControl != nullptr, s.flash) << s.after;
         EXPECT_EQ (main.learnOverlay.toastText.isNotEmpty(), s.toast) << s.after;
     }
@@ -473,28 +477,40 @@ TEST_F (MainLearnOverlay, PaintsDrawTheBadgesOfTheLastTickAndATickFindsThemOnce)
 }
 
 // The flash and the toast are repainted alone while they run, and once more
-// after their time: the window then shows what a fresh paint shows.
+// after their time: the window then shows what a fresh paint shows, also
+// when something else repaints between the ticks (a playing deck repaints its
+// waveform every frame) and a paint falls after their time before the tick.
 TEST_F (MainLearnOverlay, TheFlashAndTheToastLeaveNothingBehindInTheWindow)
 {
-    HeldTime time;
-    test::MainUnderTest main (StationTable(), time.source());
-    main.stopTimer();
-    switchLearnOn (main.header.midiLearnButton, true);
-    test::RepaintRecorder window (main);
-    main.clickLearn.handleLearnClick (main.deck1Panel->findControlForParam ("vol"));
-    main.midiMapper.dispatch (7, 0, 64, -1);
-    window.paintPending();
-    for (juce::uint32 elapsed = 0; elapsed <= 2400; elapsed += 100)
+    for (const auto frameBetweenTicks : { false, true })
     {
-        time.now += 100;
-        main.timerCallback();
+        SCOPED_TRACE (frameBetweenTicks ? "a frame elsewhere between the ticks" : "ticks alone");
+        HeldTime time;
+        test::MainUnderTest main (StationTable(), time.source());
+        main.stopTimer();
+        switchLearnOn (main.header.midiLearnButton, true);
+        test::RepaintRecorder window (main);
+        main.clickLearn.handleLearnClick (main.deck1Panel->findControlForParam ("vol"));
+        main.midiMapper.dispatch (7, 0, 64, -1);
         window.paintPending();
+        for (juce::uint32 elapsed = 0; elapsed <= 2400; elapsed += 100)
+        {
+            time.now += 50;
+            if (frameBetweenTicks)
+            {
+                main.repaint (0, 0, 4, 4);   // the window's corner, far from the toast and the flash
+                window.paintPending();
+            }
+            time.now += 50;
+            main.timerCallback();
+            window.paintPending();
+        }
+        EXPECT_EQ (main.learnOverlay.learnFlashControl.getComponent(), nullptr);
+        EXPECT_TRUE (main.learnOverlay.toastText.isEmpty());
+        // A faint last frame left behind differs by tens of levels; a few levels is
+        // the renderer's rounding where a repainted area cuts through a button's face.
+        EXPECT_EQ (test::countDifferentPixels (window.picture(), window.freshPicture(), 3), 0);
     }
-    EXPECT_EQ (main.learnOverlay.learnFlashControl.getComponent(), nullptr);
-    EXPECT_TRUE (main.learnOverlay.toastText.isEmpty());
-    // A faint last frame left behind differs by tens of levels; a few levels is
-    // the renderer's rounding where a repainted area cuts through a button's face.
-    EXPECT_EQ (test::countDifferentPixels (window.picture(), window.freshPicture(), 3), 0);
 }
 
 TEST_F (MainLearnOverlay, ClearingAllKeyAssignmentsSavesEvenWhenNothingIsLeft)
