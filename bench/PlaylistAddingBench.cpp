@@ -9,7 +9,7 @@
 
 #include "PlaylistBenchRig.h"
 
-#include "platform/window/DisplayFrames.h"
+#include "platform/FrameClock.h"
 #include "support/MessageLoop.h"
 #include "support/TimeAllowance.h"
 #include "ui/playlist/PlaylistFile.h"
@@ -258,7 +258,8 @@ void playlistHundredThousandAnswers (benchmark::State& state)
     p.panel->setVisible (true);
     if (p.panel->getPeer() == nullptr)
         return state.SkipWithError ("no display to show the panel on");
-    const DisplayFrames frames (*p.panel);                // the window's refresh paces the frame clock, as in the program
+    // The window's refresh paces the frame clock, as in the program.
+    const juce::VBlankAttachment frames (p.panel.get(), [] { FrameClock::shared().displayFrame(); });
     p.panel->getPeer()->performAnyPendingRepaintsNow();   // its first paint, before the clock runs
     auto entries = asRead (makeEntries (100000));
     for (auto& e : entries)

@@ -15,10 +15,10 @@ class FrameTimer;
 // frame, not once for each of them at its own unaligned moment.
 //
 // Where a window shows, its display's refresh paces the clock (displayFrame(),
-// see DisplayFrames): the framework already wakes once a refresh to paint the
-// window, and a frame clock of our own beside it would wake its timer thread
-// as often again, at other moments. The clock's own timer then only watches
-// that refreshes keep coming, and takes over when they stop.
+// called from the window's juce::VBlankAttachment): the framework already wakes
+// once a refresh to paint the window, and a frame clock of our own beside it
+// would wake its timer thread as often again, at other moments. The clock's own
+// timer then only watches that refreshes keep coming, and takes over when they stop.
 //
 // The program uses the shared clock (on the high-resolution counter); a test
 // makes its own on a steered clock and calls advance() instead of waiting.

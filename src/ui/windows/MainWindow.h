@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/window/BackBufferKeeper.h"
-#include "platform/window/DisplayFrames.h"
+#include "platform/FrameClock.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -79,8 +79,10 @@ private:
     // Keeps the open menus of this and the program's other titled windows from
     // closing on a repaint after a rest (see BackBufferKeeper).
     BackBufferKeeper backBuffers;
-    // The frame clock ticks in this window's own refresh ticks.
-    DisplayFrames displayFrames { *this };
+    // The frame clock ticks in this window's own refresh ticks: the framework
+    // wakes once a refresh to paint the window anyway, and what a tick marks is
+    // painted in the same refresh.
+    juce::VBlankAttachment displayFrames { this, [] { FrameClock::shared().displayFrame(); } };
 
     // Where a face switch left the window, held until the window manager has
     // framed the window made anew (see keepPlaceAt).

@@ -1,8 +1,9 @@
-// A window's own refresh ticks paint it: the frame clock rides on them, on the
+// A window's own refresh ticks paint it: the frame clock rides on them (the
+// main window attaches it with the framework's VBlankAttachment), on the
 // window's native window and on the one it gets next, instead of waking the
 // framework's timer thread at moments of its own.
 
-#include "platform/window/DisplayFrames.h"
+#include "platform/FrameClock.h"
 
 #include "support/MessageLoop.h"
 #include "support/ScreenCapture.h"
@@ -39,7 +40,7 @@ struct RefreshCount final : juce::ComponentPeer::VBlankListener
 };
 }   // namespace
 
-TEST (DisplayFrames, TheClockTicksInTheWindowsRefreshesOnEachNativeWindow)
+TEST (FrameClockInWindow, TheClockTicksInTheWindowsRefreshesOnEachNativeWindow)
 {
     TWH_REQUIRE_DISPLAY();
     const test::DisplayTurn turn;
@@ -47,8 +48,7 @@ TEST (DisplayFrames, TheClockTicksInTheWindowsRefreshesOnEachNativeWindow)
     FrameClock clock ([&nowMs] { return nowMs; });
     juce::Component window;
     window.setBounds (40, 40, 200, 100);
-    DisplayFrames frames (window, clock);
-    EXPECT_EQ (frames.pacingPeer(), nullptr);
+    juce::VBlankAttachment frames (&window, [&clock] { clock.displayFrame(); });
     Counting meter (clock);
     meter.startTimer (16);
 
@@ -58,7 +58,6 @@ TEST (DisplayFrames, TheClockTicksInTheWindowsRefreshesOnEachNativeWindow)
         window.setVisible (true);
         auto* peer = window.getPeer();
         ASSERT_NE (peer, nullptr);
-        EXPECT_EQ (frames.pacingPeer(), peer);
 
         RefreshCount refreshes (*peer, nowMs);
         ASSERT_TRUE (test::runMessageLoopUntil ([&] { return refreshes.count >= 2; }, 5000));
