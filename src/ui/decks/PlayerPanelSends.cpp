@@ -1,9 +1,10 @@
 // The deck's sends into the main echo and the spring reverb, the shared delay
-// knob, the echo band buttons and the dub gestures (KILL, INF, DUB IT, THROW,
-// DUB). The sends go to the deck's controls and the delay knob, the bands and
-// INF to the echo's; the gestures leave through the callbacks for the main
-// component to hand to the core's gestures.
+// knob and the echo band buttons. The sends go to the deck's controls, the
+// delay knob and the bands to the echo's. The dub gestures' buttons are
+// DeckDubButtons'.
 #include "ui/decks/PlayerPanel.h"
+
+#include "ui/decks/QuietShow.h"
 
 #include "ui/effects/EchoTimeText.h"
 #include "ui/look/Palette.h"
@@ -67,7 +68,7 @@ void PlayerPanel::showSendControls()
     }
     const auto showLevel = [] (KnobComponent& knob, juce::Label& readout, float level) {
         readout.setText (juce::String (level, 2), juce::dontSendNotification);
-        showKnob (knob, level);
+        showKnobQuietly (knob, level);
     };
     showLevel (*delaySendKnob, delaySendValueLabel, controls.delaySendLevel());
     showLevel (*reverbSendKnob, reverbSendValueLabel, controls.reverbSendLevel());
@@ -91,29 +92,6 @@ void PlayerPanel::wireDelayKnobAndBands()
     const std::pair<juce::Button*, int> bands[] = { { &bandLowButton, 0 }, { &bandMidButton, 1 }, { &bandHighButton, 2 } };
     for (auto [button, band] : bands)
         button->onClick = [this, button = button, band = band] { echo.setBand (band, button->getToggleState()); };
-}
-
-void PlayerPanel::wireDubGestures()
-{
-    killButton.onClick = [this] {
-        if (onKillToggled)
-            onKillToggled (killButton.getToggleState());
-    };
-    infButton.onClick = [this] { echo.setHold (infButton.getToggleState()); };
-    // The gestures light DUB IT on every view and the echo's controls turn
-    // the delay knob to TIME.
-    dubItButton.onClick = [this] {
-        if (onDubIt)
-            onDubIt (dubItButton.getToggleState());
-    };
-    throwButton.onHoldChanged = [this] (bool held) {
-        if (onThrow)
-            onThrow (held);
-    };
-    dubGestureButton.onClick = [this] {
-        if (onDubGesture)
-            onDubGesture (dubGestureButton.getToggleState());
-    };
 }
 
 // The title, both knobs and the band buttons look lit only while the deck feeds
@@ -157,24 +135,6 @@ void PlayerPanel::setEchoBands (bool low, bool mid, bool high)
     bandHighButton.setToggleState (high, juce::dontSendNotification);
 }
 
-void PlayerPanel::setThrow (bool held)
-{
-    throwButton.setToggleState (held, juce::dontSendNotification);
-    throwButton.repaint();
-    if (onThrow)
-        onThrow (held);
-}
-
-void PlayerPanel::setDubIt (bool on)
-{
-    dubItButton.setToggleState (on, juce::dontSendNotification);
-    dubItButton.repaint();
-    if (onDubIt)
-        onDubIt (on);
-}
-
-void PlayerPanel::showDubIt (bool on) { showToggle (dubItButton, on); }
-
 void PlayerPanel::delayChanged (const DelayControls&)
 {
     if (const auto sweeping = echo.sweeping (isDeckOne ? 0 : 1); sweeping != delayKnobTimeMode)
@@ -183,8 +143,6 @@ void PlayerPanel::delayChanged (const DelayControls&)
         refreshDelayKnob();
     setEchoBands (echo.bandOn (0), echo.bandOn (1), echo.bandOn (2));
 }
-
-void PlayerPanel::showThrow (bool held) { showToggle (throwButton, held); }
 
 // A send or band changed behind the objects' backs (THROW's wash, a session)
 // shows on the deck within one tick; only what changed is touched.
