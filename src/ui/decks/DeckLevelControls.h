@@ -5,6 +5,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
 #include <memory>
 
 // The deck's level controls: the pitch fader and its nudges, VOLUME and TRIM,

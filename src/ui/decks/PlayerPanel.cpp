@@ -65,7 +65,7 @@ PlayerPanel::PlayerPanel (AudioFilePlayer& deckPlayer, const juce::String& title
     buildLabels();
     colourButtons();
     wireSoundControls();
-    wireSendsAndEcho();
+    sends.wire();
     // The knobs were built at their defaults; they show what the engine holds.
     followEngineKnobs();
     // In radio mode the volume knob, or a controller on it, also sets the station's level.

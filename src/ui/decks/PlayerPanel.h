@@ -10,6 +10,7 @@
 #include "ui/decks/DeckHoldButtons.h"
 #include "ui/decks/DeckLevelControls.h"
 #include "ui/decks/DeckPhaserControls.h"
+#include "ui/decks/DeckSendControls.h"
 #include "ui/decks/DeckSirenSlots.h"
 #include "ui/look/VisibleInTree.h"
 #include "ui/decks/PlayerPanelLayout.h"
@@ -236,7 +237,7 @@ public:
 
     // Mirror operations: show what the control objects or the caller hold; no
     // callback, no engine write.
-    void refreshDelayKnob();
+    void refreshDelayKnob() { sends.refreshDelayKnob(); }
     // Every knob that shows a value shared with others (the echo's feedback or
     // time, the phaser's rate) takes the value its object holds; the deck timer
     // does this at every tick, so a change from the other deck, the delay
@@ -247,7 +248,7 @@ public:
     // and DELAY (the knob dims while DELAY is off). A knob in the performer's
     // hand is left alone.
     void showPadBus (float volume, float delayLevel, bool delayOn) { levels.showPadBus (volume, delayLevel, delayOn); }
-    void setEchoBands (bool low, bool mid, bool high);
+    void setEchoBands (bool low, bool mid, bool high) { sends.setEchoBands (low, mid, high); }
     // Highlights slot 0..3 for 1100 ms, replacing any flash; other values are ignored.
     void flashSirenSlot (int slot);
 
@@ -438,6 +439,13 @@ private:
     DeckDubButtons dubButtons { { killButton, infButton, dubItButton, throwButton, dubGestureButton },
                                 echo,
                                 { onKillToggled, onDubIt, onThrow, onDubGesture } };
+    // The sends, the delay knob and L / M / H.
+    DeckSendControls sends { { delaySendButton, reverbSendButton, delaySendKnob, reverbSendKnob, delayKnob, delayKnobTitle,
+                               bandLowButton, bandMidButton, bandHighButton, delaySendValueLabel, reverbSendValueLabel },
+                             controls,
+                             echo,
+                             delayKnobTimeMode,
+                             delayTitleColour };
     // The filter's knobs and switches.
     DeckFilterControls filter { { lpButton, hpButton, morphButton, stepButton, filterOnButton, filterKnob, qKnob,
                                   qValueLabel, cutoffLabel, qTitleLabel },
@@ -491,11 +499,8 @@ private:
     void applyLayout (const PlayerPanelLayout::Result& layout);
     // The sound controls' handlers and mirrors (PlayerPanelSync.cpp).
     void wireSoundControls();
-    void showSendControls();
     // PHASER, its rate, PHASE, the pitch fader and REWIND.
     void showPlayControls();
-    // DELAY and REVERB as showControls last showed their looks.
-    bool shownDelaySendOn = false, shownReverbSendOn = false;
     // The echo knob's title on the SENDS fill: lit while the deck feeds the echo,
     // dim otherwise; both read there in every theme (PlayerPanelPaint.cpp).
     static juce::Colour delayTitleColour (bool on);
@@ -527,13 +532,9 @@ private:
     PanelFaceShown panelFaceDrawn;
 
     // Sends, echo and dub gestures, siren slots.
-    void wireSendsAndEcho();
-    void wireDelayKnobAndBands();
-    void showDelaySendLook (bool on);
-    void installDelayKnobFormatter();
     // Timer steps: DELAY, REVERB and L/M/H follow the engine's flags; the slot
     // flash repaints until it ends.
-    void followEngineSends();
+    void followEngineSends() { sends.followEngine(); }
     void keepSirenFlashPainted();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PlayerPanel)

@@ -62,7 +62,7 @@ void PlayerPanel::showControls()
 {
     filter.show();
     levels.showLevels();
-    showSendControls();
+    sends.show();
     showPlayControls();
 }
 

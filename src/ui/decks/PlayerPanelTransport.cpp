@@ -5,22 +5,11 @@
 // the deck's REWIND; the other buttons only report to the main component.
 #include "ui/decks/PlayerPanel.h"
 
-#include "ui/decks/QuietShow.h"
-
 #include "engine/AudioFilePlayer.h"
 #include "platform/PathBytes.h"
+#include "ui/decks/CallIfSet.h"
+#include "ui/decks/QuietShow.h"
 #include "ui/look/Palette.h"
-
-namespace
-{
-// Runs `callback` with its argument when it is set.
-template <typename Callback, typename... Args>
-void callIfSet (const Callback& callback, Args&&... args)
-{
-    if (callback)
-        callback (std::forward<Args> (args)...);
-}
-}   // namespace
 
 void PlayerPanel::wireTransport()
 {
