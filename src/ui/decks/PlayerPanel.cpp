@@ -40,35 +40,6 @@ const juce::String restartFileTip { "Restart: jump back to the start of the trac
 const juce::String nextFileTip { "Load the next track from the playlist into this deck." };
 }   // namespace
 
-void PlayerPanel::RightClickTextButton::mouseDown (const juce::MouseEvent& e)
-{
-    if (onMouseDown)
-        onMouseDown (e);
-    if (e.mods.isRightButtonDown())
-        return;
-    juce::TextButton::mouseDown (e);
-}
-
-void PlayerPanel::HoldButton::mouseDown (const juce::MouseEvent& e)
-{
-    juce::TextButton::mouseDown (e);
-    showHeld (true);
-}
-
-void PlayerPanel::HoldButton::mouseUp (const juce::MouseEvent& e)
-{
-    juce::TextButton::mouseUp (e);
-    showHeld (false);
-}
-
-void PlayerPanel::HoldButton::showHeld (bool held)
-{
-    setToggleState (held, juce::dontSendNotification);
-    repaint();
-    if (onHoldChanged)
-        onHoldChanged (held);
-}
-
 PlayerPanel::PlayerPanel (AudioFilePlayer& deckPlayer, const juce::String& title, DeckControls& deckControls,
                           DelayControls& echoControls, DeckTransport& deckTransport)
     : player (deckPlayer),
@@ -94,9 +65,7 @@ PlayerPanel::PlayerPanel (AudioFilePlayer& deckPlayer, const juce::String& title
     buildLabels();
     colourButtons();
     wireSoundControls();
-    wireSendsAndEcho();
-    wireDubGestures();
-    wireSirenSlots();
+    sends.wire();
     // The knobs were built at their defaults; they show what the engine holds.
     followEngineKnobs();
     // In radio mode the volume knob, or a controller on it, also sets the station's level.
@@ -129,7 +98,7 @@ void PlayerPanel::applyInitialLooks()
 {
     // From the switches, not simply dimmed: a session, a mapping or a hand can
     // switch the filter or PHASER on before the panel has settled.
-    showFilterLook (filterOnButton.getToggleState());
+    filter.showFilterLook (filterOnButton.getToggleState());
     phaserKnob->setActiveLook (phaserButton.getToggleState());
 
     const auto delayOn = delaySendButton.getToggleState();
@@ -158,14 +127,7 @@ void PlayerPanel::mouseDown (const juce::MouseEvent& e)
         controls.setRewindHeld (true);
         return;
     }
-    for (int slot = 0; slot < (int) sirenSlotButtons.size(); ++slot)
-        if (e.eventComponent == &sirenSlotButtons[(size_t) slot])
-        {
-            // A right press belongs to the slot's own menu.
-            if (! e.mods.isRightButtonDown() && onSirenSlotDown)
-                onSirenSlotDown (slot);
-            return;
-        }
+    sirenSlots.reportPress (e);
 }
 
 void PlayerPanel::mouseUp (const juce::MouseEvent& e)
@@ -175,9 +137,7 @@ void PlayerPanel::mouseUp (const juce::MouseEvent& e)
         controls.setRewindHeld (false);
         return;
     }
-    for (int slot = 0; slot < (int) sirenSlotButtons.size(); ++slot)
-        if (e.eventComponent == &sirenSlotButtons[(size_t) slot] && onSirenSlotUp)
-            onSirenSlotUp (slot);
+    sirenSlots.reportRelease (e);
 }
 
 //==============================================================================

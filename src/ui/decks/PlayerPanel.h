@@ -4,6 +4,14 @@
 #include "controls/DeckTransport.h"
 #include "controls/DelayControls.h"
 #include "platform/FrameClock.h"
+#include "ui/decks/DeckDubButtons.h"
+#include "ui/decks/DeckFileLoading.h"
+#include "ui/decks/DeckFilterControls.h"
+#include "ui/decks/DeckHoldButtons.h"
+#include "ui/decks/DeckLevelControls.h"
+#include "ui/decks/DeckPhaserControls.h"
+#include "ui/decks/DeckSendControls.h"
+#include "ui/decks/DeckSirenSlots.h"
 #include "ui/look/VisibleInTree.h"
 #include "ui/decks/PlayerPanelLayout.h"
 #include "ui/look/DeckThumbnail.h"
@@ -49,40 +57,6 @@ class PlayerPanel final : public juce::Component,
                           private FrameTimer
 {
 public:
-    // A text button that reports every press to onMouseDown first; a right press
-    // goes no further, so it never presses, toggles or clicks the button.
-    class RightClickTextButton final : public juce::TextButton
-    {
-    public:
-        using juce::TextButton::TextButton;
-        std::function<void (const juce::MouseEvent&)> onMouseDown;
-        void mouseDown (const juce::MouseEvent& e) override;
-    };
-
-    // Held while the mouse is down: on at the press, off at the release, each
-    // reported through onHoldChanged.
-    class HoldButton : public juce::TextButton
-    {
-    public:
-        using juce::TextButton::TextButton;
-        std::function<void (bool held)> onHoldChanged;
-        void mouseDown (const juce::MouseEvent& e) override;
-        void mouseUp (const juce::MouseEvent& e) override;
-
-    private:
-        void showHeld (bool held);
-    };
-    class ThrowButton final : public HoldButton
-    {
-    public:
-        using HoldButton::HoldButton;
-    };
-    class PhaseActionButton final : public HoldButton
-    {
-    public:
-        using HoldButton::HoldButton;
-    };
-
     // One of the deck's eight pad buttons (DeckPadButton.cpp): a left click fires
     // a loaded pad, a right click opens its menu (load, clear, level), Ctrl and
     // drag or the wheel set its level, a double click on an empty pad asks for a
@@ -203,9 +177,9 @@ public:
     void addRadioScope (const std::array<float, scopeSize>&) override {}
 
     //==========================================================================
-    // The deck's sound: filter and phaser (PlayerPanelFilter.cpp); pitch, volume,
-    // trim and pad levels (PlayerPanelLevels.cpp); mirrors and reset
-    // (PlayerPanelSync.cpp).
+    // The deck's sound: the filter, the phaser, pitch, volume, trim and pad
+    // levels (DeckFilterControls.h, DeckPhaserControls.h, DeckLevelControls.h);
+    // mirrors and reset (PlayerPanelSync.cpp).
 
     // What the filter knob at `knobPosition` (-1..1) means under the controls'
     // LP, HP and STEP.
@@ -218,11 +192,11 @@ public:
     // call it at every change; a knob already at its value is not touched.
     void showControls();
     // PHASE pressed or released from code: the same as the button.
-    void setPhase (bool held);
+    void setPhase (bool held) { phaser.setPhase (held); }
     // Shows PHASER as the engine now holds it; no callback, no engine write.
-    void setPhaserOn (bool on);
+    void setPhaserOn (bool on) { phaser.setPhaserOn (on); }
     // Shows the phaser's sweep rate (Hz) on its knob; no callback, no engine write.
-    void setPhaserRate (float hz);
+    void setPhaserRate (float hz) { phaser.setPhaserRate (hz); }
     // Every engine-held value of the deck back into the controls: the deck's
     // controls read the engine again (a running filter puts the knob where it
     // runs that cutoff and lights ON) and the panel shows the rest without
@@ -236,13 +210,8 @@ public:
     // `pads` is set.
     void refreshPadNames();
 
-    // The readouts' texts.
-    static juce::String pitchText (float percent);
-    static juce::String volumeText (float volume);
-    static juce::String trimText (float dB);
-
     // Sends, echo and dub gestures, siren slots (PlayerPanelSends.cpp,
-    // PlayerPanelSirenSlots.cpp, PlayerPanelLearn.cpp).
+    // DeckSirenSlots.h, PlayerPanelSirenFlash.cpp, PlayerPanelLearn.cpp).
 
     // The control that stands for a per-deck target, by the part of its id after
     // "d1_" / "d2_" (exact, case-sensitive): knobs as their whole KnobComponent;
@@ -255,20 +224,20 @@ public:
 
     // Gesture operations: the control shows the state without its own
     // notification, then the outward callback runs as for a press.
-    void setThrow (bool held);
-    void setDubIt (bool on);
+    void setThrow (bool held) { dubButtons.setThrow (held); }
+    void setDubIt (bool on) { dubButtons.setDubIt (on); }
     // DUB IT and THROW as the core's gestures hold them, without their
     // callbacks (the delay knob's TIME follows the echo's controls).
-    void showDubIt (bool on);
-    void showThrow (bool held);
+    void showDubIt (bool on) { dubButtons.showDubIt (on); }
+    void showThrow (bool held) { dubButtons.showThrow (held); }
     // Slot 0..3 lights S1..S4; any slot value is reported down or up.
-    void setSirenSlotHeld (int slot, bool held);
+    void setSirenSlotHeld (int slot, bool held) { sirenSlots.setHeld (slot, held); }
     // The slot held now lit (-1: none), the others dark; nothing is reported.
     void showSirenSlotHeld (int slot);
 
     // Mirror operations: show what the control objects or the caller hold; no
     // callback, no engine write.
-    void refreshDelayKnob();
+    void refreshDelayKnob() { sends.refreshDelayKnob(); }
     // Every knob that shows a value shared with others (the echo's feedback or
     // time, the phaser's rate) takes the value its object holds; the deck timer
     // does this at every tick, so a change from the other deck, the delay
@@ -278,25 +247,26 @@ public:
     // The pad bus as its controls hold it: VOLUME, this deck's echo send knob
     // and DELAY (the knob dims while DELAY is off). A knob in the performer's
     // hand is left alone.
-    void showPadBus (float volume, float delayLevel, bool delayOn);
-    void setEchoBands (bool low, bool mid, bool high);
+    void showPadBus (float volume, float delayLevel, bool delayOn) { levels.showPadBus (volume, delayLevel, delayOn); }
+    void setEchoBands (bool low, bool mid, bool high) { sends.setEchoBands (low, mid, high); }
     // Highlights slot 0..3 for 1100 ms, replacing any flash; other values are ignored.
     void flashSirenSlot (int slot);
 
     // The right-click store menu of slot 0..3, and what its result does (1
     // stores the slot, anything else nothing).
-    static juce::PopupMenu buildSirenSlotMenu (int slot);
-    void handleSirenSlotMenuResult (int slot, int result);
+    static juce::PopupMenu buildSirenSlotMenu (int slot) { return DeckSirenSlots::buildMenu (slot); }
+    void handleSirenSlotMenuResult (int slot, int result) { sirenSlots.handleMenuResult (slot, result); }
 
     // Transport and loading (PlayerPanelTransport.cpp).
 
-    // The one way this panel loads a file into its deck: opened in the background;
-    // only the latest load's success shows the name and tells onFileLoaded.
-    void loadFileAsync (const juce::File& file);
+    // The one way this panel loads a file into its deck (DeckFileLoading.h):
+    // opened in the background; only the latest load's success shows the name
+    // and tells onFileLoaded.
+    void loadFileAsync (const juce::File& file) { fileLoading.load (file); }
     // LOAD's chooser, and what it chose: an existing file loads at once, or after
     // "Load New Track?" while the deck plays.
-    void showLoadChooser();
-    void handleChosenFile (const juce::File& file);
+    void showLoadChooser() { fileLoading.showChooser(); }
+    void handleChosenFile (const juce::File& file) { fileLoading.handleChosenFile (file); }
     // Shows a file the deck has loaded by any route: its name (extension kept)
     // on the title line, and the waveform's colour analysis restarted.
     void showLoadedFile (const juce::String& path);
@@ -408,8 +378,6 @@ public:
     juce::TextButton nextButton { "NEXT" }, rewindButton { "REWIND" };
     juce::TextButton bandLowButton { "L" }, bandMidButton { "M" }, bandHighButton { "H" }, lpButton { "LP" };
     std::unique_ptr<KnobComponent> phaserKnob;
-    // PHASER as it was when PHASE was pressed.
-    bool phaserStateBeforePhase = false;
     juce::TextButton hpButton { "HP" }, morphButton { "MORPH" }, stepButton { "STEP" }, filterOnButton { "ON" };
     std::unique_ptr<KnobComponent> filterKnob, qKnob;
     juce::Label qTitleLabel, qValueLabel;
@@ -435,6 +403,8 @@ public:
     // reaches flashUntilMs.
     int flashSlot = -1;
     juce::uint32 flashUntilMs = 0;
+    // The slots' holds and store menus, reported through the callbacks above.
+    DeckSirenSlots sirenSlots { sirenSlotButtons, onSirenSlotDown, onSirenSlotUp, onSirenSlotStore };
 
     juce::TextButton killButton { "KILL" }, infButton { "INF" }, phaserButton { "PHASER" };
     PhaseActionButton phaseButton { "PHASE" };
@@ -465,6 +435,32 @@ private:
     // The echo's time or feedback, L / M / H and whether this deck sweeps.
     void delayChanged (const DelayControls&) override;
 
+    // KILL, INF, DUB IT, THROW and DUB, reported through the callbacks above.
+    DeckDubButtons dubButtons { { killButton, infButton, dubItButton, throwButton, dubGestureButton },
+                                echo,
+                                { onKillToggled, onDubIt, onThrow, onDubGesture } };
+    // The sends, the delay knob and L / M / H.
+    DeckSendControls sends { { delaySendButton, reverbSendButton, delaySendKnob, reverbSendKnob, delayKnob, delayKnobTitle,
+                               bandLowButton, bandMidButton, bandHighButton, delaySendValueLabel, reverbSendValueLabel },
+                             controls,
+                             echo,
+                             delayKnobTimeMode,
+                             delayTitleColour };
+    // The filter's knobs and switches.
+    DeckFilterControls filter { { lpButton, hpButton, morphButton, stepButton, filterOnButton, filterKnob, qKnob,
+                                  qValueLabel, cutoffLabel, qTitleLabel },
+                                controls,
+                                delayTitleColour };
+    // Pitch, VOLUME, TRIM and the pad levels, pad levels reported through the callbacks above.
+    DeckLevelControls levels { { pitchSlider, volumeSlider, nudgeUpButton, nudgeDownButton, trimKnob, pitchValueLabel,
+                                 volumeValueLabel, trimValueLabel, padVolumeKnob, padDelayKnob, padDelayButton },
+                               controls,
+                               { onSampleVolumeChanged, onSampleDelaySendChanged, onSampleDelaySendToggled } };
+    // PHASER, PHASE and the sweep rate knob, reported through the callbacks above.
+    DeckPhaserControls phaser { { phaserButton, phaseButton, phaserKnob },
+                                controls,
+                                { onPhaserToggled, onPhase, onPhaserAmountChanged } };
+
     // Timer steps (PlayerPanelTimer.cpp).
     void endStaleDropHighlight();
     void showTitleAndTimes();
@@ -479,10 +475,8 @@ private:
     void wireTransport();
     void onLoadFinished (const juce::File& file);
     void clearDeck();
-    // "Load New Track?"; Load loads `file`.
-    void askThenLoad (const juce::File& file);
-    // The drops' and the chooser's one file: to onLoadRequested, else loaded here.
-    void takeDroppedFile (const juce::File& file);
+    // The chooser's and the drops' files on their way to the deck.
+    DeckFileLoading fileLoading { transport, dialogs, onLoadRequested };
 
     // The radio face's members, tooltips and title line (PlayerPanel.cpp).
     void showRadioFace (bool on, const juce::String& title, const juce::String& page, const juce::String& ticker);
@@ -503,36 +497,13 @@ private:
     void applyInitialLooks();
 
     void applyLayout (const PlayerPanelLayout::Result& layout);
-    // The sound controls' handlers (PlayerPanelFilter.cpp, PlayerPanelLevels.cpp).
+    // The sound controls' handlers and mirrors (PlayerPanelSync.cpp).
     void wireSoundControls();
-    void wireFilterKnobs();
-    void wireFilterButtons();
-    void wirePhaser();
-    void wirePitchAndVolume();
-    void wirePadLevels();
-    // The filter knob's detents as the controls' STEP, LP and HP say.
-    void updateFilterStepInterval();
-    void showFilterControls();
-    void showLevelControls();
-    void showSendControls();
     // PHASER, its rate, PHASE, the pitch fader and REWIND.
     void showPlayControls();
-    void showPitch();
-    static void showToggle (juce::Button& button, bool on);
-    // ON, DELAY and REVERB as showControls last showed their looks.
-    bool shownFilterOn = false, shownDelaySendOn = false, shownReverbSendOn = false;
-    static void showKnob (KnobComponent& knob, double value);
-    // The filter and Q knobs and their readouts lit while the filter runs, dimmed otherwise.
-    void showFilterLook (bool on);
     // The echo knob's title on the SENDS fill: lit while the deck feeds the echo,
     // dim otherwise; both read there in every theme (PlayerPanelPaint.cpp).
     static juce::Colour delayTitleColour (bool on);
-    void phaseHoldChanged (bool held);
-    void showPhaser (bool on);
-    void showFilterReadouts();
-    // PHASE is down: set at the first press, cleared at the release, so a second
-    // press while held neither saves nor restores PHASER.
-    bool phaseHoldActive = false;
 
     // Painting helpers (PlayerPanelPaint.cpp).
     bool anyPadDragOver() const;
@@ -561,16 +532,9 @@ private:
     PanelFaceShown panelFaceDrawn;
 
     // Sends, echo and dub gestures, siren slots.
-    void wireSendsAndEcho();
-    void wireDelayKnobAndBands();
-    void wireDubGestures();
-    void wireSirenSlots();
-    void showSirenSlotMenu (int slot);
-    void showDelaySendLook (bool on);
-    void installDelayKnobFormatter();
     // Timer steps: DELAY, REVERB and L/M/H follow the engine's flags; the slot
     // flash repaints until it ends.
-    void followEngineSends();
+    void followEngineSends() { sends.followEngine(); }
     void keepSirenFlashPainted();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PlayerPanel)

@@ -8,44 +8,6 @@
 #include "platform/PathBytes.h"
 
 #include <algorithm>
-#include <cstring>
-#include <string>
-
-namespace
-{
-constexpr const char* playlistRowTag = "PlaylistRow:";
-// Appended by the playlist when several rows are dragged at once.
-constexpr const char* extraRowsTag = "|extra:";
-
-// An absolute path naming an existing file (not a folder). Nothing is resolved
-// against the working directory, and unreadable attributes count as unusable.
-bool isUsablePath (const juce::String& path)
-{
-    return path.isNotEmpty() && juce::File::isAbsolutePath (path)
-           && juce::File::createFileWithoutCheckingPath (path).existsAsFile();
-}
-
-// The path a playlist row's description carries: after the tag, after the
-// row index's ":"; a multi-row drag's "|extra:" tail is cut so its first row
-// loads. Cut at the bytes: the path's own may be no text, which the framework's
-// cuts would miscount (PathBytes.h).
-juce::String pathOfPlaylistRow (const juce::String& description)
-{
-    const std::string text (description.toRawUTF8());
-    const auto tag = text.find (playlistRowTag);
-    if (tag == std::string::npos)
-        return {};
-    const auto colon = text.find (':', tag + std::strlen (playlistRowTag));
-    if (colon == std::string::npos)
-        return {};
-    const auto bytes = text.substr (colon + 1);
-    const auto path = stringFromBytes (bytes.data(), bytes.size());
-    const auto extra = bytes.rfind (extraRowsTag);
-    if (isUsablePath (path) || extra == std::string::npos)
-        return path;
-    return stringFromBytes (bytes.data(), extra);
-}
-}   // namespace
 
 bool PlayerPanel::isDropHighlightActive() const { return fileDragOverPads || anyPadDragOver(); }
 
@@ -89,7 +51,7 @@ void PlayerPanel::filesDropped (const juce::StringArray& files, int x, int y)
         for (int pad = 0; pad < (int) padButtons.size(); ++pad)
             if (hit == &padButtons[(size_t) pad])
             {
-                const auto first = std::find_if (files.begin(), files.end(), isUsablePath);
+                const auto first = std::find_if (files.begin(), files.end(), DeckFileLoading::isUsablePath);
                 if (first == files.end())
                     return;
                 if (onPadFileDropped)
@@ -98,18 +60,7 @@ void PlayerPanel::filesDropped (const juce::StringArray& files, int x, int y)
                 return;
             }
 
-    juce::StringArray forPlaylist;
-    bool taken = false;
-    for (const auto& path : files)
-    {
-        if (! isUsablePath (path))
-            continue;
-        if (taken)
-            forPlaylist.add (path);
-        else
-            takeDroppedFile (fileAtPath (path));
-        taken = true;
-    }
+    auto forPlaylist = fileLoading.takeDroppedFiles (files);
     if (! forPlaylist.isEmpty() && onFilesForPlaylist)
         onFilesForPlaylist (forPlaylist);
     repaint();
@@ -118,7 +69,7 @@ void PlayerPanel::filesDropped (const juce::StringArray& files, int x, int y)
 //==============================================================================
 bool PlayerPanel::isInterestedInDragSource (const SourceDetails& details)
 {
-    return details.description.toString().startsWith (playlistRowTag);
+    return DeckFileLoading::isPlaylistRow (details.description.toString());
 }
 
 void PlayerPanel::itemDragEnter (const SourceDetails&)
@@ -136,8 +87,6 @@ void PlayerPanel::itemDragExit (const SourceDetails&)
 void PlayerPanel::itemDropped (const SourceDetails& details)
 {
     fileDragActive = false;
-    const auto path = pathOfPlaylistRow (details.description.toString());
-    if (isUsablePath (path))
-        takeDroppedFile (fileAtPath (path));
+    fileLoading.takePlaylistRow (details.description.toString());
     repaint();
 }

@@ -1,6 +1,6 @@
 // What the deck offers other subsystems: the control that stands for a per-deck
 // target (for learn-by-click), and the delay knob's switch between echo feedback
-// and echo time.
+// and echo time as the echo's controls say.
 #include "ui/decks/PlayerPanel.h"
 
 #include "engine/TapeDelay.h"
@@ -48,9 +48,18 @@ void PlayerPanel::showDelayKnobMode (bool timeMode)
         slider.setRange (timeKnobMinimumMs, TapeDelay::delayMsRange.maximum, timeKnobStepMs);
     else
         slider.setRange (TapeDelay::feedbackRange.minimum, TapeDelay::feedbackRange.maximum, feedbackKnobStep);
-    installDelayKnobFormatter();
+    sends.installDelayKnobFormatter();
     delayKnobTitle.setButtonText (timeMode ? "TIME" : "FEEDBACK");
     delayKnob->getProperties().set (learnParam, timeMode ? "delay_time" : "delay_feedback");
     refreshDelayKnob();
     resized();
+}
+
+void PlayerPanel::delayChanged (const DelayControls&)
+{
+    if (const auto sweeping = echo.sweeping (isDeckOne ? 0 : 1); sweeping != delayKnobTimeMode)
+        showDelayKnobMode (sweeping);
+    else
+        refreshDelayKnob();
+    setEchoBands (echo.bandOn (0), echo.bandOn (1), echo.bandOn (2));
 }

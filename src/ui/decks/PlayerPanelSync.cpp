@@ -1,10 +1,12 @@
-// Making the deck show what the engine holds (after a session load, a reset or
-// a pad change) and the reset of the deck's sound. Mirrors set controls without
+// Making the deck show what its control objects and the engine hold (after a
+// change, a session load, a reset or a pad change) and the reset of the deck's
+// sound. Mirrors set controls without
 // notifications, so a refresh can never echo back into the engine.
 #include "ui/decks/PlayerPanel.h"
 
 #include "engine/AudioFilePlayer.h"
 #include "controls/PadController.h"
+#include "ui/decks/QuietShow.h"
 
 #include <cmath>
 
@@ -46,4 +48,33 @@ void PlayerPanel::refreshPadNames()
         button.padVolume = pads->volume ((int) i);
         button.repaint();
     }
+}
+
+//==============================================================================
+void PlayerPanel::wireSoundControls()
+{
+    filter.wire();
+    phaser.wire();
+    levels.wire();
+}
+
+void PlayerPanel::showControls()
+{
+    filter.show();
+    levels.showLevels();
+    sends.show();
+    showPlayControls();
+}
+
+// PHASER's light and its knob's look follow only a change, so what a click
+// showed stays until the controls hold something else.
+void PlayerPanel::showPlayControls()
+{
+    showToggleQuietly (phaseButton, controls.phaseHeld());
+    if (phaserButton.getToggleState() != controls.phaserLit())
+        phaser.showPhaser (controls.phaserLit());
+    // The rate knob with the other knobs that follow the engine.
+    followEngineKnobs();
+    showToggleQuietly (rewindButton, controls.rewindHeld());
+    levels.showPitch();
 }

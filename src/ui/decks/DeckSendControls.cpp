@@ -1,9 +1,6 @@
-// The deck's sends into the main echo and the spring reverb, the shared delay
-// knob, the echo band buttons and the dub gestures (KILL, INF, DUB IT, THROW,
-// DUB). The sends go to the deck's controls and the delay knob, the bands and
-// INF to the echo's; the gestures leave through the callbacks for the main
-// component to hand to the core's gestures.
-#include "ui/decks/PlayerPanel.h"
+#include "ui/decks/DeckSendControls.h"
+
+#include "ui/decks/QuietShow.h"
 
 #include "ui/effects/EchoTimeText.h"
 #include "ui/look/Palette.h"
@@ -25,17 +22,31 @@ juce::String sendPercentText (double value)
 float sendLevel (double value) { return juce::jlimit (0.0f, 1.0f, static_cast<float> (value)); }
 }   // namespace
 
-void PlayerPanel::wireSendsAndEcho()
+DeckSendControls::DeckSendControls (Views sendViews, DeckControls& deckControls, DelayControls& echoControls,
+                                    bool& delayKnobShowsTime, TitleColour titleColourFor)
+    : views (sendViews),
+      controls (deckControls),
+      echo (echoControls),
+      delayKnobTimeMode (delayKnobShowsTime),
+      titleColour (titleColourFor)
 {
-    delaySendButton.onClick = [this] { controls.setDelaySendOn (delaySendButton.getToggleState()); };
-    reverbSendButton.onClick = [this] { controls.setReverbSendOn (reverbSendButton.getToggleState()); };
+}
+
+void DeckSendControls::wire()
+{
+    auto& delaySendButton = views.delaySend;
+    auto& reverbSendButton = views.reverbSend;
+    auto& delaySendKnob = views.delaySendKnob;
+    auto& reverbSendKnob = views.reverbSendKnob;
+    delaySendButton.onClick = [this] { controls.setDelaySendOn (views.delaySend.getToggleState()); };
+    reverbSendButton.onClick = [this] { controls.setReverbSendOn (views.reverbSend.getToggleState()); };
     delaySendKnob->setValueFormatter (sendPercentText);
     delaySendKnob->getSlider().onValueChange = [this] {
-        controls.setDelaySendLevel (sendLevel (delaySendKnob->getSlider().getValue()));
+        controls.setDelaySendLevel (sendLevel (views.delaySendKnob->getSlider().getValue()));
     };
     reverbSendKnob->setValueFormatter (sendPercentText);
     reverbSendKnob->getSlider().onValueChange = [this] {
-        controls.setReverbSendLevel (sendLevel (reverbSendKnob->getSlider().getValue()));
+        controls.setReverbSendLevel (sendLevel (views.reverbSendKnob->getSlider().getValue()));
     };
     delaySendKnob->updateValueLabel();
     reverbSendKnob->updateValueLabel();
@@ -43,16 +54,18 @@ void PlayerPanel::wireSendsAndEcho()
 }
 
 // The switches, their looks (lit while the deck feeds that block) and the levels.
-void PlayerPanel::showSendControls()
+void DeckSendControls::show()
 {
+    auto& delaySendKnob = views.delaySendKnob;
+    auto& reverbSendKnob = views.reverbSendKnob;
     const auto showSwitch = [] (juce::Button& button, bool on) {
         if (button.getToggleState() == on)
             return;
         button.setToggleState (on, juce::dontSendNotification);
         button.repaint();
     };
-    showSwitch (delaySendButton, controls.delaySendOn());
-    showSwitch (reverbSendButton, controls.reverbSendOn());
+    showSwitch (views.delaySend, controls.delaySendOn());
+    showSwitch (views.reverbSend, controls.reverbSendOn());
     if (delaySendKnob == nullptr || reverbSendKnob == nullptr)
         return;
     if (shownDelaySendOn != controls.delaySendOn())
@@ -67,20 +80,22 @@ void PlayerPanel::showSendControls()
     }
     const auto showLevel = [] (KnobComponent& knob, juce::Label& readout, float level) {
         readout.setText (juce::String (level, 2), juce::dontSendNotification);
-        showKnob (knob, level);
+        showKnobQuietly (knob, level);
     };
-    showLevel (*delaySendKnob, delaySendValueLabel, controls.delaySendLevel());
-    showLevel (*reverbSendKnob, reverbSendValueLabel, controls.reverbSendLevel());
+    showLevel (*delaySendKnob, views.delaySendReadout, controls.delaySendLevel());
+    showLevel (*reverbSendKnob, views.reverbSendReadout, controls.reverbSendLevel());
 }
 
-void PlayerPanel::wireDelayKnobAndBands()
+void DeckSendControls::wireDelayKnobAndBands()
 {
+    auto& delayKnob = views.delayKnob;
     installDelayKnobFormatter();
     // The echo's controls write the echo and tell every view of it, this knob
     // and the other deck's included: a TIME sweep writes the time whatever SYNC says.
     delayKnob->getSlider().onValueChange = [this] {
-        delayKnob->updateValueLabel();
-        const auto value = static_cast<float> (delayKnob->getSlider().getValue());
+        auto& knob = *views.delayKnob;
+        knob.updateValueLabel();
+        const auto value = static_cast<float> (knob.getSlider().getValue());
         if (delayKnobTimeMode)
             echo.sweepTimeMs (value);
         else
@@ -88,48 +103,26 @@ void PlayerPanel::wireDelayKnobAndBands()
     };
 
     // The echo's controls route the bands, and every view of them follows.
-    const std::pair<juce::Button*, int> bands[] = { { &bandLowButton, 0 }, { &bandMidButton, 1 }, { &bandHighButton, 2 } };
+    const std::pair<juce::Button*, int> bands[] = { { &views.bandLow, 0 }, { &views.bandMid, 1 }, { &views.bandHigh, 2 } };
     for (auto [button, band] : bands)
         button->onClick = [this, button = button, band = band] { echo.setBand (band, button->getToggleState()); };
 }
 
-void PlayerPanel::wireDubGestures()
-{
-    killButton.onClick = [this] {
-        if (onKillToggled)
-            onKillToggled (killButton.getToggleState());
-    };
-    infButton.onClick = [this] { echo.setHold (infButton.getToggleState()); };
-    // The gestures light DUB IT on every view and the echo's controls turn
-    // the delay knob to TIME.
-    dubItButton.onClick = [this] {
-        if (onDubIt)
-            onDubIt (dubItButton.getToggleState());
-    };
-    throwButton.onHoldChanged = [this] (bool held) {
-        if (onThrow)
-            onThrow (held);
-    };
-    dubGestureButton.onClick = [this] {
-        if (onDubGesture)
-            onDubGesture (dubGestureButton.getToggleState());
-    };
-}
-
 // The title, both knobs and the band buttons look lit only while the deck feeds
 // the echo; they stay operable either way.
-void PlayerPanel::showDelaySendLook (bool on)
+void DeckSendControls::showDelaySendLook (bool on)
 {
-    delayKnobTitle.setColour (juce::TextButton::textColourOffId, delayTitleColour (on));
-    delayKnobTitle.repaint();
-    delaySendKnob->setActiveLook (on);
-    delayKnob->setActiveLook (on);
-    for (auto* band : { &bandLowButton, &bandMidButton, &bandHighButton })
+    views.delayKnobTitle.setColour (juce::TextButton::textColourOffId, titleColour (on));
+    views.delayKnobTitle.repaint();
+    views.delaySendKnob->setActiveLook (on);
+    views.delayKnob->setActiveLook (on);
+    for (auto* band : { &views.bandLow, &views.bandMid, &views.bandHigh })
         band->setAlpha (on ? 1.0f : dimmedBandAlpha);
 }
 
-void PlayerPanel::installDelayKnobFormatter()
+void DeckSendControls::installDelayKnobFormatter()
 {
+    auto& delayKnob = views.delayKnob;
     if (delayKnobTimeMode)
         delayKnob->setValueFormatter ([] (double ms) { return formatEchoTime (ms); });
     else
@@ -137,8 +130,9 @@ void PlayerPanel::installDelayKnobFormatter()
 }
 
 //==============================================================================
-void PlayerPanel::refreshDelayKnob()
+void DeckSendControls::refreshDelayKnob()
 {
+    auto& delayKnob = views.delayKnob;
     if (delayKnob == nullptr)
         return;
     // A time below the knob's 20 ms shows as 20; nothing is written back. A
@@ -150,46 +144,19 @@ void PlayerPanel::refreshDelayKnob()
     delayKnob->updateValueLabel();
 }
 
-void PlayerPanel::setEchoBands (bool low, bool mid, bool high)
+void DeckSendControls::setEchoBands (bool low, bool mid, bool high)
 {
-    bandLowButton.setToggleState (low, juce::dontSendNotification);
-    bandMidButton.setToggleState (mid, juce::dontSendNotification);
-    bandHighButton.setToggleState (high, juce::dontSendNotification);
+    views.bandLow.setToggleState (low, juce::dontSendNotification);
+    views.bandMid.setToggleState (mid, juce::dontSendNotification);
+    views.bandHigh.setToggleState (high, juce::dontSendNotification);
 }
-
-void PlayerPanel::setThrow (bool held)
-{
-    throwButton.setToggleState (held, juce::dontSendNotification);
-    throwButton.repaint();
-    if (onThrow)
-        onThrow (held);
-}
-
-void PlayerPanel::setDubIt (bool on)
-{
-    dubItButton.setToggleState (on, juce::dontSendNotification);
-    dubItButton.repaint();
-    if (onDubIt)
-        onDubIt (on);
-}
-
-void PlayerPanel::showDubIt (bool on) { showToggle (dubItButton, on); }
-
-void PlayerPanel::delayChanged (const DelayControls&)
-{
-    if (const auto sweeping = echo.sweeping (isDeckOne ? 0 : 1); sweeping != delayKnobTimeMode)
-        showDelayKnobMode (sweeping);
-    else
-        refreshDelayKnob();
-    setEchoBands (echo.bandOn (0), echo.bandOn (1), echo.bandOn (2));
-}
-
-void PlayerPanel::showThrow (bool held) { showToggle (throwButton, held); }
 
 // A send or band changed behind the objects' backs (THROW's wash, a session)
 // shows on the deck within one tick; only what changed is touched.
-void PlayerPanel::followEngineSends()
+void DeckSendControls::followEngine()
 {
+    auto& delaySendButton = views.delaySend;
+    auto& reverbSendButton = views.reverbSend;
     const auto follow = [] (juce::Button& button, bool on) {
         if (button.getToggleState() == on)
             return false;
@@ -199,13 +166,13 @@ void PlayerPanel::followEngineSends()
     if (follow (delaySendButton, controls.delaySendOn()))
         showDelaySendLook (delaySendButton.getToggleState());
     if (follow (reverbSendButton, controls.reverbSendOn()))
-        reverbSendKnob->setActiveLook (reverbSendButton.getToggleState());
-    follow (bandLowButton, echo.bandOn (0));
-    follow (bandMidButton, echo.bandOn (1));
-    follow (bandHighButton, echo.bandOn (2));
+        views.reverbSendKnob->setActiveLook (reverbSendButton.getToggleState());
+    follow (views.bandLow, echo.bandOn (0));
+    follow (views.bandMid, echo.bandOn (1));
+    follow (views.bandHigh, echo.bandOn (2));
 
     const auto bandAlpha = delaySendButton.getToggleState() ? 1.0f : dimmedBandAlpha;
-    for (auto* band : { &bandLowButton, &bandMidButton, &bandHighButton })
+    for (auto* band : { &views.bandLow, &views.bandMid, &views.bandHigh })
         if (std::abs (band->getAlpha() - bandAlpha) > 0.01f)
             band->setAlpha (bandAlpha);
 }
