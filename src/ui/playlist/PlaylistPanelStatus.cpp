@@ -1,9 +1,9 @@
-// The 100 ms tick, the deck marks and status labels, the totals and the texts
-// of times.
+// The 100 ms tick, the deck marks and status labels, and the totals.
 
 #include "ui/playlist/PlaylistPanel.h"
 
 #include "ui/look/Palette.h"
+#include "ui/playlist/PlaylistTexts.h"
 
 #include <cmath>
 #include <utility>
@@ -12,20 +12,6 @@ namespace
 {
 constexpr double pausedAfterSeconds = 0.25;   // a stopped deck further in than this is paused
 constexpr juce::uint32 remainingOrange = 0xffff9800;
-// Seconds beyond this would not fit a 64-bit count; no file is that long.
-constexpr double mostSeconds = 9.0e18;
-
-// Whole seconds, truncated; negative and non-finite times read 0.
-juce::int64 wholeSeconds (double seconds)
-{
-    if (! std::isfinite (seconds) || seconds <= 0.0)
-        return 0;
-    return static_cast<juce::int64> (std::min (seconds, mostSeconds));
-}
-
-juce::String twoDigits (juce::int64 value) { return juce::String (value).paddedLeft ('0', 2); }
-
-juce::String countOfTracks (int n) { return juce::String (n) + (n == 1 ? " track" : " tracks"); }
 }   // namespace
 
 bool PlaylistPanel::DeckView::operator== (const DeckView& other) const noexcept
@@ -186,7 +172,7 @@ void PlaylistPanel::showStatusOf (int entry, int deck)
         next.playing = shownDecks[(size_t) deck].playing;
         next.remainingSeconds = player == nullptr
                                     ? 0
-                                    : wholeSeconds (player->getLengthSeconds() - player->getPositionSeconds());
+                                    : PlaylistTexts::wholeSeconds (player->getLengthSeconds() - player->getPositionSeconds());
     }
     if (next.entry == statusShown.entry && next.deck == statusShown.deck && next.playing == statusShown.playing
         && next.remainingSeconds == statusShown.remainingSeconds)
@@ -203,8 +189,7 @@ void PlaylistPanel::showStatusOf (int entry, int deck)
     nowPlayingLabel.setText ((next.playing ? ">> DECK " : "|| DECK ") + juce::String (deck + 1) + ": " + name,
                              juce::dontSendNotification);
     nowPlayingLabel.setColour (juce::Label::textColourId, Palette::colour (next.playing ? Palette::accent : Palette::textdim));
-    remainingLabel.setText ("-" + juce::String (next.remainingSeconds / 60) + ":" + twoDigits (next.remainingSeconds % 60),
-                            juce::dontSendNotification);
+    remainingLabel.setText (PlaylistTexts::formatRemaining (next.remainingSeconds), juce::dontSendNotification);
     remainingLabel.setColour (juce::Label::textColourId,
                               next.playing ? juce::Colour (remainingOrange) : Palette::colour (Palette::textdim));
 }
@@ -241,41 +226,7 @@ void PlaylistPanel::markPlayed (PlaylistEntry& entry)
 
 void PlaylistPanel::showSummary()
 {
-    totalLabel.setText (formatTotal (totalSeconds, entries.size()), juce::dontSendNotification);
+    totalLabel.setText (PlaylistTexts::formatTotal (totalSeconds, entries.size()), juce::dontSendNotification);
     if (! summaryArea.isEmpty())
         repaint (summaryArea);
-}
-
-juce::String PlaylistPanel::formatDuration (double seconds)
-{
-    const auto s = wholeSeconds (seconds);
-    return juce::String (s / 60) + ":" + twoDigits (s % 60);
-}
-
-juce::String PlaylistPanel::formatClock (double seconds)
-{
-    const auto s = wholeSeconds (seconds + 0.5);   // rounded
-    const auto secondsText = ":" + twoDigits (s % 60);
-    if (s < 3600)
-        return juce::String (s / 60) + secondsText;
-    return juce::String (s / 3600) + ":" + twoDigits (s % 3600 / 60) + secondsText;
-}
-
-juce::String PlaylistPanel::formatTotal (double seconds, int numEntries)
-{
-    if (! std::isfinite (seconds) || seconds <= 0.0)
-        return numEntries > 0 ? countOfTracks (numEntries) : juce::String();
-    const auto s = wholeSeconds (seconds);
-    if (s < 3600)
-        return "TOTAL  " + juce::String (s / 60) + "m " + twoDigits (s % 60) + "s";
-    return "TOTAL  " + juce::String (s / 3600) + "h " + twoDigits (s % 3600 / 60) + "m";
-}
-
-juce::String PlaylistPanel::formatSummary (int numEntries, double seconds, int numPlayed)
-{
-    const juce::String separator = juce::String ("   ") + juce::String::charToString (0x00b7) + "   ";
-    auto text = countOfTracks (numEntries) + separator + formatClock (seconds) + " total";
-    if (numPlayed > 0)
-        text << separator << numPlayed << " played";
-    return text;
 }
