@@ -81,7 +81,7 @@ void applyLook (juce::TextButton& b, const ButtonLook& look)
 }   // namespace
 
 PlaylistPanel::PlaylistPanel (AudioFilePlayer* deck1, AudioFilePlayer* deck2)
-    : setRun (deck1, deck2), deck1Player (deck1), deck2Player (deck2),
+    : setRun (deck1, deck2), deck1Player (deck1), deck2Player (deck2), deckMarks (deck1, deck2),
       titleFont (makeUiFont (13.0f, true)), summaryFont (makeUiFont (12.0f, false)),
       glyphFont (juce::Font (16.0f, juce::Font::bold))
 {

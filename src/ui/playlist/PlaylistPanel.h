@@ -6,6 +6,7 @@
 #include "engine/TrackAnalyser.h"
 #include "platform/FileWorker.h"
 #include "ui/main/RecordingDialogs.h"
+#include "ui/playlist/PlaylistDeckMarks.h"
 #include "ui/playlist/PlaylistDropZone.h"
 #include "ui/playlist/PlaylistEntry.h"
 #include "ui/playlist/PlaylistLayout.h"
@@ -60,7 +61,8 @@
 // (timer, deck status, totals),
 // PlaylistPanelDecks.cpp (loads, next, previous, cue, auto-advance). Owned
 // objects with a job of their own: PlaylistSetRun (track ends, the siren
-// between tracks), PlaylistSearch, PlaylistPathIndex, PlaylistSortKeys;
+// between tracks), PlaylistDeckMarks, PlaylistSearch, PlaylistPathIndex,
+// PlaylistSortKeys;
 // PlaylistTexts makes the texts of times.
 class PlaylistPanel final : public juce::Component,
                             public juce::FileDragAndDropTarget,
@@ -327,15 +329,6 @@ public:
 private:
     static bool plays (const AudioFilePlayer* player);   // a deck there, and playing
 
-    // One deck as the status last saw it; a tick compares, and does nothing
-    // more, when neither deck changed.
-    struct DeckView
-    {
-        bool loaded = false, playing = false, pastStart = false;
-        juce::String path;
-        bool operator== (const DeckView& other) const noexcept;
-        bool operator!= (const DeckView& other) const noexcept { return ! (*this == other); }
-    };
     // What the status labels show, so only a change builds a text.
     struct StatusShown
     {
@@ -366,9 +359,7 @@ private:
     AudioFilePlayer* const deck1Player;
     AudioFilePlayer* const deck2Player;
 
-    std::array<DeckView, 2> shownDecks;
-    bool marksStale = true;   // the list changed since the marks were set
-    int playingFocus = -1, playingFocusDeck = -1, stoppedFocus = -1, stoppedFocusDeck = -1;
+    PlaylistDeckMarks deckMarks;
     int lastScrolledPlayingIndex = -1;
     StatusShown statusShown;
 
@@ -468,10 +459,7 @@ private:
     void markPlayed (PlaylistEntry& entry);
     void showSummary();
     bool summaryStale = false;   // the totals changed since the labels showed them
-    DeckView viewOf (const AudioFilePlayer* player) const;
-    void rewriteMarks();
     void markDecksOnUnmarkedList();
-    bool markFromDecks (int index);
     void scrollToPlayingEntry();
     void showStatusOf (int entry, int deck);
     void keepPlayButtonsInStep();

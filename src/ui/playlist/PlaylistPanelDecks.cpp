@@ -164,7 +164,7 @@ void PlaylistPanel::markTrackLoaded (const juce::String& path, int deck)
         if (e.missing)
             foundAgain (i);   // a deck just loaded its file: it is there
     }
-    marksStale = true;
+    deckMarks.markStale();
     table.repaint();
     repaint();   // the summary counts the played entries
     updateDeckStatus();

@@ -47,7 +47,7 @@ void PlaylistPanel::listChanged (PathIndex index)
     ++listVersion;
     if (index == PathIndex::remade)
         pathIndexChanged();
-    marksStale = true;
+    deckMarks.markStale();
     if (search.isActive())
         applySearchFilter();
     table.updateContent();
@@ -192,7 +192,7 @@ void PlaylistPanel::onEntryLoaded (const juce::String& path, int deck, bool play
     markPlayed (entry);
     currentIndex = index;
     currentDeck = deck;
-    marksStale = true;
+    deckMarks.markStale();
     table.repaint();
     updateDeckStatus();
     if (onTrackLoaded)
