@@ -34,7 +34,7 @@ inline juce::Array<PlaylistEntry> makeEntries (int count)
         entry.seconds = 120.0 + random.nextDouble() * 300.0;
         entry.bpmText = juce::String (juce::roundToInt (entry.bpm));
         entry.keyText = "Am";
-        entry.durationText = PlaylistPanel::formatDuration (entry.seconds);
+        entry.durationText = PlaylistTexts::formatDuration (entry.seconds);
         entry.played = i % 7 == 0;
         entries.add (entry);
     }

@@ -81,7 +81,7 @@ void applyLook (juce::TextButton& b, const ButtonLook& look)
 }   // namespace
 
 PlaylistPanel::PlaylistPanel (AudioFilePlayer* deck1, AudioFilePlayer* deck2)
-    : deck1Player (deck1), deck2Player (deck2),
+    : setRun (deck1, deck2), deck1Player (deck1), deck2Player (deck2), deckMarks (deck1, deck2),
       titleFont (makeUiFont (13.0f, true)), summaryFont (makeUiFont (12.0f, false)),
       glyphFont (juce::Font (16.0f, juce::Font::bold))
 {
@@ -94,9 +94,7 @@ PlaylistPanel::PlaylistPanel (AudioFilePlayer* deck1, AudioFilePlayer* deck2)
     wireButtons();
     dialogs = RecordingDialogs::makeWindowed (*this);
     updateSummary();
-    // Ends that happened before the panel existed are not this set's.
-    deck1EndsSeen = deck1 != nullptr ? deck1->endsReached.load() : 0;
-    deck2EndsSeen = deck2 != nullptr ? deck2->endsReached.load() : 0;
+    setUpSetRun();
     startTimer (tickMs);
 }
 

@@ -6,12 +6,18 @@
 #include "engine/TrackAnalyser.h"
 #include "platform/FileWorker.h"
 #include "ui/main/RecordingDialogs.h"
+#include "ui/playlist/PlaylistDeckMarks.h"
 #include "ui/playlist/PlaylistDropZone.h"
 #include "ui/playlist/PlaylistEntry.h"
 #include "ui/playlist/PlaylistLayout.h"
 #include "ui/playlist/PlaylistLoader.h"
 #include "ui/playlist/TextBoxAtRest.h"
+#include "ui/playlist/PlaylistPathIndex.h"
 #include "ui/playlist/PlaylistRowPainter.h"
+#include "ui/playlist/PlaylistSearch.h"
+#include "ui/playlist/PlaylistSetRun.h"
+#include "ui/playlist/PlaylistSortKeys.h"
+#include "ui/playlist/PlaylistTexts.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -53,8 +59,11 @@
 // PlaylistPanelSort.cpp (sorting), PlaylistPanelInput.cpp (keys, mouse,
 // menus), PlaylistPanelLayout.cpp (faces, paint), PlaylistPanelStatus.cpp
 // (timer, deck status, totals),
-// PlaylistPanelDecks.cpp (loads, next, previous, cue), PlaylistPanelAdvance.cpp
-// (track ends, auto-advance, the siren between tracks).
+// PlaylistPanelDecks.cpp (loads, next, previous, cue, auto-advance). Owned
+// objects with a job of their own: PlaylistSetRun (track ends, the siren
+// between tracks), PlaylistDeckMarks, PlaylistSearch, PlaylistPathIndex,
+// PlaylistSortKeys;
+// PlaylistTexts makes the texts of times.
 class PlaylistPanel final : public juce::Component,
                             public juce::FileDragAndDropTarget,
                             public juce::DragAndDropTarget,
@@ -141,8 +150,8 @@ public:
     bool isPlayed (int index) const { return entries[index].played; }
     void setPlayed (int index);
     float getBpmForPath (const juce::String& path) const;
-    bool isFiltering() const noexcept { return filterActive; }
-    const juce::Array<int>& getFilteredRows() const noexcept { return filteredRows; }
+    bool isFiltering() const noexcept { return search.isActive(); }
+    const juce::Array<int>& getFilteredRows() const noexcept { return search.matches(); }
 
     // Sorts the list itself by a column (ids of PlaylistRowPainter); the
     // entry loaded last stays current, the selection stays on its rows. A list
@@ -156,9 +165,9 @@ public:
     // searched a part a frame, the matches showing as they are found;
     // a newer search or a change of the list starts again.
     void applySearchFilter();
-    static constexpr int searchEntriesPerTurn = 20000;
+    static constexpr int searchEntriesPerTurn = PlaylistSearch::entriesPerTurn;
     // Parts of the search still to come.
-    bool isSearching() const noexcept { return filterActive && searchedEntries < entries.size(); }
+    bool isSearching() const noexcept { return search.isUnfinished (entries.size()); }
     void moveSelected (int delta);
     void removeSelected();
     void dropSelectedToDeck1();
@@ -205,11 +214,6 @@ public:
     // asked. Does nothing once the panel is gone, after a failed load, or when
     // no entry has the path any more.
     std::function<void (bool success)> entryLoadCompletion (const juce::String& path, int deck, bool play);
-
-    static juce::String formatDuration (double seconds);                // "62:05"; no hour field
-    static juce::String formatClock (double seconds);                   // "59:59", "1:02:05", rounded
-    static juce::String formatTotal (double seconds, int numEntries);   // the total label's text
-    static juce::String formatSummary (int numEntries, double seconds, int numPlayed);
 
     //==========================================================================
     // Playlist files (PlaylistPanelFile.cpp): the "Save Playlist" and "Load
@@ -275,16 +279,11 @@ public:
     static juce::String replaceQuestion (int deck, const juce::String& path);
 
     //==========================================================================
-    // Running a set: the timer's end detection (PlaylistPanelAdvance.cpp). A
-    // deck whose track played on to its end (its player counts those ends)
-    // advances the set to the other deck; a deck stopped in any other way never
-    // does. The siren between tracks opens 1.5 s before the end and closes when
-    // the next track is loaded, or as soon as no deck is near its end any more
-    // (stopped, moved back, looped, AUTO off, list cleared).
-    bool deck1WasPlaying = false, deck2WasPlaying = false;
-    int deck1EndsSeen = 0, deck2EndsSeen = 0;   // the players' end counts taken so far
-    bool sirenFired = false;
-    int advanceHoldTicks = 0;   // ticks still to skip after an advance
+    // Running a set: the timer's end detection (PlaylistSetRun). A deck whose
+    // track played on to its end advances the set to the other deck
+    // (autoAdvance) with AUTO on; the siren between tracks opens 1.5 s before
+    // the end.
+    PlaylistSetRun setRun;
     void autoAdvance (int endedDeck);
 
     //==========================================================================
@@ -330,15 +329,6 @@ public:
 private:
     static bool plays (const AudioFilePlayer* player);   // a deck there, and playing
 
-    // One deck as the status last saw it; a tick compares, and does nothing
-    // more, when neither deck changed.
-    struct DeckView
-    {
-        bool loaded = false, playing = false, pastStart = false;
-        juce::String path;
-        bool operator== (const DeckView& other) const noexcept;
-        bool operator!= (const DeckView& other) const noexcept { return ! (*this == other); }
-    };
     // What the status labels show, so only a change builds a text.
     struct StatusShown
     {
@@ -348,10 +338,7 @@ private:
     };
 
     juce::Array<PlaylistEntry> entries;
-    juce::Array<int> filteredRows;   // entry indices of the matches, in list order
-    bool filterActive = false;
-    juce::String searchText, loweredSearch;
-    int searchedEntries = 0;   // entries the current search has read
+    PlaylistSearch search;
     void searchNextPart();
     // The later parts of a search, a turn each, while one is unfinished.
     LaterTurn searchTurns { [this] {
@@ -364,23 +351,15 @@ private:
     // Path key -> entry index (PlaylistPanelIndex.cpp): a short list's is made
     // at the first lookup after the order changed, a long list's on the file
     // worker's thread, look-ups reading the list until it is back.
-    mutable std::unordered_map<juce::String, int> pathIndex;
-    mutable bool pathIndexStale = true;
+    PlaylistPathIndex pathIndex;
     bool isLongList() const noexcept;
-    // Key -> position of each path, in the given order of their indices (none: as they are).
-    static std::unordered_map<juce::String, int> indexOfPaths (const std::vector<juce::String>& paths,
-                                                               const std::vector<int>& order = {});
     void pathIndexChanged();
     void holdAnswersWhileIndexIsMade();
-    void pathIndexSwapped (int first);
-    std::unordered_set<juce::String> listedAmong (const juce::StringArray& paths) const;
 
     AudioFilePlayer* const deck1Player;
     AudioFilePlayer* const deck2Player;
 
-    std::array<DeckView, 2> shownDecks;
-    bool marksStale = true;   // the list changed since the marks were set
-    int playingFocus = -1, playingFocusDeck = -1, stoppedFocus = -1, stoppedFocusDeck = -1;
+    PlaylistDeckMarks deckMarks;
     int lastScrolledPlayingIndex = -1;
     StatusShown statusShown;
 
@@ -427,16 +406,7 @@ private:
     void listChanged (PathIndex index = PathIndex::remade);
     int listVersion = 0;   // counts the changes of the list, so a sort sees whether its snapshot still holds
 
-    // Sorting (PlaylistPanelSort.cpp). What a sort compares, copied from the
-    // entries so the worker's thread can read it while the list changes.
-    struct SortKeys
-    {
-        int columnId = 0;
-        std::vector<juce::String> names;   // the name column
-        std::vector<double> numbers;       // tempo, key or length
-        static SortKeys of (const juce::Array<PlaylistEntry>& entries, int columnId);
-        std::vector<int> order (bool forwards) const;
-    };
+    // Sorting (PlaylistPanelSort.cpp).
     int sortRequest = 0;   // names the latest sort asked for; an older result is dropped
     void forgetSort();
     void applyOrder (const std::vector<int>& order);
@@ -489,21 +459,14 @@ private:
     void markPlayed (PlaylistEntry& entry);
     void showSummary();
     bool summaryStale = false;   // the totals changed since the labels showed them
-    DeckView viewOf (const AudioFilePlayer* player) const;
-    void rewriteMarks();
     void markDecksOnUnmarkedList();
-    bool markFromDecks (int index);
     void scrollToPlayingEntry();
     void showStatusOf (int entry, int deck);
     void keepPlayButtonsInStep();
 
-    // Running a set (PlaylistPanelAdvance.cpp).
-    bool sirenCalled = false;   // onSirenBetweenTracks was called for the ending track
+    // Running a set (PlaylistPanelDecks.cpp).
+    void setUpSetRun();
     void followTrackEnds();
-    void fireSirenBeforeEnds (bool plays1, bool plays2);
-    void advanceEndedDeck();
-    void closeStaleSiren();
-    bool deckNearItsEnd (const AudioFilePlayer* player) const;
 
     // Decks (PlaylistPanelDecks.cpp).
     int baseEntryIndex() const;

@@ -38,10 +38,10 @@ void PlaylistPanel::addFilesInOrder (const juce::StringArray& paths, MissingFile
 {
     // A whole index grows with the batch. While a long list's is being made
     // afresh, one pass over the list finds which of these it holds.
-    const auto indexKept = ! pathIndexStale || ! isLongList();
+    const auto indexKept = ! pathIndex.isStale() || ! isLongList();
     if (indexKept)
         entryIndexForPath ({});   // a short list's index is made now
-    auto seen = indexKept ? std::unordered_set<juce::String>() : listedAmong (paths);
+    auto seen = indexKept ? std::unordered_set<juce::String>() : PlaylistPathIndex::listedAmong (entries, paths);
     juce::Array<PlaylistEntry> added;
     for (const auto& path : paths)
     {
@@ -49,7 +49,7 @@ void PlaylistPanel::addFilesInOrder (const juce::StringArray& paths, MissingFile
         if (! isAcceptedDropFile (path) || ! isAbsoluteFilePath (path))
             continue;
         const auto key = playlistPathKey (path);
-        if (indexKept ? pathIndex.count (key) > 0 : ! seen.insert (key).second)
+        if (indexKept ? pathIndex.contains (key) : ! seen.insert (key).second)
             continue;
         const auto there = isRegularFile (path);
         if (! there && missingFiles == MissingFiles::leaveOut)
@@ -59,7 +59,7 @@ void PlaylistPanel::addFilesInOrder (const juce::StringArray& paths, MissingFile
             entry.durationText = entry.bpmText = entry.keyText = pendingText;
         entries.add (entry);
         if (indexKept)
-            pathIndex[key] = entries.size() - 1;   // later paths of this batch see it
+            pathIndex.add (key, entries.size() - 1);   // later paths of this batch see it
         added.add (std::move (entry));
     }
     if (! added.isEmpty())
@@ -92,8 +92,9 @@ void PlaylistPanel::swapIn (juce::Array<PlaylistEntry> newEntries, std::unordere
     currentIndex = -1;
     // The old index goes with the old list; without a new one, one is made afresh.
     const auto indexGiven = ! index.empty() || entries.isEmpty();
-    pathIndex.swap (index);
-    pathIndexStale = ! indexGiven;
+    index = pathIndex.adopt (std::move (index));
+    if (! indexGiven)
+        pathIndex.markStale();
     listChanged (indexGiven ? PathIndex::kept : PathIndex::remade);
 
     unasked.swap (wanted);   // the list left behind by forgetAllMeasurements() is empty
@@ -205,7 +206,7 @@ void PlaylistPanel::measurementArrived (const juce::String& path, const TrackAna
         else if (result.stage == TrackAnalyser::Result::Stage::length)
         {
             lengthChanged (std::exchange (e.seconds, result.lengthSeconds), result.lengthSeconds);
-            e.durationText = formatDuration (result.lengthSeconds);
+            e.durationText = PlaylistTexts::formatDuration (result.lengthSeconds);
         }
         else
         {
@@ -223,7 +224,7 @@ void PlaylistPanel::measurementArrived (const juce::String& path, const TrackAna
 // its row would read the matches).
 bool PlaylistPanel::isShown (int entryIndex) const
 {
-    if (filterActive)
+    if (search.isActive())
         return true;
     const auto rowHeight = juce::jmax (1, table.getRowHeight());
     const auto firstRow = table.getViewport()->getViewPositionY() / rowHeight;

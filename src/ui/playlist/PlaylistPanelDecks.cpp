@@ -164,7 +164,7 @@ void PlaylistPanel::markTrackLoaded (const juce::String& path, int deck)
         if (e.missing)
             foundAgain (i);   // a deck just loaded its file: it is there
     }
-    marksStale = true;
+    deckMarks.markStale();
     table.repaint();
     repaint();   // the summary counts the played entries
     updateDeckStatus();
@@ -185,4 +185,36 @@ void PlaylistPanel::stopCuePreview()
     if (onCuePreview)
         onCuePreview (juce::File(), false);
     cueButton.setToggleState (false, juce::dontSendNotification);
+}
+
+void PlaylistPanel::setUpSetRun()
+{
+    setRun.onJudging = [this] { keepPlayButtonsInStep(); };
+    setRun.onSirenOpen = [this] {
+        if (! onSirenBetweenTracks)
+            return false;
+        onSirenBetweenTracks();
+        return true;
+    };
+    setRun.onSirenClose = [this] {
+        if (onSirenBetweenTracksEnd)
+            onSirenBetweenTracksEnd();
+    };
+    setRun.onEnded = [this] (int endedDeck) { autoAdvance (endedDeck); };
+}
+
+void PlaylistPanel::followTrackEnds()
+{
+    setRun.followTrackEnds ({ autoPlay, sirenBetweenTracks });
+}
+
+void PlaylistPanel::autoAdvance (int endedDeck)
+{
+    if (! autoPlay || entries.isEmpty())
+        return;
+    const auto next = nextEntryIndex (currentIndex);
+    if (next < 0)
+        return;
+    loadTrackToDeck (next, endedDeck == 0 ? 1 : 0, true);
+    setRun.advanced ({ autoPlay, sirenBetweenTracks });
 }

@@ -116,7 +116,7 @@ void PlaylistPanel::itemDragExit (const SourceDetails&)
 void PlaylistPanel::itemDropped (const SourceDetails& details)
 {
     const auto text = details.description.toString();
-    if (filterActive || ! text.startsWith (rowPrefix))
+    if (search.isActive() || ! text.startsWith (rowPrefix))
         return;
     const auto indexText = text.fromFirstOccurrenceOf (rowPrefix, false, false).upToFirstOccurrenceOf (":", false, false);
     if (indexText.isEmpty() || ! indexText.containsOnly ("0123456789") || indexText.length() > 9)

@@ -177,7 +177,7 @@ void PlaylistPanel::paintSummary (juce::Graphics& g)
 
     g.setColour (Palette::colour (Palette::textdim));
     g.setFont (summaryFont);
-    g.drawText (formatSummary (entries.size(), totalSeconds, playedCount),
+    g.drawText (PlaylistTexts::formatSummary (entries.size(), totalSeconds, playedCount),
                 summaryArea.withTrimmedLeft (12).withWidth (juce::jmax (0, summaryArea.getWidth() - 24)),
                 juce::Justification::centredLeft, true);
 }

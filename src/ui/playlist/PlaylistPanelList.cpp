@@ -5,35 +5,21 @@
 #include "platform/PathBytes.h"
 
 #include <algorithm>
-#include <string_view>
 #include <utility>
-
-namespace
-{
-// The bytes of a string's UTF-8 text, without copying it.
-std::string_view utf8Of (const juce::String& s) noexcept
-{
-    return s.toRawUTF8();
-}
-}   // namespace
 
 int PlaylistPanel::getNumRows()
 {
-    return filterActive ? filteredRows.size() : entries.size();
+    return search.numRows (entries.size());
 }
 
 int PlaylistPanel::entryIndexForRow (int row) const
 {
-    if (filterActive)
-        return juce::isPositiveAndBelow (row, filteredRows.size()) ? filteredRows.getUnchecked (row) : -1;
-    return juce::isPositiveAndBelow (row, entries.size()) ? row : -1;
+    return search.entryIndexForRow (row, entries.size());
 }
 
 int PlaylistPanel::rowForEntry (int entryIndex) const
 {
-    if (! juce::isPositiveAndBelow (entryIndex, entries.size()))
-        return -1;
-    return filterActive ? filteredRows.indexOf (entryIndex) : entryIndex;
+    return search.rowForEntry (entryIndex, entries.size());
 }
 
 float PlaylistPanel::getBpmForPath (const juce::String& path) const
@@ -61,8 +47,8 @@ void PlaylistPanel::listChanged (PathIndex index)
     ++listVersion;
     if (index == PathIndex::remade)
         pathIndexChanged();
-    marksStale = true;
-    if (filterActive)
+    deckMarks.markStale();
+    if (search.isActive())
         applySearchFilter();
     table.updateContent();
     holdAnswersWhileIndexIsMade();
@@ -70,12 +56,8 @@ void PlaylistPanel::listChanged (PathIndex index)
 
 void PlaylistPanel::applySearchFilter()
 {
-    searchText = searchBox.getText().trim();
-    filterActive = searchText.isNotEmpty();
-    filteredRows.clearQuick();
-    searchedEntries = 0;
-    loweredSearch = searchText.toLowerCase();
-    if (filterActive)
+    search.start (searchBox.getText());
+    if (search.isActive())
         searchNextPart();
     table.updateContent();
     table.repaint();
@@ -86,14 +68,7 @@ void PlaylistPanel::applySearchFilter()
 // as they are found. Every change of the list starts the search again.
 void PlaylistPanel::searchNextPart()
 {
-    // Equal UTF-8 bytes are equal characters: a byte search finds what a
-    // character search would, without decoding.
-    const auto needle = utf8Of (loweredSearch);
-    const auto end = std::min (entries.size(), searchedEntries + searchEntriesPerTurn);
-    for (auto i = searchedEntries; i < end; ++i)
-        if (utf8Of (entries.getReference (i).searchName).find (needle) != std::string_view::npos)
-            filteredRows.add (i);
-    searchedEntries = end;
+    search.readNextPart (entries);
     if (isSearching())
         searchTurns.post();   // an unfinished search goes on, a restarted one from its start
 }
@@ -101,7 +76,7 @@ void PlaylistPanel::searchNextPart()
 void PlaylistPanel::moveSelected (int delta)
 {
     const auto selected = table.getSelectedRows();
-    if (filterActive || (delta != -1 && delta != 1) || selected.isEmpty())
+    if (search.isActive() || (delta != -1 && delta != 1) || selected.isEmpty())
         return;
     std::vector<int> rows;
     for (int i = 0; i < selected.size(); ++i)
@@ -112,13 +87,13 @@ void PlaylistPanel::moveSelected (int delta)
     if (delta > 0)
         std::reverse (rows.begin(), rows.end());
     // A whole index follows the few entries that move; a long list's would take long to remake.
-    const auto indexKept = ! pathIndexStale;
+    const auto indexKept = ! pathIndex.isStale();
     juce::SparseSet<int> moved;
     for (const auto r : rows)
     {
         entries.swap (r, r + delta);
         if (indexKept)
-            pathIndexSwapped (std::min (r, r + delta));
+            pathIndex.swapped (entries, std::min (r, r + delta));
         if (currentIndex == r || currentIndex == r + delta)
             currentIndex = currentIndex == r ? r + delta : r;
         moved.addRange ({ r + delta, r + delta + 1 });
@@ -189,7 +164,7 @@ void PlaylistPanel::clearPlaylist()
     forgetAllMeasurements();
     // A long list and its index take longer than a frame to free: the worker's thread does it.
     letGoOnWorker (std::exchange (entries, {}));
-    letGoOnWorker (std::exchange (pathIndex, {}));
+    letGoOnWorker (pathIndex.adopt ({}));
     currentIndex = -1;
     listChanged();
     updateDeckStatus();
@@ -217,7 +192,7 @@ void PlaylistPanel::onEntryLoaded (const juce::String& path, int deck, bool play
     markPlayed (entry);
     currentIndex = index;
     currentDeck = deck;
-    marksStale = true;
+    deckMarks.markStale();
     table.repaint();
     updateDeckStatus();
     if (onTrackLoaded)

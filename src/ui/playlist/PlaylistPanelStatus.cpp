@@ -1,37 +1,17 @@
-// The 100 ms tick, the deck marks and status labels, the totals and the texts
-// of times.
+// The 100 ms tick, the deck marks and status labels, and the totals.
 
 #include "ui/playlist/PlaylistPanel.h"
 
 #include "ui/look/Palette.h"
+#include "ui/playlist/PlaylistTexts.h"
 
 #include <cmath>
 #include <utility>
 
 namespace
 {
-constexpr double pausedAfterSeconds = 0.25;   // a stopped deck further in than this is paused
 constexpr juce::uint32 remainingOrange = 0xffff9800;
-// Seconds beyond this would not fit a 64-bit count; no file is that long.
-constexpr double mostSeconds = 9.0e18;
-
-// Whole seconds, truncated; negative and non-finite times read 0.
-juce::int64 wholeSeconds (double seconds)
-{
-    if (! std::isfinite (seconds) || seconds <= 0.0)
-        return 0;
-    return static_cast<juce::int64> (std::min (seconds, mostSeconds));
-}
-
-juce::String twoDigits (juce::int64 value) { return juce::String (value).paddedLeft ('0', 2); }
-
-juce::String countOfTracks (int n) { return juce::String (n) + (n == 1 ? " track" : " tracks"); }
 }   // namespace
-
-bool PlaylistPanel::DeckView::operator== (const DeckView& other) const noexcept
-{
-    return loaded == other.loaded && playing == other.playing && pastStart == other.pastStart && path == other.path;
-}
 
 void PlaylistPanel::timerCallback()
 {
@@ -59,117 +39,41 @@ void PlaylistPanel::keepPlayButtonsInStep()
 }
 
 
-PlaylistPanel::DeckView PlaylistPanel::viewOf (const AudioFilePlayer* player) const
-{
-    DeckView view;
-    if (player == nullptr || ! player->loaded.load())
-        return view;
-    view.loaded = true;
-    view.playing = player->isPlaying();
-    view.pastStart = player->getPositionSeconds() > pausedAfterSeconds;
-    view.path = player->getCurrentPath();
-    return view;
-}
-
 void PlaylistPanel::updateDeckStatus()
 {
-    const std::array<DeckView, 2> now { viewOf (deck1Player), viewOf (deck2Player) };
-    if (marksStale || now != shownDecks)
+    if (const auto look = deckMarks.follow (entries); look.rewritten)
     {
-        if (now != shownDecks)
+        if (look.rowsChanged)
             table.repaint();
-        shownDecks = now;
-        marksStale = false;
-        rewriteMarks();
         statusShown.entry = -2;   // shown afresh: the entries may have moved under the labels
     }
 
-    if (playingFocus >= 0)
+    if (deckMarks.playingFocus >= 0)
     {
-        if (playingFocus != lastScrolledPlayingIndex)
+        if (deckMarks.playingFocus != lastScrolledPlayingIndex)
             scrollToPlayingEntry();
-        showStatusOf (playingFocus, playingFocusDeck);
+        showStatusOf (deckMarks.playingFocus, deckMarks.playingFocusDeck);
         return;
     }
     lastScrolledPlayingIndex = -1;
-    if (stoppedFocus >= 0)
-        showStatusOf (stoppedFocus, stoppedFocusDeck);
+    if (deckMarks.stoppedFocus >= 0)
+        showStatusOf (deckMarks.stoppedFocus, deckMarks.stoppedFocusDeck);
     else
         showStatusOf (currentIndex, currentDeck);
 }
 
-// Each entry's deck marks from the two decks; only entries whose marks change
-// are written. Notes the entries the status labels may speak of.
-void PlaylistPanel::rewriteMarks()
-{
-    playingFocus = playingFocusDeck = stoppedFocus = stoppedFocusDeck = -1;
-    auto changed = false;
-    for (int i = 0; i < entries.size(); ++i)
-        changed = markFromDecks (i) || changed;
-    if (changed)
-        table.repaint();
-}
-
-// The same for a list none of whose entries is marked (one just read): only the
-// entries of the decks' tracks are found and marked, in list order, so the
-// status labels speak of the entries a whole pass would have chosen.
+// The same for a list none of whose entries is marked (one just read).
 void PlaylistPanel::markDecksOnUnmarkedList()
 {
-    shownDecks = { viewOf (deck1Player), viewOf (deck2Player) };
-    marksStale = false;
     statusShown.entry = -2;   // shown afresh: the list under the labels is another
-    playingFocus = playingFocusDeck = stoppedFocus = stoppedFocusDeck = -1;
-    std::array<int, 2> onDecks { -1, -1 };
-    for (size_t d = 0; d < onDecks.size(); ++d)
-        if (shownDecks[d].loaded)
-            onDecks[d] = entryIndexForPath (shownDecks[d].path);
-    if (onDecks[0] > onDecks[1])
-        std::swap (onDecks[0], onDecks[1]);
-    for (size_t i = 0; i < onDecks.size(); ++i)
-        if (onDecks[i] >= 0 && (i == 0 || onDecks[i] != onDecks[0]))   // one track on both decks: marked once
-            markFromDecks (onDecks[i]);
+    deckMarks.markUnmarkedList (entries, [this] (const juce::String& path) { return entryIndexForPath (path); });
     table.repaint();
-}
-
-// One entry's marks from the decks as last seen (the first deck holding its
-// file marks it); true when they changed. Notes it for the status labels: the
-// last playing entry, else the first loaded one, of the entries marked in order.
-bool PlaylistPanel::markFromDecks (int index)
-{
-    auto& e = entries.getReference (index);
-    auto deck = -1;
-    for (int d = 0; d < 2 && deck < 0; ++d)
-        if (shownDecks[(size_t) d].loaded && playlistSamePath (e.path, shownDecks[(size_t) d].path))
-            deck = d;
-    const auto* view = deck >= 0 ? &shownDecks[(size_t) deck] : nullptr;
-    const auto playing = view != nullptr && view->playing;
-    const auto paused = view != nullptr && ! view->playing && view->pastStart;
-    auto changed = false;
-    if (e.deck != deck || e.loaded != (view != nullptr) || e.playing != playing || e.paused != paused)
-    {
-        e.deck = deck;
-        e.loaded = view != nullptr;
-        e.playing = playing;
-        e.paused = paused;
-        changed = true;
-    }
-    if (playing)
-    {
-        playingFocus = index;   // the last playing entry
-        playingFocusDeck = deck;
-    }
-    else if (view != nullptr && stoppedFocus < 0)
-    {
-        stoppedFocus = index;   // the first loaded one that does not play
-        stoppedFocusDeck = deck;
-    }
-    return changed;
 }
 
 void PlaylistPanel::scrollToPlayingEntry()
 {
-    lastScrolledPlayingIndex = playingFocus;
-    if (const auto row = rowForEntry (playingFocus); row >= 0)
+    lastScrolledPlayingIndex = deckMarks.playingFocus;
+    if (const auto row = rowForEntry (deckMarks.playingFocus); row >= 0)
         table.scrollToEnsureRowIsOnscreen (row);
 }
 
@@ -183,10 +87,10 @@ void PlaylistPanel::showStatusOf (int entry, int deck)
         const auto* player = deck == 0 ? deck1Player : deck2Player;
         next.entry = entry;
         next.deck = deck;
-        next.playing = shownDecks[(size_t) deck].playing;
+        next.playing = deckMarks.deck (deck).playing;
         next.remainingSeconds = player == nullptr
                                     ? 0
-                                    : wholeSeconds (player->getLengthSeconds() - player->getPositionSeconds());
+                                    : PlaylistTexts::wholeSeconds (player->getLengthSeconds() - player->getPositionSeconds());
     }
     if (next.entry == statusShown.entry && next.deck == statusShown.deck && next.playing == statusShown.playing
         && next.remainingSeconds == statusShown.remainingSeconds)
@@ -203,8 +107,7 @@ void PlaylistPanel::showStatusOf (int entry, int deck)
     nowPlayingLabel.setText ((next.playing ? ">> DECK " : "|| DECK ") + juce::String (deck + 1) + ": " + name,
                              juce::dontSendNotification);
     nowPlayingLabel.setColour (juce::Label::textColourId, Palette::colour (next.playing ? Palette::accent : Palette::textdim));
-    remainingLabel.setText ("-" + juce::String (next.remainingSeconds / 60) + ":" + twoDigits (next.remainingSeconds % 60),
-                            juce::dontSendNotification);
+    remainingLabel.setText (PlaylistTexts::formatRemaining (next.remainingSeconds), juce::dontSendNotification);
     remainingLabel.setColour (juce::Label::textColourId,
                               next.playing ? juce::Colour (remainingOrange) : Palette::colour (Palette::textdim));
 }
@@ -241,41 +144,7 @@ void PlaylistPanel::markPlayed (PlaylistEntry& entry)
 
 void PlaylistPanel::showSummary()
 {
-    totalLabel.setText (formatTotal (totalSeconds, entries.size()), juce::dontSendNotification);
+    totalLabel.setText (PlaylistTexts::formatTotal (totalSeconds, entries.size()), juce::dontSendNotification);
     if (! summaryArea.isEmpty())
         repaint (summaryArea);
-}
-
-juce::String PlaylistPanel::formatDuration (double seconds)
-{
-    const auto s = wholeSeconds (seconds);
-    return juce::String (s / 60) + ":" + twoDigits (s % 60);
-}
-
-juce::String PlaylistPanel::formatClock (double seconds)
-{
-    const auto s = wholeSeconds (seconds + 0.5);   // rounded
-    const auto secondsText = ":" + twoDigits (s % 60);
-    if (s < 3600)
-        return juce::String (s / 60) + secondsText;
-    return juce::String (s / 3600) + ":" + twoDigits (s % 3600 / 60) + secondsText;
-}
-
-juce::String PlaylistPanel::formatTotal (double seconds, int numEntries)
-{
-    if (! std::isfinite (seconds) || seconds <= 0.0)
-        return numEntries > 0 ? countOfTracks (numEntries) : juce::String();
-    const auto s = wholeSeconds (seconds);
-    if (s < 3600)
-        return "TOTAL  " + juce::String (s / 60) + "m " + twoDigits (s % 60) + "s";
-    return "TOTAL  " + juce::String (s / 3600) + "h " + twoDigits (s % 3600 / 60) + "m";
-}
-
-juce::String PlaylistPanel::formatSummary (int numEntries, double seconds, int numPlayed)
-{
-    const juce::String separator = juce::String ("   ") + juce::String::charToString (0x00b7) + "   ";
-    auto text = countOfTracks (numEntries) + separator + formatClock (seconds) + " total";
-    if (numPlayed > 0)
-        text << separator << numPlayed << " played";
-    return text;
 }

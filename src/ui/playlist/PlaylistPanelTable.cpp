@@ -49,9 +49,9 @@ juce::PopupMenu PlaylistPanel::buildRowMenu() const
         menu.addItem (cuePreview, "Cue Preview");
         menu.addSeparator();
     }
-    const auto rows = filterActive ? filteredRows.size() : entries.size();
-    menu.addItem (moveUp, "Move Up", firstRow != 0 && ! filterActive);
-    menu.addItem (moveDown, "Move Down", lastRow != rows - 1 && ! filterActive);
+    const auto rows = search.numRows (entries.size());
+    menu.addItem (moveUp, "Move Up", firstRow != 0 && ! search.isActive());
+    menu.addItem (moveDown, "Move Down", lastRow != rows - 1 && ! search.isActive());
     menu.addSeparator();
     menu.addItem (removeRows, count < 2 ? juce::String ("Remove") : "Remove " + juce::String (count) + " tracks");
     menu.addSeparator();

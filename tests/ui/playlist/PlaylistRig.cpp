@@ -13,7 +13,7 @@ PlaylistEntry entryFor (const Track& track)
     entry.keyIndex = track.keyIndex;
     entry.keyText = track.bpm > 0.0f ? "K" + juce::String (track.keyIndex) : juce::String ("--");
     entry.seconds = track.seconds;
-    entry.durationText = PlaylistPanel::formatDuration (track.seconds);
+    entry.durationText = PlaylistTexts::formatDuration (track.seconds);
     return entry;
 }
 

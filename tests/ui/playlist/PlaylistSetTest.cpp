@@ -94,7 +94,7 @@ const SetCase setCases[] = {
           r.deck1.player.stop();
           r.tick();
           EXPECT_FALSE (r.gateOpen);
-          EXPECT_FALSE (r.panel.sirenFired);
+          EXPECT_FALSE (r.panel.setRun.hasSirenFired());
           EXPECT_EQ (r.deck2.player.loadGeneration.load(), 0);   // no load even asked for
 
           ASSERT_TRUE (r.startEntry (1, 0));

@@ -160,7 +160,7 @@ TEST (PlaylistStopCauses, PlayOnADeckThatPlayedOutRestartsItAndTheSetStays)
         s.panel.loadEntryToDeck (0, 0, true);
         ASSERT_TRUE (test::runMessageLoopUntil ([&] { return s.player (0).isPlaying(); }));
         ASSERT_TRUE (s.tickUntil ([&] { return s.player (1).isPlaying(); }));
-        s.tickUntil ([&] { return s.panel.advanceHoldTicks == 0; });
+        s.tickUntil ([&] { return s.panel.setRun.ticksHeld() == 0; });
         s.tick();
         ASSERT_EQ (s.panel.currentIndex, 1);
         ASSERT_DOUBLE_EQ (s.remaining (0), 0.0);

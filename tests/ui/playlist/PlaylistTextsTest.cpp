@@ -1,4 +1,4 @@
-#include "ui/playlist/PlaylistPanel.h"
+#include "ui/playlist/PlaylistTexts.h"
 
 #include <gtest/gtest.h>
 
@@ -37,17 +37,17 @@ TEST (PlaylistTexts, DurationsClocksAndTotals)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.seconds);
-        EXPECT_EQ (PlaylistPanel::formatDuration (c.seconds), c.duration);
-        EXPECT_EQ (PlaylistPanel::formatClock (c.seconds), c.clock);
-        EXPECT_EQ (PlaylistPanel::formatTotal (c.seconds, 3), c.total);
+        EXPECT_EQ (PlaylistTexts::formatDuration (c.seconds), c.duration);
+        EXPECT_EQ (PlaylistTexts::formatClock (c.seconds), c.clock);
+        EXPECT_EQ (PlaylistTexts::formatTotal (c.seconds, 3), c.total);
     }
 }
 
 TEST (PlaylistTexts, TrackCountsAndTheSummaryStrip)
 {
-    EXPECT_EQ (PlaylistPanel::formatTotal (0.0, 3), "3 tracks");
-    EXPECT_EQ (PlaylistPanel::formatTotal (0.0, 1), "1 track");
-    EXPECT_EQ (PlaylistPanel::formatTotal (0.0, 0), "");
-    EXPECT_EQ (PlaylistPanel::formatSummary (12, 2831.6, 3), "12 tracks" + dot + "47:12 total" + dot + "3 played");
-    EXPECT_EQ (PlaylistPanel::formatSummary (1, 0.0, 0), "1 track" + dot + "0:00 total");
+    EXPECT_EQ (PlaylistTexts::formatTotal (0.0, 3), "3 tracks");
+    EXPECT_EQ (PlaylistTexts::formatTotal (0.0, 1), "1 track");
+    EXPECT_EQ (PlaylistTexts::formatTotal (0.0, 0), "");
+    EXPECT_EQ (PlaylistTexts::formatSummary (12, 2831.6, 3), "12 tracks" + dot + "47:12 total" + dot + "3 played");
+    EXPECT_EQ (PlaylistTexts::formatSummary (1, 0.0, 0), "1 track" + dot + "0:00 total");
 }

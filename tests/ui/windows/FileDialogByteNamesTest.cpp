@@ -186,7 +186,7 @@ TEST (FileDialogByteNames, TheDeckAndThePlaylistGetPlayableTracks)
     ASSERT_TRUE (test::runMessageLoopUntil ([&] { return playlist.getNumEntries() == static_cast<int> (test::byteNames().size()); }));
     ASSERT_TRUE (test::runMessageLoopUntil ([&] {
         for (int i = 0; i < playlist.getNumEntries(); ++i)
-            if (playlist.getEntry (i).durationText != PlaylistPanel::formatDuration (1.0))
+            if (playlist.getEntry (i).durationText != PlaylistTexts::formatDuration (1.0))
                 return false;
         return true;
     },

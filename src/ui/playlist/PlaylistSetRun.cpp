@@ -2,7 +2,7 @@
 // opens the siren between tracks shortly before it, and moves the set on to the
 // other deck when a track has played out.
 
-#include "ui/playlist/PlaylistPanel.h"
+#include "ui/playlist/PlaylistSetRun.h"
 
 #include <utility>
 
@@ -18,7 +18,20 @@ double remainingSeconds (const AudioFilePlayer& player)
 }
 }   // namespace
 
-void PlaylistPanel::followTrackEnds()
+PlaylistSetRun::PlaylistSetRun (const AudioFilePlayer* deck1, const AudioFilePlayer* deck2)
+    : deck1Player (deck1), deck2Player (deck2),
+      // Ends that happened before the run began are not this set's.
+      deck1EndsSeen (deck1 != nullptr ? deck1->endsReached.load() : 0),
+      deck2EndsSeen (deck2 != nullptr ? deck2->endsReached.load() : 0)
+{
+}
+
+bool PlaylistSetRun::plays (const AudioFilePlayer* player)
+{
+    return player != nullptr && player->isPlaying();
+}
+
+void PlaylistSetRun::followTrackEnds (Switches switches)
 {
     const auto plays1 = plays (deck1Player), plays2 = plays (deck2Player);
     if (advanceHoldTicks > 0)
@@ -30,17 +43,18 @@ void PlaylistPanel::followTrackEnds()
         deck2WasPlaying = plays2;
         return;
     }
-    keepPlayButtonsInStep();
-    fireSirenBeforeEnds (plays1, plays2);
-    advanceEndedDeck();
+    if (onJudging)
+        onJudging();
+    fireSirenBeforeEnds (switches, plays1, plays2);
+    advanceEndedDeck (switches);
     closeStaleSiren();   // an advance has closed it already
     deck1WasPlaying = plays1;
     deck2WasPlaying = plays2;
 }
 
-void PlaylistPanel::fireSirenBeforeEnds (bool plays1, bool plays2)
+void PlaylistSetRun::fireSirenBeforeEnds (Switches switches, bool plays1, bool plays2)
 {
-    if (! autoPlay || sirenFired)
+    if (! switches.autoPlay || sirenFired)
         return;
     for (const auto deck : { 0, 1 })
     {
@@ -50,11 +64,8 @@ void PlaylistPanel::fireSirenBeforeEnds (bool plays1, bool plays2)
         if (player.getLengthSeconds() > autoShortestSeconds && remainingSeconds (player) <= sirenBeforeEndSeconds)
         {
             sirenFired = true;
-            if (sirenBetweenTracks && onSirenBetweenTracks)
-            {
-                sirenCalled = true;
-                onSirenBetweenTracks();
-            }
+            if (switches.sirenBetweenTracks && onSirenOpen)
+                sirenCalled = onSirenOpen();
             return;
         }
     }
@@ -66,7 +77,7 @@ void PlaylistPanel::fireSirenBeforeEnds (bool plays1, bool plays2)
 // stood. Every end is taken once, with AUTO on or off, so switching AUTO on
 // later never acts on an old one. At most one deck advances per tick, deck 1
 // first; the other's end waits for the next tick.
-void PlaylistPanel::advanceEndedDeck()
+void PlaylistSetRun::advanceEndedDeck (Switches switches)
 {
     for (const auto deck : { 0, 1 })
     {
@@ -75,28 +86,26 @@ void PlaylistPanel::advanceEndedDeck()
         if (player == nullptr || player->endsReached.load() == seen)
             continue;
         seen = player->endsReached.load();
-        if (autoPlay && player->getLengthSeconds() > autoShortestSeconds)
-            return autoAdvance (deck);
+        if (switches.autoPlay && player->getLengthSeconds() > autoShortestSeconds)
+        {
+            if (onEnded)
+                onEnded (deck);
+            return;
+        }
     }
 }
 
-void PlaylistPanel::autoAdvance (int endedDeck)
+void PlaylistSetRun::advanced (Switches switches)
 {
-    if (! autoPlay || entries.isEmpty())
-        return;
-    const auto next = nextEntryIndex (currentIndex);
-    if (next < 0)
-        return;
-    loadTrackToDeck (next, endedDeck == 0 ? 1 : 0, true);
-    if (sirenBetweenTracks && onSirenBetweenTracksEnd)
-        onSirenBetweenTracksEnd();
+    if (switches.sirenBetweenTracks && onSirenClose)
+        onSirenClose();
     sirenCalled = false;
     sirenFired = false;
     advanceHoldTicks = ticksHeldAfterAdvance;
     deck1WasPlaying = deck2WasPlaying = false;
 }
 
-bool PlaylistPanel::deckNearItsEnd (const AudioFilePlayer* player) const
+bool PlaylistSetRun::deckNearItsEnd (const AudioFilePlayer* player) const
 {
     return plays (player) && remainingSeconds (*player) <= sirenBeforeEndSeconds;
 }
@@ -105,11 +114,11 @@ bool PlaylistPanel::deckNearItsEnd (const AudioFilePlayer* player) const
 // without an advance (stopped or moved back by hand, looping, AUTO off, the
 // list cleared): it must not wail on, and
 // the next track's end fires it again.
-void PlaylistPanel::closeStaleSiren()
+void PlaylistSetRun::closeStaleSiren()
 {
     if (! sirenFired || deckNearItsEnd (deck1Player) || deckNearItsEnd (deck2Player))
         return;
     sirenFired = false;
-    if (std::exchange (sirenCalled, false) && onSirenBetweenTracksEnd)
-        onSirenBetweenTracksEnd();
+    if (std::exchange (sirenCalled, false) && onSirenClose)
+        onSirenClose();
 }
