@@ -34,8 +34,8 @@ public:
     // What the decks reach of the window beyond its panels.
     struct Window
     {
-        std::function<RecordingDialogs*()> dialogs;      // the window's boxes, or null
-        const bool& singleDeckView;                      // the 1 DECK view is shown
+        std::function<RecordingDialogs*()> dialogs;   // the window's boxes, or null
+        const bool& singleDeckView;                   // the 1 DECK view is shown
         std::function<void()> toggleMasterDrawer, showMicSettings, showLineSettings;
     };
 
