@@ -24,21 +24,6 @@ PlayerPanel* DeckWiring::panelOf (int deck) const
     return face.panels.deck (deck);
 }
 
-void DeckWiring::buildPanels()
-{
-    face.panels.deck1 = std::make_unique<PlayerPanel> (engine.deck1Player, "DECK 1", core.deck1Controls, core.delay,
-                                                       core.deck1Transport);
-    face.panels.deck2 = std::make_unique<PlayerPanel> (engine.deck2Player, "DECK 2", core.deck2Controls, core.delay,
-                                                       core.deck2Transport);
-    window.deckContainer = std::make_unique<DeckContainer> (*face.panels.deck1, *face.panels.deck2);
-    window.radioFace.deck1Display = face.panels.deck1.get();
-    // The decks time their drop highlights and slot flashes on the program's clock.
-    face.panels.deck1->panelClock = core.wrappingMilliseconds();
-    face.panels.deck2->panelClock = core.wrappingMilliseconds();
-    face.panels.deck1->setStations (core.stations);
-    // The start view (one deck) is applied with the header's 1 DECK button.
-}
-
 // Each deck's meter shows the deck's level as the audio thread publishes it:
 // the player's block peaks after the master gain.
 void DeckWiring::wireMeters()

@@ -11,8 +11,6 @@
 
 class AudioEngine;
 class HubCore;
-class DeckContainer;
-class RadioFaceControl;
 class RecordingDialogs;
 
 
@@ -36,10 +34,8 @@ public:
     // What the decks reach of the window beyond its panels.
     struct Window
     {
-        std::unique_ptr<DeckContainer>& deckContainer;   // built here, kept by the window
-        RadioFaceControl& radioFace;                     // shows stations on deck 1's panel
-        std::function<RecordingDialogs*()> dialogs;      // the window's boxes, or null
-        const bool& singleDeckView;                      // the 1 DECK view is shown
+        std::function<RecordingDialogs*()> dialogs;   // the window's boxes, or null
+        const bool& singleDeckView;                   // the 1 DECK view is shown
         std::function<void()> toggleMasterDrawer, showMicSettings, showLineSettings;
     };
 
@@ -47,8 +43,6 @@ public:
     ~DeckWiring() override;
 
     // Construction steps, in the window's order.
-    // Both deck panels and the container that shows one or both.
-    void buildPanels();
     void wireMeters();
     void wirePanelClicks();
     // The phasers, the pad bus (both decks then show it) and the radio level.

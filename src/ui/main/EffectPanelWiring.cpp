@@ -50,20 +50,16 @@ void EffectPanelWiring::connectEqualiserPanel()
     face.panels.eq->onExpandToggled = [this] { face.applySectionRule (ColumnSection::equaliser, face.panels.eq->expanded); };
 }
 
-void EffectPanelWiring::buildCrossoverPanel()
+void EffectPanelWiring::showCrossoverPanel()
 {
-    face.panels.crossover = std::make_unique<CrossoverPanel> (face.core.crossover);
     face.panels.crossover->onExpandToggled = [this] {
         face.applySectionRule (ColumnSection::crossover, face.panels.crossover->expanded);
     };
     face.window.addAndMakeVisible (*face.panels.crossover);
 }
 
-void EffectPanelWiring::buildSirenPanel()
+void EffectPanelWiring::showSirenPanel()
 {
-    auto& engine = face.core.engine;
-    face.core.siren.resetSlotsToDefaults();
-    face.panels.siren = std::make_unique<SirenPanel> (face.core.siren, face.core.sirenEcho, engine);
     face.panels.siren->onExpandToggled = [this] { face.applySectionRule (ColumnSection::siren, face.panels.siren->expanded); };
     // onSlotStored flashes the stored slot on both deck panels once they exist.
     face.window.addAndMakeVisible (*face.panels.siren);

@@ -17,20 +17,21 @@ class ReverbPanel;
 class SamplePadPanel;
 class SirenPanel;
 
-// The full-control face's panels as the window owns them (each may still be
-// empty while the window builds them): what the owner objects that wire them
-// borrow, instead of the whole window.
+// The full-control face's panels as the window owns them: what the owner
+// objects that wire them read, instead of the whole window. The window builds
+// them in its member list and never replaces them; an owner declared before
+// them binds these before they are made and uses them from its first step on.
 struct FacePanels
 {
-    std::unique_ptr<PlayerPanel>& deck1;
-    std::unique_ptr<PlayerPanel>& deck2;
-    std::unique_ptr<EQPanel>& eq;
-    std::unique_ptr<ReverbPanel>& reverb;
-    std::unique_ptr<DelayPanel>& delay;
-    std::unique_ptr<SamplePadPanel>& samplePads;
-    std::unique_ptr<CrossoverPanel>& crossover;
-    std::unique_ptr<SirenPanel>& siren;
-    std::unique_ptr<PlaylistPanel>& playlist;
+    const std::unique_ptr<PlayerPanel>& deck1;
+    const std::unique_ptr<PlayerPanel>& deck2;
+    const std::unique_ptr<EQPanel>& eq;
+    const std::unique_ptr<ReverbPanel>& reverb;
+    const std::unique_ptr<DelayPanel>& delay;
+    const std::unique_ptr<SamplePadPanel>& samplePads;
+    const std::unique_ptr<CrossoverPanel>& crossover;
+    const std::unique_ptr<SirenPanel>& siren;
+    const std::unique_ptr<PlaylistPanel>& playlist;
 
     // Deck 0 or 1's panel; null for any other number or before it is built.
     PlayerPanel* deck (int index) const { return index == 0 ? deck1.get() : index == 1 ? deck2.get()

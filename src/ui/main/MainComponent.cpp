@@ -2,13 +2,11 @@
 
 #include "app/AudioDeviceSettings.h"
 #include "controls/SamplePadsFile.h"
-#include "app/SettingsFile.h"
 #include "ui/effects/ReverbPanel.h"
 #include "ui/effects/DelayPanel.h"
 #include "ui/effects/SirenPanel.h"
 #include "ui/look/LearnHighlight.h"
 #include "ui/main/MouseDownButtons.h"
-#include "ui/main/StartAppearance.h"
 
 namespace
 {
@@ -22,94 +20,14 @@ MainComponent::MainComponent (HubCore& hubCore)
       midiMapper (hubCore.midiMapper),
       startUpSteps (hubCore.clockMs)
 {
-    // Every panel built from here on is drawn by our look in the start theme.
-    juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel);
-    applyStartAppearance (SettingsFile::read().get());
-
-    deckWiring.buildPanels();
-    eqPanel = std::make_unique<EQPanel> (core.equaliser);
-    reverbPanel = std::make_unique<ReverbPanel> (core.reverb);
-    delayPanel = std::make_unique<DelayPanel> (core.delay);
-    // The sample-pad, crossover, siren and playlist panels are built after them
-    // and made visible with the deck container.
-    addAndMakeVisible (*deckContainer);
-    addAndMakeVisible (*eqPanel);
-    addAndMakeVisible (*reverbPanel);
-    addAndMakeVisible (*delayPanel);
-    deckWiring.wireMeters();
-    effects.connectPanels();
-    padWiring.buildSamplePadPanel();
-    effects.buildCrossoverPanel();
-    effects.buildSirenPanel();
-    buildPlaylistPanel();
-    deckWiring.wirePanelClicks();
-    // The deck panels' other callbacks are installed here, in pairs, with the
-    // delay panel's feedback and band callbacks between them.
-    deckGestures.wire();
-    deck1Panel->pads = &core.pads;
-    deck2Panel->pads = &core.pads;
-    deckWiring.wireSoundCallbacks();
-    padWiring.wireDeckPads();
-    padWiring.refreshDeckPadNames();
-    deckWiring.wireTransport();
-    deckWiring.wireInputs();
-    deckWiring.wireLoads();
-
-    buildHeaderGroups();
-    // The playlist panel's callbacks and the engine's deck-loaded callbacks are installed here.
-    deckWiring.connectPlaylistPanel();
-    buildHeaderModeButtons();
-    switchVinylStopModeOn();
-    buildHeaderCueAndRecording();
-    sessionFace.connect();
-    // The deck panels' last callbacks and the playlist's cue preview are installed here.
-    deckWiring.connectDecksToPlaylist();
+    stackPanels();
+    wireDecks();
+    wireHeaderAndPlaylist();
     // Every panel has written its start sound: this is what a reset comes back to.
     core.sessions.rememberFirstLaunch();
-
-    targets.attach();
-    midiMapper.useKeySource (&keySource);
-    core.learn.loadMappings();
-    core.pads.loadAtStart();
-    padWiring.refreshDeckPadNames();
-    core.learn.setListener (&clickLearn);
-    // The header's pulsing dots stand over every panel, under a learn's marks;
-    // the compact player hides them.
-    learnOverlay.paintBeneath = [this] (juce::Graphics& g) {
-        if (dotsShown())
-            header.paintDots (g);
-    };
-    learnOverlay.onControlClicked = [this] (juce::Component* clicked) { clickLearn.handleLearnClick (clicked); };
-    learnOverlay.standsForTarget = [this] (juce::Component* control) {
-        return clickLearn.resolveControlParamId (control).isNotEmpty();
-    };
-    learnMenus.refreshControlMap = [this] { clickLearn.rebuildLearnControlMap(); };
-    learnMenus.targetOfControl = [this] (juce::Component* control) { return clickLearn.resolveControlParamId (control); };
-    learnMenus.showBox = [this] (const RecordingDialogs::Box& box) { recordingDialogs->showBox (box, [] (int) {}); };
-    addAndMakeVisible (learnOverlay);
-    addChildComponent (noticeStrip);
-    noticeStrip.onHeightChanged = [this] { noticesChanged(); };
-    compact.noticeHeight = [this] (int width) { return noticeStrip.heightFor (width); };
-    drawers.onPlaylistClosed = [this] { dockPlaylist(); };
-    compact.releasePlaylistFromDrawer = [this] { releasePlaylistFromDrawer(); };
-    compact.placePlaylistInColumn = [this] { placePlaylistInColumn(); };
-    compact.showSirenSlotMenu = [this] { showSirenSlotMenu(); };
-    compact.showsOnBothFaces = [this] (const juce::Component& child) { return &child == &learnOverlay || &child == &noticeStrip; };
-
-    setSize (initialWidth, initialHeight);
-    setWantsKeyboardFocus (true);
-    addKeyListener (this);
-    midiMapper.windowHearsKeyPresses = [this] { return hearsKeyPresses(); };
-    // Deck 1 is made the primary deck here.
-    startTimer (timerIntervalMs);
-    startTimedStartUp();
-    core.learn.openDevicesAtStart (startUpSteps);
-    makeButtonsTriggerOnMouseDown (*this);
-    // The header makes room for the recording clock while it shows.
-    header.onClockShownChanged = [this] {
-        resized();
-        repaint (0, 0, getWidth(), MainLayout::maxHeaderHeight);   // the third group's box moved
-    };
+    readMappingsAndPads();
+    layerOverlays();
+    startWindow();
 }
 
 MainComponent::~MainComponent()
@@ -168,18 +86,109 @@ void MainComponent::startTimedStartUp()
     startUpSteps.start();
 }
 
-void MainComponent::buildPlaylistPanel()
+// The panels, built by the member list, made children in their stacking
+// order, each with the wiring that comes with it.
+void MainComponent::stackPanels()
 {
-    playlistPanel = std::make_unique<PlaylistPanel> (&engine.deck1Player, &engine.deck2Player);
-    playlistPanel->clock = core.wrappingMilliseconds();
-    playlistPanel->expanded = column.playlistExpanded;
-    // The "-" / "+" corner and a drop on the collapsed strip open or close the
-    // list: the column is laid out again around its new height.
-    playlistPanel->onLayoutChanged = [this] {
-        column.playlistExpanded = playlistPanel->expanded;
-        resized();
-        repaint();
+    // The sample-pad, crossover, siren and playlist panels are stacked above
+    // these, each with its wiring.
+    addAndMakeVisible (*deckContainer);
+    addAndMakeVisible (*eqPanel);
+    addAndMakeVisible (*reverbPanel);
+    addAndMakeVisible (*delayPanel);
+    deckWiring.wireMeters();
+    effects.connectPanels();
+    padWiring.showSamplePadPanel();
+    effects.showCrossoverPanel();
+    effects.showSirenPanel();
+    playlistHome.showDocked (&core.gestures.vinylStopMode);
+}
+
+// The deck panels' clicks, gestures, pads, sound, transport, inputs and loads.
+void MainComponent::wireDecks()
+{
+    deckWiring.wirePanelClicks();
+    // The deck panels' other callbacks are installed here, in pairs, with the
+    // delay panel's feedback and band callbacks between them.
+    deckGestures.wire();
+    deck1Panel->pads = &core.pads;
+    deck2Panel->pads = &core.pads;
+    deckWiring.wireSoundCallbacks();
+    padWiring.wireDeckPads();
+    padWiring.refreshDeckPadNames();
+    deckWiring.wireTransport();
+    deckWiring.wireInputs();
+    deckWiring.wireLoads();
+}
+
+// The header's controls, the playlist's callbacks and the sessions' face.
+void MainComponent::wireHeaderAndPlaylist()
+{
+    headerWiring.buildGroups();
+    // The playlist panel's callbacks and the engine's deck-loaded callbacks are installed here.
+    deckWiring.connectPlaylistPanel();
+    headerWiring.buildModeButtons();
+    headerWiring.switchVinylStopModeOn();
+    headerWiring.buildCueAndRecording();
+    sessionFace.connect();
+    // The deck panels' last callbacks and the playlist's cue preview are installed here.
+    deckWiring.connectDecksToPlaylist();
+}
+
+// The core's targets reach this window; the stored mappings and pads are read.
+void MainComponent::readMappingsAndPads()
+{
+    targets.attach();
+    midiMapper.useKeySource (&keySource);
+    core.learn.loadMappings();
+    core.pads.loadAtStart();
+    padWiring.refreshDeckPadNames();
+    core.learn.setListener (&clickLearn);
+}
+
+// The learn's overlay and the notices over both faces, and the compact
+// player's ways back into this one.
+void MainComponent::layerOverlays()
+{
+    // The header's pulsing dots stand over every panel, under a learn's marks;
+    // the compact player hides them.
+    learnOverlay.paintBeneath = [this] (juce::Graphics& g) {
+        if (dotsShown())
+            header.paintDots (g);
     };
-    playlistPanel->setVinylStopModeFlag (&core.gestures.vinylStopMode);
-    addAndMakeVisible (*playlistPanel);
+    learnOverlay.onControlClicked = [this] (juce::Component* clicked) { clickLearn.handleLearnClick (clicked); };
+    learnOverlay.standsForTarget = [this] (juce::Component* control) {
+        return clickLearn.resolveControlParamId (control).isNotEmpty();
+    };
+    learnMenus.refreshControlMap = [this] { clickLearn.rebuildLearnControlMap(); };
+    learnMenus.targetOfControl = [this] (juce::Component* control) { return clickLearn.resolveControlParamId (control); };
+    learnMenus.showBox = [this] (const RecordingDialogs::Box& box) { recordingDialogs->showBox (box, [] (int) {}); };
+    addAndMakeVisible (learnOverlay);
+    addChildComponent (noticeStrip);
+    noticeStrip.onHeightChanged = [this] { noticesChanged(); };
+    compact.noticeHeight = [this] (int width) { return noticeStrip.heightFor (width); };
+    drawers.onPlaylistClosed = [this] { playlistHome.dock(); };
+    compact.releasePlaylistFromDrawer = [this] { playlistHome.releaseFromDrawer(); };
+    compact.placePlaylistInColumn = [this] { playlistHome.placeInColumn(); };
+    compact.showSirenSlotMenu = [this] { showSirenSlotMenu(); };
+    compact.showsOnBothFaces = [this] (const juce::Component& child) { return &child == &learnOverlay || &child == &noticeStrip; };
+}
+
+// The window's size, keys, timer and timed start-up.
+void MainComponent::startWindow()
+{
+    setSize (initialWidth, initialHeight);
+    setWantsKeyboardFocus (true);
+    addKeyListener (this);
+    midiMapper.windowHearsKeyPresses = [this] { return hearsKeyPresses(); };
+    // Deck 1 is made the primary deck here.
+    startTimer (timerIntervalMs);
+    startTimedStartUp();
+    core.learn.openDevicesAtStart (startUpSteps);
+    makeButtonsTriggerOnMouseDown (*this);
+    // The header makes room for the recording clock while it shows.
+    header.onClockShownChanged = [this] {
+        resized();
+        repaint (0, 0, getWidth(), MainLayout::maxHeaderHeight);   // the third group's box moved
+    };
 }

@@ -11,17 +11,22 @@
 #include "ui/decks/PlayerPanel.h"
 #include "ui/decks/SamplePadPanel.h"
 #include "ui/effects/CrossoverPanel.h"
+#include "ui/effects/DelayPanel.h"
 #include "ui/effects/EQPanel.h"
+#include "ui/effects/ReverbPanel.h"
+#include "ui/effects/SirenPanel.h"
 #include "ui/look/BuildAhead.h"
 #include "ui/look/RudovEzezareLookAndFeel.h"
 #include "ui/main/CompactFace.h"
 #include "ui/main/DrawerHost.h"
 #include "ui/main/EffectPanelWiring.h"
+#include "ui/main/FacePanelMakers.h"
 #include "ui/main/ClickLearn.h"
 #include "ui/main/DeckGestureWiring.h"
 #include "ui/main/DeckWiring.h"
 #include "ui/main/HeaderBar.h"
 #include "ui/main/HeaderMenus.h"
+#include "ui/main/HeaderWiring.h"
 #include "ui/main/KeysBeforeChildren.h"
 #include "ui/main/LearnMenus.h"
 #include "ui/main/LearnOverlay.h"
@@ -31,11 +36,13 @@
 #include "ui/main/MainTargets.h"
 #include "ui/main/NoticeStrip.h"
 #include "ui/main/PadWiring.h"
+#include "ui/main/PlaylistHome.h"
 #include "ui/main/RadioFaceControl.h"
 #include "ui/main/RecordingControl.h"
 #include "ui/main/RecordingDialogs.h"
 #include "ui/main/SectionRule.h"
 #include "ui/main/SessionFace.h"
+#include "ui/main/StartAppearance.h"
 #include "ui/main/TooltipsOnMovement.h"
 #include "ui/main/VinylDelayCallout.h"
 #include "ui/playlist/PlaylistPanel.h"
@@ -48,10 +55,6 @@
 #include <memory>
 #include <optional>
 #include <vector>
-
-class ReverbPanel;
-class SirenPanel;
-class DelayPanel;
 
 // The root of the full-control face and the owner of everything the performer
 // works with: the look-and-feel, the engine, the header controls, the panels,
@@ -140,14 +143,9 @@ public:
     // (MainComponentDrawers.cpp). The header's menus live in `menus`; the
     // compact player asks for the siren slot menu here.
     void showSirenSlotMenu() { menus.pickers.showSirenSlotMenu(); }
-    void togglePlaylistDrawer();
-    void closePlaylistDrawer();
-    // The playlist drawer's slid-out callback: the panel back under the decks,
-    // only while the drawer still holds it (MainComponentPlaylistDrawer.cpp).
-    void dockPlaylist();
-    // Closes the playlist drawer and docks the panel at once, for a face that
-    // takes the panel now (the compact player).
-    void releasePlaylistFromDrawer();
+    // PLAYLIST and "^": the playlist into its drawer and back (`playlistHome`).
+    void togglePlaylistDrawer() { playlistHome.toggleDrawer(); }
+    void closePlaylistDrawer() { playlistHome.closeDrawer(); }
     // The drawers' toggles, run by the drawer host.
     void toggleMasterDrawer() { drawers.toggleMasterDrawer(); }
     void showMicSettings() { drawers.showMicSettings(); }
@@ -214,34 +212,41 @@ public:
     static constexpr int tooltipDelayMs = 600;
     TooltipsOnMovement tooltips { *this, tooltipDelayMs };
 
+    // The default look-and-feel and the start theme from the settings file, in
+    // place before the first panel is built.
+    StartLook startLook { lookAndFeel };
+
     // The deck panels, their gestures and the pad panel wired to the core's
     // loads, gestures and pads, and the playlist to the decks; declared before
     // the panels whose callbacks they install, so they outlast them.
     DeckWiring deckWiring { faceParts(),
-                            { deckContainer, radioFace, [this] { return recordingDialogs.get(); }, singleDeckView,
+                            { [this] { return recordingDialogs.get(); }, singleDeckView,
                               [this] { toggleMasterDrawer(); }, [this] { showMicSettings(); }, [this] { showLineSettings(); } } };
     DeckGestureWiring deckGestures { core, faceParts().panels };
     PadWiring padWiring { faceParts(), column, [this] { return recordingDialogs.get(); } };
 
-    std::unique_ptr<PlayerPanel> deck1Panel, deck2Panel;
+    // The panels, built here in this order and never replaced; the owners
+    // above and below wire them in the constructor's steps.
+    const std::unique_ptr<PlayerPanel> deck1Panel { FacePanelMakers::makeDeckPanel (core, 0) };
+    const std::unique_ptr<PlayerPanel> deck2Panel { FacePanelMakers::makeDeckPanel (core, 1) };
     // Shows deck 1 alone or both decks; holds the panels without owning them.
-    std::unique_ptr<DeckContainer> deckContainer;
-    std::unique_ptr<EQPanel> eqPanel;
+    const std::unique_ptr<DeckContainer> deckContainer { FacePanelMakers::makeDeckContainer (*deck1Panel, *deck2Panel) };
+    const std::unique_ptr<EQPanel> eqPanel { FacePanelMakers::makeEqPanel (core) };
     // The spring reverb's panel; folds and opens with the delay panel beside it.
-    std::unique_ptr<ReverbPanel> reverbPanel;
+    const std::unique_ptr<ReverbPanel> reverbPanel { FacePanelMakers::makeReverbPanel (core) };
     // The main tape echo, on the engine's echo and tempo.
-    std::unique_ptr<DelayPanel> delayPanel;
+    const std::unique_ptr<DelayPanel> delayPanel { FacePanelMakers::makeDelayPanel (core) };
     // The eight pads, four by two; the full-control layout gives it no size.
-    std::unique_ptr<SamplePadPanel> samplePadPanel;
-    std::unique_ptr<CrossoverPanel> crossoverPanel;
+    const std::unique_ptr<SamplePadPanel> samplePadPanel { FacePanelMakers::makeSamplePadPanel (core) };
+    const std::unique_ptr<CrossoverPanel> crossoverPanel { FacePanelMakers::makeCrossoverPanel (core) };
     // The dub siren, with its four slots filled; also the decks' and menus'
     // SirenSlotHost.
-    std::unique_ptr<SirenPanel> sirenPanel;
+    const std::unique_ptr<SirenPanel> sirenPanel { FacePanelMakers::makeSirenPanel (core) };
 
     // On the engine's two deck players; docked under the decks, in the playlist
     // drawer or in the compact player, never rebuilt. Its callbacks stay empty
     // until deck loading is wired: PLAY and space then drive the players.
-    std::unique_ptr<PlaylistPanel> playlistPanel;
+    const std::unique_ptr<PlaylistPanel> playlistPanel { FacePanelMakers::makePlaylistPanel (core) };
 
     // The header's strip, logo and controls; this component wires their clicks.
     HeaderBar header;
@@ -283,6 +288,8 @@ public:
 
     // The input, master and playlist drawers, children of this component.
     DrawerHost drawers { *this, engine, core.master, core.inputs, header, learnOverlay, popOutButton, core.clockMs };
+    // Where the playlist panel is: docked, in its drawer or in the compact player.
+    PlaylistHome playlistHome { { *this, *playlistPanel, *deckContainer, column, drawers, header.playlistButton, [this] { resized(); } } };
 
     // The window's choosers and boxes; tests put scripted ones in their place.
     std::unique_ptr<RecordingDialogs> recordingDialogs;
@@ -293,10 +300,19 @@ public:
     // window and the draw-style editor.
     HeaderMenus menus { *this, core, header, recordingDialogs, recordingControl.mode };
     // RADIO, what the core's radio tells and deck 1's radio display.
-    RadioFaceControl radioFace { *this, core, header, menus.pickers, recordingControl, compact };
+    RadioFaceControl radioFace { *this, core, header, menus.pickers, recordingControl, compact, deck1Panel.get() };
     // The effect panels' callbacks, the siren and crossover panels built, and
     // the core's tempo shown on the delay panel.
     EffectPanelWiring effects { faceParts() };
+    // The header's controls built and their clicks wired.
+    HeaderWiring headerWiring { { *this, core, header, popOutButton, drawers, playlistHome, menus, learnMenus, clickLearn,
+                                  recordingControl, radioFace, compact, column,
+                                  [this] (bool single) {
+                                      singleDeckView = single;
+                                      applyDeckView();
+                                  },
+                                  [this] { applyDeckView(); }, [this] { showVinylDelayCallout(); },
+                                  [this] { recordingDialogs = RecordingDialogs::makeWindowed (*this); } } };
     // The face's sections of a session and its part of the reset, SESSION and INIT.
     SessionFace sessionFace { faceParts(), header, menus, drawers, column, recordingControl, { singleDeckView, [this] { applyDeckView(); } } };
     // The folded sections' controls painted ahead, off screen, once the
@@ -309,18 +325,15 @@ public:
                             { BuildAhead::menuItems ([this] { return headerMenusNow(); }, header) } };
 
 private:
-    // Construction steps (MainComponentHeader.cpp; the playlist in MainComponent.cpp).
-    void buildPlaylistPanel();
-    void buildHeaderGroups();
-    void buildHeaderModeButtons();
-    void switchVinylStopModeOn();
-    void buildHeaderCueAndRecording();
+    // Construction steps, in the constructor's order (MainComponent.cpp).
+    void stackPanels();
+    void wireDecks();
+    void wireHeaderAndPlaylist();
+    void readMappingsAndPads();
+    void layerOverlays();
+    void startWindow();
+    // Clicks ignored while the window appears, then the keyboard focus.
     void startTimedStartUp();
-    void placePlaylistInColumn();
-
-    // Header click handlers (MainComponentHeader.cpp).
-    void installHeaderModeHandlers();
-    void cueModeChanged();
 
     // Layout and painting (MainComponentPaint.cpp).
     void layOutDockedPlaylist (const MainLayout::Result& layout);

@@ -2,7 +2,6 @@
 // presses no child took, and audio files dragged onto the window.
 #include "ui/look/AudioFileTypes.h"
 #include "ui/main/MainComponent.h"
-#include "ui/playlist/PlaylistPanel.h"
 
 #include <algorithm>
 
@@ -64,17 +63,5 @@ bool MainComponent::isInterestedInFileDrag (const juce::StringArray& files)
 }
 
 // The whole list goes to the playlist, which keeps the audio files it can read
-// and skips those it lists already; a collapsed docked playlist opens to show them.
-void MainComponent::filesDropped (const juce::StringArray& files, int, int)
-{
-    if (playlistPanel == nullptr)
-        return;
-    playlistPanel->addFiles (files);
-    if (! playlistPanel->expanded)
-    {
-        playlistPanel->expanded = true;
-        column.playlistExpanded = true;
-        resized();
-        repaint();
-    }
-}
+// and skips those it lists already.
+void MainComponent::filesDropped (const juce::StringArray& files, int, int) { playlistHome.addFiles (files); }

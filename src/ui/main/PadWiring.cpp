@@ -9,6 +9,8 @@
 PadWiring::PadWiring (FaceParts faceParts, const ColumnState& columnState, std::function<RecordingDialogs*()> windowDialogs)
     : face (std::move (faceParts)), column (columnState), dialogs (std::move (windowDialogs))
 {
+    // Made before the pad panel, so the decks' names follow a change first.
+    face.core.pads.addListener (this);
 }
 
 PadWiring::~PadWiring()
@@ -17,11 +19,8 @@ PadWiring::~PadWiring()
     face.core.padBus.removeListener (this);
 }
 
-void PadWiring::buildSamplePadPanel()
+void PadWiring::showSamplePadPanel()
 {
-    auto& core = face.core;
-    core.pads.addListener (this);
-    face.panels.samplePads = std::make_unique<SamplePadPanel> (core.pads);
     auto& panel = *face.panels.samplePads;
     panel.expanded = column.sections.siren;
     panel.dialogs = dialogs;

@@ -10,8 +10,7 @@
 
 class RecordingDialogs;
 
-// The eight sample pads on the full-control face: the pad panel built and
-// wired, the decks' pad buttons handed to the core's pads (PadController), the
+// The eight sample pads on the full-control face: the pad panel wired, the decks' pad buttons handed to the core's pads (PadController), the
 // "Load sample for pad X" chooser, both decks' pads and the pad panel
 // showing the bank whenever the core's pads tell of a change, and the pad
 // panel's master slider on the pad bus's VOLUME (PadBusControls), both ways. The pad panel
@@ -29,7 +28,8 @@ public:
     ~PadWiring() override;
 
     // Construction steps, in the window's order.
-    void buildSamplePadPanel();
+    // The pad panel's fold box and master slider wired, the panel made visible.
+    void showSamplePadPanel();
     void wireDeckPads();
 
     // Both decks' pad buttons show the bank's names.

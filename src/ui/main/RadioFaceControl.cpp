@@ -13,8 +13,10 @@ static_assert (RadioDeckDisplay::scopeSize == AudioEngine::radioScopeSize);
 }   // namespace
 
 RadioFaceControl::RadioFaceControl (juce::Component& faceToUse, HubCore& coreToUse, HeaderBar& headerToUse,
-                                    PickerMenus& pickersToUse, RecordingControl& recordingToUse, CompactFace& compactToUse)
-    : face (faceToUse),
+                                    PickerMenus& pickersToUse, RecordingControl& recordingToUse, CompactFace& compactToUse,
+                                    RadioDeckDisplay* deck1DisplayToUse)
+    : deck1Display (deck1DisplayToUse),
+      face (faceToUse),
       core (coreToUse),
       header (headerToUse),
       pickers (pickersToUse),

@@ -24,7 +24,7 @@ class RadioFaceControl final : private RadioController::Listener
 {
 public:
     RadioFaceControl (juce::Component& face, HubCore& core, HeaderBar& header, PickerMenus& pickers,
-                      RecordingControl& recording, CompactFace& compact);
+                      RecordingControl& recording, CompactFace& compact, RadioDeckDisplay* deck1Display);
 
     // RADIO's click, and this object made the core's radio listener.
     void connect();
@@ -34,9 +34,8 @@ public:
     // screen out anew), or nothing of the radio at all outside radio mode.
     void showStationAfterViewChange();
 
-    // Deck 1's radio face; null until deck 1's panel is given (the display steps
-    // are then skipped; starting, stopping and the failover still work). Tests
-    // put a recording display here.
+    // Deck 1's radio face; null: the display steps are skipped (starting,
+    // stopping and the failover still work). Tests put a recording display here.
     RadioDeckDisplay* deck1Display = nullptr;
 
 private:

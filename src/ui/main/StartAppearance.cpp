@@ -3,6 +3,8 @@
 #include "app/SettingsFile.h"
 #include "ui/look/Palette.h"
 
+#include <juce_gui_basics/juce_gui_basics.h>
+
 namespace
 {
 constexpr juce::uint32 defaultWaveformColour = 0xffe08040;
@@ -38,4 +40,11 @@ void applyStartAppearance (const juce::XmlElement* settings)
     waveformMono = SettingsFile::readInt (settings, "waveformMono", 0) != 0;
     waveformMonoColour = static_cast<juce::uint32> (
         SettingsFile::readInt (settings, "waveformMonoColour", static_cast<int> (defaultWaveformColour)));
+}
+
+StartLook::StartLook (juce::LookAndFeel& look)
+{
+    // Every panel built from here on is drawn by our look in the start theme.
+    juce::LookAndFeel::setDefaultLookAndFeel (&look);
+    applyStartAppearance (SettingsFile::read().get());
 }

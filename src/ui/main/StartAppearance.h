@@ -8,3 +8,16 @@
 // anything unknown is theme 0.
 // Message thread, while the main component is being built.
 void applyStartAppearance (const juce::XmlElement* settings);
+
+namespace juce
+{
+class LookAndFeel;
+}
+
+// The window's first step: `look` made the framework's default and the start
+// appearance read from the settings file, before any panel is built.
+// Message thread only.
+struct StartLook
+{
+    explicit StartLook (juce::LookAndFeel& look);
+};

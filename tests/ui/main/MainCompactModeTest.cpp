@@ -82,7 +82,7 @@ TEST_F (CompactMode, ThePlaylistMovesIntoThePlayerAndBackUnderTheDecks)
 
     // A drawer's late "slid out" never takes the panel the player hosts.
     main->column.playlistInDrawer = true;
-    main->dockPlaylist();
+    main->playlistHome.dock();
     EXPECT_TRUE (hostedInPlayer());
     main->column.playlistInDrawer = false;
 
