@@ -16,7 +16,7 @@ endif()
 set(TWH_FUZZ_CORE_SOURCES
     src/platform/XmlFileReader.cpp src/platform/XmlPreScan.cpp
     src/engine/AudioFileLimits.cpp src/engine/SafeAudioFormat.cpp src/engine/FlacHeader.cpp src/engine/Mp3Header.cpp src/engine/PcmFileLayout.cpp
-    src/engine/SplicedInputStream.cpp
+    src/engine/PcmFileReader.cpp src/engine/SplicedInputStream.cpp
     src/platform/FfmpegAudioFormat.cpp src/platform/FfmpegAudioReader.cpp src/platform/FfmpegHandles.cpp
     src/platform/FfmpegLog.cpp)
 list(TRANSFORM TWH_FUZZ_CORE_SOURCES PREPEND ${CMAKE_SOURCE_DIR}/)
