@@ -21,9 +21,9 @@ struct BenchDeck
         juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel);
         panel = std::make_unique<PlayerPanel> (player, "DECK 1", core.deck1Controls, core.delay, core.deck1Transport);
         panel->setSize (712, 395);
-        panel->limLampLit = true;
-        panel->flashSlot = 2;
-        panel->flashUntilMs = juce::Time::getMillisecondCounter() + 600000;
+        panel->limLamp.lit = true;
+        panel->sirenFlash.slot = 2;
+        panel->sirenFlash.untilMs = juce::Time::getMillisecondCounter() + 600000;
     }
     ~BenchDeck()
     {

@@ -29,6 +29,12 @@ public:
 
     DeckDubButtons (Buttons buttons, DelayControls& echo, Reports reports);
 
+    // KILL, INF, DUB IT, THROW and DUB, added to `owner` in that order;
+    // `idPrefix` is the deck's ("d1_" / "d2_").
+    void build (juce::Component& owner, const juce::String& idPrefix);
+    // The theme's colours on KILL and INF.
+    void colour();
+
     // Gesture operations: the button shows the state without its own
     // notification, then the report runs as for a press.
     void setThrow (bool held);

@@ -1,6 +1,10 @@
 #include "ui/decks/DeckLevelControls.h"
 
+#include "ui/decks/DeckViewMaking.h"
 #include "ui/decks/QuietShow.h"
+
+#include "ui/look/ButtonColours.h"
+#include "ui/look/Palette.h"
 
 #include <cmath>
 
@@ -44,6 +48,60 @@ juce::String DeckLevelControls::trimText (float dB)
 DeckLevelControls::DeckLevelControls (Views levelViews, DeckControls& deckControls, Reports padReports)
     : views (levelViews), controls (deckControls), reports (padReports)
 {
+}
+
+void DeckLevelControls::buildPadLevels (juce::Component& owner)
+{
+    views.padVolume = addDotKnob (owner, {}, 0.0, 1.0, 0.8, "Sample-pad volume.");
+    views.padVolume->setComponentID ("sample_vol");
+    views.padDelay = addDotKnob (owner, {}, 0.0, 1.0, 0.5, "Sample-pad delay send level.");
+    views.padDelay->setComponentID ("sample_delay");
+    addToggleButton (owner, views.padDelayOn, "Toggle sample -> delay send on/off", false);
+    views.padVolumeTitle.setComponentID ("knobTitleCream");
+    views.padVolumeTitle.setInterceptsMouseClicks (false, false);
+    owner.addAndMakeVisible (views.padVolumeTitle);
+}
+
+void DeckLevelControls::build (juce::Component& owner, const juce::String& prefix)
+{
+    auto& volumeSlider = views.volume;
+    volumeSlider.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
+    volumeSlider.setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
+    volumeSlider.setRange (0.0, 1.0, 0.001);
+    volumeSlider.setValue (1.0, juce::dontSendNotification);
+    volumeSlider.setDoubleClickReturnValue (true, 1.0);
+    volumeSlider.setComponentID ("dots");
+    volumeSlider.setColour (juce::Slider::thumbColourId, Palette::colour (Palette::knobRing));
+    volumeSlider.setTooltip ("Deck volume: 0 dB (unity) to -inf. No boost. Use TRIM for gain. Double-click to reset.");
+    owner.addAndMakeVisible (volumeSlider);
+
+    views.trim = addDotKnob (owner, {}, -12.0, 12.0, 0.0, "Trim: -12 to +12 dB. Double-click to reset to 0 dB.");
+    // After the dot style, which names the slider "dots": the trim knob has no ring.
+    views.trim->getSlider().setComponentID ("noring");
+
+    auto& pitchSlider = views.pitch;
+    pitchSlider.setSliderStyle (juce::Slider::LinearVertical);
+    pitchSlider.setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
+    pitchSlider.setRange (-18.0, 18.0, 0.1);
+    pitchSlider.setValue (0.0, juce::dontSendNotification);
+    pitchSlider.setDoubleClickReturnValue (true, 0.0);
+    pitchSlider.getProperties().set (deckMidiParam, prefix + "pitch");
+    // The slider moves the pitch by a percentage of the speed, not in semitones.
+    pitchSlider.setTooltip ("Pitch / tempo: shift playback up to +/-18 %.");
+    owner.addAndMakeVisible (pitchSlider);
+    addPressButton (owner, views.nudgeUp, "Pitch nudge +0.5%", false);
+    addPressButton (owner, views.nudgeDown, "Pitch nudge -0.5%", false);
+}
+
+void DeckLevelControls::colour (juce::Colour titleInk)
+{
+    const auto text = Palette::colour (Palette::text);
+    for (auto* b : { &views.nudgeUp, &views.nudgeDown })
+        setButtonColours (*b, {}, {}, text, {});
+    setButtonColours (views.padDelayOn, juce::Colour (0xff2c2c2c), juce::Colour (0xfff2ecdc), text, juce::Colour (0xff0a0a0a));
+    setButtonColours (views.padVolumeTitle, juce::Colours::transparentBlack, juce::Colours::transparentBlack, text, {});
+    views.padVolumeTitle.setColour (juce::TextButton::textColourOffId, titleInk);
+    views.volume.setColour (juce::Slider::thumbColourId, Palette::colour (Palette::knobRing));
 }
 
 void DeckLevelControls::wire()

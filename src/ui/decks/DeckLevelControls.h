@@ -21,12 +21,14 @@ public:
     struct Views
     {
         juce::Slider &pitch, &volume;
-        juce::Button &nudgeUp, &nudgeDown;
+        juce::TextButton &nudgeUp, &nudgeDown;
         // Built by the panel before wire().
         std::unique_ptr<KnobComponent>& trim;
         juce::Label &pitchReadout, &volumeReadout, &trimReadout;
         std::unique_ptr<KnobComponent>&padVolume, &padDelay;
-        juce::Button& padDelayOn;
+        juce::TextButton& padDelayOn;
+        // The pad VOLUME knob's title, written on the pads' fill.
+        juce::TextButton& padVolumeTitle;
     };
     struct Reports
     {
@@ -37,6 +39,13 @@ public:
 
     DeckLevelControls (Views views, DeckControls& controls, Reports reports);
 
+    // The pad section's level knobs, its DELAY and the VOLUME title, added to `owner`.
+    void buildPadLevels (juce::Component& owner);
+    // VOLUME, TRIM, the pitch fader and its nudges, added to `owner` in that
+    // order; `idPrefix` is the deck's ("d1_" / "d2_").
+    void build (juce::Component& owner, const juce::String& idPrefix);
+    // The theme's colours; `titleInk` is the pad VOLUME title's on the pads' fill.
+    void colour (juce::Colour titleInk);
     // The faders', knobs' and buttons' handlers, once the knobs are built.
     void wire();
     // The pitch fader and its readout as the controls hold them.

@@ -2,7 +2,7 @@
 // Every action leaves through the button's callbacks; what it shows comes from
 // the deck (names and levels from the pad bank, the playing flag from the deck
 // timer).
-#include "ui/decks/PlayerPanel.h"
+#include "ui/decks/DeckPadButton.h"
 
 #include "ui/decks/PadFace.h"
 #include "ui/look/AudioFileTypes.h"
@@ -15,7 +15,7 @@
 
 namespace
 {
-using Button = PlayerPanel::SamplePadButton;
+using Button = DeckPadButton;
 
 constexpr float wheelStep = 0.5f;
 // The volume bar starts 8 pixels in and is 16 narrower than the button.

@@ -1,10 +1,40 @@
 #include "ui/decks/DeckPhaserControls.h"
 
+#include "ui/decks/DeckViewMaking.h"
+
 #include <cmath>
 
 DeckPhaserControls::DeckPhaserControls (Views phaserViews, DeckControls& deckControls, Reports phaserReports)
     : views (phaserViews), controls (deckControls), reports (phaserReports)
 {
+}
+
+namespace
+{
+// Differences below this are the knob's own rounding (half a step), not a change.
+constexpr float phaserKnobFollowsAboveHz = 0.005f;
+}   // namespace
+
+void DeckPhaserControls::buildButtons (juce::Component& owner, const juce::String& prefix)
+{
+    addToggleButton (owner, views.phaser, "Enable the phaser on this deck.", false);
+    views.phase.setComponentID (prefix + "phase");
+    views.phase.setTooltip ("Hold to sweep the phaser; release to return.");
+    owner.addAndMakeVisible (views.phase);
+}
+
+void DeckPhaserControls::buildKnob (juce::Component& owner, const juce::String& prefix)
+{
+    views.rateKnob = addDotKnob (owner, {}, 0.1, 3.0, 0.5, "Phaser sweep amount.");
+    views.rateKnob->setComponentID (prefix + "phaser_rate");
+}
+
+void DeckPhaserControls::showKnobLook() { views.rateKnob->setActiveLook (views.phaser.getToggleState()); }
+
+void DeckPhaserControls::followRate (float hz)
+{
+    if (views.rateKnob != nullptr)
+        views.rateKnob->showOutsideValue (hz, phaserKnobFollowsAboveHz);
 }
 
 void DeckPhaserControls::wire()

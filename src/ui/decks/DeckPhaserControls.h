@@ -34,8 +34,17 @@ public:
 
     DeckPhaserControls (Views views, DeckControls& controls, Reports reports);
 
+    // PHASER and PHASE, added to `owner`; `idPrefix` is the deck's ("d1_" / "d2_").
+    void buildButtons (juce::Component& owner, const juce::String& idPrefix);
+    // The sweep rate knob, added to `owner`.
+    void buildKnob (juce::Component& owner, const juce::String& idPrefix);
     // The buttons' and the knob's handlers, once the knob is built.
     void wire();
+    // The knob lit while PHASER is, dimmed otherwise.
+    void showKnobLook();
+    // The knob shows `hz` unless it is there already (within its own
+    // rounding) or in the performer's hand.
+    void followRate (float hz);
     // PHASE pressed or released from code: the same as the button.
     void setPhase (bool held);
     // PHASER lit or dark, and the knob's look with it; nothing reported.

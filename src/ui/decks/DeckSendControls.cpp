@@ -1,8 +1,11 @@
 #include "ui/decks/DeckSendControls.h"
 
+#include "ui/decks/DeckViewMaking.h"
 #include "ui/decks/QuietShow.h"
 
+#include "engine/TapeDelay.h"
 #include "ui/effects/EchoTimeText.h"
+#include "ui/look/ButtonColours.h"
 #include "ui/look/Palette.h"
 
 #include <cmath>
@@ -20,6 +23,10 @@ juce::String sendPercentText (double value)
 }
 
 float sendLevel (double value) { return juce::jlimit (0.0f, 1.0f, static_cast<float> (value)); }
+
+// The delay knob's time face: whole milliseconds from 20 up to the echo's 2 s.
+constexpr double timeKnobMinimumMs = 20.0, timeKnobStepMs = 1.0;
+constexpr double feedbackKnobStep = 0.001;
 }   // namespace
 
 DeckSendControls::DeckSendControls (Views sendViews, DeckControls& deckControls, DelayControls& echoControls,
@@ -30,6 +37,53 @@ DeckSendControls::DeckSendControls (Views sendViews, DeckControls& deckControls,
       delayKnobTimeMode (delayKnobShowsTime),
       titleColour (titleColourFor)
 {
+}
+
+void DeckSendControls::build (juce::Component& owner, const juce::String& prefix)
+{
+    addToggleButton (owner, views.delaySend, "Send this deck to the delay (echo) unit.", false);
+    views.delaySend.setComponentID (prefix + "delay_on");
+    addToggleButton (owner, views.reverbSend, "Send this deck to the reverb (spring) unit.", false);
+    views.reverbSend.setComponentID (prefix + "reverb_on");
+
+    views.delaySendKnob = addDotKnob (owner, {}, 0.0, 1.0, 1.0, "Delay send level for this deck.");
+    views.reverbSendKnob = addDotKnob (owner, {}, 0.0, 1.0, 1.0, "Reverb send level for this deck.");
+    views.delayKnob = addDotKnob (owner, {}, 0.0, 1.15, 0.5,
+                                  "Delay control - sets TIME or FEEDBACK depending on the label above it.");
+    views.delayKnob->getProperties().set (deckMidiParam, "delay_feedback");
+    auto& title = views.delayKnobTitle;
+    addPressButton (owner, title, nullptr, false);
+    title.setButtonText ("FEEDBACK");
+    title.setComponentID ("knobTitleCream");
+    title.setInterceptsMouseClicks (false, false);
+}
+
+void DeckSendControls::buildBands (juce::Component& owner)
+{
+    addPressButton (owner, views.bandLow, "Echo passes the LOW band. Switch off to keep bass out of the delay.", true);
+    views.bandLow.setAlpha (0.3f);
+    addPressButton (owner, views.bandMid, "Echo passes the MID band.", true);
+    views.bandMid.setToggleState (true, juce::dontSendNotification);
+    addPressButton (owner, views.bandHigh, "Echo passes the HIGH band.", true);
+    views.bandHigh.setToggleState (true, juce::dontSendNotification);
+}
+
+void DeckSendControls::colour()
+{
+    const auto text = Palette::colour (Palette::text), green = Palette::colour (Palette::green);
+    setButtonColours (views.delaySend, juce::Colour (0xff2c2c2c), juce::Colour (0xfff2ecdc), text, juce::Colour (0xff0a0a0a));
+    setButtonColours (views.reverbSend, juce::Colour (0xff143a1e), green, green, juce::Colour (0xff0a140a));
+    setButtonColours (views.delayKnobTitle, juce::Colours::transparentBlack, juce::Colours::transparentBlack, text, {});
+}
+
+void DeckSendControls::showLooks()
+{
+    const auto delayOn = views.delaySend.getToggleState();
+    views.delayKnobTitle.setColour (juce::TextButton::textColourOffId, titleColour (delayOn));
+    views.delayKnobTitle.repaint();
+    views.delaySendKnob->setActiveLook (delayOn);
+    views.delayKnob->setActiveLook (delayOn);
+    views.reverbSendKnob->setActiveLook (views.reverbSend.getToggleState());
 }
 
 void DeckSendControls::wire()
@@ -127,6 +181,33 @@ void DeckSendControls::installDelayKnobFormatter()
         delayKnob->setValueFormatter ([] (double ms) { return formatEchoTime (ms); });
     else
         delayKnob->setValueFormatter (sendPercentText);
+}
+
+void DeckSendControls::showDelayKnobMode()
+{
+    if (views.delayKnob == nullptr)
+        return;
+    auto& slider = views.delayKnob->getSlider();
+    if (delayKnobTimeMode)
+        slider.setRange (timeKnobMinimumMs, TapeDelay::delayMsRange.maximum, timeKnobStepMs);
+    else
+        slider.setRange (TapeDelay::feedbackRange.minimum, TapeDelay::feedbackRange.maximum, feedbackKnobStep);
+    installDelayKnobFormatter();
+    views.delayKnobTitle.setButtonText (delayKnobTimeMode ? "TIME" : "FEEDBACK");
+    views.delayKnob->getProperties().set (deckMidiParam, delayKnobTimeMode ? "delay_time" : "delay_feedback");
+    refreshDelayKnob();
+}
+
+// A time below the knob's 20 ms shows as 20 and is never written back.
+void DeckSendControls::followDelayKnob()
+{
+    auto& delayKnob = views.delayKnob;
+    if (delayKnob == nullptr)
+        return;
+    if (delayKnobTimeMode)
+        delayKnob->showOutsideValue (echo.timeMs(), KnobComponent::followsAboveMs);
+    else
+        delayKnob->showOutsideValue (echo.feedback(), KnobComponent::followsAboveShare);
 }
 
 //==============================================================================

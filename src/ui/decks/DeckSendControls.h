@@ -19,7 +19,7 @@ class DeckSendControls
 public:
     struct Views
     {
-        juce::Button &delaySend, &reverbSend;
+        juce::TextButton &delaySend, &reverbSend;
         // Built by the panel before wire().
         std::unique_ptr<KnobComponent>&delaySendKnob, &reverbSendKnob, &delayKnob;
         juce::TextButton& delayKnobTitle;
@@ -34,20 +34,34 @@ public:
     DeckSendControls (Views views, DeckControls& controls, DelayControls& echo, bool& delayKnobTimeMode,
                       TitleColour titleColour);
 
+    // DELAY and REVERB, their knobs, the delay knob and its title, added to
+    // `owner` in that order; `idPrefix` is the deck's ("d1_" / "d2_").
+    void build (juce::Component& owner, const juce::String& idPrefix);
+    // L / M / H, added to `owner`.
+    void buildBands (juce::Component& owner);
+    // The theme's colours on DELAY, REVERB and the delay knob's title.
+    void colour();
     // The switches', knobs' and bands' handlers, once the knobs are built.
     void wire();
     // The switches, their looks (lit while the deck feeds that block) and the levels.
     void show();
+    // The knobs' and the title's looks from the switches as they are now.
+    void showLooks();
     // DELAY, REVERB and L/M/H follow the engine's flags; only what changed is touched.
     void followEngine();
     // The delay knob takes the echo's time or feedback, as the mode says.
     void refreshDelayKnob();
-    // The knob's readout for the mode it is in now.
-    void installDelayKnobFormatter();
+    // The knob's range, readout, title and target for the mode it is in now
+    // (the echo's time or its feedback), and the value the echo holds.
+    void showDelayKnobMode();
+    // The knob shows the echo's time or feedback as the echo's controls hold
+    // it; a knob in the performer's hand is left alone.
+    void followDelayKnob();
     void setEchoBands (bool low, bool mid, bool high);
 
 private:
     void wireDelayKnobAndBands();
+    void installDelayKnobFormatter();
     void showDelaySendLook (bool on);
 
     Views views;

@@ -1,5 +1,9 @@
 #include "ui/decks/DeckSirenSlots.h"
 
+#include "ui/decks/QuietShow.h"
+#include "ui/look/ButtonColours.h"
+#include "ui/look/Palette.h"
+
 namespace
 {
 constexpr int storeItemId = 1;
@@ -14,6 +18,35 @@ DeckSirenSlots::DeckSirenSlots (Buttons& slotButtons, const SlotReport& down, co
             if (e.mods.isRightButtonDown())
                 showMenu (slot);
         };
+}
+
+void DeckSirenSlots::build (juce::Component& owner)
+{
+    const char* const builtWith[] = { "SRN M", "SRN F", "SRN 3", "SRN 4" };
+    for (size_t i = 0; i < buttons.size(); ++i)
+    {
+        auto& slot = buttons[i];
+        const auto name = "S" + juce::String ((int) i + 1);
+        slot.setButtonText (builtWith[i]);
+        slot.setButtonText (name);
+        slot.setComponentID ("siren_slot" + juce::String ((int) i + 1));
+        slot.setTooltip ("Siren preset " + name + " - hold to play, right-click to configure");
+        slot.setClickingTogglesState (false);
+        slot.addMouseListener (&owner, false);
+        owner.addAndMakeVisible (slot);
+    }
+}
+
+void DeckSirenSlots::colour()
+{
+    for (auto& slot : buttons)
+        setButtonColours (slot, {}, {}, Palette::colour (Palette::text), {});
+}
+
+void DeckSirenSlots::showHeld (int slot)
+{
+    for (int i = 0; i < (int) buttons.size(); ++i)
+        showToggleQuietly (buttons[(size_t) i], i == slot);
 }
 
 juce::PopupMenu DeckSirenSlots::buildMenu (int slot)

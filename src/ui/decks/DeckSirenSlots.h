@@ -21,6 +21,14 @@ public:
 
     DeckSirenSlots (Buttons& slotButtons, const SlotReport& down, const SlotReport& up, const SlotReport& store);
 
+    // The buttons S1..S4, added to `owner`, which hears their presses and
+    // releases and hands them to reportPress and reportRelease.
+    void build (juce::Component& owner);
+    // The theme's colours on the buttons.
+    void colour();
+    // The slot held now lit (-1: none), the others dark; nothing is reported.
+    void showHeld (int slot);
+
     // The right-click store menu of slot 0..3, and what its result does (1
     // stores the slot, anything else nothing).
     static juce::PopupMenu buildMenu (int slot);

@@ -1,5 +1,4 @@
-// The deck panel's construction, mouse routing, teardown and radio face. The
-// controls themselves are configured in PlayerPanelControls.cpp.
+// The deck panel's construction, mouse routing, teardown and theme. Each section builds its own views; the panel calls them in paint order.
 #include "ui/decks/PlayerPanel.h"
 
 #include "engine/AudioFilePlayer.h"
@@ -35,9 +34,6 @@ private:
 
     std::function<void()> step;
 };
-
-const juce::String restartFileTip { "Restart: jump back to the start of the track." };
-const juce::String nextFileTip { "Load the next track from the playlist into this deck." };
 }   // namespace
 
 PlayerPanel::PlayerPanel (AudioFilePlayer& deckPlayer, const juce::String& title, DeckControls& deckControls,
@@ -55,22 +51,17 @@ PlayerPanel::PlayerPanel (AudioFilePlayer& deckPlayer, const juce::String& title
     addAndMakeVisible (*waveformDisplay);
     addAndMakeVisible (fileNameLabel);
 
-    buildTransportButtons();
-    wireTransport();
-    buildSendsAndGestures();
-    new DeferredStep (*this, initialLooksAfterMs, [this] { applyInitialLooks(); });
-    buildFilter();
-    buildSirenSlotsAndPads();
-    buildLevelsAndPitch();
-    buildLabels();
+    buildSections();
     colourButtons();
-    wireSoundControls();
+    filter.wire();
+    phaser.wire();
+    levels.wire();
     sends.wire();
     // The knobs were built at their defaults; they show what the engine holds.
     followEngineKnobs();
     // In radio mode the volume knob, or a controller on it, also sets the station's level.
     controls.volumeAlsoSets = [this] (float volume) {
-        if (radioMode && onRadioVolumeChanged)
+        if (radio.on && onRadioVolumeChanged)
             onRadioVolumeChanged (volume);
     };
     controls.addListener (this);
@@ -94,19 +85,55 @@ PlayerPanel::~PlayerPanel()
         slot.removeMouseListener (this);
 }
 
+void PlayerPanel::buildSections()
+{
+    const juce::String prefix = isDeckOne ? "d1_" : "d2_";
+    transportRow.build (*this);
+    transportRow.wire();
+    sends.build (*this, prefix);
+    dubButtons.build (*this, prefix);
+    levels.buildPadLevels (*this);
+    transportRow.buildNextAndRewind (*this);
+    rewindButton.addMouseListener (this, false);
+    new DeferredStep (*this, initialLooksAfterMs, [this] { applyInitialLooks(); });
+    filter.buildSwitches (*this);
+    sends.buildBands (*this);
+    phaser.buildButtons (*this, prefix);
+    phaser.buildKnob (*this, prefix);
+    filter.buildKnobs (*this);
+    sirenSlots.build (*this);
+    padRow.build (*this);
+    labels.buildFilterReadouts (*this);
+    levels.build (*this, prefix);
+    labels.build (*this, filterOnButton.getToggleState());
+}
+
+void PlayerPanel::colourButtons()
+{
+    transportRow.colour();
+    sirenSlots.colour();
+    sends.colour();
+    levels.colour (PlayerPanelFace::inkOnSectionFill (true));
+    dubButtons.colour();
+    filter.colour();
+}
+
+void PlayerPanel::lookAndFeelChanged()
+{
+    colourButtons();
+    labels.colour (filterOnButton.getToggleState());
+    if (initialLooksApplied)
+        applyInitialLooks();
+    repaint();
+}
+
 void PlayerPanel::applyInitialLooks()
 {
     // From the switches, not simply dimmed: a session, a mapping or a hand can
     // switch the filter or PHASER on before the panel has settled.
     filter.showFilterLook (filterOnButton.getToggleState());
-    phaserKnob->setActiveLook (phaserButton.getToggleState());
-
-    const auto delayOn = delaySendButton.getToggleState();
-    delayKnobTitle.setColour (juce::TextButton::textColourOffId, delayTitleColour (delayOn));
-    delayKnobTitle.repaint();
-    delaySendKnob->setActiveLook (delayOn);
-    delayKnob->setActiveLook (delayOn);
-    reverbSendKnob->setActiveLook (reverbSendButton.getToggleState());
+    phaser.showKnobLook();
+    sends.showLooks();
     initialLooksApplied = true;
 }
 
@@ -138,62 +165,4 @@ void PlayerPanel::mouseUp (const juce::MouseEvent& e)
         return;
     }
     sirenSlots.reportRelease (e);
-}
-
-//==============================================================================
-void PlayerPanel::setRadioMode (bool on, const juce::String& stationName, const juce::String& page,
-                                const juce::String& ticker)
-{
-    showRadioFace (on, stationName, page, ticker);
-    if (waveformDisplay != nullptr)
-    {
-        waveformDisplay->setRadioInfo (on, on ? stationName : juce::String(), page, ticker, stationName);
-        waveformDisplay->setLive (false);
-    }
-    repaint();
-}
-
-void PlayerPanel::showStationNotice (const juce::String& title, const juce::String& page, const juce::String& notice)
-{
-    showRadioFace (true, title, page, {});
-    // The notice is no station: the support button keeps the one it named.
-    if (waveformDisplay != nullptr)
-    {
-        waveformDisplay->setRadioInfo (true, notice, page, {}, {});
-        waveformDisplay->setLive (false);
-    }
-    repaint();
-}
-
-void PlayerPanel::showRadioFace (bool on, const juce::String& title, const juce::String& page, const juce::String& ticker)
-{
-    radioMode = on;
-    stationPage = page;
-    stationTicker = ticker;
-
-    restartButton.setTooltip (on ? "Previous radio station" : restartFileTip);
-    nextButton.setTooltip (on ? "Next radio station" : nextFileTip);
-    const auto shown = on ? (title.isEmpty() ? juce::String ("Radio") : title)
-                          : (loadedFileName.isEmpty() ? juce::String ("No file loaded") : loadedFileName);
-    fileNameLabel.setText (shown, juce::dontSendNotification);
-}
-
-void PlayerPanel::setRadioLive (bool live)
-{
-    if (waveformDisplay != nullptr)
-        waveformDisplay->setLive (live);
-}
-
-void PlayerPanel::setStations (const StationTable& table)
-{
-    if (waveformDisplay != nullptr)
-        waveformDisplay->setStations (table);
-}
-
-void PlayerPanel::setStationName (const juce::String& title)
-{
-    // An empty station line keeps the station's name on the radio screen.
-    if (waveformDisplay != nullptr && radioMode)
-        waveformDisplay->setRadioInfo (true, title, stationPage, stationTicker, {});
-    repaint();
 }

@@ -7,15 +7,25 @@
 #include "ui/decks/DeckDubButtons.h"
 #include "ui/decks/DeckFileLoading.h"
 #include "ui/decks/DeckFilterControls.h"
+#include "ui/decks/DeckPadButton.h"
 #include "ui/decks/DeckHoldButtons.h"
 #include "ui/decks/DeckLevelControls.h"
+#include "ui/decks/DeckLimLamp.h"
+#include "ui/decks/DeckPadRow.h"
 #include "ui/decks/DeckPhaserControls.h"
 #include "ui/decks/DeckSendControls.h"
+#include "ui/decks/DeckSirenFlash.h"
 #include "ui/decks/DeckSirenSlots.h"
+#include "ui/decks/PlayerPanelDrops.h"
+#include "ui/decks/PlayerPanelFace.h"
+#include "ui/decks/PlayerPanelLabels.h"
+#include "ui/decks/PlayerPanelLearn.h"
+#include "ui/decks/PlayerPanelRadio.h"
+#include "ui/decks/PlayerPanelTitle.h"
+#include "ui/decks/PlayerPanelTransport.h"
 #include "ui/look/VisibleInTree.h"
 #include "ui/decks/PlayerPanelLayout.h"
 #include "ui/look/DeckThumbnail.h"
-#include "ui/look/KeptPictures.h"
 #include "ui/look/KnobComponent.h"
 #include "ui/look/VUMeter.h"
 #include "ui/look/WaveformDisplay.h"
@@ -57,60 +67,8 @@ class PlayerPanel final : public juce::Component,
                           private FrameTimer
 {
 public:
-    // One of the deck's eight pad buttons (DeckPadButton.cpp): a left click fires
-    // a loaded pad, a right click opens its menu (load, clear, level), Ctrl and
-    // drag or the wheel set its level, a double click on an empty pad asks for a
-    // file, and an audio file dropped on it is handed on. It knows nothing of the
-    // engine: every action leaves through its callbacks; a pad counts as loaded
-    // exactly when padName is not "---".
-    class SamplePadButton final : public juce::Component,
-                                  public juce::FileDragAndDropTarget,
-                                  public juce::SettableTooltipClient
-    {
-    public:
-        void mouseDown (const juce::MouseEvent& e) override;
-        void mouseDrag (const juce::MouseEvent& e) override;
-        void mouseUp (const juce::MouseEvent& e) override;
-        void mouseDoubleClick (const juce::MouseEvent& e) override;
-        void mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel) override;
-        void paint (juce::Graphics& g) override;
-        // Audio files, ".mp4" included (the deck itself does not take those).
-        bool isInterestedInFileDrag (const juce::StringArray& files) override;
-        void fileDragEnter (const juce::StringArray& files, int x, int y) override;
-        void fileDragMove (const juce::StringArray& files, int x, int y) override;
-        void fileDragExit (const juce::StringArray& files) override;
-        // The first path goes to onFileDropped unchecked: the receiver checks it.
-        void filesDropped (const juce::StringArray& files, int x, int y) override;
-
-        bool isLoaded() const { return padName != "---"; }
-        // The right-click menu as it stands now, and what its item `result` does
-        // (0: nothing).
-        juce::PopupMenu buildMenu() const;
-        void handleMenuResult (int result);
-
-        int padIndex = 0;
-        juce::String padName { "---" };   // "---": the pad is empty
-        float padVolume = 0.8f;           // 0..1
-        std::function<void (int pad)> onTriggered, onLoadRequested, onCleared;
-        std::function<void (int pad, float volume)> onVolumeChanged;
-        std::function<void (int pad, juce::File file)> onFileDropped;
-        std::function<void()> onDragActivity;
-        bool fileDragOver = false;
-        bool ctrlDragActive = false;
-        bool padPlaying = false;
-
-    private:
-        void setVolume (float volume);
-        void setVolumeFromPosition (float x);
-        void dragActivity();
-        void paintLoaded (juce::Graphics& g, float w, float h, float pulse) const;
-        void paintFace (juce::Graphics& g, float w, float h, float pulse) const;
-
-        // The face of a pad that is not playing, kept until its name or level changes.
-        KeptLayer stillFace;
-        juce::String stillFaceName;
-        float stillFaceVolume = -1.0f;
-    };
+    // One of the deck's eight pad buttons (DeckPadButton.h).
+    using SamplePadButton = DeckPadButton;
 
     // The deck's file player and title ("DECK 1" / "DECK 2"), and the control
     // objects the panel's knobs and buttons call and whose state it shows: the
@@ -143,35 +101,47 @@ public:
     void mouseDown (const juce::MouseEvent& e) override;
     void mouseUp (const juce::MouseEvent& e) override;
 
-    // Drops on the deck (PlayerPanelDrops.cpp): audio files from the desktop and
+    // Drops on the deck (PlayerPanelDrops.h): audio files from the desktop and
     // playlist rows ("PlaylistRow:<index>:<path>"). The first usable file goes to
     // onLoadRequested (or is loaded here, asking first while the deck plays), the
     // further ones to onFilesForPlaylist; a drop on a pad button goes to that pad.
-    bool isInterestedInFileDrag (const juce::StringArray& files) override;
-    void fileDragEnter (const juce::StringArray& files, int x, int y) override;
-    void fileDragMove (const juce::StringArray& files, int x, int y) override;
-    void fileDragExit (const juce::StringArray& files) override;
-    void filesDropped (const juce::StringArray& files, int x, int y) override;
-    bool isInterestedInDragSource (const SourceDetails& details) override;
-    void itemDragEnter (const SourceDetails& details) override;
-    void itemDragExit (const SourceDetails& details) override;
-    void itemDropped (const SourceDetails& details) override;
+    bool isInterestedInFileDrag (const juce::StringArray& files) override
+    {
+        return PlayerPanelDrops::isInterestedInFileDrag (files);
+    }
+    void fileDragEnter (const juce::StringArray&, int x, int y) override { drops.fileDragEnter (x, y); }
+    void fileDragMove (const juce::StringArray&, int x, int y) override { drops.fileDragMove (x, y); }
+    void fileDragExit (const juce::StringArray&) override { drops.fileDragExit(); }
+    void filesDropped (const juce::StringArray& files, int x, int y) override { drops.filesDropped (files, x, y); }
+    bool isInterestedInDragSource (const SourceDetails& details) override
+    {
+        return PlayerPanelDrops::isInterestedInDragSource (details.description.toString());
+    }
+    void itemDragEnter (const SourceDetails&) override { drops.itemDragEnter(); }
+    void itemDragExit (const SourceDetails&) override { drops.itemDragExit(); }
+    void itemDropped (const SourceDetails& details) override { drops.itemDropped (details.description.toString()); }
     // A file drag is over the pad section or over one of the pad buttons.
-    bool isDropHighlightActive() const;
+    bool isDropHighlightActive() const { return drops.isHighlightActive(); }
 
     //==========================================================================
-    // Deck 1's radio face (RadioDeckDisplay).
+    // Deck 1's radio face (RadioDeckDisplay, PlayerPanelRadio.h).
     // On: RESTART and NEXT step through the stations, the title line and the
     // waveform's radio screen show the station. Off: the file's title again.
     void setRadioMode (bool on, const juce::String& stationName, const juce::String& page,
-                       const juce::String& ticker) override;
-    void showStationNotice (const juce::String& title, const juce::String& page, const juce::String& notice) override;
-    void setRadioLive (bool live) override;
+                       const juce::String& ticker) override
+    {
+        radio.setMode (on, stationName, page, ticker);
+    }
+    void showStationNotice (const juce::String& title, const juce::String& page, const juce::String& notice) override
+    {
+        radio.showStationNotice (title, page, notice);
+    }
+    void setRadioLive (bool live) override { radio.setLive (live); }
     // The stations whose first support page stands in for a station without one.
-    void setStations (const StationTable& table);
+    void setStations (const StationTable& table) { radio.setStations (table); }
     // The status or track title on the radio screen; nothing changes in file mode.
-    void setStationName (const juce::String& title) override;
-    bool isInRadioMode() const override { return radioMode; }
+    void setStationName (const juce::String& title) override { radio.setStationName (title); }
+    bool isInRadioMode() const override { return radio.on; }
     void setRadioLevel (float level) override { radioLevel = level; }
     // The waveform display draws no scope: nothing to keep.
     void addRadioScope (const std::array<float, scopeSize>&) override {}
@@ -208,15 +178,15 @@ public:
     void resetDeck();
     // The eight pad buttons show the pads' names and levels; nothing before
     // `pads` is set.
-    void refreshPadNames();
+    void refreshPadNames() { padRow.refreshNames(); }
 
-    // Sends, echo and dub gestures, siren slots (PlayerPanelSends.cpp,
-    // DeckSirenSlots.h, PlayerPanelSirenFlash.cpp, PlayerPanelLearn.cpp).
+    // Sends, echo and dub gestures, siren slots (DeckSendControls.h,
+    // DeckDubButtons.h, DeckSirenSlots.h, DeckSirenFlash.h, PlayerPanelLearn.h).
 
     // The control that stands for a per-deck target, by the part of its id after
     // "d1_" / "d2_" (exact, case-sensitive): knobs as their whole KnobComponent;
     // none for any other suffix.
-    juce::Component* findControlForParam (const juce::String& suffix);
+    juce::Component* findControlForParam (const juce::String& suffix) { return learn.controlFor (suffix); }
     // The delay knob shows and sweeps the echo's time (TIME) or shows and sets
     // its feedback, as the echo's controls say this deck sweeps; only shown
     // here (the knob's range, readout, title and target), nothing written.
@@ -233,7 +203,7 @@ public:
     // Slot 0..3 lights S1..S4; any slot value is reported down or up.
     void setSirenSlotHeld (int slot, bool held) { sirenSlots.setHeld (slot, held); }
     // The slot held now lit (-1: none), the others dark; nothing is reported.
-    void showSirenSlotHeld (int slot);
+    void showSirenSlotHeld (int slot) { sirenSlots.showHeld (slot); }
 
     // Mirror operations: show what the control objects or the caller hold; no
     // callback, no engine write.
@@ -250,14 +220,14 @@ public:
     void showPadBus (float volume, float delayLevel, bool delayOn) { levels.showPadBus (volume, delayLevel, delayOn); }
     void setEchoBands (bool low, bool mid, bool high) { sends.setEchoBands (low, mid, high); }
     // Highlights slot 0..3 for 1100 ms, replacing any flash; other values are ignored.
-    void flashSirenSlot (int slot);
+    void flashSirenSlot (int slot) { sirenFlash.flash (slot); }
 
     // The right-click store menu of slot 0..3, and what its result does (1
     // stores the slot, anything else nothing).
     static juce::PopupMenu buildSirenSlotMenu (int slot) { return DeckSirenSlots::buildMenu (slot); }
     void handleSirenSlotMenuResult (int slot, int result) { sirenSlots.handleMenuResult (slot, result); }
 
-    // Transport and loading (PlayerPanelTransport.cpp).
+    // Transport and loading (PlayerPanelTransport.h, PlayerPanelShown.cpp).
 
     // The one way this panel loads a file into its deck (DeckFileLoading.h):
     // opened in the background; only the latest load's success shows the name
@@ -269,12 +239,16 @@ public:
     void handleChosenFile (const juce::File& file) { fileLoading.handleChosenFile (file); }
     // Shows a file the deck has loaded by any route: its name (extension kept)
     // on the title line, and the waveform's colour analysis restarted.
-    void showLoadedFile (const juce::String& path);
+    void showLoadedFile (const juce::String& path) { titleLine.showFile (path); }
     // The same, only outside radio mode, for an existing file, and when the
     // name differs from the shown one or the waveform has no analysis yet.
-    void showLoadedFileIfChanged (const juce::String& path);
+    void showLoadedFileIfChanged (const juce::String& path)
+    {
+        if (! radio.on)
+            titleLine.showFileIfChanged (path);
+    }
     // REWIND pressed or released from code: as the mouse does it.
-    void setRewind (bool held);
+    void setRewind (bool held) { transportRow.setRewind (held); }
     // The player neither stopped nor paused, and its transport running.
     bool isDeckPlaying() const;
     // The boxes and the chooser in use now (the main component hands its own,
@@ -286,8 +260,6 @@ public:
     // others change without telling it. Public so tests and benchmarks can drive
     // a tick themselves.
     void tick();
-    // "mm:ss.t", each part truncated.
-    static juce::String formatDeckTime (double seconds);
 
     //==========================================================================
     // Members, in the order they are built.
@@ -297,8 +269,6 @@ public:
     // Now for the drop highlights' staleness and the siren slot flash, in
     // millisecond-counter units; tests hold it still.
     std::function<juce::uint32()> panelClock { [] { return juce::Time::getMillisecondCounter(); } };
-    // panelClock at the last drag activity over the panel or a pad.
-    juce::uint32 dragStartMs = 0;
     // The knobs have taken their first dimmed and lit looks (50 ms after construction).
     bool initialLooksApplied = false;
 
@@ -331,30 +301,25 @@ public:
     std::function<void (int pad, juce::File)> onPadFileDropped;
     std::function<void (int pad)> onPadCleared;
 
-    // Written by the main timer through showLimiter: the limiter takes more than
-    // 0.5 % (lights the LIM lamp) / 7 % of the gain.
-    bool limLampLit = false, limLampHot = false;
-    // Sets both and repaints the lamp (its glow and its caption), when they changed.
+    // Written by the main timer: the limiter takes more than 0.5 % (lights the
+    // LIM lamp) / 7 % of the gain. Sets both and repaints the lamp (its glow and
+    // its caption), when they changed.
     void showLimiter (bool lit, bool hot);
     // Where the lamp draws, lit or dark.
-    juce::Rectangle<int> limLampArea() const;
-    // The deck shows and plays the radio.
-    bool radioMode = false;
+    juce::Rectangle<int> limLampArea() const { return limLamp.area(); }
     // The radio level the main timer writes, for the meter in radio mode.
     float radioLevel = 0.0f;
-    juce::String stationPage, stationTicker;
 
     AudioFilePlayer& player;
     // "DECK 1" / "DECK 2": also the title line's prefix.
     const juce::String deckId;
-    // The file name of the last file this panel showed.
-    juce::String loadedFileName;
-    bool fileDragActive = false, fileDragOverPads = false;
 
     // Computed by resized, drawn by paint; empty until the first layout.
     juce::Rectangle<int> padSectionArea, sirenArea, sendsArea;
     std::array<int, 3> transportDividerX {};
     juce::Rectangle<int> transportRowArea, filterArea, pitchColumnArea, meterArea, masterArea;
+    // The LIM lamp in masterArea (DeckLimLamp.h).
+    DeckLimLamp limLamp { masterArea };
 
     // The deck's own overview of its file; the waveform is drawn from it.
     DeckThumbnail thumbnail;
@@ -399,10 +364,8 @@ public:
     bool delayKnobTimeMode = false;
 
     std::array<RightClickTextButton, 4> sirenSlotButtons;
-    // The siren slot 0..3 being flashed (-1 none) until panelClock
-    // reaches flashUntilMs.
-    int flashSlot = -1;
-    juce::uint32 flashUntilMs = 0;
+    // The flash over a stored slot, timed by panelClock (DeckSirenFlash.h).
+    DeckSirenFlash sirenFlash { *this, sirenSlotButtons, panelClock };
     // The slots' holds and store menus, reported through the callbacks above.
     DeckSirenSlots sirenSlots { sirenSlotButtons, onSirenSlotDown, onSirenSlotUp, onSirenSlotStore };
 
@@ -419,6 +382,24 @@ public:
     juce::Slider pitchSlider;
     juce::Label pitchValueLabel { "pvl", "0%" };
     juce::TextButton nudgeUpButton { "+" }, nudgeDownButton { "-" };
+
+    // The pad buttons' wiring and what they show, reported through the callbacks above.
+    DeckPadRow padRow { padButtons,
+                        pads,
+                        { onPadTriggered, onPadLoadRequested, onPadFileDropped, onPadCleared },
+                        [this] {
+                            drops.noteActivity();
+                            repaint();
+                        } };
+    // The file name the title line shows, and the clocks the timer keeps.
+    PlayerPanelTitle titleLine { { fileNameLabel, remainingTimeLabel, elapsedTimeLabel, waveformDisplay },
+                                 player,
+                                 transport,
+                                 deckId };
+    // Whether the deck shows the radio, and the radio face.
+    PlayerPanelRadio radio { { *this, fileNameLabel, waveformDisplay, transportRow }, titleLine.loadedFileName };
+    // The drags over the deck and what lands on it (PlayerPanelDrops.h).
+    PlayerPanelDrops drops { *this, padSectionArea, padRow, fileLoading, panelClock, { onPadFileDropped, onFilesForPlaylist } };
 
 private:
     // A hidden deck (the compact player covers the face) does nothing; it
@@ -445,15 +426,16 @@ private:
                              controls,
                              echo,
                              delayKnobTimeMode,
-                             delayTitleColour };
+                             PlayerPanelFace::inkOnSectionFill };
     // The filter's knobs and switches.
     DeckFilterControls filter { { lpButton, hpButton, morphButton, stepButton, filterOnButton, filterKnob, qKnob,
-                                  qValueLabel, cutoffLabel, qTitleLabel },
+                                  qValueLabel, cutoffLabel, qTitleLabel, qSlider, resonancePresetButtons },
                                 controls,
-                                delayTitleColour };
+                                PlayerPanelFace::inkOnSectionFill };
     // Pitch, VOLUME, TRIM and the pad levels, pad levels reported through the callbacks above.
     DeckLevelControls levels { { pitchSlider, volumeSlider, nudgeUpButton, nudgeDownButton, trimKnob, pitchValueLabel,
-                                 volumeValueLabel, trimValueLabel, padVolumeKnob, padDelayKnob, padDelayButton },
+                                 volumeValueLabel, trimValueLabel, padVolumeKnob, padDelayKnob, padDelayButton,
+                                 padVolumeTitle },
                                controls,
                                { onSampleVolumeChanged, onSampleDelaySendChanged, onSampleDelaySendToggled } };
     // PHASER, PHASE and the sweep rate knob, reported through the callbacks above.
@@ -461,81 +443,54 @@ private:
                                 controls,
                                 { onPhaserToggled, onPhase, onPhaserAmountChanged } };
 
+    // The captions, the readouts and the meter (PlayerPanelLabels.h).
+    PlayerPanelLabels labels { { trimTitleLabel, trimValueLabel, qTitleLabel, qValueLabel, volumeTitleLabel,
+                                 volumeValueLabel, remainingTimeLabel, elapsedTimeLabel, fileNameLabel, cutoffLabel,
+                                 resonanceLabel, pitchTitleLabel, pitchValueLabel, vuMeter },
+                               PlayerPanelFace::inkOnSectionFill };
+    // The controls that stand for per-deck targets.
+    PlayerPanelLearn learn { { volumeSlider, trimKnob, filterKnob, qKnob, delaySendKnob, reverbSendKnob, playButton,
+                               rewindButton, phaserButton, filterOnButton, stepButton, delaySendButton,
+                               reverbSendButton } };
+    // The still face beneath the controls, kept as a picture (PlayerPanelFace.h).
+    PlayerPanelFace face { { transportRowArea, sendsArea, filterArea, sirenArea, padSectionArea, meterArea,
+                             transportDividerX },
+                           { &cutoffLabel, &qValueLabel, &pitchValueLabel } };
+
     // Timer steps (PlayerPanelTimer.cpp).
-    void endStaleDropHighlight();
-    void showTitleAndTimes();
     void updateMeter();
-    void followMicAndPads();
-    void followDelayKnob();
     void followPlayerFile();
     // The player's file the thumbnail last showed.
     juce::String thumbnailPath;
 
-    // Transport steps (PlayerPanelTransport.cpp).
-    void wireTransport();
+    // What a loaded or cleared file shows (PlayerPanelShown.cpp).
     void onLoadFinished (const juce::File& file);
     void clearDeck();
     // The chooser's and the drops' files on their way to the deck.
     DeckFileLoading fileLoading { transport, dialogs, onLoadRequested };
+    // The transport row and the input buttons (PlayerPanelTransport.h).
+    PlayerPanelTransport transportRow { { loadButton, clearButton, playButton, restartButton, cueButton, nextButton,
+                                          rewindButton, micOnButton, micSetButton, lineSetButton, muteButton,
+                                          waveformDisplay },
+                                        transport,
+                                        controls,
+                                        fileLoading,
+                                        radio.on,
+                                        { onPreviousStation, onRestart, onLoadNext, onMicToggled, onMicSettings,
+                                          onLineSettings, onMicMute, isMicEnabled, isMicMuted },
+                                        [this] { clearDeck(); } };
 
-    // The radio face's members, tooltips and title line (PlayerPanel.cpp).
-    void showRadioFace (bool on, const juce::String& title, const juce::String& page, const juce::String& ticker);
 
-    // Construction steps (PlayerPanel.cpp, PlayerPanelControls.cpp).
-    void buildTransportButtons();
-    void buildSendsAndGestures();
-    void buildFilter();
-    void buildFilterSwitches();
-    void buildSirenSlotsAndPads();
-    void wirePadButton (SamplePadButton& pad);
-    void buildLevelsAndPitch();
-    void buildLabels();
+    // Construction steps (PlayerPanel.cpp): the sections' views built in paint order.
+    void buildSections();
     void colourButtons();
-    void colourLabels();
     // The dimmed and lit knob looks, 50 ms after construction, taken from the
     // switches as they are then: one switched on sooner stays lit.
     void applyInitialLooks();
 
     void applyLayout (const PlayerPanelLayout::Result& layout);
-    // The sound controls' handlers and mirrors (PlayerPanelSync.cpp).
-    void wireSoundControls();
-    // PHASER, its rate, PHASE, the pitch fader and REWIND.
+    // PHASER, its rate, PHASE, the pitch fader and REWIND (PlayerPanelSync.cpp).
     void showPlayControls();
-    // The echo knob's title on the SENDS fill: lit while the deck feeds the echo,
-    // dim otherwise; both read there in every theme (PlayerPanelPaint.cpp).
-    static juce::Colour delayTitleColour (bool on);
-
-    // Painting helpers (PlayerPanelPaint.cpp).
-    bool anyPadDragOver() const;
-    void paintLimLamp (juce::Graphics& g) const;
-    void paintPadSection (juce::Graphics& g) const;
-    void paintSirenFlash (juce::Graphics& g);
-
-    // The still face beneath the controls (the rounded ground, the transport
-    // dividers, the section frames and titles, the slots behind the readouts,
-    // the pad section, the meter box): it changes only with the layout and the
-    // theme, while repaints fall on it many times a second (meters, clocks, a
-    // learn mode's glowing controls), so it is kept as a picture and copied.
-    // Where its parts lie, to tell when it must be drawn again (the kept layer
-    // itself follows the panel's size and the theme).
-    struct PanelFaceShown
-    {
-        juce::Rectangle<int> transportRow, sends, filter, siren, pads, meter;
-        std::array<int, 3> dividerX {};
-        std::array<juce::Rectangle<int>, 3> slots {};   // the readouts' bounds, empty while hidden
-
-        bool operator== (const PanelFaceShown& other) const;
-    };
-    PanelFaceShown panelFaceShown() const;
-    void paintPanelFace (juce::Graphics& g) const;
-    KeptLayer panelFace;
-    PanelFaceShown panelFaceDrawn;
-
-    // Sends, echo and dub gestures, siren slots.
-    // Timer steps: DELAY, REVERB and L/M/H follow the engine's flags; the slot
-    // flash repaints until it ends.
-    void followEngineSends() { sends.followEngine(); }
-    void keepSirenFlashPainted();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PlayerPanel)
 };

@@ -1,92 +1,133 @@
-// Drops on a deck: audio files from the desktop and rows dragged out of the
-// playlist. The panel only lights while a drag hovers and hands what lands on
-// to the main component; a file reaches the player through here only when the
-// main component is not listening.
-#include "ui/decks/PlayerPanel.h"
+#include "ui/decks/PlayerPanelDrops.h"
 
+#include "ui/decks/DeckHighlight.h"
 #include "ui/look/AudioFileTypes.h"
 #include "platform/PathBytes.h"
 
 #include <algorithm>
 
-bool PlayerPanel::isDropHighlightActive() const { return fileDragOverPads || anyPadDragOver(); }
+namespace
+{
+constexpr juce::uint32 staleDragMs = 1500;
+constexpr juce::uint32 dropFill = 0x26aaaaaa, dropLine = 0xffaaaaaa;
+constexpr juce::uint32 padDropFill = 0x298fe39a, padDropLine = 0xff8fe39a;
+}   // namespace
 
-bool PlayerPanel::isInterestedInFileDrag (const juce::StringArray& files)
+PlayerPanelDrops::PlayerPanelDrops (juce::Component& deckPanel, const juce::Rectangle<int>& padSection,
+                                    DeckPadRow& pads, DeckFileLoading& fileLoading,
+                                    const std::function<juce::uint32()>& panelClock, Reports dropReports)
+    : panel (deckPanel),
+      padSectionArea (padSection),
+      padRow (pads),
+      loading (fileLoading),
+      clock (panelClock),
+      reports (dropReports)
+{
+}
+
+bool PlayerPanelDrops::isHighlightActive() const { return fileDragOverPads || padRow.anyDragOver(); }
+
+bool PlayerPanelDrops::isInterestedInFileDrag (const juce::StringArray& files)
 {
     return std::any_of (files.begin(), files.end(), [] (const juce::String& path) { return isAcceptedDropFile (path); });
 }
 
-void PlayerPanel::fileDragEnter (const juce::StringArray&, int x, int y)
+void PlayerPanelDrops::noteActivity() { dragStartMs = clock(); }
+
+void PlayerPanelDrops::fileDragEnter (int x, int y)
 {
     fileDragActive = true;
     fileDragOverPads = padSectionArea.contains (x, y);
-    dragStartMs = panelClock();
-    repaint();
+    dragStartMs = clock();
+    panel.repaint();
 }
 
-void PlayerPanel::fileDragMove (const juce::StringArray&, int x, int y)
+void PlayerPanelDrops::fileDragMove (int x, int y)
 {
     fileDragActive = true;
-    dragStartMs = panelClock();
+    dragStartMs = clock();
     const auto overPads = padSectionArea.contains (x, y);
     if (overPads == fileDragOverPads)
         return;
     fileDragOverPads = overPads;
-    repaint();
+    panel.repaint();
 }
 
-void PlayerPanel::fileDragExit (const juce::StringArray&)
+void PlayerPanelDrops::fileDragExit()
 {
     fileDragActive = false;
     fileDragOverPads = false;
-    repaint();
+    panel.repaint();
 }
 
-void PlayerPanel::filesDropped (const juce::StringArray& files, int x, int y)
+void PlayerPanelDrops::filesDropped (const juce::StringArray& files, int x, int y)
 {
     // The pad-section highlight stays until the timer finds the drag stale.
     fileDragActive = false;
 
-    for (auto* hit = getComponentAt (x, y); hit != nullptr && hit != this; hit = hit->getParentComponent())
-        for (int pad = 0; pad < (int) padButtons.size(); ++pad)
-            if (hit == &padButtons[(size_t) pad])
-            {
-                const auto first = std::find_if (files.begin(), files.end(), DeckFileLoading::isUsablePath);
-                if (first == files.end())
-                    return;
-                if (onPadFileDropped)
-                    onPadFileDropped (pad, fileAtPath (*first));
-                repaint();
-                return;
-            }
+    if (const auto pad = padRow.padAt (panel.getComponentAt (x, y), panel); pad >= 0)
+    {
+        const auto first = std::find_if (files.begin(), files.end(), DeckFileLoading::isUsablePath);
+        if (first == files.end())
+            return;
+        if (reports.onPadFileDropped)
+            reports.onPadFileDropped (pad, fileAtPath (*first));
+        panel.repaint();
+        return;
+    }
 
-    auto forPlaylist = fileLoading.takeDroppedFiles (files);
-    if (! forPlaylist.isEmpty() && onFilesForPlaylist)
-        onFilesForPlaylist (forPlaylist);
-    repaint();
+    auto forPlaylist = loading.takeDroppedFiles (files);
+    if (! forPlaylist.isEmpty() && reports.onFilesForPlaylist)
+        reports.onFilesForPlaylist (forPlaylist);
+    panel.repaint();
 }
 
-//==============================================================================
-bool PlayerPanel::isInterestedInDragSource (const SourceDetails& details)
+bool PlayerPanelDrops::isInterestedInDragSource (const juce::String& description)
 {
-    return DeckFileLoading::isPlaylistRow (details.description.toString());
+    return DeckFileLoading::isPlaylistRow (description);
 }
 
-void PlayerPanel::itemDragEnter (const SourceDetails&)
+void PlayerPanelDrops::itemDragEnter()
 {
     fileDragActive = true;
-    repaint();
+    panel.repaint();
 }
 
-void PlayerPanel::itemDragExit (const SourceDetails&)
+void PlayerPanelDrops::itemDragExit()
 {
     fileDragActive = false;
-    repaint();
+    panel.repaint();
 }
 
-void PlayerPanel::itemDropped (const SourceDetails& details)
+void PlayerPanelDrops::itemDropped (const juce::String& description)
 {
     fileDragActive = false;
-    fileLoading.takePlaylistRow (details.description.toString());
-    repaint();
+    loading.takePlaylistRow (description);
+    panel.repaint();
+}
+
+void PlayerPanelDrops::endStaleHighlight()
+{
+    if (! fileDragActive && ! isHighlightActive())
+        return;
+    if (auto* container = juce::DragAndDropContainer::findParentDragContainerFor (&panel))
+        if (container->isDragAndDropActive())
+            return;
+    if (clock() - dragStartMs <= staleDragMs)
+        return;
+    fileDragActive = fileDragOverPads = false;
+    padRow.endDragOver();
+    panel.repaint();
+}
+
+void PlayerPanelDrops::paintPanelHighlight (juce::Graphics& g) const
+{
+    if (fileDragActive && ! fileDragOverPads && ! padRow.anyDragOver())
+        paintDeckHighlight (g, panel.getLocalBounds().toFloat(), 6.0f, juce::Colour (dropFill), juce::Colour (dropLine));
+}
+
+void PlayerPanelDrops::paintPadHighlight (juce::Graphics& g) const
+{
+    if ((fileDragOverPads || padRow.anyDragOver()) && ! padSectionArea.isEmpty())
+        paintDeckHighlight (g, padSectionArea.toFloat(), 6.0f, juce::Colour (padDropFill), juce::Colour (padDropLine));
 }

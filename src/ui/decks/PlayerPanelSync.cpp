@@ -1,11 +1,10 @@
 // Making the deck show what its control objects and the engine hold (after a
-// change, a session load, a reset or a pad change) and the reset of the deck's
-// sound. Mirrors set controls without
-// notifications, so a refresh can never echo back into the engine.
+// change, a session load, a reset or a pad change, the echo's mode) and the
+// reset of the deck's sound. Mirrors set controls without notifications, so a
+// refresh can never echo back into the engine.
 #include "ui/decks/PlayerPanel.h"
 
 #include "engine/AudioFilePlayer.h"
-#include "controls/PadController.h"
 #include "ui/decks/QuietShow.h"
 
 #include <cmath>
@@ -17,7 +16,7 @@ void PlayerPanel::syncFromEngine()
     // after the load).
     controls.followEngine();
     loopButton.setToggleState (player.isLooping(), juce::dontSendNotification);
-    followEngineSends();
+    sends.followEngine();
 
     refreshPadNames();
     followEngineKnobs();
@@ -30,32 +29,11 @@ void PlayerPanel::resetDeck()
     // Empty rather than "No file loaded": the file is still remembered for the
     // radio face to show again.
     fileNameLabel.setText ({}, juce::dontSendNotification);
-    radioMode = false;
+    radio.on = false;
 
     loopButton.setToggleState (false, juce::dontSendNotification);
     controls.resetDeck();
     syncFromEngine();
-}
-
-void PlayerPanel::refreshPadNames()
-{
-    if (pads == nullptr)
-        return;
-    for (size_t i = 0; i < padButtons.size(); ++i)
-    {
-        auto& button = padButtons[i];
-        button.padName = pads->name ((int) i);
-        button.padVolume = pads->volume ((int) i);
-        button.repaint();
-    }
-}
-
-//==============================================================================
-void PlayerPanel::wireSoundControls()
-{
-    filter.wire();
-    phaser.wire();
-    levels.wire();
 }
 
 void PlayerPanel::showControls()
@@ -77,4 +55,23 @@ void PlayerPanel::showPlayControls()
     followEngineKnobs();
     showToggleQuietly (rewindButton, controls.rewindHeld());
     levels.showPitch();
+}
+
+//==============================================================================
+// The delay knob's switch between the echo's feedback and its time, as the
+// echo's controls say this deck sweeps.
+void PlayerPanel::showDelayKnobMode (bool timeMode)
+{
+    delayKnobTimeMode = timeMode;
+    sends.showDelayKnobMode();
+    resized();
+}
+
+void PlayerPanel::delayChanged (const DelayControls&)
+{
+    if (const auto sweeping = echo.sweeping (isDeckOne ? 0 : 1); sweeping != delayKnobTimeMode)
+        showDelayKnobMode (sweeping);
+    else
+        refreshDelayKnob();
+    setEchoBands (echo.bandOn (0), echo.bandOn (1), echo.bandOn (2));
 }

@@ -1,89 +1,119 @@
-// The deck's transport row and input buttons: LOAD (its chooser in
-// DeckFileLoading), PLAY, RESTART, CUE, NEXT, CLEAR, the microphone and line
-// buttons, click-to-seek and the spin gesture, and what a loaded file shows.
-// PLAY, CUE, seeks and CLEAR go to the deck's transport, the spin gesture to
-// the deck's REWIND; the other buttons only report to the main component.
-#include "ui/decks/PlayerPanel.h"
+#include "ui/decks/PlayerPanelTransport.h"
 
-#include "engine/AudioFilePlayer.h"
-#include "platform/PathBytes.h"
 #include "ui/decks/CallIfSet.h"
+#include "ui/decks/DeckViewMaking.h"
 #include "ui/decks/QuietShow.h"
+#include "ui/look/ButtonColours.h"
 #include "ui/look/Palette.h"
+#include "ui/look/WaveformDisplay.h"
 
-void PlayerPanel::wireTransport()
+namespace
 {
-    loadButton.onClick = [this] { fileLoading.showChooser(); };
-    clearButton.onClick = [this] { clearDeck(); };
-    playButton.onClick = [this] {
-        if (playButton.getToggleState())
+const char* const restartFileTip = "Restart: jump back to the start of the track.";
+const char* const nextFileTip = "Load the next track from the playlist into this deck.";
+
+void showToggleIfChanged (juce::Button& button, bool on)
+{
+    if (button.getToggleState() == on)
+        return;
+    button.setToggleState (on, juce::dontSendNotification);
+    button.repaint();
+}
+}   // namespace
+
+PlayerPanelTransport::PlayerPanelTransport (Views transportViews, DeckTransport& deckTransport,
+                                            DeckControls& deckControls, DeckFileLoading& fileLoading,
+                                            const bool& deckInRadioMode, Reports transportReports,
+                                            std::function<void()> clear)
+    : views (transportViews),
+      transport (deckTransport),
+      controls (deckControls),
+      loading (fileLoading),
+      radioMode (deckInRadioMode),
+      reports (transportReports),
+      clearDeck (std::move (clear))
+{
+}
+
+void PlayerPanelTransport::build (juce::Component& owner)
+{
+    addPressButton (owner, views.load, "Load an audio file into this deck.", false);
+    addPressButton (owner, views.clear, "Clear the deck and unload the current track.", false);
+    views.clear.setVisible (false);
+    addPressButton (owner, views.play, "Play / pause this deck.", true);
+    addPressButton (owner, views.restart, restartFileTip, false);
+    addPressButton (owner, views.cue, "Cue: hear this deck on the cue bus.", true);
+    addPressButton (owner, views.micOn, "Microphone on/off.", true);
+    views.micOn.setComponentID ("mic_on");
+    addPressButton (owner, views.micSet, "Microphone / External Input settings", true);
+    addPressButton (owner, views.lineSet, "Line / stereo input settings", true);
+    addPressButton (owner, views.mute, "Mute microphone (music continues playing)", true);
+    views.mute.setComponentID ("mic_mute");
+}
+
+void PlayerPanelTransport::buildNextAndRewind (juce::Component& owner)
+{
+    addPressButton (owner, views.next, nextFileTip, false);
+    addPressButton (owner, views.rewind, "Rewind: spin the track backwards, vinyl style. Hold to rewind.", false);
+}
+
+void PlayerPanelTransport::colour()
+{
+    for (auto* b : { &views.load, &views.clear })
+        setButtonColours (*b, {}, {}, Palette::colour (Palette::text), {});
+}
+
+void PlayerPanelTransport::wire()
+{
+    views.load.onClick = [this] { loading.showChooser(); };
+    views.clear.onClick = [this] { clearDeck(); };
+    views.play.onClick = [this] {
+        if (views.play.getToggleState())
             transport.play();
         else
             transport.pause();
     };
-    restartButton.onClick = [this] {
+    views.restart.onClick = [this] {
         if (radioMode)
-            callIfSet (onPreviousStation);
-        else if (onRestart)
-            onRestart();
+            callIfSet (reports.onPreviousStation);
+        else if (reports.onRestart)
+            reports.onRestart();
         else
             transport.seek (0.0);
     };
-    cueButton.onClick = [this] { transport.setCue (cueButton.getToggleState()); };
-    nextButton.onClick = [this] { callIfSet (onLoadNext); };
-    micOnButton.onClick = [this] { callIfSet (onMicToggled, micOnButton.getToggleState()); };
-    micSetButton.onClick = [this] { callIfSet (onMicSettings); };
-    lineSetButton.onClick = [this] { callIfSet (onLineSettings); };
-    muteButton.onClick = [this] { callIfSet (onMicMute, muteButton.getToggleState()); };
+    views.cue.onClick = [this] { transport.setCue (views.cue.getToggleState()); };
+    views.next.onClick = [this] { callIfSet (reports.onLoadNext); };
+    views.micOn.onClick = [this] { callIfSet (reports.onMicToggled, views.micOn.getToggleState()); };
+    views.micSet.onClick = [this] { callIfSet (reports.onMicSettings); };
+    views.lineSet.onClick = [this] { callIfSet (reports.onLineSettings); };
+    views.mute.onClick = [this] { callIfSet (reports.onMicMute, views.mute.getToggleState()); };
 
-    waveformDisplay->onSeek = [this] (double seconds) { transport.seek (seconds); };
-    waveformDisplay->onSpinStart = [this] { controls.setRewindHeld (true); };
-    waveformDisplay->onSpinStop = [this] { controls.setRewindHeld (false); };
+    auto& waveform = *views.waveform;
+    waveform.onSeek = [this] (double seconds) { transport.seek (seconds); };
+    waveform.onSpinStart = [this] { controls.setRewindHeld (true); };
+    waveform.onSpinStop = [this] { controls.setRewindHeld (false); };
 }
-
-bool PlayerPanel::isDeckPlaying() const { return transport.isPlaying(); }
 
 // CUE as the transport holds it (lit here, put out by the other deck's, or a session's).
-void PlayerPanel::transportChanged (const DeckTransport&) { showToggleQuietly (cueButton, transport.cueOn()); }
+void PlayerPanelTransport::showCue() { showToggleQuietly (views.cue, transport.cueOn()); }
 
-//==============================================================================
-void PlayerPanel::onLoadFinished (const juce::File& file)
+void PlayerPanelTransport::showRadioTips (bool radio)
 {
-    showLoadedFile (file.getFullPathName());
-    callIfSet (onFileLoaded, file);
+    views.restart.setTooltip (radio ? "Previous radio station" : restartFileTip);
+    views.next.setTooltip (radio ? "Next radio station" : nextFileTip);
 }
 
-//==============================================================================
-void PlayerPanel::showLoadedFile (const juce::String& path)
+void PlayerPanelTransport::setRewind (bool held)
 {
-    // The name as the file system splits it: a backslash is an ordinary character here.
-    loadedFileName = readableFileName (path);
-    fileNameLabel.setText (loadedFileName, juce::dontSendNotification);
-    if (waveformDisplay != nullptr)
-        waveformDisplay->startColourAnalysis (path, player.getFormatManager());
-}
-
-void PlayerPanel::showLoadedFileIfChanged (const juce::String& path)
-{
-    if (radioMode || waveformDisplay == nullptr || ! DeckFileLoading::isUsableFile (juce::File::createFileWithoutCheckingPath (path)))
-        return;
-    if (! waveformDisplay->hasAnalysis() || readableFileName (path) != loadedFileName)
-        showLoadedFile (path);
-}
-
-void PlayerPanel::clearDeck()
-{
-    transport.unload();
-    loadedFileName.clear();
-    playButton.setToggleState (false, juce::dontSendNotification);
-    fileNameLabel.setColour (juce::Label::textColourId, juce::Colour (Palette::getColour (Palette::text)));
-    if (waveformDisplay != nullptr)
-        waveformDisplay->repaint();
-}
-
-void PlayerPanel::setRewind (bool held)
-{
-    rewindButton.setToggleState (held, juce::dontSendNotification);
-    rewindButton.repaint();
+    views.rewind.setToggleState (held, juce::dontSendNotification);
+    views.rewind.repaint();
     controls.setRewindHeld (held);
+}
+
+void PlayerPanelTransport::followMic()
+{
+    if (reports.isMicEnabled)
+        showToggleIfChanged (views.micOn, reports.isMicEnabled());
+    if (reports.isMicMuted)
+        showToggleIfChanged (views.mute, reports.isMicMuted());
 }

@@ -79,7 +79,7 @@ TEST_F (Container, BothViewsShowAsTheirReferencesInTheDarkAndTheCreamTheme)
         applyTheme (theme);
         TwoDecks d;
         d.container.setSize (1424, 395);
-        d.deck1->limLampLit = true;
+        d.deck1->limLamp.lit = true;
         test::Backdrop window (d.container);
         for (const auto single : { false, true })
         {

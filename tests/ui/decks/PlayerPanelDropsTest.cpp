@@ -49,12 +49,12 @@ TEST_F (DeckDrops, FirstUsableFileLoadsTheDeckAndTheRestGoToThePlaylistInOrder)
     const auto folder = test::homeFile ("folder.wav");
     ASSERT_TRUE (folder.createDirectory().wasOk());
     rig.panel->fileDragEnter ({ a.getFullPathName() }, 5, 5);
-    EXPECT_TRUE (rig.panel->fileDragActive);
+    EXPECT_TRUE (rig.panel->drops.fileDragActive);
 
     rig.panel->filesDropped ({ folder.getFullPathName(), "", "relative.wav", a.getFullPathName(), b.getFullPathName(),
                                test::homeFile ("gone.wav").getFullPathName(), c.getFullPathName() },
                              5, 5);
-    EXPECT_FALSE (rig.panel->fileDragActive);
+    EXPECT_FALSE (rig.panel->drops.fileDragActive);
     EXPECT_EQ (rig.requestedFiles, (std::vector<juce::File> { a }));
     ASSERT_EQ (rig.playlistDrops.size(), 1u);
     EXPECT_EQ (rig.playlistDrops[0], (juce::StringArray { b.getFullPathName(), c.getFullPathName() }));
@@ -96,15 +96,15 @@ TEST_F (DeckDrops, ADropBetweenPadsLoadsTheDeckAndLeavesThePadHighlightToTheTime
     ASSERT_GE (gap.x, 0);
     const auto file = DeckLoadRig::wav ("gap.wav");
     rig.panel->fileDragEnter ({ file.getFullPathName() }, gap.x, gap.y);
-    EXPECT_TRUE (rig.panel->fileDragOverPads);
+    EXPECT_TRUE (rig.panel->drops.fileDragOverPads);
     rig.panel->filesDropped ({ file.getFullPathName() }, gap.x, gap.y);
     EXPECT_EQ (rig.requestedFiles, (std::vector<juce::File> { file }));
-    EXPECT_TRUE (rig.panel->fileDragOverPads);
+    EXPECT_TRUE (rig.panel->drops.fileDragOverPads);
     rig.panel->tick();
-    EXPECT_TRUE (rig.panel->fileDragOverPads);
-    rig.panel->dragStartMs -= 1600;
+    EXPECT_TRUE (rig.panel->drops.fileDragOverPads);
+    rig.panel->drops.dragStartMs -= 1600;
     rig.panel->tick();
-    EXPECT_FALSE (rig.panel->fileDragOverPads);
+    EXPECT_FALSE (rig.panel->drops.fileDragOverPads);
 }
 
 TEST_F (DeckDrops, PlaylistRowsLoadTheirPathAndOddDescriptionsLoadNothing)
@@ -115,7 +115,7 @@ TEST_F (DeckDrops, PlaylistRowsLoadTheirPathAndOddDescriptionsLoadNothing)
     EXPECT_TRUE (rig.panel->isInterestedInDragSource (row ("PlaylistRow:0:/x")));
     EXPECT_FALSE (rig.panel->isInterestedInDragSource (row ("Row:0:/x")));
     rig.panel->itemDragEnter (row ("PlaylistRow:0:/x"));
-    EXPECT_TRUE (rig.panel->fileDragActive);
+    EXPECT_TRUE (rig.panel->drops.fileDragActive);
 
     for (const auto& bad : juce::StringArray { "PlaylistRow:", "PlaylistRow:x", "PlaylistRow:3", "PlaylistRow:3:relative.wav",
                                                "PlaylistRow:3:" + test::homeFile ("gone.wav").getFullPathName(), "",
@@ -127,7 +127,7 @@ TEST_F (DeckDrops, PlaylistRowsLoadTheirPathAndOddDescriptionsLoadNothing)
     // Several rows: the first row's file.
     rig.panel->itemDropped (row ("PlaylistRow:4:" + first.getFullPathName() + "|extra:1,2"));
     EXPECT_EQ (rig.requestedFiles, (std::vector<juce::File> { colon, first }));
-    EXPECT_FALSE (rig.panel->fileDragActive);
+    EXPECT_FALSE (rig.panel->drops.fileDragActive);
 }
 
 TEST_F (DeckDrops, WithoutTheMainComponentThePanelLoadsOrAsksItself)

@@ -71,9 +71,9 @@ TEST_F (DeckPaint, LimLampGlowsRedWhileTheLimiterWorksAndIsGreyOtherwise)
     ASSERT_FALSE (lamp.isEmpty());
     const juce::Colour red (0xffdc1e14), grey (0xff555555);
 
-    panel.limLampLit = true;
+    panel.limLamp.lit = true;
     const auto lit = paintPanelOnly (panel);
-    panel.limLampLit = false;
+    panel.limLamp.lit = false;
     const auto dark = paintPanelOnly (panel);
 
     EXPECT_GT (test::countPixelsNear (lit, lamp, red, 40), 10);
@@ -109,8 +109,8 @@ TEST_F (DeckPaint, DropHighlightCoversThePanelOrOnlyThePads)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
-        panel.fileDragActive = c.active;
-        panel.fileDragOverPads = c.overPads;
+        panel.drops.fileDragActive = c.active;
+        panel.drops.fileDragOverPads = c.overPads;
         panel.padButtons[3].fileDragOver = c.overOnePad;
         const auto image = paintPanelOnly (panel);
         EXPECT_EQ (test::countPixelsNear (image, leftEdge, grey, 10) > 50, c.panelLit);
@@ -132,15 +132,15 @@ TEST_F (DeckPaint, SirenFlashLightsItsSlotAndEndsAtTheFirstPaintAfterItsTime)
         test::SizedDeck deck ("DECK 1", c.width, 395);
         auto& panel = *deck.panel;
         panel.panelClock = [] { return juce::uint32 (5000); };
-        panel.flashSlot = 1;
-        panel.flashUntilMs = 6100;
+        panel.sirenFlash.slot = 1;
+        panel.sirenFlash.untilMs = 6100;
         const auto during = paintPanelOnly (panel);
         EXPECT_EQ (greenPixels (during) > 20, c.lit);
-        EXPECT_EQ (panel.flashSlot, 1);
+        EXPECT_EQ (panel.sirenFlash.slot, 1);
 
-        panel.flashUntilMs = 5000;   // the flash's time just over
+        panel.sirenFlash.untilMs = 5000;   // the flash's time just over
         const auto after = paintPanelOnly (panel);
-        EXPECT_EQ (panel.flashSlot, -1);
+        EXPECT_EQ (panel.sirenFlash.slot, -1);
         EXPECT_EQ (greenPixels (after), 0);
     }
 }
@@ -171,10 +171,10 @@ TEST_F (DeckPaint, ExtremeSizesLayOutAndPaint)
     {
         SCOPED_TRACE (juce::String (w) + " x " + juce::String (h));
         test::SizedDeck deck ("DECK 1", w, h);
-        deck.panel->limLampLit = true;
-        deck.panel->fileDragActive = true;
-        deck.panel->flashSlot = 0;
-        deck.panel->flashUntilMs = juce::Time::getMillisecondCounter() + 1100;
+        deck.panel->limLamp.lit = true;
+        deck.panel->drops.fileDragActive = true;
+        deck.panel->sirenFlash.slot = 0;
+        deck.panel->sirenFlash.untilMs = juce::Time::getMillisecondCounter() + 1100;
         const auto image = test::paintToImage (*deck.panel);
         EXPECT_TRUE (image.isValid());
         for (auto* child : deck.panel->getChildren())
@@ -209,9 +209,9 @@ TEST_F (DeckPaint, TheFaceBeneathTheControlsIsCopiedUntilWhatItShowsChanges)
           [] (const PlayerPanel& p) { return p.sendsArea.reduced (8); } },
         { "a learn tick across the filter and the pads", false, false, [] (PlayerPanel&) {},
           [] (const PlayerPanel& p) { return p.filterArea.getUnion (p.padSectionArea); } },
-        { "the LIM lamp lights", false, false, [] (PlayerPanel& p) { p.limLampLit = true; },
+        { "the LIM lamp lights", false, false, [] (PlayerPanel& p) { p.limLamp.lit = true; },
           [] (const PlayerPanel& p) { return p.limLampArea(); } },
-        { "a file is dragged over the deck", false, false, [] (PlayerPanel& p) { p.fileDragActive = true; },
+        { "a file is dragged over the deck", false, false, [] (PlayerPanel& p) { p.drops.fileDragActive = true; },
           [] (const PlayerPanel& p) { return p.getLocalBounds(); } },
         { "the theme changes", true, true, [] (PlayerPanel&) { applyTheme (5); },
           [] (const PlayerPanel& p) { return p.sendsArea; } },

@@ -77,19 +77,19 @@ TEST_F (DeckSlots, FlashHighlightsOneSlotFor1100MsAndIgnoresOthers)
     for (const auto bad : { 4, -1 })
     {
         d.panel->flashSirenSlot (bad);
-        EXPECT_EQ (d.panel->flashSlot, -1);
-        EXPECT_EQ (d.panel->flashUntilMs, 0u);
+        EXPECT_EQ (d.panel->sirenFlash.slot, -1);
+        EXPECT_EQ (d.panel->sirenFlash.untilMs, 0u);
     }
     const auto before = juce::Time::getMillisecondCounter();
     d.panel->flashSirenSlot (1);
-    EXPECT_EQ (d.panel->flashSlot, 1);
+    EXPECT_EQ (d.panel->sirenFlash.slot, 1);
     d.panel->flashSirenSlot (3);
     const auto after = juce::Time::getMillisecondCounter();
-    EXPECT_EQ (d.panel->flashSlot, 3);
-    EXPECT_GE (d.panel->flashUntilMs, before + 1100);
-    EXPECT_LE (d.panel->flashUntilMs, after + 1100);
-    ASSERT_TRUE (test::runMessageLoopUntil ([&] { return d.panel->flashSlot == -1; }, 3000));
-    EXPECT_GE (juce::Time::getMillisecondCounter(), d.panel->flashUntilMs);
+    EXPECT_EQ (d.panel->sirenFlash.slot, 3);
+    EXPECT_GE (d.panel->sirenFlash.untilMs, before + 1100);
+    EXPECT_LE (d.panel->sirenFlash.untilMs, after + 1100);
+    ASSERT_TRUE (test::runMessageLoopUntil ([&] { return d.panel->sirenFlash.slot == -1; }, 3000));
+    EXPECT_GE (juce::Time::getMillisecondCounter(), d.panel->sirenFlash.untilMs);
 }
 
 TEST_F (DeckSlots, RightPressOpensTheStoreMenuAndThrowReportsPressAndRelease)

@@ -147,7 +147,7 @@ TEST_F (DeckSync, ResetDeckRestoresThisDecksSoundAndLeavesTheRest)
     panel->volumeSlider.setValue (0.2, juce::sendNotificationSync);
     panel->trimKnob->getSlider().setValue (6.0, juce::sendNotificationSync);
     panel->playButton.setToggleState (true, juce::dontSendNotification);
-    panel->loadedFileName = "Track.wav";
+    panel->titleLine.loadedFileName = "Track.wav";
     panel->fileNameLabel.setText ("Track.wav", juce::dontSendNotification);
     delay.deck1SendLevel = 0.3f;
     delay.deck2SendLevel = 0.4f;
@@ -169,7 +169,7 @@ TEST_F (DeckSync, ResetDeckRestoresThisDecksSoundAndLeavesTheRest)
 
     EXPECT_FALSE (panel->playButton.getToggleState());
     EXPECT_EQ (panel->fileNameLabel.getText(), "");
-    EXPECT_EQ (panel->loadedFileName, "Track.wav");
+    EXPECT_EQ (panel->titleLine.loadedFileName, "Track.wav");
     EXPECT_TRUE (panel->morphButton.getToggleState());
     EXPECT_FALSE (panel->hpButton.getToggleState());
     EXPECT_FALSE (panel->stepButton.getToggleState());

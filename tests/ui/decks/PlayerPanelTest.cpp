@@ -263,7 +263,7 @@ TEST_F (DeckPanel, RadioScreenShowsTheStationOrRadioAndLeavingItShowsTheFileAgai
     EXPECT_EQ (panel->fileNameLabel.getText(), "Radio");
     EXPECT_EQ (waveform.getShownTicker(), "ticker");
 
-    panel->loadedFileName = "Track.flac";
+    panel->titleLine.loadedFileName = "Track.flac";
     panel->setRadioMode (false, {}, {}, {});
     EXPECT_EQ (panel->fileNameLabel.getText(), "Track.flac");
     EXPECT_FALSE (waveform.showsRadio());

@@ -173,16 +173,16 @@ TEST_F (DeckTimer, AStaleDropHighlightGoesOneAndAHalfSecondsAfterTheLastMove)
     DeckLoadRig rig;
     auto& p = *rig.panel;
     p.panelClock = [now] { return *now; };
-    p.fileDragActive = p.fileDragOverPads = true;
+    p.drops.fileDragActive = p.drops.fileDragOverPads = true;
     p.padButtons[1].fileDragOver = true;
-    p.dragStartMs = 20000;
+    p.drops.dragStartMs = 20000;
     *now += 1500;
     p.tick();
-    EXPECT_TRUE (p.fileDragOverPads && p.padButtons[1].fileDragOver);
+    EXPECT_TRUE (p.drops.fileDragOverPads && p.padButtons[1].fileDragOver);
 
     *now += 1;
     p.tick();
-    EXPECT_FALSE (p.fileDragActive || p.fileDragOverPads || p.padButtons[1].fileDragOver);
+    EXPECT_FALSE (p.drops.fileDragActive || p.drops.fileDragOverPads || p.padButtons[1].fileDragOver);
     EXPECT_FALSE (p.isDropHighlightActive());
 }
 
@@ -200,8 +200,8 @@ TEST_F (DeckTimer, ThumbnailFollowsThePlayersFileWhateverLoadedIt)
 
 TEST_F (DeckTimer, DeckTimeIsTruncatedMinutesSecondsAndTenths)
 {
-    EXPECT_EQ (PlayerPanel::formatDeckTime (0.0), "00:00.0");
-    EXPECT_EQ (PlayerPanel::formatDeckTime (192.49), "03:12.4");
-    EXPECT_EQ (PlayerPanel::formatDeckTime (3599.99), "59:59.9");
-    EXPECT_EQ (PlayerPanel::formatDeckTime (6000.0), "100:00.0");
+    EXPECT_EQ (PlayerPanelTitle::formatDeckTime (0.0), "00:00.0");
+    EXPECT_EQ (PlayerPanelTitle::formatDeckTime (192.49), "03:12.4");
+    EXPECT_EQ (PlayerPanelTitle::formatDeckTime (3599.99), "59:59.9");
+    EXPECT_EQ (PlayerPanelTitle::formatDeckTime (6000.0), "100:00.0");
 }

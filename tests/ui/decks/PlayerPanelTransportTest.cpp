@@ -102,7 +102,7 @@ TEST_F (DeckPanelTransport, LoadAsksFirstOnlyWhileTheDeckPlays)
     DeckLoadRig::click (rig.panel->loadButton);
     rig.dialogs.chooseToOpen ({ first });
     ASSERT_TRUE (rig.waitForLoaded (first));
-    EXPECT_EQ (rig.panel->loadedFileName, "first.wav");
+    EXPECT_EQ (rig.panel->titleLine.loadedFileName, "first.wav");
     EXPECT_TRUE (rig.dialogs.boxes.empty());
 
     // Playing: the question; Cancel keeps the track, Load loads.
@@ -148,7 +148,7 @@ TEST_F (DeckPanelTransport, OnlyTheLaterOfTwoQuickLoadsShowsAndReports)
     ASSERT_TRUE (rig.waitForLoaded (late));
     test::runMessageLoopFor (100);
     EXPECT_EQ (rig.loadedFiles, (std::vector<juce::File> { late }));
-    EXPECT_EQ (rig.panel->loadedFileName, "late.wav");
+    EXPECT_EQ (rig.panel->titleLine.loadedFileName, "late.wav");
 }
 
 TEST_F (DeckPanelTransport, UnplayableFilesChangeNothing)
@@ -173,7 +173,7 @@ TEST_F (DeckPanelTransport, UnplayableFilesChangeNothing)
         ASSERT_TRUE (test::runMessageLoopUntil ([&] { return done; }));
         rig.panel->loadFileAsync (bad);
         test::runMessageLoopFor (100);
-        EXPECT_EQ (rig.panel->loadedFileName, "good.wav");
+        EXPECT_EQ (rig.panel->titleLine.loadedFileName, "good.wav");
         EXPECT_EQ (rig.loadedFiles.size(), 1u);
         EXPECT_EQ (rig.player().getCurrentPath(), good.getFullPathName());
     }
@@ -194,7 +194,7 @@ TEST_F (DeckPanelTransport, ClearUnloadsKeepsTheLabelTextAndSwitchesPlayOff)
     DeckLoadRig::click (rig.panel->clearButton);
     EXPECT_FALSE (rig.player().loaded.load());
     EXPECT_FALSE (rig.panel->playButton.getToggleState());
-    EXPECT_TRUE (rig.panel->loadedFileName.isEmpty());
+    EXPECT_TRUE (rig.panel->titleLine.loadedFileName.isEmpty());
     EXPECT_EQ (rig.panel->fileNameLabel.getText(), title);
     rig.panel->tick();
     EXPECT_FALSE (rig.panel->clearButton.isVisible());
@@ -229,7 +229,7 @@ TEST_F (DeckPanelTransport, ShownNamesAreTheFileNamesNotTextAfterABackslash)
     const auto file = DeckLoadRig::wav ("dub.plate.wav");
     rig.panel->loadFileAsync (file);
     ASSERT_TRUE (rig.waitForLoaded (file));
-    EXPECT_EQ (rig.panel->loadedFileName, "dub.plate.wav");
+    EXPECT_EQ (rig.panel->titleLine.loadedFileName, "dub.plate.wav");
 }
 
 TEST_F (DeckPanelTransport, ShowLoadedFileIfChangedShowsOnlyANewExistingFileOutsideRadioMode)
@@ -238,15 +238,15 @@ TEST_F (DeckPanelTransport, ShowLoadedFileIfChangedShowsOnlyANewExistingFileOuts
     const auto file = DeckLoadRig::wav ("shown.wav");
     rig.panel->setRadioMode (true, "Station", {}, {});
     rig.panel->showLoadedFileIfChanged (file.getFullPathName());
-    EXPECT_TRUE (rig.panel->loadedFileName.isEmpty());
+    EXPECT_TRUE (rig.panel->titleLine.loadedFileName.isEmpty());
 
     rig.panel->setRadioMode (false, {}, {}, {});
     for (const auto& bad : juce::StringArray { "", "relative.wav", test::homeFile ("gone.wav").getFullPathName(),
                                                test::homeFile ("").getFullPathName() })
         rig.panel->showLoadedFileIfChanged (bad);
-    EXPECT_TRUE (rig.panel->loadedFileName.isEmpty());
+    EXPECT_TRUE (rig.panel->titleLine.loadedFileName.isEmpty());
 
     rig.panel->showLoadedFileIfChanged (file.getFullPathName());
-    EXPECT_EQ (rig.panel->loadedFileName, "shown.wav");
+    EXPECT_EQ (rig.panel->titleLine.loadedFileName, "shown.wav");
     EXPECT_EQ (rig.panel->fileNameLabel.getText(), "shown.wav");
 }

@@ -202,7 +202,7 @@ TEST_F (CompactMode, DroppedFilesJoinThePlaylistAndAnAudioFileFirstPlaysOnDeckOn
 
     // Back in full control, deck 1 shows what the player loaded.
     main->setCompactMode (false);
-    EXPECT_EQ (deck (0).loadedFileName, "tune.wav");
+    EXPECT_EQ (deck (0).titleLine.loadedFileName, "tune.wav");
 }
 
 // With AUTO on the playlist starts the next track itself; the player's own

@@ -17,12 +17,12 @@ TEST_F (MainDeckLoads, AnIdleDeckLoadsAtOnceAndAPlayingOneAsksWithTheTracksName)
         SCOPED_TRACE (index);
         // Stopped, then paused: no question, cued only in the two-deck view.
         deck (index).onLoadRequested (old);
-        ASSERT_TRUE (test::runMessageLoopUntil ([&] { return deck (index).loadedFileName == "old.wav"; }));
+        ASSERT_TRUE (test::runMessageLoopUntil ([&] { return deck (index).titleLine.loadedFileName == "old.wav"; }));
         player (index).play();
         player (index).stop();
         render (20);
         deck (index).onLoadRequested (dub);
-        ASSERT_TRUE (test::runMessageLoopUntil ([&] { return deck (index).loadedFileName == "dub.plate.wav"; }));
+        ASSERT_TRUE (test::runMessageLoopUntil ([&] { return deck (index).titleLine.loadedFileName == "dub.plate.wav"; }));
         EXPECT_FALSE (player (index).isPlaying());
         EXPECT_TRUE (dialogs->boxes.empty());
 
@@ -42,7 +42,7 @@ TEST_F (MainDeckLoads, AnIdleDeckLoadsAtOnceAndAPlayingOneAsksWithTheTracksName)
             EXPECT_EQ (box.buttons[1].text, "Cancel");
             dialogs->answer (answer);
         }
-        ASSERT_TRUE (test::runMessageLoopUntil ([&] { return deck (index).loadedFileName == "old.wav"; }));
+        ASSERT_TRUE (test::runMessageLoopUntil ([&] { return deck (index).titleLine.loadedFileName == "old.wav"; }));
         EXPECT_EQ (player (index).getCurrentPath(), old.getFullPathName());
         dialogs->boxes.clear();
         player (index).unload();
@@ -60,17 +60,17 @@ TEST_F (MainDeckLoads, SingleDeckViewCuesTheFirstTrackAndStartsTheNext)
     main->core.gestures.vinylStopMode = false;
     const auto first = wav ("first.wav"), second = wav ("second.wav");
     main->deckWiring.loadDeckDirect (0, first);
-    ASSERT_TRUE (test::runMessageLoopUntil ([&] { return deck (0).loadedFileName == "first.wav"; }));
+    ASSERT_TRUE (test::runMessageLoopUntil ([&] { return deck (0).titleLine.loadedFileName == "first.wav"; }));
     EXPECT_TRUE (main->core.loads.deck1LoadedOnce);
     EXPECT_FALSE (player (0).isPlaying());
 
     main->deckWiring.loadDeckDirect (0, second);
-    ASSERT_TRUE (test::runMessageLoopUntil ([&] { return deck (0).loadedFileName == "second.wav"; }));
+    ASSERT_TRUE (test::runMessageLoopUntil ([&] { return deck (0).titleLine.loadedFileName == "second.wav"; }));
     EXPECT_TRUE (player (0).isPlaying());
 
     // Deck 2 has no first-load rule.
     main->deckWiring.loadDeckDirect (1, first);
-    ASSERT_TRUE (test::runMessageLoopUntil ([&] { return deck (1).loadedFileName == "first.wav"; }));
+    ASSERT_TRUE (test::runMessageLoopUntil ([&] { return deck (1).titleLine.loadedFileName == "first.wav"; }));
     EXPECT_TRUE (player (1).isPlaying());
 }
 
@@ -90,17 +90,17 @@ TEST_F (MainDeckLoads, VinylModeReplacesAfterTheStopAndShowsOnlyWhatLoaded)
         auto& loadOnEnd = index == 0 ? engine().deck1LoadOnVinylEnd : engine().deck2LoadOnVinylEnd;
         for (const auto& file : { unreadable, next })
         {
-            deck (index).loadedFileName.clear();
+            deck (index).titleLine.loadedFileName.clear();
             main->deckWiring.loadDeckDirect (index, old);
-            ASSERT_TRUE (test::runMessageLoopUntil ([&] { return deck (index).loadedFileName == "old.wav"; }));
+            ASSERT_TRUE (test::runMessageLoopUntil ([&] { return deck (index).titleLine.loadedFileName == "old.wav"; }));
             ASSERT_TRUE (player (index).isPlaying());
             render (10);
 
             main->deckWiring.loadDeckDirect (index, file);
             EXPECT_TRUE (loadOnEnd.load());
-            EXPECT_EQ (deck (index).loadedFileName, "old.wav");
+            EXPECT_EQ (deck (index).titleLine.loadedFileName, "old.wav");
             renderUntil ([&] { return ! loadOnEnd.load(); });
-            EXPECT_EQ (deck (index).loadedFileName, file == next ? "next.wav" : "old.wav");
+            EXPECT_EQ (deck (index).titleLine.loadedFileName, file == next ? "next.wav" : "old.wav");
             EXPECT_EQ (player (index).isPlaying(), file == next);
             EXPECT_EQ (player (index).getCurrentPath(), (file == next ? next : old).getFullPathName());
         }
@@ -114,7 +114,7 @@ TEST_F (MainDeckLoads, DropsFurtherFilesGoToThePlaylist)
     const auto before = main->playlistPanel->getNumEntries();
     deck (1).filesDropped ({ a.getFullPathName(), b.getFullPathName(), c.getFullPathName() }, 5, 5);
     EXPECT_EQ (main->playlistPanel->getNumEntries(), before + 2);
-    ASSERT_TRUE (test::runMessageLoopUntil ([&] { return deck (1).loadedFileName == "a.wav"; }));
+    ASSERT_TRUE (test::runMessageLoopUntil ([&] { return deck (1).titleLine.loadedFileName == "a.wav"; }));
 }
 
 TEST_F (MainDeckLoads, RefusedMicrophoneShowsTheNotice)

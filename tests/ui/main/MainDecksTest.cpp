@@ -175,8 +175,8 @@ TEST_F (MainDecks, LimiterLightsBothLampsAndRepaintsEachDeckOnlyWhenItsStateFlip
         });
         for (auto* panel : { main.deck1Panel.get(), main.deck2Panel.get() })
         {
-            EXPECT_EQ (panel->limLampLit, c.lit);
-            EXPECT_EQ (panel->limLampHot, c.hot);
+            EXPECT_EQ (panel->limLamp.lit, c.lit);
+            EXPECT_EQ (panel->limLamp.hot, c.hot);
         }
         paints.expectEach (c.repaints);
     }
@@ -193,13 +193,13 @@ TEST_F (MainDecks, RadioPutsDeckOneOnItsRadioScreenAndStopBringsTheFileBack)
     const auto station = test::testStation (1);
 
     r.main.startRadioStation (1);
-    EXPECT_TRUE (deck.radioMode);
+    EXPECT_TRUE (deck.radio.on);
     EXPECT_EQ (deck.fileNameLabel.getText(), "Test One");
     EXPECT_EQ (deck.restartButton.getTooltip(), "Previous radio station");
     EXPECT_EQ (deck.nextButton.getTooltip(), "Next radio station");
     EXPECT_TRUE (deck.waveformDisplay->showsRadio());
     EXPECT_EQ (deck.waveformDisplay->getShownTicker(), station.ticker);
-    EXPECT_EQ (deck.stationPage, station.supportPage);
+    EXPECT_EQ (deck.radio.stationPage, station.supportPage);
 
     // The timer gives the stream's text to the radio screen; the title line keeps the station.
     ASSERT_TRUE (r.playUntil ([&] { return r.main.engine.radio.buffered.load(); }));
@@ -210,7 +210,7 @@ TEST_F (MainDecks, RadioPutsDeckOneOnItsRadioScreenAndStopBringsTheFileBack)
     EXPECT_FLOAT_EQ (deck.radioLevel, r.main.engine.radioLevel.load());
 
     r.main.stopRadio();
-    EXPECT_FALSE (deck.radioMode);
+    EXPECT_FALSE (deck.radio.on);
     EXPECT_EQ (deck.fileNameLabel.getText(), "No file loaded");
     EXPECT_EQ (deck.restartButton.getTooltip(), "Restart: jump back to the start of the track.");
     EXPECT_EQ (deck.nextButton.getTooltip(), "Load the next track from the playlist into this deck.");
@@ -226,10 +226,10 @@ TEST_F (MainDecks, FailedStationShowsTheNoticeOnDeckOne)
     ASSERT_TRUE (test::waitFor ([&] { return r.main.engine.radio.connectFailed.load(); }, 3000));
     r.tickAt (6000.0);
     ASSERT_TRUE (r.main.core.radio.failoverPending);
-    EXPECT_TRUE (deck.radioMode);
+    EXPECT_TRUE (deck.radio.on);
     EXPECT_EQ (deck.fileNameLabel.getText(), "STATION UNAVAILABLE");
     EXPECT_TRUE (deck.waveformDisplay->getRadioText().startsWith ("Test Zero is currently unavailable"));
-    EXPECT_EQ (deck.stationPage, test::testStation (0).supportPage);
+    EXPECT_EQ (deck.radio.stationPage, test::testStation (0).supportPage);
     // The station failed: nothing is live, and the button still asks support for it.
     EXPECT_EQ (liveBadgePixels (*deck.waveformDisplay), 0);
     EXPECT_EQ (deck.waveformDisplay->getSupportButtonText(), "Support Test Zero");

@@ -198,10 +198,10 @@ TEST_F (MainGestures, EveryPressStartsTheSirenFromItsBeginning)
 TEST_F (MainGestures, AStoredSlotFlashesOnBothDecks)
 {
     main->sirenPanel->controls.storeSlot (1);
-    EXPECT_EQ (main->deck1Panel->flashSlot, 1);
-    EXPECT_EQ (main->deck2Panel->flashSlot, 1);
+    EXPECT_EQ (main->deck1Panel->sirenFlash.slot, 1);
+    EXPECT_EQ (main->deck2Panel->sirenFlash.slot, 1);
     main->deck1Panel->onSirenSlotStore (3);   // "SET S4" chosen on deck 1
-    EXPECT_EQ (main->deck2Panel->flashSlot, 3);
+    EXPECT_EQ (main->deck2Panel->sirenFlash.slot, 3);
 }
 
 //==============================================================================

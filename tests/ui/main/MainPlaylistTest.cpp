@@ -107,12 +107,12 @@ TEST_F (MainPlaylistCallbacks, DoubleClickLoadCuesFirstThenStartsAndQueuesBehind
     const auto first = wav ("first.wav"), second = wav ("second.wav"), third = wav ("third.wav");
     auto& panel = *main->playlistPanel;
     panel.onLoadToDeck1 (first);
-    ASSERT_TRUE (test::runMessageLoopUntil ([&] { return deck (0).loadedFileName == "first.wav"; }));
+    ASSERT_TRUE (test::runMessageLoopUntil ([&] { return deck (0).titleLine.loadedFileName == "first.wav"; }));
     EXPECT_TRUE (main->core.loads.deck1LoadedOnce);
     EXPECT_FALSE (player (0).isPlaying());
 
     panel.onLoadToDeck1 (second);
-    ASSERT_TRUE (test::runMessageLoopUntil ([&] { return deck (0).loadedFileName == "second.wav"; }));
+    ASSERT_TRUE (test::runMessageLoopUntil ([&] { return deck (0).titleLine.loadedFileName == "second.wav"; }));
     EXPECT_TRUE (player (0).isPlaying());
 
     // Playing in vinyl-stop mode: queued, the old title stays until the engine has it in.
@@ -120,9 +120,9 @@ TEST_F (MainPlaylistCallbacks, DoubleClickLoadCuesFirstThenStartsAndQueuesBehind
     panel.onLoadToDeck1 (third);
     EXPECT_TRUE (engine().deck1VinylStopActive.load());
     render (20);
-    EXPECT_EQ (deck (0).loadedFileName, "second.wav");
+    EXPECT_EQ (deck (0).titleLine.loadedFileName, "second.wav");
     ASSERT_TRUE (renderUntil ([&] { return player (0).getCurrentPath() == third.getFullPathName(); }));
-    EXPECT_EQ (deck (0).loadedFileName, "third.wav");
+    EXPECT_EQ (deck (0).titleLine.loadedFileName, "third.wav");
 
     // A file the player cannot read never shows.
     const auto broken = test::homeFile ("broken.wav");
@@ -131,7 +131,7 @@ TEST_F (MainPlaylistCallbacks, DoubleClickLoadCuesFirstThenStartsAndQueuesBehind
     panel.onLoadToDeck1 (broken);
     ASSERT_TRUE (test::runMessageLoopUntil ([&] { return player (0).getLoadProblem().isNotEmpty(); }));
     test::runMessageLoopFor (20);
-    EXPECT_EQ (deck (0).loadedFileName, "third.wav");
+    EXPECT_EQ (deck (0).titleLine.loadedFileName, "third.wav");
 }
 
 TEST_F (MainPlaylistCallbacks, DropQueuesBehindAPlayingDeckOneEvenOutsideVinylStopMode)
@@ -152,7 +152,7 @@ TEST_F (MainPlaylistCallbacks, DropQueuesBehindAPlayingDeckOneEvenOutsideVinylSt
     player (0).stop();
     ASSERT_TRUE (renderUntil ([&] { return ! player (0).isPlaying(); }));
     main->playlistPanel->onDropToDeck1 (other);
-    ASSERT_TRUE (test::runMessageLoopUntil ([&] { return deck (0).loadedFileName == "other.wav"; }));
+    ASSERT_TRUE (test::runMessageLoopUntil ([&] { return deck (0).titleLine.loadedFileName == "other.wav"; }));
     EXPECT_TRUE (player (0).isPlaying());
 }
 
@@ -200,7 +200,7 @@ TEST_F (MainPlaylistCallbacks, TempoReachesTheEngineClamped)
     panel.replaceEntries ({ entry });
     panel.onTrackLoaded (file, 1);
     EXPECT_DOUBLE_EQ (engine().tapTempo.bpm, 96.0);
-    EXPECT_EQ (deck (1).loadedFileName, "tempo.wav");
+    EXPECT_EQ (deck (1).titleLine.loadedFileName, "tempo.wav");
 }
 
 TEST_F (MainPlaylistCallbacks, CuePreviewPlaysRegularFilesOnTheCuePlayerOnly)
@@ -287,7 +287,7 @@ TEST_F (MainPlaylistCallbacks, ARowHeldOverADeckKeepsItLitUntilItIsDropped)
     test::peerPress (*main, from);
     for (int step = 1; step <= 8; ++step)
         test::peerPress (*main, from + (to - from) * ((float) step / 8.0f));
-    ASSERT_TRUE (target.fileDragActive);
+    ASSERT_TRUE (target.drops.fileDragActive);
 
     // Ticks long past the stale limit, the row still held there.
     now = 100000;
@@ -295,13 +295,13 @@ TEST_F (MainPlaylistCallbacks, ARowHeldOverADeckKeepsItLitUntilItIsDropped)
     {
         target.tick();
         ASSERT_TRUE (test::runPostedMessages());
-        EXPECT_TRUE (target.fileDragActive) << "tick " << tick;
+        EXPECT_TRUE (target.drops.fileDragActive) << "tick " << tick;
     }
 
     test::peerRelease (*main, to);
-    EXPECT_FALSE (target.fileDragActive);
+    EXPECT_FALSE (target.drops.fileDragActive);
     target.tick();
-    EXPECT_FALSE (target.fileDragActive);
+    EXPECT_FALSE (target.drops.fileDragActive);
     EXPECT_TRUE (test::runMessageLoopUntil ([&] { return player (0).getCurrentPath() == row.getFullPathName(); }));
     // The dragged row's picture fades out on the desktop before the window goes.
     EXPECT_TRUE (test::runMessageLoopUntil ([] { return ! juce::Desktop::getInstance().getAnimator().isAnimating(); }));
