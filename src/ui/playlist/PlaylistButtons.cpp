@@ -4,6 +4,8 @@
 
 #include "ui/look/Palette.h"
 
+#include <utility>
+
 namespace
 {
 constexpr juce::uint32 noColour = 0;
@@ -106,6 +108,13 @@ juce::TextButton& PlaylistButtons::operator[] (PlaylistLayout::Control control)
                                           &playNextButton, &s1Button, &rewindButton };
     jassert (control <= PlaylistLayout::rewindDeck);
     return *buttons[juce::jlimit (0, (int) PlaylistLayout::rewindDeck, (int) control)];
+}
+
+void PlaylistButtons::showPlaying (bool deck1Plays, bool deck2Plays)
+{
+    for (auto [button, plays] : { std::pair { &play1Button, deck1Plays }, { &play2Button, deck2Plays } })
+        if (button->getToggleState() != plays)
+            button->setToggleState (plays, juce::dontSendNotification);
 }
 
 void PlaylistButtons::styleCompact (bool compact)

@@ -23,6 +23,8 @@ struct PlaylistButtons
     // Children of `parent` in the panel's order: 40+ hidden (it shows only in the drawer), the rest shown.
     void addTo (juce::Component& parent);
     juce::TextButton& operator[] (PlaylistLayout::Control control);
+    // The PLAY buttons lit as their decks play (no handler runs).
+    void showPlaying (bool deck1Plays, bool deck2Plays);
     // The compact player's quieter ADD FILES, SAVE and LOAD, or the usual look back.
     void styleCompact (bool compact);
 

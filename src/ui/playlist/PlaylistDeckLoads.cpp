@@ -206,6 +206,29 @@ void PlaylistDeckLoads::playOrStop (int deck, bool play)
         play ? p->play() : p->stop();
 }
 
+void PlaylistDeckLoads::spacePressed()
+{
+    const auto deck1Plays = plays (parts.deck1), deck2Plays = plays (parts.deck2);
+    if (deck1Plays || deck2Plays)
+    {
+        spaceResumeDeck = deck1Plays ? 0 : 1;
+        if (deck1Plays)
+            playOrStop (0, false);
+        if (deck2Plays)
+            playOrStop (1, false);
+    }
+    else if (spaceResumeDeck >= 0 || list.currentIndex >= 0)
+    {
+        // Straight to the player: a resume never stops the other deck.
+        if (auto* const p = player (spaceResumeDeck >= 0 ? spaceResumeDeck : list.currentDeck))
+            p->play();
+    }
+    else if (const auto e = parts.rows.selectedEntryIndex(); e >= 0)
+    {
+        loadTrackToDeck (e, 0, true);
+    }
+}
+
 void PlaylistDeckLoads::cueToggled (bool on)
 {
     if (! parts.calls.onCuePreview)

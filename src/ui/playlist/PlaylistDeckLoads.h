@@ -87,6 +87,10 @@ public:
     void markTrackLoaded (const juce::String& path, int deck);
     // PLAY: the deck started or stopped through its callback, else its player.
     void playOrStop (int deck, bool play);
+    // Space: pauses what plays, else resumes the deck it paused (or the current
+    // entry's), else loads the selected entry to deck 1 and plays it.
+    void spacePressed();
+    int spaceResumeDeck = -1;   // deck the last space press paused; -1 none
     // CUE switched on or off, CUE STOP, the row menu's Cue Preview.
     void cueToggled (bool on);
     void stopCuePreview();

@@ -116,7 +116,6 @@ public:
     bool drawerMode = false;
     bool fortyPlusMode = false;
     bool compactStyle = false;
-    int spaceResumeDeck = -1;   // deck the last space press paused; -1 none
 
     void setVinylStopModeFlag (const bool* flag) { decks.setVinylStopModeFlag (flag); }
 
@@ -171,15 +170,15 @@ public:
     // drag runs on the drag-and-drop container the panel sits in (the main
     // component's, wherever it moves the panel), so the decks see it in
     // progress; outside one, rows do not drag.
-    bool isInterestedInFileDrag (const juce::StringArray& paths) override;
+    bool isInterestedInFileDrag (const juce::StringArray& paths) override { return drags.isInterestedInFileDrag (paths); }
     void fileDragEnter (const juce::StringArray&, int, int) override { drags.fileDragEnter(); }
     void fileDragMove (const juce::StringArray&, int, int) override { drags.fileDragMove(); }
     void fileDragExit (const juce::StringArray&) override { drags.fileDragExit(); }
     void filesDropped (const juce::StringArray& paths, int x, int y) override;
-    bool isInterestedInDragSource (const SourceDetails& details) override;
+    bool isInterestedInDragSource (const SourceDetails& d) override { return drags.isInterestedInDragSource (d.description); }
     void itemDragMove (const SourceDetails& details) override { drags.itemDragMove (details.localPosition); }
     void itemDragExit (const SourceDetails&) override { drags.itemDragExit(); }
-    void itemDropped (const SourceDetails& details) override;
+    void itemDropped (const SourceDetails& d) override { drags.itemDropped (d.description, d.localPosition); }
 
     //==========================================================================
     // Input (PlaylistPanelInput.cpp).
@@ -235,7 +234,6 @@ private:
 
     // Status (PlaylistPanelStatus.cpp).
     void showSummary();
-    void keepPlayButtonsInStep();
     void setUpSetRun();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PlaylistPanel)

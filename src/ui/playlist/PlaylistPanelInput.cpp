@@ -76,27 +76,7 @@ bool PlaylistPanel::keyPressed (const juce::KeyPress& key)
     const auto mods = key.getModifiers();
     if (key.getKeyCode() != juce::KeyPress::spaceKey || mods.isShiftDown() || mods.isCtrlDown() || mods.isAltDown())
         return false;
-
-    const auto deck1Plays = PlaylistDeckLoads::plays (deck1Player), deck2Plays = PlaylistDeckLoads::plays (deck2Player);
-    if (deck1Plays || deck2Plays)
-    {
-        spaceResumeDeck = deck1Plays ? 0 : 1;
-        if (deck1Plays)
-            decks.playOrStop (0, false);
-        if (deck2Plays)
-            decks.playOrStop (1, false);
-    }
-    else if (spaceResumeDeck >= 0 || list.currentIndex >= 0)
-    {
-        // Straight to the player: a resume never stops the other deck.
-        const auto deck = spaceResumeDeck >= 0 ? spaceResumeDeck : list.currentDeck;
-        if (auto* player = deck == 1 ? deck2Player : deck1Player)
-            player->play();
-    }
-    else if (const auto e = rows.selectedEntryIndex(); e >= 0)
-    {
-        decks.loadTrackToDeck (e, 0, true);
-    }
+    decks.spacePressed();
     return true;
 }
 
@@ -133,11 +113,6 @@ void PlaylistPanel::handleRowMenuResult (int result, const juce::String& path)
     }
 }
 
-bool PlaylistPanel::isInterestedInFileDrag (const juce::StringArray& paths)
-{
-    return PlaylistDrags::isInterestedInFileDrag (paths);
-}
-
 void PlaylistPanel::filesDropped (const juce::StringArray& paths, int, int)
 {
     drags.filesDropped();
@@ -150,14 +125,4 @@ void PlaylistPanel::filesDropped (const juce::StringArray& paths, int, int)
         resized();
     }
     repaint();
-}
-
-bool PlaylistPanel::isInterestedInDragSource (const SourceDetails& details)
-{
-    return PlaylistDrags::isInterestedInDragSource (details.description);
-}
-
-void PlaylistPanel::itemDropped (const SourceDetails& details)
-{
-    drags.itemDropped (details.description, details.localPosition);
 }

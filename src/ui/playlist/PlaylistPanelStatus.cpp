@@ -20,16 +20,6 @@ void PlaylistPanel::timerCallback()
     updateDeckStatus();
 }
 
-void PlaylistPanel::keepPlayButtonsInStep()
-{
-    for (auto [button, player] : { std::pair { &buttons.play1Button, deck1Player }, { &buttons.play2Button, deck2Player } })
-    {
-        const auto plays = player != nullptr && player->isPlaying();
-        if (button->getToggleState() != plays)
-            button->setToggleState (plays, juce::dontSendNotification);
-    }
-}
-
 void PlaylistPanel::updateDeckStatus()
 {
     status.update();
@@ -50,7 +40,9 @@ void PlaylistPanel::showSummary()
 
 void PlaylistPanel::setUpSetRun()
 {
-    setRun.onJudging = [this] { keepPlayButtonsInStep(); };
+    setRun.onJudging = [this] {
+        buttons.showPlaying (PlaylistDeckLoads::plays (deck1Player), PlaylistDeckLoads::plays (deck2Player));
+    };
     setRun.onSirenOpen = [this] {
         if (! onSirenBetweenTracks)
             return false;

@@ -251,7 +251,7 @@ TEST (PlaylistInput, SpaceReachesThePanelInTheDrawerThroughTheWindow)
     EXPECT_TRUE (test::peerKey (host, space));
     r.render();
     EXPECT_EQ (r.playing(), Both (false, false));
-    EXPECT_EQ (r.panel.spaceResumeDeck, 1);
+    EXPECT_EQ (r.panel.decks.spaceResumeDeck, 1);
 }
 
 // A framework text editor listens to every mouse press of the process for its
