@@ -76,9 +76,9 @@ PlaylistFile::ReadResult readOf (const juce::Array<PlaylistEntry>& entries)
 // undelivered messages a real message loop would have run.
 void settle (PlaylistPanel& panel)
 {
-    while (panel.hasUnaskedMeasurements())
-        panel.requestNextMeasurements();
-    panel.analyser.cancelAll();
+    while (panel.measurements.hasUnasked())
+        panel.measurements.requestNextPart();
+    panel.measurements.analyser.cancelAll();
     panel.worker.waitUntilIdle();
     test::runPostedMessages();
 }
@@ -136,8 +136,8 @@ void playlistSwapInRead (benchmark::State& state)
         auto handedOver = read;
         settle (*p.panel);
         p.panel->replaceEntries (readOf (asRead (makeEntries (static_cast<int> (state.range (0))))));
-        while (p.panel->hasUnaskedMeasurements())   // all of its requests waiting
-            p.panel->requestNextMeasurements();
+        while (p.panel->measurements.hasUnasked())   // all of its requests waiting
+            p.panel->measurements.requestNextPart();
         state.ResumeTiming();
         p.panel->replaceEntries (std::move (handedOver));
     }
@@ -151,14 +151,14 @@ void playlistSwapInLaterPart (benchmark::State& state)
     const auto read = readOf (asRead (makeEntries (100000)));
     for (auto _ : state)
     {
-        if (! p.panel->hasUnaskedMeasurements())
+        if (! p.panel->measurements.hasUnasked())
         {
             state.PauseTiming();
             settle (*p.panel);
             p.panel->replaceEntries (PlaylistFile::ReadResult (read));
             state.ResumeTiming();
         }
-        p.panel->requestNextMeasurements();
+        p.panel->measurements.requestNextPart();
     }
 }
 BENCHMARK (playlistSwapInLaterPart)->Unit (benchmark::kMillisecond);
@@ -180,8 +180,8 @@ void playlistSwapInWhole (benchmark::State& state)
         auto handedOver = read;
         settle (*p.panel);
         p.panel->replaceEntries (readOf (asRead (makeEntries (100000))));
-        while (p.panel->hasUnaskedMeasurements())   // all of its requests waiting
-            p.panel->requestNextMeasurements();
+        while (p.panel->measurements.hasUnasked())   // all of its requests waiting
+            p.panel->measurements.requestNextPart();
         state.ResumeTiming();
         auto start = test::threadCpuMs();
         p.panel->replaceEntries (std::move (handedOver));
@@ -189,10 +189,10 @@ void playlistSwapInWhole (benchmark::State& state)
         if (first > std::max (firstTurnMaxMs, laterTurnMaxMs))
             largestTurnAt = 0;
         firstTurnMaxMs = std::max (firstTurnMaxMs, first);
-        for (int part = 1; p.panel->hasUnaskedMeasurements(); ++part)
+        for (int part = 1; p.panel->measurements.hasUnasked(); ++part)
         {
             start = test::threadCpuMs();
-            p.panel->requestNextMeasurements();
+            p.panel->measurements.requestNextPart();
             const auto later = test::threadCpuMs() - start;
             if (later > std::max (firstTurnMaxMs, laterTurnMaxMs))
                 largestTurnAt = part;
@@ -275,9 +275,9 @@ void playlistHundredThousandAnswers (benchmark::State& state)
         state.ResumeTiming();
         p.panel->replaceEntries (PlaylistFile::ReadResult (read));
         turns = 0;
-        while (p.panel->analyser.isBusy() || p.panel->hasUnaskedMeasurements())
+        while (p.panel->measurements.analyser.isBusy() || p.panel->measurements.hasUnasked())
         {
-            const auto partsBefore = p.panel->analyser.deliveryTurnsTaken();
+            const auto partsBefore = p.panel->measurements.analyser.deliveryTurnsTaken();
             const auto start = test::threadCpuMs();
             const auto ran = oneTurnOfTheMessageLoop();
             const auto turnMs = test::threadCpuMs() - start;
@@ -290,7 +290,7 @@ void playlistHundredThousandAnswers (benchmark::State& state)
             if (turnMs > largestTurnMs)
             {
                 largestTurnMs = turnMs;
-                largestTurnParts = p.panel->analyser.deliveryTurnsTaken() - partsBefore;
+                largestTurnParts = p.panel->measurements.analyser.deliveryTurnsTaken() - partsBefore;
             }
         }
         state.PauseTiming();

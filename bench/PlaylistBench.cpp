@@ -22,7 +22,7 @@ void sortTenThousand (benchmark::State& state, int column)
     PlaylistPanelRig p (10000);
     bool forwards = true;
     for (auto _ : state)
-        p.panel->sortOrderChanged (column, forwards = ! forwards);   // each sort reverses the last
+        p.panel->rows.sortOrderChanged (column, forwards = ! forwards);   // each sort reverses the last
 }
 
 void playlistSortByName (benchmark::State& state) { sortTenThousand (state, PlaylistColumn::name); }
@@ -155,8 +155,8 @@ void playlistWholeList (benchmark::State& state)
         p.panel->applySearchFilter();
         p.panel->replaceEntries (entries);
         p.panel->entryIndexForPath ({});   // the path index as a list in use has it
-        while (p.panel->hasUnaskedMeasurements())
-            p.panel->requestNextMeasurements();
+        while (p.panel->measurements.hasUnasked())
+            p.panel->measurements.requestNextPart();
         p.panel->worker.waitUntilIdle();
         test::runPostedMessages();
         p.panel->table.deselectAllRows();
@@ -176,10 +176,10 @@ void playlistWholeList (benchmark::State& state)
                 case WholeList::clear: p.panel->clearPlaylist(); break;
                 case WholeList::removeAll:
                 case WholeList::removeHalf: p.panel->removeSelected(); break;
-                case WholeList::sortByName: p.panel->sortOrderChanged (PlaylistColumn::name, forwards); break;
-                case WholeList::sortByBpm: p.panel->sortOrderChanged (PlaylistColumn::bpm, forwards); break;
-                case WholeList::sortByKey: p.panel->sortOrderChanged (PlaylistColumn::key, forwards); break;
-                case WholeList::sortByLength: p.panel->sortOrderChanged (PlaylistColumn::duration, forwards); break;
+                case WholeList::sortByName: p.panel->rows.sortOrderChanged (PlaylistColumn::name, forwards); break;
+                case WholeList::sortByBpm: p.panel->rows.sortOrderChanged (PlaylistColumn::bpm, forwards); break;
+                case WholeList::sortByKey: p.panel->rows.sortOrderChanged (PlaylistColumn::key, forwards); break;
+                case WholeList::sortByLength: p.panel->rows.sortOrderChanged (PlaylistColumn::duration, forwards); break;
                 case WholeList::search: p.panel->applySearchFilter(); break;
                 case WholeList::moveUp: p.panel->moveSelected (-1); break;
             }

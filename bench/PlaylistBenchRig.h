@@ -6,6 +6,7 @@
 #include "engine/AudioFilePlayer.h"
 #include "ui/look/RudovEzezareLookAndFeel.h"
 #include "ui/playlist/PlaylistPanel.h"
+#include "ui/playlist/PlaylistTexts.h"
 
 #include <memory>
 

@@ -22,7 +22,7 @@ void playlistSaveOnMessageThread (benchmark::State& state)
     const juce::TemporaryFile target (".twhpl");
     for (auto _ : state)
     {
-        p.panel->savePlaylist (target.getFile());
+        p.panel->files.savePlaylist (target.getFile());
         state.PauseTiming();
         p.panel->worker.waitUntilIdle();
         target.getFile().deleteFile();

@@ -55,7 +55,7 @@ std::unique_ptr<SirenPanel> makeSirenPanel (HubCore& core)
 std::unique_ptr<PlaylistPanel> makePlaylistPanel (HubCore& core)
 {
     auto panel = std::make_unique<PlaylistPanel> (&core.engine.deck1Player, &core.engine.deck2Player);
-    panel->clock = core.wrappingMilliseconds();
+    panel->drags.clock = core.wrappingMilliseconds();
     return panel;
 }
 }   // namespace FacePanelMakers

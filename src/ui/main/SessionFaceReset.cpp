@@ -92,6 +92,6 @@ void SessionFace::resetPanels()
     }
     face.panels.playlist->setFortyPlusMode (false);
     face.panels.playlist->autoPlay = false;
-    face.panels.playlist->autoButton.setToggleState (false, juce::dontSendNotification);
+    face.panels.playlist->buttons.autoButton.setToggleState (false, juce::dontSendNotification);
     face.panels.playlist->repaint();
 }

@@ -97,7 +97,7 @@ void SessionFace::readPlaylistSection (const juce::XmlElement& section)
 {
     auto& panel = *face.panels.playlist;
     panel.autoPlay = readSessionFlag (section, "autoPlay", false);
-    panel.autoButton.setToggleState (panel.autoPlay, juce::dontSendNotification);
+    panel.buttons.autoButton.setToggleState (panel.autoPlay, juce::dontSendNotification);
     panel.sirenBetweenTracks = readSessionFlag (section, "autoSiren", true);
     panel.clearPlaylist();
 

@@ -1,43 +1,33 @@
 // Keys, mouse and menus: the space key, the corner's collapse toggle, S1 and
-// REWIND held down, the AUTO options, the file menu, ADD FILES and PLAY.
+// REWIND held down, the AUTO options, ADD FILES, the row menu's items, and the
+// drops the panel takes as a target.
 
 #include "ui/playlist/PlaylistPanel.h"
 
 namespace
 {
 constexpr int sirenBetweenTracksItem = 1;
-constexpr int savePlaylistItem = 1, loadPlaylistItem = 2;
 
 // The collapse toggle: 24 x 26 px at the right edge, beside the "-"/"+" glyph.
 constexpr int toggleRightInset = 30, toggleRightEnd = 6, toggleHeight = 26, toggleTopExpanded = 6;
 }   // namespace
 
-void PlaylistPanel::playOrStop (int deck, bool play)
-{
-    auto* const player = deck == 1 ? deck2Player : deck1Player;
-    const auto& callback = deck == 1 ? (play ? onPlayDeck2 : onStopDeck2) : (play ? onPlayDeck1 : onStopDeck1);
-    if (callback)
-        callback();
-    else if (player != nullptr)
-        play ? player->play() : player->stop();
-}
-
 void PlaylistPanel::mouseDown (const juce::MouseEvent& event)
 {
-    if (event.eventComponent == &autoButton)
+    auto& b = buttons;
+    if (event.eventComponent == &b.autoButton)
     {
         if (event.mods.isRightButtonDown())
-            buildAutoMenu().showMenuAsync (
-                juce::PopupMenu::Options().withTargetComponent (&autoButton),
-                [safe = juce::Component::SafePointer<PlaylistPanel> (this)] (int result) {
-                    if (safe != nullptr)
-                        safe->handleAutoMenuResult (result);
-                });
+            buildAutoMenu().showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&b.autoButton),
+                                           [safe = juce::Component::SafePointer<PlaylistPanel> (this)] (int result) {
+                                               if (safe != nullptr)
+                                                   safe->handleAutoMenuResult (result);
+                                           });
         return;
     }
-    if (event.eventComponent == &s1Button || event.eventComponent == &rewindButton)
+    if (event.eventComponent == &b.s1Button || event.eventComponent == &b.rewindButton)
     {
-        const auto& callback = event.eventComponent == &s1Button ? onSirenPress : onRewind;
+        const auto& callback = event.eventComponent == &b.s1Button ? onSirenPress : onRewind;
         if (callback)
             callback();
         return;
@@ -59,9 +49,9 @@ void PlaylistPanel::mouseDown (const juce::MouseEvent& event)
 
 void PlaylistPanel::mouseUp (const juce::MouseEvent& event)
 {
-    if (event.eventComponent == &s1Button && onSirenRelease)
+    if (event.eventComponent == &buttons.s1Button && onSirenRelease)
         onSirenRelease();
-    if (event.eventComponent == &rewindButton && onRewindRelease)
+    if (event.eventComponent == &buttons.rewindButton && onRewindRelease)
         onRewindRelease();
 }
 
@@ -86,27 +76,7 @@ bool PlaylistPanel::keyPressed (const juce::KeyPress& key)
     const auto mods = key.getModifiers();
     if (key.getKeyCode() != juce::KeyPress::spaceKey || mods.isShiftDown() || mods.isCtrlDown() || mods.isAltDown())
         return false;
-
-    const auto deck1Plays = plays (deck1Player), deck2Plays = plays (deck2Player);
-    if (deck1Plays || deck2Plays)
-    {
-        spaceResumeDeck = deck1Plays ? 0 : 1;
-        if (deck1Plays)
-            playOrStop (0, false);
-        if (deck2Plays)
-            playOrStop (1, false);
-    }
-    else if (spaceResumeDeck >= 0 || currentIndex >= 0)
-    {
-        // Straight to the player: a resume never stops the other deck.
-        const auto deck = spaceResumeDeck >= 0 ? spaceResumeDeck : currentDeck;
-        if (auto* player = deck == 1 ? deck2Player : deck1Player)
-            player->play();
-    }
-    else if (const auto e = selectedEntryIndex(); e >= 0)
-    {
-        loadTrackToDeck (e, 0, true);
-    }
+    decks.spacePressed();
     return true;
 }
 
@@ -124,18 +94,35 @@ void PlaylistPanel::showAddFilesDialog()
                                 });
 }
 
-void PlaylistPanel::showFileMenu()
+void PlaylistPanel::handleRowMenuResult (int result, const juce::String& path)
 {
-    juce::PopupMenu menu;
-    menu.addItem (savePlaylistItem, "Save Playlist...");
-    menu.addItem (loadPlaylistItem, "Load Playlist...");
-    menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&fileMenuButton),
-                        [safe = juce::Component::SafePointer<PlaylistPanel> (this)] (int result) {
-                            if (safe == nullptr)
-                                return;
-                            if (result == savePlaylistItem)
-                                safe->showSaveDialog();
-                            if (result == loadPlaylistItem)
-                                safe->showLoadDialog();
-                        });
+    const auto e = list.entryIndexForPath (path);
+    if (e < 0)
+        return;
+    switch (result)
+    {
+        case PlaylistTableModel::loadToDeck1: return decks.loadTrackToDeck (e, 0, false);
+        case PlaylistTableModel::loadToDeck2: return decks.loadTrackToDeck (e, 1, false);
+        case PlaylistTableModel::removeRows: return removeSelected();
+        case PlaylistTableModel::moveUp: return moveSelected (-1);
+        case PlaylistTableModel::moveDown: return moveSelected (1);
+        case PlaylistTableModel::addFilesItem: return showAddFilesDialog();
+        case PlaylistTableModel::clearList: return clearPlaylist();
+        case PlaylistTableModel::cuePreview: return decks.cuePreview (path);
+        default: return;
+    }
+}
+
+void PlaylistPanel::filesDropped (const juce::StringArray& paths, int, int)
+{
+    drags.filesDropped();
+    addFiles (paths);
+    if (! expanded)
+    {
+        expanded = true;
+        if (onLayoutChanged)
+            onLayoutChanged();
+        resized();
+    }
+    repaint();
 }

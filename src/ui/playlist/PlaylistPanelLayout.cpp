@@ -1,18 +1,21 @@
 // The four faces: applying the layout, the compact player's colours, the
-// drawer and 40+ modes, and the panel's own paint (frame, title, dividers,
-// header bar, summary strip, collapse glyph).
+// drawer and 40+ modes, and the paint the frame and the drags do.
 
 #include "ui/playlist/PlaylistPanel.h"
 
 #include "ui/look/Palette.h"
-#include "ui/look/ReadableInk.h"
 
 namespace
 {
 constexpr int layoutRowHeight = 30, bigRowHeight = 60;
-constexpr float cornerSize = 6.0f;
-constexpr juce::uint32 compactButtonFace = 0xff0e0e0c, compactButtonText = 0xff8a9060, glyphGrey = 0xffaaaaaa;
 
+void applyPlace (juce::Component& component, const PlaylistLayout::Place& place)
+{
+    if (! place.keepBounds)
+        component.setBounds (place.bounds);
+    if (place.show != PlaylistLayout::Place::Show::unchanged)
+        component.setVisible (place.show == PlaylistLayout::Place::Show::shown);
+}
 }   // namespace
 
 PlaylistLayout::Face PlaylistPanel::currentFace() const noexcept
@@ -28,30 +31,21 @@ juce::Component* PlaylistPanel::componentFor (int control)
 {
     switch (control)
     {
-        case PlaylistLayout::nowPlaying: return &nowPlayingLabel;
-        case PlaylistLayout::remaining: return &remainingLabel;
-        case PlaylistLayout::total: return &totalLabel;
+        case PlaylistLayout::nowPlaying: return &status.nowPlayingLabel;
+        case PlaylistLayout::remaining: return &status.remainingLabel;
+        case PlaylistLayout::total: return &status.totalLabel;
         case PlaylistLayout::search: return &searchBox;
         case PlaylistLayout::table: return &table;
         case PlaylistLayout::dropZone: return &dropZone;
-        default: return &button (static_cast<PlaylistLayout::Control> (control));
+        default: return &buttons[static_cast<PlaylistLayout::Control> (control)];
     }
-}
-
-void PlaylistPanel::applyPlace (juce::Component& component, const PlaylistLayout::Place& place)
-{
-    if (! place.keepBounds)
-        component.setBounds (place.bounds);
-    if (place.show != PlaylistLayout::Place::Show::unchanged)
-        component.setVisible (place.show == PlaylistLayout::Place::Show::shown);
 }
 
 void PlaylistPanel::resized()
 {
     const auto face = currentFace();
     const auto layout = PlaylistLayout::compute ({ getWidth(), getHeight(), face, fortyPlusMode,
-                                                   table.getHeaderHeight(), table.getRowHeight(),
-                                                   entries.isEmpty() });
+                                                   table.getHeaderHeight(), table.getRowHeight(), list.isEmpty() });
     if (! layout.applies)
         return;
 
@@ -59,8 +53,8 @@ void PlaylistPanel::resized()
     for (int c = 0; c < PlaylistLayout::numControls; ++c)
         if (auto* component = componentFor (c))
             applyPlace (*component, layout.places[static_cast<size_t> (c)]);
-    separatorLines = layout.separators;
-    summaryArea = layout.summaryArea;
+    frame.separatorLines = layout.separators;
+    frame.summaryArea = layout.summaryArea;
     if (layout.nameColumnWidth > 0)
     {
         auto& header = table.getHeader();
@@ -81,22 +75,14 @@ void PlaylistPanel::styleForFace (PlaylistLayout::Face face)
     table.setOutlineThickness (compact ? 0 : 1);
     table.setColour (juce::ListBox::outlineColourId,
                      compact ? juce::Colours::transparentBlack : Palette::colour (Palette::border));
-    for (auto* b : { &addFilesButton, &saveButton, &loadButton })
-    {
-        if (compact)
-            b->setColour (juce::TextButton::buttonColourId, juce::Colour (compactButtonFace));
-        else
-            b->removeColour (juce::TextButton::buttonColourId);
-        b->setColour (juce::TextButton::textColourOffId,
-                      compact ? juce::Colour (compactButtonText) : Palette::colour (Palette::text));
-    }
+    buttons.styleCompact (compact);
 }
 
 void PlaylistPanel::setDrawerMode (bool on)
 {
     drawerMode = on;
     setWantsKeyboardFocus (on);
-    fortyPlusButton.setVisible (on);
+    buttons.fortyPlusButton.setVisible (on);
     if (on)
     {
         if (isShowing())
@@ -104,8 +90,8 @@ void PlaylistPanel::setDrawerMode (bool on)
     }
     else
     {
-        fortyPlusMode = false;
-        fortyPlusButton.setToggleState (false, juce::dontSendNotification);
+        fortyPlusMode = rows.bigRows = false;
+        buttons.fortyPlusButton.setToggleState (false, juce::dontSendNotification);
         table.setRowHeight (layoutRowHeight);
     }
     resized();
@@ -114,79 +100,45 @@ void PlaylistPanel::setDrawerMode (bool on)
 
 void PlaylistPanel::setFortyPlusMode (bool on)
 {
-    fortyPlusMode = on;
-    fortyPlusButton.setToggleState (on, juce::dontSendNotification);
+    fortyPlusMode = rows.bigRows = on;
+    buttons.fortyPlusButton.setToggleState (on, juce::dontSendNotification);
     table.setRowHeight (on ? bigRowHeight : layoutRowHeight);
     table.updateContent();
     resized();
     repaint();
 }
 
+void PlaylistPanel::setCompactStyle (bool compact)
+{
+    compactStyle = compact;
+    rows.setCompact (compact);
+    resized();
+    repaint();
+}
+
 void PlaylistPanel::paint (juce::Graphics& g)
 {
-    const auto w = getWidth(), h = getHeight();
-    if (w <= 3 || h <= 3)
+    if (getWidth() <= 3 || getHeight() <= 3)
         return;
-
-    const auto bounds = getLocalBounds().toFloat();
-    g.setColour (Palette::colour (Palette::panel));
-    g.fillRoundedRectangle (bounds, cornerSize);
-    if (autoPlay)
-    {
-        g.setColour (Palette::colour (Palette::green).withAlpha (0.08f));
-        g.fillRoundedRectangle (bounds, cornerSize);
-    }
-    g.setColour (Palette::colour (autoPlay ? Palette::green : Palette::border));
-    g.drawRoundedRectangle (bounds.reduced (0.5f), cornerSize, autoPlay ? 2.0f : 1.0f);
-
-    // The title where the button row leaves it room; a face that puts its
-    // buttons there has them say what the panel is.
-    const juce::Rectangle<int> titleArea (10, 8, 80, 22);
-    if (! (addFilesButton.isVisible() && addFilesButton.getBounds().intersects (titleArea)))
-    {
-        g.setColour (Palette::colour (Palette::text));
-        g.setFont (titleFont);
-        g.drawText ("PLAYLIST", titleArea, juce::Justification::centredLeft, true);
-    }
-
-    if (drawerMode)
-    {
-        g.setColour (Palette::colour (Palette::border).withAlpha (0.4f));
-        for (const auto& line : separatorLines)
-            g.drawLine (line, 1.0f);
-    }
-    if (expanded && table.getWidth() > 0)
-    {
-        g.setColour (Palette::colour (Palette::accent).withAlpha (0.45f));
-        g.fillRect (table.getX(), table.getY() + table.getHeaderHeight() - 1, table.getWidth(), 2);
-    }
-    paintSummary (g);
-    paintCollapseGlyph (g);
-    paintDropMarker (g);
+    PlaylistPanelFrame::Look look;
+    look.bounds = getLocalBounds();
+    look.autoPlay = autoPlay;
+    const auto& addButton = buttons.addFilesButton;
+    look.titleShows = ! (addButton.isVisible() && addButton.getBounds().intersects (juce::Rectangle<int> (10, 8, 80, 22)));
+    look.dividers = drawerMode;
+    look.expanded = expanded;
+    look.table = table.getBounds();
+    look.headerHeight = table.getHeaderHeight();
+    look.entries = list.size();
+    look.seconds = list.totalSeconds;
+    look.played = list.playedCount;
+    frame.paint (g, look);
+    drags.paintDropMarker (g, expanded);
 }
 
-void PlaylistPanel::paintSummary (juce::Graphics& g)
+void PlaylistPanel::paintOverChildren (juce::Graphics& g)
 {
-    if (summaryArea.isEmpty())
-        return;
-    const auto area = summaryArea.toFloat();
-    g.setColour (Palette::colour (Palette::panel2));
-    g.fillRect (summaryArea);
-    g.setColour (Palette::colour (Palette::border).withAlpha (0.6f));
-    g.drawLine (area.getX(), area.getY() + 0.5f, area.getRight(), area.getY() + 0.5f);
-
-    g.setColour (Palette::colour (Palette::textdim));
-    g.setFont (summaryFont);
-    g.drawText (PlaylistTexts::formatSummary (entries.size(), totalSeconds, playedCount),
-                summaryArea.withTrimmedLeft (12).withWidth (juce::jmax (0, summaryArea.getWidth() - 24)),
-                juce::Justification::centredLeft, true);
-}
-
-void PlaylistPanel::paintCollapseGlyph (juce::Graphics& g)
-{
-    const auto y = expanded ? 8 : (getHeight() - 22) / 2;
-    g.setColour (readableOn (juce::Colour (glyphGrey), juce::Colour (Palette::getColour (Palette::panel))));
-    g.setFont (glyphFont);
-    g.drawText (expanded ? "-" : "+", juce::Rectangle<int> (getWidth() - 30, y, 22, 22), juce::Justification::centred,
-                false);
+    if (measurements.isAnalyzing() && ! table.getBounds().isEmpty())
+        PlaylistPanelFrame::paintAnalysisVeil (g, table.getBounds(), measurements.progressText());
+    drags.paintFileHover (g);
 }

@@ -4,7 +4,7 @@
 
 namespace
 {
-juce::TextButton& playButton (PlaylistPanel& panel, int deck) { return deck == 1 ? panel.play2Button : panel.play1Button; }
+juce::TextButton& playButton (PlaylistPanel& panel, int deck) { return deck == 1 ? panel.buttons.play2Button : panel.buttons.play1Button; }
 }   // namespace
 
 int PlaylistPanelRows::numRows() const
@@ -37,19 +37,19 @@ void PlaylistPanelRows::selectRow (int row)
 void PlaylistPanelRows::loadRowToDeck (int row, int deck)
 {
     if (auto* panel = find())
-        panel->loadTrackToDeck (panel->entryIndexForRow (row), deck, false);
+        panel->decks.loadTrackToDeck (panel->rows.entryIndexForRow (row), deck, false);
 }
 
 void PlaylistPanelRows::dropSelectedToDeck1()
 {
     if (auto* panel = find())
-        panel->dropSelectedToDeck1();
+        panel->decks.dropSelectedToDeck1();
 }
 
 void PlaylistPanelRows::loadNextToIdleDeck()
 {
     if (auto* panel = find())
-        panel->playNextOnIdleDeck();
+        panel->decks.playNextOnIdleDeck();
 }
 
 bool PlaylistPanelRows::playLit (int deck) const

@@ -33,7 +33,7 @@ TEST (MainClock, EveryPanelReadsTheCoresClock)
         const auto wrapped = static_cast<juce::uint32> (static_cast<juce::int64> (ms));
         EXPECT_EQ (main.deck1Panel->panelClock(), wrapped);
         EXPECT_EQ (main.deck2Panel->panelClock(), wrapped);
-        EXPECT_EQ (main.playlistPanel->clock(), wrapped);
+        EXPECT_EQ (main.playlistPanel->drags.clock(), wrapped);
         EXPECT_EQ (main.sirenPanel->controls.millisecondClock(), wrapped);
         EXPECT_EQ (main.drawers.extInputPanel->clockNowMs(), ms);
         EXPECT_EQ (main.compact.player->clockMs(), ms);

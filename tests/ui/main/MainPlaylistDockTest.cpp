@@ -30,7 +30,7 @@ TEST_F (MainPlaylist, DockedUnderTheDecksOnTheEnginesPlayers)
     EXPECT_EQ (panel.getParentComponent(), &main);
     EXPECT_TRUE (panel.isVisible());
     EXPECT_TRUE (panel.expanded);
-    EXPECT_EQ (panel.vinylStopModeFlag, &main.core.gestures.vinylStopMode);
+    EXPECT_EQ (panel.decks.getVinylStopModeFlag(), &main.core.gestures.vinylStopMode);
     EXPECT_EQ (panel.getBounds(), Rect (8, 459, 1424, 161));
     EXPECT_FALSE (panel.drawerMode);
 

@@ -254,7 +254,7 @@ TEST_F (MainPlaylistCallbacks, DeckNextRestartAndOwnLoadsGoThroughThePlaylist)
     // Deck 1's NEXT: the entry after the current one on deck 1.
     click (deck (0).nextButton);
     ASSERT_TRUE (test::runMessageLoopUntil ([&] { return player (0).getCurrentPath() == c.getFullPathName(); }));
-    EXPECT_EQ (panel.currentIndex, 2);
+    EXPECT_EQ (panel.list.currentIndex, 2);
 
     // Deck 1's restart near the start: the entry before.
     click (deck (0).restartButton);
@@ -262,7 +262,7 @@ TEST_F (MainPlaylistCallbacks, DeckNextRestartAndOwnLoadsGoThroughThePlaylist)
 
     // A file deck 2 loaded by itself becomes current, with its tempo.
     deck (1).loadFileAsync (c);
-    ASSERT_TRUE (test::runMessageLoopUntil ([&] { return panel.currentIndex == 2 && panel.currentDeck == 1; }));
+    ASSERT_TRUE (test::runMessageLoopUntil ([&] { return panel.list.currentIndex == 2 && panel.list.currentDeck == 1; }));
     EXPECT_DOUBLE_EQ (engine().tapTempo.bpm, 140.0);
 }
 

@@ -31,7 +31,7 @@ protected:
         ASSERT_TRUE (engine().samplePads.loadPad (3, test::writePadFile ("pad.wav", test::levels ({ 0.5f }, 480))));
         main->playlistPanel->addFiles (juce::StringArray (wav ("three.wav").getFullPathName()));
         main->playlistPanel->autoPlay = true;
-        main->playlistPanel->autoButton.setToggleState (true, juce::dontSendNotification);
+        main->playlistPanel->buttons.autoButton.setToggleState (true, juce::dontSendNotification);
         main->playlistPanel->setFortyPlusMode (true);
         main->header.vinylStopModeButton.setToggleState (true, juce::sendNotification);
         main->core.loads.deck1LoadedOnce = true;
@@ -91,7 +91,7 @@ TEST_F (MainReset, ResetLeavesTheFirstLaunchState)
     EXPECT_FALSE (main->header.vinylStopModeButton.getToggleState());
     EXPECT_FALSE (engine().vinylStopMode.load());
     EXPECT_FALSE (main->playlistPanel->autoPlay);
-    EXPECT_FALSE (main->playlistPanel->autoButton.getToggleState());
+    EXPECT_FALSE (main->playlistPanel->buttons.autoButton.getToggleState());
     EXPECT_FALSE (main->playlistPanel->fortyPlusMode);
     EXPECT_FALSE (engine().radioMode.load());
     EXPECT_EQ (juce::String ("RADIO"), main->header.radioButton.getButtonText());

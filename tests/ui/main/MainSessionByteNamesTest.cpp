@@ -56,7 +56,7 @@ protected:
     float peakOfEntryOnDeck2 (int entry)
     {
         const auto path = playlist().getTrackPath (entry);
-        playlist().loadEntryToDeck (entry, 1, true);
+        playlist().decks.loadEntryToDeck (entry, 1, true);
         const auto loaded = [&] { return std::strcmp (player (1).getCurrentPath().toRawUTF8(), path.toRawUTF8()) == 0; };
         if (! test::runMessageLoopUntil ([&] { return player (1).isPlaying() && loaded(); }))
             return -1.0f;

@@ -70,7 +70,7 @@ TEST_F (MainSessionPanels, PlaylistSectionReplacesOrKeepsTheList)
     EXPECT_TRUE (playlist().isPlayed (0));
     EXPECT_FALSE (playlist().isPlayed (1));
     EXPECT_TRUE (playlist().autoPlay);
-    EXPECT_TRUE (playlist().autoButton.getToggleState());
+    EXPECT_TRUE (playlist().buttons.autoButton.getToggleState());
 
     ASSERT_TRUE (loadSessionAndWait (test::writeHomeText ("none.twh", test::sessionText ("<Master gain=\"0.5\"/>"))));
     EXPECT_EQ (2, playlist().getNumEntries());

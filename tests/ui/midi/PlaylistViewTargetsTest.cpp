@@ -110,10 +110,10 @@ TEST_F (PlaylistViewTargets, PlayClicksOnlyWhenItsStateChanges)
 {
     auto& panel = *main->playlistPanel;
     loadAndPlay (0, wav ("playing.wav"));
-    panel.play1Button.setToggleState (true, juce::dontSendNotification);
+    panel.buttons.play1Button.setToggleState (true, juce::dontSendNotification);
     int clicks = 0;
-    auto handler = panel.play1Button.onClick;
-    panel.play1Button.onClick = [&] {
+    auto handler = panel.buttons.play1Button.onClick;
+    panel.buttons.play1Button.onClick = [&] {
         ++clicks;
         handler();
     };
@@ -124,10 +124,10 @@ TEST_F (PlaylistViewTargets, PlayClicksOnlyWhenItsStateChanges)
 
     setTarget (main->midiMapper, "pl_play1", 0.0f);
     EXPECT_EQ (clicks, 1);
-    EXPECT_FALSE (panel.play1Button.getToggleState());
+    EXPECT_FALSE (panel.buttons.play1Button.getToggleState());
     EXPECT_EQ (getTarget (main->midiMapper, "pl_play1"), 0.0f);
     EXPECT_TRUE (renderUntil ([&] { return ! player (0).isPlaying(); }));
-    panel.play1Button.onClick = handler;
+    panel.buttons.play1Button.onClick = handler;
 }
 
 // The panel's actions work wherever it sits: collapsed under the decks, or in

@@ -30,7 +30,7 @@ juce::Array<PlaylistEntry> unanalysed (const juce::String& stem, int count)
 // Analyses asked for since the overlay showed.
 int requested (const PlaylistPanel& panel)
 {
-    return panel.analysisProgressText().fromLastOccurrenceOf ("/ ", false, false).getIntValue();
+    return panel.measurements.progressText().fromLastOccurrenceOf ("/ ", false, false).getIntValue();
 }
 
 int answered (const PlaylistPanel& panel)
@@ -97,8 +97,8 @@ TEST (PlaylistAdding, EachFileGetsItsLengthThenItsTempoAndKey)
     test::homeFile ("broken.wav").replaceWithText ("RIFF but nothing after it");
 
     r.panel.addFiles ({ kicks.getFullPathName(), at ("broken.mp3"), at ("broken.wav") });
-    EXPECT_TRUE (r.panel.analyzing);
-    EXPECT_EQ (r.panel.analysisProgressText(), "ANALYZING... 0 / 3");
+    EXPECT_TRUE (r.panel.measurements.isAnalyzing());
+    EXPECT_EQ (r.panel.measurements.progressText(), "ANALYZING... 0 / 3");
     ASSERT_TRUE (r.waitUntilMeasured());
 
     EXPECT_EQ (r.rowNames(), (Names { "broken", "broken", "kicks" }));
@@ -108,11 +108,11 @@ TEST (PlaylistAdding, EachFileGetsItsLengthThenItsTempoAndKey)
     EXPECT_EQ (r.textsOf (2), "0:05 " + expected.bpmText + " " + expected.keyText);
     EXPECT_EQ (r.panel.getEntry (2).bpm, expected.bpm);
     EXPECT_EQ (r.panel.getEntry (2).seconds, 5.0);
-    EXPECT_FALSE (r.panel.analyzing);
+    EXPECT_FALSE (r.panel.measurements.isAnalyzing());
     EXPECT_FALSE (opens.onMessageThread.load());
 
     r.panel.timerCallback();   // the tick sums what arrived
-    EXPECT_EQ (r.panel.totalLabel.getText(), "TOTAL  0m 05s");
+    EXPECT_EQ (r.panel.status.totalLabel.getText(), "TOTAL  0m 05s");
 }
 
 // A steady tone has no beat: its row shows "--" for the tempo, as for an
@@ -173,14 +173,14 @@ TEST (PlaylistAdding, FiveHundredFilesNeverOpenAReaderOnTheMessageThread)
     auto highest = 0;
     auto countsUp = true;
     ASSERT_TRUE (test::runMessageLoopUntil ([&] {
-        if (r.panel.analyzing)
+        if (r.panel.measurements.isAnalyzing())
         {
-            const auto text = r.panel.analysisProgressText();
+            const auto text = r.panel.measurements.progressText();
             const auto done = text.fromFirstOccurrenceOf ("... ", false, false).getIntValue();
             countsUp = countsUp && done >= highest && text.endsWith (" / 500");
             highest = juce::jmax (highest, done);
         }
-        return ! r.panel.analyzing && ! r.panel.analyser.isBusy();
+        return ! r.panel.measurements.isAnalyzing() && ! r.panel.measurements.analyser.isBusy();
     },
                                             120000));
     EXPECT_TRUE (countsUp);
@@ -200,7 +200,7 @@ TEST (PlaylistAdding, RemovedOrClearedEntriesHearNothingMore)
     r.panel.addFiles (paths);
     r.selectRows ({ 0, 1, 2 });
     r.panel.removeSelected();
-    EXPECT_EQ (r.panel.analysisProgressText(), "ANALYZING... 0 / 17");
+    EXPECT_EQ (r.panel.measurements.progressText(), "ANALYZING... 0 / 17");
     ASSERT_TRUE (r.waitUntilMeasured());
     EXPECT_EQ (r.panel.getNumEntries(), 17);
     for (int i = 0; i < 17; ++i)
@@ -209,12 +209,12 @@ TEST (PlaylistAdding, RemovedOrClearedEntriesHearNothingMore)
     r.panel.clearPlaylist();
     r.panel.addFiles (paths);
     r.panel.clearPlaylist();   // every request dropped
-    EXPECT_FALSE (r.panel.analyzing);
-    EXPECT_FALSE (r.panel.analyser.isBusy());
+    EXPECT_FALSE (r.panel.measurements.isAnalyzing());
+    EXPECT_FALSE (r.panel.measurements.analyser.isBusy());
     r.panel.addFiles ({ paths[5] });   // one of them again: only its own result counts
     ASSERT_TRUE (r.waitUntilMeasured());
     EXPECT_EQ (r.panel.getNumEntries(), 1);
-    EXPECT_EQ (r.panel.analysisProgressText(), "ANALYZING... 0 / 0");
+    EXPECT_EQ (r.panel.measurements.progressText(), "ANALYZING... 0 / 0");
 }
 
 // Going away with 500 files queued: no reader opens after the panel is gone,
@@ -241,19 +241,19 @@ TEST (PlaylistAdding, DestructionDropsTheQueueAndJoinsTheWorker)
 // nothing more of the parts its old list still had to ask for.
 TEST (PlaylistAdding, ALongReadListIsAskedForAPartATurn)
 {
-    const int part = PlaylistPanel::measurementsPerTurn;
+    const int part = PlaylistMeasurements::perTurn;
 
     // Results and posted parts wait for the message loop: each step is counted.
     test::PlaylistRig r;
     r.panel.replaceEntries (unanalysed ("first", 2 * part + 5));
     EXPECT_EQ (requested (r.panel), part);   // the first part only, in this turn
-    EXPECT_TRUE (r.panel.hasUnaskedMeasurements());
-    r.panel.requestNextMeasurements();
+    EXPECT_TRUE (r.panel.measurements.hasUnasked());
+    r.panel.measurements.requestNextPart();
     EXPECT_EQ (requested (r.panel), 2 * part);
-    r.panel.requestNextMeasurements();
+    r.panel.measurements.requestNextPart();
     EXPECT_EQ (requested (r.panel), 2 * part + 5);
-    EXPECT_FALSE (r.panel.hasUnaskedMeasurements());
-    r.panel.requestNextMeasurements();   // nothing left: nothing more
+    EXPECT_FALSE (r.panel.measurements.hasUnasked());
+    r.panel.measurements.requestNextPart();   // nothing left: nothing more
     EXPECT_EQ (requested (r.panel), 2 * part + 5);
 
     r.panel.replaceEntries (unanalysed ("second", 3 * part));
@@ -280,7 +280,7 @@ TEST (PlaylistAdding, ALongReadListIsAskedForAPartATurn)
 // back for 700 ms.
 TEST (PlaylistAdding, ALongListIsAskedAndAnsweredAtMostAPartAFrame)
 {
-    const int part = PlaylistPanel::measurementsPerTurn, answersPart = TrackAnalyser::answersPerTurn;
+    const int part = PlaylistMeasurements::perTurn, answersPart = TrackAnalyser::answersPerTurn;
     struct Seen
     {
         int ticks, unasked, answered;
@@ -294,7 +294,7 @@ TEST (PlaylistAdding, ALongListIsAskedAndAnsweredAtMostAPartAFrame)
             look (FrameClock::shared().ticks() - 1);
     });
     test::PlaylistRig r;
-    look = [&] (int ticksDone) { seen.push_back ({ ticksDone, r.panel.unaskedMeasurements(), answered (r.panel) }); };
+    look = [&] (int ticksDone) { seen.push_back ({ ticksDone, r.panel.measurements.unaskedCount(), answered (r.panel) }); };
 
     constexpr int count = 4000;
     r.panel.replaceEntries (unanalysed ("frame", count));
@@ -333,15 +333,15 @@ TEST (PlaylistAdding, ALongListTakesItsAnswersABoundedPartATurnAndKeepsItsTotals
 
     test::PlaylistRig r;
     r.panel.replaceEntries (list);
-    EXPECT_EQ (r.panel.playedCount, 3);
-    auto turnsBefore = r.panel.analyser.deliveryTurnsTaken(), answeredBefore = 0;
+    EXPECT_EQ (r.panel.list.playedCount, 3);
+    auto turnsBefore = r.panel.measurements.analyser.deliveryTurnsTaken(), answeredBefore = 0;
     auto bounded = true;
     ASSERT_TRUE (test::runMessageLoopUntil ([&] {
-        const auto turns = r.panel.analyser.deliveryTurnsTaken(), now = answered (r.panel);
+        const auto turns = r.panel.measurements.analyser.deliveryTurnsTaken(), now = answered (r.panel);
         bounded = bounded && now - answeredBefore <= (turns - turnsBefore) * TrackAnalyser::answersPerTurn;
         turnsBefore = turns;
         answeredBefore = now;
-        return ! r.panel.analyser.isBusy() && ! r.panel.hasUnaskedMeasurements();
+        return ! r.panel.measurements.analyser.isBusy() && ! r.panel.measurements.hasUnasked();
     },
                                             60000));
     EXPECT_TRUE (bounded);
@@ -351,12 +351,12 @@ TEST (PlaylistAdding, ALongListTakesItsAnswersABoundedPartATurnAndKeepsItsTotals
     EXPECT_EQ (r.textsOf (1), "--:-- -- --");
 
     r.panel.timerCallback();   // the tick shows what arrived
-    EXPECT_EQ (r.panel.totalLabel.getText(), "TOTAL  0m 20s");
+    EXPECT_EQ (r.panel.status.totalLabel.getText(), "TOTAL  0m 20s");
     r.panel.setPlayed (2);
     r.panel.setPlayed (2);   // once is counted once
-    EXPECT_EQ (r.panel.playedCount, 4);
+    EXPECT_EQ (r.panel.list.playedCount, 4);
     r.selectRows ({ 0, 1 });   // one that is there and one played
     r.panel.removeSelected();
-    EXPECT_EQ (r.panel.playedCount, 3);
-    EXPECT_EQ (r.panel.totalLabel.getText(), "TOTAL  0m 15s");
+    EXPECT_EQ (r.panel.list.playedCount, 3);
+    EXPECT_EQ (r.panel.status.totalLabel.getText(), "TOTAL  0m 15s");
 }

@@ -34,7 +34,7 @@ TEST (PlaylistDeckLoads, APlayingDeckAsksFirstUnlessVinylStopModeIsOn)
     ASSERT_TRUE (r.startEntry (0, 1));
 
     // Cancel changes nothing.
-    r.panel.loadTrackToDeck (2, 1, false);
+    r.panel.decks.loadTrackToDeck (2, 1, false);
     ASSERT_TRUE (r.dialogs.boxOpen());
     const auto box = r.dialogs.boxes.back();
     EXPECT_EQ (box.title, "Replace Currently Playing Track?");
@@ -50,18 +50,18 @@ TEST (PlaylistDeckLoads, APlayingDeckAsksFirstUnlessVinylStopModeIsOn)
     EXPECT_TRUE (r.deck2.player.isPlaying());
 
     // Replace after the list was sorted the other way loads the track it named.
-    r.panel.loadTrackToDeck (2, 1, false);
-    r.panel.sortOrderChanged (PlaylistColumn::name, false);
+    r.panel.decks.loadTrackToDeck (2, 1, false);
+    r.panel.rows.sortOrderChanged (PlaylistColumn::name, false);
     ASSERT_NE (r.panel.getTrackPath (2), files[2].getFullPathName());
     r.dialogs.answer (1);
     ASSERT_TRUE (waitForPath (r, 1, files[2]));
-    EXPECT_EQ (r.panel.getTrackPath (r.panel.currentIndex), files[2].getFullPathName());
+    EXPECT_EQ (r.panel.getTrackPath (r.panel.list.currentIndex), files[2].getFullPathName());
 
     // Vinyl-stop mode: straight onto the playing deck.
     r.deck2.player.play();
     vinylStopMode = true;
     const auto boxesBefore = r.dialogs.boxes.size();
-    r.panel.loadTrackToDeck (r.panel.entryIndexForPath (files[3].getFullPathName()), 1, false);
+    r.panel.decks.loadTrackToDeck (r.panel.entryIndexForPath (files[3].getFullPathName()), 1, false);
     ASSERT_TRUE (waitForPath (r, 1, files[3]));
     EXPECT_EQ (r.dialogs.boxes.size(), boxesBefore);
 }
@@ -91,7 +91,7 @@ TEST (PlaylistDeckLoads, PreviousRestartsPastThreeSecondsElseGoesBack)
             EXPECT_EQ (deckPath (r, 0), files[(size_t) c.current].getFullPathName());
             continue;
         }
-        ASSERT_TRUE (test::runMessageLoopUntil ([&] { return r.panel.currentIndex == c.expectedEntry
+        ASSERT_TRUE (test::runMessageLoopUntil ([&] { return r.panel.list.currentIndex == c.expectedEntry
                                                              && r.deck1.player.isPlaying()
                                                              && r.deck1.player.getPositionSeconds() < 1.0; }));
         EXPECT_EQ (deckPath (r, 0), files[(size_t) c.expectedEntry].getFullPathName());
@@ -113,21 +113,21 @@ TEST (PlaylistDeckLoads, NextWrapsAndNextTuneGoesToTheIdleDeckWithoutStarting)
     ASSERT_TRUE (r.startEntry (3, 0));
     r.panel.selectNext (0);
     ASSERT_TRUE (waitForPath (r, 0, files[0]));
-    EXPECT_EQ (r.panel.currentIndex, 0);
+    EXPECT_EQ (r.panel.list.currentIndex, 0);
     ASSERT_TRUE (test::runMessageLoopUntil ([&] { return r.deck1.player.isPlaying(); }));
 
     // Deck 1 plays: NEXT TUNE cues entry 1 on deck 2.
     r.deck2.player.unload();
-    r.panel.playNextOnIdleDeck();
+    r.panel.decks.playNextOnIdleDeck();
     ASSERT_TRUE (waitForPath (r, 1, files[1]));
     test::runMessageLoopFor (50);
     EXPECT_FALSE (r.deck2.player.isPlaying());
-    EXPECT_EQ (r.panel.currentDeck, 1);
+    EXPECT_EQ (r.panel.list.currentDeck, 1);
 
     // Neither plays: deck 1 takes entry 2.
     r.deck1.player.stop();
     ASSERT_TRUE (test::runMessageLoopUntil ([&] { return ! r.deck1.player.isPlaying(); }));
-    r.panel.playNextOnIdleDeck();
+    r.panel.decks.playNextOnIdleDeck();
     ASSERT_TRUE (waitForPath (r, 0, files[2]));
     test::runMessageLoopFor (50);
     EXPECT_FALSE (r.deck1.player.isPlaying());
@@ -138,11 +138,11 @@ TEST (PlaylistDeckLoads, OnlyTheLaterOfTwoQuickLoadsMarksItsEntry)
     SetRig r;
     const auto files = fourTracks();
     r.listFiles (files);
-    r.panel.loadEntryToDeck (1, 0, false);
-    r.panel.loadEntryToDeck (3, 0, false);
+    r.panel.decks.loadEntryToDeck (1, 0, false);
+    r.panel.decks.loadEntryToDeck (3, 0, false);
     ASSERT_TRUE (waitForPath (r, 0, files[3]));
     test::runMessageLoopFor (50);
-    EXPECT_EQ (r.panel.currentIndex, 3);
+    EXPECT_EQ (r.panel.list.currentIndex, 3);
     EXPECT_FALSE (r.panel.isPlayed (1));
     EXPECT_TRUE (r.panel.isPlayed (3));
     EXPECT_EQ (r.loadedTracks.size(), 1u);
@@ -153,13 +153,13 @@ TEST (PlaylistDeckLoads, MarkTrackLoadedMatchesTheExactPathOnly)
     SetRig r;
     r.setTracks ({ { "/m/Dub.wav" }, { "/m/dub.wav" }, { "/m/Roots.wav" } });
     r.panel.markTrackLoaded ("/m/dub.wav", 1);
-    EXPECT_EQ (r.panel.currentIndex, 1);
-    EXPECT_EQ (r.panel.currentDeck, 1);
+    EXPECT_EQ (r.panel.list.currentIndex, 1);
+    EXPECT_EQ (r.panel.list.currentDeck, 1);
     EXPECT_TRUE (r.panel.isPlayed (1));
     EXPECT_FALSE (r.panel.isPlayed (0));
     // Not listed: nothing becomes current or played.
     r.panel.markTrackLoaded ("/m/DUB.WAV", 0);
-    EXPECT_EQ (r.panel.currentIndex, 1);
+    EXPECT_EQ (r.panel.list.currentIndex, 1);
     EXPECT_FALSE (r.panel.isPlayed (0));
     EXPECT_TRUE (r.bpms.empty());   // no tempo: the caller applies it
 }
@@ -171,14 +171,14 @@ TEST (PlaylistDeckLoads, IndicesOutOfRangeAndLateCompletionsDoNothing)
     r.listFiles (files);
     for (const auto index : { -1, 4, 1000000 })
     {
-        r.panel.loadTrackToDeck (index, 0, true);
-        r.panel.loadEntryToDeck (index, 1, true);
+        r.panel.decks.loadTrackToDeck (index, 0, true);
+        r.panel.decks.loadEntryToDeck (index, 1, true);
     }
     EXPECT_EQ (r.deck1.player.loadGeneration.load() + r.deck2.player.loadGeneration.load(), 0);
     EXPECT_TRUE (r.dialogs.boxes.empty());
 
     // The panel goes while its load runs: the deck loads, nothing else happens.
-    r.panel.loadEntryToDeck (0, 0, true);
+    r.panel.decks.loadEntryToDeck (0, 0, true);
     r.owned.reset();
     ASSERT_TRUE (waitForPath (r, 0, files[0]));
     test::runMessageLoopFor (50);
@@ -192,16 +192,16 @@ TEST (PlaylistDeckLoads, CueButtonsPreviewTheSelectedEntryAndStopIt)
     r.panel.onCuePreview = [&] (const juce::File& f, bool play) { calls.emplace_back (f.getFullPathName(), play); };
     r.setTracks ({ { "/m/Dub.wav" }, { "/m/Roots.wav" } });
 
-    r.panel.cueButton.setToggleState (true, juce::dontSendNotification);
-    r.panel.cueButton.onClick();   // nothing selected: nothing starts, the button stays on
+    r.panel.buttons.cueButton.setToggleState (true, juce::dontSendNotification);
+    r.panel.buttons.cueButton.onClick();   // nothing selected: nothing starts, the button stays on
     EXPECT_TRUE (calls.empty());
     r.selectRows ({ 1 });
-    r.panel.cueButton.onClick();
-    r.panel.cueButton.setToggleState (false, juce::dontSendNotification);
-    r.panel.cueButton.onClick();
-    r.panel.cueButton.setToggleState (true, juce::dontSendNotification);
-    r.panel.cueStopButton.onClick();
-    EXPECT_FALSE (r.panel.cueButton.getToggleState());
+    r.panel.buttons.cueButton.onClick();
+    r.panel.buttons.cueButton.setToggleState (false, juce::dontSendNotification);
+    r.panel.buttons.cueButton.onClick();
+    r.panel.buttons.cueButton.setToggleState (true, juce::dontSendNotification);
+    r.panel.buttons.cueStopButton.onClick();
+    EXPECT_FALSE (r.panel.buttons.cueButton.getToggleState());
     const std::vector<std::pair<juce::String, bool>> expected { { "/m/Roots.wav", true }, { "", false }, { "", false } };
     EXPECT_EQ (calls, expected);
 }

@@ -29,7 +29,7 @@ juce::String rowDescription (PlaylistPanel& panel, std::initializer_list<int> ro
     juce::SparseSet<int> set;
     for (const auto row : rows)
         set.addRange ({ row, row + 1 });
-    return panel.getDragSourceDescription (set).toString();
+    return panel.rows.getDragSourceDescription (set).toString();
 }
 }   // namespace
 
@@ -52,11 +52,11 @@ TEST (PlaylistDrags, RowsDroppedWithinTheListMoveTheirEntry)
         SCOPED_TRACE (juce::String (c.source) + " onto " + juce::String (c.target));
         test::PlaylistRig r;
         r.setTracks (fiveTracks());
-        r.panel.currentIndex = 2;   // "2" was loaded last
+        r.panel.list.currentIndex = 2;   // "2" was loaded last
         const auto description = rowDescription (r.panel, { c.source });
         EXPECT_TRUE (r.panel.isInterestedInDragSource (dropOn (r.panel, description, c.target)));
         r.panel.itemDragMove (dropOn (r.panel, description, c.target));
-        EXPECT_EQ (r.panel.dropInsertRow, c.target);
+        EXPECT_EQ (r.panel.drags.dropInsertRow, c.target);
         r.panel.itemDropped (dropOn (r.panel, description, c.target));
         EXPECT_EQ (r.rowNames(), c.order);
         EXPECT_EQ (r.currentName(), "2");
@@ -101,7 +101,7 @@ TEST (PlaylistDrags, FileDragsHighlightExpireAndExpandACollapsedList)
 {
     test::PlaylistRig r;
     juce::uint32 now = 10000;
-    r.panel.clock = [&now] { return now; };
+    r.panel.drags.clock = [&now] { return now; };
     const auto wav = test::writeWavFile ("in.wav", test::toneFile (440.0, 0.2));
 
     EXPECT_FALSE (r.panel.isInterestedInFileDrag ({}));
@@ -109,22 +109,22 @@ TEST (PlaylistDrags, FileDragsHighlightExpireAndExpandACollapsedList)
     EXPECT_TRUE (r.panel.isInterestedInFileDrag ({ "/m/folder", "/m/notes.txt", "/m/Dub.FLAC" }));
 
     r.panel.fileDragEnter ({ wav.getFullPathName() }, 10, 10);
-    EXPECT_TRUE (r.panel.fileDragHover);
+    EXPECT_TRUE (r.panel.drags.fileDragHover);
     now += 1000;
     r.panel.fileDragMove ({ wav.getFullPathName() }, 20, 10);
     now += 1500;
     r.panel.timerCallback();
-    EXPECT_TRUE (r.panel.fileDragHover);   // 1.5 s after the last move: not yet
+    EXPECT_TRUE (r.panel.drags.fileDragHover);   // 1.5 s after the last move: not yet
     now += 1;
     r.panel.timerCallback();
-    EXPECT_FALSE (r.panel.fileDragHover);   // gone without an exit notice
+    EXPECT_FALSE (r.panel.drags.fileDragHover);   // gone without an exit notice
 
     int layouts = 0;
     r.panel.onLayoutChanged = [&layouts] { ++layouts; };
     r.panel.expanded = false;
     r.panel.fileDragEnter ({ wav.getFullPathName() }, 10, 10);
     r.panel.filesDropped ({ wav.getFullPathName(), "/m/notes.txt" }, 10, 10);
-    EXPECT_FALSE (r.panel.fileDragHover);
+    EXPECT_FALSE (r.panel.drags.fileDragHover);
     EXPECT_TRUE (r.panel.expanded);
     EXPECT_EQ (layouts, 1);
     EXPECT_EQ (r.rowNames(), (Names { "in" }));

@@ -121,7 +121,7 @@ TEST (PlaylistFile, LoadingMeasuresOnlyWhatTheFileLacks)
     const auto playlist = test::homeFile ("set.twhpl");
     ASSERT_TRUE (PlaylistFile::write (playlist, stored));
 
-    r.panel.loadPlaylist (playlist);
+    r.panel.files.loadPlaylist (playlist);
     ASSERT_TRUE (test::runMessageLoopUntil ([&] { return r.panel.getNumEntries() == 1000; }, 30000));
     ASSERT_TRUE (r.waitUntilMeasured (120000));
     EXPECT_FALSE (opens.onMessageThread.load());

@@ -110,7 +110,7 @@ TEST (PlaylistHostileFiles, RefusedFilesKeepTheListAndUsableOnesReplaceIt)
         r.setTracks (three);
         const auto file = test::homeFile ("hostile.twhpl");
         c.write (file, good);
-        r.panel.loadPlaylist (file);
+        r.panel.files.loadPlaylist (file);
         ASSERT_TRUE (test::runMessageLoopUntil ([&] { return ! r.dialogs.boxes.empty() || r.rowNames() != theThree; }, 30000));
         EXPECT_EQ (r.rowNames(), c.names);
         const auto refused = c.names == theThree;
@@ -139,12 +139,12 @@ TEST (PlaylistHostileFiles, ANewerLoadOrTheEndOfThePanelDropsAnOlderRead)
     second.replaceWithText (playlistOf (track (good[1].getFullPathName())));
     {
         test::PlaylistRig r;
-        r.panel.loadPlaylist (first);
-        r.panel.loadPlaylist (second);
+        r.panel.files.loadPlaylist (first);
+        r.panel.files.loadPlaylist (second);
         ASSERT_TRUE (test::runMessageLoopUntil ([&] { return r.panel.getNumEntries() > 0; }, 30000));
         test::runMessageLoopFor (200);
         EXPECT_EQ (r.rowNames(), (Names { "late-1" }));
-        r.panel.loadPlaylist (first);
+        r.panel.files.loadPlaylist (first);
     }   // gone before the read is heard
     test::runMessageLoopFor (300);
 }
@@ -152,13 +152,13 @@ TEST (PlaylistHostileFiles, ANewerLoadOrTheEndOfThePanelDropsAnOlderRead)
 TEST (PlaylistSaving, AsksBeforeReplacingAndReportsAFailedWrite)
 {
     test::PlaylistRig empty;
-    empty.panel.showSaveDialog();
-    empty.panel.saveButton.onClick();
+    empty.panel.files.showSaveDialog();
+    empty.panel.buttons.saveButton.onClick();
     EXPECT_TRUE (empty.dialogs.saveChoosers.empty());   // nothing to save: no chooser
 
     test::PlaylistRig r;
     r.setTracks (test::sixTracks());
-    r.panel.saveButton.onClick();
+    r.panel.buttons.saveButton.onClick();
     ASSERT_EQ (r.dialogs.saveChoosers.size(), 1u);
     EXPECT_EQ (r.dialogs.saveChoosers[0].title, "Save Playlist");
     EXPECT_EQ (r.dialogs.saveChoosers[0].patterns, "*.twhpl");
@@ -176,17 +176,17 @@ TEST (PlaylistSaving, AsksBeforeReplacingAndReportsAFailedWrite)
     // Again as "list": the same file, so the question comes first; Cancel keeps it.
     const auto before = written.loadFileAsString();
     r.setTracks ({ test::sixTracks()[0] });
-    r.panel.savePlaylist (test::homeFile ("list"));
+    r.panel.files.savePlaylist (test::homeFile ("list"));
     ASSERT_EQ (r.dialogs.boxes.size(), 1u);
     EXPECT_EQ (r.dialogs.boxes[0].title, "Replace Existing Playlist?");
     EXPECT_EQ (r.dialogs.boxes[0].buttons[0].text, "Replace");
     EXPECT_EQ (r.dialogs.boxes[0].buttons[1].text, "Cancel");
     r.dialogs.answer (0);
     EXPECT_EQ (written.loadFileAsString(), before);
-    r.panel.savePlaylist (test::homeFile ("list.TWHPL"));   // kept as named: another file on Linux
+    r.panel.files.savePlaylist (test::homeFile ("list.TWHPL"));   // kept as named: another file on Linux
     waitForWrites();
     EXPECT_TRUE (test::homeFile ("list.TWHPL").existsAsFile());
-    r.panel.savePlaylist (test::homeFile ("list"));
+    r.panel.files.savePlaylist (test::homeFile ("list"));
     r.dialogs.answer (1);
     waitForWrites();
     EXPECT_NE (written.loadFileAsString(), before);
@@ -201,7 +201,7 @@ TEST (PlaylistSaving, AsksBeforeReplacingAndReportsAFailedWrite)
     });
     {
         const test::ReadOnlyFolder locked (written.getParentDirectory());
-        r.panel.savePlaylist (written);
+        r.panel.files.savePlaylist (written);
         r.dialogs.answer (1);
         waitForWrites();
     }
@@ -215,7 +215,7 @@ TEST (PlaylistSaving, AsksBeforeReplacingAndReportsAFailedWrite)
     // A playlist the performer made read-only is not replaced, though its folder
     // would let a rename through, and the box says why.
     ASSERT_EQ (::chmod (written.getFullPathName().toRawUTF8(), 0444), 0);
-    r.panel.savePlaylist (written);
+    r.panel.files.savePlaylist (written);
     r.dialogs.answer (1);
     waitForWrites();
     ASSERT_EQ (r.dialogs.boxes.size(), 6u);

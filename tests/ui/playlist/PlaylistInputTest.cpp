@@ -74,8 +74,8 @@ TEST (PlaylistInput, SpaceFromRestAndThroughTheCallbacks)
     }
     {
         DeckRig r;   // an entry went to deck 2 last: deck 2 plays it on
-        r.panel.currentIndex = 3;
-        r.panel.currentDeck = 1;
+        r.panel.list.currentIndex = 3;
+        r.panel.list.currentDeck = 1;
         EXPECT_TRUE (r.panel.keyPressed (space));
         EXPECT_EQ (r.playing(), Both (false, true));
     }
@@ -106,18 +106,18 @@ TEST (PlaylistInput, OnlyPlainSpaceIsTaken)
 TEST (PlaylistInput, PlayButtonsFallBackToThePlayers)
 {
     DeckRig r;
-    r.panel.play2Button.setToggleState (true, juce::sendNotificationSync);   // as a MIDI target does
+    r.panel.buttons.play2Button.setToggleState (true, juce::sendNotificationSync);   // as a MIDI target does
     EXPECT_EQ (r.playing(), Both (false, true));
     int starts = 0;
     r.panel.onPlayDeck1 = [&] { ++starts; };
-    r.panel.play1Button.setToggleState (true, juce::sendNotificationSync);
+    r.panel.buttons.play1Button.setToggleState (true, juce::sendNotificationSync);
     EXPECT_EQ (starts, 1);
     EXPECT_EQ (r.playing(), Both (false, true));
 
-    r.panel.play2Button.setToggleState (false, juce::dontSendNotification);
+    r.panel.buttons.play2Button.setToggleState (false, juce::dontSendNotification);
     r.panel.timerCallback();   // the tick shows what the decks do
-    EXPECT_FALSE (r.panel.play1Button.getToggleState());
-    EXPECT_TRUE (r.panel.play2Button.getToggleState());
+    EXPECT_FALSE (r.panel.buttons.play1Button.getToggleState());
+    EXPECT_TRUE (r.panel.buttons.play2Button.getToggleState());
 }
 
 TEST (PlaylistInput, MenusForOneRowAThreeRowSelectionAndAFilter)
@@ -142,16 +142,16 @@ TEST (PlaylistInput, MenusForOneRowAThreeRowSelectionAndAFilter)
     test::PlaylistRig r;
     r.setTracks (test::sixTracks());
     r.selectRows ({ 0 });
-    EXPECT_EQ (itemsOf (r.panel.buildRowMenu()),
+    EXPECT_EQ (itemsOf (r.panel.rows.buildRowMenu()),
                (Items { "1 Load to Deck 1", "2 Load to Deck 2", "-", "4 Cue Preview", "-", "5 Move Up (off)",
                         "6 Move Down", "-", "3 Remove", "-", "7 Add Files...", "8 Clear Playlist" }));
     r.selectRows ({ 3, 4, 5 });
-    EXPECT_EQ (itemsOf (r.panel.buildRowMenu()), (Items { "5 Move Up", "6 Move Down (off)", "-", "3 Remove 3 tracks",
-                                                          "-", "7 Add Files...", "8 Clear Playlist" }));
+    EXPECT_EQ (itemsOf (r.panel.rows.buildRowMenu()), (Items { "5 Move Up", "6 Move Down (off)", "-", "3 Remove 3 tracks",
+                                                               "-", "7 Add Files...", "8 Clear Playlist" }));
     r.search ("dub");
     r.selectRows ({ 1 });
-    EXPECT_EQ (itemsOf (r.panel.buildRowMenu())[5], "5 Move Up (off)");
-    EXPECT_EQ (itemsOf (r.panel.buildRowMenu())[6], "6 Move Down (off)");
+    EXPECT_EQ (itemsOf (r.panel.rows.buildRowMenu())[5], "5 Move Up (off)");
+    EXPECT_EQ (itemsOf (r.panel.rows.buildRowMenu())[6], "6 Move Down (off)");
 
     EXPECT_EQ (itemsOf (r.panel.buildAutoMenu()), (Items { "# Auto-Play Options", "1 Siren between tracks (x)" }));
     r.panel.handleAutoMenuResult (0);
@@ -209,11 +209,11 @@ TEST (PlaylistInput, RightClicksOpenTheAutoOptionsAndTheRowMenu)
                                             3000));
     auto& modals = *juce::ModalComponentManager::getInstance();
 
-    const auto autoCentre = r.panel.autoButton.getBounds().getCentre().toFloat();
+    const auto autoCentre = r.panel.buttons.autoButton.getBounds().getCentre().toFloat();
     test::peerRightPress (r.panel, autoCentre);
     test::peerRightRelease (r.panel, autoCentre);
     ASSERT_TRUE (test::runMessageLoopUntil ([&] { return modals.getNumModalComponents() > 0; }, 3000));
-    EXPECT_FALSE (r.panel.autoButton.getToggleState());   // the right click is not AUTO's own click
+    EXPECT_FALSE (r.panel.buttons.autoButton.getToggleState());   // the right click is not AUTO's own click
     auto* popup = modals.getModalComponent (0);
     popup->keyPressed (juce::KeyPress (juce::KeyPress::downKey));
     popup->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
@@ -251,7 +251,7 @@ TEST (PlaylistInput, SpaceReachesThePanelInTheDrawerThroughTheWindow)
     EXPECT_TRUE (test::peerKey (host, space));
     r.render();
     EXPECT_EQ (r.playing(), Both (false, false));
-    EXPECT_EQ (r.panel.spaceResumeDeck, 1);
+    EXPECT_EQ (r.panel.decks.spaceResumeDeck, 1);
 }
 
 // A framework text editor listens to every mouse press of the process for its

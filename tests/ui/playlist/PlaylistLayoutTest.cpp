@@ -104,32 +104,32 @@ TEST (PlaylistLayout, PanelFacesFollowItsModes)
     auto& p = r.panel;
     p.setSize (700, 400);
     p.setDrawerMode (true);
-    EXPECT_TRUE (p.fortyPlusButton.isVisible());
-    EXPECT_EQ (p.fileMenuButton.getBounds(), Rect (7, 10, 58, 24));
-    EXPECT_TRUE (p.nowPlayingLabel.isVisible());
+    EXPECT_TRUE (p.buttons.fortyPlusButton.isVisible());
+    EXPECT_EQ (p.buttons.fileMenuButton.getBounds(), Rect (7, 10, 58, 24));
+    EXPECT_TRUE (p.status.nowPlayingLabel.isVisible());
 
-    p.fortyPlusButton.setToggleState (true, juce::sendNotificationSync);   // as the click
+    p.buttons.fortyPlusButton.setToggleState (true, juce::sendNotificationSync);   // as the click
     EXPECT_TRUE (p.fortyPlusMode);
     EXPECT_EQ (p.table.getRowHeight(), 60);
-    EXPECT_EQ (p.load1Button.getBounds(), Rect (7, 51, 60, 34));
+    EXPECT_EQ (p.buttons.load1Button.getBounds(), Rect (7, 51, 60, 34));
 
     p.setDrawerMode (false);
     EXPECT_FALSE (p.fortyPlusMode);
-    EXPECT_FALSE (p.fortyPlusButton.getToggleState());
-    EXPECT_FALSE (p.fortyPlusButton.isVisible());
+    EXPECT_FALSE (p.buttons.fortyPlusButton.getToggleState());
+    EXPECT_FALSE (p.buttons.fortyPlusButton.isVisible());
     EXPECT_EQ (p.table.getRowHeight(), 30);
-    EXPECT_FALSE (p.play1Button.isVisible());
-    EXPECT_EQ (p.addFilesButton.getBounds(), Rect (7, 10, 58, 24));
+    EXPECT_FALSE (p.buttons.play1Button.isVisible());
+    EXPECT_EQ (p.buttons.addFilesButton.getBounds(), Rect (7, 10, 58, 24));
 
     p.setSize (462, 232);
     p.setCompactStyle (true);
     EXPECT_EQ (p.table.getRowHeight(), 22);
     EXPECT_EQ (p.table.getHeaderHeight(), 0);
-    EXPECT_EQ (p.saveButton.getBounds(), Rect (158, 10, 145, 24));
-    EXPECT_EQ (p.saveButton.findColour (juce::TextButton::textColourOffId), juce::Colour (0xff8a9060));
+    EXPECT_EQ (p.buttons.saveButton.getBounds(), Rect (158, 10, 145, 24));
+    EXPECT_EQ (p.buttons.saveButton.findColour (juce::TextButton::textColourOffId), juce::Colour (0xff8a9060));
     p.setCompactStyle (false);   // handed back: header, 30 px rows and the usual look
     EXPECT_EQ (p.table.getRowHeight(), 30);
     EXPECT_EQ (p.table.getHeaderHeight(), header);
     EXPECT_TRUE (p.table.getHeader().isVisible());
-    EXPECT_NE (p.saveButton.findColour (juce::TextButton::textColourOffId), juce::Colour (0xff8a9060));
+    EXPECT_NE (p.buttons.saveButton.findColour (juce::TextButton::textColourOffId), juce::Colour (0xff8a9060));
 }

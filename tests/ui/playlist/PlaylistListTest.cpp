@@ -32,7 +32,7 @@ const Names sixInOrder { "Zion Gate", "awake", "Dub Plate", "Subdub", "Roots", "
 
 auto sortBy (int column, bool forwards)
 {
-    return [=] (test::PlaylistRig& r) { r.panel.sortOrderChanged (column, forwards); };
+    return [=] (test::PlaylistRig& r) { r.panel.rows.sortOrderChanged (column, forwards); };
 }
 }   // namespace
 
@@ -82,7 +82,7 @@ TEST (PlaylistList, SortsFiltersMovesAndRemovesKeepingTheCurrentEntry)
         SCOPED_TRACE (c.what);
         test::PlaylistRig r;
         r.setTracks (test::sixTracks());
-        r.panel.currentIndex = 2;
+        r.panel.list.currentIndex = 2;
         c.act (r);
         EXPECT_EQ (r.rowNames(), c.rows);
         EXPECT_EQ (r.currentName(), c.current);
@@ -96,15 +96,15 @@ TEST (PlaylistList, UnderAFilterDropAndDoubleClickActOnTheEntryShown)
     r.setTracks (test::sixTracks());
     r.search ("dub");
     r.selectRows ({ 1 });   // Subdub, entry 3
-    EXPECT_EQ (r.panel.entryIndexForRow (1), 3);
-    EXPECT_EQ (r.panel.entryIndexForRow (2), -1);
-    EXPECT_EQ (r.panel.rowForEntry (3), 1);
-    EXPECT_EQ (r.panel.rowForEntry (0), -1);
+    EXPECT_EQ (r.panel.rows.entryIndexForRow (1), 3);
+    EXPECT_EQ (r.panel.rows.entryIndexForRow (2), -1);
+    EXPECT_EQ (r.panel.rows.rowForEntry (3), 1);
+    EXPECT_EQ (r.panel.rows.rowForEntry (0), -1);
 
     r.panel.onLoadToDeck1 = [&r] (const juce::File& f) { r.loadedToDeck1.push_back (f); };
-    r.panel.cellDoubleClicked (1, PlaylistColumn::name, test::mouseEventOn (r.panel.table));
-    r.panel.cellDoubleClicked (7, PlaylistColumn::name, test::mouseEventOn (r.panel.table));   // no such row
-    r.panel.dropButton.onClick();
+    r.panel.rows.cellDoubleClicked (1, PlaylistColumn::name, test::mouseEventOn (r.panel.table));
+    r.panel.rows.cellDoubleClicked (7, PlaylistColumn::name, test::mouseEventOn (r.panel.table));   // no such row
+    r.panel.buttons.dropButton.onClick();
     EXPECT_EQ (r.droppedToDeck1, (std::vector<juce::File> { juce::File ("/m/Subdub.wav") }));
     EXPECT_EQ (r.loadedToDeck1, (std::vector<juce::File> { juce::File ("/m/Subdub.wav") }));
 }
@@ -143,14 +143,14 @@ TEST (PlaylistList, DeferredResultsFindTheirEntryByPath)
 {
     test::PlaylistRig r;
     r.setTracks (test::sixTracks());
-    auto echoLoaded = r.panel.entryLoadCompletion ("/m/Echo.ogg", 1, false);
-    auto subdubLoaded = r.panel.entryLoadCompletion ("/m/Subdub.wav", 0, false);
-    r.panel.sortOrderChanged (PlaylistColumn::name, true);   // Echo moves from 5 to 2
+    auto echoLoaded = r.panel.decks.entryLoadCompletion ("/m/Echo.ogg", 1, false);
+    auto subdubLoaded = r.panel.decks.entryLoadCompletion ("/m/Subdub.wav", 0, false);
+    r.panel.rows.sortOrderChanged (PlaylistColumn::name, true);   // Echo moves from 5 to 2
 
     echoLoaded (true);
     ASSERT_EQ (r.currentName(), "Echo");
-    EXPECT_EQ (r.panel.currentIndex, 2);
-    EXPECT_EQ (r.panel.currentDeck, 1);
+    EXPECT_EQ (r.panel.list.currentIndex, 2);
+    EXPECT_EQ (r.panel.list.currentDeck, 1);
     EXPECT_TRUE (r.panel.isPlayed (2));
     EXPECT_EQ (r.loadedTracks, (std::vector<juce::File> { juce::File ("/m/Echo.ogg") }));
     EXPECT_EQ (r.bpms, (std::vector<float> { 160.0f }));
@@ -163,13 +163,13 @@ TEST (PlaylistList, DeferredResultsFindTheirEntryByPath)
     EXPECT_EQ (r.bpms.size(), 1u);
 
     // The row menu's cue item, captured for Zion Gate, after Zion Gate moved.
-    r.panel.sortOrderChanged (PlaylistColumn::name, false);
+    r.panel.rows.sortOrderChanged (PlaylistColumn::name, false);
     r.panel.handleRowMenuResult (4, "/m/Zion Gate.wav");
     r.panel.handleRowMenuResult (4, "/m/Subdub.wav");
     EXPECT_EQ (r.cuePreviews, (std::vector<juce::File> { juce::File ("/m/Zion Gate.wav") }));
-    EXPECT_TRUE (r.panel.cueButton.getToggleState());
+    EXPECT_TRUE (r.panel.buttons.cueButton.getToggleState());
 
-    auto late = r.panel.entryLoadCompletion ("/m/Echo.ogg", 0, true);
+    auto late = r.panel.decks.entryLoadCompletion ("/m/Echo.ogg", 0, true);
     r.owned.reset();
     late (true);   // the panel is gone: nothing happens
 }
@@ -184,11 +184,11 @@ TEST (PlaylistList, IndicesOutOfRangeReadTheDefaultAndChangeNothing)
         EXPECT_EQ (r.panel.getTrackPath (i), "");
         EXPECT_FALSE (r.panel.isPlayed (i));
         EXPECT_EQ (r.panel.getEntry (i).deck, -1);
-        EXPECT_EQ (r.panel.entryIndexForRow (i), -1);
+        EXPECT_EQ (r.panel.rows.entryIndexForRow (i), -1);
         r.panel.setPlayed (i);
-        r.panel.loadTrackToDeck (i, 0, true);
+        r.panel.decks.loadTrackToDeck (i, 0, true);
     }
-    r.panel.dropSelectedToDeck1();   // nothing selected
+    r.panel.decks.dropSelectedToDeck1();   // nothing selected
     EXPECT_TRUE (r.droppedToDeck1.empty());
     r.panel.setPlayed (3);
     EXPECT_TRUE (r.panel.isPlayed (3));
@@ -196,6 +196,6 @@ TEST (PlaylistList, IndicesOutOfRangeReadTheDefaultAndChangeNothing)
 
     test::PlaylistRig empty;
     moveSelection (empty, 1);
-    empty.panel.sortOrderChanged (PlaylistColumn::name, true);
+    empty.panel.rows.sortOrderChanged (PlaylistColumn::name, true);
     EXPECT_EQ (empty.selectedRows(), Rows {});
 }

@@ -1,5 +1,5 @@
 // Whole-list operations on a list long enough that the panel hands the work to
-// a worker's thread (more than PlaylistPanel::longListEntries): a sort comes
+// a worker's thread (more than PlaylistLetGo::longListEntries): a sort comes
 // back in a later turn with the same result a short list gets at once, the
 // newest request wins, and a list changed, replaced or gone meanwhile is not
 // given a stale order.
@@ -90,10 +90,10 @@ TEST (PlaylistLongList, SortsEveryColumnOffTheMessageThreadKeepingCurrentAndSele
         SCOPED_TRACE (juce::String (c.column) + (c.forwards ? " forwards" : " backwards"));
         test::PlaylistRig r;
         r.setTracks (tracks);
-        r.panel.currentIndex = 10;
+        r.panel.list.currentIndex = 10;
         r.selectRows ({ 4, 5 });
 
-        r.panel.sortOrderChanged (c.column, c.forwards);
+        r.panel.rows.sortOrderChanged (c.column, c.forwards);
         EXPECT_EQ (r.rowNames(), namesInListOrder()) << "sorted on the message thread";
         settle (r);
 
@@ -107,7 +107,7 @@ TEST (PlaylistLongList, SortsEveryColumnOffTheMessageThreadKeepingCurrentAndSele
         EXPECT_EQ (r.currentName(), nameOf (10));
         EXPECT_EQ (r.selectedRows(), (std::vector<int> { 4, 5 }));
         // The path index follows the new order.
-        EXPECT_EQ (r.panel.entryIndexForPath ("/m/" + nameOf (10) + ".wav"), r.panel.currentIndex);
+        EXPECT_EQ (r.panel.entryIndexForPath ("/m/" + nameOf (10) + ".wav"), r.panel.list.currentIndex);
     }
 }
 
@@ -130,8 +130,8 @@ TEST (PlaylistLongList, TheNewestSortRequestWins)
         SCOPED_TRACE (c.what);
         test::PlaylistRig r;
         r.setTracks (longTracks());
-        r.panel.sortOrderChanged (PlaylistColumn::name, c.firstForwards);
-        r.panel.sortOrderChanged (c.secondColumn, c.secondForwards);
+        r.panel.rows.sortOrderChanged (PlaylistColumn::name, c.firstForwards);
+        r.panel.rows.sortOrderChanged (c.secondColumn, c.secondForwards);
         settle (r);
         auto expected = namesInListOrder();
         if (c.endsReversed)
@@ -149,8 +149,8 @@ TEST (PlaylistLongList, AListChangedOrGoneWhileSortingGetsNoStaleOrder)
         SCOPED_TRACE ("rows removed");
         test::PlaylistRig r;
         r.setTracks (longTracks());
-        r.panel.currentIndex = 10;
-        r.panel.sortOrderChanged (PlaylistColumn::name, true);
+        r.panel.list.currentIndex = 10;
+        r.panel.rows.sortOrderChanged (PlaylistColumn::name, true);
         r.selectRows ({ 0, 1 });
         r.panel.removeSelected();
         settle (r);
@@ -164,7 +164,7 @@ TEST (PlaylistLongList, AListChangedOrGoneWhileSortingGetsNoStaleOrder)
         SCOPED_TRACE ("a playlist read");
         test::PlaylistRig r;
         r.setTracks (longTracks());
-        r.panel.sortOrderChanged (PlaylistColumn::name, true);
+        r.panel.rows.sortOrderChanged (PlaylistColumn::name, true);
         r.setTracks (longTracks (longCount + 1));
         settle (r);
         EXPECT_EQ (r.rowNames(), namesInListOrder (longCount + 1));
@@ -173,7 +173,7 @@ TEST (PlaylistLongList, AListChangedOrGoneWhileSortingGetsNoStaleOrder)
         SCOPED_TRACE ("cleared");
         test::PlaylistRig r;
         r.setTracks (longTracks());
-        r.panel.sortOrderChanged (PlaylistColumn::name, true);
+        r.panel.rows.sortOrderChanged (PlaylistColumn::name, true);
         r.panel.clearPlaylist();
         settle (r);
         EXPECT_EQ (r.panel.getNumEntries(), 0);
@@ -182,7 +182,7 @@ TEST (PlaylistLongList, AListChangedOrGoneWhileSortingGetsNoStaleOrder)
         SCOPED_TRACE ("panel gone");
         test::PlaylistRig r;
         r.setTracks (longTracks());
-        r.panel.sortOrderChanged (PlaylistColumn::name, true);
+        r.panel.rows.sortOrderChanged (PlaylistColumn::name, true);
         r.owned.reset();   // waits for the worker; the posted result finds no panel
         EXPECT_TRUE (test::runPostedMessages());
     }
@@ -194,13 +194,13 @@ TEST (PlaylistLongList, RemovingManyOrAllRowsKeepsTheRestAndTheCurrentEntry)
 {
     test::PlaylistRig r;
     r.setTracks (longTracks());
-    r.panel.currentIndex = 2000;
+    r.panel.list.currentIndex = 2000;
     r.panel.table.selectRangeOfRows (0, 1499, true);
     r.panel.removeSelected();
     auto expected = namesInListOrder();
     expected.erase (expected.begin(), expected.begin() + 1500);
     EXPECT_EQ (r.rowNames(), expected);
-    EXPECT_EQ (r.panel.currentIndex, 500);
+    EXPECT_EQ (r.panel.list.currentIndex, 500);
     EXPECT_EQ (r.currentName(), nameOf (2000));
     EXPECT_EQ (r.panel.entryIndexForPath ("/m/" + nameOf (2999) + ".wav"), 1499);
 
@@ -215,7 +215,7 @@ TEST (PlaylistLongList, RemovingManyOrAllRowsKeepsTheRestAndTheCurrentEntry)
     r.panel.table.selectRangeOfRows (0, r.panel.getNumRows() - 1, true);
     r.panel.removeSelected();
     EXPECT_EQ (r.panel.getNumEntries(), 0);
-    EXPECT_EQ (r.panel.currentIndex, -1);
+    EXPECT_EQ (r.panel.list.currentIndex, -1);
     EXPECT_TRUE (r.selectedRows().empty());
 }
 
@@ -224,15 +224,15 @@ TEST (PlaylistLongList, RemovingManyOrAllRowsKeepsTheRestAndTheCurrentEntry)
 // the list) starts again without rows of the older search coming in late.
 TEST (PlaylistLongList, SearchOfALongListFillsInByPartsAndTheNewestTextWins)
 {
-    constexpr int count = 2 * PlaylistPanel::searchEntriesPerTurn + 5000;
+    constexpr int count = 2 * PlaylistSearch::entriesPerTurn + 5000;
     test::PlaylistRig r;
     r.setTracks (longTracks (count));
 
     // t-00010 .. t-00019 lie at the end of the list, past the first part.
     r.search ("T-0001");
     EXPECT_EQ (r.panel.getNumRows(), 0);
-    EXPECT_TRUE (r.panel.isSearching());
-    ASSERT_TRUE (test::runMessageLoopUntil ([&r] { return ! r.panel.isSearching(); }));
+    EXPECT_TRUE (r.panel.rows.isSearching());
+    ASSERT_TRUE (test::runMessageLoopUntil ([&r] { return ! r.panel.rows.isSearching(); }));
     auto expected = std::vector<juce::String> {};
     for (int n = 19; n >= 10; --n)
         expected.push_back ("t-" + juce::String (n).paddedLeft ('0', 5));
@@ -242,7 +242,7 @@ TEST (PlaylistLongList, SearchOfALongListFillsInByPartsAndTheNewestTextWins)
     r.search ("t-0002");
     r.search ("t-4499");   // the first ten entries, in the first part
     EXPECT_EQ (r.panel.getNumRows(), 10);
-    ASSERT_TRUE (test::runMessageLoopUntil ([&r] { return ! r.panel.isSearching(); }));
+    ASSERT_TRUE (test::runMessageLoopUntil ([&r] { return ! r.panel.rows.isSearching(); }));
     EXPECT_EQ (r.panel.getNumRows(), 10);
     EXPECT_EQ (r.rowNames().front(), "t-44999");
 
@@ -250,7 +250,7 @@ TEST (PlaylistLongList, SearchOfALongListFillsInByPartsAndTheNewestTextWins)
     // and no part of the old one adds its rows.
     r.search ("t-0001");
     r.setTracks (longTracks (count));
-    ASSERT_TRUE (test::runMessageLoopUntil ([&r] { return ! r.panel.isSearching(); }));
+    ASSERT_TRUE (test::runMessageLoopUntil ([&r] { return ! r.panel.rows.isSearching(); }));
     EXPECT_EQ (r.rowNames(), expected);
 }
 

@@ -118,7 +118,7 @@ TEST_F (PlaylistLook, DropZoneAndAnalysisOverlayMatchTheReferences)
         for (const auto& f : pending)
             paths.add (f.getFullPathName());
         r.panel.addFiles (paths);
-        r.panel.analyser.cancelAll();   // the worker's own results stay unheard: the count is the test's
+        r.panel.measurements.analyser.cancelAll();   // the worker's own results stay unheard: the count is the test's
         TrackAnalyser::Result done;
         done.readerOpened = done.analysed = true;
         done.lengthSeconds = 0.2;
@@ -128,7 +128,7 @@ TEST_F (PlaylistLook, DropZoneAndAnalysisOverlayMatchTheReferences)
         done.keyIndex = 21;
         for (int i = 0; i < 3; ++i)
             r.panel.measurementArrived (paths[i], done);
-        EXPECT_EQ (r.panel.analysisProgressText(), "ANALYZING... 3 / 8");
+        EXPECT_EQ (r.panel.measurements.progressText(), "ANALYZING... 3 / 8");
         Ground ground (r.panel);
         ground.setSize (760, 260);
         EXPECT_TRUE (test::showsAsReference (ground, playlistReference ("analysing", theme)));

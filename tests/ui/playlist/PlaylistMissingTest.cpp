@@ -63,28 +63,28 @@ TEST (PlaylistMissing, EveryLoadPassesOverMissingTracks)
     const Case cases[] = {
         { "LOAD of a missing row loads nothing",
           [] (MissingRig& r) {
-              r.panel.loadTrackToDeck (1, 0, true);
-              r.panel.loadEntryToDeck (3, 1, true);
+              r.panel.decks.loadTrackToDeck (1, 0, true);
+              r.panel.decks.loadEntryToDeck (3, 1, true);
               test::runMessageLoopFor (100);
               EXPECT_FALSE (r.deck1.player.loaded.load());
               EXPECT_FALSE (r.deck2.player.loaded.load());
-              EXPECT_EQ (r.panel.currentIndex, -1);
+              EXPECT_EQ (r.panel.list.currentIndex, -1);
           } },
         { "the next after a is c, after c the list wraps to a",
           [] (MissingRig& r) {
-              EXPECT_EQ (r.panel.nextEntryIndex (0), 2);
-              EXPECT_EQ (r.panel.nextEntryIndex (2), 0);
-              EXPECT_EQ (r.panel.nextEntryIndex (1), 2);
-              EXPECT_EQ (r.panel.nextEntryIndex (-1), 0);
-              EXPECT_EQ (r.panel.previousEntryIndex (2), 0);
-              EXPECT_EQ (r.panel.previousEntryIndex (0), 0);
+              EXPECT_EQ (r.panel.list.nextEntryIndex (0), 2);
+              EXPECT_EQ (r.panel.list.nextEntryIndex (2), 0);
+              EXPECT_EQ (r.panel.list.nextEntryIndex (1), 2);
+              EXPECT_EQ (r.panel.list.nextEntryIndex (-1), 0);
+              EXPECT_EQ (r.panel.list.previousEntryIndex (2), 0);
+              EXPECT_EQ (r.panel.list.previousEntryIndex (0), 0);
           } },
         { "NEXT from a starts c",
           [] (MissingRig& r) {
               ASSERT_TRUE (r.startEntry (0, 0));
               r.panel.selectNext (0);
               ASSERT_TRUE (r.deckHolds (0, r.c));
-              EXPECT_EQ (r.panel.currentIndex, 2);
+              EXPECT_EQ (r.panel.list.currentIndex, 2);
           } },
         { "previous from c early in it starts a",
           [] (MissingRig& r) {
@@ -95,7 +95,7 @@ TEST (PlaylistMissing, EveryLoadPassesOverMissingTracks)
         { "NEXT TUNE after a cues c on the idle deck",
           [] (MissingRig& r) {
               ASSERT_TRUE (r.startEntry (0, 0));
-              r.panel.playNextOnIdleDeck();
+              r.panel.decks.playNextOnIdleDeck();
               ASSERT_TRUE (r.deckHolds (1, r.c));
               EXPECT_FALSE (r.deck2.player.isPlaying());
           } },
@@ -124,11 +124,11 @@ TEST (PlaylistMissing, AListOfMissingTracksPlaysNothing)
     r.panel.addFilesInOrder ({ test::homeFile ("x.wav").getFullPathName(), test::homeFile ("y.wav").getFullPathName() },
                              PlaylistPanel::MissingFiles::keep);
     ASSERT_EQ (r.panel.getNumEntries(), 2);
-    EXPECT_EQ (r.panel.nextEntryIndex (-1), -1);
-    EXPECT_EQ (r.panel.previousEntryIndex (1), -1);
+    EXPECT_EQ (r.panel.list.nextEntryIndex (-1), -1);
+    EXPECT_EQ (r.panel.list.previousEntryIndex (1), -1);
     r.panel.selectNext (0);
     r.panel.previousOrRestart();
-    r.panel.playNextOnIdleDeck();
+    r.panel.decks.playNextOnIdleDeck();
     test::runMessageLoopFor (100);
     EXPECT_FALSE (r.deck1.player.loaded.load());
     EXPECT_FALSE (r.deck2.player.loaded.load());
@@ -140,7 +140,7 @@ TEST (PlaylistMissing, ATrackWhoseFileCameBackLoadsAgain)
 {
     MissingRig r;
     ASSERT_TRUE (SetRig::track ("b.wav", 2.5).existsAsFile());
-    r.panel.loadEntryToDeck (1, 0, false);
+    r.panel.decks.loadEntryToDeck (1, 0, false);
     ASSERT_TRUE (r.deckHolds (0, r.b));
     EXPECT_FALSE (r.panel.getEntry (1).missing);
     ASSERT_TRUE (r.waitUntilMeasured());
@@ -149,7 +149,7 @@ TEST (PlaylistMissing, ATrackWhoseFileCameBackLoadsAgain)
     ASSERT_TRUE (SetRig::track ("d.wav", 2.5).existsAsFile());
     r.panel.markTrackLoaded (r.d.getFullPathName(), 1);
     EXPECT_FALSE (r.panel.getEntry (3).missing);
-    EXPECT_EQ (r.panel.currentIndex, 3);
+    EXPECT_EQ (r.panel.list.currentIndex, 3);
 }
 
 // A playlist file's missing tracks come back in their place with the tempo and

@@ -1,6 +1,7 @@
 #include "ui/playlist/PlaylistRig.h"
 
 #include "engine/AudioFormats.h"
+#include "ui/playlist/PlaylistTexts.h"
 #include "support/MessageLoop.h"
 
 namespace test
@@ -86,13 +87,13 @@ std::vector<juce::String> PlaylistRig::rowNames()
 {
     std::vector<juce::String> names;
     for (int row = 0; row < panel.getNumRows(); ++row)
-        names.push_back (panel.getEntry (panel.entryIndexForRow (row)).displayName);
+        names.push_back (panel.getEntry (panel.rows.entryIndexForRow (row)).displayName);
     return names;
 }
 
 juce::String PlaylistRig::currentName()
 {
-    return panel.currentIndex < 0 ? juce::String() : panel.getEntry (panel.currentIndex).displayName;
+    return panel.list.currentIndex < 0 ? juce::String() : panel.getEntry (panel.list.currentIndex).displayName;
 }
 
 void PlaylistRig::selectRows (std::initializer_list<int> rows)
@@ -123,15 +124,15 @@ namespace test
 {
 void PlaylistRig::watchWavReaders (ReaderOpens& opens)
 {
-    panel.formatManager.clearFormats();
-    panel.formatManager.registerFormat (new WatchedWavFormat (opens), true);
-    registerAudioFormats (panel.formatManager);   // the rest; WAV goes to the watched one first
+    panel.measurements.formatManager.clearFormats();
+    panel.measurements.formatManager.registerFormat (new WatchedWavFormat (opens), true);
+    registerAudioFormats (panel.measurements.formatManager);   // the rest; WAV goes to the watched one first
 }
 
 bool PlaylistRig::waitUntilMeasured (int timeoutMs)
 {
     return runMessageLoopUntil (
-        [this] { return ! panel.analyzing && ! panel.analyser.isBusy() && ! panel.hasUnaskedMeasurements(); }, timeoutMs);
+        [this] { return ! panel.measurements.isAnalyzing() && ! panel.measurements.analyser.isBusy() && ! panel.measurements.hasUnasked(); }, timeoutMs);
 }
 
 juce::String PlaylistRig::textsOf (int entry)

@@ -39,7 +39,7 @@ TEST (PlaylistSetJack, AutoPlaysTheNextTrackOnDeckTwoWithTheSirenBetween)
         panel.addFiles ({ first.getFullPathName(), second.getFullPathName() });
         ASSERT_EQ (panel.getNumEntries(), 2);
         panel.autoPlay = true;
-        panel.loadEntryToDeck (0, 0, true);
+        panel.decks.loadEntryToDeck (0, 0, true);
 
         // The device's own time carries the set: the limits are only a net.
         ASSERT_TRUE (test::runMessageLoopUntil ([&] { return engine.deck1Player.isPlaying(); }, 5000));
@@ -48,8 +48,8 @@ TEST (PlaylistSetJack, AutoPlaysTheNextTrackOnDeckTwoWithTheSirenBetween)
         ASSERT_TRUE (test::runMessageLoopUntil ([&] { return engine.deck2Player.isPlaying(); }, 20000));
         EXPECT_EQ (engine.deck2Player.getCurrentPath(), second.getFullPathName());
         EXPECT_FALSE (engine.deck1Player.isPlaying());
-        EXPECT_EQ (panel.currentIndex, 1);
-        EXPECT_EQ (panel.currentDeck, 1);
+        EXPECT_EQ (panel.list.currentIndex, 1);
+        EXPECT_EQ (panel.list.currentDeck, 1);
     }
     engine.deviceManager.removeAudioCallback (&engine.sourcePlayer);
     engine.sourcePlayer.setSource (nullptr);

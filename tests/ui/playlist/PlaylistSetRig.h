@@ -52,7 +52,7 @@ struct SetRig : PlaylistRig
     // Entry `index` loaded through the panel onto `deck` and started.
     bool startEntry (int index, int deck)
     {
-        panel.loadEntryToDeck (index, deck, true);
+        panel.decks.loadEntryToDeck (index, deck, true);
         return runMessageLoopUntil ([&] { return player (deck).isPlaying(); });
     }
 

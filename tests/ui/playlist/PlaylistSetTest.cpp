@@ -32,8 +32,8 @@ const SetCase setCases[] = {
           ASSERT_TRUE (r.tickUntil ([&] { return r.deck2.player.isPlaying(); }));
           EXPECT_EQ (r.deck2.player.getCurrentPath(), r.panel.getTrackPath (0));
           EXPECT_FALSE (r.deck1.player.isPlaying());
-          EXPECT_EQ (r.panel.currentIndex, 0);
-          EXPECT_EQ (r.panel.currentDeck, 1);
+          EXPECT_EQ (r.panel.list.currentIndex, 0);
+          EXPECT_EQ (r.panel.list.currentDeck, 1);
           EXPECT_EQ (r.sirenOpens, 1);
           EXPECT_FALSE (r.gateOpen);
           // Deck 2 plays on well clear of its end: nothing more happens.

@@ -30,10 +30,10 @@ TEST (PlaylistStatus, PausedDeckShowsItsNameAndTimeLeftDimmed)
     r.deck2.player.seek (60.0);   // stopped: the position moves at once
 
     r.panel.updateDeckStatus();
-    EXPECT_EQ (r.panel.nowPlayingLabel.getText(), "|| DECK 2: Long Dub");
-    EXPECT_EQ (r.panel.remainingLabel.getText(), "-3:10");
-    EXPECT_EQ (textColourOf (r.panel.nowPlayingLabel), textdim());
-    EXPECT_EQ (textColourOf (r.panel.remainingLabel), textdim());
+    EXPECT_EQ (r.panel.status.nowPlayingLabel.getText(), "|| DECK 2: Long Dub");
+    EXPECT_EQ (r.panel.status.remainingLabel.getText(), "-3:10");
+    EXPECT_EQ (textColourOf (r.panel.status.nowPlayingLabel), textdim());
+    EXPECT_EQ (textColourOf (r.panel.status.remainingLabel), textdim());
     const auto entry = r.panel.getEntry (4);
     EXPECT_EQ (entry.deck, 1);
     EXPECT_TRUE (entry.loaded && entry.paused);
@@ -42,14 +42,14 @@ TEST (PlaylistStatus, PausedDeckShowsItsNameAndTimeLeftDimmed)
 
     r.deck2.player.play();
     r.panel.timerCallback();
-    EXPECT_EQ (r.panel.nowPlayingLabel.getText(), ">> DECK 2: Long Dub");
-    EXPECT_EQ (textColourOf (r.panel.remainingLabel), juce::Colour (0xffff9800));
+    EXPECT_EQ (r.panel.status.nowPlayingLabel.getText(), ">> DECK 2: Long Dub");
+    EXPECT_EQ (textColourOf (r.panel.status.remainingLabel), juce::Colour (0xffff9800));
     EXPECT_TRUE (r.panel.getEntry (4).playing);
-    EXPECT_TRUE (r.panel.play2Button.getToggleState());
+    EXPECT_TRUE (r.panel.buttons.play2Button.getToggleState());
 
     r.deck2.player.unload();
     r.panel.updateDeckStatus();
-    EXPECT_EQ (r.panel.nowPlayingLabel.getText(), "");
+    EXPECT_EQ (r.panel.status.nowPlayingLabel.getText(), "");
     EXPECT_EQ (r.panel.getEntry (4).deck, -1);
 }
 
@@ -76,7 +76,7 @@ TEST (PlaylistStatus, UnderAFilterThePlayingRowIsScrolledIntoView)
         tracks.push_back ({ i == 150 ? file.getFullPathName() : "/m/Track " + juce::String (i) + ".wav" });
     r.setTracks (tracks);
     r.search ("track 1");   // 1, 10..19, 100..199: Track 150 is row 61
-    ASSERT_EQ (r.panel.rowForEntry (150), 61);
+    ASSERT_EQ (r.panel.rows.rowForEntry (150), 61);
     ASSERT_TRUE (r.deck1.player.loadFile (file));
     r.deck1.player.play();
 
@@ -99,7 +99,7 @@ TEST (PlaylistStatus, UnderAFilterThePlayingRowIsScrolledIntoView)
     ASSERT_TRUE (file.copyFileTo (juce::File (tracks[150].path)));
     r.setTracks (tracks);
     r.search ("track");
-    ASSERT_EQ (r.panel.rowForEntry (150), -1);
+    ASSERT_EQ (r.panel.rows.rowForEntry (150), -1);
     ASSERT_TRUE (r.deck1.player.loadFile (juce::File (tracks[150].path)));
     r.deck1.player.play();
     r.panel.updateDeckStatus();
@@ -123,7 +123,7 @@ TEST (PlaylistStatus, ATickThatChangesNothingAllocatesNothing)
     r.deck2.player.seek (12.0);
     r.deck1.player.play();
     r.panel.timerCallback();
-    ASSERT_EQ (r.panel.nowPlayingLabel.getText(), ">> DECK 1: playing");
+    ASSERT_EQ (r.panel.status.nowPlayingLabel.getText(), ">> DECK 1: playing");
 
     test::AllocationGuard guard;
     for (int tick = 0; tick < 100; ++tick)
@@ -212,10 +212,10 @@ TEST (PlaylistStatus, AReadPlaylistShowsTheDecksMarksAndItsOwnTotals)
             EXPECT_EQ (marksOf (r.panel.getEntry (i)), c.marks[(size_t) i]) << "entry " << i;
             EXPECT_FALSE (r.panel.isPlayed (i)) << "entry " << i;
         }
-        EXPECT_EQ (r.panel.nowPlayingLabel.getText(), c.nowPlaying);
-        EXPECT_EQ (r.panel.totalSeconds, 0.0);   // no length is known until measured
-        EXPECT_EQ (r.panel.playedCount, 0);
-        EXPECT_EQ (r.panel.totalLabel.getText(), juce::String (c.read.size()) + " tracks");
+        EXPECT_EQ (r.panel.status.nowPlayingLabel.getText(), c.nowPlaying);
+        EXPECT_EQ (r.panel.list.totalSeconds, 0.0);   // no length is known until measured
+        EXPECT_EQ (r.panel.list.playedCount, 0);
+        EXPECT_EQ (r.panel.status.totalLabel.getText(), juce::String (c.read.size()) + " tracks");
 
         // The same entries, unmarked, swapped in as a list whose marks and
         // totals are made by a whole pass: the same marks and labels.
@@ -225,6 +225,6 @@ TEST (PlaylistStatus, AReadPlaylistShowsTheDecksMarksAndItsOwnTotals)
         r.panel.replaceEntries (unmarked);
         for (int i = 0; i < r.panel.getNumEntries(); ++i)
             EXPECT_EQ (marksOf (r.panel.getEntry (i)), c.marks[(size_t) i]) << "entry " << i << " by a whole pass";
-        EXPECT_EQ (r.panel.nowPlayingLabel.getText(), c.nowPlaying);
+        EXPECT_EQ (r.panel.status.nowPlayingLabel.getText(), c.nowPlaying);
     }
 }

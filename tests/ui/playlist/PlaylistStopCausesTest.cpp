@@ -118,7 +118,7 @@ TEST (PlaylistStopCauses, OnlyATrackThatPlaysToItsEndStartsTheNextRow)
         s.listFiles ({ EngineSet::track ("first.wav", 3.0), EngineSet::track ("second.wav", 20.0) });
         ASSERT_TRUE (s.player (1).loadFile (EngineSet::track ("beside.wav", 20.0)));
         s.panel.autoPlay = true;
-        s.panel.loadEntryToDeck (0, 0, true);
+        s.panel.decks.loadEntryToDeck (0, 0, true);
         ASSERT_TRUE (test::runMessageLoopUntil ([&] { return s.player (0).isPlaying(); }));
         ASSERT_TRUE (s.tickUntil ([&] { return s.remaining (0) < 0.8; }));
         ASSERT_TRUE (s.player (0).isPlaying());
@@ -132,10 +132,10 @@ TEST (PlaylistStopCauses, OnlyATrackThatPlaysToItsEndStartsTheNextRow)
         // The next row becomes current once its load onto deck 2 ends, on the
         // loader's thread, which a busy machine may not have run yet.
         if (c.advances)
-            EXPECT_TRUE (test::runMessageLoopUntil ([&] { return s.panel.currentIndex == 1; }))
-                << "current row " << s.panel.currentIndex;
+            EXPECT_TRUE (test::runMessageLoopUntil ([&] { return s.panel.list.currentIndex == 1; }))
+                << "current row " << s.panel.list.currentIndex;
         else
-            EXPECT_EQ (s.panel.currentIndex, 0);
+            EXPECT_EQ (s.panel.list.currentIndex, 0);
         if (c.advances)
         {
             ASSERT_TRUE (test::runMessageLoopUntil ([&] { return s.player (1).isPlaying(); }));
@@ -157,12 +157,12 @@ TEST (PlaylistStopCauses, PlayOnADeckThatPlayedOutRestartsItAndTheSetStays)
         s.listFiles ({ EngineSet::track ("first.wav", 3.0), EngineSet::track ("second.wav", 20.0),
                        EngineSet::track ("third.wav", 20.0) });
         s.panel.autoPlay = true;
-        s.panel.loadEntryToDeck (0, 0, true);
+        s.panel.decks.loadEntryToDeck (0, 0, true);
         ASSERT_TRUE (test::runMessageLoopUntil ([&] { return s.player (0).isPlaying(); }));
         ASSERT_TRUE (s.tickUntil ([&] { return s.player (1).isPlaying(); }));
         s.tickUntil ([&] { return s.panel.setRun.ticksHeld() == 0; });
         s.tick();
-        ASSERT_EQ (s.panel.currentIndex, 1);
+        ASSERT_EQ (s.panel.list.currentIndex, 1);
         ASSERT_DOUBLE_EQ (s.remaining (0), 0.0);
 
         // The tick may come before the audio thread's next block, as on a device.
@@ -175,7 +175,7 @@ TEST (PlaylistStopCauses, PlayOnADeckThatPlayedOutRestartsItAndTheSetStays)
         EXPECT_GT (s.player (0).getPositionSeconds(), 1.0);   // from the top, not from its end
         EXPECT_FALSE (s.player (1).isPlaying());
         EXPECT_TRUE (s.player (1).getCurrentPath().endsWith ("second.wav"));
-        EXPECT_EQ (s.panel.currentIndex, 1);
+        EXPECT_EQ (s.panel.list.currentIndex, 1);
         EXPECT_EQ (s.player (1).loadGeneration.load(), 1);   // only AUTO's own load of the second row
         EXPECT_TRUE (s.dialogs->boxes.empty());
     }

@@ -12,6 +12,7 @@
 #include "ui/main/ModalWindows.h"
 #include "ui/main/RecordingDialogs.h"
 #include "ui/playlist/PlaylistPanel.h"
+#include "ui/playlist/PlaylistTexts.h"
 #include "ui/windows/FileDialog.h"
 #include "ui/windows/PeerMouse.h"
 

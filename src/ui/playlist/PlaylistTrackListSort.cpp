@@ -3,15 +3,28 @@
 // thread, and takes its new order in one turn, so a header click on a hundred
 // thousand tracks never freezes the window.
 
-#include "ui/playlist/PlaylistPanel.h"
+#include "ui/playlist/PlaylistTrackList.h"
 
-void PlaylistPanel::sortOrderChanged (int columnId, bool isForwards)
+#include "ui/playlist/PlaylistSortKeys.h"
+
+#include <memory>
+
+void PlaylistTrackList::sort (int columnId, bool forwards)
 {
     ++sortRequest;   // an earlier sort still on its way is superseded
     if (entries.size() < 2 || ! PlaylistSortKeys::sorts (columnId))
         return;   // "#" and Status keep the order
-    if (entries.size() <= longListEntries)
-        return applyOrder (PlaylistSortKeys::of (entries, columnId).order (isForwards));
+    if (! isLong())
+    {
+        const auto order = PlaylistSortKeys::of (entries, columnId).order (forwards);
+        if (order.size() != static_cast<size_t> (entries.size()))
+            return;
+        reorder (order, {});
+        changed (PathIndex::remade);
+        if (onSorted)
+            onSorted();
+        return;
+    }
 
     // The paths come along, so the worker makes the index of the new order too.
     struct Work
@@ -27,7 +40,6 @@ void PlaylistPanel::sortOrderChanged (int columnId, bool isForwards)
     work->paths.reserve (static_cast<size_t> (entries.size()));
     for (const auto& e : entries)
         work->paths.push_back (e.path);
-    const auto forwards = isForwards;
     worker.run (
         "sort",
         [work, forwards] {
@@ -40,43 +52,31 @@ void PlaylistPanel::sortOrderChanged (int columnId, bool isForwards)
             work->paths = {};
             return true;
         },
-        [safe = juce::Component::SafePointer<PlaylistPanel> (this), work, request = sortRequest, version = listVersion,
+        [weak = juce::WeakReference<PlaylistTrackList> (this), work, request = sortRequest, version = listVersion,
          columnId, forwards] (bool) {
-            if (safe == nullptr)
+            auto* self = weak.get();
+            if (self == nullptr)
                 return;
-            if (safe->sortRequest != request || safe->listVersion != version)
+            if (self->sortRequest != request || self->listVersion != version)
             {
-                safe->letGoOnWorker (std::move (work->index));
-                if (safe->sortRequest == request)
-                    safe->sortOrderChanged (columnId, forwards);   // the list changed meanwhile: sort what it is now
+                self->letGo (std::move (work->index));
+                if (self->sortRequest == request)
+                    self->sort (columnId, forwards);   // the list changed meanwhile: sort what it is now
                 return;
             }
-            safe->reorder (work->order, std::move (work->room));
-            safe->letGoOnWorker (safe->pathIndex.adopt (std::move (work->index)));
-            safe->listChanged (PathIndex::kept);
-            safe->repaint();
+            self->reorder (work->order, std::move (work->room));
+            self->letGo (self->pathIndex.adopt (std::move (work->index)));
+            self->changed (PathIndex::kept);
+            if (self->onSorted)
+                self->onSorted();
         });
-}
-
-void PlaylistPanel::forgetSort()
-{
-    ++sortRequest;
-}
-
-void PlaylistPanel::applyOrder (const std::vector<int>& order)
-{
-    if (order.size() != static_cast<size_t> (entries.size()))
-        return;
-    reorder (order, {});
-    listChanged();
-    repaint();
 }
 
 // The entries in the given order of their old indices, moved into `room`
 // (made here when it does not fit); the current entry keeps its place in the
 // new order. Each entry is read where it lies and written in turn, so the
 // reads of a long list overlap instead of waiting for one another.
-void PlaylistPanel::reorder (const std::vector<int>& order, juce::Array<PlaylistEntry> room)
+void PlaylistTrackList::reorder (const std::vector<int>& order, juce::Array<PlaylistEntry> room)
 {
     const auto count = static_cast<int> (order.size());
     if (room.size() != count)
@@ -94,5 +94,5 @@ void PlaylistPanel::reorder (const std::vector<int>& order, juce::Array<Playlist
     }
     entries.swapWith (room);
     currentIndex = newCurrent;
-    letGoOnWorker (std::move (room));   // what is left of the old list
+    letGo (std::move (room));   // what is left of the old list
 }
