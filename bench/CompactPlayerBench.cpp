@@ -83,8 +83,8 @@ void BM_CompactPlayerDisplayAndMeterRepaint (benchmark::State& state)
     juce::Graphics g (image);
     for (auto _ : state)
     {
-        bench.paintArea (g, bench.player->displayArea.expanded (2));
-        bench.paintArea (g, bench.player->meterArea);
+        bench.paintArea (g, bench.player->display.area.expanded (2));
+        bench.paintArea (g, bench.player->display.meterArea);
     }
 }
 BENCHMARK (BM_CompactPlayerDisplayAndMeterRepaint)->Unit (benchmark::kMicrosecond);

@@ -74,7 +74,7 @@ void CompactFace::build()
     player = std::make_unique<CompactPlayerComponent> (core.engine, controls, core.clockMs);
     installWindowCallbacks();
     installDeckCallbacks();
-    player->dialogs = dialogs;
+    player->menus.dialogs = dialogs;
     // The player's own end-of-track rule would load a second track over the
     // one the playlist's AUTO has just started.
     player->playlistAdvancesItself = [this] { return playlist != nullptr && playlist->autoPlay; };

@@ -2,7 +2,6 @@
 
 #include "engine/AudioEngine.h"
 #include "ui/look/BinaryResources.h"
-#include "ui/look/Palette.h"
 #include "ui/playlist/PlaylistPanel.h"
 
 namespace
@@ -19,45 +18,27 @@ CompactPlayerComponent::CompactPlayerComponent (AudioEngine& e, Controls control
     : clockMs (orHighResolutionClock (std::move (millisecondClock))),
       engine (e),
       controls (controlObjects),
+      display (e.deck1Player, controlObjects.transport, e.radio, e.radioLevel, *this),
+      sirenTrace (e.siren, controlObjects.siren),
+      volume (controlObjects.master, e.masterGain, *this),
+      gestures (controlObjects.gestures, controlObjects.deck, controlObjects.siren),
+      section (controlObjects.crossover, controlObjects.pads),
+      eqPresets (controlObjects.equaliser, *this, [this] { if (onEqChanged) onEqChanged(); }),
+      menus (e.radioMode, e.radio, controlObjects.pads, *this),
+      background (compactBackgroundColour, *this, clockMs),
       trackEnd (e.deck1Player)
 {
     setOpaque (true);
     logo = juce::ImageCache::getFromMemory (BinaryResources::logoPng, BinaryResources::logoPngSize);
     headerLogo = LogoOnGround (logo);
+    menus.onStationChosen = [this] (int station) { if (onRadioStationChosen) onRadioStationChosen (station); };
+    menus.onStopRadio = [this] { if (onRadioButton) onRadioButton(); };
+    section.onPadMenu = [this] (int pad) { menus.showPadMenu (pad, *section.padButtons[pad]); };
     createControls();
-    loadBackgroundColour();
-    rebuildEqPresetList();
-    controls.master.addListener (this);
-    controls.gestures.addListener (this);
-    controls.deck.addListener (this);
-    controls.siren.addListener (this);
-    controls.equaliser.addListener (this);
-    controls.crossover.addListener (this);
-    controls.pads.addListener (this);
-    // The equaliser may have a preset already (applied on the full face).
-    followEqPreset();
-    showGestures();
-    showKills();
-    showPads();
     startTimer (timerIntervalMs);
 }
 
-CompactPlayerComponent::~CompactPlayerComponent()
-{
-    stopTimer();
-    controls.pads.removeListener (this);
-    controls.crossover.removeListener (this);
-    controls.equaliser.removeListener (this);
-    controls.siren.removeListener (this);
-    controls.deck.removeListener (this);
-    controls.gestures.removeListener (this);
-    controls.master.removeListener (this);
-    if (colourSelector != nullptr)
-        colourSelector->removeChangeListener (this);
-    // A colour still waiting for its quiet moment is stored now.
-    if (backgroundSaveDueMs > 0.0)
-        saveBackgroundColour();
-}
+CompactPlayerComponent::~CompactPlayerComponent() { stopTimer(); }
 
 int CompactPlayerComponent::getCompactHeight() const noexcept
 {
@@ -86,71 +67,10 @@ void CompactPlayerComponent::setPlaylistPanel (PlaylistPanel* panel)
 
 void CompactPlayerComponent::refreshControls()
 {
-    for (auto* kill : killButtons)
-        kill->setVisible (crossoverPadsShown);
-    for (auto* pad : padButtons)
-        pad->setVisible (crossoverPadsShown);
-    linkSwitch.setVisible (crossoverPadsShown);
-    presetPrevArrow.setVisible (true);
-    presetNextArrow.setVisible (true);
-    eqButton.setVisible (true);
-    eqButton.setToggleState (controls.equaliser.enabled(), juce::dontSendNotification);
-    showGestures();
-    showKills();
-    showPads();
-}
-
-void CompactPlayerComponent::masterChanged (const MasterControls&)
-{
-    repaint (volumeLabelArea);
-    repaint (volumeArea.expanded (3));
-}
-
-void CompactPlayerComponent::dubItChanged (int deck)
-{
-    if (deck == controls.deck.deck())
-        showGestures();
-}
-
-void CompactPlayerComponent::throwChanged (int deck)
-{
-    if (deck == controls.deck.deck())
-        showGestures();
-}
-
-// Each button shows what its object holds, whoever engaged it: this face, the
-// full-control face, a controller or a key.
-void CompactPlayerComponent::showGestures()
-{
-    const auto deck = controls.deck.deck();
-    const std::pair<juce::Button*, bool> shown[] = {
-        { &dubItButton, controls.gestures.dubItOn (deck) },
-        { &throwButton, controls.gestures.throwHeldOn (deck) },
-        { &phaseButton, controls.deck.phaseHeld() },
-        { &rewindButton, controls.deck.rewindHeld() },
-        { &sirenButton, controls.siren.gateOpen() },
-    };
-    for (auto [button, on] : shown)
-        if (button->getToggleState() != on)
-            button->setToggleState (on, juce::dontSendNotification);
-}
-
-void CompactPlayerComponent::showKills()
-{
-    for (int band = 0; band < killButtons.size(); ++band)
-        killButtons[band]->setToggleState (controls.crossover.killed (band), juce::dontSendNotification);
-}
-
-// A loaded pad is green; whether it plays the timer shows.
-void CompactPlayerComponent::showPads()
-{
-    const auto empty = juce::Colour (Palette::getColour (Palette::panel));
-    for (int pad = 0; pad < padButtons.size(); ++pad)
-    {
-        const auto colour = controls.pads.loaded (pad) ? juce::Colour (0xff1a5a2a) : empty;
-        if (padButtons[pad]->findColour (juce::TextButton::buttonColourId) != colour)
-            padButtons[pad]->setColour (juce::TextButton::buttonColourId, colour);
-    }
+    section.setShown (crossoverPadsShown);
+    eqPresets.show();
+    gestures.show();
+    section.show();
 }
 
 bool CompactPlayerComponent::deckPlays() const noexcept { return controls.transport.isPlaying(); }

@@ -35,11 +35,7 @@ void CompactPlayerComponent::layoutHeader (int w, int h)
 // The display row and the transport row; returns the body below them.
 juce::Rectangle<int> CompactPlayerComponent::layoutDisplayAndTransport (juce::Rectangle<int> body)
 {
-    auto display = body.removeFromTop (84);
-    display.removeFromRight (4);
-    meterArea = display.removeFromRight (22).withTrimmedTop (5).withTrimmedBottom (3);
-    display.removeFromRight (8);
-    displayArea = display;
+    display.layOut (body.removeFromTop (84));
 
     body.removeFromTop (8);
     auto transport = body.removeFromTop (32).withTrimmedTop (3).withHeight (26);
@@ -49,43 +45,26 @@ juce::Rectangle<int> CompactPlayerComponent::layoutDisplayAndTransport (juce::Re
         { &previousButton, { 28, 3 } },
         { &playButton, { 44, 3 } },
         { &nextButton, { 28, 4 } },
-        { &rewindButton, { 62, 6 } },
+        { &gestures.rewindButton, { 62, 6 } },
     };
     for (const auto& [button, widthAndGap] : row)
     {
         button->setBounds (transport.removeFromLeft (widthAndGap[0]));
         transport.removeFromLeft (widthAndGap[1]);
     }
-    sirenTraceArea = transport;
+    sirenTrace.area = transport;
 
     body.removeFromTop (4);
-    auto volume = body.removeFromTop (18);
-    volumeLabelArea = volume.removeFromLeft (54);
-    volume.removeFromLeft (6);
-    volumeArea = volume.reduced (0, 4);
+    volume.layOut (body.removeFromTop (18));
     return body;
 }
 
 void CompactPlayerComponent::layoutGesturesAndEq (juce::Rectangle<int>& body, int w)
 {
     body.removeFromTop (4);
-    auto gestures = body.removeFromTop (24);
-    const int gestureWidth = juce::jmax (0, (w - 20 - 21) / 4);
-    for (auto* b : std::initializer_list<juce::Component*> { &dubItButton, &phaseButton, &throwButton, &sirenButton })
-    {
-        b->setBounds (gestures.removeFromLeft (gestureWidth));
-        gestures.removeFromLeft (7);
-    }
-
+    gestures.layOutRow (body.removeFromTop (24), w);
     body.removeFromTop (4);
-    auto eq = body.removeFromTop (22).withTrimmedRight (10);
-    eqButton.setBounds (eq.removeFromLeft (40).reduced (0, 1));
-    eq.removeFromLeft (6);
-    presetNextArrow.setBounds (eq.removeFromRight (24).reduced (0, 1));
-    eq.removeFromRight (2);
-    presetPrevArrow.setBounds (eq.removeFromRight (24).reduced (0, 1));
-    eq.removeFromRight (6);
-    presetNameArea = eq;
+    eqPresets.layOut (body.removeFromTop (22).withTrimmedRight (10));
     body.removeFromTop (6);
 }
 
@@ -112,17 +91,5 @@ void CompactPlayerComponent::layoutSection (int w)
         return;
     }
     playlistTop = baseHeight + padsSectionHeight;
-
-    const int killWidth = juce::jmax (0, (w - 38) / 4);
-    for (int i = 0; i < killButtons.size(); ++i)
-    {
-        const int x = 10 + i * (killWidth + 6);
-        const int last = juce::jmax (0, juce::jmin (killWidth, w - 10 - x));   // the fourth takes what is left
-        killButtons[i]->setBounds (x, 292, i == 3 ? last : killWidth, 24);
-    }
-    linkSwitch.setBounds ((w - 120) / 2 + 58, 324, 62, 18);
-
-    const int padWidth = juce::jmax (0, (w - 48) / 8);
-    for (int i = 0; i < padButtons.size(); ++i)
-        padButtons[i]->setBounds (10 + i * (padWidth + 4), 363, padWidth, 26);
+    section.layOut (w);
 }

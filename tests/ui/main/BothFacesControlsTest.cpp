@@ -168,8 +168,8 @@ TEST_F (BothFacesControls, EachControlFromEachSourceShowsOnBothFacesAndIsHeard)
     const auto openDb = toneDbOver (40, 20);
     ASSERT_GT (openDb, -40.0f);
     const Control controls[] = {
-        { "DUB IT", "d1_dub", true, [&] (bool on) { clickTo (deck1.dubItButton, on); }, [&] (bool) { click (p.dubItButton); },
-          [&] { return &deck1.dubItButton; }, [&] { return &p.dubItButton; }, [&] { return m.core.gestures.dubItOn (0); },
+        { "DUB IT", "d1_dub", true, [&] (bool on) { clickTo (deck1.dubItButton, on); }, [&] (bool) { click (p.gestures.dubItButton); },
+          [&] { return &deck1.dubItButton; }, [&] { return &p.gestures.dubItButton; }, [&] { return m.core.gestures.dubItOn (0); },
           [&] (bool held) {
               // Its steps run out: dubbed, the MID band (the deck's tone) is killed and the loop frozen.
               after (1000.0);
@@ -189,8 +189,8 @@ TEST_F (BothFacesControls, EachControlFromEachSourceShowsOnBothFacesAndIsHeard)
               }
           } },
         { "THROW", "d1_throw", false, [&] (bool on) { deck1.throwButton.onHoldChanged (on); },
-          [&] (bool on) { p.throwButton.onHoldChanged (on); }, [&] { return &deck1.throwButton; },
-          [&] { return &p.throwButton; }, [&] { return m.core.gestures.throwHeldOn (0); },
+          [&] (bool on) { p.gestures.throwButton.onHoldChanged (on); }, [&] { return &deck1.throwButton; },
+          [&] { return &p.gestures.throwButton; }, [&] { return m.core.gestures.throwHeldOn (0); },
           [&] (bool held) {
               // The wash: both decks fed into a long, bright spring.
               EXPECT_EQ (engine().reverb.throwActive.load(), held);
@@ -202,15 +202,15 @@ TEST_F (BothFacesControls, EachControlFromEachSourceShowsOnBothFacesAndIsHeard)
               EXPECT_GT (juce::Decibels::gainToDecibels (engine().reverbLevel.load()), -40.0f);
           } },
         { "PHASE", "d1_phase", false, [&] (bool on) { deck1.phaseButton.onHoldChanged (on); },
-          [&] (bool on) { p.phaseButton.onHoldChanged (on); }, [&] { return &deck1.phaseButton; },
-          [&] { return &p.phaseButton; }, [&] { return m.core.deck1Controls.phaseHeld(); },
+          [&] (bool on) { p.gestures.phaseButton.onHoldChanged (on); }, [&] { return &deck1.phaseButton; },
+          [&] { return &p.gestures.phaseButton; }, [&] { return m.core.deck1Controls.phaseHeld(); },
           [&] (bool held) {
               EXPECT_EQ (engine().deck1Phaser.phaseHeld.load(), held);
               EXPECT_EQ (deck1.phaserButton.getToggleState(), held) << "PHASER lit while PHASE holds";
           } },
         { "REWIND", "d1_rewind", false, [&] (bool on) { deck1.setRewind (on); },
-          [&] (bool on) { p.rewindButton.onHoldChanged (on); }, [&] { return &deck1.rewindButton; },
-          [&] { return &p.rewindButton; }, [&] { return m.core.deck1Controls.rewindHeld(); },
+          [&] (bool on) { p.gestures.rewindButton.onHoldChanged (on); }, [&] { return &deck1.rewindButton; },
+          [&] { return &p.gestures.rewindButton; }, [&] { return m.core.deck1Controls.rewindHeld(); },
           [&] (bool held) {
               if (! held)
               {
@@ -230,8 +230,8 @@ TEST_F (BothFacesControls, EachControlFromEachSourceShowsOnBothFacesAndIsHeard)
               else
                   m.sirenPanel->mouseUp (test::mouseAt (trigger, at, {}));
           },
-          [&] (bool on) { p.sirenButton.onHoldChanged (on); }, [] { return (juce::Button*) nullptr; },
-          [&] { return &p.sirenButton; }, [&] { return m.core.siren.gateOpen(); },
+          [&] (bool on) { p.gestures.sirenButton.onHoldChanged (on); }, [] { return (juce::Button*) nullptr; },
+          [&] { return &p.gestures.sirenButton; }, [&] { return m.core.siren.gateOpen(); },
           [&] (bool held) {
               EXPECT_EQ (engine().siren.trigger.load(), held);
               if (held)
@@ -350,10 +350,10 @@ TEST_F (BothFacesControls, TheEqualiserPresetIsNamedAlikeOnBothFaces)
     auto& p = compact();
     auto& eq = *m.eqPanel;
     const auto shown = [&] (const juce::String& name) {
-        EXPECT_EQ (p.eqPresetName, name.toUpperCase()) << "the compact player";
+        EXPECT_EQ (p.eqPresets.name, name.toUpperCase()) << "the compact player";
         EXPECT_EQ (eq.presetButton.getButtonText(), name.isEmpty() ? juce::String ("PRESET") : shortenPresetName (name))
             << "the full face";
-        EXPECT_EQ (p.eqPresetIndex >= 0, name.isNotEmpty());
+        EXPECT_EQ (p.eqPresets.index >= 0, name.isNotEmpty());
     };
     const auto heardAsRow = [&] (int row) {
         const auto& values = EqFactoryPresets::parametricRows[(size_t) row].bands;
@@ -369,12 +369,12 @@ TEST_F (BothFacesControls, TheEqualiserPresetIsNamedAlikeOnBothFaces)
     click (eq.initButton);
     shown ({});
 
-    p.stepEqPreset (1);   // the compact arrow from no entry: the first row
+    p.eqPresets.step (1);   // the compact arrow from no entry: the first row
     shown (EqFactoryPresets::parametricRows[0].name);
     heardAsRow (0);
     click (eq.nextPresetButton);
     shown (EqFactoryPresets::parametricRows[1].name);
-    p.stepEqPreset (1);   // steps on from where the full face left it
+    p.eqPresets.step (1);   // steps on from where the full face left it
     shown (EqFactoryPresets::parametricRows[2].name);
     heardAsRow (2);
 
@@ -396,16 +396,16 @@ TEST_F (BothFacesControls, EachCompactButtonStandsForItsFullFaceTwinsTarget)
     auto& deck1 = deck (0);
     m.learnMenus.refreshControlMap();
     std::vector<std::pair<juce::Component*, juce::Component*>> twins {
-        { &p.dubItButton, &deck1.dubItButton },
-        { &p.throwButton, &deck1.throwButton },
-        { &p.phaseButton, &deck1.phaseButton },
-        { &p.rewindButton, &deck1.rewindButton },
+        { &p.gestures.dubItButton, &deck1.dubItButton },
+        { &p.gestures.throwButton, &deck1.throwButton },
+        { &p.gestures.phaseButton, &deck1.phaseButton },
+        { &p.gestures.rewindButton, &deck1.rewindButton },
         { &p.playButton, &deck1.playButton },
-        { &p.sirenButton, &m.sirenPanel->triggerButton },
-        { &p.eqButton, m.eqPanel->findControlForParam ("enable") },
+        { &p.gestures.sirenButton, &m.sirenPanel->triggerButton },
+        { &p.eqPresets.eqButton, m.eqPanel->findControlForParam ("enable") },
     };
-    for (int band = 0; band < p.killButtons.size(); ++band)
-        twins.emplace_back (p.killButtons[band], &m.crossoverPanel->bands[(size_t) band].killButton);
+    for (int band = 0; band < p.section.killButtons.size(); ++band)
+        twins.emplace_back (p.section.killButtons[band], &m.crossoverPanel->bands[(size_t) band].killButton);
 
     juce::StringArray registered;
     for (const auto& [id, name] : m.midiMapper.getAllTargets())

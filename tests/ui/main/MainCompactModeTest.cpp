@@ -158,7 +158,7 @@ TEST (CompactModeRadio, LiveShowsOnlyWhileTheStationPlays)
     r.main.setCompactMode (true);
     auto& player = *r.main.compact.player;
     const auto badgePixels = [&player] {
-        const auto& d = player.displayArea;
+        const auto& d = player.display.area;
         return test::countPixelsNear (test::paintToImage (player), { d.getX() + 10, d.getY() + 7, 32, 13 },
                                       juce::Colour (0xffcc2020));
     };
@@ -167,7 +167,7 @@ TEST (CompactModeRadio, LiveShowsOnlyWhileTheStationPlays)
     r.main.startRadioStation (1);
     ASSERT_TRUE (test::waitFor ([&] { return r.station.opens.load() > 0; }, 3000));
     r.tickAt (100.0);
-    ASSERT_TRUE (player.radioShown);
+    ASSERT_TRUE (player.display.radioShown);
     EXPECT_EQ (badgePixels(), 0);
 
     r.station.open = test::SteeredStation::Open::plays;

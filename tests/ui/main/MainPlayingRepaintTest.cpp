@@ -254,8 +254,8 @@ TEST_F (PlayingRepaint, TheHiddenFaceDoesNoWorkUnderTheCompactPlayer)
         scene.decks.render (41.0);
         player->timerCallback();
         EXPECT_FALSE (scene.window.pending().intersects (header)) << tick;
-        EXPECT_FALSE (scene.window.pending().intersects (player->volumeArea)) << tick;
-        EXPECT_FALSE (scene.window.pending().intersects (player->presetNameArea)) << tick;
+        EXPECT_FALSE (scene.window.pending().intersects (player->volume.area)) << tick;
+        EXPECT_FALSE (scene.window.pending().intersects (player->eqPresets.nameArea)) << tick;
         EXPECT_FALSE (scene.window.pending().intersects (player->playButton.getBounds())) << tick;
         scene.window.paintPending();
     }

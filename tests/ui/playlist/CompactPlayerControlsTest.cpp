@@ -72,7 +72,7 @@ TEST (CompactPlayerControls, PlayAtTheEndOfATrackPlaysItAgainFromTheTop)
     rig.render (2);
     ASSERT_FALSE (rig.deck1Plays());
     rig.tick();
-    ASSERT_EQ (p.timeText, "00:01 / 00:01");
+    ASSERT_EQ (p.display.timeText, "00:01 / 00:01");
 
     test::click (p.playButton);
     const auto out = rig.render (30);
@@ -80,7 +80,7 @@ TEST (CompactPlayerControls, PlayAtTheEndOfATrackPlaysItAgainFromTheTop)
     EXPECT_TRUE (rig.deck1Plays());
     EXPECT_GT (test::toneDb (out, deck1Hz, test::defaultRate, 0, 10 * test::defaultBlock, 20 * test::defaultBlock), -10.0f);
     EXPECT_LT (rig.engine->deck1Player.getPositionSeconds(), 0.5);
-    EXPECT_EQ (p.timeText, "00:00 / 00:01");
+    EXPECT_EQ (p.display.timeText, "00:00 / 00:01");
     EXPECT_EQ (p.playButton.getGlyph(), 2);
 }
 
@@ -90,7 +90,7 @@ TEST (CompactPlayerControls, EverySirenPressIsANewRisingEdge)
 {
     test::CompactPlayerRig rig;
     auto& siren = rig.engine->siren;
-    auto& button = rig.player->sirenButton;
+    auto& button = rig.player->gestures.sirenButton;
     siren.lfoRetrig = true;
     button.onHoldChanged (true);
     rig.render (1);
@@ -140,13 +140,13 @@ TEST (CompactPlayerControls, KillButtonsActAloneOrInLinkedPairs)
         for (int band = 0; band < 4; ++band)
             rig.core->crossover.setKillFlag (band, c.before[size_t (band)]);
         rig.tick();
-        p.linkSwitch.setToggleState (c.link, juce::dontSendNotification);
-        test::click (*p.killButtons[c.clicked]);
+        p.section.linkSwitch.setToggleState (c.link, juce::dontSendNotification);
+        test::click (*p.section.killButtons[c.clicked]);
         rig.tick();   // the partner's button follows here
         for (int band = 0; band < 4; ++band)
         {
             EXPECT_EQ (crossover.bandKill[size_t (band)].load(), c.after[size_t (band)]) << band;
-            EXPECT_EQ (p.killButtons[band]->getToggleState(), c.after[size_t (band)]) << band;
+            EXPECT_EQ (p.section.killButtons[band]->getToggleState(), c.after[size_t (band)]) << band;
         }
     }
 }
@@ -158,18 +158,18 @@ TEST (CompactPlayerControls, APadClickRestartsALoadedPadAndLeavesAnEmptyOneAlone
     ASSERT_TRUE (pads.loadPad (1, test::writePadFile ("hit.wav", test::levels ({ 0.25f, 0.25f }, 48000))));
     auto& p = *rig.player;
     rig.tick();
-    EXPECT_EQ (p.padButtons[1]->findColour (juce::TextButton::buttonColourId), juce::Colour (0xff1a5a2a));
+    EXPECT_EQ (p.section.padButtons[1]->findColour (juce::TextButton::buttonColourId), juce::Colour (0xff1a5a2a));
 
-    test::click (*p.padButtons[1]);
+    test::click (*p.section.padButtons[1]);
     rig.render (10);
     ASSERT_GT (pads.pads[1].position.load(), 0);
-    test::click (*p.padButtons[1]);
+    test::click (*p.section.padButtons[1]);
     EXPECT_EQ (pads.pads[1].position.load(), 0);
     EXPECT_TRUE (pads.pads[1].playing.load());
     const auto out = rig.render (4);
     EXPECT_GT (test::peakDb (out), -30.0f);
 
-    test::click (*p.padButtons[0]);
+    test::click (*p.section.padButtons[0]);
     EXPECT_FALSE (pads.pads[0].playing.load());
 }
 
@@ -186,7 +186,7 @@ TEST (CompactPlayerControls, TheVolumeBarTakesPressesUpToSixPixelsOffIt)
         test::CompactPlayerRig rig;
         auto& p = *rig.player;
         rig.engine->masterGain = 1.0f;
-        const auto v = p.volumeArea;
+        const auto v = p.volume.area;
         const int y = c.dy < 0 ? v.getY() + c.dy : v.getBottom() - 1 + c.dy;
         const juce::Point<int> at (v.getX() + v.getWidth() / 4, y);
         p.mouseDown (test::mouseAt (p, at));
@@ -202,21 +202,21 @@ TEST (CompactPlayerControls, SeekingMovesAFileDeckAndIgnoresAnEmptyOne)
     juce::Image image (juce::Image::ARGB, p.getWidth(), p.getHeight(), true);
     juce::Graphics g (image);
     p.paintEntireComponent (g, false);   // the progress bar's place is known from the first paint
-    const auto bar = p.progressArea;
+    const auto bar = p.display.progressArea;
     ASSERT_FALSE (bar.isEmpty());
     const juce::Point<int> half (bar.getX() + bar.getWidth() / 2, bar.getCentreY());
 
     p.mouseDown (test::mouseAt (p, half));
     p.mouseUp (test::mouseAt (p, half));
-    EXPECT_EQ (p.progress, 0.0f);
+    EXPECT_EQ (p.display.progress, 0.0f);
     EXPECT_EQ (rig.engine->deck1Player.getPositionSeconds(), 0.0);
 
     rig.loadDeck1 ("seek", 10.0);
     p.mouseDown (test::mouseAt (p, half));
-    EXPECT_TRUE (p.seeking);
+    EXPECT_TRUE (p.display.seeking);
     p.mouseUp (test::mouseAt (p, half));
-    EXPECT_FALSE (p.seeking);
-    EXPECT_NEAR (p.progress, 0.5f, 0.01f);
+    EXPECT_FALSE (p.display.seeking);
+    EXPECT_NEAR (p.display.progress, 0.5f, 0.01f);
     rig.render (2);
     EXPECT_NEAR (rig.engine->deck1Player.getPositionSeconds(), 5.0, 0.1);
 }
@@ -235,9 +235,9 @@ TEST (CompactPlayerControls, ButtonsReachTheirCallbacksAndDropsPassEveryPath)
     EXPECT_EQ (rig.calls, (std::vector<juce::String> { "full", "top:off", "list:on", "minimise", "previous", "next",
                                                        "sirenMenu" }));
     // REWIND holds deck 1's own REWIND, as the full face's does.
-    p.rewindButton.onHoldChanged (true);
+    p.gestures.rewindButton.onHoldChanged (true);
     EXPECT_TRUE (rig.core->deck1Controls.rewindHeld());
-    p.rewindButton.onHoldChanged (false);
+    p.gestures.rewindButton.onHoldChanged (false);
     EXPECT_FALSE (rig.core->deck1Controls.rewindHeld());
 
     const juce::StringArray mixed { "/music/a.M4A", "/music/notes.txt" }, none { "/music/notes.txt", "/music/b.pdf" };
@@ -245,12 +245,12 @@ TEST (CompactPlayerControls, ButtonsReachTheirCallbacksAndDropsPassEveryPath)
     EXPECT_FALSE (p.isInterestedInFileDrag (none));
     p.fileDragEnter (mixed, 5, 5);
     p.filesDropped (mixed, 5, 5);
-    EXPECT_FALSE (p.dropHighlight);
+    EXPECT_FALSE (p.display.dropHighlight);
     EXPECT_EQ (rig.calls.back(), "drop:/music/a.M4A|/music/notes.txt");
 
     rig.calls.clear();
     const bool was = rig.engine->masterEq.enabled.load();
-    test::click (p.eqButton);
+    test::click (p.eqPresets.eqButton);
     EXPECT_EQ (rig.engine->masterEq.enabled.load(), ! was);
     EXPECT_EQ (rig.calls, std::vector<juce::String> { "eq" });
 }

@@ -29,25 +29,25 @@ TEST (CompactPlayerLayout, TheSmallestFacePlacesEveryControlAndArea)
         { "minimise", p.minimiseButton.getBounds(), R (445, 4, 22, 24) },
         { "TOP", p.topButton.getBounds(), R (411, 7, 28, 18) },
         { "FULL CONTROL", p.fullControlButton.getBounds(), R (287, 7, 118, 18) },
-        { "display", p.displayArea, R (10, 38, 416, 84) },
-        { "meter", p.meterArea, R (434, 43, 22, 76) },
+        { "display", p.display.area, R (10, 38, 416, 84) },
+        { "meter", p.display.meterArea, R (434, 43, 22, 76) },
         { "RADIO", p.radioButton.getBounds(), R (10, 133, 48, 26) },
         { "LIST", p.listButton.getBounds(), R (62, 133, 38, 26) },
         { "previous", p.previousButton.getBounds(), R (104, 133, 28, 26) },
         { "play", p.playButton.getBounds(), R (135, 133, 44, 26) },
         { "next", p.nextButton.getBounds(), R (182, 133, 28, 26) },
-        { "REWIND", p.rewindButton.getBounds(), R (214, 133, 62, 26) },
-        { "siren trace", p.sirenTraceArea, R (282, 133, 178, 26) },
-        { "volume label", p.volumeLabelArea, R (10, 166, 54, 18) },
-        { "volume", p.volumeArea, R (70, 170, 390, 10) },
-        { "DUB IT", p.dubItButton.getBounds(), R (10, 188, 107, 24) },
-        { "PHASE", p.phaseButton.getBounds(), R (124, 188, 107, 24) },
-        { "THROW", p.throwButton.getBounds(), R (238, 188, 107, 24) },
-        { "SIREN", p.sirenButton.getBounds(), R (352, 188, 107, 24) },
-        { "EQ", p.eqButton.getBounds(), R (10, 217, 40, 20) },
-        { "preset name", p.presetNameArea, R (56, 216, 338, 22) },
-        { "previous preset", p.presetPrevArrow.getBounds(), R (400, 217, 24, 20) },
-        { "next preset", p.presetNextArrow.getBounds(), R (426, 217, 24, 20) },
+        { "REWIND", p.gestures.rewindButton.getBounds(), R (214, 133, 62, 26) },
+        { "siren trace", p.sirenTrace.area, R (282, 133, 178, 26) },
+        { "volume label", p.volume.labelArea, R (10, 166, 54, 18) },
+        { "volume", p.volume.area, R (70, 170, 390, 10) },
+        { "DUB IT", p.gestures.dubItButton.getBounds(), R (10, 188, 107, 24) },
+        { "PHASE", p.gestures.phaseButton.getBounds(), R (124, 188, 107, 24) },
+        { "THROW", p.gestures.throwButton.getBounds(), R (238, 188, 107, 24) },
+        { "SIREN", p.gestures.sirenButton.getBounds(), R (352, 188, 107, 24) },
+        { "EQ", p.eqPresets.eqButton.getBounds(), R (10, 217, 40, 20) },
+        { "preset name", p.eqPresets.nameArea, R (56, 216, 338, 22) },
+        { "previous preset", p.eqPresets.prevArrow.getBounds(), R (400, 217, 24, 20) },
+        { "next preset", p.eqPresets.nextArrow.getBounds(), R (426, 217, 24, 20) },
         { "siren menu", p.sirenMenuButton.getBounds(), R (436, 249, 24, 18) },
     });
     const auto pads = p.crossoverPadsButton.getBounds();
@@ -63,18 +63,18 @@ TEST (CompactPlayerLayout, TheSectionPlacesKillsLinkAndPadsAndTheBottomRowGrows)
     p.crossoverPadsButton.onClick();
     p.setSize (470, 395);
     std::vector<Placed> table {
-        { "link", p.linkSwitch.getBounds(), R (233, 324, 62, 18) },
+        { "link", p.section.linkSwitch.getBounds(), R (233, 324, 62, 18) },
         { "siren menu", p.sirenMenuButton.getBounds(), R (436, 249, 24, 20) },
     };
     const int killX[] = { 10, 124, 238, 352 };
     for (int i = 0; i < 4; ++i)
-        table.push_back ({ "kill", p.killButtons[i]->getBounds(), R (killX[i], 292, 108, 24) });
+        table.push_back ({ "kill", p.section.killButtons[i]->getBounds(), R (killX[i], 292, 108, 24) });
     for (int i = 0; i < 8; ++i)
-        table.push_back ({ "pad", p.padButtons[i]->getBounds(), R (10 + 56 * i, 363, 52, 26) });
+        table.push_back ({ "pad", p.section.padButtons[i]->getBounds(), R (10 + 56 * i, 363, 52, 26) });
     expectAll (table);
     EXPECT_EQ (p.crossoverPadsButton.getBounds().getHeight(), 26);
-    for (auto* c : { static_cast<juce::Component*> (&p.linkSwitch), static_cast<juce::Component*> (p.killButtons[0]),
-                     static_cast<juce::Component*> (p.padButtons[7]) })
+    for (auto* c : { static_cast<juce::Component*> (&p.section.linkSwitch), static_cast<juce::Component*> (p.section.killButtons[0]),
+                     static_cast<juce::Component*> (p.section.padButtons[7]) })
         EXPECT_TRUE (c->isVisible());
 }
 

@@ -103,18 +103,18 @@ TEST_F (CompactPlayerLook, PressesThroughTheWindowReachTheBarsAndButtons)
     p.setVisible (true);
 
     e.masterGain = 1.0f;
-    const auto v = p.volumeArea;
+    const auto v = p.volume.area;
     test::mouseDownThroughPeer (p, { v.getX() + v.getWidth() / 2, v.getY() - 5 });
     test::mouseUpThroughPeer (p, { v.getX() + v.getWidth() / 2, v.getY() - 5 });
     EXPECT_NEAR (e.masterGain.load(), 0.5f, 0.01f);
 
-    const auto siren = p.sirenButton.getBounds().getCentre();
+    const auto siren = p.gestures.sirenButton.getBounds().getCentre();
     test::mouseDownThroughPeer (p, siren);
     EXPECT_TRUE (e.siren.trigger.load());
     test::mouseUpThroughPeer (p, siren);
     EXPECT_FALSE (e.siren.trigger.load());
 
-    pressThroughPeer (p, p.padButtons[2]->getBounds().getCentre(),
+    pressThroughPeer (p, p.section.padButtons[2]->getBounds().getCentre(),
                       juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::ctrlModifier));
     EXPECT_TRUE (e.samplePads.pads[2].playing.load());
     p.removeFromDesktop();

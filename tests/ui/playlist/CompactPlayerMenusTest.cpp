@@ -43,7 +43,7 @@ protected:
         player.reset();
         core.equaliser.engineReset();
         player = std::make_unique<CompactPlayerComponent> (engine, test::compactControlsOf (core), [this] { return nowMs; });
-        player->dialogs = [this] { return &dialogs; };
+        player->menus.dialogs = [this] { return &dialogs; };
         player->onEqChanged = [this] { ++eqChanges; };
         return *player;
     }
@@ -111,9 +111,9 @@ TEST_F (CompactMenus, ArrowsStepThroughTheFactoryRowsThenTheUserFilesAndWrap)
         engine.masterEq.enabled = false;
         auto& p = make();
         for (const auto step : c.steps)
-            p.stepEqPreset (step);
-        EXPECT_EQ (p.eqPresetIndex, c.expectedIndex);
-        EXPECT_EQ (p.eqPresetName, c.expectedName);
+            p.eqPresets.step (step);
+        EXPECT_EQ (p.eqPresets.index, c.expectedIndex);
+        EXPECT_EQ (p.eqPresets.name, c.expectedName);
         EXPECT_TRUE (engine.masterEq.enabled.load());
         EXPECT_EQ (eqChanges, (int) c.steps.size());
         eqChanges = 0;
@@ -124,7 +124,7 @@ TEST_F (CompactMenus, PresetRowsReachTheEngineInTheirMode)
 {
     TWH_REQUIRE_DISPLAY();
     auto& p = make();
-    p.stepEqPreset (+1);   // the first parametric row
+    p.eqPresets.step (+1);   // the first parametric row
     const auto& row = EqFactoryPresets::parametricRows[0];
     EXPECT_FALSE (engine.masterEq.graphicMode);
     for (int b = 0; b < EqFactoryPresets::numParametricBands; ++b)
@@ -134,16 +134,16 @@ TEST_F (CompactMenus, PresetRowsReachTheEngineInTheirMode)
         EXPECT_EQ (engine.masterEq.parametricActive[(size_t) b].load(), std::abs (row.bands[(size_t) b].gainDb) >= 0.05f);
     }
 
-    p.handleEqPresetMenuResult (EqFactoryPresets::numParametricRows + 2);   // graphic row 1
+    p.eqPresets.handleMenuResult (EqFactoryPresets::numParametricRows + 2);   // graphic row 1
     const auto& graphic = EqFactoryPresets::graphicRows[1];
     EXPECT_TRUE (engine.masterEq.graphicMode);
     for (int g = 0; g < EqFactoryPresets::numGraphicBands; ++g)
         EXPECT_FLOAT_EQ (engine.masterEq.graphicGainsDb[(size_t) g], graphic.gainsDb[(size_t) g]);
-    EXPECT_EQ (p.eqPresetIndex, EqFactoryPresets::numParametricRows + 1);
+    EXPECT_EQ (p.eqPresets.index, EqFactoryPresets::numParametricRows + 1);
 
     // Dismissed: nothing.
-    p.handleEqPresetMenuResult (0);
-    EXPECT_EQ (p.eqPresetIndex, EqFactoryPresets::numParametricRows + 1);
+    p.eqPresets.handleMenuResult (0);
+    EXPECT_EQ (p.eqPresets.index, EqFactoryPresets::numParametricRows + 1);
 }
 
 TEST_F (CompactMenus, PresetMenuListsUserPresetsOnlyWhenThereAreFilesAndTicksTheAppliedEntry)
@@ -151,18 +151,18 @@ TEST_F (CompactMenus, PresetMenuListsUserPresetsOnlyWhenThereAreFilesAndTicksThe
     TWH_REQUIRE_DISPLAY();
     {
         auto& p = make();
-        EXPECT_EQ (texts (p.buildEqPresetMenu()), (juce::StringArray { "Parametric", "Graphic" }));
+        EXPECT_EQ (texts (p.eqPresets.buildMenu()), (juce::StringArray { "Parametric", "Graphic" }));
     }
     presetFile ("Late Night.eqpreset", "<EQPreset mode=\"graphic\" g0=\"2\"/>");
     auto& p = make();
-    p.handleEqPresetMenuResult ((int) p.eqPresets.size());   // the file, last
-    const auto menu = p.buildEqPresetMenu();
+    p.eqPresets.handleMenuResult ((int) p.eqPresets.entries.size());   // the file, last
+    const auto menu = p.eqPresets.buildMenu();
     EXPECT_EQ (texts (menu), (juce::StringArray { "Parametric", "Graphic", "User Presets" }));
     const auto user = test::itemsOf (*subMenu (menu, "User Presets"));
     ASSERT_EQ (user.size(), 1u);
     EXPECT_EQ (user[0].text, "LATE NIGHT");
     EXPECT_TRUE (user[0].ticked);
-    EXPECT_EQ (user[0].id, (int) p.eqPresets.size());
+    EXPECT_EQ (user[0].id, (int) p.eqPresets.entries.size());
     EXPECT_TRUE (engine.masterEq.graphicMode);
     EXPECT_FLOAT_EQ (engine.masterEq.graphicGainsDb[0], 2.0f);
 }
@@ -196,9 +196,9 @@ TEST_F (CompactMenus, UserPresetFilesAreReadSafely)
         eqChanges = 0;
         auto& p = make();
         const auto file = presetFile ("case.eqpreset", c.text);
-        p.applyEqPreset ({ CompactPlayerComponent::userFileKind, -1, file.getFullPathName(), "CASE" });
+        p.eqPresets.apply ({ CompactEqPresets::userFileKind, -1, file.getFullPathName(), "CASE" });
         EXPECT_EQ (engine.masterEq.enabled.load(), c.applied);
-        EXPECT_EQ (p.eqPresetName, c.applied ? "CASE" : "");
+        EXPECT_EQ (p.eqPresets.name, c.applied ? "CASE" : "");
         EXPECT_EQ (eqChanges, c.applied ? 1 : 0);
         EXPECT_EQ (engine.masterEq.graphicMode, c.graphic);
         EXPECT_FLOAT_EQ (bandGain (0), c.applied ? c.gain0 : -7.0f);
@@ -213,14 +213,14 @@ TEST_F (CompactMenus, RadioMenuTicksTheStationPlayingByNameOnlyWhileTheRadioIsOn
     auto& p = make();
     const auto ticks = [&p] {
         std::vector<bool> result;
-        for (const auto& item : test::itemsOf (p.buildRadioMenu()))
+        for (const auto& item : test::itemsOf (p.menus.buildRadioMenu()))
             if (item.kind == test::MenuItem::Kind::item)
                 result.push_back (item.ticked);
         return result;
     };
-    const auto stopEnabled = [&p] { return test::itemsOf (p.buildRadioMenu()).back().enabled; };
+    const auto stopEnabled = [&p] { return test::itemsOf (p.menus.buildRadioMenu()).back().enabled; };
 
-    EXPECT_EQ (texts (p.buildRadioMenu()),
+    EXPECT_EQ (texts (p.menus.buildRadioMenu()),
                (juce::StringArray { "Alpha Boys School Radio", "Real Roots Radio", "Scratch Radio", "", "Stop Radio" }));
     EXPECT_EQ (ticks(), (std::vector<bool> { false, false, false, false }));
     EXPECT_FALSE (stopEnabled());
@@ -242,7 +242,7 @@ TEST_F (CompactMenus, RadioMenuTicksTheStationPlayingByNameOnlyWhileTheRadioIsOn
     p.onRadioStationChosen = [&chosen] (int station) { chosen.push_back (station); };
     p.onRadioButton = [&stops] { ++stops; };
     for (const auto result : { 1, 2, 3, 9, 0, 4 })
-        p.handleRadioMenuResult (result);
+        p.menus.handleRadioMenuResult (result);
     EXPECT_EQ (chosen, (std::vector<int> { 0, 1, 2 }));
     EXPECT_EQ (stops, 1);
 }
@@ -268,18 +268,18 @@ TEST_F (CompactMenus, PadMenuShowsTheVolumeAndMarksTheNearestStep)
     {
         SCOPED_TRACE (c.volume);
         engine.samplePads.setPadVolume (2, c.volume);
-        const auto menu = p.buildPadMenu (2);
+        const auto menu = p.menus.buildPadMenu (2);
         EXPECT_EQ (texts (menu), (juce::StringArray { "Load Sample...", "Clear Pad", "", "Show in Finder", c.title }));
         ASSERT_NE (subMenu (menu, c.title), nullptr);
         EXPECT_EQ (texts (*subMenu (menu, c.title)), c.items);
     }
 
     // The kept path is revealed even after the pad changed; volume and clear act on the pad.
-    p.handlePadMenuResult (3, 2, sound.getFullPathName());
+    p.menus.handlePadMenuResult (3, 2, sound.getFullPathName());
     EXPECT_EQ (dialogs.revealed, (std::vector<juce::File> { sound }));
-    p.handlePadMenuResult (10, 2, sound.getFullPathName());
+    p.menus.handlePadMenuResult (10, 2, sound.getFullPathName());
     EXPECT_FLOAT_EQ (engine.samplePads.pads[2].volume.load(), 0.25f);
-    p.handlePadMenuResult (2, 2, sound.getFullPathName());
+    p.menus.handlePadMenuResult (2, 2, sound.getFullPathName());
     EXPECT_FALSE (engine.samplePads.pads[2].loaded.load());
 }
 
@@ -297,7 +297,7 @@ TEST_F (CompactMenus, PadChooserLoadsInTheBackgroundAndIgnoresWhatIsNotAFile)
 
     for (const auto& ignored : { folder, fifo })
     {
-        p.showPadMenu (4);
+        p.menus.showPadMenu (4, *p.section.padButtons[4]);
         ASSERT_TRUE (dialogs.openChooserOpen());
         EXPECT_EQ (dialogs.openChoosers.back().title, "Load Sample for Pad E");
         EXPECT_FALSE (dialogs.openChoosers.back().patterns.contains ("m4a"));
@@ -307,7 +307,7 @@ TEST_F (CompactMenus, PadChooserLoadsInTheBackgroundAndIgnoresWhatIsNotAFile)
         EXPECT_FALSE (core.pads.loader.isBusy());
     }
 
-    p.showPadMenu (4);
+    p.menus.showPadMenu (4, *p.section.padButtons[4]);
     dialogs.chooseToOpen ({ sound });
     ASSERT_TRUE (test::runMessageLoopUntil ([&] { return engine.samplePads.pads[4].loaded.load(); }));
     EXPECT_EQ (engine.samplePads.pads[4].path, sound.getFullPathName());
@@ -322,19 +322,19 @@ TEST_F (CompactMenus, NamedBackgroundIsStoredAndANewPlayerPaintsIt)
     auto& p = make();
     EXPECT_EQ (CompactPlayerComponent::compactBackgroundColour, CompactPlayerComponent::defaultBackground);
 
-    const auto items = test::itemsOf (p.buildBackgroundMenu());
+    const auto items = test::itemsOf (p.background.buildMenu());
     ASSERT_EQ (items.size(), 9u);
     EXPECT_EQ (items[0].kind, test::MenuItem::Kind::header);
     EXPECT_TRUE (items[1].ticked);   // Dark Gray, the default
     EXPECT_EQ (items[6].text, "Cream White");
     EXPECT_EQ (items[8].text, "Custom...");
 
-    p.handleBackgroundMenuResult (6);
+    p.background.handleMenuResult (6);
     const auto stored = SettingsFile::read();
     ASSERT_NE (stored, nullptr);
     EXPECT_EQ (stored->getStringAttribute ("compactBg"), "-725798");
     EXPECT_FALSE (stored->hasAttribute ("secret"));
-    EXPECT_TRUE (test::itemsOf (p.buildBackgroundMenu())[6].ticked);
+    EXPECT_TRUE (test::itemsOf (p.background.buildMenu())[6].ticked);
 
     player.reset();
     CompactPlayerComponent::compactBackgroundColour = CompactPlayerComponent::defaultBackground;
@@ -384,7 +384,7 @@ TEST_F (CompactMenus, ColourSelectorMovesWriteTheSettingsOnlyOnceTheyRest)
     {
         last = juce::Colour ((juce::uint8) i, (juce::uint8) (255 - i), 40, (juce::uint8) 128).getARGB();
         selector.setCurrentColour (juce::Colour (last), juce::dontSendNotification);
-        p.changeListenerCallback (&selector);
+        p.background.changeListenerCallback (&selector);
         nowMs += 20.0;
         p.timerCallback();
         countWrite();
@@ -405,8 +405,8 @@ TEST_F (CompactMenus, APlayerGoingWritesAWaitingColourAndLeavesTheSelector)
     TWH_REQUIRE_DISPLAY();
     const test::DisplayTurn turn;
     auto& p = make();
-    p.showCustomColourChooser();
-    auto* selector = p.colourSelector.getComponent();
+    p.background.showCustomColourChooser();
+    auto* selector = p.background.colourSelector.getComponent();
     ASSERT_NE (selector, nullptr);
     selector->setCurrentColour (juce::Colours::darkred, juce::sendNotificationSync);
     const auto shown = selector->getCurrentColour().getARGB();   // as the selector's own sliders hold it
@@ -431,8 +431,8 @@ TEST_F (CompactMenus, ClosingTheSelectorWritesTheColourItShows)
     TWH_REQUIRE_DISPLAY();
     const test::DisplayTurn turn;
     auto& p = make();
-    p.showCustomColourChooser();
-    juce::Component::SafePointer<juce::ColourSelector> selector (p.colourSelector.getComponent());
+    p.background.showCustomColourChooser();
+    juce::Component::SafePointer<juce::ColourSelector> selector (p.background.colourSelector.getComponent());
     ASSERT_NE (selector, nullptr);
     EXPECT_EQ (selector->getCurrentColour().getARGB(), CompactPlayerComponent::defaultBackground);
     selector->setCurrentColour (juce::Colours::olive, juce::sendNotificationSync);
@@ -446,5 +446,5 @@ TEST_F (CompactMenus, ClosingTheSelectorWritesTheColourItShows)
     const auto stored = SettingsFile::read();
     ASSERT_NE (stored, nullptr);
     EXPECT_EQ (stored->getIntAttribute ("compactBg"), (int) shown);
-    EXPECT_EQ (p.backgroundSaveDueMs, 0.0);
+    EXPECT_EQ (p.background.saveDueMs, 0.0);
 }

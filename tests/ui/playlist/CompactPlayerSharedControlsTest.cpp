@@ -72,9 +72,9 @@ struct SharedCase
 };
 
 const SharedCase sharedCases[] = {
-    { "EQ switched off", [] (test::CompactPlayerRig& rig) { test::click (rig.player->eqButton); },
+    { "EQ switched off", [] (test::CompactPlayerRig& rig) { test::click (rig.player->eqPresets.eqButton); },
       true, false, false, false, [] (HubCore& core) { return ! core.equaliser.enabled(); } },
-    { "a parametric factory row", [] (test::CompactPlayerRig& rig) { rig.player->stepEqPreset (1); },
+    { "a parametric factory row", [] (test::CompactPlayerRig& rig) { rig.player->eqPresets.step (1); },
       true, false, false, false,
       [] (HubCore& core) {
           return core.equaliser.enabled() && core.equaliser.factoryRow() == 0
@@ -82,7 +82,7 @@ const SharedCase sharedCases[] = {
       } },
     { "a graphic factory row",
       [] (test::CompactPlayerRig& rig) {
-          rig.player->applyEqPreset ({ CompactPlayerComponent::graphicKind, 2, {}, "ROW" });
+          rig.player->eqPresets.apply ({ CompactEqPresets::graphicKind, 2, {}, "ROW" });
       },
       true, false, false, false,
       [] (HubCore& core) {
@@ -92,7 +92,7 @@ const SharedCase sharedCases[] = {
     { "a user preset file",
       [] (test::CompactPlayerRig& rig) {
           const auto file = presetFile ("Low Room.eqpreset", "<EQPreset mode=\"parametric\" gain2=\"5\"/>");
-          rig.player->applyEqPreset ({ CompactPlayerComponent::userFileKind, -1, file.getFullPathName(), "LOW ROOM" });
+          rig.player->eqPresets.apply ({ CompactEqPresets::userFileKind, -1, file.getFullPathName(), "LOW ROOM" });
       },
       true, false, false, false,
       [] (HubCore& core) {
@@ -101,19 +101,19 @@ const SharedCase sharedCases[] = {
     { "the volume bar",
       [] (test::CompactPlayerRig& rig) {
           auto& p = *rig.player;
-          const juce::Point<int> at (p.volumeArea.getX() + p.volumeArea.getWidth() / 4, p.volumeArea.getCentreY());
+          const juce::Point<int> at (p.volume.area.getX() + p.volume.area.getWidth() / 4, p.volume.area.getCentreY());
           p.mouseDown (test::mouseAt (p, at));
           p.mouseUp (test::mouseAt (p, at));
       },
       false, true, false, false, [] (HubCore& core) { return core.master.masterGain() < 0.5f; } },
     { "KILL BASS with the link", [] (test::CompactPlayerRig& rig) {
-          rig.player->linkSwitch.setToggleState (true, juce::dontSendNotification);
-          test::click (*rig.player->killButtons[1]); },
+          rig.player->section.linkSwitch.setToggleState (true, juce::dontSendNotification);
+          test::click (*rig.player->section.killButtons[1]); },
       false, false, true, false, [] (HubCore& core) { return core.crossover.killed (0) && core.crossover.killed (1); } },
     { "Clear Pad",
       [] (test::CompactPlayerRig& rig) {
           auto& p = *rig.player;
-          p.handlePadMenuResult (itemIdOf (p.buildPadMenu (3), "Clear Pad"), 3, {});
+          p.menus.handlePadMenuResult (itemIdOf (p.menus.buildPadMenu (3), "Clear Pad"), 3, {});
       },
       false, false, false, true, [] (HubCore& core) { return ! core.engine.samplePads.pads[3].loaded.load(); } },
 };
@@ -148,11 +148,11 @@ TEST (CompactPlayerSharedControls, APadLoadedHereIsToldToTheDecksAndKeptInThePad
 {
     test::CompactPlayerRig rig;
     ScriptedRecordingDialogs dialogs;
-    rig.player->dialogs = [&dialogs] { return &dialogs; };
+    rig.player->menus.dialogs = [&dialogs] { return &dialogs; };
     ToldViews told (*rig.core);
     const auto sound = test::writePadFile ("snare.wav", test::levels ({ 0.25f }, 4800));
 
-    rig.player->chooseSampleForPad (5);
+    rig.player->menus.chooseSampleForPad (5);
     ASSERT_TRUE (dialogs.openChooserOpen());
     dialogs.chooseToOpen ({ sound });
     ASSERT_TRUE (test::runMessageLoopUntil ([&] { return told.pads > 0; }));
@@ -170,12 +170,12 @@ TEST (CompactPlayerSharedControls, AMasterMovedElsewhereRepaintsTheVolumeBar)
     window.paintPending();
     rig.tick();
     window.paintPending();
-    const auto bar = p.volumeArea.expanded (3);
+    const auto bar = p.volume.area.expanded (3);
     const auto barOf = [bar] (const juce::Image& picture) { return picture.getClippedImage (bar).createCopy(); };
     const auto before = barOf (window.picture());
 
     rig.core->master.setMasterGain (0.25f);
-    EXPECT_TRUE (window.pending().intersectsRectangle (p.volumeArea));
+    EXPECT_TRUE (window.pending().intersectsRectangle (p.volume.area));
     window.paintPending();
     EXPECT_GT (test::countDifferentPixels (barOf (window.picture()), before), 0);
     EXPECT_EQ (test::countDifferentPixels (barOf (window.picture()), barOf (window.freshPicture())), 0);

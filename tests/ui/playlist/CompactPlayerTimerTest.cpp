@@ -22,27 +22,27 @@ TEST (CompactPlayerTimer, ALongTitleScrollsWhilePlayingStandsWhenStoppedAndResta
     auto& p = *rig.player;
     const auto file = rig.loadDeck1 (longName, 5.0);
     rig.tick();
-    EXPECT_EQ (p.titleText, longName);
-    EXPECT_EQ (p.subtitleText, file.getParentDirectory().getFileName());
-    EXPECT_EQ (p.scrollOffset, 0.0f) << "stopped: the title stands";
+    EXPECT_EQ (p.display.titleText, longName);
+    EXPECT_EQ (p.display.subtitleText, file.getParentDirectory().getFileName());
+    EXPECT_EQ (p.display.scrollOffset, 0.0f) << "stopped: the title stands";
 
     rig.engine->deck1Player.play();
     rig.tick (10);
-    const float moved = p.scrollOffset;
+    const float moved = p.display.scrollOffset;
     EXPECT_GT (moved, 5.0f);
 
     rig.engine->deck1Player.stop();
     rig.render (20);   // the stop's fade runs out
     rig.tick();
-    const float stoodAt = p.scrollOffset;
+    const float stoodAt = p.display.scrollOffset;
     rig.tick (10);
-    EXPECT_EQ (p.scrollOffset, stoodAt);
+    EXPECT_EQ (p.display.scrollOffset, stoodAt);
 
     rig.loadDeck1 ("Short", 5.0);
     rig.engine->deck1Player.play();
     rig.tick();
-    EXPECT_EQ (p.titleText, "Short");
-    EXPECT_LT (p.scrollOffset, 1.0f) << "a new title starts again at its beginning";
+    EXPECT_EQ (p.display.titleText, "Short");
+    EXPECT_LT (p.display.scrollOffset, 1.0f) << "a new title starts again at its beginning";
 }
 
 TEST (CompactPlayerTimer, TheFailoverNoticeShowsForSixAndAHalfSecondsThenTheStationTextsAgain)
@@ -56,48 +56,48 @@ TEST (CompactPlayerTimer, TheFailoverNoticeShowsForSixAndAHalfSecondsThenTheStat
     for (int i = 0; i < ticksInside; ++i)
     {
         rig.tick();
-        ASSERT_EQ (p.titleText, p.switchingNotice) << "tick " << i;
-        ASSERT_EQ (p.subtitleText, "RADIO  -  SWITCHING STATION");
+        ASSERT_EQ (p.display.titleText, p.switchingNotice) << "tick " << i;
+        ASSERT_EQ (p.display.subtitleText, "RADIO  -  SWITCHING STATION");
     }
-    EXPECT_GT (p.scrollOffset, 0.0f);
+    EXPECT_GT (p.display.scrollOffset, 0.0f);
     rig.tick (2);
-    EXPECT_TRUE (p.subtitleText.startsWith ("ON AIR  -  "));
-    EXPECT_NE (p.titleText, "Scratch Radio unavailable - switching to Alpha Boys School Radio");
-    EXPECT_TRUE (p.timeText.isEmpty());
+    EXPECT_TRUE (p.display.subtitleText.startsWith ("ON AIR  -  "));
+    EXPECT_NE (p.display.titleText, "Scratch Radio unavailable - switching to Alpha Boys School Radio");
+    EXPECT_TRUE (p.display.timeText.isEmpty());
 }
 
 TEST (CompactPlayerTimer, TheSirenTraceStartsFlatFollowsThePitchAndFreezesWhenTheSirenFallsSilent)
 {
     test::CompactPlayerRig rig;
     auto& p = *rig.player;
-    p.sirenTrace.fill (0.3f);   // left from an earlier sounding
+    p.sirenTrace.points.fill (0.3f);   // left from an earlier sounding
     rig.engine->siren.setTrigger (true);
     rig.render (2);
     rig.tick();
-    ASSERT_TRUE (p.sirenTraceActive);
-    for (int j = 0; j + 1 < CompactPlayerComponent::sirenTraceLength; ++j)
-        ASSERT_EQ (p.sirenTrace[size_t (j)], 0.0f) << j;
+    ASSERT_TRUE (p.sirenTrace.active);
+    for (int j = 0; j + 1 < CompactSirenTrace::length; ++j)
+        ASSERT_EQ (p.sirenTrace.points[size_t (j)], 0.0f) << j;
 
     float lowest = 1.0f, highest = -1.0f;
     for (int i = 0; i < 60; ++i)   // the sweep moves the pitch up and down
     {
         rig.render (4);
         rig.tick();
-        lowest = std::min (lowest, p.sirenTrace.back());
-        highest = std::max (highest, p.sirenTrace.back());
+        lowest = std::min (lowest, p.sirenTrace.points.back());
+        highest = std::max (highest, p.sirenTrace.points.back());
     }
     EXPECT_GE (lowest, -0.5f);
     EXPECT_LE (highest, 0.5f);
     EXPECT_GT (highest - lowest, 0.2f);
 
     rig.engine->siren.setTrigger (false);
-    for (int i = 0; i < 200 && p.sirenTraceActive; ++i)
+    for (int i = 0; i < 200 && p.sirenTrace.active; ++i)
     {
         rig.render (8);
         rig.tick();
     }
-    EXPECT_FALSE (p.sirenTraceActive) << "the release ends";
-    EXPECT_EQ (p.sirenTrace.back(), -0.5f);
+    EXPECT_FALSE (p.sirenTrace.active) << "the release ends";
+    EXPECT_EQ (p.sirenTrace.points.back(), -0.5f);
 }
 
 TEST (CompactPlayerTimer, TheDropHighlightEndsOneAndAHalfSecondsAfterTheLastMove)
@@ -109,9 +109,9 @@ TEST (CompactPlayerTimer, TheDropHighlightEndsOneAndAHalfSecondsAfterTheLastMove
     rig.tick (20);
     p.fileDragMove (files, 20, 10);   // the pointer moved: the wait starts again
     rig.tick (ticksIn1500Ms);
-    EXPECT_TRUE (p.dropHighlight);
+    EXPECT_TRUE (p.display.dropHighlight);
     rig.tick();
-    EXPECT_FALSE (p.dropHighlight);
+    EXPECT_FALSE (p.display.dropHighlight);
 }
 
 TEST (CompactPlayerTimer, BothMeterColumnsShowTheDeckLevel)
@@ -122,14 +122,14 @@ TEST (CompactPlayerTimer, BothMeterColumnsShowTheDeckLevel)
     rig.engine->deck1Player.play();
     rig.render (10);
     rig.tick();
-    ASSERT_GT (p.level, 0.3f);
+    ASSERT_GT (p.display.level, 0.3f);
 
     juce::Image image (juce::Image::ARGB, p.getWidth(), p.getHeight(), true);
     {
         juce::Graphics g (image);
         p.paintEntireComponent (g, false);
     }
-    const auto m = p.meterArea;
+    const auto m = p.display.meterArea;
     const int half = (m.getWidth() - 3) / 2;
     const auto litRows = [&] (int x) {
         int lit = 0;

@@ -97,7 +97,7 @@ TEST (Shutdown, CompactPlayerTakesItsBackgroundFromTheFileAndKeepsOtherKeysWhenC
         CompactPlayerComponent player (engine, controls);
         EXPECT_EQ (CompactPlayerComponent::compactBackgroundColour, 0xff0a0a0au);
         CompactPlayerComponent::compactBackgroundColour = 0xfff4ecda;
-        player.saveBackgroundColour();
+        player.background.save();
     }
     const auto root = SettingsFile::read();
     ASSERT_NE (root, nullptr);
