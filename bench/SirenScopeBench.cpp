@@ -58,15 +58,15 @@ void loadPreset (benchmark::State& state)
 }
 }   // namespace
 
-static void SirenScopePitchOverTime (benchmark::State& state) { paintView (state, SirenPanel::pitchOverTime); }
+static void SirenScopePitchOverTime (benchmark::State& state) { paintView (state, SirenScope::pitchOverTime); }
 BENCHMARK (SirenScopePitchOverTime)->Unit (benchmark::kMillisecond);
-static void SirenScopeScrollingWave (benchmark::State& state) { paintView (state, SirenPanel::scrollingWave); }
+static void SirenScopeScrollingWave (benchmark::State& state) { paintView (state, SirenScope::scrollingWave); }
 BENCHMARK (SirenScopeScrollingWave)->Unit (benchmark::kMillisecond);
-static void SirenScopeSplitWavePitch (benchmark::State& state) { paintView (state, SirenPanel::splitWavePitch); }
+static void SirenScopeSplitWavePitch (benchmark::State& state) { paintView (state, SirenScope::splitWavePitch); }
 BENCHMARK (SirenScopeSplitWavePitch)->Unit (benchmark::kMillisecond);
-static void SirenScopeClassic (benchmark::State& state) { paintView (state, SirenPanel::classic); }
+static void SirenScopeClassic (benchmark::State& state) { paintView (state, SirenScope::classic); }
 BENCHMARK (SirenScopeClassic)->Unit (benchmark::kMillisecond);
-static void SirenScopeNoteLadder (benchmark::State& state) { paintView (state, SirenPanel::noteLadder); }
+static void SirenScopeNoteLadder (benchmark::State& state) { paintView (state, SirenScope::noteLadder); }
 BENCHMARK (SirenScopeNoteLadder)->Unit (benchmark::kMillisecond);
 
 static void SirenPresetParseAndApply (benchmark::State& state) { loadPreset (state); }

@@ -84,7 +84,7 @@ DelayPanel::~DelayPanel()
     controls.removeListener (this);
     stopTimer();
     // The call-out's knobs write the echo directly; none may outlive the panel.
-    closeTapeCharacter();
+    tapeCharacter.close();
 }
 
 void DelayPanel::buildKnobs()
@@ -159,7 +159,7 @@ void DelayPanel::buildButtons()
     infButton.onClick = [this] { controls.setHold (infButton.getToggleState()); };
     sampleHoldButton.onClick = [this] { controls.setSampleHold (sampleHoldButton.getToggleState()); };
     tapeCharacterButton.setColour (juce::TextButton::buttonColourId, juce::Colour (tapeCharacterColour));
-    tapeCharacterButton.onClick = [this] { showTapeCharacter(); };
+    tapeCharacterButton.onClick = [this] { tapeCharacter.show (tapeCharacterButton.getScreenBounds()); };
     send1Button.onClick = [this] { controls.setSend (0, send1Button.getToggleState()); repaint(); };
     send2Button.onClick = [this] { controls.setSend (1, send2Button.getToggleState()); repaint(); };
 

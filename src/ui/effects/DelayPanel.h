@@ -2,9 +2,11 @@
 
 #include "controls/DelayControls.h"
 #include "platform/FrameClock.h"
+#include "ui/effects/DelayTimeModeSwitch.h"
 #include "ui/effects/FoldedStripRepaint.h"
 #include "ui/effects/PresetDialogs.h"
 #include "ui/effects/PresetMenu.h"
+#include "ui/effects/TapeCharacterCallout.h"
 #include "ui/look/CustomButtons.h"
 #include "ui/look/KnobComponent.h"
 #include "ui/look/VUMeter.h"
@@ -19,9 +21,10 @@
 // self-oscillation), WET, TONE and OUTPUT, the LOW / MID / HIGH crossover bands
 // routed into the echo, its output meter and the tempo read-out. Folded, it is
 // one strip with DELAY, a pulsing level bar and a one-line summary. TAPE
-// CHARACTER opens a call-out with the echo's wow, flutter, drive, head low-pass
-// and sample-and-hold knobs. The MS / SYNC lever locks the echo time to the
-// tempo as one of nineteen note divisions; TAP sets the tempo. Twelve factory
+// CHARACTER opens a call-out (TapeCharacterCallout) with the echo's wow,
+// flutter, drive, head low-pass and sample-and-hold knobs. The MS / SYNC lever
+// (DelayTimeModeSwitch) locks the echo time to the tempo as one of nineteen
+// note divisions; TAP sets the tempo. Twelve factory
 // rows, ".twdelay" files and INIT recall its settings.
 // Message thread only. The panel is one view of the echo's controls
 // (app/DelayControls.h): its handlers call them, and it shows what they tell
@@ -33,27 +36,6 @@
 class DelayPanel final : public juce::Component, public FrameTimer, private DelayControls::Listener
 {
 public:
-    // The MS / SYNC lever, standing upright: any press (any button) flips it,
-    // reports the new position and repaints.
-    class DelayTimeModeSwitch final : public juce::Component
-    {
-    public:
-        ~DelayTimeModeSwitch() override = default;
-        void mouseDown (const juce::MouseEvent& e) override;
-        void paint (juce::Graphics& g) override;
-
-        bool isSync = false;
-        std::function<void (bool sync)> onToggle;
-    };
-
-    // The lever's label bands (top and bottom), and its slot's length and
-    // thickness once stood upright, for a switch of this size.
-    struct LeverGeometry
-    {
-        float band, length, thickness;
-    };
-    static LeverGeometry timeModeSwitchGeometry (float width, float height);
-
     // The note divisions of tempo sync, as the controls hold them: the
     // selector's item id is the division's id (index + 1).
     using Division = DelayControls::Division;
@@ -81,12 +63,6 @@ public:
     // "feedback", "mix", "output", "tone", "band_low", "band_mid", "band_top",
     // "sync"; null for anything else.
     juce::Component* findControlForParam (const juce::String& suffix);
-    // TAPE CHARACTER: the call-out next to the button, launched asynchronously.
-    void showTapeCharacter();
-    // The call-out's content: a title, two section captions and eight knobs that
-    // set the echo through `controls` as they move, each starting (and
-    // double-clicking back) at the value the echo holds now.
-    static std::unique_ptr<juce::Component> makeTapeCharacterContent (DelayControls& controls);
     // The LED-dot face with the title on top, legible in every theme; the
     // caller lays the knob out again.
     static void styleKnob (KnobComponent& knob);
@@ -193,10 +169,8 @@ public:
     // TIME is shown as a division (SYNC) rather than milliseconds.
     bool syncOn = false;
 
-    // The open TAPE CHARACTER call-out and its content; dismissed, its knobs
-    // removed, when the panel goes.
-    juce::Component::SafePointer<juce::CallOutBox> tapeCharacterCallout;
-    juce::Component::SafePointer<juce::Component> tapeCharacterContent;
+    // The TAPE CHARACTER call-out; dismissed, its knobs removed, when the panel goes.
+    TapeCharacterCallout tapeCharacter { controls };
 
     // The preset menu, choosers and delete question; tests put scripted ones here.
     std::unique_ptr<PresetDialogs> presetDialogs;
@@ -228,7 +202,6 @@ private:
     void showEnabled (bool on);
     void showSwitches();
     void refreshKnobLabels();
-    void closeTapeCharacter();
 
     // Tempo controls' actions (DelayPanelTempo.cpp).
     void wireTempoControls();
@@ -251,7 +224,3 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DelayPanel)
 };
-
-// The upright MS / SYNC lever in (0, 0, width, height): "MS" on top, "SYNC"
-// below, the knob at the active end.
-void paintDelayTimeModeSwitch (juce::Graphics& g, float width, float height, bool isSync);

@@ -1,7 +1,7 @@
 // The delay panel's upright MS / SYNC lever: "MS" across the top, "SYNC" across
 // the bottom, the shared lever body stood on end between them.
 
-#include "ui/effects/DelayPanel.h"
+#include "ui/effects/DelayTimeModeSwitch.h"
 
 #include "ui/look/Palette.h"
 #include "ui/look/ReadableInk.h"
@@ -12,13 +12,13 @@ namespace
 constexpr juce::uint32 activeLabelColour = 0xffffffff, quietLabelColour = 0x59a09682;
 }   // namespace
 
-DelayPanel::LeverGeometry DelayPanel::timeModeSwitchGeometry (float width, float height)
+DelayTimeModeSwitch::LeverGeometry DelayTimeModeSwitch::geometry (float width, float height)
 {
     const auto band = std::min (0.18f * height, 12.0f);
     return { band, std::max (height - 2.0f * band, 16.0f), 0.66f * width };
 }
 
-void DelayPanel::DelayTimeModeSwitch::mouseDown (const juce::MouseEvent&)
+void DelayTimeModeSwitch::mouseDown (const juce::MouseEvent&)
 {
     isSync = ! isSync;
     if (onToggle)
@@ -26,7 +26,7 @@ void DelayPanel::DelayTimeModeSwitch::mouseDown (const juce::MouseEvent&)
     repaint();
 }
 
-void DelayPanel::DelayTimeModeSwitch::paint (juce::Graphics& g)
+void DelayTimeModeSwitch::paint (juce::Graphics& g)
 {
     paintDelayTimeModeSwitch (g, static_cast<float> (getWidth()), static_cast<float> (getHeight()), isSync);
 }
@@ -35,7 +35,7 @@ void paintDelayTimeModeSwitch (juce::Graphics& g, float width, float height, boo
 {
     if (! (width > 0.0f && height > 0.0f && width < 10000.0f && height < 10000.0f))
         return;
-    const auto l = DelayPanel::timeModeSwitchGeometry (width, height);
+    const auto l = DelayTimeModeSwitch::geometry (width, height);
     g.setFont (juce::Font (juce::Font::getDefaultSansSerifFontName(), std::max (0.82f * l.band, 7.0f), juce::Font::bold));
     const auto w = static_cast<int> (width), d = static_cast<int> (l.band);
     // On the panel itself: white and the quiet tint on the dark themes', the

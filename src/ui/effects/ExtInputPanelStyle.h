@@ -9,7 +9,7 @@
 #include <cmath>
 #include <optional>
 
-// The looks the input panel's files share. Message thread only.
+// The looks and layout helpers the input panel's files share. Message thread only.
 namespace extinput
 {
 inline juce::Colour palette (int index) { return juce::Colour (Palette::getColour (index)); }
@@ -87,5 +87,52 @@ inline void makeToggle (juce::TextButton& button, bool state, const juce::String
     button.setClickingTogglesState (true);
     button.setToggleState (state, juce::dontSendNotification);
     button.setTooltip (tooltip);
+}
+// Cuts nominal lengths from what is left: each takes min(n, left).
+struct Cutter
+{
+    int position, left;
+    int take (int n)
+    {
+        const auto got = juce::jlimit (0, juce::jmax (0, left), n);
+        position += got;
+        left -= got;
+        return got;
+    }
+};
+
+inline juce::Rectangle<int> centredIn (int x, int width, int y, int w, int h)
+{
+    return { x + (width - w) / 2, y, juce::jmax (0, w), juce::jmax (0, h) };
+}
+
+// The capture channels a session may name: 0..7.
+constexpr int numInputChannels = 8;
+
+inline bool isChannel (int channel, int count) { return channel >= 0 && channel < count && channel < numInputChannels; }
+
+// A channel box listing `channels` inputs, showing `current` when it is one of them.
+inline void fillChannelBox (juce::ComboBox& box, const juce::String& prefix, int channels, int current)
+{
+    box.clear (juce::dontSendNotification);
+    for (int i = 1; i <= channels; ++i)
+        box.addItem (prefix + juce::String (i), i);
+    box.setEnabled (channels > 0);
+    box.setSelectedId (isChannel (current, channels) ? current + 1 : 0, juce::dontSendNotification);
+}
+
+// A box set to `current` among `channels`, silently and only when it differs.
+inline void showChannel (juce::ComboBox& box, int channels, int current)
+{
+    const auto id = isChannel (current, channels) ? current + 1 : 0;
+    if (box.getSelectedId() != id)
+        box.setSelectedId (id, juce::dontSendNotification);
+}
+
+// A rotary's ring dimmed or lit.
+inline void setDimmed (juce::Component& component, bool dimmed)
+{
+    component.getProperties().set ("ringDimmed", dimmed);
+    component.repaint();
 }
 }   // namespace extinput

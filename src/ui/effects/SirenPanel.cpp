@@ -4,45 +4,17 @@
 #include "ui/effects/SirenPanel.h"
 
 #include "ui/effects/DarkFillText.h"
+#include "ui/effects/SirenPanelStyle.h"
 #include "controls/SirenLadders.h"
 #include "ui/look/Palette.h"
 #include "ui/look/SharedPainters.h"
 
 #include <cmath>
 
+using namespace sirenstyle;
+
 namespace
 {
-constexpr juce::uint32 keep = 0;   // leave the look-and-feel's colour
-constexpr juce::uint32 cream = 0xffe8dcc8, presetScreen = 0xff020604, arrowFace = 0xff0f0b05, arrowFaceOn = 0xff1a140a;
-
-juce::uint32 paletteArgb (int index) { return Palette::getColour (index); }
-
-// Button / button when on / text when off / text when on.
-struct ButtonColours
-{
-    juce::uint32 button = keep, buttonOn = keep, textOff = keep, textOn = keep;
-};
-
-void styleButton (juce::TextButton& button, const juce::String& id, const juce::String& tooltip, ButtonColours c)
-{
-    button.setComponentID (id);
-    button.setTooltip (tooltip);
-    const std::pair<int, juce::uint32> colours[] { { juce::TextButton::buttonColourId, c.button },
-                                                   { juce::TextButton::buttonOnColourId, c.buttonOn },
-                                                   { juce::TextButton::textColourOffId, c.textOff },
-                                                   { juce::TextButton::textColourOnId, c.textOn } };
-    for (const auto& [colourId, argb] : colours)
-        if (argb != keep)
-            button.setColour (colourId, juce::Colour (argb));
-}
-
-void makeToggle (juce::TextButton& button, bool startsOn, int radioGroup = 0)
-{
-    button.setClickingTogglesState (true);
-    button.setRadioGroupId (radioGroup, juce::dontSendNotification);
-    button.setToggleState (startsOn, juce::dontSendNotification);
-}
-
 // The whole part of a shown number. A value read back from the voice was
 // stored in single precision (0.35 comes back as 0.3499999...), which must not
 // read one less than was set.
@@ -76,8 +48,8 @@ SirenPanel::SirenPanel (SirenControls& sirenControls, EchoStripControls& sirenEc
     addAndMakeVisible (outputLabel);
     buildSoundKnobs();
     buildSendKnobs();
-    buildGlyphButtons();
-    buildTargetButtons();
+    shapes.addTo (*this);
+    shapes.bendButton.addMouseListener (this, false);
     buildOutputKnob();
     const auto knobs = knobsInOrder();
     for (int k = 0; k < SirenControls::numKnobs; ++k)
@@ -85,7 +57,7 @@ SirenPanel::SirenPanel (SirenControls& sirenControls, EchoStripControls& sirenEc
             controls.setKnob (static_cast<SirenControls::Knob> (k), knob->getSlider().getValue());
             knob->updateValueLabel();
         };
-    buildPresetButtons();
+    presets.addTo (*this);
     buildSlotButtons();
     for (auto* knob : { delaySendKnob.get(), reverbSendKnob.get(), outputKnob.get() })
         knob->setLabelColours (juce::Colour (0x00000000u), juce::Colour (cream));
@@ -104,7 +76,7 @@ SirenPanel::~SirenPanel()
 {
     stopTimer();
     controls.removeListener (this);
-    for (auto* b : { &triggerButton, &spinButton, &bendButton })
+    for (auto* b : { &triggerButton, &spinButton, &shapes.bendButton })
         b->removeMouseListener (this);
 }
 
@@ -220,105 +192,6 @@ void SirenPanel::buildOutputKnob()
 {
     outputKnob = makeSirenKnob ("OUTPUT", 0, 1, 0.75, {}, "siren_volume", "Siren output level (in decibels)");
     outputKnob->setValueFormatter (outputText);
-}
-
-void SirenPanel::buildGlyphButtons()
-{
-    static const char* const waveIds[] { "siren_wave_sine", "siren_wave_tri", "siren_wave_saw", "siren_wave_pulse" };
-    static const char* const lfoIds[] { "siren_lfo_sine", "siren_lfo_tri", "siren_lfo_saw", "siren_lfo_pulse" };
-    for (int i = 0; i < 4; ++i)
-    {
-        auto& wave = waveButtons[(size_t) i];
-        wave = std::make_unique<WaveButton> (i, juce::Colour (paletteArgb (Palette::knobRing)));
-        wave->setComponentID (waveIds[i]);
-        wave->selected = i == 3;
-        wave->onClick = [this, i] { controls.selectWave (i, false); };
-        addAndMakeVisible (*wave);
-    }
-    subButton = std::make_unique<WaveButton> (4, juce::Colour (0xffcc2020u));
-    subButton->setComponentID ("siren_sub");
-    subButton->onClick = [this] { controls.selectWave (0, true); };
-    addAndMakeVisible (*subButton);
-    for (int i = 0; i < 4; ++i)
-    {
-        auto& shape = lfoShapeButtons[(size_t) i];
-        shape = std::make_unique<WaveButton> (i, juce::Colour (0xff3a9aaau));
-        shape->setComponentID (lfoIds[i]);
-        shape->onClick = [this, i] { controls.selectLfoShape (i); };
-        addAndMakeVisible (*shape);
-    }
-}
-
-void SirenPanel::buildTargetButtons()
-{
-    styleButton (modPitchButton, "siren_mod_pitch", "LFO modulates pitch (vibrato / siren sweep)",
-                 { 0xff0f1a0a, paletteArgb (Palette::knobRing), paletteArgb (Palette::knobRing), 0xff0a140a });
-    styleButton (modAmpButton, "siren_mod_amp", "LFO modulates amplitude (tremolo / gating)",
-                 { 0xff0a1618, 0xff3a9aaa, 0xff3a9aaa, 0xff08120f });
-    makeToggle (modPitchButton, true, 66);
-    makeToggle (modAmpButton, false, 66);
-    modPitchButton.onClick = modAmpButton.onClick = [this] {
-        controls.clickModTargets (modPitchButton.getToggleState(), modAmpButton.getToggleState());
-    };
-
-    styleButton (retriggerButton, "siren_retrig",
-                 "Restart the LFO sweep from the same point on every trigger (tight, rhythmic)",
-                 { 0xff1a140a, 0xff5a4010, 0xffaaaaaa, 0xffff9800 });
-    makeToggle (retriggerButton, true);
-    retriggerButton.onClick = [this] { controls.setRetrigger (retriggerButton.getToggleState()); };
-
-    styleButton (manualButton, "siren_manual",
-                 "Manual mode: stops the LFO; pitch knob sets a steady tone, BEND bends it up",
-                 { 0xff3a9aaa, 0xff3a9aaa, 0xff3a9aaa, 0xff000000 });
-    makeToggle (manualButton, false);
-    manualButton.onClick = [this] { controls.setManual (manualButton.getToggleState()); };
-
-    styleButton (bendButton, "siren_bend", "Hold to bend the pitch up (manual mode)", { 0xff9a5fd8, keep, 0xff9a5fd8, keep });
-    bendButton.setTriggeredOnMouseDown (true);
-    bendButton.addMouseListener (this, false);
-
-    for (auto* b : { &modPitchButton, &modAmpButton, &retriggerButton, &manualButton, &bendButton })
-        addAndMakeVisible (*b);
-}
-
-void SirenPanel::buildPresetButtons()
-{
-    static const char* const quickNames[] { "DEEP", "MID", "SHARP", "GATE", "DUB" };
-    static const char* const quickTips[] { "DEEP - long slow wail, deep and heavy", "MID - classic siren sweep",
-                                           "SHARP - fast, cutting, aggressive", "GATE - gated rhythm, staccato",
-                                           "DUB - deep dub siren with tremolo" };
-    const ButtonColours screen { presetScreen, keep, paletteArgb (Palette::green), keep };
-    for (int i = 0; i < numQuickPresets; ++i)
-    {
-        auto& quick = quickPresetButtons[(size_t) i];
-        quick.setButtonText (quickNames[i]);
-        styleButton (quick, "preset_screen", quickTips[i], screen);
-        makeToggle (quick, i == 0, 77);
-        quick.onClick = [this, i] { controls.chooseFactoryPreset (i); };
-        addAndMakeVisible (quick);
-    }
-    styleButton (saveButton, "preset_screen", "Save current siren settings to a file", screen);
-    styleButton (loadButton, "preset_screen", "Load siren settings from a file", screen);
-    styleButton (initButton, "preset_screen", "Reset all siren parameters to defaults", screen);
-    styleButton (presetDisplay, "preset_screen", "Save, load or reset siren presets",
-                 { presetScreen, presetScreen, paletteArgb (Palette::green), keep });
-    const ButtonColours arrow { arrowFace, keep, paletteArgb (Palette::text), keep };
-    styleButton (prevPresetArrow, {}, "Previous preset", arrow);
-    styleButton (nextPresetArrow, {}, "Next preset", arrow);
-    styleButton (factoryPresetButton, {}, "Choose a siren preset", { arrowFace, arrowFaceOn, paletteArgb (Palette::text), keep });
-    for (auto* b : { &saveButton, &loadButton, &initButton, &presetDisplay, &factoryPresetButton })
-        b->setTriggeredOnMouseDown (true);
-    initButton.onClick = [this] { controls.applyFactoryPreset (0); };
-    presetDialogs = PresetDialogs::makeWindowed (*this);
-    saveButton.onClick = [this] { openSavePresetDialog(); };
-    loadButton.onClick = [this] { openLoadPresetDialog(); };
-    presetDisplay.onClick = [this] { showPresetMenu(); };
-    prevPresetArrow.onClick = [this] { controls.stepFactoryPreset (-1); };
-    nextPresetArrow.onClick = [this] { controls.stepFactoryPreset (1); };
-    factoryPresetButton.onClick = [this] { showFactoryPresetMenu(); };
-    for (auto* b : std::initializer_list<juce::Button*> { &saveButton, &loadButton, &initButton, &presetDisplay,
-                                                          &prevPresetArrow, &nextPresetArrow, &factoryPresetButton })
-        addAndMakeVisible (*b);
 }
 
 void SirenPanel::buildSlotButtons()

@@ -4,13 +4,13 @@
 #include "controls/SirenControls.h"
 #include "engine/AudioEngine.h"
 #include "ui/effects/MiniDelayControls.h"
-#include "ui/effects/PresetDialogs.h"
-#include "ui/effects/PresetMenu.h"
 #include "ui/effects/SirenDisplayValues.h"
 #include "ui/effects/SirenPanelLayout.h"
-#include "controls/SirenPresets.h"
+#include "ui/effects/SirenPresetControls.h"
+#include "ui/effects/SirenScopeScreen.h"
+#include "ui/effects/SirenShapeControls.h"
+#include "ui/effects/SirenWaveButton.h"
 #include "ui/look/BuildAhead.h"
-#include "ui/look/CustomButtons.h"
 #include "ui/look/KeptPictures.h"
 #include "ui/look/KnobComponent.h"
 #include "ui/look/VUMeter.h"
@@ -27,6 +27,10 @@
 // target buttons, send knobs and toggles set the siren's controls; the embedded
 // strip runs the siren echo. Collapsed it is
 // one row with a mini scope; expanded it shows every section and the scope.
+// The presets (SirenPresetControls), the shape buttons (SirenShapeControls)
+// and the scope screen (SirenScopeScreen) are sections whose controls the
+// panel holds as its children; the panel lays them out, paints around them
+// and ticks them.
 //
 // Message thread only. Every control calls the siren's controls (which hold
 // where each stands, write the voice and the sends, and keep the slots, the
@@ -36,38 +40,8 @@
 class SirenPanel final : public juce::Component, private SirenControls::Listener, private FrameTimer
 {
 public:
-    // A glyph button (oscillator wave, sub-octave, LFO shape): it reports presses
-    // only; the panel decides which one is lit (SirenWaveButton.cpp).
-    class WaveButton final : public juce::Component
-    {
-    public:
-        // Glyphs: 0 sine, 1 triangle, 2 saw, 3 pulse, 4 sine an octave down.
-        WaveButton (int glyph, juce::Colour ownColour);
-
-        const int wave;
-        bool selected = false;
-        std::function<void()> onClick;
-        const juce::Colour colour;
-        // The learn ring's pulse, 0.1..0.8 (the shared pulse; tests hold it still).
-        std::function<float()> ringPulse;
-
-        void paint (juce::Graphics& g) override;
-        void mouseDown (const juce::MouseEvent&) override;
-        void mouseEnter (const juce::MouseEvent&) override;
-        void mouseExit (const juce::MouseEvent&) override;
-    };
-
-    static constexpr int numSlots = SirenControls::numSlots, numQuickPresets = SirenControls::numQuickPresets, historySize = 256;
+    static constexpr int numSlots = SirenControls::numSlots;
     static constexpr int timerMs = 50;
-    // Scope views, as the scope menu names them (3 is not used).
-    enum ScopeMode
-    {
-        pitchOverTime = 0,
-        scrollingWave = 1,
-        splitWavePitch = 2,
-        classic = 4,
-        noteLadder = 5
-    };
 
     // Builds every control, writes the start sound through `sirenControls` and
     // ends showing what the generator and the engine's sends hold. The controls
@@ -99,50 +73,16 @@ public:
     std::unique_ptr<KnobComponent> delaySendKnob, reverbSendKnob;
     std::unique_ptr<MiniDelayControls> echoStrip;
     std::unique_ptr<KnobComponent> outputKnob;
-    std::array<std::unique_ptr<WaveButton>, 4> waveButtons;
-    std::unique_ptr<WaveButton> subButton;
-    std::array<std::unique_ptr<WaveButton>, 4> lfoShapeButtons;
-    juce::TextButton modPitchButton { "PITCH" };
-    juce::TextButton modAmpButton { "AMP" };
-    juce::TextButton retriggerButton { "RE-TRIGGER" };
-    juce::TextButton manualButton { "MAN" };
-    juce::TextButton bendButton { "BEND" };
-    std::array<juce::TextButton, numQuickPresets> quickPresetButtons;
+    SirenShapeControls shapes { controls };
     VUMeter vuMeter;   // kept for controller feedback; never shown
-    juce::TextButton saveButton { "SAVE" };
-    juce::TextButton loadButton { "LOAD" };
-    juce::TextButton initButton { "INIT" };
-    juce::TextButton presetDisplay { "PRESET" };
-    twh::StepArrowButton prevPresetArrow { false };
-    twh::StepArrowButton nextPresetArrow { true };
-    juce::TextButton factoryPresetButton { "PRESET: DEEP  v" };
-    // The preset menu, file choosers and delete question; tests put scripted ones here.
-    std::unique_ptr<PresetDialogs> presetDialogs;
-    float scopePhase = 0.0f;
-    std::array<float, historySize> pitchHistory {}, levelHistory {};
-    bool lastGate = false;
-    int scopeMode = splitWavePitch;
-    juce::Rectangle<int> scopeArea, scopeBadgeArea, miniScopeArea, oscillatorBox, lfoBox, echoBox, effectsBox;
+    SirenPresetControls presets { *this, controls };
+    SirenScopeScreen scope;
+    juce::Rectangle<int> miniScopeArea, oscillatorBox, lfoBox, echoBox, effectsBox;
 
     // Every control as the siren's controls hold it, without notifications.
     void sirenChanged (const SirenControls& c) override;
 
-    // The factory menu of the (hidden) factory button, and what a result does.
-    juce::PopupMenu buildFactoryPresetMenu() const;
-    void showFactoryPresetMenu();
-    void handleFactoryPresetMenuResult (int id);
-
-    // ".twsiren" files in the shared preset folder, through the controls and
-    // the preset menu (PresetMenu.h) under PRESET; factory rows take the ids
-    // 700 and up.
-    void showPresetMenu() { presetMenu.show (presetDisplay); }
-    juce::PopupMenu buildPresetMenu() { return presetMenu.build(); }
-    void handlePresetMenuResult (int id) { presetMenu.handleResult (id); }
-    void openSavePresetDialog() { presetMenu.chooseAndSave(); }
-    void openLoadPresetDialog() { presetMenu.chooseAndLoad(); }
-
-    // The scope badge's menu, and what a chosen id does (0: nothing).
-    juce::PopupMenu buildScopeMenu() const;
+    // What the scope badge's menu's chosen id does (0: nothing).
     void handleScopeMenuResult (int id);
 
     void paint (juce::Graphics& g) override;
@@ -173,16 +113,11 @@ private:
     void buildSoundKnobs();
     void buildSendKnobs();
     void buildOutputKnob();
-    void buildGlyphButtons();
-    void buildTargetButtons();
-    void buildPresetButtons();
     void buildSlotButtons();
     void writeStartSound();
     std::unique_ptr<KnobComponent> makeSirenKnob (const juce::String& title, double minimum, double maximum,
                                                   double defaultValue, const juce::String& suffix,
                                                   const juce::String& id, const juce::String& tooltip);
-
-    PresetMenu presetMenu { *this, presetDialogs, controls, "Siren", { 700 } };
 
     // Layout (SirenPanelFace.cpp): resized() and placesWhenOpen() take the same places.
     SirenPanelLayout::Input layoutInput (int width, int height, bool open) const;
@@ -195,8 +130,6 @@ private:
     void releaseSpin();
     // The knob for each of the controls' knobs, in their order.
     std::array<KnobComponent*, SirenControls::numKnobs> knobsInOrder() const;
-    static void showQuietly (juce::Button& button, bool on);
-    static void showLit (WaveButton& button, bool lit);
 
     // Face (SirenPanelFace.cpp, SirenPanelPaint.cpp).
     // What the last tick saw, so the next repaints only what changed since.
@@ -215,9 +148,9 @@ private:
     // the scope's frame and grid, the knob glows) is kept as a picture per
     // face (folded, open) and gate state, drawn again at another size (the
     // layout is a function of the size) or after a theme change; the scope's
-    // glass likewise. Only the scope's traces and the lamps are drawn every frame.
+    // glass likewise (SirenScopeScreen). Only the scope's traces and the lamps
+    // are drawn every frame.
     std::array<KeptLayer, 4> stillFaces;   // folded closed, folded open, open closed, open open
-    KeptLayer scopeGlass;
     void paintStillFace (juce::Graphics& g, bool gateOpen);
     void drawStillFace (juce::Graphics& g, bool gateOpen);
     void paintBackground (juce::Graphics& g, bool gateOpen);
@@ -225,10 +158,6 @@ private:
     void paintSubLabels (juce::Graphics& g);
     void paintScopeFrame (juce::Graphics& g);
     void paintGateBackdropAndGroove (juce::Graphics& g);
-    void paintScope (juce::Graphics& g, const SirenDisplayValues& d);
-    void paintScopeLegend (juce::Graphics& g);
-    void paintScopeGlass (juce::Graphics& g);
-    void paintScopeBadge (juce::Graphics& g);
     void paintLamps (juce::Graphics& g, const SirenDisplayValues& d);
     // The glows clear of the scope (kept with the still face), or those that
     // reach into it (drawn over its traces, as every glow once was).

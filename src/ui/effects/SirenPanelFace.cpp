@@ -1,5 +1,5 @@
-// The siren panel's two faces: layout, the expand box and the scope menu, the
-// press and release of TRIGGER, BEND and SPIN, and the 50 ms timer.
+// The siren panel's two faces: layout, the expand box and the scope's menu,
+// the press and release of TRIGGER, BEND and SPIN, and the 50 ms timer.
 
 #include "ui/effects/SirenPanel.h"
 
@@ -11,20 +11,6 @@
 namespace
 {
 constexpr int toggleTextHeight = 20;
-
-// The scope menu, in its order; a null text is a separator.
-struct ScopeMenuItem
-{
-    int id;
-    const char* text;
-    int mode;
-};
-constexpr ScopeMenuItem scopeMenuItems[] { { 1, "Pitch over time", SirenPanel::pitchOverTime },
-                                           { 2, "Scrolling waveform", SirenPanel::scrollingWave },
-                                           { 3, "Split: wave + pitch", SirenPanel::splitWavePitch },
-                                           { 5, "Note ladder", SirenPanel::noteLadder },
-                                           { 0, nullptr, 0 },
-                                           { 4, "Classic (original)", SirenPanel::classic } };
 }   // namespace
 
 void SirenPanel::resized()
@@ -34,7 +20,7 @@ void SirenPanel::resized()
     if (! r.laidOut)
         return;
     placeControls (r, [] (juce::Component& c, juce::Rectangle<int> bounds) { c.setBounds (bounds); });
-    scopeArea = r.scope;
+    scope.area = r.scope;
     miniScopeArea = r.miniScope;
     oscillatorBox = r.oscillatorBox;
     lfoBox = r.lfoBox;
@@ -67,31 +53,21 @@ SirenPanelLayout::Input SirenPanel::layoutInput (int width, int height, bool ope
 void SirenPanel::placeControls (const SirenPanelLayout::Result& r,
                                 const std::function<void (juce::Component&, juce::Rectangle<int>)>& place)
 {
-    for (auto* c : std::initializer_list<juce::Component*> { &saveButton, &loadButton, &initButton, &factoryPresetButton,
-                                                             &vuMeter })
+    for (auto* c : std::initializer_list<juce::Component*> { &presets.saveButton, &presets.loadButton, &presets.initButton,
+                                                             &presets.factoryPresetButton, &vuMeter })
         place (*c, {});
-    for (auto& quick : quickPresetButtons)
+    for (auto& quick : presets.quickPresetButtons)
         place (quick, {});
 
-    place (presetDisplay, r.presetDisplay);
-    place (prevPresetArrow, r.prevArrow);
-    place (nextPresetArrow, r.nextArrow);
+    place (presets.presetDisplay, r.presetDisplay);
+    place (presets.prevPresetArrow, r.prevArrow);
+    place (presets.nextPresetArrow, r.nextArrow);
     place (triggerButton, r.trigger);
     place (holdButton, r.hold);
     for (int i = 0; i < numSlots; ++i)
         place (setSlotButtons[(size_t) i], r.setSlots[(size_t) i]);
 
-    place (retriggerButton, r.retrigger);
-    place (manualButton, r.manual);
-    place (bendButton, r.bend);
-    for (int i = 0; i < 4; ++i)
-    {
-        place (*waveButtons[(size_t) i], r.waveButtons[(size_t) i]);
-        place (*lfoShapeButtons[(size_t) i], r.lfoShapeButtons[(size_t) i]);
-    }
-    place (*subButton, r.sub);
-    place (modPitchButton, r.modPitch);
-    place (modAmpButton, r.modAmp);
+    shapes.place (r, place);
 
     const std::array<KnobComponent*, 4> oscillatorKnobs { pitchKnob.get(), glideKnob.get(), toneKnob.get(), decayKnob.get() };
     const std::array<KnobComponent*, 4> lfoKnobs { modRateKnob.get(), modDepthKnob.get(), wobRateKnob.get(), wobbleKnob.get() };
@@ -116,7 +92,7 @@ void SirenPanel::mouseDown (const juce::MouseEvent& e)
     // Presses on the three held buttons reach the panel as their listener.
     if (e.eventComponent == &triggerButton)
         return controls.pressTrigger();
-    if (e.eventComponent == &bendButton)
+    if (e.eventComponent == &shapes.bendButton)
         return controls.holdBend (true);
     if (e.eventComponent == &spinButton)
         return pressSpin();
@@ -133,7 +109,7 @@ void SirenPanel::mouseDown (const juce::MouseEvent& e)
         repaint();
         return;
     }
-    if (! scopeBadgeArea.isEmpty() && scopeBadgeArea.contains (at))
+    if (! scope.badgeArea.isEmpty() && scope.badgeArea.contains (at))
         showScopeMenu();
 }
 
@@ -141,57 +117,33 @@ void SirenPanel::mouseUp (const juce::MouseEvent& e)
 {
     if (e.eventComponent == &triggerButton)
         controls.releaseTrigger();
-    else if (e.eventComponent == &bendButton)
+    else if (e.eventComponent == &shapes.bendButton)
         controls.holdBend (false);
     else if (e.eventComponent == &spinButton)
         releaseSpin();
 }
 
-juce::PopupMenu SirenPanel::buildScopeMenu() const
-{
-    juce::PopupMenu menu;
-    for (const auto& item : scopeMenuItems)
-    {
-        if (item.text == nullptr)
-            menu.addSeparator();
-        else
-            menu.addItem (item.id, item.text, true, scopeMode == item.mode);
-    }
-    return menu;
-}
-
 void SirenPanel::handleScopeMenuResult (int id)
 {
-    for (const auto& item : scopeMenuItems)
-        if (item.text != nullptr && item.id == id)
-        {
-            scopeMode = item.mode;
-            repaint();
-        }
+    if (scope.chooseFromMenu (id))
+        repaint();
 }
 
 void SirenPanel::showScopeMenu()
 {
-    const auto badgeOnScreen = localAreaToGlobal (scopeBadgeArea);
+    const auto badgeOnScreen = localAreaToGlobal (scope.badgeArea);
     juce::Component::SafePointer<SirenPanel> safe (this);
-    buildScopeMenu().showMenuAsync (juce::PopupMenu::Options().withTargetComponent (this).withTargetScreenArea (badgeOnScreen),
-                                    [safe] (int id) {
-                                        if (safe != nullptr)
-                                            safe->handleScopeMenuResult (id);
-                                    });
+    scope.buildMenu().showMenuAsync (juce::PopupMenu::Options().withTargetComponent (this).withTargetScreenArea (badgeOnScreen),
+                                     [safe] (int id) {
+                                         if (safe != nullptr)
+                                             safe->handleScopeMenuResult (id);
+                                     });
 }
 
 void SirenPanel::timerCallback()
 {
     const auto d = readSirenDisplay (siren);
-    if (d.sounding)
-    {
-        // About 0.6 Hz plus a little of the LFO's pace, at 20 ticks a second.
-        scopePhase += (d.modRate * 0.05f + 0.6f) / 20.0f;
-        if (scopePhase >= 1.0f)
-            scopePhase -= 1.0f;
-    }
-    SirenScope::sample (pitchHistory, levelHistory, lastGate, d);
+    scope.tick (d);
     repaintWhatChanged ({ d.gateOpen, controls.holdLatched, d.sounding, controls.flashingSlot() >= 0, midiLearnModeOn || keyAssignModeOn,
                           d.waveform, d.lfoWave });
 }
@@ -211,7 +163,7 @@ void SirenPanel::repaintWhatChanged (const TickState& now)
     {
         const auto previewChanged = now.previewWave != lastTick.previewWave || now.previewLfoWave != lastTick.previewLfoWave;
         if (now.sounding || lastTick.sounding || previewChanged)
-            repaint (expanded ? scopeArea.expanded (2) : miniScopeArea);
+            repaint (expanded ? scope.area.expanded (2) : miniScopeArea);
         if (now.flashing || lastTick.flashing)
         {
             for (auto& set : setSlotButtons)
@@ -219,11 +171,7 @@ void SirenPanel::repaintWhatChanged (const TickState& now)
             repaint (toastArea());
         }
         if (now.learning || lastTick.learning)
-        {
-            for (auto* b : { waveButtons[0].get(), waveButtons[1].get(), waveButtons[2].get(), waveButtons[3].get(), subButton.get(),
-                             lfoShapeButtons[0].get(), lfoShapeButtons[1].get(), lfoShapeButtons[2].get(), lfoShapeButtons[3].get() })
-                b->repaint();
-        }
+            shapes.repaintGlyphs();
     }
     lastTick = now;
 }

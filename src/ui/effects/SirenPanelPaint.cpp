@@ -15,7 +15,7 @@
 
 namespace
 {
-constexpr juce::uint32 sectionFill = 0xff020604, sectionAccent = 0xff4a9080, lfoTrace = 0xff6fc7b0;
+constexpr juce::uint32 sectionFill = 0xff020604, sectionAccent = 0xff4a9080;
 constexpr juce::uint32 sirenRed = 0xffe5201c, sirenRedDark = 0xff7a0e0a, flashGreen = 0xff22dd66, tabOutline = 0xffaaaaaa;
 
 juce::Colour colour (juce::uint32 argb, float alpha = 1.0f) { return juce::Colour (argb).withMultipliedAlpha (alpha); }
@@ -77,14 +77,14 @@ void SirenPanel::paint (juce::Graphics& g)
         return;
     const auto d = readSirenDisplay (siren);
     paintStillFace (g, d.gateOpen);
-    if (expanded && ! scopeArea.isEmpty())
-        paintScope (g, d);
+    if (expanded && ! scope.area.isEmpty())
+        scope.paint (g, d);
     else
-        scopeBadgeArea = {};
+        scope.badgeArea = {};
     if (expanded && d.gateOpen)
         paintKnobGlows (g, true);
     if (! expanded && ! miniScopeArea.isEmpty())
-        SirenScope::paintMini (g, miniScopeArea, { d, scopePhase, pitchHistory, levelHistory, scopeMode });
+        scope.paintMini (g, miniScopeArea, d);
 }
 
 void SirenPanel::paintStillFace (juce::Graphics& g, bool gateOpen)
@@ -110,7 +110,7 @@ void SirenPanel::drawStillFace (juce::Graphics& g, bool gateOpen)
     if (expanded)
     {
         paintGateBackdropAndGroove (g);
-        SirenScope::paintGraticule (g, scopeArea);
+        SirenScope::paintGraticule (g, scope.area);
         if (gateOpen)
             paintKnobGlows (g, false);
     }
@@ -127,8 +127,7 @@ void SirenPanel::paintOpenFaceAhead (juce::Rectangle<int> open)
     BuildAhead::whileLaidOutOpen (
         *this, open, [this] (bool opened) { expanded = opened; }, [this] { BuildAhead::paintAtWindowScale (*this, getWidth(), getHeight(), [this] (juce::Graphics& g) {
                                                                                paintStillFace (g, false);
-                                                                               if (! scopeArea.isEmpty())
-                                                                                   scopeGlass.paint (g, scopeArea, false, [this] (juce::Graphics& glass) { paintScopeGlass (glass); });
+                                                                               scope.paintGlassAhead (g);
                                                                            }); });
 }
 
@@ -218,28 +217,28 @@ void SirenPanel::paintSubLabels (juce::Graphics& g)
         g.fillRect (juce::Rectangle<int> (box.getX() + 8, rowBottom + 3, juce::jmax (0, box.getWidth() - 16), 1));
     };
 
-    const auto& firstWave = *waveButtons[0];
+    const auto& firstWave = *shapes.waveButtons[0];
     if (! oscillatorBox.isEmpty())
     {
-        const auto right = subButton->getWidth() > 0 ? subButton->getRight() : firstWave.getRight() + 120;
+        const auto right = shapes.subButton->getWidth() > 0 ? shapes.subButton->getRight() : firstWave.getRight() + 120;
         label ("WAVE SHAPE", firstWave.getX(), right, firstWave.getY(), textOnDarkFill().withMultipliedAlpha (0.3f));
         separator (oscillatorBox, firstWave.getBottom(), textOnDarkFill().withMultipliedAlpha (0.1f));
     }
     if (! lfoBox.isEmpty())
     {
-        const auto& firstShape = *lfoShapeButtons[0];
+        const auto& firstShape = *shapes.lfoShapeButtons[0];
         const auto accent = colour (sectionAccent, 0.7f);
-        label ("WAVE", firstShape.getX(), lfoShapeButtons[3]->getRight(), firstShape.getY(), accent);
-        label ("MODULATES", modPitchButton.getX(), modAmpButton.getRight(), modPitchButton.getY(), accent);
+        label ("WAVE", firstShape.getX(), shapes.lfoShapeButtons[3]->getRight(), firstShape.getY(), accent);
+        label ("MODULATES", shapes.modPitchButton.getX(), shapes.modAmpButton.getRight(), shapes.modPitchButton.getY(), accent);
         separator (lfoBox, firstShape.getBottom(), colour (sectionAccent, 0.15f));
     }
 }
 
 void SirenPanel::paintScopeFrame (juce::Graphics& g)
 {
-    if (scopeArea.isEmpty())
+    if (scope.area.isEmpty())
         return;
-    const auto frame = scopeArea.expanded (2).toFloat();
+    const auto frame = scope.area.expanded (2).toFloat();
     fillRounded (g, frame, 4.0f, colour (sectionFill));
     outlineRounded (g, frame, 4.0f, 1.0f, colour (sectionAccent, 0.4f));
 }
@@ -249,82 +248,14 @@ void SirenPanel::paintGateBackdropAndGroove (juce::Graphics& g)
     const auto gates = triggerButton.getBounds().getUnion (holdButton.getBounds()).expanded (1).toFloat();
     fillRounded (g, gates, 2.0f, colour (0xffdd6644, 0.05f));
 
-    if (scopeArea.getX() > 20)
+    if (scope.area.getX() > 20)
     {
-        const auto x = (float) scopeArea.getX() - 5.0f, h = (float) getHeight();
+        const auto x = (float) scope.area.getX() - 5.0f, h = (float) getHeight();
         g.setColour (juce::Colours::black.withAlpha (0.7f));
         g.fillRect (juce::Rectangle<float> (x, 0.08f * h, 1.5f, 0.84f * h));
         g.setColour (colour (0xffe8dcc8, 0.1f));
         g.fillRect (juce::Rectangle<float> (x + 1.5f, 0.08f * h, 0.8f, 0.84f * h));
     }
-}
-
-// What moves on the screen, then over it what the two colours mean, the glass
-// and the badge (which would otherwise hide under the traces).
-void SirenPanel::paintScope (juce::Graphics& g, const SirenDisplayValues& d)
-{
-    SirenScope::paintViews (g, scopeArea, { d, scopePhase, pitchHistory, levelHistory, scopeMode });
-    paintScopeLegend (g);
-    scopeGlass.paint (g, scopeArea, false, [this] (juce::Graphics& glass) { paintScopeGlass (glass); });
-    paintScopeBadge (g);
-}
-
-void SirenPanel::paintScopeLegend (juce::Graphics& g)
-{
-    const auto s = scopeArea.toFloat();
-    g.setFont (makeUiFont (9.0f, true));
-    // On the scope's screen, dark green in every theme, under the glass's lines.
-    const juce::Colour screen (0xff07210eu);
-    g.setColour (readableOn (paletteColour (Palette::green, 0.9f), screen, thinTypeRatio));
-    g.drawText ("PITCH", juce::Rectangle<float> (s.getX() + 6, s.getY() + 3, 40, 12), juce::Justification::centredLeft, false);
-    g.setColour (readableOn (colour (lfoTrace, 0.9f), screen, thinTypeRatio));
-    g.drawText ("LFO", juce::Rectangle<float> (s.getX() + 48, s.getY() + 3, 30, 12), juce::Justification::centredLeft, false);
-}
-
-// The glass over the scope screen: a dark line every third row, darker towards
-// the top and bottom, a faint glow in the middle. The rows are painted one
-// solid row at a time.
-void SirenPanel::paintScopeGlass (juce::Graphics& g)
-{
-    const auto s = scopeArea.toFloat();
-    const auto band = 0.35f * s.getHeight();
-    constexpr float shadeAlpha = (float) 0x55 / 255.0f, scanLineAlpha = 0.1f;
-    for (int row = 0; row < scopeArea.getHeight(); ++row)
-    {
-        const auto middle = (float) row + 0.5f;
-        const auto shade = shadeAlpha * juce::jmax (0.0f, 1.0f - juce::jmin (middle, s.getHeight() - middle) / band);
-        const auto scan = row % 3 == 0 ? scanLineAlpha : 0.0f;
-        const auto alpha = 1.0f - (1.0f - shade) * (1.0f - scan);
-        if (alpha <= 0.0f)
-            continue;
-        g.setColour (juce::Colours::black.withAlpha (alpha));
-        g.fillRect (scopeArea.getX(), scopeArea.getY() + row, scopeArea.getWidth(), 1);
-    }
-    g.setGradientFill (juce::ColourGradient (juce::Colour (0x186fc7b0u), s.getCentreX(), s.getCentreY(), juce::Colour (0x00000000u),
-                                             s.getX(), s.getY(), true));
-    g.fillRect (s);
-}
-
-void SirenPanel::paintScopeBadge (juce::Graphics& g)
-{
-    const auto font = makeUiFont (10.0f, true);
-    const auto frame = scopeArea.expanded (2).toFloat();
-    const auto textWidth = font.getStringWidthFloat ("SCOPE");
-    const auto w = juce::jmax (0.0f, juce::jmin (textWidth + 25.0f, frame.getWidth() - 4.0f));
-    const juce::Rectangle<float> badge (frame.getCentreX() - w / 2, frame.getY() - 5.0f, w, 13.0f);
-    scopeBadgeArea = badge.getSmallestIntegerContainer();
-    fillRounded (g, badge, 3.5f, paletteColour (Palette::panel));
-    outlineRounded (g, badge, 3.5f, 0.9f, colour (sectionAccent, 0.6f));
-
-    const auto textX = badge.getX() + 7.0f;
-    g.setColour (paletteColour (Palette::green));
-    g.setFont (font);
-    g.drawText ("SCOPE", juce::Rectangle<float> (textX, badge.getY(), textWidth + 1.0f, badge.getHeight()),
-                juce::Justification::centredLeft, false);
-    const auto tx = textX + textWidth + 5.0f, ty = badge.getCentreY() - 2.25f;
-    juce::Path triangle;
-    triangle.addTriangle (tx, ty, tx + 6.0f, ty, tx + 3.0f, ty + 4.5f);
-    g.fillPath (triangle);
 }
 
 void SirenPanel::paintLamps (juce::Graphics& g, const SirenDisplayValues& d)
@@ -346,9 +277,9 @@ void SirenPanel::paintLamps (juce::Graphics& g, const SirenDisplayValues& d)
 void SirenPanel::paintKnobGlows (juce::Graphics& g, bool reachingTheScope)
 {
     // The frame, and the badge standing 5 px above it.
-    const auto scope = scopeArea.isEmpty() ? juce::Rectangle<float>() : scopeArea.expanded (2, 7).toFloat();
+    const auto screen = scope.area.isEmpty() ? juce::Rectangle<float>() : scope.area.expanded (2, 7).toFloat();
     auto glow = [&] (const juce::Component& knob, juce::uint8 centreAlpha) {
-        if (glowArea (knob).intersects (scope) == reachingTheScope)
+        if (glowArea (knob).intersects (screen) == reachingTheScope)
             paintGlow (g, knob, centreAlpha);
     };
     for (auto* knob : { pitchKnob.get(), modRateKnob.get(), modDepthKnob.get(), toneKnob.get() })

@@ -16,6 +16,16 @@ namespace SirenScope
 constexpr int historySize = 256;
 using History = std::array<float, historySize>;
 
+// The views, as the scope's menu names them (3 is not used).
+enum Mode
+{
+    pitchOverTime = 0,
+    scrollingWave = 1,
+    splitWavePitch = 2,
+    classic = 4,
+    noteLadder = 5
+};
+
 // The shapes every view draws: an oscillator wave at p in 0..1 (-1..1), and an
 // LFO at q in 0..2 (0..1); 0 sine, 1 triangle, 2 saw, 3 pulse.
 float waveValue (int shape, float p) noexcept;
@@ -32,7 +42,7 @@ struct State
     float phase;   // the panel's animation phase, 0..1
     const History& pitch;
     const History& level;
-    int mode;   // SirenPanel::ScopeMode
+    int mode;   // a Mode
 };
 
 // The expanded screen in `screen` (nothing when it is 20 px wide or less):

@@ -1,7 +1,7 @@
 // The siren panel's glyph buttons: a small face showing one wave or LFO shape,
 // lit in the button's colour when selected, ringed while a learn mode waits.
 
-#include "ui/effects/SirenPanel.h"
+#include "ui/effects/SirenWaveButton.h"
 
 #include "ui/look/CustomButtons.h"
 #include "ui/look/LearnHighlight.h"
@@ -68,21 +68,21 @@ juce::Path roundedFace (juce::Rectangle<float> face)
 }
 }   // namespace
 
-SirenPanel::WaveButton::WaveButton (int glyph, juce::Colour ownColour)
+SirenWaveButton::SirenWaveButton (int glyph, juce::Colour ownColour)
     : wave (glyph), colour (ownColour), ringPulse (learnPulse)
 {
 }
 
-void SirenPanel::WaveButton::mouseDown (const juce::MouseEvent&)
+void SirenWaveButton::mouseDown (const juce::MouseEvent&)
 {
     if (onClick)
         onClick();
 }
 
-void SirenPanel::WaveButton::mouseEnter (const juce::MouseEvent&) { repaint(); }
-void SirenPanel::WaveButton::mouseExit (const juce::MouseEvent&) { repaint(); }
+void SirenWaveButton::mouseEnter (const juce::MouseEvent&) { repaint(); }
+void SirenWaveButton::mouseExit (const juce::MouseEvent&) { repaint(); }
 
-void SirenPanel::WaveButton::paint (juce::Graphics& g)
+void SirenWaveButton::paint (juce::Graphics& g)
 {
     const auto W = (float) getWidth(), H = (float) getHeight();
     const auto w = juce::jmax (0.0f, W - 3.0f), h = juce::jmax (0.0f, H - 3.0f);

@@ -63,8 +63,8 @@ protected:
         auto& button = panel->tapeCharacterButton;
         test::peerClick (button, button.getLocalBounds().getCentre().toFloat());
         const auto shown = test::runMessageLoopUntil (
-            [this] { return panel->tapeCharacterCallout != nullptr && panel->tapeCharacterCallout->isShowing(); }, 10000);
-        return shown ? panel->tapeCharacterCallout->getChildComponent (0) : nullptr;
+            [this] { return panel->tapeCharacter.callout != nullptr && panel->tapeCharacter.callout->isShowing(); }, 10000);
+        return shown ? panel->tapeCharacter.callout->getChildComponent (0) : nullptr;
     }
 
     std::unique_ptr<test::DesktopHost> host;
@@ -126,8 +126,8 @@ TEST_F (DelayPanelWindow, TapeCharacterOpensBesideTheButtonWithTheEchoValues)
     auto* content = openTapeCharacter();
     ASSERT_NE (content, nullptr);
     EXPECT_EQ (content->getBounds().withZeroOrigin(), juce::Rectangle<int> (0, 0, 600, 220));
-    EXPECT_TRUE (panel->tapeCharacterCallout->isOnDesktop());
-    const auto box = panel->tapeCharacterCallout->getScreenBounds();
+    EXPECT_TRUE (panel->tapeCharacter.callout->isOnDesktop());
+    const auto box = panel->tapeCharacter.callout->getScreenBounds();
     const auto button = panel->tapeCharacterButton.getScreenBounds();
     EXPECT_LT (box.getConstrainedPoint (button.getCentre()).getDistanceFrom (button.getCentre()), 40);
 
@@ -235,7 +235,7 @@ TEST_F (DelayPanelWindow, ThePanelTakesItsCallOutsKnobsWithIt)
     std::vector<juce::Component::SafePointer<KnobComponent>> knobs;
     for (auto& [title, knob] : knobsOf (*content))
         knobs.emplace_back (knob);
-    juce::Component::SafePointer<juce::CallOutBox> box (panel->tapeCharacterCallout);
+    juce::Component::SafePointer<juce::CallOutBox> box (panel->tapeCharacter.callout);
 
     panel.reset();
     echo.reset();
@@ -280,7 +280,7 @@ TEST_F (DelayPanelWindow, FacesAndCallOutMatchTheReferences)
         if (theme == 0)
         {
             DelayControls controls (*echo, *tempo);
-            auto content = DelayPanel::makeTapeCharacterContent (controls);
+            auto content = TapeCharacterCallout::makeContent (controls);
             juce::CallOutBox box (*content, { 1600, 40, 120, 20 }, nullptr);
             EXPECT_TRUE (test::looksAsStored (box, "delay-tape-character" + suffix, box.getPosition()));
         }

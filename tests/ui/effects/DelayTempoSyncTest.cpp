@@ -221,14 +221,14 @@ TEST_F (DelayPanelTest, TapSetsTheTempoFromTheLastFourIntervals)
 
 TEST_F (DelayPanelTest, LeverGeometryOfAFortyBySixtySwitch)
 {
-    const auto g = DelayPanel::timeModeSwitchGeometry (40.0f, 60.0f);
+    const auto g = DelayTimeModeSwitch::geometry (40.0f, 60.0f);
     EXPECT_FLOAT_EQ (g.band, 10.8f);
     EXPECT_FLOAT_EQ (g.length, 38.4f);
     EXPECT_FLOAT_EQ (g.thickness, 26.4f);
-    const auto tall = DelayPanel::timeModeSwitchGeometry (29.0f, 200.0f);
+    const auto tall = DelayTimeModeSwitch::geometry (29.0f, 200.0f);
     EXPECT_FLOAT_EQ (tall.band, 12.0f);
     EXPECT_FLOAT_EQ (tall.length, 176.0f);
-    EXPECT_FLOAT_EQ (DelayPanel::timeModeSwitchGeometry (29.0f, 10.0f).length, 16.0f);
+    EXPECT_FLOAT_EQ (DelayTimeModeSwitch::geometry (29.0f, 10.0f).length, 16.0f);
 }
 
 // A factory row names its own echo time: chosen under SYNC (from the menu, an

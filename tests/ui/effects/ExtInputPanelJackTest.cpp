@@ -24,7 +24,7 @@ protected:
         ExtInputTest::TearDown();
     }
 
-    static int idOf (ExtInputPanel& p, const juce::String& name) { return p.deviceNames.indexOf (name) + 1; }
+    static int idOf (ExtInputPanel& p, const juce::String& name) { return p.device.deviceNames.indexOf (name) + 1; }
 
     // The main output on the server's "system" ports.
     void openMainOnJack()
@@ -40,7 +40,7 @@ protected:
         EXPECT_TRUE (test::untilJackAccepts ([this] {
             panel.reset();
             build (300, ExtInputPanel::lineViewHeight);
-            return panel->deviceNames.contains ("system");
+            return panel->device.deviceNames.contains ("system");
         }));
         return *panel;
     }
@@ -72,15 +72,15 @@ TEST_F (ExtInputJack, TheServersCapturePortsAreOfferedAndCapturedByDefault)
     auto& p = buildOnJack();
     p.setViewMode (2);
     EXPECT_EQ (engine->inputDeviceName, "system");
-    EXPECT_EQ (p.deviceBox.getText(), "system");
+    EXPECT_EQ (p.device.deviceBox.getText(), "system");
     EXPECT_FALSE (engine->inputCaptureActive.load());   // offering opens nothing
     tick();
-    EXPECT_EQ (p.line1LeftBox.getNumItems(), 2);
-    EXPECT_TRUE (p.line1Available);
-    EXPECT_TRUE (p.line1OnButton.isEnabled());
-    EXPECT_FALSE (p.line2Available);   // the dummy server has two capture ports
+    EXPECT_EQ (p.line1.leftBox.getNumItems(), 2);
+    EXPECT_TRUE (p.line1.available);
+    EXPECT_TRUE (p.line1.onButton.isEnabled());
+    EXPECT_FALSE (p.line2.available);   // the dummy server has two capture ports
 
-    test::ExtInputTest::toggleNow (p.line1OnButton);
+    test::ExtInputTest::toggleNow (p.line1.onButton);
     ASSERT_TRUE (engine->lineEnabled.load());
     ASSERT_TRUE (engine->inputCaptureActive.load());
     EXPECT_EQ (engine->inputCapture.getNumActiveInputChannels(), 2);
@@ -93,11 +93,11 @@ TEST_F (ExtInputJack, TheServersCapturePortsAreOfferedAndCapturedByDefault)
     }
 
     // Off again: capture stops, the offer stays.
-    test::ExtInputTest::toggleNow (p.line1OnButton);
+    test::ExtInputTest::toggleNow (p.line1.onButton);
     EXPECT_FALSE (engine->inputCaptureActive.load());
     tick();
-    EXPECT_EQ (p.line1LeftBox.getNumItems(), 2);
-    EXPECT_TRUE (p.line1OnButton.isEnabled());
+    EXPECT_EQ (p.line1.leftBox.getNumItems(), 2);
+    EXPECT_TRUE (p.line1.onButton.isEnabled());
 }
 
 // A deck's MIC ON needs no drawer: on JACK the microphone captures the
@@ -123,17 +123,17 @@ TEST_F (ExtInputJack, CapturesFromTheServersPortsAndLeavesCaptureToTheEngine)
     p.setViewMode (2);
     EXPECT_EQ (engine->inputCapture.getDeviceManager().getCurrentAudioDeviceType(), "JACK");
 
-    test::ExtInputTest::pick (p.deviceBox, idOf (p, "system"));
+    test::ExtInputTest::pick (p.device.deviceBox, idOf (p, "system"));
     test::ExtInputTest::toggleNow (p.micOnButton);
     ASSERT_TRUE (engine->inputCaptureActive.load());
     tick();
-    EXPECT_EQ (p.line1LeftBox.getNumItems(), 2);
+    EXPECT_EQ (p.line1.leftBox.getNumItems(), 2);
     EXPECT_EQ (p.micChannelBox.getNumItems(), 2);
-    EXPECT_TRUE (p.line1Available);
-    EXPECT_FALSE (p.line2Available);
-    EXPECT_FALSE (p.face.line2NoticeArea.isEmpty());
+    EXPECT_TRUE (p.line1.available);
+    EXPECT_FALSE (p.line2.available);
+    EXPECT_FALSE (p.line2.face.noticeArea.isEmpty());
 
-    test::ExtInputTest::toggleNow (p.line1OnButton);
+    test::ExtInputTest::toggleNow (p.line1.onButton);
     EXPECT_TRUE (engine->lineEnabled.load());
 
     // The panel goes; capture stays as the performer left it.
@@ -144,14 +144,14 @@ TEST_F (ExtInputJack, CapturesFromTheServersPortsAndLeavesCaptureToTheEngine)
     auto& again = build (300, ExtInputPanel::lineViewHeight);
     tick();
     ASSERT_TRUE (again.micOnButton.getToggleState());
-    ASSERT_TRUE (again.line1OnButton.getToggleState());
+    ASSERT_TRUE (again.line1.onButton.getToggleState());
     test::ExtInputTest::toggleNow (again.micOnButton);
-    test::ExtInputTest::toggleNow (again.line1OnButton);
+    test::ExtInputTest::toggleNow (again.line1.onButton);
     EXPECT_FALSE (engine->inputCaptureActive.load());
     // Closed, the server's ports are still known: the lines stay ready to go on.
     tick();
-    EXPECT_EQ (again.line1LeftBox.getNumItems(), 2);
-    EXPECT_TRUE (again.line1Available);
+    EXPECT_EQ (again.line1.leftBox.getNumItems(), 2);
+    EXPECT_TRUE (again.line1.available);
 }
 
 // The devices listed ahead, on the scan's own thread: the drawer offers the
@@ -176,12 +176,12 @@ TEST_F (ExtInputJack, ADeviceScanAheadOffersTheServersCapturePortsToCapture)
     panel->setSize (300, ExtInputPanel::lineViewHeight);
     panel->setViewMode (2);
     EXPECT_EQ (engine->inputDeviceName, "system");
-    EXPECT_EQ (panel->deviceBox.getText(), "system");
+    EXPECT_EQ (panel->device.deviceBox.getText(), "system");
     tick();
-    EXPECT_EQ (panel->line1LeftBox.getNumItems(), 2);
-    ASSERT_TRUE (panel->line1OnButton.isEnabled());
+    EXPECT_EQ (panel->line1.leftBox.getNumItems(), 2);
+    ASSERT_TRUE (panel->line1.onButton.isEnabled());
 
-    test::ExtInputTest::toggleNow (panel->line1OnButton);
+    test::ExtInputTest::toggleNow (panel->line1.onButton);
     EXPECT_TRUE (engine->lineEnabled.load());
     EXPECT_TRUE (engine->inputCaptureActive.load());
     EXPECT_EQ (engine->inputCapture.getNumActiveInputChannels(), 2);

@@ -78,15 +78,15 @@ TEST_F (ExtInputScan, TheDevicesAreAskedOffTheMessageThreadAndListedWhenTheScanE
 
     // The scan is still waiting on the devices: the drawer opens without them.
     auto& p = buildWith (scan);
-    EXPECT_EQ (p.deviceBox.getNumItems(), 0);
-    EXPECT_EQ (p.deviceBox.getSelectedId(), 0);   // reads "NO INPUT DEVICE"
+    EXPECT_EQ (p.device.deviceBox.getNumItems(), 0);
+    EXPECT_EQ (p.device.deviceBox.getSelectedId(), 0);   // reads "NO INPUT DEVICE"
     tick();
     EXPECT_EQ (p.micChannelBox.getNumItems(), 0);
 
     devices->answer.signal();
     ASSERT_TRUE (test::runMessageLoopUntil ([&] { return scan.hasEnded(); }));
-    EXPECT_EQ (p.deviceNames, juce::StringArray ({ "system", "other" }));
-    EXPECT_EQ (p.deviceBox.getText(), "other");
+    EXPECT_EQ (p.device.deviceNames, juce::StringArray ({ "system", "other" }));
+    EXPECT_EQ (p.device.deviceBox.getText(), "other");
     EXPECT_EQ (devices->counted, "other");
     tick();
     EXPECT_EQ (p.micChannelBox.getNumItems(), 4);   // the chosen device's channels, known before it opens
@@ -96,7 +96,7 @@ TEST_F (ExtInputScan, TheDevicesAreAskedOffTheMessageThreadAndListedWhenTheScanE
     // A panel built again takes what the scan found, without asking anew.
     panel.reset();
     auto& again = buildWith (scan);
-    EXPECT_EQ (again.deviceBox.getText(), "other");
+    EXPECT_EQ (again.device.deviceBox.getText(), "other");
     EXPECT_EQ (devices->calls.load(), 2);
 }
 
@@ -107,7 +107,7 @@ TEST_F (ExtInputScan, AScanEndingAfterItsOwnerWentIsDropped)
         InputDeviceScan scan (std::make_unique<HeldDevices> (devices));
         auto& p = buildWith (scan);
         EXPECT_TRUE (scan.isRunning());
-        EXPECT_EQ (p.deviceBox.getNumItems(), 0);
+        EXPECT_EQ (p.device.deviceBox.getNumItems(), 0);
         panel.reset();
     }
     // The devices live on with the scan's thread until it has answered.

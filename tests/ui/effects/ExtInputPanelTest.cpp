@@ -1,6 +1,7 @@
 #include "ExtInputRig.h"
 
 #include "support/TextContrast.h"
+#include "ui/effects/ExtInputPainters.h"
 
 #include <cmath>
 #include <functional>
@@ -40,15 +41,15 @@ TEST_F (ExtInputPanelTest, ConstructionShowsTheEngineAndKeepsTheMicGain)
     EXPECT_DOUBLE_EQ (p.hpfFreqSlider.getValue(), 200.0);
     EXPECT_NEAR (p.delaySendKnob->getSlider().getValue(), 0.4, 1.0e-6);
     EXPECT_NEAR (p.reverbSendKnob->getSlider().getValue(), 0.7, 1.0e-6);
-    EXPECT_DOUBLE_EQ (p.line1GainSlider.getValue(), 3.0);
-    EXPECT_DOUBLE_EQ (p.line2GainSlider.getValue(), 0.5);
-    EXPECT_TRUE (p.fbKillButton.getToggleState());
-    EXPECT_EQ (p.fbSensitivity, 2);   // out of range: clamped
-    EXPECT_TRUE (p.fbHighButton.getToggleState());
+    EXPECT_DOUBLE_EQ (p.line1.gainSlider.getValue(), 3.0);
+    EXPECT_DOUBLE_EQ (p.line2.gainSlider.getValue(), 0.5);
+    EXPECT_TRUE (p.feedbackKiller.killButton.getToggleState());
+    EXPECT_EQ (p.feedbackKiller.sensitivity, 2);   // out of range: clamped
+    EXPECT_TRUE (p.feedbackKiller.highButton.getToggleState());
     EXPECT_TRUE (engine->micEcho.enabled.load());   // the panel is what switches the mic echo on
-    EXPECT_FALSE (p.line1OnButton.isEnabled());
-    EXPECT_EQ (p.deviceBox.getSelectedId(), 0);
-    EXPECT_EQ (p.deviceBox.getTextWhenNothingSelected(), "NO INPUT DEVICE");
+    EXPECT_FALSE (p.line1.onButton.isEnabled());
+    EXPECT_EQ (p.device.deviceBox.getSelectedId(), 0);
+    EXPECT_EQ (p.device.deviceBox.getTextWhenNothingSelected(), "NO INPUT DEVICE");
 }
 
 TEST_F (ExtInputPanelTest, ControlsWriteTheEngine)
@@ -58,9 +59,9 @@ TEST_F (ExtInputPanelTest, ControlsWriteTheEngine)
     EXPECT_NEAR (engine->gateThreshold.load(), 0.3f, 1.0e-6f);
     p.hpfFreqSlider.setValue (333.0, juce::sendNotificationSync);
     EXPECT_FLOAT_EQ (engine->getMicHighPassFrequency(), 333.0f);
-    p.line1GainSlider.setValue (3.0, juce::sendNotificationSync);
+    p.line1.gainSlider.setValue (3.0, juce::sendNotificationSync);
     EXPECT_FLOAT_EQ (engine->lineGain.load(), 3.0f);   // the slider's 0..4 governs
-    p.line2GainSlider.setValue (4.0, juce::sendNotificationSync);
+    p.line2.gainSlider.setValue (4.0, juce::sendNotificationSync);
     EXPECT_FLOAT_EQ (engine->line2Gain.load(), 4.0f);
     p.micGainSlider.setValue (3.5, juce::sendNotificationSync);
     EXPECT_FLOAT_EQ (engine->micGain.load(), 3.5f);
@@ -81,9 +82,9 @@ TEST_F (ExtInputPanelTest, ControlsWriteTheEngine)
     EXPECT_TRUE (engine->micDelaySendOn.load());
     test::ExtInputTest::press (p.reverbSendButton);
     EXPECT_TRUE (engine->micReverbSendOn.load());
-    EXPECT_NEAR (litAlpha (p.divisionBox), 1.0f, 0.01f);
+    EXPECT_NEAR (litAlpha (p.echo.divisionBox), 1.0f, 0.01f);
     test::ExtInputTest::press (p.delaySendButton);
-    EXPECT_NEAR (litAlpha (p.divisionBox), 0.45f, 0.01f);
+    EXPECT_NEAR (litAlpha (p.echo.divisionBox), 0.45f, 0.01f);
 }
 
 // A controller, a session or the reset set the inputs while the drawer is
@@ -102,9 +103,9 @@ TEST_F (ExtInputPanelTest, ValuesSetElsewhereShowAtOnce)
         { "mic gain", [] (InputControls& c, AudioEngine&) { c.setMicGain (3.2f); },
           [] (ExtInputPanel& p) { return p.micGainSlider.getValue(); }, 3.2 },
         { "line 1 gain", [] (InputControls& c, AudioEngine&) { c.setLineGain (1, 2.0f); },
-          [] (ExtInputPanel& p) { return p.line1GainSlider.getValue(); }, 2.0 },
+          [] (ExtInputPanel& p) { return p.line1.gainSlider.getValue(); }, 2.0 },
         { "line 2 gain", [] (InputControls& c, AudioEngine&) { c.setLineGain (2, 0.25f); },
-          [] (ExtInputPanel& p) { return p.line2GainSlider.getValue(); }, 0.25 },
+          [] (ExtInputPanel& p) { return p.line2.gainSlider.getValue(); }, 0.25 },
         { "gate threshold", [] (InputControls& c, AudioEngine&) { c.setGateThreshold (0.2f); },
           [] (ExtInputPanel& p) { return p.gateThresholdSlider.getValue(); }, 0.2 },
         { "high-pass corner", [] (InputControls& c, AudioEngine&) { c.setHighPassHz (300.0f); },
@@ -114,13 +115,13 @@ TEST_F (ExtInputPanelTest, ValuesSetElsewhereShowAtOnce)
         { "reverb send", [] (InputControls& c, AudioEngine&) { c.setReverbSend (0.3f); },
           [] (ExtInputPanel& p) { return p.reverbSendKnob->getSlider().getValue(); }, 0.3 },
         { "echo feedback", [] (InputControls& c, AudioEngine&) { c.setEchoFeedback (0.5f); },
-          [] (ExtInputPanel& p) { return p.feedbackKnob->getSlider().getValue(); }, 0.5 },
+          [] (ExtInputPanel& p) { return p.echo.feedbackKnob->getSlider().getValue(); }, 0.5 },
         { "echo time", [] (InputControls& c, AudioEngine&) { c.setEchoMs (900.0f); },
-          [] (ExtInputPanel& p) { return p.timeKnob->getSlider().getValue(); }, 900.0 },
+          [] (ExtInputPanel& p) { return p.echo.timeKnob->getSlider().getValue(); }, 900.0 },
         { "killer level", [] (InputControls& c, AudioEngine&) {
               c.setFeedbackKillerOn (true);
               c.setFeedbackKillerSensitivity (0); },
-          [] (ExtInputPanel& p) { return p.fbLowButton.getToggleState() ? 1.0 : 0.0; }, 1.0 },
+          [] (ExtInputPanel& p) { return p.feedbackKiller.lowButton.getToggleState() ? 1.0 : 0.0; }, 1.0 },
         { "a session's mic gain", [] (InputControls& c, AudioEngine& e) {
               e.micGain = 1.5f;
               c.engineChanged(); },
@@ -143,22 +144,22 @@ TEST_F (ExtInputPanelTest, ValuesSetElsewhereShowAtOnce)
 TEST_F (ExtInputPanelTest, FeedbackKillerLevelsLightOnlyWhileItIsOn)
 {
     auto& p = build();
-    ASSERT_FALSE (p.fbKillButton.getToggleState());
-    test::ExtInputTest::press (p.fbHighButton);
+    ASSERT_FALSE (p.feedbackKiller.killButton.getToggleState());
+    test::ExtInputTest::press (p.feedbackKiller.highButton);
     EXPECT_EQ (engine->feedbackKiller.sensitivity.load(), 2);
-    test::ExtInputTest::press (p.fbMedButton);
+    test::ExtInputTest::press (p.feedbackKiller.medButton);
     EXPECT_EQ (engine->feedbackKiller.sensitivity.load(), 1);
-    for (auto* b : { &p.fbLowButton, &p.fbMedButton, &p.fbHighButton })
+    for (auto* b : { &p.feedbackKiller.lowButton, &p.feedbackKiller.medButton, &p.feedbackKiller.highButton })
     {
         EXPECT_FALSE (b->getToggleState());
         EXPECT_FLOAT_EQ (b->getAlpha(), 0.4f);
     }
-    test::ExtInputTest::press (p.fbKillButton);
+    test::ExtInputTest::press (p.feedbackKiller.killButton);
     EXPECT_TRUE (engine->feedbackKiller.enabled.load());
-    EXPECT_FALSE (p.fbLowButton.getToggleState());
-    EXPECT_TRUE (p.fbMedButton.getToggleState());
-    EXPECT_FALSE (p.fbHighButton.getToggleState());
-    EXPECT_FLOAT_EQ (p.fbMedButton.getAlpha(), 1.0f);
+    EXPECT_FALSE (p.feedbackKiller.lowButton.getToggleState());
+    EXPECT_TRUE (p.feedbackKiller.medButton.getToggleState());
+    EXPECT_FALSE (p.feedbackKiller.highButton.getToggleState());
+    EXPECT_FLOAT_EQ (p.feedbackKiller.medButton.getAlpha(), 1.0f);
 }
 
 TEST_F (ExtInputPanelTest, MicGainAndLevelTexts)
@@ -186,8 +187,8 @@ TEST_F (ExtInputPanelTest, MicGainAndLevelTexts)
                           Level { std::nanf (""), true, true, "-- dB", green } })
     {
         SCOPED_TRACE (c.level);
-        EXPECT_EQ (ExtInputPanel::readoutText (c.level), c.text);
-        EXPECT_EQ (ExtInputPanel::readoutColour (c.level, c.active, c.mic).getARGB(), c.colour);
+        EXPECT_EQ (extinput::levelReadoutText (c.level), c.text);
+        EXPECT_EQ (extinput::levelReadoutColour (c.level, c.active, c.mic).getARGB(), c.colour);
     }
 }
 
@@ -201,7 +202,7 @@ TEST_F (ExtInputPanelTest, MeterLightsTwentyFourSegmentsFromMinus48ToPlus6Db)
     for (const auto c : { Case { 0.0f, 0 }, Case { 0.00003f, 0 }, Case { juce::Decibels::decibelsToGain (-48.0f), 0 },
                           Case { 1.0f, 21 }, Case { juce::Decibels::decibelsToGain (6.0f), 24 }, Case { 10.0f, 24 },
                           Case { std::numeric_limits<float>::infinity(), 0 } })
-        EXPECT_EQ (litMeterSegments (c.level), c.lit) << c.level;
+        EXPECT_EQ (extinput::litMeterSegments (c.level), c.lit) << c.level;
 }
 
 TEST_F (ExtInputPanelTest, MetersFallFromTheFirstTickAtASixtiethAndIgnoreNonFiniteLevels)
@@ -212,7 +213,7 @@ TEST_F (ExtInputPanelTest, MetersFallFromTheFirstTickAtASixtiethAndIgnoreNonFini
     engine->lineLevelL = std::numeric_limits<float>::quiet_NaN();
     tick();
     EXPECT_NEAR (p.micLevel, std::exp (-(1.0f / 60.0f) / 0.13f), 1.0e-4f);
-    EXPECT_EQ (p.line1LevelL, 0.0f);
+    EXPECT_EQ (p.line1.levelL, 0.0f);
     // 50 ms later by the panel's clock.
     nowMs += 50.0;
     const auto before = p.micLevel;
@@ -230,11 +231,11 @@ TEST_F (ExtInputPanelTest, ViewModesShowTheirGroups)
         return s;
     };
     const auto micGroup = { static_cast<juce::Component*> (&p.micOnButton), static_cast<juce::Component*> (&p.gateButton),
-                            static_cast<juce::Component*> (p.timeKnob.get()), static_cast<juce::Component*> (&p.tapButton),
-                            static_cast<juce::Component*> (&p.fbKillButton), static_cast<juce::Component*> (&p.fbHighButton),
-                            static_cast<juce::Component*> (&p.divisionBox) };
-    const auto line1 = { static_cast<juce::Component*> (&p.line1OnButton), static_cast<juce::Component*> (&p.line1LeftBox) };
-    const auto line2 = { static_cast<juce::Component*> (&p.line2OnButton), static_cast<juce::Component*> (&p.line2RightBox) };
+                            static_cast<juce::Component*> (p.echo.timeKnob.get()), static_cast<juce::Component*> (&p.echo.tapButton),
+                            static_cast<juce::Component*> (&p.feedbackKiller.killButton), static_cast<juce::Component*> (&p.feedbackKiller.highButton),
+                            static_cast<juce::Component*> (&p.echo.divisionBox) };
+    const auto line1 = { static_cast<juce::Component*> (&p.line1.onButton), static_cast<juce::Component*> (&p.line1.leftBox) };
+    const auto line2 = { static_cast<juce::Component*> (&p.line2.onButton), static_cast<juce::Component*> (&p.line2.rightBox) };
     struct Case
     {
         int mode;
@@ -248,8 +249,8 @@ TEST_F (ExtInputPanelTest, ViewModesShowTheirGroups)
         EXPECT_EQ (shown (micGroup), c.mic);
         EXPECT_EQ (shown (line1), c.l1);
         EXPECT_EQ (shown (line2), c.l2);
-        EXPECT_TRUE (p.deviceBox.isVisible());
-        EXPECT_FALSE (p.echoOnButton.isVisible());
+        EXPECT_TRUE (p.device.deviceBox.isVisible());
+        EXPECT_FALSE (p.echo.echoOnButton.isVisible());
     }
 }
 
@@ -257,10 +258,10 @@ TEST_F (ExtInputPanelTest, FaceLaysOutEachViewAndSurvivesTinySizes)
 {
     auto& p = build();
     p.setViewMode (1);
-    EXPECT_EQ (p.deviceBox.getBounds(), juce::Rectangle<int> (110, 48, 176, 26));
+    EXPECT_EQ (p.device.deviceBox.getBounds(), juce::Rectangle<int> (110, 48, 176, 26));
     EXPECT_EQ (p.micOnButton.getWidth(), 56);
     EXPECT_EQ (p.micGainSlider.getWidth(), 138);
-    EXPECT_TRUE (p.face.line1Area.isEmpty());
+    EXPECT_TRUE (p.line1.face.area.isEmpty());
     EXPECT_FLOAT_EQ (p.face.micArea.getHeight(), 544.0f);   // every row at its full height
     EXPECT_LE (p.face.micArea.getBottom(), 720.0f);
     EXPECT_TRUE (p.getLocalBounds().contains (p.micChannelBox.getBounds()));
@@ -268,20 +269,20 @@ TEST_F (ExtInputPanelTest, FaceLaysOutEachViewAndSurvivesTinySizes)
     p.setSize (300, ExtInputPanel::lineViewHeight);
     p.setViewMode (2);
     EXPECT_TRUE (p.face.micArea.isEmpty());
-    EXPECT_FALSE (p.face.line1NoticeArea.isEmpty());
-    const auto line2TopWithNotice = p.face.line2Area.getY();
+    EXPECT_FALSE (p.line1.face.noticeArea.isEmpty());
+    const auto line2TopWithNotice = p.line2.face.area.getY();
     // Line 1 becomes available: its notice goes and line 2 moves up by the notice's 96.
-    p.line1Available = true;
+    p.line1.available = true;
     p.resized();
-    EXPECT_TRUE (p.face.line1NoticeArea.isEmpty());
-    EXPECT_FLOAT_EQ (line2TopWithNotice - p.face.line2Area.getY(), 96.0f);
+    EXPECT_TRUE (p.line1.face.noticeArea.isEmpty());
+    EXPECT_FLOAT_EQ (line2TopWithNotice - p.line2.face.area.getY(), 96.0f);
 
     p.setSize (600, 820);
     p.setViewMode (0);
     EXPECT_FALSE (p.face.micArea.isEmpty());
-    EXPECT_FALSE (p.face.line1Area.isEmpty());
-    EXPECT_TRUE (p.face.line2Area.isEmpty());
-    EXPECT_LT (p.face.micArea.getRight(), p.face.line1Area.getX());
+    EXPECT_FALSE (p.line1.face.area.isEmpty());
+    EXPECT_TRUE (p.line2.face.area.isEmpty());
+    EXPECT_LT (p.face.micArea.getRight(), p.line1.face.area.getX());
 
     for (const auto size : { juce::Point<int> (0, 0), juce::Point<int> (1, 1), juce::Point<int> (40, 30), juce::Point<int> (300, 100) })
         for (const auto mode : { 0, 1, 2 })
@@ -311,13 +312,13 @@ TEST_F (ExtInputPanelTest, EachViewNeedsItsRowsAtFullHeight)
     for (const auto c : { Case { 1, false, 646 }, Case { 2, false, 786 }, Case { 2, true, 690 }, Case { 0, false, 0 } })
     {
         SCOPED_TRACE (testing::Message() << c.mode << (c.line1 ? " with line 1" : ""));
-        p.line1Available = c.line1;
+        p.line1.available = c.line1;
         p.setViewMode (c.mode);
         EXPECT_EQ (p.neededHeight(), c.needed);
     }
     int told = 0;
     p.onNeededHeightChanged = [&told] { ++told; };
-    p.line1Available = false;
+    p.line1.available = false;
     p.setViewMode (2);
     p.setSize (300, 900);
     EXPECT_EQ (told, 1);
@@ -334,7 +335,7 @@ TEST_F (ExtInputPanelTest, LineNoticesReadWholeInTheDrawersWidth)
         applyTheme (theme);
         auto& p = build (292, ExtInputPanel::lineViewHeight);
         p.setViewMode (2);
-        ASSERT_FALSE (p.line1Available || p.line2Available);
+        ASSERT_FALSE (p.line1.available || p.line2.available);
         std::map<juce::String, double> shown;
         for (const auto& run : test::measureTextContrast (p))
             shown[run.text] = run.ratio;

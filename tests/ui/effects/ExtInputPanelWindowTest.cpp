@@ -82,8 +82,8 @@ TEST_F (ExtInputWindow, LineViewOnATwoChannelDevice)
     {
         SCOPED_TRACE (theme);
         auto& p = buildInTheme (theme, 2, ExtInputPanel::lineViewHeight);
-        if (! p.line1OnButton.getToggleState())
-            test::ExtInputTest::press (p.line1OnButton);
+        if (! p.line1.onButton.getToggleState())
+            test::ExtInputTest::press (p.line1.onButton);
         tick();
         EXPECT_TRUE (looksAsStored ("ext-input-line-two-theme" + juce::String (theme) + ".png"));
         panel.reset();

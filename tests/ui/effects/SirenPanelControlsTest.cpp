@@ -23,7 +23,7 @@ void turnFromAway (KnobComponent& knob, double value)
     slider.setValue (value, juce::sendNotificationSync);
 }
 
-std::vector<bool> lit (const std::array<std::unique_ptr<SirenPanel::WaveButton>, 4>& buttons)
+std::vector<bool> lit (const std::array<std::unique_ptr<SirenWaveButton>, 4>& buttons)
 {
     std::vector<bool> result;
     for (const auto& b : buttons)
@@ -129,12 +129,12 @@ TEST_F (SirenPanelTest, ControlsShowWhatPlaysOnceBuilt)
         EXPECT_EQ (textOf (*knob), text) << knob->getComponentID();
     EXPECT_EQ (engine->sirenDelaySend.load(), 0.5f) << "showing is not reporting";
     EXPECT_EQ (engine->sirenReverbSend.load(), 0.0f);
-    EXPECT_EQ (lit (panel->waveButtons), (std::vector<bool> { false, false, false, true }));
-    EXPECT_EQ (lit (panel->lfoShapeButtons), (std::vector<bool> { true, false, false, false }));
-    EXPECT_TRUE (panel->modPitchButton.getToggleState());
-    EXPECT_FALSE (panel->modAmpButton.getToggleState());
-    EXPECT_TRUE (panel->retriggerButton.getToggleState());
-    EXPECT_TRUE (panel->quickPresetButtons[0].getToggleState());
+    EXPECT_EQ (lit (panel->shapes.waveButtons), (std::vector<bool> { false, false, false, true }));
+    EXPECT_EQ (lit (panel->shapes.lfoShapeButtons), (std::vector<bool> { true, false, false, false }));
+    EXPECT_TRUE (panel->shapes.modPitchButton.getToggleState());
+    EXPECT_FALSE (panel->shapes.modAmpButton.getToggleState());
+    EXPECT_TRUE (panel->shapes.retriggerButton.getToggleState());
+    EXPECT_TRUE (panel->presets.quickPresetButtons[0].getToggleState());
     EXPECT_EQ (panel->controls.currentFactoryPreset, 0);
     EXPECT_EQ (panel->controls.savedDelaySend, 1.0);
     EXPECT_EQ (panel->controls.savedReverbSend, 0.75);
@@ -166,21 +166,21 @@ TEST_F (SirenPanelTest, KnobTextsStaySaneWhenTheVoiceHoldsNonsense)
 TEST_F (SirenPanelTest, GlyphButtonsPickTheWaveAndTheSubOctave)
 {
     auto& s = engine->siren;
-    panel->subButton->onClick();
+    panel->shapes.subButton->onClick();
     EXPECT_EQ (s.waveform.load(), 0);
     EXPECT_TRUE (s.subOn.load());
-    EXPECT_TRUE (panel->subButton->selected);
-    EXPECT_EQ (lit (panel->waveButtons), (std::vector<bool> { false, false, false, false })) << "SUB alone is lit";
+    EXPECT_TRUE (panel->shapes.subButton->selected);
+    EXPECT_EQ (lit (panel->shapes.waveButtons), (std::vector<bool> { false, false, false, false })) << "SUB alone is lit";
 
-    panel->waveButtons[2]->onClick();
+    panel->shapes.waveButtons[2]->onClick();
     EXPECT_EQ (s.waveform.load(), 2);
     EXPECT_FALSE (s.subOn.load()) << "a shape button ends the sub-octave";
-    EXPECT_FALSE (panel->subButton->selected);
-    EXPECT_EQ (lit (panel->waveButtons), (std::vector<bool> { false, false, true, false }));
+    EXPECT_FALSE (panel->shapes.subButton->selected);
+    EXPECT_EQ (lit (panel->shapes.waveButtons), (std::vector<bool> { false, false, true, false }));
 
-    panel->lfoShapeButtons[3]->onClick();
+    panel->shapes.lfoShapeButtons[3]->onClick();
     EXPECT_EQ (s.lfoWave.load(), 3);
-    EXPECT_EQ (lit (panel->lfoShapeButtons), (std::vector<bool> { false, false, false, true }));
+    EXPECT_EQ (lit (panel->shapes.lfoShapeButtons), (std::vector<bool> { false, false, false, true }));
 }
 
 // The target buttons share a radio group: clicking the unlit one leaves manual
@@ -211,13 +211,13 @@ TEST_F (SirenPanelTest, TargetButtonsSetTheTargetsAndWakeTheSweep)
         s.mode = 1;
         s.modRate = 0.02f;
         s.modDepth = 0.5f;
-        click (c.clickAmp ? panel->modAmpButton : panel->modPitchButton);
+        click (c.clickAmp ? panel->shapes.modAmpButton : panel->shapes.modPitchButton);
 
         EXPECT_EQ (s.modDestFlags.load(), c.flags);
-        EXPECT_EQ (panel->modAmpButton.getToggleState(), c.clickAmp);
-        EXPECT_EQ (panel->modPitchButton.getToggleState(), ! c.clickAmp);
+        EXPECT_EQ (panel->shapes.modAmpButton.getToggleState(), c.clickAmp);
+        EXPECT_EQ (panel->shapes.modPitchButton.getToggleState(), ! c.clickAmp);
         EXPECT_EQ (s.mode.load(), c.leavesManual ? 2 : 1);
-        EXPECT_EQ (panel->manualButton.getToggleState(), ! c.leavesManual);
+        EXPECT_EQ (panel->shapes.manualButton.getToggleState(), ! c.leavesManual);
         EXPECT_FLOAT_EQ (s.modRate.load(), c.leavesManual ? 0.5f : 0.02f);
         EXPECT_FLOAT_EQ (s.modDepth.load(), c.leavesManual ? 12.0f : 0.5f);
         if (c.leavesManual)
@@ -232,19 +232,19 @@ TEST_F (SirenPanelTest, ManualModeReturnsToTheSweepItLeft)
 {
     auto& s = engine->siren;
     s.mode = 5;
-    click (panel->manualButton);
+    click (panel->shapes.manualButton);
     EXPECT_EQ (s.mode.load(), 1);
     EXPECT_EQ (panel->controls.modeBeforeManual, 5);
-    click (panel->manualButton);
+    click (panel->shapes.manualButton);
     EXPECT_EQ (s.mode.load(), 5);
 
     // Manual mode that came from elsewhere (a preset, a session) leaves to the plain sweep.
     panel->controls.modeBeforeManual = -1;
     s.mode = 1;
-    panel->manualButton.setToggleState (true, juce::dontSendNotification);
-    click (panel->manualButton);
+    panel->shapes.manualButton.setToggleState (true, juce::dontSendNotification);
+    click (panel->shapes.manualButton);
     EXPECT_EQ (s.mode.load(), 2);
-    EXPECT_FALSE (panel->manualButton.getToggleState());
+    EXPECT_FALSE (panel->shapes.manualButton.getToggleState());
 }
 
 TEST_F (SirenPanelTest, HoldLatchesTheGateAndRetriggerFollowsItsButton)
@@ -257,9 +257,9 @@ TEST_F (SirenPanelTest, HoldLatchesTheGateAndRetriggerFollowsItsButton)
     EXPECT_FALSE (panel->controls.holdLatched);
     EXPECT_FALSE (s.trigger.load());
 
-    click (panel->retriggerButton);
+    click (panel->shapes.retriggerButton);
     EXPECT_FALSE (s.lfoRetrig.load());
-    click (panel->retriggerButton);
+    click (panel->shapes.retriggerButton);
     EXPECT_TRUE (s.lfoRetrig.load());
 }
 

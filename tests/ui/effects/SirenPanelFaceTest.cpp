@@ -83,20 +83,20 @@ TEST_F (SirenPanelTest, ScopeBadgeExistsOnlyOnTheExpandedFace)
     panel->expanded = true;
     panel->setSize (1424, 240);
     test::paintToImage (*panel);
-    const auto badge = panel->scopeBadgeArea;
+    const auto badge = panel->scope.badgeArea;
     EXPECT_FALSE (badge.isEmpty());
-    EXPECT_NEAR (badge.getCentreX(), panel->scopeArea.getCentreX(), 1);
-    EXPECT_EQ (badge.getBottom(), panel->scopeArea.getY() - 2 - 5 + 13);
+    EXPECT_NEAR (badge.getCentreX(), panel->scope.area.getCentreX(), 1);
+    EXPECT_EQ (badge.getBottom(), panel->scope.area.getY() - 2 - 5 + 13);
 
     panel->expanded = false;
     panel->setSize (1424, 40);
     test::paintToImage (*panel);
-    EXPECT_TRUE (panel->scopeBadgeArea.isEmpty());
+    EXPECT_TRUE (panel->scope.badgeArea.isEmpty());
 }
 
 TEST_F (SirenPanelTest, GlyphButtonsRingOnlyWhileALearnModeWaits)
 {
-    SirenPanel::WaveButton button (1, juce::Colour (0xff3a9aaau));
+    SirenWaveButton button (1, juce::Colour (0xff3a9aaau));
     button.ringPulse = [] { return 0.8f; };
     button.setSize (28, 26);
     for (const auto selected : { false, true })
@@ -126,7 +126,7 @@ TEST_F (SirenPanelTest, TinyGlyphButtonsPaintWithoutNegativeSizes)
     for (const auto glyph : { 0, 3, 4 })
         for (const auto size : { 0, 1, 2, 3, 5 })
         {
-            SirenPanel::WaveButton button (glyph, juce::Colours::orange);
+            SirenWaveButton button (glyph, juce::Colours::orange);
             button.selected = size % 2 == 1;
             button.setSize (size, size);
             midiLearnModeOn = size > 2;
@@ -154,8 +154,8 @@ TEST_F (SirenPanelTest, NonsenseInTheVoiceKeepsTicksAndPaintsFinite)
         for (int tick = 0; tick < 40; ++tick)
         {
             panel->timerCallback();
-            ASSERT_TRUE (std::isfinite (panel->scopePhase) && panel->scopePhase >= 0.0f && panel->scopePhase < 1.0f)
-                << panel->scopePhase;
+            ASSERT_TRUE (std::isfinite (panel->scope.phase) && panel->scope.phase >= 0.0f && panel->scope.phase < 1.0f)
+                << panel->scope.phase;
         }
         for (const auto expanded : { true, false })
         {

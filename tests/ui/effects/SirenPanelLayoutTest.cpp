@@ -50,7 +50,7 @@ TEST_F (SirenPanelTest, FacesPlaceTheirControls)
         EXPECT_EQ (panel->lfoBox, c.lfo);
         EXPECT_EQ (panel->echoBox, c.echo);
         EXPECT_EQ (panel->effectsBox, c.effects);
-        EXPECT_EQ (panel->scopeArea, c.scope);
+        EXPECT_EQ (panel->scope.area, c.scope);
         EXPECT_EQ (panel->miniScopeArea, c.miniScope);
         // The scope's frame (2 px around it) stays inside the panel.
         EXPECT_TRUE (c.scope.isEmpty() || panel->getLocalBounds().contains (c.scope.expanded (2)));
@@ -61,11 +61,11 @@ TEST_F (SirenPanelTest, ExpandedFaceSetsTheSectionControlsInTheirBoxes)
 {
     panel->expanded = true;
     panel->setSize (1424, 240);
-    for (auto* c : std::initializer_list<juce::Component*> { panel->waveButtons[0].get(), panel->waveButtons[3].get(), panel->subButton.get(),
+    for (auto* c : std::initializer_list<juce::Component*> { panel->shapes.waveButtons[0].get(), panel->shapes.waveButtons[3].get(), panel->shapes.subButton.get(),
                                                              panel->pitchKnob.get(), panel->glideKnob.get(), panel->toneKnob.get(),
                                                              panel->decayKnob.get() })
         EXPECT_TRUE (panel->oscillatorBox.contains (c->getBounds())) << c->getComponentID();
-    for (auto* c : std::initializer_list<juce::Component*> { panel->lfoShapeButtons[0].get(), &panel->modPitchButton, &panel->modAmpButton,
+    for (auto* c : std::initializer_list<juce::Component*> { panel->shapes.lfoShapeButtons[0].get(), &panel->shapes.modPitchButton, &panel->shapes.modAmpButton,
                                                              panel->modRateKnob.get(), panel->modDepthKnob.get(),
                                                              panel->wobRateKnob.get(), panel->wobbleKnob.get() })
         EXPECT_TRUE (panel->lfoBox.contains (c->getBounds())) << c->getComponentID();
@@ -85,12 +85,12 @@ TEST_F (SirenPanelTest, ExpandedFaceSetsTheSectionControlsInTheirBoxes)
     panel->resized();
     for (auto* c : std::initializer_list<juce::Component*> { &panel->setSlotButtons[0], panel->pitchKnob.get(), &panel->spinButton,
                                                              &panel->delaySendButton, &panel->outputLabel, panel->echoStrip.get(),
-                                                             panel->waveButtons[0].get(), &panel->manualButton })
+                                                             panel->shapes.waveButtons[0].get(), &panel->shapes.manualButton })
         EXPECT_TRUE (c->getBounds().isEmpty()) << c->getComponentID();
-    for (auto* c : std::initializer_list<juce::Component*> { &panel->saveButton, &panel->loadButton, &panel->initButton,
-                                                             &panel->factoryPresetButton, &panel->quickPresetButtons[0] })
+    for (auto* c : std::initializer_list<juce::Component*> { &panel->presets.saveButton, &panel->presets.loadButton, &panel->presets.initButton,
+                                                             &panel->presets.factoryPresetButton, &panel->presets.quickPresetButtons[0] })
         EXPECT_TRUE (c->getBounds().isEmpty());
-    EXPECT_FALSE (panel->presetDisplay.getBounds().isEmpty());
+    EXPECT_FALSE (panel->presets.presetDisplay.getBounds().isEmpty());
     EXPECT_FALSE (panel->vuMeter.isShowing());
 }
 
@@ -105,7 +105,7 @@ TEST_F (SirenPanelTest, AnySizeLaysOutWithoutNegativeSizes)
             panel->setSize (w, h);
             panel->resized();
             expectNoNegativeSize (*panel);
-            for (const auto& r : { panel->scopeArea, panel->miniScopeArea, panel->oscillatorBox, panel->lfoBox, panel->echoBox,
+            for (const auto& r : { panel->scope.area, panel->miniScopeArea, panel->oscillatorBox, panel->lfoBox, panel->echoBox,
                                    panel->effectsBox })
                 EXPECT_TRUE (r.getWidth() >= 0 && r.getHeight() >= 0);
             if ((long long) w * h <= 1424 * 600)

@@ -7,7 +7,7 @@
 
 TEST_F (SirenPanelTest, ManualModeAtTheLowestPitchStepPlaysLowE)
 {
-    panel->manualButton.setToggleState (true, juce::sendNotification);
+    panel->shapes.manualButton.setToggleState (true, juce::sendNotification);
     ASSERT_EQ (engine->siren.mode.load(), 1);
     panel->pitchKnob->getSlider().setValue (0.0, juce::sendNotificationSync);
     press (panel->triggerButton);

@@ -28,12 +28,12 @@ TEST_F (SirenPanelTest, ButtonsAndTicksShareNothingUnguardedWithTheAudioThread)
     int gestures = 0;
     for (int round = 0; (gestures < 2000 || blocks.load() < 400) && round < 1000000; ++round)
     {
-        panel->manualButton.setToggleState (! panel->manualButton.getToggleState(), juce::sendNotification);
-        (round % 2 == 0 ? panel->modAmpButton : panel->modPitchButton).setToggleState (true, juce::sendNotification);
-        panel->waveButtons[(size_t) (round % 4)]->onClick();
+        panel->shapes.manualButton.setToggleState (! panel->shapes.manualButton.getToggleState(), juce::sendNotification);
+        (round % 2 == 0 ? panel->shapes.modAmpButton : panel->shapes.modPitchButton).setToggleState (true, juce::sendNotification);
+        panel->shapes.waveButtons[(size_t) (round % 4)]->onClick();
         if (round % 5 == 0)
-            panel->subButton->onClick();
-        panel->lfoShapeButtons[(size_t) ((round + 1) % 4)]->onClick();
+            panel->shapes.subButton->onClick();
+        panel->shapes.lfoShapeButtons[(size_t) ((round + 1) % 4)]->onClick();
         panel->pitchKnob->getSlider().setValue (round % 12, juce::sendNotificationSync);
         panel->timerCallback();
         if (round % 200 == 0)

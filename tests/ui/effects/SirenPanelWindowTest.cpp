@@ -69,7 +69,7 @@ public:
         for (int row = 0; row < 6; ++row)
             for (int glyph = 0; glyph < 5; ++glyph)
             {
-                auto& b = *buttons.emplace_back (std::make_unique<SirenPanel::WaveButton> (glyph, colours[row / 2]));
+                auto& b = *buttons.emplace_back (std::make_unique<SirenWaveButton> (glyph, colours[row / 2]));
                 b.selected = row % 2 == 1;
                 b.ringPulse = [] { return 0.8f; };
                 b.setBounds (6 + glyph * 34, 6 + row * 32, 28, 26);
@@ -81,7 +81,7 @@ public:
     void paint (juce::Graphics& g) override { g.fillAll (juce::Colour (Palette::getColour (Palette::panel))); }
 
 private:
-    std::vector<std::unique_ptr<SirenPanel::WaveButton>> buttons;
+    std::vector<std::unique_ptr<SirenWaveButton>> buttons;
 };
 
 }   // namespace
@@ -120,9 +120,9 @@ TEST_F (SirenPanelTest, TriggerBendAndSpinPlayWhileHeld)
     test::mouseUpThroughPeer (panel->triggerButton, centreOf (panel->triggerButton));
     EXPECT_FALSE (s.trigger.load());
 
-    test::mouseDownThroughPeer (panel->bendButton, centreOf (panel->bendButton));
+    test::mouseDownThroughPeer (panel->shapes.bendButton, centreOf (panel->shapes.bendButton));
     EXPECT_TRUE (s.bend.load());
-    test::mouseUpThroughPeer (panel->bendButton, centreOf (panel->bendButton));
+    test::mouseUpThroughPeer (panel->shapes.bendButton, centreOf (panel->shapes.bendButton));
     EXPECT_FALSE (s.bend.load());
 
     auto& echo = engine->sirenEcho;
@@ -153,7 +153,7 @@ TEST_F (SirenPanelTest, HeldButtonPressesNeverReachThePanelSurface)
     panel->setSize (120, 40);
     panel->resized();
     const auto box = SirenPanelLayout::toggleBox (120, 40, false).getCentre().toFloat();
-    for (auto* button : { &panel->triggerButton, &panel->bendButton, &panel->spinButton })
+    for (auto* button : { &panel->triggerButton, &panel->shapes.bendButton, &panel->spinButton })
     {
         panel->mouseDown (test::mouseAt (*button, box));
         panel->mouseUp (test::mouseAt (*button, box, juce::ModifierKeys()));
@@ -204,17 +204,17 @@ TEST_F (SirenPanelTest, ScopeBadgeOpensItsMenuOnlyWhenExpanded)
     panel->expanded = true;
     panel->setSize (1424, 240);
     ASSERT_TRUE (test::showInWindow (*panel));
-    ASSERT_TRUE (test::runMessageLoopUntil ([this] { return ! panel->scopeBadgeArea.isEmpty(); }));
-    const auto badge = panel->scopeBadgeArea.getCentre();
+    ASSERT_TRUE (test::runMessageLoopUntil ([this] { return ! panel->scope.badgeArea.isEmpty(); }));
+    const auto badge = panel->scope.badgeArea.getCentre();
 
     clickThroughPeer (*panel, badge);
     EXPECT_TRUE (juce::PopupMenu::dismissAllActiveMenus());
     test::runMessageLoopFor (100);
-    EXPECT_EQ (panel->scopeMode, SirenPanel::splitWavePitch) << "a dismissed menu changes nothing";
+    EXPECT_EQ (panel->scope.mode, SirenScope::splitWavePitch) << "a dismissed menu changes nothing";
 
     panel->expanded = false;
     panel->setSize (1424, 40);
-    ASSERT_TRUE (test::runMessageLoopUntil ([this] { return panel->scopeBadgeArea.isEmpty(); }));
+    ASSERT_TRUE (test::runMessageLoopUntil ([this] { return panel->scope.badgeArea.isEmpty(); }));
     panel->setSize (1424, 240);   // taller, but still the collapsed face
     clickThroughPeer (*panel, badge);
     EXPECT_FALSE (juce::PopupMenu::dismissAllActiveMenus());
@@ -230,7 +230,7 @@ TEST_F (SirenPanelTest, ScopeMenuIdsPickTheView)
         bool ticked;
     };
     std::vector<Item> items;
-    const auto menu = panel->buildScopeMenu();
+    const auto menu = panel->scope.buildMenu();
     for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
         items.push_back ({ it.getItem().itemID, it.getItem().text, it.getItem().isTicked });
     ASSERT_EQ (items.size(), 6u);
@@ -246,7 +246,7 @@ TEST_F (SirenPanelTest, ScopeMenuIdsPickTheView)
     for (const auto& [id, mode] : results)
     {
         panel->handleScopeMenuResult (id);
-        EXPECT_EQ (panel->scopeMode, mode) << id;
+        EXPECT_EQ (panel->scope.mode, mode) << id;
     }
 }
 
@@ -257,7 +257,7 @@ TEST_F (SirenPanelTest, GlyphButtonsActOnThePressAndLightenUnderThePointer)
     panel->expanded = true;
     panel->setSize (1424, 240);
     ASSERT_TRUE (test::showInWindow (*panel));
-    auto& saw = *panel->waveButtons[2];
+    auto& saw = *panel->shapes.waveButtons[2];
     int presses = 0;
     saw.onClick = [&] { ++presses; };
     test::mouseDownThroughPeer (saw, centreOf (saw));

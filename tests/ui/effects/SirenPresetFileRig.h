@@ -16,7 +16,7 @@ protected:
         SirenPanelTest::SetUp();
         auto scripted = std::make_unique<ScriptedPresetDialogs>();
         dialogs = scripted.get();
-        panel->presetDialogs = std::move (scripted);
+        panel->presets.presetDialogs = std::move (scripted);
     }
 
     using MenuEntry = test::MenuEntry;

@@ -42,11 +42,11 @@ TEST_F (SirenPresetFileTest, StartSoundIsWrittenAsTheGoldenFile)
 
 TEST_F (SirenPresetFileTest, SavingGivesTheSirenExtensionAndChangesNoName)
 {
-    panel->presetDisplay.setButtonText ("LASER");
+    panel->presets.presetDisplay.setButtonText ("LASER");
     for (const auto* chosen : { "warm.siren", "warm" })
     {
         presetFile ("warm.twsiren").deleteFile();
-        panel->openSavePresetDialog();
+        panel->presets.openSavePresetDialog();
         ASSERT_TRUE (dialogs->chooserOpen());
         EXPECT_EQ (dialogs->choosers.back().title, "Save Siren Preset");
         EXPECT_EQ (dialogs->choosers.back().pattern, "*.twsiren");
@@ -56,10 +56,10 @@ TEST_F (SirenPresetFileTest, SavingGivesTheSirenExtensionAndChangesNoName)
         EXPECT_TRUE (presetFile ("warm.twsiren").existsAsFile()) << chosen;
     }
     EXPECT_FALSE (presetFile ("warm.siren").exists());
-    EXPECT_EQ (panel->presetDisplay.getButtonText(), "LASER");
+    EXPECT_EQ (panel->presets.presetDisplay.getButtonText(), "LASER");
     EXPECT_TRUE (panel->controls.presetName().isEmpty());
 
-    panel->openSavePresetDialog();
+    panel->presets.openSavePresetDialog();
     dialogs->choose ({});   // cancelled: nothing written
     EXPECT_EQ (listPresetFiles ("twsiren").size(), 1);
 }
@@ -86,9 +86,9 @@ TEST_F (SirenPresetFileTest, LoadedNameShowsWholeUpToSixteenCharacters)
     panel->controls.savePresetFile (presetFile ("ABCDEFGHIJKLMNOP"));
     panel->controls.savePresetFile (presetFile ("ABCDEFGHIJKLMNOPQ"));
     panel->controls.loadSavedPreset (presetFile ("ABCDEFGHIJKLMNOP.twsiren"));
-    EXPECT_EQ (panel->presetDisplay.getButtonText(), "ABCDEFGHIJKLMNOP");
+    EXPECT_EQ (panel->presets.presetDisplay.getButtonText(), "ABCDEFGHIJKLMNOP");
     panel->controls.loadPresetFile (presetFile ("ABCDEFGHIJKLMNOPQ.twsiren"));
-    EXPECT_EQ (panel->presetDisplay.getButtonText(), "ABCDEFGHIJKLMN..");
+    EXPECT_EQ (panel->presets.presetDisplay.getButtonText(), "ABCDEFGHIJKLMN..");
     EXPECT_EQ (panel->controls.presetName(), "ABCDEFGHIJKLMNOPQ");
 }
 
@@ -145,7 +145,7 @@ TEST_F (SirenPresetFileTest, PitchOnlyFileThroughEachReader)
 
 TEST_F (SirenPresetFileTest, MenuHoldsFixedItemsFactoryRowsAndNoSavedSectionWithoutFiles)
 {
-    const auto entries = entriesOf (panel->buildPresetMenu());
+    const auto entries = entriesOf (panel->presets.buildPresetMenu());
     ASSERT_EQ (entries.size(), 3u + 63u);
     EXPECT_EQ (entries[0].id, 1);
     EXPECT_EQ (entries[0].text, "Save Preset...");
@@ -161,7 +161,7 @@ TEST_F (SirenPresetFileTest, MenuHoldsFixedItemsFactoryRowsAndNoSavedSectionWith
         EXPECT_EQ (e.subMenu, "Factory Presets");
         EXPECT_EQ (e.ticked, row == panel->controls.currentFactoryPreset);
     }
-    EXPECT_EQ (lastTopLevelText (panel->buildPresetMenu()), "Factory Presets");
+    EXPECT_EQ (lastTopLevelText (panel->presets.buildPresetMenu()), "Factory Presets");
 }
 
 // However many files there are, no saved or delete item shares an id with
@@ -174,7 +174,7 @@ TEST_F (SirenPresetFileTest, SavedAndDeleteItemsNeverMeet)
         getPresetFolder().deleteRecursively();
         for (int i = 0; i < count; ++i)
             ASSERT_TRUE (writePreset ("p" + juce::String (i).paddedLeft ('0', 3) + ".twsiren", "<SirenPreset/>"));
-        const auto entries = entriesOf (panel->buildPresetMenu());
+        const auto entries = entriesOf (panel->presets.buildPresetMenu());
         std::set<int> ids;
         int saved = 0, deletes = 0;
         for (const auto& e : entries)
@@ -194,49 +194,49 @@ TEST_F (SirenPresetFileTest, MenuResultsLoadDeleteAndReset)
     panel->controls.savePresetFile (presetFile ("alarm"));
     panel->controls.applyFactoryPreset (2);
 
-    panel->showPresetMenu();
+    panel->presets.showPresetMenu();
     const auto entries = entriesOf (dialogs->menus.back());
     const auto load = idOf (entries, "alarm", "");
     dialogs->pick (load);
     EXPECT_EQ (engine->siren.mode.load(), 7);
-    EXPECT_EQ (panel->presetDisplay.getButtonText(), "alarm");
+    EXPECT_EQ (panel->presets.presetDisplay.getButtonText(), "alarm");
 
-    panel->showPresetMenu();
+    panel->presets.showPresetMenu();
     dialogs->pick (705);
     EXPECT_EQ (panel->controls.currentFactoryPreset, 5);
-    EXPECT_EQ (panel->presetDisplay.getButtonText(), factorySirenPresets[5].name);
+    EXPECT_EQ (panel->presets.presetDisplay.getButtonText(), factorySirenPresets[5].name);
     EXPECT_EQ (panel->controls.presetName(), "alarm");
 
-    panel->showPresetMenu();
+    panel->presets.showPresetMenu();
     dialogs->pick (3);   // INIT: row 0, "PRESET", the arrows' row unchanged
-    EXPECT_EQ (panel->presetDisplay.getButtonText(), "PRESET");
+    EXPECT_EQ (panel->presets.presetDisplay.getButtonText(), "PRESET");
     EXPECT_TRUE (panel->controls.presetName().isEmpty());
     EXPECT_EQ (panel->controls.currentFactoryPreset, 5);
     EXPECT_NEAR (engine->siren.pitch.load(), 220.0f, 0.01f);
     EXPECT_EQ (engine->siren.modRate.load(), 1.5f);
 
-    panel->showPresetMenu();
+    panel->presets.showPresetMenu();
     dialogs->pick (1);
     ASSERT_TRUE (dialogs->chooserOpen());
     EXPECT_TRUE (dialogs->choosers.back().saving);
     dialogs->choose ({});
-    panel->showPresetMenu();
+    panel->presets.showPresetMenu();
     dialogs->pick (2);
     ASSERT_TRUE (dialogs->chooserOpen());
     EXPECT_EQ (dialogs->choosers.back().title, "Load Siren Preset");
     EXPECT_FALSE (dialogs->choosers.back().saving);
     dialogs->choose ({});
-    EXPECT_EQ (panel->presetDisplay.getButtonText(), "PRESET");
+    EXPECT_EQ (panel->presets.presetDisplay.getButtonText(), "PRESET");
 }
 
 TEST_F (SirenPresetFileTest, DeleteAsksAndOnlyDeleteRemoves)
 {
     const auto file = presetFile ("gone.twsiren");
     panel->controls.savePresetFile (file);
-    panel->presetDisplay.setButtonText ("KEPT");
+    panel->presets.presetDisplay.setButtonText ("KEPT");
     for (const auto confirm : { false, true })
     {
-        panel->showPresetMenu();
+        panel->presets.showPresetMenu();
         dialogs->pick (idOf (entriesOf (dialogs->menus.back()), "gone", "Delete Preset"));
         ASSERT_TRUE (dialogs->questionOpen());
         const auto& q = dialogs->questions.back();
@@ -247,7 +247,7 @@ TEST_F (SirenPresetFileTest, DeleteAsksAndOnlyDeleteRemoves)
         dialogs->answer (confirm);
         EXPECT_EQ (file.existsAsFile(), ! confirm);
     }
-    EXPECT_EQ (panel->presetDisplay.getButtonText(), "KEPT");
+    EXPECT_EQ (panel->presets.presetDisplay.getButtonText(), "KEPT");
 }
 
 // The menu keeps the list it was built from: a file gone by the time its item
@@ -256,22 +256,22 @@ TEST_F (SirenPresetFileTest, FileGoneBetweenMenuAndChoiceDoesNothing)
 {
     panel->controls.applyFactoryPreset (20);
     panel->controls.savePresetFile (presetFile ("b"));
-    panel->showPresetMenu();
+    panel->presets.showPresetMenu();
     const auto load = idOf (entriesOf (dialogs->menus.back()), "b", "");
     presetFile ("b.twsiren").deleteFile();
     panel->controls.applyFactoryPreset (2);
     panel->controls.savePresetFile (presetFile ("a"));
     dialogs->pick (load);
     EXPECT_EQ (engine->siren.mode.load(), 4);
-    EXPECT_EQ (panel->presetDisplay.getButtonText(), "LASER");
+    EXPECT_EQ (panel->presets.presetDisplay.getButtonText(), "LASER");
 }
 
 // The menu's answer after the panel went: nothing happens.
 TEST_F (SirenPresetFileTest, AnswersAfterThePanelWentReachNothing)
 {
-    panel->showPresetMenu();
-    panel->openLoadPresetDialog();
-    const auto kept = std::move (panel->presetDialogs);
+    panel->presets.showPresetMenu();
+    panel->presets.openLoadPresetDialog();
+    const auto kept = std::move (panel->presets.presetDialogs);
     panel.reset();
     dialogs->pick (705);
     dialogs->choose (presetFile ("x.twsiren"));

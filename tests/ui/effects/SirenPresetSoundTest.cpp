@@ -51,11 +51,11 @@ TEST_P (SirenPresetRowTest, RowSurvivesAFileAndSounds)
     panel->pitchKnob->getSlider().setValue (2.0, juce::sendNotificationSync);
     panel->outputKnob->getSlider().setValue (0.2, juce::sendNotificationSync);
     panel->delaySendKnob->getSlider().setValue (0.9, juce::sendNotificationSync);
-    panel->showPresetMenu();
+    panel->presets.showPresetMenu();
     dialogs->pick (idOf (entriesOf (dialogs->menus.back()), "row", ""));
     EXPECT_EQ (voiceOf (engine->siren), voice);
     EXPECT_EQ (std::pair (engine->sirenDelaySend.load(), engine->sirenReverbSend.load()), sends);
-    EXPECT_EQ (panel->presetDisplay.getButtonText(), "row");
+    EXPECT_EQ (panel->presets.presetDisplay.getButtonText(), "row");
 
     engine->sirenDelaySend = 0.0f;
     engine->sirenReverbSend = 0.0f;
@@ -167,7 +167,7 @@ TEST_F (SirenPresetFileTest, HostileFilesLeaveAPlayableVoice)
         {
             SCOPED_TRACE (juce::String (c.what) + " " + file.getFileName() + (dialogReader ? " (dialog)" : " (menu)"));
             panel->controls.applyFactoryPreset (20);
-            panel->presetDisplay.setButtonText ("BEFORE");
+            panel->presets.presetDisplay.setButtonText ("BEFORE");
             const auto before = voiceOf (engine->siren);
             engine->sirenDelaySend = -1.0f;   // no file sends this
             if (dialogReader)
@@ -177,7 +177,7 @@ TEST_F (SirenPresetFileTest, HostileFilesLeaveAPlayableVoice)
             if (c.refused)
             {
                 EXPECT_EQ (voiceOf (engine->siren), before);
-                EXPECT_EQ (panel->presetDisplay.getButtonText(), "BEFORE");
+                EXPECT_EQ (panel->presets.presetDisplay.getButtonText(), "BEFORE");
                 EXPECT_EQ (engine->sirenDelaySend.load(), -1.0f);
                 continue;
             }
@@ -228,6 +228,6 @@ TEST_F (SirenPresetFileTest, UnreadableFileChangesNothing)
     const auto before = voiceOf (engine->siren);
     test::runObeyingFilePermissions ([&] { panel->controls.loadSavedPreset (file); });
     EXPECT_EQ (voiceOf (engine->siren), before);
-    EXPECT_EQ (panel->presetDisplay.getButtonText(), "ALARM");
+    EXPECT_EQ (panel->presets.presetDisplay.getButtonText(), "ALARM");
     chmod (file.getFullPathName().toRawUTF8(), 0644);
 }

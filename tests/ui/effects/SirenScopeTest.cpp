@@ -124,13 +124,13 @@ TEST_F (SirenPanelTest, TriggerUnderHoldRestartsTheSweepButNotTheScope)
         render (0.05);
         panel->timerCallback();
     }
-    const auto before = panel->pitchHistory;
+    const auto before = panel->scope.pitchHistory;
     ASSERT_GT (before.back(), 0.0f) << "the sweep is under way";
     press (panel->triggerButton);
     render (0.05);
     panel->timerCallback();
     for (size_t i = 0; i + 1 < before.size(); ++i)
-        ASSERT_EQ (panel->pitchHistory[i], before[i + 1]) << "shifted by one, not reset: " << i;
+        ASSERT_EQ (panel->scope.pitchHistory[i], before[i + 1]) << "shifted by one, not reset: " << i;
 }
 
 TEST (SirenScope, NoteLadderSpansTheSweepAndNeverMoreThanFiftyTwoRows)
@@ -164,7 +164,7 @@ TEST (SirenScope, MiniScopeGatesThreeCyclesAndDrawsNothingInSilence)
     juce::Image image (juce::Image::ARGB, 200, 30, true);
     {
         juce::Graphics g (image);
-        SirenScope::paintMini (g, image.getBounds(), { d, 0.0f, pitch, level, SirenPanel::splitWavePitch });
+        SirenScope::paintMini (g, image.getBounds(), { d, 0.0f, pitch, level, SirenScope::splitWavePitch });
     }
     // Column by column: is the trace in the upper (open) half? Count the openings.
     int runs = 0;
@@ -185,7 +185,7 @@ TEST (SirenScope, MiniScopeGatesThreeCyclesAndDrawsNothingInSilence)
     juce::Image silent (juce::Image::ARGB, 200, 30, true);
     {
         juce::Graphics g (silent);
-        SirenScope::paintMini (g, silent.getBounds(), { d, 0.0f, pitch, level, SirenPanel::splitWavePitch });
+        SirenScope::paintMini (g, silent.getBounds(), { d, 0.0f, pitch, level, SirenScope::splitWavePitch });
     }
     for (int y = 0; y < 30; ++y)
         for (int x = 0; x < 200; ++x)

@@ -81,17 +81,17 @@ TEST_F (SirenPanelTest, StoredSlotComesBackOnTheSameSteps)
 {
     panel->pitchKnob->getSlider().setValue (3, juce::sendNotificationSync);
     panel->modRateKnob->getSlider().setValue (9, juce::sendNotificationSync);
-    panel->subButton->onClick();
+    panel->shapes.subButton->onClick();
     panel->controls.storeSlot (3);
     panel->pitchKnob->getSlider().setValue (10, juce::sendNotificationSync);
-    panel->waveButtons[1]->onClick();
+    panel->shapes.waveButtons[1]->onClick();
     panel->controls.recallSlot (3, false);
     EXPECT_EQ (stepOf (*panel->pitchKnob), 3);
     EXPECT_EQ (stepOf (*panel->modRateKnob), 9);
     EXPECT_NEAR (engine->siren.pitch.load(), 138.59f, 0.01f) << "139 Hz plays as the nearest semitone";
     EXPECT_FLOAT_EQ (engine->siren.modRate.load(), 8.0f);
     EXPECT_TRUE (engine->siren.subOn.load());
-    EXPECT_TRUE (panel->subButton->selected);
+    EXPECT_TRUE (panel->shapes.subButton->selected);
 }
 
 TEST_F (SirenPanelTest, RecallSendsTheSlotsLevels)
@@ -171,13 +171,13 @@ TEST_F (SirenPanelTest, FactoryRowsPlayAsTheirColumnsSay)
     EXPECT_EQ (s.modDepth.load(), 24.0f);
     EXPECT_EQ (panel->modDepthKnob->valueLabel.getText(), "24 st");
     EXPECT_EQ (s.mode.load(), 4);
-    EXPECT_EQ (panel->presetDisplay.getButtonText(), "LASER");
+    EXPECT_EQ (panel->presets.presetDisplay.getButtonText(), "LASER");
 
     panel->controls.applyFactoryPreset (42);   // SKY DOTTED BEEP
     EXPECT_NEAR (s.pitch.load(), 2217.46f, 0.01f);
     EXPECT_EQ (stepOf (*panel->pitchKnob), 11);
     EXPECT_EQ (s.modDestFlags.load(), 4);
-    EXPECT_TRUE (panel->modAmpButton.getToggleState() && ! panel->modPitchButton.getToggleState());
+    EXPECT_TRUE (panel->shapes.modAmpButton.getToggleState() && ! panel->shapes.modPitchButton.getToggleState());
 
     // A row without envelope or LFO shape keeps those; wobble returns to its default.
     s.lfoWave = 2;
@@ -194,7 +194,7 @@ TEST_F (SirenPanelTest, FactoryRowsPlayAsTheirColumnsSay)
     panel->controls.applyFactoryPreset (12);   // AIR RAID: envelope with sub, its wave stays lit beside SUB
     EXPECT_EQ (s.decay.load(), 2.5f);
     EXPECT_TRUE (s.subOn.load());
-    EXPECT_TRUE (panel->subButton->selected && panel->waveButtons[3]->selected);
+    EXPECT_TRUE (panel->shapes.subButton->selected && panel->shapes.waveButtons[3]->selected);
     EXPECT_EQ (s.lfoWave.load(), 2) << "LFO -1 keeps the shape";
 }
 
@@ -231,11 +231,11 @@ TEST_F (SirenPanelTest, QuickButtonsLightForTheirRowsOnly)
     {
         panel->controls.applyFactoryPreset (row);
         for (int i = 0; i < 5; ++i)
-            EXPECT_EQ (panel->quickPresetButtons[(size_t) i].getToggleState(), i == lit) << "row " << row << " button " << i;
+            EXPECT_EQ (panel->presets.quickPresetButtons[(size_t) i].getToggleState(), i == lit) << "row " << row << " button " << i;
     }
-    click (panel->quickPresetButtons[4]);
+    click (panel->presets.quickPresetButtons[4]);
     EXPECT_EQ (panel->controls.currentFactoryPreset, 4);
-    EXPECT_EQ (panel->presetDisplay.getButtonText(), "UK WAIL");
+    EXPECT_EQ (panel->presets.presetDisplay.getButtonText(), "UK WAIL");
 }
 
 TEST_F (SirenPanelTest, OutOfRangeRowsAndSlotsDoNothing)
@@ -252,7 +252,7 @@ TEST_F (SirenPanelTest, OutOfRangeRowsAndSlotsDoNothing)
         panel->controls.recallSlot (bad, true);
     }
     EXPECT_EQ (s.pitch.load(), pitch);
-    EXPECT_EQ (panel->presetDisplay.getButtonText(), "PRESET");
+    EXPECT_EQ (panel->presets.presetDisplay.getButtonText(), "PRESET");
     for (size_t i = 0; i < 4; ++i)
         EXPECT_EQ (panel->controls.slots[i].pitch, slots[i].pitch);
     panel->controls.slots[3].valid = false;
@@ -262,20 +262,20 @@ TEST_F (SirenPanelTest, OutOfRangeRowsAndSlotsDoNothing)
 
 TEST_F (SirenPanelTest, ArrowsAndTheFactoryMenuWrapThroughTheRows)
 {
-    click (panel->prevPresetArrow);
+    click (panel->presets.prevPresetArrow);
     EXPECT_EQ (panel->controls.currentFactoryPreset, 62);
-    EXPECT_EQ (panel->presetDisplay.getButtonText(), "ZULU");
-    click (panel->nextPresetArrow);
+    EXPECT_EQ (panel->presets.presetDisplay.getButtonText(), "ZULU");
+    click (panel->presets.nextPresetArrow);
     EXPECT_EQ (panel->controls.currentFactoryPreset, 0);
     panel->controls.engineChanged();
-    click (panel->prevPresetArrow);
+    click (panel->presets.prevPresetArrow);
     EXPECT_EQ (panel->controls.currentFactoryPreset, 61);
     panel->controls.engineChanged();
-    click (panel->nextPresetArrow);
+    click (panel->presets.nextPresetArrow);
     EXPECT_EQ (panel->controls.currentFactoryPreset, 0);
 
     int items = 0, ticked = 0;
-    const auto menu = panel->buildFactoryPresetMenu();
+    const auto menu = panel->presets.buildFactoryPresetMenu();
     for (juce::PopupMenu::MenuItemIterator it (menu); it.next(); ++items)
     {
         EXPECT_EQ (it.getItem().text, factorySirenPresets[(size_t) items].name);
@@ -284,15 +284,15 @@ TEST_F (SirenPanelTest, ArrowsAndTheFactoryMenuWrapThroughTheRows)
     }
     EXPECT_EQ (items, 63);
     EXPECT_EQ (ticked, 1);
-    panel->handleFactoryPresetMenuResult (24);
+    panel->presets.handleFactoryPresetMenuResult (24);
     EXPECT_EQ (panel->controls.currentFactoryPreset, 23);
-    EXPECT_EQ (panel->presetDisplay.getButtonText(), "DEEP WAIL");
+    EXPECT_EQ (panel->presets.presetDisplay.getButtonText(), "DEEP WAIL");
     for (const auto ignored : { 0, 64, -3 })
-        panel->handleFactoryPresetMenuResult (ignored);
+        panel->presets.handleFactoryPresetMenuResult (ignored);
     EXPECT_EQ (panel->controls.currentFactoryPreset, 23);
 
-    click (panel->initButton);   // row 0, the arrows' row stays
-    EXPECT_EQ (panel->presetDisplay.getButtonText(), "ROOTS WAIL");
+    click (panel->presets.initButton);   // row 0, the arrows' row stays
+    EXPECT_EQ (panel->presets.presetDisplay.getButtonText(), "ROOTS WAIL");
     EXPECT_EQ (panel->controls.currentFactoryPreset, 23);
 }
 
@@ -305,13 +305,13 @@ TEST_F (SirenPanelTest, ARecalledSlotIsWhatTheDisplayNames)
     {
         SCOPED_TRACE (slot);
         panel->controls.applyFactoryPreset (row);
-        ASSERT_NE (panel->presetDisplay.getButtonText(), "S" + juce::String (slot + 1));
+        ASSERT_NE (panel->presets.presetDisplay.getButtonText(), "S" + juce::String (slot + 1));
         panel->controls.recallSlot (slot, false);
-        EXPECT_EQ (panel->presetDisplay.getButtonText(), "S" + juce::String (slot + 1));
+        EXPECT_EQ (panel->presets.presetDisplay.getButtonText(), "S" + juce::String (slot + 1));
         for (int i = 0; i < 5; ++i)
-            EXPECT_FALSE (panel->quickPresetButtons[(size_t) i].getToggleState()) << i;
+            EXPECT_FALSE (panel->presets.quickPresetButtons[(size_t) i].getToggleState()) << i;
         // A factory row chosen afterwards takes the display back.
         panel->controls.applyFactoryPreset (row);
-        EXPECT_EQ (panel->presetDisplay.getButtonText(), juce::String (factorySirenPresets[(size_t) row].name));
+        EXPECT_EQ (panel->presets.presetDisplay.getButtonText(), juce::String (factorySirenPresets[(size_t) row].name));
     }
 }

@@ -87,7 +87,7 @@ TEST_F (SirenPanelTest, GateIdsPlayAndHold)
     EXPECT_FALSE (s.trigger.load());
 
     setId ("siren_bend", true);
-    EXPECT_TRUE (s.bend.load() && panel->bendButton.getToggleState());
+    EXPECT_TRUE (s.bend.load() && panel->shapes.bendButton.getToggleState());
     setId ("siren_bend", false);
     EXPECT_FALSE (s.bend.load());
 
@@ -122,29 +122,29 @@ TEST_F (SirenPanelTest, ModeIdsSetModesAndTargetsWithoutSideEffects)
     s.mode = 1;
     setId ("siren_mod_amp", true);
     EXPECT_EQ (s.modDestFlags.load(), 4);
-    EXPECT_FALSE (panel->modPitchButton.getToggleState());
+    EXPECT_FALSE (panel->shapes.modPitchButton.getToggleState());
     EXPECT_EQ (s.mode.load(), 1) << "an id does not leave manual mode";
     EXPECT_EQ (s.modRate.load(), 0.02f);
     setId ("siren_mod_amp", false);
     EXPECT_EQ (s.modDestFlags.load(), 0);
-    EXPECT_FALSE (panel->modPitchButton.getToggleState() || panel->modAmpButton.getToggleState());
+    EXPECT_FALSE (panel->shapes.modPitchButton.getToggleState() || panel->shapes.modAmpButton.getToggleState());
 
     setId ("siren_retrig", false);
-    EXPECT_FALSE (s.lfoRetrig.load() || panel->retriggerButton.getToggleState());
+    EXPECT_FALSE (s.lfoRetrig.load() || panel->shapes.retriggerButton.getToggleState());
 }
 
 TEST_F (SirenPanelTest, ShapeIdsWriteTheVoiceAndShowIt)
 {
     auto& s = engine->siren;
     EXPECT_EQ (idValue ("siren_wave_pulse"), 1.0f) << "lit from the start";
-    panel->subButton->onClick();
+    panel->shapes.subButton->onClick();
     for (const auto* id : { "siren_wave_sine", "siren_wave_tri", "siren_wave_saw", "siren_wave_pulse" })
         EXPECT_EQ (idValue (id), 0.0f) << id;
 
     setId ("siren_wave_saw", true);
     EXPECT_EQ (s.waveform.load(), 2);
     EXPECT_TRUE (s.subOn.load()) << "the sub-octave stays";
-    EXPECT_TRUE (panel->waveButtons[2]->selected && panel->subButton->selected);
+    EXPECT_TRUE (panel->shapes.waveButtons[2]->selected && panel->shapes.subButton->selected);
     EXPECT_EQ (idValue ("siren_wave_saw"), 1.0f);
 
     setId ("siren_lfo_pulse", true);
@@ -158,7 +158,7 @@ TEST_F (SirenPanelTest, ShapeIdsWriteTheVoiceAndShowIt)
     setId ("siren_sub", false);
     EXPECT_FALSE (s.subOn.load());
     EXPECT_EQ (panel->controls.currentFactoryPreset, -1);
-    click (panel->nextPresetArrow);
+    click (panel->presets.nextPresetArrow);
     EXPECT_EQ (panel->controls.currentFactoryPreset, 0);
 }
 
@@ -171,14 +171,14 @@ TEST_F (SirenPanelTest, RefreshShowsWhatTheVoiceHolds)
     s.lfoRetrig = false;
     engine->sirenReverbSend = 0.3f;
     panel->controls.engineChanged();
-    EXPECT_TRUE (panel->modAmpButton.getToggleState());
-    EXPECT_FALSE (panel->modPitchButton.getToggleState()) << "both bits: only AMP lit";
+    EXPECT_TRUE (panel->shapes.modAmpButton.getToggleState());
+    EXPECT_FALSE (panel->shapes.modPitchButton.getToggleState()) << "both bits: only AMP lit";
     EXPECT_EQ (panel->modDepthKnob->valueLabel.getText(), "24 st");
     EXPECT_EQ (s.modDepth.load(), 36.0f) << "the voice keeps its depth";
-    EXPECT_TRUE (panel->manualButton.getToggleState());
-    EXPECT_FALSE (panel->retriggerButton.getToggleState());
+    EXPECT_TRUE (panel->shapes.manualButton.getToggleState());
+    EXPECT_FALSE (panel->shapes.retriggerButton.getToggleState());
     EXPECT_EQ (panel->reverbSendKnob->valueLabel.getText(), "30%");
     EXPECT_EQ (engine->sirenReverbSend.load(), 0.3f) << "a refresh reports nothing";
-    for (const auto& quick : panel->quickPresetButtons)
+    for (const auto& quick : panel->presets.quickPresetButtons)
         EXPECT_FALSE (quick.getToggleState());
 }

@@ -26,7 +26,7 @@ TEST_F (MainInputDrawer, MicAndLineShowTheirViewOfTheOnePanel)
     EXPECT_EQ (m.drawers.inputDrawer->contentHeight, panel->neededHeight());
     EXPECT_TRUE (m.drawers.inputDrawer->isParentOf (panel));
     EXPECT_TRUE (panel->micOnButton.isVisible());
-    EXPECT_FALSE (panel->line1OnButton.isVisible());
+    EXPECT_FALSE (panel->line1.onButton.isVisible());
     EXPECT_FLOAT_EQ (m.engine.micGain.load(), 2.5f);   // opening the drawer keeps the live mic's gain
     // Buttons in the drawer act on the press.
     EXPECT_TRUE (panel->gateButton.getTriggeredOnMouseDown());
@@ -40,7 +40,7 @@ TEST_F (MainInputDrawer, MicAndLineShowTheirViewOfTheOnePanel)
     EXPECT_EQ (panel->viewMode, 2);
     EXPECT_EQ (m.drawers.inputDrawer->contentHeight, panel->neededHeight());
     EXPECT_FALSE (panel->micOnButton.isVisible());
-    EXPECT_TRUE (panel->line2OnButton.isVisible());
+    EXPECT_TRUE (panel->line2.onButton.isVisible());
 
     // A press on GATE inside the drawer reaches the engine and keeps the drawer open.
     ASSERT_TRUE (test::runMessageLoopUntil ([&m] { return m.drawers.inputDrawer->slidePosition >= 1.0f; }));

@@ -1,7 +1,4 @@
-// The TAPE CHARACTER call-out: eight knobs on the echo's wow, flutter, drive,
-// head low-pass and sample-and-hold, built fresh each time it opens. They set
-// the echo through its controls, as a controller does; the values live in the
-// echo only and the call-out keeps nothing of its own.
+#include "ui/effects/TapeCharacterCallout.h"
 
 #include "ui/effects/DelayPanel.h"
 
@@ -86,33 +83,32 @@ private:
 };
 }   // namespace
 
-std::unique_ptr<juce::Component> DelayPanel::makeTapeCharacterContent (DelayControls& controls)
+std::unique_ptr<juce::Component> TapeCharacterCallout::makeContent (DelayControls& controls)
 {
     return std::make_unique<TapeCharacterContent> (controls);
 }
 
-void DelayPanel::showTapeCharacter()
+void TapeCharacterCallout::show (juce::Rectangle<int> screenArea)
 {
     // One call-out at a time: a second press replaces the first.
-    closeTapeCharacter();
-    auto content = makeTapeCharacterContent (controls);
-    tapeCharacterContent = content.get();
-    tapeCharacterCallout = &juce::CallOutBox::launchAsynchronously (std::move (content),
-                                                                    tapeCharacterButton.getScreenBounds(), nullptr);
+    close();
+    auto made = makeContent (delayControls);
+    content = made.get();
+    callout = &juce::CallOutBox::launchAsynchronously (std::move (made), screenArea, nullptr);
 }
 
 // The framework owns the box and deletes it only after its dismissal message
 // arrives; until then its knobs must not reach an echo that may be gone, so
 // they go now.
-void DelayPanel::closeTapeCharacter()
+void TapeCharacterCallout::close()
 {
-    if (auto* content = tapeCharacterContent.getComponent())
-        content->deleteAllChildren();
-    if (auto* callout = tapeCharacterCallout.getComponent())
+    if (auto* shown = content.getComponent())
+        shown->deleteAllChildren();
+    if (auto* box = callout.getComponent())
     {
-        callout->setVisible (false);
-        callout->dismiss();
+        box->setVisible (false);
+        box->dismiss();
     }
-    tapeCharacterContent = nullptr;
-    tapeCharacterCallout = nullptr;
+    content = nullptr;
+    callout = nullptr;
 }

@@ -1,5 +1,4 @@
-// The microphone's own echo: TIME, FEEDBACK, TAP, INF and the tempo-sync group.
-#include "ui/effects/ExtInputPanel.h"
+#include "ui/effects/MicEchoControls.h"
 
 #include "ui/effects/EchoTimeText.h"
 #include "ui/effects/ExtInputPanelStyle.h"
@@ -14,7 +13,9 @@ constexpr double maxEchoFeedback = 0.95;
 constexpr double shortestTapMs = 100.0, longestTapMs = 3000.0;
 }   // namespace
 
-void ExtInputPanel::buildEchoControls()
+MicEchoControls::MicEchoControls (InputControls& inputControls, std::function<double()> clock)
+    : controls (inputControls),
+      clockMs (std::move (clock))
 {
     echoOnButton.setToggleState (true, juce::dontSendNotification);
     echoOnButton.setVisible (false);
@@ -30,17 +31,14 @@ void ExtInputPanel::buildEchoControls()
     divisionBox.setTooltip ("Note division used when SYNC is on - sets the echo time as a musical fraction of the "
                             "tempo (1/4, 1/8, dotted, etc.).");
     divisionBox.onChange = [this] { divisionChosen(); };
-    addAndMakeVisible (divisionBox);
 
     makeToggle (syncButton, false, "Lock the echo time to the tempo instead of free-running milliseconds.");
     syncButton.onClick = [this] { setSyncMode (syncButton.getToggleState()); };
     makeToggle (infButton, controls.echoHeld(), "Infinite repeat - freeze the current echo loop into an endless cycle");
     colourDarkButton (infButton, juce::Colour (0xffcc2020));
-    infButton.onClick = [this] { infClicked(); };
+    infButton.onClick = [this] { controls.setEchoHold (infButton.getToggleState()); };
     tapButton.setTooltip ("Tap tempo - tap repeatedly to set the echo time by ear.");
     tapButton.onClick = [this] { tapPressed(); };
-    for (auto* button : { &syncButton, &infButton, &tapButton })
-        addAndMakeVisible (*button);
 
     timeKnob = makeKnob ("TIME", minEchoMs, maxEchoMs, juce::jlimit (minEchoMs, maxEchoMs, (double) controls.echoMs()));
     timeKnob->setDotsStyle (0);
@@ -63,11 +61,48 @@ void ExtInputPanel::buildEchoControls()
     // Titles on the section box, values on their dark slots, in every theme.
     for (auto* knob : { timeKnob.get(), feedbackKnob.get() })
         knob->setLabelColours (palette (Palette::textdim), textOnDarkSlot());
-    addAndMakeVisible (*timeKnob);
-    addAndMakeVisible (*feedbackKnob);
 }
 
-void ExtInputPanel::timeMoved()
+void MicEchoControls::addTo (juce::Component& host)
+{
+    host.addAndMakeVisible (divisionBox);
+    for (auto* button : { &syncButton, &infButton, &tapButton })
+        host.addAndMakeVisible (*button);
+    host.addAndMakeVisible (*timeKnob);
+    host.addAndMakeVisible (*feedbackKnob);
+}
+
+void MicEchoControls::setShown (bool shown)
+{
+    for (auto* c : std::initializer_list<juce::Component*> { &syncButton, &infButton, &tapButton, &divisionBox,
+                                                             timeKnob.get(), feedbackKnob.get() })
+        c->setVisible (shown);
+    echoOnButton.setVisible (false);
+}
+
+void MicEchoControls::showValues()
+{
+    feedbackKnob->showOutsideValue (controls.echoFeedback(), KnobComponent::followsAboveShare);
+    // Under SYNC the knob chooses a division; the time follows it.
+    if (! syncOn)
+        timeKnob->showOutsideValue (controls.echoMs(), KnobComponent::followsAboveMs);
+}
+
+void MicEchoControls::showSwitches()
+{
+    showState (echoOnButton, controls.echoOn());
+    showState (infButton, controls.echoHeld());
+}
+
+void MicEchoControls::setActiveLook (bool delayOn)
+{
+    timeKnob->setActiveLook (delayOn);
+    feedbackKnob->setActiveLook (delayOn);
+    divisionBox.setAlpha (delayOn ? 1.0f : 0.45f);
+    echoModeSwitch.setAlpha (delayOn ? 1.0f : 0.45f);
+}
+
+void MicEchoControls::timeMoved()
 {
     const auto value = timeKnob->getSlider().getValue();
     if (syncOn)
@@ -85,7 +120,7 @@ void ExtInputPanel::timeMoved()
     timeKnob->repaint();
 }
 
-void ExtInputPanel::divisionChosen()
+void MicEchoControls::divisionChosen()
 {
     if (syncOn)
     {
@@ -95,9 +130,7 @@ void ExtInputPanel::divisionChosen()
     applyTempoSync();
 }
 
-void ExtInputPanel::infClicked() { controls.setEchoHold (infButton.getToggleState()); }
-
-void ExtInputPanel::tapPressed()
+void MicEchoControls::tapPressed()
 {
     const auto now = clockMs();
     if (lastTapMs > 0.0)
@@ -127,14 +160,12 @@ void ExtInputPanel::tapPressed()
     lastTapMs = now;
 }
 
-void ExtInputPanel::setSyncMode (bool on)
+void MicEchoControls::setSyncMode (bool on)
 {
     syncOn = on;
     syncButton.setToggleState (on, juce::dontSendNotification);
     echoModeSwitch.isSync = on;
     echoModeSwitch.repaint();
-    if (timeKnob == nullptr)
-        return;
     if (on)
     {
         showTimeAsDivision();
@@ -146,7 +177,7 @@ void ExtInputPanel::setSyncMode (bool on)
     }
 }
 
-void ExtInputPanel::showTimeAsDivision()
+void MicEchoControls::showTimeAsDivision()
 {
     auto& slider = timeKnob->getSlider();
     slider.setSkewFactor (1.0, false);
@@ -159,7 +190,7 @@ void ExtInputPanel::showTimeAsDivision()
     timeKnob->updateValueLabel();
 }
 
-void ExtInputPanel::showTimeAsMilliseconds()
+void MicEchoControls::showTimeAsMilliseconds()
 {
     auto& slider = timeKnob->getSlider();
     slider.setRange (minEchoMs, maxEchoMs, 0.0);
@@ -170,7 +201,7 @@ void ExtInputPanel::showTimeAsMilliseconds()
     timeKnob->updateValueLabel();
 }
 
-void ExtInputPanel::applyTempoSync()
+void MicEchoControls::applyTempoSync()
 {
     const auto id = divisionBox.getSelectedId();
     if (! syncOn || id < 1 || id > numEchoDivisions)
@@ -178,7 +209,7 @@ void ExtInputPanel::applyTempoSync()
     controls.setEchoMs ((float) echoDivisionMs (id, tempoBpm));
 }
 
-void ExtInputPanel::EchoModeSwitch::mouseDown (const juce::MouseEvent&)
+void MicEchoControls::EchoModeSwitch::mouseDown (const juce::MouseEvent&)
 {
     isSync = ! isSync;
     if (onChange)
@@ -186,7 +217,7 @@ void ExtInputPanel::EchoModeSwitch::mouseDown (const juce::MouseEvent&)
     repaint();
 }
 
-void ExtInputPanel::EchoModeSwitch::paint (juce::Graphics& g)
+void MicEchoControls::EchoModeSwitch::paint (juce::Graphics& g)
 {
     paintMsSyncSwitch (g, (float) getWidth(), (float) getHeight(), isSync);
 }
