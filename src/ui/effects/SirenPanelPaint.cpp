@@ -9,6 +9,7 @@
 #include "ui/look/KeptPictures.h"
 #include "ui/look/Palette.h"
 #include "ui/look/ReadableInk.h"
+#include "ui/effects/SirenPanelStyle.h"
 #include "ui/look/SharedPainters.h"
 
 #include <cmath>
@@ -18,20 +19,10 @@ namespace
 constexpr juce::uint32 sectionFill = 0xff020604, sectionAccent = 0xff4a9080;
 constexpr juce::uint32 sirenRed = 0xffe5201c, sirenRedDark = 0xff7a0e0a, flashGreen = 0xff22dd66, tabOutline = 0xffaaaaaa;
 
-juce::Colour colour (juce::uint32 argb, float alpha = 1.0f) { return juce::Colour (argb).withMultipliedAlpha (alpha); }
-juce::Colour paletteColour (int index, float alpha = 1.0f) { return colour (Palette::getColour (index), alpha); }
-
-void fillRounded (juce::Graphics& g, juce::Rectangle<float> r, float corner, juce::Colour c)
-{
-    g.setColour (c);
-    g.fillRoundedRectangle (r, corner);
-}
-
-void outlineRounded (juce::Graphics& g, juce::Rectangle<float> r, float corner, float thickness, juce::Colour c)
-{
-    g.setColour (c);
-    g.drawRoundedRectangle (r, corner, thickness);
-}
+using sirenstyle::colour;
+using sirenstyle::fillRounded;
+using sirenstyle::outlineRounded;
+using sirenstyle::paletteColour;
 
 // A round lamp with a highlight up and to the left when lit, a faint ring when not.
 void paintLamp (juce::Graphics& g, juce::Point<float> centre, bool lit, juce::Colour litColour, juce::Colour highlight,

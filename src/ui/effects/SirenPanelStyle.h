@@ -4,7 +4,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-// The button looks the siren panel's files share. Message thread only.
+// The button looks and paint helpers the siren panel's files share. Message thread only.
 namespace sirenstyle
 {
 constexpr juce::uint32 keep = 0;   // leave the look-and-feel's colour
@@ -45,5 +45,21 @@ inline void showQuietly (juce::Button& button, bool on)
         return;
     button.setToggleState (on, juce::dontSendNotification);
     button.repaint();
+}
+
+// The painting helpers the panel's face and its scope screen share.
+inline juce::Colour colour (juce::uint32 argb, float alpha = 1.0f) { return juce::Colour (argb).withMultipliedAlpha (alpha); }
+inline juce::Colour paletteColour (int index, float alpha = 1.0f) { return colour (Palette::getColour (index), alpha); }
+
+inline void fillRounded (juce::Graphics& g, juce::Rectangle<float> r, float corner, juce::Colour c)
+{
+    g.setColour (c);
+    g.fillRoundedRectangle (r, corner);
+}
+
+inline void outlineRounded (juce::Graphics& g, juce::Rectangle<float> r, float corner, float thickness, juce::Colour c)
+{
+    g.setColour (c);
+    g.drawRoundedRectangle (r, corner, thickness);
 }
 }   // namespace sirenstyle

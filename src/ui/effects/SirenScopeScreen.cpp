@@ -2,26 +2,13 @@
 
 #include "ui/look/Palette.h"
 #include "ui/look/ReadableInk.h"
+#include "ui/effects/SirenPanelStyle.h"
 #include "ui/look/SharedPainters.h"
 
 namespace
 {
 constexpr juce::uint32 badgeAccent = 0xff4a9080, lfoTrace = 0xff6fc7b0;
 
-juce::Colour tint (juce::uint32 argb, float alpha = 1.0f) { return juce::Colour (argb).withMultipliedAlpha (alpha); }
-juce::Colour paletteTint (int index, float alpha = 1.0f) { return tint (Palette::getColour (index), alpha); }
-
-void fillBadge (juce::Graphics& g, juce::Rectangle<float> r, float corner, juce::Colour c)
-{
-    g.setColour (c);
-    g.fillRoundedRectangle (r, corner);
-}
-
-void outlineBadge (juce::Graphics& g, juce::Rectangle<float> r, float corner, float thickness, juce::Colour c)
-{
-    g.setColour (c);
-    g.drawRoundedRectangle (r, corner, thickness);
-}
 
 // The scope menu, in its order; a null text is a separator.
 struct ScopeMenuItem
@@ -101,9 +88,9 @@ void SirenScopeScreen::paintLegend (juce::Graphics& g)
     g.setFont (makeUiFont (9.0f, true));
     // On the scope's screen, dark green in every theme, under the glass's lines.
     const juce::Colour screen (0xff07210eu);
-    g.setColour (readableOn (paletteTint (Palette::green, 0.9f), screen, thinTypeRatio));
+    g.setColour (readableOn (sirenstyle::paletteColour (Palette::green, 0.9f), screen, thinTypeRatio));
     g.drawText ("PITCH", juce::Rectangle<float> (s.getX() + 6, s.getY() + 3, 40, 12), juce::Justification::centredLeft, false);
-    g.setColour (readableOn (tint (lfoTrace, 0.9f), screen, thinTypeRatio));
+    g.setColour (readableOn (sirenstyle::colour (lfoTrace, 0.9f), screen, thinTypeRatio));
     g.drawText ("LFO", juce::Rectangle<float> (s.getX() + 48, s.getY() + 3, 30, 12), juce::Justification::centredLeft, false);
 }
 
@@ -139,11 +126,11 @@ void SirenScopeScreen::paintBadge (juce::Graphics& g)
     const auto w = juce::jmax (0.0f, juce::jmin (textWidth + 25.0f, frame.getWidth() - 4.0f));
     const juce::Rectangle<float> badge (frame.getCentreX() - w / 2, frame.getY() - 5.0f, w, 13.0f);
     badgeArea = badge.getSmallestIntegerContainer();
-    fillBadge (g, badge, 3.5f, paletteTint (Palette::panel));
-    outlineBadge (g, badge, 3.5f, 0.9f, tint (badgeAccent, 0.6f));
+    sirenstyle::fillRounded (g, badge, 3.5f, sirenstyle::paletteColour (Palette::panel));
+    sirenstyle::outlineRounded (g, badge, 3.5f, 0.9f, sirenstyle::colour (badgeAccent, 0.6f));
 
     const auto textX = badge.getX() + 7.0f;
-    g.setColour (paletteTint (Palette::green));
+    g.setColour (sirenstyle::paletteColour (Palette::green));
     g.setFont (font);
     g.drawText ("SCOPE", juce::Rectangle<float> (textX, badge.getY(), textWidth + 1.0f, badge.getHeight()),
                 juce::Justification::centredLeft, false);
