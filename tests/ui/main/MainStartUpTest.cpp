@@ -20,7 +20,9 @@ struct CountingClock
         return [this] { return ++reads, ms; };
     }
 
-    // Sets the time and lets the start-up steps see it once.
+    // Sets the time and lets whatever reads the clock see it once. Other
+    // readers share the clock, so a step due by then may still be to run:
+    // a check that a step has run waits for what the step does.
     void advanceTo (double newMs)
     {
         ms = newMs;
@@ -40,6 +42,13 @@ bool pressLights (juce::Button& button)
     test::peerRelease (button, centre);
     return litOnPress;
 }
+
+bool takesClicks (juce::Component& c)
+{
+    bool self = false, children = false;
+    c.getInterceptsMouseClicks (self, children);
+    return children;
+}
 }   // namespace
 
 TEST_F (StartUp, ClicksCountAfterTwoAndAHalfSecondsAndActOnThePressFocusComesAtAThird)
@@ -53,7 +62,7 @@ TEST_F (StartUp, ClicksCountAfterTwoAndAHalfSecondsAndActOnThePressFocusComesAtA
     clock.advanceTo (250.0);
     EXPECT_FALSE (main.hasKeyboardFocus (false));
     clock.advanceTo (400.0);
-    EXPECT_TRUE (main.hasKeyboardFocus (false));
+    EXPECT_TRUE (test::runMessageLoopUntil ([&] { return main.hasKeyboardFocus (false); }, 3000));
 
     clock.advanceTo (1000.0);
     EXPECT_FALSE (pressLights (main.header.twoDecksButton));
@@ -61,6 +70,7 @@ TEST_F (StartUp, ClicksCountAfterTwoAndAHalfSecondsAndActOnThePressFocusComesAtA
     EXPECT_TRUE (main.header.oneDeckButton.getToggleState());
 
     clock.advanceTo (2700.0);
+    EXPECT_TRUE (test::runMessageLoopUntil ([&] { return takesClicks (main); }, 3000));
     EXPECT_TRUE (pressLights (main.header.twoDecksButton));
     EXPECT_TRUE (main.header.twoDecksButton.getToggleState());
     EXPECT_FALSE (main.header.oneDeckButton.getToggleState());
